@@ -1,0 +1,24 @@
+// Program entry of Wurzelhain.
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+#include "WzhVersion.h"
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Wurzelhain"));
+    QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
+
+    // Until the main window is built, a plain window shows that the program runs.
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("MainForm"));
+    window.setWindowTitle(QStringLiteral("Wurzelhain"));
+    auto *label = new QLabel(QStringLiteral("Wurzelhain " WZH_VERSION_STRING), &window);
+    label->setAlignment(Qt::AlignCenter);
+    window.setCentralWidget(label);
+    window.resize(800, 600);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,77 @@
+# Helpers that turn each source folder into one static library and each test
+# folder into one test executable. Sources are picked up by glob, so adding a
+# unit is adding its files.
+
+set(WZH_PCH_HEADERS
+  <QString> <QByteArray> <QList> <QStringList> <QHash> <QMap> <QVector>
+  <QFile> <QDir> <QFileInfo> <QDateTime> <QObject>
+  <vector> <string> <memory> <algorithm> <functional>)
+
+# wzh_add_folder_library(name DIR folder QT components... DEPS libs...)
+function(wzh_add_folder_library name)
+  cmake_parse_arguments(ARG "" "DIR" "QT;DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.cpp
+    ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.h
+    ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.ui
+    ${CMAKE_SOURCE_DIR}/${ARG_DIR}/*.qrc)
+  set(target wzh_${name})
+  set(has_cpp FALSE)
+  foreach(s ${sources})
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  set(qt_libs)
+  foreach(c ${ARG_QT})
+    list(APPEND qt_libs Qt6::${c})
+  endforeach()
+  set(dep_libs)
+  foreach(d ${ARG_DEPS})
+    list(APPEND dep_libs wzh_${d})
+  endforeach()
+  if(has_cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${target} PUBLIC ${qt_libs} ${dep_libs})
+    target_precompile_headers(${target} PRIVATE ${WZH_PCH_HEADERS})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${ARG_DIR}/Libraries.cmake)
+      include(${CMAKE_SOURCE_DIR}/${ARG_DIR}/Libraries.cmake)
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+    target_link_libraries(${target} INTERFACE ${qt_libs} ${dep_libs})
+  endif()
+endfunction()
+
+# wzh_add_test_folder(name DIR folder LIBS libs... [GUI])
+# One test executable per folder; each gtest case becomes its own CTest test.
+function(wzh_add_test_folder name)
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${name})
+  if(ARG_GUI)
+    add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/common/TestMainGui.cpp)
+    target_link_libraries(${target} PRIVATE Qt6::Widgets)
+  else()
+    add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/common/TestMain.cpp)
+  endif()
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  set(libs)
+  foreach(l ${ARG_LIBS})
+    list(APPEND libs wzh_${l})
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${libs} wzh_testsupport GTest::gtest GTest::gmock)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${WZH_PCH_HEADERS})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;WZH_TESTDATA=${WZH_SHARED_TESTDATA};WZH_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

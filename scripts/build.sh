@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds Wurzelhain into build/ (or $WZH_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${WZH_BUILD_DIR:-build}"
+JOBS="${WZH_JOBS:-$(nproc)}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${WZH_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"

@@ -1,0 +1,16 @@
+// Test main for window tests: a QApplication on the offscreen platform and
+// private user folders.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+
+int main(int argc, char **argv)
+{
+    wzhtest::isolateUserFolders();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,37 @@
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+namespace wzhtest {
+
+QString testDataDir()
+{
+    const QString dir = qEnvironmentVariable("WZH_TESTDATA");
+    return QDir(dir).exists() && !dir.isEmpty() ? dir : QString();
+}
+
+QString gedcomDir()
+{
+    const QString base = testDataDir();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/gedcom");
+}
+
+QString sourceDir()
+{
+    return qEnvironmentVariable("WZH_SOURCE_DIR");
+}
+
+void isolateUserFolders()
+{
+    static QTemporaryDir home;
+    if (!home.isValid())
+        return;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QDir().mkpath(home.path() + QStringLiteral("/.config"));
+}
+
+} // namespace wzhtest
