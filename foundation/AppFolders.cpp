@@ -131,10 +131,10 @@ QString GetProgramFile()
         if (!programFileOverride().isEmpty())
             return programFileOverride();
     }
-    QString file = QCoreApplication::applicationFilePath();
-    if (file.isEmpty()) // no application object yet
-        file = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return file;
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    // Before the application object exists (the splash switch is read that early).
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
 QString GetProgramFolder()
