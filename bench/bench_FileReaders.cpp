@@ -9,14 +9,16 @@
 
 #include "foundation/FileReaders.h"
 
-namespace {
+namespace
+{
 
 QByteArray gedcomLike(int lines)
 {
     QByteArray bytes;
     bytes.reserve(qsizetype(lines) * 24);
     for (int i = 0; i < lines; ++i)
-        bytes += (i % 3 == 0 ? "0 @I" + QByteArray::number(i) + "@ INDI\r\n" : QByteArray("1 NAME Anna /Muster/\r\n"));
+        bytes += (i % 3 == 0 ? "0 @I" + QByteArray::number(i) + "@ INDI\r\n"
+                             : QByteArray("1 NAME Anna /Muster/\r\n"));
     return bytes;
 }
 

@@ -2,7 +2,8 @@
 
 #include <QIODevice>
 
-namespace {
+namespace
+{
 
 // Bytes looked at per step. Small, so that each byte is copied a bounded number
 // of times however short the lines are (the device buffers its reads anyway).
@@ -80,7 +81,8 @@ QByteArray ReadCsvRecordAnsi(QIODevice &device)
     }
 }
 
-namespace {
+namespace
+{
 
 bool readWideChar(QIODevice &device, char16_t &c)
 {
@@ -112,7 +114,8 @@ QString ReadCsvRecordWide(QIODevice &device)
             quoted = !quoted;
         } else if (!quoted && (c == u'\n' || c == u'\r')) {
             char16_t next = 0;
-            if (peekWideChar(device, next) && ((c == u'\n' && next == u'\r') || (c == u'\r' && next == u'\n')))
+            if (peekWideChar(device, next) &&
+                ((c == u'\n' && next == u'\r') || (c == u'\r' && next == u'\n')))
                 device.skip(2);
             return record;
         }
