@@ -152,6 +152,14 @@ bool isLineStartByte(unsigned char c)
     return isDigit(c) || c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// A cross-reference id: more than two characters, "@" first and last, and
+// neither the second nor the second-to-last character "@".
+bool isXref(QByteArrayView t)
+{
+    const qsizetype n = t.size();
+    return n > 2 && t[0] == '@' && t[n - 1] == '@' && t[1] != '@' && t[n - 2] != '@';
+}
+
 } // namespace
 
 TGedcomStart DetectGedcomStart(QByteArrayView b)
@@ -200,12 +208,6 @@ bool GedcomEncodingFromCharset(QByteArrayView value, TGedcomEncoding &encoding)
         }
     }
     return found;
-}
-
-bool IsGedcomXref(QByteArrayView t)
-{
-    const qsizetype n = t.size();
-    return n > 2 && t[0] == '@' && t[n - 1] == '@' && t[1] != '@' && t[n - 2] != '@';
 }
 
 QByteArray GetTagPathPrefix(QByteArrayView path, int n)
@@ -601,7 +603,7 @@ bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, TGEDLine 
     // "@@" stands for "@" except in pointers; a pointer loses blanks around it.
     if (!value.isEmpty() && value[0] == '@' && !(value.size() >= 2 && value[1] == '@')) {
         const QByteArrayView trimmed = trimBlanks(value);
-        if (IsGedcomXref(trimmed))
+        if (isXref(trimmed))
             value = trimmed;
     } else if (value.indexOf("@@") >= 0) {
         m_scratch.resize(value.size());
@@ -736,7 +738,7 @@ void TGedcomLineReader::joinBrokenPointer(TGEDLine &line)
         line.Value += m_aux.Value;
     }
     const QString trimmed = trimBlanks(line.Value);
-    if (IsGedcomXref(trimmed.toUtf8()))
+    if (isXref(trimmed.toUtf8()))
         line.Value = trimmed;
 }
 

@@ -63,10 +63,6 @@ TGedcomStart DetectGedcomStart(QByteArrayView firstBytes);
 /// MACINTOSH, MAC Macintosh. False for any other value.
 bool GedcomEncodingFromCharset(QByteArrayView value, TGedcomEncoding &encoding);
 
-/// True for a cross-reference id: more than two characters, "@" first and
-/// last, and neither the second nor the second-to-last character "@".
-bool IsGedcomXref(QByteArrayView text);
-
 /// Tag paths ("BIRT.DATE"). The first n components with the dot after the
 /// n-th; the whole path and "." when it has fewer; empty for n <= 0.
 QByteArray GetTagPathPrefix(QByteArrayView path, int n);

@@ -2,8 +2,7 @@
 
 #include "fileformats/GedcomCharsets.h"
 #include "fileformats/GedcomCodePageAccess.h"
-
-#include <QStringDecoder>
+#include "platform/CodePages.h"
 
 #include <cstring>
 
@@ -107,8 +106,6 @@ TGedcomTextDecoder::TGedcomTextDecoder()
     updateTables();
 }
 
-TGedcomTextDecoder::~TGedcomTextDecoder() = default;
-
 void TGedcomTextDecoder::SetEncoding(TGedcomEncoding encoding)
 {
     m_encoding = encoding;
@@ -134,12 +131,7 @@ void TGedcomTextDecoder::updateTables()
 {
     m_systemTable = gedcomcp::SingleByteTable(kSystemAnsiCodePage);
     m_ansiTable = gedcomcp::SingleByteTable(m_codePage);
-    m_multiByte.reset();
-    if (!m_ansiTable && gedcomcp::IsMultiByteCodePage(m_codePage)) {
-        m_multiByte = std::make_unique<QStringDecoder>(gedcomcp::CodecNameForCodePage(m_codePage));
-        if (!m_multiByte->isValid())
-            m_multiByte.reset();
-    }
+    m_multiByte = !m_ansiTable && gedcomcp::IsMultiByteCodePage(m_codePage);
     if (!m_ansiTable)
         m_ansiTable = m_systemTable;
     m_oemTable = gedcomcp::SingleByteTable(m_oemCodePage);
@@ -168,8 +160,7 @@ void TGedcomTextDecoder::Decode(QByteArrayView bytes, QString &out)
             if (!DecodeUtf8Strict(bytes, out))
                 decodeTable(bytes, m_systemTable, out);
         } else if (m_multiByte) {
-            m_multiByte->resetState();
-            out = m_multiByte->decode(bytes);
+            out = DecodeCodePage(bytes, m_codePage);
         } else {
             decodeTable(bytes, m_ansiTable, out);
         }

@@ -2,12 +2,10 @@
 // set of the file being read.
 #pragma once
 
+#include "platform/CodePages.h"
+
 #include <QByteArrayView>
 #include <QString>
-
-#include <memory>
-
-class QStringDecoder;
 
 /// The character set of a GEDCOM file being read.
 enum class TGedcomEncoding {
@@ -28,10 +26,10 @@ constexpr bool IsUtf16Encoding(TGedcomEncoding e)
 }
 
 /// The system ANSI code page of the program (a constant, never the locale).
-constexpr int kSystemAnsiCodePage = 1252;
+constexpr int kSystemAnsiCodePage = kAnsiCodePage;
 
 /// The OEM code page used unless the caller chooses another.
-constexpr int kDefaultOemCodePage = 850;
+constexpr int kDefaultOemCodePage = kOemCodePage;
 
 /// Decodes 8-bit text as UTF-8, strictly: overlong forms, surrogates, code
 /// points above U+10FFFF and cut sequences make it fail. On success `out`
@@ -44,7 +42,6 @@ class TGedcomTextDecoder
 {
 public:
     TGedcomTextDecoder();
-    ~TGedcomTextDecoder();
     TGedcomTextDecoder(const TGedcomTextDecoder &) = delete;
     TGedcomTextDecoder &operator=(const TGedcomTextDecoder &) = delete;
 
@@ -75,5 +72,5 @@ private:
     const char16_t *m_ansiTable = nullptr;   // the file's ANSI code page
     const char16_t *m_systemTable = nullptr; // Windows-1252
     const char16_t *m_oemTable = nullptr;
-    std::unique_ptr<QStringDecoder> m_multiByte; // ANSI code pages of East Asia
+    bool m_multiByte = false; // an ANSI code page of East Asia
 };

@@ -138,7 +138,7 @@ QByteArray encodeTable(const QString &text, Charset c)
         } else if (c == Charset::Ansi) {
             b = gedcomcp::UnicodeToWindows1252(u);
         } else if (c == Charset::Oem) {
-            b = gedcomcp::UnicodeToOem(u, 850);
+            b = gedcomcp::UnicodeToCodePage(u, 850);
         } else {
             for (int m = 0x80; m <= 0xFF && b < 0; ++m) {
                 if (MacToWideChar(static_cast<unsigned char>(m)) == u)
