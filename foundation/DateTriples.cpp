@@ -1,6 +1,7 @@
 #include "foundation/DateTriples.h"
 
 #include "foundation/DateFormat.h"
+#include "foundation/TextEncoding.h"
 
 #include <QDate>
 #include <QTime>
@@ -17,16 +18,6 @@ bool IsAsciiDigit(QChar c)
 bool IsRunChar(QChar c, int mode)
 {
     return mode == DateParseDigits ? IsAsciiDigit(c) : IsDateDigitChar(c);
-}
-
-QStringView TrimControl(QStringView text)
-{
-    qsizetype start = 0, end = text.size();
-    while (start < end && text[start].unicode() <= 32)
-        ++start;
-    while (end > start && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(start, end - start);
 }
 
 /// Start of the run of date characters that ends at `end` (exclusive).
@@ -78,7 +69,7 @@ void ParseDateText(const TDateContext &context, QStringView text, int &day, int 
     if (text.isEmpty())
         return;
     const QChar separator = context.dateSeparator;
-    const QStringView trimmed = TrimControl(text);
+    const QStringView trimmed = text.trimmed();
 
     // A year alone, written without leading zeros (the only way to a year below 100).
     if (!trimmed.isEmpty() && trimmed.size() <= 9) {
@@ -189,6 +180,11 @@ void ParseDateText(const TDateContext &context, QStringView text, int &day, int 
 void DecodeDateText(const TDateContext &context, const QString &text, int &day, int &month, int &year)
 {
     ParseDateText(context, text, day, month, year, DateParseLenient);
+}
+
+void DecodeDateTextAnsi(const TDateContext &context, const QByteArray &text, int &day, int &month, int &year)
+{
+    ParseDateText(context, AnsiOrUtf8ToWide(text), day, month, year, DateParseLenient);
 }
 
 bool IsNumericDate(const TDateContext &context, QStringView text)

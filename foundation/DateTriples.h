@@ -4,6 +4,7 @@
 
 #include "foundation/DateContext.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,9 @@ void ParseDateText(const TDateContext &context, QStringView text, int &day, int 
 
 /// ParseDateText in the lenient mode: the usual entry of lists, charts and checks.
 void DecodeDateText(const TDateContext &context, const QString &text, int &day, int &month, int &year);
+
+/// The same for a stored 8-bit text (read as UTF-8 when it is, else as Windows-1252).
+void DecodeDateTextAnsi(const TDateContext &context, const QByteArray &text, int &day, int &month, int &year);
 
 /// True when every character is a decimal digit or the date separator (true for an empty text).
 bool IsNumericDate(const TDateContext &context, QStringView text);
