@@ -15,7 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 constexpr int ValueCount = 1000000;
 
@@ -23,9 +24,9 @@ TDateContext BenchContext()
 {
     TDateContext c;
     c.shortDateFormat = MakeFullDateFormat(QStringLiteral("dd.MM.yy"), u'.');
-    const char *words[DateKeywordCount] = {"ca.,circa,etwa,um",  "geschätzt,gesch.", "errechnet,err.", "vor",
-                                           "nach",               "von,vom",          "und",            "bis",
-                                           "zw.,zwischen",       "interpretiert",    "seit,ab"};
+    const char *words[DateKeywordCount] = {
+        "ca.,circa,etwa,um", "geschätzt,gesch.", "errechnet,err.", "vor", "nach", "von,vom", "und", "bis",
+        "zw.,zwischen",      "interpretiert",    "seit,ab"};
     for (int i = 0; i < DateKeywordCount; ++i)
         c.keywordVariants[i] = QString::fromUtf8(words[i]).split(u',');
     c.monthNames = QString::fromUtf8("Januar,Februar,März,April,Mai,Juni,Juli,August,September,Oktober,"
@@ -51,10 +52,14 @@ QStringList SampleDates()
         }
     }
     if (values.isEmpty()) {
-        values = {QStringLiteral("5 JAN 1900"),          QStringLiteral("ABT 1850"),
-                  QStringLiteral("BET 1900 AND 1910"),   QStringLiteral("FROM MAR 1801 TO 12 DEC 1805"),
-                  QStringLiteral("@#DJULIAN@ 1 MAR 1700"), QStringLiteral("(after the war)"),
-                  QStringLiteral("BEF 17 AUG 1788"),     QStringLiteral("1699/00")};
+        values = {QStringLiteral("5 JAN 1900"),
+                  QStringLiteral("ABT 1850"),
+                  QStringLiteral("BET 1900 AND 1910"),
+                  QStringLiteral("FROM MAR 1801 TO 12 DEC 1805"),
+                  QStringLiteral("@#DJULIAN@ 1 MAR 1700"),
+                  QStringLiteral("(after the war)"),
+                  QStringLiteral("BEF 17 AUG 1788"),
+                  QStringLiteral("1699/00")};
     }
     QStringList million;
     million.reserve(ValueCount);

@@ -43,9 +43,9 @@ constexpr std::array<TLdsStatusWord, LdsStatusCount> LdsStatusWords = {{
 }};
 
 /// Language keys of the twelve month names, January first.
-constexpr std::array<const char *, 12> MonthNameKeys = {"January", "February", "March",     "April",
-                                                        "May",     "June",     "July",      "August",
-                                                        "September", "October", "November", "December"};
+constexpr std::array<const char *, 12> MonthNameKeys = {"January",   "February", "March",    "April",
+                                                        "May",       "June",     "July",     "August",
+                                                        "September", "October",  "November", "December"};
 
 /// How a language's own locale writes dates; used to read typed dates that fit no other form.
 struct TLocaleDateConventions {

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 bool IsBlank(QChar c)
 {
@@ -184,8 +185,7 @@ QString FormatPartialDate(const TDateContext &context, int year, int month, int 
     return result;
 }
 
-bool ReadShortDate(QStringView text, const QString &format, QChar separator, int &year, int &month,
-                   int &day)
+bool ReadShortDate(QStringView text, const QString &format, QChar separator, int &year, int &month, int &day)
 {
     // Field order: the order of the three fields when the format names all of them, else by the
     // first field (year first, month first, or day first).
@@ -275,8 +275,10 @@ QString ExtractYearText(const TDateContext &context, const QString &text)
     if (allDigits && s.size() <= 9 && QString::number(s.toInt()) == s)
         return s.toString();
 
+    // A whole short date gives its year, unless the year was completed from two digits.
     int year = 0, month = 0, day = 0;
-    if (ReadShortDate(s, context.shortDateFormat, context.dateSeparator, year, month, day))
+    if (ReadShortDate(s, context.shortDateFormat, context.dateSeparator, year, month, day) &&
+        s.contains(QString::number(year)))
         return QString::number(year);
 
     qsizetype lastStart = end;
@@ -303,7 +305,8 @@ QString ExtractYearText(const TDateContext &context, const QString &text)
             while (firstStart > 0 && IsDateDigitChar(s[firstStart - 1]))
                 --firstStart;
             const QStringView runs[3] = {s.mid(firstStart, middleStart - 1 - firstStart), middle, last};
-            const QList<QStringView> parts = QStringView(context.shortDateFormat).split(context.dateSeparator);
+            const QList<QStringView> parts =
+                QStringView(context.shortDateFormat).split(context.dateSeparator);
             for (qsizetype i = 0; i < parts.size() && i < 3; ++i) {
                 if (DateFieldOf(parts[i]) == TDateField::Year)
                     return runs[i].toString();

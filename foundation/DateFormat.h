@@ -32,8 +32,7 @@ QString FormatShortDate(const QString &format, QChar separator, int year, int mo
 /// digits separated by the separator (blanks around them allowed, one trailing separator allowed),
 /// in the field order of the format; a year of one or two digits is taken as 1950 to 2049.
 /// True only for a real calendar date; a text without a year is refused rather than completed.
-bool ReadShortDate(QStringView text, const QString &format, QChar separator, int &year, int &month,
-                   int &day);
+bool ReadShortDate(QStringView text, const QString &format, QChar separator, int &year, int &month, int &day);
 
 /// The last four consecutive date characters of the text, or "?" when there are none.
 QString FindFourDigitYear(QStringView text);

@@ -9,7 +9,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 bool IsDigits(QStringView word)
 {
@@ -57,10 +58,7 @@ public:
 
     void SetYearNumber(int year) { SetYear(QString::number(year)); }
 
-    void SetMonth(int month)
-    {
-        key[6] = month < 10 ? QChar(u'0' + month) : QChar(u'A' + month - 10);
-    }
+    void SetMonth(int month) { key[6] = month < 10 ? QChar(u'0' + month) : QChar(u'A' + month - 10); }
 
     void SetDay(QStringView word)
     {
@@ -200,7 +198,8 @@ int CompareDateSortStrings(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
-namespace {
+namespace
+{
 
 QString ReadEightDigits(const TDateContext &context, const QString &digits)
 {

@@ -8,7 +8,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 bool IsAsciiDigit(QChar c)
 {
@@ -113,7 +114,8 @@ void ParseDateText(const TDateContext &context, QStringView text, int &day, int 
         int middle = ParseDateNumber(text.mid(middleStart, middleEnd - middleStart));
         // The character before the middle run is passed over; a date character before it
         // starts a first number.
-        const bool twoNumbers = middleStart == 0 || middleStart < 2 || !IsRunChar(text[middleStart - 2], mode);
+        const bool twoNumbers =
+            middleStart == 0 || middleStart < 2 || !IsRunChar(text[middleStart - 2], mode);
         if (twoNumbers) {
             if (middleStart > 0 && text[middleStart - 1] != separator)
                 middle = Negative(middle);

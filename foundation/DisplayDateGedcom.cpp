@@ -9,7 +9,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr QChar EnDash(0x2013);
 const QString JulianEscape = QStringLiteral("@#DJULIAN@");
@@ -56,8 +57,9 @@ bool IsGedcomDualYear(const TDateContext &context, QStringView word)
 QString CapitalizeGedcomWords(const QString &text)
 {
     static constexpr std::array<const char *, 27> words = {
-        "ABT", "EST", "CAL", "BEF", "AFT", "FROM", "TO",  "BET", "AND", "INT", "B.C.", "BC",  "BCE", "R@",
-        "JAN", "FEB", "MAR", "APR", "MAY", "JUN",  "JUL", "AUG", "SEP", "OCT", "NOV",  "DEC", "@#DFRENCH"};
+        "ABT", "EST",  "CAL", "BEF", "AFT", "FROM", "TO",  "BET", "AND",
+        "INT", "B.C.", "BC",  "BCE", "R@",  "JAN",  "FEB", "MAR", "APR",
+        "MAY", "JUN",  "JUL", "AUG", "SEP", "OCT",  "NOV", "DEC", "@#DFRENCH"};
     QString result;
     for (const TDateToken &token : TokenizeDate(text)) {
         if (!result.isEmpty())
@@ -112,7 +114,8 @@ qsizetype FindInnerKeyword(const TDateContext &context, const QString &text, TDa
     for (const QString &variant : context.Variants(keyword)) {
         if (variant.isEmpty())
             continue;
-        const qsizetype hit = text.indexOf(QLatin1Char(' ') + variant + QLatin1Char(' '), 0, Qt::CaseInsensitive);
+        const qsizetype hit =
+            text.indexOf(QLatin1Char(' ') + variant + QLatin1Char(' '), 0, Qt::CaseInsensitive);
         if (hit >= 0) {
             length = variant.size();
             return hit;
@@ -166,7 +169,8 @@ QString Convert(const TDateContext &context, const QString &text, const QString 
                 const qsizetype hit =
                     FindInnerKeyword(context, rest, from ? TDateKeyword::To : TDateKeyword::And, length);
                 if (hit >= 0) {
-                    const QString half = Convert(context, rest.mid(hit + 1), QLatin1String(from ? "TO" : "AND"), depth);
+                    const QString half =
+                        Convert(context, rest.mid(hit + 1), QLatin1String(from ? "TO" : "AND"), depth);
                     if (IsEnclosedInParentheses(half))
                         return Failed(context, whole);
                     second = QLatin1Char(' ') + half;
@@ -216,7 +220,9 @@ QString Convert(const TDateContext &context, const QString &text, const QString 
             if (!second.isEmpty() || before.isEmpty())
                 return Failed(context, whole);
             if (!end.isEmpty())
-                second = (keywordWord == QLatin1String("FROM") ? QStringLiteral(" TO ") : QStringLiteral(" AND ")) + end;
+                second = (keywordWord == QLatin1String("FROM") ? QStringLiteral(" TO ")
+                                                               : QStringLiteral(" AND ")) +
+                         end;
         } else if (approximate) {
             // An approximate range ("ca. 1900 - 1910") is a date between its bounds.
             if (before.isEmpty() || end.isEmpty())

@@ -5,7 +5,8 @@
 #include "foundation/DateTriples.h"
 #include "foundation/GedcomDateGrammar.h"
 
-namespace {
+namespace
+{
 
 QString ToDisplay(const TDateContext &context, const QString &text);
 

@@ -4,18 +4,18 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 constexpr std::array<const char *, 12> GedcomMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::array<const char *, 12> EnglishMonths = {"January", "February", "March",     "April",
-                                                       "May",     "June",     "July",      "August",
-                                                       "September", "October", "November", "December"};
+                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<const char *, 12> EnglishMonths = {"January",   "February", "March",    "April",
+                                                        "May",       "June",     "July",     "August",
+                                                        "September", "October",  "November", "December"};
 constexpr std::array<const char *, 13> HebrewMonths = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
-                                                      "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
-constexpr std::array<const char *, 13> FrenchMonths = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV",
-                                                      "VENT", "GERM", "FLOR", "PRAI", "MESS",
-                                                      "THER", "FRUC", "COMP"};
+                                                       "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
+constexpr std::array<const char *, 13> FrenchMonths = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
+                                                       "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
 
 template <std::size_t N> int IndexIn(const std::array<const char *, N> &words, QStringView word)
 {
@@ -80,7 +80,9 @@ TDateForm ReadDatePart(const TDateContext &context, const QList<TDateToken> &tok
                        int calendar)
 {
     const qsizetype n = tokens.size();
-    const auto isMonth = [&](qsizetype k) { return GedcomMonthNumber(context, tokens[k].word, calendar) > 0; };
+    const auto isMonth = [&](qsizetype k) {
+        return GedcomMonthNumber(context, tokens[k].word, calendar) > 0;
+    };
     if (i + 2 < n && IsDigits(tokens[i].word) && isMonth(i + 1) && IsDigits(tokens[i + 2].word)) {
         i += 3;
         return TDateForm::DMY;
@@ -105,8 +107,8 @@ bool IsEraWord(QStringView word, bool strict)
 
 bool IsKeywordToken(QStringView word)
 {
-    static constexpr std::array<const char *, 10> keywords = {"ABT", "EST", "CAL", "BEF", "AFT",
-                                                              "FROM", "TO", "BET", "AND", "INT"};
+    static constexpr std::array<const char *, 10> keywords = {"ABT",  "EST", "CAL", "BEF", "AFT",
+                                                              "FROM", "TO",  "BET", "AND", "INT"};
     for (const char *keyword : keywords) {
         if (SameWord(word, QLatin1String(keyword)))
             return true;
@@ -170,7 +172,8 @@ int GedcomMonthNumber(const TDateContext &context, QStringView word, int calenda
         if (SameWord(word, QLatin1String("DEZ")))
             return 12;
         for (qsizetype i = 0; i < context.monthNames.size() && i < 12; ++i) {
-            if (!context.monthNames[i].isEmpty() && word.compare(context.monthNames[i], Qt::CaseInsensitive) == 0)
+            if (!context.monthNames[i].isEmpty() &&
+                word.compare(context.monthNames[i], Qt::CaseInsensitive) == 0)
                 return static_cast<int>(i) + 1;
         }
         return IndexIn(EnglishMonths, word);

@@ -9,7 +9,14 @@
 #include <QStringView>
 
 /// The calendar of a date; the numbers are stored in sort strings and passed as plain integers.
-enum class TGedcomCalendar : int { Gregorian = 0, Julian = 1, Hebrew = 2, French = 3, Roman = 4, Unknown = 5 };
+enum class TGedcomCalendar : int {
+    Gregorian = 0,
+    Julian = 1,
+    Hebrew = 2,
+    French = 3,
+    Roman = 4,
+    Unknown = 5
+};
 
 /// The month number of a month word in a calendar: 1-12 for Gregorian and Julian (GEDCOM words,
 /// the German spellings MÄR MAI OKT DEZ, the language's names, the English names), 1-13 for

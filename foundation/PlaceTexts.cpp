@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 QString ShortPart(const QString &place, QStringView delimiters)
 {

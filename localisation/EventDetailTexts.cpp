@@ -6,8 +6,8 @@
 
 #include <QStringList>
 
-QString AppendEventDetails(const QString &text, const QString &label, const QString &place, const QString &date,
-                           const QString &suffix, bool forceLabel, bool placeBeforeDate)
+QString AppendEventDetails(const QString &text, const QString &label, const QString &place,
+                           const QString &date, const QString &suffix, bool forceLabel, bool placeBeforeDate)
 {
     const bool hasDetails = !place.isEmpty() || !date.isEmpty();
     QString result = text;
@@ -52,7 +52,8 @@ QString TranslateKeyList(const QString &text)
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         QString translated;
         for (int w = CountWords(items[i]) - 1; w >= 0; --w)
-            translated = JoinNonEmpty(GetLangText(GetWordAt(items[i], w).toUtf8()), translated, QStringLiteral(" "));
+            translated =
+                JoinNonEmpty(GetLangText(GetWordAt(items[i], w).toUtf8()), translated, QStringLiteral(" "));
         items[i] = translated;
     }
     QString result;

@@ -10,8 +10,8 @@
 /// suffix after one blank. An event without place and date adds no ", " and, unless forced, no
 /// label. placeBeforeDate is the setting Druck/PlaceBeforeDate (default on), which the caller
 /// reads from the settings.
-QString AppendEventDetails(const QString &text, const QString &label, const QString &place, const QString &date,
-                           const QString &suffix, bool forceLabel, bool placeBeforeDate);
+QString AppendEventDetails(const QString &text, const QString &label, const QString &place,
+                           const QString &date, const QString &suffix, bool forceLabel, bool placeBeforeDate);
 
 /// AppendEventDetails without suffix and without forced label.
 QString AppendEventDetailsShort(const QString &text, const QString &label, const QString &place,

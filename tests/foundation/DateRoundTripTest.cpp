@@ -20,7 +20,8 @@
 using datetest::EnglishDates;
 using datetest::GermanDates;
 
-namespace {
+namespace
+{
 
 struct TNamedContext {
     const char *name;

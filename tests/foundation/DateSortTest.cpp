@@ -93,7 +93,7 @@ TEST(DateSort, ShuffledDatesComeInOrder)
     std::stable_sort(shuffled.begin(), shuffled.end(), [&](const QString &a, const QString &b) {
         return CompareDateSortStrings(DateSortString(de, a), DateSortString(de, b)) < 0;
     });
-    EXPECT_EQ(shuffled, ordered) << shuffled.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(shuffled, ordered);
 }
 
 TEST(DateSort, InsertByDateSortStringKeepsOrderAndMaximum)

@@ -4,23 +4,35 @@
 #include "foundation/DateContext.h"
 #include "foundation/DateFormat.h"
 
-namespace datetest {
+#include "common/QtPrinters.h"
+
+namespace datetest
+{
 
 inline TDateContext GermanDates(const QString &format = QStringLiteral("dd.MM.yyyy"), QChar separator = u'.')
 {
     TDateContext c;
     c.shortDateFormat = MakeFullDateFormat(format, separator);
     c.dateSeparator = separator;
-    const char *words[DateKeywordCount] = {
-        "ca.,circa,etwa,um,ungefähr", "geschätzt,gesch.", "errechnet,err.,berechnet", "vor", "nach", "von,vom",
-        "und", "bis", "zw.,zwischen", "interpretiert,int.", "seit,ab"};
+    const char *words[DateKeywordCount] = {"ca.,circa,etwa,um,ungefähr",
+                                           "geschätzt,gesch.",
+                                           "errechnet,err.,berechnet",
+                                           "vor",
+                                           "nach",
+                                           "von,vom",
+                                           "und",
+                                           "bis",
+                                           "zw.,zwischen",
+                                           "interpretiert,int.",
+                                           "seit,ab"};
     for (int i = 0; i < DateKeywordCount; ++i)
         c.keywordVariants[i] = QString::fromUtf8(words[i]).split(u',');
     c.monthNames = QString::fromUtf8("Januar,Februar,März,April,Mai,Juni,Juli,August,September,Oktober,"
                                      "November,Dezember")
                        .split(u',');
-    const char *lds[LdsStatusCount] = {"Annulliert", "Kind", "Freigegeben", "Abgeschlossen", "Verstorben", "Tot",
-                                       "Kleinkind", "", "Qualifiziert", "Totgeboren", "Nicht freigegeben"};
+    const char *lds[LdsStatusCount] = {"Annulliert",   "Kind",       "Freigegeben",      "Abgeschlossen",
+                                       "Verstorben",   "Tot",        "Kleinkind",        "",
+                                       "Qualifiziert", "Totgeboren", "Nicht freigegeben"};
     for (int i = 0; i < LdsStatusCount; ++i)
         c.ldsTexts[i] = QString::fromUtf8(lds[i]);
     c.languageLocale.shortDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -52,8 +64,8 @@ inline TDateContext EnglishDates(const QString &format = QStringLiteral("MM/dd/y
     c.monthNames = QStringLiteral("January,February,March,April,May,June,July,August,September,October,"
                                   "November,December")
                        .split(u',');
-    const char *lds[LdsStatusCount] = {"Cancelled", "Child", "Cleared", "Completed", "Deceased", "Dead",
-                                       "Infant", "", "Qualified", "Stillborn", "Uncleared"};
+    const char *lds[LdsStatusCount] = {"Cancelled", "Child", "Cleared",   "Completed", "Deceased", "Dead",
+                                       "Infant",    "",      "Qualified", "Stillborn", "Uncleared"};
     for (int i = 0; i < LdsStatusCount; ++i)
         c.ldsTexts[i] = QString::fromUtf8(lds[i]);
     c.languageLocale.shortDateFormat = QStringLiteral("MM/dd/yyyy");

@@ -8,7 +8,8 @@
 using datetest::EnglishDates;
 using datetest::GermanDates;
 
-namespace {
+namespace
+{
 
 struct TTripleCase {
     const char *text;
@@ -97,7 +98,7 @@ TEST(DateTriples, SortKeyAndComparisons)
     EXPECT_FALSE(IsDateAfter(5, 1, 1900, 5, 0, 1900)); // missing month on one side
     EXPECT_FALSE(IsDateAfter(5, 1, 1900, 5, 1, 1900));
     EXPECT_TRUE(IsDateAfterOrEqual(5, 1, 1900, 5, 1, 1900));
-    EXPECT_FALSE(IsDateAfter(5, 1, 0, 5, 1, 1900)); // unknown year
+    EXPECT_FALSE(IsDateAfter(5, 1, 0, 5, 1, 1900));    // unknown year
     EXPECT_TRUE(IsDateAfter(6, -1, 1900, 5, 1, 1900)); // uncertain parts count by magnitude
     EXPECT_TRUE(IsDateTextAfter(de, QStringLiteral("06.01.1900"), QStringLiteral("05.01.1900")));
 
@@ -148,19 +149,12 @@ TEST(DateFormat, ExtractYearText)
 {
     const TDateContext de = GermanDates();
     const std::pair<const char *, const char *> cases[] = {
-        {"5 JAN 1900", "1900"},
-        {"05.01.1900", "1900"},
-        {"1900", "1900"},
-        {"ca. 1900", "1900"},
-        {"vor 05.1900", "1900"},
-        {"1900.05", "1900"},
-        {"1900 B.C.", "1900"},
-        {"05/01/1900", "1900"}, // another separator: the run in the year field's place
-        {"05.01.", "?"},
-        {"5 JAN 1699/00", "1699"},
-        {"abc1900", "1900"},
-        {"kein Datum", "kein Datum"},
-        {"", ""},
+        {"5 JAN 1900", "1900"}, {"05.01.1900", "1900"},       {"1900", "1900"},
+        {"ca. 1900", "1900"},   {"vor 05.1900", "1900"},      {"1900.05", "1900"},
+        {"1900 B.C.", "1900"},  {"05/01/1900", "1900"}, // another separator: the run in the year field's
+                                                        // place
+        {"05.01.", "?"},        {"05.01.50", "50"},           {"5 JAN 1699/00", "1699"},
+        {"abc1900", "1900"},    {"kein Datum", "kein Datum"}, {"", ""},
     };
     for (const auto &[text, year] : cases)
         EXPECT_EQ(GetDateYearText(de, QString::fromUtf8(text)), QString::fromUtf8(year)) << text;

@@ -11,17 +11,53 @@ using datetest::GermanDates;
 TEST(GedcomDateGrammar, ValidityOfTheValuesShownInDisplayForm)
 {
     const TDateContext de = GermanDates();
-    const char *valid[] = {
-        "1900", "JAN 1900", "5 JAN 1900", "5 jan 1900", "ABT 1900", "TO 5 JAN 1900", "1900 B.C.",
-        "ABT 1900 B.C.", "FROM 1900", "FROM 1900 TO", "FROM JAN 1900 TO 5 MAR 1910", "BET 1900",
-        "BET 1900 AND 1910", "BET 5 JAN 1900 AND MAR 1910", "INT 1900", "INT 5 JAN 1900 (told)",
-        "@#DJULIAN@ ABT 1700", "@#DFRENCH R@ 1 VEND 12", "@#DFRENCHR@ COMP 12", "@#DHEBREW@ 5 ADS 5700",
-        "@#DROMAN@ 5 KAL 1900", "5 JANUARY 1900", "5 MÄR 1900", "5 Oktober 1900", "DEAD", "not married",
-        "  5   JAN  1900 "};
-    const char *invalid[] = {
-        "", "(after the war)", "1900/01", "JAN 1900 B.C.", "INT 5 JAN 1900", "INT JAN 1900", "BET 5 JAN 1900",
-        "BET JAN 1900", "FROM JAN 1900 TO", "BET 1900 AND", "5 JAN", "JAN", "ABT", "1900 AD", "@#DFRENCH 1 VEND 12",
-        "@#DHEBREW@ 5 JAN 5700", "5 TSH 5700", "ABT @#DJULIAN@ 1700", "05.01.1900", "SUBMITTED"};
+    const char *valid[] = {"1900",
+                           "JAN 1900",
+                           "5 JAN 1900",
+                           "5 jan 1900",
+                           "ABT 1900",
+                           "TO 5 JAN 1900",
+                           "1900 B.C.",
+                           "ABT 1900 B.C.",
+                           "FROM 1900",
+                           "FROM 1900 TO",
+                           "FROM JAN 1900 TO 5 MAR 1910",
+                           "BET 1900",
+                           "BET 1900 AND 1910",
+                           "BET 5 JAN 1900 AND MAR 1910",
+                           "INT 1900",
+                           "INT 5 JAN 1900 (told)",
+                           "@#DJULIAN@ ABT 1700",
+                           "@#DFRENCH R@ 1 VEND 12",
+                           "@#DFRENCHR@ COMP 12",
+                           "@#DHEBREW@ 5 ADS 5700",
+                           "@#DROMAN@ 5 KAL 1900",
+                           "5 JANUARY 1900",
+                           "5 MÄR 1900",
+                           "5 Oktober 1900",
+                           "DEAD",
+                           "not married",
+                           "  5   JAN  1900 "};
+    const char *invalid[] = {"",
+                             "(after the war)",
+                             "1900/01",
+                             "JAN 1900 B.C.",
+                             "INT 5 JAN 1900",
+                             "INT JAN 1900",
+                             "BET 5 JAN 1900",
+                             "BET JAN 1900",
+                             "FROM JAN 1900 TO",
+                             "BET 1900 AND",
+                             "5 JAN",
+                             "JAN",
+                             "ABT",
+                             "1900 AD",
+                             "@#DFRENCH 1 VEND 12",
+                             "@#DHEBREW@ 5 JAN 5700",
+                             "5 TSH 5700",
+                             "ABT @#DJULIAN@ 1700",
+                             "05.01.1900",
+                             "SUBMITTED"};
     for (const char *text : valid)
         EXPECT_TRUE(IsValidGedcomDate(de, QString::fromUtf8(text))) << text;
     for (const char *text : invalid)
@@ -34,14 +70,21 @@ TEST(GedcomDateGrammar, ValidityOfTheValuesShownInDisplayForm)
 TEST(GedcomDateGrammar, WellFormedValuesBeyondTheDisplayForms)
 {
     const TDateContext de = GermanDates();
-    const char *wellFormed[] = {"1699/00", "5 JAN 1699/00", "BET 1699/00 AND 1700/01", "ABT @#DJULIAN@ 1700",
-                                "FROM @#DJULIAN@ 1700 TO @#DGREGORIAN@ 1710", "5 AUG 100 B.C.", "ABT 500 BC",
-                                "FROM 100 B.C. TO 50", "(after the war)", "INT 5 JAN 1900 (told)",
+    const char *wellFormed[] = {"1699/00",
+                                "5 JAN 1699/00",
+                                "BET 1699/00 AND 1700/01",
+                                "ABT @#DJULIAN@ 1700",
+                                "FROM @#DJULIAN@ 1700 TO @#DGREGORIAN@ 1710",
+                                "5 AUG 100 B.C.",
+                                "ABT 500 BC",
+                                "FROM 100 B.C. TO 50",
+                                "(after the war)",
+                                "INT 5 JAN 1900 (told)",
                                 "AFT @#DFRENCH R@ 5 VEND 3",
                                 "BET @#DHEBREW@ 5 NSN 5700 AND @#DHEBREW@ 13 ELL 5710"};
-    const char *malformed[] = {"INT 5 JAN 1900", "BET 5 JAN 1900", "FROM 1900 TO ABT 1910", "AND 1900",
-                               "ABT ABT 1900", "FROM FROM 1900 TO 1910", "5 JAN 1900 IF", "@#DHEBREW@ 1699/00",
-                               "19??", "12 Feb 1850-1851"};
+    const char *malformed[] = {
+        "INT 5 JAN 1900",         "BET 5 JAN 1900", "FROM 1900 TO ABT 1910", "AND 1900", "ABT ABT 1900",
+        "FROM FROM 1900 TO 1910", "5 JAN 1900 IF",  "@#DHEBREW@ 1699/00",    "19??",     "12 Feb 1850-1851"};
     for (const char *text : wellFormed)
         EXPECT_TRUE(IsWellFormedGedcomDate(de, QString::fromUtf8(text))) << text;
     for (const char *text : malformed)
@@ -98,8 +141,8 @@ TEST(GedcomDateDisplay, ConvertsValidValuesWithTheLanguageWords)
         {"5  JAN   1900", "05.01.1900"},
         {"12 MAR 50", "12.03.0050"},
         {"29 FEB 1900", "29.02.1900"},
-        {"45 JAN 1900", "45 JAN 1900"},   // no display form for such a day: kept
-        {"5 JAN 12345", "5 JAN 12345"},   // nor for such a year
+        {"45 JAN 1900", "45 JAN 1900"}, // no display form for such a day: kept
+        {"5 JAN 12345", "5 JAN 12345"}, // nor for such a year
         {"DEAD", "Tot"},
         {"stillborn", "Totgeboren"},
         {"(DEAD)", "Tot"},

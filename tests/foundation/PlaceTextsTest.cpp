@@ -7,9 +7,15 @@
 TEST(PlaceTexts, ShortPlaceNames)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"Berlin, Brandenburg", "Berlin"}, {"Berlin (Mitte)", "Berlin"}, {", Hamburg", "Hamburg"},
-        {"  ; Köln", "Köln"},               {"/Paris", "Paris"},         {"(near the church)", ""},
-        {"[see notes]", ""},               {"", ""},                    {" Wien ", "Wien"},
+        {"Berlin, Brandenburg", "Berlin"},
+        {"Berlin (Mitte)", "Berlin"},
+        {", Hamburg", "Hamburg"},
+        {"  ; Köln", "Köln"},
+        {"/Paris", "Paris"},
+        {"(near the church)", ""},
+        {"[see notes]", ""},
+        {"", ""},
+        {" Wien ", "Wien"},
     };
     for (const auto &[place, shortName] : cases)
         EXPECT_EQ(GetShortPlaceName(QString::fromUtf8(place)), QString::fromUtf8(shortName)) << place;

@@ -38,7 +38,8 @@ TEST(LangDateContext, ShippedWordsConvertBothWays)
         {"German", 1031, "dd.MM.yy", u'.', "FROM 1900", "seit 1900"},
         {"German", 1031, "dd.MM.yy", u'.', "BET 1900 AND 1910", "zw. 1900 und 1910"},
         {"German", 1031, "dd.MM.yy", u'.', "EST 1900", "geschätzt 1900"},
-        {"German", 1031, "dd.MM.yy", u'.', "INT 1900 (laut Kirchenbuch)", "interpretiert 1900 (laut Kirchenbuch)"},
+        {"German", 1031, "dd.MM.yy", u'.', "INT 1900 (laut Kirchenbuch)",
+         "interpretiert 1900 (laut Kirchenbuch)"},
         {"German", 1031, "dd.MM.yy", u'.', "@#DJULIAN@ BEF 1700", "@#DJULIAN@ vor 1700"},
         {"German", 1031, "dd.MM.yy", u'.', "STILLBORN", "Totgeboren"},
         {"German", 1031, "dd.MM.yy", u'.', "5 Oktober 1900", "05.10.1900"},
@@ -53,7 +54,8 @@ TEST(LangDateContext, ShippedWordsConvertBothWays)
         const QString display = GedcomDateToDisplay(context, QString::fromUtf8(c.gedcom));
         EXPECT_EQ(display, QString::fromUtf8(c.display)) << c.gedcom;
         const QString back = DisplayDateToGedcom(context, display);
-        EXPECT_EQ(GedcomDateToDisplay(context, back), display) << c.gedcom << " came back as " << back.toStdString();
+        EXPECT_EQ(GedcomDateToDisplay(context, back), display)
+            << c.gedcom << " came back as " << back.toStdString();
     }
 }
 
