@@ -15,6 +15,7 @@ struct TDateToken {
 inline QList<TDateToken> TokenizeDate(QStringView text)
 {
     QList<TDateToken> tokens;
+    tokens.reserve(8);
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {

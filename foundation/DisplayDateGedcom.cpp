@@ -90,6 +90,24 @@ QString NormalizedGedcom(const TDateContext &context, const QString &value, int 
     return IsEnclosedInParentheses(back) ? plain : back;
 }
 
+/// Calls visit(word) for the words read for a keyword until it returns true: the language's
+/// variants, then the GEDCOM keyword itself, so that values typed or stored with GEDCOM keywords
+/// ("ABT 05.01.1900") read in every language.
+template <typename Visit> bool VisitReadWords(const TDateContext &context, TDateKeyword keyword, Visit visit)
+{
+    const QStringList &own = context.keywordVariants[static_cast<int>(keyword)];
+    const QLatin1String gedcom(GedcomKeywordOf(keyword));
+    bool gedcomSeen = false;
+    for (const QString &variant : own) {
+        if (variant.isEmpty())
+            continue;
+        gedcomSeen = gedcomSeen || variant.compare(gedcom, Qt::CaseInsensitive) == 0;
+        if (visit(QStringView(variant)))
+            return true;
+    }
+    return !gedcomSeen && visit(QStringView(QString(gedcom)));
+}
+
 struct TKeywordMatch {
     int key = -1;
     qsizetype length = 0;
@@ -97,31 +115,36 @@ struct TKeywordMatch {
 
 TKeywordMatch FindOpeningKeyword(const TDateContext &context, const QString &text)
 {
-    for (int k = 0; k < DateKeywordCount; ++k) {
-        for (const QString &variant : context.Variants(static_cast<TDateKeyword>(k))) {
-            if (!variant.isEmpty() && text.size() > variant.size() &&
-                text[variant.size()] == QLatin1Char(' ') && text.startsWith(variant, Qt::CaseInsensitive))
-                return {k, variant.size()};
-        }
+    TKeywordMatch match;
+    for (int k = 0; k < DateKeywordCount && match.key < 0; ++k) {
+        VisitReadWords(context, static_cast<TDateKeyword>(k), [&](QStringView variant) {
+            if (text.size() <= variant.size() || text[variant.size()] != QLatin1Char(' ') ||
+                !text.startsWith(variant, Qt::CaseInsensitive))
+                return false;
+            match = {k, variant.size()};
+            return true;
+        });
     }
-    return {};
+    return match;
 }
 
 /// Position of the first variant of the keyword standing between blanks, with its length.
 qsizetype FindInnerKeyword(const TDateContext &context, const QString &text, TDateKeyword keyword,
                            qsizetype &length)
 {
-    for (const QString &variant : context.Variants(keyword)) {
-        if (variant.isEmpty())
-            continue;
-        const qsizetype hit =
-            text.indexOf(QLatin1Char(' ') + variant + QLatin1Char(' '), 0, Qt::CaseInsensitive);
-        if (hit >= 0) {
-            length = variant.size();
-            return hit;
+    qsizetype hit = -1;
+    VisitReadWords(context, keyword, [&](QStringView variant) {
+        for (qsizetype from = 0; (from = text.indexOf(variant, from, Qt::CaseInsensitive)) >= 0; ++from) {
+            if (from > 0 && from + variant.size() < text.size() && text[from - 1] == QLatin1Char(' ') &&
+                text[from + variant.size()] == QLatin1Char(' ')) {
+                hit = from - 1;
+                length = variant.size();
+                return true;
+            }
         }
-    }
-    return -1;
+        return false;
+    });
+    return hit;
 }
 
 QString MonthWord(int month)
