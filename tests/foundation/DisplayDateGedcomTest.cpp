@@ -77,22 +77,25 @@ TEST(DisplayDateGedcom, ReadsDisplayDatesWithAllWordVariants)
 
 TEST(DisplayDateGedcom, GedcomValuesPassOrAreNormalised)
 {
-    ExpectConversions(GermanDates(), {
-                                         {"5 JAN 1900", "5 JAN 1900"},
-                                         {"5 jan 1900", "5 JAN 1900"},
-                                         {"ABT 5 JAN 1900", "ABT 5 JAN 1900"},
-                                         {"FROM 1900 TO 1910", "FROM 1900 TO 1910"},
-                                         {"ca. 5 JAN 1900", "ABT 5 JAN 1900"},
-                                         {"DEAD", "DEAD"},
-                                         {"not married", "NOT MARRIED"},
-                                         {"1900 B.C.", "1900 B.C."},
-                                         {"ca. 1900 B.C.", "ABT 1900 B.C."},
-                                         {"@#DHEBREW@ 5 TSH 5700", "@#DHEBREW@ 5 TSH 5700"},
-                                         {"@#DFRENCH R@ 1 VEND 12", "@#DFRENCH R@ 1 VEND 12"},
-                                         {"1699/00", "1699/00"},
-                                         {"5 JAN 1699/00", "5 JAN 1699/00"},
-                                         {"abt 500 bc", "ABT 500 BC"},
-                                     });
+    ExpectConversions(GermanDates(),
+                      {
+                          {"5 JAN 1900", "5 JAN 1900"},
+                          {"5 jan 1900", "5 JAN 1900"},
+                          {"ABT 5 JAN 1900", "ABT 5 JAN 1900"},
+                          {"FROM 1900 TO 1910", "FROM 1900 TO 1910"},
+                          {"ca. 5 JAN 1900", "ABT 5 JAN 1900"},
+                          {"DEAD", "DEAD"},
+                          {"not married", "NOT MARRIED"},
+                          {"1900 B.C.", "1900 B.C."},
+                          {"ca. 1900 B.C.", "ABT 1900 B.C."},
+                          {"@#DHEBREW@ 5 TSH 5700", "@#DHEBREW@ 5 TSH 5700"},
+                          {"@#DFRENCH R@ 1 VEND 12", "@#DFRENCH R@ 1 VEND 12"},
+                          {"1699/00", "1699/00"},
+                          {"5 JAN 1699/00", "5 JAN 1699/00"},
+                          {"abt 500 bc", "ABT 500 BC"},
+                          {"ABT 05.01.1900", "ABT 5 JAN 1900"}, // GEDCOM keywords read in every language
+                          {"05.01.1900 TO 1910", "FROM 5 JAN 1900 TO 1910"},
+                      });
     // In a year-first format with "/" a month suffix reads as a month, "/00" stays a dual year.
     ExpectConversions(EnglishDates(QStringLiteral("yyyy/MM/dd"), u'/'), {
                                                                             {"1900/05", "MAY 1900"},
