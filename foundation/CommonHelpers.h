@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-/// The program's own version text, compared with versions found by the update check.
-constexpr const char *kProgramVersionText = "3.60";
+#include "WzhVersion.h"
+
+/// The program's own version text (set once in the build), compared with versions found by
+/// the update check.
+constexpr const char *kProgramVersionText = WZH_VERSION_STRING;
 
 // --- Version texts -----------------------------------------------------------------------------
 
