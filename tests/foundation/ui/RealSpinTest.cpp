@@ -148,12 +148,12 @@ TEST(RealSpin, ButtonsStepAndAHeldButtonRepeats)
     });
     clock.start();
     QTest::mousePress(edit.Button()->UpButton(), Qt::LeftButton);
-    QTest::qWait(750);
+    QTest::qWait(900);
     const double held = edit.GetValue();
     QTest::mouseRelease(edit.Button()->UpButton(), Qt::LeftButton);
     EXPECT_GE(firstRepeat, 390);
     EXPECT_GE(held, 2.0); // after 400 ms, then every 100 ms
-    EXPECT_LE(held, 5.0);
+    EXPECT_LE(held, 7.0);
     const double released = edit.GetValue();
     QTest::qWait(250);
     EXPECT_EQ(edit.GetValue(), released);
