@@ -152,7 +152,7 @@ TEST(RealSpin, ButtonsStepAndAHeldButtonRepeats)
     const double held = edit.GetValue();
     QTest::mouseRelease(edit.Button()->UpButton(), Qt::LeftButton);
     EXPECT_GE(firstRepeat, 360); // Qt's coarse timers may fire up to 5 % early
-    EXPECT_GE(held, 2.0); // after 400 ms, then every 100 ms
+    EXPECT_GE(held, 2.0);        // after 400 ms, then every 100 ms
     EXPECT_LE(held, 7.0);
     const double released = edit.GetValue();
     QTest::qWait(250);
