@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int MaxWidth = 1000; // wider fields are taken as a mistake, not padded
 

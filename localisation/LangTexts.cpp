@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr const char *ConstantsSection = "$CONSTANTS";
 
@@ -166,7 +167,8 @@ QString ReadLangTextFromFile(QByteArrayView key)
         return keyText;
     const TIniFile file(path, IniReadMode::LanguageFile);
     const QByteArray keyBytes(key.data(), key.size());
-    const QString text = UnescapeLangText(AnsiOrUtf8ToWide(file.ReadString(ConstantsSection, keyBytes, keyBytes)));
+    const QString text =
+        UnescapeLangText(AnsiOrUtf8ToWide(file.ReadString(ConstantsSection, keyBytes, keyBytes)));
     return text.isEmpty() ? keyText : text;
 }
 
@@ -299,7 +301,7 @@ void SetLangFileFolder(const QString &folder)
 QString FallbackLanguageOf(const QString &langName)
 {
     return langName.compare(QLatin1String("English"), Qt::CaseInsensitive) == 0 ? QStringLiteral("German")
-                                                                                 : QStringLiteral("English");
+                                                                                : QStringLiteral("English");
 }
 
 QString EscapeLangText(const QString &text)
@@ -413,7 +415,8 @@ void FillLanguageMonthNames()
 
 // ---- formatting
 
-namespace {
+namespace
+{
 
 QString formatKey(QByteArrayView key, std::initializer_list<TFormatArg> args)
 {

@@ -12,7 +12,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace {
+namespace
+{
 
 QMutex &hooksMutex()
 {

@@ -8,7 +8,8 @@
 
 #include "common/QtPrinters.h"
 
-namespace {
+namespace
+{
 
 struct DefaultLocale {
     explicit DefaultLocale(const QLocale &locale) : m_old(QLocale()) { QLocale::setDefault(locale); }

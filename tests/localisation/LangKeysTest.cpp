@@ -12,7 +12,8 @@
 
 #include "common/TestSupport.h"
 
-namespace {
+namespace
+{
 
 QString sourceRoot()
 {
@@ -50,13 +51,14 @@ QSet<QString> keysUsedIn(const QString &root)
     static const QRegularExpression call(QStringLiteral(
         R"re(\b(GetLangText|LookupLangText|ReadLangTextFromFile|FormatLangText\w*|\w*(?:LangKey|MsgKey|MessageKey)\w*|\w+ByKey)\s*\(\s*"([^"\\]+)")re"));
     QSet<QString> keys;
-    for (const QString folder : {QStringLiteral("app"), QStringLiteral("platform"), QStringLiteral("foundation"),
-                                 QStringLiteral("localisation"), QStringLiteral("model"),
-                                 QStringLiteral("fileformats"), QStringLiteral("mainwindow"),
-                                 QStringLiteral("editor"), QStringLiteral("reports"), QStringLiteral("charts"),
-                                 QStringLiteral("tools"), QStringLiteral("managers"), QStringLiteral("online")}) {
-        QDirIterator files(root + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                           QDirIterator::Subdirectories);
+    for (const QString folder :
+         {QStringLiteral("app"), QStringLiteral("platform"), QStringLiteral("foundation"),
+          QStringLiteral("localisation"), QStringLiteral("model"), QStringLiteral("fileformats"),
+          QStringLiteral("mainwindow"), QStringLiteral("editor"), QStringLiteral("reports"),
+          QStringLiteral("charts"), QStringLiteral("tools"), QStringLiteral("managers"),
+          QStringLiteral("online")}) {
+        QDirIterator files(root + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                           QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             if (!file.open(QIODevice::ReadOnly))
@@ -84,7 +86,8 @@ TEST(LangKeys, EveryKeyInTheSourcesHasTextsInBothLanguageFiles)
     ASSERT_TRUE(keys.contains(QStringLiteral("OpenOutputFileNow"))) << "the scan finds nothing";
 
     for (const char *language : {"German.lng", "English.lng"}) {
-        const TIniFile file(root + QStringLiteral("/data/") + QLatin1String(language), IniReadMode::LanguageFile);
+        const TIniFile file(root + QStringLiteral("/data/") + QLatin1String(language),
+                            IniReadMode::LanguageFile);
         ASSERT_TRUE(file.SectionExists("$CONSTANTS")) << language;
         QStringList missing;
         for (const QString &key : keys) {
@@ -92,6 +95,7 @@ TEST(LangKeys, EveryKeyInTheSourcesHasTextsInBothLanguageFiles)
                 missing.append(key);
         }
         missing.sort();
-        EXPECT_TRUE(missing.isEmpty()) << language << " lacks: " << missing.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(missing.isEmpty())
+            << language << " lacks: " << missing.join(QStringLiteral(", ")).toStdString();
     }
 }

@@ -15,7 +15,8 @@
 
 using wzhtest::FolderSandbox;
 
-namespace {
+namespace
+{
 
 const QByteArray GermanFixture = "; fixture\n"
                                  "[General]\nLangName=Deutsch\nLangID=1031\n"
@@ -32,8 +33,10 @@ const QByteArray GermanFixture = "; fixture\n"
                                  "Count=%d Personen\n"
                                  "Blanks=Datei %s geladen\n"
                                  "Padded =   Wert mit Rand   \n"
-                                 "Utf8=Gr\xC3\xB6\xC3\x9F" "e\n"
-                                 "Ansi=Gr\xF6\xDF" "e\n"
+                                 "Utf8=Gr\xC3\xB6\xC3\x9F"
+                                 "e\n"
+                                 "Ansi=Gr\xF6\xDF"
+                                 "e\n"
                                  "GEDCOM.ASSO.RELA.GODP=Pate\n"
                                  "GEDCOM.ASSO.RELA.WITN=Zeuge\n"
                                  "GEDCOM.ASSO.RELB.X=Zeuge\n"
@@ -74,7 +77,8 @@ protected:
 TEST_F(LangTexts, FallbackFillsOnlyEmptyValues)
 {
     EXPECT_EQ(GetLangText("EmptyInGerman"), "English text");
-    EXPECT_EQ(GetLangText("OnlyEnglish"), "OnlyEnglish") << "a key missing from the chosen file shows as itself";
+    EXPECT_EQ(GetLangText("OnlyEnglish"), "OnlyEnglish")
+        << "a key missing from the chosen file shows as itself";
     EXPECT_EQ(LookupLangText("OnlyEnglish", false), "");
     EXPECT_EQ(GetLangText("EmptyEverywhere"), "EmptyEverywhere");
     EXPECT_EQ(LookupLangText("EmptyEverywhere", false), "");
@@ -93,8 +97,10 @@ TEST_F(LangTexts, EscapesAndEncodings)
     EXPECT_EQ(GetLangText("Lines"), "Zeile 1\nZeile 2: a=b\r");
     EXPECT_EQ(GetLangText("Backslash"), "\n und \\\\") << "\\\\n reads as a line feed";
     EXPECT_EQ(GetLangText("Program"), "Willkommen bei Wurzelhain!");
-    EXPECT_EQ(GetLangText("Utf8"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e"));
-    EXPECT_EQ(GetLangText("Ansi"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F" "e"));
+    EXPECT_EQ(GetLangText("Utf8"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F"
+                                                     "e"));
+    EXPECT_EQ(GetLangText("Ansi"), QString::fromUtf8("Gr\xC3\xB6\xC3\x9F"
+                                                     "e"));
 
     const QString text = QStringLiteral("a\\b\nc=d\re");
     EXPECT_EQ(EscapeLangText(text), "a\\\\b\\nc\\~d\\re");
