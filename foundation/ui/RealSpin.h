@@ -1,6 +1,5 @@
-// An edit for a decimal value with four decimal places and a pair of arrow buttons at its right
-// edge: arrow keys and buttons step the value by an increment within optional limits, and a
-// held button repeats.
+// An edit for a decimal value with four decimal places and a pair of arrow buttons that step
+// it within optional limits and repeat while held.
 #pragma once
 
 #include <QLineEdit>

@@ -1,7 +1,5 @@
-// A splitter whose bars paint themselves as a colour gradient with a centred row of small
-// embossed dots as a grip, and light up in a highlight colour while the mouse is over them.
-// Resizing works as in QSplitter; a horizontal splitter has upright bars (sized west-east),
-// a vertical one lying bars (sized north-south).
+// A splitter whose bars paint a colour gradient with a grip of embossed dots and light up
+// in a highlight colour while the mouse is over them.
 #pragma once
 
 #include <QColor>
@@ -39,6 +37,8 @@ private:
     bool m_firstPaint = true;
 };
 
+/// Resizing works as in QSplitter; a horizontal splitter has upright bars (sized west-east), a
+/// vertical one lying bars (sized north-south).
 class TWhisperSplitter : public QSplitter
 {
     Q_OBJECT
