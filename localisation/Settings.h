@@ -37,6 +37,8 @@ struct TSettings {
     /// Picture descriptions that count as no description (masks with "*" and "?"),
     /// from section IgnoreExifDescription of the shipped "Settings.ini".
     QStringList IgnoredPictureDescriptions;
+
+    bool operator==(const TSettings &) const = default;
 };
 
 /// The process-wide settings. The user-interface thread changes them; background

@@ -125,4 +125,6 @@ struct TGeneralSettings {
     int InputFormSplitterPos = 200;
     int InputFormLeft = -1; ///< relative to the main window; -1 centred
     int InputFormTop = -1;
+
+    bool operator==(const TGeneralSettings &) const = default;
 };

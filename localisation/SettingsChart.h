@@ -53,6 +53,8 @@ struct TChartSettings {
     QString MaleProfileFile;
     QString FemaleProfileFile;
     QString UnknownProfileFile;
+
+    bool operator==(const TChartSettings &) const = default;
 };
 
 /// Ancestor poster styles; -1 is a style of the user's own.
@@ -92,6 +94,8 @@ struct TAncestorPosterSettings {
     {
         SiblingDescendantGenerations = ATGwNichtAlleGen ? ATGwMaxAnzGen : -1;
     }
+
+    bool operator==(const TAncestorPosterSettings &) const = default;
 };
 
 /// Section "Stammposter" (also spelt "StammPoster"; names compare without case).
@@ -106,4 +110,6 @@ struct TDescendantPosterSettings {
     bool STProbandenGeschwister = false;
     int ZuDruckendeNF = 2; ///< lines followed: 0 male only, 1 same name, 2 all
     bool STAllePersonen = false;
+
+    bool operator==(const TDescendantPosterSettings &) const = default;
 };

@@ -25,6 +25,8 @@ struct TTextBlockSettings {
     bool ShortenRINs = false;
     bool NumInOutputs = true;
     bool NumInNavigator = true;
+
+    bool operator==(const TTextBlockSettings &) const = default;
 };
 
 /// Section "InternetSearch": online person matching.
@@ -38,6 +40,8 @@ struct TInternetSearchSettings {
     int MyHeritageOption = 2; ///< 0 record matches, 1 smart matches, other: all
     bool InternetSearchWhenOpen = false;
     bool InternetSearchNotLiving = true;
+
+    bool operator==(const TInternetSearchSettings &) const = default;
 };
 
 /// Section "Ränder": page margins in centimetres, kept as the texts the user typed.
@@ -47,12 +51,16 @@ struct TMarginSettings {
     QString rechts;
     QString oben;
     QString unten;
+
+    bool operator==(const TMarginSettings &) const = default;
 };
 
 /// Section "Schrift": font of lists and printed output.
 struct TListFontSettings {
     QString Name;                          ///< default: the system menu font
     QString Groesse = QStringLiteral("10"); ///< key "Größe": the size in points as decimal text
+
+    bool operator==(const TListFontSettings &) const = default;
 };
 
 /// Section "Dateien": folders and file handling.
@@ -71,6 +79,8 @@ struct TFileSettings {
 
     /// Interval of the background recovery save in milliseconds.
     int autoSaveIntervalMs() const { return AutoSpeichernMinuten * 60000; }
+
+    bool operator==(const TFileSettings &) const = default;
 };
 
 /// Section "Search" (read with the legacy section "Suchen" as default).
@@ -93,12 +103,16 @@ struct TSearchSettings {
     bool CompleteField = false;
     bool CompletePhrase = true;
     int KzOptions = 0; ///< identifier search: 0 anywhere, 1 start, 2 complete, 3 end
+
+    bool operator==(const TSearchSettings &) const = default;
 };
 
 /// Section "Common": the update notice.
 struct TUpdateNoticeSettings {
     QString NV; ///< newer version announced; empty: none
     QString NL; ///< its download address
+
+    bool operator==(const TUpdateNoticeSettings &) const = default;
 };
 
 /// Section "Datenschutz": privacy rules of exports.
@@ -111,6 +125,8 @@ struct TPrivacySettings {
     int DSmaxAlter = 120;
     int DSVRB = 0;
     int DSVJahretot = 50;
+
+    bool operator==(const TPrivacySettings &) const = default;
 };
 
 /// Section "SearchFiles": kinds of files the search for family files looks for.
@@ -118,6 +134,8 @@ struct TSearchFilesSettings {
     bool SearchWzh = true;
     bool SearchGed = true;
     bool SearchBak = true;
+
+    bool operator==(const TSearchFilesSettings &) const = default;
 };
 
 /// Section "Position": the main window's show state and normal rectangle in

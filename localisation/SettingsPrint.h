@@ -110,6 +110,8 @@ struct TPrintSettings {
 
     /// The list dialog's page to open: Liste, or the first page when out of range.
     int listPageToOpen() const { return Liste >= 0 && Liste < ListPageCount ? Liste : 0; }
+
+    bool operator==(const TPrintSettings &) const = default;
 };
 
 /// Section "Sort": options of the family sort.
@@ -117,4 +119,6 @@ struct TFamilySortSettings {
     bool SortAllChildren = true;
     bool SortAllPartners = true;
     bool SortAllEvents = false;
+
+    bool operator==(const TFamilySortSettings &) const = default;
 };

@@ -68,7 +68,8 @@ void reportSaveFailure(const QString &path)
 bool markedReadOnly(const QString &path)
 {
     const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteUser));
+    return info.exists() &&
+           !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
 // One bulk save: one INI object on the settings file, the keys written by
@@ -132,6 +133,7 @@ void LoadSettings()
     ReadPositionSection(ini, s, env);
 
     Settings() = std::move(s);
+    reportedSaveFailure().clear();
     // The text replacement of the foundation follows the search option.
     SetWideReplaceMatchCase(Settings().Search.UpperLowerCase);
 }
