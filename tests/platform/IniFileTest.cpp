@@ -7,6 +7,8 @@
 
 #include "platform/IniFile.h"
 
+#include "common/QtPrinters.h"
+
 namespace {
 
 QByteArray readAll(const QString &path)
