@@ -5,16 +5,16 @@
 
 #include <QString>
 
-#include "foundation/WinColor.h"
+#include "foundation/ColorUtils.h"
 
 /// Default navigator colours; LoadSettings puts them back when a file holds the
 /// colours of older versions or four equal colours.
 namespace NavigatorDefaults {
-constexpr TWinColor Background = MakeWinColor(254, 245, 218); // 14349822
-constexpr TWinColor Lines = MakeWinColor(94, 90, 95);         // 6249054
-constexpr TWinColor Male = MakeWinColor(155, 180, 206);       // 13546651
-constexpr TWinColor Female = MakeWinColor(248, 184, 165);     // 10860792
-constexpr TWinColor Unknown = MakeWinColor(201, 201, 201);    // 13224393
+constexpr TWinColor Background = WinRGB(254, 245, 218); // 14349822
+constexpr TWinColor Lines = WinRGB(94, 90, 95);         // 6249054
+constexpr TWinColor Male = WinRGB(155, 180, 206);       // 13546651
+constexpr TWinColor Female = WinRGB(248, 184, 165);     // 10860792
+constexpr TWinColor Unknown = WinRGB(201, 201, 201);    // 13224393
 } // namespace NavigatorDefaults
 
 /// Section "Allgemein", members in the order LoadSettings reads the keys.
@@ -33,12 +33,12 @@ struct TGeneralSettings {
     TWinColor NavigatorUnknownColor = NavigatorDefaults::Unknown;
 
     // Hypertext book (written by SaveHtmlSettings).
-    TWinColor HTMLColor = MakeWinColor(255, 255, 255); ///< page background
+    TWinColor HTMLColor = WinRGB(255, 255, 255); ///< page background
     TWinColor HTMLColor1 = 0;                          ///< text
-    TWinColor HTMLColor2 = MakeWinColor(0, 0, 238);    ///< links
-    TWinColor HTMLColor3 = MakeWinColor(0, 0, 238);    ///< active links
-    TWinColor HTMLColor4 = MakeWinColor(85, 26, 139);  ///< visited links
-    TWinColor HTMLColor5 = MakeWinColor(204, 0, 0);    ///< links under the mouse
+    TWinColor HTMLColor2 = WinRGB(0, 0, 238);    ///< links
+    TWinColor HTMLColor3 = WinRGB(0, 0, 238);    ///< active links
+    TWinColor HTMLColor4 = WinRGB(85, 26, 139);  ///< visited links
+    TWinColor HTMLColor5 = WinRGB(204, 0, 0);    ///< links under the mouse
     int HTMLFont = 0; ///< 0 serif, 1 sans-serif, 2 monospace
     bool HTMLPics = true;
     bool HTMLOnlyFirstPic = false;
@@ -68,8 +68,9 @@ struct TGeneralSettings {
     bool ShowDuplicatePersonsInChart = true;
     bool ExifAdjustOrientation = true; ///< default from the system
     bool OpenLastUsed = false;
-    /// The family file to open at start: read only when OpenLastUsed is on, so it
-    /// is empty otherwise. The file formats preset the open file's name from it.
+    /// The family file to open at start: read only when OpenLastUsed is on (and
+    /// then made the open family file's name), empty otherwise. Saved from the
+    /// open family file's name.
     QString LastFileName;
     bool BigIcons = true;
     bool IconText = true; ///< default: on when the screen is wider than 800 pixels

@@ -8,14 +8,15 @@ namespace {
 const QByteArray General = QByteArrayLiteral("Allgemein");
 
 // The navigator colours of older versions, and four equal colours, are replaced
-// by today's defaults.
+// by today's defaults. Older files name the button-face colour in either of the
+// two system-colour forms (0x8000000F, 0xFF00000F).
 void repairNavigatorColours(TGeneralSettings &g)
 {
-    const bool olderDefaults = g.NavigatorColor == MakeWinColor(255, 255, 225) &&
-                               g.NavigatorLineColor == MakeWinColor(128, 128, 128) &&
-                               g.NavigatorMaleColor == MakeWinColor(192, 192, 255) &&
-                               g.NavigatorFemaleColor == MakeWinColor(255, 192, 192) &&
-                               g.NavigatorUnknownColor == WinColorBtnFace;
+    const bool olderDefaults = g.NavigatorColor == WinRGB(255, 255, 225) &&
+                               g.NavigatorLineColor == WinRGB(128, 128, 128) &&
+                               g.NavigatorMaleColor == WinRGB(192, 192, 255) &&
+                               g.NavigatorFemaleColor == WinRGB(255, 192, 192) &&
+                               (g.NavigatorUnknownColor == clBtnFace || g.NavigatorUnknownColor == 0xFF00000Fu);
     const bool allEqual = g.NavigatorColor == g.NavigatorLineColor && g.NavigatorColor == g.NavigatorMaleColor &&
                           g.NavigatorColor == g.NavigatorFemaleColor;
     if (olderDefaults || allEqual) {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "foundation/WinColor.h"
+#include "foundation/ColorUtils.h"
 
 /// Section "Tafel", members in the order LoadSettings reads the keys. The chart
 /// dialog keeps further keys of its own in the same section.
@@ -31,8 +31,8 @@ struct TChartSettings {
     bool BackgroundPictureCutOff = false;
     bool UseBackgroundColor = true;
     bool BackgroundColorGradient = true;
-    TWinColor BackgroundColor1 = MakeWinColor(0xFF, 0xFF, 0xFF);
-    TWinColor BackgroundColor2 = MakeWinColor(0xFF, 0xEF, 0xAF);
+    TWinColor BackgroundColor1 = WinRGB(0xFF, 0xFF, 0xFF);
+    TWinColor BackgroundColor2 = WinRGB(0xFF, 0xEF, 0xAF);
     bool RahmenMitBilder = true;
     int Tafelbilder = 0; ///< picture display; a negative stored value reads as 0
     bool BilderAusserhalbRahmen = true;

@@ -1,6 +1,6 @@
 // What the settings store needs to know of the system (folders, screen, locale)
-// and of the windows above it (main window placement, list preview, open family
-// file). The system values are looked up afresh unless a test sets its own.
+// and of the windows above it (main window placement, list preview). The system
+// values are looked up afresh unless a test sets its own.
 #pragma once
 
 #include <QChar>
@@ -42,12 +42,6 @@ struct TSettingsLinks {
     std::function<std::optional<TWindowPlacement>()> mainWindowPlacement;
     /// Whether the list print preview shows the margins; no hook: Druck.ShowMargins.
     std::function<bool()> listPreviewShowMargins;
-    /// Path of the open family file for Allgemein/LastFileName; no hook: the
-    /// value held in Allgemein.LastFileName.
-    std::function<QString()> currentFamilyFileName;
-    /// Rewrites a path relative to the program folder in the portable layout;
-    /// no hook: the store's own rewrite.
-    std::function<QString(const QString &)> makePortablePath;
     /// Clears the texts held per open file outside the settings (Tiny Tafel header
     /// texts, the submitter of the database); called by ResetPerFileTexts.
     std::function<void()> resetPerFileTexts;

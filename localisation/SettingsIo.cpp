@@ -4,6 +4,14 @@
 
 #include "localisation/SettingsServices.h"
 
+QByteArray FormatWinColor(TWinColor color, bool upperCase)
+{
+    QByteArray digits = QByteArray::number(color, 16);
+    if (digits.size() < 6)
+        digits.prepend(QByteArray(6 - digits.size(), '0'));
+    return "0x" + (upperCase ? digits.toUpper() : digits);
+}
+
 void TSectionReader::operator()(const char *key, bool &value) const
 {
     value = m_ini.ReadBool(m_section, key, value);

@@ -6,8 +6,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include "foundation/WinColor.h"
+#include "foundation/ColorUtils.h"
 #include "platform/IniFile.h"
+
+/// The text a colour is written as in the settings file: "0x" and at least six
+/// hexadecimal digits, lower-case unless upperCase is set.
+QByteArray FormatWinColor(TWinColor color, bool upperCase = false);
 
 /// Reads keys of one section into members; a missing key leaves the member as it is.
 class TSectionReader

@@ -1,6 +1,7 @@
 // Load step and save block of the list and chart sections: "Druck", "Sort",
 // "Tafel", "Ahnenposter", "Stammposter"; and the reader of a background
 // picture's own placement file.
+#include "foundation/AppFolders.h"
 #include "localisation/SettingsKeys.h"
 #include "localisation/SettingsSectionIo.h"
 #include "localisation/SettingsStore.h"
@@ -31,8 +32,7 @@ void ReadPrintAndChartSections(const TIniFile &ini, TSettings &s)
     TSectionReader(ini, "Druck")("Ausrichtung", s.Druck.Ausrichtung);
 }
 
-void WritePrintAndChartSections(TIniFile &ini, const TSettings &s, bool showMargins,
-                                const std::function<QString(const QString &)> &portablePath)
+void WritePrintAndChartSections(TIniFile &ini, const TSettings &s, bool showMargins)
 {
     TPrintSettings print = s.Druck;
     print.ALSortierung = print.ALSortierung != 0 ? 1 : 0;
@@ -44,7 +44,7 @@ void WritePrintAndChartSections(TIniFile &ini, const TSettings &s, bool showMarg
     TChartSettings chart = s.Tafel;
     for (QString *path : {&chart.BackgroundPictureName, &chart.MaleProfileFile, &chart.FemaleProfileFile,
                           &chart.UnknownProfileFile})
-        *path = portablePath(*path);
+        *path = MakePortablePath(*path);
     VisitChartKeys(TSectionWriter(ini, "Tafel", /*upperHexColors=*/true), std::as_const(chart));
 
     VisitAncestorPosterKeys(TSectionWriter(ini, "Ahnenposter"), s.Ahnenposter);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QStringList>
-#include <functional>
 
 #include "localisation/Settings.h"
 #include "localisation/SettingsEnvironment.h"
@@ -64,8 +63,8 @@ void WriteHtmlKeys(TIniFile &ini, const TSettings &s);
 /// (Druck/HistSort is read among the keys of "Allgemein".)
 void ReadPrintAndChartSections(const TIniFile &ini, TSettings &s);
 /// What SavePrintSettings writes after the text blocks, margins and font.
-void WritePrintAndChartSections(TIniFile &ini, const TSettings &s, bool showMargins,
-                                const std::function<QString(const QString &)> &portablePath);
+/// The picture paths go through MakePortablePath.
+void WritePrintAndChartSections(TIniFile &ini, const TSettings &s, bool showMargins);
 
 /// A chart or profile picture path as held in memory: a stored name without folder
 /// is taken from the given folder and becomes empty when no such file is there.

@@ -1,57 +1,48 @@
 #include "localisation/SettingsServices.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
-
+#include "foundation/AppFolders.h"
+#include "foundation/IniValues.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/TextUtils.h"
-#include "platform/IniFile.h"
 
 namespace SettingsServices {
 
-// Stand-ins until the settings-file location and language texts are merged.
 QString SettingsFileName(bool forWriting)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                           QStringLiteral("/Wurzelhain");
-    if (forWriting)
-        QDir().mkpath(folder);
-    return folder + QStringLiteral("/Wurzelhain.ini");
+    return GetSettingsFileName(forWriting);
 }
 
 QString ProgramFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    return GetProgramFolder();
 }
 
 QString DocumentsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return GetMyDocumentsFolder();
 }
 
 QString PicturesFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return GetMyPicturesFolder();
 }
 
 bool PortableLayout()
 {
-    return false;
+    return IsPortableMode();
 }
 
 QString ShippedFilePath(const QString &name)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../data/") + name;
+    return GetProgramFilePath(name);
 }
 
 QString JoinPath(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty())
-        return name;
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return CombinePath(folder, name);
 }
 
+// Stand-ins until the language texts are merged.
 QString LangText(const char *key)
 {
     return QString::fromLatin1(key);
@@ -74,9 +65,7 @@ int CurrentLanguageId()
 
 void WriteSingleInteger(const QByteArray &section, const QByteArray &key, int value)
 {
-    TIniFile ini(SettingsFileName(true));
-    ini.WriteInteger(section, key, value);
-    ini.UpdateFile();
+    WriteIniInteger(section, key, value);
 }
 
 QString DecodeStoredText(const QByteArray &stored)

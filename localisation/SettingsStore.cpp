@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "localisation/SettingsKeys.h"
@@ -91,24 +92,6 @@ bool runBulkSave(const std::function<void(TIniFile &)> &write)
     return saved;
 }
 
-QString defaultPortablePath(const QString &path)
-{
-    const TSettingsEnvironment env = CurrentSettingsEnvironment();
-    if (!env.portable || path.isEmpty())
-        return path;
-    const QFileInfo info(path);
-    QString folder = QDir(env.programFolder).relativeFilePath(info.path());
-    if (folder.isEmpty())
-        folder = QStringLiteral(".");
-    return SettingsServices::JoinPath(folder, info.fileName());
-}
-
-QString portablePath(const QString &path)
-{
-    const auto &hook = SettingsLinks().makePortablePath;
-    return hook ? hook(path) : defaultPortablePath(path);
-}
-
 } // namespace
 
 void LoadSettings()
@@ -134,6 +117,9 @@ void LoadSettings()
 
     Settings() = std::move(s);
     reportedSaveFailure().clear();
+    if (Settings().Allgemein.OpenLastUsed)
+        SetCurrentFamilyFileName(Settings().Allgemein.LastFileName);
+    ApplyFolderPresets();
     // The text replacement of the foundation follows the search option.
     SetWideReplaceMatchCase(Settings().Search.UpperLowerCase);
 }
@@ -157,12 +143,10 @@ bool SavePlausiSettings()
 {
     const TSettings &s = Settings();
     const TSettingsLinks &links = SettingsLinks();
-    const QString openFile =
-        links.currentFamilyFileName ? links.currentFamilyFileName() : s.Allgemein.LastFileName;
     const std::optional<TWindowPlacement> placement =
         links.mainWindowPlacement ? links.mainWindowPlacement() : std::nullopt;
     return runBulkSave([&](TIniFile &ini) {
-        WritePlausiKeys(ini, s, portablePath(openFile));
+        WritePlausiKeys(ini, s, MakePortablePath(CurrentFamilyFileName()));
         if (placement)
             WritePositionSection(ini, *placement);
     });
@@ -175,7 +159,7 @@ bool SavePrintSettings()
     const bool showMargins = previewHook ? previewHook() : s.Druck.ShowMargins;
     return runBulkSave([&](TIniFile &ini) {
         WriteTextBlockAndPageSections(ini, s);
-        WritePrintAndChartSections(ini, s, showMargins, portablePath);
+        WritePrintAndChartSections(ini, s, showMargins);
     });
 }
 
@@ -198,6 +182,12 @@ bool SaveAllSettings()
     all = SaveToolbarSettings() && all;
     all = SaveHtmlSettings() && all;
     return all;
+}
+
+void ApplyFolderPresets()
+{
+    const TFileSettings &files = Settings().Dateien;
+    SetFolderPresets({files.Ausgaben, files.Familien, files.UseWzhfileDir});
 }
 
 void ResetPerFileTexts()

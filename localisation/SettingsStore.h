@@ -27,8 +27,8 @@ void LoadSettings();
 /// most of "Allgemein", update notice, privacy and the file-search kinds.
 bool SaveSettings();
 /// Plausibility limits, show-again flags, navigator options, the person editor's
-/// geometry (when changed this run), the last file, the language, Druck/HistSort
-/// and the main window's placement.
+/// geometry (when changed this run), the open family file as Allgemein/LastFileName,
+/// the language, Druck/HistSort and the main window's placement.
 bool SavePlausiSettings();
 /// Text blocks, margins and font, "Druck", "Sort", "Tafel", "Ahnenposter", "Stammposter".
 bool SavePrintSettings();
@@ -40,6 +40,11 @@ bool SaveHtmlSettings();
 /// Runs the shut-down saves in their order: SavePlausiSettings, SaveSettings,
 /// SavePrintSettings, SaveToolbarSettings, SaveHtmlSettings. True when all succeeded.
 bool SaveAllSettings();
+
+/// Hands Dateien/Ausgaben, Dateien/Familien and Dateien/UseWzhfileDir to the
+/// folder presets of the file dialogs (GetOutputFolder, GetSaveFolder). The load
+/// does it; a dialog that changes these settings calls it afterwards.
+void ApplyFolderPresets();
 
 /// Empties the texts kept per open file: margins and list font of Settings(), and
 /// through SettingsLinks().resetPerFileTexts the texts outside the settings.

@@ -104,11 +104,11 @@ TEST_F(SettingsTest, WhatIsSavedLoadsBackUnchangedAndSavesByteForByte)
     s.Textbausteine.Geburtsname = QStringLiteral("geb.");
     s.InternetSearch.MyHeritageEmail = QStringLiteral("m\u00fcller@example.org");
     s.Search.Phonetic = true;
-    s.Allgemein.NavigatorMaleColor = MakeWinColor(1, 2, 3);
+    s.Allgemein.NavigatorMaleColor = WinRGB(1, 2, 3);
     s.Allgemein.PlausiMaxAlter = 99;
     s.Druck.PersDaten = 11;
     s.Tafel.TextVerkleinerAnteil = 0.29f;
-    s.Tafel.LineColor = WinColorBtnFace;
+    s.Tafel.LineColor = clBtnFace;
     s.Ahnenposter.ATStil = AncestorPosterStyle::OwnStyle;
     s.Stammposter.STStil = 5;
     s.Common.NV = QStringLiteral("3.61");
@@ -212,7 +212,7 @@ TEST_F(SettingsTest, OlderSettingsFileLoadsWithItsRepairsAndKeepsForeignKeys)
     EXPECT_EQ(s.Druck.OLOption, 2);
     EXPECT_EQ(s.Druck.listPageToOpen(), 0);
     EXPECT_FLOAT_EQ(s.Tafel.TextVerkleinerAnteil, 0.29f);
-    EXPECT_EQ(s.Tafel.LineColor, MakeWinColor(255, 0, 0));
+    EXPECT_EQ(s.Tafel.LineColor, WinRGB(255, 0, 0));
     EXPECT_TRUE(s.Tafel.BackgroundPictureName.isEmpty()) << "a bare name not in TafelPics";
     EXPECT_EQ(s.Ahnenposter.ATStil, AncestorPosterStyle::CompleteKinship);
     EXPECT_EQ(s.Stammposter.STStil, 4);
@@ -270,7 +270,7 @@ TEST_F(SettingsTest, SmallerReadingRules)
         {"colours with only the fifth one new are kept",
          "[Allgemein]\nNavigatorColor=14811135\nNavigatorLineColor=8421504\nNavigatorMaleColor=16761024\n"
          "NavigatorFemaleColor=12632319\nNavigatorUnknownColor=0x123456\n",
-         [](const TSettings &s) { return s.Allgemein.NavigatorColor == MakeWinColor(255, 255, 225); }},
+         [](const TSettings &s) { return s.Allgemein.NavigatorColor == WinRGB(255, 255, 225); }},
         {"four equal colours are replaced", "[Allgemein]\nNavigatorColor=0\nNavigatorLineColor=0\n"
                                             "NavigatorMaleColor=0\nNavigatorFemaleColor=0\n",
          [](const TSettings &s) { return s.Allgemein.NavigatorFemaleColor == NavigatorDefaults::Female; }},
@@ -312,11 +312,9 @@ TEST_F(SettingsTest, SmallerReadingRules)
 TEST_F(SettingsTest, FolderThatCannotBeMadeFallsBackToDocuments)
 {
     // A plain file where a folder level should be: the folder can never be made.
-    QFile blocker(m_root.filePath("blocker"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    const QString usable = m_root.filePath("families");
-    writeSettingsFile("[Dateien]\nFamilien=" + m_root.filePath("blocker/sub").toUtf8() +
+    ASSERT_TRUE(wzhtest::FolderSandbox::write(m_sandbox.root() + "/blocker", "x"));
+    const QString usable = m_sandbox.root() + "/families";
+    writeSettingsFile("[Dateien]\nFamilien=" + (m_sandbox.root() + "/blocker/sub").toUtf8() +
                       "\nSuchbegriffe=" + usable.toUtf8() + "\n");
     LoadSettings();
     EXPECT_EQ(Settings().Dateien.Familien, documentsWurzelhain());

@@ -1,14 +1,16 @@
-// A private world for settings tests: temporary program, documents and pictures
-// folders, a fixed screen and locale, and a settings file that starts absent.
+// A private world for settings tests: a sandboxed program and configuration
+// folder, documents and pictures folders, a fixed screen and locale, the shipped
+// language files, and a settings file that starts absent.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "localisation/SettingsServices.h"
+#include "common/FolderSandbox.h"
+#include "common/TestSupport.h"
+#include "foundation/AppFolders.h"
 #include "localisation/SettingsStore.h"
 #include "platform/IniFile.h"
 
@@ -17,11 +19,13 @@ class SettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_root.isValid());
-        QDir(m_root.path()).mkpath(QStringLiteral("program"));
-        m_env.programFolder = m_root.filePath(QStringLiteral("program"));
-        m_env.documentsFolder = m_root.filePath(QStringLiteral("documents"));
-        m_env.picturesFolder = m_root.filePath(QStringLiteral("pictures"));
+        const QString data = m_sandbox.program() + QStringLiteral("/../data");
+        QDir().mkpath(data);
+        for (const char *lng : {"English.lng", "German.lng"})
+            QFile::copy(wzhtest::sourceDir() + "/data/" + lng, data + '/' + lng);
+        m_env.programFolder = m_sandbox.program();
+        m_env.documentsFolder = m_sandbox.root() + QStringLiteral("/documents");
+        m_env.picturesFolder = m_sandbox.root() + QStringLiteral("/pictures");
         m_env.decimalSeparator = QLatin1Char(',');
         m_env.menuFontName = QStringLiteral("Test Sans");
         m_env.screenSize = QSize(1920, 1080);
@@ -30,16 +34,15 @@ protected:
         SetSettingsEnvironment(m_env);
         SettingsLinks() = TSettingsLinks();
         Settings() = TSettings();
+        SetCurrentFamilyFileName(QString());
         InputFormSizeChanged = InputFormSplitterChanged = InputFormPositionChanged = false;
-        QFile::remove(settingsFile());
     }
 
     void TearDown() override
     {
-        QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
-        QFile::remove(settingsFile());
         SetSettingsEnvironment(std::nullopt);
         SettingsLinks() = TSettingsLinks();
+        SetCurrentFamilyFileName(QString());
     }
 
     void useEnvironment(const TSettingsEnvironment &env)
@@ -48,25 +51,16 @@ protected:
         SetSettingsEnvironment(env);
     }
 
-    static QString settingsFile() { return SettingsServices::SettingsFileName(true); }
-
+    static QString settingsFile() { return GetSettingsFileName(true); }
     static void writeSettingsFile(const QByteArray &bytes)
     {
-        QFile file(settingsFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(wzhtest::FolderSandbox::write(settingsFile(), bytes));
     }
-
-    static QByteArray readSettingsFile()
-    {
-        QFile file(settingsFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
+    static QByteArray readSettingsFile() { return wzhtest::FolderSandbox::read(settingsFile()); }
     static TIniFile settingsIni() { return TIniFile(settingsFile()); }
 
     QString documentsWurzelhain() const { return m_env.documentsFolder + QStringLiteral("/Wurzelhain"); }
 
-    QTemporaryDir m_root;
+    wzhtest::FolderSandbox m_sandbox;
     TSettingsEnvironment m_env;
 };
