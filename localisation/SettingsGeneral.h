@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 // The members of each struct are named after the keys of the settings file, so
 // Textbausteine/geboren is Settings().Textbausteine.geboren.
@@ -77,8 +78,10 @@ struct TFileSettings {
     int AutoSpeichernMinuten = 15;
     QByteArray GedcomSzenario; ///< carried along unchanged
 
-    /// Interval of the background recovery save in milliseconds.
-    int autoSaveIntervalMs() const { return AutoSpeichernMinuten * 60000; }
+    /// Interval of the background recovery save in milliseconds. A stored 0 or a
+    /// negative count would make the timer fire without pause, a huge one overflow:
+    /// the interval is held within 1 minute and what a timer can count.
+    int autoSaveIntervalMs() const { return qBound(1, AutoSpeichernMinuten, 35791) * 60000; }
 
     bool operator==(const TFileSettings &) const = default;
 };

@@ -141,9 +141,13 @@ void ReadPositionSection(const TIniFile &ini, TSettings &s, const TSettingsEnvir
     s.Position = WindowPlacementFromSettings(status, pos, env.screenSize, env.desktopSize);
 }
 
-void WriteTextBlockAndPageSections(TIniFile &ini, const TSettings &s)
+void WriteTextBlockSection(TIniFile &ini, const TSettings &s)
 {
     VisitTextBlockKeys(TSectionWriter(ini, "Textbausteine"), s.Textbausteine);
+}
+
+void WritePageSections(TIniFile &ini, const TSettings &s)
+{
     VisitMarginKeys(TSectionWriter(ini, SettingsNames::Raender), s.Raender);
     const TSectionWriter font(ini, "Schrift");
     font("Name", s.Schrift.Name);

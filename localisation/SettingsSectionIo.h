@@ -36,8 +36,9 @@ void ReadUpdateNoticeSection(const TIniFile &ini, TSettings &s);
 void ReadPrivacyAndFileSearchSections(const TIniFile &ini, TSettings &s);
 void ReadPositionSection(const TIniFile &ini, TSettings &s, const TSettingsEnvironment &env);
 
-/// "Textbausteine", "Ränder" and "Schrift" (written by SaveSettings and SavePrintSettings).
-void WriteTextBlockAndPageSections(TIniFile &ini, const TSettings &s);
+// "Textbausteine", "Ränder" and "Schrift" are written by SaveSettings and SavePrintSettings.
+void WriteTextBlockSection(TIniFile &ini, const TSettings &s);
+void WritePageSections(TIniFile &ini, const TSettings &s);
 void WriteInternetSearchSection(TIniFile &ini, const TSettings &s);
 /// The four folders (not in the portable layout), backups and recovery save.
 void WriteFileSection(TIniFile &ini, const TSettings &s, bool portable);

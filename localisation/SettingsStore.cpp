@@ -129,8 +129,9 @@ bool SaveSettings()
     const TSettings &s = Settings();
     const bool portable = CurrentSettingsEnvironment().portable;
     return runBulkSave([&](TIniFile &ini) {
-        WriteTextBlockAndPageSections(ini, s);
+        WriteTextBlockSection(ini, s);
         WriteInternetSearchSection(ini, s);
+        WritePageSections(ini, s);
         WriteFileSection(ini, s, portable);
         WriteSearchSection(ini, s);
         WriteGeneralKeysOfSaveSettings(ini, s);
@@ -158,7 +159,8 @@ bool SavePrintSettings()
     const auto &previewHook = SettingsLinks().listPreviewShowMargins;
     const bool showMargins = previewHook ? previewHook() : s.Druck.ShowMargins;
     return runBulkSave([&](TIniFile &ini) {
-        WriteTextBlockAndPageSections(ini, s);
+        WriteTextBlockSection(ini, s);
+        WritePageSections(ini, s);
         WritePrintAndChartSections(ini, s, showMargins);
     });
 }

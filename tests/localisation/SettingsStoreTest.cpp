@@ -298,6 +298,12 @@ TEST_F(SettingsTest, SmallerReadingRules)
          [](const TSettings &s) { return s.Schrift.Groesse == "10"; }},
         {"UTF-8 spelling of a section name", "[R\xc3\xa4nder]\nlinks=3\n",
          [](const TSettings &s) { return s.Raender.links == "3"; }},
+        {"recovery save every 0 minutes", "[Dateien]\nAutoSpeichernMinuten=0\n",
+         [](const TSettings &s) {
+             return s.Dateien.AutoSpeichernMinuten == 0 && s.Dateien.autoSaveIntervalMs() == 60000;
+         }},
+        {"recovery save interval beyond a timer's range", "[Dateien]\nAutoSpeichernMinuten=100000\n",
+         [](const TSettings &s) { return s.Dateien.autoSaveIntervalMs() == 35791 * 60000; }},
         {"a relative folder is not used", "[Dateien]\nAusgaben=out\n",
          [this](const TSettings &s) { return s.Dateien.Ausgaben == documentsWurzelhain(); }},
     };
