@@ -9,7 +9,8 @@
 
 /// Default navigator colours; LoadSettings puts them back when a file holds the
 /// colours of older versions or four equal colours.
-namespace NavigatorDefaults {
+namespace NavigatorDefaults
+{
 constexpr TWinColor Background = WinRGB(254, 245, 218); // 14349822
 constexpr TWinColor Lines = WinRGB(94, 90, 95);         // 6249054
 constexpr TWinColor Male = WinRGB(155, 180, 206);       // 13546651
@@ -34,12 +35,12 @@ struct TGeneralSettings {
 
     // Hypertext book (written by SaveHtmlSettings).
     TWinColor HTMLColor = WinRGB(255, 255, 255); ///< page background
-    TWinColor HTMLColor1 = 0;                          ///< text
+    TWinColor HTMLColor1 = 0;                    ///< text
     TWinColor HTMLColor2 = WinRGB(0, 0, 238);    ///< links
     TWinColor HTMLColor3 = WinRGB(0, 0, 238);    ///< active links
     TWinColor HTMLColor4 = WinRGB(85, 26, 139);  ///< visited links
     TWinColor HTMLColor5 = WinRGB(204, 0, 0);    ///< links under the mouse
-    int HTMLFont = 0; ///< 0 serif, 1 sans-serif, 2 monospace
+    int HTMLFont = 0;                            ///< 0 serif, 1 sans-serif, 2 monospace
     bool HTMLPics = true;
     bool HTMLOnlyFirstPic = false;
     bool HTMLDatenschutz = true;

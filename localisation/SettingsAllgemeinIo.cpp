@@ -3,7 +3,8 @@
 #include "localisation/SettingsSectionIo.h"
 #include "localisation/SettingsServices.h"
 
-namespace {
+namespace
+{
 
 const QByteArray General = QByteArrayLiteral("Allgemein");
 
@@ -12,12 +13,12 @@ const QByteArray General = QByteArrayLiteral("Allgemein");
 // two system-colour forms (0x8000000F, 0xFF00000F).
 void repairNavigatorColours(TGeneralSettings &g)
 {
-    const bool olderDefaults = g.NavigatorColor == WinRGB(255, 255, 225) &&
-                               g.NavigatorLineColor == WinRGB(128, 128, 128) &&
-                               g.NavigatorMaleColor == WinRGB(192, 192, 255) &&
-                               g.NavigatorFemaleColor == WinRGB(255, 192, 192) &&
-                               (g.NavigatorUnknownColor == clBtnFace || g.NavigatorUnknownColor == 0xFF00000Fu);
-    const bool allEqual = g.NavigatorColor == g.NavigatorLineColor && g.NavigatorColor == g.NavigatorMaleColor &&
+    const bool olderDefaults =
+        g.NavigatorColor == WinRGB(255, 255, 225) && g.NavigatorLineColor == WinRGB(128, 128, 128) &&
+        g.NavigatorMaleColor == WinRGB(192, 192, 255) && g.NavigatorFemaleColor == WinRGB(255, 192, 192) &&
+        (g.NavigatorUnknownColor == clBtnFace || g.NavigatorUnknownColor == 0xFF00000Fu);
+    const bool allEqual = g.NavigatorColor == g.NavigatorLineColor &&
+                          g.NavigatorColor == g.NavigatorMaleColor &&
                           g.NavigatorColor == g.NavigatorFemaleColor;
     if (olderDefaults || allEqual) {
         g.NavigatorColor = NavigatorDefaults::Background;

@@ -58,7 +58,8 @@ struct TChartSettings {
 };
 
 /// Ancestor poster styles; -1 is a style of the user's own.
-namespace AncestorPosterStyle {
+namespace AncestorPosterStyle
+{
 constexpr int OwnStyle = -1;
 constexpr int Classic = 0;
 constexpr int CompleteKinship = 8;

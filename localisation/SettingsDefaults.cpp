@@ -8,7 +8,8 @@
 #include "localisation/SettingsServices.h"
 #include "localisation/SettingsStore.h"
 
-namespace {
+namespace
+{
 
 QString programFolderOf(const TSettingsEnvironment &env)
 {
@@ -54,7 +55,8 @@ int leadingInteger(const QByteArray &text)
             break;
     }
     value = negative ? -value : value;
-    return int(qBound(qint64(std::numeric_limits<int>::min()), value, qint64(std::numeric_limits<int>::max())));
+    return int(
+        qBound(qint64(std::numeric_limits<int>::min()), value, qint64(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -86,7 +88,7 @@ TWindowPlacement WindowPlacementFromSettings(int status, const QByteArray &pos, 
 {
     TWindowPlacement p;
     p.Status = status == TWindowPlacement::ShowNormal ? TWindowPlacement::ShowNormal
-                                                        : TWindowPlacement::ShowMaximized;
+                                                      : TWindowPlacement::ShowMaximized;
     if (!pos.isEmpty()) {
         const QList<QByteArray> words = blankSeparatedWords(pos);
         const auto word = [&](int n) { return n < words.size() ? leadingInteger(words[n]) : 0; };
@@ -123,7 +125,8 @@ QString ResolvePicturePath(const QString &stored, const QString &folder)
 void DerivePictureFolders(TSettings &s, const TSettingsEnvironment &env)
 {
     const QString programFolder = programFolderOf(env);
-    const QString familyChartPics = SettingsServices::JoinPath(s.Dateien.Familien, QStringLiteral("TafelPics"));
+    const QString familyChartPics =
+        SettingsServices::JoinPath(s.Dateien.Familien, QStringLiteral("TafelPics"));
     s.ChartPicturesFolder = QFileInfo(familyChartPics).isDir()
                                 ? familyChartPics
                                 : SettingsServices::JoinPath(programFolder, QStringLiteral("TafelPics"));
@@ -153,8 +156,10 @@ TSettings DefaultSettings(const TSettingsEnvironment &env)
     s.Allgemein.IconText = env.screenSize.width() > 800;
 
     s.Tafel.TafelUeberschriftText = SettingsServices::LangTextFromFile("MyFamily");
-    s.Tafel.BackgroundPictureName = ResolvePicturePath(QStringLiteral("AntiquePaper.jpg"), s.ChartPicturesFolder);
-    s.Tafel.MaleProfileFile = ResolvePicturePath(QStringLiteral("08-man-medaillon.emf"), s.ProfilePicturesFolder);
+    s.Tafel.BackgroundPictureName =
+        ResolvePicturePath(QStringLiteral("AntiquePaper.jpg"), s.ChartPicturesFolder);
+    s.Tafel.MaleProfileFile =
+        ResolvePicturePath(QStringLiteral("08-man-medaillon.emf"), s.ProfilePicturesFolder);
     s.Tafel.FemaleProfileFile =
         ResolvePicturePath(QStringLiteral("08-woman-medaillon.emf"), s.ProfilePicturesFolder);
     s.Ahnenposter.updateSiblingDescendantGenerations();

@@ -9,7 +9,8 @@
 
 #include "localisation/SettingsServices.h"
 
-namespace {
+namespace
+{
 
 std::optional<TSettingsEnvironment> &environmentOverride()
 {

@@ -18,9 +18,9 @@ struct TSettingsEnvironment {
     QString picturesFolder;  ///< the user's pictures folder; may be empty
     bool portable = false;   ///< the program runs in the portable layout
     QChar decimalSeparator = QLatin1Char('.');
-    QString menuFontName;     ///< the system's menu font
-    QSize screenSize;         ///< the primary screen
-    QSize desktopSize;        ///< all monitors together
+    QString menuFontName;               ///< the system's menu font
+    QSize screenSize;                   ///< the primary screen
+    QSize desktopSize;                  ///< all monitors together
     bool exifOrientationDefault = true; ///< default of Allgemein/ExifAdjustOrientation
 };
 

@@ -14,13 +14,13 @@
 struct TTextBlockSettings {
     QString geboren = QStringLiteral("*");
     QString getauft = QStringLiteral("~");
-    QString eingesegnet;  ///< default: the language text "blessed"
+    QString eingesegnet; ///< default: the language text "blessed"
     QString geheiratet = QStringLiteral("oo");
     QString unverheiratet = QStringLiteral("o-o");
     QString geschieden = QStringLiteral("o|o");
     QString gestorben = QStringLiteral("+");
     QString begraben = QStringLiteral("[]");
-    QString Geburtsname;  ///< default: the language text "BirthNameTag"
+    QString Geburtsname;    ///< default: the language text "BirthNameTag"
     int FamilyNameMode = 0; ///< 0 birth name, 1 married name, 2 married and birth name
     int NoAfterName = 0;    ///< identifier after names: 0 none, 1 RIN, 2 REFN
     bool ShortenRINs = false;
@@ -35,7 +35,7 @@ struct TInternetSearchSettings {
     int InternetSearchVariant = 0; ///< consent: 2 granted, 1 ask each time, 0 declined
     int InternetSearchPersons = 50;
     int InternetSearchDays = 30;
-    int InternetPersonButton = 1; ///< 0 never, 1 with results, 2 always
+    int InternetPersonButton = 1;   ///< 0 never, 1 with results, 2 always
     bool CloseDialogWarning = true; ///< do-not-ask-again flag
     QString MyHeritageEmail;
     int MyHeritageOption = 2; ///< 0 record matches, 1 smart matches, other: all
@@ -58,7 +58,7 @@ struct TMarginSettings {
 
 /// Section "Schrift": font of lists and printed output.
 struct TListFontSettings {
-    QString Name;                          ///< default: the system menu font
+    QString Name;                           ///< default: the system menu font
     QString Groesse = QStringLiteral("10"); ///< key "Größe": the size in points as decimal text
 
     bool operator==(const TListFontSettings &) const = default;

@@ -16,8 +16,8 @@ QStringList ReadIgnoredPictureDescriptions(const QString &iniPath)
         return masks;
     const TIniFile ini(iniPath);
     for (int n = 1;; ++n) {
-        const QString mask =
-            SettingsServices::DecodeStoredText(ini.ReadString("IgnoreExifDescription", QByteArray::number(n)));
+        const QString mask = SettingsServices::DecodeStoredText(
+            ini.ReadString("IgnoreExifDescription", QByteArray::number(n)));
         if (mask.isEmpty())
             break;
         masks.append(mask);
@@ -55,7 +55,8 @@ void ReadMarginAndFontSections(const TIniFile &ini, TSettings &s, const TSetting
     s.Schrift.Groesse = QString::number(size);
 }
 
-namespace {
+namespace
+{
 
 // A folder that can be used: an absolute path that exists or can be made. A
 // relative or Windows path ("D:\Stammbaum") would land below the current folder.

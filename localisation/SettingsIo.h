@@ -70,7 +70,8 @@ private:
 
 // Section and key names with letters outside ASCII, as the settings file spells
 // them (Windows-1252 bytes; the INI class also matches their UTF-8 form).
-namespace SettingsNames {
+namespace SettingsNames
+{
 inline const QByteArray Raender = QByteArrayLiteral("R\xe4nder");
 inline const QByteArray SchriftGroesse = QByteArrayLiteral("Gr\xf6\xdf"
                                                            "e");

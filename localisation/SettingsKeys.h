@@ -58,9 +58,7 @@ template <class F, class T> void VisitSearchOptions(F &&f, T &t)
     f("Siblings", "GeKi", t.Siblings);
     f("Spouses", "Partner", t.Spouses);
     f("Children", "GeKi", t.Children);
-    f("MinOneTerm", "\xdc"
-                    "bereinstimmung",
-      t.MinOneTerm);
+    f("MinOneTerm", SettingsNames::Uebereinstimmung.constData(), t.MinOneTerm);
     f("CompleteWords", "Worte", t.CompleteWords);
     f("UpperLowerCase", "GrossKlein", t.UpperLowerCase);
     f("Phonetic", "Phonetisch", t.Phonetic);

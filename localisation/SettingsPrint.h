@@ -29,14 +29,16 @@ enum class TListPage {
 constexpr int ListPageCount = 21;
 
 /// Bits of Druck/PersDaten.
-namespace PersDatenBits {
+namespace PersDatenBits
+{
 constexpr int Notes = 1;
 constexpr int Sources = 2;
 constexpr int Creator = 8;
 } // namespace PersDatenBits
 
 /// Bits of Druck/TLStatus.
-namespace TaskStatusBits {
+namespace TaskStatusBits
+{
 constexpr int Open = 1;
 constexpr int InProgress = 2;
 constexpr int Done = 4;

@@ -5,7 +5,8 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/TextUtils.h"
 
-namespace SettingsServices {
+namespace SettingsServices
+{
 
 QString SettingsFileName(bool forWriting)
 {

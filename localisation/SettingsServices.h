@@ -7,7 +7,8 @@
 #include <QChar>
 #include <QString>
 
-namespace SettingsServices {
+namespace SettingsServices
+{
 
 QString SettingsFileName(bool forWriting);
 QString ProgramFolder();

@@ -1,8 +1,8 @@
 #include "localisation/SettingsStore.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGuiApplication>
 
 #include "foundation/AppFolders.h"
@@ -23,7 +23,8 @@ TSettings &Settings()
     return settings;
 }
 
-namespace {
+namespace
+{
 
 // The hourglass while the settings file is read or written (GUI runs only).
 class TWaitCursor
@@ -69,8 +70,8 @@ void reportSaveFailure(const QString &path)
 bool markedReadOnly(const QString &path)
 {
     const QFileInfo info(path);
-    return info.exists() &&
-           !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    return info.exists() && !(info.permissions() &
+                              (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
 // One bulk save: one INI object on the settings file, the keys written by
@@ -217,25 +218,40 @@ void ResetTextBlockTexts()
     t.Geburtsname = SettingsServices::LangText("BirthNameTag");
 }
 
-namespace {
+namespace
+{
 
 bool &showAgainMember(TSettings &s, TShowAgainFlag flag)
 {
     switch (flag) {
-    case TShowAgainFlag::CloseDialogWarning: return s.InternetSearch.CloseDialogWarning;
-    case TShowAgainFlag::Info: return s.Dateien.Info;
-    case TShowAgainFlag::ShowCsvWarning: return s.Allgemein.ShowCsvWarning;
-    case TShowAgainFlag::ChangePlaceQuestion: return s.Allgemein.ChangePlaceQuestion;
-    case TShowAgainFlag::AskNewPersonChange: return s.Allgemein.AskNewPersonChange;
-    case TShowAgainFlag::PlausiBeiEingabe: return s.Allgemein.PlausiBeiEingabe;
-    case TShowAgainFlag::ShowGedcomReport: return s.Allgemein.ShowGedcomReport;
-    case TShowAgainFlag::NewPersonInfo: return s.Allgemein.NewPersonInfo;
-    case TShowAgainFlag::EndOfSortInfo: return s.Allgemein.EndOfSortInfo;
-    case TShowAgainFlag::RemovableDrivePicCopy: return s.Allgemein.RemovableDrivePicCopy;
-    case TShowAgainFlag::AskCopyToMediaDir: return s.Allgemein.AskCopyToMediaDir;
-    case TShowAgainFlag::HTMLPrivacyPolicyMessage: return s.Allgemein.HTMLPrivacyPolicyMessage;
-    case TShowAgainFlag::ShowUserdefinedEventMessage: return s.Allgemein.ShowUserdefinedEventMessage;
-    case TShowAgainFlag::ShowClipboardText: return s.Allgemein.ShowClipboardText;
+    case TShowAgainFlag::CloseDialogWarning:
+        return s.InternetSearch.CloseDialogWarning;
+    case TShowAgainFlag::Info:
+        return s.Dateien.Info;
+    case TShowAgainFlag::ShowCsvWarning:
+        return s.Allgemein.ShowCsvWarning;
+    case TShowAgainFlag::ChangePlaceQuestion:
+        return s.Allgemein.ChangePlaceQuestion;
+    case TShowAgainFlag::AskNewPersonChange:
+        return s.Allgemein.AskNewPersonChange;
+    case TShowAgainFlag::PlausiBeiEingabe:
+        return s.Allgemein.PlausiBeiEingabe;
+    case TShowAgainFlag::ShowGedcomReport:
+        return s.Allgemein.ShowGedcomReport;
+    case TShowAgainFlag::NewPersonInfo:
+        return s.Allgemein.NewPersonInfo;
+    case TShowAgainFlag::EndOfSortInfo:
+        return s.Allgemein.EndOfSortInfo;
+    case TShowAgainFlag::RemovableDrivePicCopy:
+        return s.Allgemein.RemovableDrivePicCopy;
+    case TShowAgainFlag::AskCopyToMediaDir:
+        return s.Allgemein.AskCopyToMediaDir;
+    case TShowAgainFlag::HTMLPrivacyPolicyMessage:
+        return s.Allgemein.HTMLPrivacyPolicyMessage;
+    case TShowAgainFlag::ShowUserdefinedEventMessage:
+        return s.Allgemein.ShowUserdefinedEventMessage;
+    case TShowAgainFlag::ShowClipboardText:
+        return s.Allgemein.ShowClipboardText;
     }
     return s.Allgemein.ShowClipboardText;
 }
@@ -245,29 +261,46 @@ bool &showAgainMember(TSettings &s, TShowAgainFlag flag)
 QByteArray ShowAgainSection(TShowAgainFlag flag)
 {
     switch (flag) {
-    case TShowAgainFlag::CloseDialogWarning: return QByteArrayLiteral("InternetSearch");
-    case TShowAgainFlag::Info: return QByteArrayLiteral("Dateien");
-    default: return QByteArrayLiteral("Allgemein");
+    case TShowAgainFlag::CloseDialogWarning:
+        return QByteArrayLiteral("InternetSearch");
+    case TShowAgainFlag::Info:
+        return QByteArrayLiteral("Dateien");
+    default:
+        return QByteArrayLiteral("Allgemein");
     }
 }
 
 QByteArray ShowAgainKey(TShowAgainFlag flag)
 {
     switch (flag) {
-    case TShowAgainFlag::CloseDialogWarning: return QByteArrayLiteral("CloseDialogWarning");
-    case TShowAgainFlag::Info: return QByteArrayLiteral("Info");
-    case TShowAgainFlag::ShowCsvWarning: return QByteArrayLiteral("ShowCsvWarning");
-    case TShowAgainFlag::ChangePlaceQuestion: return QByteArrayLiteral("ChangePlaceQuestion");
-    case TShowAgainFlag::AskNewPersonChange: return QByteArrayLiteral("AskNewPersonChange");
-    case TShowAgainFlag::PlausiBeiEingabe: return QByteArrayLiteral("PlausiBeiEingabe");
-    case TShowAgainFlag::ShowGedcomReport: return QByteArrayLiteral("ShowGedcomReport");
-    case TShowAgainFlag::NewPersonInfo: return QByteArrayLiteral("NewPersonInfo");
-    case TShowAgainFlag::EndOfSortInfo: return QByteArrayLiteral("EndOfSortInfo");
-    case TShowAgainFlag::RemovableDrivePicCopy: return QByteArrayLiteral("RemovableDrivePicCopy");
-    case TShowAgainFlag::AskCopyToMediaDir: return QByteArrayLiteral("AskCopyToMediaDir");
-    case TShowAgainFlag::HTMLPrivacyPolicyMessage: return QByteArrayLiteral("HTMLPrivacyPolicyMessage");
-    case TShowAgainFlag::ShowUserdefinedEventMessage: return QByteArrayLiteral("ShowUserdefinedEventMessage");
-    case TShowAgainFlag::ShowClipboardText: return QByteArrayLiteral("ShowClipboardText");
+    case TShowAgainFlag::CloseDialogWarning:
+        return QByteArrayLiteral("CloseDialogWarning");
+    case TShowAgainFlag::Info:
+        return QByteArrayLiteral("Info");
+    case TShowAgainFlag::ShowCsvWarning:
+        return QByteArrayLiteral("ShowCsvWarning");
+    case TShowAgainFlag::ChangePlaceQuestion:
+        return QByteArrayLiteral("ChangePlaceQuestion");
+    case TShowAgainFlag::AskNewPersonChange:
+        return QByteArrayLiteral("AskNewPersonChange");
+    case TShowAgainFlag::PlausiBeiEingabe:
+        return QByteArrayLiteral("PlausiBeiEingabe");
+    case TShowAgainFlag::ShowGedcomReport:
+        return QByteArrayLiteral("ShowGedcomReport");
+    case TShowAgainFlag::NewPersonInfo:
+        return QByteArrayLiteral("NewPersonInfo");
+    case TShowAgainFlag::EndOfSortInfo:
+        return QByteArrayLiteral("EndOfSortInfo");
+    case TShowAgainFlag::RemovableDrivePicCopy:
+        return QByteArrayLiteral("RemovableDrivePicCopy");
+    case TShowAgainFlag::AskCopyToMediaDir:
+        return QByteArrayLiteral("AskCopyToMediaDir");
+    case TShowAgainFlag::HTMLPrivacyPolicyMessage:
+        return QByteArrayLiteral("HTMLPrivacyPolicyMessage");
+    case TShowAgainFlag::ShowUserdefinedEventMessage:
+        return QByteArrayLiteral("ShowUserdefinedEventMessage");
+    case TShowAgainFlag::ShowClipboardText:
+        return QByteArrayLiteral("ShowClipboardText");
     }
     return QByteArray();
 }

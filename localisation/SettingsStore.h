@@ -56,9 +56,9 @@ void ResetTextBlockTexts();
 
 /// The questions whose do-not-ask-again answer is written the moment it is given.
 enum class TShowAgainFlag {
-    CloseDialogWarning,          ///< InternetSearch/CloseDialogWarning
-    Info,                        ///< Dateien/Info
-    ShowCsvWarning,              ///< Allgemein/...
+    CloseDialogWarning, ///< InternetSearch/CloseDialogWarning
+    Info,               ///< Dateien/Info
+    ShowCsvWarning,     ///< Allgemein/...
     ChangePlaceQuestion,
     AskNewPersonChange,
     PlausiBeiEingabe,
@@ -96,5 +96,4 @@ QString DefaultMarginText(QChar decimalSeparator);
 /// The main window's placement from Position/Status and Position/Pos ("left top
 /// right bottom"; empty: centred with 100 pixels to spare on each side), moved
 /// onto the desktop, right and bottom at least 600 and 400 and at most the desktop's.
-TWindowPlacement WindowPlacementFromSettings(int status, const QByteArray &pos, QSize screen,
-                                             QSize desktop);
+TWindowPlacement WindowPlacementFromSettings(int status, const QByteArray &pos, QSize screen, QSize desktop);

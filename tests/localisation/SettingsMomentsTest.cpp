@@ -54,8 +54,9 @@ TEST_F(SettingsTest, EditorGeometryIsWrittenOnlyWhenTheEditorChangedIt)
 
 TEST_F(SettingsTest, ShutDownWritesPlacementOpenFileAndLanguage)
 {
-    writeSettingsFile("[Allgemein]\nOpenLastUsed=1\nLastFileName=/data/old.wzh\nLangName=German\nLangID=1031\n"
-                      "[Position]\nStatus=1\nPos=1 2 900 700\n");
+    writeSettingsFile(
+        "[Allgemein]\nOpenLastUsed=1\nLastFileName=/data/old.wzh\nLangName=German\nLangID=1031\n"
+        "[Position]\nStatus=1\nPos=1 2 900 700\n");
     LoadSettings();
     EXPECT_EQ(CurrentFamilyFileName(), "/data/old.wzh") << "reopened at start";
     ASSERT_TRUE(SavePlausiSettings());
@@ -146,9 +147,11 @@ TEST_F(SettingsTest, ShippedListOfIgnoredDescriptionsEndsAtTheFirstGap)
     ASSERT_TRUE(wzhtest::FolderSandbox::write(shipped, "[IgnoreExifDescription]\n1=OLYMPUS*\n3=SONY DSC\n"));
     LoadSettings();
     EXPECT_EQ(Settings().IgnoredPictureDescriptions, QStringList{"OLYMPUS*"});
-    ASSERT_TRUE(wzhtest::FolderSandbox::write(shipped, "[IgnoreExifDescription]\n1=a\n2=\xc3\xa9t\xc3\xa9\n"));
+    ASSERT_TRUE(
+        wzhtest::FolderSandbox::write(shipped, "[IgnoreExifDescription]\n1=a\n2=\xc3\xa9t\xc3\xa9\n"));
     LoadSettings();
-    EXPECT_EQ(Settings().IgnoredPictureDescriptions, (QStringList{"a", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
+    EXPECT_EQ(Settings().IgnoredPictureDescriptions,
+              (QStringList{"a", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
 }
 
 TEST_F(SettingsTest, BackgroundPicturePlacementFileSetsOnlyWhatItHolds)

@@ -6,7 +6,8 @@
 #include "foundation/MessageBox.h"
 #include "localisation/SettingsSectionIo.h"
 
-namespace {
+namespace
+{
 
 struct TKeyText {
     const char *section;
@@ -41,8 +42,9 @@ TEST_F(SettingsTest, FreshInstallationTakesEveryDefaultAndWritesIt)
         {"InternetSearch", "MyHeritageOption", "2"},
         {"R\xe4nder", "links", "2,54"},
         {"Schrift", "Name", "Test Sans"},
-        {"Schrift", "Gr\xf6\xdf"
-                    "e",
+        {"Schrift",
+         "Gr\xf6\xdf"
+         "e",
          "10"},
         {"Dateien", "BackupNum", "5"},
         {"Dateien", "Kopie", "1"},
@@ -124,7 +126,8 @@ TEST_F(SettingsTest, WhatIsSavedLoadsBackUnchangedAndSavesByteForByte)
     EXPECT_EQ(readSettingsFile(), first);
 }
 
-namespace {
+namespace
+{
 
 // An older user's settings file: legacy sections and keys, old colours, the
 // other spelling of the descendant poster's section, values out of range, and
@@ -271,11 +274,14 @@ TEST_F(SettingsTest, SmallerReadingRules)
          "[Allgemein]\nNavigatorColor=14811135\nNavigatorLineColor=8421504\nNavigatorMaleColor=16761024\n"
          "NavigatorFemaleColor=12632319\nNavigatorUnknownColor=0x123456\n",
          [](const TSettings &s) { return s.Allgemein.NavigatorColor == WinRGB(255, 255, 225); }},
-        {"four equal colours are replaced", "[Allgemein]\nNavigatorColor=0\nNavigatorLineColor=0\n"
-                                            "NavigatorMaleColor=0\nNavigatorFemaleColor=0\n",
+        {"four equal colours are replaced",
+         "[Allgemein]\nNavigatorColor=0\nNavigatorLineColor=0\n"
+         "NavigatorMaleColor=0\nNavigatorFemaleColor=0\n",
          [](const TSettings &s) { return s.Allgemein.NavigatorFemaleColor == NavigatorDefaults::Female; }},
         {"colour digits in either case", "[Allgemein]\nHTMLColor=0xDAF5FE\nHTMLColor1=0xdaf5fe\n",
-         [](const TSettings &s) { return s.Allgemein.HTMLColor == 0xDAF5FE && s.Allgemein.HTMLColor1 == 0xDAF5FE; }},
+         [](const TSettings &s) {
+             return s.Allgemein.HTMLColor == 0xDAF5FE && s.Allgemein.HTMLColor1 == 0xDAF5FE;
+         }},
         {"generations below 5", "[Allgemein]\nNavigatorGenerations=2\n",
          [](const TSettings &s) { return s.Allgemein.NavigatorGenerations == 5; }},
         {"the new limit keys win over the legacy one",
@@ -293,8 +299,9 @@ TEST_F(SettingsTest, SmallerReadingRules)
          [](const TSettings &s) { return s.Druck.OLOption == 1; }},
         {"negative picture display", "[Tafel]\nTafelbilder=-2\n",
          [](const TSettings &s) { return s.Tafel.Tafelbilder == 0; }},
-        {"a font size that is no number", "[Schrift]\nGr\xf6\xdf"
-                                          "e=big\n",
+        {"a font size that is no number",
+         "[Schrift]\nGr\xf6\xdf"
+         "e=big\n",
          [](const TSettings &s) { return s.Schrift.Groesse == "10"; }},
         {"UTF-8 spelling of a section name", "[R\xc3\xa4nder]\nlinks=3\n",
          [](const TSettings &s) { return s.Raender.links == "3"; }},
