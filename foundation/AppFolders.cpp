@@ -14,7 +14,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
-namespace {
+namespace
+{
 
 QMutex &programMutex()
 {
@@ -87,13 +88,13 @@ bool removableDevice(const QString &sysfsRoot, const QString &deviceName, int de
         return false;
     if (device.contains(QLatin1String("/usb")))
         return true;
-    const QString disk = QFileInfo::exists(device + QStringLiteral("/partition"))
-                             ? QFileInfo(device).absolutePath()
-                             : device;
+    const QString disk =
+        QFileInfo::exists(device + QStringLiteral("/partition")) ? QFileInfo(device).absolutePath() : device;
     if (readSysfsLine(disk + QStringLiteral("/removable")) == QLatin1String("1"))
         return true;
     // A mapped device (encrypted or logical volume) lies on whatever is below it.
-    const QStringList below = QDir(device + QStringLiteral("/slaves")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList below =
+        QDir(device + QStringLiteral("/slaves")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QString &slave : below) {
         if (removableDevice(sysfsRoot, slave, depth + 1))
             return true;
@@ -131,10 +132,10 @@ QString GetProgramFile()
         if (!programFileOverride().isEmpty())
             return programFileOverride();
     }
-    QString file = QCoreApplication::applicationFilePath();
-    if (file.isEmpty()) // no application object yet
-        file = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return file;
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    // Before the application object exists (the splash switch is read that early).
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
 QString GetProgramFolder()
@@ -278,7 +279,8 @@ QString GetProgramFilePath(const QString &name)
     const QString program = GetProgramFolder();
     QString base;
     if (IsPortableMode()) {
-        const QString app = CombinePath(CombinePath(program, QStringLiteral("App")), QLatin1String(kProductFolderName));
+        const QString app =
+            CombinePath(CombinePath(program, QStringLiteral("App")), QLatin1String(kProductFolderName));
         if (QFileInfo(app).isDir())
             base = app;
     }
@@ -336,7 +338,8 @@ void SetFolderPresets(const TFolderPresets &presets)
     folderPresets() = presets;
 }
 
-namespace {
+namespace
+{
 
 QString presetOrFamilyFolder(bool output)
 {

@@ -10,7 +10,8 @@
 #include <QSet>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 bool isControlOrBlank(QChar c)
 {
@@ -70,10 +71,10 @@ bool hasDriveLetter(const QString &path)
 bool IsPictureFile(const QString &path)
 {
     static const QSet<QString> extensions = {
-        QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".jpg"),  QStringLiteral(".jpeg"),
-        QStringLiteral(".jp2"), QStringLiteral(".jpe"), QStringLiteral(".png"),  QStringLiteral(".tif"),
+        QStringLiteral(".bmp"),  QStringLiteral(".gif"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
+        QStringLiteral(".jp2"),  QStringLiteral(".jpe"), QStringLiteral(".png"), QStringLiteral(".tif"),
         QStringLiteral(".tiff"), QStringLiteral(".emf"), QStringLiteral(".wmf"), QStringLiteral(".pcx"),
-        QStringLiteral(".pbm"), QStringLiteral(".ppm"), QStringLiteral(".psd"),  QStringLiteral(".webp")};
+        QStringLiteral(".pbm"),  QStringLiteral(".ppm"), QStringLiteral(".psd"), QStringLiteral(".webp")};
     const QString ext = extensionOf(path).toLower();
     return !ext.isEmpty() && extensions.contains(ext);
 }
@@ -81,10 +82,9 @@ bool IsPictureFile(const QString &path)
 bool IsLoadablePictureFile(const QString &path)
 {
     static const QSet<QByteArray> formats = {
-        "tiff", "tif",  "gif", "jpeg", "jpg", "jpe", "pcx",  "bmp", "dib", "ico",  "cur", "png",
-        "wmf",  "emf",  "tga", "pbm",  "pgm", "ppm", "pnm",  "jp2", "j2k", "jpc",  "j2c", "wbmp",
-        "ps",   "eps",  "psd", "dcm",  "jxr", "hdp", "wdp",  "svg", "svgz", "dds", "heif", "heic",
-        "avif", "webp"};
+        "tiff", "tif", "gif", "jpeg", "jpg", "jpe", "pcx",  "bmp", "dib",  "ico",  "cur",  "png", "wmf",
+        "emf",  "tga", "pbm", "pgm",  "ppm", "pnm", "jp2",  "j2k", "jpc",  "j2c",  "wbmp", "ps",  "eps",
+        "psd",  "dcm", "jxr", "hdp",  "wdp", "svg", "svgz", "dds", "heif", "heic", "avif", "webp"};
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         return false;
@@ -183,7 +183,8 @@ QString ExtractNamePart(const QString &pathOrUrl)
     return pathOrUrl.mid(cut + 1);
 }
 
-namespace {
+namespace
+{
 
 // The drive of a path: "C:", "\\server\share", "/" for an absolute Unix path,
 // empty for a relative one.
@@ -215,10 +216,10 @@ QString MakeRelativeMediaPath(const QString &base, const QString &path)
 {
     if (path.isEmpty())
         return path;
-    const bool windowsStyle = hasDriveLetter(path) || hasDriveLetter(base) || path.contains(u'\\') ||
-                              base.contains(u'\\');
+    const bool windowsStyle =
+        hasDriveLetter(path) || hasDriveLetter(base) || path.contains(u'\\') || base.contains(u'\\');
     const bool baseBackslashOnly = base.contains(u'\\') && !base.contains(u'/');
-    const QChar sep = path.contains(u'/')                                                      ? QChar(u'/')
+    const QChar sep = path.contains(u'/')                                                 ? QChar(u'/')
                       : path.contains(u'\\') || baseBackslashOnly || hasDriveLetter(path) ? QChar(u'\\')
                                                                                           : QChar(u'/');
     const Qt::CaseSensitivity cs = windowsStyle ? Qt::CaseInsensitive : Qt::CaseSensitive;

@@ -2,9 +2,12 @@
 
 #include <QIODevice>
 
-namespace {
+namespace
+{
 
-constexpr qsizetype ChunkSize = 16384;
+// Bytes looked at per step. Small, so that each byte is copied a bounded number
+// of times however short the lines are (the device buffers its reads anyway).
+constexpr qsizetype ChunkSize = 512;
 
 // After a line end `first` has been consumed: consume its partner of a CR LF
 // or LF CR pair, when it follows.
@@ -24,23 +27,22 @@ QByteArray ReadFileLineLimited(QIODevice &device, qsizetype maximum)
     QByteArray line;
     if (maximum == 0)
         return line;
+    char chunk[ChunkSize];
     for (;;) {
-        const QByteArray chunk = device.peek(ChunkSize);
-        if (chunk.isEmpty())
+        const qsizetype got = device.peek(chunk, ChunkSize);
+        if (got <= 0)
             return line; // the end of the device ends the line
         // How many bytes this line may still take, its line end included.
-        const qsizetype budget = maximum < 0 ? chunk.size() : qMin(chunk.size(), maximum - line.size());
+        const qsizetype budget = maximum < 0 ? got : qMin(got, maximum - line.size());
         qsizetype i = 0;
         while (i < budget && chunk[i] != '\n' && chunk[i] != '\r')
             ++i;
+        line.append(chunk, i);
         if (i < budget) {
-            const char end = chunk[i];
-            line.append(chunk.constData(), i);
             device.skip(i + 1);
-            skipPartner(device, end);
+            skipPartner(device, chunk[i]);
             return line;
         }
-        line.append(chunk.constData(), i);
         device.skip(i);
         if (maximum > 0 && line.size() >= maximum)
             return line; // a longer line comes back in pieces
@@ -56,20 +58,21 @@ QByteArray ReadCsvRecordAnsi(QIODevice &device)
 {
     QByteArray record;
     bool quoted = false;
+    char chunk[ChunkSize];
     for (;;) {
-        const QByteArray chunk = device.peek(ChunkSize);
-        if (chunk.isEmpty())
+        const qsizetype got = device.peek(chunk, ChunkSize);
+        if (got <= 0)
             return record; // the end of the file ends the record and any quoted stretch
         qsizetype i = 0;
-        for (; i < chunk.size(); ++i) {
+        for (; i < got; ++i) {
             const char c = chunk[i];
             if (c == '"')
                 quoted = !quoted;
             else if (!quoted && (c == '\n' || c == '\r'))
                 break;
         }
-        record.append(chunk.constData(), i);
-        if (i < chunk.size()) {
+        record.append(chunk, i);
+        if (i < got) {
             device.skip(i + 1);
             skipPartner(device, chunk[i]);
             return record;
@@ -78,7 +81,8 @@ QByteArray ReadCsvRecordAnsi(QIODevice &device)
     }
 }
 
-namespace {
+namespace
+{
 
 bool readWideChar(QIODevice &device, char16_t &c)
 {
@@ -110,7 +114,8 @@ QString ReadCsvRecordWide(QIODevice &device)
             quoted = !quoted;
         } else if (!quoted && (c == u'\n' || c == u'\r')) {
             char16_t next = 0;
-            if (peekWideChar(device, next) && ((c == u'\n' && next == u'\r') || (c == u'\r' && next == u'\n')))
+            if (peekWideChar(device, next) &&
+                ((c == u'\n' && next == u'\r') || (c == u'\r' && next == u'\n')))
                 device.skip(2);
             return record;
         }

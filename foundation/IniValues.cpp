@@ -8,7 +8,8 @@
 
 #include <atomic>
 
-namespace {
+namespace
+{
 
 std::atomic<bool> splashFlag{true};
 

@@ -9,7 +9,8 @@
 #include <QLockFile>
 #include <QRegularExpression>
 
-namespace {
+namespace
+{
 
 constexpr const char *BookkeepingName = "WzhTemp.ini";
 constexpr const char *RecoverySection = "WzhTemp";
@@ -21,7 +22,8 @@ constexpr const char *TempSection = "TempFiles";
 class BookkeepingLock
 {
 public:
-    explicit BookkeepingLock(const QString &bookkeepingFile) : m_lock(bookkeepingFile + QStringLiteral(".lock"))
+    explicit BookkeepingLock(const QString &bookkeepingFile)
+        : m_lock(bookkeepingFile + QStringLiteral(".lock"))
     {
         m_lock.setStaleLockTime(30000);
         m_lock.tryLock(10000);

@@ -12,7 +12,8 @@
 
 #include "foundation/AppFolders.h"
 
-namespace wzhtest {
+namespace wzhtest
+{
 
 class FolderSandbox
 {

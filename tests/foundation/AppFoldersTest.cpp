@@ -28,7 +28,8 @@ TEST(AppFolders, FreshNormalInstallReadsBesideProgramAndWritesToConfigFolder)
     const QString written = box.settingsFolder() + "/Wurzelhain.ini";
     EXPECT_EQ(GetSettingsFileName(false), written);
     EXPECT_EQ(FolderSandbox::read(written), QByteArray("[Allgemein]\r\nZahl=7\r\n\r\n"));
-    EXPECT_FALSE(QFileInfo::exists(box.program() + "/Data/Wurzelhain.ini")) << "the Data folder is never written";
+    EXPECT_FALSE(QFileInfo::exists(box.program() + "/Data/Wurzelhain.ini"))
+        << "the Data folder is never written";
 
     EXPECT_EQ(GetAppDataFileName("WzhTemp.ini"), box.settingsFolder() + "/WzhTemp.ini");
     EXPECT_EQ(GetUserDataFilePath("EVEN_INDI"), box.home() + "/Documents/Wurzelhain/EVEN_INDI");
@@ -111,7 +112,8 @@ TEST(AppFolders, ShippedFilesAreFoundBesideTheBinFolder)
 TEST(AppFolders, TheRealProgramFindsTheBuildTreeData)
 {
     // The test program runs from build/bin, whose ../data holds the language files.
-    EXPECT_TRUE(QFileInfo::exists(GetProgramFilePath("German.lng"))) << GetProgramFilePath("German.lng").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(GetProgramFilePath("German.lng")))
+        << GetProgramFilePath("German.lng").toStdString();
 }
 
 TEST(AppFolders, OutputAndSaveFoldersFollowPresetsAndOpenFile)
@@ -159,7 +161,8 @@ TEST(AppFolders, CombinePath)
         EXPECT_EQ(CombinePath(c.folder, c.name), c.expected) << c.folder << " + " << c.name;
 }
 
-namespace {
+namespace
+{
 
 void makeLink(const QString &target, const QString &link)
 {
@@ -176,7 +179,8 @@ TEST(AppFolders, RemovableDevicesFromSysfs)
     QTemporaryDir dir;
     const QString sys = dir.path();
     const QString sata = sys + "/devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda";
-    const QString usb = sys + "/devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb";
+    const QString usb =
+        sys + "/devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb";
     const QString mmc = sys + "/devices/platform/mmc0/mmc_host/mmc0/mmc0:0001/block/mmcblk0";
     const QString dm = sys + "/devices/virtual/block/dm-0";
     for (const QString &disk : {sata, usb, mmc}) {

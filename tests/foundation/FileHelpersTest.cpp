@@ -57,8 +57,8 @@ TEST(FileHelpers, NamePartsAndExtensions)
 
     const struct {
         const char *name, *ext;
-    } exts[] = {{"a.jpg", ".jpg"},         {"b.JPEG", ".JPEG"},  {"c.php?x=1", ""},
-                {"scan_19xx.t_f", ".t_f"}, {"noext", ""},        {"https://x.org/y/z", ""}};
+    } exts[] = {{"a.jpg", ".jpg"},         {"b.JPEG", ".JPEG"}, {"c.php?x=1", ""},
+                {"scan_19xx.t_f", ".t_f"}, {"noext", ""},       {"https://x.org/y/z", ""}};
     for (const auto &e : exts)
         EXPECT_EQ(GetValidFileExt(e.name), e.ext) << e.name;
 
@@ -118,7 +118,8 @@ TEST(FileHelpers, DiskFilesKindsAndComparison)
     EXPECT_FALSE(IsLoadablePictureFile(dir.filePath("gone.png")));
 }
 
-namespace {
+namespace
+{
 
 QList<QByteArray> allLines(const QByteArray &bytes, qsizetype maximum)
 {
@@ -164,7 +165,8 @@ TEST(FileReaders, LongGedcomLinesComeBackWhole)
     EXPECT_EQ(allLines(longValue + "\n", 19999).size(), 2);
 }
 
-namespace {
+namespace
+{
 
 QList<QByteArray> csvRecords(const QByteArray &bytes)
 {
@@ -205,8 +207,9 @@ TEST(FileReaders, CsvRecordsKeepQuotedSeparatorsAndLineBreaks)
                            "ller; Hans\";\"Berlin\r\nMitte\";x\n"
                            "\n"
                            "letzte\r";
-    EXPECT_EQ(csvRecords(csv), (QList<QByteArray>{"Name;Ort;Notiz", "a;\"b\"\"c\";\"d\ne\"", "f",
-                                                  "\"M\xFCller; Hans\";\"Berlin\r\nMitte\";x", "", "letzte"}));
+    EXPECT_EQ(csvRecords(csv),
+              (QList<QByteArray>{"Name;Ort;Notiz", "a;\"b\"\"c\";\"d\ne\"", "f",
+                                 "\"M\xFCller; Hans\";\"Berlin\r\nMitte\";x", "", "letzte"}));
     EXPECT_EQ(csvRecords("a;\"open\nquote\nto the end"), (QList<QByteArray>{"a;\"open\nquote\nto the end"}));
 
     const QList<QString> expected{QStringLiteral("a;\"b\nc\""), QStringLiteral("d\u20AC")};

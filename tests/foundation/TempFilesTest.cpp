@@ -20,7 +20,8 @@
 
 using wzhtest::FolderSandbox;
 
-namespace {
+namespace
+{
 
 QByteArray bookkeeping(const QTemporaryDir &dir)
 {
@@ -62,7 +63,8 @@ TEST(TempFiles, LeftoverOfEndedRunIsFoundAndGoneFilesAreDropped)
     FolderSandbox::write(dir.filePath("~temp1.jpg"), "jpg");
     TTempFileBookkeeping books(dir.path());
     EXPECT_EQ(books.FindLeftoverTempFile(), "~temp2.wzh");
-    EXPECT_EQ(bookkeeping(dir), QByteArray("[WzhTemp]\r\n1=~temp2.wzh\r\n2=~temp3.wzh\r\n\r\n[TempFiles]\r\n\r\n"));
+    EXPECT_EQ(bookkeeping(dir),
+              QByteArray("[WzhTemp]\r\n1=~temp2.wzh\r\n2=~temp3.wzh\r\n\r\n[TempFiles]\r\n\r\n"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("~temp1.jpg")));
 
     // After the user decided, the leftover goes with its entry; the next one comes up.
@@ -101,7 +103,8 @@ TEST(TempFiles, OwnEntriesAreNoLeftoversAndOnlyOwnTempFilesAreDeleted)
     EXPECT_TRUE(QFileInfo::exists(mine.FilePath(otherTemp))) << "the other run's temporary file stays";
     EXPECT_TRUE(QFileInfo::exists(mine.FilePath(otherRecovery)));
     const QByteArray list = bookkeeping(dir);
-    EXPECT_TRUE(list.contains(otherTemp.toLatin1()) && list.contains(otherRecovery.toLatin1())) << list.data();
+    EXPECT_TRUE(list.contains(otherTemp.toLatin1()) && list.contains(otherRecovery.toLatin1()))
+        << list.data();
     EXPECT_FALSE(list.contains(myRecovery.toLatin1() + "\r\n")) << list.data();
 }
 
@@ -147,7 +150,8 @@ TEST(DISABLED_TempFilesChild, Run)
     _exit(0); // like a crash: no destructor releases anything
 }
 
-namespace {
+namespace
+{
 
 void startChild(QProcess &process, const QString &folder, const char *mode)
 {

@@ -9,7 +9,8 @@
 
 #include "common/QtPrinters.h"
 
-namespace {
+namespace
+{
 
 QByteArray readAll(const QString &path)
 {
@@ -94,8 +95,8 @@ TEST(IniFile, NumbersBooleansAndColours)
         int def;
         int expected;
     };
-    const Case cases[] = {{"hex", 0, 31}, {"dollar", 0, 255}, {"neg", 0, -12}, {"abc", 42, 42},
-                          {"empty", 42, 42}, {"big", 7, 7},  {"missing", -3, -3}};
+    const Case cases[] = {{"hex", 0, 31},    {"dollar", 0, 255}, {"neg", 0, -12},    {"abc", 42, 42},
+                          {"empty", 42, 42}, {"big", 7, 7},      {"missing", -3, -3}};
     for (const Case &c : cases)
         EXPECT_EQ(ini.ReadInteger("n", c.key, c.def), c.expected) << c.key;
     EXPECT_EQ(ini.ReadInt64("n", "big", 0), 99999999999LL);
