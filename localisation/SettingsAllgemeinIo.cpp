@@ -1,7 +1,7 @@
 // Load step and save blocks of section "Allgemein".
+#include "localisation/LangTexts.h"
 #include "localisation/SettingsIo.h"
 #include "localisation/SettingsSectionIo.h"
-#include "localisation/SettingsServices.h"
 
 namespace
 {
@@ -258,10 +258,10 @@ void WritePlausiKeys(TIniFile &ini, const TSettings &s, const QString &lastFileN
 
     // An empty name (no language chosen yet in this run) would make the next
     // start look for a language file without a name; the file's choice stays.
-    const QByteArray language = SettingsServices::CurrentLanguage();
+    const QByteArray language = CurrentLanguageName();
     if (!language.isEmpty()) {
         w("LangName", language);
-        w("LangID", SettingsServices::CurrentLanguageId());
+        w("LangID", CurrentLangId());
     }
 }
 

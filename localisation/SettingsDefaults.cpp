@@ -4,8 +4,9 @@
 
 #include <limits>
 
+#include "foundation/AppFolders.h"
+#include "localisation/LangTexts.h"
 #include "localisation/SettingsSectionIo.h"
-#include "localisation/SettingsServices.h"
 #include "localisation/SettingsStore.h"
 
 namespace
@@ -70,7 +71,7 @@ QString DefaultDataFolder(const TSettingsEnvironment &env)
 {
     if (env.portable || env.documentsFolder.isEmpty())
         return programFolderOf(env);
-    return SettingsServices::JoinPath(env.documentsFolder, QStringLiteral("Wurzelhain"));
+    return CombinePath(env.documentsFolder, QStringLiteral("Wurzelhain"));
 }
 
 QString DefaultMediaFolder(const TSettingsEnvironment &env)
@@ -118,26 +119,25 @@ QString ResolvePicturePath(const QString &stored, const QString &folder)
 {
     if (stored.contains(QLatin1Char('/')) || stored.contains(QLatin1Char('\\')))
         return stored;
-    const QString path = SettingsServices::JoinPath(folder, stored);
+    const QString path = CombinePath(folder, stored);
     return QFileInfo(path).isFile() ? path : QString();
 }
 
 void DerivePictureFolders(TSettings &s, const TSettingsEnvironment &env)
 {
     const QString programFolder = programFolderOf(env);
-    const QString familyChartPics =
-        SettingsServices::JoinPath(s.Dateien.Familien, QStringLiteral("TafelPics"));
+    const QString familyChartPics = CombinePath(s.Dateien.Familien, QStringLiteral("TafelPics"));
     s.ChartPicturesFolder = QFileInfo(familyChartPics).isDir()
                                 ? familyChartPics
-                                : SettingsServices::JoinPath(programFolder, QStringLiteral("TafelPics"));
-    s.ProfilePicturesFolder = SettingsServices::JoinPath(programFolder, QStringLiteral("ProfilePics"));
+                                : CombinePath(programFolder, QStringLiteral("TafelPics"));
+    s.ProfilePicturesFolder = CombinePath(programFolder, QStringLiteral("ProfilePics"));
 }
 
 TSettings DefaultSettings(const TSettingsEnvironment &env)
 {
     TSettings s;
-    s.Textbausteine.eingesegnet = SettingsServices::LangText("blessed");
-    s.Textbausteine.Geburtsname = SettingsServices::LangText("BirthNameTag");
+    s.Textbausteine.eingesegnet = GetLangText("blessed");
+    s.Textbausteine.Geburtsname = GetLangText("BirthNameTag");
 
     const QString margin = DefaultMarginText(env.decimalSeparator);
     s.Raender = {margin, margin, margin, margin};
@@ -155,7 +155,7 @@ TSettings DefaultSettings(const TSettingsEnvironment &env)
     s.Allgemein.ExifAdjustOrientation = env.exifOrientationDefault;
     s.Allgemein.IconText = env.screenSize.width() > 800;
 
-    s.Tafel.TafelUeberschriftText = SettingsServices::LangTextFromFile("MyFamily");
+    s.Tafel.TafelUeberschriftText = ReadLangTextFromFile("MyFamily");
     s.Tafel.BackgroundPictureName =
         ResolvePicturePath(QStringLiteral("AntiquePaper.jpg"), s.ChartPicturesFolder);
     s.Tafel.MaleProfileFile =

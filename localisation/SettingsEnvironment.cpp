@@ -5,9 +5,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
-#include <QStandardPaths>
 
-#include "localisation/SettingsServices.h"
+#include "foundation/AppFolders.h"
 
 namespace
 {
@@ -23,10 +22,10 @@ std::optional<TSettingsEnvironment> &environmentOverride()
 TSettingsEnvironment SystemSettingsEnvironment()
 {
     TSettingsEnvironment env;
-    env.programFolder = SettingsServices::ProgramFolder();
-    env.documentsFolder = SettingsServices::DocumentsFolder();
-    env.picturesFolder = SettingsServices::PicturesFolder();
-    env.portable = SettingsServices::PortableLayout();
+    env.programFolder = GetProgramFolder();
+    env.documentsFolder = GetMyDocumentsFolder();
+    env.picturesFolder = GetMyPicturesFolder();
+    env.portable = IsPortableMode();
     const QString point = QLocale::system().decimalPoint();
     env.decimalSeparator = point.isEmpty() ? QLatin1Char('.') : point.at(0);
 

@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "foundation/TextEncoding.h"
+#include "foundation/TextUtils.h"
 #include "localisation/SettingsKeys.h"
 #include "localisation/SettingsSectionIo.h"
-#include "localisation/SettingsServices.h"
 #include "localisation/SettingsStore.h"
 
 QStringList ReadIgnoredPictureDescriptions(const QString &iniPath)
@@ -16,8 +17,7 @@ QStringList ReadIgnoredPictureDescriptions(const QString &iniPath)
         return masks;
     const TIniFile ini(iniPath);
     for (int n = 1;; ++n) {
-        const QString mask = SettingsServices::DecodeStoredText(
-            ini.ReadString("IgnoreExifDescription", QByteArray::number(n)));
+        const QString mask = AnsiOrUtf8ToWide(ini.ReadString("IgnoreExifDescription", QByteArray::number(n)));
         if (mask.isEmpty())
             break;
         masks.append(mask);
@@ -43,7 +43,7 @@ void ReadMarginAndFontSections(const TIniFile &ini, TSettings &s, const TSetting
     VisitMarginKeys(TSectionReader(ini, SettingsNames::Raender), margins);
     // A margin that is no number, or a negative one, gets the default.
     for (QString *margin : {&margins.links, &margins.rechts, &margins.oben, &margins.unten}) {
-        if (SettingsServices::TolerantFloat(*margin, -1, env.decimalSeparator) < 0.0)
+        if (StrToFloatTolerant(WideToAnsiOrUtf8(*margin), -1, env.decimalSeparator.toLatin1()) < 0.0)
             *margin = defaultMargin;
     }
     s.Raender = margins;

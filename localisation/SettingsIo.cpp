@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "localisation/SettingsServices.h"
+#include "foundation/TextEncoding.h"
 
 QByteArray FormatWinColor(TWinColor color, bool upperCase)
 {
@@ -30,7 +30,7 @@ void TSectionReader::operator()(const char *key, TWinColor &value) const
 void TSectionReader::operator()(const char *key, QString &value) const
 {
     if (m_ini.ValueExists(m_section, key))
-        value = SettingsServices::DecodeStoredText(m_ini.ReadString(m_section, key));
+        value = AnsiOrUtf8ToWide(m_ini.ReadString(m_section, key));
 }
 
 void TSectionReader::operator()(const char *key, QByteArray &value) const
@@ -61,7 +61,7 @@ void TSectionWriter::operator()(const char *key, TWinColor value) const
 
 void TSectionWriter::operator()(const char *key, const QString &value) const
 {
-    m_ini.WriteString(m_section, key, SettingsServices::EncodeStoredText(value));
+    m_ini.WriteString(m_section, key, WideToAnsiOrUtf8(value));
 }
 
 void TSectionWriter::operator()(const char *key, const QByteArray &value) const

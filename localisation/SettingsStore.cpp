@@ -6,11 +6,12 @@
 #include <QGuiApplication>
 
 #include "foundation/AppFolders.h"
+#include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
+#include "localisation/LangTexts.h"
 #include "localisation/SettingsKeys.h"
 #include "localisation/SettingsSectionIo.h"
-#include "localisation/SettingsServices.h"
 #include "platform/IniFile.h"
 
 bool InputFormSizeChanged = false;
@@ -60,9 +61,8 @@ void reportSaveFailure(const QString &path)
     if (reportedSaveFailure() == path)
         return;
     reportedSaveFailure() = path;
-    QString text = SettingsServices::LangText("SettingsNotSaved");
-    text.replace(QLatin1String("%s"), QDir::toNativeSeparators(path));
-    ShowAppMessageBox(text, MB_OK | MB_ICONWARNING);
+    ShowAppMessageBox(FormatLangTextStr("SettingsNotSaved", QDir::toNativeSeparators(path)),
+                      MB_OK | MB_ICONWARNING);
 }
 
 // A settings file its owner marked read-only is left alone, as the read-only
@@ -79,7 +79,7 @@ bool markedReadOnly(const QString &path)
 bool runBulkSave(const std::function<void(TIniFile &)> &write)
 {
     const TWaitCursor wait;
-    const QString path = SettingsServices::SettingsFileName(true);
+    const QString path = GetSettingsFileName(true);
     TIniFile ini(path);
     bool saved = !path.isEmpty() && !ini.loadFailed() && !markedReadOnly(path);
     if (saved) {
@@ -101,10 +101,10 @@ void LoadSettings()
     const TSettingsEnvironment env = CurrentSettingsEnvironment();
     TSettings s = DefaultSettings(env);
     s.IgnoredPictureDescriptions =
-        ReadIgnoredPictureDescriptions(SettingsServices::ShippedFilePath(QStringLiteral("Settings.ini")));
+        ReadIgnoredPictureDescriptions(GetProgramFilePath(QStringLiteral("Settings.ini")));
 
     // An unreadable file reads like a missing one: every value gets its default.
-    const TIniFile ini(SettingsServices::SettingsFileName(false));
+    const TIniFile ini(GetSettingsFileName(false));
     ReadTextBlockSection(ini, s);
     ReadInternetSearchSection(ini, s);
     ReadMarginAndFontSections(ini, s, env);
@@ -209,13 +209,13 @@ void ResetTextBlockTexts()
     const TTextBlockSettings defaults;
     t.geboren = defaults.geboren;
     t.getauft = defaults.getauft;
-    t.eingesegnet = SettingsServices::LangText("blessed");
+    t.eingesegnet = GetLangText("blessed");
     t.geheiratet = defaults.geheiratet;
     t.unverheiratet = defaults.unverheiratet;
     t.geschieden = defaults.geschieden;
     t.gestorben = defaults.gestorben;
     t.begraben = defaults.begraben;
-    t.Geburtsname = SettingsServices::LangText("BirthNameTag");
+    t.Geburtsname = GetLangText("BirthNameTag");
 }
 
 namespace
@@ -313,5 +313,5 @@ bool ShowAgain(TShowAgainFlag flag)
 void StoreShowAgainAnswer(TShowAgainFlag flag, bool showAgain)
 {
     showAgainMember(Settings(), flag) = showAgain;
-    SettingsServices::WriteSingleInteger(ShowAgainSection(flag), ShowAgainKey(flag), showAgain ? 1 : 0);
+    WriteIniInteger(ShowAgainSection(flag), ShowAgainKey(flag), showAgain ? 1 : 0);
 }
