@@ -286,6 +286,7 @@ public:
 
 private:
     friend class TAllData;
+    friend int RemapXrefsInNode(TMyData *node, const class TXrefMap &remap);
 
     enum : quint8 { FlagOutputMark = 1, FlagPreDestroyed = 2 };
 

@@ -386,7 +386,7 @@ void TRecordList::noteNumber(const QByteArray &xref, bool added)
         m_numbers.emplace(v + 1, last);
 }
 
-qint64 TRecordList::nextFreeNumber(qint64 start, const TXrefSet *exclusion) const
+qint64 TRecordList::nextFreeNumber(qint64 start, char letter, const TXrefSet *exclusion) const
 {
     qint64 n = start + 1;
     for (;;) {
@@ -397,7 +397,7 @@ qint64 TRecordList::nextFreeNumber(qint64 start, const TXrefSet *exclusion) cons
                 n = it->second + 1; // the end of a run in use is followed by a free number
         }
         if (exclusion && !exclusion->IsEmpty()) {
-            const QByteArray candidate = '@' + QByteArray(1, m_letter) + QByteArray::number(n) + '@';
+            const QByteArray candidate = '@' + QByteArray(1, letter) + QByteArray::number(n) + '@';
             if (exclusion->Contains(candidate)) {
                 ++n;
                 continue;

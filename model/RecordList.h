@@ -73,8 +73,7 @@ private:
     void restoreSorted();
     /// Smallest n > start for which "@" + letter + n + "@" is neither listed
     /// nor in the exclusion set.
-    qint64 nextFreeNumber(qint64 start, const TXrefSet *exclusion) const;
-    char letter() const { return m_letter; }
+    qint64 nextFreeNumber(qint64 start, char letter, const TXrefSet *exclusion) const;
 
     void ensureOrdered() const;
     void rebuildHash() const;

@@ -118,7 +118,9 @@ bool TXrefSet::Contains(QByteArrayView xref) const
 
 void TXrefMap::Insert(QByteArrayView oldXref, const QByteArray &newXref)
 {
-    m_map.insert(XrefText::Folded(oldXref), newXref);
+    const QByteArray key = XrefText::Folded(oldXref);
+    if (!m_map.contains(key))
+        m_map.insert(key, newXref);
 }
 
 const QByteArray *TXrefMap::Find(QByteArrayView xref) const

@@ -58,6 +58,7 @@ private:
 class TXrefMap
 {
 public:
+    /// Maps the old xref unless it (or a spelling differing in case) is mapped already.
     void Insert(QByteArrayView oldXref, const QByteArray &newXref);
     /// The new xref for a value, or null when the value is not mapped.
     const QByteArray *Find(QByteArrayView xref) const;
