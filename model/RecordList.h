@@ -55,6 +55,7 @@ public:
 
 private:
     friend class TAllData;
+    friend class TXrefMap;
 
     struct Entry {
         QByteArray xref;

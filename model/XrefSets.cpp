@@ -1,6 +1,7 @@
 #include "model/XrefSets.h"
 
 #include "model/NodeValue.h"
+#include "model/RecordList.h"
 
 namespace XrefText
 {
@@ -116,6 +117,19 @@ bool TXrefSet::Contains(QByteArrayView xref) const
     return m_items.contains(k.key);
 }
 
+TXrefMap::TXrefMap(const TRecordList *oldList, std::vector<QByteArray> newByPosition)
+    : m_list(oldList), m_byPosition(std::move(newByPosition))
+{
+    for (const QByteArray &x : m_byPosition)
+        m_listed += x.isEmpty() ? 0 : 1;
+}
+
+const QByteArray &TXrefMap::NewXrefAt(std::size_t p) const
+{
+    static const QByteArray none;
+    return p < m_byPosition.size() ? m_byPosition[p] : none;
+}
+
 void TXrefMap::Insert(QByteArrayView oldXref, const QByteArray &newXref)
 {
     const QByteArray key = XrefText::Folded(oldXref);
@@ -125,6 +139,11 @@ void TXrefMap::Insert(QByteArrayView oldXref, const QByteArray &newXref)
 
 const QByteArray *TXrefMap::Find(QByteArrayView xref) const
 {
+    if (m_list && m_listed > 0) {
+        const int i = m_list->findSlotEntry(xref);
+        if (i >= 0 && std::size_t(i) < m_byPosition.size() && !m_byPosition[i].isEmpty())
+            return &m_byPosition[i];
+    }
     if (m_map.isEmpty())
         return nullptr;
     const FoldedKey k(xref);
@@ -134,7 +153,7 @@ const QByteArray *TXrefMap::Find(QByteArrayView xref) const
 
 const QByteArray *TXrefMap::Find(const TNodeValue &value) const
 {
-    if (m_map.isEmpty() || value.isEmpty())
+    if (IsEmpty() || value.isEmpty())
         return nullptr;
     char buffer[64];
     QByteArray spill;

@@ -8,7 +8,10 @@
 #include <QSet>
 #include <QStringView>
 
+#include <vector>
+
 class TNodeValue;
+class TRecordList;
 
 namespace XrefText
 {
@@ -58,14 +61,25 @@ private:
 class TXrefMap
 {
 public:
+    TXrefMap() = default;
+    /// The old xrefs are the entries of a record list: the entry at list
+    /// position p gets newByPosition[p] (an empty text: unchanged). The list
+    /// must stay as it is while the map is used.
+    TXrefMap(const TRecordList *oldList, std::vector<QByteArray> newByPosition);
+
     /// Maps the old xref unless it (or a spelling differing in case) is mapped already.
     void Insert(QByteArrayView oldXref, const QByteArray &newXref);
     /// The new xref for a value, or null when the value is not mapped.
     const QByteArray *Find(QByteArrayView xref) const;
     const QByteArray *Find(const TNodeValue &value) const;
-    qsizetype Size() const { return m_map.size(); }
-    bool IsEmpty() const { return m_map.isEmpty(); }
+    /// The new xref given for list position p (empty when none).
+    const QByteArray &NewXrefAt(std::size_t p) const;
+    qsizetype Size() const { return m_map.size() + m_listed; }
+    bool IsEmpty() const { return Size() == 0; }
 
 private:
     QHash<QByteArray, QByteArray> m_map;
+    const TRecordList *m_list = nullptr;
+    std::vector<QByteArray> m_byPosition;
+    qsizetype m_listed = 0;
 };

@@ -118,20 +118,13 @@ int TAllData::ShortenLongXrefs()
 
     int changedLinks = 0;
     TXrefSet pending;
-    struct Change {
-        int position;
-        QByteArray oldXref;
-        QByteArray newXref;
-    };
-    std::vector<Change> changes;
-    // Records of types added while shortening (none are) would not be visited.
     for (std::size_t t = 0; t < m_types.size(); ++t) {
         TRecordList *list = m_types[t].get();
         const QByteArray type = list->GetType();
         const bool persons = type == "INDI";
         pending.Clear();
-        changes.clear();
-        const int count = list->Count();
+        const int count = list->Count(); // orders the list: positions below are list positions
+        std::vector<QByteArray> newByPosition;
         for (int p = 0; p < count; ++p) {
             if (progress && services.ProgressStep)
                 services.ProgressStep();
@@ -140,7 +133,9 @@ int TAllData::ShortenLongXrefs()
                 continue;
             const QByteArray newXref = MakeShortXref(type, listed, pending);
             pending.Insert(newXref);
-            changes.push_back({p, listed, newXref});
+            if (newByPosition.empty())
+                newByPosition.resize(std::size_t(count));
+            newByPosition[std::size_t(p)] = newXref;
             if (tracing())
                 trace(QString::fromLatin1(listed + " = " + QByteArray::number(p) + " = " + newXref));
             // The record takes the new xref at once; the list keeps the old one until the links changed.
@@ -151,19 +146,20 @@ int TAllData::ShortenLongXrefs()
             else
                 record->SetXref(newXref);
         }
-        if (changes.empty())
+        if (newByPosition.empty())
             continue;
-        TXrefMap remap;
-        for (const Change &c : changes)
-            remap.Insert(c.oldXref, c.newXref);
+        const TXrefMap remap(list, std::move(newByPosition));
         changedLinks += ChangeLinks(remap);
         trace(QStringLiteral("CorrectingLinks 2:"));
         // Positions are those of the ordering above; the list is re-sorted when next asked.
-        for (const Change &c : changes) {
+        for (int p = 0; p < count; ++p) {
+            const QByteArray &newXref = remap.NewXrefAt(std::size_t(p));
+            if (newXref.isEmpty())
+                continue;
             if (tracing())
-                trace(QString::fromLatin1(c.oldXref + " = " + QByteArray::number(c.position) + " = " +
-                                          c.newXref));
-            list->setXrefAt(c.position, c.newXref);
+                trace(QString::fromLatin1(list->m_entries[std::size_t(p)].xref + " = " +
+                                          QByteArray::number(p) + " = " + newXref));
+            list->setXrefAt(p, newXref);
         }
     }
 
