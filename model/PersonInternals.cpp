@@ -185,9 +185,3 @@ void RegisterPersonServices()
     s.PersonRemoved = &personRemoved;
     s.Mark = &personMark;
 }
-
-namespace {
-// Persons exist only through this unit, so installing the services when it is
-// loaded covers every database that holds persons.
-const bool servicesRegistered = (RegisterPersonServices(), true);
-} // namespace
