@@ -172,7 +172,7 @@ protected:
 
 TEST_F(FamilyNavigation, FixtureIsConsistent)
 {
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 TEST_F(FamilyNavigation, ParentsComeFromTheFirstParentFamily)
@@ -324,7 +324,7 @@ TEST_F(FamilyNavigation, ScriptedEditsKeepEveryLinkTwoSided)
     EXPECT_EQ(max->GetMother(), lisa);
     EXPECT_EQ(bernd->GetFamilyCount(), 1) << "the family of Bernd alone was dropped";
     EXPECT_FALSE(lisa->AddChild(max));
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 
     // Karl becomes Fritz's father: F5 stays with Peter and Maria, Fritz's two
     // FAMC lines to F4 become one.
@@ -333,21 +333,21 @@ TEST_F(FamilyNavigation, ScriptedEditsKeepEveryLinkTwoSided)
     EXPECT_EQ(fritz->GetMother(), maria);
     EXPECT_EQ(fritz->CountParentFamilies(), 1);
     EXPECT_EQ(peter->GetFamilyCount(), 1);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 
     // Maria's first partner Peter is replaced by Otto: Peter loses his FAMS line.
     EXPECT_TRUE(maria->SetPartner(0, otto));
     EXPECT_EQ(maria->GetPartner(0), otto);
     EXPECT_EQ(peter->GetFamilyCount(), 0);
     EXPECT_EQ(otto->GetFamilyCount(), 2);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 
     // Emil loses his father and stays with Maria in a family of her alone.
     karl->UnlinkChild(emil);
     EXPECT_EQ(emil->GetFather(), nullptr);
     EXPECT_EQ(emil->GetMother(), maria);
     EXPECT_EQ(maria->GetFamilyCount(), 3);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 
     // The first marriage of Karl and Anna goes with its links.
     const int before = familyCount();
@@ -356,7 +356,7 @@ TEST_F(FamilyNavigation, ScriptedEditsKeepEveryLinkTwoSided)
     EXPECT_EQ(clara->GetFather(), nullptr);
     EXPECT_EQ(clara->CountParentFamilies(), 0);
     EXPECT_EQ(karl->GetFamilyCount(), 1);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 
     // David gets Anna back as mother; Max marries Clara as his second family.
     david->SetMother(anna);
@@ -365,7 +365,7 @@ TEST_F(FamilyNavigation, ScriptedEditsKeepEveryLinkTwoSided)
     EXPECT_EQ(max->GetFamilyCount(), 2);
     EXPECT_EQ(max->GetPartner(1), clara);
     EXPECT_EQ(clara->GetPartner(0), max);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 
     // Lisa takes Max out of their family; Karl's marriage to Maria ends.
     EXPECT_TRUE(lisa->RemoveChildOfFamily(0, max));
@@ -373,14 +373,14 @@ TEST_F(FamilyNavigation, ScriptedEditsKeepEveryLinkTwoSided)
     EXPECT_FALSE(karl->SetPartner(0, nullptr));
     EXPECT_EQ(karl->GetFamilyCount(), 0);
     EXPECT_EQ(fritz->GetFather(), nullptr);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 
     // Mother changes twice and back: no family is left behind empty.
     const int families = familyCount();
     clara->SetMother(maria);
     clara->SetMother(nullptr);
     EXPECT_EQ(familyCount(), families);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 // ---- parents -------------------------------------------------------------------------------
@@ -424,7 +424,7 @@ TEST_F(ParentLinks, SetFatherNullMovesTheChildToTheMotherAlone)
     EXPECT_EQ(p("@I3@")->GetMother(), p("@I2@"));
     EXPECT_NE(db.FindRecord("FAM", QByteArrayView("@F1@")), nullptr) << "the couple's family stays";
     EXPECT_NE(p("@I3@")->GetFirstParentFamily(), db.FindRecord("FAM", QByteArrayView("@F1@")));
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 TEST_F(ParentLinks, SetFatherOnTheOnlyChildOfAMotherDropsHerLoneFamily)
@@ -436,7 +436,7 @@ TEST_F(ParentLinks, SetFatherOnTheOnlyChildOfAMotherDropsHerLoneFamily)
     EXPECT_EQ(p("@I5@")->GetFather(), p("@I4@"));
     EXPECT_EQ(p("@I5@")->GetMother(), p("@I6@"));
     EXPECT_EQ(p("@I6@")->GetFamilyCount(), 1);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 TEST_F(ParentLinks, UnlinkFatherWithoutDeletingKeepsTheChildlessCouple)
@@ -445,11 +445,11 @@ TEST_F(ParentLinks, UnlinkFatherWithoutDeletingKeepsTheChildlessCouple)
     EXPECT_NE(db.FindRecord("FAM", QByteArrayView("@F1@")), nullptr);
     EXPECT_EQ(p("@I1@")->GetChildCount(), 0);
     EXPECT_EQ(p("@I3@")->GetMother(), p("@I2@"));
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
     // Unlinking the mother too leaves the child without any parent family.
     p("@I3@")->UnlinkMother(true);
     EXPECT_EQ(p("@I3@")->CountParentFamilies(), 0);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 TEST_F(ParentLinks, AddChildReplacesTheParentOfTheSameRole)
@@ -459,7 +459,7 @@ TEST_F(ParentLinks, AddChildReplacesTheParentOfTheSameRole)
     EXPECT_EQ(p("@I3@")->GetFather(), p("@I4@"));
     EXPECT_EQ(p("@I3@")->GetMother(), p("@I2@"));
     EXPECT_FALSE(p("@I1@")->HasChild(p("@I3@")));
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
     EXPECT_FALSE(p("@I4@")->AddChild(nullptr));
     EXPECT_FALSE(p("@I4@")->AddChild(p("@I4@")));
 }
@@ -486,7 +486,7 @@ TEST_F(ParentLinks, MoveChildHereKeepsFurtherParentFamilies)
     EXPECT_EQ(child->GetFirstParentFamily(), target);
     EXPECT_EQ(child->GetParentFamily(1), f2);
     EXPECT_FALSE(f1->HasChildPerson(child));
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 // ---- families by index and partner linking ---------------------------------------------------
@@ -549,7 +549,7 @@ TEST_F(FamilyIndex, RepairGivesTheDanglingLineANewFamily)
     EXPECT_TRUE(hans->IsChanged());
     EXPECT_TRUE(DataChanged);
     EXPECT_EQ(hans->RepairDanglingFamilyLinks(), 0);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 TEST_F(FamilyIndex, GetFamilyExCreatesMissingFamiliesUpToTheIndex)
@@ -564,7 +564,7 @@ TEST_F(FamilyIndex, GetFamilyExCreatesMissingFamiliesUpToTheIndex)
     EXPECT_EQ(anna->GetFamily(3), third);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(anna->GetFamily(i)->GetValueAt("WIFE"), "@I2@") << i;
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 TEST_F(FamilyIndex, DeleteFamilyOnADanglingLineRemovesOnlyTheLine)
@@ -592,7 +592,7 @@ TEST_F(FamilyIndex, SetPartnerCreatesFamiliesAndKeepsBothSides)
     EXPECT_TRUE(hans->SetPartner(0, eva));
     EXPECT_EQ(p("@I2@")->GetFamilyCount(), 0);
     EXPECT_EQ(eva->GetFamilyCount(), 2);
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
     EXPECT_FALSE(hans->SetPartner(-1, eva));
     EXPECT_FALSE(hans->SetPartner(0, hans));
 }
@@ -627,7 +627,7 @@ TEST_F(FamilyIndex, SetPartnerInAFamilyNamingNeitherChoosesRolesBySex)
         EXPECT_TRUE(p(r.partner)->FindChildWithValue("FAMS", QString::fromLatin1(family->GetXref())));
         person->DeleteFamily(i);
     }
-    EXPECT_EQ(CheckLinks(db), QStringList());
+    EXPECT_EQ(LinkProblems(db), "");
 }
 
 TEST_F(FamilyIndex, MarriageDateAndPlaceKeepTheMarriageMark)

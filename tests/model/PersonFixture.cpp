@@ -119,6 +119,11 @@ QStringList CheckLinks(const TAllData &db)
     return problems;
 }
 
+std::string LinkProblems(const TAllData &db)
+{
+    return CheckLinks(db).join(QLatin1Char('\n')).toStdString();
+}
+
 PersonTestBase::PersonTestBase()
 {
     PersonChainHead = nullptr;

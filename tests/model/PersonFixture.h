@@ -11,17 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[' << list.join(QLatin1String(" | ")).toStdString() << ']';
-}
+#include <string>
 
 class TMyData;
 class TPerson;
@@ -45,6 +35,8 @@ QString Name(const TPerson *person);
 /// reverse for every HUSB, WIFE and CHIL line; lines naming no record; a person
 /// or family linked twice the same way.
 QStringList CheckLinks(const TAllData &db);
+/// The same, one problem a line, as a plain string for readable test failures.
+std::string LinkProblems(const TAllData &db);
 
 /// A database of its own for each test, and the program-wide state of the open
 /// file reset before and after.
