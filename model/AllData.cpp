@@ -108,7 +108,7 @@ TRecordList *TAllData::listFor(QByteArrayView type, bool create)
         return list;
     if (!create)
         return nullptr;
-    m_types.push_back(std::make_unique<TRecordList>(type));
+    m_types.push_back(std::make_unique<TRecordList>(type, this));
     return m_types.back().get();
 }
 
@@ -342,14 +342,13 @@ bool TAllData::RemoveRecord(QByteArrayView type, QByteArrayView xref)
 
 void TAllData::unlistRecordNode(TMyData *node)
 {
-    const QByteArrayView mapped = mapFamilyLinkType(node->GetTag());
-    TRecordList *list = GetRecordList(mapped);
+    TRecordList *list = node->m_rec ? node->m_rec->list : nullptr;
     if (!list)
-        return;
-    int i = list->storageIndexOfNode(node, false);
+        return; // not listed (a copy of a record, or a detached node)
+    int i = list->storageIndexOfNode(node, true);
     if (i < 0)
-        return; // a copy or a record listed elsewhere: nothing of ours to unlist
-    if (isType(mapped, "FAM")) {
+        return;
+    if (isType(list->GetType(), "FAM")) {
         cleanUpFamilyLinks(node);
         i = list->storageIndexOfNode(node, true);
         if (i < 0)

@@ -5,6 +5,7 @@
 #include "model/AllData.h"
 #include "model/ModelServices.h"
 #include "model/NodePool.h"
+#include "model/RecordList.h"
 #include "model/WalkStack.h"
 
 #include <cstdlib>
@@ -66,10 +67,10 @@ void TMyData::beforeDestroy()
     m_flags |= FlagPreDestroyed;
     if (FreeingWholeFile)
         return;
-    if (m_rec && !m_rec->xref.isEmpty()) {
-        if (TAllData *db = GetAllData())
-            db->unlistRecordNode(this);
-    }
+    // A listed record leaves its list (also one without xref, so no list
+    // keeps a pointer to a freed node).
+    if (m_rec && m_rec->list)
+        m_rec->list->GetDatabase()->unlistRecordNode(this);
     if (m_level == 1) {
         if (auto hook = ModelServices().FactDestroyed)
             hook(this);
@@ -311,6 +312,14 @@ TPerson *TMyData::GetOwnerPerson() const
     return GetRoot()->GetOwnerPersonField();
 }
 
+TAllData *TMyData::GetDatabase() const
+{
+    const TMyData *root = GetRoot();
+    if (root->m_rec && root->m_rec->list)
+        return root->m_rec->list->GetDatabase();
+    return GetAllData();
+}
+
 TMyData *TMyData::GetChild(int i) const
 {
     return (i >= 0 && quint32(i) < m_count) ? m_kids[i] : nullptr;
@@ -530,7 +539,7 @@ bool TMyData::ContainsTagValue(QByteArrayView tag, const QString &value) const
     const TagId id = LookupTag(tag);
     if (id == UnknownTag)
         return false;
-    TAllData *db = GetAllData();
+    TAllData *db = GetDatabase();
     QSet<const TMyData *> followed; // family records already searched (guards cycles)
     TWalkStack<const TMyData *> stack;
     stack.push(this);
@@ -721,7 +730,7 @@ bool TMyData::SortChildrenByDate(TDateSortKeyFunction dateSortKey)
 
 int TMyData::CountFamilyMembers() const
 {
-    TAllData *db = GetAllData();
+    TAllData *db = GetDatabase();
     if (!db)
         return 0;
     int n = 0;
@@ -759,7 +768,7 @@ int TMyData::CountMarkedFamilyMembers()
 
 int TMyData::GetChildLinkIndex(const TPerson *person) const
 {
-    TAllData *db = GetAllData();
+    TAllData *db = GetDatabase();
     const QByteArray xref = db ? db->GetPersonXref(person) : QByteArray();
     if (xref.isEmpty())
         return -1;
@@ -779,7 +788,7 @@ int TMyData::GetChildLinkIndex(const TPerson *person) const
 TPerson *TMyData::GetLinkedPerson()
 {
     if (!m_linkedPerson && !m_value.isEmpty()) {
-        if (TAllData *db = GetAllData()) {
+        if (TAllData *db = GetDatabase()) {
             const QString value = m_value.toString();
             m_linkedPerson = db->FindPerson(QStringView(value));
         }

@@ -48,6 +48,7 @@
 
 class TPerson;
 class TAllData;
+class TRecordList;
 
 /// Name=value lines applied to nodes whose value is looked up ignoring case:
 /// the key is the node value in toCaseFolded() form, the entry the lines.
@@ -301,11 +302,15 @@ public:
     /// Adds the CSV column paths of a family's nodes to the database's FamilyTagPaths.
     static void CollectFamilyTagPaths(const TMyData *node);
 
+    /// The database the node's record is listed in, else the current one.
+    TAllData *GetDatabase() const;
+
     /// Bytes this node and its subtree occupy (nodes, child lists, values).
     std::size_t MemoryFootprint() const;
 
 private:
     friend class TAllData;
+    friend class TRecordList;
     friend int RemapXrefsInNode(TMyData *node, const class TXrefMap &remap);
 
     enum : quint8 { FlagOutputMark = 1, FlagPreDestroyed = 2 };
@@ -313,6 +318,7 @@ private:
     struct RecordInfo {
         QByteArray xref;
         TPerson *owner = nullptr;
+        TRecordList *list = nullptr; // the record list this node is listed in
     };
 
     TMyData **kidNodes() const { return m_kids; }

@@ -238,7 +238,7 @@ bool TMyData::HasPathThroughLinks(QByteArrayView path) const
         // A missing step on a link continues in the linked record with that step alone.
         if (!n->ValueIsXref())
             return false;
-        TAllData *db = GetAllData();
+        TAllData *db = n->GetDatabase();
         const TMyData *record = db ? db->FindRecord(n->GetTag(), n->m_value.toString()) : nullptr;
         if (!record || followed.contains(record))
             return false;
@@ -326,7 +326,7 @@ void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldVal
         return;
     placNode->SetValueAt("_LOC", QString::fromLatin1(locXref));
     placNode->DeleteAt("MAP");
-    TAllData *db = GetAllData();
+    TAllData *db = placNode->GetDatabase();
     const TMyData *location = db ? db->FindRecord("_LOC", QByteArrayView(locXref)) : nullptr;
     if (!location)
         return;

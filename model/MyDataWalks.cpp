@@ -93,7 +93,7 @@ bool countsForColumn(const TMyData *node, const QByteArray &path, std::initializ
         return false;
     if (!node->ValueIsXref() || isOneOf(path, listed))
         return true;
-    const TAllData *db = GetAllData();
+    const TAllData *db = node->GetDatabase();
     return db && db->FindPersonNode(QStringView(node->GetValue()));
 }
 
@@ -247,7 +247,7 @@ int TMyData::GetOccurrenceNumber(const TMyData *node)
 
 void TMyData::CollectTagPaths(const TMyData *node)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = node ? node->GetDatabase() : nullptr;
     if (!db || !node)
         return;
     struct Frame {
@@ -272,7 +272,7 @@ void TMyData::CollectTagPaths(const TMyData *node)
 
 void TMyData::CollectFamilyTagPaths(const TMyData *node)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = node ? node->GetDatabase() : nullptr;
     if (!db || !node)
         return;
     struct Frame {

@@ -39,7 +39,8 @@ bool lessOutput(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-TRecordList::TRecordList(QByteArrayView type) : m_type(type.toByteArray()), m_letter(firstAsciiLetter(type))
+TRecordList::TRecordList(QByteArrayView type, TAllData *database)
+    : m_type(type.toByteArray()), m_db(database), m_letter(firstAsciiLetter(type))
 {
 }
 
@@ -233,6 +234,7 @@ bool TRecordList::add(const QByteArray &xref, TMyData *node, bool checkDuplicate
         m_orderedPrefix == m_entries.size() && m_holes == 0 &&
         (!m_sortedMode || m_entries.empty() || !lessNormal(xref, m_entries.back().xref));
     m_entries.push_back(std::move(e));
+    node->recordInfo(true)->list = this;
     if (stillOrdered)
         m_orderedPrefix = m_entries.size();
     if (m_slots.empty())
@@ -249,6 +251,8 @@ void TRecordList::removeEntry(int storageIndex)
         return;
     hashErase(quint32(storageIndex));
     Entry &e = m_entries[storageIndex];
+    if (e.node->m_rec && e.node->m_rec->list == this)
+        e.node->m_rec->list = nullptr;
     e.node = nullptr;
     const QByteArray xref = std::move(e.xref);
     e.xref = QByteArray();

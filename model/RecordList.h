@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+class TAllData;
 class TMyData;
 class TPerson;
 class TXrefSet;
@@ -17,7 +18,7 @@ class TXrefSet;
 class TRecordList
 {
 public:
-    explicit TRecordList(QByteArrayView type);
+    TRecordList(QByteArrayView type, TAllData *database);
     ~TRecordList(); // frees neither the records nor the persons
 
     TRecordList(const TRecordList &) = delete;
@@ -25,6 +26,7 @@ public:
 
     /// The record type ("INDI", "FAM", "SOUR", "_LOC", ...).
     const QByteArray &GetType() const { return m_type; }
+    TAllData *GetDatabase() const { return m_db; }
 
     /// Number of records listed.
     int Count() const { return int(m_entries.size() - m_holes); }
@@ -84,6 +86,7 @@ private:
     qint64 numberOf(QByteArrayView xref) const;
 
     QByteArray m_type;
+    TAllData *m_db;
     char m_letter;
     bool m_acceptDuplicates = false;
     bool m_sortedMode = true;

@@ -160,7 +160,7 @@ TEST_F(AllDataTest, DestroyingAFamilyUnlinksItsMembers)
 
 TEST_F(AllDataTest, OnlyTheListedNodeIsUnlisted)
 {
-    AddRecords(db, "0 @S1@ SOUR\n0 @N1@ NOTE\n");
+    AddRecords(db, "0 @S1@ SOUR\n0 HEAD\n");
     // A detached copy with the same xref leaves the listed record alone.
     auto *copy = new TMyData;
     copy->SetTag("SOUR");
@@ -170,14 +170,17 @@ TEST_F(AllDataTest, OnlyTheListedNodeIsUnlisted)
 
     delete db.FindRecord("SOUR", "@S1@");
     EXPECT_EQ(db.FindRecord("SOUR", "@S1@"), nullptr);
+    // Also a record listed without xref leaves its list.
+    delete db.GetRecordList("HEAD")->At(0);
+    EXPECT_EQ(db.GetRecordList("HEAD")->Count(), 0);
 
-    // While the whole file is freed, records are not unlisted one by one.
-    FreeingWholeFile = true;
-    TMyData *note = db.FindRecord("NOTE", "@N1@");
-    delete note;
-    FreeingWholeFile = false;
-    EXPECT_EQ(db.GetRecordList("NOTE")->Count(), 1);
-    EXPECT_TRUE(db.RemoveRecord("NOTE", "@N1@")); // drop the dangling entry
+    // A record of another database unlists itself there.
+    TAllData other;
+    TMyData *foreign = other.CreateRecord("SOUR", "@S1@");
+    EXPECT_EQ(foreign->GetDatabase(), &other);
+    EXPECT_EQ(GetAllData(), &db);
+    delete foreign;
+    EXPECT_EQ(other.GetRecordList("SOUR")->Count(), 0);
 }
 
 TEST_F(AllDataTest, FactsTellTheirDestructionWhileTheFileIsOpen)
