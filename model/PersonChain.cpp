@@ -66,6 +66,14 @@ QCollator makeNameCollator()
     return collator;
 }
 
+// Names are case-folded before collation: not every collator honours case
+// insensitivity in its sort keys (the C locale compares code points), and the
+// sort and the insertion must agree.
+QString foldedName(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
 // Output order of xrefs: the shorter first, equal lengths without regard to case.
 int compareXrefs(const QByteArray &a, const QByteArray &b)
 {
@@ -191,7 +199,7 @@ int GetPersonBirthSortKey(const TPerson *person)
 int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, const QString &name2,
                                  const TPerson *person2)
 {
-    int r = makeNameCollator().compare(name1, name2);
+    int r = makeNameCollator().compare(foldedName(name1), foldedName(name2));
     r = r < 0 ? -1 : (r > 0 ? 1 : 0);
     if (r == 0 && person1 && person2) {
         const int k1 = GetPersonBirthSortKey(person1);
@@ -225,7 +233,7 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     entries.reserve(static_cast<std::size_t>(total));
     int position = 0;
     for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
-        entries.push_back({p, collator.sortKey(GetPersonSortName(p)), GetPersonBirthSortKey(p), position});
+        entries.push_back({p, collator.sortKey(foldedName(GetPersonSortName(p))), GetPersonBirthSortKey(p), position});
         if (report)
             progress(position, total, 1, phaseCount);
         ++position;
@@ -279,12 +287,12 @@ void InsertPersonIntoChainSorted(TPerson *person)
         PersonChainHead = person;
     } else {
         const QCollator collator = makeNameCollator();
-        const QString newName = GetPersonSortName(person);
+        const QString newName = foldedName(GetPersonSortName(person));
         const int newKey = GetPersonBirthSortKey(person);
         PersonChainHead = GetFirstPersonInChain(PersonChainHead);
         for (;;) {
             TPerson *at = PersonChainHead;
-            int r = collator.compare(GetPersonSortName(at), newName);
+            int r = collator.compare(foldedName(GetPersonSortName(at)), newName);
             if (r == 0) {
                 const int atKey = GetPersonBirthSortKey(at);
                 r = atKey == newKey ? 0 : (atKey > newKey ? 1 : -1);
