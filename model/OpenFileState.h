@@ -3,6 +3,8 @@
 // standard messages of file operations.
 #pragma once
 
+#include "model/ModelServices.h"  // FreeingWholeFile, PlaceIndexSuspended
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,7 +16,6 @@ struct TPersonGroupNode;
 
 extern TPerson *PersonChainHead;            ///< one person of the chain, null when empty
 extern TPersonGroupNode *PersonGroupHead;   ///< one node of the person group, null when empty
-// FreeingWholeFile (true only while CloseFamilyData runs) lives with the node class.
 extern bool DataChanged;                    ///< unsaved changes
 extern bool ChangedSinceRecoverySave;       ///< changed since the last recovery save
 extern std::int32_t DeletedPersonCount;     ///< persons deleted since loading or saving
