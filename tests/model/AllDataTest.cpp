@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         saved = ModelServices();
+        ModelServices().Person = {};  // fake persons here: no person class behind them
         events.clear();
     }
     void TearDown() override { ModelServices() = saved; }
