@@ -1,0 +1,225 @@
+// Cross-reference ids of the database: new xrefs, output order, padding of a
+// file added to a filled database, and shortening of overlong xrefs with every
+// link to them.
+#include "model/AllData.h"
+
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/UniqueIds.h"
+#include "model/WalkStack.h"
+
+namespace
+{
+
+constexpr int LongestXref = 20;
+constexpr int RemapDepthLimit = 19;
+
+void trace(const QString &line)
+{
+    if (auto sink = ModelServices().Trace)
+        sink(line);
+}
+
+bool tracing()
+{
+    return ModelServices().Trace != nullptr;
+}
+
+} // namespace
+
+QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, const TXrefSet *exclusion)
+{
+    if (type.isEmpty())
+        return QByteArrayLiteral("@NOTHING@");
+    TRecordList *list = listFor(type, true);
+    const char letter = GetFirstAsciiLetter(type, "X").at(0);
+    const qint64 start = qint64(list->Count()) + (exclusion ? exclusion->Size() : 0);
+    const qint64 n = list->nextFreeNumber(start, letter, exclusion);
+    QByteArray xref;
+    xref.reserve(24);
+    xref.append('@').append(letter).append(QByteArray::number(n)).append('@');
+    if (create)
+        CreateRecord(type, xref);
+    return xref;
+}
+
+TMyData *TAllData::NewRecord(QByteArrayView type)
+{
+    if (type.isEmpty())
+        return nullptr;
+    const QByteArray xref = CreateRecordWithNewXref(type);
+    TMyData *record = FindRecord(type, QByteArrayView(xref));
+    if (record)
+        record->SetKind(type == QByteArrayView("FAM") ? ValueKind::Text : ValueKind::OtherRecord);
+    return record;
+}
+
+void TAllData::SortRecordListsForOutput()
+{
+    for (const auto &list : m_types)
+        list->sortForOutput();
+}
+
+void TAllData::RestoreSortedRecordLists()
+{
+    for (const auto &list : m_types)
+        list->restoreSorted();
+}
+
+int TAllData::UpdateXrefPrefixLength()
+{
+    int longest = 0;
+    for (const auto &list : m_types) {
+        for (const auto &e : list->m_entries) {
+            if (e.node)
+                longest = qMax(longest, CountXrefPadding(QByteArrayView(e.xref)));
+        }
+    }
+    XrefPrefixLength = longest + 1;
+    return longest;
+}
+
+bool TAllData::IsXrefUnused(QByteArrayView xref, const TXrefSet &pending) const
+{
+    if (pending.Contains(xref))
+        return false;
+    for (const auto &list : m_types) {
+        if (list->Contains(xref))
+            return false;
+    }
+    return true;
+}
+
+QByteArray TAllData::MakeShortXref(QByteArrayView type, const QByteArray &xref, const TXrefSet &pending)
+{
+    if (xref.size() >= 5) {
+        const char c = xref.at(1);
+        int run = 0;
+        while (1 + run < xref.size() && xref.at(1 + run) == c)
+            ++run;
+        if (run >= 3) {
+            const QByteArray candidate = '@' + QByteArray(1, c) + QByteArray::number(run) + xref.mid(1 + run);
+            if (candidate.size() <= LongestXref && IsXrefUnused(candidate, pending))
+                return candidate;
+        }
+    }
+    if (xref.size() <= 10)
+        return xref;
+    return MakeNewXrefExcluding(type, false, &pending);
+}
+
+int TAllData::ShortenLongXrefs()
+{
+    qint64 total = 0;
+    for (const auto &list : m_types)
+        total += list->Count();
+    const TModelServices &services = ModelServices();
+    const bool progress = services.ProgressBegin && services.ProgressBegin("CorrectingLinks", total);
+
+    int changedLinks = 0;
+    TXrefSet pending;
+    struct Change {
+        int position;
+        QByteArray oldXref;
+        QByteArray newXref;
+    };
+    std::vector<Change> changes;
+    // Records of types added while shortening (none are) would not be visited.
+    for (std::size_t t = 0; t < m_types.size(); ++t) {
+        TRecordList *list = m_types[t].get();
+        const QByteArray type = list->GetType();
+        const bool persons = type == "INDI";
+        pending.Clear();
+        changes.clear();
+        const int count = list->Count();
+        for (int p = 0; p < count; ++p) {
+            if (progress && services.ProgressStep)
+                services.ProgressStep();
+            const QByteArray listed = list->XrefAt(p);
+            if (listed.size() <= LongestXref)
+                continue;
+            const QByteArray newXref = MakeShortXref(type, listed, pending);
+            pending.Insert(newXref);
+            changes.push_back({p, listed, newXref});
+            if (tracing())
+                trace(QString::fromLatin1(listed + " = " + QByteArray::number(p) + " = " + newXref));
+            // The record takes the new xref at once; the list keeps the old one until the links changed.
+            TMyData *record = list->At(p);
+            TPerson *person = persons ? record->GetOwnerPersonField() : nullptr;
+            if (person && services.Person.SetXref)
+                services.Person.SetXref(person, newXref);
+            else
+                record->SetXref(newXref);
+        }
+        if (changes.empty())
+            continue;
+        TXrefMap remap;
+        for (const Change &c : changes)
+            remap.Insert(c.oldXref, c.newXref);
+        changedLinks += ChangeLinks(remap);
+        trace(QStringLiteral("CorrectingLinks 2:"));
+        // Positions are those of the ordering above; the list is re-sorted when next asked.
+        for (const Change &c : changes) {
+            if (tracing())
+                trace(QString::fromLatin1(c.oldXref + " = " + QByteArray::number(c.position) + " = " +
+                                          c.newXref));
+            list->setXrefAt(c.position, c.newXref);
+        }
+    }
+
+    if (progress && services.ProgressEnd)
+        services.ProgressEnd();
+    return changedLinks;
+}
+
+int TAllData::ChangeLinks(const TXrefMap &remap)
+{
+    trace(QStringLiteral("ChangeLink:"));
+    if (remap.IsEmpty())
+        return 0;
+    int changed = 0;
+    // Every record once; the order does not matter for the result, so the
+    // lists are walked as stored, without ordering them first.
+    for (const auto &list : m_types) {
+        const bool persons = list->GetType() == "INDI";
+        for (const auto &e : list->m_entries) {
+            if (e.node && (persons || !e.node->GetXref().isEmpty()))
+                changed += RemapXrefsInNode(e.node, remap);
+        }
+    }
+    return changed;
+}
+
+int RemapXrefsInNode(TMyData *node, const TXrefMap &remap)
+{
+    if (!node || remap.IsEmpty())
+        return 0;
+    int changed = 0;
+    struct Frame {
+        TMyData *node;
+        int depth;
+    };
+    TWalkStack<Frame> stack;
+    stack.push({node, 0});
+    while (!stack.empty()) {
+        const Frame f = stack.top();
+        stack.pop();
+        TMyData *n = f.node;
+        if (n->ValueIsXref()) {
+            if (const QByteArray *newXref = remap.Find(n->m_value)) {
+                if (tracing())
+                    trace(n->GetValue() + QLatin1String(" = ") + QString::fromLatin1(*newXref));
+                n->m_value.assign(QString::fromLatin1(*newXref));
+                n->m_linkedPerson = nullptr;
+                ++changed;
+            }
+        }
+        if (f.depth >= RemapDepthLimit)
+            continue;
+        for (quint32 i = n->m_count; i-- > 0;) {
+            if (TMyData *c = n->m_kids[i])
+                stack.push({c, f.depth + 1});
+        }
+    }
+    return changed;
+}
