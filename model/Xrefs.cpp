@@ -32,7 +32,13 @@ QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, cons
     if (type.isEmpty())
         return QByteArrayLiteral("@NOTHING@");
     TRecordList *list = listFor(type, true);
-    const char letter = GetFirstAsciiLetter(type, "X").at(0);
+    char letter = 'X';
+    for (char c : type) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            letter = c;
+            break;
+        }
+    }
     const qint64 start = qint64(list->Count()) + (exclusion ? exclusion->Size() : 0);
     const qint64 n = list->nextFreeNumber(start, letter, exclusion);
     QByteArray xref;
@@ -98,7 +104,12 @@ QByteArray TAllData::MakeShortXref(QByteArrayView type, const QByteArray &xref, 
         while (1 + run < xref.size() && xref.at(1 + run) == c)
             ++run;
         if (run >= 3) {
-            const QByteArray candidate = '@' + QByteArray(1, c) + QByteArray::number(run) + xref.mid(1 + run);
+            QByteArray candidate;
+            candidate.reserve(xref.size());
+            candidate.append('@')
+                .append(c)
+                .append(QByteArray::number(run))
+                .append(xref.constData() + 1 + run, xref.size() - 1 - run);
             if (candidate.size() <= LongestXref && IsXrefUnused(candidate, pending))
                 return candidate;
         }
