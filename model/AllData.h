@@ -192,8 +192,10 @@ private:
     void cleanUpFamilyLinks(TMyData *family);
     void destroyRecord(TRecordList *list, TMyData *node);
     TMyData *personNode(const TPerson *person) const;
+    int changeLinks(const std::vector<const TXrefMap *> &maps);
 
     std::vector<std::unique_ptr<TRecordList>> m_types;
+    const TXrefSet *m_chosenWhileShortening = nullptr;
 };
 
 /// The database of the open file (the one the nodes unlist themselves from).

@@ -45,6 +45,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <vector>
 
 class TPerson;
 class TAllData;
@@ -291,7 +292,7 @@ public:
 private:
     friend class TAllData;
     friend class TRecordList;
-    friend int RemapXrefsInNode(TMyData *node, const class TXrefMap &remap);
+    friend int remapXrefs(TMyData *node, const std::vector<const class TXrefMap *> &maps);
 
     enum : quint8 { FlagOutputMark = 1, FlagPreDestroyed = 2 };
 
