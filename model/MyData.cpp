@@ -17,6 +17,9 @@ static_assert(sizeof(TMyData) == 64, "TMyData must fill exactly one pool slot");
 namespace
 {
 
+// One child entry: the node pointer and the listed tag.
+constexpr std::size_t EntryBytes = sizeof(TMyData *) + sizeof(TagId);
+
 const QByteArray &emptyBytes()
 {
     static const QByteArray empty;
@@ -123,7 +126,7 @@ TMyData::~TMyData()
 void TMyData::releaseStorage()
 {
     m_value.clear();
-    std::free(m_kids);
+    BlockPool::Release(m_kids, capacity() * EntryBytes);
     m_kids = nullptr;
     m_count = 0;
     m_capLog = 0;
@@ -142,13 +145,11 @@ void TMyData::reserveChildren(quint32 wanted)
     while ((quint32(1) << log) < wanted)
         ++log;
     const quint32 newCap = quint32(1) << log;
-    auto *block = static_cast<TMyData **>(std::malloc(newCap * (sizeof(TMyData *) + sizeof(TagId))));
-    if (!block)
-        throw std::bad_alloc();
+    auto *block = static_cast<TMyData **>(BlockPool::Allocate(newCap * EntryBytes));
     if (m_kids) {
         std::memcpy(block, m_kids, m_count * sizeof(TMyData *));
         std::memcpy(reinterpret_cast<TagId *>(block + newCap), kidTags(), m_count * sizeof(TagId));
-        std::free(m_kids);
+        BlockPool::Release(m_kids, cap * EntryBytes);
     }
     m_kids = block;
     m_capLog = log;
@@ -187,7 +188,7 @@ void TMyData::removeEntry(quint32 at)
     std::memmove(tags + at, tags + at + 1, after * sizeof(TagId));
     --m_count;
     if (m_count == 0) {
-        std::free(m_kids);
+        BlockPool::Release(m_kids, capacity() * EntryBytes);
         m_kids = nullptr;
         m_capLog = 0;
     }
