@@ -268,16 +268,20 @@ TMyData *TAllData::CreateRecord(QByteArrayView type, const QByteArray &xref)
 
 void TAllData::destroyRecord(TRecordList *list, TMyData *node)
 {
+    // While the file is open a listed record unlists itself (a family with its
+    // link clean-up); otherwise its entry goes first.
+    const bool unlistsItself = !FreeingWholeFile && node->m_rec && node->m_rec->list == list;
+    if (!unlistsItself) {
+        const int i = list->storageIndexOfNode(node, true);
+        if (i >= 0)
+            list->removeEntry(i);
+    }
     TPerson *owner = node->GetOwnerPersonField();
     auto destroyPerson = ModelServices().Person.Destroy;
     if (owner && destroyPerson)
         destroyPerson(owner);
     else
         delete node;
-    // With FreeingWholeFile set the destructor does not unlist.
-    const int still = list->storageIndexOfNode(node, true);
-    if (still >= 0)
-        list->removeEntry(still);
 }
 
 void TAllData::AddRecord(QByteArrayView type, const QByteArray &xref, TMyData *node)

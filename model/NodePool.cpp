@@ -118,6 +118,16 @@ std::size_t classOf(std::size_t bytes)
     return (bytes + Granularity - 1) / Granularity - 1;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every block comes from the heap, so the sanitizer
+// sees each block's use after its release. The counts stay right.
+constexpr bool UsePools = false;
+#else
+constexpr bool UsePools = true;
+#endif
+
+std::atomic<std::size_t> heapLive[ClassCount];
+
 } // namespace
 
 namespace BlockPool
@@ -127,6 +137,13 @@ void *Allocate(std::size_t bytes)
 {
     if (bytes == 0)
         bytes = 1;
+    if (!UsePools && bytes <= MaxPooledBytes) {
+        void *p = std::malloc(bytes);
+        if (!p)
+            throw std::bad_alloc();
+        ++heapLive[classOf(bytes)];
+        return p;
+    }
     if (bytes > MaxPooledBytes) {
         void *p = std::malloc(bytes);
         if (!p)
@@ -142,6 +159,11 @@ void Release(void *block, std::size_t bytes) noexcept
         return;
     if (bytes == 0)
         bytes = 1;
+    if (!UsePools && bytes <= MaxPooledBytes) {
+        --heapLive[classOf(bytes)];
+        std::free(block);
+        return;
+    }
     if (bytes > MaxPooledBytes)
         std::free(block);
     else
@@ -150,7 +172,9 @@ void Release(void *block, std::size_t bytes) noexcept
 
 std::size_t LiveCount(std::size_t bytes)
 {
-    return bytes == 0 || bytes > MaxPooledBytes ? 0 : pools().classes[classOf(bytes)].live();
+    if (bytes == 0 || bytes > MaxPooledBytes)
+        return 0;
+    return UsePools ? pools().classes[classOf(bytes)].live() : heapLive[classOf(bytes)].load();
 }
 
 } // namespace BlockPool

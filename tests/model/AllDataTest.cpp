@@ -149,10 +149,14 @@ TEST_F(AllDataTest, DestroyingAFamilyUnlinksItsMembers)
     EXPECT_EQ(db.FindPersonNode("@I3@")->GetChildCount(), 0);
     EXPECT_EQ(db.FindRecord("SOUR", "@S1@")->GetValueAt("TITL"), "Kirchenbuch");
 
-    // Other types are unlisted without touching anything else.
+    // Other types are unlisted without touching anything else; the record
+    // itself stays to its owner.
+    TMyData *source = db.FindRecord("SOUR", "@S1@");
     EXPECT_TRUE(db.RemoveRecord("SOUR", "@S1@"));
     EXPECT_FALSE(db.RemoveRecord("SOUR", "@S1@"));
     EXPECT_EQ(db.GetRecordList("SOUR")->Count(), 0);
+    EXPECT_EQ(source->GetValueAt("TITL"), "Kirchenbuch");
+    delete source;
     for (int i = 1; i <= 4; ++i)
         db.FindPersonNode(QByteArray("@I") + QByteArray::number(i) + '@')->SetOwnerPerson(nullptr);
 }
