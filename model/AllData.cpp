@@ -5,6 +5,9 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 
+#include "foundation/TextUtils.h"
+#include "localisation/LangTexts.h"
+
 namespace
 {
 
@@ -418,9 +421,7 @@ void TAllData::SetSearchTermMarks(bool flag)
 
 QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
 {
-    auto text = [langText](const QByteArray &key) {
-        return langText ? langText(key) : QString::fromLatin1(key);
-    };
+    auto text = [langText](const QByteArray &key) { return langText ? langText(key) : GetLangText(key); };
     QString result;
     for (const auto &list : m_types) {
         const QByteArray &type = list->GetType();
@@ -432,19 +433,11 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
         QString name = text(type);
         if (name.isEmpty())
             name = QString::fromLatin1(type);
-        QString part;
-        if (n == 1)
-            part = name + QLatin1String(" (") + text("1DataSet") + QLatin1Char(')');
-        else
-            part = name + QLatin1String(" (") +
-                   text("XDataSets").replace(QLatin1String("%d"), QString::number(n)) + QLatin1Char(')');
-        // Joined with ", " as JoinWithComma does: trimmed parts, empty ones skipped.
-        const QString a = result.trimmed();
-        const QString b = part.trimmed();
-        if (!a.isEmpty() && !b.isEmpty() && !a.endsWith(QLatin1Char('\r')) && !a.endsWith(QLatin1Char('\n')))
-            result = a + QLatin1String(", ") + b;
-        else
-            result = a + b;
+        const QString count = n == 1 ? text("1DataSet")
+                              : langText
+                                  ? langText("XDataSets").replace(QLatin1String("%d"), QString::number(n))
+                                  : FormatLangTextInt("XDataSets", n);
+        result = JoinWithComma(result, name + QLatin1String(" (") + count + QLatin1Char(')'));
     }
     return result;
 }

@@ -8,6 +8,9 @@
 #include "model/RecordList.h"
 #include "model/WalkStack.h"
 
+#include "foundation/DateSort.h"
+#include "localisation/LangDateContext.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -698,7 +701,11 @@ bool TMyData::SwapPosition(TMyData *other)
     return true;
 }
 
-int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey)
+namespace
+{
+
+// Date order of two nodes with the sort key function given.
+template <class Key> int compareByDate(const TMyData *a, const TMyData *b, const Key &sortKey)
 {
     const QString da = a->GetValueAt("DATE");
     const QString db = b->GetValueAt("DATE");
@@ -708,19 +715,32 @@ int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction 
         return -1;
     if (db.isEmpty())
         return 1;
-    const int c = dateSortKey ? QString::compare(dateSortKey(da), dateSortKey(db), Qt::CaseInsensitive)
-                              : QString::compare(da, db, Qt::CaseInsensitive);
+    const int c = QString::compare(sortKey(da), sortKey(db), Qt::CaseInsensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey)
+{
+    if (dateSortKey)
+        return compareByDate(a, b, dateSortKey);
+    const TDateContext context = CurrentDateContext();
+    return compareByDate(a, b, [&context](const QString &date) { return DateSortString(context, date); });
 }
 
 bool TMyData::SortChildrenByDate(TDateSortKeyFunction dateSortKey)
 {
+    const TDateContext context = dateSortKey ? TDateContext() : CurrentDateContext();
+    auto sortKey = [&](const QString &date) {
+        return dateSortKey ? dateSortKey(date) : DateSortString(context, date);
+    };
     bool changed = false;
     for (quint32 i = 0; i < m_count; ++i) {
         for (quint32 j = i + 1; j < m_count; ++j) {
             TMyData *ci = m_kids[i];
             TMyData *cj = m_kids[j];
-            if (ci && cj && CompareNodesByDate(ci, cj, dateSortKey) > 0 && ci->SwapPosition(cj))
+            if (ci && cj && compareByDate(ci, cj, sortKey) > 0 && ci->SwapPosition(cj))
                 changed = true;
         }
     }

@@ -200,8 +200,9 @@ public:
     bool SwapChildrenWithTag(QByteArrayView tag, int first, int second);
     /// Exchanges this node and other in their parents' lists (also across parents).
     bool SwapPosition(TMyData *other);
-    /// Ascending DATE order by an exchange sort; true when anything moved.
-    bool SortChildrenByDate(TDateSortKeyFunction dateSortKey);
+    /// Ascending DATE order by an exchange sort; true when anything moved. The
+    /// sort key is the date sort string of the current language unless given.
+    bool SortChildrenByDate(TDateSortKeyFunction dateSortKey = nullptr);
 
     // ---- family records ---------------------------------------------------------
 
@@ -329,8 +330,9 @@ private:
 };
 
 /// Compares the DATE values of two nodes: both empty 0, only a empty -1, only
-/// b empty 1, else the case-insensitive comparison of their sort keys.
-int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey);
+/// b empty 1, else the case-insensitive comparison of their sort keys (the date
+/// sort strings of the current language unless a key function is given).
+int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey = nullptr);
 
 /// True for a cross-reference id: longer than two characters, "@" first and
 /// last, and neither the second nor the second-to-last character an "@".

@@ -2,6 +2,7 @@
 // link clean-up, person replacement, freeing the file and the list order.
 #include "GedcomFixture.h"
 
+#include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
@@ -263,7 +264,11 @@ TEST_F(AllDataTest, DescribeOtherRecordTypes)
     db.CreateRecord("HEAD", "");
     db.CreateRecord("FAM", "@F1@");
     delete db.CreateRecord("REPO", "@R1@");
-    EXPECT_EQ(db.DescribeOtherRecordTypes(), "SOUR (XDataSets), NOTE (1DataSet)");
+    // The texts of the language file ("1 record", "12 records" in English).
+    ASSERT_NE(GetLangText("1DataSet"), "1DataSet");
+    EXPECT_EQ(db.DescribeOtherRecordTypes(),
+              "SOUR (" + FormatLangTextInt("XDataSets", 12) + "), NOTE (" + GetLangText("1DataSet") + ")");
+    EXPECT_TRUE(db.DescribeOtherRecordTypes().contains("12"));
     auto german = [](const QByteArray &key) -> QString {
         static const std::map<QByteArray, QString> texts = {{"SOUR", "Quellen"},
                                                             {"NOTE", "Notizen"},
