@@ -252,7 +252,8 @@ TMyData *TAllData::CreateRecord(QByteArrayView type, const QByteArray &xref)
 {
     const QByteArrayView mapped = mapFamilyLinkType(type);
     TRecordList *list = listFor(mapped, true);
-    const QByteArray trimmed = XrefText::Trimmed(xref).toByteArray();
+    const QByteArrayView view = XrefText::Trimmed(xref);
+    const QByteArray trimmed = view.size() == xref.size() ? xref : view.toByteArray();
     if (trimmed.isEmpty())
         list->setAcceptDuplicates();
     else if (!list->AcceptsDuplicates()) {
@@ -265,7 +266,7 @@ TMyData *TAllData::CreateRecord(QByteArrayView type, const QByteArray &xref)
     node->SetTag(mapped);
     node->SetKind((isType(mapped, "INDI") || isType(mapped, "FAM")) ? ValueKind::Text
                                                                     : ValueKind::OtherRecord);
-    list->add(trimmed, node);
+    list->add(trimmed, node, false); // the duplicate rule was applied above
     return node;
 }
 

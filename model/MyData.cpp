@@ -316,6 +316,11 @@ TPerson *TMyData::GetOwnerPerson() const
     return GetRoot()->GetOwnerPersonField();
 }
 
+bool TMyData::IsRegistered() const
+{
+    return m_rec && m_rec->list;
+}
+
 TAllData *TMyData::GetDatabase() const
 {
     const TMyData *root = GetRoot();

@@ -286,6 +286,8 @@ public:
 
     /// The database the node's record is listed in, else the current one.
     TAllData *GetDatabase() const;
+    /// True while this node is listed as a record in a database.
+    bool IsRegistered() const;
 
     /// Bytes this node and its subtree occupy (nodes, child lists, values).
     std::size_t MemoryFootprint() const;

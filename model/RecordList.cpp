@@ -32,9 +32,7 @@ bool lessNormal(const QByteArray &a, const QByteArray &b)
 // Output order: the shorter xref first, equal lengths case-insensitively.
 bool lessOutput(const QByteArray &a, const QByteArray &b)
 {
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return XrefText::CompareIgnoringCase(a, b) < 0;
+    return XrefText::CompareXrefsForOutput(a, b) < 0;
 }
 
 } // namespace

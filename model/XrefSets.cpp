@@ -48,6 +48,13 @@ int CompareIgnoringCase(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+int CompareXrefsForOutput(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return CompareIgnoringCase(a, b);
+}
+
 QByteArrayView Trimmed(QByteArrayView text)
 {
     qsizetype b = 0;

@@ -31,6 +31,10 @@ bool EqualIgnoringCase(QByteArrayView a, QByteArrayView b);
 /// Case-insensitive ordering (ASCII fold), <0, 0 or >0.
 int CompareIgnoringCase(QByteArrayView a, QByteArrayView b);
 
+/// Output order of xrefs: the shorter first, equal lengths case-insensitively
+/// (@I2@ before @I10@); <0, 0 or >0.
+int CompareXrefsForOutput(QByteArrayView a, QByteArrayView b);
+
 /// Trims blanks and control characters from both ends.
 QByteArrayView Trimmed(QByteArrayView text);
 

@@ -312,3 +312,28 @@ TEST_F(AllDataTest, ListOrderIsCaseInsensitiveAndFollowsChanges)
     EXPECT_EQ(db.FindPersonNode("@I15@"), nullptr);
     EXPECT_FALSE(db.RenamePersonXref(nullptr, "@I5@"));
 }
+
+TEST_F(AllDataTest, LinkedPersonsAreCachedUntilTheValueChanges)
+{
+    AddRecords(db,
+               "0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I9@\n1 CHIL @I3@\n1 CHIL @I2@\n");
+    db.FindPersonNode("@I1@")->SetOwnerPerson(fakePerson(1));
+    db.FindPersonNode("@I2@")->SetOwnerPerson(fakePerson(2));
+    TMyData *fam = db.FindRecord("FAM", "@F1@");
+    TMyData *husb = fam->GetChild(0);
+    EXPECT_EQ(husb->GetLinkedPerson(), fakePerson(1));
+    EXPECT_EQ(husb->GetLinkedPersonCache(), fakePerson(1));
+    husb->SetValue("@i2@");
+    EXPECT_EQ(husb->GetLinkedPersonCache(), nullptr);
+    EXPECT_EQ(husb->GetLinkedPerson(), fakePerson(2));
+    EXPECT_EQ(fam->GetChild(1)->GetLinkedPerson(), nullptr); // @I9@ names nobody
+
+    ModelServices().Person.Mark = [](const TPerson *p) { return p == fakePerson(2) ? qint64(7) : qint64(0); };
+    EXPECT_EQ(fam->CountMarkedFamilyMembers(), 2); // the husband, now @I2@, and the second child
+    EXPECT_EQ(fam->GetChildLinkIndex(fakePerson(2)), 1);
+    EXPECT_EQ(fam->GetChildLinkIndex(fakePerson(1)), -1);
+    EXPECT_TRUE(fam->IsRegistered());
+    EXPECT_FALSE(husb->IsRegistered());
+    db.FindPersonNode("@I1@")->SetOwnerPerson(nullptr);
+    db.FindPersonNode("@I2@")->SetOwnerPerson(nullptr);
+}
