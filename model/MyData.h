@@ -29,8 +29,15 @@
 // ignore case; the loops written out (FindNthChild, FindChildWithValue, the
 // last-match path steps, the family counts) compare exactly.
 //
-// Nodes are allocated from a block pool. Walks over subtrees are loops with an
-// explicit stack, so deep data never exhausts the call stack.
+// Nodes, child lists and values are allocated from block pools (a node is 64
+// bytes; values of up to 15 Latin-1 characters live inside it). Tags are
+// interned numbers. Walks over subtrees are loops with an explicit stack, so
+// deep data never exhausts the call stack.
+//
+// Threads: nodes are changed on the user-interface thread; the background
+// recovery save reads them meanwhile and the match search writes into person
+// records. Nothing here takes a lock on the data; only the block pools and the
+// tag table are safe to use from several threads at once.
 #pragma once
 
 #include "model/NodeValue.h"
