@@ -32,9 +32,7 @@ bool lessNormal(const QByteArray &a, const QByteArray &b)
 // Output order: the shorter xref first, equal lengths case-insensitively.
 bool lessOutput(const QByteArray &a, const QByteArray &b)
 {
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return XrefText::CompareIgnoringCase(a, b) < 0;
+    return XrefText::CompareXrefsForOutput(a, b) < 0;
 }
 
 } // namespace
@@ -326,21 +324,12 @@ void TRecordList::setXrefAt(int i, const QByteArray &xref)
 qint64 TRecordList::numberOf(QByteArrayView xref) const
 {
     // "@" + letter (either case) + digits without leading zero + "@".
-    const qsizetype n = xref.size();
-    if (n < 4 || n > 21 || xref[0] != '@' || xref[n - 1] != '@')
+    char letter;
+    qint64 number;
+    if (!XrefText::SplitNumberedXref(xref, letter, number) ||
+        XrefText::Fold(letter) != XrefText::Fold(m_letter))
         return -1;
-    if (XrefText::Fold(xref[1]) != XrefText::Fold(m_letter))
-        return -1;
-    if (xref[2] == '0')
-        return -1;
-    qint64 v = 0;
-    for (qsizetype i = 2; i < n - 1; ++i) {
-        const char c = xref[i];
-        if (c < '0' || c > '9')
-            return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
+    return number;
 }
 
 void TRecordList::noteNumber(const QByteArray &xref, bool added)
@@ -400,12 +389,9 @@ qint64 TRecordList::nextFreeNumber(qint64 start, char letter, const TXrefSet *ex
             if (it->second >= n)
                 n = it->second + 1; // the end of a run in use is followed by a free number
         }
-        if (exclusion && !exclusion->IsEmpty()) {
-            const QByteArray candidate = '@' + QByteArray(1, letter) + QByteArray::number(n) + '@';
-            if (exclusion->Contains(candidate)) {
-                ++n;
-                continue;
-            }
+        if (exclusion && exclusion->ContainsNumber(letter, n)) {
+            ++n;
+            continue;
         }
         return n;
     }
