@@ -103,25 +103,8 @@ TMyData *FamilyOfLink(const TMyData *link)
     return db->FindRecord("FAM", QStringView(xref));
 }
 
-namespace {
-
-TMyData *findPersonLink(const TMyData *event, const TPerson *person)
+namespace
 {
-    if (!event || !person)
-        return nullptr;
-    const QString xref = QString::fromLatin1(PersonLinkXref(person));
-    if (xref.isEmpty())
-        return nullptr;
-    for (int i = event->GetChildCount() - 1; i >= 0; --i) {
-        TMyData *child = event->GetChild(i);
-        if (child && child->GetKind() == ValueKind::PersonLink && child->ValueEquals(xref))
-            return child;
-        if (child && (child->GetTag() == "_ASSO" || child->GetTag() == "_SHAR" || child->GetTag() == "_SHAN") &&
-            child->ValueEquals(xref))
-            return child;
-    }
-    return nullptr;
-}
 
 TMyData *indiNodeOf(const TPerson *person)
 {
@@ -165,12 +148,12 @@ qint64 personMark(const TPerson *person)
 
 TMyData *FindGodparentLink(const TMyData *event, const TPerson *person)
 {
-    return findPersonLink(event, person);
+    return event ? event->FindGodparentNode(person) : nullptr;
 }
 
 TMyData *FindWitnessLink(const TMyData *event, const TPerson *person)
 {
-    return findPersonLink(event, person);
+    return event ? event->FindWitnessNode(person) : nullptr;
 }
 
 void RegisterPersonServices()
