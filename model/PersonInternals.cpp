@@ -103,8 +103,25 @@ TMyData *FamilyOfLink(const TMyData *link)
     return db->FindRecord("FAM", QStringView(xref));
 }
 
-namespace
+namespace {
+
+TMyData *findPersonLink(const TMyData *event, const TPerson *person)
 {
+    if (!event || !person)
+        return nullptr;
+    const QString xref = QString::fromLatin1(PersonLinkXref(person));
+    if (xref.isEmpty())
+        return nullptr;
+    for (int i = event->GetChildCount() - 1; i >= 0; --i) {
+        TMyData *child = event->GetChild(i);
+        if (child && child->GetKind() == ValueKind::PersonLink && child->ValueEquals(xref))
+            return child;
+        if (child && (child->GetTag() == "_ASSO" || child->GetTag() == "_SHAR" || child->GetTag() == "_SHAN") &&
+            child->ValueEquals(xref))
+            return child;
+    }
+    return nullptr;
+}
 
 TMyData *indiNodeOf(const TPerson *person)
 {
@@ -146,13 +163,20 @@ qint64 personMark(const TPerson *person)
 
 } // namespace
 
+// Any person link of the event that names the person counts, also one in a
+// notation that is no godparent or witness link; a witness may also be named
+// on the family record itself.
 TMyData *FindGodparentLink(const TMyData *event, const TPerson *person)
 {
+    if (TMyData *link = findPersonLink(event, person))
+        return link;
     return event ? event->FindGodparentNode(person) : nullptr;
 }
 
 TMyData *FindWitnessLink(const TMyData *event, const TPerson *person)
 {
+    if (TMyData *link = findPersonLink(event, person))
+        return link;
     return event ? event->FindWitnessNode(person) : nullptr;
 }
 
