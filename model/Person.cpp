@@ -68,19 +68,7 @@ TSexCode SexCodeFromGedcom(const QString &value)
     return SexOther;
 }
 
-QString SexCodeToGedcom(TSexCode code)
-{
-    switch (code) {
-    case SexMale:
-        return QStringLiteral("M");
-    case SexFemale:
-        return QStringLiteral("F");
-    case SexOther:
-        return QStringLiteral("U");
-    default:
-        return {};
-    }
-}
+// SexCodeToGedcom is the foundation's (foundation/TextUtils.cpp).
 
 // ---- construction ----------------------------------------------------------------
 
@@ -154,8 +142,9 @@ TPerson::~TPerson()
                 return;
             const std::vector<TMyData *> copy = *events;
             for (TMyData *event : copy) {
-                TMyData *link = godparent ? FindGodparentLink(event, this) : FindWitnessLink(event, this);
-                delete link;
+                // Every link naming this person goes, also when it is named twice.
+                while (TMyData *link = godparent ? FindGodparentLink(event, this) : FindWitnessLink(event, this))
+                    delete link;
             }
         };
         dropLinks(GodparentEvents.get(), true);

@@ -25,6 +25,9 @@
 #include <vector>
 
 class TMyData;
+struct TBackReferenceMenuItem;
+struct TNameFormatOptions;
+struct TNameFitTarget;
 
 /// Sex code of the person accessors: 0 none, 1 male ("M"), 2 female ("F"), 3 other ("U").
 using TSexCode = int;
@@ -255,6 +258,48 @@ public:
     int AppendSiblingRef(TPerson *) { return 0; }
     int SetSiblingRefAt(int, TPerson *) { return 0; }
 
+    // ---- name texts (PersonNames.cpp); settings are read at every call
+    /// The first NAME node; null when the person has none.
+    TMyData *GetPrimaryNameNode() const;
+    /// The first NAME's _RUFNAME, else its _GERN; empty without NAME.
+    QString GetCallName() const;
+    /// The call name, else the first word of the given names.
+    QString GetCallNameOrFirstGiven() const;
+    /// The married surname of the first NAME (with useMarriedName also from a
+    /// further NAME of TYPE married).
+    QString GetMarriedName(bool useMarriedName) const;
+    /// Given names first; shortened to fit the label when one is given; "..."
+    /// when nothing is left.
+    static QString BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                                 bool withPrefix, bool forOutput);
+    static QString BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                                 bool withPrefix, bool forOutput, const TNameFormatOptions &options);
+    /// Surname first; the short form (the sort name) has neither prefix,
+    /// suffix nor identifier and stays empty when there is no name.
+    static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                             bool callNameOnly, bool shortForm);
+    static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                             bool callNameOnly, bool shortForm, const TNameFormatOptions &options);
+    QString GetNameText(bool callNameOnly) const;
+    QString GetDisplayName() const;
+    QString GetNameTextWithoutId(bool callNameOnly) const;
+    QString GetDisplayNameWithoutId() const;
+    QString GetNameTextMarked(bool forOutput, bool callNameOnly) const;
+    QString GetDisplayNameMarked(bool forOutput) const;
+    QString GetNameTextFitted(const TNameFitTarget &label, bool callNameOnly) const;
+    QString GetGivenOrDisplayName(bool givenOnly) const;
+    QString GetChildListName() const;
+    QString FormatPrimaryName(bool markSurname) const;
+    QString GetPrimaryName() const;
+    QString GetPrimaryNameWithoutId() const;
+    QString GetNameTextSurnameFirst(bool callNameOnly) const;
+    QString GetFullNameSurnameFirst() const;
+    QString GetFullNameSurnameFirstWithoutId() const;
+    QString GetNameTextSurnameFirstFitted(const TNameFitTarget &label, bool callNameOnly) const;
+    QString FormatPrimaryNameSurnameFirst(bool markSurname) const;
+    QString GetPrimaryNameSurnameFirst() const;
+    QString GetPrimaryNameSurnameFirstWithoutId() const;
+
     // ---- godparent and witness back-references
     void AddGodparentEvent(TMyData *event);
     void RemoveGodparentEvent(TMyData *event);
@@ -269,6 +314,19 @@ public:
     TMyData *GetWitnessEvent(int index) const;
     void ReplaceWitnessEvent(TMyData *oldEvent, TMyData *newEvent);
     void ClearEventBackLinks();
+    /// Registers this person's godparent-bearing events with their godparents;
+    /// true when at least one was registered. (BackReferences.cpp)
+    bool RegisterGodparentBackLinks();
+    /// Append event nodes of this person for the list generator; return how many.
+    int CollectGodparentEvents(QList<TMyData *> *list) const;
+    int CollectWitnessedMarriages(QList<TMyData *> *list) const;
+    int CollectDeathCauses(QList<TMyData *> *list) const;
+    bool HasEventWithGodparents() const;
+    bool HasMarriageWithWitnesses() const;
+    /// The entries of the editor's "godparent at" and "witness at" menus, one
+    /// per entry of the back-reference list (Tag = index in the list).
+    void FillGodparentEventsMenu(QList<TBackReferenceMenuItem> &items) const;
+    void FillWitnessEventsMenu(QList<TBackReferenceMenuItem> &items) const;
 
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()

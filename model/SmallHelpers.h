@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QString>
 
+#include "foundation/TextUtils.h"
+
 #include <cstddef>
 
 /// Copies the source into a buffer of bufferSize bytes, cutting it to fit and always
@@ -30,9 +32,7 @@ int CompareCStringPrefixNoCase(const char *a, const char *b);
 int CompareWideTextExact(const QString &a, const QString &b);
 
 qsizetype WideTextLength(const QString &text);
-QChar FirstWideChar(const QString &text);  ///< 0 when empty
-QChar LastWideChar(const QString &text);   ///< 0 when empty
-qsizetype CountCharInText(const QString &text, QChar c);
+// FirstWideChar, LastWideChar and CountCharInText: foundation/TextUtils.h.
 
 /// Windows-1252 text converted to the OEM code page 850; empty when memory runs out.
 QByteArray AnsiToOemString(const QByteArray &ansi);
