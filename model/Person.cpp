@@ -68,20 +68,6 @@ TSexCode SexCodeFromGedcom(const QString &value)
     return SexOther;
 }
 
-QString SexCodeToGedcom(TSexCode code)
-{
-    switch (code) {
-    case SexMale:
-        return QStringLiteral("M");
-    case SexFemale:
-        return QStringLiteral("F");
-    case SexOther:
-        return QStringLiteral("U");
-    default:
-        return {};
-    }
-}
-
 // ---- construction ----------------------------------------------------------------
 
 TPerson::TPerson()

@@ -66,21 +66,6 @@ qsizetype WideTextLength(const QString &text)
     return text.size();
 }
 
-QChar FirstWideChar(const QString &text)
-{
-    return text.isEmpty() ? QChar(0) : text.front();
-}
-
-QChar LastWideChar(const QString &text)
-{
-    return text.isEmpty() ? QChar(0) : text.back();
-}
-
-qsizetype CountCharInText(const QString &text, QChar c)
-{
-    return text.count(c);
-}
-
 QByteArray AnsiToOemString(const QByteArray &ansi)
 {
     // The classic conversion runs through a scratch block of length + 1 bytes;
