@@ -39,6 +39,7 @@ inline constexpr TSexCode SexOther = 3;
 /// The sex code of a SEX value, read by its first letter.
 TSexCode SexCodeFromGedcom(const QString &value);
 /// "M", "F", "U", or empty for any other code.
+/// (Defined with the text foundation.)
 QString SexCodeToGedcom(TSexCode code);
 
 class TPerson

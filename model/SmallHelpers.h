@@ -32,7 +32,10 @@ int CompareCStringPrefixNoCase(const char *a, const char *b);
 int CompareWideTextExact(const QString &a, const QString &b);
 
 qsizetype WideTextLength(const QString &text);
-// FirstWideChar, LastWideChar and CountCharInText: foundation/TextUtils.h.
+// FirstWideChar, LastWideChar and CountCharInText are the text foundation's.
+QChar FirstWideChar(const QString &text);  ///< 0 when empty
+QChar LastWideChar(const QString &text);   ///< 0 when empty
+int CountCharInText(const QString &text, QChar c);
 
 /// Windows-1252 text converted to the OEM code page 850; empty when memory runs out.
 QByteArray AnsiToOemString(const QByteArray &ansi);
