@@ -2,10 +2,10 @@
 
 #include "platform/CodePages.h"
 
-#include <QHash>
 #include <QMutex>
 
 #include <array>
+#include <map>
 #include <memory>
 
 namespace gedcomcp
@@ -33,21 +33,21 @@ std::unique_ptr<Table> buildTable(int codePage)
 
 struct TableCache {
     QMutex Mutex;
-    QHash<int, const Table *> Tables; // never freed: shared for the program's run
+    std::map<int, std::unique_ptr<Table>> Tables; // null: not a single-byte code page
 };
 
 const char16_t *tableFor(int codePage)
 {
     static TableCache cache;
     QMutexLocker lock(&cache.Mutex);
-    auto it = cache.Tables.constFind(codePage);
-    if (it != cache.Tables.constEnd())
-        return it.value() ? it.value()->data() : nullptr;
-    const Table *table = nullptr;
-    if (IsCodePageAvailable(codePage) && !IsMultiByteCodePage(codePage))
-        table = buildTable(codePage).release();
-    cache.Tables.insert(codePage, table);
-    return table ? table->data() : nullptr;
+    auto it = cache.Tables.find(codePage);
+    if (it == cache.Tables.end()) {
+        std::unique_ptr<Table> table;
+        if (IsCodePageAvailable(codePage) && !IsMultiByteCodePage(codePage))
+            table = buildTable(codePage);
+        it = cache.Tables.emplace(codePage, std::move(table)).first;
+    }
+    return it->second ? it->second->data() : nullptr;
 }
 
 } // namespace

@@ -617,11 +617,12 @@ bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, TGEDLine 
         value = QByteArrayView(m_scratch);
     }
 
-    if (m_encoding == TGedcomEncoding::Ansel) {
+    if (m_encoding == TGedcomEncoding::Ansel || !m_carryMarks.isEmpty()) {
         // A mark at the end of a line whose word goes on in a CONC line
         // belongs to that line's first letter.
         const bool hasCarry = !m_carryMarks.isEmpty();
-        const bool endsInMark = !value.isEmpty() && IsAnselMark(static_cast<unsigned char>(value.back()));
+        const bool endsInMark = m_encoding == TGedcomEncoding::Ansel && !value.isEmpty() &&
+                                IsAnselMark(static_cast<unsigned char>(value.back()));
         if (hasCarry || endsInMark) {
             QByteArray held = std::exchange(m_heldLine, {});
             held.truncate(0);
