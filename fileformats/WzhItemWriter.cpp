@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -30,6 +31,16 @@ bool isAscii(QStringView text)
         if (c.unicode() >= 0x80)
             return false;
     return true;
+}
+
+uint codeUnit(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+uint codeUnit(QLatin1StringView text, qsizetype i)
+{
+    return uchar(text.data()[i]);
 }
 
 } // namespace
@@ -67,24 +78,36 @@ QByteArray WzhStoredText(QLatin1StringView text)
 
 TWzhItemWriter::TWzhItemWriter(QIODevice *device) : m_device(device)
 {
-    if (m_device)
-        m_buf.reserve(FlushBlock + Wzh::MaxItemLength + 8);
+    m_buf.resize(m_device ? FlushBlock + 2 * (Wzh::MaxItemLength + 8) : 1 << 16);
+}
+
+QByteArray &TWzhItemWriter::Buffer()
+{
+    m_buf.resize(m_len);
+    return m_buf;
+}
+
+char *TWzhItemWriter::space(qsizetype n)
+{
+    if (m_len + n > m_buf.size())
+        m_buf.resize(std::max(m_buf.size() * 2, m_len + n));
+    return m_buf.data() + m_len;
 }
 
 bool TWzhItemWriter::Flush()
 {
-    if (m_device && !m_error && !m_buf.isEmpty()) {
-        if (m_device->write(m_buf) != m_buf.size())
+    if (m_device && !m_error && m_len > 0) {
+        if (m_device->write(m_buf.constData(), m_len) != m_len)
             m_error = true;
-        m_flushed += m_buf.size();
-        m_buf.clear();
+        m_flushed += m_len;
+        m_len = 0;
     }
     return !m_error;
 }
 
 void TWzhItemWriter::maybeFlush()
 {
-    if (m_device && m_buf.size() >= FlushBlock)
+    if (m_device && m_len >= FlushBlock)
         Flush();
 }
 
@@ -92,7 +115,8 @@ void TWzhItemWriter::RawByte(quint8 value)
 {
     if (m_error)
         return;
-    m_buf.append(char(value));
+    *space(1) = char(value);
+    ++m_len;
     maybeFlush();
 }
 
@@ -100,7 +124,8 @@ void TWzhItemWriter::RawBytes(QByteArrayView bytes)
 {
     if (m_error)
         return;
-    m_buf.append(bytes);
+    std::memcpy(space(bytes.size()), bytes.data(), size_t(bytes.size()));
+    m_len += bytes.size();
     maybeFlush();
 }
 
@@ -108,8 +133,20 @@ void TWzhItemWriter::RawWord(quint16 value)
 {
     if (m_error)
         return;
-    m_buf.append(char(value & 0xFF));
-    m_buf.append(char(value >> 8));
+    char *p = space(2);
+    p[0] = char(value & 0xFF);
+    p[1] = char(value >> 8);
+    m_len += 2;
+}
+
+char *TWzhItemWriter::itemHead(quint8 code, qsizetype length)
+{
+    char *p = space(3 + length);
+    p[0] = char(code);
+    p[1] = char(length & 0xFF);
+    p[2] = char((length >> 8) & 0xFF);
+    m_len += 3 + length;
+    return p + 3;
 }
 
 void TWzhItemWriter::item(quint8 code, QByteArrayView data)
@@ -117,10 +154,10 @@ void TWzhItemWriter::item(quint8 code, QByteArrayView data)
     if (m_error)
         return;
     const qsizetype n = std::min<qsizetype>(data.size(), Wzh::MaxItemLength);
-    m_buf.append(char(code));
-    m_buf.append(char(n & 0xFF));
-    m_buf.append(char((n >> 8) & 0xFF));
-    m_buf.append(data.first(n));
+    if (n > 0)
+        std::memcpy(itemHead(code, n), data.data(), size_t(n));
+    else
+        itemHead(code, 0);
     maybeFlush();
 }
 
@@ -128,12 +165,11 @@ void TWzhItemWriter::itemWithZero(quint8 code, QByteArrayView text)
 {
     if (m_error)
         return;
-    const qsizetype n = std::min<qsizetype>(text.size(), Wzh::MaxItemLength - 1) + 1;
-    m_buf.append(char(code));
-    m_buf.append(char(n & 0xFF));
-    m_buf.append(char((n >> 8) & 0xFF));
-    m_buf.append(text.first(n - 1));
-    m_buf.append('\0');
+    const qsizetype n = std::min<qsizetype>(text.size(), Wzh::MaxItemLength - 1);
+    char *p = itemHead(code, n + 1);
+    if (n > 0)
+        std::memcpy(p, text.data(), size_t(n));
+    p[n] = '\0';
     maybeFlush();
 }
 
@@ -179,6 +215,21 @@ void TWzhItemWriter::AnsiText(quint8 code, QByteArrayView text)
     itemWithZero(code, text);
 }
 
+template <class View> bool TWzhItemWriter::asciiChunk(quint8 code, bool first, View chunk)
+{
+    // Most texts are ASCII: they go straight into the buffer.
+    for (qsizetype i = 0; i < chunk.size(); ++i)
+        if (codeUnit(chunk, i) >= 0x80)
+            return false;
+    const qsizetype n = chunk.size();
+    char *p = itemHead(first ? code : quint8(Wzh::Continuation), n + 1);
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = char(codeUnit(chunk, i));
+    p[n] = '\0';
+    maybeFlush();
+    return true;
+}
+
 template <class View>
 void TWzhItemWriter::wideChunks(quint8 code, View text, bool writeEmpty, bool allowContinuation)
 {
@@ -202,6 +253,13 @@ void TWzhItemWriter::wideChunks(quint8 code, View text, bool writeEmpty, bool al
         };
         if (cutsPair(n))
             --n;
+        if (asciiChunk(code, first, text.sliced(pos, n))) {
+            pos += n;
+            first = false;
+            if (!allowContinuation)
+                break;
+            continue;
+        }
         QByteArray stored = WzhStoredText(text.sliced(pos, n));
         // A chunk whose UTF-8 form would not fit is cut shorter until it does.
         while (stored.size() > Wzh::MaxItemLength - 1 && n > 1) {

@@ -29,9 +29,10 @@ public:
     bool HasError() const { return m_error; }
     /// Writes what the buffer holds to the device; false after any failure.
     bool Flush();
-    QByteArray &Buffer() { return m_buf; }
+    /// What is not written out yet (everything, without a device).
+    QByteArray &Buffer();
     /// Bytes produced so far (written out and buffered).
-    qint64 Size() const { return m_flushed + m_buf.size(); }
+    qint64 Size() const { return m_flushed + m_len; }
 
     /// Counts and person references take 32 bits while this is on.
     bool WideRefs = false;
@@ -63,13 +64,18 @@ public:
     void StoredText(quint8 code, QByteArrayView stored, bool writeEmpty);
 
 private:
+    char *space(qsizetype n);
+    /// Writes code and length and returns where the data go.
+    char *itemHead(quint8 code, qsizetype length);
     void item(quint8 code, QByteArrayView data);
     void itemWithZero(quint8 code, QByteArrayView text);
     void maybeFlush();
+    template <class View> bool asciiChunk(quint8 code, bool first, View chunk);
     template <class View> void wideChunks(quint8 code, View text, bool writeEmpty, bool allowContinuation);
 
     QIODevice *m_device;
-    QByteArray m_buf;
+    QByteArray m_buf; // its size is the capacity; m_len bytes are used
+    qsizetype m_len = 0;
     qint64 m_flushed = 0;
     bool m_error = false;
 };

@@ -81,13 +81,11 @@ QString WzhPersonDisplayName(const TPerson *person)
         if (call.isEmpty())
             call = GetFirstWord(childValue(name, "GIVN").trimmed());
         for (const QString &part : {childValue(name, "NPFX"), call, childValue(name, "SPFX"),
-                                    childValue(name, "SURN"), childValue(name, "NSFX")})
-            text = JoinWithBlank(text, part);
+                                    childValue(name, "SURN"), childValue(name, "NSFX")}) {
+            const QString trimmed = WideTrimBlanks(part);
+            if (!trimmed.isEmpty())
+                appendWithBlank(text, trimmed);
+        }
     }
     return text.isEmpty() ? QStringLiteral("...") : text;
-}
-
-QString WzhChildListName(const TPerson *person)
-{
-    return WzhPersonDisplayName(person);
 }

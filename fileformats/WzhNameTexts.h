@@ -15,8 +15,7 @@ QString GetSurnameForNativeFile(const TMyData *nameNode);
 /// and the nickname in apostrophes after; empty for other nodes.
 QString GetGivenNamesForNativeFile(const TMyData *nameNode);
 
-/// A person's name as the fixed fields name relatives: name prefix, call name (or
-/// first given name), surname prefix, surname and suffix; "..." when all are empty.
+/// A person's name as the fixed fields name relatives (parents, siblings, children,
+/// partners): name prefix, call name (or first given name), surname prefix, surname
+/// and suffix; "..." when all are empty.
 QString WzhPersonDisplayName(const TPerson *person);
-/// The name written for a child or sibling (the display name).
-QString WzhChildListName(const TPerson *person);

@@ -203,6 +203,21 @@ private:
         m_out.RawByte(Wzh::SectionEnd);
     }
 
+    /// The stored form of a written person's name, made once per write. Child
+    /// lists and siblings show the same name as parents and partners.
+    const QByteArray &storedName(const TPerson *p)
+    {
+        const size_t n = size_t(numberOf(p));
+        if (m_names.size() < m_numbered.size())
+            m_names.resize(m_numbered.size());
+        if (m_names[n].isNull()) {
+            m_names[n] = WzhStoredText(WzhPersonDisplayName(p));
+            if (m_names[n].size() > Wzh::MaxItemLength - 1)
+                m_names[n].truncate(Wzh::MaxItemLength - 1);
+        }
+        return m_names[n];
+    }
+
     bool relativeWritten(const TPerson *p) const
     {
         return numberOf(p) >= 0 && (!m_opt.onlyMarked || isMarked(p));
@@ -215,18 +230,18 @@ private:
         if (sex != SexNone)
             m_out.Word(Wzh::SexCode, quint16(sex));
         if (const TPerson *father = person->GetFather(); relativeWritten(father)) {
-            m_out.WideText(Wzh::FatherName, WzhPersonDisplayName(father), false, false);
+            m_out.StoredText(Wzh::FatherName, storedName(father), false);
             m_out.PersonRef(Wzh::FatherRef, numberOf(father));
         }
         if (const TPerson *mother = person->GetMother(); relativeWritten(mother)) {
-            m_out.WideText(Wzh::MotherName, WzhPersonDisplayName(mother), false, false);
+            m_out.StoredText(Wzh::MotherName, storedName(mother), false);
             m_out.PersonRef(Wzh::MotherRef, numberOf(mother));
         }
         QList<TPerson *> list;
         person->CollectSiblings(list);
         for (const TPerson *s : list) {
             if (relativeWritten(s)) {
-                m_out.WideText(Wzh::SiblingName, WzhChildListName(s), false, false);
+                m_out.StoredText(Wzh::SiblingName, storedName(s), false);
                 m_out.PersonRef(Wzh::SiblingRef, numberOf(s));
             }
         }
@@ -234,7 +249,7 @@ private:
         person->CollectChildren(list);
         for (const TPerson *c : list) {
             if (relativeWritten(c)) {
-                m_out.WideText(Wzh::ChildName, WzhChildListName(c), false, false);
+                m_out.StoredText(Wzh::ChildName, storedName(c), false);
                 m_out.PersonRef(Wzh::ChildRef, numberOf(c));
             }
         }
@@ -247,7 +262,7 @@ private:
                 continue;
             m_out.WideText(Wzh::MarriageDate, family->GetValueAt("MARR.DATE"), true, false);
             m_out.WideText(Wzh::MarriagePlace, family->GetValueAt("MARR.PLAC"), true, false);
-            m_out.WideText(Wzh::PartnerName, WzhPersonDisplayName(partner), false, false);
+            m_out.StoredText(Wzh::PartnerName, storedName(partner), false);
             m_out.PersonRef(Wzh::PartnerRef, numberOf(partner));
         }
     }
@@ -521,6 +536,7 @@ private:
     QHash<TagId, QByteArray> m_tagForms;
     std::vector<TPerson *> m_chain;
     std::vector<TPerson *> m_numbered;
+    std::vector<QByteArray> m_names;
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;

@@ -158,17 +158,26 @@ void GenerateFamily(TAllData &db, const FamilySpec &spec)
         persons.push_back(p);
     }
     // Couples 4k and 4k+1; their children 4k+2, 4k+3 and the next couple's husband.
+    int familyNumber = 0;
     for (int k = 0; 4 * k + 1 < spec.persons; ++k) {
         TPerson *husband = persons[size_t(4 * k)];
         TPerson *wife = persons[size_t(4 * k + 1)];
-        TMyData *family = db.CreateFamily(husband, wife, true);
+        const QByteArray xref = QByteArray("@F") + QByteArray::number(++familyNumber) + '@';
+        const QString famXref = QString::fromLatin1(xref);
+        TMyData *family = db.CreateRecord("FAM", xref);
+        family->AddChild("HUSB", QString::fromLatin1(husband->GetXref()));
+        family->AddChild("WIFE", QString::fromLatin1(wife->GetXref()));
+        husband->AddValueAt("FAMS", famXref);
+        wife->AddValueAt("FAMS", famXref);
         if (k % 3 != 2)
             family->SetValueAt("MARR.DATE", QStringLiteral("%1").arg(1720 + k % 280));
         if (k % 3 == 0)
             family->SetValueAt("MARR.PLAC", QStringLiteral("Kirche %1").arg(k % 50));
         for (int c : {4 * k + 2, 4 * k + 3, 4 * k + 4}) {
-            if (c < spec.persons)
-                db.SetParentsOfChild(husband, wife, persons[size_t(c)]);
+            if (c >= spec.persons)
+                continue;
+            family->AddChild("CHIL", QString::fromLatin1(persons[size_t(c)]->GetXref()));
+            persons[size_t(c)]->AddValueAt("FAMC", famXref);
         }
     }
 }
