@@ -1,8 +1,10 @@
 #include "foundation/PictureFiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace
 {
@@ -286,6 +288,10 @@ QString GetFileCreationTimeText(const QString &path, QChar separator)
 bool DeleteFileWithUndo(const QString &path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    // Without the user's data folder Qt would make its trash in the process's current folder.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data))
         return false;
     return QFile::moveToTrash(path);
 }

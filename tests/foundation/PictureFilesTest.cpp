@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -191,7 +192,13 @@ TEST(PictureFiles, CreationTimeTextAndTrash)
     EXPECT_TRUE(QRegularExpression("^\\d{12}$").match(GetFileCreationTimeText(path, QChar(0))).hasMatch());
     EXPECT_EQ(GetFileCreationTimeText(dir.filePath("missing"), u'-'), "");
 
+    // The file goes into the user's trash, never into a trash in the current folder.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
     EXPECT_TRUE(DeleteFileWithUndo(path));
+    QDir::setCurrent(previous);
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("files")));
+    EXPECT_TRUE(QFileInfo::exists(QDir::homePath() + "/.local/share/Trash/files/neu.txt"));
     EXPECT_FALSE(DeleteFileWithUndo(path));
 }
