@@ -23,14 +23,23 @@ QString ReadComponentLangText(const TIniFile *file, const TIniFile *fallbackFile
 QStringList ReadComponentLangItems(const TIniFile *file, const TIniFile *fallbackFile, QByteArrayView section,
                                    const QByteArray &name, QByteArrayView suffix)
 {
-    QStringList items;
-    for (int n = 0;; ++n) {
-        const QByteArray key = name + '.' + QByteArray::number(n) + suffix.toByteArray();
-        const QString text = ReadComponentLangText(file, fallbackFile, section, key, QString());
-        if (text.isEmpty())
+    // A list comes whole from one file: the chosen one when it has the list,
+    // else the fallback, so that entries of two languages never mix.
+    for (const TIniFile *source : {file, fallbackFile}) {
+        if (!source)
+            continue;
+        QStringList items;
+        for (int n = 0;; ++n) {
+            const QByteArray key = name + '.' + QByteArray::number(n) + suffix.toByteArray();
+            const QString text = ReadComponentLangText(source, nullptr, section, key, QString());
+            if (text.isEmpty())
+                break;
+            items.append(text);
+        }
+        if (!items.isEmpty())
             return items;
-        items.append(text);
     }
+    return {};
 }
 
 TLangFilePair::TLangFilePair(const QString &langName) : m_language(langName)

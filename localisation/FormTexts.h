@@ -26,7 +26,8 @@ QString ReadComponentLangText(const TIniFile *file, const TIniFile *fallbackFile
                               QByteArrayView key, const QString &def);
 
 /// The texts of the numbered items name.0, name.1, ... (suffix appended to each
-/// key when given), up to the first that is empty in both files.
+/// key when given), up to the first empty one, from the file when it has item 0,
+/// else from the fallback file: the entries of a list never mix two languages.
 QStringList ReadComponentLangItems(const TIniFile *file, const TIniFile *fallbackFile, QByteArrayView section,
                                    const QByteArray &name, QByteArrayView suffix = QByteArrayView());
 

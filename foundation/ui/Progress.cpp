@@ -34,7 +34,9 @@ TProgressForm::TProgressForm(QWidget *parent)
     ProgressBar->setMinimumSize(360, 22);
     ProgressBar->setMaximumHeight(22);
     ProgressBar->SetBarKind(GetScreenColorDepth() > 8 ? bkCylinder : bkNormal);
-    ProgressBar->SetBothColors(QColor(0x3C, 0x8D, 0x2F));
+    ProgressBar->SetBarLook(blGlass);
+    ProgressBar->SetStartClr(QColor(0x4E, 0xA0, 0x3C));
+    ProgressBar->SetFinalClr(QColor(0x8C, 0xC8, 0x5A));
     ProgressBar->SetShapeColor(palette().color(QPalette::Mid));
     ProgressBar->SetCapAlign(Qt::AlignHCenter);
     ProgressBar->SetShowPosAsPct(true);

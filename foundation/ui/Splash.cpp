@@ -8,6 +8,7 @@
 #include "localisation/LangTexts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +53,7 @@ void drawLimb(QPainter &p, QPointF from, double angle, double length, double wid
     }
     const int branches = depth > 3 ? 2 : 2 + int(random.bounded(2));
     for (int i = 0; i < branches; ++i) {
-        const double spread = 18 + random.bounded(14.0);
+        const double spread = 24 + random.bounded(16.0);
         const double turn = (i - (branches - 1) / 2.0) * spread + between(random, -6.0, 6.0);
         drawLimb(p, to, angle + turn, length * (0.70 + random.bounded(0.1)), std::max(0.8, width * 0.68),
                  depth - 1, random, colour, tips);
@@ -105,20 +106,25 @@ QPixmap TSplashForm::StartPicture(bool fullColour)
     for (const double angle : {-60.0, -90.0, -120.0})
         drawLimb(p, foot, angle, 22, 6, 4, rootRandom, QColor(0xD9, 0xC2, 0x9A), nullptr);
 
+    // The name as large as fits beside the tree.
+    const QRect titleRect(236, 62, 228, 64);
     QFont title(QStringLiteral("DejaVu Serif"));
-    title.setPixelSize(46);
     title.setBold(true);
+    int size = 46;
+    for (; size > 12; size -= 2) {
+        title.setPixelSize(size);
+        if (QFontMetrics(title).horizontalAdvance(QStringLiteral("Wurzelhain")) <= titleRect.width())
+            break;
+    }
     p.setFont(title);
-    const QRect titleRect(230, 70, 240, 60);
     if (fullColour) {
         p.setPen(QColor(255, 255, 255, 160));
-        p.drawText(titleRect.translated(2, 2), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Wurzelhain"));
+        p.drawText(titleRect.translated(2, 2), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Wurzelhain"));
     }
     p.setPen(QColor(0x2E, 0x4A, 0x22));
     p.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Wurzelhain"));
     p.setPen(QPen(QColor(0x5E, 0x8C, 0x3A), 2));
-    p.drawLine(234, 134, 452, 134);
+    p.drawLine(238, 134, 462, 134);
     return picture;
 }
 

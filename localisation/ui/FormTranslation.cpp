@@ -1,6 +1,7 @@
 #include "localisation/ui/FormTranslation.h"
 
 #include "foundation/ProgramHelpers.h"
+#include "foundation/ui/CheckGroupBox.h"
 #include "foundation/ui/RadioGroup.h"
 #include "foundation/ui/Tips.h"
 #include "localisation/FormTexts.h"
@@ -135,7 +136,10 @@ QTabWidget *tabWidgetOfPage(QWidget *page)
 void Translator::Children(QObject *component)
 {
     const QObjectList children = component->children(); // a copy: translating may add children
+    const auto *checkGroup = qobject_cast<const TCheckGroupBox *>(component);
     for (QObject *child : children) {
+        if (checkGroup && child == checkGroup->CheckBox())
+            continue; // the box's caption, translated with the box
         if (!isOtherWindow(child))
             Component(child);
         KeepResponsive();

@@ -188,10 +188,10 @@ void BuildLanguageMenu(QMenu *languageMenu, std::function<void(int index)> onCli
     }
     if (QAction *item = s.entries[choice.index].item)
         item->setChecked(true);
-    if (!choice.byName) {
-        SetCurrentLanguageName(WideToAnsiOrUtf8(files[choice.index].fileTitle));
+    // Found by name, the settings' id stays; the name takes the file's spelling.
+    SetCurrentLanguageName(WideToAnsiOrUtf8(files[choice.index].fileTitle));
+    if (!choice.byName)
         SetCurrentLangId(LanguageEntryId(files[choice.index]));
-    }
 }
 
 QStringList LanguageMenuFiles()
