@@ -4,15 +4,12 @@
 #include "localisation/LangTexts.h"
 
 #include <QEvent>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
 
 TTntForm::TTntForm(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, &TTntForm::ShowFormHelp);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
 void TTntForm::SetHelpContext(int helpContext)
@@ -43,6 +40,15 @@ void TTntForm::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange && m_helpButton)
         m_helpButton->setText(GetLangText("HelpButton"));
     QDialog::changeEvent(event);
+}
+
+void TTntForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowFormHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TTntForm::showEvent(QShowEvent *event)

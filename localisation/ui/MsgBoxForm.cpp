@@ -37,7 +37,6 @@ TMsgBoxForm::TMsgBoxForm(QWidget *parent) : TTntForm(parent, Qt::Dialog | Qt::MS
 {
     setObjectName(QStringLiteral("MsgBoxForm"));
     setWindowTitle(QStringLiteral("Info"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
