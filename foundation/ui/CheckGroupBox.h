@@ -1,6 +1,5 @@
-// A group box whose frame caption is a live check box: ticking or clearing the box enables or
-// disables every control inside the frame. One QString-based class serves the narrow and the
-// wide-text use alike (TTntCheckGroupBox is the same class).
+// A group box whose frame caption is a live check box that enables or disables every control
+// inside the frame.
 #pragma once
 
 #include <QCheckBox>
@@ -17,6 +16,8 @@ public:
     using QCheckBox::QCheckBox;
 };
 
+/// One QString-based class serves the narrow and the wide-text use (TTntCheckGroupBox is the
+/// same class).
 class TCheckGroupBox : public QGroupBox
 {
     Q_OBJECT

@@ -24,9 +24,10 @@ public:
         m_list->DrawItem(*painter, index.row(), option.rect, option.state & QStyle::State_Selected);
     }
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    // Rows are as wide as the list; their texts are cut with an ellipsis instead of scrolling.
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_list->ItemHeight());
+        return QSize(1, m_list->ItemHeight());
     }
 
 private:
@@ -70,6 +71,7 @@ TTntExtendedListBox::TTntExtendedListBox(QWidget *parent) : QListWidget(parent)
     m_normalCursor = viewport()->cursor();
     setItemDelegate(new TExtendedListDelegate(this));
     setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
 

@@ -1,7 +1,5 @@
-// A list of tall rows with alternating background colours, a highlighted selection, text cut
-// with an ellipsis and a push button at the left or right edge of each row; a hint whose text
-// the owner supplies per entry shows over a row or its button. Used for the relatives and
-// associates of a person.
+// A list of tall rows with alternating colours, a push button on each row and hints that the
+// owner supplies per entry (relatives and associates of a person).
 #pragma once
 
 #include <QColor>

@@ -1,11 +1,12 @@
-// A one-line edit that completes the user's typing inline from a list of known values (places,
-// surnames, occupations ...): the rest of the first matching entry is appended and selected.
-// One QString-based class serves the narrow and the wide-text use (TTntLookupEdit is the same).
+// A one-line edit that completes typed text inline from a list of known values (places,
+// surnames, occupations ...).
 #pragma once
 
 #include <QLineEdit>
 #include <QStringList>
 
+/// The rest of the first entry that begins with the typed text is appended and selected. One
+/// QString-based class serves the narrow and the wide-text use (TTntLookupEdit is the same).
 class TLookupEdit : public QLineEdit
 {
     Q_OBJECT

@@ -1,7 +1,5 @@
-// A drop-down list that shows a small picture in front of each entry (entry i gets picture i of
-// its image list), optionally with a shadow under the text, and whose list widens itself to
-// the longest entry. One QString-based class serves the narrow and the wide-text use
-// (TTntPictureComboBox is the same class).
+// A drop-down list with a small picture in front of each entry and an optional text shadow,
+// whose list widens itself to the longest entry.
 #pragma once
 
 #include <QColor>
@@ -9,6 +7,8 @@
 
 class TImageList;
 
+/// Entry i shows picture i of the image list. One QString-based class serves the narrow and the
+/// wide-text use (TTntPictureComboBox is the same class).
 class TPictureComboBox : public QComboBox
 {
     Q_OBJECT

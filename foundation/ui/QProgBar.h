@@ -1,7 +1,5 @@
-// A progress bar that paints itself from precomputed colour tables: a rounded frame, a bar whose
-// colour runs from a start to a final colour, an optional cylinder shading across it (metal or
-// glass look), optional separate blocks, optional painting of the part not yet reached, and an
-// optional caption with the position or the percentage.
+// A progress bar painted from colour tables: a gradient bar with optional cylinder shading,
+// blocks, an inactive part and a caption with the position or percentage.
 #pragma once
 
 #include <QColor>

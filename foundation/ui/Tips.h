@@ -1,7 +1,5 @@
 // The tip of the day: a component that holds a list of tips and shows them one at a time in a
-// small modal dialog with a headline, a check box for showing tips at start-up and the buttons
-// next and close. Storing the current tip and the start-up flag between runs is the owner's
-// business.
+// small modal dialog.
 #pragma once
 
 #include <QDialog>
@@ -33,6 +31,9 @@ private:
     TTntTips *m_tips;
 };
 
+/// Holds the tips and shows them in TTipDialog with a headline, a check box for tips at start-up
+/// and the buttons next and close. Storing the current tip and the start-up flag between runs
+/// is the owner's business.
 class TTntTips : public QObject
 {
     Q_OBJECT
