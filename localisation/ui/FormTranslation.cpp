@@ -169,7 +169,8 @@ void Translator::Component(QObject *object)
     const QString objectName = object->objectName();
     if (objectName.startsWith(u'_'))
         return; // data, not interface text
-    if (!objectName.isEmpty()) {
+    // Qt names the inner parts of its own controls "qt_...": not ours to translate.
+    if (!objectName.isEmpty() && !objectName.startsWith(QLatin1String("qt_"))) {
         const QByteArray name = objectName.toUtf8();
         Kind(object, name);
         Hint(object, name);
