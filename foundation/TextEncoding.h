@@ -63,3 +63,14 @@ bool ContainsAnsiUmlauts(const char *text);
 /// The text escaped for use inside a JSON string literal: backslash, double quote, the short
 /// escapes \t \r \n \f \b and \u00XX for every other character below U+0020.
 QString EscapeJsonString(const QString &text);
+
+// --- LaTeX -------------------------------------------------------------------------------------
+
+/// A display text as ASCII LaTeX source: characters 1/2 become bold on/off, 5/6 underline on/off
+/// (the call-name marks), LaTeX special characters are escaped, non-ASCII characters of the table
+/// become LaTeX commands, other control characters (and DEL) blanks, other non-ASCII characters "?".
+/// The text ends at a character 0.
+QByteArray TextToLatex(const QString &text);
+
+/// Number of characters the LaTeX conversion knows.
+int LatexTableSize();
