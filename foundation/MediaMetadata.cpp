@@ -4,6 +4,7 @@
 #include "foundation/Exif.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/PictureFiles.h"
+#include "foundation/ProgramHelpers.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/TextUtils.h"
 
@@ -23,69 +24,10 @@ bool isAsciiLetters(const QString &text)
     return true;
 }
 
-bool maskMatches(QStringView mask, QStringView text)
-{
-    qsizetype m = 0;
-    qsizetype t = 0;
-    qsizetype starMask = -1;
-    qsizetype starText = 0;
-    while (t < text.size()) {
-        if (m < mask.size()) {
-            const QChar mc = mask[m];
-            if (mc == u'*') {
-                starMask = m++;
-                starText = t;
-                continue;
-            }
-            if (mc == u'[') {
-                const qsizetype close = mask.indexOf(u']', m + 1);
-                if (close > m + 1) {
-                    QStringView set = mask.mid(m + 1, close - m - 1);
-                    const bool negate = set.startsWith(u'!');
-                    if (negate)
-                        set = set.mid(1);
-                    const QChar tc = text[t].toCaseFolded();
-                    bool inSet = false;
-                    for (qsizetype i = 0; i < set.size(); ++i) {
-                        if (i + 2 < set.size() && set[i + 1] == u'-') {
-                            const QChar lo = set[i].toCaseFolded();
-                            const QChar hi = set[i + 2].toCaseFolded();
-                            inSet = inSet || (tc >= lo && tc <= hi);
-                            i += 2;
-                        } else {
-                            inSet = inSet || set[i].toCaseFolded() == tc;
-                        }
-                    }
-                    if (inSet != negate) {
-                        m = close + 1;
-                        ++t;
-                        continue;
-                    }
-                } else if (text[t] == u'[') {
-                    ++m;
-                    ++t;
-                    continue;
-                }
-            } else if (mc == u'?' || mc.toCaseFolded() == text[t].toCaseFolded()) {
-                ++m;
-                ++t;
-                continue;
-            }
-        }
-        if (starMask < 0)
-            return false;
-        m = starMask + 1;
-        t = ++starText;
-    }
-    while (m < mask.size() && mask[m] == u'*')
-        ++m;
-    return m == mask.size();
-}
-
 // A description text: dropped when a mask says it is a camera's default text.
 QString unlessIgnored(const QString &text, const QStringList &masks)
 {
-    return MatchesDescriptionMask(masks, text) ? QString() : text;
+    return MatchesAnyMask(masks, text) ? QString() : text;
 }
 
 QString pictureTitle(const QString &path, const QStringList &masks)
@@ -137,15 +79,6 @@ bool IsMetadataPictureFile(const QString &path)
         return IsJpegFile(path);
     if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
         return IsTiffFile(path);
-    return false;
-}
-
-bool MatchesDescriptionMask(const QStringList &masks, const QString &text)
-{
-    for (const QString &mask : masks) {
-        if (!mask.isEmpty() && maskMatches(mask, text))
-            return true;
-    }
     return false;
 }
 

@@ -13,14 +13,10 @@
 /// IsTiffFile (extensions compared without regard to case): the pictures whose metadata is read.
 bool IsMetadataPictureFile(const QString &path);
 
-/// True when the text matches one of the masks: "*" any run, "?" one character, "[set]" one of
-/// the set ("[a-c]" ranges, "[!x]" negated); case ignored.
-bool MatchesDescriptionMask(const QStringList &masks, const QString &text);
-
 /// The title of a media file (empty when it has none or the file is missing):
 /// - pictures: ImageDescription (dropped when it repeats the camera model), else XPTitle, else
 ///   the IPTC caption or object name, else the JPEG comment; each dropped when it matches one of
-///   `ignoredDescriptions`;
+///   the masks `ignoredDescriptions` (MatchesAnyMask);
 /// - audio files: "artist - title [album, year]";
 /// - otherwise, or when that gave nothing: the file's name when it is longer than 8 characters
 ///   or only ASCII letters, with "_" (else "-") as blanks when it has no blank.

@@ -4,8 +4,10 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/ExtendedImage.h"
+#include "foundation/ui/FormSetup.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "foundation/ui/WhisperSplitter.h"
+#include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/MediaInfo.h"
 
@@ -43,9 +45,10 @@ TPicViewServices &PicViewServices()
     return services;
 }
 
-TPicViewForm::TPicViewForm(QWidget *parent) : QDialog(parent)
+TPicViewForm::TPicViewForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("PicViewForm"));
+    setWindowTitle(QStringLiteral("Bilder"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     resize(900, 650);
 
@@ -103,7 +106,7 @@ TPicViewForm::TPicViewForm(QWidget *parent) : QDialog(parent)
     Panel2 = new QFrame(MenuPanel);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     PersList = new QListWidget(Panel2);
-    PersList->setObjectName(QStringLiteral("PersList"));
+    PersList->setObjectName(QStringLiteral("_PersList")); // persons are data, never translated
     auto *listLayout = new QVBoxLayout(Panel2);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(PersList);
@@ -152,6 +155,8 @@ TPicViewForm::TPicViewForm(QWidget *parent) : QDialog(parent)
     });
 
     SetPersonListMode(false);
+    SetHelpContext(462);
+    PrepareForm(this);
 }
 
 TTntExtendedImage *TPicViewForm::MakeButton(const char *name, int glyph, const QString &hint)
@@ -360,11 +365,11 @@ void TPicViewForm::FormPaint()
 
 void TPicViewForm::showEvent(QShowEvent *event)
 {
-    if (QWidget *main = PicViewServices().mainWindow ? PicViewServices().mainWindow() : nullptr) {
+    if (QWidget *main = MainForm()) {
         setGeometry(main->geometry());
         setWindowState(main->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     }
-    QDialog::showEvent(event);
+    TTntForm::showEvent(event);
     Splitter->setVisible(IsPersonListMode());
     if (!SingleFile.isEmpty()) {
         PictureIndex = -1;
@@ -382,7 +387,7 @@ void TPicViewForm::showEvent(QShowEvent *event)
 
 void TPicViewForm::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
+    TTntForm::resizeEvent(event);
     FormPaint();
     // The picture is read again at the new size once the resizing has settled.
     if (isVisible() && !m_shownFile.isEmpty())
@@ -401,12 +406,12 @@ void TPicViewForm::keyPressEvent(QKeyEvent *event)
             SBtnVorClick();
         return;
     default:
-        QDialog::keyPressEvent(event); // Esc closes the window
+        TTntForm::keyPressEvent(event); // Esc closes the window
     }
 }
 
 void TPicViewForm::done(int result)
 {
     SingleFile.clear();
-    QDialog::done(result);
+    TTntForm::done(result);
 }

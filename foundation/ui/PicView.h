@@ -9,8 +9,9 @@
 // The persons are reached through PicViewServices(), filled in by the units that own them.
 #pragma once
 
+#include "foundation/ui/TntForm.h"
 #include <QColor>
-#include <QDialog>
+
 #include <QString>
 
 #include <functional>
@@ -38,13 +39,12 @@ struct TPicViewServices {
     std::function<void(TPerson *)> setCurrentPerson;
     std::function<int()> editorPictureCount;   ///< entries of the person editor's picture list
     std::function<QColor()> editorWindowColor; ///< background of file icons; white when empty
-    std::function<QWidget *()> mainWindow;     ///< the window whose place the viewer takes
 };
 
 /// The process-wide services.
 TPicViewServices &PicViewServices();
 
-class TPicViewForm : public QDialog
+class TPicViewForm : public TTntForm
 {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/ExtendedImage.h"
+#include "foundation/ui/FormSetup.h"
 #include "foundation/ui/ImageScrollView.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "localisation/LangTexts.h"
@@ -19,7 +20,7 @@
 
 #include <cmath>
 
-TPreviewForm::TPreviewForm(QWidget *parent) : QDialog(parent)
+TPreviewForm::TPreviewForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("PreviewForm"));
     setWindowTitle(QStringLiteral("Vorschau"));
@@ -76,6 +77,8 @@ TPreviewForm::TPreviewForm(QWidget *parent) : QDialog(parent)
     connect(ImageScrollBoxNew, &TImageScrollView::ZoomedByWheel, this,
             &TPreviewForm::ImageScrollBoxNewMouseWheel);
     CollapseButton->hide();
+    SetHelpContext(614);
+    PrepareForm(this);
 }
 
 TTntExtendedImage *TPreviewForm::MakeButton(const char *name, int glyph, const QString &hint)
@@ -244,7 +247,7 @@ void TPreviewForm::OpenButtonClick()
 
 void TPreviewForm::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    TTntForm::showEvent(event);
     SideBySideButton->setVisible(OwnerForm && OwnerForm->isVisible());
     CollapseButtonClick();
     ImageScrollBoxNew->SetWheelInverted(true);
@@ -252,20 +255,20 @@ void TPreviewForm::showEvent(QShowEvent *event)
 
 void TPreviewForm::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
+    TTntForm::resizeEvent(event);
     TrackBarChange();
 }
 
 void TPreviewForm::closeEvent(QCloseEvent *event)
 {
     OwnerForm = nullptr;
-    QDialog::closeEvent(event);
+    TTntForm::closeEvent(event);
 }
 
 void TPreviewForm::done(int result)
 {
     OwnerForm = nullptr;
-    QDialog::done(result);
+    TTntForm::done(result);
 }
 
 TPreviewForm *PreviewForm()

@@ -4,7 +4,8 @@
 // window for the whole program, reused by every caller.
 #pragma once
 
-#include <QDialog>
+#include "foundation/ui/TntForm.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -13,7 +14,7 @@ class QSlider;
 class TImageScrollView;
 class TTntExtendedImage;
 
-class TPreviewForm : public QDialog
+class TPreviewForm : public TTntForm
 {
     Q_OBJECT
 public:

@@ -208,20 +208,3 @@ TEST(MediaMetadata, DatesInTheDisplayForm)
     EXPECT_EQ(GetMediaFileDateWith(pdf, true, german), "24.12.2019");
     EXPECT_EQ(GetMediaFileDateWith(dir.filePath("missing.pdf"), true, german), "");
 }
-
-TEST(MediaMetadata, DescriptionMasks)
-{
-    const QStringList masks = {"DIGITAL CAMERA", "IMG_????", "[0-9]*", "*SAMSUNG*", "Foto [!x]"};
-    const struct {
-        const char *text;
-        bool match;
-    } cases[] = {
-        {"digital camera", true},   {"DIGITAL CAMERAS", false},
-        {"IMG_1234", true},         {"IMG_123", false},
-        {"1999 Urlaub", true},      {"Urlaub 1999", false},
-        {"My samsung phone", true}, {"Foto a", true},
-        {"Foto x", false},          {"", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(MatchesDescriptionMask(masks, c.text), c.match) << c.text;
-}
