@@ -43,9 +43,7 @@ QString godparentName(TPerson *person)
 {
     if (const auto &name = GedcomImportHooks().GodparentName)
         return name(person);
-    const QString given = person->GetGivenNames();
-    const QString surname = person->GetSurname();
-    return given.isEmpty() || surname.isEmpty() ? given + surname : given + u' ' + surname;
+    return person->GetDisplayName();
 }
 
 } // namespace
@@ -248,6 +246,7 @@ void TGedcomImportRun::handOver()
     SortPersonChainNoProgress();
     if (m_merge)
         MergeSubmitterRecords(*m_live);
+    m_live->RebuildPersonBackReferences(true);
     if (!m_merge || !m_liveHead) {
         SetDataFileName(m_fileName);
         FamilyFilePath = m_fileName;

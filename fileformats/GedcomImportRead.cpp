@@ -158,8 +158,13 @@ void TGedcomImportRun::storeLevel0(const TGEDLine &line)
     } else if (tag == "INDI") {
         // A person record without id (GEDCOM 7 allows them) gets one.
         m_person = startPerson(QByteArray(), line.LineNumber);
+    } else if (IsXrefText(QStringView(line.Value))) {
+        m_record = createRecord(tag, bytesOf(line.Value), line.LineNumber);
     } else {
-        m_record = m_data->CreateRecord(tag, bytesOf(line.Value));
+        // Any other record without id gets one as well, and keeps what follows its type.
+        m_record = createRecord(tag, QByteArray(), line.LineNumber);
+        if (!line.Value.isEmpty())
+            m_record->SetValue(line.Value);
     }
 }
 
@@ -204,7 +209,7 @@ TPerson *TGedcomImportRun::startPerson(const QByteArray &xref, int lineNumber)
 
 TMyData *TGedcomImportRun::createRecord(const QByteArray &type, const QByteArray &xref, int lineNumber)
 {
-    if (!m_data->FindRecord(type, QByteArrayView(xref)))
+    if (!xref.isEmpty() && !m_data->FindRecord(type, QByteArrayView(xref)))
         return m_data->CreateRecord(type, xref);
     auto *record = new TMyData;
     record->SetTag((type == "FAMS" || type == "FAMC") ? QByteArrayView("FAM") : QByteArrayView(type));
