@@ -11,6 +11,7 @@
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/ModelServices.h"
+#include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/UniqueIds.h"

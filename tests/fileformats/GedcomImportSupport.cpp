@@ -9,7 +9,9 @@
 #include "model/Person.h"
 #include "model/RecordList.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -118,6 +120,7 @@ ImportTest::~ImportTest()
 
 int ImportTest::importBytes(const QByteArray &bytes, TGedcomImportMode mode, bool silent, const QString &name)
 {
+    QDir().mkpath(QFileInfo(path(name)).absolutePath());
     QFile file(path(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
