@@ -14,6 +14,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/SettingsStore.h"
 #include "model/AllData.h"
+#include "model/BackReferences.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -164,7 +165,10 @@ void TGedcomImportRun::postProcessPersons()
             hooks.NormalizeImportedResidences(person);
         if (hooks.DeleteEmptyNodes)
             hooks.DeleteEmptyNodes(person);
+        person->RegisterGodparentBackLinks();
     }
+    for (TMyData *family : m_families)
+        RegisterFamilyBackReferences(family);
 }
 
 void TGedcomImportRun::convertPlaceRecords()
@@ -187,20 +191,17 @@ void TGedcomImportRun::convertPlaceRecords()
     }
     if (lookup.isEmpty())
         return;
-    const TRecordList *families = m_data->GetRecordList("FAM");
-    const qint64 familyCount = families ? families->Count() : 0;
-    const qint64 total = m_personCount + familyCount;
+    const qint64 total = m_personCount + qint64(m_families.size());
     qint64 n = 0;
     for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
         if (++n % kPersonsPerProgressStep == 0)
             progress(total + n, 2 * total);
         person->GetIndiNode()->ApplyValuesByLookup("PLAC", lookup);
     }
-    for (qint64 i = 0; i < familyCount; ++i) {
+    for (TMyData *family : m_families) {
         if (++n % kPersonsPerProgressStep == 0)
             progress(total + n, 2 * total);
-        if (TMyData *family = families->At(int(i)))
-            family->ApplyValuesByLookup("PLAC", lookup);
+        family->ApplyValuesByLookup("PLAC", lookup);
     }
 }
 
@@ -246,7 +247,6 @@ void TGedcomImportRun::handOver()
     SortPersonChainNoProgress();
     if (m_merge)
         MergeSubmitterRecords(*m_live);
-    m_live->RebuildPersonBackReferences(true);
     if (!m_merge || !m_liveHead) {
         SetDataFileName(m_fileName);
         FamilyFilePath = m_fileName;

@@ -22,6 +22,7 @@ namespace
 constexpr int kHeadSearchLines = 99;
 constexpr qint64 kLinesPerProgressStep = 4096;
 constexpr qsizetype kOriginTextLimit = 200;
+constexpr qsizetype kDateCacheSize = 1 << 18;
 
 bool endsWithNoCase(const QByteArray &text, const QByteArray &end)
 {
@@ -189,12 +190,14 @@ void TGedcomImportRun::storeRecordLine(const TGEDLine &line)
 
 TPerson *TGedcomImportRun::startPerson(const QByteArray &xref, int lineNumber)
 {
-    TPerson *person = nullptr;
+    // Listed here rather than by the person itself: a change stamp is given
+    // after reading, to the persons whose record brought none.
+    auto *person = new TPerson(false);
     if (xref.isEmpty() || m_data->FindPersonNode(QByteArrayView(xref))) {
-        person = new TPerson(false);
         m_unlisted.push_back({QByteArrayLiteral("INDI"), xref, lineNumber, person, nullptr, true});
     } else {
-        person = new TPerson(xref);
+        person->SetXref(xref);
+        m_data->AddPerson(xref, person->GetIndiNode());
     }
     if (m_lastPerson) {
         m_lastPerson->SetNext(person);
@@ -209,11 +212,17 @@ TPerson *TGedcomImportRun::startPerson(const QByteArray &xref, int lineNumber)
 
 TMyData *TGedcomImportRun::createRecord(const QByteArray &type, const QByteArray &xref, int lineNumber)
 {
-    if (!xref.isEmpty() && !m_data->FindRecord(type, QByteArrayView(xref)))
-        return m_data->CreateRecord(type, xref);
-    auto *record = new TMyData;
-    record->SetTag((type == "FAMS" || type == "FAMC") ? QByteArrayView("FAM") : QByteArrayView(type));
-    m_unlisted.push_back({type, xref, lineNumber, nullptr, record, true});
+    const bool family = type == "FAM" || type == "FAMS" || type == "FAMC";
+    TMyData *record = nullptr;
+    if (!xref.isEmpty() && !m_data->FindRecord(type, QByteArrayView(xref))) {
+        record = m_data->CreateRecord(type, xref);
+    } else {
+        record = new TMyData;
+        record->SetTag(family ? QByteArrayView("FAM") : QByteArrayView(type));
+        m_unlisted.push_back({type, xref, lineNumber, nullptr, record, true});
+    }
+    if (family)
+        m_families.push_back(record);
     return record;
 }
 
@@ -263,9 +272,19 @@ void TGedcomImportRun::storeSubLine(const TGEDLine &line, const QByteArray &path
     }
 }
 
-QString TGedcomImportRun::displayDate(const QString &gedcomDate) const
+QString TGedcomImportRun::displayDate(const QString &gedcomDate)
 {
-    return gedcomDate.isEmpty() ? gedcomDate : GedcomDateToDisplay(m_dates, gedcomDate);
+    if (gedcomDate.isEmpty())
+        return gedcomDate;
+    // The same dates come again and again (years, days of common events).
+    const auto known = m_dateCache.constFind(gedcomDate);
+    if (known != m_dateCache.constEnd())
+        return *known;
+    const QString display = GedcomDateToDisplay(m_dates, gedcomDate);
+    if (m_dateCache.size() >= kDateCacheSize)
+        m_dateCache.clear();
+    m_dateCache.insert(gedcomDate, display);
+    return display;
 }
 
 // ---- the header -----------------------------------------------------------------------------
@@ -464,8 +483,6 @@ void TGedcomImportRun::listUnlistedRecords()
         if (u.Person) {
             u.Person->SetXref(xref);
             m_data->AddPerson(xref, u.Person->GetIndiNode());
-            if (!u.Person->GetIndiNode()->HasChild("CHAN"))
-                u.Person->StampChangeDate();
         } else {
             u.Record->SetXref(xref);
             m_data->AddRecord(u.Type, xref, u.Record);
@@ -479,6 +496,10 @@ void TGedcomImportRun::listUnlistedRecords()
         }
     }
     m_unlisted.clear();
+    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
+        if (!person->GetIndiNode()->HasChild("CHAN"))
+            person->StampChangeDate();
+    }
 }
 
 void TGedcomImportRun::resolveHeaderPersons()

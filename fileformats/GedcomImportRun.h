@@ -10,6 +10,7 @@
 #include "model/XrefSets.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -72,7 +73,7 @@ private:
     void listUnlistedRecords();
     void resolveHeaderPersons();
     QByteArray newXref(const QByteArray &type);
-    QString displayDate(const QString &gedcomDate) const;
+    QString displayDate(const QString &gedcomDate);
     void progress(qint64 done, qint64 total);
 
     // ---- completion (GedcomImportCompletion.cpp)
@@ -97,6 +98,7 @@ private:
     TGedcomLineReader m_reader;
     TImportReport &m_report;
     TDateContext m_dates;
+    QHash<QString, QString> m_dateCache; ///< GEDCOM date -> display form
 
     TAllData *m_live = nullptr;            ///< the open family's database
     TPerson *m_liveHead = nullptr;         ///< its PersonChainHead
@@ -104,6 +106,7 @@ private:
     TMyData *m_header = nullptr;           ///< the HEAD record, owned until handed over
     TPerson *m_firstPerson = nullptr;      ///< the persons read, in file order
     TPerson *m_lastPerson = nullptr;
+    std::vector<TMyData *> m_families;     ///< the FAM records read, in file order
     std::vector<Place> m_places;
     std::vector<Unlisted> m_unlisted;
     std::vector<HeaderPerson> m_headerPersons;
