@@ -127,6 +127,9 @@ TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
     EXPECT_EQ(karl->GetValueAt("CHAN.DATE"), u"01.01.2001");
     EXPECT_EQ(karl->GetValueAt("EMAIL"), u"karl@example.org");
     EXPECT_EQ(karl->GetChildList().size(), 1u);
+    // A record without RIN and CHAN gets the program's own.
+    EXPECT_EQ(person("@I2@")->GetValueAt("RIN"), u"WH:I2");
+    EXPECT_FALSE(person("@I2@")->GetValueAt("CHAN.DATE").isEmpty());
 
     // Note records with their text on the record line and in continuation lines.
     EXPECT_EQ(record("NOTE", "@N1@")->GetValue(), u"Erste Zeile\r\nzweite Zeile");
@@ -290,8 +293,9 @@ TEST_F(GedcomImport, VersionQuestions)
             }
             EXPECT_EQ(result, 1);
             EXPECT_EQ(db.GetPersonCount(), 1);
-            if (c.Asked)
+            if (c.Asked) {
                 EXPECT_TRUE(ImportReport().SonstigesList.contains(boxes.value(0).section(u'\n', 0, 0)));
+            }
         }
     }
 }
