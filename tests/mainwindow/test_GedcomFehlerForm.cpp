@@ -1,6 +1,11 @@
 // The import report window: pages shown by their lines, the two ways of
 // showing it, the switch written only by OK, and saving the report.
 #include "mainwindow/GedcomFehlerForm.h"
+#include "mainwindow/GedcomImportWindows.h"
+
+#include "fileformats/GedcomImport.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/ImportReport.h"
@@ -18,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -149,6 +155,40 @@ TEST_F(GedcomFehlerFormTest, SavesTheReportUnderTheFamilyName)
     TScriptedFileDialogs dialogs{dir.filePath(QStringLiteral("missing/report.txt"))};
     form.SpeichernClick();
     EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_F(GedcomFehlerFormTest, ImportShowsItsReportWhenTheWindowsAreInstalled)
+{
+    const QString file = dir.filePath(QStringLiteral("tree.ged"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Eva /Ende/\n0 TRLR\n");
+    out.close();
+
+    InstallGedcomImportWindows();
+    TAllData db;
+    SetAllData(&db);
+    QStringList shown;
+    // The progress window lets events run while the file is read: wait for the report.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TGedcomFehlerForm &report = GedcomFehlerForm();
+        if (!report.isVisible())
+            return;
+        poll.stop();
+        for (int i = 0; i < report.AllgemeinList->count(); ++i)
+            shown << report.AllgemeinList->item(i)->text();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no hourglass over the report";
+        report.OK->click();
+    });
+    poll.start(1);
+    EXPECT_EQ(ImportGedcomFile(file, TGedcomImportMode::Open, false), 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("GEDCOM ") + GetLangText("Version") + QStringLiteral(": 5.5.1")))
+        << shown.join(u'|').toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    CloseFamilyData();
+    SetAllData(nullptr);
+    GedcomImportHooks() = TGedcomImportHooks();
 }
 
 } // namespace
