@@ -440,6 +440,7 @@ TEST_F(GedcomImport, RecordsWithoutIdGetOneAndIdsWithoutTypeAreLeftOut)
 
 TEST_F(GedcomImport, HeaderStartAndColourPersons)
 {
+    // (The second person's record type is written in lower case.)
     ASSERT_EQ(importBytes(gedcomText(R"(
         0 HEAD
         1 GEDC
@@ -449,7 +450,7 @@ TEST_F(GedcomImport, HeaderStartAndColourPersons)
         1 _HOME @I9@
         1 _COLI @I1@
         0 @I1@ INDI
-        0 @I2@ INDI
+        0 @I2@ indi
         0 TRLR)")),
               1);
     EXPECT_EQ(StartPersonMode, 1);
