@@ -21,9 +21,6 @@ public:
 
     TSectionReader(const TIniFile &ini, const QByteArray &section) : m_ini(ini), m_section(section) {}
 
-    const QByteArray &section() const { return m_section; }
-    bool has(const char *key) const { return m_ini.ValueExists(m_section, key); }
-
     void operator()(const char *key, bool &value) const;
     void operator()(const char *key, int &value) const;
     void operator()(const char *key, TWinColor &value) const;
@@ -50,8 +47,6 @@ public:
         : m_ini(ini), m_section(section), m_upperHexColors(upperHexColors)
     {
     }
-
-    const QByteArray &section() const { return m_section; }
 
     void operator()(const char *key, bool value) const;
     void operator()(const char *key, int value) const;

@@ -176,6 +176,20 @@ bool SaveHtmlSettings()
     return runBulkSave([](TIniFile &ini) { WriteHtmlKeys(ini, Settings()); });
 }
 
+bool SettingsFileWritable()
+{
+    const QString path = GetSettingsFileName(true);
+    if (markedReadOnly(path))
+        return false;
+    QFile file(path);
+    const bool existed = file.exists();
+    const bool opened = file.open(QIODevice::Append);
+    file.close();
+    if (opened && !existed)
+        file.remove(); // only looked whether it could be made
+    return opened;
+}
+
 bool SaveAllSettings()
 {
     // Each save reports its own failure; none of them stops the ones after it.

@@ -14,7 +14,15 @@
 /// into Settings(): defaults for what is missing, repairs of values out of range,
 /// the derived folders. Creates the three default folders of "Dateien" when
 /// needed. Never fails; an unreadable file gives the defaults. The values are
-/// read into a fresh set and put in force together at the end.
+/// read into a fresh set and put in force together at the end. It also presets
+/// the open family file (Allgemein/LastFileName when OpenLastUsed is on) and the
+/// folder presets of the file dialogs.
+///
+/// What lives in windows is applied by them afterwards from Settings(): the
+/// recovery-save timer (Dateien.autoSaveIntervalMs(), Dateien.AutoSpeichern), the
+/// new-version notice (Common.NV), the window placement (Position), the list
+/// preview's margins (Druck.ShowMargins) and the printer's orientation
+/// (Druck.Ausrichtung, only when a printer is installed).
 void LoadSettings();
 
 // The bulk saves. Each opens the settings file once, writes its own keys, keeps
@@ -37,6 +45,11 @@ bool SaveToolbarSettings();
 /// The eleven hypertext-book keys of "Allgemein".
 bool SaveHtmlSettings();
 
+/// False when the settings file (for writing) is marked read-only or cannot be
+/// opened for appending; the main window then switches off the recent-files
+/// list's own saving before the shut-down saves.
+bool SettingsFileWritable();
+
 /// Runs the shut-down saves in their order: SavePlausiSettings, SaveSettings,
 /// SavePrintSettings, SaveToolbarSettings, SaveHtmlSettings. True when all succeeded.
 bool SaveAllSettings();
@@ -54,11 +67,12 @@ void ResetPerFileTexts();
 /// language-dependent ones from the current language (after a language switch).
 void ResetTextBlockTexts();
 
-/// The questions whose do-not-ask-again answer is written the moment it is given.
+/// The questions whose do-not-ask-again answer is written the moment it is given;
+/// each is the key of the same name, in section Allgemein unless noted.
 enum class TShowAgainFlag {
     CloseDialogWarning, ///< InternetSearch/CloseDialogWarning
     Info,               ///< Dateien/Info
-    ShowCsvWarning,     ///< Allgemein/...
+    ShowCsvWarning,
     ChangePlaceQuestion,
     AskNewPersonChange,
     PlausiBeiEingabe,

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "foundation/PictureGeometry.h"
+#include "localisation/LangTexts.h"
 
 namespace
 {
@@ -26,11 +27,6 @@ QFontMetrics MetricsOf(const QPainter &canvas)
     if (canvas.device())
         return QFontMetrics(canvas.font(), canvas.device());
     return QFontMetrics(canvas.font());
-}
-
-QString NoPrinterText()
-{
-    return QStringLiteral("No printer");
 }
 
 } // namespace
@@ -143,7 +139,7 @@ QString GetDefaultPrinterName()
         if (!names.isEmpty())
             name = names.first();
     }
-    return name.isEmpty() ? NoPrinterText() : name;
+    return name.isEmpty() ? GetLangText("NoPrinter") : name;
 }
 
 void DrawNumberedArrowMarker(QPainter &canvas, int x, int y, int radius, double angle, int number,

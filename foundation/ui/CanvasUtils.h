@@ -1,6 +1,5 @@
-// Drawing helpers on a QPainter: pictures into rectangles, text output and measuring, rotated
-// and shortened text, the numbered arrow marker of the charts, a control's background colour,
-// and the current printer's resolution and name.
+// Drawing helpers on a QPainter: pictures into rectangles, text output and measuring, the chart
+// marker, a control's background colour and the current printer's resolution and name.
 #pragma once
 
 #include <QImage>

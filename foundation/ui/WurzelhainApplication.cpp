@@ -3,15 +3,10 @@
 #include <QDebug>
 
 #include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
 
 namespace
 {
-
-// The text shown for an exception that carries no message of its own.
-QString GeneralErrorText()
-{
-    return QStringLiteral("An unexpected error occurred.");
-}
 
 int g_reportDepth = 0;
 
@@ -39,7 +34,7 @@ void TWurzelhainApplication::ReportException(std::exception_ptr exception)
     } catch (...) {
     }
     if (text.isEmpty())
-        text = GeneralErrorText();
+        text = GetLangText("UnexpectedProgramError");
     // The box runs its own event loop; a further exception while it shows is not stacked
     // on top of it.
     if (g_reportDepth > 0) {

@@ -380,11 +380,11 @@ TEST_F(SettingsTest, ReadOnlyFileIsReportedOnceAndLeftAlone)
 {
     writeSettingsFile(legacyFile);
     LoadSettings();
-    const TSettings loaded = Settings();
     Settings().Allgemein.BigIcons = false;
     const TSettings changed = Settings();
     ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::ReadGroup));
 
+    EXPECT_FALSE(SettingsFileWritable());
     TScriptedMessageBoxes boxes;
     EXPECT_FALSE(SaveAllSettings());
     EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
@@ -396,12 +396,12 @@ TEST_F(SettingsTest, ReadOnlyFileIsReportedOnceAndLeftAlone)
 
     // Writable again: the saves go through, and a later failure is reported anew.
     ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_TRUE(SettingsFileWritable());
     EXPECT_TRUE(SaveAllSettings());
     EXPECT_EQ(settingsIni().ReadString("Allgemein", "BigIcons"), "0");
     ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner));
     EXPECT_FALSE(SaveHtmlSettings());
     EXPECT_EQ(boxes.Count(), 2);
-    (void)loaded;
 }
 
 TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNeverOverwritten)
