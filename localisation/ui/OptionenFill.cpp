@@ -439,8 +439,10 @@ bool TOptionenForm::CheckPages()
         if (!any)
             return fail(TOptionenPage::Suche, nullptr, "NoSearchAreaSelected");
     }
+    // The two numbers of the search at opening; while that search is off their edits are
+    // disabled, and a text that is no number there keeps the stored value.
     for (QLineEdit *number : {EditIsPersonCount, EditIsDayInterval})
-        if (!strictInteger(number->text(), nullptr))
+        if (number->isEnabled() && !strictInteger(number->text(), nullptr))
             return fail(TOptionenPage::Internet, number, "ValueIsNotNumeric");
     return true;
 }

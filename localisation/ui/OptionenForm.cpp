@@ -481,6 +481,10 @@ void TOptionenForm::LoadGedcomDateFormat()
 
 void TOptionenForm::ShowGedcomDateFormat()
 {
+    // The controls are set together; FormatChange runs once at the end.
+    const QSignalBlocker blockSeparators(cbDatumstrenner);
+    const QSignalBlocker blockFormats(cbDatumsformat);
+    const QSignalBlocker blockAtEnd(cbDateSeparatorAtEnd);
     int separatorIndex = cbDatumstrenner->findText(QString(m_gedcomSeparator));
     if (separatorIndex < 0) {
         cbDatumstrenner->addItem(QString(m_gedcomSeparator));
