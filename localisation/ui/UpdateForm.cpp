@@ -1,6 +1,7 @@
 #include "localisation/ui/UpdateForm.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/ui/FormSetup.h"
 #include "localisation/LangTexts.h"
 
 #include <QDialogButtonBox>
@@ -9,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TUpdateForm::TUpdateForm(QWidget *parent) : QDialog(parent)
+TUpdateForm::TUpdateForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("UpdateForm"));
     setWindowTitle(QStringLiteral("Programmupdate"));
@@ -52,6 +53,7 @@ TUpdateForm::TUpdateForm(QWidget *parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &TUpdateForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TUpdateForm::reject);
     layout->addWidget(buttons);
+    PrepareForm(this);
 }
 
 void TUpdateForm::ShowChanges(const QStringList &lines, int count)

@@ -2,16 +2,16 @@
 // download page in the browser (nothing downloaded is run by the program).
 #pragma once
 
-#include <QDialog>
 #include <QStringList>
 
+#include "foundation/ui/TntForm.h"
 #include "localisation/UpdateCheck.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class TUpdateForm : public QDialog
+class TUpdateForm : public TTntForm
 {
     Q_OBJECT
 public:
