@@ -1,14 +1,14 @@
 #include "foundation/ProgramHelpers.h"
 
-#include "WzhVersion.h"
 #include "foundation/AppFolders.h"
+#include "foundation/CommonHelpers.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 QString ProgramVersion()
 {
-    return QStringLiteral(WZH_VERSION_STRING);
+    return QString::fromLatin1(kProgramVersionText);
 }
 
 QString MakeProgramTitle(const QString &version, bool portable)

@@ -6,9 +6,11 @@
 #include "foundation/ui/WindowHelpers.h"
 
 #include <QApplication>
-#include <QCloseEvent>
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -96,6 +98,13 @@ void TProgressForm::FormClose()
     SetTag(0);
 }
 
+void TProgressForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return;
+    TTntForm::keyPressEvent(event);
+}
+
 void TProgressForm::showEvent(QShowEvent *event)
 {
     TTntForm::showEvent(event);
@@ -108,15 +117,6 @@ void TProgressForm::hideEvent(QHideEvent *event)
     TTntForm::hideEvent(event);
     if (!event->spontaneous())
         FormClose();
-}
-
-void TProgressForm::closeEvent(QCloseEvent *event)
-{
-    // The user's close box does nothing; the operation closes the window.
-    if (event->spontaneous())
-        event->ignore();
-    else
-        TTntForm::closeEvent(event);
 }
 
 TProgressForm &ProgressForm()

@@ -43,14 +43,11 @@ public:
     /// What closing does: the default cursor whatever was left behind, tag 0.
     void FormClose();
 
-public slots:
-    /// Escape does not close the window; the operation does.
-    void reject() override {}
-
 protected:
+    /// Escape does not close the window (nor has it a close box); the operation does.
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void ProcessEvents(bool force);

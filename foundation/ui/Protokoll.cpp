@@ -10,6 +10,7 @@
 #include "localisation/OutputFileOpening.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -145,7 +146,9 @@ void TProtokollForm::OKClick()
 void TProtokollForm::SpeichernClick()
 {
     ProtokollSaveDialog->selectNameFilter(ProtokollSaveDialog->nameFilters().value(0));
-    ProtokollSaveDialog->setDirectory(GetOutputFolder());
+    const QString folder = GetOutputFolder();
+    QDir().mkpath(folder);
+    ProtokollSaveDialog->setDirectory(folder);
     ProtokollSaveDialog->selectFile(ProposedFileName());
     const QString path = ExecFileDialog(*ProtokollSaveDialog);
     if (path.isEmpty())

@@ -156,6 +156,8 @@ QString TSplashForm::CopyrightText()
     return QStringLiteral("© Wurzelhain-Entwickler") + u' ' + QStringLiteral("2024-") + year;
 }
 
+TSplashForm::TSplashForm(QWidget *parent) : TSplashForm(ShowSplashFlag(), parent) {}
+
 TSplashForm::TSplashForm(bool showNow, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {

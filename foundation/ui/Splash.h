@@ -14,7 +14,9 @@ class TSplashForm : public QWidget
 {
     Q_OBJECT
 public:
-    /// Shows itself at once when `showNow` (normally Allgemein/ShowSplash).
+    /// Shows itself at once when the start-screen setting is on (ShowSplashFlag).
+    explicit TSplashForm(QWidget *parent = nullptr);
+    /// Shows itself at once when `showNow`.
     explicit TSplashForm(bool showNow, QWidget *parent = nullptr);
 
     /// The start picture, drawn for screens of more than 8 bits per pixel or with

@@ -73,6 +73,24 @@ private:
         return items.isEmpty() ? design : items;
     }
 
+    /// The text for a control's slot: the file's text, else the design text,
+    /// except that a text the program put into the control since the last
+    /// translation stays (it is the program's, not the design's).
+    QString Tr(QObject *object, const char *slot, const QByteArray &key, const QString &current)
+    {
+        QVariantMap design = object->property(DesignProperty).toMap();
+        const QString designKey = QLatin1String(slot);
+        const QString setKey = designKey + QStringLiteral("#set");
+        if (!design.contains(designKey))
+            design.insert(designKey, current);
+        const auto set = design.constFind(setKey);
+        const bool changedByProgram = set != design.constEnd() && set->toString() != current;
+        const QString result = Text(key, changedByProgram ? current : design.value(designKey).toString());
+        design.insert(setKey, result);
+        object->setProperty(DesignProperty, design);
+        return result;
+    }
+
     static QVariant DesignValue(QObject *object, const char *slot, const QVariant &current)
     {
         QVariantMap design = object->property(DesignProperty).toMap();
@@ -151,7 +169,8 @@ void Translator::Component(QObject *object)
     const QString objectName = object->objectName();
     if (objectName.startsWith(u'_'))
         return; // data, not interface text
-    if (!objectName.isEmpty()) {
+    // Qt names the inner parts of its own controls "qt_...": not ours to translate.
+    if (!objectName.isEmpty() && !objectName.startsWith(QLatin1String("qt_"))) {
         const QByteArray name = objectName.toUtf8();
         Kind(object, name);
         Hint(object, name);
@@ -164,15 +183,15 @@ bool Translator::Kind(QObject *object, const QByteArray &name)
 {
     if (auto *action = qobject_cast<QAction *>(object)) {
         if (!action->isSeparator())
-            action->setText(Text(name, Design(action, "main", action->text())));
+            action->setText(Tr(action, "main", name, action->text()));
         return true;
     }
     if (auto *menu = qobject_cast<QMenu *>(object)) {
-        menu->setTitle(Text(name, Design(menu, "main", menu->title())));
+        menu->setTitle(Tr(menu, "main", name, menu->title()));
         return true;
     }
     if (auto *group = qobject_cast<TRadioGroup *>(object)) {
-        group->setTitle(Text(name, Design(group, "main", group->title())));
+        group->setTitle(Tr(group, "main", name, group->title()));
         const QStringList items = ItemsOr(group, "items", name, group->GetItems());
         for (int n = 0; n < items.size(); ++n) {
             if (n < group->Count())
@@ -186,35 +205,35 @@ bool Translator::Kind(QObject *object, const QByteArray &name)
         const int caption = box->metaObject()->indexOfProperty("Caption");
         if (caption >= 0) {
             const QString current = box->property("Caption").toString();
-            box->setProperty("Caption", Text(name, Design(box, "main", current)));
+            box->setProperty("Caption", Tr(box, "main", name, current));
         } else {
-            box->setTitle(Text(name, Design(box, "main", box->title())));
+            box->setTitle(Tr(box, "main", name, box->title()));
         }
         return true;
     }
     if (auto *button = qobject_cast<QAbstractButton *>(object)) {
         auto *toolButton = qobject_cast<QToolButton *>(button);
         if (!toolButton || !toolButton->defaultAction())
-            button->setText(Text(name, Design(button, "main", button->text())));
+            button->setText(Tr(button, "main", name, button->text()));
         return true;
     }
     if (auto *label = qobject_cast<QLabel *>(object)) {
-        label->setText(Text(name, Design(label, "main", label->text())));
+        label->setText(Tr(label, "main", name, label->text()));
         return true;
     }
     if (auto *tips = qobject_cast<TTntTips *>(object)) {
-        tips->SetCaption(Text(name + ".Caption", Design(tips, "caption", tips->GetCaption())));
-        tips->SetHeadline(Text(name + ".Headline", Design(tips, "headline", tips->GetHeadline())));
-        tips->SetStartinfo(Text(name + ".Startinfo", Design(tips, "startinfo", tips->GetStartinfo())));
-        tips->SetNext(Text(name + ".Next", Design(tips, "next", tips->GetNext())));
-        tips->SetClose(Text(name + ".Close", Design(tips, "close", tips->GetClose())));
+        tips->SetCaption(Tr(tips, "caption", name + ".Caption", tips->GetCaption()));
+        tips->SetHeadline(Tr(tips, "headline", name + ".Headline", tips->GetHeadline()));
+        tips->SetStartinfo(Tr(tips, "startinfo", name + ".Startinfo", tips->GetStartinfo()));
+        tips->SetNext(Tr(tips, "next", name + ".Next", tips->GetNext()));
+        tips->SetClose(Tr(tips, "close", name + ".Close", tips->GetClose()));
         const QStringList items = ItemsOr(tips, "items", name, tips->GetTips());
         if (!items.isEmpty())
             tips->SetTips(items);
         return true;
     }
     if (auto *dialog = qobject_cast<QFileDialog *>(object)) {
-        dialog->setWindowTitle(Text(name, Design(dialog, "main", dialog->windowTitle())));
+        dialog->setWindowTitle(Tr(dialog, "main", name, dialog->windowTitle()));
         const QStringList design = Design(dialog, "filter", dialog->nameFilters());
         const QString filter = Text(name + ".Filter", QString());
         dialog->setNameFilters(filter.isEmpty() ? design : VclFilterToNameFilters(filter));
@@ -325,21 +344,21 @@ bool Translator::Kind(QObject *object, const QByteArray &name)
         return true;
     }
     if (auto *memo = qobject_cast<QPlainTextEdit *>(object)) {
-        memo->setPlainText(Text(name, Design(memo, "main", memo->toPlainText())));
+        memo->setPlainText(Tr(memo, "main", name, memo->toPlainText()));
         return true;
     }
     if (auto *memo = qobject_cast<QTextEdit *>(object)) {
-        memo->setPlainText(Text(name, Design(memo, "main", memo->toPlainText())));
+        memo->setPlainText(Tr(memo, "main", name, memo->toPlainText()));
         return true;
     }
     if (auto *dock = qobject_cast<QDockWidget *>(object)) {
-        dock->setWindowTitle(Text(name, Design(dock, "main", dock->windowTitle())));
+        dock->setWindowTitle(Tr(dock, "main", name, dock->windowTitle()));
         return true;
     }
     if (auto *page = qobject_cast<QWidget *>(object)) {
         if (QTabWidget *tabs = tabWidgetOfPage(page)) {
             const int index = tabs->indexOf(page);
-            tabs->setTabText(index, Text(name, Design(page, "tab", tabs->tabText(index))));
+            tabs->setTabText(index, Tr(page, "tab", name, tabs->tabText(index)));
             return true;
         }
     }
@@ -364,7 +383,7 @@ void Translator::Hint(QObject *object, const QByteArray &name)
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget || widget->isWindow())
         return;
-    widget->setToolTip(Text(key, Design(widget, "hint", widget->toolTip())));
+    widget->setToolTip(Tr(widget, "hint", key, widget->toolTip()));
 }
 
 } // namespace
@@ -383,13 +402,20 @@ void TranslateFormWith(const TLangFilePair &files, QWidget *form)
     if (!form || !files.IsOpen() || form->objectName().isEmpty())
         return;
     QVariantMap design = form->property(DesignProperty).toMap();
-    if (!design.contains(QStringLiteral("caption"))) {
+    if (!design.contains(QStringLiteral("caption")))
         design.insert(QStringLiteral("caption"), form->windowTitle());
-        form->setProperty(DesignProperty, design);
-    }
     const QString designCaption = design.value(QStringLiteral("caption")).toString();
-    if (!designCaption.isEmpty())
-        form->setWindowTitle(files.Text(form->objectName().toUtf8(), "$CAPTION", designCaption));
+    if (!designCaption.isEmpty()) {
+        // As for controls: a caption the program set since the last translation stays when the files have
+        // none.
+        const auto set = design.constFind(QStringLiteral("caption#set"));
+        const bool changedByProgram = set != design.constEnd() && set->toString() != form->windowTitle();
+        const QString caption = files.Text(form->objectName().toUtf8(), "$CAPTION",
+                                           changedByProgram ? form->windowTitle() : designCaption);
+        form->setWindowTitle(caption);
+        design.insert(QStringLiteral("caption#set"), caption);
+    }
+    form->setProperty(DesignProperty, design);
     TranslateComponents(files.File(), files.Fallback(), form, form);
 }
 

@@ -21,14 +21,16 @@
 //   QFileDialog: title from main, name filters from name.Filter ("text|*.ext|...").
 //   Every named widget that is not a window, and every action, takes its tool tip
 //   from name.Hint.
-// Controls whose name is empty are not translated, but the controls inside them
-// are; a control whose name begins with "_" holds data: neither it nor anything
+// Controls whose name is empty (or one of Qt's own "qt_..." names) are not
+// translated, but the controls inside them are; a control whose name begins with "_" holds data: neither it nor anything
 // inside it is touched. Other windows inside a window are windows of their own.
 //
-// Defaults: a text missing in the language file and in its fallback file keeps
+// Defaults: a text missing in the language file and in its fallback file shows
 // the German design text, recorded the first time the window is translated, so
-// switching back to German always restores the design. A list without any entry
-// in either file gets its design entries back.
+// switching back to German always restores the design; only a text that the
+// program itself put into a control after the last translation stays as it is.
+// A list without any entry in either file gets its design entries back, and a
+// list's entries come whole from one file.
 #pragma once
 
 #include <QString>

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -143,6 +144,11 @@ bool SwitchLanguage(const QString &langName)
 
     LoadLangConstants(langName);
     installTranslators();
+    // Windows that build texts of their own from the message texts hear of it at once.
+    for (QWidget *form : TranslatableForms()) {
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(form, &changed);
+    }
     SetApplicationHelpFile(
         ChooseHelpFile(CurrentLangId(), [](const QString &path) { return QFileInfo::exists(path); }));
 

@@ -325,3 +325,23 @@ TMsgBoxAnswer AskMsgBoxOkCancel(bool showAlwaysChecked, const QString &text, boo
         result.answer = IDCANCEL;
     return result;
 }
+
+void ShowInfoUnlessSwitchedOff(TShowAgainFlag flag, const QString &text, int helpContext)
+{
+    if (!ShowAgain(flag))
+        return;
+    const TMsgBoxAnswer answer = ShowMsgBoxInfo(true, text, helpContext);
+    if (answer.answered && !answer.showAgain)
+        StoreShowAgainAnswer(flag, false);
+}
+
+int AskUnlessSwitchedOff(TShowAgainFlag flag, const QString &text, int answerWhenOff, bool yesDefault,
+                         int helpContext)
+{
+    if (!ShowAgain(flag))
+        return answerWhenOff;
+    const TMsgBoxAnswer answer = AskMsgBoxQuestion(true, text, yesDefault, helpContext);
+    if (answer.answered && !answer.showAgain)
+        StoreShowAgainAnswer(flag, false);
+    return answer.answer;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/ui/TntForm.h"
+#include "localisation/SettingsStore.h"
 
 #include <functional>
 
@@ -117,3 +118,15 @@ TMsgBoxAnswer ShowMsgBoxInfo(bool showAlwaysChecked, const QString &text, int he
 /// OK and Cancel (OK the default unless `cancelDefault`); IDOK or IDCANCEL.
 TMsgBoxAnswer AskMsgBoxOkCancel(bool showAlwaysChecked, const QString &text, bool cancelDefault = false,
                                 int helpContext = 0);
+
+// ---- messages the user may switch off, each with its flag of the settings
+
+/// Shows the notice unless its flag is off, with "show always" checked, and
+/// stores the box at once when the user closed the notice with OK.
+void ShowInfoUnlessSwitchedOff(TShowAgainFlag flag, const QString &text, int helpContext = 0);
+/// Asks the Yes/No question while its flag is on and stores the box at once
+/// when the user answered with a button; returns IDYES or IDNO (the close box:
+/// IDNO, nothing stored). While the flag is off it returns `answerWhenOff`
+/// without asking.
+int AskUnlessSwitchedOff(TShowAgainFlag flag, const QString &text, int answerWhenOff, bool yesDefault = false,
+                         int helpContext = 0);

@@ -374,6 +374,14 @@ TEST_F(FormTranslation, TextMissingInBothFilesShowsTheDesign)
     EXPECT_EQ(form->Label1->text(), "Caption") << "French falls back to English";
     ASSERT_TRUE(switchTo("English", 1033));
     EXPECT_EQ(form->Label2->text(), "Zweite Beschriftung") << "not the previous language's text";
+
+    form->Label2->setText(QStringLiteral("3 Personen"));
+    form->setWindowTitle(QStringLiteral("Familie Muster"));
+    form->Label1->setText(QStringLiteral("vom Programm"));
+    ASSERT_TRUE(switchTo("German", 1031));
+    EXPECT_EQ(form->Label2->text(), "3 Personen") << "the program's own text stays when no file has one";
+    EXPECT_EQ(form->Label1->text(), "Beschriftung") << "a text in the files wins";
+    EXPECT_EQ(form->windowTitle(), "Testfenster");
 }
 
 TEST_F(FormTranslation, MissingLanguageChangesNothing)

@@ -215,14 +215,15 @@ TEST_F(MsgBox, QuestionHelperTakesTheCloseBoxForNo)
 TEST_F(MsgBox, TextsFromTheShippedLanguageFiles)
 {
     TMsgBoxForm &form = MsgBoxForm();
-    for (const auto &[language, id, option, yes] :
-         {std::tuple{"English", 1033, "Show this message again", "&Yes"},
-          std::tuple{"German", 1031, "immer anzeigen", "&Ja"}}) {
+    for (const auto &[language, id, option, yes, help] :
+         {std::tuple{"English", 1033, "Show this message again", "&Yes", "&Help"},
+          std::tuple{"German", 1031, "immer anzeigen", "&Ja", "&Hilfe"}}) {
         SetCurrentLangId(id);
         ASSERT_TRUE(SwitchLanguage(QLatin1String(language))) << language;
         EXPECT_EQ(form.MsgOption->text(), option);
         EXPECT_EQ(form.MsgBoxYes->text(), yes);
         EXPECT_EQ(form.windowTitle(), "Info");
+        EXPECT_EQ(form.HelpButton()->text(), help) << "told of the switch";
     }
     form.PrepareInfo(true, QStringLiteral("_MsgText ist Inhalt"));
     SwitchLanguage(QStringLiteral("English"));

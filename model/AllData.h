@@ -1,0 +1,209 @@
+// TAllData: the database of the open family file. It lists every record by
+// record type and cross-reference id, owns the records, makes and shortens
+// xrefs, and carries the file-wide flags and work lists.
+//
+// Ownership: TAllData owns its record lists and every record listed in them.
+// An INDI list entry holds the person's INDI node; the node's owner-person
+// field names the TPerson, which owns that node. Freeing a person's record
+// therefore means deleting the person (TPersonServices::Destroy). Every other
+// record is a TMyData owned through the list. A record leaves its list when it
+// is destroyed (its destructor unlists exactly that node) or when FreeUpMemory
+// frees everything at once with FreeingWholeFile set.
+//
+// Xref lookups hash the case-folded xref and allocate nothing. List positions
+// follow the case-insensitive sorted order (or the output order between
+// SortRecordListsForOutput and RestoreSortedRecordLists); that order is
+// produced when a position is first asked for after a change.
+#pragma once
+
+#include "model/RecordList.h"
+#include "model/XrefSets.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TMyData;
+class TPerson;
+
+/// Collected tag paths of the CSV columns, each at most once (case ignored), in
+/// the order first met.
+class TTagPathList
+{
+public:
+    /// Adds the path unless present; true when added.
+    bool Add(const QByteArray &path);
+    bool Contains(QByteArrayView path) const;
+    void Clear();
+    const QByteArrayList &Paths() const { return m_paths; }
+    qsizetype Count() const { return m_paths.size(); }
+
+private:
+    QByteArrayList m_paths;
+    QSet<QByteArray> m_folded;
+};
+
+/// One current search term and its found flag.
+struct TSearchTerm {
+    QString Text;
+    bool Found = false;
+};
+
+/// Language text by key; the key itself when the language has no text.
+using TLangTextFunction = QString (*)(const QByteArray &key);
+
+class TAllData
+{
+public:
+    /// Creates the empty database and makes it the current one when there is none.
+    TAllData();
+    /// Frees every record; stops being the current database.
+    ~TAllData();
+
+    TAllData(const TAllData &) = delete;
+    TAllData &operator=(const TAllData &) = delete;
+
+    // ---- fields ----------------------------------------------------------------
+
+    /// Base folder of relative media paths of the own file format.
+    QByteArray BasePath;
+    bool WriteProtected = false;
+    bool RelativeMediaPaths = false;
+    /// CSV columns: tag paths of all persons, and below HUSB, WIFE, CHIL of families.
+    TTagPathList TagPaths;
+    TTagPathList FamilyTagPaths;
+    /// Location records by name, filled only while the value lists are rebuilt.
+    QList<std::pair<QString, TMyData *>> PlaceIndex;
+    /// Current search terms with their found flags.
+    QList<TSearchTerm> SearchTerms;
+    /// "X" characters inserted after the first at sign of xrefs read while a
+    /// file is added to a filled database.
+    int XrefPrefixLength = 0;
+
+    // ---- record types ------------------------------------------------------------
+
+    /// Record types in the order of first use.
+    int GetRecordTypeCount() const { return int(m_types.size()); }
+    const QByteArray &GetRecordType(int i) const;
+    TRecordList *GetRecordListAt(int i) const;
+    /// Record list of the type (case ignored; FAMS/FAMC are not mapped), or null.
+    TRecordList *GetRecordList(QByteArrayView type) const;
+
+    // ---- persons -----------------------------------------------------------------
+
+    /// Lists a person's INDI node under the xref (unchanged); an xref already
+    /// listed leaves the list as it is. The node's owner person names the person.
+    bool AddPerson(const QByteArray &xref, TMyData *indiNode);
+    /// The person listed under the xref (trimmed, case ignored), or null.
+    TPerson *FindPerson(QByteArrayView xref) const;
+    TPerson *FindPerson(QStringView xref) const;
+    /// The INDI node listed under the xref, also for INDI records without person.
+    TMyData *FindPersonNode(QByteArrayView xref) const;
+    TMyData *FindPersonNode(QStringView xref) const;
+    /// Takes the person's INDI entry out of the list; nothing for null.
+    void RemovePerson(TPerson *person);
+    /// Takes the entry holding this INDI node out of the list; true when found.
+    bool RemovePersonNode(TMyData *indiNode);
+    /// The person's own xref, else the text of its INDI entry, else empty.
+    QByteArray GetPersonXref(const TPerson *person) const;
+    /// Re-lists the person under another xref; false when it is not listed.
+    bool RenamePersonXref(TPerson *person, const QByteArray &xref);
+    bool RenamePersonNodeXref(TMyData *indiNode, const QByteArray &xref);
+    int GetPersonCount() const;
+
+    // ---- records of any type -------------------------------------------------------
+
+    /// Record of the type under the xref (trimmed, case ignored); FAMS and FAMC
+    /// mean FAM. For INDI the INDI node.
+    TMyData *FindRecord(QByteArrayView type, QByteArrayView xref) const;
+    TMyData *FindRecord(QByteArrayView type, QStringView xref) const;
+    /// A new empty record under the trimmed xref; an empty xref switches the
+    /// type's list to accept duplicates. Kind 3 for INDI and FAM, else 1.
+    TMyData *CreateRecord(QByteArrayView type, const QByteArray &xref);
+    /// Lists an existing record node; a record already listed under the xref is
+    /// destroyed and replaced. Not for INDI (persons go through AddPerson).
+    void AddRecord(QByteArrayView type, const QByteArray &xref, TMyData *node);
+    /// Unlists the record under the xref; a family first loses its partner and
+    /// child links (and the persons their FAMS/FAMC lines). True when found.
+    bool RemoveRecord(QByteArrayView type, QByteArrayView xref);
+    /// Replaces every link to oldPerson by newPerson (removes them for null) in
+    /// all records; families left with at most one entry are destroyed.
+    void ReplacePersonReferences(TPerson *oldPerson, TPerson *newPerson);
+    /// First SOUR record in list order whose TITL equals the title exactly.
+    TMyData *FindSourceByTitle(const QString &title) const;
+    void SetSearchTermMarks(bool flag);
+    /// "SOUR (12 Datensätze), NOTE (1 Datensatz)": record types other than INDI,
+    /// FAM and HEAD with their counts, in language texts (the type tag's own
+    /// text when the language has one). langText stands in for the language
+    /// file when given; its "XDataSets" holds a %d for the count.
+    QString DescribeOtherRecordTypes(TLangTextFunction langText = nullptr) const;
+    /// Frees all records and record lists (with FreeingWholeFile set meanwhile).
+    void FreeUpMemory();
+
+    // ---- cross-reference ids ---------------------------------------------------------
+
+    /// A new unused xref "@" + letter + number + "@" for the type, counting up
+    /// from the record count (+ exclusions) + 1; with create, an empty record is
+    /// made under it. "@NOTHING@" for an empty type.
+    QByteArray MakeNewXrefExcluding(QByteArrayView type, bool create, const TXrefSet *exclusion);
+    QByteArray MakeNewXref(QByteArrayView type, bool create)
+    {
+        return MakeNewXrefExcluding(type, create, nullptr);
+    }
+    QByteArray GetFreeXref(QByteArrayView type) { return MakeNewXref(type, false); }
+    QByteArray CreateRecordWithNewXref(QByteArrayView type) { return MakeNewXref(type, true); }
+    /// An empty record under a new xref (kind 3 for FAM, else 1); null for an empty type.
+    TMyData *NewRecord(QByteArrayView type);
+    /// Puts every record list into output order (@I2@ before @I10@).
+    void SortRecordListsForOutput();
+    /// Puts every record list back into its case-insensitive sorted order.
+    void RestoreSortedRecordLists();
+    /// Sets XrefPrefixLength to the longest "X" run after the at sign + 1;
+    /// returns the longest run.
+    int UpdateXrefPrefixLength();
+    /// Shortens every xref longer than 20 characters and changes all links to
+    /// it; returns the number of changed links.
+    int ShortenLongXrefs();
+    /// The shorter xref for one overlong xref of the type.
+    QByteArray MakeShortXref(QByteArrayView type, const QByteArray &xref, const TXrefSet &pending);
+    /// Neither pending nor listed in any record list (case ignored).
+    bool IsXrefUnused(QByteArrayView xref, const TXrefSet &pending) const;
+    /// Changes every link in every record from the old xrefs to the new ones
+    /// (RemapXrefsInNode); returns the number of changed values.
+    int ChangeLinks(const TXrefMap &remap);
+
+    /// Bytes held by the lists and all records (for measurements).
+    std::size_t MemoryFootprint() const;
+
+private:
+    friend class TMyData;
+
+    TRecordList *listFor(QByteArrayView type, bool create);
+    TRecordList *listForMapped(QByteArrayView type, bool create);
+    /// Destructor path of a record node: unlists exactly this node.
+    void unlistRecordNode(TMyData *node);
+    void cleanUpFamilyLinks(TMyData *family);
+    void destroyRecord(TRecordList *list, TMyData *node);
+    TMyData *personNode(const TPerson *person) const;
+    int changeLinks(const std::vector<const TXrefMap *> &maps);
+
+    std::vector<std::unique_ptr<TRecordList>> m_types;
+    const TXrefSet *m_chosenWhileShortening = nullptr;
+};
+
+/// The database of the open file (the one the nodes unlist themselves from).
+TAllData *GetAllData();
+void SetAllData(TAllData *data);
+
+/// Replaces, in the node and its descendants down to nesting depth 19, every
+/// value that is a mapped xref (case ignored) by its new xref; returns the
+/// number of replaced values. Each change goes to the trace sink.
+int RemapXrefsInNode(TMyData *node, const TXrefMap &remap);

@@ -1,0 +1,909 @@
+// The node itself: construction, destruction, children, lookups, removal,
+// reordering, family counts and the emptiness test.
+#include "model/MyData.h"
+
+#include "model/AllData.h"
+#include "model/ModelServices.h"
+#include "model/NodePool.h"
+#include "model/RecordList.h"
+#include "model/WalkStack.h"
+
+#include "foundation/DateSort.h"
+#include "localisation/LangDateContext.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+static_assert(sizeof(TMyData) == 64, "TMyData must fill exactly one pool slot");
+
+namespace
+{
+
+// One child entry: the node pointer and the listed tag.
+constexpr std::size_t EntryBytes = sizeof(TMyData *) + sizeof(TagId);
+
+const QByteArray &emptyBytes()
+{
+    static const QByteArray empty;
+    return empty;
+}
+
+// Listed tags given as wide text compare as Latin-1 bytes.
+TagId lookupWideTag(QStringView tag)
+{
+    char buffer[64];
+    if (tag.size() > qsizetype(sizeof buffer))
+        return LookupTag(tag.toLatin1());
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        const char16_t c = tag[i].unicode();
+        if (c > 0xFF)
+            return UnknownTag;
+        buffer[i] = char(c);
+    }
+    return LookupTag(QByteArrayView(buffer, tag.size()));
+}
+
+} // namespace
+
+// ---- construction and destruction ----------------------------------------------
+
+TMyData::TMyData() : m_tag(0), m_kind(ValueKind::Text) {}
+
+TMyData::TMyData(TMyData *parent) : m_parent(parent), m_tag(0), m_kind(ValueKind::Text) {}
+
+TMyData::TMyData(TPerson *ownerPerson) : m_tag(0), m_kind(ValueKind::Text)
+{
+    if (ownerPerson)
+        recordInfo(true)->owner = ownerPerson;
+}
+
+void *TMyData::operator new(std::size_t bytes)
+{
+    return NodePool::Allocate(bytes);
+}
+
+void TMyData::operator delete(void *slot) noexcept
+{
+    NodePool::Release(slot);
+}
+
+void TMyData::beforeDestroy()
+{
+    m_flags |= FlagPreDestroyed;
+    if (FreeingWholeFile)
+        return;
+    // A listed record leaves its list (also one without xref, so no list
+    // keeps a pointer to a freed node).
+    if (m_rec && m_rec->list)
+        m_rec->list->GetDatabase()->unlistRecordNode(this);
+    if (m_level == 1) {
+        if (auto hook = ModelServices().FactDestroyed)
+            hook(this);
+    }
+}
+
+TMyData::~TMyData()
+{
+    if (!(m_flags & FlagPreDestroyed))
+        beforeDestroy();
+
+    // The children from the last to the first, each with its subtree, without
+    // recursion: a node on the stack has its entries destroyed from the end.
+    if (m_count > 0) {
+        TWalkStack<TMyData *> stack;
+        stack.push(this);
+        while (!stack.empty()) {
+            TMyData *n = stack.top();
+            if (n->m_count == 0) {
+                stack.pop();
+                if (n != this) {
+                    n->m_parent = nullptr;
+                    delete n; // pre-destroyed and childless: just frees its storage
+                }
+                continue;
+            }
+            TMyData *c = n->kidNodes()[n->m_count - 1];
+            if (!c) {
+                n->removeEntry(n->m_count - 1);
+                continue;
+            }
+            c->beforeDestroy();
+            // The clean-up may have changed the list; find the child again.
+            const int at = n->IndexOfChild(c);
+            if (at >= 0)
+                n->removeEntry(quint32(at));
+            stack.push(c);
+        }
+    }
+
+    if (m_parent) {
+        const int at = m_parent->IndexOfChild(this);
+        if (at >= 0)
+            m_parent->removeEntry(quint32(at));
+        m_parent = nullptr;
+    }
+    releaseStorage();
+}
+
+void TMyData::releaseStorage()
+{
+    m_value.clear();
+    BlockPool::Release(m_kids, capacity() * EntryBytes);
+    m_kids = nullptr;
+    m_count = 0;
+    m_capLog = 0;
+    delete m_rec;
+    m_rec = nullptr;
+}
+
+// ---- children storage -------------------------------------------------------------
+
+void TMyData::reserveChildren(quint32 wanted)
+{
+    const quint32 cap = capacity();
+    if (wanted <= cap)
+        return;
+    quint8 log = m_kids ? m_capLog : 0;
+    while ((quint32(1) << log) < wanted)
+        ++log;
+    const quint32 newCap = quint32(1) << log;
+    auto *block = static_cast<TMyData **>(BlockPool::Allocate(newCap * EntryBytes));
+    if (m_kids) {
+        std::memcpy(block, m_kids, m_count * sizeof(TMyData *));
+        std::memcpy(reinterpret_cast<TagId *>(block + newCap), kidTags(), m_count * sizeof(TagId));
+        BlockPool::Release(m_kids, cap * EntryBytes);
+    }
+    m_kids = block;
+    m_capLog = log;
+}
+
+void TMyData::appendEntry(TMyData *child, TagId listedTag)
+{
+    reserveChildren(m_count + 1);
+    m_kids[m_count] = child;
+    kidTags()[m_count] = listedTag;
+    ++m_count;
+}
+
+void TMyData::insertEntry(quint32 at, TMyData *child, TagId listedTag)
+{
+    if (at >= m_count) {
+        appendEntry(child, listedTag);
+        return;
+    }
+    reserveChildren(m_count + 1);
+    std::memmove(m_kids + at + 1, m_kids + at, (m_count - at) * sizeof(TMyData *));
+    TagId *tags = kidTags();
+    std::memmove(tags + at + 1, tags + at, (m_count - at) * sizeof(TagId));
+    m_kids[at] = child;
+    tags[at] = listedTag;
+    ++m_count;
+}
+
+void TMyData::removeEntry(quint32 at)
+{
+    if (at >= m_count)
+        return;
+    const quint32 after = m_count - at - 1;
+    std::memmove(m_kids + at, m_kids + at + 1, after * sizeof(TMyData *));
+    TagId *tags = kidTags();
+    std::memmove(tags + at, tags + at + 1, after * sizeof(TagId));
+    --m_count;
+    if (m_count == 0) {
+        BlockPool::Release(m_kids, capacity() * EntryBytes);
+        m_kids = nullptr;
+        m_capLog = 0;
+    }
+}
+
+TMyData::RecordInfo *TMyData::recordInfo(bool create)
+{
+    if (!m_rec && create)
+        m_rec = new RecordInfo;
+    return m_rec;
+}
+
+void TMyData::setLevelsBelow()
+{
+    TWalkStack<TMyData *> stack;
+    stack.push(this);
+    while (!stack.empty()) {
+        TMyData *n = stack.top();
+        stack.pop();
+        for (quint32 i = 0; i < n->m_count; ++i) {
+            if (TMyData *c = n->m_kids[i]) {
+                c->m_level = n->m_level + 1;
+                if (c->m_count)
+                    stack.push(c);
+            }
+        }
+    }
+}
+
+// ---- fields -------------------------------------------------------------------------
+
+void TMyData::SetTag(QByteArrayView tag)
+{
+    SetTagId(InternTag(tag));
+}
+
+void TMyData::SetTagId(TagId tag)
+{
+    m_tag = tag & MaxTagId;
+    m_kind = TagValueKind(tag);
+    if (m_parent) {
+        const int at = m_parent->IndexOfChild(this);
+        if (at >= 0)
+            m_parent->kidTags()[at] = m_tag;
+    }
+}
+
+void TMyData::SetValue(const QString &value)
+{
+    if (m_tag == KnownTag::PLAC) {
+        const QString old = m_value.toString();
+        m_value.assign(value);
+        m_linkedPerson = nullptr;
+        if (old != value)
+            UpdatePlaceBackReferences(this, old, value);
+        return;
+    }
+    m_value.assign(value);
+    m_linkedPerson = nullptr;
+}
+
+bool TMyData::ValueIsXref() const
+{
+    const qsizetype n = m_value.size();
+    return n > 2 && m_value.at(0) == u'@' && m_value.at(n - 1) == u'@' && m_value.at(1) != u'@' &&
+           m_value.at(n - 2) != u'@';
+}
+
+const QByteArray &TMyData::GetXref() const
+{
+    return m_rec ? m_rec->xref : emptyBytes();
+}
+
+void TMyData::SetXref(const QByteArray &xref)
+{
+    if (xref.isEmpty() && !m_rec)
+        return;
+    recordInfo(true)->xref = xref;
+}
+
+TPerson *TMyData::GetOwnerPersonField() const
+{
+    return m_rec ? m_rec->owner : nullptr;
+}
+
+void TMyData::SetOwnerPerson(TPerson *person)
+{
+    if (!person && !m_rec)
+        return;
+    recordInfo(true)->owner = person;
+}
+
+// ---- navigation ---------------------------------------------------------------------
+
+TMyData *TMyData::GetRoot()
+{
+    TMyData *n = this;
+    while (n->m_parent)
+        n = n->m_parent;
+    return n;
+}
+
+const TMyData *TMyData::GetRoot() const
+{
+    const TMyData *n = this;
+    while (n->m_parent)
+        n = n->m_parent;
+    return n;
+}
+
+TMyData *TMyData::GetAncestorAtLevel(int level)
+{
+    for (TMyData *n = this; n; n = n->m_parent) {
+        if (n->m_level == level)
+            return n;
+    }
+    return nullptr;
+}
+
+TPerson *TMyData::GetOwnerPerson() const
+{
+    return GetRoot()->GetOwnerPersonField();
+}
+
+bool TMyData::IsRegistered() const
+{
+    return m_rec && m_rec->list;
+}
+
+TAllData *TMyData::GetDatabase() const
+{
+    const TMyData *root = GetRoot();
+    if (root->m_rec && root->m_rec->list)
+        return root->m_rec->list->GetDatabase();
+    return GetAllData();
+}
+
+TMyData *TMyData::GetChild(int i) const
+{
+    return (i >= 0 && quint32(i) < m_count) ? m_kids[i] : nullptr;
+}
+
+QString TMyData::GetChildTag(int i) const
+{
+    if (i < 0 || quint32(i) >= m_count)
+        return QString();
+    return QString::fromLatin1(TagText(kidTags()[i]));
+}
+
+const QByteArray &TMyData::GetChildTagAnsi(int i) const
+{
+    if (i < 0 || quint32(i) >= m_count)
+        return emptyBytes();
+    return TagText(kidTags()[i]);
+}
+
+TagId TMyData::GetChildTagId(int i) const
+{
+    return (i >= 0 && quint32(i) < m_count) ? kidTags()[i] : UnknownTag;
+}
+
+void TMyData::SetChildListTag(int i, QStringView tag)
+{
+    if (i < 0 || quint32(i) >= m_count)
+        return;
+    kidTags()[i] = InternTag(tag.toLatin1());
+}
+
+void TMyData::SetChildListTag(int i, QByteArrayView tag)
+{
+    if (i < 0 || quint32(i) >= m_count)
+        return;
+    kidTags()[i] = InternTag(tag);
+}
+
+void TMyData::SetChild(int i, TMyData *node)
+{
+    if (i < 0 || quint32(i) >= m_count)
+        return;
+    m_kids[i] = node;
+}
+
+int TMyData::IndexOfChild(const TMyData *node) const
+{
+    for (quint32 i = m_count; i-- > 0;) {
+        if (m_kids[i] == node)
+            return int(i);
+    }
+    return -1;
+}
+
+int TMyData::IndexOfChildTag(QByteArrayView tag) const
+{
+    if (m_count == 0)
+        return -1;
+    const TagId fold = LookupTagIgnoringCase(tag);
+    if (fold == UnknownTag)
+        return -1;
+    const TagId *tags = kidTags();
+    for (quint32 i = 0; i < m_count; ++i) {
+        if (tags[i] == fold || TagFoldId(tags[i]) == fold)
+            return int(i);
+    }
+    return -1;
+}
+
+TMyData *TMyData::AppendChild(TMyData *child)
+{
+    if (!child)
+        return nullptr;
+    child->m_parent = this;
+    child->m_level = m_level + 1;
+    if (child->m_count)
+        child->setLevelsBelow();
+    appendEntry(child, child->m_tag);
+    return child;
+}
+
+TMyData *TMyData::AddChild(QByteArrayView tag, const QString &value)
+{
+    return AddChildById(InternTag(tag), value);
+}
+
+TMyData *TMyData::AddChildById(TagId tag, const QString &value)
+{
+    auto *child = new TMyData(this);
+    child->m_tag = tag & MaxTagId;
+    child->m_kind = TagValueKind(tag);
+    child->m_level = m_level + 1;
+    if (!value.isEmpty())
+        child->m_value.assign(value);
+    appendEntry(child, child->m_tag);
+    return child;
+}
+
+TMyData *TMyData::InsertChild(int i, TMyData *child)
+{
+    if (!child)
+        return nullptr;
+    child->m_parent = this;
+    child->m_level = m_level + 1;
+    if (child->m_count)
+        child->setLevelsBelow();
+    insertEntry(i < 0 ? m_count : quint32(i), child, child->m_tag);
+    return child;
+}
+
+TMyData *TMyData::TakeChildAt(int i)
+{
+    if (i < 0 || quint32(i) >= m_count)
+        return nullptr;
+    TMyData *node = m_kids[i];
+    removeEntry(quint32(i));
+    if (node && node->m_parent == this)
+        node->m_parent = nullptr;
+    return node;
+}
+
+void TMyData::DetachFromParent()
+{
+    if (!m_parent)
+        return;
+    const int at = m_parent->IndexOfChild(this);
+    if (at >= 0)
+        m_parent->removeEntry(quint32(at));
+    m_parent = nullptr;
+}
+
+// ---- lookup ---------------------------------------------------------------------------
+
+TMyData *TMyData::FindChild(QByteArrayView tag) const
+{
+    return GetChild(IndexOfChildTag(tag));
+}
+
+TMyData *TMyData::FindChildById(TagId tag) const
+{
+    const TagId fold = TagFoldId(tag);
+    const TagId *tags = m_count ? kidTags() : nullptr;
+    for (quint32 i = 0; i < m_count; ++i) {
+        if (tags[i] == fold || TagFoldId(tags[i]) == fold)
+            return m_kids[i];
+    }
+    return nullptr;
+}
+
+TMyData *TMyData::FindNthChild(QByteArrayView tag, int n) const
+{
+    const TagId id = LookupTag(tag);
+    return id == UnknownTag ? nullptr : FindNthChildById(id, n);
+}
+
+TMyData *TMyData::FindNthChildById(TagId tag, int n) const
+{
+    if (n < 0)
+        return nullptr;
+    const TagId *tags = m_count ? kidTags() : nullptr;
+    for (quint32 i = 0; i < m_count; ++i) {
+        if (tags[i] == tag && n-- == 0)
+            return m_kids[i];
+    }
+    return nullptr;
+}
+
+TMyData *TMyData::FindNthChildWide(QStringView tag, int n) const
+{
+    const TagId id = lookupWideTag(tag);
+    return id == UnknownTag ? nullptr : FindNthChildById(id, n);
+}
+
+TMyData *TMyData::FindChildWithValue(QByteArrayView tag, const QString &value) const
+{
+    const TagId id = LookupTag(tag);
+    if (id == UnknownTag)
+        return nullptr;
+    for (quint32 i = 0; i < m_count; ++i) {
+        const TMyData *c = m_kids[i];
+        if (c && c->m_tag == id && c->m_value.equals(value))
+            return m_kids[i];
+    }
+    return nullptr;
+}
+
+TMyData *TMyData::FindDescendantWithValue(QByteArrayView tag, const QString &value) const
+{
+    const TagId id = LookupTag(tag);
+    if (id == UnknownTag)
+        return nullptr;
+    struct Frame {
+        const TMyData *node;
+        quint32 next;
+    };
+    TWalkStack<Frame> stack;
+    stack.push({this, 0});
+    while (!stack.empty()) {
+        Frame &f = stack.top();
+        if (f.next >= f.node->m_count) {
+            stack.pop();
+            continue;
+        }
+        TMyData *c = f.node->m_kids[f.next++];
+        if (!c)
+            continue;
+        if (c->m_tag == id && c->m_value.equals(value))
+            return c;
+        if (c->m_count)
+            stack.push({c, 0});
+    }
+    return nullptr;
+}
+
+bool TMyData::ContainsTagValue(QByteArrayView tag, const QString &value) const
+{
+    const TagId id = LookupTag(tag);
+    if (id == UnknownTag)
+        return false;
+    TAllData *db = GetDatabase();
+    QSet<const TMyData *> followed; // family records already searched (guards cycles)
+    TWalkStack<const TMyData *> stack;
+    stack.push(this);
+    while (!stack.empty()) {
+        const TMyData *n = stack.top();
+        stack.pop();
+        if (n->m_tag == id && n->m_value.equalsIgnoringCase(value))
+            return true;
+        if (n->m_tag == KnownTag::FAMS) {
+            const TMyData *family = db ? db->FindRecord("FAM", n->m_value.toString()) : nullptr;
+            if (family && !followed.contains(family)) {
+                followed.insert(family);
+                stack.push(family);
+            }
+            continue;
+        }
+        for (quint32 i = n->m_count; i-- > 0;) {
+            if (n->m_kids[i])
+                stack.push(n->m_kids[i]);
+        }
+    }
+    return false;
+}
+
+bool TMyData::HasTagAndContains(QByteArrayView tag, QByteArrayView tag2, const QString &value) const
+{
+    const TagId id = LookupTag(tag);
+    return id != UnknownTag && m_tag == id && ContainsTagValue(tag2, value);
+}
+
+TMyData *TMyData::FindChildContaining(QByteArrayView tag, QByteArrayView tag2, const QString &value) const
+{
+    for (quint32 i = 0; i < m_count; ++i) {
+        if (m_kids[i] && m_kids[i]->HasTagAndContains(tag, tag2, value))
+            return m_kids[i];
+    }
+    return nullptr;
+}
+
+// ---- removal --------------------------------------------------------------------------
+
+void TMyData::DeleteChildAt(int i)
+{
+    if (i < 0 || quint32(i) >= m_count)
+        return;
+    if (TMyData *c = m_kids[i])
+        delete c; // its destructor removes the entry
+    else
+        removeEntry(quint32(i));
+}
+
+void TMyData::DeleteNthChildWithTag(QByteArrayView tag, int n)
+{
+    const TagId id = LookupTag(tag);
+    if (id == UnknownTag || n < 0)
+        return;
+    const TagId *tags = kidTags();
+    for (quint32 i = 0; i < m_count; ++i) {
+        if (tags[i] == id && n-- == 0) {
+            DeleteChildAt(int(i));
+            return;
+        }
+    }
+}
+
+void TMyData::DeleteChildAndPrune(TMyData *child)
+{
+    const int at = IndexOfChild(child);
+    if (at < 0 || !child)
+        return;
+    DeleteChildAt(at);
+    TMyData *n = this;
+    while (n->m_count == 0 && n->m_value.isEmpty() && n->m_parent) {
+        TMyData *p = n->m_parent;
+        const int up = p->IndexOfChild(n);
+        if (up < 0)
+            break;
+        p->DeleteChildAt(up);
+        n = p;
+    }
+}
+
+void TMyData::ClearChild(QByteArrayView tag)
+{
+    TMyData *c = FindChild(tag);
+    if (!c)
+        return;
+    c->SetValue(QString());
+    while (c->m_count > 0)
+        c->DeleteChildAt(int(c->m_count - 1));
+}
+
+// ---- reordering -----------------------------------------------------------------------
+
+bool TMyData::SwapChildrenWithTag(QByteArrayView tag, int first, int second)
+{
+    const TagId id = LookupTag(tag);
+    if (id == UnknownTag || first < 0 || second < 0)
+        return false;
+    int a = -1;
+    int b = -1;
+    int seen = 0;
+    const TagId *tags = kidTags();
+    for (quint32 i = 0; i < m_count && (a < 0 || b < 0); ++i) {
+        if (tags[i] != id)
+            continue;
+        if (seen == first)
+            a = int(i);
+        if (seen == second)
+            b = int(i);
+        ++seen;
+    }
+    if (a < 0 || b < 0)
+        return false;
+    TMyData *na = m_kids[a];
+    TMyData *nb = m_kids[b];
+    SetChild(a, nb);
+    SetChild(b, na);
+    return true;
+}
+
+bool TMyData::SwapPosition(TMyData *other)
+{
+    if (!other || !m_parent || !other->m_parent)
+        return false;
+    if (other == this)
+        return m_parent->IndexOfChild(this) >= 0;
+    // Exchanging a node with one of its own ancestors would make a cycle.
+    for (const TMyData *n = m_parent; n; n = n->m_parent) {
+        if (n == other)
+            return false;
+    }
+    for (const TMyData *n = other->m_parent; n; n = n->m_parent) {
+        if (n == this)
+            return false;
+    }
+    TMyData *pa = m_parent;
+    TMyData *pb = other->m_parent;
+    const int ia = pa->IndexOfChild(this);
+    const int ib = pb->IndexOfChild(other);
+    if (ia < 0 || ib < 0)
+        return false;
+    const TagId ta = pa->kidTags()[ia];
+    const TagId tb = pb->kidTags()[ib];
+    pa->m_kids[ia] = other;
+    pa->kidTags()[ia] = tb;
+    pb->m_kids[ib] = this;
+    pb->kidTags()[ib] = ta;
+    std::swap(m_level, other->m_level);
+    std::swap(m_parent, other->m_parent);
+    if (m_count)
+        setLevelsBelow();
+    if (other->m_count)
+        other->setLevelsBelow();
+    return true;
+}
+
+namespace
+{
+
+// Date order of two nodes with the sort key function given.
+template <class Key> int compareByDate(const TMyData *a, const TMyData *b, const Key &sortKey)
+{
+    const QString da = a->GetValueAt("DATE");
+    const QString db = b->GetValueAt("DATE");
+    if (da.isEmpty() && db.isEmpty())
+        return 0;
+    if (da.isEmpty())
+        return -1;
+    if (db.isEmpty())
+        return 1;
+    const int c = QString::compare(sortKey(da), sortKey(db), Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey)
+{
+    if (dateSortKey)
+        return compareByDate(a, b, dateSortKey);
+    const TDateContext context = CurrentDateContext();
+    return compareByDate(a, b, [&context](const QString &date) { return DateSortString(context, date); });
+}
+
+bool TMyData::SortChildrenByDate(TDateSortKeyFunction dateSortKey)
+{
+    const TDateContext context = dateSortKey ? TDateContext() : CurrentDateContext();
+    auto sortKey = [&](const QString &date) {
+        return dateSortKey ? dateSortKey(date) : DateSortString(context, date);
+    };
+    bool changed = false;
+    for (quint32 i = 0; i < m_count; ++i) {
+        for (quint32 j = i + 1; j < m_count; ++j) {
+            TMyData *ci = m_kids[i];
+            TMyData *cj = m_kids[j];
+            if (ci && cj && compareByDate(ci, cj, sortKey) > 0 && ci->SwapPosition(cj))
+                changed = true;
+        }
+    }
+    return changed;
+}
+
+// ---- family records --------------------------------------------------------------------
+
+int TMyData::CountFamilyMembers() const
+{
+    TAllData *db = GetDatabase();
+    if (!db)
+        return 0;
+    int n = 0;
+    for (quint32 i = 0; i < m_count; ++i) {
+        const TMyData *c = m_kids[i];
+        if (!c || !(c->m_tag == KnownTag::HUSB || c->m_tag == KnownTag::WIFE || c->m_tag == KnownTag::CHIL))
+            continue;
+        if (c->m_value.isEmpty())
+            continue;
+        QByteArray spill;
+        char buffer[64];
+        const QByteArrayView xref = c->m_value.isLatin1()
+                                        ? QByteArrayView(c->m_value.latin1().data(), c->m_value.size())
+                                        : XrefText::ToBytes(c->m_value.utf16(), buffer, sizeof buffer, spill);
+        if (db->FindPersonNode(xref))
+            ++n;
+    }
+    return n;
+}
+
+int TMyData::CountMarkedFamilyMembers()
+{
+    auto mark = ModelServices().Person.Mark;
+    int n = 0;
+    for (quint32 i = 0; i < m_count; ++i) {
+        TMyData *c = m_kids[i];
+        if (!c || !(c->m_tag == KnownTag::HUSB || c->m_tag == KnownTag::WIFE || c->m_tag == KnownTag::CHIL))
+            continue;
+        TPerson *p = c->GetLinkedPerson();
+        if (p && mark && mark(p) != 0)
+            ++n;
+    }
+    return n;
+}
+
+int TMyData::GetChildLinkIndex(const TPerson *person) const
+{
+    TAllData *db = GetDatabase();
+    const QByteArray xref = db ? db->GetPersonXref(person) : QByteArray();
+    if (xref.isEmpty())
+        return -1;
+    const QString wide = QString::fromLatin1(xref);
+    int pos = 0;
+    for (quint32 i = 0; i < m_count; ++i) {
+        const TMyData *c = m_kids[i];
+        if (!c || c->m_tag != KnownTag::CHIL)
+            continue;
+        if (c->m_value.equals(wide))
+            return pos;
+        ++pos;
+    }
+    return -1;
+}
+
+TPerson *TMyData::GetLinkedPerson()
+{
+    if (!m_linkedPerson && !m_value.isEmpty()) {
+        if (TAllData *db = GetDatabase()) {
+            const QString value = m_value.toString();
+            m_linkedPerson = db->FindPerson(QStringView(value));
+        }
+    }
+    return m_linkedPerson;
+}
+
+bool TMyData::HasAtMostOneEntryEx(bool ignorePartners) const
+{
+    if (m_count == 0)
+        return true;
+    int substantial = 0;
+    for (quint32 i = 0; i < m_count; ++i) {
+        const TMyData *c = m_kids[i];
+        if (!c)
+            continue;
+        const QByteArray &tag = c->GetTag();
+        if (tag.isEmpty() || tag.startsWith('_') || c->m_tag == KnownTag::CHAN || c->m_tag == KnownTag::RIN)
+            continue;
+        if (ignorePartners && (c->m_tag == KnownTag::HUSB || c->m_tag == KnownTag::WIFE))
+            continue;
+        if (!c->IsEmpty())
+            ++substantial;
+    }
+    return substantial <= 1 && CountFamilyMembers() <= 1;
+}
+
+// ---- emptiness ----------------------------------------------------------------------------
+
+bool TMyData::IsEmptyWithOptions(bool ownValueCounts, bool countNotes, bool countSources,
+                                 bool countMedia) const
+{
+    if (ownValueCounts && !m_value.isEmpty())
+        return false;
+    // The node is non-empty when a chain of counting children leads to a value.
+    TWalkStack<const TMyData *> stack;
+    stack.push(this);
+    while (!stack.empty()) {
+        const TMyData *n = stack.top();
+        stack.pop();
+        for (quint32 i = 0; i < n->m_count; ++i) {
+            const TMyData *c = n->m_kids[i];
+            if (!c || c == n)
+                continue;
+            const TagId t = c->m_tag;
+            if (t == KnownTag::TYPE || t == KnownTag::_PRIM)
+                continue;
+            if ((t == KnownTag::NOTE && !countNotes) || (t == KnownTag::SOUR && !countSources) ||
+                (t == KnownTag::OBJE && !countMedia))
+                continue;
+            if (!c->m_value.isEmpty())
+                return false;
+            if (c->m_count)
+                stack.push(c);
+        }
+    }
+    return true;
+}
+
+// ---- measurement ------------------------------------------------------------------------------
+
+std::size_t TMyData::MemoryFootprint() const
+{
+    std::size_t bytes = 0;
+    TWalkStack<const TMyData *> stack;
+    stack.push(this);
+    while (!stack.empty()) {
+        const TMyData *n = stack.top();
+        stack.pop();
+        bytes +=
+            sizeof(TMyData) + n->capacity() * (sizeof(TMyData *) + sizeof(TagId)) + n->m_value.heapBytes();
+        if (n->m_rec)
+            bytes += sizeof(RecordInfo) + std::size_t(n->m_rec->xref.capacity());
+        for (quint32 i = 0; i < n->m_count; ++i) {
+            if (n->m_kids[i])
+                stack.push(n->m_kids[i]);
+        }
+    }
+    return bytes;
+}
+
+bool IsXrefText(QStringView text)
+{
+    const qsizetype n = text.size();
+    return n > 2 && text[0] == u'@' && text[n - 1] == u'@' && text[1] != u'@' && text[n - 2] != u'@';
+}
+
+bool IsXrefText(QByteArrayView text)
+{
+    const qsizetype n = text.size();
+    return n > 2 && text[0] == '@' && text[n - 1] == '@' && text[1] != '@' && text[n - 2] != '@';
+}

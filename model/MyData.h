@@ -1,0 +1,349 @@
+// TMyData: one GEDCOM node (a record or a sub-record) of the open family file,
+// with its children, its value, the dotted tag paths and the subtree walks.
+//
+// Who owns what
+// -------------
+//   TAllData ──owns──> every record of the file: the record lists hold the
+//                      record nodes; for INDI they hold the INDI node, and the
+//                      node's owner-person field names the TPerson.
+//   TPerson  ──owns──> its INDI node (deleting the person deletes the node).
+//                      For an INDI record that has a person, the database frees
+//                      the record by deleting the person (TPersonServices::Destroy);
+//                      an INDI record without person is freed as a node.
+//   TMyData  ──owns──> its children and their subtrees, nothing else.
+//   Not owned (never freed through a node): the parent, the owner person, the
+//   cached linked person.
+//
+// Destroying a node destroys its subtree and takes it out of its parent's list.
+// While the file is open (FreeingWholeFile not set) a destroyed record also
+// leaves the database, and a destroyed level-1 fact lets the persons drop their
+// godparent and witness references (TModelServices::FactDestroyed). When a
+// TPerson is destroyed singly it takes itself out of the database first; its
+// INDI node then finds nothing left to unlist.
+//
+// A person must not be destroyed while a link node still caches it: changing
+// the node's value or destroying the node clears the cache.
+//
+// Two lookup rules stand side by side: the lookups by tag through the children
+// list (FindChild, IndexOfChildTag, HasChild and the first-match path steps)
+// ignore case; the loops written out (FindNthChild, FindChildWithValue, the
+// last-match path steps, the family counts) compare exactly.
+//
+// Nodes, child lists and values are allocated from block pools (a node is 64
+// bytes; values of up to 15 Latin-1 characters live inside it). Tags are
+// interned numbers. Walks over subtrees are loops with an explicit stack, so
+// deep data never exhausts the call stack.
+//
+// Threads: nodes are changed on the user-interface thread; the background
+// recovery save reads them meanwhile and the match search writes into person
+// records. Nothing here takes a lock on the data; only the block pools and the
+// tag table are safe to use from several threads at once.
+#pragma once
+
+#include "model/NodeValue.h"
+#include "model/TagTable.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <vector>
+
+class TPerson;
+class TAllData;
+class TRecordList;
+
+/// Name=value lines applied to nodes whose value is looked up ignoring case:
+/// the key is the node value in toCaseFolded() form, the entry the lines.
+using TNameValueLookup = QHash<QString, QByteArrayList>;
+
+/// Sort key of a date text (the date sort string of the date code).
+using TDateSortKeyFunction = QString (*)(const QString &dateText);
+
+class TMyData
+{
+public:
+    /// An empty detached node (or a record): no parent, kind 3, level 0.
+    TMyData();
+    /// An empty node whose parent pointer is set; the caller appends it to the
+    /// parent's list (AppendChild does both).
+    explicit TMyData(TMyData *parent);
+    /// An empty node owned by a person: the person's INDI node.
+    explicit TMyData(TPerson *ownerPerson);
+    ~TMyData();
+
+    TMyData(const TMyData &) = delete;
+    TMyData &operator=(const TMyData &) = delete;
+
+    static void *operator new(std::size_t bytes);
+    static void operator delete(void *slot) noexcept;
+
+    // ---- fields ---------------------------------------------------------------
+
+    const QByteArray &GetTag() const { return TagText(m_tag); }
+    TagId GetTagId() const { return m_tag; }
+    /// Stores the tag, re-lists it in the parent's entry and derives the value kind.
+    void SetTag(QByteArrayView tag);
+    void SetTagId(TagId tag);
+    bool HasTag(TagId tag) const { return m_tag == tag; }
+
+    QString GetValue() const { return m_value.toString(); }
+    /// Stores the value and clears the cached person; a changed PLAC value
+    /// updates the place back-references.
+    void SetValue(const QString &value);
+    bool IsValueEmpty() const { return m_value.isEmpty(); }
+    bool ValueEquals(QStringView text) const { return m_value.equals(text); }
+    bool ValueEqualsIgnoringCase(QStringView text) const { return m_value.equalsIgnoringCase(text); }
+    /// True when the value is a cross-reference id (see IsXrefText).
+    bool ValueIsXref() const;
+    /// The raw stored value, for comparisons without a copy.
+    const TNodeValue &RawValue() const { return m_value; }
+
+    const QByteArray &GetXref() const;
+    void SetXref(const QByteArray &xref);
+
+    /// Value kind (ValueKind::...); derived from the tag whenever it is set.
+    quint8 GetKind() const { return quint8(m_kind); }
+    void SetKind(quint8 kind) { m_kind = kind; }
+
+    int GetLevel() const { return m_level; }
+    void SetLevel(int level) { m_level = level; }
+
+    TMyData *GetParent() const { return m_parent; }
+    void SetParent(TMyData *parent) { m_parent = parent; }
+
+    bool GetOutputMark() const { return m_flags & FlagOutputMark; }
+    void SetOutputMark(bool on) { m_flags = on ? (m_flags | FlagOutputMark) : (m_flags & ~FlagOutputMark); }
+
+    TPerson *GetLinkedPersonCache() const { return m_linkedPerson; }
+    void SetLinkedPersonCache(TPerson *person) { m_linkedPerson = person; }
+
+    /// The person set on this node (only a person's INDI node has one).
+    TPerson *GetOwnerPersonField() const;
+    void SetOwnerPerson(TPerson *person);
+
+    // ---- structure and navigation ---------------------------------------------
+
+    TMyData *GetRoot();
+    const TMyData *GetRoot() const;
+    /// This node or the nearest ancestor of that level; null when none.
+    TMyData *GetAncestorAtLevel(int level);
+    /// Owner person of the root node: the person whose INDI tree holds this node.
+    TPerson *GetOwnerPerson() const;
+
+    int GetChildCount() const { return int(m_count); }
+    TMyData *GetChild(int i) const;
+    /// Listed tag of entry i (may differ from the child's own tag); empty when out of range.
+    QString GetChildTag(int i) const;
+    const QByteArray &GetChildTagAnsi(int i) const;
+    TagId GetChildTagId(int i) const;
+    /// Replaces only the listed tag of entry i.
+    void SetChildListTag(int i, QStringView tag);
+    void SetChildListTag(int i, QByteArrayView tag);
+    /// Puts another node into entry i, keeping the listed tag; the previous node
+    /// is neither freed nor detached, the new node's parent pointer is unchanged.
+    void SetChild(int i, TMyData *node);
+    int IndexOfChild(const TMyData *node) const;
+    /// First entry whose listed tag equals the tag ignoring case, or -1.
+    int IndexOfChildTag(QByteArrayView tag) const;
+    bool HasChild(QByteArrayView tag) const { return IndexOfChildTag(tag) >= 0; }
+
+    /// Appends a detached node under its own tag: sets its parent and its level
+    /// (this level + 1, and the levels below it accordingly). Returns the node.
+    TMyData *AppendChild(TMyData *child);
+    /// Appends a new node with the tag and value; the readers build trees with it.
+    TMyData *AddChild(QByteArrayView tag, const QString &value = QString());
+    TMyData *AddChildById(TagId tag, const QString &value = QString());
+    /// Inserts a detached node at position i (appended when i is out of range).
+    TMyData *InsertChild(int i, TMyData *child);
+    /// Takes entry i out of the list without destroying its node; returns the
+    /// node with its parent cleared, or null when i is out of range.
+    TMyData *TakeChildAt(int i);
+    /// Takes this node out of its parent's list (nothing when detached).
+    void DetachFromParent();
+
+    // ---- lookup ---------------------------------------------------------------
+
+    /// First child listed with the tag, ignoring case.
+    TMyData *FindChild(QByteArrayView tag) const;
+    TMyData *FindChildById(TagId tag) const;
+    /// n-th (0-based) child listed with exactly the tag.
+    TMyData *FindNthChild(QByteArrayView tag, int n) const;
+    TMyData *FindNthChildById(TagId tag, int n) const;
+    /// As FindNthChild with the tag given as wide text.
+    TMyData *FindNthChildWide(QStringView tag, int n) const;
+    /// First child whose own tag and value equal the arguments exactly.
+    TMyData *FindChildWithValue(QByteArrayView tag, const QString &value) const;
+    /// Depth-first, pre-order over the descendants (not the node itself).
+    TMyData *FindDescendantWithValue(QByteArrayView tag, const QString &value) const;
+    /// First child with own tag `tag` below which (or in it) tag2 has the value
+    /// ignoring case (HasTagAndContains).
+    TMyData *FindChildContaining(QByteArrayView tag, QByteArrayView tag2, const QString &value) const;
+    /// Own tag equals tag exactly and ContainsTagValue(tag2, value) holds.
+    bool HasTagAndContains(QByteArrayView tag, QByteArrayView tag2, const QString &value) const;
+    /// The node or a node below it has exactly the tag and the value ignoring
+    /// case; a FAMS value on the way is followed into its family record.
+    bool ContainsTagValue(QByteArrayView tag, const QString &value) const;
+
+    // ---- removal --------------------------------------------------------------
+
+    void DeleteChildAt(int i);
+    /// Destroys the n-th entry listed with exactly the tag.
+    void DeleteNthChildWithTag(QByteArrayView tag, int n);
+    /// Destroys the child, then removes each ancestor left without children and
+    /// value, up to (not including) the record.
+    void DeleteChildAndPrune(TMyData *child);
+    /// Empties the first child with the tag (value through SetValue, all its children).
+    void ClearChild(QByteArrayView tag);
+
+    // ---- reordering -----------------------------------------------------------
+
+    /// Exchanges the nodes of the first-th and second-th entries listed with the tag.
+    bool SwapChildrenWithTag(QByteArrayView tag, int first, int second);
+    /// Exchanges this node and other in their parents' lists (also across parents).
+    bool SwapPosition(TMyData *other);
+    /// Ascending DATE order by an exchange sort; true when anything moved. The
+    /// sort key is the date sort string of the current language unless given.
+    bool SortChildrenByDate(TDateSortKeyFunction dateSortKey = nullptr);
+
+    // ---- family records ---------------------------------------------------------
+
+    /// HUSB, WIFE and CHIL children that name an existing person.
+    int CountFamilyMembers() const;
+    /// HUSB, WIFE and CHIL children whose linked person has a non-zero mark.
+    int CountMarkedFamilyMembers();
+    /// Position among the CHIL children of the one naming the person's xref, or -1.
+    int GetChildLinkIndex(const TPerson *person) const;
+    /// The person named by the value, remembered in the cache.
+    TPerson *GetLinkedPerson();
+    /// Emptiness test of a family: safe to drop because it joins nothing.
+    bool HasAtMostOneEntry() const { return HasAtMostOneEntryEx(false); }
+    bool HasAtMostOneEntryEx(bool ignorePartners) const;
+
+    // ---- emptiness --------------------------------------------------------------
+
+    bool IsEmptyWithOptions(bool ownValueCounts, bool countNotes, bool countSources, bool countMedia) const;
+    bool IsEmptyEx(bool ownValueCounts) const { return IsEmptyWithOptions(ownValueCounts, true, true, true); }
+    bool IsEmpty() const { return IsEmptyEx(true); }
+
+    // ---- dotted tag paths -------------------------------------------------------
+
+    /// Value at the path (first child per step, ignoring case); empty when a step is missing.
+    QString GetValueAt(QByteArrayView path) const;
+    /// Sets the value at the path, creating missing steps unless the value is
+    /// empty; a last step CONC/CONT appends. True when the data changed.
+    bool SetValueAt(QByteArrayView path, const QString &value);
+    /// Always appends a new last node (intermediate steps: last child listed
+    /// exactly with the tag); returns the node that received the value.
+    TMyData *AddValueAt(QByteArrayView path, const QString &value);
+    /// As AddValueAt without value; intermediate steps take the first child ignoring case.
+    TMyData *AddNodeAtPath(QByteArrayView path);
+    /// Destroys the last child with the tag at the end of the path (exact steps).
+    bool DeleteAt(QByteArrayView path);
+    /// Destroys the last child at the end of the path that has the value.
+    bool DeleteValueAt(QByteArrayView path, const QString &value);
+    bool HasPath(QByteArrayView path) const;
+    /// As HasPath, but a missing step on a node whose value is an xref continues
+    /// in the linked record.
+    bool HasPathThroughLinks(QByteArrayView path) const;
+    /// Values of all children with exactly the tag, trimmed and joined with LF.
+    QString GetAllValuesOfTag(QByteArrayView tag) const;
+    /// Makes the tag a single-valued child; true when anything changed.
+    bool SetSingleValue(QByteArrayView tag, const QString &value);
+    /// Brings the place index and the node's _LOC and MAP children up to date
+    /// after the value of a PLAC node changed.
+    static void UpdatePlaceBackReferences(TMyData *placNode, const QString &oldValue,
+                                          const QString &newValue);
+
+    // ---- value replacement in subtrees -----------------------------------------
+
+    /// On this node and every descendant with exactly the tag and value:
+    /// applies the name=value lines (empty value deletes the last node at the path).
+    void ApplyValuesToMatchingNodes(QByteArrayView tag, const QString &value, const QByteArrayList &pairs);
+    /// On this node and every descendant with exactly the tag whose value is in
+    /// the lookup (ignoring case): applies that entry's lines.
+    void ApplyValuesByLookup(QByteArrayView tag, const TNameValueLookup &lookup);
+    /// Sets newValue on this node and every descendant with exactly the tag and
+    /// oldValue; a PLAC node then updates the place back-references.
+    void ReplaceTagValue(QByteArrayView tag, const QString &oldValue, const QString &newValue);
+    /// Person links (kind 13) naming oldXref get newXref, or are destroyed when
+    /// newXref is empty.
+    void ReplacePersonLink(const QByteArray &oldXref, const QByteArray &newXref);
+
+    // ---- tag paths of nodes ------------------------------------------------------
+
+    /// INDI.BIRT.DATE: tags from the record down to the node.
+    static QByteArray GetTagPath(const TMyData *node);
+    static QByteArray BuildTagPath(const TMyData *node, const QByteArray &suffix);
+    /// BIRT.DATE: the same without the record's tag (empty for a record).
+    static QByteArray GetRelativeTagPath(const TMyData *node);
+    static QByteArray BuildRelativeTagPath(const TMyData *node, const QByteArray &suffix);
+    /// 0 for a record; the position among the record's children listed with the
+    /// same tag for a level-1 node; the number of the level-1 ancestor below that.
+    static int GetOccurrenceNumber(const TMyData *node);
+    /// Adds the CSV column paths of a person's nodes to the database's TagPaths.
+    static void CollectTagPaths(const TMyData *node);
+    /// Adds the CSV column paths of a family's nodes to the database's FamilyTagPaths.
+    static void CollectFamilyTagPaths(const TMyData *node);
+
+    /// The database the node's record is listed in, else the current one.
+    TAllData *GetDatabase() const;
+    /// True while this node is listed as a record in a database.
+    bool IsRegistered() const;
+
+    /// Bytes this node and its subtree occupy (nodes, child lists, values).
+    std::size_t MemoryFootprint() const;
+
+private:
+    friend class TAllData;
+    friend class TRecordList;
+    friend int remapXrefs(TMyData *node, const std::vector<const class TXrefMap *> &maps);
+
+    enum : quint8 { FlagOutputMark = 1, FlagPreDestroyed = 2 };
+
+    struct RecordInfo {
+        QByteArray xref;
+        TPerson *owner = nullptr;
+        TRecordList *list = nullptr; // the record list this node is listed in
+    };
+
+    TMyData **kidNodes() const { return m_kids; }
+    TagId *kidTags() const { return reinterpret_cast<TagId *>(m_kids + capacity()); }
+    quint32 capacity() const { return m_kids ? (quint32(1) << m_capLog) : 0; }
+    void reserveChildren(quint32 wanted);
+    void appendEntry(TMyData *child, TagId listedTag);
+    void insertEntry(quint32 at, TMyData *child, TagId listedTag);
+    void removeEntry(quint32 at);
+    RecordInfo *recordInfo(bool create);
+    void setLevelsBelow();
+    TMyData *createChildForStep(QByteArrayView step);
+    void beforeDestroy();
+    void releaseStorage();
+
+    TMyData *m_parent = nullptr;
+    TMyData **m_kids = nullptr; // [capacity] nodes, then [capacity] listed tags
+    quint32 m_count = 0;
+    quint32 m_tag : 24;
+    quint32 m_kind : 8;
+    TNodeValue m_value;
+    TPerson *m_linkedPerson = nullptr;
+    RecordInfo *m_rec = nullptr; // xref and owner person, only for records
+    qint32 m_level = 0;
+    quint8 m_capLog = 0;
+    quint8 m_flags = 0;
+};
+
+/// Compares the DATE values of two nodes: both empty 0, only a empty -1, only
+/// b empty 1, else the case-insensitive comparison of their sort keys (the date
+/// sort strings of the current language unless a key function is given).
+int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey = nullptr);
+
+/// True for a cross-reference id: longer than two characters, "@" first and
+/// last, and neither the second nor the second-to-last character an "@".
+bool IsXrefText(QStringView text);
+bool IsXrefText(QByteArrayView text);

@@ -1,0 +1,317 @@
+// Dotted tag paths on a node: get, set, add, delete, existence tests, the
+// single-step value helpers and the place side effect of a changed PLAC value.
+#include "model/MyData.h"
+
+#include "model/AllData.h"
+#include "model/ModelServices.h"
+#include "model/TagPath.h"
+
+#include "foundation/TextUtils.h"
+
+#include <QSet>
+
+namespace
+{
+
+bool isStep(QByteArrayView step, const char *word)
+{
+    return step == QByteArrayView(word);
+}
+
+bool isContinuation(QByteArrayView step)
+{
+    return isStep(step, "CONC") || isStep(step, "CONT");
+}
+
+void appendContinuation(TNodeValue &value, QByteArrayView step, const QString &text)
+{
+    if (isStep(step, "CONT")) {
+        QString joined = value.toString();
+        joined += QLatin1StringView("\r\n");
+        joined += text;
+        value.assign(joined);
+    } else {
+        value.append(text);
+    }
+}
+
+} // namespace
+
+TMyData *TMyData::createChildForStep(QByteArrayView step)
+{
+    return AddChildById(InternTag(step));
+}
+
+QString TMyData::GetValueAt(QByteArrayView path) const
+{
+    const TMyData *n = this;
+    QByteArrayView step;
+    while (!path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        n = n->FindChild(step);
+        if (!n)
+            return QString();
+    }
+    return n->GetValue();
+}
+
+bool TMyData::SetValueAt(QByteArrayView path, const QString &value)
+{
+    TMyData *n = this;
+    QByteArrayView step;
+    while (!path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        if (path.isEmpty() && isContinuation(step)) {
+            appendContinuation(n->m_value, step, value);
+            n->m_linkedPerson = nullptr;
+            return true;
+        }
+        TMyData *child = n->FindChild(step);
+        if (!child) {
+            if (value.isEmpty())
+                return false;
+            child = n->createChildForStep(step);
+        }
+        n = child;
+    }
+    const bool changed = !n->m_value.equals(value);
+    if (n->m_tag == KnownTag::PLAC && changed) {
+        const QString old = n->m_value.toString();
+        n->m_value.assign(value);
+        n->m_linkedPerson = nullptr;
+        UpdatePlaceBackReferences(n, old, value);
+        return true;
+    }
+    if (changed)
+        n->m_value.assign(value);
+    n->m_linkedPerson = nullptr;
+    return changed;
+}
+
+TMyData *TMyData::AddValueAt(QByteArrayView path, const QString &value)
+{
+    TMyData *n = this;
+    QByteArrayView step;
+    while (!path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        if (path.isEmpty() && isContinuation(step)) {
+            appendContinuation(n->m_value, step, value);
+            n->m_linkedPerson = nullptr;
+            return n;
+        }
+        TMyData *child = nullptr;
+        if (!path.isEmpty()) {
+            // Intermediate step: the last entry listed exactly with the tag.
+            const TagId id = LookupTag(step);
+            if (id != UnknownTag) {
+                const TagId *tags = n->kidTags();
+                for (quint32 i = n->m_count; i-- > 0;) {
+                    if (tags[i] == id && n->m_kids[i]) {
+                        child = n->m_kids[i];
+                        break;
+                    }
+                }
+            }
+        }
+        if (!child)
+            child = n->createChildForStep(step);
+        n = child;
+    }
+    n->m_value.assign(value);
+    n->m_linkedPerson = nullptr;
+    return n;
+}
+
+TMyData *TMyData::AddNodeAtPath(QByteArrayView path)
+{
+    TMyData *n = this;
+    QByteArrayView step;
+    while (!path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        if (path.isEmpty()) {
+            if (isContinuation(step))
+                return n;
+            return n->createChildForStep(step);
+        }
+        TMyData *child = n->FindChild(step);
+        n = child ? child : n->createChildForStep(step);
+    }
+    return n;
+}
+
+bool TMyData::DeleteAt(QByteArrayView path)
+{
+    TMyData *n = this;
+    QByteArrayView step;
+    while (!path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        const TagId id = LookupTag(step);
+        if (id == UnknownTag)
+            return false;
+        TMyData *found = nullptr;
+        for (quint32 i = n->m_count; i-- > 0;) {
+            TMyData *c = n->m_kids[i];
+            if (c && c->m_tag == id) {
+                found = c;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+        if (path.isEmpty()) {
+            delete found;
+            return true;
+        }
+        n = found;
+    }
+    return false;
+}
+
+bool TMyData::DeleteValueAt(QByteArrayView path, const QString &value)
+{
+    TMyData *n = this;
+    QByteArrayView step;
+    while (!path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        const TagId id = LookupTag(step);
+        if (id == UnknownTag)
+            return false;
+        TMyData *found = nullptr;
+        for (quint32 i = n->m_count; i-- > 0;) {
+            TMyData *c = n->m_kids[i];
+            if (!c || c->m_tag != id)
+                continue;
+            if (!path.isEmpty() || c->m_value.equals(value)) {
+                found = c;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+        if (path.isEmpty()) {
+            delete found;
+            return true;
+        }
+        n = found;
+    }
+    return false;
+}
+
+bool TMyData::HasPath(QByteArrayView path) const
+{
+    if (path.isEmpty())
+        return true;
+    QByteArrayView step;
+    QByteArrayView rest;
+    SplitTagPath(path, step, rest);
+    if (rest.isEmpty() && isContinuation(step))
+        return true;
+    const TMyData *child = FindChild(step);
+    return child && child->HasPathThroughLinks(rest);
+}
+
+bool TMyData::HasPathThroughLinks(QByteArrayView path) const
+{
+    const TMyData *n = this;
+    QByteArrayView step;
+    QSet<const TMyData *> followed; // records already entered (guards reference cycles)
+    while (!path.isEmpty()) {
+        QByteArrayView rest;
+        SplitTagPath(path, step, rest);
+        if (rest.isEmpty() && isContinuation(step))
+            return true;
+        if (const TMyData *child = n->FindChild(step)) {
+            n = child;
+            path = rest;
+            continue;
+        }
+        // A missing step on a link continues in the linked record with that step alone.
+        if (!n->ValueIsXref())
+            return false;
+        TAllData *db = n->GetDatabase();
+        const TMyData *record = db ? db->FindRecord(n->GetTag(), n->m_value.toString()) : nullptr;
+        if (!record || followed.contains(record))
+            return false;
+        followed.insert(record);
+        n = record;
+        path = step;
+    }
+    return true;
+}
+
+QString TMyData::GetAllValuesOfTag(QByteArrayView tag) const
+{
+    const TagId id = LookupTag(tag);
+    QString text;
+    if (id == UnknownTag)
+        return text;
+    for (quint32 i = 0; i < m_count; ++i) {
+        const TMyData *c = m_kids[i];
+        if (!c || c->m_tag != id)
+            continue;
+        text = JoinNonEmpty(text, c->GetValue(), QStringLiteral("\n"));
+    }
+    return text;
+}
+
+bool TMyData::SetSingleValue(QByteArrayView tag, const QString &value)
+{
+    const int first = IndexOfChildTag(tag);
+    if (first < 0) {
+        if (value.isEmpty())
+            return false;
+        AddValueAt(tag, value);
+        return true;
+    }
+    bool changed = false;
+    TMyData *keep = m_kids[first];
+    if (keep && !keep->m_value.equals(value)) {
+        keep->SetValue(value);
+        changed = true;
+    }
+    const TagId id = LookupTag(tag);
+    for (quint32 i = m_count; i-- > quint32(first) + 1;) {
+        TMyData *c = m_kids[i];
+        if (c && c->m_tag == id) {
+            delete c;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldValue, const QString &newValue)
+{
+    if (!placNode || PlaceIndexSuspended)
+        return;
+    const TPlaceIndexServices &index = ModelServices().PlaceIndex;
+
+    // A residence stored as "Y" becomes a residence with a place.
+    TMyData *parent = placNode->m_parent;
+    if (parent && parent->m_tag == KnownTag::RESI && !parent->m_value.isEmpty())
+        parent->SetValue(QString());
+
+    if (!oldValue.isEmpty() && index.RemovePlaceUse)
+        index.RemovePlaceUse(placNode, oldValue);
+
+    if (oldValue != newValue) {
+        placNode->DeleteAt("_LOC");
+        placNode->DeleteAt("MAP");
+    }
+
+    if (newValue.isEmpty() || !index.AddPlaceUse)
+        return;
+    const QByteArray locXref = index.AddPlaceUse(placNode, newValue);
+    if (locXref.isEmpty())
+        return;
+    placNode->SetValueAt("_LOC", QString::fromLatin1(locXref));
+    placNode->DeleteAt("MAP");
+    TAllData *db = placNode->GetDatabase();
+    const TMyData *location = db ? db->FindRecord("_LOC", QByteArrayView(locXref)) : nullptr;
+    if (!location)
+        return;
+    for (const char *coordinate : {"MAP.LATI", "MAP.LONG"}) {
+        if (location->HasPathThroughLinks(coordinate))
+            placNode->SetValueAt(coordinate, location->GetValueAt(coordinate));
+    }
+}

@@ -1,0 +1,129 @@
+#include "model/NodeValue.h"
+
+#include "model/NodePool.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+
+bool fitsLatin1(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    char16_t acc = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        acc |= p[i];
+    return acc < 0x100;
+}
+
+void *allocOrThrow(size_t bytes)
+{
+    return BlockPool::Allocate(bytes);
+}
+
+} // namespace
+
+QString TNodeValue::toString() const
+{
+    const qsizetype n = size();
+    if (n == 0)
+        return QString();
+    if (isLatin1())
+        return QString::fromLatin1(chars8(), n);
+    return QString(reinterpret_cast<const QChar *>(chars16()), n);
+}
+
+void TNodeValue::release()
+{
+    if (!isInline())
+        BlockPool::Release(heapPtr(), heapBytes());
+    std::memset(m_bytes, 0, sizeof m_bytes);
+}
+
+void TNodeValue::setHeap(void *p, quint32 len, unsigned char ctrl)
+{
+    std::memset(m_bytes, 0, sizeof m_bytes);
+    std::memcpy(m_bytes, &p, sizeof p);
+    std::memcpy(m_bytes + 8, &len, sizeof len);
+    m_bytes[CtrlByte] = ctrl;
+}
+
+void TNodeValue::assign(QStringView text)
+{
+    const qsizetype n = text.size();
+    const char16_t *src = text.utf16();
+    if (n == 0) {
+        release();
+        return;
+    }
+    if (fitsLatin1(text)) {
+        if (n <= MaxInline) {
+            unsigned char tmp[16] = {};
+            for (qsizetype i = 0; i < n; ++i)
+                tmp[i] = static_cast<unsigned char>(src[i]);
+            tmp[CtrlByte] = static_cast<unsigned char>(n);
+            release();
+            std::memcpy(m_bytes, tmp, sizeof tmp);
+            return;
+        }
+        char *p = static_cast<char *>(allocOrThrow(size_t(n)));
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = static_cast<char>(src[i]);
+        release();
+        setHeap(p, quint32(n), HeapLatin1);
+        return;
+    }
+    char16_t *p = static_cast<char16_t *>(allocOrThrow(size_t(n) * sizeof(char16_t)));
+    std::memcpy(p, src, size_t(n) * sizeof(char16_t));
+    release();
+    setHeap(p, quint32(n), HeapUtf16);
+}
+
+void TNodeValue::append(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    if (isEmpty()) {
+        assign(text);
+        return;
+    }
+    QString joined = toString();
+    joined.append(text);
+    assign(joined);
+}
+
+bool TNodeValue::equals(QStringView text) const
+{
+    if (text.size() != size())
+        return false;
+    return isLatin1() ? QStringView(text) == latin1() : QStringView(text) == utf16();
+}
+
+bool TNodeValue::equalsIgnoringCase(QStringView text) const
+{
+    if (isLatin1())
+        return text.compare(latin1(), Qt::CaseInsensitive) == 0;
+    return text.compare(utf16(), Qt::CaseInsensitive) == 0;
+}
+
+bool TNodeValue::equals(const TNodeValue &other) const
+{
+    const qsizetype n = size();
+    if (other.size() != n)
+        return false;
+    // A text is kept in 16-bit form only when it does not fit Latin-1, so two
+    // texts stored in different forms always differ.
+    if (isLatin1() != other.isLatin1())
+        return false;
+    if (isLatin1())
+        return std::memcmp(chars8(), other.chars8(), size_t(n)) == 0;
+    return std::memcmp(chars16(), other.chars16(), size_t(n) * sizeof(char16_t)) == 0;
+}
+
+size_t TNodeValue::heapBytes() const
+{
+    if (isInline())
+        return 0;
+    return isLatin1() ? heapLength() : heapLength() * sizeof(char16_t);
+}

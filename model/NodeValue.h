@@ -1,0 +1,78 @@
+// Compact storage of a node's wide-text value: short Latin-1 texts live inside
+// the node, longer ones in one heap block of 8-bit or 16-bit characters.
+#pragma once
+
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+
+#include <cstring>
+
+class TNodeValue
+{
+public:
+    TNodeValue() noexcept { std::memset(m_bytes, 0, sizeof m_bytes); }
+    ~TNodeValue() { release(); }
+    TNodeValue(const TNodeValue &) = delete;
+    TNodeValue &operator=(const TNodeValue &) = delete;
+
+    bool isEmpty() const { return size() == 0; }
+    qsizetype size() const { return isInline() ? m_bytes[CtrlByte] : heapLength(); }
+
+    /// True when the characters are stored as Latin-1 (all below U+0100).
+    bool isLatin1() const { return m_bytes[CtrlByte] != HeapUtf16; }
+    QLatin1StringView latin1() const { return QLatin1StringView(chars8(), size()); }
+    QStringView utf16() const { return QStringView(chars16(), size()); }
+
+    /// Calls f with a QLatin1StringView or a QStringView of the text.
+    template <class F> decltype(auto) visit(F &&f) const
+    {
+        if (isLatin1())
+            return f(latin1());
+        return f(utf16());
+    }
+
+    QString toString() const;
+    void assign(QStringView text);
+    void append(QStringView text);
+    void clear() { release(); }
+
+    bool equals(QStringView text) const;
+    bool equalsIgnoringCase(QStringView text) const;
+    bool equals(const TNodeValue &other) const;
+
+    /// Character at position i (no range check).
+    char16_t at(qsizetype i) const { return isLatin1() ? char16_t(uchar(chars8()[i])) : chars16()[i]; }
+
+    /// Bytes of the heap block, 0 when the text is stored inline.
+    size_t heapBytes() const;
+
+private:
+    static constexpr int CtrlByte = 15;
+    static constexpr unsigned char MaxInline = 15;
+    static constexpr unsigned char HeapLatin1 = 0x80;
+    static constexpr unsigned char HeapUtf16 = 0x81;
+
+    bool isInline() const { return m_bytes[CtrlByte] <= MaxInline; }
+    void *heapPtr() const
+    {
+        void *p;
+        std::memcpy(&p, m_bytes, sizeof p);
+        return p;
+    }
+    quint32 heapLength() const
+    {
+        quint32 n;
+        std::memcpy(&n, m_bytes + 8, sizeof n);
+        return n;
+    }
+    const char *chars8() const
+    {
+        return isInline() ? reinterpret_cast<const char *>(m_bytes) : static_cast<const char *>(heapPtr());
+    }
+    const char16_t *chars16() const { return static_cast<const char16_t *>(heapPtr()); }
+    void release();
+    void setHeap(void *p, quint32 len, unsigned char ctrl);
+
+    alignas(8) unsigned char m_bytes[16];
+};

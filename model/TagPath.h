@@ -1,0 +1,27 @@
+// Helpers of dotted tag paths ("INDI.BIRT.DATE"): head, rest and last step.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+/// The part before the first "." ("BIRT.DATE" gives "BIRT"); the whole path without a dot.
+QByteArray GetTagPathHead(QByteArrayView path);
+
+/// The part after the first "." ("INDI.BIRT.DATE" gives "BIRT.DATE"); empty without a dot.
+QByteArray GetTagPathRest(QByteArrayView path);
+
+/// The part after the last "." ("INDI.BIRT.DATE" gives "DATE"); the whole path without a dot.
+QByteArray GetTagPathLast(QByteArrayView path);
+
+/// Splits a path at its first "." into step and rest, as views into the path.
+inline void SplitTagPath(QByteArrayView path, QByteArrayView &step, QByteArrayView &rest)
+{
+    const qsizetype dot = path.indexOf('.');
+    if (dot < 0) {
+        step = path;
+        rest = QByteArrayView();
+    } else {
+        step = path.first(dot);
+        rest = path.sliced(dot + 1);
+    }
+}

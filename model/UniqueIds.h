@@ -1,0 +1,30 @@
+// Unique ids of persons ("_UID": 32 hexadecimal digits of a new GUID and 4
+// check digits) and the small helpers of the xref rules.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+/// A new id: the 32 upper-case hexadecimal digits of a new GUID.
+QString NewUid();
+
+/// The 32-digit id followed by its two check bytes as 4 upper-case hexadecimal
+/// digits; any other text unchanged.
+QString AddUidChecksum(const QString &id);
+
+/// The first ASCII letter of the text (case kept) as a one-character text, else the default.
+QByteArray GetFirstAsciiLetter(QByteArrayView text, const QByteArray &defaultText);
+
+/// Number of upper-case "X" after one leading "@".
+int CountXrefPadding(QStringView xref);
+int CountXrefPadding(QByteArrayView xref);
+
+/// The xref with prefixLength "X" inserted after its first character; other texts unchanged.
+QString PadXref(const QString &text, int prefixLength);
+QByteArray PadXref(const QByteArray &text, int prefixLength);
+
+/// PadXref with the prefix length of the current database (0 without one).
+QString PadXref(const QString &text);
+QByteArray PadXref(const QByteArray &text);

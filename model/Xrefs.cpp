@@ -1,0 +1,270 @@
+// Cross-reference ids of the database: new xrefs, output order, padding of a
+// file added to a filled database, and shortening of overlong xrefs with every
+// link to them.
+#include "model/AllData.h"
+
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/UniqueIds.h"
+#include "model/WalkStack.h"
+
+namespace
+{
+
+constexpr int LongestXref = 20;
+constexpr int RemapDepthLimit = 19;
+
+void trace(const QString &line)
+{
+    if (auto sink = ModelServices().Trace)
+        sink(line);
+}
+
+bool tracing()
+{
+    return ModelServices().Trace != nullptr;
+}
+
+} // namespace
+
+// Remaps the xrefs below a node with the first of the maps that knows them.
+int remapXrefs(TMyData *node, const std::vector<const TXrefMap *> &maps);
+
+QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, const TXrefSet *exclusion)
+{
+    if (type.isEmpty())
+        return QByteArrayLiteral("@NOTHING@");
+    TRecordList *list = listFor(type, true);
+    char letter = 'X';
+    for (char c : type) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            letter = c;
+            break;
+        }
+    }
+    const qint64 start = qint64(list->Count()) + (exclusion ? exclusion->Size() : 0);
+    const qint64 n = list->nextFreeNumber(start, letter, exclusion);
+    QByteArray xref;
+    xref.reserve(24);
+    xref.append('@').append(letter).append(QByteArray::number(n)).append('@');
+    if (create)
+        CreateRecord(type, xref);
+    return xref;
+}
+
+TMyData *TAllData::NewRecord(QByteArrayView type)
+{
+    if (type.isEmpty())
+        return nullptr;
+    const QByteArray xref = CreateRecordWithNewXref(type);
+    TMyData *record = FindRecord(type, QByteArrayView(xref));
+    if (record)
+        record->SetKind(type == QByteArrayView("FAM") ? ValueKind::Text : ValueKind::OtherRecord);
+    return record;
+}
+
+void TAllData::SortRecordListsForOutput()
+{
+    for (const auto &list : m_types)
+        list->sortForOutput();
+}
+
+void TAllData::RestoreSortedRecordLists()
+{
+    for (const auto &list : m_types)
+        list->restoreSorted();
+}
+
+int TAllData::UpdateXrefPrefixLength()
+{
+    int longest = 0;
+    for (const auto &list : m_types) {
+        for (const auto &e : list->m_entries) {
+            if (e.node)
+                longest = qMax(longest, CountXrefPadding(QByteArrayView(e.xref)));
+        }
+    }
+    XrefPrefixLength = longest + 1;
+    return longest;
+}
+
+bool TAllData::IsXrefUnused(QByteArrayView xref, const TXrefSet &pending) const
+{
+    if (pending.Contains(xref))
+        return false;
+    // While shortening: the new xrefs of the types done before, whose lists
+    // still hold the old ones.
+    if (m_chosenWhileShortening && m_chosenWhileShortening->Contains(xref))
+        return false;
+    for (const auto &list : m_types) {
+        if (list->Contains(xref))
+            return false;
+    }
+    return true;
+}
+
+QByteArray TAllData::MakeShortXref(QByteArrayView type, const QByteArray &xref, const TXrefSet &pending)
+{
+    if (xref.size() >= 5) {
+        const char c = xref.at(1);
+        int run = 0;
+        while (1 + run < xref.size() && xref.at(1 + run) == c)
+            ++run;
+        if (run >= 3) {
+            QByteArray candidate;
+            candidate.reserve(xref.size());
+            candidate.append('@')
+                .append(c)
+                .append(QByteArray::number(run))
+                .append(xref.constData() + 1 + run, xref.size() - 1 - run);
+            if (candidate.size() <= LongestXref && IsXrefUnused(candidate, pending))
+                return candidate;
+        }
+    }
+    if (xref.size() <= 10)
+        return xref;
+    return MakeNewXrefExcluding(type, false, &pending);
+}
+
+int TAllData::ShortenLongXrefs()
+{
+    qint64 total = 0;
+    for (const auto &list : m_types)
+        total += list->Count();
+    const TModelServices &services = ModelServices();
+    const bool progress = services.ProgressBegin && services.ProgressBegin("CorrectingLinks", total);
+
+    // Every type first chooses its new xrefs; one walk over all records then
+    // changes the links of all types. New xrefs have at most 20 characters and
+    // old ones more, so no link changed for one type can match another type's
+    // old xrefs, and the single walk gives what one walk per type gives.
+    TXrefSet pending;
+    TXrefSet chosenEarlier;
+    m_chosenWhileShortening = &chosenEarlier;
+    std::vector<std::pair<TRecordList *, TXrefMap>> remaps;
+    for (std::size_t t = 0; t < m_types.size(); ++t) {
+        TRecordList *list = m_types[t].get();
+        const QByteArray type = list->GetType();
+        const bool persons = type == "INDI";
+        pending.Clear();
+        const int count = list->Count();
+        std::vector<QByteArray> newByPosition;
+        for (int p = 0; p < count; ++p) { // XrefAt orders the list: p is the list position
+            if (progress && services.ProgressStep)
+                services.ProgressStep();
+            const QByteArray listed = list->XrefAt(p);
+            if (listed.size() <= LongestXref)
+                continue;
+            const QByteArray newXref = MakeShortXref(type, listed, pending);
+            pending.Insert(newXref);
+            if (newByPosition.empty())
+                newByPosition.resize(std::size_t(count));
+            newByPosition[std::size_t(p)] = newXref;
+            if (tracing())
+                trace(QString::fromLatin1(listed + " = " + QByteArray::number(p) + " = " + newXref));
+            // The record takes the new xref at once; the list keeps the old one until the links changed.
+            TMyData *record = list->At(p);
+            TPerson *person = persons ? record->GetOwnerPersonField() : nullptr;
+            if (person && services.Person.SetXref)
+                services.Person.SetXref(person, newXref);
+            else
+                record->SetXref(newXref);
+        }
+        if (newByPosition.empty())
+            continue;
+        for (const QByteArray &x : newByPosition) {
+            if (!x.isEmpty())
+                chosenEarlier.Insert(x);
+        }
+        remaps.emplace_back(list, TXrefMap(list, std::move(newByPosition)));
+    }
+    m_chosenWhileShortening = nullptr;
+
+    int changedLinks = 0;
+    if (!remaps.empty()) {
+        std::vector<const TXrefMap *> maps;
+        for (const auto &r : remaps)
+            maps.push_back(&r.second);
+        changedLinks = changeLinks(maps);
+        trace(QStringLiteral("CorrectingLinks 2:"));
+        // Positions are those of the ordering above; each list is re-sorted when next asked.
+        for (const auto &[list, remap] : remaps) {
+            for (int p = 0; p < int(list->m_entries.size()); ++p) {
+                const QByteArray &newXref = remap.NewXrefAt(std::size_t(p));
+                if (newXref.isEmpty())
+                    continue;
+                if (tracing())
+                    trace(QString::fromLatin1(list->m_entries[std::size_t(p)].xref + " = " +
+                                              QByteArray::number(p) + " = " + newXref));
+                list->setXrefAt(p, newXref);
+            }
+        }
+    }
+
+    if (progress && services.ProgressEnd)
+        services.ProgressEnd();
+    return changedLinks;
+}
+
+int TAllData::ChangeLinks(const TXrefMap &remap)
+{
+    return changeLinks({&remap});
+}
+
+int TAllData::changeLinks(const std::vector<const TXrefMap *> &maps)
+{
+    trace(QStringLiteral("ChangeLink:"));
+    int changed = 0;
+    // Every record once; the order does not matter for the result, so the
+    // lists are walked as stored, without ordering them first.
+    for (const auto &list : m_types) {
+        const bool persons = list->GetType() == "INDI";
+        for (const auto &e : list->m_entries) {
+            if (e.node && (persons || !e.node->GetXref().isEmpty()))
+                changed += remapXrefs(e.node, maps);
+        }
+    }
+    return changed;
+}
+
+int RemapXrefsInNode(TMyData *node, const TXrefMap &remap)
+{
+    return remapXrefs(node, {&remap});
+}
+
+int remapXrefs(TMyData *node, const std::vector<const TXrefMap *> &maps)
+{
+    if (!node)
+        return 0;
+    int changed = 0;
+    struct Frame {
+        TMyData *node;
+        int depth;
+    };
+    TWalkStack<Frame> stack;
+    stack.push({node, 0});
+    while (!stack.empty()) {
+        const Frame f = stack.top();
+        stack.pop();
+        TMyData *n = f.node;
+        if (n->ValueIsXref()) {
+            const QByteArray *newXref = nullptr;
+            for (std::size_t m = 0; m < maps.size() && !newXref; ++m)
+                newXref = maps[m]->Find(n->m_value);
+            if (newXref) {
+                if (tracing())
+                    trace(n->GetValue() + QLatin1String(" = ") + QString::fromLatin1(*newXref));
+                n->m_value.assign(QString::fromLatin1(*newXref));
+                n->m_linkedPerson = nullptr;
+                ++changed;
+            }
+        }
+        if (f.depth >= RemapDepthLimit)
+            continue;
+        for (quint32 i = n->m_count; i-- > 0;) {
+            if (TMyData *c = n->m_kids[i])
+                stack.push({c, f.depth + 1});
+        }
+    }
+    return changed;
+}

@@ -1,0 +1,339 @@
+// The database: finding, listing and unlisting records and persons, the family
+// link clean-up, person replacement, freeing the file and the list order.
+#include "GedcomFixture.h"
+
+#include "localisation/LangTexts.h"
+#include "model/AllData.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/NodePool.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <map>
+
+using wzhtest::AddRecords;
+using wzhtest::DumpNode;
+
+namespace
+{
+
+// Persons are opaque here: distinct addresses stand for them.
+char personSlots[8];
+TPerson *fakePerson(int i)
+{
+    return reinterpret_cast<TPerson *>(&personSlots[i]);
+}
+
+class AllDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = ModelServices();
+        events.clear();
+    }
+    void TearDown() override { ModelServices() = saved; }
+
+    TModelServices saved;
+    TAllData db;
+    static inline QStringList events;
+};
+
+const char *const Family = "0 @I1@ INDI\n"
+                           "1 NAME Hans /Berg/\n"
+                           "1 FAMS @F1@\n"
+                           "0 @I2@ INDI\n"
+                           "1 FAMS @F9@\n"
+                           "1 FAMS @F1@\n"
+                           "0 @I3@ INDI\n"
+                           "1 FAMC @F1@\n"
+                           "0 @I4@ INDI\n"
+                           "1 FAMC @F1@\n"
+                           "0 @F1@ FAM\n"
+                           "1 HUSB @I1@\n"
+                           "1 WIFE @I2@\n"
+                           "1 CHIL @I3@\n"
+                           "1 CHIL @I4@\n"
+                           "1 MARR\n"
+                           "2 DATE 1900\n"
+                           "0 @S1@ SOUR\n"
+                           "1 TITL Kirchenbuch\n";
+
+} // namespace
+
+TEST_F(AllDataTest, FindsRecordsIgnoringCaseAndBlanks)
+{
+    AddRecords(db, Family);
+    TMyData *fam = db.FindRecord("FAM", "@F1@");
+    ASSERT_NE(fam, nullptr);
+    EXPECT_EQ(fam->GetKind(), ValueKind::Text);
+    EXPECT_EQ(db.FindRecord("FAMC", " @f1@\t"), fam);
+    EXPECT_EQ(db.FindRecord("FAMS", QStringView(u"@F1@")), fam);
+    EXPECT_EQ(db.FindRecord("fams", "@F1@"), nullptr); // only upper case maps to FAM
+    EXPECT_EQ(db.FindRecord("FAM", "  "), nullptr);
+    EXPECT_EQ(db.FindRecord("REPO", "@F1@"), nullptr);
+    EXPECT_EQ(db.FindRecord("SOUR", "@S1@")->GetKind(), ValueKind::OtherRecord);
+    EXPECT_EQ(db.GetRecordList("fam"), db.GetRecordList("FAM"));
+
+    TMyData *indi = db.FindPersonNode("@i3@");
+    ASSERT_NE(indi, nullptr);
+    EXPECT_EQ(db.FindPerson("@i3@"), nullptr); // no person object yet
+    indi->SetOwnerPerson(fakePerson(3));
+    EXPECT_EQ(db.FindPerson(QStringView(u" @I3@ ")), fakePerson(3));
+    EXPECT_EQ(db.GetPersonXref(fakePerson(3)), "@I3@");
+    EXPECT_EQ(db.GetPersonCount(), 4);
+    EXPECT_EQ(db.FindSourceByTitle("Kirchenbuch"), db.FindRecord("SOUR", "@S1@"));
+    EXPECT_EQ(db.FindSourceByTitle("kirchenbuch"), nullptr);
+
+    QStringList types;
+    for (int i = 0; i < db.GetRecordTypeCount(); ++i)
+        types << QString::fromLatin1(db.GetRecordType(i));
+    EXPECT_EQ(types.join(','), "INDI,FAM,SOUR");
+}
+
+TEST_F(AllDataTest, DuplicateRules)
+{
+    TMyData indiA;
+    TMyData indiB;
+    EXPECT_TRUE(db.AddPerson("@I1@", &indiA));
+    EXPECT_FALSE(db.AddPerson("@i1@", &indiB));
+    EXPECT_EQ(db.FindPersonNode("@I1@"), &indiA);
+    EXPECT_TRUE(db.RemovePersonNode(&indiA)); // the database must not free these two
+
+    TMyData *n1 = db.CreateRecord("NOTE", "");
+    TMyData *n2 = db.CreateRecord("NOTE", "  ");
+    EXPECT_NE(n1, n2);
+    EXPECT_EQ(db.GetRecordList("NOTE")->Count(), 2);
+    db.CreateRecord("NOTE", "@N1@");
+    db.CreateRecord("NOTE", "@N1@"); // the list now accepts duplicates
+    EXPECT_EQ(db.GetRecordList("NOTE")->Count(), 4);
+
+    // Without duplicates, creating a listed xref gives back the listed record.
+    TMyData *s1 = db.CreateRecord("SOUR", "@S1@");
+    EXPECT_EQ(db.CreateRecord("SOUR", "@S1@"), s1);
+    EXPECT_EQ(db.GetRecordList("SOUR")->Count(), 1);
+}
+
+TEST_F(AllDataTest, AddRecordReplacesTheListedRecord)
+{
+    AddRecords(db, "0 @S1@ SOUR\n1 TITL old\n");
+    const std::size_t live = NodePool::LiveCount();
+    auto *fresh = new TMyData;
+    fresh->SetTag("SOUR");
+    fresh->AddChild("TITL", "new");
+    db.AddRecord("SOUR", "@S1@", fresh);
+    EXPECT_EQ(NodePool::LiveCount(), live); // old record and its TITL freed, two new nodes listed
+    EXPECT_EQ(db.GetRecordList("SOUR")->Count(), 1);
+    EXPECT_EQ(db.FindRecord("SOUR", "@S1@"), fresh);
+    EXPECT_EQ(fresh->GetKind(), ValueKind::OtherRecord);
+    db.AddRecord("SOUR", "@S1@", fresh); // itself again: nothing happens
+    EXPECT_EQ(db.FindRecord("SOUR", "@S1@"), fresh);
+}
+
+TEST_F(AllDataTest, DestroyingAFamilyUnlinksItsMembers)
+{
+    AddRecords(db, Family);
+    for (int i = 1; i <= 4; ++i)
+        db.FindPersonNode(QByteArray("@I") + QByteArray::number(i) + '@')->SetOwnerPerson(fakePerson(i));
+    ModelServices().Person.FamilyLinkRemoved = [](TPerson *p, bool asChild) {
+        events << QStringLiteral("%1:%2").arg(reinterpret_cast<char *>(p) - personSlots).arg(asChild);
+    };
+    delete db.FindRecord("FAM", "@F1@");
+    EXPECT_EQ(db.FindRecord("FAM", "@F1@"), nullptr);
+    EXPECT_EQ(db.GetRecordList("FAM")->Count(), 0);
+    EXPECT_EQ(events.join(' '), "1:0 2:0 3:1 4:1");
+    EXPECT_EQ(DumpNode(db.FindPersonNode("@I1@")), "0 @I1@ INDI\n1 NAME Hans /Berg/");
+    EXPECT_EQ(DumpNode(db.FindPersonNode("@I2@")), "0 @I2@ INDI\n1 FAMS @F9@");
+    EXPECT_EQ(db.FindPersonNode("@I3@")->GetChildCount(), 0);
+    EXPECT_EQ(db.FindRecord("SOUR", "@S1@")->GetValueAt("TITL"), "Kirchenbuch");
+
+    // Other types are unlisted without touching anything else; the record
+    // itself stays to its owner.
+    TMyData *source = db.FindRecord("SOUR", "@S1@");
+    EXPECT_TRUE(db.RemoveRecord("SOUR", "@S1@"));
+    EXPECT_FALSE(db.RemoveRecord("SOUR", "@S1@"));
+    EXPECT_EQ(db.GetRecordList("SOUR")->Count(), 0);
+    EXPECT_EQ(source->GetValueAt("TITL"), "Kirchenbuch");
+    delete source;
+    for (int i = 1; i <= 4; ++i)
+        db.FindPersonNode(QByteArray("@I") + QByteArray::number(i) + '@')->SetOwnerPerson(nullptr);
+}
+
+TEST_F(AllDataTest, OnlyTheListedNodeIsUnlisted)
+{
+    AddRecords(db, "0 @S1@ SOUR\n0 HEAD\n");
+    // A detached copy with the same xref leaves the listed record alone.
+    auto *copy = new TMyData;
+    copy->SetTag("SOUR");
+    copy->SetXref("@S1@");
+    delete copy;
+    ASSERT_NE(db.FindRecord("SOUR", "@S1@"), nullptr);
+
+    delete db.FindRecord("SOUR", "@S1@");
+    EXPECT_EQ(db.FindRecord("SOUR", "@S1@"), nullptr);
+    // Also a record listed without xref leaves its list.
+    delete db.GetRecordList("HEAD")->At(0);
+    EXPECT_EQ(db.GetRecordList("HEAD")->Count(), 0);
+
+    // A record of another database unlists itself there.
+    TAllData other;
+    TMyData *foreign = other.CreateRecord("SOUR", "@S1@");
+    EXPECT_EQ(foreign->GetDatabase(), &other);
+    EXPECT_EQ(GetAllData(), &db);
+    delete foreign;
+    EXPECT_EQ(other.GetRecordList("SOUR")->Count(), 0);
+}
+
+TEST_F(AllDataTest, FactsTellTheirDestructionWhileTheFileIsOpen)
+{
+    AddRecords(db, "0 @I1@ INDI\n1 CHR\n2 _GODP @I2@\n1 BIRT\n");
+    ModelServices().FactDestroyed = [](TMyData *node) { events << QString::fromLatin1(node->GetTag()); };
+    TMyData *indi = db.FindPersonNode("@I1@");
+    indi->DeleteAt("CHR");
+    EXPECT_EQ(events.join(' '), "CHR");
+    FreeingWholeFile = true;
+    indi->DeleteAt("BIRT");
+    FreeingWholeFile = false;
+    EXPECT_EQ(events.join(' '), "CHR");
+    db.FreeUpMemory();
+    EXPECT_EQ(events.join(' '), "CHR");
+}
+
+TEST_F(AllDataTest, FreeUpMemoryDestroysPersonsThroughTheirOwner)
+{
+    AddRecords(db, Family);
+    static TMyData *personsNode = nullptr;
+    personsNode = db.FindPersonNode("@I2@");
+    personsNode->SetOwnerPerson(fakePerson(2));
+    ModelServices().Person.Destroy = [](TPerson *p) {
+        events << QStringLiteral("destroy %1").arg(reinterpret_cast<char *>(p) - personSlots);
+        // The person frees its INDI node; the flag keeps it from unlisting.
+        EXPECT_TRUE(FreeingWholeFile);
+        delete personsNode;
+    };
+    ModelServices().ProgressBegin = [](const char *key, qint64 total) {
+        events << QStringLiteral("%1 %2").arg(QLatin1String(key)).arg(total);
+        return true;
+    };
+    ModelServices().ProgressEnd = [] { events << QStringLiteral("end"); };
+    db.WriteProtected = true;
+    const std::size_t live = NodePool::LiveCount();
+    db.FreeUpMemory();
+    EXPECT_EQ(events.join(','), "FreeUpMemory 6,destroy 2,end");
+    EXPECT_EQ(db.GetRecordTypeCount(), 0);
+    EXPECT_EQ(db.GetRecordList("INDI"), nullptr);
+    EXPECT_EQ(db.GetPersonCount(), 0);
+    EXPECT_FALSE(db.WriteProtected);
+    EXPECT_FALSE(FreeingWholeFile);
+    EXPECT_EQ(NodePool::LiveCount(), live - 19);
+}
+
+TEST_F(AllDataTest, ReplacePersonReferences)
+{
+    AddRecords(db, "0 @I1@ INDI\n1 FAMS @F1@\n1 ASSO @I2@\n"
+                   "0 @I2@ INDI\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                   "0 @I3@ INDI\n1 FAMC @F2@\n"
+                   "0 @I4@ INDI\n"
+                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                   "0 @F2@ FAM\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 1900\n");
+    for (int i = 1; i <= 4; ++i)
+        db.FindPersonNode(QByteArray("@I") + QByteArray::number(i) + '@')->SetOwnerPerson(fakePerson(i));
+
+    db.ReplacePersonReferences(fakePerson(2), fakePerson(4));
+    EXPECT_EQ(DumpNode(db.FindRecord("FAM", "@F1@")), "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I4@");
+    EXPECT_EQ(DumpNode(db.FindPersonNode("@I1@")), "0 @I1@ INDI\n1 FAMS @F1@\n1 ASSO @I4@");
+
+    // Removing the links: F1 keeps only its husband and goes (taking his FAMS
+    // line along); F2 keeps a child and a dated marriage.
+    db.ReplacePersonReferences(fakePerson(4), nullptr);
+    EXPECT_EQ(db.FindRecord("FAM", "@F1@"), nullptr);
+    EXPECT_EQ(DumpNode(db.FindRecord("FAM", "@F2@")), "0 @F2@ FAM\n1 CHIL @I3@\n1 MARR\n2 DATE 1900");
+    EXPECT_EQ(DumpNode(db.FindPersonNode("@I1@")), "0 @I1@ INDI");
+    for (int i = 1; i <= 4; ++i)
+        db.FindPersonNode(QByteArray("@I") + QByteArray::number(i) + '@')->SetOwnerPerson(nullptr);
+}
+
+TEST_F(AllDataTest, DescribeOtherRecordTypes)
+{
+    for (int i = 1; i <= 12; ++i)
+        db.CreateRecord("SOUR", "@S" + QByteArray::number(i) + '@');
+    db.CreateRecord("NOTE", "@N1@");
+    db.CreateRecord("HEAD", "");
+    db.CreateRecord("FAM", "@F1@");
+    delete db.CreateRecord("REPO", "@R1@");
+    // The texts of the language file ("1 record", "12 records" in English).
+    ASSERT_NE(GetLangText("1DataSet"), "1DataSet");
+    EXPECT_EQ(db.DescribeOtherRecordTypes(),
+              "SOUR (" + FormatLangTextInt("XDataSets", 12) + "), NOTE (" + GetLangText("1DataSet") + ")");
+    EXPECT_TRUE(db.DescribeOtherRecordTypes().contains("12"));
+    auto german = [](const QByteArray &key) -> QString {
+        static const std::map<QByteArray, QString> texts = {{"SOUR", "Quellen"},
+                                                            {"NOTE", "Notizen"},
+                                                            {"1DataSet", "1 Datensatz"},
+                                                            {"XDataSets", "%d Datensätze"}};
+        const auto it = texts.find(key);
+        return it == texts.end() ? QString::fromLatin1(key) : it->second;
+    };
+    EXPECT_EQ(db.DescribeOtherRecordTypes(german), "Quellen (12 Datensätze), Notizen (1 Datensatz)");
+}
+
+TEST_F(AllDataTest, ListOrderIsCaseInsensitiveAndFollowsChanges)
+{
+    for (const char *x : {"@I10@", "@I2@", "@i3@", "@I1@", "@I20@"})
+        db.CreateRecord("INDI", x);
+    const TRecordList *list = db.GetRecordList("INDI");
+    auto order = [list] {
+        QStringList xrefs;
+        for (int i = 0; i < list->Count(); ++i)
+            xrefs << QString::fromLatin1(list->XrefAt(i));
+        return xrefs.join(' ');
+    };
+    // "@" sorts after the digits: @I10@ before @I1@.
+    EXPECT_EQ(order(), "@I10@ @I1@ @I20@ @I2@ @i3@");
+    EXPECT_EQ(list->IndexOf("@I3@"), 4);
+    delete list->At(1);
+    db.CreateRecord("INDI", "@I0@");
+    EXPECT_EQ(order(), "@I0@ @I10@ @I20@ @I2@ @i3@");
+
+    db.SortRecordListsForOutput();
+    EXPECT_EQ(order(), "@I0@ @I2@ @i3@ @I10@ @I20@");
+    db.CreateRecord("INDI", "@I15@"); // appended while in output order
+    EXPECT_EQ(order(), "@I0@ @I2@ @i3@ @I10@ @I20@ @I15@");
+    EXPECT_NE(db.FindPersonNode("@I20@"), nullptr);
+    db.RestoreSortedRecordLists();
+    EXPECT_EQ(order(), "@I0@ @I10@ @I15@ @I20@ @I2@ @i3@");
+
+    EXPECT_TRUE(db.RenamePersonNodeXref(db.FindPersonNode("@I15@"), "@I99@"));
+    EXPECT_EQ(order(), "@I0@ @I10@ @I20@ @I2@ @i3@ @I99@");
+    EXPECT_NE(db.FindPersonNode("@I99@"), nullptr);
+    EXPECT_EQ(db.FindPersonNode("@I15@"), nullptr);
+    EXPECT_FALSE(db.RenamePersonXref(nullptr, "@I5@"));
+}
+
+TEST_F(AllDataTest, LinkedPersonsAreCachedUntilTheValueChanges)
+{
+    AddRecords(db,
+               "0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I9@\n1 CHIL @I3@\n1 CHIL @I2@\n");
+    db.FindPersonNode("@I1@")->SetOwnerPerson(fakePerson(1));
+    db.FindPersonNode("@I2@")->SetOwnerPerson(fakePerson(2));
+    TMyData *fam = db.FindRecord("FAM", "@F1@");
+    TMyData *husb = fam->GetChild(0);
+    EXPECT_EQ(husb->GetLinkedPerson(), fakePerson(1));
+    EXPECT_EQ(husb->GetLinkedPersonCache(), fakePerson(1));
+    husb->SetValue("@i2@");
+    EXPECT_EQ(husb->GetLinkedPersonCache(), nullptr);
+    EXPECT_EQ(husb->GetLinkedPerson(), fakePerson(2));
+    EXPECT_EQ(fam->GetChild(1)->GetLinkedPerson(), nullptr); // @I9@ names nobody
+
+    ModelServices().Person.Mark = [](const TPerson *p) { return p == fakePerson(2) ? qint64(7) : qint64(0); };
+    EXPECT_EQ(fam->CountMarkedFamilyMembers(), 2); // the husband, now @I2@, and the second child
+    EXPECT_EQ(fam->GetChildLinkIndex(fakePerson(2)), 1);
+    EXPECT_EQ(fam->GetChildLinkIndex(fakePerson(1)), -1);
+    EXPECT_TRUE(fam->IsRegistered());
+    EXPECT_FALSE(husb->IsRegistered());
+    db.FindPersonNode("@I1@")->SetOwnerPerson(nullptr);
+    db.FindPersonNode("@I2@")->SetOwnerPerson(nullptr);
+}
