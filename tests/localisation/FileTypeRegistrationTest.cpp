@@ -2,7 +2,9 @@
 // what "registered" means.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include "foundation/MessageBox.h"
@@ -200,4 +202,28 @@ TEST_F(FileTypeTest, FailureTheUserAskedForIsReported)
     TScriptedMessageBoxes boxes;
     EXPECT_EQ(HandleFileTypeSwitches({QStringLiteral("prog"), QStringLiteral("/wzhlink")}), 1);
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(FileTypeTest, ProgramSwitchRegistersBeforeAnyWindow)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/wurzelhain");
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "the program is not built";
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        env.insert(QLatin1String(name), qEnvironmentVariable(name));
+    // No display: the switch must not need one.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run.setProcessEnvironment(env);
+    run.start(program, {QStringLiteral("/WZHLINK")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo(package("wurzelhain")).isFile());
+    EXPECT_TRUE(IsFileTypeRegisteredToProgram(QStringLiteral(".wzh")));
+    EXPECT_EQ(ReadDesktopEntryValue(desktopEntry(), QStringLiteral("Exec")),
+              u'"' + QFileInfo(program).canonicalFilePath() + QStringLiteral("\" %f"));
 }
