@@ -555,3 +555,13 @@ TEST_F(OptionenTest, LanguageFilesNameTheDialogsControls)
     EXPECT_EQ(item(*form, "AllgemeineOptionen", 27)->text(),
               QStringLiteral("Ausrichtung von Bildern in EXIF-Daten berücksichtigen"));
 }
+
+TEST_F(OptionenTest, PortableLayoutLocksTheFolders)
+{
+    wzhtest::FolderSandbox portable(QStringLiteral("wurzelhain-portable"));
+    TOptionenForm form;
+    for (const char *name : {"WzhPath", "SBPath", "TxtPath", "PicPath"})
+        EXPECT_FALSE(control<QLineEdit>(form, name)->isEnabled()) << name;
+    EXPECT_FALSE(control<QPushButton>(form, "SelectPicPath")->isEnabled());
+    EXPECT_FALSE(control<QLabel>(form, "PortableWarning")->isHidden());
+}
