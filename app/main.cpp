@@ -4,10 +4,13 @@
 #include <QMainWindow>
 
 #include "WzhVersion.h"
+#include "foundation/ui/AppMessageBox.h"
+#include "foundation/ui/WurzelhainApplication.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TWurzelhainApplication app(argc, argv);
+    InstallAppMessageBoxHandler();
     QApplication::setApplicationName(QStringLiteral("Wurzelhain"));
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
 

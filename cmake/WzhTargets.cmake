@@ -45,10 +45,11 @@ function(wzh_add_folder_library name)
   endif()
 endfunction()
 
-# wzh_add_test_folder(name DIR folder LIBS libs... [GUI])
+# wzh_add_test_folder(name DIR folder LIBS libs... [GUI] [MAIN file])
 # One test executable per folder; each gtest case becomes its own CTest test.
+# MAIN names a test main of tests/common other than the standard one.
 function(wzh_add_test_folder name)
-  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "DIR;MAIN" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
@@ -56,9 +57,14 @@ function(wzh_add_test_folder name)
     return()
   endif()
   set(target test_${name})
-  if(ARG_GUI)
+  if(ARG_MAIN)
+    add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_MAIN})
+    if(ARG_GUI)
+      target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::Test)
+    endif()
+  elseif(ARG_GUI)
     add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/common/TestMainGui.cpp)
-    target_link_libraries(${target} PRIVATE Qt6::Widgets)
+    target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::Test)
   else()
     add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/common/TestMain.cpp)
   endif()
@@ -72,6 +78,5 @@ function(wzh_add_test_folder name)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;WZH_TESTDATA=${WZH_SHARED_TESTDATA};WZH_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

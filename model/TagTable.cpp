@@ -1,7 +1,5 @@
 #include "model/TagTable.h"
 
-#include <QHash>
-
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -52,6 +50,7 @@ quint8 kindOfTag(const QByteArray &t)
 
 struct TagEntry {
     QByteArray text;
+    quint32 hash = 0;
     TagId fold = 0;
     quint8 kind = ValueKind::Text;
 };
@@ -74,6 +73,28 @@ private:
     std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
 };
 
+// FNV-1a over the bytes of a tag.
+quint32 hashBytes(const char *p, qsizetype n)
+{
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < n; ++i) {
+        h ^= quint8(p[i]);
+        h *= 16777619u;
+    }
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    return h;
+}
+
+// Index from tag text to number: open addressing, slot = number + 1. A full
+// index is replaced by a larger one and the old one is kept, so readers never
+// take the lock: they see either index, and every slot they see is complete.
+struct TagIndex {
+    quint32 mask;
+    std::atomic<quint32> *cells;
+};
+
 // Entries live in fixed chunks that never move, so a text can be read by
 // number without a lock while another thread interns new tags.
 class TagTableImpl
@@ -81,25 +102,36 @@ class TagTableImpl
 public:
     TagTableImpl()
     {
+        m_index.store(newIndex(256), std::memory_order_release);
         for (const char *t : KnownTagTexts)
             internLocked(QByteArrayView(t));
+        m_overflow = internLocked("_OVERFLOW");
     }
 
     TagId intern(QByteArrayView tag)
     {
+        const TagId found = lookup(tag);
+        if (found != UnknownTag)
+            return found;
         std::lock_guard<SpinLock> guard(m_lock);
         return internLocked(tag);
     }
 
-    TagId lookup(QByteArrayView tag)
+    TagId lookup(QByteArrayView tag) const
     {
-        const QByteArray key = QByteArray::fromRawData(tag.data(), tag.size());
-        std::lock_guard<SpinLock> guard(m_lock);
-        const auto it = m_index.constFind(key);
-        return it == m_index.constEnd() ? UnknownTag : it.value();
+        const TagIndex *index = m_index.load(std::memory_order_acquire);
+        const quint32 h = hashBytes(tag.data(), tag.size());
+        for (quint32 s = h & index->mask;; s = (s + 1) & index->mask) {
+            const quint32 v = index->cells[s].load(std::memory_order_acquire);
+            if (v == 0)
+                return UnknownTag;
+            const TagEntry *e = entry(v - 1);
+            if (e && e->hash == h && QByteArrayView(e->text) == tag)
+                return v - 1;
+        }
     }
 
-    TagId lookupFolded(QByteArrayView tag)
+    TagId lookupFolded(QByteArrayView tag) const
     {
         char buffer[64];
         QByteArray heap;
@@ -126,47 +158,63 @@ public:
     }
 
 private:
+    static TagIndex *newIndex(quint32 size)
+    {
+        auto *index = new TagIndex;
+        index->mask = size - 1;
+        index->cells = new std::atomic<quint32>[size];
+        for (quint32 i = 0; i < size; ++i)
+            index->cells[i].store(0, std::memory_order_relaxed);
+        return index;
+    }
+
+    static void insertInto(TagIndex *index, quint32 hash, TagId id)
+    {
+        quint32 s = hash & index->mask;
+        while (index->cells[s].load(std::memory_order_relaxed) != 0)
+            s = (s + 1) & index->mask;
+        index->cells[s].store(id + 1, std::memory_order_release);
+    }
+
     TagId internLocked(QByteArrayView tag)
     {
-        const QByteArray key = QByteArray::fromRawData(tag.data(), tag.size());
-        const auto it = m_index.constFind(key);
-        if (it != m_index.constEnd())
-            return it.value();
-        QByteArray upper = key.toUpper();
-        TagId fold = 0;
-        if (upper != key) {
-            fold = internLocked(upper);
-            if (fold == UnknownTag)
-                return overflowId();
-        }
+        const TagId known = lookup(tag);
+        if (known != UnknownTag)
+            return known;
+        // Room for the tag and its upper-case form, else the overflow tag.
+        if (m_count.load(std::memory_order_relaxed) + 2 > MaxTagId + 1)
+            return m_overflow;
+        const QByteArray text(tag.data(), tag.size()); // own copy
+        const QByteArray upper = text.toUpper();
+        const TagId fold = upper != text ? internLocked(upper) : 0;
         const TagId id = m_count.load(std::memory_order_relaxed);
-        if (id > MaxTagId)
-            return overflowId();
         TagEntry *chunk = m_chunks[id >> ChunkBits].load(std::memory_order_relaxed);
         if (!chunk) {
             chunk = new TagEntry[ChunkSize];
             m_chunks[id >> ChunkBits].store(chunk, std::memory_order_release);
         }
         TagEntry &e = chunk[id & (ChunkSize - 1)];
-        e.text = QByteArray(tag.data(), tag.size()); // own copy, never raw data
+        e.text = text;
+        e.hash = hashBytes(text.constData(), text.size());
         e.fold = fold ? fold : id;
         e.kind = kindOfTag(e.text);
-        m_index.insert(e.text, id);
         m_count.store(id + 1, std::memory_order_release);
+
+        TagIndex *index = m_index.load(std::memory_order_relaxed);
+        if ((id + 1) * 2 > index->mask + 1) {
+            // Grow: a new index with every entry; the old one stays for readers.
+            TagIndex *bigger = newIndex((index->mask + 1) * 4);
+            for (TagId i = 0; i <= id; ++i)
+                insertInto(bigger, entry(i)->hash, i);
+            m_index.store(bigger, std::memory_order_release);
+        } else {
+            insertInto(index, e.hash, id);
+        }
         return id;
     }
 
-    TagId overflowId()
-    {
-        if (m_overflow == 0) {
-            const auto it = m_index.constFind(QByteArrayLiteral("_OVERFLOW"));
-            m_overflow = it == m_index.constEnd() ? UnknownTag : it.value();
-        }
-        return m_overflow == UnknownTag ? 0 : m_overflow;
-    }
-
     SpinLock m_lock;
-    QHash<QByteArray, TagId> m_index;
+    std::atomic<TagIndex *> m_index{nullptr};
     std::array<std::atomic<TagEntry *>, ChunkCount> m_chunks{};
     std::atomic<TagId> m_count{0};
     TagId m_overflow = 0;
@@ -177,9 +225,6 @@ TagTableImpl &table()
     static TagTableImpl instance;
     return instance;
 }
-
-// Reserve the overflow tag early, while there is room.
-[[maybe_unused]] const TagId OverflowTag = InternTag("_OVERFLOW");
 
 } // namespace
 

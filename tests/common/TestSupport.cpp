@@ -8,7 +8,7 @@ namespace wzhtest {
 
 QString testDataDir()
 {
-    const QString dir = qEnvironmentVariable("WZH_TESTDATA");
+    const QString dir = qEnvironmentVariable("WZH_TESTDATA", QStringLiteral(WZH_DEFAULT_TESTDATA));
     return QDir(dir).exists() && !dir.isEmpty() ? dir : QString();
 }
 
@@ -20,7 +20,7 @@ QString gedcomDir()
 
 QString sourceDir()
 {
-    return qEnvironmentVariable("WZH_SOURCE_DIR");
+    return qEnvironmentVariable("WZH_SOURCE_DIR", QStringLiteral(WZH_DEFAULT_SOURCE_DIR));
 }
 
 void isolateUserFolders()

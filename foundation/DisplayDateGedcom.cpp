@@ -1,0 +1,349 @@
+#include "foundation/DisplayDateGedcom.h"
+
+#include "foundation/DateFormat.h"
+#include "foundation/DateTokens.h"
+#include "foundation/DateTriples.h"
+#include "foundation/GedcomDateDisplay.h"
+#include "foundation/GedcomDateGrammar.h"
+#include "foundation/TextUtils.h"
+
+#include <array>
+
+namespace
+{
+
+constexpr QChar EnDash(0x2013);
+const QString JulianEscape = QStringLiteral("@#DJULIAN@");
+
+QString Convert(const TDateContext &context, const QString &text, const QString &accepted, int depth);
+QString TopLevel(const TDateContext &context, const QString &text, int depth);
+
+QString Phrase(const QString &whole)
+{
+    return QLatin1Char('(') + whole + QLatin1Char(')');
+}
+
+/// The failure result: the input as it is when it is empty, a phrase or a GEDCOM value.
+QString Failed(const TDateContext &context, const QString &whole)
+{
+    if (whole.isEmpty() || IsEnclosedInParentheses(whole) || IsWellFormedGedcomDate(context, whole))
+        return whole;
+    return Phrase(whole);
+}
+
+bool YearFieldFirst(const TDateContext &context)
+{
+    for (QStringView part : QStringView(context.shortDateFormat).split(context.dateSeparator)) {
+        const TDateField field = DateFieldOf(part);
+        if (field != TDateField::None)
+            return field == TDateField::Year;
+    }
+    return false;
+}
+
+/// A dual year ("1699/00") is a GEDCOM year, unless the context writes dates year first with "/"
+/// and the suffix could be a month: then "1900/05" is a display date (May 1900).
+bool IsGedcomDualYear(const TDateContext &context, QStringView word)
+{
+    if (!IsDualYearWord(word))
+        return false;
+    if (context.dateSeparator != QLatin1Char('/') || !YearFieldFirst(context))
+        return true;
+    const int suffix = word.mid(word.indexOf(QLatin1Char('/')) + 1).toInt();
+    return suffix < 1 || suffix > 12;
+}
+
+/// GEDCOM words in capitals (keywords, escapes, era, GEDCOM month words), up to a phrase.
+QString CapitalizeGedcomWords(const QString &text)
+{
+    static constexpr std::array<const char *, 27> words = {
+        "ABT", "EST",  "CAL", "BEF", "AFT", "FROM", "TO",  "BET", "AND",
+        "INT", "B.C.", "BC",  "BCE", "R@",  "JAN",  "FEB", "MAR", "APR",
+        "MAY", "JUN",  "JUL", "AUG", "SEP", "OCT",  "NOV", "DEC", "@#DFRENCH"};
+    QString result;
+    for (const TDateToken &token : TokenizeDate(text)) {
+        if (!result.isEmpty())
+            result += QLatin1Char(' ');
+        if (token.word.startsWith(QLatin1Char('('))) {
+            result += QStringView(text).mid(token.start);
+            break;
+        }
+        bool known = token.word.startsWith(QLatin1String("@#D"), Qt::CaseInsensitive);
+        for (const char *word : words)
+            known = known || SameWord(token.word, QLatin1String(word));
+        result += known ? token.word.toString().toUpper() : token.word.toString();
+    }
+    return result;
+}
+
+/// A valid GEDCOM value typed among display words: its normal form, found by going to the display
+/// form and back ("5 jan 1900" gives "5 JAN 1900").
+QString NormalizedGedcom(const TDateContext &context, const QString &value, int depth)
+{
+    const QString plain = CapitalizeGedcomWords(value);
+    if (depth >= 2)
+        return plain;
+    const QString display = GedcomDateToDisplay(context, value);
+    if (display == value || display == plain)
+        return plain;
+    const QString back = TopLevel(context, display, depth + 1);
+    return IsEnclosedInParentheses(back) ? plain : back;
+}
+
+/// Calls visit(word) for the words read for a keyword until it returns true: the language's
+/// variants, then the GEDCOM keyword itself, so that values typed or stored with GEDCOM keywords
+/// ("ABT 05.01.1900") read in every language.
+template <typename Visit> bool VisitReadWords(const TDateContext &context, TDateKeyword keyword, Visit visit)
+{
+    const QStringList &own = context.keywordVariants[static_cast<int>(keyword)];
+    const QLatin1String gedcom(GedcomKeywordOf(keyword));
+    bool gedcomSeen = false;
+    for (const QString &variant : own) {
+        if (variant.isEmpty())
+            continue;
+        gedcomSeen = gedcomSeen || variant.compare(gedcom, Qt::CaseInsensitive) == 0;
+        if (visit(QStringView(variant)))
+            return true;
+    }
+    return !gedcomSeen && visit(QStringView(QString(gedcom)));
+}
+
+struct TKeywordMatch {
+    int key = -1;
+    qsizetype length = 0;
+};
+
+TKeywordMatch FindOpeningKeyword(const TDateContext &context, const QString &text)
+{
+    TKeywordMatch match;
+    for (int k = 0; k < DateKeywordCount && match.key < 0; ++k) {
+        VisitReadWords(context, static_cast<TDateKeyword>(k), [&](QStringView variant) {
+            if (text.size() <= variant.size() || text[variant.size()] != QLatin1Char(' ') ||
+                !text.startsWith(variant, Qt::CaseInsensitive))
+                return false;
+            match = {k, variant.size()};
+            return true;
+        });
+    }
+    return match;
+}
+
+/// Position of the first variant of the keyword standing between blanks, with its length.
+qsizetype FindInnerKeyword(const TDateContext &context, const QString &text, TDateKeyword keyword,
+                           qsizetype &length)
+{
+    qsizetype hit = -1;
+    VisitReadWords(context, keyword, [&](QStringView variant) {
+        for (qsizetype from = 0; (from = text.indexOf(variant, from, Qt::CaseInsensitive)) >= 0; ++from) {
+            if (from > 0 && from + variant.size() < text.size() && text[from - 1] == QLatin1Char(' ') &&
+                text[from + variant.size()] == QLatin1Char(' ')) {
+                hit = from - 1;
+                length = variant.size();
+                return true;
+            }
+        }
+        return false;
+    });
+    return hit;
+}
+
+QString MonthWord(int month)
+{
+    static constexpr std::array<const char *, 12> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                            "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    return QString::fromLatin1(months[month - 1]);
+}
+
+QString Convert(const TDateContext &context, const QString &text, const QString &accepted, int depth)
+{
+    const QString whole = WideTrimBlanks(text);
+    if (whole.isEmpty())
+        return {};
+    QString rest = whole;
+    bool julian = false;
+    // The display form writes a Julian escape in front of the qualifier word.
+    if (!accepted.isEmpty() && StartsWithWord(rest, JulianEscape)) {
+        julian = true;
+        rest = WideTrimBlanks(rest.mid(JulianEscape.size()));
+    }
+
+    int keyword = -1;
+    QString keywordWord, prefix, second, phrase;
+    if (!accepted.isEmpty()) {
+        const TKeywordMatch match = FindOpeningKeyword(context, rest);
+        if (match.key >= 0) {
+            keyword = match.key;
+            keywordWord = QString::fromLatin1(GedcomKeywordOf(static_cast<TDateKeyword>(keyword)));
+            // AND only ever closes a BET range; alone it would make no GEDCOM value.
+            const bool allowed = accepted == QLatin1String("*") ? keywordWord != QLatin1String("AND")
+                                                                : keywordWord == accepted;
+            if (!allowed)
+                return Failed(context, whole);
+            rest = WideTrimBlanks(rest.mid(match.length + 1));
+            if (keywordWord == QLatin1String("INT")) {
+                const qsizetype open = rest.indexOf(QLatin1Char('('));
+                if (open >= 0) {
+                    phrase = rest.mid(open);
+                    rest = WideTrimBlanks(rest.left(open));
+                }
+            } else if (keywordWord == QLatin1String("FROM") || keywordWord == QLatin1String("BET")) {
+                const bool from = keywordWord == QLatin1String("FROM");
+                qsizetype length = 0;
+                const qsizetype hit =
+                    FindInnerKeyword(context, rest, from ? TDateKeyword::To : TDateKeyword::And, length);
+                if (hit >= 0) {
+                    const QString half =
+                        Convert(context, rest.mid(hit + 1), QLatin1String(from ? "TO" : "AND"), depth);
+                    if (IsEnclosedInParentheses(half))
+                        return Failed(context, whole);
+                    second = QLatin1Char(' ') + half;
+                    rest = WideTrimBlanks(rest.left(hit));
+                }
+            }
+        }
+    }
+    const bool approximate = keywordWord == QLatin1String("ABT") || keywordWord == QLatin1String("EST") ||
+                             keywordWord == QLatin1String("CAL");
+
+    // A range word without keyword (and after an approximation) works as a dash.
+    if (keyword < 0 || approximate) {
+        qsizetype length = 0;
+        const qsizetype hit = FindInnerKeyword(context, rest, TDateKeyword::To, length);
+        if (hit >= 0)
+            rest.replace(hit, length + 2, QStringLiteral(" - "));
+    }
+
+    // Dash range.
+    QString dash;
+    if (rest.contains(EnDash))
+        dash = EnDash;
+    else if (context.dateSeparator != QLatin1Char('-') && rest.count(QLatin1Char('-')) == 1)
+        dash = QStringLiteral("-");
+    else if (context.dateSeparator == QLatin1Char('-') && rest.contains(QLatin1String(" - ")))
+        dash = QStringLiteral(" - ");
+    if (!dash.isEmpty()) {
+        const qsizetype at = rest.indexOf(dash);
+        const QString before = WideTrimBlanks(rest.left(at));
+        const QString after = WideTrimBlanks(rest.mid(at + dash.size()));
+        const QString end = after.isEmpty() ? QString() : Convert(context, after, QString(), depth);
+        if (IsEnclosedInParentheses(end))
+            return Failed(context, whole);
+        const QString escape = julian ? JulianEscape + QLatin1Char(' ') : QString();
+        if (keyword < 0) {
+            if (before.isEmpty()) {
+                if (end.isEmpty())
+                    return Failed(context, whole);
+                return escape + QStringLiteral("TO ") + end;
+            }
+            prefix = QStringLiteral("FROM ");
+            if (!end.isEmpty())
+                second = QStringLiteral(" TO ") + end;
+        } else if (keywordWord == QLatin1String("FROM") || keywordWord == QLatin1String("BET")) {
+            // "von 1900 - 1910", "zw. 1900 - 1910": the dash closes the keyword's own range.
+            if (!second.isEmpty() || before.isEmpty())
+                return Failed(context, whole);
+            if (!end.isEmpty())
+                second = (keywordWord == QLatin1String("FROM") ? QStringLiteral(" TO ")
+                                                               : QStringLiteral(" AND ")) +
+                         end;
+        } else if (approximate) {
+            // An approximate range ("ca. 1900 - 1910") is a date between its bounds.
+            if (before.isEmpty() || end.isEmpty())
+                return Failed(context, whole);
+            keywordWord = QStringLiteral("BET");
+            second = QStringLiteral(" AND ") + end;
+        } else {
+            return Failed(context, whole);
+        }
+        rest = before;
+    }
+
+    if (StartsWithWord(rest, JulianEscape)) {
+        julian = true;
+        rest = WideTrimBlanks(rest.mid(JulianEscape.size()));
+    }
+    if (rest.isEmpty())
+        return Failed(context, whole);
+
+    QString words;
+    if (!rest.contains(QLatin1Char(' '))) {
+        if (IsGedcomDualYear(context, rest)) {
+            words = rest;
+        } else if (IsNumericDate(context, rest)) {
+            int day = 0, month = 0, year = 0;
+            ParseDateText(context, rest, day, month, year, DateParseDigits);
+            if (day < 0 || month < 0 || year <= 0 || year > 9999 || day > 31 || month > 12 ||
+                (day > 0 && month == 0))
+                return Failed(context, whole);
+            if (day > 0)
+                words = QString::number(day) + QLatin1Char(' ');
+            if (month > 0)
+                words += MonthWord(month) + QLatin1Char(' ');
+            words += QString::number(year);
+        } else {
+            return Failed(context, whole);
+        }
+    } else if (IsValidGedcomDate(context, rest)) {
+        words = NormalizedGedcom(context, rest, depth);
+    } else if (IsWellFormedGedcomDate(context, rest) && !IsEnclosedInParentheses(rest)) {
+        words = CapitalizeGedcomWords(rest);
+    } else {
+        return Failed(context, whole);
+    }
+
+    QString result = julian ? JulianEscape + QLatin1Char(' ') : QString();
+    result += prefix;
+    if (!keywordWord.isEmpty())
+        result += keywordWord + QLatin1Char(' ');
+    result += words + second;
+    if (!phrase.isEmpty())
+        result += QLatin1Char(' ') + phrase;
+    return result;
+}
+
+/// Whole values that are GEDCOM already and have no display form of their own stay as written.
+bool KeepsGedcomForm(const TDateContext &context, const QString &value)
+{
+    if (IsValidGedcomDate(context, value)) {
+        int calendar = 0;
+        ReadCalendarEscape(value, calendar);
+        return calendar > static_cast<int>(TGedcomCalendar::Julian);
+    }
+    if (!IsWellFormedGedcomDate(context, value))
+        return false;
+    return value.contains(QLatin1Char(' ')) || IsGedcomDualYear(context, value);
+}
+
+QString TopLevel(const TDateContext &context, const QString &text, int depth)
+{
+    const QString whole = WideTrimBlanks(text);
+    if (whole.isEmpty() || IsEnclosedInParentheses(whole))
+        return whole;
+
+    const QString single = DateWordsJoined(whole);
+    // LDS status words come back from their language texts.
+    for (int i = 0; i < LdsStatusCount; ++i) {
+        if (SameWord(single, QLatin1String(LdsStatusWords[i].gedcom)) ||
+            single.compare(context.LdsText(i), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(LdsStatusWords[i].gedcom);
+    }
+    if (KeepsGedcomForm(context, single))
+        return CapitalizeGedcomWords(single);
+
+    const QString result = Convert(context, whole, QStringLiteral("*"), depth);
+    if (!IsEnclosedInParentheses(result) && !IsWellFormedGedcomDate(context, result))
+        return Phrase(whole);
+    return result;
+}
+
+} // namespace
+
+QString DisplayDateToGedcom(const TDateContext &context, const QString &text)
+{
+    return TopLevel(context, text, 0);
+}
+
+QString DisplayDateToGedcomEx(const TDateContext &context, const QString &text, const QString &accepted)
+{
+    return Convert(context, text, accepted, 0);
+}

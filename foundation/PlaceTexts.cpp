@@ -1,0 +1,158 @@
+#include "foundation/PlaceTexts.h"
+
+#include "foundation/TextUtils.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace
+{
+
+QString ShortPart(const QString &place, QStringView delimiters)
+{
+    if (place.isEmpty())
+        return {};
+    if ((place.startsWith(QLatin1Char('(')) && place.endsWith(QLatin1Char(')'))) ||
+        (place.startsWith(QLatin1Char('[')) && place.endsWith(QLatin1Char(']'))))
+        return {};
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < place.size(); ++i) {
+        if (delimiters.contains(place[i])) {
+            first = i;
+            break;
+        }
+    }
+    const QString rest = WideTrimFull(first < 0 ? place : place.left(first));
+    if (rest.isEmpty() && first >= 0)
+        return ShortPart(place.mid(first + 1), delimiters);
+    return rest;
+}
+
+QString RemoveLeadingControl(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start].unicode() <= 32)
+        ++start;
+    return text.mid(start);
+}
+
+} // namespace
+
+QString GetShortPlaceName(const QString &place)
+{
+    return ShortPart(place, u",;:(/\\[{");
+}
+
+QString GetFirstCommaPart(const QString &place)
+{
+    return ShortPart(place, u",");
+}
+
+QString CleanPlaceText(const QString &place)
+{
+    QString text = place;
+    for (;;) {
+        text = WideTrimFull(text);
+        while (text.startsWith(QLatin1Char(',')))
+            text = WideTrimFull(text.mid(1));
+        while (text.endsWith(QLatin1Char(',')))
+            text = WideTrimFull(text.left(text.size() - 1));
+        if (!text.contains(QLatin1Char(',')))
+            return text;
+
+        QStringList fields = text.split(QLatin1Char(','));
+        for (QString &field : fields)
+            field = WideTrimFull(field);
+        int remove = -1;
+        for (int i = 0; i + 1 < fields.size() && remove < 0; ++i) {
+            if (fields[i].isEmpty())
+                remove = i;
+            else if (fields[i + 1].isEmpty())
+                remove = i + 1;
+            else if (fields[i] == fields[i + 1])
+                remove = i;
+        }
+        if (remove < 0)
+            return text;
+        text = DeleteDelimitedField(text, remove, QLatin1Char(','));
+    }
+}
+
+QString DeleteDelimitedField(const QString &text, int index, QChar delimiter)
+{
+    if (index < 0)
+        return text;
+    QString prefix;
+    QString rest = text;
+    for (;;) {
+        const qsizetype at = rest.indexOf(delimiter);
+        if (at < 0)
+            return prefix + rest;
+        if (index == 0)
+            return RemoveLeadingControl(prefix + rest.mid(at + 1));
+        prefix += rest.left(at + 1);
+        rest = rest.mid(at + 1);
+        --index;
+        if (WideTrimFull(rest).isEmpty()) {
+            QString result = prefix;
+            if (result.startsWith(delimiter))
+                result = WideTrimFull(result.mid(1));
+            if (result.endsWith(delimiter))
+                result = WideTrimFull(result.left(result.size() - 1));
+            return result;
+        }
+    }
+}
+
+QString RemoveCommentLines(const QString &text)
+{
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QString result;
+    for (const QString &line : normalized.split(QLatin1Char('\n'))) {
+        if (line.size() >= 2 && line.startsWith(QLatin1String("//")))
+            continue;
+        result += line + QLatin1String("\r\n");
+    }
+    return RemoveTrailingLineBreak(result);
+}
+
+bool TOrteBackList::Contains(const QByteArray &xref) const
+{
+    return std::binary_search(m_xrefs.cbegin(), m_xrefs.cend(), xref);
+}
+
+bool TOrteBackList::Add(const QByteArray &xref)
+{
+    const auto at = std::lower_bound(m_xrefs.begin(), m_xrefs.end(), xref);
+    if (at != m_xrefs.end() && *at == xref)
+        return false;
+    m_xrefs.insert(at, xref);
+    return true;
+}
+
+bool TOrteBackList::Remove(const QByteArray &xref)
+{
+    const auto at = std::lower_bound(m_xrefs.begin(), m_xrefs.end(), xref);
+    if (at == m_xrefs.end() || *at != xref)
+        return false;
+    m_xrefs.erase(at);
+    return true;
+}
+
+void RemovePlaceReference(TPlaceNameIndex *index, const QString &placeName, const QByteArray &xref)
+{
+    if (xref.isEmpty() || !index)
+        return;
+    const auto entry = index->find(placeName);
+    if (entry == index->end() || !entry->second)
+        return;
+    TOrteBackList &list = *entry->second;
+    if (!list.LocationXref.isEmpty())
+        return;
+    list.Remove(xref);
+    if (list.Count() == 0)
+        index->erase(entry);
+}

@@ -1,0 +1,331 @@
+#include "localisation/SettingsStore.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "foundation/AppFolders.h"
+#include "foundation/IniValues.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TextUtils.h"
+#include "localisation/LangTexts.h"
+#include "localisation/SettingsKeys.h"
+#include "localisation/SettingsSectionIo.h"
+#include "platform/IniFile.h"
+
+bool InputFormSizeChanged = false;
+bool InputFormSplitterChanged = false;
+bool InputFormPositionChanged = false;
+
+TSettings &Settings()
+{
+    static TSettings settings;
+    return settings;
+}
+
+namespace
+{
+
+// The hourglass while the settings file is read or written (GUI runs only).
+class TWaitCursor
+{
+public:
+    TWaitCursor() : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_active)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~TWaitCursor()
+    {
+        if (m_active)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+
+private:
+    bool m_active;
+};
+
+// The settings file whose failed save has been reported; a save that succeeds
+// clears it, so one failing shut-down shows one box, not one per bulk save.
+QString &reportedSaveFailure()
+{
+    static QString path;
+    return path;
+}
+
+void reportSaveFailure(const QString &path)
+{
+    if (reportedSaveFailure() == path)
+        return;
+    reportedSaveFailure() = path;
+    ShowAppMessageBox(FormatLangTextStr("SettingsNotSaved", QDir::toNativeSeparators(path)),
+                      MB_OK | MB_ICONWARNING);
+}
+
+// A settings file its owner marked read-only is left alone, as the read-only
+// attribute of other systems protects it even from administrators.
+bool markedReadOnly(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() &
+                              (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+// One bulk save: one INI object on the settings file, the keys written by
+// `write`, one write of the whole file. Every other key of the file is kept.
+bool runBulkSave(const std::function<void(TIniFile &)> &write)
+{
+    const TWaitCursor wait;
+    const QString path = GetSettingsFileName(true);
+    TIniFile ini(path);
+    bool saved = !path.isEmpty() && !ini.loadFailed() && !markedReadOnly(path);
+    if (saved) {
+        write(ini);
+        saved = ini.UpdateFile();
+    }
+    if (saved)
+        reportedSaveFailure().clear();
+    else
+        reportSaveFailure(path);
+    return saved;
+}
+
+} // namespace
+
+void LoadSettings()
+{
+    const TWaitCursor wait;
+    const TSettingsEnvironment env = CurrentSettingsEnvironment();
+    TSettings s = DefaultSettings(env);
+    s.IgnoredPictureDescriptions =
+        ReadIgnoredPictureDescriptions(GetProgramFilePath(QStringLiteral("Settings.ini")));
+
+    // An unreadable file reads like a missing one: every value gets its default.
+    const TIniFile ini(GetSettingsFileName(false));
+    ReadTextBlockSection(ini, s);
+    ReadInternetSearchSection(ini, s);
+    ReadMarginAndFontSections(ini, s, env);
+    ReadFileSection(ini, s, env);
+    ReadPrintAndChartSections(ini, s);
+    ReadSearchSections(ini, s);
+    ReadGeneralSection(ini, s, env);
+    ReadUpdateNoticeSection(ini, s);
+    ReadPrivacyAndFileSearchSections(ini, s);
+    ReadPositionSection(ini, s, env);
+
+    Settings() = std::move(s);
+    reportedSaveFailure().clear();
+    if (Settings().Allgemein.OpenLastUsed)
+        SetCurrentFamilyFileName(Settings().Allgemein.LastFileName);
+    ApplyFolderPresets();
+    // The text replacement of the foundation follows the search option.
+    SetWideReplaceMatchCase(Settings().Search.UpperLowerCase);
+}
+
+bool SaveSettings()
+{
+    const TSettings &s = Settings();
+    const bool portable = CurrentSettingsEnvironment().portable;
+    return runBulkSave([&](TIniFile &ini) {
+        WriteTextBlockSection(ini, s);
+        WriteInternetSearchSection(ini, s);
+        WritePageSections(ini, s);
+        WriteFileSection(ini, s, portable);
+        WriteSearchSection(ini, s);
+        WriteGeneralKeysOfSaveSettings(ini, s);
+        WriteUpdateNoticeSection(ini, s);
+        WritePrivacyAndFileSearchSections(ini, s);
+    });
+}
+
+bool SavePlausiSettings()
+{
+    const TSettings &s = Settings();
+    const TSettingsLinks &links = SettingsLinks();
+    const std::optional<TWindowPlacement> placement =
+        links.mainWindowPlacement ? links.mainWindowPlacement() : std::nullopt;
+    return runBulkSave([&](TIniFile &ini) {
+        WritePlausiKeys(ini, s, MakePortablePath(CurrentFamilyFileName()));
+        if (placement)
+            WritePositionSection(ini, *placement);
+    });
+}
+
+bool SavePrintSettings()
+{
+    const TSettings &s = Settings();
+    const auto &previewHook = SettingsLinks().listPreviewShowMargins;
+    const bool showMargins = previewHook ? previewHook() : s.Druck.ShowMargins;
+    return runBulkSave([&](TIniFile &ini) {
+        WriteTextBlockSection(ini, s);
+        WritePageSections(ini, s);
+        WritePrintAndChartSections(ini, s, showMargins);
+    });
+}
+
+bool SaveToolbarSettings()
+{
+    return runBulkSave([](TIniFile &ini) { WriteToolbarKeys(ini, Settings()); });
+}
+
+bool SaveHtmlSettings()
+{
+    return runBulkSave([](TIniFile &ini) { WriteHtmlKeys(ini, Settings()); });
+}
+
+bool SettingsFileWritable()
+{
+    const QString path = GetSettingsFileName(true);
+    if (markedReadOnly(path))
+        return false;
+    QFile file(path);
+    const bool existed = file.exists();
+    const bool opened = file.open(QIODevice::Append);
+    file.close();
+    if (opened && !existed)
+        file.remove(); // only looked whether it could be made
+    return opened;
+}
+
+bool SaveAllSettings()
+{
+    // Each save reports its own failure; none of them stops the ones after it.
+    bool all = SavePlausiSettings();
+    all = SaveSettings() && all;
+    all = SavePrintSettings() && all;
+    all = SaveToolbarSettings() && all;
+    all = SaveHtmlSettings() && all;
+    return all;
+}
+
+void ApplyFolderPresets()
+{
+    const TFileSettings &files = Settings().Dateien;
+    SetFolderPresets({files.Ausgaben, files.Familien, files.UseWzhfileDir});
+}
+
+void ResetPerFileTexts()
+{
+    if (SettingsLinks().resetPerFileTexts)
+        SettingsLinks().resetPerFileTexts();
+    TSettings &s = Settings();
+    s.Raender = TMarginSettings();
+    s.Schrift.Name.clear();
+    s.Schrift.Groesse.clear();
+}
+
+void ResetTextBlockTexts()
+{
+    TTextBlockSettings &t = Settings().Textbausteine;
+    const TTextBlockSettings defaults;
+    t.geboren = defaults.geboren;
+    t.getauft = defaults.getauft;
+    t.eingesegnet = GetLangText("blessed");
+    t.geheiratet = defaults.geheiratet;
+    t.unverheiratet = defaults.unverheiratet;
+    t.geschieden = defaults.geschieden;
+    t.gestorben = defaults.gestorben;
+    t.begraben = defaults.begraben;
+    t.Geburtsname = GetLangText("BirthNameTag");
+}
+
+namespace
+{
+
+bool &showAgainMember(TSettings &s, TShowAgainFlag flag)
+{
+    switch (flag) {
+    case TShowAgainFlag::CloseDialogWarning:
+        return s.InternetSearch.CloseDialogWarning;
+    case TShowAgainFlag::Info:
+        return s.Dateien.Info;
+    case TShowAgainFlag::ShowCsvWarning:
+        return s.Allgemein.ShowCsvWarning;
+    case TShowAgainFlag::ChangePlaceQuestion:
+        return s.Allgemein.ChangePlaceQuestion;
+    case TShowAgainFlag::AskNewPersonChange:
+        return s.Allgemein.AskNewPersonChange;
+    case TShowAgainFlag::PlausiBeiEingabe:
+        return s.Allgemein.PlausiBeiEingabe;
+    case TShowAgainFlag::ShowGedcomReport:
+        return s.Allgemein.ShowGedcomReport;
+    case TShowAgainFlag::NewPersonInfo:
+        return s.Allgemein.NewPersonInfo;
+    case TShowAgainFlag::EndOfSortInfo:
+        return s.Allgemein.EndOfSortInfo;
+    case TShowAgainFlag::RemovableDrivePicCopy:
+        return s.Allgemein.RemovableDrivePicCopy;
+    case TShowAgainFlag::AskCopyToMediaDir:
+        return s.Allgemein.AskCopyToMediaDir;
+    case TShowAgainFlag::HTMLPrivacyPolicyMessage:
+        return s.Allgemein.HTMLPrivacyPolicyMessage;
+    case TShowAgainFlag::ShowUserdefinedEventMessage:
+        return s.Allgemein.ShowUserdefinedEventMessage;
+    case TShowAgainFlag::ShowClipboardText:
+        return s.Allgemein.ShowClipboardText;
+    }
+    return s.Allgemein.ShowClipboardText;
+}
+
+} // namespace
+
+QByteArray ShowAgainSection(TShowAgainFlag flag)
+{
+    switch (flag) {
+    case TShowAgainFlag::CloseDialogWarning:
+        return QByteArrayLiteral("InternetSearch");
+    case TShowAgainFlag::Info:
+        return QByteArrayLiteral("Dateien");
+    default:
+        return QByteArrayLiteral("Allgemein");
+    }
+}
+
+QByteArray ShowAgainKey(TShowAgainFlag flag)
+{
+    switch (flag) {
+    case TShowAgainFlag::CloseDialogWarning:
+        return QByteArrayLiteral("CloseDialogWarning");
+    case TShowAgainFlag::Info:
+        return QByteArrayLiteral("Info");
+    case TShowAgainFlag::ShowCsvWarning:
+        return QByteArrayLiteral("ShowCsvWarning");
+    case TShowAgainFlag::ChangePlaceQuestion:
+        return QByteArrayLiteral("ChangePlaceQuestion");
+    case TShowAgainFlag::AskNewPersonChange:
+        return QByteArrayLiteral("AskNewPersonChange");
+    case TShowAgainFlag::PlausiBeiEingabe:
+        return QByteArrayLiteral("PlausiBeiEingabe");
+    case TShowAgainFlag::ShowGedcomReport:
+        return QByteArrayLiteral("ShowGedcomReport");
+    case TShowAgainFlag::NewPersonInfo:
+        return QByteArrayLiteral("NewPersonInfo");
+    case TShowAgainFlag::EndOfSortInfo:
+        return QByteArrayLiteral("EndOfSortInfo");
+    case TShowAgainFlag::RemovableDrivePicCopy:
+        return QByteArrayLiteral("RemovableDrivePicCopy");
+    case TShowAgainFlag::AskCopyToMediaDir:
+        return QByteArrayLiteral("AskCopyToMediaDir");
+    case TShowAgainFlag::HTMLPrivacyPolicyMessage:
+        return QByteArrayLiteral("HTMLPrivacyPolicyMessage");
+    case TShowAgainFlag::ShowUserdefinedEventMessage:
+        return QByteArrayLiteral("ShowUserdefinedEventMessage");
+    case TShowAgainFlag::ShowClipboardText:
+        return QByteArrayLiteral("ShowClipboardText");
+    }
+    return QByteArray();
+}
+
+bool ShowAgain(TShowAgainFlag flag)
+{
+    return showAgainMember(Settings(), flag);
+}
+
+void StoreShowAgainAnswer(TShowAgainFlag flag, bool showAgain)
+{
+    showAgainMember(Settings(), flag) = showAgain;
+    WriteIniInteger(ShowAgainSection(flag), ShowAgainKey(flag), showAgain ? 1 : 0);
+}

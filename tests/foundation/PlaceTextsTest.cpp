@@ -1,0 +1,81 @@
+#include "foundation/PlaceTexts.h"
+
+#include <gtest/gtest.h>
+
+#include "common/QtPrinters.h"
+
+TEST(PlaceTexts, ShortPlaceNames)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Berlin, Brandenburg", "Berlin"},
+        {"Berlin (Mitte)", "Berlin"},
+        {", Hamburg", "Hamburg"},
+        {"  ; Köln", "Köln"},
+        {"/Paris", "Paris"},
+        {"(near the church)", ""},
+        {"[see notes]", ""},
+        {"", ""},
+        {" Wien ", "Wien"},
+    };
+    for (const auto &[place, shortName] : cases)
+        EXPECT_EQ(GetShortPlaceName(QString::fromUtf8(place)), QString::fromUtf8(shortName)) << place;
+    EXPECT_EQ(GetFirstCommaPart(QStringLiteral("Berlin (Mitte), Germany")), "Berlin (Mitte)");
+    EXPECT_EQ(GetFirstCommaPart(QStringLiteral(", Germany")), "Germany");
+}
+
+TEST(PlaceTexts, CleanPlaceTextAndFieldDeletion)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {" , Berlin,, Berlin, Preußen,", "Berlin, Preußen"},
+        {",,,", ""},
+        {"Berlin,Berlin", "Berlin"},
+        {"Berlin, Berlin, Berlin", "Berlin"},
+        {"Berlin , Preußen", "Berlin , Preußen"}, // blanks inside stay
+        {"Berlin, berlin", "Berlin, berlin"},     // doubles are found case-sensitively
+        {"Mitte, , , Berlin", "Mitte, Berlin"},
+        {"Berlin", "Berlin"},
+    };
+    for (const auto &[place, clean] : cases)
+        EXPECT_EQ(CleanPlaceText(QString::fromUtf8(place)), QString::fromUtf8(clean)) << place;
+
+    EXPECT_EQ(DeleteDelimitedField(QStringLiteral("a,b,c"), 0, u','), "b,c");
+    EXPECT_EQ(DeleteDelimitedField(QStringLiteral("a,b,c"), 1, u','), "a,c");
+    EXPECT_EQ(DeleteDelimitedField(QStringLiteral("a, b"), -1, u','), "a, b");
+    EXPECT_EQ(DeleteDelimitedField(QStringLiteral("a,b,c"), 7, u','), "a,b,c");
+    EXPECT_EQ(DeleteDelimitedField(QStringLiteral("a, b"), 0, u','), "b");
+    EXPECT_EQ(DeleteDelimitedField(QStringLiteral("a,b, "), 5, u','), "a,b");
+}
+
+TEST(PlaceTexts, CommentLines)
+{
+    EXPECT_EQ(RemoveCommentLines(QStringLiteral("//x\r\nkept\n // not a comment\r//\nlast\r\n")),
+              "kept\r\n // not a comment\r\nlast\r\n");
+    EXPECT_EQ(RemoveCommentLines(QStringLiteral("/\nonly")), "/\r\nonly");
+    EXPECT_EQ(RemoveCommentLines(QStringLiteral("// all")), "");
+}
+
+TEST(PlaceTexts, PlaceReferences)
+{
+    TPlaceNameIndex index;
+    auto &berlin = index[QStringLiteral("Berlin")] = std::make_unique<TOrteBackList>();
+    EXPECT_TRUE(berlin->Add("@I2@"));
+    EXPECT_TRUE(berlin->Add("@I1@"));
+    EXPECT_FALSE(berlin->Add("@I1@"));
+    EXPECT_EQ(berlin->Xrefs(), QList<QByteArray>({"@I1@", "@I2@"}));
+    index[QStringLiteral("Hamburg")] = std::make_unique<TOrteBackList>();
+    index[QStringLiteral("Hamburg")]->Add("@I1@");
+    index[QStringLiteral("Hamburg")]->LocationXref = "@L1@";
+
+    RemovePlaceReference(nullptr, QStringLiteral("Berlin"), "@I1@");
+    RemovePlaceReference(&index, QStringLiteral("Berlin"), "");
+    RemovePlaceReference(&index, QStringLiteral("Bremen"), "@I1@");
+    EXPECT_EQ(index.at(QStringLiteral("Berlin"))->Count(), 2);
+
+    RemovePlaceReference(&index, QStringLiteral("Hamburg"), "@I1@"); // backed by a location record
+    EXPECT_EQ(index.at(QStringLiteral("Hamburg"))->Count(), 1);
+
+    RemovePlaceReference(&index, QStringLiteral("Berlin"), "@I1@");
+    EXPECT_EQ(index.at(QStringLiteral("Berlin"))->Xrefs(), QList<QByteArray>({"@I2@"}));
+    RemovePlaceReference(&index, QStringLiteral("Berlin"), "@I2@");
+    EXPECT_EQ(index.count(QStringLiteral("Berlin")), 0u);
+}

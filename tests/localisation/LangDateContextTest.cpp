@@ -1,0 +1,79 @@
+// The date context made from the shipped language files: its words convert dates both ways.
+#include "localisation/LangDateContext.h"
+
+#include "foundation/DisplayDateGedcom.h"
+#include "foundation/GedcomDateDisplay.h"
+#include "localisation/LangTexts.h"
+
+#include <gtest/gtest.h>
+
+#include "common/QtPrinters.h"
+
+namespace
+{
+
+TDateContext ContextOf(const char *language, int langId, const QString &format, QChar separator)
+{
+    ClearLangConstants();
+    LoadLangConstants(QString::fromLatin1(language));
+    SetCurrentLangId(langId);
+    return MakeLangDateContext(format, separator);
+}
+
+} // namespace
+
+TEST(LangDateContext, ShippedWordsConvertBothWays)
+{
+    struct Case {
+        const char *language;
+        int langId;
+        const char *format;
+        char16_t separator;
+        const char *gedcom;
+        const char *display;
+    };
+    const Case cases[] = {
+        {"German", 1031, "dd.MM.yy", u'.', "ABT 5 JAN 1900", "ca. 05.01.1900"},
+        {"German", 1031, "dd.MM.yy", u'.', "FROM 1900 TO MAR 1910", "von 1900 bis 03.1910"},
+        {"German", 1031, "dd.MM.yy", u'.', "FROM 1900", "seit 1900"},
+        {"German", 1031, "dd.MM.yy", u'.', "BET 1900 AND 1910", "zw. 1900 und 1910"},
+        {"German", 1031, "dd.MM.yy", u'.', "EST 1900", "geschätzt 1900"},
+        {"German", 1031, "dd.MM.yy", u'.', "INT 1900 (laut Kirchenbuch)",
+         "interpretiert 1900 (laut Kirchenbuch)"},
+        {"German", 1031, "dd.MM.yy", u'.', "@#DJULIAN@ BEF 1700", "@#DJULIAN@ vor 1700"},
+        {"German", 1031, "dd.MM.yy", u'.', "STILLBORN", "Totgeboren"},
+        {"German", 1031, "dd.MM.yy", u'.', "5 Oktober 1900", "05.10.1900"},
+        {"English", 1033, "M/d/yy", u'/', "AFT 5 JAN 1900", "aft. 01/05/1900"},
+        {"English", 1033, "M/d/yy", u'/', "FROM 1900", "since 1900"},
+        {"English", 1033, "M/d/yy", u'/', "CAL JAN 1900", "cal. 01/1900"},
+        {"English", 1033, "M/d/yy", u'/', "DECEASED", "Deceased"},
+    };
+    for (const Case &c : cases) {
+        const TDateContext context =
+            ContextOf(c.language, c.langId, QString::fromLatin1(c.format), QChar(c.separator));
+        const QString display = GedcomDateToDisplay(context, QString::fromUtf8(c.gedcom));
+        EXPECT_EQ(display, QString::fromUtf8(c.display)) << c.gedcom;
+        const QString back = DisplayDateToGedcom(context, display);
+        EXPECT_EQ(GedcomDateToDisplay(context, back), display)
+            << c.gedcom << " came back as " << back.toStdString();
+    }
+}
+
+TEST(LangDateContext, LocaleConventionsAndCurrentContext)
+{
+    const TLocaleDateConventions german = LocaleDateConventions(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(german.shortDateFormat, "dd.MM.yyyy");
+    EXPECT_EQ(german.dateSeparator, u'.');
+    ASSERT_EQ(german.shortMonthNames.size(), 12);
+    EXPECT_FALSE(german.shortMonthNames[0].endsWith(u'.'));
+    const TLocaleDateConventions us = LocaleDateConventions(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(us.shortDateFormat, "MM/dd/yyyy");
+    EXPECT_EQ(DateSeparatorOf(QStringLiteral("yyyy-MM-dd")), u'-');
+
+    ClearLangConstants();
+    LoadLangConstants(QStringLiteral("German"));
+    EXPECT_EQ(CurrentDateContext().Word(TDateKeyword::Abt), "ca.");
+    LoadLangConstants(QStringLiteral("English"));
+    EXPECT_EQ(CurrentDateContext().Word(TDateKeyword::Abt), "abt.");
+    EXPECT_EQ(CurrentDateContext().shortDateFormat, SystemShortDateFormat());
+}
