@@ -1,5 +1,7 @@
 #include "model/ModelHooks.h"
 
+#include "localisation/LangDateContext.h"
+
 #include <QDateTime>
 #include <QStorageInfo>
 
@@ -9,22 +11,6 @@ TModelHooks &ModelHooks()
 {
     static TModelHooks hooks;
     return hooks;
-}
-
-QString TModelHooks::langText(const QByteArray &key) const
-{
-    if (LangText)
-        return LangText(key);
-    return QString::fromLatin1(key);
-}
-
-QString TModelHooks::formatLangText(const QByteArray &key, const QString &arg) const
-{
-    QString text = langText(key);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, arg);
-    return text;
 }
 
 qint64 TModelHooks::freeDiskSpace(const QString &path) const
@@ -52,7 +38,7 @@ const TClockTexts &clockTexts()
     if (now != texts.Second) {
         const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
         texts.Second = now;
-        texts.Date = local.date().toString(QStringLiteral("dd.MM.yyyy"));
+        texts.Date = local.date().toString(SystemShortDateFormat());
         texts.Time = local.time().toString(QStringLiteral("hh:mm:ss"));
     }
     return texts;

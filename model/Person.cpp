@@ -2,6 +2,7 @@
 // path, node access, fixed fields and the godparent and witness back-references.
 #include "model/Person.h"
 
+#include "foundation/TextUtils.h"
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
@@ -14,16 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-QByteArray stripXrefAts(const QByteArray &xref)
-{
-    QByteArray s = xref;
-    if (s.startsWith('@'))
-        s.remove(0, 1);
-    if (s.endsWith('@'))
-        s.chop(1);
-    return s;
-}
 
 // Trims characters of code 32 and below from both ends.
 QByteArray trimControls(const QByteArray &text)
@@ -63,34 +54,6 @@ template <typename List, typename T> bool containsPtr(const List *list, const T 
 }
 
 } // namespace
-
-// ---- sex codes -----------------------------------------------------------------
-
-TSexCode SexCodeFromGedcom(const QString &value)
-{
-    if (value.isEmpty())
-        return SexNone;
-    const QChar c = value.front();
-    if (c == u'M' || c == u'm')
-        return SexMale;
-    if (c == u'F' || c == u'f')
-        return SexFemale;
-    return SexOther;
-}
-
-QString SexCodeToGedcom(TSexCode code)
-{
-    switch (code) {
-    case SexMale:
-        return QStringLiteral("M");
-    case SexFemale:
-        return QStringLiteral("F");
-    case SexOther:
-        return QStringLiteral("U");
-    default:
-        return {};
-    }
-}
 
 // ---- construction ----------------------------------------------------------------
 
@@ -133,7 +96,7 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref)
         SetXref(x);
         if (db)
             db->AddPerson(x, IndiNode);
-        SetValueAt("RIN", QStringLiteral("WH:") + QString::fromLatin1(stripXrefAts(x)));
+        SetValueAt("RIN", QStringLiteral("WH:") + StripXrefAts(QString::fromLatin1(x)));
         StampChangeDate();
     }
     SetValueAt("_UID", AddUidChecksum(NewUid()));
@@ -184,7 +147,7 @@ void TPerson::SetXref(const QByteArray &xref)
         return;
     IndiNode->SetXref(xref);
     if (!xref.isEmpty() && !IndiNode->FindChildById(KnownTag::RIN))
-        SetValueAt("RIN", QStringLiteral("WH:") + QString::fromLatin1(stripXrefAts(xref)));
+        SetValueAt("RIN", QStringLiteral("WH:") + StripXrefAts(QString::fromLatin1(xref)));
 }
 
 void TPerson::ChangeXref(const QByteArray &newXref)
@@ -351,7 +314,7 @@ void TPerson::SetSurname(const QString &v)
 
 QString TPerson::GetSurnameWithPrefix() const
 {
-    return JoinTrimmedWithBlank(GetValueAt("NAME.SPFX"), GetValueAt("NAME.SURN"));
+    return JoinWithBlank(GetValueAt("NAME.SPFX"), GetValueAt("NAME.SURN"));
 }
 
 QString TPerson::GetGivenNames() const
@@ -366,7 +329,7 @@ void TPerson::SetGivenNames(const QString &v)
 
 QString TPerson::GetGivenNamesWithSuffix() const
 {
-    return JoinTrimmedWithBlank(GetValueAt("NAME.GIVN"), GetValueAt("NAME.NSFX"));
+    return JoinWithBlank(GetValueAt("NAME.GIVN"), GetValueAt("NAME.NSFX"));
 }
 
 QString TPerson::GetNote() const
@@ -573,7 +536,7 @@ TSexCode TPerson::GetSex() const
     const TMyData *sex = IndiNode->FindChildById(KnownTag::SEX);
     if (!sex)
         sex = IndiNode->FindChild("SEX");
-    return sex ? SexCodeFromGedcom(sex->GetValue()) : SexNone;
+    return sex ? GedcomSexToCode(sex->GetValue()) : SexNone;
 }
 
 void TPerson::SetSex(TSexCode code)

@@ -32,11 +32,7 @@ inline constexpr TSexCode SexNone = 0;
 inline constexpr TSexCode SexMale = 1;
 inline constexpr TSexCode SexFemale = 2;
 inline constexpr TSexCode SexOther = 3;
-
-/// The sex code of a SEX value, read by its first letter.
-TSexCode SexCodeFromGedcom(const QString &value);
-/// "M", "F", "U", or empty for any other code.
-QString SexCodeToGedcom(TSexCode code);
+// SEX values and codes convert with GedcomSexToCode and SexCodeToGedcom (foundation/TextUtils.h).
 
 class TPerson
 {

@@ -71,17 +71,6 @@ bool NodeContainsTagWithValue(const TMyData *node, QByteArrayView tag, const QSt
     return false;
 }
 
-QString JoinTrimmedWithBlank(const QString &a, const QString &b)
-{
-    const QString x = a.trimmed();
-    const QString y = b.trimmed();
-    if (x.isEmpty())
-        return y;
-    if (y.isEmpty())
-        return x;
-    return x + u' ' + y;
-}
-
 QByteArray PersonLinkXref(const TPerson *person)
 {
     if (!person)

@@ -266,11 +266,15 @@ TEST_F(PersonRecord, FixedFieldsWrite)
     none->SetOccupation(QStringLiteral("Lehrer"));
     EXPECT_EQ(none->GetOccupation(), "Lehrer");
 
-    for (TSexCode code : {SexMale, SexFemale, SexOther, SexNone, 7}) {
-        hans->SetSex(code);
-        EXPECT_EQ(hans->GetValueAt("SEX"), SexCodeToGedcom(code)) << code;
+    struct SexRow {
+        TSexCode code;
+        const char *value;
+    };
+    for (const SexRow &r : {SexRow{SexMale, "M"}, SexRow{SexFemale, "F"}, SexRow{SexOther, "U"}, SexRow{SexNone, ""},
+                            SexRow{SexFemale, "F"}, SexRow{7, ""}}) {
+        hans->SetSex(r.code);
+        EXPECT_EQ(hans->GetValueAt("SEX"), r.value) << r.code;
     }
-    EXPECT_EQ(hans->GetValueAt("SEX"), "");
     none->SetSex(SexNone);
     EXPECT_FALSE(none->GetIndiNode()->HasChild("SEX")) << "an empty value creates nothing";
 
