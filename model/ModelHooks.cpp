@@ -21,7 +21,8 @@ qint64 TModelHooks::freeDiskSpace(const QString &path) const
     return info.isValid() ? info.bytesAvailable() : -1;
 }
 
-namespace {
+namespace
+{
 
 // Local date and time texts, made again only when the second changes: asking the
 // local time costs a look at the time zone, and readers stamp many persons at once.

@@ -13,20 +13,20 @@ class TPerson;
 // exist. Tests install their own handlers to see what the core asked for.
 struct TModelHooks {
     // Main window
-    std::function<void()> UpdateCaption;                      // caption with "*" while changed
-    std::function<void(const QByteArray &)> SetMainCaption;   // caption text set by the core itself
-    std::function<void()> ClearNaviCache;                     // navigator render cache
-    std::function<void(TPerson *)> RemoveNaviCacheEntries;    // cache entries of one person
+    std::function<void()> UpdateCaption;                    // caption with "*" while changed
+    std::function<void(const QByteArray &)> SetMainCaption; // caption text set by the core itself
+    std::function<void()> ClearNaviCache;                   // navigator render cache
+    std::function<void(TPerson *)> RemoveNaviCacheEntries;  // cache entries of one person
 
     // Person pickers, search dialogs and history
-    std::function<void()> ClearPersonChoiceList;     // all-persons list of the person choice
-    std::function<void()> ClearPersonSearchLists;    // the two person-search dialogs
-    std::function<void()> ClearPersonSelection2;     // person choice of the personal sheet
-    std::function<void()> ClearHistoryList;          // change-history window
-    std::function<void()> RequestPersonListsRefill;  // the dialogs refill their lists when shown
+    std::function<void()> ClearPersonChoiceList;    // all-persons list of the person choice
+    std::function<void()> ClearPersonSearchLists;   // the two person-search dialogs
+    std::function<void()> ClearPersonSelection2;    // person choice of the personal sheet
+    std::function<void()> ClearHistoryList;         // change-history window
+    std::function<void()> RequestPersonListsRefill; // the dialogs refill their lists when shown
 
     // Online match search
-    std::function<void()> StopInternetSearch;         // stops the thread and waits for it
+    std::function<void()> StopInternetSearch; // stops the thread and waits for it
     std::function<void()> ClearInternetSearchHits;
     std::function<void(TPerson *)> RemovePersonFromInternetSearch;
 
@@ -75,4 +75,3 @@ private:
 
 /// The one set of hooks of the program.
 TModelHooks &ModelHooks();
-

@@ -72,8 +72,8 @@ QString BuildMainWindowCaption()
 {
     QString caption = AppMessageBoxCaption;
     if (PersonChainHead) {
-        const QString name = CurrentFileName.isEmpty() ? GetLangText("NewFamily")
-                                                       : QFileInfo(CurrentFileName).fileName();
+        const QString name =
+            CurrentFileName.isEmpty() ? GetLangText("NewFamily") : QFileInfo(CurrentFileName).fileName();
         caption += QStringLiteral(" - [") + name + u']';
     }
     return caption;
@@ -84,7 +84,8 @@ void UpdateMainWindowCaption()
     ModelHooks().setMainCaption(BuildMainWindowCaption().toUtf8());
 }
 
-namespace {
+namespace
+{
 
 void showWarning(const QString &text)
 {
@@ -128,7 +129,8 @@ void ShowSavingProblemMessage(const QString &fileName)
     QString text = FormatLangTextStr("ProblemWhileSaving", fileName);
     // A network path names no local drive; every other path is asked for the free
     // space of the drive (mount) it lies on.
-    const bool network = fileName.startsWith(QLatin1String("\\\\")) || fileName.startsWith(QLatin1String("//"));
+    const bool network =
+        fileName.startsWith(QLatin1String("\\\\")) || fileName.startsWith(QLatin1String("//"));
     if (!network && !fileName.isEmpty()) {
         QString folder = QFileInfo(fileName).absolutePath();
         if (ModelHooks().freeDiskSpace(folder) == 0) {

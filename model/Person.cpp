@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // Trims characters of code 32 and below from both ends.
 QByteArray trimControls(const QByteArray &text)
@@ -93,10 +94,9 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref)
         QByteArray x = xref.trimmed();
         if (x.isEmpty() && db)
             x = db->GetFreeXref("INDI");
-        SetXref(x);
+        SetXref(x); // the new record has no RIN yet: this writes "WH:" and the xref
         if (db)
             db->AddPerson(x, IndiNode);
-        SetValueAt("RIN", QStringLiteral("WH:") + StripXrefAts(QString::fromLatin1(x)));
         StampChangeDate();
     }
     SetValueAt("_UID", AddUidChecksum(NewUid()));
@@ -341,7 +341,8 @@ void TPerson::SetNote(const QString &text)
 {
     const QString current = GetValueAt("NOTE");
     TAllData *db = GetAllData();
-    TMyData *record = (db && IsXrefText(QStringView(current))) ? db->FindRecord("NOTE", QStringView(current)) : nullptr;
+    TMyData *record =
+        (db && IsXrefText(QStringView(current))) ? db->FindRecord("NOTE", QStringView(current)) : nullptr;
     if (record) {
         UpdateChangedFromText(this, record->GetValue(), text);
         record->SetValue(text);
@@ -360,7 +361,8 @@ void TPerson::SetSource(const QString &text)
 {
     const QString current = GetValueAt("SOUR");
     TAllData *db = GetAllData();
-    TMyData *record = (db && IsXrefText(QStringView(current))) ? db->FindRecord("SOUR", QStringView(current)) : nullptr;
+    TMyData *record =
+        (db && IsXrefText(QStringView(current))) ? db->FindRecord("SOUR", QStringView(current)) : nullptr;
     if (record) {
         UpdateChangedFromText(this, record->GetValueAt("TITL"), text);
         record->SetValueAt("TITL", text);
@@ -586,7 +588,8 @@ void TPerson::SetReligion(const QString &v)
 
 // ---- godparent and witness back-references --------------------------------------------
 
-namespace {
+namespace
+{
 
 void addEvent(std::unique_ptr<std::vector<TMyData *>> &list, TMyData *event)
 {

@@ -14,7 +14,8 @@
 #include <numeric>
 #include <vector>
 
-namespace {
+namespace
+{
 
 TChainProgressFunc &chainProgressFunc()
 {
@@ -53,8 +54,8 @@ struct TSortEntry {
     TPerson *Person = nullptr;
     int NameRank = 0;
     int DateKey = 0;
-    quint64 Xref1 = 0;  // length in the top byte, then bytes 0..6
-    quint64 Xref2 = 0;  // bytes 7..14
+    quint64 Xref1 = 0; // length in the top byte, then bytes 0..6
+    quint64 Xref2 = 0; // bytes 7..14
     int Position = 0;
     bool LongXref = false;
 };
@@ -167,7 +168,8 @@ TPerson *FindPersonByNumber(TPerson *person, std::int32_t number)
     return nullptr;
 }
 
-namespace {
+namespace
+{
 
 template <typename F> void walkBackwardsToFirst(F &&f)
 {

@@ -92,7 +92,8 @@ TMyData *FamilyOfLink(const TMyData *link)
     return db->FindRecord("FAM", QStringView(xref));
 }
 
-namespace {
+namespace
+{
 
 TMyData *findPersonLink(const TMyData *event, const TPerson *person)
 {
@@ -105,7 +106,8 @@ TMyData *findPersonLink(const TMyData *event, const TPerson *person)
         TMyData *child = event->GetChild(i);
         if (child && child->GetKind() == ValueKind::PersonLink && child->ValueEquals(xref))
             return child;
-        if (child && (child->GetTag() == "_ASSO" || child->GetTag() == "_SHAR" || child->GetTag() == "_SHAN") &&
+        if (child &&
+            (child->GetTag() == "_ASSO" || child->GetTag() == "_SHAR" || child->GetTag() == "_SHAN") &&
             child->ValueEquals(xref))
             return child;
     }

@@ -106,7 +106,8 @@ TEST_F(OpenFileState, SavingProblemAddsTheFullDriveOnlyForALocalFullDrive)
     qint64 free = 0;
     ModelHooks().FreeDiskSpace = [&](const QString &) { return free; };
     auto saving = [](const char *file) {
-        return QStringLiteral("Wurzelhain|") + FormatLangTextStr("ProblemWhileSaving", QString::fromLatin1(file));
+        return QStringLiteral("Wurzelhain|") +
+               FormatLangTextStr("ProblemWhileSaving", QString::fromLatin1(file));
     };
     auto full = [](const char *drive) {
         return QStringLiteral("\n\n") + FormatLangTextStr("DriveIsFull", QString::fromLatin1(drive));
@@ -211,9 +212,10 @@ TEST(SmallHelpers, CStringsAreNullSafe)
         const char *b;
         int result;
     };
-    for (const Row &r : {Row{"GEDCOM 5.5", "gedcom", 0}, Row{"", "x", -1}, Row{nullptr, "", 0}, Row{"x", nullptr, 1},
-                         Row{"ged", "gedcom", -1}, Row{"HEAD", "GEDCOM", 1}})
-        EXPECT_EQ(CompareCStringPrefixNoCase(r.a, r.b), r.result) << (r.a ? r.a : "null") << " / " << (r.b ? r.b : "null");
+    for (const Row &r : {Row{"GEDCOM 5.5", "gedcom", 0}, Row{"", "x", -1}, Row{nullptr, "", 0},
+                         Row{"x", nullptr, 1}, Row{"ged", "gedcom", -1}, Row{"HEAD", "GEDCOM", 1}})
+        EXPECT_EQ(CompareCStringPrefixNoCase(r.a, r.b), r.result)
+            << (r.a ? r.a : "null") << " / " << (r.b ? r.b : "null");
 }
 
 TEST(SmallHelpers, WideTextAndBlocks)

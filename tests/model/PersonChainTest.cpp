@@ -145,7 +145,7 @@ TEST_F(PersonChain, MarksAndNumbers)
 {
     EXPECT_EQ(CountPersonsInChain(nullptr), 0);
     EXPECT_EQ(FindPersonByNumber(nullptr, 0), nullptr);
-    SetAllPersonMarks(5);  // an empty chain: nothing happens
+    SetAllPersonMarks(5); // an empty chain: nothing happens
     TPerson *a = add("@I1@", "A", "");
     TPerson *b = add("@I2@", "B", "");
     TPerson *c = add("@I3@", "C", "");
