@@ -225,6 +225,26 @@ public:
     bool HasAtMostOneEntry() const { return HasAtMostOneEntryEx(false); }
     bool HasAtMostOneEntryEx(bool ignorePartners) const;
 
+    // ---- family links (FamilyLinks.cpp) -------------------------------------------
+
+    /// Neither a DATE nor a PLAC child with a value.
+    bool LacksDateAndPlace() const;
+    /// Persons of the first HUSB and first WIFE child; null where missing.
+    void GetPartners(TPerson *&husband, TPerson *&wife) const;
+    TPerson *GetHusband() const;
+    TPerson *GetWife() const;
+    /// The person is the husband or the wife (null matches a missing role).
+    bool IsPartner(const TPerson *person) const;
+    int GetFamilyChildCount() const;
+    /// Person of the n-th CHIL child; null when missing or naming nobody.
+    TPerson *GetFamilyChild(int n) const;
+    TMyData *GetChildLinkNode(int n) const;
+    /// Appends the persons of the CHIL children in order, the excluded person left out.
+    void CollectChildPersons(QList<TPerson *> &list, const TPerson *excluded) const;
+    bool HasChildPerson(const TPerson *person) const;
+    /// Makes the person a child of this family in place of its first parent family.
+    void MoveChildHere(TPerson *person);
+
     // ---- emptiness --------------------------------------------------------------
 
     bool IsEmptyWithOptions(bool ownValueCounts, bool countNotes, bool countSources, bool countMedia) const;
