@@ -5,6 +5,9 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 
+#include "foundation/TextUtils.h"
+#include "localisation/LangTexts.h"
+
 namespace
 {
 
@@ -249,7 +252,8 @@ TMyData *TAllData::CreateRecord(QByteArrayView type, const QByteArray &xref)
 {
     const QByteArrayView mapped = mapFamilyLinkType(type);
     TRecordList *list = listFor(mapped, true);
-    const QByteArray trimmed = XrefText::Trimmed(xref).toByteArray();
+    const QByteArrayView view = XrefText::Trimmed(xref);
+    const QByteArray trimmed = view.size() == xref.size() ? xref : view.toByteArray();
     if (trimmed.isEmpty())
         list->setAcceptDuplicates();
     else if (!list->AcceptsDuplicates()) {
@@ -262,22 +266,26 @@ TMyData *TAllData::CreateRecord(QByteArrayView type, const QByteArray &xref)
     node->SetTag(mapped);
     node->SetKind((isType(mapped, "INDI") || isType(mapped, "FAM")) ? ValueKind::Text
                                                                     : ValueKind::OtherRecord);
-    list->add(trimmed, node);
+    list->add(trimmed, node, false); // the duplicate rule was applied above
     return node;
 }
 
 void TAllData::destroyRecord(TRecordList *list, TMyData *node)
 {
+    // While the file is open a listed record unlists itself (a family with its
+    // link clean-up); otherwise its entry goes first.
+    const bool unlistsItself = !FreeingWholeFile && node->m_rec && node->m_rec->list == list;
+    if (!unlistsItself) {
+        const int i = list->storageIndexOfNode(node, true);
+        if (i >= 0)
+            list->removeEntry(i);
+    }
     TPerson *owner = node->GetOwnerPersonField();
     auto destroyPerson = ModelServices().Person.Destroy;
     if (owner && destroyPerson)
         destroyPerson(owner);
     else
         delete node;
-    // With FreeingWholeFile set the destructor does not unlist.
-    const int still = list->storageIndexOfNode(node, true);
-    if (still >= 0)
-        list->removeEntry(still);
 }
 
 void TAllData::AddRecord(QByteArrayView type, const QByteArray &xref, TMyData *node)
@@ -414,9 +422,7 @@ void TAllData::SetSearchTermMarks(bool flag)
 
 QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
 {
-    auto text = [langText](const QByteArray &key) {
-        return langText ? langText(key) : QString::fromLatin1(key);
-    };
+    auto text = [langText](const QByteArray &key) { return langText ? langText(key) : GetLangText(key); };
     QString result;
     for (const auto &list : m_types) {
         const QByteArray &type = list->GetType();
@@ -428,19 +434,11 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
         QString name = text(type);
         if (name.isEmpty())
             name = QString::fromLatin1(type);
-        QString part;
-        if (n == 1)
-            part = name + QLatin1String(" (") + text("1DataSet") + QLatin1Char(')');
-        else
-            part = name + QLatin1String(" (") +
-                   text("XDataSets").replace(QLatin1String("%d"), QString::number(n)) + QLatin1Char(')');
-        // Joined with ", " as JoinWithComma does: trimmed parts, empty ones skipped.
-        const QString a = result.trimmed();
-        const QString b = part.trimmed();
-        if (!a.isEmpty() && !b.isEmpty() && !a.endsWith(QLatin1Char('\r')) && !a.endsWith(QLatin1Char('\n')))
-            result = a + QLatin1String(", ") + b;
-        else
-            result = a + b;
+        const QString count = n == 1 ? text("1DataSet")
+                              : langText
+                                  ? langText("XDataSets").replace(QLatin1String("%d"), QString::number(n))
+                                  : FormatLangTextInt("XDataSets", n);
+        result = JoinWithComma(result, name + QLatin1String(" (") + count + QLatin1Char(')'));
     }
     return result;
 }

@@ -151,9 +151,10 @@ public:
     /// First SOUR record in list order whose TITL equals the title exactly.
     TMyData *FindSourceByTitle(const QString &title) const;
     void SetSearchTermMarks(bool flag);
-    /// "Quellen (12 Datensätze), Notizen (1 Datensatz)": record types other than
-    /// INDI, FAM and HEAD with their counts. Texts come from langText (the key
-    /// itself when null); "XDataSets" holds a %d for the count.
+    /// "SOUR (12 Datensätze), NOTE (1 Datensatz)": record types other than INDI,
+    /// FAM and HEAD with their counts, in language texts (the type tag's own
+    /// text when the language has one). langText stands in for the language
+    /// file when given; its "XDataSets" holds a %d for the count.
     QString DescribeOtherRecordTypes(TLangTextFunction langText = nullptr) const;
     /// Frees all records and record lists (with FreeingWholeFile set meanwhile).
     void FreeUpMemory();
@@ -203,8 +204,10 @@ private:
     void cleanUpFamilyLinks(TMyData *family);
     void destroyRecord(TRecordList *list, TMyData *node);
     TMyData *personNode(const TPerson *person) const;
+    int changeLinks(const std::vector<const TXrefMap *> &maps);
 
     std::vector<std::unique_ptr<TRecordList>> m_types;
+    const TXrefSet *m_chosenWhileShortening = nullptr;
 };
 
 /// The database of the open file (the one the nodes unlist themselves from).

@@ -25,7 +25,8 @@ struct TPersonServices {
     TMyData *(*IndiNode)(const TPerson *person) = nullptr;
     /// Deletes the person, whose destructor frees its INDI node.
     void (*Destroy)(TPerson *person) = nullptr;
-    /// Gives the person a new xref (the person's field and its INDI node).
+    /// Gives the person a new xref (the person's field and its INDI node). It
+    /// must leave the database's lists alone: the database re-lists the person.
     void (*SetXref)(TPerson *person, const QByteArray &xref) = nullptr;
     /// Called after a family record removed the person's FAMS (wasChild false:
     /// rebuild the child list) or FAMC line (wasChild true: forget the cached parents).

@@ -8,6 +8,9 @@
 #include "model/RecordList.h"
 #include "model/WalkStack.h"
 
+#include "foundation/DateSort.h"
+#include "localisation/LangDateContext.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,6 +19,9 @@ static_assert(sizeof(TMyData) == 64, "TMyData must fill exactly one pool slot");
 
 namespace
 {
+
+// One child entry: the node pointer and the listed tag.
+constexpr std::size_t EntryBytes = sizeof(TMyData *) + sizeof(TagId);
 
 const QByteArray &emptyBytes()
 {
@@ -123,7 +129,7 @@ TMyData::~TMyData()
 void TMyData::releaseStorage()
 {
     m_value.clear();
-    std::free(m_kids);
+    BlockPool::Release(m_kids, capacity() * EntryBytes);
     m_kids = nullptr;
     m_count = 0;
     m_capLog = 0;
@@ -142,13 +148,11 @@ void TMyData::reserveChildren(quint32 wanted)
     while ((quint32(1) << log) < wanted)
         ++log;
     const quint32 newCap = quint32(1) << log;
-    auto *block = static_cast<TMyData **>(std::malloc(newCap * (sizeof(TMyData *) + sizeof(TagId))));
-    if (!block)
-        throw std::bad_alloc();
+    auto *block = static_cast<TMyData **>(BlockPool::Allocate(newCap * EntryBytes));
     if (m_kids) {
         std::memcpy(block, m_kids, m_count * sizeof(TMyData *));
         std::memcpy(reinterpret_cast<TagId *>(block + newCap), kidTags(), m_count * sizeof(TagId));
-        std::free(m_kids);
+        BlockPool::Release(m_kids, cap * EntryBytes);
     }
     m_kids = block;
     m_capLog = log;
@@ -187,7 +191,7 @@ void TMyData::removeEntry(quint32 at)
     std::memmove(tags + at, tags + at + 1, after * sizeof(TagId));
     --m_count;
     if (m_count == 0) {
-        std::free(m_kids);
+        BlockPool::Release(m_kids, capacity() * EntryBytes);
         m_kids = nullptr;
         m_capLog = 0;
     }
@@ -310,6 +314,11 @@ TMyData *TMyData::GetAncestorAtLevel(int level)
 TPerson *TMyData::GetOwnerPerson() const
 {
     return GetRoot()->GetOwnerPersonField();
+}
+
+bool TMyData::IsRegistered() const
+{
+    return m_rec && m_rec->list;
 }
 
 TAllData *TMyData::GetDatabase() const
@@ -697,7 +706,11 @@ bool TMyData::SwapPosition(TMyData *other)
     return true;
 }
 
-int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey)
+namespace
+{
+
+// Date order of two nodes with the sort key function given.
+template <class Key> int compareByDate(const TMyData *a, const TMyData *b, const Key &sortKey)
 {
     const QString da = a->GetValueAt("DATE");
     const QString db = b->GetValueAt("DATE");
@@ -707,19 +720,32 @@ int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction 
         return -1;
     if (db.isEmpty())
         return 1;
-    const int c = dateSortKey ? QString::compare(dateSortKey(da), dateSortKey(db), Qt::CaseInsensitive)
-                              : QString::compare(da, db, Qt::CaseInsensitive);
+    const int c = QString::compare(sortKey(da), sortKey(db), Qt::CaseInsensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey)
+{
+    if (dateSortKey)
+        return compareByDate(a, b, dateSortKey);
+    const TDateContext context = CurrentDateContext();
+    return compareByDate(a, b, [&context](const QString &date) { return DateSortString(context, date); });
 }
 
 bool TMyData::SortChildrenByDate(TDateSortKeyFunction dateSortKey)
 {
+    const TDateContext context = dateSortKey ? TDateContext() : CurrentDateContext();
+    auto sortKey = [&](const QString &date) {
+        return dateSortKey ? dateSortKey(date) : DateSortString(context, date);
+    };
     bool changed = false;
     for (quint32 i = 0; i < m_count; ++i) {
         for (quint32 j = i + 1; j < m_count; ++j) {
             TMyData *ci = m_kids[i];
             TMyData *cj = m_kids[j];
-            if (ci && cj && CompareNodesByDate(ci, cj, dateSortKey) > 0 && ci->SwapPosition(cj))
+            if (ci && cj && compareByDate(ci, cj, sortKey) > 0 && ci->SwapPosition(cj))
                 changed = true;
         }
     }

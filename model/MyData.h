@@ -29,8 +29,15 @@
 // ignore case; the loops written out (FindNthChild, FindChildWithValue, the
 // last-match path steps, the family counts) compare exactly.
 //
-// Nodes are allocated from a block pool. Walks over subtrees are loops with an
-// explicit stack, so deep data never exhausts the call stack.
+// Nodes, child lists and values are allocated from block pools (a node is 64
+// bytes; values of up to 15 Latin-1 characters live inside it). Tags are
+// interned numbers. Walks over subtrees are loops with an explicit stack, so
+// deep data never exhausts the call stack.
+//
+// Threads: nodes are changed on the user-interface thread; the background
+// recovery save reads them meanwhile and the match search writes into person
+// records. Nothing here takes a lock on the data; only the block pools and the
+// tag table are safe to use from several threads at once.
 #pragma once
 
 #include "model/NodeValue.h"
@@ -45,6 +52,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <vector>
 
 class TPerson;
 class TAllData;
@@ -200,8 +208,9 @@ public:
     bool SwapChildrenWithTag(QByteArrayView tag, int first, int second);
     /// Exchanges this node and other in their parents' lists (also across parents).
     bool SwapPosition(TMyData *other);
-    /// Ascending DATE order by an exchange sort; true when anything moved.
-    bool SortChildrenByDate(TDateSortKeyFunction dateSortKey);
+    /// Ascending DATE order by an exchange sort; true when anything moved. The
+    /// sort key is the date sort string of the current language unless given.
+    bool SortChildrenByDate(TDateSortKeyFunction dateSortKey = nullptr);
 
     // ---- family records ---------------------------------------------------------
 
@@ -362,6 +371,8 @@ public:
 
     /// The database the node's record is listed in, else the current one.
     TAllData *GetDatabase() const;
+    /// True while this node is listed as a record in a database.
+    bool IsRegistered() const;
 
     /// Bytes this node and its subtree occupy (nodes, child lists, values).
     std::size_t MemoryFootprint() const;
@@ -369,7 +380,7 @@ public:
 private:
     friend class TAllData;
     friend class TRecordList;
-    friend int RemapXrefsInNode(TMyData *node, const class TXrefMap &remap);
+    friend int remapXrefs(TMyData *node, const std::vector<const class TXrefMap *> &maps);
 
     enum : quint8 { FlagOutputMark = 1, FlagPreDestroyed = 2 };
 
@@ -406,8 +417,9 @@ private:
 };
 
 /// Compares the DATE values of two nodes: both empty 0, only a empty -1, only
-/// b empty 1, else the case-insensitive comparison of their sort keys.
-int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey);
+/// b empty 1, else the case-insensitive comparison of their sort keys (the date
+/// sort strings of the current language unless a key function is given).
+int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey = nullptr);
 
 /// True for a cross-reference id: longer than two characters, "@" first and
 /// last, and neither the second nor the second-to-last character an "@".

@@ -6,6 +6,8 @@
 #include "model/ModelServices.h"
 #include "model/TagPath.h"
 
+#include "foundation/TextUtils.h"
+
 #include <QSet>
 
 namespace
@@ -31,18 +33,6 @@ void appendContinuation(TNodeValue &value, QByteArrayView step, const QString &t
     } else {
         value.append(text);
     }
-}
-
-// Blanks (character 32) only.
-QStringView trimBlanks(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.sliced(b, e - b);
 }
 
 } // namespace
@@ -259,17 +249,7 @@ QString TMyData::GetAllValuesOfTag(QByteArrayView tag) const
         const TMyData *c = m_kids[i];
         if (!c || c->m_tag != id)
             continue;
-        const QString value = c->GetValue();
-        const QStringView a = trimBlanks(text);
-        const QStringView b = trimBlanks(value);
-        QString joined;
-        if (!a.isEmpty() && !b.isEmpty()) {
-            joined.reserve(a.size() + 1 + b.size());
-            joined.append(a).append(QLatin1Char('\n')).append(b);
-        } else {
-            joined = a.toString() + b.toString();
-        }
-        text = joined;
+        text = JoinNonEmpty(text, c->GetValue(), QStringLiteral("\n"));
     }
     return text;
 }

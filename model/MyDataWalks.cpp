@@ -5,25 +5,10 @@
 #include "model/AllData.h"
 #include "model/WalkStack.h"
 
+#include "foundation/TextEncoding.h"
+
 namespace
 {
-
-// 8-bit text of a name=value list to wide text: UTF-8 when it is valid UTF-8
-// with non-ASCII characters, otherwise one character per byte.
-QString eightBitToWide(const QByteArray &bytes)
-{
-    bool ascii = true;
-    for (char c : bytes) {
-        if (quint8(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
-        return QString::fromLatin1(bytes);
-    const QString utf8 = QString::fromUtf8(bytes);
-    return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(bytes) : utf8;
-}
 
 // Applies name=value lines to a node: an empty value deletes the last node at
 // the path, any other value is set there. The value of a name is the one of its
@@ -46,7 +31,7 @@ void applyPairs(TMyData *node, const QByteArrayList &pairs)
         if (value.isEmpty())
             node->DeleteAt(name);
         else
-            node->SetValueAt(name, eightBitToWide(value.toByteArray()));
+            node->SetValueAt(name, AnsiOrUtf8ToWide(value));
     }
 }
 

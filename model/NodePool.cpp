@@ -1,5 +1,6 @@
 #include "model/NodePool.h"
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -10,8 +11,10 @@
 namespace
 {
 
-constexpr std::size_t SlotSize = 64;
-constexpr std::size_t SlotsPerChunk = 16384; // 1 MiB per chunk
+constexpr std::size_t Granularity = 8;
+constexpr std::size_t ClassCount = BlockPool::MaxPooledBytes / Granularity;
+constexpr std::size_t ChunkBytes = 256 * 1024;
+constexpr std::size_t NodeBytes = 64;
 
 class SpinLock
 {
@@ -31,45 +34,46 @@ struct FreeSlot {
     FreeSlot *next;
 };
 
-class Pool
+// Slots of one size: a free list, a bump pointer into the newest chunk.
+class SizeClass
 {
 public:
+    void init(std::size_t slotBytes) { m_slot = slotBytes; }
+
     void *allocate()
     {
         std::lock_guard<SpinLock> guard(m_lock);
-        ++m_live;
         if (m_free) {
+            ++m_live;
             FreeSlot *s = m_free;
             m_free = s->next;
             return s;
         }
-        if (m_bump == m_bumpEnd) {
-            char *chunk = static_cast<char *>(std::aligned_alloc(SlotSize, SlotSize * SlotsPerChunk));
-            if (!chunk) {
-                --m_live;
+        if (m_bump + m_slot > m_bumpEnd) {
+            char *chunk = static_cast<char *>(std::aligned_alloc(64, ChunkBytes));
+            if (!chunk)
                 throw std::bad_alloc();
-            }
             m_chunks.push_back(chunk);
             m_bump = chunk;
-            m_bumpEnd = chunk + SlotSize * SlotsPerChunk;
+            m_bumpEnd = chunk + ChunkBytes;
         }
+        ++m_live;
         void *p = m_bump;
-        m_bump += SlotSize;
+        m_bump += m_slot;
         return p;
     }
 
     void release(void *slot) noexcept
     {
         std::lock_guard<SpinLock> guard(m_lock);
-        --m_live;
-        if (m_live == 0) {
+        if (--m_live == 0) {
             // Nothing alive: keep the first chunk and start it afresh.
             for (std::size_t i = 1; i < m_chunks.size(); ++i)
                 std::free(m_chunks[i]);
             m_chunks.resize(m_chunks.empty() ? 0 : 1);
             m_free = nullptr;
             m_bump = m_chunks.empty() ? nullptr : m_chunks.front();
-            m_bumpEnd = m_chunks.empty() ? nullptr : m_bump + SlotSize * SlotsPerChunk;
+            m_bumpEnd = m_chunks.empty() ? nullptr : m_bump + ChunkBytes;
             return;
         }
         auto *s = static_cast<FreeSlot *>(slot);
@@ -85,6 +89,7 @@ public:
 
 private:
     SpinLock m_lock;
+    std::size_t m_slot = 0;
     std::vector<char *> m_chunks;
     FreeSlot *m_free = nullptr;
     char *m_bump = nullptr;
@@ -92,34 +97,106 @@ private:
     std::size_t m_live = 0;
 };
 
-// Never destroyed: nodes of static objects may still be freed during exit.
-Pool &pool()
+struct Pools {
+    Pools()
+    {
+        for (std::size_t i = 0; i < ClassCount; ++i)
+            classes[i].init((i + 1) * Granularity);
+    }
+    std::array<SizeClass, ClassCount> classes;
+};
+
+// Never destroyed: blocks of static objects may still be freed during exit.
+Pools &pools()
 {
-    static Pool *instance = new Pool;
+    static Pools *instance = new Pools;
     return *instance;
 }
 
+std::size_t classOf(std::size_t bytes)
+{
+    return (bytes + Granularity - 1) / Granularity - 1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer every block comes from the heap, so the sanitizer
+// sees each block's use after its release. The counts stay right.
+constexpr bool UsePools = false;
+#else
+constexpr bool UsePools = true;
+#endif
+
+std::atomic<std::size_t> heapLive[ClassCount];
+
 } // namespace
+
+namespace BlockPool
+{
+
+void *Allocate(std::size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+    if (!UsePools && bytes <= MaxPooledBytes) {
+        void *p = std::malloc(bytes);
+        if (!p)
+            throw std::bad_alloc();
+        ++heapLive[classOf(bytes)];
+        return p;
+    }
+    if (bytes > MaxPooledBytes) {
+        void *p = std::malloc(bytes);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    return pools().classes[classOf(bytes)].allocate();
+}
+
+void Release(void *block, std::size_t bytes) noexcept
+{
+    if (!block)
+        return;
+    if (bytes == 0)
+        bytes = 1;
+    if (!UsePools && bytes <= MaxPooledBytes) {
+        --heapLive[classOf(bytes)];
+        std::free(block);
+        return;
+    }
+    if (bytes > MaxPooledBytes)
+        std::free(block);
+    else
+        pools().classes[classOf(bytes)].release(block);
+}
+
+std::size_t LiveCount(std::size_t bytes)
+{
+    if (bytes == 0 || bytes > MaxPooledBytes)
+        return 0;
+    return UsePools ? pools().classes[classOf(bytes)].live() : heapLive[classOf(bytes)].load();
+}
+
+} // namespace BlockPool
 
 namespace NodePool
 {
 
 void *Allocate(std::size_t bytes)
 {
-    if (bytes > SlotSize)
+    if (bytes != NodeBytes)
         throw std::bad_alloc();
-    return pool().allocate();
+    return BlockPool::Allocate(NodeBytes);
 }
 
 void Release(void *slot) noexcept
 {
-    if (slot)
-        pool().release(slot);
+    BlockPool::Release(slot, NodeBytes);
 }
 
 std::size_t LiveCount()
 {
-    return pool().live();
+    return BlockPool::LiveCount(NodeBytes);
 }
 
 } // namespace NodePool

@@ -1,20 +1,34 @@
-// Block allocator of the GEDCOM nodes: fixed-size slots in large chunks, so a
-// family file of millions of nodes is built and freed without a heap call per node.
+// Block allocator of the family data: nodes, child lists and value texts live
+// in fixed-size slots of large chunks, so a family file of millions of nodes is
+// built and freed without a heap call, and without heap headers, per block.
 #pragma once
 
 #include <cstddef>
 
+namespace BlockPool
+{
+
+/// Largest block served from the pool; larger ones come from the heap.
+constexpr std::size_t MaxPooledBytes = 256;
+
+/// A block of at least the size; thread-safe.
+void *Allocate(std::size_t bytes);
+
+/// Returns a block; bytes must be the size it was allocated with.
+void Release(void *block, std::size_t bytes) noexcept;
+
+/// Number of blocks of that size class in use (for tests and measurements).
+std::size_t LiveCount(std::size_t bytes);
+
+} // namespace BlockPool
+
 namespace NodePool
 {
 
-/// A slot of the node size; thread-safe.
+/// A slot of the node size.
 void *Allocate(std::size_t bytes);
-
-/// Returns a slot. When no node is left alive, the chunks beyond the first go
-/// back to the system.
 void Release(void *slot) noexcept;
-
-/// Number of slots in use (for tests and measurements).
+/// Number of nodes alive.
 std::size_t LiveCount();
 
 } // namespace NodePool

@@ -1,5 +1,7 @@
 #include "model/NodeValue.h"
 
+#include "model/NodePool.h"
+
 #include <cstdlib>
 #include <new>
 
@@ -17,10 +19,7 @@ bool fitsLatin1(QStringView text)
 
 void *allocOrThrow(size_t bytes)
 {
-    void *p = std::malloc(bytes ? bytes : 1);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
+    return BlockPool::Allocate(bytes);
 }
 
 } // namespace
@@ -38,7 +37,7 @@ QString TNodeValue::toString() const
 void TNodeValue::release()
 {
     if (!isInline())
-        std::free(heapPtr());
+        BlockPool::Release(heapPtr(), heapBytes());
     std::memset(m_bytes, 0, sizeof m_bytes);
 }
 

@@ -81,6 +81,9 @@ quint32 hashBytes(const char *p, qsizetype n)
         h ^= quint8(p[i]);
         h *= 16777619u;
     }
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
     return h;
 }
 

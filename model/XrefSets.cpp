@@ -8,12 +8,18 @@ namespace XrefText
 
 quint32 FoldedHash(QByteArrayView text)
 {
-    // FNV-1a over the folded bytes.
+    // FNV-1a over the folded bytes, then a final mix: FNV alone leaves the low
+    // bits of sequential ids like @I1000@, @I1001@ poorly spread.
     quint32 h = 2166136261u;
     for (char c : text) {
         h ^= quint8(Fold(c));
         h *= 16777619u;
     }
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
     return h;
 }
 
@@ -32,12 +38,21 @@ int CompareIgnoringCase(QByteArrayView a, QByteArrayView b)
 {
     const qsizetype n = qMin(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] == b[i])
+            continue; // equal bytes fold alike; ids share long prefixes
         const quint8 x = quint8(Fold(a[i]));
         const quint8 y = quint8(Fold(b[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareXrefsForOutput(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return CompareIgnoringCase(a, b);
 }
 
 QByteArrayView Trimmed(QByteArrayView text)
@@ -83,6 +98,26 @@ QByteArray Folded(QByteArrayView text)
     return out;
 }
 
+bool SplitNumberedXref(QByteArrayView xref, char &letter, qint64 &number)
+{
+    const qsizetype n = xref.size();
+    if (n < 4 || n > 19 || xref[0] != '@' || xref[n - 1] != '@' || xref[2] == '0')
+        return false;
+    const char l = xref[1];
+    if (!((l >= 'A' && l <= 'Z') || (l >= 'a' && l <= 'z')))
+        return false;
+    qint64 v = 0;
+    for (qsizetype i = 2; i < n - 1; ++i) {
+        const char c = xref[i];
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    letter = l;
+    number = v;
+    return true;
+}
+
 } // namespace XrefText
 
 namespace
@@ -109,12 +144,79 @@ struct FoldedKey {
 
 } // namespace
 
+namespace
+{
+
+quint64 numberKey(char letter, qint64 number)
+{
+    return (quint64(quint8(XrefText::Fold(letter))) << 56) | quint64(number);
+}
+
+} // namespace
+
+void TXrefSet::Insert(QByteArrayView xref)
+{
+    char letter;
+    qint64 number;
+    if (!XrefText::SplitNumberedXref(xref, letter, number)) {
+        m_texts.insert(XrefText::Folded(xref));
+        return;
+    }
+    const quint64 key = numberKey(letter, number);
+    if (ContainsNumber(letter, number))
+        return;
+    ++m_numberCount;
+    // Join the runs before and after the new number where they touch it.
+    auto next = m_numbers.upper_bound(key);
+    if (next != m_numbers.begin()) {
+        auto prev = std::prev(next);
+        if (prev->second + 1 == key) {
+            prev->second = key;
+            if (next != m_numbers.end() && next->first == key + 1) {
+                prev->second = next->second;
+                m_numbers.erase(next);
+            }
+            return;
+        }
+    }
+    if (next != m_numbers.end() && next->first == key + 1) {
+        const quint64 last = next->second;
+        m_numbers.erase(next);
+        m_numbers.emplace(key, last);
+        return;
+    }
+    m_numbers.emplace(key, key);
+}
+
 bool TXrefSet::Contains(QByteArrayView xref) const
 {
-    if (m_items.isEmpty())
+    char letter;
+    qint64 number;
+    if (XrefText::SplitNumberedXref(xref, letter, number))
+        return ContainsNumber(letter, number);
+    if (m_texts.isEmpty())
         return false;
     const FoldedKey k(xref);
-    return m_items.contains(k.key);
+    return m_texts.contains(k.key);
+}
+
+bool TXrefSet::ContainsNumber(char letter, qint64 number) const
+{
+    if (m_numbers.empty())
+        return false;
+    const quint64 key = numberKey(letter, number);
+    auto it = m_numbers.upper_bound(key);
+    if (it == m_numbers.begin())
+        return false;
+    --it;
+    return key <= it->second;
+}
+
+void TXrefSet::Clear()
+{
+    m_texts.clear();
+    m_numbers.clear();
+    m_numberCount = 0;
 }
 
 TXrefMap::TXrefMap(const TRecordList *oldList, std::vector<QByteArray> newByPosition)

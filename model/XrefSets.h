@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringView>
 
+#include <map>
 #include <vector>
 
 class TNodeValue;
@@ -31,6 +32,10 @@ bool EqualIgnoringCase(QByteArrayView a, QByteArrayView b);
 /// Case-insensitive ordering (ASCII fold), <0, 0 or >0.
 int CompareIgnoringCase(QByteArrayView a, QByteArrayView b);
 
+/// Output order of xrefs: the shorter first, equal lengths case-insensitively
+/// (@I2@ before @I10@); <0, 0 or >0.
+int CompareXrefsForOutput(QByteArrayView a, QByteArrayView b);
+
 /// Trims blanks and control characters from both ends.
 QByteArrayView Trimmed(QByteArrayView text);
 
@@ -41,20 +46,31 @@ QByteArrayView ToBytes(QStringView text, char *buffer, qsizetype bufferSize, QBy
 /// Folded copy.
 QByteArray Folded(QByteArrayView text);
 
+/// True for "@" + letter + decimal number without leading zero (at most 16
+/// digits) + "@"; gives the letter (as written) and the number.
+bool SplitNumberedXref(QByteArrayView xref, char &letter, qint64 &number);
+
 } // namespace XrefText
 
-/// A set of xrefs looked up without regard to case.
+/// A set of xrefs looked up without regard to case. Xrefs of the form the
+/// program makes ("@" + letter + number + "@") are kept as numbers.
 class TXrefSet
 {
 public:
-    void Insert(QByteArrayView xref) { m_items.insert(XrefText::Folded(xref)); }
+    void Insert(QByteArrayView xref);
     bool Contains(QByteArrayView xref) const;
-    qsizetype Size() const { return m_items.size(); }
-    bool IsEmpty() const { return m_items.isEmpty(); }
-    void Clear() { m_items.clear(); }
+    /// Contains "@" + letter + number + "@" (letter case ignored).
+    bool ContainsNumber(char letter, qint64 number) const;
+    qsizetype Size() const { return m_texts.size() + m_numberCount; }
+    bool IsEmpty() const { return Size() == 0; }
+    void Clear();
 
 private:
-    QSet<QByteArray> m_items;
+    QSet<QByteArray> m_texts; // folded
+    // Folded letter and number as disjoint runs first -> last: the numbers a
+    // caller adds are mostly consecutive, so this stays tiny.
+    std::map<quint64, quint64> m_numbers;
+    qsizetype m_numberCount = 0;
 };
 
 /// Old xref -> new xref, looked up without regard to case.

@@ -27,12 +27,21 @@ bool tracing()
 
 } // namespace
 
+// Remaps the xrefs below a node with the first of the maps that knows them.
+int remapXrefs(TMyData *node, const std::vector<const TXrefMap *> &maps);
+
 QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, const TXrefSet *exclusion)
 {
     if (type.isEmpty())
         return QByteArrayLiteral("@NOTHING@");
     TRecordList *list = listFor(type, true);
-    const char letter = GetFirstAsciiLetter(type, "X").at(0);
+    char letter = 'X';
+    for (char c : type) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            letter = c;
+            break;
+        }
+    }
     const qint64 start = qint64(list->Count()) + (exclusion ? exclusion->Size() : 0);
     const qint64 n = list->nextFreeNumber(start, letter, exclusion);
     QByteArray xref;
@@ -83,6 +92,10 @@ bool TAllData::IsXrefUnused(QByteArrayView xref, const TXrefSet &pending) const
 {
     if (pending.Contains(xref))
         return false;
+    // While shortening: the new xrefs of the types done before, whose lists
+    // still hold the old ones.
+    if (m_chosenWhileShortening && m_chosenWhileShortening->Contains(xref))
+        return false;
     for (const auto &list : m_types) {
         if (list->Contains(xref))
             return false;
@@ -98,7 +111,12 @@ QByteArray TAllData::MakeShortXref(QByteArrayView type, const QByteArray &xref, 
         while (1 + run < xref.size() && xref.at(1 + run) == c)
             ++run;
         if (run >= 3) {
-            const QByteArray candidate = '@' + QByteArray(1, c) + QByteArray::number(run) + xref.mid(1 + run);
+            QByteArray candidate;
+            candidate.reserve(xref.size());
+            candidate.append('@')
+                .append(c)
+                .append(QByteArray::number(run))
+                .append(xref.constData() + 1 + run, xref.size() - 1 - run);
             if (candidate.size() <= LongestXref && IsXrefUnused(candidate, pending))
                 return candidate;
         }
@@ -116,16 +134,22 @@ int TAllData::ShortenLongXrefs()
     const TModelServices &services = ModelServices();
     const bool progress = services.ProgressBegin && services.ProgressBegin("CorrectingLinks", total);
 
-    int changedLinks = 0;
+    // Every type first chooses its new xrefs; one walk over all records then
+    // changes the links of all types. New xrefs have at most 20 characters and
+    // old ones more, so no link changed for one type can match another type's
+    // old xrefs, and the single walk gives what one walk per type gives.
     TXrefSet pending;
+    TXrefSet chosenEarlier;
+    m_chosenWhileShortening = &chosenEarlier;
+    std::vector<std::pair<TRecordList *, TXrefMap>> remaps;
     for (std::size_t t = 0; t < m_types.size(); ++t) {
         TRecordList *list = m_types[t].get();
         const QByteArray type = list->GetType();
         const bool persons = type == "INDI";
         pending.Clear();
-        const int count = list->Count(); // orders the list: positions below are list positions
+        const int count = list->Count();
         std::vector<QByteArray> newByPosition;
-        for (int p = 0; p < count; ++p) {
+        for (int p = 0; p < count; ++p) { // XrefAt orders the list: p is the list position
             if (progress && services.ProgressStep)
                 services.ProgressStep();
             const QByteArray listed = list->XrefAt(p);
@@ -148,18 +172,32 @@ int TAllData::ShortenLongXrefs()
         }
         if (newByPosition.empty())
             continue;
-        const TXrefMap remap(list, std::move(newByPosition));
-        changedLinks += ChangeLinks(remap);
+        for (const QByteArray &x : newByPosition) {
+            if (!x.isEmpty())
+                chosenEarlier.Insert(x);
+        }
+        remaps.emplace_back(list, TXrefMap(list, std::move(newByPosition)));
+    }
+    m_chosenWhileShortening = nullptr;
+
+    int changedLinks = 0;
+    if (!remaps.empty()) {
+        std::vector<const TXrefMap *> maps;
+        for (const auto &r : remaps)
+            maps.push_back(&r.second);
+        changedLinks = changeLinks(maps);
         trace(QStringLiteral("CorrectingLinks 2:"));
-        // Positions are those of the ordering above; the list is re-sorted when next asked.
-        for (int p = 0; p < count; ++p) {
-            const QByteArray &newXref = remap.NewXrefAt(std::size_t(p));
-            if (newXref.isEmpty())
-                continue;
-            if (tracing())
-                trace(QString::fromLatin1(list->m_entries[std::size_t(p)].xref + " = " +
-                                          QByteArray::number(p) + " = " + newXref));
-            list->setXrefAt(p, newXref);
+        // Positions are those of the ordering above; each list is re-sorted when next asked.
+        for (const auto &[list, remap] : remaps) {
+            for (int p = 0; p < int(list->m_entries.size()); ++p) {
+                const QByteArray &newXref = remap.NewXrefAt(std::size_t(p));
+                if (newXref.isEmpty())
+                    continue;
+                if (tracing())
+                    trace(QString::fromLatin1(list->m_entries[std::size_t(p)].xref + " = " +
+                                              QByteArray::number(p) + " = " + newXref));
+                list->setXrefAt(p, newXref);
+            }
         }
     }
 
@@ -170,9 +208,12 @@ int TAllData::ShortenLongXrefs()
 
 int TAllData::ChangeLinks(const TXrefMap &remap)
 {
+    return changeLinks({&remap});
+}
+
+int TAllData::changeLinks(const std::vector<const TXrefMap *> &maps)
+{
     trace(QStringLiteral("ChangeLink:"));
-    if (remap.IsEmpty())
-        return 0;
     int changed = 0;
     // Every record once; the order does not matter for the result, so the
     // lists are walked as stored, without ordering them first.
@@ -180,7 +221,7 @@ int TAllData::ChangeLinks(const TXrefMap &remap)
         const bool persons = list->GetType() == "INDI";
         for (const auto &e : list->m_entries) {
             if (e.node && (persons || !e.node->GetXref().isEmpty()))
-                changed += RemapXrefsInNode(e.node, remap);
+                changed += remapXrefs(e.node, maps);
         }
     }
     return changed;
@@ -188,7 +229,12 @@ int TAllData::ChangeLinks(const TXrefMap &remap)
 
 int RemapXrefsInNode(TMyData *node, const TXrefMap &remap)
 {
-    if (!node || remap.IsEmpty())
+    return remapXrefs(node, {&remap});
+}
+
+int remapXrefs(TMyData *node, const std::vector<const TXrefMap *> &maps)
+{
+    if (!node)
         return 0;
     int changed = 0;
     struct Frame {
@@ -202,7 +248,10 @@ int RemapXrefsInNode(TMyData *node, const TXrefMap &remap)
         stack.pop();
         TMyData *n = f.node;
         if (n->ValueIsXref()) {
-            if (const QByteArray *newXref = remap.Find(n->m_value)) {
+            const QByteArray *newXref = nullptr;
+            for (std::size_t m = 0; m < maps.size() && !newXref; ++m)
+                newXref = maps[m]->Find(n->m_value);
+            if (newXref) {
                 if (tracing())
                     trace(n->GetValue() + QLatin1String(" = ") + QString::fromLatin1(*newXref));
                 n->m_value.assign(QString::fromLatin1(*newXref));

@@ -2,6 +2,7 @@
 // link clean-up, person replacement, freeing the file and the list order.
 #include "GedcomFixture.h"
 
+#include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
@@ -150,10 +151,14 @@ TEST_F(AllDataTest, DestroyingAFamilyUnlinksItsMembers)
     EXPECT_EQ(db.FindPersonNode("@I3@")->GetChildCount(), 0);
     EXPECT_EQ(db.FindRecord("SOUR", "@S1@")->GetValueAt("TITL"), "Kirchenbuch");
 
-    // Other types are unlisted without touching anything else.
+    // Other types are unlisted without touching anything else; the record
+    // itself stays to its owner.
+    TMyData *source = db.FindRecord("SOUR", "@S1@");
     EXPECT_TRUE(db.RemoveRecord("SOUR", "@S1@"));
     EXPECT_FALSE(db.RemoveRecord("SOUR", "@S1@"));
     EXPECT_EQ(db.GetRecordList("SOUR")->Count(), 0);
+    EXPECT_EQ(source->GetValueAt("TITL"), "Kirchenbuch");
+    delete source;
     for (int i = 1; i <= 4; ++i)
         db.FindPersonNode(QByteArray("@I") + QByteArray::number(i) + '@')->SetOwnerPerson(nullptr);
 }
@@ -260,7 +265,11 @@ TEST_F(AllDataTest, DescribeOtherRecordTypes)
     db.CreateRecord("HEAD", "");
     db.CreateRecord("FAM", "@F1@");
     delete db.CreateRecord("REPO", "@R1@");
-    EXPECT_EQ(db.DescribeOtherRecordTypes(), "SOUR (XDataSets), NOTE (1DataSet)");
+    // The texts of the language file ("1 record", "12 records" in English).
+    ASSERT_NE(GetLangText("1DataSet"), "1DataSet");
+    EXPECT_EQ(db.DescribeOtherRecordTypes(),
+              "SOUR (" + FormatLangTextInt("XDataSets", 12) + "), NOTE (" + GetLangText("1DataSet") + ")");
+    EXPECT_TRUE(db.DescribeOtherRecordTypes().contains("12"));
     auto german = [](const QByteArray &key) -> QString {
         static const std::map<QByteArray, QString> texts = {{"SOUR", "Quellen"},
                                                             {"NOTE", "Notizen"},
@@ -303,4 +312,29 @@ TEST_F(AllDataTest, ListOrderIsCaseInsensitiveAndFollowsChanges)
     EXPECT_NE(db.FindPersonNode("@I99@"), nullptr);
     EXPECT_EQ(db.FindPersonNode("@I15@"), nullptr);
     EXPECT_FALSE(db.RenamePersonXref(nullptr, "@I5@"));
+}
+
+TEST_F(AllDataTest, LinkedPersonsAreCachedUntilTheValueChanges)
+{
+    AddRecords(db,
+               "0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I9@\n1 CHIL @I3@\n1 CHIL @I2@\n");
+    db.FindPersonNode("@I1@")->SetOwnerPerson(fakePerson(1));
+    db.FindPersonNode("@I2@")->SetOwnerPerson(fakePerson(2));
+    TMyData *fam = db.FindRecord("FAM", "@F1@");
+    TMyData *husb = fam->GetChild(0);
+    EXPECT_EQ(husb->GetLinkedPerson(), fakePerson(1));
+    EXPECT_EQ(husb->GetLinkedPersonCache(), fakePerson(1));
+    husb->SetValue("@i2@");
+    EXPECT_EQ(husb->GetLinkedPersonCache(), nullptr);
+    EXPECT_EQ(husb->GetLinkedPerson(), fakePerson(2));
+    EXPECT_EQ(fam->GetChild(1)->GetLinkedPerson(), nullptr); // @I9@ names nobody
+
+    ModelServices().Person.Mark = [](const TPerson *p) { return p == fakePerson(2) ? qint64(7) : qint64(0); };
+    EXPECT_EQ(fam->CountMarkedFamilyMembers(), 2); // the husband, now @I2@, and the second child
+    EXPECT_EQ(fam->GetChildLinkIndex(fakePerson(2)), 1);
+    EXPECT_EQ(fam->GetChildLinkIndex(fakePerson(1)), -1);
+    EXPECT_TRUE(fam->IsRegistered());
+    EXPECT_FALSE(husb->IsRegistered());
+    db.FindPersonNode("@I1@")->SetOwnerPerson(nullptr);
+    db.FindPersonNode("@I2@")->SetOwnerPerson(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/UniqueIds.h"
 
 #include <QList>
 #include <QStringList>
@@ -44,6 +45,8 @@ void addBelow(QList<TMyData *> &stack, const Line &l)
 {
     while (stack.size() > l.level)
         stack.removeLast();
+    if (stack.isEmpty())
+        return; // a line too deep for its place
     TMyData *child = stack.last()->AddChild(l.tag, l.value);
     stack.append(child);
 }
@@ -53,11 +56,15 @@ void addBelow(QList<TMyData *> &stack, const Line &l)
 namespace wzhtest
 {
 
-TMyData *AddRecords(TAllData &db, const char *gedcom)
+TMyData *AddRecords(TAllData &db, const char *gedcom, bool padXrefs)
 {
     TMyData *first = nullptr;
     QList<TMyData *> stack;
-    for (const Line &l : parse(gedcom)) {
+    for (Line l : parse(gedcom)) {
+        if (padXrefs) {
+            l.xref = PadXref(l.xref);
+            l.value = PadXref(l.value);
+        }
         if (l.level == 0) {
             stack.clear();
             TMyData *record = db.CreateRecord(l.tag, l.xref);

@@ -11,8 +11,10 @@ namespace wzhtest
 {
 
 /// Builds every level-0 record of the text and lists it in the database
-/// (INDI records as plain INDI nodes). Returns the first record.
-TMyData *AddRecords(TAllData &db, const char *gedcom);
+/// (INDI records as plain INDI nodes). Returns the first record. With padXrefs,
+/// every xref (of records and in values) passes through PadXref, as when a
+/// file is added to a filled database. CONC and CONT lines stay nodes.
+TMyData *AddRecords(TAllData &db, const char *gedcom, bool padXrefs = false);
 
 /// Builds one detached tree; the text's first line is its root (level 0).
 TMyData *BuildNode(const char *gedcom);

@@ -1,6 +1,7 @@
 // Cross-reference ids: new xrefs, output order, padding of an added file,
 // shortening of overlong xrefs with their links, and the unique ids.
 #include "GedcomFixture.h"
+#include "common/TestSupport.h"
 
 #include "model/AllData.h"
 #include "model/ModelServices.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -209,4 +211,52 @@ TEST(Xref, RemapXrefsInNodeIgnoresCaseAndSkipsNonXrefs)
     EXPECT_EQ(DumpNode(node), "0 @F1@ FAM\n1 HUSB @P1@\n1 NOTE see @I1@\n1 CHIL @I2@\n2 _FREL @P1@");
     EXPECT_EQ(RemapXrefsInNode(node, TXrefMap()), 0);
     delete node;
+}
+
+TEST(Xref, AFileAddedToAFilledDatabaseGetsPaddedXrefs)
+{
+    if (wzhtest::gedcomDir().isEmpty())
+        GTEST_SKIP() << "no sample files";
+    QFile file(wzhtest::gedcomDir() + "/royal92/royal92-lf.ged");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray gedcom = file.readAll();
+
+    TAllData db;
+    AddRecords(db, gedcom.constData());
+    const int persons = db.GetPersonCount();
+    const int families = db.GetRecordList("FAM")->Count();
+    EXPECT_EQ(persons, 3010);
+    EXPECT_EQ(families, 1422);
+    // Every family link of the real file finds its record.
+    auto linksResolve = [&db](const QByteArray &prefix, const QString &personPrefix) {
+        int links = 0;
+        const TRecordList *fams = db.GetRecordList("FAM");
+        for (int i = 0; i < fams->Count(); ++i) {
+            const TMyData *fam = fams->At(i);
+            if (!fam->GetXref().startsWith(prefix))
+                continue;
+            for (int c = 0; c < fam->GetChildCount(); ++c) {
+                const TMyData *link = fam->GetChild(c);
+                if (link->GetKind() != ValueKind::PersonLink)
+                    continue;
+                EXPECT_NE(db.FindPersonNode(QStringView(link->GetValue())), nullptr)
+                    << qPrintable(link->GetValue());
+                EXPECT_TRUE(link->GetValue().startsWith(personPrefix));
+                ++links;
+            }
+        }
+        return links;
+    };
+    const int links = linksResolve("@F", "@I");
+    EXPECT_GT(links, 2000);
+    EXPECT_FALSE(db.GetRecordList("INDI")->Contains(db.GetFreeXref("INDI")));
+
+    // The same file once more: no xref collides, and its links stay inside it.
+    EXPECT_EQ(db.UpdateXrefPrefixLength(), 0);
+    AddRecords(db, gedcom.constData(), true);
+    EXPECT_EQ(db.GetPersonCount(), 2 * persons);
+    EXPECT_EQ(db.GetRecordList("FAM")->Count(), 2 * families);
+    EXPECT_EQ(linksResolve("@XF", "@XI"), links);
+    EXPECT_EQ(db.UpdateXrefPrefixLength(), 1);
+    EXPECT_EQ(db.XrefPrefixLength, 2);
 }

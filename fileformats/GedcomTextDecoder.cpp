@@ -1,0 +1,184 @@
+#include "fileformats/GedcomTextDecoder.h"
+
+#include "fileformats/GedcomCharsets.h"
+#include "fileformats/GedcomCodePageAccess.h"
+#include "platform/CodePages.h"
+
+#include <cstring>
+
+namespace
+{
+
+inline bool isCont(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// The bytes 0xE4 0xF6 0xFC 0xC4 0xD6 0xDC 0xDF (German umlauts and sharp s in
+// Windows-1252): an "OEM" line holding one of them was really written as ANSI.
+bool containsAnsiUmlauts(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        switch (static_cast<unsigned char>(c)) {
+        case 228:
+        case 246:
+        case 252:
+        case 196:
+        case 214:
+        case 220:
+        case 223:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool DecodeUtf8Strict(QByteArrayView bytes, QString &out)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    out.resize(n);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    qsizetype w = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        // Eight ASCII bytes at a time while there are.
+        while (i + 8 <= n) {
+            quint64 block;
+            std::memcpy(&block, s + i, 8);
+            if (block & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                dst[w + k] = s[i + k];
+            w += 8;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            dst[w++] = b;
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            if (i + 1 >= n || !isCont(s[i + 1]))
+                return false;
+            dst[w++] = char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
+            i += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF) {
+            if (i + 2 >= n || !isCont(s[i + 1]) || !isCont(s[i + 2]))
+                return false;
+            const unsigned char b1 = s[i + 1];
+            if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F))
+                return false; // overlong or surrogate
+            dst[w++] = char16_t(((b & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (s[i + 2] & 0x3F));
+            i += 3;
+            continue;
+        }
+        if (b >= 0xF0 && b <= 0xF4) {
+            if (i + 3 >= n || !isCont(s[i + 1]) || !isCont(s[i + 2]) || !isCont(s[i + 3]))
+                return false;
+            const unsigned char b1 = s[i + 1];
+            if ((b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 > 0x8F))
+                return false; // overlong or above U+10FFFF
+            const char32_t cp = (char32_t(b & 0x07) << 18) | (char32_t(b1 & 0x3F) << 12) |
+                                (char32_t(s[i + 2] & 0x3F) << 6) | char32_t(s[i + 3] & 0x3F);
+            dst[w++] = QChar::highSurrogate(cp);
+            dst[w++] = QChar::lowSurrogate(cp);
+            i += 4;
+            continue;
+        }
+        return false;
+    }
+    out.truncate(w);
+    return true;
+}
+
+TGedcomTextDecoder::TGedcomTextDecoder()
+{
+    updateTables();
+}
+
+void TGedcomTextDecoder::SetEncoding(TGedcomEncoding encoding)
+{
+    m_encoding = encoding;
+}
+
+void TGedcomTextDecoder::SetCodePage(int codePage)
+{
+    if (codePage == m_codePage)
+        return;
+    m_codePage = codePage;
+    updateTables();
+}
+
+void TGedcomTextDecoder::SetOemCodePage(int codePage)
+{
+    if (codePage == m_oemCodePage)
+        return;
+    m_oemCodePage = codePage;
+    updateTables();
+}
+
+void TGedcomTextDecoder::updateTables()
+{
+    m_systemTable = gedcomcp::SingleByteTable(kSystemAnsiCodePage);
+    m_ansiTable = gedcomcp::SingleByteTable(m_codePage);
+    m_multiByte = !m_ansiTable && gedcomcp::IsMultiByteCodePage(m_codePage);
+    if (!m_ansiTable)
+        m_ansiTable = m_systemTable;
+    m_oemTable = gedcomcp::SingleByteTable(m_oemCodePage);
+    if (!m_oemTable)
+        m_oemTable = gedcomcp::SingleByteTable(kDefaultOemCodePage);
+}
+
+void TGedcomTextDecoder::decodeTable(QByteArrayView bytes, const char16_t *table, QString &out) const
+{
+    const qsizetype n = bytes.size();
+    out.resize(n);
+    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = table[s[i]];
+}
+
+void TGedcomTextDecoder::Decode(QByteArrayView bytes, QString &out)
+{
+    switch (m_encoding) {
+    case TGedcomEncoding::Unknown:
+        decodeTable(bytes, m_systemTable, out);
+        return;
+    case TGedcomEncoding::Ansi:
+        if (m_codePage == 65001) {
+            if (!DecodeUtf8Strict(bytes, out))
+                decodeTable(bytes, m_systemTable, out);
+        } else if (m_multiByte) {
+            out = DecodeCodePage(bytes, m_codePage);
+        } else {
+            decodeTable(bytes, m_ansiTable, out);
+        }
+        return;
+    case TGedcomEncoding::Oem:
+        decodeTable(bytes, containsAnsiUmlauts(bytes) ? m_systemTable : m_oemTable, out);
+        return;
+    case TGedcomEncoding::Utf8:
+    case TGedcomEncoding::Utf16LE:
+    case TGedcomEncoding::Utf16BE:
+        if (!DecodeUtf8Strict(bytes, out))
+            decodeTable(bytes, m_systemTable, out);
+        return;
+    case TGedcomEncoding::Ansel:
+        AnselToWideInto(bytes, out);
+        return;
+    case TGedcomEncoding::Macintosh:
+        MacToWideInto(bytes, out);
+        return;
+    }
+}
