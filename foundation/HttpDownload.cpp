@@ -16,11 +16,6 @@
 #include <QSaveFile>
 #include <QTimer>
 
-namespace
-{
-
-} // namespace
-
 bool DownloadToBytes(const QUrl &url, QByteArray &bytes, int timeoutMs)
 {
     bytes.clear();
