@@ -146,16 +146,16 @@ void BM_LookupEveryXrefMixedCase(benchmark::State &state)
     const int families = persons * 35 / 100;
     TAllData db;
     buildSynthetic(db, persons, false);
-    // All keys in one block: "@i123@" and "@f45@".
+    // All keys in one block, every other one in lower case: "@i1@", "@I2@", "@f1@", "@F2@".
     QByteArray keys;
     std::vector<int> offsets{0};
     for (int i = 1; i <= persons; ++i) {
-        keys += "@i" + QByteArray::number(i) + '@';
+        keys += (i % 2 ? "@i" : "@I") + QByteArray::number(i) + '@';
         offsets.push_back(int(keys.size()));
     }
     const std::size_t personKeys = offsets.size() - 1;
     for (int f = 1; f <= families; ++f) {
-        keys += "@f" + QByteArray::number(f) + '@';
+        keys += (f % 2 ? "@f" : "@F") + QByteArray::number(f) + '@';
         offsets.push_back(int(keys.size()));
     }
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 #include "model/XrefSets.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -112,24 +113,59 @@ void TRecordList::rebuildHash() const
     }
 }
 
+namespace
+{
+
+quint32 slotIndex(quint64 slot)
+{
+    return quint32(slot);
+}
+
+quint32 slotHash(quint64 slot)
+{
+    return quint32(slot >> 32);
+}
+
+} // namespace
+
+void TRecordList::setKey(Entry &e, const QByteArray &xref)
+{
+    e.hash = XrefText::FoldedHash(xref);
+    if (xref.size() > InlineKey) {
+        e.keyLength = 0xFF;
+        return;
+    }
+    e.keyLength = quint8(xref.size());
+    for (qsizetype i = 0; i < xref.size(); ++i)
+        e.key[i] = XrefText::Fold(xref[i]);
+}
+
+bool TRecordList::keyEquals(const Entry &e, QByteArrayView xref, QByteArrayView folded)
+{
+    if (e.keyLength != 0xFF)
+        return folded.size() == e.keyLength && std::memcmp(e.key, folded.data(), e.keyLength) == 0;
+    return XrefText::EqualIgnoringCase(e.xref, xref);
+}
+
 void TRecordList::hashInsert(quint32 index) const
 {
     if ((m_entries.size() - m_holes) * 2 > m_slots.size()) {
         rebuildHash(); // grows the table and inserts every live entry, this one included
         return;
     }
+    const quint32 h = m_entries[index].hash;
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t s = m_entries[index].hash & mask;
+    std::size_t s = h & mask;
     while (m_slots[s] != 0)
         s = (s + 1) & mask;
-    m_slots[s] = index + 1;
+    m_slots[s] = (quint64(h) << 32) | (index + 1);
 }
 
 void TRecordList::hashErase(quint32 index) const
 {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t s = m_entries[index].hash & mask;
-    while (m_slots[s] != index + 1) {
+    while (slotIndex(m_slots[s]) != index + 1) {
         if (m_slots[s] == 0)
             return;
         s = (s + 1) & mask;
@@ -138,7 +174,7 @@ void TRecordList::hashErase(quint32 index) const
     std::size_t hole = s;
     std::size_t next = (s + 1) & mask;
     while (m_slots[next] != 0) {
-        const std::size_t home = m_entries[m_slots[next] - 1].hash & mask;
+        const std::size_t home = slotHash(m_slots[next]) & mask;
         const bool movable = (next > hole) ? (home <= hole || home > next) : (home <= hole && home > next);
         if (movable) {
             m_slots[hole] = m_slots[next];
@@ -153,13 +189,22 @@ int TRecordList::findSlotEntry(QByteArrayView xref) const
 {
     if (m_slots.empty())
         return -1;
+    char buffer[InlineKey];
+    QByteArrayView folded;
+    if (xref.size() <= InlineKey) {
+        for (qsizetype i = 0; i < xref.size(); ++i)
+            buffer[i] = XrefText::Fold(xref[i]);
+        folded = QByteArrayView(buffer, xref.size());
+    }
     const quint32 h = XrefText::FoldedHash(xref);
     const std::size_t mask = m_slots.size() - 1;
     int best = -1;
     for (std::size_t s = h & mask; m_slots[s] != 0; s = (s + 1) & mask) {
-        const quint32 i = m_slots[s] - 1;
+        if (slotHash(m_slots[s]) != h)
+            continue;
+        const quint32 i = slotIndex(m_slots[s]) - 1;
         const Entry &e = m_entries[i];
-        if (e.hash == h && e.node && XrefText::EqualIgnoringCase(e.xref, xref)) {
+        if (e.node && keyEquals(e, xref, folded)) {
             if (!m_acceptDuplicates)
                 return int(i);
             if (best < 0 || int(i) < best)
@@ -211,7 +256,7 @@ TMyData *TRecordList::Find(QStringView xref) const
 
 std::size_t TRecordList::MemoryFootprint() const
 {
-    return sizeof(*this) + m_entries.capacity() * sizeof(Entry) + m_slots.capacity() * sizeof(quint32) +
+    return sizeof(*this) + m_entries.capacity() * sizeof(Entry) + m_slots.capacity() * sizeof(quint64) +
            m_numbers.size() * 48;
 }
 
@@ -226,7 +271,7 @@ bool TRecordList::add(const QByteArray &xref, TMyData *node, bool checkDuplicate
     Entry e;
     e.xref = xref;
     e.node = node;
-    e.hash = XrefText::FoldedHash(xref);
+    setKey(e, xref);
     // Appending keeps the order when the new xref sorts last (or in output order).
     const bool stillOrdered =
         m_orderedPrefix == m_entries.size() && m_holes == 0 &&
@@ -277,7 +322,7 @@ int TRecordList::storageIndexOfNode(const TMyData *node, bool mayWalk) const
         const quint32 h = XrefText::FoldedHash(own);
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t s = h & mask; m_slots[s] != 0; s = (s + 1) & mask) {
-            const quint32 i = m_slots[s] - 1;
+            const quint32 i = slotIndex(m_slots[s]) - 1;
             if (m_entries[i].node == node)
                 return int(i);
         }
@@ -311,7 +356,7 @@ void TRecordList::setXrefAt(int i, const QByteArray &xref)
     hashErase(quint32(i));
     const QByteArray old = m_entries[i].xref;
     m_entries[i].xref = xref;
-    m_entries[i].hash = XrefText::FoldedHash(xref);
+    setKey(m_entries[i], xref);
     hashInsert(quint32(i));
     noteNumber(old, false);
     noteNumber(xref, true);

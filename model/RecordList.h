@@ -57,11 +57,19 @@ private:
     friend class TAllData;
     friend class TXrefMap;
 
+    static constexpr int InlineKey = 19;
+
     struct Entry {
         QByteArray xref;
         TMyData *node = nullptr; // null: removed, waiting for compaction
         quint32 hash = 0;
+        // The folded xref, when it is short enough, so a lookup compares it
+        // without touching the xref's own text.
+        quint8 keyLength = 0xFF;
+        char key[InlineKey];
     };
+    static void setKey(Entry &e, const QByteArray &xref);
+    static bool keyEquals(const Entry &e, QByteArrayView xref, QByteArrayView folded);
 
     // Changes, all by TAllData.
     bool add(const QByteArray &xref, TMyData *node, bool checkDuplicates = true);
@@ -95,8 +103,8 @@ private:
     mutable std::vector<Entry> m_entries;
     mutable std::size_t m_orderedPrefix = 0;
     mutable std::size_t m_holes = 0;
-    // Open addressing, linear probing: slot = entry index + 1, 0 = empty.
-    mutable std::vector<quint32> m_slots;
+    // Open addressing, linear probing: slot = hash << 32 | (entry index + 1), 0 = empty.
+    mutable std::vector<quint64> m_slots;
     // Numbers in use by xrefs of the form @<letter><n>@, as disjoint ranges first -> last.
     std::map<qint64, qint64> m_numbers;
 };

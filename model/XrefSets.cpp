@@ -158,10 +158,34 @@ void TXrefSet::Insert(QByteArrayView xref)
 {
     char letter;
     qint64 number;
-    if (XrefText::SplitNumberedXref(xref, letter, number))
-        m_numbers.insert(numberKey(letter, number));
-    else
+    if (!XrefText::SplitNumberedXref(xref, letter, number)) {
         m_texts.insert(XrefText::Folded(xref));
+        return;
+    }
+    const quint64 key = numberKey(letter, number);
+    if (ContainsNumber(letter, number))
+        return;
+    ++m_numberCount;
+    // Join the runs before and after the new number where they touch it.
+    auto next = m_numbers.upper_bound(key);
+    if (next != m_numbers.begin()) {
+        auto prev = std::prev(next);
+        if (prev->second + 1 == key) {
+            prev->second = key;
+            if (next != m_numbers.end() && next->first == key + 1) {
+                prev->second = next->second;
+                m_numbers.erase(next);
+            }
+            return;
+        }
+    }
+    if (next != m_numbers.end() && next->first == key + 1) {
+        const quint64 last = next->second;
+        m_numbers.erase(next);
+        m_numbers.emplace(key, last);
+        return;
+    }
+    m_numbers.emplace(key, key);
 }
 
 bool TXrefSet::Contains(QByteArrayView xref) const
@@ -178,13 +202,21 @@ bool TXrefSet::Contains(QByteArrayView xref) const
 
 bool TXrefSet::ContainsNumber(char letter, qint64 number) const
 {
-    return !m_numbers.isEmpty() && m_numbers.contains(numberKey(letter, number));
+    if (m_numbers.empty())
+        return false;
+    const quint64 key = numberKey(letter, number);
+    auto it = m_numbers.upper_bound(key);
+    if (it == m_numbers.begin())
+        return false;
+    --it;
+    return key <= it->second;
 }
 
 void TXrefSet::Clear()
 {
     m_texts.clear();
     m_numbers.clear();
+    m_numberCount = 0;
 }
 
 TXrefMap::TXrefMap(const TRecordList *oldList, std::vector<QByteArray> newByPosition)

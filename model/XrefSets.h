@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringView>
 
+#include <map>
 #include <vector>
 
 class TNodeValue;
@@ -60,13 +61,16 @@ public:
     bool Contains(QByteArrayView xref) const;
     /// Contains "@" + letter + number + "@" (letter case ignored).
     bool ContainsNumber(char letter, qint64 number) const;
-    qsizetype Size() const { return m_texts.size() + m_numbers.size(); }
+    qsizetype Size() const { return m_texts.size() + m_numberCount; }
     bool IsEmpty() const { return Size() == 0; }
     void Clear();
 
 private:
     QSet<QByteArray> m_texts; // folded
-    QSet<quint64> m_numbers;  // folded letter and number
+    // Folded letter and number as disjoint runs first -> last: the numbers a
+    // caller adds are mostly consecutive, so this stays tiny.
+    std::map<quint64, quint64> m_numbers;
+    qsizetype m_numberCount = 0;
 };
 
 /// Old xref -> new xref, looked up without regard to case.
