@@ -24,7 +24,7 @@ QString existing(const QString &path)
     if (path.isEmpty())
         return {};
     const QFileInfo info(path);
-    return info.isFile() ? info.absoluteFilePath() : QString();
+    return info.isFile() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
 }
 
 QString defaultFindMediaFile(const QString &name, const QString &folder, const QString &altFolder)
