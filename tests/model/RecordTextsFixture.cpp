@@ -16,6 +16,7 @@ namespace wzhtest
 
 RecordTextsTest::RecordTextsTest() : saved(Settings())
 {
+    Settings() = TSettings(); // the program's defaults, whatever earlier tests left
     SetCurrentLangId(1033);
     LoadLangConstants(QStringLiteral("English"));
     TGedcomTagInfoSources s;

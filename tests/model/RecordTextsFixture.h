@@ -1,6 +1,6 @@
 // Test-only base of the readable-text tests: a family file of real persons, the
-// English language texts, the shipped tag catalogue, and the settings and the
-// marriage caption restored after each test.
+// English language texts, the shipped tag catalogue, the default settings, and the
+// settings and the marriage caption restored after each test.
 #pragma once
 
 #include "PersonFixture.h"
