@@ -5,14 +5,21 @@
 
 #include "GedcomFixture.h"
 #include "common/QtPrinters.h"
+#include "common/TestSupport.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
+#include "model/LivingPrivacy.h"
+#include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+#include "model/PersonDataText.h"
+#include "model/RecordList.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/RecordRenderer.h"
 #include "model/ReportTexts.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 namespace
 {
@@ -264,6 +271,56 @@ TEST_F(RecordRenderer, OutputMarkHelpers)
     EXPECT_TRUE(fact("RESI")->FindChild("ADDR")->FindChild("CITY")->GetOutputMark());
     person->SetOutputMarkDeep(false);
     EXPECT_FALSE(person->GetOutputMark() || fact("RESI")->FindChild("ADDR")->FindChild("CITY")->GetOutputMark());
+}
+
+} // namespace
+
+namespace
+{
+
+// A real file: every person's full text (marriage lines, link marks) is built, the
+// living state is the same with and without a walk, and the data stay as read.
+class RealFileTexts : public wzhtest::RecordTextsTest
+{
+};
+
+TEST_F(RealFileTexts, EveryPersonOfAPublicFile)
+{
+    if (wzhtest::gedcomDir().isEmpty())
+        GTEST_SKIP() << "no sample files";
+    QFile file(wzhtest::gedcomDir() + "/royal92/royal92-lf.ged");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    wzhtest::LoadPersons(db, file.readAll().constData());
+    ASSERT_EQ(db.GetPersonCount(), 3010);
+
+    QString before;
+    const TRecordList *indis = db.GetRecordList("INDI");
+    for (int i = 0; i < indis->Count(); ++i)
+        before += wzhtest::DumpNode(indis->At(i));
+
+    QList<bool> living;
+    int withPartner = 0;
+    for (TPerson *q = GetFirstPersonInChain(PersonChainHead); q; q = q->GetNext()) {
+        QList<TPerson *> persons;
+        const QString text = GetPersonDataTextAll(q->GetIndiNode(), &persons, true, true, true, true, true);
+        EXPECT_TRUE(text.startsWith(QChar(7))) << q->GetXref().data();
+        withPartner += !persons.isEmpty();
+        living.append(q->IsLiving());
+    }
+    EXPECT_GT(withPartner, 1000);
+
+    TLivingStateWalk walk;
+    QList<bool> walkLiving;
+    for (TPerson *q = GetFirstPersonInChain(PersonChainHead); q; q = q->GetNext()) {
+        q->ResetLivingCache();
+        walkLiving.append(q->IsLivingCached());
+    }
+    EXPECT_EQ(walkLiving, living);
+
+    QString after;
+    for (int i = 0; i < indis->Count(); ++i)
+        after += wzhtest::DumpNode(indis->At(i));
+    EXPECT_EQ(after, before);
 }
 
 } // namespace
