@@ -5,6 +5,7 @@
 #include "GedcomFixture.h"
 #include "common/QtPrinters.h"
 #include "model/AllData.h"
+#include "model/LivingPrivacy.h"
 #include "model/FactCaptions.h"
 #include "model/ListWriterServices.h"
 #include "model/MyData.h"
@@ -13,6 +14,7 @@
 #include "model/RecordRenderer.h"
 #include "model/ReportTexts.h"
 
+#include <QDate>
 #include <QStringList>
 
 namespace
@@ -190,6 +192,24 @@ TEST_F(PersonDataText, NamesAndTagInstances)
     EXPECT_TRUE(indi("@I1@")->FindChild("NOTE")->GetOutputMark()) << "marked also without rendering";
     EXPECT_EQ(GetTagInstancesText(indi("@I1@"), "NOTE", QStringLiteral(" | "), false, false), "Personal note")
         << "rendered even when marked before";
+}
+
+TEST_F(PersonDataText, LivingPersonsHiddenByThePrivacySettings)
+{
+    const QByteArray born = QByteArray::number(QDate::currentDate().year() - 30);
+    wzhtest::LoadPersons(db, "0 @I7@ INDI\n1 NAME Jan /Neu/\n2 GIVN Jan\n2 SURN Neu\n1 OCCU Baker\n"
+                             "1 BIRT\n2 DATE " + born + "\n2 PLAC Ulm\n1 NOTE private note\n");
+    auto textOf = [&](TPerson *who) {
+        const int mask = GetPersonPublicDataMask(who);
+        return who->GetDataTextMasked(nullptr, false, mask & 4, mask & 8, false, mask);
+    };
+    EXPECT_EQ(textOf(p("@I7@")), "Neu, Jan") << "the defaults show a living person's name only";
+    Settings().Datenschutz.DSLRB = 2;
+    EXPECT_EQ(textOf(p("@I7@")), "Neu, Jan, Baker\r\n* Ulm") << "no dates at level 2";
+    Settings().Datenschutz.DSLAnmerkungen = true;
+    EXPECT_EQ(textOf(p("@I7@")), "Neu, Jan, Baker\r\n* Ulm\r\n\r\nprivate note");
+    EXPECT_EQ(GetPersonPublicDataMask(p("@I1@")), 31) << "dead for more than 50 years";
+    EXPECT_TRUE(textOf(p("@I1@")).contains("* Bonn 1900"));
 }
 
 // ---- family and report texts -----------------------------------------------------------------
