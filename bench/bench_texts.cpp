@@ -25,10 +25,11 @@
 namespace
 {
 
-const QStringList Surnames = {QStringLiteral("Müller"), QStringLiteral("Schmidt"), QStringLiteral("Weber"),
-                              QStringLiteral("Wagner"), QStringLiteral("Becker"),  QStringLiteral("Hoffmann")};
-const QStringList GivenNames = {QStringLiteral("Anna"), QStringLiteral("Maria"), QStringLiteral("Hans"),
-                                QStringLiteral("Peter"), QStringLiteral("Karl"), QStringLiteral("Sophie")};
+const QStringList Surnames = {QStringLiteral("Müller"), QStringLiteral("Schmidt"),
+                              QStringLiteral("Weber"),  QStringLiteral("Wagner"),
+                              QStringLiteral("Becker"), QStringLiteral("Hoffmann")};
+const QStringList GivenNames = {QStringLiteral("Anna"),  QStringLiteral("Maria"), QStringLiteral("Hans"),
+                                QStringLiteral("Peter"), QStringLiteral("Karl"),  QStringLiteral("Sophie")};
 
 // A file of n persons: couples of two consecutive persons, each with up to three
 // children among the later persons, so the file is a forest of descendant trees.
@@ -72,7 +73,8 @@ TBenchFile &benchFile(int n)
         const unsigned kind = random() % 6;
         if (kind >= 2)
             p->SetBirthDate(FormatShortDate(dates.shortDateFormat, dates.dateSeparator, year,
-                                            1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28)));
+                                            1 + static_cast<int>(random() % 12),
+                                            1 + static_cast<int>(random() % 28)));
         if (kind == 3 && year < 1950)
             p->SetDeathDate(QString::number(year + 30 + static_cast<int>(random() % 50)));
         if (kind == 4 && year < 1900)

@@ -30,8 +30,8 @@ Parts split(const TAgeClock &clock, const QString &text)
 
 int yearsBetweenAbs(const Parts &a, const Parts &b)
 {
-    return YearsBetween(std::abs(a.day), std::abs(a.month), std::abs(a.year), std::abs(b.day), std::abs(b.month),
-                        std::abs(b.year));
+    return YearsBetween(std::abs(a.day), std::abs(a.month), std::abs(a.year), std::abs(b.day),
+                        std::abs(b.month), std::abs(b.year));
 }
 
 Parts today(const TAgeClock &clock)

@@ -67,13 +67,15 @@ QString buildLifeSummary(const TPerson *person, bool withAge, bool withLifeDates
         if (count > 0 && !words.child.isEmpty()) {
             if (!text.isEmpty())
                 text += withAge ? lineFeed() : QStringLiteral(" ");
-            const QString children = QString::number(count) + u' ' + (count == 1 ? words.child : words.children);
+            const QString children =
+                QString::number(count) + u' ' + (count == 1 ? words.child : words.children);
             text += withAge ? children : u'(' + children + u')';
             if (family && IsMarried(family)) {
                 QString date = family->GetValueAt("MARR.DATE");
                 if (date.isEmpty())
                     date = QStringLiteral("...");
-                text = JoinNonEmpty(text, JoinWithBlank(LifeDataSymbol(TLifeSymbol::Married), date), lineFeed());
+                text =
+                    JoinNonEmpty(text, JoinWithBlank(LifeDataSymbol(TLifeSymbol::Married), date), lineFeed());
             }
         }
     }
@@ -85,7 +87,8 @@ QString buildLifeSummary(const TPerson *person, bool withAge, bool withLifeDates
 QString BuildLifeSummaryText(const TPerson *person, bool withAge, bool withLifeDates, TMyData *family,
                              const QString &childWord, const QString &childrenWord)
 {
-    return buildLifeSummary(person, withAge, withLifeDates, family, ChildWords{childWord, childrenWord, false});
+    return buildLifeSummary(person, withAge, withLifeDates, family,
+                            ChildWords{childWord, childrenWord, false});
 }
 
 QString GetLifeSummaryTextFull(const TPerson *person, bool withAge, bool withLifeDates, TMyData *family)
@@ -203,8 +206,7 @@ QString GetSexDisplayText(const QString &value)
 
 QString GetQuayDisplayText(const QString &value)
 {
-    if (value == u"0" || value == u"1" || value == u"2" || value == u"3")
-    {
+    if (value == u"0" || value == u"1" || value == u"2" || value == u"3") {
         const QByteArray key = QByteArrayLiteral("Gedcom-QUAY-") + value.toLatin1();
         return GetLangText(key);
     }

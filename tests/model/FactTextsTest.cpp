@@ -87,14 +87,23 @@ TEST(Coordinates, TypedCoordinatesGetTheirStoredForm)
         bool latitude;
         QByteArray stored;
     } rows[] = {
-        {"-12.5", true, "S12.5"},         {"12.5s", true, "s12.5"},
-        {"12.5\xB0", true, "N12.5"},      {"+50.5", true, "N50.5"},
-        {"50.5 S", true, "S50.5"},        {"N50.5", true, "N50.5"},
-        {"-7\xB0" "30'", false, "W7" + sep + "5"}, {"50\xB0" "30'15\"N", true, "N50" + sep + "504167"},
+        {"-12.5", true, "S12.5"},
+        {"12.5s", true, "s12.5"},
+        {"12.5\xB0", true, "N12.5"},
+        {"+50.5", true, "N50.5"},
+        {"50.5 S", true, "S50.5"},
+        {"N50.5", true, "N50.5"},
+        {"-7\xB0"
+         "30'",
+         false, "W7" + sep + "5"},
+        {"50\xB0"
+         "30'15\"N",
+         true, "N50" + sep + "504167"},
         {"  ", true, ""},
     };
     for (const auto &r : rows)
-        EXPECT_EQ(r.latitude ? ToGedcomLatitude(r.typed) : ToGedcomLongitude(r.typed), r.stored) << r.typed.data();
+        EXPECT_EQ(r.latitude ? ToGedcomLatitude(r.typed) : ToGedcomLongitude(r.typed), r.stored)
+            << r.typed.data();
 }
 
 TEST(Coordinates, ReadableFormShowsDegreesMinutesSecondsAndDirection)
@@ -102,7 +111,8 @@ TEST(Coordinates, ReadableFormShowsDegreesMinutesSecondsAndDirection)
     const QString point = QLocale::system().decimalPoint();
     EXPECT_EQ(FormatCoordinateDms("N50.1234", true), "50\u00B0 7' 24" + point + "2\" N");
     EXPECT_EQ(FormatCoordinateDms("N50.5", true), "50\u00B0 30' 0\" N");
-    EXPECT_EQ(FormatCoordinateDms("7.5", false), "7\u00B0 30' 0\" E") << "a longitude without letter lies east";
+    EXPECT_EQ(FormatCoordinateDms("7.5", false), "7\u00B0 30' 0\" E")
+        << "a longitude without letter lies east";
     EXPECT_EQ(FormatCoordinateDms("somewhere", true), "");
     EXPECT_EQ(FormatCoordinateDms("", true), "");
 }
@@ -117,8 +127,10 @@ TEST_F(ValueTexts, RelationsAreShownAndStoredLanguageNeutral)
 {
     Node asso = node("0 _ASSO @I2@\n1 RELA Godparent\n");
     EXPECT_EQ(GetRelaDisplayText(asso.get()), "Godparent") << "the _ASSO relation uses the ASSO texts";
-    EXPECT_EQ(GetRelaDisplayText(node("0 ASSO @I2@\n1 RELA Witness_of_Marriage\n").get()), "Witness of marriage");
-    EXPECT_EQ(GetRelaDisplayText(node("0 ASSO @I2@\n1 RELA Cousin\n").get()), "Cousin") << "unknown: as stored";
+    EXPECT_EQ(GetRelaDisplayText(node("0 ASSO @I2@\n1 RELA Witness_of_Marriage\n").get()),
+              "Witness of marriage");
+    EXPECT_EQ(GetRelaDisplayText(node("0 ASSO @I2@\n1 RELA Cousin\n").get()), "Cousin")
+        << "unknown: as stored";
     EXPECT_EQ(GetRelaDisplayText(node("0 ASSO @I2@\n1 RELA\n").get()), "Relation");
     EXPECT_EQ(GetRelaDisplayText(node("0 ASSO @I2@\n").get()), "");
 
@@ -144,12 +156,9 @@ TEST_F(ValueTexts, TaskStatusTextsAndCodes)
         int index;
         int state;
     } rows[] = {
-        {"0 _TODO\n1 STAT 0\n", "open", 0, 0},
-        {"0 _TODO\n1 STAT 1\n", "completed", 2, 2},
-        {"0 _TODO\n1 STAT Pending\n", "pending", 1, 1},
-        {"0 _TODO\n1 STAT completed\n", "completed", 2, 2},
-        {"0 _TODO\n1 STAT waiting\n", "waiting", 99, 0},
-        {"0 _TODO\n1 DESC no status\n", "", 99, -1},
+        {"0 _TODO\n1 STAT 0\n", "open", 0, 0},           {"0 _TODO\n1 STAT 1\n", "completed", 2, 2},
+        {"0 _TODO\n1 STAT Pending\n", "pending", 1, 1},  {"0 _TODO\n1 STAT completed\n", "completed", 2, 2},
+        {"0 _TODO\n1 STAT waiting\n", "waiting", 99, 0}, {"0 _TODO\n1 DESC no status\n", "", 99, -1},
     };
     for (const auto &r : rows) {
         Node task = node(r.task);
@@ -166,7 +175,8 @@ TEST_F(ValueTexts, QualityRoleSexAndSecondDate)
     EXPECT_EQ(GetRoleLangText(QStringLiteral("HUSB")), "Husband");
     EXPECT_EQ(GetRoleLangText(QStringLiteral("Bystander")), "Bystander");
 
-    wzhtest::LoadPersons(db, "0 @I1@ INDI\n1 _TODO\n2 _DATE2 1900\n0 @R1@ _RESEARCH\n1 _TODO\n2 _DATE2 1900\n");
+    wzhtest::LoadPersons(db,
+                         "0 @I1@ INDI\n1 _TODO\n2 _DATE2 1900\n0 @R1@ _RESEARCH\n1 _TODO\n2 _DATE2 1900\n");
     EXPECT_FALSE(HasDate2(indi("@I1@")->FindChild("_TODO"))) << "tasks of persons show DATE";
     EXPECT_TRUE(HasDate2(rec("_RESEARCH", "@R1@")->FindChild("_TODO")));
 }
@@ -242,7 +252,8 @@ TEST_F(FactCaptions, UserDefinedEventsAreNamedByTheCatalogue)
     GetGedcomTagInfo()->IndiEventTexts.Add("EVEN.Broken=no tab here");
     wzhtest::LoadPersons(db, "0 @I1@ INDI\n1 EVEN\n2 TYPE Ausw\n1 EVEN\n2 TYPE Broken\n");
     EXPECT_EQ(GetFactCaption(indi("@I1@")->FindNthChild("EVEN", 0), true), "Moving abroad:");
-    EXPECT_EQ(GetFactCaption(indi("@I1@")->FindNthChild("EVEN", 1), false), "Broken") << "a malformed entry: the type";
+    EXPECT_EQ(GetFactCaption(indi("@I1@")->FindNthChild("EVEN", 1), false), "Broken")
+        << "a malformed entry: the type";
 }
 
 TEST_F(FactCaptions, MarriageCaptionsTakeTheNextCaptionOnce)

@@ -62,7 +62,8 @@ TEST_F(PersonAges, ExactAndApproximateAges)
     const QDate today = QDate::currentDate();
     TPerson *birthday = person("@I1@", "1 BIRT\n2 DATE " + displayDate(today.addYears(-30)).toUtf8() + "\n");
     EXPECT_EQ(birthday->GetAge(), 30) << "on the birthday the year counts";
-    TPerson *tomorrow = person("@I2@", "1 BIRT\n2 DATE " + displayDate(today.addYears(-30).addDays(1)).toUtf8() + "\n");
+    TPerson *tomorrow =
+        person("@I2@", "1 BIRT\n2 DATE " + displayDate(today.addYears(-30).addDays(1)).toUtf8() + "\n");
     EXPECT_EQ(tomorrow->GetAge(), 29);
 
     TPerson *uncertain = person("@I3@", "1 BIRT\n2 DATE 20??\n");
@@ -104,11 +105,12 @@ TEST_F(PersonAges, CouldBeAliveWithinTheLifetime)
         const char *date;
         bool alive;
     } rows[] = {
-        {dead, "1960", false},  {dead, "1890", false},    {dead, "1920", true},  {dead, "", true},
+        {dead, "1960", false},   {dead, "1890", false},    {dead, "1920", true},    {dead, "", true},
         {buried, "1960", false}, {noDeath, "2031", false}, {noDeath, "2015", true}, {late, "2035", true},
     };
     for (const auto &r : rows)
-        EXPECT_EQ(r.who->CouldBeAliveAt(QString::fromLatin1(r.date)), r.alive) << r.who->GetXref().data() << ' ' << r.date;
+        EXPECT_EQ(r.who->CouldBeAliveAt(QString::fromLatin1(r.date)), r.alive)
+            << r.who->GetXref().data() << ' ' << r.date;
 }
 
 TEST_F(PersonAges, EstimateFromMarriagesAndDescendants)
@@ -152,8 +154,8 @@ TEST_F(PersonAges, WalkGivesTheSameAnswers)
         gedcom += "1 FAMS @F" + QByteArray::number(i / 2) + "@\n";
     }
     for (int f = 0; f < persons / 2; ++f) {
-        gedcom += "0 @F" + QByteArray::number(f) + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * f) + "@\n1 WIFE @I" +
-                  QByteArray::number(2 * f + 1) + "@\n";
+        gedcom += "0 @F" + QByteArray::number(f) + "@ FAM\n1 HUSB @I" + QByteArray::number(2 * f) +
+                  "@\n1 WIFE @I" + QByteArray::number(2 * f + 1) + "@\n";
         for (int c = 3 * f + 2; c < 3 * f + 5 && c < persons; ++c)
             gedcom += "1 CHIL @I" + QByteArray::number(c) + "@\n";
     }
@@ -197,7 +199,8 @@ TEST_F(PersonAges, PrivacyRulesForLivingAndLongDead)
     }
 
     s.DSVRB = 1;
-    EXPECT_FALSE(IsPersonDataPublic(longDead, PersonDataKind::Occupation)) << "the dead treated like the living";
+    EXPECT_FALSE(IsPersonDataPublic(longDead, PersonDataKind::Occupation))
+        << "the dead treated like the living";
     EXPECT_EQ(GetPersonPublicDataMask(longDead), 0);
 
     s.DSLRB = 2;

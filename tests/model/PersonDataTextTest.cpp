@@ -5,9 +5,9 @@
 #include "GedcomFixture.h"
 #include "common/QtPrinters.h"
 #include "model/AllData.h"
-#include "model/LivingPrivacy.h"
 #include "model/FactCaptions.h"
 #include "model/ListWriterServices.h"
+#include "model/LivingPrivacy.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonDataText.h"
@@ -133,7 +133,8 @@ TEST_F(PersonDataText, EverythingOnceWithNumberedMarriages)
 TEST_F(PersonDataText, PrivacyLevelOneKeepsNameLineAndMarriages)
 {
     const QString text = p("@I1@")->GetDataTextMasked(nullptr, false, false, false, false, 1);
-    EXPECT_TRUE(text.startsWith("Berg, Hans (birth name), Berg, Hannes, catholic, Farmer\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Berg, Hans (birth name), Berg, Hannes, catholic, Farmer\r\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("oo I. Klein, Anna")) << text.toStdString();
     EXPECT_TRUE(text.contains("oo II. Roth, Eva")) << text.toStdString();
     for (const char *hidden : {"1900", "1970", "Bonn", "Köln", "Education", "Engagement"})
@@ -162,7 +163,8 @@ TEST_F(PersonDataText, MissingNamesPartnersAndMarriages)
     const QString text = p("@I6@")->GetDataText(false, true, true);
     EXPECT_EQ(text.toStdString(), std::string("...\r\n\r\no-o Klein, Anna\r\no|o 1930\r\no-o ..."))
         << "no NAME gives \"...\"; no MARR is not married; a family naming two others gives no partner";
-    EXPECT_TRUE(GetPersonDataTextAll(indi("@I6@"), nullptr, false, true, true, false, true).startsWith("\x07...\x08"));
+    EXPECT_TRUE(GetPersonDataTextAll(indi("@I6@"), nullptr, false, true, true, false, true)
+                    .startsWith("\x07...\x08"));
 }
 
 TEST_F(PersonDataText, PrivateRecordGivesNothing)
@@ -198,7 +200,8 @@ TEST_F(PersonDataText, LivingPersonsHiddenByThePrivacySettings)
 {
     const QByteArray born = QByteArray::number(QDate::currentDate().year() - 30);
     wzhtest::LoadPersons(db, "0 @I7@ INDI\n1 NAME Jan /Neu/\n2 GIVN Jan\n2 SURN Neu\n1 OCCU Baker\n"
-                             "1 BIRT\n2 DATE " + born + "\n2 PLAC Ulm\n1 NOTE private note\n");
+                             "1 BIRT\n2 DATE " +
+                                 born + "\n2 PLAC Ulm\n1 NOTE private note\n");
     auto textOf = [&](TPerson *who) {
         const int mask = GetPersonPublicDataMask(who);
         return who->GetDataTextMasked(nullptr, false, mask & 4, mask & 8, false, mask);
@@ -227,12 +230,13 @@ TEST_F(PersonDataText, FamilyEventsWithAndWithoutMarriage)
 TEST_F(PersonDataText, EventLinesAndFactLabels)
 {
     TMyData *person = indi("@I1@");
-    EXPECT_EQ(AppendEventLine(person, QStringLiteral("Hans"), QStringLiteral("*"), "BIRT"), "Hans\r\n* Bonn 1900");
+    EXPECT_EQ(AppendEventLine(person, QStringLiteral("Hans"), QStringLiteral("*"), "BIRT"),
+              "Hans\r\n* Bonn 1900");
     person->AddChild("CHR");
     EXPECT_EQ(AppendEventLine(person, QStringLiteral("Hans"), QStringLiteral("~"), "CHR"), "Hans");
     EXPECT_TRUE(person->FindChild("CHR")->GetOutputMark()) << "marked though nothing was written";
-    EXPECT_EQ(GetNodeText(person, nullptr, QString(), QStringLiteral("CHR"), false, true, true, false, QString(),
-                          false, PrivacyMaskAll),
+    EXPECT_EQ(GetNodeText(person, nullptr, QString(), QStringLiteral("CHR"), false, true, true, false,
+                          QString(), false, PrivacyMaskAll),
               "");
 
     EXPECT_EQ(AppendFactDatePlaceText(person->FindChild("BIRT"), QStringLiteral("Born")), "Born: Bonn 1900");
@@ -285,13 +289,15 @@ TEST_F(UnwrittenFacts, EachUnwrittenFactOnALineWithItsCaption)
     person->FindChild("NAME")->SetOutputMarkDeep(true);
     const QString orderBefore = wzhtest::DumpNode(person);
     EXPECT_TRUE(p("@I1@")->PrintUnwrittenFacts(ListModePreview, nullptr, 200));
-    EXPECT_EQ(writer.lines, QStringList({"Occupation: Farmer", "Graduation: 1910", "Education: University, 1920"}))
+    EXPECT_EQ(writer.lines,
+              QStringList({"Occupation: Farmer", "Graduation: 1910", "Education: University, 1920"}))
         << "dated facts in date order";
     EXPECT_EQ(writer.positions, QList<int>({80, 80, 90})) << "captions end at the column width";
     EXPECT_EQ(wzhtest::DumpNode(person), orderBefore) << "printing does not reorder the data";
 
     writer.lines.clear();
-    EXPECT_FALSE(PrintUnwrittenFacts(indi("@I2@"), 1, nullptr, 200)) << "a fact without caption prints nothing";
+    EXPECT_FALSE(PrintUnwrittenFacts(indi("@I2@"), 1, nullptr, 200))
+        << "a fact without caption prints nothing";
     EXPECT_TRUE(writer.lines.isEmpty());
 }
 

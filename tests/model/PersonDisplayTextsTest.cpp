@@ -97,8 +97,10 @@ TEST_F(DisplayTexts, LifeSummaryWithAgeChildrenAndMarriage)
     TPerson *hans = p("@I1@");
     EXPECT_EQ(GetLifeSummaryText(hans, false), "1900 - 1970 (2 Children)");
     EXPECT_EQ(GetLifeSummaryTextWithAge(hans), "1900 - 1970 (70 Years)\n2 Children");
-    EXPECT_EQ(GetLifeSummaryTextWithMarriage(hans, rec("FAM", "@F1@")), "1900 - 1970 (70 Years)\n2 Children\noo 1925");
-    EXPECT_EQ(GetLifeSummaryTextWithMarriage(hans, rec("FAM", "@F2@")), "1900 - 1970 (70 Years)\n2 Children\noo ...")
+    EXPECT_EQ(GetLifeSummaryTextWithMarriage(hans, rec("FAM", "@F1@")),
+              "1900 - 1970 (70 Years)\n2 Children\noo 1925");
+    EXPECT_EQ(GetLifeSummaryTextWithMarriage(hans, rec("FAM", "@F2@")),
+              "1900 - 1970 (70 Years)\n2 Children\noo ...")
         << "a married family without date";
     EXPECT_EQ(GetLifeSummaryTextWithMarriage(hans, rec("FAM", "@F3@")), "1900 - 1970 (70 Years)\n2 Children")
         << "no marriage line for an unmarried couple";
@@ -133,7 +135,8 @@ TEST_F(DisplayTexts, LifeDatesStandInForEachOther)
 TEST_F(DisplayTexts, AgeTexts)
 {
     const QDate today = QDate::currentDate();
-    TPerson *baby = person("@I20@", ("1 BIRT\n2 DATE " + displayDate(today.addYears(-1)).toUtf8() + "\n").constData());
+    TPerson *baby =
+        person("@I20@", ("1 BIRT\n2 DATE " + displayDate(today.addYears(-1)).toUtf8() + "\n").constData());
     EXPECT_EQ(GetAgeText(baby), "1 Year");
     EXPECT_EQ(GetAgeText(person("@I21@", "1 CHR\n2 DATE 1900\n1 DEAT\n2 DATE 1912\n")), "~ 12 Years");
     EXPECT_EQ(GetAgeText(person("@I22@", "1 CHR\n2 DATE 1900\n1 DEAT\n2 DATE 1900\n")), "0 Years")
@@ -176,8 +179,12 @@ TEST_F(DisplayTexts, SexAndQualityTexts)
         const char *sex;
         const char *quay;
     } rows[] = {
-        {"m", "male", "m"}, {"F", "female", "F"}, {"x", "unknown", "x"}, {"", "", ""},
-        {"2", "unknown", "secondary evidence"}, {"4", "unknown", "4"},
+        {"m", "male", "m"},
+        {"F", "female", "F"},
+        {"x", "unknown", "x"},
+        {"", "", ""},
+        {"2", "unknown", "secondary evidence"},
+        {"4", "unknown", "4"},
     };
     for (const auto &r : rows) {
         EXPECT_EQ(GetSexDisplayText(QString::fromLatin1(r.value)), QString::fromLatin1(r.sex)) << r.value;
@@ -198,7 +205,8 @@ TEST_F(DisplayTexts, NavigatorSummaryPerNameOrder)
               "Berg, Hans Peter\r\ncatholic, Farmer\r\n* Bonn 1900\r\n" + families);
     EXPECT_EQ(NextMarriageCaption, "oo II.") << "the last married family's caption stays";
     Settings().Allgemein.VornamenZuerstImNavigator = true;
-    EXPECT_EQ(p("@I1@")->BuildSummaryText(), "Hans Peter Berg\r\ncatholic, Farmer\r\n* Bonn 1900\r\n" + families);
+    EXPECT_EQ(p("@I1@")->BuildSummaryText(),
+              "Hans Peter Berg\r\ncatholic, Farmer\r\n* Bonn 1900\r\n" + families);
 
     EXPECT_EQ(p("@I2@")->BuildSummaryText(), "Anna Klein\r\noo Köln 1925 Hans Peter Berg (o|o)")
         << "one marriage: the plain symbol";

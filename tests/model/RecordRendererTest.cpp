@@ -9,12 +9,12 @@
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/LivingPrivacy.h"
+#include "model/MyData.h"
 #include "model/OpenFileState.h"
+#include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonDataText.h"
 #include "model/RecordList.h"
-#include "model/MyData.h"
-#include "model/Person.h"
 #include "model/RecordRenderer.h"
 #include "model/ReportTexts.h"
 
@@ -100,13 +100,14 @@ protected:
     QString text(TMyData *node, const QString &filter = QString(), bool linkMarks = false,
                  QList<TPerson *> *persons = nullptr, int mask = PrivacyMaskAll)
     {
-        return GetNodeText(node, persons, QString(), filter, false, true, true, false, QString(), linkMarks, mask);
+        return GetNodeText(node, persons, QString(), filter, false, true, true, false, QString(), linkMarks,
+                           mask);
     }
     /// BuildNodeText with topLevel off.
     QString plain(TMyData *node)
     {
-        return BuildNodeText(node, nullptr, QString(), QString(), false, false, true, true, false, QString(), false,
-                             PrivacyMaskAll);
+        return BuildNodeText(node, nullptr, QString(), QString(), false, false, true, true, false, QString(),
+                             false, PrivacyMaskAll);
     }
 
     /// Every record of the file as text, for checking that nothing changed.
@@ -140,7 +141,8 @@ TEST_F(RecordRenderer, ValueLinesWithCaptionAndLinkedNote)
     indi("@I1@")->SetOutputMarkDeep(false);
     EXPECT_EQ(plain(fact("OCCU")), "Farmer\r\nNote text");
     indi("@I1@")->SetOutputMarkDeep(false);
-    EXPECT_EQ(text(fact("OCCU"), QString(), false, nullptr, 1), "Occupation: Farmer") << "no sub-items below level 3";
+    EXPECT_EQ(text(fact("OCCU"), QString(), false, nullptr, 1), "Occupation: Farmer")
+        << "no sub-items below level 3";
 }
 
 TEST_F(RecordRenderer, WholePersonInTwoPassesWritesEverythingOnce)
@@ -241,7 +243,8 @@ TEST_F(RecordRenderer, ReferenceCyclesAndLongChainsEnd)
     // A source citing itself, from a person: written once, the inner citation left out.
     wzhtest::LoadPersons(db, "0 @I9@ INDI\n1 SOUR @S9@\n0 @S9@ SOUR\n1 TITL Self\n1 SOUR @S9@\n");
     EXPECT_EQ(text(indi("@I9@")), "Source: Self");
-    EXPECT_FALSE(rec("SOUR", "@S9@")->FindChild("SOUR")->GetOutputMark()) << "the cut citation stays unmarked";
+    EXPECT_FALSE(rec("SOUR", "@S9@")->FindChild("SOUR")->GetOutputMark())
+        << "the cut citation stays unmarked";
     // The same source rendered as a record of its own.
     EXPECT_EQ(text(rec("SOUR", "@S9@")), "Self");
 
@@ -270,7 +273,8 @@ TEST_F(RecordRenderer, OutputMarkHelpers)
     person->SetOutputMarkDeep(true);
     EXPECT_TRUE(fact("RESI")->FindChild("ADDR")->FindChild("CITY")->GetOutputMark());
     person->SetOutputMarkDeep(false);
-    EXPECT_FALSE(person->GetOutputMark() || fact("RESI")->FindChild("ADDR")->FindChild("CITY")->GetOutputMark());
+    EXPECT_FALSE(person->GetOutputMark() ||
+                 fact("RESI")->FindChild("ADDR")->FindChild("CITY")->GetOutputMark());
 }
 
 } // namespace

@@ -52,7 +52,8 @@ TMyData *RecordTextsTest::indi(const char *xref)
 QString RecordTextsTest::displayDate(const QDate &date)
 {
     const TDateContext context = CurrentDateContext();
-    return FormatShortDate(context.shortDateFormat, context.dateSeparator, date.year(), date.month(), date.day());
+    return FormatShortDate(context.shortDateFormat, context.dateSeparator, date.year(), date.month(),
+                           date.day());
 }
 
 QString RecordTextsTest::fromGedcom(const char *gedcom)
