@@ -1,8 +1,9 @@
 #include "model/ModelHooks.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QStorageInfo>
-#include <QTime>
+
+#include <ctime>
 
 TModelHooks &ModelHooks()
 {
@@ -34,16 +35,41 @@ qint64 TModelHooks::freeDiskSpace(const QString &path) const
     return info.isValid() ? info.bytesAvailable() : -1;
 }
 
+namespace {
+
+// Local date and time texts, made again only when the second changes: asking the
+// local time costs a look at the time zone, and readers stamp many persons at once.
+struct TClockTexts {
+    std::time_t Second = -1;
+    QString Date;
+    QString Time;
+};
+
+const TClockTexts &clockTexts()
+{
+    thread_local TClockTexts texts;
+    const std::time_t now = std::time(nullptr);
+    if (now != texts.Second) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
+        texts.Second = now;
+        texts.Date = local.date().toString(QStringLiteral("dd.MM.yyyy"));
+        texts.Time = local.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    return texts;
+}
+
+} // namespace
+
 QString TModelHooks::todayText() const
 {
     if (TodayText)
         return TodayText();
-    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return clockTexts().Date;
 }
 
 QString TModelHooks::nowTimeText() const
 {
     if (NowTimeText)
         return NowTimeText();
-    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    return clockTexts().Time;
 }

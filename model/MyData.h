@@ -120,6 +120,14 @@ public:
 
     bool GetOutputMark() const { return m_flags & FlagOutputMark; }
     void SetOutputMark(bool on) { m_flags = on ? (m_flags | FlagOutputMark) : (m_flags & ~FlagOutputMark); }
+    /// Sets the output mark of the node and of everything below it. (RecordRenderer.cpp)
+    void SetOutputMarkDeep(bool on);
+    /// Sets the mark deep on every node of the subtree whose tag is exactly the tag,
+    /// without descending below such a node. (RecordRenderer.cpp)
+    void SetOutputMarkForTag(QByteArrayView tag, bool on);
+    /// At least one child is PHON, EMAIL, FAX or WWW and every child is one of these
+    /// or a SOUR (tags compared exactly). (FactCaptions.cpp)
+    bool HoldsOnlyContacts() const;
 
     TPerson *GetLinkedPersonCache() const { return m_linkedPerson; }
     void SetLinkedPersonCache(TPerson *person) { m_linkedPerson = person; }

@@ -47,6 +47,16 @@ QString eventPlaceText(const TMyData *record, QByteArrayView tag)
     return place.isEmpty() ? event->GetValueAt("ADDR.CITY") : place;
 }
 
+// Value of the first child tag1 and below it the first tag2 (both ignoring case),
+// as GetValueAt with "TAG1.TAG2" finds it, without parsing the path: the chain
+// sort and the lists read these fields for every person.
+QString valueAt2(const TMyData *record, TagId tag1, TagId tag2)
+{
+    const TMyData *first = record ? record->FindChildById(tag1) : nullptr;
+    const TMyData *second = first ? first->FindChildById(tag2) : nullptr;
+    return second ? second->GetValue() : QString();
+}
+
 template <typename List, typename T> bool containsPtr(const List *list, const T *item)
 {
     return list && std::find(list->begin(), list->end(), item) != list->end();
@@ -320,7 +330,7 @@ bool TPerson::ContainsTagWithValue(const QByteArray &tag, const QString &value) 
 
 QString TPerson::GetSurname() const
 {
-    return GetValueAt("NAME.SURN");
+    return valueAt2(IndiNode, KnownTag::NAME, KnownTag::SURN);
 }
 
 void TPerson::SetSurname(const QString &v)
@@ -335,7 +345,7 @@ QString TPerson::GetSurnameWithPrefix() const
 
 QString TPerson::GetGivenNames() const
 {
-    return GetValueAt("NAME.GIVN");
+    return valueAt2(IndiNode, KnownTag::NAME, KnownTag::GIVN);
 }
 
 void TPerson::SetGivenNames(const QString &v)
@@ -388,7 +398,7 @@ void TPerson::SetSource(const QString &text)
 
 QString TPerson::GetBirthDate() const
 {
-    return GetValueAt("BIRT.DATE");
+    return valueAt2(IndiNode, KnownTag::BIRT, KnownTag::DATE);
 }
 
 void TPerson::SetBirthDate(const QString &v)
@@ -410,10 +420,13 @@ TMyData *TPerson::GetChristeningNode() const
 {
     if (!IndiNode)
         return nullptr;
-    for (const char *tag : {"CHR", "BAPM", "CHRA", "BAPL"})
-        if (TMyData *node = IndiNode->FindChild(tag))
-            return node;
-    return nullptr;
+    if (TMyData *node = IndiNode->FindChildById(KnownTag::CHR))
+        return node;
+    if (TMyData *node = IndiNode->FindChildById(KnownTag::BAPM))
+        return node;
+    if (TMyData *node = IndiNode->FindChild("CHRA"))
+        return node;
+    return IndiNode->FindChild("BAPL");
 }
 
 void TPerson::SetChristeningValue(const QByteArray &tag, const QString &value)
@@ -427,7 +440,8 @@ void TPerson::SetChristeningValue(const QByteArray &tag, const QString &value)
 QString TPerson::GetChristeningDate() const
 {
     const TMyData *node = GetChristeningNode();
-    return node ? node->GetValueAt("DATE") : QString();
+    const TMyData *date = node ? node->FindChildById(KnownTag::DATE) : nullptr;
+    return date ? date->GetValue() : QString();
 }
 
 void TPerson::SetChristeningDate(const QString &v)
@@ -503,7 +517,7 @@ void TPerson::SetConfirmationAddress(const QString &v)
 
 QString TPerson::GetDeathDate() const
 {
-    return GetValueAt("DEAT.DATE");
+    return valueAt2(IndiNode, KnownTag::DEAT, KnownTag::DATE);
 }
 
 void TPerson::SetDeathDate(const QString &v)

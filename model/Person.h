@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class TMyData;
 struct TBackReferenceMenuItem;
 struct TNameFormatOptions;
@@ -35,6 +36,9 @@ inline constexpr TSexCode SexNone = 0;
 inline constexpr TSexCode SexMale = 1;
 inline constexpr TSexCode SexFemale = 2;
 inline constexpr TSexCode SexOther = 3;
+
+/// An age that cannot be computed.
+inline constexpr int UnknownAge = -99999;
 
 /// The sex code of a SEX value, read by its first letter.
 TSexCode SexCodeFromGedcom(const QString &value);
@@ -299,6 +303,52 @@ public:
     QString FormatPrimaryNameSurnameFirst(bool markSurname) const;
     QString GetPrimaryNameSurnameFirst() const;
     QString GetPrimaryNameSurnameFirstWithoutId() const;
+
+    // ---- ages and living state (PersonAges.cpp); unknown ages are UnknownAge
+    /// Whole years: up to today for a living person, else up to the death date.
+    int GetAge() const;
+    /// Years from the birth (else christening) date to today, or to the death (else burial) date.
+    int GetApproxAge() const;
+    /// Years from the birth (christening) date to the date text; a period or range counts by its first date.
+    int GetAgeAtDate(const QString &dateText) const;
+    int GetAgeAtDateFromChristening(const QString &dateText) const;
+    /// No non-empty DEAT, BURI or CREM and an estimated age of at most Datenschutz/DSmaxAlter.
+    bool IsLiving() const;
+    /// IsLiving kept in LivingState until ResetLivingCache.
+    bool IsLivingCached();
+    void ResetLivingCache() { LivingState = -1; }
+    /// False when the date lies after the death (burial) or before the birth, or,
+    /// without death date, beyond DSmaxAlter years after the birth.
+    bool CouldBeAliveAt(const QString &dateText) const;
+
+    // ---- summary and short texts (PersonSummary.cpp)
+    /// The navigator's summary: name, religion and occupation, life events, one line
+    /// per family with the marriage caption and the partner; lines joined with CR LF.
+    QString BuildSummaryText();
+    /// "birth - death" with christening or burial in parentheses standing in, "..."
+    /// for an unknown start or a dead person's unknown end.
+    QString GetLifeSpanText(bool yearsOnly) const;
+    QString GetChartLifeSpanText(bool yearsOnly) const { return GetLifeSpanText(yearsOnly); }
+    QString GetMarriedNameWithoutFallback() const { return GetMarriedName(false); }
+    /// _INET._MHRM + _INET._MHSM; -1 when neither is a number.
+    int GetMatchCount() const;
+    QString GetMatchCountText() const;
+    /// The stored _UID, else a new id (not stored).
+    QString GetUidOrNew() const;
+    /// The person's data text (PersonDataText.h); these clear the record's output marks first.
+    QString GetDataText(bool forOutput, bool withNotes, bool withSources);
+    QString GetDataTextEx(bool forOutput, bool withNotes, bool withSources, bool marriageLines);
+    QString GetDataTextMasked(QList<TPerson *> *persons, bool forOutput, bool withNotes, bool withSources,
+                              bool linkMarks, int privacyMask);
+    /// The data text with every family left out.
+    QString GetDataTextWithoutFamilies(QList<TPerson *> *persons, bool forOutput, bool withNotes,
+                                       bool withSources, bool linkMarks, int privacyMask);
+    void ClearOutputMarks();
+    /// These leave the output marks as they are, so later passes write only the rest.
+    QString GetNamesText(const QString &separator);
+    QString GetRecordText(const QString &tagFilter);
+    /// Sorts the events by date, then prints the facts not written yet (ReportTexts.h).
+    bool PrintUnwrittenFacts(int mode, QIODevice *output, int width);
 
     // ---- godparent and witness back-references
     void AddGodparentEvent(TMyData *event);

@@ -42,7 +42,8 @@ int SortPersonChain(bool showProgress);
 int SortPersonChainNoProgress();
 /// Links a new person before the first person that does not sort before it and marks the data changed.
 void InsertPersonIntoChainSorted(TPerson *person);
-/// Appends a person after the last one of the chain (readers that keep file order).
+/// Appends a person after the last one of the chain (readers that keep file order);
+/// PersonChainHead moves to it, so that the next append finds the end at once.
 void AppendPersonToChain(TPerson *person);
 /// Takes a person out of the chain, moving PersonChainHead off it.
 void RemovePersonFromChain(TPerson *person);

@@ -72,9 +72,11 @@ TEST_F(PersonChain, EqualPersonsSortTheSameWhateverTheirChainOrder)
     add("@I10@", "Meier", "Anna", "1.2.1850");
     add("@I2@", "Meier", "Anna", "1.2.1850");
     add("@I3@", "MEIER", "anna", "1.2.1850");
+    add("@X00000000000000009@", "Meier", "Anna", "1.2.1850");
+    add("@X00000000000000008@", "Meier", "Anna", "1.2.1850");
     SortPersonChainNoProgress();
     const std::string first = order();
-    EXPECT_EQ(first, "@I2@ @I3@ @I10@");
+    EXPECT_EQ(first, "@I2@ @I3@ @I10@ @X00000000000000008@ @X00000000000000009@");
     // Reverse the chain by hand and sort again: the same order comes out.
     QList<TPerson *> persons;
     for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
