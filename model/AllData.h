@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+class QIODevice;
 class TMyData;
 class TPerson;
 
@@ -156,6 +157,9 @@ public:
     /// text when the language has one). langText stands in for the language
     /// file when given; its "XDataSets" holds a %d for the count.
     QString DescribeOtherRecordTypes(TLangTextFunction langText = nullptr) const;
+    /// Writes every record but the header as GEDCOM lines for the running export
+    /// (GedcomRecordWriter.h); returns the number of records written.
+    int WriteGedcomRecords(QIODevice *file, bool utf8) const;
     /// Frees all records and record lists (with FreeingWholeFile set meanwhile).
     void FreeUpMemory();
 

@@ -350,6 +350,34 @@ public:
     /// Sorts the events by date, then prints the facts not written yet (ReportTexts.h).
     bool PrintUnwrittenFacts(int mode, QIODevice *output, int width);
 
+    // ---- media (PersonMedia.cpp): entries are the OBJE and FILE lines of the record, one list
+    // for counting, reading, writing, removing and the primary picture (see TMyData::GetMediaCount)
+    int GetMediaCount() const;
+    /// The media node of the n-th entry (an OBJE resolved through its xref; the record for a FILE line).
+    TMyData *GetMediaNode(int n) const;
+    int CountPictures() const;
+    /// Destroys the n-th media entry; nothing when n is out of range.
+    void DeleteMediaLink(int n);
+    void DeleteAllMediaLinks();
+    /// Sets the n-th entry's file (clearing its alternative path and title), or adds a new OBJE.
+    void SetMediaFile(int n, const QString &path);
+    void SetMediaTitle(int n, const QString &title);
+    void SetMediaDate(int n, const QString &date);
+    QString GetMediaFilePath(int n) const;
+    QString GetMediaTitle(int n) const;
+    QString GetMediaDate(int n) const;
+    QString GetMediaFileName(int n) const;
+    QString GetMediaFolder(int n) const;
+    /// Entry index of the n-th (0-based) entry whose file is a picture; -1 when there are fewer.
+    int GetPictureMediaIndex(int n) const;
+    /// Entry index of the main picture: the first picture whose entry has _PRIM "Y", else the
+    /// first of media type "person", else the first without media type; -1 when none.
+    int GetPrimaryPictureIndex() const;
+
+    // ---- GEDCOM record lines (GedcomRecordWriter.cpp)
+    /// Writes the person's INDI record as GEDCOM lines for the running export.
+    void WriteGedcomRecord(QIODevice *file, bool utf8) const;
+
     // ---- godparent and witness back-references
     void AddGodparentEvent(TMyData *event);
     void RemoveGodparentEvent(TMyData *event);
