@@ -13,7 +13,7 @@ constexpr int MinSplitPosition = 20;
 constexpr int LongestEscape = 40;
 
 // Length of the escape "@#...@" starting at i, or 0 when there is none.
-qsizetype escapeLength(const QString &text, qsizetype i)
+qsizetype escapeLength(QStringView text, qsizetype i)
 {
     if (i + 2 >= text.size() || text[i + 1] != u'#')
         return 0;
@@ -23,7 +23,7 @@ qsizetype escapeLength(const QString &text, qsizetype i)
     return end - i + 1;
 }
 
-QString cutLongValue(const QString &value)
+const QString &cutLongValue(const QString &value, QString &cutText)
 {
     if (value.size() <= GedcomMaxValueLength)
         return value;
@@ -33,21 +33,48 @@ QString cutLongValue(const QString &value)
         cut = room;
     if (cut > 0 && value[cut - 1].isHighSurrogate())
         --cut;
-    return value.left(cut) + QStringLiteral("...");
+    cutText = value.left(cut) + QStringLiteral("...");
+    return cutText;
 }
 
 void appendEncoded(QByteArray &out, QStringView text, bool utf8)
 {
-    if (utf8)
-        out += text.toUtf8();
-    else
-        out += WideToAnsi(text);
+    // Plain ASCII, the usual case, goes in without a temporary.
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *dst = out.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch >= 0x80) {
+            out.truncate(at);
+            out += utf8 ? text.toUtf8() : WideToAnsi(text);
+            return;
+        }
+        dst[i] = char(ch);
+    }
+}
+
+void appendNumber(QByteArray &out, int number)
+{
+    if (number >= 0 && number < 10) {
+        out += char('0' + number);
+        return;
+    }
+    out += QByteArray::number(number);
+}
+
+qsizetype digitCount(int number)
+{
+    qsizetype digits = 1;
+    for (; number >= 10; number /= 10)
+        ++digits;
+    return digits;
 }
 
 // One physical line: the prefix (level and tag) and the escaped piece.
 void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView piece, bool utf8)
 {
-    out += QByteArray::number(level);
+    appendNumber(out, level);
     out += ' ';
     out += tag;
     if (!piece.isEmpty()) {
@@ -59,9 +86,14 @@ void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView piec
 
 // One line of the value (no line breaks in it): the first physical line under the tag, the
 // rest on CONC lines.
-void appendValueLine(QByteArray &out, int level, QByteArrayView tag, const QString &text, bool pointer,
+void appendValueLine(QByteArray &out, int level, QByteArrayView tag, QStringView text, bool pointer,
                      bool utf8)
 {
+    // The usual short line without at signs needs neither escaping nor splitting.
+    if (digitCount(level) + tag.size() + 2 + text.size() <= GedcomMaxLineLength && !text.contains(u'@')) {
+        appendLine(out, level, tag, text, utf8);
+        return;
+    }
     // Escape first, remembering where an atom (a doubled @, an escape, a surrogate pair) ends,
     // so that a split only falls between atoms.
     QString escaped;
@@ -83,7 +115,7 @@ void appendValueLine(QByteArray &out, int level, QByteArrayView tag, const QStri
         } else if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             take = 2;
         }
-        escaped += QStringView(text).mid(i, take);
+        escaped += text.mid(i, take);
         i += take;
         if (mayNeedSplit)
             atomEnds.push_back(escaped.size());
@@ -94,7 +126,7 @@ void appendValueLine(QByteArray &out, int level, QByteArrayView tag, const QStri
     qsizetype start = 0;
     std::size_t atom = 0;
     for (;;) {
-        const qsizetype prefix = QByteArray::number(lineLevel).size() + 1 + lineTag.size() + 1;
+        const qsizetype prefix = digitCount(lineLevel) + 1 + lineTag.size() + 1;
         const qsizetype room = std::max<qsizetype>(GedcomMaxLineLength - prefix, MinSplitPosition + 1);
         if (escaped.size() - start <= room) {
             appendLine(out, lineLevel, lineTag, QStringView(escaped).mid(start), utf8);
@@ -127,16 +159,18 @@ void appendValueLine(QByteArray &out, int level, QByteArrayView tag, const QStri
 
 void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QString &value, bool utf8)
 {
-    const QString text = cutLongValue(value);
+    QString cutText;
+    const QString &text = cutLongValue(value, cutText);
     const bool pointer = IsXrefText(QStringView(text));
     QByteArrayView lineTag = tag;
     int lineLevel = level;
     qsizetype start = 0;
     for (;;) {
         qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        const QChar *data = text.constData();
+        while (end < text.size() && data[end] != u'\r' && data[end] != u'\n')
             ++end;
-        appendValueLine(out, lineLevel, lineTag, text.mid(start, end - start), pointer, utf8);
+        appendValueLine(out, lineLevel, lineTag, QStringView(text).mid(start, end - start), pointer, utf8);
         if (end >= text.size())
             return;
         start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
