@@ -25,6 +25,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <memory>
@@ -157,6 +158,14 @@ public:
     /// text when the language has one). langText stands in for the language
     /// file when given; its "XDataSets" holds a %d for the count.
     QString DescribeOtherRecordTypes(TLangTextFunction langText = nullptr) const;
+    // ---- media file walks over all records (MediaWalks.cpp); the caller shows the progress
+    /// See TMyData::RelinkMediaFromFolder; the counters are raised.
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    /// Returns the number of files placed in the folder.
+    int CopyMediaFiles(const QString &targetFolder, bool update);
+    /// Writes the heading lines into the log first; returns the number of files downloaded.
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log);
+
     /// Writes every record but the header as GEDCOM lines for the running export
     /// (GedcomRecordWriter.h); returns the number of records written.
     int WriteGedcomRecords(QIODevice *file, bool utf8) const;

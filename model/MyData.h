@@ -49,6 +49,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstddef>
@@ -357,6 +358,22 @@ public:
     void SetMediaTypeAt(int n, int index);
     /// Destroys the n-th media entry; false when there is none.
     bool DeleteMediaEntry(int n);
+
+    // ---- media file walks over this node and its subtree (MediaWalks.cpp) -------------
+
+    /// Points every embedded OBJE (or media record) whose file is not yet the folder's file of
+    /// that name at it; counts the links found (relinked) and those whose file could be copied
+    /// there; with `copy` the file is copied first (never over an existing file).
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    /// Copies the file of every FILE node (not under HEAD) into the folder; a different file of
+    /// the same name there is kept and the copy gets a unique name. With `update` the FILE
+    /// names the copy. Returns count plus the files placed.
+    int CopyMediaFiles(const QString &targetFolder, bool update, int count);
+    /// Downloads every FILE node's web file into the folder (a log line per file when `log` is
+    /// given); with `update` the FILE names the local file. Returns count plus the downloads.
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log, int count);
+    /// Sets every FILE node (not under HEAD) to the path where its file is found for the family file.
+    void ResolveMediaPaths(const QString &familyFileName);
 
     // ---- GEDCOM record lines (GedcomRecordWriter.cpp) ------------------------------
 

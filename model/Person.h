@@ -374,6 +374,12 @@ public:
     /// first of media type "person", else the first without media type; -1 when none.
     int GetPrimaryPictureIndex() const;
 
+    // ---- media file walks on the person's record (MediaWalks.cpp)
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    int CopyMediaFiles(const QString &targetFolder, bool update);
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log);
+    void ResolveMediaPaths(const QString &familyFileName);
+
     // ---- GEDCOM record lines (GedcomRecordWriter.cpp)
     /// Writes the person's INDI record as GEDCOM lines for the running export.
     void WriteGedcomRecord(QIODevice *file, bool utf8) const;
