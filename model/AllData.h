@@ -44,6 +44,8 @@ public:
     /// Adds the path unless present; true when added.
     bool Add(const QByteArray &path);
     bool Contains(QByteArrayView path) const;
+    /// Removes the first entry equal to the path ignoring case; true when one was removed.
+    bool Remove(QByteArrayView path);
     void Clear();
     const QByteArrayList &Paths() const { return m_paths; }
     qsizetype Count() const { return m_paths.size(); }
@@ -158,6 +160,14 @@ public:
     /// text when the language has one). langText stands in for the language
     /// file when given; its "XDataSets" holds a %d for the count.
     QString DescribeOtherRecordTypes(TLangTextFunction langText = nullptr) const;
+    // ---- CSV export of persons (CsvExport.cpp)
+    /// Fills TagPaths from every person of the INDI list and FamilyTagPaths from every FAM record.
+    void CollectCsvTagPaths();
+    /// Writes the header line; with hashRefn clear, "REFN" leaves TagPaths for good (the rows
+    /// written afterwards leave it out as well).
+    void WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bool hashRefn, int maxFamilies,
+                        int maxMedia, int maxParentFamilies);
+
     // ---- media file walks over all records (MediaWalks.cpp); the caller shows the progress
     /// See TMyData::RelinkMediaFromFolder; the counters are raised.
     void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);

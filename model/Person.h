@@ -374,6 +374,17 @@ public:
     /// first of media type "person", else the first without media type; -1 when none.
     int GetPrimaryPictureIndex() const;
 
+    // ---- CSV export (CsvExport.cpp)
+    /// Adds the tag paths of the person's record to the database's TagPaths.
+    void CollectTagPaths() const;
+    /// Writes the person's CSV line with the columns of TAllData::WriteCsvHeader; media
+    /// folders are made relative to the folder of csvFilePath.
+    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                     int maxParentFamilies, const QString &csvFilePath) const;
+    /// The same for the running export (OperationFileName).
+    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                     int maxParentFamilies) const;
+
     // ---- media file walks on the person's record (MediaWalks.cpp)
     void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
     int CopyMediaFiles(const QString &targetFolder, bool update);
