@@ -375,6 +375,17 @@ public:
     /// Sets every FILE node (not under HEAD) to the path where its file is found for the family file.
     void ResolveMediaPaths(const QString &familyFileName);
 
+    // ---- match request parts (MatchRequest.cpp) ------------------------------------
+
+    /// The person members of a match request with the events, without indent.
+    QString GetMatchPersonJson() const { return AppendMatchPersonJson(QString(), true); }
+    /// The person members without events, each line after the indent.
+    QString GetMatchRelativeJson(const QString &indent) const { return AppendMatchPersonJson(indent, false); }
+    /// The member lines of one person (names, gender, and with events its "events" array).
+    QString AppendMatchPersonJson(const QString &indent, bool withEvents) const;
+    /// One array member holding the dated, placed or occupation events; empty when there is none.
+    QString AppendMatchEventsJson(const QString &indent, const QString &arrayName) const;
+
     // ---- GEDCOM record lines (GedcomRecordWriter.cpp) ------------------------------
 
     /// Writes the node and its subtree as GEDCOM lines for the running export

@@ -374,6 +374,12 @@ public:
     /// first of media type "person", else the first without media type; -1 when none.
     int GetPrimaryPictureIndex() const;
 
+    // ---- match request (MatchRequest.cpp)
+    /// The JSON body of the online match request for this person and its close family.
+    QString BuildMatchRequestJson() const;
+    QString GetMatchPersonJson() const;
+    QString GetMatchRelativeJson(const QString &indent) const;
+
     // ---- CSV export (CsvExport.cpp)
     /// Adds the tag paths of the person's record to the database's TagPaths.
     void CollectTagPaths() const;
