@@ -7,6 +7,7 @@
 #include "model/RecordList.h"
 
 #include "GedcomFixture.h"
+#include "common/GedcomLineGrammar.h"
 #include "common/QtPrinters.h"
 
 #include <QBuffer>
@@ -39,41 +40,9 @@ QStringList gedcomLines(int level, const char *tag, const QString &value, bool u
     return linesOf(out);
 }
 
-// The 5.5.1 line grammar: level, optional xref, tag, optional value; levels go down at most one
-// step at a time; no line longer than 255 characters; "@" in a value only doubled, as a pointer
-// or in an escape.
 std::string grammarProblems(const QStringList &lines)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^(0|[1-9][0-9]?) (@[A-Za-z0-9_]+@ )?([A-Za-z_][A-Za-z0-9_]*)(?: (.*))?$"));
-    static const QRegularExpression pointer(QStringLiteral("^@[A-Za-z0-9_]+@$"));
-    static const QRegularExpression lonelyAt(QStringLiteral("(?<!@)@(?!@)"));
-    static const QRegularExpression escape(QStringLiteral("@#[^@]*@"));
-    std::string problems;
-    int previous = lines.isEmpty() ? -1 : lines.first().section(u' ', 0, 0).toInt() - 1;
-    for (const QString &line : lines) {
-        const auto m = shape.match(line);
-        if (!m.hasMatch()) {
-            problems += "shape: " + line.toStdString() + "\n";
-            continue;
-        }
-        const int level = m.captured(1).toInt();
-        if (level > previous + 1)
-            problems += "level jump: " + line.toStdString() + "\n";
-        if (level == 0 && m.captured(2).isEmpty() && m.captured(3) != u"HEAD" && m.captured(3) != u"TRLR")
-            problems += "record without xref: " + line.toStdString() + "\n";
-        if (line.size() > 255)
-            problems += "too long: " + line.left(40).toStdString() + "\n";
-        QString value = m.captured(4);
-        if (!pointer.match(value).hasMatch()) {
-            value.remove(escape);
-            value.remove(QStringLiteral("@@"));
-            if (value.contains(u'@'))
-                problems += "lonely @: " + line.toStdString() + "\n";
-        }
-        previous = level;
-    }
-    return problems;
+    return wzhtest::GedcomGrammarProblems(lines);
 }
 
 // Reads lines back the way a GEDCOM reader does: CONC and CONT joined, "@@" made "@"; gives the
