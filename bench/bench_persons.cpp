@@ -18,13 +18,16 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QStringList Surnames = {
-    QStringLiteral("Müller"), QStringLiteral("Schmidt"), QStringLiteral("Schneider"), QStringLiteral("Fischer"),
-    QStringLiteral("Weber"),  QStringLiteral("Meyer"),   QStringLiteral("Wagner"),    QStringLiteral("Becker"),
-    QStringLiteral("Schulz"), QStringLiteral("Hoffmann"), QStringLiteral("Koch"),     QStringLiteral("Richter"),
-    QStringLiteral("Klein"),  QStringLiteral("Wolf"),    QStringLiteral("Schröder"),  QStringLiteral("Neumann")};
+    QStringLiteral("Müller"),   QStringLiteral("Schmidt"), QStringLiteral("Schneider"),
+    QStringLiteral("Fischer"),  QStringLiteral("Weber"),   QStringLiteral("Meyer"),
+    QStringLiteral("Wagner"),   QStringLiteral("Becker"),  QStringLiteral("Schulz"),
+    QStringLiteral("Hoffmann"), QStringLiteral("Koch"),    QStringLiteral("Richter"),
+    QStringLiteral("Klein"),    QStringLiteral("Wolf"),    QStringLiteral("Schröder"),
+    QStringLiteral("Neumann")};
 const QStringList GivenNames = {
     QStringLiteral("Anna"),  QStringLiteral("Maria"), QStringLiteral("Elisabeth"), QStringLiteral("Hans"),
     QStringLiteral("Peter"), QStringLiteral("Karl"),  QStringLiteral("Johann"),    QStringLiteral("Sophie"),
@@ -159,7 +162,11 @@ void BM_RelativesOfEveryPerson(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CreatePersons)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_CreatePersons)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_SortAndNumberChain)
     ->Arg(100000)
     ->Arg(1000000)

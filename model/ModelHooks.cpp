@@ -1,5 +1,7 @@
 #include "model/ModelHooks.h"
 
+#include "localisation/LangDateContext.h"
+
 #include <QDateTime>
 #include <QStorageInfo>
 
@@ -11,22 +13,6 @@ TModelHooks &ModelHooks()
     return hooks;
 }
 
-QString TModelHooks::langText(const QByteArray &key) const
-{
-    if (LangText)
-        return LangText(key);
-    return QString::fromLatin1(key);
-}
-
-QString TModelHooks::formatLangText(const QByteArray &key, const QString &arg) const
-{
-    QString text = langText(key);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, arg);
-    return text;
-}
-
 qint64 TModelHooks::freeDiskSpace(const QString &path) const
 {
     if (FreeDiskSpace)
@@ -35,7 +21,8 @@ qint64 TModelHooks::freeDiskSpace(const QString &path) const
     return info.isValid() ? info.bytesAvailable() : -1;
 }
 
-namespace {
+namespace
+{
 
 // Local date and time texts, made again only when the second changes: asking the
 // local time costs a look at the time zone, and readers stamp many persons at once.
@@ -52,7 +39,7 @@ const TClockTexts &clockTexts()
     if (now != texts.Second) {
         const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
         texts.Second = now;
-        texts.Date = local.date().toString(QStringLiteral("dd.MM.yyyy"));
+        texts.Date = local.date().toString(SystemShortDateFormat());
         texts.Time = local.time().toString(QStringLiteral("hh:mm:ss"));
     }
     return texts;

@@ -2,6 +2,7 @@
 // path, node access, fixed fields and the godparent and witness back-references.
 #include "model/Person.h"
 
+#include "foundation/TextUtils.h"
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
@@ -13,17 +14,8 @@
 
 #include <algorithm>
 
-namespace {
-
-QByteArray stripXrefAts(const QByteArray &xref)
+namespace
 {
-    QByteArray s = xref;
-    if (s.startsWith('@'))
-        s.remove(0, 1);
-    if (s.endsWith('@'))
-        s.chop(1);
-    return s;
-}
 
 // Trims characters of code 32 and below from both ends.
 QByteArray trimControls(const QByteArray &text)
@@ -64,22 +56,6 @@ template <typename List, typename T> bool containsPtr(const List *list, const T 
 
 } // namespace
 
-// ---- sex codes -----------------------------------------------------------------
-
-TSexCode SexCodeFromGedcom(const QString &value)
-{
-    if (value.isEmpty())
-        return SexNone;
-    const QChar c = value.front();
-    if (c == u'M' || c == u'm')
-        return SexMale;
-    if (c == u'F' || c == u'f')
-        return SexFemale;
-    return SexOther;
-}
-
-// SexCodeToGedcom is the foundation's (foundation/TextUtils.cpp).
-
 // ---- construction ----------------------------------------------------------------
 
 TPerson::TPerson()
@@ -118,10 +94,9 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref)
         QByteArray x = xref.trimmed();
         if (x.isEmpty() && db)
             x = db->GetFreeXref("INDI");
-        SetXref(x);
+        SetXref(x); // the new record has no RIN yet: this writes "WH:" and the xref
         if (db)
             db->AddPerson(x, IndiNode);
-        SetValueAt("RIN", QStringLiteral("WH:") + QString::fromLatin1(stripXrefAts(x)));
         StampChangeDate();
     }
     SetValueAt("_UID", AddUidChecksum(NewUid()));
@@ -173,7 +148,7 @@ void TPerson::SetXref(const QByteArray &xref)
         return;
     IndiNode->SetXref(xref);
     if (!xref.isEmpty() && !IndiNode->FindChildById(KnownTag::RIN))
-        SetValueAt("RIN", QStringLiteral("WH:") + QString::fromLatin1(stripXrefAts(xref)));
+        SetValueAt("RIN", QStringLiteral("WH:") + StripXrefAts(QString::fromLatin1(xref)));
 }
 
 void TPerson::ChangeXref(const QByteArray &newXref)
@@ -340,7 +315,7 @@ void TPerson::SetSurname(const QString &v)
 
 QString TPerson::GetSurnameWithPrefix() const
 {
-    return JoinTrimmedWithBlank(GetValueAt("NAME.SPFX"), GetValueAt("NAME.SURN"));
+    return JoinWithBlank(GetValueAt("NAME.SPFX"), GetValueAt("NAME.SURN"));
 }
 
 QString TPerson::GetGivenNames() const
@@ -355,7 +330,7 @@ void TPerson::SetGivenNames(const QString &v)
 
 QString TPerson::GetGivenNamesWithSuffix() const
 {
-    return JoinTrimmedWithBlank(GetValueAt("NAME.GIVN"), GetValueAt("NAME.NSFX"));
+    return JoinWithBlank(GetValueAt("NAME.GIVN"), GetValueAt("NAME.NSFX"));
 }
 
 QString TPerson::GetNote() const
@@ -367,7 +342,8 @@ void TPerson::SetNote(const QString &text)
 {
     const QString current = GetValueAt("NOTE");
     TAllData *db = GetAllData();
-    TMyData *record = (db && IsXrefText(QStringView(current))) ? db->FindRecord("NOTE", QStringView(current)) : nullptr;
+    TMyData *record =
+        (db && IsXrefText(QStringView(current))) ? db->FindRecord("NOTE", QStringView(current)) : nullptr;
     if (record) {
         UpdateChangedFromText(this, record->GetValue(), text);
         record->SetValue(text);
@@ -386,7 +362,8 @@ void TPerson::SetSource(const QString &text)
 {
     const QString current = GetValueAt("SOUR");
     TAllData *db = GetAllData();
-    TMyData *record = (db && IsXrefText(QStringView(current))) ? db->FindRecord("SOUR", QStringView(current)) : nullptr;
+    TMyData *record =
+        (db && IsXrefText(QStringView(current))) ? db->FindRecord("SOUR", QStringView(current)) : nullptr;
     if (record) {
         UpdateChangedFromText(this, record->GetValueAt("TITL"), text);
         record->SetValueAt("TITL", text);
@@ -562,7 +539,7 @@ TSexCode TPerson::GetSex() const
     const TMyData *sex = IndiNode->FindChildById(KnownTag::SEX);
     if (!sex)
         sex = IndiNode->FindChild("SEX");
-    return sex ? SexCodeFromGedcom(sex->GetValue()) : SexNone;
+    return sex ? GedcomSexToCode(sex->GetValue()) : SexNone;
 }
 
 void TPerson::SetSex(TSexCode code)
@@ -612,7 +589,8 @@ void TPerson::SetReligion(const QString &v)
 
 // ---- godparent and witness back-references --------------------------------------------
 
-namespace {
+namespace
+{
 
 void addEvent(std::unique_ptr<std::vector<TMyData *>> &list, TMyData *event)
 {

@@ -36,14 +36,10 @@ inline constexpr TSexCode SexNone = 0;
 inline constexpr TSexCode SexMale = 1;
 inline constexpr TSexCode SexFemale = 2;
 inline constexpr TSexCode SexOther = 3;
+// SEX values and codes convert with GedcomSexToCode and SexCodeToGedcom (foundation/TextUtils.h).
 
 /// An age that cannot be computed.
 inline constexpr int UnknownAge = -99999;
-
-/// The sex code of a SEX value, read by its first letter.
-TSexCode SexCodeFromGedcom(const QString &value);
-/// "M", "F", "U", or empty for any other code.
-QString SexCodeToGedcom(TSexCode code);
 
 class TPerson
 {
@@ -146,7 +142,8 @@ public:
     void SetBurialPlace(const QString &v);
     TSexCode GetSex() const;
     void SetSex(TSexCode code);
-    /// Index among the OCCU lines of the main occupation (_PRIM "Y" or a _PRI sub-node); 0 when none is marked.
+    /// Index among the OCCU lines of the main occupation (_PRIM "Y" or a _PRI sub-node); 0 when none is
+    /// marked.
     int GetPrimaryOccupationIndex() const;
     QString GetOccupation() const;
     void SetOccupation(const QString &v);
@@ -439,13 +436,14 @@ public:
     void ClearLastMother() { LastMother = nullptr; }
 
     // ---- work fields of walks: every walk's caller resets them first
-    std::int32_t WorkNumber = 0;    ///< file number while written, memoised counts
-    std::int16_t LivingState = -1;  ///< -1 unknown, 0 not living, 1 living
-    std::int64_t Mark = 0;          ///< chain position, ancestor numbers, selection marks
-    std::int32_t Group = 0;         ///< group number, generation level, ancestor count
-    void *FileScratch = nullptr;    ///< raw block of the readers and writers (CheckedMalloc/SafeFree); not freed here
-    std::int32_t ColourCode = -1;   ///< navigator colour, -1 none
-    std::int32_t ColourLevel = 0;   ///< generation level of the colour coding, 0 none
+    std::int32_t WorkNumber = 0;   ///< file number while written, memoised counts
+    std::int16_t LivingState = -1; ///< -1 unknown, 0 not living, 1 living
+    std::int64_t Mark = 0;         ///< chain position, ancestor numbers, selection marks
+    std::int32_t Group = 0;        ///< group number, generation level, ancestor count
+    void *FileScratch =
+        nullptr; ///< raw block of the readers and writers (CheckedMalloc/SafeFree); not freed here
+    std::int32_t ColourCode = -1; ///< navigator colour, -1 none
+    std::int32_t ColourLevel = 0; ///< generation level of the colour coding, 0 none
 
     // ---- per-spouse scratch lists of the own-format reader (created on first use)
     std::unique_ptr<QStringList> SpouseMarriageDates;

@@ -1,5 +1,7 @@
 #include "model/PersonChain.h"
 
+#include "foundation/DateTriples.h"
+#include "localisation/LangDateContext.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/SmallHelpers.h"
@@ -7,57 +9,18 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <numeric>
-#include <optional>
 #include <vector>
 
-namespace {
-
-TDateSortKeyFunc &dateSortKeyFunc()
+namespace
 {
-    static TDateSortKeyFunc func;
-    return func;
-}
 
 TChainProgressFunc &chainProgressFunc()
 {
     static TChainProgressFunc func;
     return func;
-}
-
-// Plain key of a date text in day-month-year order (the default short date format):
-// the numbers of the text, the last one the year, the one before it the month, the
-// one before that the day. Qualifier words and placeholder characters are skipped.
-int defaultDateSortKey(const QString &text)
-{
-    std::vector<int> numbers;
-    int current = -1;
-    for (const QChar c : text) {
-        if (c.isDigit()) {
-            current = (current < 0 ? 0 : current) * 10 + c.digitValue();
-            if (current > 99999)
-                current = 99999;
-        } else if (current >= 0) {
-            numbers.push_back(current);
-            current = -1;
-        }
-    }
-    if (current >= 0)
-        numbers.push_back(current);
-    if (numbers.empty())
-        return 0;
-    const int n = static_cast<int>(numbers.size());
-    const int year = numbers[n - 1];
-    int month = n >= 2 ? numbers[n - 2] : 0;
-    int day = n >= 3 ? numbers[n - 3] : 0;
-    if (month > 12)
-        month = day = 0;
-    if (day > 31)
-        day = 0;
-    return year * 416 + month * 32 + day;
 }
 
 QCollator makeNameCollator()
@@ -91,8 +54,8 @@ struct TSortEntry {
     TPerson *Person = nullptr;
     int NameRank = 0;
     int DateKey = 0;
-    quint64 Xref1 = 0;  // length in the top byte, then bytes 0..6
-    quint64 Xref2 = 0;  // bytes 7..14
+    quint64 Xref1 = 0; // length in the top byte, then bytes 0..6
+    quint64 Xref2 = 0; // bytes 7..14
     int Position = 0;
     bool LongXref = false;
 };
@@ -205,7 +168,8 @@ TPerson *FindPersonByNumber(TPerson *person, std::int32_t number)
     return nullptr;
 }
 
-namespace {
+namespace
+{
 
 template <typename F> void walkBackwardsToFirst(F &&f)
 {
@@ -251,27 +215,24 @@ QString GetPersonSortName(const TPerson *person)
     return surname + QStringLiteral(", ") + given;
 }
 
-void SetChainDateSortKey(TDateSortKeyFunc func)
-{
-    dateSortKeyFunc() = std::move(func);
-}
-
 void SetChainProgress(TChainProgressFunc func)
 {
     chainProgressFunc() = std::move(func);
 }
 
-int GetPersonBirthSortKey(const TPerson *person)
+int GetPersonBirthSortKey(const TPerson *person, const TDateContext &context)
 {
     if (!person)
         return 0;
     QString date = person->GetBirthDate();
     if (date.isEmpty())
         date = person->GetChristeningDate();
-    if (date.isEmpty())
-        return 0;
-    const TDateSortKeyFunc &f = dateSortKeyFunc();
-    return f ? f(date) : defaultDateSortKey(date);
+    return date.isEmpty() ? 0 : DateSortKey(context, date);
+}
+
+int GetPersonBirthSortKey(const TPerson *person)
+{
+    return GetPersonBirthSortKey(person, CurrentDateContext());
 }
 
 int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, const QString &name2,
@@ -280,8 +241,9 @@ int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, c
     int r = makeNameCollator().compare(foldedName(name1), foldedName(name2));
     r = r < 0 ? -1 : (r > 0 ? 1 : 0);
     if (r == 0 && person1 && person2) {
-        const int k1 = GetPersonBirthSortKey(person1);
-        const int k2 = GetPersonBirthSortKey(person2);
+        const TDateContext context = CurrentDateContext();
+        const int k1 = GetPersonBirthSortKey(person1, context);
+        const int k2 = GetPersonBirthSortKey(person2, context);
         if (k1 != k2)
             r = k1 > k2 ? 1 : -1;
     }
@@ -300,6 +262,7 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
 
     // Phase 1: one visit per person. Equal names share one entry in the name
     // table, so the collation is asked once per distinct name.
+    const TDateContext dates = CurrentDateContext();
     std::vector<TSortEntry> entries;
     QHash<QString, int> nameIndex;
     std::vector<QString> names;
@@ -318,7 +281,7 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
         TSortEntry e;
         e.Person = p;
         e.NameRank = index;
-        e.DateKey = GetPersonBirthSortKey(p);
+        e.DateKey = GetPersonBirthSortKey(p, dates);
         e.Position = position;
         setXrefKey(e, p->GetXref());
         entries.push_back(e);
@@ -374,14 +337,15 @@ void InsertPersonIntoChainSorted(TPerson *person)
         PersonChainHead = person;
     } else {
         const QCollator collator = makeNameCollator();
+        const TDateContext dates = CurrentDateContext();
         const QString newName = foldedName(GetPersonSortName(person));
-        const int newKey = GetPersonBirthSortKey(person);
+        const int newKey = GetPersonBirthSortKey(person, dates);
         PersonChainHead = GetFirstPersonInChain(PersonChainHead);
         for (;;) {
             TPerson *at = PersonChainHead;
             int r = collator.compare(foldedName(GetPersonSortName(at)), newName);
             if (r == 0) {
-                const int atKey = GetPersonBirthSortKey(at);
+                const int atKey = GetPersonBirthSortKey(at, dates);
                 r = atKey == newKey ? 0 : (atKey > newKey ? 1 : -1);
             }
             if (r < 0) {
