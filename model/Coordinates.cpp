@@ -11,8 +11,8 @@
 namespace
 {
 
-constexpr char DegreeSign = char(0xB0);     // Windows-1252
-constexpr char OpenQuote = char(0x93);      // typographic double quotes of Windows-1252
+constexpr char DegreeSign = char(0xB0); // Windows-1252
+constexpr char OpenQuote = char(0x93);  // typographic double quotes of Windows-1252
 constexpr char CloseQuote = char(0x94);
 
 char systemDecimalSeparator()
@@ -154,7 +154,8 @@ QString FormatCoordinateDms(const QString &storedText, bool latitude)
     const QByteArray raw = EncodeTextUtf8OrAnsi(storedText, false);
     const QByteArray stored = latitude ? ToGedcomLatitude(raw) : ToGedcomLongitude(raw);
     bool isNumber = false;
-    if (stored.size() <= 1 || !isAsciiLetter(stored.at(0)) || (readNumber(stored.mid(1), &isNumber), !isNumber))
+    if (stored.size() <= 1 || !isAsciiLetter(stored.at(0)) ||
+        (readNumber(stored.mid(1), &isNumber), !isNumber))
         return {};
     const double secondsValue = GetCoordSeconds(stored);
     QString seconds = QString::number(secondsValue, 'f', 1);

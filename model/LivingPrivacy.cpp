@@ -10,11 +10,11 @@
 #include "model/PersonInternals.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <vector>
 
 namespace
 {
@@ -48,28 +48,39 @@ SplitDate split(const TAgeClock &clock, const QString &text)
 }
 
 /// The first CHIL lines over all own families, in FAMS and CHIL order.
-void collectChildLines(const TPerson *person, std::vector<TMyData *> &lines, int limit)
+using ChildLines = QVarLengthArray<TMyData *, 16>;
+
+void addChildLines(const TMyData *family, ChildLines &lines)
+{
+    for (int j = 0; j < family->GetChildCount() && lines.size() < MaxEstimateChildren; ++j) {
+        TMyData *line = family->GetChild(j);
+        if (line && line->HasTag(KnownTag::CHIL))
+            lines.append(line);
+    }
+}
+
+void collectChildLines(const TPerson *person, ChildLines &lines)
 {
     const TMyData *indi = person->GetIndiNode();
-    if (!indi)
-        return;
-    for (int i = 0; i < indi->GetChildCount() && int(lines.size()) < limit; ++i) {
-        TMyData *link = indi->GetChild(i);
-        if (!link || !link->HasTag(KnownTag::FAMS))
-            continue;
-        const TMyData *family = FamilyOfLink(link);
-        if (!family)
-            continue;
-        for (int j = 0; j < family->GetChildCount() && int(lines.size()) < limit; ++j) {
-            TMyData *line = family->GetChild(j);
-            if (line && line->HasTag(KnownTag::CHIL))
-                lines.push_back(line);
+    for (int i = 0; indi && i < indi->GetChildCount() && lines.size() < MaxEstimateChildren; ++i) {
+        const TMyData *link = indi->GetChild(i);
+        if (link && link->HasTag(KnownTag::FAMS)) {
+            if (const TMyData *family = FamilyOfLink(link))
+                addChildLines(family, lines);
         }
     }
 }
 
-/// Estimate from the person's own dates and marriages; false when they tell nothing.
-bool estimateFromOwnData(const TPerson *person, const TAgeClock &clock, int &result)
+QString marriageDateOf(const TMyData *family)
+{
+    const TMyData *marriage = family->FindChildById(KnownTag::MARR);
+    const TMyData *date = marriage ? marriage->FindChildById(KnownTag::DATE) : nullptr;
+    return date ? date->GetValue() : QString();
+}
+
+/// Estimate from the person's own dates and marriages; false when they tell
+/// nothing. The child lines of the families are collected on the way.
+bool estimateFromOwnData(const TPerson *person, const TAgeClock &clock, int &result, ChildLines &lines)
 {
     const SplitDate birth = split(clock, person->GetBirthDate());
     if (birth.year > 0) {
@@ -96,14 +107,17 @@ bool estimateFromOwnData(const TPerson *person, const TAgeClock &clock, int &res
         if (!link || !link->HasTag(KnownTag::FAMS))
             continue;
         const TMyData *family = FamilyOfLink(link);
-        const QString date = family ? family->GetValueAt("MARR.DATE") : QString();
-        if (date.isEmpty())
+        if (!family)
             continue;
-        const SplitDate marriage = split(clock, date);
-        if (marriage.year > 0) {
-            result = yearsSince(clock, marriage.day, marriage.month, marriage.year) + 20;
-            return true;
+        const QString date = marriageDateOf(family);
+        if (!date.isEmpty()) {
+            const SplitDate marriage = split(clock, date);
+            if (marriage.year > 0) {
+                result = yearsSince(clock, marriage.day, marriage.month, marriage.year) + 20;
+                return true;
+            }
         }
+        addChildLines(family, lines);
     }
     return false;
 }
@@ -149,27 +163,33 @@ int EstimateAgeRecursive(const TPerson *person, int depth)
 {
     if (depth > MaxEstimateDepth || depth < 0 || !person)
         return 0;
-    const TAgeClock &clock = CurrentAgeClock();
-    int result = 0;
-    if (estimateFromOwnData(person, clock, result))
-        return result;
-
     TLivingStateWalk::Memo *memo = activeWalk ? activeWalk->m_memo : nullptr;
+    // A person remembered by the walk is known to have no dates of its own.
+    bool known = false;
     if (memo) {
-        auto it = memo->estimates.constFind(person);
-        if (it != memo->estimates.constEnd() && (*it)[depth] != NotComputed)
+        const auto it = memo->estimates.constFind(person);
+        known = it != memo->estimates.constEnd();
+        if (known && (*it)[depth] != NotComputed)
             return (*it)[depth];
     }
 
-    std::vector<TMyData *> lines;
-    collectChildLines(person, lines, MaxEstimateChildren);
+    ChildLines lines;
+    if (known) {
+        collectChildLines(person, lines);
+    } else {
+        int result = 0;
+        if (estimateFromOwnData(person, CurrentAgeClock(), result, lines))
+            return result;
+    }
+
     int best = 0;
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (const TPerson *child = (*it)->GetLinkedPerson())
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (const TPerson *child = lines[i]->GetLinkedPerson())
             best = std::max(best, EstimateAgeRecursive(child, depth + 1) + 20);
     }
 
     if (memo) {
+        // Looked up again: the recursion may have grown the table.
         auto it = memo->estimates.find(person);
         if (it == memo->estimates.end()) {
             std::array<int, MaxEstimateDepth + 1> fresh;

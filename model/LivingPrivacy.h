@@ -27,7 +27,16 @@ int EstimateYearsSinceDeath(const TPerson *person);
 /// Kinds of data the privacy rules decide on.
 namespace PersonDataKind
 {
-enum : int { Person = 0, Occupation = 1, Religion = 2, Dates = 3, Places = 4, Notes = 5, Sources = 6, Pictures = 7 };
+enum : int {
+    Person = 0,
+    Occupation = 1,
+    Religion = 2,
+    Dates = 3,
+    Places = 4,
+    Notes = 5,
+    Sources = 6,
+    Pictures = 7
+};
 }
 /// True when data of that kind of the person may be written.
 bool IsPersonDataPublic(const TPerson *person, int kind);

@@ -36,10 +36,11 @@ inline constexpr TSexCode SexNone = 0;
 inline constexpr TSexCode SexMale = 1;
 inline constexpr TSexCode SexFemale = 2;
 inline constexpr TSexCode SexOther = 3;
-// SEX values and codes convert with GedcomSexToCode and SexCodeToGedcom (foundation/TextUtils.h).
 
 /// An age that cannot be computed.
 inline constexpr int UnknownAge = -99999;
+
+// SEX values and codes convert with GedcomSexToCode and SexCodeToGedcom (foundation/TextUtils.h).
 
 class TPerson
 {

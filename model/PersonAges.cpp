@@ -30,8 +30,8 @@ Parts split(const TAgeClock &clock, const QString &text)
 
 int yearsBetweenAbs(const Parts &a, const Parts &b)
 {
-    return YearsBetween(std::abs(a.day), std::abs(a.month), std::abs(a.year), std::abs(b.day), std::abs(b.month),
-                        std::abs(b.year));
+    return YearsBetween(std::abs(a.day), std::abs(a.month), std::abs(a.year), std::abs(b.day),
+                        std::abs(b.month), std::abs(b.year));
 }
 
 Parts today(const TAgeClock &clock)
@@ -71,8 +71,9 @@ bool TPerson::IsLiving() const
     const TMyData *indi = GetIndiNode();
     if (!indi)
         return false;
-    for (const char *tag : {"DEAT", "BURI", "CREM"}) {
-        const TMyData *fact = indi->FindChild(tag);
+    static const TagId cremation = InternTag("CREM");
+    for (const TagId tag : {TagId(KnownTag::DEAT), TagId(KnownTag::BURI), cremation}) {
+        const TMyData *fact = indi->FindChildById(tag);
         if (fact && !fact->IsEmpty())
             return false;
     }
@@ -88,7 +89,7 @@ bool TPerson::IsLivingCached()
 
 int TPerson::GetAge() const
 {
-    const QString birth = GetValueAt("BIRT.DATE");
+    const QString birth = GetBirthDate();
     if (birth.isEmpty())
         return UnknownAge;
     const TAgeClock &clock = CurrentAgeClock();
@@ -98,7 +99,7 @@ int TPerson::GetAge() const
             return UnknownAge;
         return yearsBetweenAbs(b, today(clock));
     }
-    const QString death = GetValueAt("DEAT.DATE");
+    const QString death = GetDeathDate();
     if (death.isEmpty())
         return UnknownAge;
     const Parts d = split(clock, death);
@@ -110,7 +111,7 @@ int TPerson::GetAge() const
 int TPerson::GetApproxAge() const
 {
     const TAgeClock &clock = CurrentAgeClock();
-    Parts start = split(clock, GetValueAt("BIRT.DATE"));
+    Parts start = split(clock, GetBirthDate());
     if (start.year == 0)
         start = split(clock, GetChristeningDate());
     if (start.year == 0)
@@ -119,9 +120,9 @@ int TPerson::GetApproxAge() const
     if (IsLiving()) {
         end = today(clock);
     } else {
-        end = split(clock, GetValueAt("DEAT.DATE"));
+        end = split(clock, GetDeathDate());
         if (end.year == 0)
-            end = split(clock, GetValueAt("BURI.DATE"));
+            end = split(clock, GetBurialDate());
         if (end.year == 0)
             return UnknownAge;
     }
@@ -130,7 +131,7 @@ int TPerson::GetApproxAge() const
 
 int TPerson::GetAgeAtDate(const QString &dateText) const
 {
-    return ageFrom(GetValueAt("BIRT.DATE"), dateText);
+    return ageFrom(GetBirthDate(), dateText);
 }
 
 int TPerson::GetAgeAtDateFromChristening(const QString &dateText) const
@@ -143,16 +144,16 @@ bool TPerson::CouldBeAliveAt(const QString &dateText) const
     if (dateText.isEmpty())
         return true;
     const TDateContext &context = CurrentAgeClock().Context;
-    const QString death = GetValueAt("DEAT.DATE");
+    const QString death = GetDeathDate();
     if (!death.isEmpty()) {
         if (IsDateTextAfter(context, dateText, death))
             return false;
     } else {
-        const QString burial = GetValueAt("BURI.DATE");
+        const QString burial = GetBurialDate();
         if (!burial.isEmpty() && IsDateTextAfter(context, dateText, burial))
             return false;
     }
-    const QString birth = GetValueAt("BIRT.DATE");
+    const QString birth = GetBirthDate();
     if (!birth.isEmpty() && IsDateTextAfter(context, birth, dateText))
         return false;
     if (death.isEmpty() && GetAgeAtDate(dateText) > Settings().Datenschutz.DSmaxAlter)

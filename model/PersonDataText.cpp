@@ -91,10 +91,11 @@ QString BuildPersonDataText(TMyData *node, QList<TPerson *> *persons, bool forOu
         text.clear();
     }
     if (nameNode) {
-        text = JoinWithComma(text, joinLinesIfWanted(BuildTagInstancesText(nameNode, "NOTE", QStringLiteral(", "),
-                                                                           forOutput, false, withNotes)));
-        text = JoinWithComma(text, joinLinesIfWanted(BuildTagInstancesText(nameNode, "SOUR", QStringLiteral(", "),
-                                                                           forOutput, false, withSources)));
+        text = JoinWithComma(text, joinLinesIfWanted(BuildTagInstancesText(
+                                       nameNode, "NOTE", QStringLiteral(", "), forOutput, false, withNotes)));
+        text =
+            JoinWithComma(text, joinLinesIfWanted(BuildTagInstancesText(
+                                    nameNode, "SOUR", QStringLiteral(", "), forOutput, false, withSources)));
         text = GetNamesText(node, text, forOutput, true, QStringLiteral(", "));
     }
     if (level >= 1) {
@@ -135,12 +136,13 @@ QString BuildPersonDataText(TMyData *node, QList<TPerson *> *persons, bool forOu
             families += crlf;
 
         TPerson *partner = partnerIn(family, node);
-        const QString partnerName =
-            partner ? TextOrEllipsis(partner->FormatPrimaryNameSurnameFirst(forOutput)) : QStringLiteral("...");
+        const QString partnerName = partner
+                                        ? TextOrEllipsis(partner->FormatPrimaryNameSurnameFirst(forOutput))
+                                        : QStringLiteral("...");
         QString partnerData;
         if (marriageLines && partner)
-            partnerData = partner->GetDataTextWithoutFamilies(persons, forOutput, withNotes, withSources, linkMarks,
-                                                              privacyMask);
+            partnerData = partner->GetDataTextWithoutFamilies(persons, forOutput, withNotes, withSources,
+                                                              linkMarks, privacyMask);
         if (linkMarks && partner) {
             const QString marked = QChar(0x10) + partnerName + QChar(0x11) + u' ';
             const qsizetype at = marriageLines ? partnerData.indexOf(partnerName) : -1;
@@ -181,8 +183,8 @@ QString BuildPersonDataText(TMyData *node, QList<TPerson *> *persons, bool forOu
             for (const char *tag : FamilyEvents)
                 marriage = GetNodeTextFiltered(family, persons, marriage, QString::fromLatin1(tag), forOutput,
                                                withNotes, withSources, marriageLines, linkMarks, privacyMask);
-            marriage = GetNodeTextFiltered(family, persons, marriage, QString(), forOutput, withNotes, withSources,
-                                           marriageLines, linkMarks, privacyMask);
+            marriage = GetNodeTextFiltered(family, persons, marriage, QString(), forOutput, withNotes,
+                                           withSources, marriageLines, linkMarks, privacyMask);
             families = JoinNonEmpty(families, marriage, crlf);
         } else {
             families = JoinWithBlank(families, marriage);
@@ -263,16 +265,19 @@ QString BuildNamesText(TMyData *node, const QString &textIn, bool forOutput, boo
         TMyData *nameNode = node->GetChild(i);
         if (!TagIsNoCase(nameNode, "NAME") || nameNode->GetOutputMark())
             continue;
-        const QString name = surnameFirst ? nameNode->FormatNameSurnameFirst(forOutput)
-                                          : UnderscoresToMarks(nameNode->GetDisplayNameMarked(true, forOutput));
+        const QString name = surnameFirst
+                                 ? nameNode->FormatNameSurnameFirst(forOutput)
+                                 : UnderscoresToMarks(nameNode->GetDisplayNameMarked(true, forOutput));
         text = JoinNonEmpty(text, name, separator);
         nameNode->SetOutputMarkDeep(true);
         const QString type = GetTypeDisplayText(nameNode);
         if (!type.isEmpty())
             text = JoinWithBlank(text, u'(' + type + u')');
         if (withNotes) {
-            text = JoinWithComma(text, GetTagInstancesText(nameNode, "NOTE", QStringLiteral(", "), forOutput, false));
-            text = JoinWithComma(text, GetTagInstancesText(nameNode, "SOUR", QStringLiteral(", "), forOutput, false));
+            text = JoinWithComma(
+                text, GetTagInstancesText(nameNode, "NOTE", QStringLiteral(", "), forOutput, false));
+            text = JoinWithComma(
+                text, GetTagInstancesText(nameNode, "SOUR", QStringLiteral(", "), forOutput, false));
         }
     }
     return text;
@@ -290,8 +295,8 @@ QString BuildTagInstancesText(TMyData *node, const char *tag, const QString &sep
             continue;
         if (render)
             text = JoinNonEmpty(text,
-                                GetNodeTextFiltered(c, nullptr, QString(), QString(), forOutput, true, true, false,
-                                                    linkMarks, PrivacyMaskAll),
+                                GetNodeTextFiltered(c, nullptr, QString(), QString(), forOutput, true, true,
+                                                    false, linkMarks, PrivacyMaskAll),
                                 separator);
         c->SetOutputMarkDeep(true);
     }

@@ -26,7 +26,8 @@ QString GetPersonDataTextMasked(TMyData *node, QList<TPerson *> *persons, bool f
 QString GetPersonDataTextAll(TMyData *node, QList<TPerson *> *persons, bool forOutput, bool withNotes,
                              bool withSources, bool marriageLines, bool linkMarks);
 /// GetPersonDataTextAll without person list and link marks.
-QString GetPersonDataText(TMyData *node, bool forOutput, bool withNotes, bool withSources, bool marriageLines);
+QString GetPersonDataText(TMyData *node, bool forOutput, bool withNotes, bool withSources,
+                          bool marriageLines);
 
 /// Every NAME child not written yet joined to the text with the separator (surname
 /// first, or given names first with the call-name marks), each with its type in

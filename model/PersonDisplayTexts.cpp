@@ -25,10 +25,16 @@ QString inParentheses(const QString &text)
     return text.isEmpty() ? text : u'(' + text + u')';
 }
 
-} // namespace
+/// The words of the children count: given, or (when languageWords is set) the
+/// language texts, looked up only when a count is written.
+struct ChildWords {
+    QString child;
+    QString children;
+    bool languageWords = false;
+};
 
-QString BuildLifeSummaryText(const TPerson *person, bool withAge, bool withLifeDates, TMyData *family,
-                             const QString &childWord, const QString &childrenWord)
+QString buildLifeSummary(const TPerson *person, bool withAge, bool withLifeDates, TMyData *family,
+                         ChildWords words)
 {
     if (!person)
         return {};
@@ -52,28 +58,42 @@ QString BuildLifeSummaryText(const TPerson *person, bool withAge, bool withLifeD
         if (!age.isEmpty())
             text += QStringLiteral(" (") + age + u')';
     }
-    if (!childWord.isEmpty()) {
+    if (words.languageWords || !words.child.isEmpty()) {
         const int count = person->GetChildCount();
-        if (count > 0) {
+        if (count > 0 && words.languageWords) {
+            words.child = GetLangText("Child");
+            words.children = GetLangText("Children");
+        }
+        if (count > 0 && !words.child.isEmpty()) {
             if (!text.isEmpty())
                 text += withAge ? lineFeed() : QStringLiteral(" ");
-            const QString children = QString::number(count) + u' ' + (count == 1 ? childWord : childrenWord);
+            const QString children =
+                QString::number(count) + u' ' + (count == 1 ? words.child : words.children);
             text += withAge ? children : u'(' + children + u')';
             if (family && IsMarried(family)) {
                 QString date = family->GetValueAt("MARR.DATE");
                 if (date.isEmpty())
                     date = QStringLiteral("...");
-                text = JoinNonEmpty(text, JoinWithBlank(LifeDataSymbol(TLifeSymbol::Married), date), lineFeed());
+                text =
+                    JoinNonEmpty(text, JoinWithBlank(LifeDataSymbol(TLifeSymbol::Married), date), lineFeed());
             }
         }
     }
     return text;
 }
 
+} // namespace
+
+QString BuildLifeSummaryText(const TPerson *person, bool withAge, bool withLifeDates, TMyData *family,
+                             const QString &childWord, const QString &childrenWord)
+{
+    return buildLifeSummary(person, withAge, withLifeDates, family,
+                            ChildWords{childWord, childrenWord, false});
+}
+
 QString GetLifeSummaryTextFull(const TPerson *person, bool withAge, bool withLifeDates, TMyData *family)
 {
-    return BuildLifeSummaryText(person, withAge, withLifeDates, family, GetLangText("Child"),
-                                GetLangText("Children"));
+    return buildLifeSummary(person, withAge, withLifeDates, family, ChildWords{{}, {}, true});
 }
 
 QString GetLifeSummaryTextEx(const TPerson *person, bool withAge, bool withLifeDates)
@@ -186,8 +206,7 @@ QString GetSexDisplayText(const QString &value)
 
 QString GetQuayDisplayText(const QString &value)
 {
-    if (value == u"0" || value == u"1" || value == u"2" || value == u"3")
-    {
+    if (value == u"0" || value == u"1" || value == u"2" || value == u"3") {
         const QByteArray key = QByteArrayLiteral("Gedcom-QUAY-") + value.toLatin1();
         return GetLangText(key);
     }

@@ -87,12 +87,13 @@ QString TPerson::BuildSummaryText()
         return {};
     ClearOutputMarks();
     const QString &crlf = CrLf();
-    QString text = Settings().Allgemein.VornamenZuerstImNavigator ? GetPrimaryName() : GetPrimaryNameSurnameFirst();
+    QString text =
+        Settings().Allgemein.VornamenZuerstImNavigator ? GetPrimaryName() : GetPrimaryNameSurnameFirst();
 
     TMyData *religion = record->FindChild("RELI");
     TMyData *occupation = GetNthTagNode("OCCU", GetPrimaryOccupationIndex());
-    const QString line2 =
-        JoinWithComma(religion ? religion->GetValue() : QString(), occupation ? occupation->GetValue() : QString());
+    const QString line2 = JoinWithComma(religion ? religion->GetValue() : QString(),
+                                        occupation ? occupation->GetValue() : QString());
     for (TMyData *fact : {religion, occupation}) {
         if (fact)
             fact->SetOutputMarkDeep(true);
@@ -186,12 +187,12 @@ QString TPerson::GetDataTextEx(bool forOutput, bool withNotes, bool withSources,
     return GetPersonDataText(GetIndiNode(), forOutput, withNotes, withSources, marriageLines);
 }
 
-QString TPerson::GetDataTextMasked(QList<TPerson *> *persons, bool forOutput, bool withNotes, bool withSources,
-                                   bool linkMarks, int privacyMask)
+QString TPerson::GetDataTextMasked(QList<TPerson *> *persons, bool forOutput, bool withNotes,
+                                   bool withSources, bool linkMarks, int privacyMask)
 {
     ClearOutputMarks();
-    return GetPersonDataTextMasked(GetIndiNode(), persons, forOutput, withNotes, withSources, false, linkMarks,
-                                   privacyMask);
+    return GetPersonDataTextMasked(GetIndiNode(), persons, forOutput, withNotes, withSources, false,
+                                   linkMarks, privacyMask);
 }
 
 QString TPerson::GetDataTextWithoutFamilies(QList<TPerson *> *persons, bool forOutput, bool withNotes,
@@ -202,7 +203,8 @@ QString TPerson::GetDataTextWithoutFamilies(QList<TPerson *> *persons, bool forO
         return {};
     ClearOutputMarks();
     record->SetOutputMarkForTag("FAMS", true);
-    return BuildPersonDataText(record, persons, forOutput, withNotes, withSources, false, linkMarks, privacyMask);
+    return BuildPersonDataText(record, persons, forOutput, withNotes, withSources, false, linkMarks,
+                               privacyMask);
 }
 
 void TPerson::ClearOutputMarks()

@@ -138,8 +138,8 @@ QString render(TMyData *node, const QString &text, const QString &tagFilter, con
 
 bool isNeverWritten(const TMyData *node)
 {
-    static const char *const tags[] = {"SEX",  "RIN",  "AFN", "RFN",  "REFN", "RESN", "FORM", "OBJE", "BLOB",
-                                       "_LOC", "CHAN", "NCHI", "NMR", "HUSB", "WIFE", "CHIL"};
+    static const char *const tags[] = {"SEX",  "RIN",  "AFN",  "RFN",  "REFN", "RESN", "FORM", "OBJE",
+                                       "BLOB", "_LOC", "CHAN", "NCHI", "NMR",  "HUSB", "WIFE", "CHIL"};
     if (node->GetTag().isEmpty())
         return true;
     for (const char *tag : tags) {
@@ -228,7 +228,8 @@ bool buildCaption(TMyData *node, QString &caption)
         caption = colonWhenNotEmpty(LookupLangText("URL", false));
     } else {
         const bool marriageWitness = node->GetTag() == "_WITN" && TagIsExactly(node->GetParent(), "MARR");
-        caption = colonWhenNotEmpty(LookupLangText(marriageWitness ? QByteArray("MARR._WITN") : node->GetTag(), false));
+        caption = colonWhenNotEmpty(
+            LookupLangText(marriageWitness ? QByteArray("MARR._WITN") : node->GetTag(), false));
     }
     return true;
 }
@@ -325,7 +326,8 @@ QString joinValueLine(TMyData *node, QString text, QString caption, QString valu
         return JoinWithBlank(text, u'(' + value + u')');
     if (TagIsNoCase(node, "ADDR")) {
         value = JoinLinesWithComma(value);
-        value = JoinWithComma(value, JoinWithBlank(firstChildValue(node, "POST"), firstChildValue(node, "CITY")));
+        value =
+            JoinWithComma(value, JoinWithBlank(firstChildValue(node, "POST"), firstChildValue(node, "CITY")));
         value = JoinWithComma(value, firstChildValue(node, "STAE"));
         value = JoinWithComma(value, firstChildValue(node, "CTRY"));
         for (const char *tag : {"POST", "CITY", "STAE", "CTRY"})
@@ -367,7 +369,8 @@ QString joinEventLine(TMyData *node, QString text, QString caption, const Option
     QString dateText;
     if (level >= 2) {
         if (!cityAsPlace.isEmpty()) {
-            placeText = TrimLineBreaks(QString(cityAsPlace).replace(QStringLiteral("@@"), QStringLiteral("@")));
+            placeText =
+                TrimLineBreaks(QString(cityAsPlace).replace(QStringLiteral("@@"), QStringLiteral("@")));
         } else if (plac) {
             placeText = render(plac, QString(), QString(), o);
             plac->SetOutputMarkDeep(true);
@@ -388,9 +391,10 @@ QString joinEventLine(TMyData *node, QString text, QString caption, const Option
         else if (valueIsY)
             text = JoinNonEmpty(text, JoinWithBlank(caption, GetLangText("unknown")), CrLf());
     } else {
-        text = JoinNonEmpty(
-            text, AppendEventDetailsShort(QString(), caption, placeText, dateText, Settings().Druck.PlaceBeforeDate),
-            CrLf());
+        text = JoinNonEmpty(text,
+                            AppendEventDetailsShort(QString(), caption, placeText, dateText,
+                                                    Settings().Druck.PlaceBeforeDate),
+                            CrLf());
     }
 
     if (TMyData *type = node->FindChild("TYPE"); type && !type->GetOutputMark()) {
@@ -494,7 +498,8 @@ QString render(TMyData *node, const QString &text, const QString &tagFilter, con
     RecordInProgress recordGuard(level == 0 ? node : nullptr);
 
     // 1. Tag filter.
-    if (!tagFilter.isEmpty() && level >= 1 && QString::fromLatin1(node->GetTag()).compare(tagFilter, Qt::CaseInsensitive) != 0)
+    if (!tagFilter.isEmpty() && level >= 1 &&
+        QString::fromLatin1(node->GetTag()).compare(tagFilter, Qt::CaseInsensitive) != 0)
         return text;
 
     // 2. Left out with everything below.
@@ -566,17 +571,17 @@ QString BuildNodeText(TMyData *node, QList<TPerson *> *persons, const QString &t
                       bool topLevel, bool forOutput, bool withNotes, bool withSources, bool marriageLines,
                       const QString &separator, bool linkMarks, int privacyMask)
 {
-    const Options o{persons, topLevel, forOutput, withNotes, withSources, marriageLines, separator, linkMarks,
-                    privacyMask};
+    const Options o{persons,       topLevel,  forOutput, withNotes,  withSources,
+                    marriageLines, separator, linkMarks, privacyMask};
     return render(node, text, tagFilter, o);
 }
 
 QString GetNodeText(TMyData *node, QList<TPerson *> *persons, const QString &text, const QString &tagFilter,
-                    bool forOutput, bool withNotes, bool withSources, bool marriageLines, const QString &separator,
-                    bool linkMarks, int privacyMask)
+                    bool forOutput, bool withNotes, bool withSources, bool marriageLines,
+                    const QString &separator, bool linkMarks, int privacyMask)
 {
-    return BuildNodeText(node, persons, text, tagFilter, true, forOutput, withNotes, withSources, marriageLines,
-                         separator, linkMarks, privacyMask);
+    return BuildNodeText(node, persons, text, tagFilter, true, forOutput, withNotes, withSources,
+                         marriageLines, separator, linkMarks, privacyMask);
 }
 
 QString GetNodeTextFiltered(TMyData *node, QList<TPerson *> *persons, const QString &text,

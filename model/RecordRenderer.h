@@ -51,8 +51,8 @@ QString BuildNodeText(TMyData *node, QList<TPerson *> *persons, const QString &t
 
 /// BuildNodeText with topLevel on.
 QString GetNodeText(TMyData *node, QList<TPerson *> *persons, const QString &text, const QString &tagFilter,
-                    bool forOutput, bool withNotes, bool withSources, bool marriageLines, const QString &separator,
-                    bool linkMarks, int privacyMask);
+                    bool forOutput, bool withNotes, bool withSources, bool marriageLines,
+                    const QString &separator, bool linkMarks, int privacyMask);
 
 /// GetNodeText with an empty separator.
 QString GetNodeTextFiltered(TMyData *node, QList<TPerson *> *persons, const QString &text,

@@ -55,8 +55,8 @@ QString BuildFamilyEventsText(TMyData *family, const QString &caption, bool link
         return {};
     family->SetOutputMarkDeep(false);
     NextMarriageCaption = caption;
-    QString text = GetNodeText(family, nullptr, QString(), QStringLiteral("MARR"), forOutput, withNotes, withSources,
-                               false, separator, linkMarks, PrivacyMaskAll);
+    QString text = GetNodeText(family, nullptr, QString(), QStringLiteral("MARR"), forOutput, withNotes,
+                               withSources, false, separator, linkMarks, PrivacyMaskAll);
     if (text.isEmpty())
         text = JoinWithBlank(caption, separator);
     for (const char *tag : {"ENGA", "MARL", "MARB", "MARC", "MARS", "DIVF", "DIV", "ANUL", ""})
