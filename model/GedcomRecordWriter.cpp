@@ -189,6 +189,8 @@ void TGedcomRecordWriter::WriteFileNode(const TMyData *fileNode, int level)
 void TGedcomRecordWriter::writeFileLine(const TMyData *fileNode, const QString &value, int level)
 {
     const TMyData *parent = fileNode->GetParent();
+    if (value.isEmpty() && fileNode->GetChildCount() == 0)
+        return; // an empty leaf, like any other
     if (!parent || parent->GetTag() != "OBJE" || value.isEmpty()) {
         line(level, "FILE", value);
         return;
@@ -201,7 +203,7 @@ void TGedcomRecordWriter::writeFileLine(const TMyData *fileNode, const QString &
         return;
     }
 
-    const QString name = ExtractNamePart(value);
+    QString name = ExtractNamePart(value);
     const QString folder = ExtractFolderPart(value);
     QString alt = fileNode->GetValueAt("_ALTPATH");
     const bool relative = m_target.RelativeMediaPaths && !m_target.TargetFileName.isEmpty();
@@ -209,10 +211,12 @@ void TGedcomRecordWriter::writeFileLine(const TMyData *fileNode, const QString &
     if (m_target.SaveMediaFolder.isEmpty()) {
         const QString found = FindMediaFile(name, folder, alt, m_target.FamilyFileName);
         outFolder = ExtractFolderPart(found);
-        if (outFolder.isEmpty())
+        if (outFolder.isEmpty()) {
             outFolder = folder;
-        else
+        } else {
             alt.clear();
+            name = ExtractNamePart(found); // as spelled on disk, when found without regard to case
+        }
         if (relative) {
             outFolder = MakeRelativeMediaPath(m_targetFolder, outFolder);
             alt.clear();

@@ -295,6 +295,15 @@ TEST_F(GedcomRecordLinesTest, MediaPathsAreRewrittenInTheOutputOnly)
     EXPECT_EQ(relative[3], QStringLiteral("3 FORM jpg"));
     EXPECT_EQ(relative[4], QStringLiteral("3 TITL Taufe"));
 
+    // A media folder chosen for this save: the files are named there, with the folder relative
+    // to the target as the alternative.
+    target.RelativeMediaPaths = false;
+    target.SaveMediaFolder = base + QStringLiteral("Export/Medien/");
+    const QStringList saved = linesOf(writeRecord(person, target));
+    EXPECT_EQ(saved[2].toStdString(), ("2 FILE " + base + "Export/Medien/Bild.JPG").toStdString());
+    EXPECT_EQ(saved[4], QStringLiteral("3 _ALTPATH ./Medien/"));
+    target.SaveMediaFolder.clear();
+
     // A media record whose file moved: found from the target file (here in its folder) and
     // written where it lies.
     target.RelativeMediaPaths = false;
