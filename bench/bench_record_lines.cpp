@@ -1,8 +1,9 @@
-// GEDCOM record lines of a whole generated family: every record written through the record
-// writer into a discarding device, at growing sizes, to show the time grows linearly.
+// GEDCOM record lines and CSV rows of a whole generated family, written into a discarding
+// device at growing sizes, to show the time grows linearly.
 #include "BenchSupport.h"
 
 #include "model/AllData.h"
+#include "model/CsvExport.h"
 #include "model/GedcomRecordWriter.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -14,6 +15,7 @@
 #include <QIODevice>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -113,7 +115,40 @@ void BM_WriteGedcomRecords(benchmark::State &state)
     state.counters["peak_MB"] = double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
 }
 
+// The CSV export of the same family: the column paths, the header and one row per person.
+void BM_WriteCsvRows(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    TAllData &db = *benchFamily(n);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        TNullDevice device;
+        db.CollectCsvTagPaths();
+        int maxFamilies = 0, maxMedia = 0, maxParents = 0;
+        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+            maxFamilies = std::max(maxFamilies, p->GetFamilyCount());
+            maxMedia = std::max(maxMedia, p->GetMediaCount());
+            maxParents = std::max(maxParents, p->CountParentFamilies());
+        }
+        db.WriteCsvHeader(&device, u';', false, false, maxFamilies, maxMedia, maxParents);
+        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+            p->WriteCsvRow(&device, u';', false, maxFamilies, maxMedia, maxParents,
+                           QStringLiteral("/tmp/x.csv"));
+        bytes = device.Written;
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["MB_out"] = double(bytes) / (1024.0 * 1024.0);
+}
+
 } // namespace
+
+BENCHMARK(BM_WriteCsvRows)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK(BM_WriteGedcomRecords)
     ->Arg(10000)
