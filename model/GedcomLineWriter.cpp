@@ -71,15 +71,15 @@ qsizetype digitCount(int number)
     return digits;
 }
 
-// One physical line: the prefix (level and tag) and the escaped piece.
-void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView piece, bool utf8)
+// One physical line: the prefix (level and tag) and the escaped chunk.
+void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView chunk, bool utf8)
 {
     appendNumber(out, level);
     out += ' ';
     out += tag;
-    if (!piece.isEmpty()) {
+    if (!chunk.isEmpty()) {
         out += ' ';
-        appendEncoded(out, piece, utf8);
+        appendEncoded(out, chunk, utf8);
     }
     out += "\r\n";
 }

@@ -133,8 +133,7 @@ TEST(GedcomLineTest, LongValuesGoOnConcLinesThatJoinBack)
             EXPECT_FALSE(lines[i - 1].endsWith(u' ')) << lines[i - 1].toStdString();
             EXPECT_FALSE(lines[i].mid(7).startsWith(u' ')) << lines[i].toStdString();
         }
-        QString piece = lines[i].mid(i == 0 ? 7 : 7);
-        joined += piece;
+        joined += lines[i].mid(7); // after "1 NOTE " or "2 CONC "
     }
     joined.replace(QStringLiteral("@@"), QStringLiteral("@"));
     EXPECT_EQ(joined, text);
