@@ -121,6 +121,10 @@ TGedcomTagInfo::TGedcomTagInfo(const TGedcomTagInfoSources &sources) : m_sources
     Aliases.Sort();
     IndiTagIndex.Sort();
     FamTagIndex.Sort();
+    // Build the name indexes now, so that later queries only read.
+    for (const TTagStringList *list : {&GeneralTags, &Aliases, &IndiTags, &FamTags, &IndiTagIndex,
+                                       &FamTagIndex, &IndiEventTexts, &FamEventTexts})
+        list->IndexOfName(QByteArrayView());
 
     // Registered back-links must follow the facts that go away.
     InstallBackReferenceServices();
