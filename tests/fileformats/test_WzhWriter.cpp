@@ -137,6 +137,21 @@ TEST_F(WzhWriter, TextsBesideAValueNeverContinueIt)
     EXPECT_TRUE(save() == bytes);
 }
 
+TEST_F(WzhWriter, AlternativeFoldersOutsideMediaLinksAreKept)
+{
+    // Only the alternative folder of a media link is written from the media
+    // lookup; any other _ALTPATH is data like every other node.
+    GenerateFamily(db, {2, 0});
+    TMyData *odd = db.CreateRecord("_PIC", "@P1@");
+    odd->AddChild("FILE", QStringLiteral("a.jpg"))->AddChild("_ALTPATH", QStringLiteral("./alt/"));
+    person("@I1@")->AddValueAt("_ALTPATH", QStringLiteral("./person/"));
+    const QByteArray bytes = save();
+    ASSERT_EQ(reload(bytes), 2);
+    EXPECT_EQ(record("_PIC", "@P1@")->GetValueAt("FILE._ALTPATH"), QStringLiteral("./alt/"));
+    EXPECT_EQ(person("@I1@")->GetValueAt("_ALTPATH"), QStringLiteral("./person/"));
+    EXPECT_TRUE(save() == bytes);
+}
+
 TEST_F(WzhWriter, HeaderItemsAndRelations)
 {
     GenerateFamily(db, {6, 0});
