@@ -104,6 +104,17 @@ public:
     /// Returns false when the bytes ended before the byte 1.
     bool Read(QByteArray &xrefOut)
     {
+        const bool complete = readItems(xrefOut);
+        // A person's record number made from its xref stands first, unless the
+        // section brought one of its own.
+        if (m_rinFromXref && m_record->GetTag() == "INDI")
+            AddRinIfMissing(m_record, xrefOut);
+        return complete;
+    }
+
+private:
+    bool readItems(QByteArray &xrefOut)
+    {
         TWzhItem item;
         for (;;) {
             const auto next = m_ctx.reader.NextItem(item);
@@ -169,7 +180,6 @@ public:
         }
     }
 
-private:
     void newNode(const QByteArray &tag)
     {
         if (m_level == 1 && !m_uidSeen && TagIs(tag, "_UID")) {
@@ -199,8 +209,8 @@ private:
         const QByteArray xref = bytes.trimmed();
         // An xref only ever names the record, wherever the item stands.
         xrefOut = xref;
-        if (m_record->GetTag() == "INDI")
-            AddRinIfMissing(m_record, xref);
+        if (!m_record->FindChild("RIN"))
+            m_rinFromXref = true;
     }
 
     QString pendingValue() const { return m_pendingNode == m_current ? m_pending : m_current->GetValue(); }
@@ -234,6 +244,7 @@ private:
     TMyData *m_current;
     int m_level = 0;
     bool m_uidSeen = false;
+    bool m_rinFromXref = false;
     TMyData *m_pendingNode = nullptr;
     QString m_pending;
 };

@@ -96,6 +96,20 @@ TEST_F(WzhRoundTrip, NoteOf100000CharactersGoesInFourItems)
     EXPECT_EQ(person("@I2@")->GetValueAt("NOTE").size(), 100000);
 }
 
+TEST_F(WzhRoundTrip, EntriesKeepTheirOrder)
+{
+    // Data from elsewhere: the record number after the name, the unique id last.
+    GenerateFamily(db, {2, 0});
+    TMyData *indi = person("@I1@")->GetIndiNode();
+    TMyData *rin = indi->TakeChildAt(indi->IndexOfChildTag("RIN"));
+    indi->InsertChild(indi->IndexOfChildTag("NAME") + 1, rin);
+    indi->AppendChild(indi->TakeChildAt(indi->IndexOfChildTag("_UID")));
+    expectStableRoundTrip(nullptr, nullptr, 2);
+    indi = person("@I1@")->GetIndiNode();
+    EXPECT_EQ(indi->IndexOfChildTag("RIN"), indi->IndexOfChildTag("NAME") + 1);
+    EXPECT_EQ(indi->GetChildTagAnsi(indi->GetChildCount() - 1), QByteArray("_UID"));
+}
+
 TEST_F(WzhRoundTrip, EveryKindOfTextSurvives)
 {
     // Texts whose stored form needs UTF-8, cut chunks, empty values and a header
