@@ -83,7 +83,8 @@ TEST_F(WzhRoundTrip, NoteOf100000CharactersGoesInFourItems)
     // The second person carries the long note.
     QList<int> lengths;
     bool inNote = false;
-    for (const Item &item : personSections(sections)[1].items) {
+    const Section second = personSections(sections)[1];
+    for (const Item &item : second.items) {
         if (item.code == 195 && quint8(item.data[0]) == 131)
             inNote = true;
         else if (inNote && (item.code == 131 || item.code == 197))

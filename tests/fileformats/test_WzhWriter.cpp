@@ -168,7 +168,7 @@ TEST_F(WzhWriter, HeaderItemsAndRelations)
     EXPECT_EQ(findItem(sections[0], 208).data, QByteArray("."));
 
     // The child: sex, father, mother, its two siblings; then the end of the section.
-    const Section &c = personSections(sections)[2];
+    const Section c = personSections(sections)[2];
     QList<int> fixed;
     for (int i = c.items.size() - 1; i >= 0 && c.items[i].code < 191; --i)
         fixed.prepend(c.items[i].code);
@@ -177,7 +177,7 @@ TEST_F(WzhWriter, HeaderItemsAndRelations)
     EXPECT_EQ(findItem(c, 107).data, z("Anna Schmidt"));
     EXPECT_EQ(number(findItem(c, 153).data), 3);
     // The father: his marriage with date, empty place, partner; and his three children.
-    const Section &f = personSections(sections)[0];
+    const Section f = personSections(sections)[0];
     EXPECT_EQ(findItem(f, 109).data, z("1720"));
     EXPECT_EQ(findItem(f, 110).data, z("Kirche 0"));
     EXPECT_EQ(number(findItem(f, 154).data), 1);
