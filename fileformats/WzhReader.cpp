@@ -79,6 +79,18 @@ private:
     qint64 m_last = 0;
 };
 
+/// A person's record number from its xref, as the first entry (where a file
+/// written from it brings it back).
+void AddRinIfMissing(TMyData *indi, const QByteArray &xref)
+{
+    if (indi->FindChild("RIN"))
+        return;
+    auto *rin = new TMyData;
+    rin->SetTag("RIN");
+    rin->SetValue(QStringLiteral("WH:") + StripXrefAts(WzhBytesToWide(xref)));
+    indi->InsertChild(0, rin);
+}
+
 /// Reads the node items of one section into the record node (ReadWzhNode).
 /// The xref of item 193 goes to xrefOut.
 class TNodeSectionReader
@@ -91,6 +103,17 @@ public:
 
     /// Returns false when the bytes ended before the byte 1.
     bool Read(QByteArray &xrefOut)
+    {
+        const bool complete = readItems(xrefOut);
+        // A person's record number made from its xref stands first, unless the
+        // section brought one of its own.
+        if (m_rinFromXref && m_record->GetTag() == "INDI")
+            AddRinIfMissing(m_record, xrefOut);
+        return complete;
+    }
+
+private:
+    bool readItems(QByteArray &xrefOut)
     {
         TWzhItem item;
         for (;;) {
@@ -157,7 +180,6 @@ public:
         }
     }
 
-private:
     void newNode(const QByteArray &tag)
     {
         if (m_level == 1 && !m_uidSeen && TagIs(tag, "_UID")) {
@@ -185,11 +207,10 @@ private:
     void setXref(const QByteArray &bytes, QByteArray &xrefOut)
     {
         const QByteArray xref = bytes.trimmed();
+        // An xref only ever names the record, wherever the item stands.
         xrefOut = xref;
-        if (m_current != m_record)
-            return;
-        if (m_record->GetTag() == "INDI" && !m_record->FindChild("RIN"))
-            m_record->AddChild("RIN", QStringLiteral("WH:") + StripXrefAts(WzhBytesToWide(xref)));
+        if (!m_record->FindChild("RIN"))
+            m_rinFromXref = true;
     }
 
     QString pendingValue() const { return m_pendingNode == m_current ? m_pending : m_current->GetValue(); }
@@ -223,6 +244,7 @@ private:
     TMyData *m_current;
     int m_level = 0;
     bool m_uidSeen = false;
+    bool m_rinFromXref = false;
     TMyData *m_pendingNode = nullptr;
     QString m_pending;
 };
@@ -422,18 +444,25 @@ private:
         } else {
             person = new TPerson(false);
             chain(person);
+            // The unique id comes from the file; a person without one gets a
+            // new one behind its other entries, where the next save keeps it.
+            person->GetIndiNode()->DeleteAt("_UID");
         }
         ++m_ctx.personsRead;
 
         QByteArray xref;
         TNodeSectionReader(m_ctx, person->GetIndiNode()).Read(xref);
         if (!m_ctx.OldFormat()) {
+            if (!person->GetIndiNode()->HasChild("_UID"))
+                person->GetIndiNode()->AddChild("_UID", AddUidChecksum(NewUid()));
             // Old files keep the ids their persons got above: the families built
             // from their references already name them.
             if (m_ctx.merge)
                 xref = PadXref(xref, m_ctx.xrefPrefix);
-            if (xref.isEmpty() || m_ctx.db->FindPersonNode(QByteArrayView(xref)))
+            if (xref.isEmpty() || m_ctx.db->FindPersonNode(QByteArrayView(xref))) {
                 xref = m_ctx.db->GetFreeXref("INDI");
+                AddRinIfMissing(person->GetIndiNode(), xref);
+            }
             person->SetXref(xref);
             m_ctx.db->AddPerson(xref, person->GetIndiNode());
         }

@@ -277,14 +277,19 @@ private:
             int next;
             int front; // child written first, -1 for none
             bool frontDone;
+            bool media; // a media file whose alternative folder was written from the lookup
         };
         std::vector<Frame> stack;
-        const auto enter = [&](const TMyData *node, int pathId) {
+        const auto enter = [&](const TMyData *node, int pathId, bool parentIsMedia) {
+            // That alternative folder is not written a second time.
+            if (parentIsMedia && node->HasTag(KnownTag::_ALTPATH))
+                return;
             int front = -1;
-            if (writeNode(node, fieldCodes ? m_codes.Code(pathId) : -1, front))
-                stack.push_back({node, pathId, 0, front, front < 0});
+            bool media = false;
+            if (writeNode(node, fieldCodes ? m_codes.Code(pathId) : -1, front, media))
+                stack.push_back({node, pathId, 0, front, front < 0, media});
         };
-        enter(root, fieldCodes ? m_codes.RootPath(root->GetTagId()) : -1);
+        enter(root, fieldCodes ? m_codes.RootPath(root->GetTagId()) : -1, false);
         while (!stack.empty()) {
             Frame &f = stack.back();
             int index;
@@ -302,7 +307,7 @@ private:
             }
             const TMyData *child = f.node->GetChild(index);
             const int childPath = fieldCodes ? m_codes.ChildPath(f.pathId, child->GetTagId()) : -1;
-            enter(child, childPath); // may move the stack: f is not used after this
+            enter(child, childPath, f.media); // may move the stack: f is not used after this
         }
     }
 
@@ -317,10 +322,9 @@ private:
     void writeLevel(int level) { m_out.Byte(Wzh::NodeLevel, quint8(std::clamp(level, 0, 255))); }
 
     /// Writes one node's items; false when the node and its subtree are left out.
-    bool writeNode(const TMyData *node, int code, int &front)
+    /// media tells that the node's alternative folder was written with it.
+    bool writeNode(const TMyData *node, int code, int &front, bool &media)
     {
-        if (node->HasTag(KnownTag::_ALTPATH))
-            return false;
         if (m_opt.onlyMarked && node->ValueIsXref() && !noteReference(node))
             return false;
         writeLevel(node->GetLevel());
@@ -332,9 +336,10 @@ private:
         switch (code) {
         case -1:
             if (node->HasTag(KnownTag::FILE) && node->GetParent() &&
-                node->GetParent()->HasTag(KnownTag::OBJE))
+                node->GetParent()->HasTag(KnownTag::OBJE)) {
                 writeMediaFile(node, MediaMode::Plain);
-            else
+                media = true;
+            } else
                 m_out.WideText(Wzh::NodeValue, value, true);
             break;
         case Wzh::Surname:
@@ -367,6 +372,7 @@ private:
         }
         case Wzh::PictureFile:
             writeMediaFile(node, MediaMode::Person);
+            media = true;
             break;
         case Wzh::MediaLink:
             if (node->ValueIsXref()) {

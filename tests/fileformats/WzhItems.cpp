@@ -3,6 +3,21 @@
 namespace wzhtest
 {
 
+void PrintTo(const Item &item, std::ostream *os)
+{
+    *os << item.code << ":\"";
+    for (char c : item.data) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u < 127 && c != '"' && c != '\\')
+            *os << c;
+        else {
+            const char *hex = "0123456789ABCDEF";
+            *os << "\\x" << hex[u >> 4] << hex[u & 15];
+        }
+    }
+    *os << '"';
+}
+
 QList<Section> parseSections(const QByteArray &bytes)
 {
     QList<Section> sections;

@@ -5,13 +5,19 @@
 #include <QByteArray>
 #include <QList>
 
+#include <ostream>
+
 namespace wzhtest
 {
 
 struct Item {
     int code = 0;
     QByteArray data;
+    bool operator==(const Item &other) const { return code == other.code && data == other.data; }
 };
+
+/// Readable items in test failures: code and data in C escapes.
+void PrintTo(const Item &item, std::ostream *os);
 
 struct Section {
     int kind = 0;

@@ -83,7 +83,8 @@ TEST_F(WzhRoundTrip, NoteOf100000CharactersGoesInFourItems)
     // The second person carries the long note.
     QList<int> lengths;
     bool inNote = false;
-    for (const Item &item : personSections(sections)[1].items) {
+    const Section second = personSections(sections)[1];
+    for (const Item &item : second.items) {
         if (item.code == 195 && quint8(item.data[0]) == 131)
             inNote = true;
         else if (inNote && (item.code == 131 || item.code == 197))
@@ -94,6 +95,20 @@ TEST_F(WzhRoundTrip, NoteOf100000CharactersGoesInFourItems)
     EXPECT_EQ(lengths, (QList<int>{32766, 32766, 32766, 1702}));
     expectStableRoundTrip(nullptr, nullptr, 4);
     EXPECT_EQ(person("@I2@")->GetValueAt("NOTE").size(), 100000);
+}
+
+TEST_F(WzhRoundTrip, EntriesKeepTheirOrder)
+{
+    // Data from elsewhere: the record number after the name, the unique id last.
+    GenerateFamily(db, {2, 0});
+    TMyData *indi = person("@I1@")->GetIndiNode();
+    TMyData *rin = indi->TakeChildAt(indi->IndexOfChildTag("RIN"));
+    indi->InsertChild(indi->IndexOfChildTag("NAME") + 1, rin);
+    indi->AppendChild(indi->TakeChildAt(indi->IndexOfChildTag("_UID")));
+    expectStableRoundTrip(nullptr, nullptr, 2);
+    indi = person("@I1@")->GetIndiNode();
+    EXPECT_EQ(indi->IndexOfChildTag("RIN"), indi->IndexOfChildTag("NAME") + 1);
+    EXPECT_EQ(indi->GetChildTagAnsi(indi->GetChildCount() - 1), QByteArray("_UID"));
 }
 
 TEST_F(WzhRoundTrip, EveryKindOfTextSurvives)
