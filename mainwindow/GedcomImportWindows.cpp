@@ -2,7 +2,9 @@
 
 #include "fileformats/GedcomImport.h"
 #include "foundation/ui/Progress.h"
+#include "localisation/MediaFolders.h"
 #include "mainwindow/GedcomFehlerForm.h"
+#include "model/AllData.h"
 
 #include <QApplication>
 
@@ -46,4 +48,8 @@ void InstallGedcomImportWindows()
             QApplication::restoreOverrideCursor();
     };
     hooks.ShowReport = [] { GedcomFehlerForm().exec(); };
+    hooks.GetMediaFolder = [](const QString &familyFile) { return GetMediaFolder(familyFile); };
+    hooks.DownloadMediaFiles = [](TAllData &data, const QString &folder, QStringList *log) {
+        return data.DownloadMediaFiles(folder, true, log);
+    };
 }

@@ -7,6 +7,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FamilyHeaderTexts.h"
 
+#include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "model/ModelHooks.h"
 #include "model/MyData.h"
@@ -251,17 +252,12 @@ class WzhSave : public WzhTest
 protected:
     WzhSave()
     {
-        ModelHooks().ShowMessageBox = [this](const QString &text, const QString &, int) {
-            shown.append(text);
-            return 1;
-        };
-        ModelHooks().LangText = [](const QByteArray &key) { return GetLangText(key); };
+        m_previousBoxes = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
+            shown.append(request.text);
+            return IDOK;
+        });
     }
-    ~WzhSave() override
-    {
-        ModelHooks().ShowMessageBox = nullptr;
-        ModelHooks().LangText = nullptr;
-    }
+    ~WzhSave() override { SetMessageBoxHandler(m_previousBoxes); }
 
     static QByteArray contents(const QString &file)
     {
@@ -270,6 +266,7 @@ protected:
     }
 
     QStringList shown;
+    TMessageBoxHandler m_previousBoxes;
 };
 
 TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
