@@ -15,6 +15,7 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/UniqueIds.h"
+#include "model/XrefSets.h"
 
 namespace
 {
@@ -117,10 +118,16 @@ bool TGedcomImportRun::skipToHead()
 void TGedcomImportRun::storeLine(const TGEDLine &line)
 {
     const TGEDLine *stored = &line;
-    if (m_merge) {
+    // Ids are looked up without the blanks and control characters around
+    // them, so they are listed and padded without them too.
+    const QByteArrayView xref = XrefText::Trimmed(line.Xref);
+    if (m_merge || xref.size() != line.Xref.size()) {
         m_padded = line;
-        m_padded.Xref = PadXref(line.Xref, m_xrefPrefix);
-        m_padded.Value = PadXref(line.Value, m_xrefPrefix);
+        m_padded.Xref = xref.toByteArray();
+        if (m_merge) {
+            m_padded.Xref = PadXref(m_padded.Xref, m_xrefPrefix);
+            m_padded.Value = PadXref(line.Value, m_xrefPrefix);
+        }
         stored = &m_padded;
     }
     if (stored->Level == 0)
@@ -193,12 +200,10 @@ TPerson *TGedcomImportRun::startPerson(const QByteArray &xref, int lineNumber)
     // Listed here rather than by the person itself: a change stamp is given
     // after reading, to the persons whose record brought none.
     auto *person = new TPerson(false);
-    if (xref.isEmpty() || m_data->FindPersonNode(QByteArrayView(xref))) {
-        m_unlisted.push_back({QByteArrayLiteral("INDI"), xref, lineNumber, person, nullptr, true});
-    } else {
+    if (!xref.isEmpty() && m_data->AddPerson(xref, person->GetIndiNode()))
         person->SetXref(xref);
-        m_data->AddPerson(xref, person->GetIndiNode());
-    }
+    else
+        m_unlisted.push_back({QByteArrayLiteral("INDI"), xref, lineNumber, person, nullptr, true});
     if (m_lastPerson) {
         m_lastPerson->SetNext(person);
         person->SetPrev(m_lastPerson);

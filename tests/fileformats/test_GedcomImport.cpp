@@ -410,6 +410,17 @@ TEST_F(GedcomImport, RecordIdsTakenTwiceKeepBothRecords)
     ASSERT_EQ(adjusted.size(), 2);
     EXPECT_TRUE(adjusted[0].contains(QStringLiteral("@I1@")));
     EXPECT_TRUE(adjusted[1].contains(QStringLiteral("@F1@")));
+
+    // An id with control characters behind it is the same id; opened and added
+    // again, every person is listed and chained once.
+    const QByteArray controls(
+        "0 HEAD\n1 GEDC\n2 VERS 5.5\n0 @I1@ INDI\n0 @I1@\x16\x01 INDI\n0 @I1@\x16\x01 INDI\n0 TRLR\n");
+    ASSERT_EQ(importBytes(controls), 1);
+    EXPECT_EQ(db.GetPersonCount(), 3);
+    ASSERT_EQ(importBytes(controls, TGedcomImportMode::Add, false, QStringLiteral("again.ged")), 1);
+    EXPECT_EQ(db.GetPersonCount(), 6);
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 6);
+    EXPECT_NE(person("@XI1@"), nullptr);
 }
 
 TEST_F(GedcomImport, RecordsWithoutIdGetOneAndIdsWithoutTypeAreLeftOut)
