@@ -267,6 +267,44 @@ public:
     void ReplaceWitnessEvent(TMyData *oldEvent, TMyData *newEvent);
     void ClearEventBackLinks();
 
+    // ---- ancestry, descent and relationship walks (PersonRelations.cpp, PersonWalks.cpp);
+    // every walk uses an explicit stack, so deep data never exhausts the call stack
+    /// Generation depths (d for this person, d + 1 for its parents ...) into the marks; the greatest depth reached.
+    std::int32_t MarkAncestorDepth(std::int32_t depth);
+    std::int32_t MarkDescendantDepth(std::int32_t depth);
+    /// The other person is a parent or an ancestor of a parent (marks: each person once per walk).
+    bool HasAncestor(const TPerson *other);
+    bool HasDescendant(const TPerson *other);
+    bool IsFullSiblingOf(const TPerson *other) const;
+    /// Generations of ancestors (0 without parents), at most limit + 1.
+    int GetAncestorGenerations(int limit) const { return GetAncestorGenerationsFrom(0, limit); }
+    int GetAncestorGenerationsFrom(int depth, int limit) const;
+    int GetDescendantGenerations(int limit) const { return GetDescendantGenerationsFrom(0, limit); }
+    int GetDescendantGenerationsFrom(int depth, int limit) const;
+    /// The person is its own parent, grandparent or great-grandparent on the chosen sides.
+    bool IsOwnAncestorWithin(bool viaFather, bool viaMother) const;
+    bool HasAncestorLoop() const { return IsOwnAncestorWithin(true, true); }
+    /// Groups every person connected to this one: group number and generation depth in the mark.
+    void MarkRelatedPersons(std::int32_t group) { MarkRelatedPersonsAt(group, 0); }
+    void MarkRelatedPersonsAt(std::int32_t group, std::int64_t depth);
+    /// One breadth-first step of the relationship search; true when the target was reached.
+    bool ExpandRelationshipSearch(const TPerson *target, QList<TPerson *> &queue);
+    /// Person at 1, father at 2i, mother at 2i + 1 while the index is below the list's count.
+    void FillKekuleList(QList<TPerson *> &list);
+    void ColourAncestors();
+    void ColourDescendants();
+    TPerson *FindColouredChild() const;
+    /// Puts the person and its ancestors (each once) at the front of the list; the person's index.
+    int InsertWithAncestors(QList<TPerson *> &list) const;
+    bool AreParentsMarked() const;
+    bool AreRelativesMarked(bool withChildren) const;
+    bool AreSiblingsMarked() const;
+    bool HasPartnerWithParents() const;
+    bool IsPartnerOrCoParent(const TPerson *other) const;
+    int CountFullSiblingLinks() const;
+    TPerson *GetOtherParent(const TPerson *parent) const;
+    TPerson *FindChildByMark(std::int32_t value) const;
+
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
     {
