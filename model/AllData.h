@@ -118,6 +118,9 @@ public:
     bool RenamePersonXref(TPerson *person, const QByteArray &xref);
     bool RenamePersonNodeXref(TMyData *indiNode, const QByteArray &xref);
     int GetPersonCount() const;
+    /// Rebuilds every person's godparent-event and witness-event lists from
+    /// the links in the data (clearFirst empties them first). Defined in BackReferences.cpp.
+    void RebuildPersonBackReferences(bool clearFirst);
 
     // ---- records of any type -------------------------------------------------------
 

@@ -57,6 +57,7 @@
 class TPerson;
 class TAllData;
 class TRecordList;
+struct TNameFormatOptions;
 
 /// Name=value lines applied to nodes whose value is looked up ignoring case:
 /// the key is the node value in toCaseFolded() form, the entry the lines.
@@ -119,6 +120,14 @@ public:
 
     bool GetOutputMark() const { return m_flags & FlagOutputMark; }
     void SetOutputMark(bool on) { m_flags = on ? (m_flags | FlagOutputMark) : (m_flags & ~FlagOutputMark); }
+    /// Sets the output mark of the node and of everything below it. (RecordRenderer.cpp)
+    void SetOutputMarkDeep(bool on);
+    /// Sets the mark deep on every node of the subtree whose tag is exactly the tag,
+    /// without descending below such a node. (RecordRenderer.cpp)
+    void SetOutputMarkForTag(QByteArrayView tag, bool on);
+    /// At least one child is PHON, EMAIL, FAX or WWW and every child is one of these
+    /// or a SOUR (tags compared exactly). (FactCaptions.cpp)
+    bool HoldsOnlyContacts() const;
 
     TPerson *GetLinkedPersonCache() const { return m_linkedPerson; }
     void SetLinkedPersonCache(TPerson *person) { m_linkedPerson = person; }
@@ -244,6 +253,63 @@ public:
     bool HasChildPerson(const TPerson *person) const;
     /// Makes the person a child of this family in place of its first parent family.
     void MoveChildHere(TPerson *person);
+
+    // ---- godparent and witness links of an event (GodparentLinks.cpp) -------------
+
+    /// A child is a godparent link: _ASSO or ASSO with RELA "Godparent", ASSO
+    /// with RELA "Zeuge", _WTN with TYPE "GODPARENT", _SHAR with ROLE "Godparent".
+    bool IsGodparentLink() const;
+    /// A witness link: _ASSO with RELA "Witness_of_Marriage" (also of civil or
+    /// religious marriage), ASSO with RELA "Witness" or "Zeuge", _WTN with TYPE
+    /// "WITNESS_OF_MARRIAGE", _SHAR with ROLE "Witness".
+    bool IsWitnessLink() const;
+    int GetGodparentCount() const;
+    /// The n-th godparent link child (0-based); null when out of range.
+    TMyData *GetGodparentNode(int n) const;
+    TPerson *GetGodparent(int n) const;
+    /// The last godparent link naming the person's xref; null when none.
+    TMyData *FindGodparentNode(const TPerson *person) const;
+    bool HasGodparent(const TPerson *person) const;
+    /// Witness links of the node, then (below a record) those of its record.
+    int GetWitnessCount() const;
+    TMyData *GetWitnessNode(int n) const;
+    TPerson *GetWitness(int n) const;
+    TMyData *FindWitnessNode(const TPerson *person) const;
+    bool HasWitness(const TPerson *person) const;
+
+    // ---- name parts and name texts of a NAME node (NameParts.cpp, NameFormat.cpp) --
+
+    /// _RUFNAME (also when empty), else _GERN, else empty.
+    QString GetCallName() const;
+    /// Writes _RUFNAME and drops _GERN when the text differs from the call name.
+    void SetCallName(const QString &text);
+    QString GetMarriedName() const { return GetMarriedNameEx(false); }
+    /// _MARNM, else _MARN, else the record's _HEIRATNAME (the part between
+    /// slashes); with useMarriedName, else SPFX and SURN of a NAME of TYPE married.
+    QString GetMarriedNameEx(bool useMarriedName) const;
+    /// Writes _MARNM and drops _MARN and the record's _HEIRATNAME when the text differs.
+    void SetMarriedName(const QString &text);
+    /// Given-name and surname fields of the own family file format.
+    QString GetGivenNamesForNativeFile() const;
+    QString GetSurnameForNativeFile() const;
+    /// The name given names first, by the name settings (or the options given).
+    QString FormatName(bool gedcomForm, bool markCallName, bool markSurname) const;
+    QString FormatName(bool gedcomForm, bool markCallName, bool markSurname,
+                       const TNameFormatOptions &options) const;
+    /// "Hans Peter /Berg/ jr."
+    QString FormatNameGedcom() const { return FormatName(true, false, false); }
+    QString GetDisplayName(bool markCallName) const { return FormatName(false, markCallName, false); }
+    QString GetDisplayNameMarked(bool markCallName, bool markSurname) const
+    {
+        return FormatName(false, markCallName, markSurname);
+    }
+    QString FormatNameWithOptions(bool gedcomForm, bool markCallName) const
+    {
+        return FormatName(gedcomForm, markCallName, false);
+    }
+    /// "Berg, Hans Peter": the surname first, by the name settings.
+    QString FormatNameSurnameFirst(bool markSurname) const;
+    QString FormatNameSurnameFirst(bool markSurname, const TNameFormatOptions &options) const;
 
     // ---- emptiness --------------------------------------------------------------
 

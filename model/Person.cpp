@@ -127,8 +127,9 @@ TPerson::~TPerson()
                 return;
             const std::vector<TMyData *> copy = *events;
             for (TMyData *event : copy) {
-                TMyData *link = godparent ? FindGodparentLink(event, this) : FindWitnessLink(event, this);
-                delete link;
+                // Every link naming this person goes, also when it is named twice.
+                while (TMyData *link = godparent ? FindGodparentLink(event, this) : FindWitnessLink(event, this))
+                    delete link;
             }
         };
         dropLinks(GodparentEvents.get(), true);

@@ -24,7 +24,11 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class TMyData;
+struct TBackReferenceMenuItem;
+struct TNameFormatOptions;
+struct TNameFitTarget;
 
 /// Sex code of the person accessors: 0 none, 1 male ("M"), 2 female ("F"), 3 other ("U").
 using TSexCode = int;
@@ -32,6 +36,10 @@ inline constexpr TSexCode SexNone = 0;
 inline constexpr TSexCode SexMale = 1;
 inline constexpr TSexCode SexFemale = 2;
 inline constexpr TSexCode SexOther = 3;
+
+/// An age that cannot be computed.
+inline constexpr int UnknownAge = -99999;
+
 // SEX values and codes convert with GedcomSexToCode and SexCodeToGedcom (foundation/TextUtils.h).
 
 class TPerson
@@ -252,6 +260,94 @@ public:
     int AppendSiblingRef(TPerson *) { return 0; }
     int SetSiblingRefAt(int, TPerson *) { return 0; }
 
+    // ---- name texts (PersonNames.cpp); settings are read at every call
+    /// The first NAME node; null when the person has none.
+    TMyData *GetPrimaryNameNode() const;
+    /// The first NAME's _RUFNAME, else its _GERN; empty without NAME.
+    QString GetCallName() const;
+    /// The call name, else the first word of the given names.
+    QString GetCallNameOrFirstGiven() const;
+    /// The married surname of the first NAME (with useMarriedName also from a
+    /// further NAME of TYPE married).
+    QString GetMarriedName(bool useMarriedName) const;
+    /// Given names first; shortened to fit the label when one is given; "..."
+    /// when nothing is left.
+    static QString BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                                 bool withPrefix, bool forOutput);
+    static QString BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                                 bool withPrefix, bool forOutput, const TNameFormatOptions &options);
+    /// Surname first; the short form (the sort name) has neither prefix,
+    /// suffix nor identifier and stays empty when there is no name.
+    static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                             bool callNameOnly, bool shortForm);
+    static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                             bool callNameOnly, bool shortForm, const TNameFormatOptions &options);
+    QString GetNameText(bool callNameOnly) const;
+    QString GetDisplayName() const;
+    QString GetNameTextWithoutId(bool callNameOnly) const;
+    QString GetDisplayNameWithoutId() const;
+    QString GetNameTextMarked(bool forOutput, bool callNameOnly) const;
+    QString GetDisplayNameMarked(bool forOutput) const;
+    QString GetNameTextFitted(const TNameFitTarget &label, bool callNameOnly) const;
+    QString GetGivenOrDisplayName(bool givenOnly) const;
+    QString GetChildListName() const;
+    QString FormatPrimaryName(bool markSurname) const;
+    QString GetPrimaryName() const;
+    QString GetPrimaryNameWithoutId() const;
+    QString GetNameTextSurnameFirst(bool callNameOnly) const;
+    QString GetFullNameSurnameFirst() const;
+    QString GetFullNameSurnameFirstWithoutId() const;
+    QString GetNameTextSurnameFirstFitted(const TNameFitTarget &label, bool callNameOnly) const;
+    QString FormatPrimaryNameSurnameFirst(bool markSurname) const;
+    QString GetPrimaryNameSurnameFirst() const;
+    QString GetPrimaryNameSurnameFirstWithoutId() const;
+
+    // ---- ages and living state (PersonAges.cpp); unknown ages are UnknownAge
+    /// Whole years: up to today for a living person, else up to the death date.
+    int GetAge() const;
+    /// Years from the birth (else christening) date to today, or to the death (else burial) date.
+    int GetApproxAge() const;
+    /// Years from the birth (christening) date to the date text; a period or range counts by its first date.
+    int GetAgeAtDate(const QString &dateText) const;
+    int GetAgeAtDateFromChristening(const QString &dateText) const;
+    /// No non-empty DEAT, BURI or CREM and an estimated age of at most Datenschutz/DSmaxAlter.
+    bool IsLiving() const;
+    /// IsLiving kept in LivingState until ResetLivingCache.
+    bool IsLivingCached();
+    void ResetLivingCache() { LivingState = -1; }
+    /// False when the date lies after the death (burial) or before the birth, or,
+    /// without death date, beyond DSmaxAlter years after the birth.
+    bool CouldBeAliveAt(const QString &dateText) const;
+
+    // ---- summary and short texts (PersonSummary.cpp)
+    /// The navigator's summary: name, religion and occupation, life events, one line
+    /// per family with the marriage caption and the partner; lines joined with CR LF.
+    QString BuildSummaryText();
+    /// "birth - death" with christening or burial in parentheses standing in, "..."
+    /// for an unknown start or a dead person's unknown end.
+    QString GetLifeSpanText(bool yearsOnly) const;
+    QString GetChartLifeSpanText(bool yearsOnly) const { return GetLifeSpanText(yearsOnly); }
+    QString GetMarriedNameWithoutFallback() const { return GetMarriedName(false); }
+    /// _INET._MHRM + _INET._MHSM; -1 when neither is a number.
+    int GetMatchCount() const;
+    QString GetMatchCountText() const;
+    /// The stored _UID, else a new id (not stored).
+    QString GetUidOrNew() const;
+    /// The person's data text (PersonDataText.h); these clear the record's output marks first.
+    QString GetDataText(bool forOutput, bool withNotes, bool withSources);
+    QString GetDataTextEx(bool forOutput, bool withNotes, bool withSources, bool marriageLines);
+    QString GetDataTextMasked(QList<TPerson *> *persons, bool forOutput, bool withNotes, bool withSources,
+                              bool linkMarks, int privacyMask);
+    /// The data text with every family left out.
+    QString GetDataTextWithoutFamilies(QList<TPerson *> *persons, bool forOutput, bool withNotes,
+                                       bool withSources, bool linkMarks, int privacyMask);
+    void ClearOutputMarks();
+    /// These leave the output marks as they are, so later passes write only the rest.
+    QString GetNamesText(const QString &separator);
+    QString GetRecordText(const QString &tagFilter);
+    /// Sorts the events by date, then prints the facts not written yet (ReportTexts.h).
+    bool PrintUnwrittenFacts(int mode, QIODevice *output, int width);
+
     // ---- godparent and witness back-references
     void AddGodparentEvent(TMyData *event);
     void RemoveGodparentEvent(TMyData *event);
@@ -266,6 +362,19 @@ public:
     TMyData *GetWitnessEvent(int index) const;
     void ReplaceWitnessEvent(TMyData *oldEvent, TMyData *newEvent);
     void ClearEventBackLinks();
+    /// Registers this person's godparent-bearing events with their godparents;
+    /// true when at least one was registered. (BackReferences.cpp)
+    bool RegisterGodparentBackLinks();
+    /// Append event nodes of this person for the list generator; return how many.
+    int CollectGodparentEvents(QList<TMyData *> *list) const;
+    int CollectWitnessedMarriages(QList<TMyData *> *list) const;
+    int CollectDeathCauses(QList<TMyData *> *list) const;
+    bool HasEventWithGodparents() const;
+    bool HasMarriageWithWitnesses() const;
+    /// The entries of the editor's "godparent at" and "witness at" menus, one
+    /// per entry of the back-reference list (Tag = index in the list).
+    void FillGodparentEventsMenu(QList<TBackReferenceMenuItem> &items) const;
+    void FillWitnessEventsMenu(QList<TBackReferenceMenuItem> &items) const;
 
     // ---- ancestry, descent and relationship walks (PersonRelations.cpp, PersonWalks.cpp);
     // every walk uses an explicit stack, so deep data never exhausts the call stack

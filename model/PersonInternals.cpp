@@ -154,14 +154,21 @@ qint64 personMark(const TPerson *person)
 
 } // namespace
 
+// Any person link of the event that names the person counts, also one in a
+// notation that is no godparent or witness link; a witness may also be named
+// on the family record itself.
 TMyData *FindGodparentLink(const TMyData *event, const TPerson *person)
 {
-    return findPersonLink(event, person);
+    if (TMyData *link = findPersonLink(event, person))
+        return link;
+    return event ? event->FindGodparentNode(person) : nullptr;
 }
 
 TMyData *FindWitnessLink(const TMyData *event, const TPerson *person)
 {
-    return findPersonLink(event, person);
+    if (TMyData *link = findPersonLink(event, person))
+        return link;
+    return event ? event->FindWitnessNode(person) : nullptr;
 }
 
 void RegisterPersonServices()
