@@ -5,6 +5,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonDelete.h"
 
 #include <vector>
 
@@ -142,9 +143,8 @@ void familyLinkRemoved(TPerson *person, bool wasChild)
 
 void personRemoved(TPerson *person)
 {
-    for (TPerson *&p : RememberedPersonChoices)
-        if (p == person)
-            p = nullptr;
+    // Whatever still points at the person lets go of it.
+    NotifyPersonGone(person, nullptr);
 }
 
 qint64 personMark(const TPerson *person)
