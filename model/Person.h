@@ -414,6 +414,14 @@ public:
     TPerson *GetOtherParent(const TPerson *parent) const;
     TPerson *FindChildByMark(std::int32_t value) const;
 
+    // ---- same-name test and merge (DuplicatePersons.cpp, PersonDelete.cpp)
+    /// Same usable birth surname and given names ("_" ignored), case ignored.
+    bool HasSameNameAs(const TPerson *other) const;
+    /// Merges the other person's data (and its family places) into this person's record;
+    /// one main picture remains and the change date is stamped. The caller then deletes
+    /// the other person with this one as replacement. False when nothing was merged.
+    bool MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<TPerson *> *distinctSecond);
+
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
     {

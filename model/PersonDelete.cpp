@@ -1,6 +1,7 @@
 #include "model/PersonDelete.h"
 
 #include "model/AllData.h"
+#include "model/DuplicatePersons.h"
 #include "model/ModelHooks.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -8,6 +9,7 @@
 #include "model/PersonChain.h"
 #include "model/PersonInternals.h"
 #include "model/RecordList.h"
+#include "model/RecordMerge.h"
 #include "model/WalkStack.h"
 
 #include <QSet>
@@ -294,4 +296,28 @@ int DeletePersons(const QList<TPerson *> &persons)
         finishDelete(p, nullptr);
     SetDataChanged(true);
     return int(gone.size());
+}
+
+bool TPerson::MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<TPerson *> *distinctSecond)
+{
+    if (!other || other == this)
+        return false;
+    InstallDuplicatePersonTest();
+    if (!MergePersonRecords(this, other, distinctFirst, distinctSecond))
+        return false;
+    // One main picture: the first OBJE with _PRIM keeps it.
+    bool primary = false;
+    if (TMyData *indi = GetIndiNode()) {
+        for (int i = 0; i < indi->GetChildCount(); ++i) {
+            TMyData *media = indi->GetChild(i);
+            if (!media || !media->HasTag(KnownTag::OBJE) || !media->FindChild("_PRIM"))
+                continue;
+            if (primary)
+                while (media->FindChild("_PRIM"))
+                    media->DeleteAt("_PRIM");
+            primary = true;
+        }
+    }
+    StampChangeDate();
+    return true;
 }
