@@ -6,6 +6,7 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/PersonChainHelpers.h"
 #include "model/PersonRelations.h"
 #include "model/RecordList.h"
 
@@ -307,6 +308,13 @@ TEST_F(Lines, WalksOverAVeryLongLineUseNoCallStack)
     EXPECT_EQ(top->ColourLevel, N - 1);
     top->ColourDescendants();
     EXPECT_EQ(line[N / 2]->ColourCode, 147 | (173 << 8) | (200 << 16)); // kept the father-line colour
+
+    for (TPerson *q : line)
+        q->WorkNumber = -1;
+    EXPECT_EQ(CountAncestorsCached(bottom), N - 1);
+    for (TPerson *q : line)
+        q->WorkNumber = -1;
+    EXPECT_EQ(CountDescendantsCached(top), N - 1);
 
     QList<TPerson *> queue;
     EXPECT_EQ(bottom->InsertWithAncestors(queue), N - 1);
