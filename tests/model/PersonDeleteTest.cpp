@@ -251,3 +251,53 @@ TEST_F(PersonDelete, ASetOfPersonsGoesInOneWalk)
 }
 
 } // namespace
+
+namespace
+{
+
+class PersonMerge : public PersonTestBase
+{
+};
+
+TEST_F(PersonMerge, MergeLeavesOneMainPictureAndTheReplacementTakesOver)
+{
+    LoadPersons(db, R"(
+0 @I1@ INDI
+1 NAME Hans /Ott/
+1 SEX M
+1 OBJE
+2 FILE a.jpg
+2 _PRIM Y
+0 @I2@ INDI
+1 NAME Hans /Ott/
+1 SEX M
+1 FAMS @F1@
+1 OBJE
+2 FILE b.jpg
+2 _PRIM Y
+0 @I3@ INDI
+1 SEX F
+1 FAMS @F1@
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I3@
+)");
+    TPerson *keep = p("@I1@");
+    TPerson *gone = p("@I2@");
+    ASSERT_TRUE(keep->MergeFrom(gone, nullptr, nullptr));
+    int primary = 0;
+    for (int i = 0; i < keep->GetIndiNode()->GetChildCount(); ++i) {
+        const TMyData *c = keep->GetIndiNode()->GetChild(i);
+        if (c->GetTag() == "OBJE" && c->FindChild("_PRIM"))
+            ++primary;
+    }
+    EXPECT_EQ(primary, 1);
+    EXPECT_FALSE(keep->GetValueAt("CHAN.DATE").isEmpty());
+    DeletePersonReplacing(gone, keep);
+    EXPECT_EQ(keep->GetPartner(0), p("@I3@"));
+    EXPECT_EQ(p("@I3@")->GetPartner(0), keep);
+    EXPECT_EQ(LinkProblems(db), "");
+    EXPECT_FALSE(keep->MergeFrom(keep, nullptr, nullptr));
+}
+
+} // namespace
