@@ -473,6 +473,15 @@ public:
     /// the other person with this one as replacement. False when nothing was merged.
     bool MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<TPerson *> *distinctSecond);
 
+    // ---- search of the main window (PersonSearch.cpp)
+    /// The person's data or, by the search options, a relative's name matches the search terms.
+    bool MatchesSearch(bool allFields);
+    /// The node where that match lies (a family record or the first FAMC line for a
+    /// relative's name); null when none.
+    TMyData *FindSearchMatchNode(bool allFields);
+    /// The person's identifier (surname, RIN or each REFN by "NoAfterName") matches a search term by "KzOptions".
+    bool MatchesIdentifierSearch() const;
+
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
     {
