@@ -16,6 +16,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,7 @@
 
 class QIODevice;
 class TMyData;
+class TXrefMap;
 struct TBackReferenceMenuItem;
 struct TNameFormatOptions;
 struct TNameFitTarget;
@@ -481,6 +484,27 @@ public:
     TMyData *FindSearchMatchNode(bool allFields);
     /// The person's identifier (surname, RIN or each REFN by "NoAfterName") matches a search term by "KzOptions".
     bool MatchesIdentifierSearch() const;
+
+    // ---- node access of the record and its texts for output (PersonNodeAccess.cpp)
+    TMyData *AddNodeAtPath(const QByteArray &path);
+    bool HasPath(const QByteArray &path) const;
+    TMyData *FindChildContaining(const QByteArray &tag, const QByteArray &subTag, const QString &value) const;
+    /// Depth-first below the record, else below each own family record in order.
+    TMyData *FindDescendantWithValue(const QByteArray &tag, const QString &value) const;
+    void ApplyValuesToMatchingNodes(const QByteArray &tag, const QString &value, const QByteArrayList &pairs);
+    void ApplyValuesByLookup(const QByteArray &tag, const QHash<QString, QByteArrayList> &lookup);
+    void ReplaceTagValue(const QByteArray &tag, const QString &oldValue, const QString &newValue);
+    /// Replaces the text in the record's searchable values; a change stamps the
+    /// change date and marks the data changed. Returns the number of replacements.
+    int ReplaceText(const QString &search, const QString &replacement);
+    int RemapXrefs(const TXrefMap &remap);
+    QString GetNotesText() const;
+    QString GetSourcesText() const;
+    /// The notes (sources) without comment lines ("//" at the start).
+    QString GetNotesForOutput() const;
+    QString GetSourcesForOutput() const;
+    /// Date and time of the last change: "date, time", either alone, or empty.
+    QString GetLastChangeText() const;
 
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
