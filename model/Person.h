@@ -475,6 +475,9 @@ public:
     /// one main picture remains and the change date is stamped. The caller then deletes
     /// the other person with this one as replacement. False when nothing was merged.
     bool MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<TPerson *> *distinctSecond);
+    /// In this person's data every link naming oldPerson names newPerson, or goes without
+    /// one; the cached parents and children follow.
+    void ReplacePersonReferences(TPerson *oldPerson, TPerson *newPerson);
 
     // ---- search of the main window (PersonSearch.cpp)
     /// The person's data or, by the search options, a relative's name matches the search terms.

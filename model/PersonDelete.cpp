@@ -321,3 +321,13 @@ bool TPerson::MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<T
     StampChangeDate();
     return true;
 }
+
+void TPerson::ReplacePersonReferences(TPerson *oldPerson, TPerson *newPerson)
+{
+    if (!oldPerson)
+        return;
+    ReplacePersonLinksBelow(IndiNode, {oldPerson}, newPerson);
+    ClearLastParents();
+    if (ChildList && std::find(ChildList->begin(), ChildList->end(), oldPerson) != ChildList->end())
+        RebuildChildList();
+}

@@ -181,5 +181,9 @@ void RegisterPersonServices()
     s.SetXref = &setPersonXref;
     s.FamilyLinkRemoved = &familyLinkRemoved;
     s.PersonRemoved = &personRemoved;
+    s.ReplacePersonReferences = [](TPerson *person, TPerson *oldPerson, TPerson *newPerson) {
+        if (person)
+            person->ReplacePersonReferences(oldPerson, newPerson);
+    };
     s.Mark = &personMark;
 }

@@ -216,6 +216,17 @@ TEST_F(PersonDelete, ProgramWideReferencesMoveOrClear)
     EXPECT_EQ(CurrentPerson, nullptr);
 }
 
+TEST_F(PersonDelete, DatabaseWalkReachesEveryPersonLink)
+{
+    // The database's own walk takes the persons' links of every tag too.
+    TPerson *kurt = new TPerson(QByteArray("@I9@"));
+    AppendPersonToChain(kurt);
+    db.ReplacePersonReferences(p("@I3@"), kurt);
+    EXPECT_TRUE(linksTo("@I3@").isEmpty());
+    EXPECT_EQ(linksTo("@I9@").join(u' ').toStdString(), "ASSO@@I7@ CHIL@@F1@ HUSB@@F2@ _FREL@@I8@");
+    EXPECT_EQ(p("@I5@")->GetFather(), kurt);
+}
+
 TEST_F(PersonDelete, ChainHeadAndTheOnlyPerson)
 {
     CloseFamilyData();
