@@ -406,6 +406,24 @@ TEST_F(Relations, ColourCodingOfAncestorsAndDescendants)
     EXPECT_EQ(p("@I4@")->FindColouredChild(), nullptr); // the only child has level -1
 }
 
+TEST_F(Relations, CommonAncestorsOfBothParentsKeepTheFatherLineColour)
+{
+    // Anton and his cousin Vera become the parents of Cleo: Georg and Gisela are
+    // reached through the father first and keep the father-line colour.
+    auto *cleo = new TPerson(QByteArray("@I20@"));
+    AppendPersonToChain(cleo);
+    db.SetParentsOfChild(p("@I6@"), p("@I11@"), cleo);
+    resetColours();
+    cleo->ColourCode = 0;
+    cleo->ColourLevel = 0;
+    cleo->ColourAncestors();
+    const int fatherLine = 147 | (173 << 8) | (200 << 16);
+    EXPECT_EQ(p("@I1@")->ColourCode, fatherLine);
+    EXPECT_EQ(p("@I2@")->ColourCode, fatherLine);
+    EXPECT_EQ(p("@I2@")->ColourLevel, 3);
+    EXPECT_EQ(p("@I4@")->ColourCode, 227 | (206 << 8) | (113 << 16)); // Vera's mother
+}
+
 TEST_F(Relations, AncestorQueueHoldsEachOnceAncestorsFirst)
 {
     QList<TPerson *> list;
