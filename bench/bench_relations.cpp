@@ -55,17 +55,8 @@ TPerson *newPerson(TRelFile &file, std::mt19937 &random, bool male)
     return p;
 }
 
-TRelFile &relFile(int families)
+void buildRelFile(TRelFile &file, int families)
 {
-    static std::map<int, TRelFile> files;
-    auto it = files.find(families);
-    if (it != files.end()) {
-        SetAllData(it->second.Db.get());
-        PersonChainHead = it->second.Persons.front();
-        return it->second;
-    }
-    // Every size stays built; switching makes its database the current one.
-    TRelFile &file = files[families];
     file.Db = std::make_unique<TAllData>();
     SetAllData(file.Db.get());
     PersonChainHead = nullptr;
@@ -99,6 +90,20 @@ TRelFile &relFile(int families)
             couples.emplace_back(sons[i], daughters[(i + 1) % daughters.size()]);
     }
     file.Families = made;
+}
+
+TRelFile &relFile(int families)
+{
+    static std::map<int, TRelFile> files;
+    auto it = files.find(families);
+    if (it != files.end()) {
+        SetAllData(it->second.Db.get());
+        PersonChainHead = it->second.Persons.front();
+        return it->second;
+    }
+    // Every size stays built; switching makes its database the current one.
+    TRelFile &file = files[families];
+    buildRelFile(file, families);
     return file;
 }
 
@@ -176,6 +181,31 @@ void BM_SortData(benchmark::State &state)
     report(state, file);
 }
 
+// Deleting a thousand persons at once: one walk over the file for the whole set.
+void BM_DeleteThousandPersons(benchmark::State &state)
+{
+    TAllData *previous = GetAllData();
+    TPerson *previousHead = PersonChainHead;
+    TRelFile file;
+    for (auto _ : state) {
+        state.PauseTiming();
+        file.Persons.clear();
+        buildRelFile(file, int(state.range(0)));
+        QList<TPerson *> gone;
+        for (std::size_t i = 0; i < file.Persons.size(); i += file.Persons.size() / 1000)
+            gone.append(file.Persons[i]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(DeletePersons(gone));
+        state.PauseTiming();
+        CloseFamilyData();
+        file.Db.reset();
+        state.ResumeTiming();
+    }
+    report(state, file);
+    SetAllData(previous);
+    PersonChainHead = previousHead;
+}
+
 void BM_DefaultStartPerson(benchmark::State &state)
 {
     TRelFile &file = relFile(int(state.range(0)));
@@ -211,4 +241,5 @@ BENCHMARK(BM_CommonAncestorOfTwoYoungest)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_SortData)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DeleteThousandPersons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DefaultStartPerson)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
