@@ -195,9 +195,6 @@ void moveEventPlaces(TPerson *person, TPerson *replacement)
 void finishDelete(TPerson *person, TPerson *replacement)
 {
     NotifyPersonGone(person, replacement);
-    const TModelHooks &hooks = ModelHooks();
-    hooks.removePersonFromInternetSearch(person);
-    hooks.removeNaviCacheEntries(person);
     delete person;
     ++DeletedPersonCount;
 }
@@ -245,6 +242,9 @@ void NotifyPersonGone(TPerson *gone, TPerson *replacement)
             n->Person = replacementInGroup ? nullptr : replacement;
             replacementInGroup = replacementInGroup || replacement;
         }
+    const TModelHooks &hooks = ModelHooks();
+    hooks.removePersonFromInternetSearch(gone);
+    hooks.removeNaviCacheEntries(gone);
     // A copy: a handler may unsubscribe itself.
     const std::map<int, TPersonGoneHandler> handlers = goneHandlers();
     for (const auto &[id, handler] : handlers)

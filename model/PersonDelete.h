@@ -20,7 +20,8 @@ using TPersonGoneHandler = std::function<void(TPerson *gone, TPerson *replacemen
 int SubscribePersonGone(TPersonGoneHandler handler);
 void UnsubscribePersonGone(int id);
 /// Moves the model's own references (start person, colour-coding person, current
-/// person, remembered choices, person group) and then tells every subscriber.
+/// person, remembered choices, person group), lets the online search and the navigator
+/// cache forget the person (ModelHooks) and then tells every subscriber.
 /// The deletes and merges call it; a person destroyed by other means calls it without replacement.
 void NotifyPersonGone(TPerson *gone, TPerson *replacement);
 

@@ -3,6 +3,7 @@
 // deleting a set of persons at once.
 #include "PersonFixture.h"
 
+#include "model/ModelHooks.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -183,6 +184,8 @@ TEST_F(PersonDelete, ProgramWideReferencesMoveOrClear)
     QList<std::pair<TPerson *, TPerson *>> told;
     const int id =
         SubscribePersonGone([&](TPerson *gone, TPerson *by) { told.append(std::make_pair(gone, by)); });
+    QList<TPerson *> forgotten;
+    ModelHooks().RemovePersonFromInternetSearch = [&](TPerson *gone) { forgotten.append(gone); };
 
     DeletePersonReplacing(paul, rosa);
     EXPECT_EQ(RememberedPersonChoices[0], georg);
@@ -207,6 +210,9 @@ TEST_F(PersonDelete, ProgramWideReferencesMoveOrClear)
     EXPECT_EQ(CountPersonGroup(), 1);
     EXPECT_EQ(told.front(), std::make_pair(rosa, static_cast<TPerson *>(nullptr)));
     UnsubscribePersonGone(id);
+    ModelHooks().RemovePersonFromInternetSearch = nullptr;
+    EXPECT_TRUE(forgotten.contains(paul));
+    EXPECT_TRUE(forgotten.contains(rosa));
     ClearPersonGroup();
 
     // A person destroyed without the delete operation still lets go of every pointer.
