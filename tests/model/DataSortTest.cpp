@@ -154,6 +154,16 @@ TEST_F(DataSort, PersonsOnlyLeavesFamiliesAlone)
     EXPECT_EQ(GetFirstPersonInChain(PersonChainHead), p("@I0@")); // no surname sorts first
     EXPECT_EQ(GetLastPersonInChain(PersonChainHead), p("@Z@"));
 
+    // With every sort setting off only the chain is sorted.
+    TFamilySortSettings &sort = Settings().Sort;
+    const TFamilySortSettings saved = sort;
+    sort.SortAllChildren = sort.SortAllPartners = sort.SortAllEvents = false;
+    p("@Z@")->SetSurname(QStringLiteral("Aal"));
+    SortData(false, false);
+    EXPECT_EQ(lines(f), "@Z@ @B@");
+    EXPECT_EQ(GetLastPersonInChain(PersonChainHead), p("@B@"));
+    sort = saved;
+
     SortData(false, false);
     EXPECT_EQ(lines(f), "@B@ @Z@");
 }
