@@ -16,6 +16,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -133,6 +134,8 @@ void BM_MarkAncestorsOfTheYoungest(benchmark::State &state)
         benchmark::DoNotOptimize(file.Persons.back()->MarkAncestorDepth(1));
     }
     report(state, file);
+    state.counters["reached"] = double(std::count_if(file.Persons.begin(), file.Persons.end(),
+                                                     [](const TPerson *p) { return p->Mark != 0; }));
 }
 
 void BM_ColourCodingFromTheMiddle(benchmark::State &state)
@@ -148,6 +151,8 @@ void BM_ColourCodingFromTheMiddle(benchmark::State &state)
         start->ColourDescendants();
     }
     report(state, file);
+    state.counters["reached"] = double(std::count_if(file.Persons.begin(), file.Persons.end(),
+                                                     [](const TPerson *p) { return p->ColourCode != -1; }));
 }
 
 void BM_CommonAncestorOfTwoYoungest(benchmark::State &state)
@@ -157,6 +162,8 @@ void BM_CommonAncestorOfTwoYoungest(benchmark::State &state)
         benchmark::DoNotOptimize(
             SearchNearestCommonAncestor(file.Persons.back(), file.Persons[file.Persons.size() - 3]));
     report(state, file);
+    state.counters["reached"] = double(std::count_if(file.Persons.begin(), file.Persons.end(),
+                                                     [](const TPerson *p) { return p->Mark != 0; }));
 }
 
 void BM_SortData(benchmark::State &state)
