@@ -164,7 +164,14 @@ void SortData(bool personsOnly, bool showEndMessage)
         return;
     }
     const TFamilySortSettings &sort = Settings().Sort;
-    const int count = NumberPersonsInChain(PersonChainHead);
+    // Numbering the chain and remembering its order are one walk; walks over a large
+    // chain cost a memory access per person, so each one counts.
+    std::vector<TPerson *> before;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        p->Mark = std::int64_t(before.size());
+        before.push_back(p);
+    }
+    const int count = int(before.size());
     const TModelServices &services = ModelServices();
     const bool window = services.ProgressBegin && services.ProgressBegin("SortData", count);
 
@@ -180,14 +187,11 @@ void SortData(bool personsOnly, bool showEndMessage)
         progress(0, count, 1, phaseCount);
 
     // The chain sort reports no change itself: compare the order before and after.
-    std::vector<TPerson *> before;
-    before.reserve(std::size_t(count));
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
-        before.push_back(p);
     SortPersonChainByName(true, phaseCount);
+    TPerson *first = GetFirstPersonInChain(PersonChainHead);
     std::size_t at = 0;
     bool chainChanged = false;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p && !chainChanged; p = p->GetNext(), ++at)
+    for (TPerson *p = first; p && !chainChanged; p = p->GetNext(), ++at)
         chainChanged = at >= before.size() || before[at] != p;
     if (chainChanged)
         SetDataChanged(true);
@@ -197,10 +201,11 @@ void SortData(bool personsOnly, bool showEndMessage)
             if (TAllData *db = GetAllData(); db && db->SortFamilyChildren(3, phaseCount))
                 SetDataChanged(true);
         if (sort.SortAllPartners || sort.SortAllEvents) {
-            const int total = NumberPersonsInChain(PersonChainHead);
-            for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+            int number = 0;
+            for (TPerson *p = first; p; p = p->GetNext(), ++number) {
+                p->Mark = number;
                 if (progress)
-                    progress(int(p->Mark), total, phaseCount, phaseCount);
+                    progress(number, count, phaseCount, phaseCount);
                 if (sort.SortAllPartners)
                     SortPersonFamiliesByDate(p);
                 if (sort.SortAllEvents && sortEventsOfPerson(p))
