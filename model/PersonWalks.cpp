@@ -91,11 +91,12 @@ void TPerson::MarkRelatedPersonsAt(std::int32_t group, std::int64_t depth)
             if (partner && partner != p)
                 next.push_back({partner, it.depth});
         }
-        list.clear();
-        p->CollectChildren(list);
-        for (auto c = list.crbegin(); c != list.crend(); ++c)
-            if (*c)
-                next.push_back({*c, it.depth - 1});
+        // The children in child order (families in line order, CHIL lines in order),
+        // taken from the families already at hand, from the last to the first.
+        for (auto f = families.rbegin(); f != families.rend(); ++f)
+            for (int c = (*f)->GetFamilyChildCount() - 1; c >= 0; --c)
+                if (TPerson *child = (*f)->GetFamilyChild(c))
+                    next.push_back({child, it.depth - 1});
         list.clear();
         p->CollectSiblings(list);
         for (auto s = list.crbegin(); s != list.crend(); ++s)
