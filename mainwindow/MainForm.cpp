@@ -1,0 +1,490 @@
+#include "mainwindow/MainForm.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/IniValues.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PictureFiles.h"
+#include "foundation/ProgramHelpers.h"
+#include "foundation/TempFiles.h"
+#include "foundation/ui/FormSetup.h"
+#include "foundation/ui/HelpFiles.h"
+#include "foundation/ui/WindowHelpers.h"
+#include "localisation/FileTypeRegistration.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsEnvironment.h"
+#include "localisation/SettingsStore.h"
+#include "localisation/UpdateCheck.h"
+#include "localisation/ui/LanguageSwitch.h"
+#include "localisation/ui/OptionenForm.h"
+#include "localisation/ui/UpdateForm.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/InfoForm.h"
+#include "mainwindow/InputmodeForm.h"
+#include "mainwindow/KalenderForm.h"
+#include "mainwindow/ToolbarVisibility.h"
+#include "mainwindow/WillkommenForm.h"
+#include "model/AllData.h"
+#include "model/StoredDatesLanguage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMenu>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QWindow>
+
+namespace
+{
+TMainForm *g_mainWindow = nullptr;
+
+// The web addresses of the help menu (German and international).
+constexpr const char *kHomepageGerman = "https://www.wurzelhain.de";
+constexpr const char *kHomepageInternational = "https://www.wurzelhain.com";
+constexpr const char *kSupportGerman = "https://www.wurzelhain.de/support";
+constexpr const char *kSupportInternational = "https://www.wurzelhain.com/support";
+
+bool shiftHeld()
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+} // namespace
+
+TMainForm *MainWindow()
+{
+    return g_mainWindow;
+}
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Wurzelhain"));
+    g_mainWindow = this;
+    SetMainForm(this);
+    m_arguments = QCoreApplication::arguments();
+
+    TippTimer = new QTimer(this);
+    TippTimer->setObjectName(QStringLiteral("TippTimer"));
+    TippTimer->setSingleShot(true);
+    TippTimer->setInterval(500);
+    connect(TippTimer, &QTimer::timeout, this, &TMainForm::TippTimerTimer);
+    SplashTimer = new QTimer(this);
+    SplashTimer->setObjectName(QStringLiteral("SplashTimer"));
+    SplashTimer->setSingleShot(true);
+    SplashTimer->setInterval(1500);
+    connect(SplashTimer, &QTimer::timeout, this, &TMainForm::SplashTimerTimer);
+    AutoSaveTimer = new QTimer(this);
+    AutoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    ConnectCommands();
+    FormCreate();
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("_NaviPanel"));
+    setCentralWidget(central);
+    PrepareForm(this);
+}
+
+TMainForm::~TMainForm()
+{
+    if (!m_shutDown)
+        ShutDown();
+    if (m_storedDatesStep)
+        m_storedDatesStep = 0;
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    if (MainForm() == this)
+        SetMainForm(nullptr);
+}
+
+QAction *TMainForm::Item(const char *name) const
+{
+    return findChild<QAction *>(QString::fromLatin1(name));
+}
+
+QMenu *TMainForm::Menu(const char *name) const
+{
+    return findChild<QMenu *>(QString::fromLatin1(name));
+}
+
+void TMainForm::FormCreate()
+{
+    // The database of the open file, and the language switch that rewrites its dates.
+    if (!GetAllData())
+        m_database = std::make_unique<TAllData>();
+    m_storedDatesStep = AddStoredDatesLanguageStep([] { return GetAllData(); });
+    UpdateCaption();
+
+    // Only the first running copy asks about the recovery files of ended runs. A lock
+    // left by a copy that crashed is taken over (QLockFile checks its process).
+    m_instanceLock = std::make_unique<QLockFile>(GetAppDataFileName(QStringLiteral("Wurzelhain.lock")));
+    m_instanceLock->setStaleLockTime(0);
+    m_firstInstance = m_instanceLock->tryLock(0);
+
+    Item("Zeichentabelle")->setVisible(false);
+    ResetPerFileTexts();
+    LoadSettings();
+    AutoSaveTimer->setInterval(Settings().Dateien.autoSaveIntervalMs());
+    AutoSaveTimer->setSingleShot(false);
+    Item("AlleBilderzeigen")->setVisible(false);
+
+    SettingsLinks().mainWindowPlacement = [this]() -> std::optional<TWindowPlacement> {
+        TWindowPlacement placement;
+        placement.Status = isMaximized() ? TWindowPlacement::ShowMaximized : TWindowPlacement::ShowNormal;
+        const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+        placement.Left = normal.left();
+        placement.Top = normal.top();
+        placement.Right = normal.right() + 1;
+        placement.Bottom = normal.bottom() + 1;
+        return placement;
+    };
+    OptionenFormLinks().autoSaveTimer = [this] { return AutoSaveTimer; };
+    OptionenFormLinks().showRecentFiles = [this](bool) { RebuildRecentFilesMenu(); };
+
+    m_toolbarVisibility = ReadToolbarButtonVisibility(CountToolBarButtons(MainToolBar));
+    ApplyToolbarButtonVisibility(m_toolbarVisibility);
+    ApplyToolbarLook();
+    if (!shiftHeld())
+        UpdateCaption();
+
+    m_recentFiles.Load();
+    RebuildRecentFilesMenu();
+    ApplyWindowPlacement();
+    setAcceptDrops(true);
+    UpdateMenuStates();
+}
+
+void TMainForm::ApplyWindowPlacement()
+{
+    const TWindowPlacement &placement = Settings().Position;
+    if (placement.Right > placement.Left && placement.Bottom > placement.Top)
+        setGeometry(placement.Left, placement.Top, placement.Right - placement.Left,
+                    placement.Bottom - placement.Top);
+    else
+        resize(900, 650);
+    if (placement.Status == TWindowPlacement::ShowMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::ApplyToolbarButtonVisibility(const QByteArray &visibility)
+{
+    int n = 0;
+    for (QAction *action : MainToolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (n < visibility.size())
+            action->setVisible(visibility.at(n) == '1');
+        ++n;
+    }
+}
+
+void TMainForm::ApplyToolbarLook()
+{
+    const int size = Settings().Allgemein.BigIcons ? 24 : 16;
+    MainToolBar->setIconSize(QSize(size, size));
+    MainToolBar->setToolButtonStyle(Settings().Allgemein.IconText ? Qt::ToolButtonTextUnderIcon
+                                                                  : Qt::ToolButtonIconOnly);
+    Item("BigIconsItem2")->setChecked(Settings().Allgemein.BigIcons);
+    Item("IconTextItem2")->setChecked(Settings().Allgemein.IconText);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        QTimer::singleShot(0, this, &TMainForm::FormShow);
+    }
+}
+
+void TMainForm::FormShow()
+{
+    InitLanguage(Menu("Sprache"));
+    UpdateCaption();
+
+    QString chosen;
+    bool recoveryAccepted = false;
+    if (m_firstInstance) {
+        m_recoveryFileName = FindLeftoverTempFile();
+        const QString recoveryPath =
+            m_recoveryFileName.isEmpty() ? QString() : ProgramTempFiles().FilePath(m_recoveryFileName);
+        if (!recoveryPath.isEmpty() && QFile::exists(recoveryPath)) {
+            CloseStartupWindows();
+            if (ShowAppMessageBox(GetLangText("SafetyFileFound"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                chosen = recoveryPath;
+                recoveryAccepted = true;
+            }
+            // Whatever the answer, a copy stays beside the family files.
+            QString folder = Settings().Dateien.Familien;
+            if (folder.isEmpty())
+                folder = GetDefaultUserFolder();
+            QDir().mkpath(folder);
+            const QString copy = CombinePath(
+                folder, GetFileCreationTimeText(recoveryPath, u'-') + QStringLiteral("-backup.bak"));
+            QFile::remove(copy);
+            QFile::copy(recoveryPath, copy);
+        }
+        if (!m_recoveryFileName.isEmpty() && !recoveryAccepted)
+            DeleteTempFileEntry(m_recoveryFileName);
+    }
+
+    if (chosen.isEmpty() && m_arguments.size() > 1) {
+        const QString first = m_arguments.at(1);
+        chosen = QFile::exists(first) ? first : GetDiskFileName(first);
+    } else if (chosen.isEmpty() && !recoveryAccepted && Settings().Allgemein.OpenLastUsed && !shiftHeld()) {
+        chosen = Settings().Allgemein.LastFileName;
+    }
+
+    if (chosen.isEmpty()) {
+        if (m_splash)
+            SplashTimer->start();
+    } else {
+        if (m_splash) {
+            m_splash->close();
+            m_splash->deleteLater();
+        }
+        SetCurrentFamilyFileName(QString());
+        const int read = ReadFamilyFile(chosen, false);
+        if (read >= 0) {
+            if (FamilyHasPersons()) {
+                if (recoveryAccepted) {
+                    SetCurrentFamilyFileName(QString());
+                    SetFamilyDataChanged(true);
+                    DeleteTempFileEntry(m_recoveryFileName);
+                } else {
+                    SetCurrentFamilyFileName(chosen);
+                    SetFamilyDataChanged(false);
+                }
+                UpdateCaption();
+                const QString name = CurrentFamilyFileName();
+                if (!name.isEmpty() && !name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+                    AddToRecentFiles(GetDataFileFullPath());
+                ShowFamilyAfterLoad();
+            }
+        }
+    }
+
+    m_recoveryFileName = CreateTempWzhFileName();
+    UpdateMenuStates();
+    UpdateStatusBar();
+    SetMainFormShown(true);
+    TippTimer->start();
+}
+
+void TMainForm::TippTimerTimer()
+{
+    TippTimer->stop();
+    ApplyFileTypePolicies();
+    if (Settings().Allgemein.AutoCheckUpdates && (IsUpdateCheckDue() || IsUpdatePending()) &&
+        CheckForUpdateQuietly()) {
+        TUpdateForm form(this);
+        form.ShowOffer(LastUpdateOffer());
+        form.exec();
+    }
+    if (Settings().Allgemein.ShowWelcomePage && !FamilyHasPersons())
+        Willkommen1Click();
+}
+
+void TMainForm::SplashTimerTimer()
+{
+    SplashTimer->stop();
+    if (m_splash) {
+        m_splash->close();
+        m_splash->deleteLater();
+    }
+}
+
+void TMainForm::CloseStartupWindows()
+{
+    if (m_welcome && m_welcome->isVisible())
+        m_welcome->close();
+    if (m_splash && m_splash->isVisible()) {
+        m_splash->close();
+        m_splash->deleteLater();
+    }
+}
+
+void TMainForm::ShowFamilyAfterLoad()
+{
+    // The navigator shows the family once it is built; until then the window
+    // brings its frame up to date.
+    UpdateMenuStates();
+    UpdateCaptionAndStatusBar();
+}
+
+// ---- small commands ------------------------------------------------------------------------
+
+TWillkommenForm *TMainForm::WelcomeForm()
+{
+    if (!m_welcome)
+        m_welcome = new TWillkommenForm(this);
+    return m_welcome;
+}
+
+void TMainForm::Willkommen1Click()
+{
+    TWillkommenForm *form = WelcomeForm();
+    form->show();
+    form->raise();
+}
+
+void TMainForm::Kalender1Click()
+{
+    CloseStartupWindows();
+    TKalenderForm form(this);
+    form.exec();
+}
+
+void TMainForm::MenuItem1berWurzelhainClick()
+{
+    CloseStartupWindows();
+    TInfoForm form(this);
+    form.exec();
+}
+
+void TMainForm::InputmodeClick()
+{
+    TInputmodeForm form(this);
+    form.exec();
+}
+
+void TMainForm::Optionen1Click()
+{
+    CloseStartupWindows();
+    const bool bigIcons = Settings().Allgemein.BigIcons;
+    const bool iconText = Settings().Allgemein.IconText;
+    TOptionenForm form(this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    if (bigIcons != Settings().Allgemein.BigIcons || iconText != Settings().Allgemein.IconText)
+        ApplyToolbarLook();
+    UpdateMenuStates();
+}
+
+void TMainForm::SearchUpdateClick()
+{
+    CloseStartupWindows();
+    TUpdateForm form(this);
+    RunUpdateCommand(form, true);
+}
+
+void TMainForm::BigIconsItemClick(bool checked)
+{
+    Settings().Allgemein.BigIcons = checked;
+    ApplyToolbarLook();
+    SaveToolbarSettings();
+}
+
+void TMainForm::IconTextItemClick(bool checked)
+{
+    Settings().Allgemein.IconText = checked;
+    ApplyToolbarLook();
+    SaveToolbarSettings();
+}
+
+void TMainForm::MenuItemInhaltClick()
+{
+    ShowHelpTopic(100);
+}
+
+void TMainForm::TippszurEingabeClick()
+{
+    ShowHelpTopic(510);
+}
+
+void TMainForm::OpenWebAddress(bool support)
+{
+    const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
+    const char *address = support ? (german ? kSupportGerman : kSupportInternational)
+                                  : (german ? kHomepageGerman : kHomepageInternational);
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(address)));
+}
+
+void TMainForm::WurzelhainHomepageClick()
+{
+    OpenWebAddress(false);
+}
+
+void TMainForm::WurzelhainSupportHomepageClick()
+{
+    OpenWebAddress(true);
+}
+
+void TMainForm::OnlineManualsClick()
+{
+    const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
+    QDesktopServices::openUrl(QUrl(german ? QStringLiteral("https://www.wurzelhain.de/handbuecher")
+                                          : QStringLiteral("https://www.wurzelhain.com/manuals")));
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        UpdateCaption();
+        UpdateStatusBar();
+    }
+}
+
+void TMainForm::ConnectCommands()
+{
+    auto on = [this](const char *name, auto slot) {
+        connect(Item(name), &QAction::triggered, this, slot);
+        Item(name)->setProperty("wzhBuilt", true);
+    };
+    for (const char *name : {"Wurzelbuch1", "GEDCOMDatei1", "XML2", "CSVDatei2", "Backupdatei1"}) {
+        QAction *action = Item(name);
+        connect(action, &QAction::triggered, this, [this, action] { DateiffnenClick(action); });
+        action->setProperty("wzhBuilt", true);
+    }
+    for (const char *name : {"Wurzelbuch2", "GEDCOMDatei2", "HTMLSeite1", "HTMLWebsite1", "TinyTafel1",
+                             "WindowsHilfe1", "Gedcom601", "GedMLDatei1", "CSVDatei1"}) {
+        QAction *action = Item(name);
+        connect(action, &QAction::triggered, this, [this, action] { DateiSpeichernunterClick(action); });
+        action->setProperty("wzhBuilt", true);
+    }
+    on("DateiNeu", &TMainForm::DateiNeuClick);
+    on("DateiHinzufgen", &TMainForm::DateiHinzufgenClick);
+    on("DateiSpeichern", &TMainForm::DateiSpeichernClick);
+    on("SendenperMail", &TMainForm::SendenperMailClick);
+    on("DateiBeenden", &TMainForm::DateiBeendenClick);
+    on("Kalender1", &TMainForm::Kalender1Click);
+    on("MenuItem1berWurzelhain", &TMainForm::MenuItem1berWurzelhainClick);
+    on("Willkommen1", &TMainForm::Willkommen1Click);
+    on("inputmode", &TMainForm::InputmodeClick);
+    on("Optionen1", &TMainForm::Optionen1Click);
+    on("SearchUpdate", &TMainForm::SearchUpdateClick);
+    on("MenuItemInhalt", &TMainForm::MenuItemInhaltClick);
+    on("TippszurEingabe", &TMainForm::TippszurEingabeClick);
+    on("WurzelhainHomepage", &TMainForm::WurzelhainHomepageClick);
+    on("WurzelhainSupportHomepage", &TMainForm::WurzelhainSupportHomepageClick);
+    on("OnlineManuals", &TMainForm::OnlineManualsClick);
+    on("BigIconsItem2", &TMainForm::BigIconsItemClick);
+    on("IconTextItem2", &TMainForm::IconTextItemClick);
+
+    QAction *open = Item("TBDateiOeffnen");
+    connect(open, &QAction::triggered, this, [this, open] { DateiffnenClick(open); });
+    open->setProperty("wzhBuilt", true);
+    connect(Item("TBDateiSpeichern"), &QAction::triggered, this, &TMainForm::DateiSpeichernClick);
+    Item("TBDateiSpeichern")->setProperty("wzhBuilt", true);
+    connect(Item("TBHilfe"), &QAction::triggered, this, &TMainForm::MenuItemInhaltClick);
+    Item("TBHilfe")->setProperty("wzhBuilt", true);
+    connect(Item("ToolButton2"), &QAction::triggered, this, &TMainForm::close);
+    Item("ToolButton2")->setProperty("wzhBuilt", true);
+
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::CommitData);
+}
