@@ -485,6 +485,13 @@ void TMainForm::ConnectCommands()
     connect(Item("ToolButton2"), &QAction::triggered, this, &TMainForm::close);
     Item("ToolButton2")->setProperty("wzhBuilt", true);
 
+    // Commands whose work is not built yet stay in the menus, disabled.
+    for (QAction *action : findChildren<QAction *>()) {
+        if (!action->isSeparator() && !action->menu() && !action->objectName().startsWith(u'_') &&
+            !action->property("wzhBuilt").toBool())
+            action->setEnabled(false);
+    }
+
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::CommitData);
 }

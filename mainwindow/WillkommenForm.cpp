@@ -66,7 +66,7 @@ TWillkommenForm::TWillkommenForm(TMainForm *mainForm, QWidget *parent)
 
     auto *right = new QVBoxLayout;
     _MainPanel = new QFrame(this);
-    _MainPanel->setObjectName(QStringLiteral("_MainPanel"));
+    _MainPanel->setObjectName(QStringLiteral("MainPanel"));
     _MainPanel->setFrameShape(QFrame::Box);
     _MainPanel->setAutoFillBackground(true);
     auto *panel = new QVBoxLayout(_MainPanel);

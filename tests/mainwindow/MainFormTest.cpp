@@ -131,6 +131,12 @@ TEST_F(MainFormTest, BuildsTheMenuTreeToolBarAndStatusBarByName)
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(form->StatusPanel(i), nullptr);
     EXPECT_EQ(form->statusBar()->objectName(), QStringLiteral("StatusBar1"));
+
+    // Commands without their windows yet stay in the menus, disabled.
+    EXPECT_FALSE(form->Item("DateiSuchen")->isEnabled());
+    EXPECT_FALSE(form->Item("TBPersonEingeben")->isEnabled());
+    EXPECT_TRUE(form->Item("Kalender1")->isEnabled());
+    EXPECT_TRUE(form->Item("Wurzelbuch1")->isEnabled());
 }
 
 TEST(ToolbarVisibility, ReadsThroughFourGenerationsOfTheKey)
