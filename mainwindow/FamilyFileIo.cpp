@@ -10,6 +10,7 @@
 namespace
 {
 bool g_dataChanged = false;
+bool g_changedSinceRecovery = false;
 int g_deletedPersons = 0;
 
 std::map<QString, TFamilyFileReader> &readers()
@@ -32,7 +33,13 @@ TFamilyDataLinks defaultLinks()
         return data ? data->GetPersonCount() : 0;
     };
     links.dataChanged = [] { return g_dataChanged; };
-    links.setDataChanged = [](bool changed) { g_dataChanged = changed; };
+    links.setDataChanged = [](bool changed) {
+        g_dataChanged = changed;
+        if (changed)
+            g_changedSinceRecovery = true;
+    };
+    links.changedSinceRecoverySave = [] { return g_changedSinceRecovery; };
+    links.setChangedSinceRecoverySave = [](bool changed) { g_changedSinceRecovery = changed; };
     links.deletedPersonCount = [] { return g_deletedPersons; };
     links.setDeletedPersonCount = [](int count) { g_deletedPersons = count; };
     links.closeData = [] {
@@ -62,6 +69,7 @@ void ResetFamilyDataLinks()
 {
     FamilyDataLinks() = defaultLinks();
     g_dataChanged = false;
+    g_changedSinceRecovery = false;
     g_deletedPersons = 0;
 }
 

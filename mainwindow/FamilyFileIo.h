@@ -3,6 +3,7 @@
 // by extension and the writers chosen by file kind. Readers and writers register
 // themselves here; until one is registered for a kind, its file cannot be opened.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -41,8 +42,15 @@ struct TFamilyDataLinks {
     std::function<void(int)> setDeletedPersonCount;
     /// Frees all records and persons of the open data.
     std::function<void()> closeData;
-    /// True while the background recovery save writes the data.
+    /// True while a background save of another kind writes the data (the main
+    /// window's own recovery save is known to it).
     std::function<bool()> backgroundSaveRunning;
+    /// Changed since the last recovery save.
+    std::function<bool()> changedSinceRecoverySave;
+    std::function<void(bool)> setChangedSinceRecoverySave;
+    /// The whole open data as the bytes of an own family file, taken on the
+    /// user-interface thread; an empty result means no recovery copy can be made.
+    std::function<QByteArray()> recoverySnapshot;
 };
 TFamilyDataLinks &FamilyDataLinks();
 /// Puts the defaults back (tests).

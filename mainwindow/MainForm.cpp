@@ -19,6 +19,7 @@
 #include "localisation/ui/LanguageSwitch.h"
 #include "localisation/ui/OptionenForm.h"
 #include "localisation/ui/UpdateForm.h"
+#include "mainwindow/BackgroundSave.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/InfoForm.h"
 #include "mainwindow/InputmodeForm.h"
@@ -38,6 +39,7 @@
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMenu>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
@@ -86,6 +88,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     connect(SplashTimer, &QTimer::timeout, this, &TMainForm::SplashTimerTimer);
     AutoSaveTimer = new QTimer(this);
     AutoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+    connect(AutoSaveTimer, &QTimer::timeout, this, &TMainForm::AutoSaveTimerTimer);
 
     BuildMenus();
     BuildToolBar();
@@ -323,6 +326,70 @@ void TMainForm::ShowFamilyAfterLoad()
     // brings its frame up to date.
     UpdateMenuStates();
     UpdateCaptionAndStatusBar();
+}
+
+// ---- recovery save ----------------------------------------------------------------------------
+
+bool TMainForm::BackgroundSaveRunning() const
+{
+    if (m_backgroundSave && m_backgroundSave->Busy())
+        return true;
+    const auto &running = FamilyDataLinks().backgroundSaveRunning;
+    return running && running();
+}
+
+void TMainForm::WaitForBackgroundSave()
+{
+    if (m_backgroundSave)
+        m_backgroundSave->wait();
+}
+
+void TMainForm::AutoSaveTimerTimer()
+{
+    auto &links = FamilyDataLinks();
+    if (!FamilyHasPersons() || !links.changedSinceRecoverySave || !links.changedSinceRecoverySave() ||
+        m_recoveryFileName.isEmpty() || BackgroundSaveRunning() || !links.recoverySnapshot)
+        return;
+    // The copy is taken here, on this thread, so the worker writes one consistent
+    // state while editing goes on; changes made from now on arm the next copy.
+    QByteArray snapshot = links.recoverySnapshot();
+    if (snapshot.isEmpty())
+        return;
+    if (links.setChangedSinceRecoverySave)
+        links.setChangedSinceRecoverySave(false);
+    if (m_backgroundSave) {
+        m_backgroundSave->wait();
+        m_backgroundSave.reset();
+    }
+    m_backgroundSave = std::make_unique<TBackgroundSaveThread>(ProgramTempFiles().FilePath(m_recoveryFileName),
+                                                               std::move(snapshot));
+    const int generation = ++m_saveGeneration;
+    connect(
+        m_backgroundSave.get(), &QThread::finished, this,
+        [this, generation] {
+            if (generation == m_saveGeneration)
+                BackgroundSaveFinished();
+        },
+        Qt::QueuedConnection);
+    AutoSaveTimer->stop();
+    ProgressBar->setRange(0, 0);
+    ProgressBar->show();
+    m_backgroundSave->StartSave();
+}
+
+void TMainForm::BackgroundSaveFinished()
+{
+    ProgressBar->hide();
+    if (m_backgroundSave && !m_backgroundSave->Succeeded()) {
+        // The data stays due for a copy, which goes into a fresh file.
+        if (FamilyDataLinks().setChangedSinceRecoverySave)
+            FamilyDataLinks().setChangedSinceRecoverySave(true);
+        ShowAppMessageBox(FormatLangTextStr("ProblemWhileSaving", m_backgroundSave->Path()), MB_ICONERROR);
+        if (!m_shutDown)
+            m_recoveryFileName = CreateTempWzhFileName();
+    }
+    if (Settings().Dateien.AutoSpeichern && FamilyHasPersons() && !m_shutDown)
+        AutoSaveTimer->start();
 }
 
 // ---- small commands ------------------------------------------------------------------------

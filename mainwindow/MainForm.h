@@ -18,6 +18,7 @@ class QSessionManager;
 class QTimer;
 class QToolBar;
 class TAllData;
+class TBackgroundSaveThread;
 class TWillkommenForm;
 
 class TMainForm : public QMainWindow
@@ -84,6 +85,13 @@ public:
     bool SaveFamilyInPlace();
     /// Refuses ("StillSavingTryAgainLater") while the background recovery save runs.
     bool CheckBackgroundSaveIdle();
+    /// The autosave timer's tick, also called on demand: starts a recovery save
+    /// when the data has persons, changed since the last copy, and none runs.
+    void AutoSaveTimerTimer();
+    /// True while the recovery save (or another background save) writes.
+    bool BackgroundSaveRunning() const;
+    /// Waits until a running recovery save has ended (shut-down, tests).
+    void WaitForBackgroundSave();
     /// Fires after every open that the caller should follow (person shown etc.).
     void ShowFamilyAfterLoad();
 
@@ -133,7 +141,10 @@ private:
     QPointer<QWidget> m_splash;
     QPointer<TWillkommenForm> m_welcome;
     std::unique_ptr<QLockFile> m_instanceLock;
+    void BackgroundSaveFinished();
+
     std::unique_ptr<TAllData> m_database;
+    std::unique_ptr<TBackgroundSaveThread> m_backgroundSave;
     TRecentFiles m_recentFiles;
     QList<QAction *> m_recentActions;
     QByteArray m_toolbarVisibility;
@@ -142,6 +153,7 @@ private:
     bool m_shown = false;
     bool m_shutDown = false;
     int m_storedDatesStep = 0;
+    int m_saveGeneration = 0;
 };
 
 /// The main window of the program (null before it is built).

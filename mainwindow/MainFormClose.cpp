@@ -7,6 +7,7 @@
 #include "foundation/TempFiles.h"
 #include "localisation/LangTexts.h"
 #include "localisation/SettingsStore.h"
+#include "mainwindow/BackgroundSave.h"
 #include "mainwindow/FamilyFileIo.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ void TMainForm::ShutDown()
     SplashTimer->stop();
     AutoSaveTimer->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitForBackgroundSave();
     try {
         m_recentFiles.SetAutoSave(SettingsFileWritable());
         SaveAllSettings();

@@ -78,8 +78,7 @@ QString askForFile(QWidget *owner, bool forSaving, int kind, const QString &init
 
 bool TMainForm::CheckBackgroundSaveIdle()
 {
-    const auto &running = FamilyDataLinks().backgroundSaveRunning;
-    if (running && running()) {
+    if (BackgroundSaveRunning()) {
         ShowAppMessageBox(GetLangText("StillSavingTryAgainLater"), MB_ICONEXCLAMATION);
         return false;
     }
