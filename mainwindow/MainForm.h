@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <memory>
 
 #include "mainwindow/RecentFiles.h"
@@ -111,6 +112,13 @@ public:
     void OnlineManualsClick();
     TWillkommenForm *WelcomeForm();
 
+    // ---- dropped files and previews
+    /// Enables or disables the nine top-level menus and the acceptance of
+    /// dropped files (a preview shows while they are off).
+    void SetMainMenusEnabled(bool enabled);
+    /// A drop of files from the desktop: the first local file opens.
+    void HandleDroppedFiles(const QList<QUrl> &urls);
+
     // ---- closing
     /// Decides whether the window may close (asks about unsaved changes).
     bool FormCloseQuery();
@@ -124,6 +132,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void BuildMenus();

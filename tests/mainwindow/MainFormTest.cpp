@@ -439,3 +439,31 @@ TEST(RecentFiles, PortableEntriesAreRelativeToTheProgramFolder)
     list.Add(QStringLiteral("/x/1.wzh"));
     EXPECT_EQ(list.Entries(), QStringList({"/x/1.wzh", "/x/2.wzh"}));
 }
+
+TEST_F(MainFormTest, ADropOpensTheFirstFileOnlyAndNotWhileAPreviewShows)
+{
+    QStringList opened;
+    SetFamilyFileReader(QString(), [&](const QString &path, bool) {
+        opened << path;
+        family.persons = 1;
+        return 1;
+    });
+    // What the window does with a drop it accepts.
+    auto drop = [this](const QStringList &paths) {
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        if (form->acceptDrops())
+            form->HandleDroppedFiles(urls);
+    };
+    TScriptedMessageBoxes boxes;
+    drop({"/tmp/a.wzh", "/tmp/b.wzh", "/tmp/c.wzh"});
+    EXPECT_EQ(opened, QStringList({"/tmp/a.wzh"}));
+
+    form->SetMainMenusEnabled(false);
+    EXPECT_FALSE(form->Menu("Datei")->menuAction()->isEnabled());
+    drop({"/tmp/d.wzh"});
+    EXPECT_EQ(opened.size(), 1);
+    form->SetMainMenusEnabled(true);
+    EXPECT_TRUE(form->Menu("Hilfe")->menuAction()->isEnabled());
+}
