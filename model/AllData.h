@@ -118,6 +118,9 @@ public:
     bool RenamePersonXref(TPerson *person, const QByteArray &xref);
     bool RenamePersonNodeXref(TMyData *indiNode, const QByteArray &xref);
     int GetPersonCount() const;
+    /// Rebuilds every person's godparent-event and witness-event lists from
+    /// the links in the data (clearFirst empties them first). Defined in BackReferences.cpp.
+    void RebuildPersonBackReferences(bool clearFirst);
 
     // ---- records of any type -------------------------------------------------------
 
@@ -137,6 +140,14 @@ public:
     /// Replaces every link to oldPerson by newPerson (removes them for null) in
     /// all records; families left with at most one entry are destroyed.
     void ReplacePersonReferences(TPerson *oldPerson, TPerson *newPerson);
+    /// The couple's family (for one partner: that person's first family without
+    /// partner), created with its HUSB, WIFE and FAMS lines when there is none or
+    /// when forceNew is set. Defined in FamilyLinks.cpp.
+    TMyData *CreateFamily(TPerson *husband, TPerson *wife, bool forceNew);
+    TMyData *FindOrCreateFamily(TPerson *husband, TPerson *wife) { return CreateFamily(husband, wife, false); }
+    /// Makes the child a child of the family of father and mother (found or made)
+    /// in place of its first parent family; returns that family or null.
+    TMyData *SetParentsOfChild(TPerson *father, TPerson *mother, TPerson *child);
     /// First SOUR record in list order whose TITL equals the title exactly.
     TMyData *FindSourceByTitle(const QString &title) const;
     void SetSearchTermMarks(bool flag);

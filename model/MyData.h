@@ -57,6 +57,7 @@
 class TPerson;
 class TAllData;
 class TRecordList;
+struct TNameFormatOptions;
 
 /// Name=value lines applied to nodes whose value is looked up ignoring case:
 /// the key is the node value in toCaseFolded() form, the entry the lines.
@@ -224,6 +225,83 @@ public:
     /// Emptiness test of a family: safe to drop because it joins nothing.
     bool HasAtMostOneEntry() const { return HasAtMostOneEntryEx(false); }
     bool HasAtMostOneEntryEx(bool ignorePartners) const;
+
+    // ---- family links (FamilyLinks.cpp) -------------------------------------------
+
+    /// Neither a DATE nor a PLAC child with a value.
+    bool LacksDateAndPlace() const;
+    /// Persons of the first HUSB and first WIFE child; null where missing.
+    void GetPartners(TPerson *&husband, TPerson *&wife) const;
+    TPerson *GetHusband() const;
+    TPerson *GetWife() const;
+    /// The person is the husband or the wife (null matches a missing role).
+    bool IsPartner(const TPerson *person) const;
+    int GetFamilyChildCount() const;
+    /// Person of the n-th CHIL child; null when missing or naming nobody.
+    TPerson *GetFamilyChild(int n) const;
+    TMyData *GetChildLinkNode(int n) const;
+    /// Appends the persons of the CHIL children in order, the excluded person left out.
+    void CollectChildPersons(QList<TPerson *> &list, const TPerson *excluded) const;
+    bool HasChildPerson(const TPerson *person) const;
+    /// Makes the person a child of this family in place of its first parent family.
+    void MoveChildHere(TPerson *person);
+
+    // ---- godparent and witness links of an event (GodparentLinks.cpp) -------------
+
+    /// A child is a godparent link: _ASSO or ASSO with RELA "Godparent", ASSO
+    /// with RELA "Zeuge", _WTN with TYPE "GODPARENT", _SHAR with ROLE "Godparent".
+    bool IsGodparentLink() const;
+    /// A witness link: _ASSO with RELA "Witness_of_Marriage" (also of civil or
+    /// religious marriage), ASSO with RELA "Witness" or "Zeuge", _WTN with TYPE
+    /// "WITNESS_OF_MARRIAGE", _SHAR with ROLE "Witness".
+    bool IsWitnessLink() const;
+    int GetGodparentCount() const;
+    /// The n-th godparent link child (0-based); null when out of range.
+    TMyData *GetGodparentNode(int n) const;
+    TPerson *GetGodparent(int n) const;
+    /// The last godparent link naming the person's xref; null when none.
+    TMyData *FindGodparentNode(const TPerson *person) const;
+    bool HasGodparent(const TPerson *person) const;
+    /// Witness links of the node, then (below a record) those of its record.
+    int GetWitnessCount() const;
+    TMyData *GetWitnessNode(int n) const;
+    TPerson *GetWitness(int n) const;
+    TMyData *FindWitnessNode(const TPerson *person) const;
+    bool HasWitness(const TPerson *person) const;
+
+    // ---- name parts and name texts of a NAME node (NameParts.cpp, NameFormat.cpp) --
+
+    /// _RUFNAME (also when empty), else _GERN, else empty.
+    QString GetCallName() const;
+    /// Writes _RUFNAME and drops _GERN when the text differs from the call name.
+    void SetCallName(const QString &text);
+    QString GetMarriedName() const { return GetMarriedNameEx(false); }
+    /// _MARNM, else _MARN, else the record's _HEIRATNAME (the part between
+    /// slashes); with useMarriedName, else SPFX and SURN of a NAME of TYPE married.
+    QString GetMarriedNameEx(bool useMarriedName) const;
+    /// Writes _MARNM and drops _MARN and the record's _HEIRATNAME when the text differs.
+    void SetMarriedName(const QString &text);
+    /// Given-name and surname fields of the own family file format.
+    QString GetGivenNamesForNativeFile() const;
+    QString GetSurnameForNativeFile() const;
+    /// The name given names first, by the name settings (or the options given).
+    QString FormatName(bool gedcomForm, bool markCallName, bool markSurname) const;
+    QString FormatName(bool gedcomForm, bool markCallName, bool markSurname,
+                       const TNameFormatOptions &options) const;
+    /// "Hans Peter /Berg/ jr."
+    QString FormatNameGedcom() const { return FormatName(true, false, false); }
+    QString GetDisplayName(bool markCallName) const { return FormatName(false, markCallName, false); }
+    QString GetDisplayNameMarked(bool markCallName, bool markSurname) const
+    {
+        return FormatName(false, markCallName, markSurname);
+    }
+    QString FormatNameWithOptions(bool gedcomForm, bool markCallName) const
+    {
+        return FormatName(gedcomForm, markCallName, false);
+    }
+    /// "Berg, Hans Peter": the surname first, by the name settings.
+    QString FormatNameSurnameFirst(bool markSurname) const;
+    QString FormatNameSurnameFirst(bool markSurname, const TNameFormatOptions &options) const;
 
     // ---- emptiness --------------------------------------------------------------
 

@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         saved = ModelServices();
+        ModelServices().Person = {};  // fake persons here: no person class behind them
         events.clear();
     }
     void TearDown() override { ModelServices() = saved; }

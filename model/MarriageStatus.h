@@ -1,0 +1,18 @@
+// Whether a family counts as married, and the other partner of a family.
+#pragma once
+
+class TMyData;
+class TPerson;
+
+/// node is a FAM record or a MARR node. A couple counts as married only through a
+/// usable MARR (a value, or a non-empty DATE or PLAC) that is not marked "not married".
+bool IsMarriedEx(const TMyData *node, bool editorCheck);
+inline bool IsMarried(const TMyData *node)
+{
+    return IsMarriedEx(node, false);
+}
+/// True when no marriage is recorded or the family is marked not married.
+bool IsMarriageMissing(const TMyData *family);
+/// The partner of the family that is not the person: for a woman the HUSB first, for
+/// a man the WIFE first, then HUSB and WIFE. Null when none.
+TPerson *GetOtherPartner(const TMyData *family, const TPerson *person);

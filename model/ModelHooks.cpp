@@ -1,0 +1,62 @@
+#include "model/ModelHooks.h"
+
+#include "localisation/LangDateContext.h"
+
+#include <QDateTime>
+#include <QStorageInfo>
+
+#include <ctime>
+
+TModelHooks &ModelHooks()
+{
+    static TModelHooks hooks;
+    return hooks;
+}
+
+qint64 TModelHooks::freeDiskSpace(const QString &path) const
+{
+    if (FreeDiskSpace)
+        return FreeDiskSpace(path);
+    const QStorageInfo info(path);
+    return info.isValid() ? info.bytesAvailable() : -1;
+}
+
+namespace
+{
+
+// Local date and time texts, made again only when the second changes: asking the
+// local time costs a look at the time zone, and readers stamp many persons at once.
+struct TClockTexts {
+    std::time_t Second = -1;
+    QString Date;
+    QString Time;
+};
+
+const TClockTexts &clockTexts()
+{
+    thread_local TClockTexts texts;
+    const std::time_t now = std::time(nullptr);
+    if (now != texts.Second) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
+        texts.Second = now;
+        texts.Date = local.date().toString(SystemShortDateFormat());
+        texts.Time = local.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    return texts;
+}
+
+} // namespace
+
+QString TModelHooks::todayText() const
+{
+    if (TodayText)
+        return TodayText();
+    return clockTexts().Date;
+}
+
+QString TModelHooks::nowTimeText() const
+{
+    if (NowTimeText)
+        return NowTimeText();
+    return clockTexts().Time;
+}

@@ -1,0 +1,380 @@
+// The person of the open family file: its INDI node, its place in the person chain,
+// its fixed fields, its relatives (found on demand through FAMC and FAMS links) and
+// the work fields that lists, charts, searches and the file writers use.
+//
+// Ownership:
+//   - A TPerson owns its INDI node (and with it every node below it).
+//   - The database owns every registered TPerson; the person chain and the person
+//     group only point at persons.
+//   - The child list caches pointers to other persons (not owned). The godparent and
+//     witness lists point at event nodes of other records (not owned).
+//   - Last father and last mother are not owned and are cleared by every operation
+//     that changes the person's parents.
+//   A person that leaves the open file is first taken out of the chain and out of
+//   its families by the delete operation, then destroyed; while the whole file is
+//   freed (FreeingWholeFile) the destructor unlinks nothing.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TMyData;
+struct TBackReferenceMenuItem;
+struct TNameFormatOptions;
+struct TNameFitTarget;
+
+/// Sex code of the person accessors: 0 none, 1 male ("M"), 2 female ("F"), 3 other ("U").
+using TSexCode = int;
+inline constexpr TSexCode SexNone = 0;
+inline constexpr TSexCode SexMale = 1;
+inline constexpr TSexCode SexFemale = 2;
+inline constexpr TSexCode SexOther = 3;
+// SEX values and codes convert with GedcomSexToCode and SexCodeToGedcom (foundation/TextUtils.h).
+
+class TPerson
+{
+public:
+    /// A registered person with a new free INDI xref.
+    TPerson();
+    /// Registered with a new free xref when registerPerson is set, else without xref.
+    explicit TPerson(bool registerPerson);
+    /// Registered under the given xref (trimmed); a new free one when it is empty.
+    explicit TPerson(const QByteArray &xref);
+    ~TPerson();
+
+    TPerson(const TPerson &) = delete;
+    TPerson &operator=(const TPerson &) = delete;
+
+    // ---- chain links (kept consistent by the chain functions, not here)
+    TPerson *GetPrev() const { return Prev; }
+    void SetPrev(TPerson *p) { Prev = p; }
+    TPerson *GetNext() const { return Next; }
+    void SetNext(TPerson *p) { Next = p; }
+
+    // ---- record, xref and changed flags
+    TMyData *GetIndiNode() const { return IndiNode; }
+    const QByteArray &GetXref() const { return Xref; }
+    /// Stores the xref in the person and its record; sets RIN "WH:..." when there is none.
+    void SetXref(const QByteArray &xref);
+    /// Gives the person another xref and keeps the database index right.
+    void ChangeXref(const QByteArray &newXref);
+    /// With true sets both changed flags and marks the open data changed; false does nothing.
+    void SetChanged(bool changed);
+    void ClearChangedFlag() { Changed = false; }
+    void ClearEditorChangedFlag() { ChangedForEditor = false; }
+    bool IsChanged() const { return Changed; }
+    bool IsChangedForEditor() const { return ChangedForEditor; }
+    /// Writes CHAN.DATE (today) and CHAN.DATE.TIME (now).
+    void StampChangeDate();
+
+    // ---- values by dotted tag path
+    QString GetValueAt(const QByteArray &path) const;
+    QString GetNthTagValue(const QByteArray &tag, int n) const;
+    bool SetValueAt(const QByteArray &path, const QString &value);
+    TMyData *AddValueAt(const QByteArray &path, const QString &value);
+    bool DeleteValueAt(const QByteArray &path, const QString &value);
+    bool IsEmpty() const;
+    bool IsTagEmpty(const QByteArray &tag) const;
+    int GetTagCount(const QByteArray &tag) const;
+
+    // ---- node access
+    /// The record itself for "INDI", else the n-th direct sub-node listed with the tag (exact).
+    TMyData *FindNode(const QByteArray &tag, int n) const;
+    /// The n-th direct sub-node whose own tag is the tag (exact); the record for an empty tag.
+    TMyData *GetNthTagNode(const QByteArray &tag, int n) const;
+    TMyData *GetSubNode(int i) const;
+    int GetSubNodeCount() const;
+    bool IsDirectSubNode(const TMyData *node) const;
+    int CountTagChildren(const QByteArray &tag) const;
+    TMyData *FindNthChild(const QByteArray &tag, int n) const;
+    TMyData *FindChildWithValue(const QByteArray &tag, const QString &value) const;
+    /// True when the record, or one of its own family records, holds a node with the tag and the value.
+    bool ContainsTagWithValue(const QByteArray &tag, const QString &value) const;
+
+    // ---- fixed fields
+    QString GetSurname() const;
+    void SetSurname(const QString &v);
+    QString GetSurnameWithPrefix() const;
+    QString GetGivenNames() const;
+    void SetGivenNames(const QString &v);
+    QString GetGivenNamesWithSuffix() const;
+    QString GetNote() const;
+    void SetNote(const QString &text);
+    QString GetSource() const;
+    void SetSource(const QString &text);
+    QString GetBirthDate() const;
+    void SetBirthDate(const QString &v);
+    QString GetBirthPlace() const;
+    void SetBirthPlace(const QString &v);
+    /// First CHR, else BAPM, else CHRA, else BAPL; null when there is none.
+    TMyData *GetChristeningNode() const;
+    QString GetChristeningDate() const;
+    void SetChristeningDate(const QString &v);
+    QString GetChristeningPlace() const;
+    void SetChristeningPlace(const QString &v);
+    QString GetChristeningAddress() const;
+    void SetChristeningAddress(const QString &v);
+    QString GetGodparents() const;
+    void SetGodparents(const QString &v);
+    QString GetConfirmationDate() const;
+    void SetConfirmationDate(const QString &v);
+    QString GetConfirmationPlace() const;
+    void SetConfirmationPlace(const QString &v);
+    QString GetConfirmationAddress() const;
+    void SetConfirmationAddress(const QString &v);
+    QString GetDeathDate() const;
+    void SetDeathDate(const QString &v);
+    QString GetDeathPlace() const;
+    void SetDeathPlace(const QString &v);
+    QString GetBurialDate() const;
+    void SetBurialDate(const QString &v);
+    QString GetBurialPlace() const;
+    void SetBurialPlace(const QString &v);
+    TSexCode GetSex() const;
+    void SetSex(TSexCode code);
+    /// Index among the OCCU lines of the main occupation (_PRIM "Y" or a _PRI sub-node); 0 when none is
+    /// marked.
+    int GetPrimaryOccupationIndex() const;
+    QString GetOccupation() const;
+    void SetOccupation(const QString &v);
+    QString GetReligion() const;
+    void SetReligion(const QString &v);
+
+    // ---- own families (FAMS lines) and parent families (FAMC lines)
+    /// The i-th FAMS line.
+    TMyData *GetFamilyLink(int i) const;
+    /// The FAM record of the i-th FAMS line; null when the line is missing or names no record.
+    TMyData *GetFamily(int i) const;
+    /// As GetFamily; with create set, a FAMS line naming no record gets a new record
+    /// and missing families up to index i are created (both mark the person changed).
+    TMyData *GetFamilyEx(int i, bool create);
+    /// Repairs every FAMS line whose record is missing by giving it a new family
+    /// record that names this person; returns the number of repaired lines.
+    int RepairDanglingFamilyLinks();
+    TMyData *GetParentFamily(int i) const;
+    TMyData *GetFirstParentFamily() const { return GetParentFamily(0); }
+    TMyData *FindParentFamilyOf(const TPerson *parent1, const TPerson *parent2) const;
+    /// Makes the family the person's first parent family (the other FAMC lines stay).
+    void SetParentFamily(const QByteArray &familyXref);
+    bool IsFamilyMarried(const TMyData *family) const;
+    bool IsMarriedInFamily(int i) const;
+    bool IsMarriedTo(const TPerson *partner) const;
+    bool IsDivorcedInFamily(int i) const;
+    bool IsDivorcedFrom(const TPerson *partner) const;
+    QString GetMarriageDate(int i) const;
+    QString GetMarriagePlace(int i) const;
+    /// MARR date, else DIV date, else the first child birth date; empty when none.
+    QString GetFamilySortDate(int i) const;
+    /// The partner of every family in order, null entries included; the caller owns the list.
+    std::unique_ptr<QList<TPerson *>> CreatePartnerList() const;
+    void CollectPartners(QList<TPerson *> &list) const;
+    /// Full siblings once, then half siblings of the father's and the mother's side.
+    void CollectSiblings(QList<TPerson *> &list) const;
+
+    // ---- parents and siblings
+    /// Father and mother by the first FAMC line (remembered as last father and mother).
+    TPerson *GetFather() const;
+    TPerson *GetMother() const;
+    bool HasParents() const;
+    int CountParents() const;
+    int CountParentFamilies() const;
+    int CountFatherLinks() const;
+    int CountMotherLinks() const;
+    TPerson *GetFatherByIndex(int n) const;
+    TPerson *GetMotherByIndex(int n) const;
+    void SetFather(TPerson *newFather);
+    void SetMother(TPerson *newMother);
+    void UnlinkFather(bool deleteEmptyFamily);
+    void UnlinkMother(bool deleteEmptyFamily);
+    void RemoveFather() { UnlinkFather(true); }
+    void RemoveMother() { UnlinkMother(true); }
+    bool HasSiblings() const;
+    int GetSiblingCount() const;
+    TPerson *GetSibling(int i) const;
+    int IndexOfSibling(const TPerson *person) const;
+
+    // ---- children
+    int GetChildCount() const;
+    bool HasAtLeastChildren(int n) const;
+    bool HasChildren() const { return HasAtLeastChildren(1); }
+    int CountOwnChildren() const;
+    int CountChildLinksOfFamily(int i) const;
+    int CountChildLinksWithPartner(const TPerson *partner) const;
+    int CountOwnChildrenWithPartner(const TPerson *partner) const;
+    TPerson *GetChild(int n) const;
+    TPerson *GetOwnChild(int n) const;
+    TMyData *GetFamilyOfChild(int n) const;
+    TPerson *GetChildWithPartner(int n, const TPerson *partner) const;
+    TPerson *GetOwnChildWithPartner(int n, const TPerson *partner) const;
+    int GetChildIndex(const TPerson *child) const { return GetChildIndexExcluding(child, nullptr, nullptr); }
+    bool HasChild(const TPerson *child) const { return GetChildIndex(child) >= 0; }
+    int GetChildIndexExcluding(const TPerson *child, const TMyData *excludedFamily,
+                               const TPerson *excludedPerson) const;
+    void CollectChildren(QList<TPerson *> &list) const { CollectChildrenExcluding(list, nullptr, nullptr); }
+    void CollectChildrenExcluding(QList<TPerson *> &list, const TMyData *excludedFamily,
+                                  const TPerson *excludedPerson) const;
+    int GetChildLinkIndexWithPartner(int n, const TPerson *partner) const;
+    void RebuildChildList();
+    void AddToChildList(TPerson *person);
+    /// The cached child list (empty until built).
+    const std::vector<TPerson *> &GetChildList() const;
+    void UnlinkChildEx(TPerson *child, bool deleteEmptyFamily);
+    void UnlinkChild(TPerson *child) { UnlinkChildEx(child, true); }
+    void UnlinkChildAt(int n) { UnlinkChild(GetChild(n)); }
+    bool UnlinkChildFromFamily(TMyData *family, TPerson *child);
+    bool RemoveChildOfFamily(int i, TPerson *child);
+    /// Makes this person a parent of the child in place of the parent of its role.
+    bool AddChild(TPerson *child);
+
+    // ---- partners
+    int GetFamilyCount() const;
+    bool HasFamilies() const { return GetFamilyCount() > 0; }
+    TPerson *GetPartner(int i) const;
+    /// First family whose partner is the given one; a null partner finds the first
+    /// existing family without partner. -1 when none.
+    int GetFamilyIndexOfPartner(const TPerson *partner) const;
+    int CountPartners() const;
+    int CountMarriages() const;
+    int CountFamiliesWithPartner(const TPerson *partner) const;
+    bool IsPartnerOf(const TPerson *partner) const { return CountFamiliesWithPartner(partner) > 0; }
+    bool SwapFamilyLinks(int i, int j);
+    /// Destroys the i-th family with all its links and removes the FAMS line.
+    bool DeleteFamily(int i);
+    /// Sets or (null) removes the partner of the i-th family, keeping both sides' links.
+    bool SetPartner(int i, TPerson *partner);
+    void SetMarriagePlace(int i, const QString &place);
+    void SetMarriageDate(int i, const QString &date);
+    /// 0 acts as a man, 1 as a woman, -1 undecided.
+    int GuessSexFromFamilies();
+    int AppendSiblingRef(TPerson *) { return 0; }
+    int SetSiblingRefAt(int, TPerson *) { return 0; }
+
+    // ---- name texts (PersonNames.cpp); settings are read at every call
+    /// The first NAME node; null when the person has none.
+    TMyData *GetPrimaryNameNode() const;
+    /// The first NAME's _RUFNAME, else its _GERN; empty without NAME.
+    QString GetCallName() const;
+    /// The call name, else the first word of the given names.
+    QString GetCallNameOrFirstGiven() const;
+    /// The married surname of the first NAME (with useMarriedName also from a
+    /// further NAME of TYPE married).
+    QString GetMarriedName(bool useMarriedName) const;
+    /// Given names first; shortened to fit the label when one is given; "..."
+    /// when nothing is left.
+    static QString BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                                 bool withPrefix, bool forOutput);
+    static QString BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                                 bool withPrefix, bool forOutput, const TNameFormatOptions &options);
+    /// Surname first; the short form (the sort name) has neither prefix,
+    /// suffix nor identifier and stays empty when there is no name.
+    static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                             bool callNameOnly, bool shortForm);
+    static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                             bool callNameOnly, bool shortForm, const TNameFormatOptions &options);
+    QString GetNameText(bool callNameOnly) const;
+    QString GetDisplayName() const;
+    QString GetNameTextWithoutId(bool callNameOnly) const;
+    QString GetDisplayNameWithoutId() const;
+    QString GetNameTextMarked(bool forOutput, bool callNameOnly) const;
+    QString GetDisplayNameMarked(bool forOutput) const;
+    QString GetNameTextFitted(const TNameFitTarget &label, bool callNameOnly) const;
+    QString GetGivenOrDisplayName(bool givenOnly) const;
+    QString GetChildListName() const;
+    QString FormatPrimaryName(bool markSurname) const;
+    QString GetPrimaryName() const;
+    QString GetPrimaryNameWithoutId() const;
+    QString GetNameTextSurnameFirst(bool callNameOnly) const;
+    QString GetFullNameSurnameFirst() const;
+    QString GetFullNameSurnameFirstWithoutId() const;
+    QString GetNameTextSurnameFirstFitted(const TNameFitTarget &label, bool callNameOnly) const;
+    QString FormatPrimaryNameSurnameFirst(bool markSurname) const;
+    QString GetPrimaryNameSurnameFirst() const;
+    QString GetPrimaryNameSurnameFirstWithoutId() const;
+
+    // ---- godparent and witness back-references
+    void AddGodparentEvent(TMyData *event);
+    void RemoveGodparentEvent(TMyData *event);
+    bool HasGodparentEvent(const TMyData *event) const;
+    int GetGodparentEventCount() const;
+    TMyData *GetGodparentEvent(int index) const;
+    void ReplaceGodparentEvent(TMyData *oldEvent, TMyData *newEvent);
+    void AddWitnessEvent(TMyData *event);
+    void RemoveWitnessEvent(TMyData *event);
+    bool HasWitnessEvent(const TMyData *event) const;
+    int GetWitnessEventCount() const;
+    TMyData *GetWitnessEvent(int index) const;
+    void ReplaceWitnessEvent(TMyData *oldEvent, TMyData *newEvent);
+    void ClearEventBackLinks();
+    /// Registers this person's godparent-bearing events with their godparents;
+    /// true when at least one was registered. (BackReferences.cpp)
+    bool RegisterGodparentBackLinks();
+    /// Append event nodes of this person for the list generator; return how many.
+    int CollectGodparentEvents(QList<TMyData *> *list) const;
+    int CollectWitnessedMarriages(QList<TMyData *> *list) const;
+    int CollectDeathCauses(QList<TMyData *> *list) const;
+    bool HasEventWithGodparents() const;
+    bool HasMarriageWithWitnesses() const;
+    /// The entries of the editor's "godparent at" and "witness at" menus, one
+    /// per entry of the back-reference list (Tag = index in the list).
+    void FillGodparentEventsMenu(QList<TBackReferenceMenuItem> &items) const;
+    void FillWitnessEventsMenu(QList<TBackReferenceMenuItem> &items) const;
+
+    // ---- last parents found (cache of GetFather/GetMother)
+    void ClearLastParents()
+    {
+        LastFather = nullptr;
+        LastMother = nullptr;
+    }
+    void ClearLastFather() { LastFather = nullptr; }
+    void ClearLastMother() { LastMother = nullptr; }
+
+    // ---- work fields of walks: every walk's caller resets them first
+    std::int32_t WorkNumber = 0;   ///< file number while written, memoised counts
+    std::int16_t LivingState = -1; ///< -1 unknown, 0 not living, 1 living
+    std::int64_t Mark = 0;         ///< chain position, ancestor numbers, selection marks
+    std::int32_t Group = 0;        ///< group number, generation level, ancestor count
+    void *FileScratch =
+        nullptr; ///< raw block of the readers and writers (CheckedMalloc/SafeFree); not freed here
+    std::int32_t ColourCode = -1; ///< navigator colour, -1 none
+    std::int32_t ColourLevel = 0; ///< generation level of the colour coding, 0 none
+
+    // ---- per-spouse scratch lists of the own-format reader (created on first use)
+    std::unique_ptr<QStringList> SpouseMarriageDates;
+    std::unique_ptr<QStringList> SpouseMarriagePlaces;
+    std::unique_ptr<QList<TPerson *>> SpousePersons;
+    std::unique_ptr<QList<QByteArray>> SpouseFamilyXrefs;
+    std::unique_ptr<QList<void *>> SpouseObjects;
+
+private:
+    void Init(bool registerPerson, const QByteArray &xref);
+    void SetChristeningValue(const QByteArray &tag, const QString &value);
+    /// Removes the child line from the first parent family (destroying that family when
+    /// it is left with at most one entry) and returns the first FAMC line, kept in place.
+    TMyData *DetachFromFirstParentFamily();
+    TMyData *NewOwnFamily();
+    void UnlinkParent(bool father, bool deleteEmptyFamily);
+    void SetParent(bool father, TPerson *newParent);
+
+    TMyData *IndiNode = nullptr;
+    std::unique_ptr<std::vector<TPerson *>> ChildList;
+    std::unique_ptr<std::vector<TMyData *>> GodparentEvents;
+    std::unique_ptr<std::vector<TMyData *>> WitnessEvents;
+    TPerson *Prev = nullptr;
+    TPerson *Next = nullptr;
+    bool Changed = false;
+    bool ChangedForEditor = false;
+    QByteArray Xref;
+    mutable TPerson *LastFather = nullptr;
+    mutable TPerson *LastMother = nullptr;
+
+    friend class TAllData;
+};
+
+/// Marks the person changed when the texts differ (exactly) and returns the new text.
+QString UpdateChangedFromText(TPerson *person, const QString &oldText, const QString &newText);

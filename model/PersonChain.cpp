@@ -1,0 +1,453 @@
+#include "model/PersonChain.h"
+
+#include "foundation/DateTriples.h"
+#include "localisation/LangDateContext.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/SmallHelpers.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace
+{
+
+TChainProgressFunc &chainProgressFunc()
+{
+    static TChainProgressFunc func;
+    return func;
+}
+
+QCollator makeNameCollator()
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+// Names are case-folded before collation: not every collator honours case
+// insensitivity in its sort keys (the C locale compares code points), and the
+// sort and the insertion must agree.
+QString foldedName(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
+// Output order of xrefs: the shorter first, equal lengths without regard to case.
+int compareXrefs(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    const int r = qstricmp(a.constData(), b.constData());
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// One person in the chain sort. Names are ranks into the sorted table of distinct
+// names; the xref is kept as its length and first 15 lower-cased bytes, which
+// order it exactly as compareXrefs does unless it is longer.
+struct TSortEntry {
+    TPerson *Person = nullptr;
+    int NameRank = 0;
+    int DateKey = 0;
+    quint64 Xref1 = 0; // length in the top byte, then bytes 0..6
+    quint64 Xref2 = 0; // bytes 7..14
+    int Position = 0;
+    bool LongXref = false;
+};
+
+void setXrefKey(TSortEntry &e, const QByteArray &xref)
+{
+    const qsizetype n = xref.size();
+    e.LongXref = n > 15;
+    e.Xref1 = static_cast<quint64>(std::min<qsizetype>(n, 255)) << 56;
+    e.Xref2 = 0;
+    for (qsizetype i = 0; i < n && i < 15; ++i) {
+        unsigned char ch = static_cast<unsigned char>(xref[i]);
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<unsigned char>(ch + 32);
+        const quint64 c = ch;
+        if (i < 7)
+            e.Xref1 |= c << (8 * (6 - i));
+        else
+            e.Xref2 |= c << (8 * (14 - i));
+    }
+}
+
+bool entryLess(const TSortEntry &a, const TSortEntry &b)
+{
+    if (a.NameRank != b.NameRank)
+        return a.NameRank < b.NameRank;
+    if (a.DateKey != b.DateKey)
+        return a.DateKey < b.DateKey;
+    if (a.Xref1 != b.Xref1)
+        return a.Xref1 < b.Xref1;
+    if (a.Xref2 != b.Xref2)
+        return a.Xref2 < b.Xref2;
+    if (a.LongXref && b.LongXref) {
+        const int x = compareXrefs(a.Person->GetXref(), b.Person->GetXref());
+        if (x != 0)
+            return x < 0;
+    }
+    return a.Position < b.Position;
+}
+
+// Rank of each name in collation order; names that collate equal share a rank.
+std::vector<int> rankNames(const std::vector<QString> &names)
+{
+    const QCollator collator = makeNameCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(names.size());
+    for (const QString &name : names)
+        keys.push_back(collator.sortKey(name));
+    std::vector<int> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int r = keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
+        if (r != 0)
+            return r < 0;
+        return names[static_cast<std::size_t>(a)] < names[static_cast<std::size_t>(b)];
+    });
+    std::vector<int> ranks(names.size());
+    int rank = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto k = static_cast<std::size_t>(order[i]);
+        if (i == 0 || keys[static_cast<std::size_t>(order[i - 1])].compare(keys[k]) != 0)
+            ++rank;
+        ranks[k] = rank;
+    }
+    return ranks;
+}
+
+} // namespace
+
+TPerson *GetFirstPersonInChain(TPerson *person)
+{
+    if (!person)
+        return nullptr;
+    while (person->GetPrev())
+        person = person->GetPrev();
+    return person;
+}
+
+TPerson *GetLastPersonInChain(TPerson *person)
+{
+    if (!person)
+        return nullptr;
+    while (person->GetNext())
+        person = person->GetNext();
+    return person;
+}
+
+int CountPersonsInChain(TPerson *person)
+{
+    int n = 0;
+    for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
+        ++n;
+    return n;
+}
+
+int NumberPersonsInChain(TPerson *person)
+{
+    int n = 0;
+    for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
+        p->Mark = n++;
+    return n;
+}
+
+TPerson *FindPersonByNumber(TPerson *person, std::int32_t number)
+{
+    const std::int64_t wanted = number;
+    for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
+        if (p->Mark == wanted)
+            return p;
+    return nullptr;
+}
+
+namespace
+{
+
+template <typename F> void walkBackwardsToFirst(F &&f)
+{
+    if (!PersonChainHead)
+        return;
+    for (TPerson *p = GetLastPersonInChain(PersonChainHead); p; p = p->GetPrev()) {
+        f(p);
+        PersonChainHead = p;
+    }
+}
+
+} // namespace
+
+void SetAllPersonMarks(std::int32_t value)
+{
+    walkBackwardsToFirst([value](TPerson *p) { p->Mark = value; });
+}
+
+void ClearAllPersonMarks()
+{
+    SetAllPersonMarks(0);
+}
+
+void ResetPersonWorkFields()
+{
+    walkBackwardsToFirst([](TPerson *p) {
+        p->Mark = 0;
+        p->WorkNumber = 0;
+        p->Group = 0;
+    });
+}
+
+QString GetPersonSortName(const TPerson *person)
+{
+    if (!person)
+        return {};
+    const QString surname = person->GetSurname().trimmed();
+    const QString given = person->GetGivenNames().trimmed();
+    if (surname.isEmpty())
+        return given;
+    if (given.isEmpty())
+        return surname;
+    return surname + QStringLiteral(", ") + given;
+}
+
+void SetChainProgress(TChainProgressFunc func)
+{
+    chainProgressFunc() = std::move(func);
+}
+
+int GetPersonBirthSortKey(const TPerson *person, const TDateContext &context)
+{
+    if (!person)
+        return 0;
+    QString date = person->GetBirthDate();
+    if (date.isEmpty())
+        date = person->GetChristeningDate();
+    return date.isEmpty() ? 0 : DateSortKey(context, date);
+}
+
+int GetPersonBirthSortKey(const TPerson *person)
+{
+    return GetPersonBirthSortKey(person, CurrentDateContext());
+}
+
+int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, const QString &name2,
+                                 const TPerson *person2)
+{
+    int r = makeNameCollator().compare(foldedName(name1), foldedName(name2));
+    r = r < 0 ? -1 : (r > 0 ? 1 : 0);
+    if (r == 0 && person1 && person2) {
+        const TDateContext context = CurrentDateContext();
+        const int k1 = GetPersonBirthSortKey(person1, context);
+        const int k2 = GetPersonBirthSortKey(person2, context);
+        if (k1 != k2)
+            r = k1 > k2 ? 1 : -1;
+    }
+    return r;
+}
+
+int SortPersonChainByName(bool showProgress, int phaseCount)
+{
+    if (!PersonChainHead)
+        return 0;
+    const TChainProgressFunc &progress = chainProgressFunc();
+    const bool report = showProgress && progress;
+    const int total = report ? CountPersonsInChain(PersonChainHead) : 0;
+    if (showProgress)
+        NumberPersonsInChain(PersonChainHead);
+
+    // Phase 1: one visit per person. Equal names share one entry in the name
+    // table, so the collation is asked once per distinct name.
+    const TDateContext dates = CurrentDateContext();
+    std::vector<TSortEntry> entries;
+    QHash<QString, int> nameIndex;
+    std::vector<QString> names;
+    int position = 0;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        const QString name = foldedName(GetPersonSortName(p));
+        auto it = nameIndex.constFind(name);
+        int index;
+        if (it == nameIndex.constEnd()) {
+            index = static_cast<int>(names.size());
+            nameIndex.insert(name, index);
+            names.push_back(name);
+        } else {
+            index = it.value();
+        }
+        TSortEntry e;
+        e.Person = p;
+        e.NameRank = index;
+        e.DateKey = GetPersonBirthSortKey(p, dates);
+        e.Position = position;
+        setXrefKey(e, p->GetXref());
+        entries.push_back(e);
+        if (report)
+            progress(position, total, 1, phaseCount);
+        ++position;
+    }
+    nameIndex.clear();
+
+    // The distinct names in collation order; names the collation holds equal get
+    // the same rank, so that the birth decides between them as it does for equal names.
+    const std::vector<int> ranks = rankNames(names);
+    for (TSortEntry &e : entries)
+        e.NameRank = ranks[static_cast<std::size_t>(e.NameRank)];
+
+    // Phase 2: the entries carry everything they are compared by, so the sort
+    // touches no person and no text.
+    std::sort(entries.begin(), entries.end(), entryLess);
+
+    TPerson *prev = nullptr;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        TPerson *p = entries[i].Person;
+        p->SetPrev(prev);
+        if (prev)
+            prev->SetNext(p);
+        prev = p;
+        PersonChainHead = p;
+        if (report)
+            progress(static_cast<int>(i), total, 2, phaseCount);
+    }
+    if (prev)
+        prev->SetNext(nullptr);
+    return 0;
+}
+
+int SortPersonChain(bool showProgress)
+{
+    return SortPersonChainByName(showProgress, 2);
+}
+
+int SortPersonChainNoProgress()
+{
+    return SortPersonChain(false);
+}
+
+void InsertPersonIntoChainSorted(TPerson *person)
+{
+    if (!person)
+        return;
+    if (!PersonChainHead) {
+        person->SetPrev(nullptr);
+        person->SetNext(nullptr);
+        PersonChainHead = person;
+    } else {
+        const QCollator collator = makeNameCollator();
+        const TDateContext dates = CurrentDateContext();
+        const QString newName = foldedName(GetPersonSortName(person));
+        const int newKey = GetPersonBirthSortKey(person, dates);
+        PersonChainHead = GetFirstPersonInChain(PersonChainHead);
+        for (;;) {
+            TPerson *at = PersonChainHead;
+            int r = collator.compare(foldedName(GetPersonSortName(at)), newName);
+            if (r == 0) {
+                const int atKey = GetPersonBirthSortKey(at, dates);
+                r = atKey == newKey ? 0 : (atKey > newKey ? 1 : -1);
+            }
+            if (r < 0) {
+                if (at->GetNext()) {
+                    PersonChainHead = at->GetNext();
+                    continue;
+                }
+                at->SetNext(person);
+                person->SetPrev(at);
+                person->SetNext(nullptr);
+                break;
+            }
+            TPerson *before = at->GetPrev();
+            person->SetPrev(before);
+            person->SetNext(at);
+            if (before)
+                before->SetNext(person);
+            at->SetPrev(person);
+            break;
+        }
+    }
+    SetDataChanged(true);
+}
+
+void AppendPersonToChain(TPerson *person)
+{
+    if (!person)
+        return;
+    TPerson *last = GetLastPersonInChain(PersonChainHead);
+    person->SetPrev(last);
+    person->SetNext(nullptr);
+    if (last)
+        last->SetNext(person);
+    // The head stays on the last person, so appending a whole file is linear.
+    PersonChainHead = person;
+}
+
+void RemovePersonFromChain(TPerson *person)
+{
+    if (!person)
+        return;
+    TPerson *prev = person->GetPrev();
+    TPerson *next = person->GetNext();
+    if (prev)
+        prev->SetNext(next);
+    if (next)
+        next->SetPrev(prev);
+    if (PersonChainHead == person)
+        PersonChainHead = prev ? prev : next;
+    person->SetPrev(nullptr);
+    person->SetNext(nullptr);
+}
+
+TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person, bool allowDuplicates)
+{
+    auto makeNode = [person](TPersonGroupNode *prev) -> TPersonGroupNode * {
+        auto *n = static_cast<TPersonGroupNode *>(CheckedMalloc(sizeof(TPersonGroupNode)));
+        if (!n)
+            return nullptr;
+        n->Person = person;
+        n->Next = nullptr;
+        n->Prev = prev;
+        if (prev)
+            prev->Next = n;
+        return n;
+    };
+    if (!node)
+        return makeNode(nullptr);
+    while (node->Prev)
+        node = node->Prev;
+    for (;;) {
+        if (!allowDuplicates && node->Person == person)
+            return node;
+        if (!node->Next)
+            break;
+        node = node->Next;
+    }
+    TPersonGroupNode *added = makeNode(node);
+    return added ? added : node;
+}
+
+void ClearPersonGroup()
+{
+    TPersonGroupNode *node = PersonGroupHead;
+    while (node && node->Prev)
+        node = node->Prev;
+    while (node) {
+        TPersonGroupNode *next = node->Next;
+        SafeFree(node);
+        node = next;
+    }
+    PersonGroupHead = nullptr;
+}
+
+int CountPersonGroup()
+{
+    TPersonGroupNode *node = PersonGroupHead;
+    while (node && node->Prev)
+        node = node->Prev;
+    int n = 0;
+    for (; node; node = node->Next)
+        if (node->Person)
+            ++n;
+    return n;
+}

@@ -1,0 +1,66 @@
+// The person chain (all persons of the open file, doubly linked), its marks,
+// sorting by name and birth, and the person group of picked persons.
+#pragma once
+
+#include "foundation/DateContext.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class TPerson;
+
+// ---- walks (each takes any person of the chain and accepts null)
+TPerson *GetFirstPersonInChain(TPerson *person);
+TPerson *GetLastPersonInChain(TPerson *person);
+int CountPersonsInChain(TPerson *person);
+/// Stores 0, 1, 2, ... in the mark of each person from the first on; returns the count.
+int NumberPersonsInChain(TPerson *person);
+/// First person whose mark equals the number widened with its sign; null when none.
+TPerson *FindPersonByNumber(TPerson *person, std::int32_t number);
+
+// ---- marks and work fields of all persons; PersonChainHead ends at the first person
+void SetAllPersonMarks(std::int32_t value);
+void ClearAllPersonMarks();
+void ResetPersonWorkFields();
+
+// ---- order
+/// Sort name: "surname, given names" from NAME.SURN and NAME.GIVN (either alone, or empty).
+QString GetPersonSortName(const TPerson *person);
+/// Date key of the birth date, else the christening date: |year| x 416 + |month| x 32 + |day|
+/// of the date decoded in the given context (the current language's by default); 0 without date.
+int GetPersonBirthSortKey(const TPerson *person, const TDateContext &context);
+int GetPersonBirthSortKey(const TPerson *person);
+/// Names compared without regard to case in the user's locale; equal names by birth key.
+int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, const QString &name2,
+                                 const TPerson *person2);
+/// Sorts the whole chain; persons that compare equal keep their order by xref (shorter
+/// first, then alphabetically), then their previous chain order. PersonChainHead ends
+/// at the last person. Result 0.
+int SortPersonChainByName(bool showProgress, int phaseCount);
+int SortPersonChain(bool showProgress);
+int SortPersonChainNoProgress();
+/// Links a new person before the first person that does not sort before it and marks the data changed.
+void InsertPersonIntoChainSorted(TPerson *person);
+/// Appends a person after the last one of the chain (readers that keep file order);
+/// PersonChainHead moves to it, so that the next append finds the end at once.
+void AppendPersonToChain(TPerson *person);
+/// Takes a person out of the chain, moving PersonChainHead off it.
+void RemovePersonFromChain(TPerson *person);
+
+/// Progress of the chain sort: (position, total, phase, phaseCount). Empty by default.
+using TChainProgressFunc = std::function<void(int position, int total, int phase, int phaseCount)>;
+void SetChainProgress(TChainProgressFunc func);
+
+// ---- person group
+struct TPersonGroupNode {
+    TPerson *Person;
+    TPersonGroupNode *Next;
+    TPersonGroupNode *Prev;
+};
+/// Adds the person (once unless allowDuplicates); returns the node that holds it.
+TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person, bool allowDuplicates);
+/// Frees all nodes of PersonGroupHead's group and sets it to null.
+void ClearPersonGroup();
+int CountPersonGroup();

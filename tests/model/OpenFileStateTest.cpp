@@ -1,0 +1,248 @@
+// State of the open file, the hooks the core calls on the windows, marriage
+// status of families, and the small C-string and allocation helpers.
+#include "PersonFixture.h"
+
+#include "model/MarriageStatus.h"
+#include "model/ModelHooks.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/SmallHelpers.h"
+
+#include "GedcomFixture.h"
+
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+
+#include <cstring>
+
+using namespace wzhtest;
+
+namespace
+{
+
+class OpenFileState : public PersonTestBase
+{
+protected:
+    OpenFileState()
+    {
+        saved = ModelHooks();
+        TModelHooks &h = ModelHooks();
+        h.UpdateCaption = [this] { calls.append("caption"); };
+        h.RequestPersonListsRefill = [this] { calls.append("refill"); };
+        h.StopInternetSearch = [this] { calls.append("stop"); };
+        h.ClearNaviCache = [this] { calls.append("navi"); };
+        savedBoxes = SetMessageBoxHandler([this](const TMessageBoxRequest &box) {
+            messages.append(box.caption + u'|' + box.text + u'|' + QString::number(box.flags));
+            return IDOK;
+        });
+    }
+    ~OpenFileState() override
+    {
+        ModelHooks() = saved;
+        SetMessageBoxHandler(savedBoxes);
+    }
+
+    TModelHooks saved;
+    TMessageBoxHandler savedBoxes;
+    QStringList calls;
+    QStringList messages;
+};
+
+TEST_F(OpenFileState, DataChangedRefreshesTheCaptionOnce)
+{
+    SetDataChanged(false);
+    EXPECT_FALSE(DataChanged);
+    EXPECT_TRUE(calls.isEmpty());
+    SetDataChanged(true);
+    SetDataChanged(true);
+    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(ChangedSinceRecoverySave);
+    EXPECT_EQ(calls.count("caption"), 1);
+    EXPECT_EQ(calls.count("refill"), 2);
+    DeletedPersonCount = 12;
+    ClearDataChanged();
+    EXPECT_FALSE(DataChanged || ChangedSinceRecoverySave);
+    EXPECT_EQ(DeletedPersonCount, 0);
+}
+
+TEST_F(OpenFileState, CloseResetsEverythingThatPointsIntoTheFile)
+{
+    LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n");
+    CurrentPerson = p("@I1@");
+    RememberedPersonChoices[4] = p("@I2@");
+    ListFilterPlaces = QStringLiteral("Bonn");
+    SetDataChanged(true);
+    bool freeingSeen = false;
+    ModelHooks().StopInternetSearch = [&] { freeingSeen = FreeingWholeFile; };
+    CloseFamilyData();
+    EXPECT_TRUE(freeingSeen);
+    EXPECT_FALSE(FreeingWholeFile);
+    EXPECT_EQ(PersonChainHead, nullptr);
+    EXPECT_EQ(CurrentPerson, nullptr);
+    for (TPerson *choice : RememberedPersonChoices)
+        EXPECT_EQ(choice, nullptr);
+    EXPECT_FALSE(DataChanged);
+    EXPECT_TRUE(ListFilterPlaces.isEmpty());
+    EXPECT_EQ(db.GetPersonCount(), 0);
+}
+
+TEST_F(OpenFileState, CaptionNamesTheFileOnlyWhenThereArePersons)
+{
+    CurrentFileName = QStringLiteral("/home/u/Familie.wzh");
+    EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain");
+    LoadPersons(db, "0 @I1@ INDI\n");
+    EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain - [Familie.wzh]");
+    CurrentFileName.clear();
+    EXPECT_EQ(BuildMainWindowCaption(), "Wurzelhain - [" + GetLangText("NewFamily") + "]");
+    QByteArray shown;
+    ModelHooks().SetMainCaption = [&](const QByteArray &c) { shown = c; };
+    UpdateMainWindowCaption();
+    EXPECT_EQ(shown, ("Wurzelhain - [" + GetLangText("NewFamily") + "]").toUtf8());
+}
+
+TEST_F(OpenFileState, SavingProblemAddsTheFullDriveOnlyForALocalFullDrive)
+{
+    qint64 free = 0;
+    ModelHooks().FreeDiskSpace = [&](const QString &) { return free; };
+    auto saving = [](const char *file) {
+        return QStringLiteral("Wurzelhain|") +
+               FormatLangTextStr("ProblemWhileSaving", QString::fromLatin1(file));
+    };
+    auto full = [](const char *drive) {
+        return QStringLiteral("\n\n") + FormatLangTextStr("DriveIsFull", QString::fromLatin1(drive));
+    };
+    struct Row {
+        const char *file;
+        qint64 free;
+        QString message;
+    };
+    for (const Row &r : {
+             Row{"C:/daten/a.wzh", 0, saving("C:/daten/a.wzh") + full("C:") + "|48"},
+             Row{"/media/usb/a.wzh", 0, saving("/media/usb/a.wzh") + full("/media/usb") + "|48"},
+             Row{"/media/usb/a.wzh", 10, saving("/media/usb/a.wzh") + "|48"},
+             Row{"\\\\server\\share\\a.wzh", 0, saving("\\\\server\\share\\a.wzh") + "|48"},
+         }) {
+        messages.clear();
+        free = r.free;
+        ShowSavingProblemMessage(QString::fromLatin1(r.file));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].toStdString(), r.message.toStdString());
+    }
+    messages.clear();
+    ShowNoFamilyAvailableMessage();
+    EXPECT_EQ(messages, QStringList({"Wurzelhain|" + GetLangText("NoFamilyAvailable") + "|48"}));
+    EXPECT_NE(GetLangText("NoFamilyAvailable"), "NoFamilyAvailable") << "the text is in the language files";
+}
+
+// ---- marriage status ------------------------------------------------------------------------
+
+TEST(MarriageStatus, OnlyAUsableMarriageCounts)
+{
+    struct Row {
+        const char *family;
+        bool married;
+        bool missing;
+    };
+    for (const Row &r : {
+             Row{"0 FAM\n1 MARR Y\n", true, false},
+             Row{"0 FAM\n1 MARR\n2 DATE NOT MARRIED\n", false, false},
+             Row{"0 FAM\n1 MARR\n2 DATE 1900\n1 _STAT NOT MARRIED\n", true, false},
+             Row{"0 FAM\n1 HUSB @I1@\n", false, true},
+             Row{"0 FAM\n1 MARR\n2 NOTE only a note\n", false, false},
+             Row{"0 FAM\n1 MARR\n2 NOTE only a note\n1 _MARR N\n", false, true},
+             Row{"0 FAM\n1 MARR N\n2 PLAC Bonn\n", false, false},
+             Row{"0 FAM\n1 MARR\n2 TYPE not_married\n2 PLAC Bonn\n", false, false},
+         }) {
+        TMyData *family = BuildNode(r.family);
+        EXPECT_EQ(IsMarried(family), r.married) << r.family;
+        EXPECT_EQ(IsMarriageMissing(family), r.missing) << r.family;
+        delete family;
+    }
+    EXPECT_FALSE(IsMarried(nullptr));
+}
+
+class OtherPartner : public PersonTestBase
+{
+};
+
+TEST_F(OtherPartner, LooksFirstAtTheOppositeRole)
+{
+    LoadPersons(db, R"(
+0 @I1@ INDI
+1 SEX F
+0 @I2@ INDI
+1 SEX M
+0 @I3@ INDI
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I1@
+0 @F2@ FAM
+1 HUSB @I3@
+1 WIFE @I1@
+0 @F3@ FAM
+1 HUSB @I9@
+1 WIFE @I2@
+)");
+    auto fam = [&](const char *x) { return db.FindRecord("FAM", QByteArrayView(x)); };
+    EXPECT_EQ(GetOtherPartner(fam("@F1@"), p("@I1@")), p("@I2@"));
+    EXPECT_EQ(GetOtherPartner(fam("@F1@"), p("@I2@")), p("@I1@"));
+    EXPECT_EQ(GetOtherPartner(fam("@F2@"), p("@I3@")), p("@I1@"));
+    EXPECT_EQ(GetOtherPartner(fam("@F3@"), p("@I2@")), nullptr) << "a husband line naming nobody";
+    EXPECT_EQ(GetOtherPartner(fam("@F1@"), nullptr), nullptr);
+}
+
+// ---- small helpers ---------------------------------------------------------------------------
+
+TEST(SmallHelpers, CStringsAreNullSafe)
+{
+    char buffer[8] = "xxxxxxx";
+    EXPECT_STREQ(SafeStrCopy(buffer, sizeof buffer, nullptr), "");
+    EXPECT_STREQ(SafeStrCopy(buffer, sizeof buffer, "GEDCOM 5.5.1"), "GEDCOM ") << "cut to the buffer";
+    EXPECT_EQ(SafeStrCopy(nullptr, 4, "x"), nullptr);
+    EXPECT_EQ(SafeStrLen(nullptr), 0u);
+    EXPECT_EQ(SafeStrLen("abc"), 3u);
+    EXPECT_EQ(SafeStrChr("", 'a'), nullptr);
+    const char *text = "a.b";
+    EXPECT_EQ(SafeStrChr(text, '.'), text + 1);
+    EXPECT_STREQ(NullToEmptyCString(nullptr), "");
+
+    struct Row {
+        const char *a;
+        const char *b;
+        int result;
+    };
+    for (const Row &r : {Row{"GEDCOM 5.5", "gedcom", 0}, Row{"", "x", -1}, Row{nullptr, "", 0},
+                         Row{"x", nullptr, 1}, Row{"ged", "gedcom", -1}, Row{"HEAD", "GEDCOM", 1}})
+        EXPECT_EQ(CompareCStringPrefixNoCase(r.a, r.b), r.result)
+            << (r.a ? r.a : "null") << " / " << (r.b ? r.b : "null");
+}
+
+TEST(SmallHelpers, WideTextAndBlocks)
+{
+    EXPECT_EQ(FirstWideChar(QString()), QChar(0));
+    EXPECT_EQ(LastWideChar(QStringLiteral("ab")), QChar(u'b'));
+    EXPECT_EQ(CountCharInText(QStringLiteral("a.b.c"), u'.'), 2);
+    EXPECT_EQ(WideTextLength(QStringLiteral("Müller")), 6);
+    EXPECT_NE(CompareWideTextExact(QStringLiteral("a"), QStringLiteral("A")), 0);
+    EXPECT_EQ(AnsiToOemString(QByteArray("M\xfcller")), QByteArray("M\x81ller"));
+    for (int i : {0, 1, -5})
+        EXPECT_EQ(GetTinyTafelDefaultIndex(i), 4);
+
+    auto *zeros = static_cast<unsigned char *>(CheckedCalloc(4, 4));
+    ASSERT_NE(zeros, nullptr);
+    EXPECT_EQ(std::memcmp(zeros, "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16), 0);
+    SafeFree(zeros);
+    SafeFree(nullptr);
+
+    QString shown;
+    TMessageBoxHandler before = SetMessageBoxHandler([&](const TMessageBoxRequest &box) {
+        shown = box.text;
+        return IDOK;
+    });
+    EXPECT_EQ(CheckedCalloc(SIZE_MAX / 2, 4), nullptr) << "an overflowing size is a failed allocation";
+    EXPECT_EQ(shown.toStdString(), "Calloc-Fehler!");
+    SetMessageBoxHandler(before);
+}
+
+} // namespace

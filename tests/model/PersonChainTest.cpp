@@ -1,0 +1,204 @@
+// The person chain: sorting by name and birth with a fixed order of equals,
+// sorted insertion, marks and numbering, and the person group.
+#include "PersonFixture.h"
+
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include "localisation/LangDateContext.h"
+
+using namespace wzhtest;
+
+namespace
+{
+
+class PersonChain : public PersonTestBase
+{
+protected:
+    // Adds a registered person at the end of the chain.
+    TPerson *add(const char *xref, const char *surname, const char *given, const char *birth = "",
+                 const char *christening = "")
+    {
+        auto *person = new TPerson(QByteArray(xref));
+        person->SetSurname(QString::fromUtf8(surname));
+        person->SetGivenNames(QString::fromUtf8(given));
+        person->SetBirthDate(QString::fromUtf8(birth));
+        person->SetChristeningDate(QString::fromUtf8(christening));
+        AppendPersonToChain(person);
+        return person;
+    }
+    std::string order()
+    {
+        QStringList xrefs;
+        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+            xrefs.append(QString::fromLatin1(p->GetXref()));
+        return xrefs.join(u' ').toStdString();
+    }
+    // Walks the chain both ways and checks that the links agree.
+    bool chainIsSound()
+    {
+        TPerson *first = GetFirstPersonInChain(PersonChainHead);
+        if (first && first->GetPrev())
+            return false;
+        int forward = 0;
+        for (TPerson *p = first; p; p = p->GetNext()) {
+            if (p->GetNext() && p->GetNext()->GetPrev() != p)
+                return false;
+            ++forward;
+        }
+        int backward = 0;
+        for (TPerson *p = GetLastPersonInChain(PersonChainHead); p; p = p->GetPrev())
+            ++backward;
+        return forward == backward;
+    }
+};
+
+TEST_F(PersonChain, SortsByNameIgnoringCaseThenByBirthOrChristening)
+{
+    add("@I1@", "Müller", "Hans", "1900");
+    add("@I2@", "müller", "hans", "1890");
+    add("@I3@", "Meier", "Anna", "", "1850");
+    add("@I4@", "Meier", "Anna");
+    add("@I5@", "", "");
+    add("@I6@", "Abel", "");
+    add("@I7@", "", "Zoe");
+    SortPersonChain(false);
+    EXPECT_EQ(order(), "@I5@ @I6@ @I4@ @I3@ @I2@ @I1@ @I7@");
+    EXPECT_EQ(PersonChainHead, GetLastPersonInChain(PersonChainHead));
+    EXPECT_TRUE(chainIsSound());
+}
+
+TEST_F(PersonChain, EqualPersonsSortTheSameWhateverTheirChainOrder)
+{
+    add("@I10@", "Meier", "Anna", "1.2.1850");
+    add("@I2@", "Meier", "Anna", "1.2.1850");
+    add("@I3@", "MEIER", "anna", "1.2.1850");
+    add("@X00000000000000009@", "Meier", "Anna", "1.2.1850");
+    add("@X00000000000000008@", "Meier", "Anna", "1.2.1850");
+    SortPersonChainNoProgress();
+    const std::string first = order();
+    EXPECT_EQ(first, "@I2@ @I3@ @I10@ @X00000000000000008@ @X00000000000000009@");
+    // Reverse the chain by hand and sort again: the same order comes out.
+    QList<TPerson *> persons;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+        persons.prepend(p);
+    PersonChainHead = nullptr;
+    for (TPerson *p : persons)
+        AppendPersonToChain(p);
+    SortPersonChainNoProgress();
+    EXPECT_EQ(order(), first);
+}
+
+TEST_F(PersonChain, SortWithProgressRemembersTheOldPositions)
+{
+    TPerson *b = add("@I1@", "B", "");
+    TPerson *a = add("@I2@", "A", "");
+    QList<int> phases;
+    SetChainProgress([&](int, int total, int phase, int phaseCount) {
+        EXPECT_EQ(total, 2);
+        EXPECT_EQ(phaseCount, 2);
+        phases.append(phase);
+    });
+    b->Mark = 77;
+    SortPersonChain(false);
+    EXPECT_EQ(b->Mark, 77) << "without progress the marks stay";
+    EXPECT_TRUE(phases.isEmpty());
+    SortPersonChain(true);
+    SetChainProgress(nullptr);
+    EXPECT_EQ(phases, QList<int>({1, 1, 2, 2}));
+    EXPECT_EQ(a->Mark, 0);
+    EXPECT_EQ(b->Mark, 1);
+}
+
+TEST_F(PersonChain, InsertGoesBeforeTheFirstPersonNotSortingBefore)
+{
+    auto *only = new TPerson(QByteArray("@I1@"));
+    only->SetSurname(QStringLiteral("Kurz"));
+    DataChanged = false;
+    InsertPersonIntoChainSorted(only);
+    EXPECT_EQ(PersonChainHead, only);
+    EXPECT_TRUE(DataChanged);
+
+    add("@I2@", "Lang", "Eva");
+    add("@I3@", "Zander", "");
+    auto *twin = new TPerson(QByteArray("@I4@"));
+    twin->SetSurname(QStringLiteral("Lang"));
+    twin->SetGivenNames(QStringLiteral("Eva"));
+    InsertPersonIntoChainSorted(twin);
+    EXPECT_EQ(order(), "@I1@ @I4@ @I2@ @I3@");
+    auto *last = new TPerson(QByteArray("@I5@"));
+    last->SetSurname(QStringLiteral("Zz"));
+    InsertPersonIntoChainSorted(last);
+    EXPECT_EQ(order(), "@I1@ @I4@ @I2@ @I3@ @I5@");
+    auto *first = new TPerson(QByteArray("@I6@"));
+    InsertPersonIntoChainSorted(first);
+    EXPECT_EQ(order(), "@I6@ @I1@ @I4@ @I2@ @I3@ @I5@");
+    EXPECT_TRUE(chainIsSound());
+
+    RemovePersonFromChain(PersonChainHead);
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 5);
+    EXPECT_TRUE(chainIsSound());
+}
+
+TEST_F(PersonChain, MarksAndNumbers)
+{
+    EXPECT_EQ(CountPersonsInChain(nullptr), 0);
+    EXPECT_EQ(FindPersonByNumber(nullptr, 0), nullptr);
+    SetAllPersonMarks(5); // an empty chain: nothing happens
+    TPerson *a = add("@I1@", "A", "");
+    TPerson *b = add("@I2@", "B", "");
+    TPerson *c = add("@I3@", "C", "");
+    PersonChainHead = b;
+    EXPECT_EQ(NumberPersonsInChain(PersonChainHead), 3);
+    EXPECT_EQ(FindPersonByNumber(PersonChainHead, 2), c);
+
+    SetAllPersonMarks(-1);
+    EXPECT_EQ(PersonChainHead, a);
+    b->Mark = 4294967295LL;
+    c->Mark = 4294967295LL;
+    a->Mark = 0;
+    EXPECT_EQ(FindPersonByNumber(PersonChainHead, -1), nullptr);
+    c->Mark = -1;
+    EXPECT_EQ(FindPersonByNumber(PersonChainHead, -1), c);
+
+    PersonChainHead = c;
+    a->WorkNumber = 3;
+    b->Group = 9;
+    ResetPersonWorkFields();
+    EXPECT_EQ(PersonChainHead, a);
+    EXPECT_EQ(a->WorkNumber + b->Group + c->Mark, 0);
+    ClearAllPersonMarks();
+    EXPECT_EQ(b->Mark, 0);
+}
+
+TEST_F(PersonChain, GroupHoldsEachPersonOnce)
+{
+    TPerson *a = add("@I1@", "A", "");
+    TPerson *b = add("@I2@", "B", "");
+    PersonGroupHead = AddPersonToPersonGroup(PersonGroupHead, a, false);
+    PersonGroupHead = AddPersonToPersonGroup(PersonGroupHead, b, false);
+    TPersonGroupNode *again = AddPersonToPersonGroup(PersonGroupHead, a, false);
+    EXPECT_EQ(again->Person, a);
+    EXPECT_EQ(CountPersonGroup(), 2);
+    PersonGroupHead = AddPersonToPersonGroup(PersonGroupHead, a, true);
+    EXPECT_EQ(CountPersonGroup(), 3);
+    ClearPersonGroup();
+    EXPECT_EQ(PersonGroupHead, nullptr);
+    EXPECT_EQ(CountPersonGroup(), 0);
+}
+
+TEST_F(PersonChain, BirthKeyFollowsTheDateContext)
+{
+    TPerson *a = add("@I1@", "A", "", "12.03.1952");
+    TDateContext context = CurrentDateContext();
+    context.shortDateFormat = QStringLiteral("dd.MM.yyyy");
+    context.dateSeparator = u'.';
+    EXPECT_EQ(GetPersonBirthSortKey(a, context), 1952 * 416 + 3 * 32 + 12);
+    TPerson *b = add("@I2@", "B", "", "", "1850");
+    EXPECT_EQ(GetPersonBirthSortKey(b, context), 1850 * 416);
+    EXPECT_EQ(GetPersonBirthSortKey(add("@I3@", "C", "")), 0);
+    EXPECT_EQ(ComparePersonsByNameAndBirth(QStringLiteral("x"), nullptr, QStringLiteral("X"), a), 0);
+}
+
+} // namespace
