@@ -2,17 +2,15 @@
 
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "foundation/AppFolders.h"
 #include "model/AllData.h"
+#include "model/OpenFileState.h"
 
 #include <QFileInfo>
 #include <map>
 
 namespace
 {
-bool g_dataChanged = false;
-bool g_changedSinceRecovery = false;
-int g_deletedPersons = 0;
-
 std::map<QString, TFamilyFileReader> &readers()
 {
     static std::map<QString, TFamilyFileReader> list;
@@ -25,6 +23,7 @@ std::map<int, TFamilyFileWriter> &writers()
     return list;
 }
 
+// The model's own state of the open family.
 TFamilyDataLinks defaultLinks()
 {
     TFamilyDataLinks links;
@@ -32,23 +31,19 @@ TFamilyDataLinks defaultLinks()
         TAllData *data = GetAllData();
         return data ? data->GetPersonCount() : 0;
     };
-    links.dataChanged = [] { return g_dataChanged; };
+    links.dataChanged = [] { return DataChanged; };
     links.setDataChanged = [](bool changed) {
-        g_dataChanged = changed;
         if (changed)
-            g_changedSinceRecovery = true;
+            SetDataChanged(true);
+        else
+            DataChanged = false;
     };
-    links.changedSinceRecoverySave = [] { return g_changedSinceRecovery; };
-    links.setChangedSinceRecoverySave = [](bool changed) { g_changedSinceRecovery = changed; };
-    links.deletedPersonCount = [] { return g_deletedPersons; };
-    links.setDeletedPersonCount = [](int count) { g_deletedPersons = count; };
-    links.closeData = [] {
-        if (TAllData *data = GetAllData())
-            data->FreeUpMemory();
-        g_dataChanged = false;
-        g_deletedPersons = 0;
-    };
+    links.deletedPersonCount = [] { return int(DeletedPersonCount); };
+    links.setDeletedPersonCount = [](int count) { DeletedPersonCount = count; };
+    links.closeData = [] { CloseFamilyData(); };
     links.backgroundSaveRunning = [] { return false; };
+    links.changedSinceRecoverySave = [] { return ChangedSinceRecoverySave; };
+    links.setChangedSinceRecoverySave = [](bool changed) { ChangedSinceRecoverySave = changed; };
     return links;
 }
 
@@ -68,9 +63,17 @@ TFamilyDataLinks &FamilyDataLinks()
 void ResetFamilyDataLinks()
 {
     FamilyDataLinks() = defaultLinks();
-    g_dataChanged = false;
-    g_changedSinceRecovery = false;
-    g_deletedPersons = 0;
+}
+
+QString OpenFamilyFileName()
+{
+    return CurrentFamilyFileName();
+}
+
+void SetOpenFamilyFileName(const QString &path)
+{
+    SetCurrentFamilyFileName(path);
+    CurrentFileName = path;
 }
 
 int FamilyPersonCount()

@@ -31,9 +31,9 @@ using TFamilyFileReader = std::function<int(const QString &path, bool add)>;
 /// Writes the open data into a file of a kind; true when written.
 using TFamilyFileWriter = std::function<bool(const QString &path, int kind)>;
 
-/// The open family as the main window sees it. Every member has a working
-/// default (state kept here, the person count of the database); the model
-/// replaces them with its own state when it links itself in.
+/// The open family as the main window sees it: by default the model's own state
+/// (changed flags, deleted persons, the database's person count); tests put
+/// their own in.
 struct TFamilyDataLinks {
     std::function<int()> personCount;
     std::function<bool()> dataChanged;
@@ -55,6 +55,11 @@ struct TFamilyDataLinks {
 TFamilyDataLinks &FamilyDataLinks();
 /// Puts the defaults back (tests).
 void ResetFamilyDataLinks();
+
+/// The path of the open family file (empty for a new family); setting it keeps
+/// the folders' and the model's record of it together.
+QString OpenFamilyFileName();
+void SetOpenFamilyFileName(const QString &path);
 
 int FamilyPersonCount();
 bool FamilyHasPersons();

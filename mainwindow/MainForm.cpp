@@ -27,6 +27,7 @@
 #include "mainwindow/ToolbarVisibility.h"
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
+#include "model/ModelHooks.h"
 #include "model/StoredDatesLanguage.h"
 
 #include <QAction>
@@ -105,8 +106,7 @@ TMainForm::~TMainForm()
 {
     if (!m_shutDown)
         ShutDown();
-    if (m_storedDatesStep)
-        m_storedDatesStep = 0;
+    ModelHooks().UpdateCaption = nullptr;
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     if (MainForm() == this)
@@ -129,6 +129,10 @@ void TMainForm::FormCreate()
     if (!GetAllData())
         m_database = std::make_unique<TAllData>();
     m_storedDatesStep = AddStoredDatesLanguageStep([] { return GetAllData(); });
+    ModelHooks().UpdateCaption = [] {
+        if (TMainForm *main = MainWindow())
+            main->UpdateCaption();
+    };
     UpdateCaption();
 
     // Only the first running copy asks about the recovery files of ended runs. A lock
@@ -259,20 +263,20 @@ void TMainForm::FormShow()
             m_splash->close();
             m_splash->deleteLater();
         }
-        SetCurrentFamilyFileName(QString());
+        SetOpenFamilyFileName(QString());
         const int read = ReadFamilyFile(chosen, false);
         if (read >= 0) {
             if (FamilyHasPersons()) {
                 if (recoveryAccepted) {
-                    SetCurrentFamilyFileName(QString());
+                    SetOpenFamilyFileName(QString());
                     SetFamilyDataChanged(true);
                     DeleteTempFileEntry(m_recoveryFileName);
                 } else {
-                    SetCurrentFamilyFileName(chosen);
+                    SetOpenFamilyFileName(chosen);
                     SetFamilyDataChanged(false);
                 }
                 UpdateCaption();
-                const QString name = CurrentFamilyFileName();
+                const QString name = OpenFamilyFileName();
                 if (!name.isEmpty() && !name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
                     AddToRecentFiles(GetDataFileFullPath());
                 ShowFamilyAfterLoad();

@@ -22,7 +22,7 @@ bool TMainForm::FormCloseQuery()
     if (!CheckBackgroundSaveIdle())
         return false;
     const bool canClose = AskToSaveChanges();
-    const QString name = CurrentFamilyFileName();
+    const QString name = OpenFamilyFileName();
     if (!name.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
         AddToRecentFiles(GetDataFileFullPath());
     return canClose;
@@ -59,7 +59,7 @@ void TMainForm::ShutDown()
         ResetPerFileTexts();
         if (FamilyDataLinks().closeData)
             FamilyDataLinks().closeData();
-        SetCurrentFamilyFileName(QString());
+        SetOpenFamilyFileName(QString());
         if (!m_recoveryFileName.isEmpty())
             DeleteTempFileEntry(m_recoveryFileName);
         m_recoveryFileName.clear();

@@ -9,6 +9,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "model/OpenFileState.h"
 #include "mainwindow/WillkommenForm.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ bool isCsvFile(const QString &path)
 
 QString shownFileName()
 {
-    return QFileInfo(CurrentFamilyFileName()).fileName();
+    return QFileInfo(OpenFamilyFileName()).fileName();
 }
 
 // The filter rows of the open dialog and the kind each row stands for.
@@ -55,7 +56,7 @@ QString askForFile(QWidget *owner, bool forSaving, int kind, const QString &init
         dialog.setDefaultSuffix(extension);
         dialog.setNameFilters({QStringLiteral("*.") + extension});
         dialog.setDirectory(GetSaveFolder());
-        if (!CurrentFamilyFileName().isEmpty())
+        if (!OpenFamilyFileName().isEmpty())
             dialog.selectFile(QFileInfo(GetDataFileFullPath()).completeBaseName() + QStringLiteral(".") +
                               extension);
     } else {
@@ -91,7 +92,7 @@ bool TMainForm::AskToSaveChanges()
         return true;
     const int deleted = FamilyDeletedPersonCount();
     QString question;
-    if (CurrentFamilyFileName().isEmpty()) {
+    if (OpenFamilyFileName().isEmpty()) {
         SetFamilyDeletedPersonCount(0);
         question = GetLangText("SaveNewFamily");
     } else if (deleted < kManyDeletedPersons) {
@@ -105,14 +106,14 @@ bool TMainForm::AskToSaveChanges()
     if (answer != IDYES)
         return false;
     // A save that fails or is cancelled keeps the changes: the command stops.
-    if (FamilyDeletedPersonCount() >= kManyDeletedPersons || isBackupFile(CurrentFamilyFileName()))
+    if (FamilyDeletedPersonCount() >= kManyDeletedPersons || isBackupFile(OpenFamilyFileName()))
         return SaveAs(FamilyFileKind::Own);
     return SaveFamilyInPlace();
 }
 
 bool TMainForm::SaveFamilyInPlace()
 {
-    if (CurrentFamilyFileName().isEmpty())
+    if (OpenFamilyFileName().isEmpty())
         return SaveAs(FamilyFileKind::Own);
     if (!CheckBackgroundSaveIdle())
         return false;
@@ -178,7 +179,7 @@ bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
         UpdateCaptionAndStatusBar();
         return false;
     }
-    SetCurrentFamilyFileName(MakePortablePath(file));
+    SetOpenFamilyFileName(MakePortablePath(file));
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);
     if (FamilyHasPersons() && !isCsvFile(file))
@@ -201,7 +202,7 @@ void TMainForm::DateiHinzufgenClick()
     SetFamilyDataChanged(true);
     UpdateMenuStates();
     UpdateCaption();
-    const QString name = CurrentFamilyFileName();
+    const QString name = OpenFamilyFileName();
     if (!name.isEmpty() && !isCsvFile(name))
         AddToRecentFiles(GetDataFileFullPath());
     UpdateStatusBar();
@@ -211,12 +212,12 @@ void TMainForm::DateiSpeichernClick()
 {
     CloseStartupWindows();
     if (!FamilyHasPersons()) {
-        ShowAppMessageBox(GetLangText("NoFamilyAvailable"), MB_ICONEXCLAMATION);
+        ShowNoFamilyAvailableMessage();
         return;
     }
     if (!CheckBackgroundSaveIdle())
         return;
-    if (isBackupFile(CurrentFamilyFileName())) {
+    if (isBackupFile(OpenFamilyFileName())) {
         SaveAs(FamilyFileKind::Own);
         return;
     }
@@ -234,7 +235,7 @@ void TMainForm::DateiSpeichernClick()
     AutoSaveTimer->stop();
     if (SaveFamilyInPlace()) {
         UpdateCaption();
-        if (!CurrentFamilyFileName().isEmpty())
+        if (!OpenFamilyFileName().isEmpty())
             AddToRecentFiles(GetDataFileFullPath());
     }
     if (Settings().Dateien.AutoSpeichern && FamilyHasPersons())
@@ -250,7 +251,7 @@ void TMainForm::DateiSpeichernunterClick(QAction *sender)
 bool TMainForm::SaveAs(int kind)
 {
     if (!FamilyHasPersons()) {
-        ShowAppMessageBox(GetLangText("NoFamilyAvailable"), MB_ICONEXCLAMATION);
+        ShowNoFamilyAvailableMessage();
         return false;
     }
     if (!CheckBackgroundSaveIdle())
@@ -261,12 +262,12 @@ bool TMainForm::SaveAs(int kind)
     if (!WriteFamilyFile(path, kind))
         return false;
     if (kind == FamilyFileKind::Own || kind == FamilyFileKind::Gedcom) {
-        SetCurrentFamilyFileName(MakePortablePath(path));
+        SetOpenFamilyFileName(MakePortablePath(path));
         SetFamilyDataChanged(false);
         SetFamilyDeletedPersonCount(0);
     }
     UpdateCaption();
-    const QString name = CurrentFamilyFileName();
+    const QString name = OpenFamilyFileName();
     if (!name.isEmpty() && !isCsvFile(name))
         AddToRecentFiles(GetDataFileFullPath());
     return true;
@@ -286,7 +287,7 @@ void TMainForm::ResetToNewFamily()
 {
     if (FamilyDataLinks().closeData)
         FamilyDataLinks().closeData();
-    SetCurrentFamilyFileName(QString());
+    SetOpenFamilyFileName(QString());
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);
     UpdateMenuStates();
@@ -297,7 +298,7 @@ void TMainForm::SendenperMailClick()
 {
     CloseStartupWindows();
     if (FamilyHasPersons() && FamilyDataChanged()) {
-        const QString question = CurrentFamilyFileName().isEmpty()
+        const QString question = OpenFamilyFileName().isEmpty()
                                      ? GetLangText("SaveAndSend")
                                      : FormatLangTextStr("SaveChangedFileAndSend", shownFileName());
         if (ShowAppMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)

@@ -27,7 +27,7 @@ QString TMainForm::BuildCaption(const QString &title, int personCount, const QSt
 void TMainForm::UpdateCaption()
 {
     setWindowTitle(
-        BuildCaption(GetProgramTitle(), FamilyPersonCount(), CurrentFamilyFileName(), FamilyDataChanged()));
+        BuildCaption(GetProgramTitle(), FamilyPersonCount(), OpenFamilyFileName(), FamilyDataChanged()));
 }
 
 void TMainForm::UpdateStatusBar()
@@ -81,7 +81,7 @@ void TMainForm::UpdateMenuStates()
     set("zurStartpersongehen1", false);
     set("TBStartperson", false);
     set("Druckereinrichten1", !QPrinterInfo::availablePrinterNames().isEmpty());
-    set("GedcomImportReport", CurrentFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
+    set("GedcomImportReport", OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
 
     const TGeneralSettings &general = Settings().Allgemein;
     Item("nurRufnamenanzeigen1")->setChecked(general.NurRufnamenImNavigator);

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         family.Install();
-        SetCurrentFamilyFileName(QString());
+        SetOpenFamilyFileName(QString());
         form = std::make_unique<TMainForm>();
         form->SetStartArguments({QStringLiteral("wurzelhain")});
     }
@@ -70,7 +70,7 @@ protected:
         form.reset();
         ResetFamilyDataLinks();
         ClearFamilyFileFormats();
-        SetCurrentFamilyFileName(QString());
+        SetOpenFamilyFileName(QString());
     }
     // Asks the window to close as the close box does; true when it closed.
     bool RequestClose()
@@ -193,7 +193,7 @@ TEST_F(MainFormTest, CaptionStatusBarAndMenuStatesFollowTheData)
 
     family.persons = 1234567;
     family.changed = true;
-    SetCurrentFamilyFileName(QStringLiteral("/tmp/Familie.wzh"));
+    SetOpenFamilyFileName(QStringLiteral("/tmp/Familie.wzh"));
     form->UpdateCaptionAndStatusBar();
     EXPECT_EQ(form->windowTitle(), title + " - [Familie.wzh*]");
     EXPECT_EQ(form->StatusPanel(0)->text(), FormatLangTextCount("xPersonen", 1234567));
@@ -215,7 +215,7 @@ TEST_F(MainFormTest, CloseAsksAboutChangesAndStopsWhenTheSaveFails)
     const QString file = dir.filePath(QStringLiteral("Familie.wzh"));
     family.persons = 3;
     family.changed = true;
-    SetCurrentFamilyFileName(file);
+    SetOpenFamilyFileName(file);
     int writes = 0;
     bool writeSucceeds = false;
     SetFamilyFileWriter(FamilyFileKind::Own, [&](const QString &path, int) {
@@ -268,7 +268,7 @@ TEST_F(MainFormTest, ManyDeletedPersonsOrABackupSaveOnlyThroughTheSaveDialog)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         family.deleted = c.deleted;
-        SetCurrentFamilyFileName(dir.filePath(QString::fromLatin1(c.file)));
+        SetOpenFamilyFileName(dir.filePath(QString::fromLatin1(c.file)));
         TScriptedMessageBoxes boxes{IDYES};
         TScriptedFileDialogs dialogs{QString()}; // the save dialog is cancelled
         EXPECT_FALSE(RequestClose());
@@ -327,7 +327,7 @@ TEST_F(MainFormTest, OpenStopsWhenTheSaveOnYesFails)
     QTemporaryDir dir;
     family.persons = 2;
     family.changed = true;
-    SetCurrentFamilyFileName(dir.filePath(QStringLiteral("Alt.wzh")));
+    SetOpenFamilyFileName(dir.filePath(QStringLiteral("Alt.wzh")));
     SetFamilyFileWriter(FamilyFileKind::Own, [](const QString &, int) { return false; });
     int reads = 0;
     SetFamilyFileReader(QString(), [&](const QString &, bool) {
@@ -346,7 +346,7 @@ TEST_F(MainFormTest, OpenStopsWhenTheSaveOnYesFails)
     boxes.Answer(IDNO);
     EXPECT_TRUE(form->OpenFileByName(other));
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(CurrentFamilyFileName(), other);
+    EXPECT_EQ(OpenFamilyFileName(), other);
     EXPECT_FALSE(family.changed);
     EXPECT_EQ(form->RecentFiles().Entries().value(0), other);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [Neu.wzh]")));
@@ -420,7 +420,7 @@ TEST_F(MainFormTest, ACommandLineFileOpensAtStart)
     TScriptedMessageBoxes boxes;
     form->FormShow();
     form->TippTimer->stop();
-    EXPECT_EQ(CurrentFamilyFileName(), file);
+    EXPECT_EQ(OpenFamilyFileName(), file);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [Start.ged]")));
     EXPECT_EQ(form->StatusPanel(0)->text(), FormatLangTextCount("xPersonen", 7));
     EXPECT_EQ(form->RecentFiles().Entries().value(0), file);
