@@ -24,6 +24,7 @@
 #include "mainwindow/InfoForm.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/KalenderForm.h"
+#include "mainwindow/TBAnpassenForm.h"
 #include "mainwindow/ToolbarVisibility.h"
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
@@ -107,6 +108,7 @@ TMainForm::~TMainForm()
     if (!m_shutDown)
         ShutDown();
     ModelHooks().UpdateCaption = nullptr;
+    SetNewVersionNoticeHook(nullptr);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     if (MainForm() == this)
@@ -161,8 +163,13 @@ void TMainForm::FormCreate()
     OptionenFormLinks().autoSaveTimer = [this] { return AutoSaveTimer; };
     OptionenFormLinks().showRecentFiles = [this](bool) { RebuildRecentFilesMenu(); };
 
-    m_toolbarVisibility = ReadToolbarButtonVisibility(CountToolBarButtons(MainToolBar));
+    m_toolbarVisibility = ReadToolbarButtonVisibility(int(CustomisableToolButtons().size()));
     ApplyToolbarButtonVisibility(m_toolbarVisibility);
+    ShowNewVersionButton();
+    SetNewVersionNoticeHook([] {
+        if (TMainForm *main = MainWindow())
+            main->ShowNewVersionButton();
+    });
     ApplyToolbarLook();
     if (!shiftHeld())
         UpdateCaption();
@@ -186,16 +193,69 @@ void TMainForm::ApplyWindowPlacement()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+QList<QAction *> TMainForm::CustomisableToolButtons() const
+{
+    QList<QAction *> buttons;
+    for (QAction *action : MainToolBar->actions()) {
+        if (!action->isSeparator() && action->objectName() != QLatin1String("NewVersionButton"))
+            buttons.append(action);
+    }
+    return buttons;
+}
+
 void TMainForm::ApplyToolbarButtonVisibility(const QByteArray &visibility)
 {
-    int n = 0;
+    Item("NewVersionButton")->setVisible(false);
+    const QList<QAction *> buttons = CustomisableToolButtons();
+    for (int k = 0; k < buttons.size(); ++k)
+        buttons[k]->setVisible(k < visibility.size() && visibility.at(k) == '1');
+    // No separator at the start or right after another shown separator.
+    bool lastWasSeparator = true;
     for (QAction *action : MainToolBar->actions()) {
-        if (action->isSeparator())
-            continue;
-        if (n < visibility.size())
-            action->setVisible(visibility.at(n) == '1');
-        ++n;
+        if (action->isSeparator()) {
+            action->setVisible(!lastWasSeparator);
+            lastWasSeparator = true;
+        } else if (action->isVisible()) {
+            lastWasSeparator = false;
+        }
     }
+}
+
+void TMainForm::ShowNewVersionButton()
+{
+    QAction *notice = Item("NewVersionButton");
+    if (Settings().Common.NV.isEmpty()) {
+        notice->setVisible(false);
+        return;
+    }
+    notice->setText(QStringLiteral("Update"));
+    notice->setToolTip(FormatLangTextStr("NewVersion", Settings().Common.NV));
+    notice->setVisible(true);
+}
+
+void TMainForm::NewVersionButtonClick()
+{
+    QString link = Settings().Common.NL;
+    if (!link.contains(QLatin1String("wurzelhain"))) {
+        const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
+        link = QString::fromLatin1(german ? kHomepageGerman : kHomepageInternational);
+    }
+    QDesktopServices::openUrl(QUrl(link));
+}
+
+void TMainForm::AnpassenItemClick()
+{
+    CloseStartupWindows();
+    TTBAnpassenForm form(this);
+    form.exec();
+}
+
+void TMainForm::ShowInternetSymbolClick()
+{
+    QAction *internet = Item("TBInternet");
+    internet->setVisible(!internet->isVisible());
+    TTBAnpassenForm form(this);
+    form.ReloadAndApply();
 }
 
 void TMainForm::ApplyToolbarLook()
@@ -204,8 +264,10 @@ void TMainForm::ApplyToolbarLook()
     MainToolBar->setIconSize(QSize(size, size));
     MainToolBar->setToolButtonStyle(Settings().Allgemein.IconText ? Qt::ToolButtonTextUnderIcon
                                                                   : Qt::ToolButtonIconOnly);
-    Item("BigIconsItem2")->setChecked(Settings().Allgemein.BigIcons);
-    Item("IconTextItem2")->setChecked(Settings().Allgemein.IconText);
+    for (const char *name : {"BigIconsItem2", "BigIconsItem"})
+        Item(name)->setChecked(Settings().Allgemein.BigIcons);
+    for (const char *name : {"IconTextItem2", "IconTextItem"})
+        Item(name)->setChecked(Settings().Allgemein.IconText);
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -545,6 +607,12 @@ void TMainForm::ConnectCommands()
     on("OnlineManuals", &TMainForm::OnlineManualsClick);
     on("BigIconsItem2", &TMainForm::BigIconsItemClick);
     on("IconTextItem2", &TMainForm::IconTextItemClick);
+    on("AnpassenItem2", &TMainForm::AnpassenItemClick);
+    on("AnpassenItem", &TMainForm::AnpassenItemClick);
+    on("BigIconsItem", &TMainForm::BigIconsItemClick);
+    on("IconTextItem", &TMainForm::IconTextItemClick);
+    on("ShowInternetSymbol", &TMainForm::ShowInternetSymbolClick);
+    on("NewVersionButton", &TMainForm::NewVersionButtonClick);
 
     QAction *open = Item("TBDateiOeffnen");
     connect(open, &QAction::triggered, this, [this, open] { DateiffnenClick(open); });

@@ -53,7 +53,17 @@ public:
     const QString &RecoveryFileName() const { return m_recoveryFileName; }
     /// The visibility characters of the main tool bar's buttons.
     const QByteArray &ToolbarButtonVisibility() const { return m_toolbarVisibility; }
+    /// Shows button k of the customisable buttons exactly when character k is
+    /// "1"; separators stay only between shown buttons; the notice is hidden.
     void ApplyToolbarButtonVisibility(const QByteArray &visibility);
+    /// The main tool bar's buttons the user chooses from (all but the notice).
+    QList<QAction *> CustomisableToolButtons() const;
+    /// Shows the new-version notice when a check announced one (Common/NV), hides it otherwise.
+    void ShowNewVersionButton();
+    void NewVersionButtonClick();
+    void AnpassenItemClick();
+    /// Toggles the Internet button and stores the tool bar's choice.
+    void ShowInternetSymbolClick();
     void ApplyToolbarLook();
     /// Closes the welcome dialog and the start screen when they are visible.
     void CloseStartupWindows();

@@ -253,6 +253,11 @@ void TMainForm::BuildToolBar()
     MainToolBar->setWindowTitle(QStringLiteral("Symbolleiste"));
     MainToolBar->setMovable(false);
     MainToolBar->setProperty("Tag", 1);
+    auto *notice = new QAction(QStringLiteral("Update"), this);
+    notice->setObjectName(QStringLiteral("NewVersionButton"));
+    notice->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    notice->setVisible(false);
+    MainToolBar->addAction(notice);
     for (const ToolRow &row : kToolBar) {
         auto *action = new QAction(QString::fromUtf8(row.caption), this);
         action->setObjectName(QString::fromLatin1(row.name));
@@ -264,6 +269,32 @@ void TMainForm::BuildToolBar()
             MainToolBar->addSeparator();
     }
     addToolBar(Qt::TopToolBarArea, MainToolBar);
+
+    // The tool bar's own menu.
+    auto *popup = new QMenu(this);
+    popup->setObjectName(QStringLiteral("ToolBarPopup"));
+    const struct {
+        const char *name;
+        const char *caption;
+        bool checkable;
+    } items[] = {{"BigIconsItem", "Große Symbole", true},
+                 {"IconTextItem", "Symboltexte", true},
+                 {"ShowInternetSymbol", "Internet-Symbol zeigen", true},
+                 {"AnpassenItem", "Anpassen...", false}};
+    for (const auto &row : items) {
+        auto *action = new QAction(QString::fromUtf8(row.caption), popup);
+        action->setObjectName(QString::fromLatin1(row.name));
+        action->setCheckable(row.checkable);
+        popup->addAction(action);
+    }
+    MainToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MainToolBar, &QToolBar::customContextMenuRequested, this, [this, popup](const QPoint &at) {
+        popup->findChild<QAction *>(QStringLiteral("BigIconsItem"))->setChecked(Item("BigIconsItem2")->isChecked());
+        popup->findChild<QAction *>(QStringLiteral("IconTextItem"))->setChecked(Item("IconTextItem2")->isChecked());
+        popup->findChild<QAction *>(QStringLiteral("ShowInternetSymbol"))->setChecked(Item("TBInternet")->isVisible());
+        popup->popup(MainToolBar->mapToGlobal(at));
+    });
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void TMainForm::BuildStatusBar()

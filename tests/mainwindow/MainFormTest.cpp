@@ -2,6 +2,7 @@
 // menu states that follow the data, the start with a recovery file, the save
 // question of the File commands and of closing, and the shut-down.
 #include "foundation/AppFolders.h"
+#include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TempFiles.h"
 #include "foundation/ui/FileDialogs.h"
@@ -124,7 +125,7 @@ TEST_F(MainFormTest, BuildsTheMenuTreeToolBarAndStatusBarByName)
     for (QAction *action : form->MainToolBar->actions())
         buttons << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     EXPECT_EQ(buttons.join(u' '),
-              "TBDateiOeffnen TBDateiSpeichern - TBStartperson TBPersonEingeben TBGeheZu TBPlausi TBAngleichen "
+              "NewVersionButton TBDateiOeffnen TBDateiSpeichern - TBStartperson TBPersonEingeben TBGeheZu TBPlausi TBAngleichen "
               "TBSortieren TBOrtsverwaltung TBQuellenverwaltung TBAufgabenverwaltung TBAdressverwaltung - "
               "TBListeDrucken TBTafelDrucken - TBSuchenNach TBKennzeichen TBInternet TBHilfe ToolButton2 -");
     EXPECT_EQ(form->Item("TBDateiOeffnen")->toolTip(), QStringLiteral("Datei öffnen"));
@@ -466,4 +467,47 @@ TEST_F(MainFormTest, ADropOpensTheFirstFileOnlyAndNotWhileAPreviewShows)
     EXPECT_EQ(opened.size(), 1);
     form->SetMainMenusEnabled(true);
     EXPECT_TRUE(form->Menu("Hilfe")->menuAction()->isEnabled());
+}
+
+TEST_F(MainFormTest, ToolbarChoiceHidesSeparatorsThatWouldStandTogether)
+{
+    auto shown = [this] {
+        QStringList names;
+        for (QAction *action : form->MainToolBar->actions()) {
+            if (action->isVisible())
+                names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        }
+        return names.join(u' ');
+    };
+    form->ApplyToolbarButtonVisibility("11");
+    EXPECT_EQ(shown(), QStringLiteral("TBDateiOeffnen TBDateiSpeichern -"));
+    form->ApplyToolbarButtonVisibility("");
+    EXPECT_EQ(shown(), QString());
+    form->ApplyToolbarButtonVisibility("0000000000001" + QByteArray(20, '0'));
+    EXPECT_EQ(shown(), QStringLiteral("TBListeDrucken -"));
+}
+
+TEST_F(MainFormTest, TheInternetSymbolToggleIsStoredAtOnce)
+{
+    form->ApplyToolbarButtonVisibility("110" + QByteArray(16, '1'));
+    form->ShowInternetSymbolClick();
+    EXPECT_FALSE(form->Item("TBInternet")->isVisible());
+    EXPECT_EQ(ReadIniString("Allgemein", "TBButtonVisibility5", ""), "110" + QByteArray(13, '1') + "011");
+    form->ShowInternetSymbolClick();
+    EXPECT_EQ(ReadIniString("Allgemein", "TBButtonVisibility5", ""), "110" + QByteArray(16, '1'));
+}
+
+TEST_F(MainFormTest, TheNewVersionNoticeFollowsTheLastCheck)
+{
+    Settings().Common.NV = QStringLiteral("3.70");
+    form->ShowNewVersionButton();
+    EXPECT_TRUE(form->Item("NewVersionButton")->isVisible());
+    EXPECT_EQ(form->Item("NewVersionButton")->toolTip(), FormatLangTextStr("NewVersion", QStringLiteral("3.70")));
+    // A tool-bar choice hides it until the next check announces it again.
+    form->ApplyToolbarButtonVisibility(form->ToolbarButtonVisibility());
+    EXPECT_FALSE(form->Item("NewVersionButton")->isVisible());
+    form->ShowNewVersionButton();
+    Settings().Common.NV.clear();
+    form->ShowNewVersionButton();
+    EXPECT_FALSE(form->Item("NewVersionButton")->isVisible());
 }
