@@ -9,6 +9,8 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/FileDialogRows.h"
+#include "localisation/OutputFileOpening.h"
 #include "model/OpenFileState.h"
 #include "mainwindow/WillkommenForm.h"
 
@@ -42,38 +44,16 @@ QString shownFileName()
     return QFileInfo(OpenFamilyFileName()).fileName();
 }
 
-// The filter rows of the open dialog and the kind each row stands for.
-const int kOpenKinds[] = {FamilyFileKind::Own, FamilyFileKind::Gedcom, FamilyFileKind::Csv,
-                          FamilyFileKind::Backup};
-
-QString askForFile(QWidget *owner, bool forSaving, int kind, const QString &initialFolder)
+// The open dialog of a kind (family files or adding one); the chosen path, empty when cancelled.
+QString askForOpenFile(QWidget *owner, int dialogKind, int format, const QString &initialFolder)
 {
-    QFileDialog dialog(owner);
-    dialog.setObjectName(forSaving ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
-    if (forSaving) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        const QString extension = FamilyFileExtensionOfKind(kind);
-        dialog.setDefaultSuffix(extension);
-        dialog.setNameFilters({QStringLiteral("*.") + extension});
-        dialog.setDirectory(GetSaveFolder());
-        if (!OpenFamilyFileName().isEmpty())
-            dialog.selectFile(QFileInfo(GetDataFileFullPath()).completeBaseName() + QStringLiteral(".") +
-                              extension);
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        const QStringList filters = VclFilterToNameFilters(GetLangText("OpenFamilyFilter"));
-        dialog.setNameFilters(filters);
-        for (int row = 0; row < int(std::size(kOpenKinds)); ++row) {
-            if (kOpenKinds[row] == kind && row < filters.size())
-                dialog.selectNameFilter(filters.at(row));
-        }
-        QString folder = initialFolder;
-        if (folder.isEmpty())
-            folder = Settings().Dateien.Familien.isEmpty() ? GetDefaultUserFolder() : Settings().Dateien.Familien;
-        dialog.setDirectory(folder);
-    }
-    return ExecFileDialog(dialog);
+    QString folder = initialFolder;
+    if (folder.isEmpty())
+        folder = Settings().Dateien.Familien.isEmpty() ? GetDefaultUserFolder() : Settings().Dateien.Familien;
+    FileDialogState().openDialogFormat = format;
+    if (!ShowFileDialog(owner, dialogKind, folder, QString()))
+        return QString();
+    return FileDialogState().chosenFileName;
 }
 } // namespace
 
@@ -139,7 +119,8 @@ bool TMainForm::OpenFileOfKind(int kind, const QString &initialFolder)
         if (!AskToSaveChanges()) {
             UpdateCaption();
         } else {
-            const QString path = askForFile(this, false, kind == 0 ? FamilyFileKind::Own : kind, initialFolder);
+            const QString path =
+                askForOpenFile(this, FileDialogOpenFamily, kind == 0 ? FamilyFileKind::Own : kind, initialFolder);
             if (!path.isEmpty())
                 opened = OpenFamily(path, QString());
         }
@@ -166,7 +147,7 @@ bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
         return false;
     QString file = path;
     if (file.isEmpty()) {
-        file = askForFile(this, false, FamilyFileKind::Own, initialFolder);
+        file = askForOpenFile(this, FileDialogOpenFamily, FileDialogState().openDialogFormat, initialFolder);
         if (file.isEmpty()) {
             UpdateCaption();
             return false;
@@ -194,7 +175,7 @@ void TMainForm::DateiHinzufgenClick()
     CloseStartupWindows();
     if (!CheckBackgroundSaveIdle())
         return;
-    const QString file = askForFile(this, false, FamilyFileKind::Own, QString());
+    const QString file = askForOpenFile(this, FileDialogAddFamily, FamilyFileKind::Own, QString());
     if (file.isEmpty())
         return;
     if (ReadFamilyFile(file, true) < 0)
@@ -256,15 +237,21 @@ bool TMainForm::SaveAs(int kind)
     }
     if (!CheckBackgroundSaveIdle())
         return false;
-    const QString path = askForFile(this, true, kind, QString());
-    if (path.isEmpty())
+    TFileDialogState &state = FileDialogState();
+    state.saveDialogFormat = kind;
+    state.currentFileKind = kind;
+    if (!ShowFileDialog(this, FileDialogSaveFamily, GetSaveFolder(), GetDataFileFullPath()))
         return false;
-    if (!WriteFamilyFile(path, kind))
+    const QString path = state.chosenFileName;
+    const int chosen = state.saveDialogFormat;
+    if (!WriteFamilyFile(path, chosen))
         return false;
-    if (kind == FamilyFileKind::Own || kind == FamilyFileKind::Gedcom) {
+    if (chosen == FamilyFileKind::Own || chosen == FamilyFileKind::Gedcom) {
         SetOpenFamilyFileName(MakePortablePath(path));
         SetFamilyDataChanged(false);
         SetFamilyDeletedPersonCount(0);
+    } else {
+        AskAndOpenOutputFile(path);
     }
     UpdateCaption();
     const QString name = OpenFamilyFileName();

@@ -9,6 +9,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/FileDialogRows.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/ToolbarVisibility.h"
@@ -510,4 +511,46 @@ TEST_F(MainFormTest, TheNewVersionNoticeFollowsTheLastCheck)
     Settings().Common.NV.clear();
     form->ShowNewVersionButton();
     EXPECT_FALSE(form->Item("NewVersionButton")->isVisible());
+}
+
+TEST(FileDialogs, FilterRowsAndTheRememberedFormat)
+{
+    struct Case {
+        int kind;
+        int remembered;
+        int index;
+        const char *extension;
+    };
+    const Case cases[] = {{FileDialogSaveFamily, 10, 8, ".csv"},   {FileDialogSaveGraphics, 10, 3, ".bmp"},
+                          {FileDialogOpenFamily, 99, 4, ".bak"},   {FileDialogOpenFamily, 5, 1, ""},
+                          {FileDialogSaveList, 17, 6, ".wzh"}};
+    for (const Case &c : cases) {
+        const TFileDialogFilter filter = BuildFileDialogFilter(c.kind, c.remembered);
+        EXPECT_EQ(filter.filterIndex, c.index) << c.kind << " " << c.remembered;
+        EXPECT_EQ(filter.defaultExtension, QString::fromLatin1(c.extension));
+        EXPECT_TRUE(filter.filter.endsWith(u'|'));
+    }
+    EXPECT_EQ(ProposedSaveName(QStringLiteral("/Data/family.ged"), QStringLiteral(".wzh")), QStringLiteral("family.wzh"));
+    EXPECT_EQ(ProposedSaveName(QStringLiteral("/Data/family.ged"), QString()), QStringLiteral("family"));
+    EXPECT_EQ(WithRowExtension(QStringLiteral("/x/test.txt"), QStringLiteral(".ged")), QStringLiteral("/x/test.ged"));
+}
+
+TEST(FileDialogs, TheSaveDialogGivesTheRowsExtensionAndKeepsAForcedCharacterSet)
+{
+    QTemporaryDir dir;
+    TFileDialogState &state = FileDialogState();
+    state.saveDialogFormat = 2;
+    state.currentFileKind = 202;
+    TScriptedFileDialogs dialogs{dir.filePath(QStringLiteral("test.txt"))};
+    ASSERT_TRUE(ShowFileDialog(nullptr, FileDialogSaveFamily, dir.path(), QStringLiteral("/elsewhere/family.wzh")));
+    EXPECT_EQ(state.chosenFileName, dir.filePath(QStringLiteral("test.ged")));
+    EXPECT_EQ(state.currentFileKind, 202);
+    EXPECT_EQ(dialogs.Proposed().value(0), dir.filePath(QStringLiteral("family.ged")));
+
+    // An open dialog's preselection serves one dialog only.
+    state.openDialogFormat = 2;
+    TScriptedFileDialogs cancelled{QString()};
+    EXPECT_FALSE(ShowFileDialog(nullptr, FileDialogOpenFamily, dir.path(), QString()));
+    EXPECT_EQ(state.openDialogFormat, 1);
+    state = TFileDialogState();
 }
