@@ -281,7 +281,7 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
-    InitLanguage(Menu("Sprache"));
+    InitLanguage(Menu("Sprache"), [this](int index) { LanguageItemClick(index); });
     UpdateCaption();
 
     QString chosen;
@@ -351,6 +351,15 @@ void TMainForm::FormShow()
     UpdateStatusBar();
     SetMainFormShown(true);
     TippTimer->start();
+}
+
+void TMainForm::LanguageItemClick(int index)
+{
+    if (!LanguageClick(index))
+        return;
+    // The event symbols follow the new language, whatever the user had set.
+    ResetTextBlockTexts();
+    UpdateStatusBar();
 }
 
 void TMainForm::TippTimerTimer()

@@ -107,6 +107,8 @@ public:
     void ShowFamilyAfterLoad();
 
     // ---- other commands of the main window
+    /// A language of the language menu: switches to it and resets the event symbols.
+    void LanguageItemClick(int index);
     void Willkommen1Click();
     void Kalender1Click();
     void MenuItem1berWurzelhainClick();

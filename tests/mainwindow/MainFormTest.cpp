@@ -8,6 +8,7 @@
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/MainForm.h"
@@ -553,4 +554,26 @@ TEST(FileDialogs, TheSaveDialogGivesTheRowsExtensionAndKeepsAForcedCharacterSet)
     EXPECT_FALSE(ShowFileDialog(nullptr, FileDialogOpenFamily, dir.path(), QString()));
     EXPECT_EQ(state.openDialogFormat, 1);
     state = TFileDialogState();
+}
+
+TEST_F(MainFormTest, ALanguageItemSwitchesAndResetsTheEventSymbols)
+{
+    form->FormShow();
+    form->TippTimer->stop();
+    const QStringList languages = LanguageMenuFiles();
+    const int english = int(languages.indexOf(QStringLiteral("English")));
+    const int german = int(languages.indexOf(QStringLiteral("German")));
+    ASSERT_GE(english, 0);
+    ASSERT_GE(german, 0);
+    form->LanguageItemClick(german);
+    Settings().Textbausteine.geboren = QStringLiteral("x");
+    form->LanguageItemClick(german); // already the current one: nothing changes
+    EXPECT_EQ(Settings().Textbausteine.geboren, QStringLiteral("x"));
+
+    form->LanguageItemClick(english);
+    EXPECT_EQ(Settings().Textbausteine.geboren, QStringLiteral("*"));
+    EXPECT_EQ(form->Item("DateiNeu")->text(), QStringLiteral("&New"));
+    EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("0 persons"));
+    form->LanguageItemClick(german);
+    EXPECT_EQ(form->Item("DateiNeu")->text(), QStringLiteral("&Neu"));
 }
