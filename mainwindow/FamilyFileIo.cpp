@@ -1,8 +1,8 @@
 #include "mainwindow/FamilyFileIo.h"
 
+#include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
-#include "foundation/AppFolders.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 
@@ -185,17 +185,28 @@ int FamilyFileKindOfPath(const QString &path)
 QString FamilyFileExtensionOfKind(int kind)
 {
     switch (kind) {
-    case FamilyFileKind::Own: return QStringLiteral("wzh");
+    case FamilyFileKind::Own:
+        return QStringLiteral("wzh");
     case FamilyFileKind::Gedcom:
-    case FamilyFileKind::GedcomWithOptions: return QStringLiteral("ged");
-    case FamilyFileKind::WinHelpBook: return QStringLiteral("hpj");
-    case FamilyFileKind::HtmlPage: return QStringLiteral("htm");
-    case FamilyFileKind::HtmlSite: return QStringLiteral("htm");
-    case FamilyFileKind::TinyTafel: return QStringLiteral("tt");
-    case FamilyFileKind::GedMl: return QStringLiteral("xml");
-    case FamilyFileKind::GedcomXml: return QStringLiteral("xml");
-    case FamilyFileKind::Csv: return QStringLiteral("csv");
-    case FamilyFileKind::Backup: return QStringLiteral("bak");
-    default: return QString();
+    case FamilyFileKind::GedcomWithOptions:
+        return QStringLiteral("ged");
+    case FamilyFileKind::WinHelpBook:
+        return QStringLiteral("hpj");
+    case FamilyFileKind::HtmlPage:
+        return QStringLiteral("htm");
+    case FamilyFileKind::HtmlSite:
+        return QStringLiteral("htm");
+    case FamilyFileKind::TinyTafel:
+        return QStringLiteral("tt");
+    case FamilyFileKind::GedMl:
+        return QStringLiteral("xml");
+    case FamilyFileKind::GedcomXml:
+        return QStringLiteral("xml");
+    case FamilyFileKind::Csv:
+        return QStringLiteral("csv");
+    case FamilyFileKind::Backup:
+        return QStringLiteral("bak");
+    default:
+        return QString();
     }
 }

@@ -19,7 +19,10 @@ QList<TFileFilterRow> FileFilterRows(int kind)
 {
     switch (kind) {
     case FileDialogOpenFamily:
-        return {{"WzhFilter", 1, ".wzh"}, {"GedFilter", 2, ".ged"}, {"CsvFilter", 10, ".csv"}, {"BakFilter", 99, ".bak"}};
+        return {{"WzhFilter", 1, ".wzh"},
+                {"GedFilter", 2, ".ged"},
+                {"CsvFilter", 10, ".csv"},
+                {"BakFilter", 99, ".bak"}};
     case FileDialogAddFamily:
         return {{"WzhFilter", 1, ".wzh"}, {"GedFilter", 2, ".ged"}};
     case FileDialogSaveFamily:
@@ -50,9 +53,9 @@ QList<TFileFilterRow> FileFilterRows(int kind)
 
 const char *FileDialogTitleKey(int kind)
 {
-    static const char *const keys[] = {"LoadWzhFile",    "AddWzhFile",       "SaveWzhFile",
-                                       "LoadSearchWords", "SaveSearchWords", "ChooseOutputFile",
-                                       "Save",           "SaveGraphics",     "SavePages"};
+    static const char *const keys[] = {
+        "LoadWzhFile",      "AddWzhFile", "SaveWzhFile",  "LoadSearchWords", "SaveSearchWords",
+        "ChooseOutputFile", "Save",       "SaveGraphics", "SavePages"};
     return kind >= 0 && kind < int(std::size(keys)) ? keys[kind] : "Save";
 }
 
@@ -130,11 +133,12 @@ bool ShowFileDialog(QWidget *owner, int kind, const QString &initialFolder, cons
         const QString proposed = ProposedSaveName(fileName, filter.defaultExtension);
         if (!proposed.isEmpty())
             dialog.selectFile(proposed);
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &nameFilters, &rows](const QString &chosen) {
-            const int row = int(nameFilters.indexOf(chosen));
-            if (row >= 0 && row < rows.size())
-                dialog.setDefaultSuffix(QString::fromLatin1(rows[row].extension).mid(1));
-        });
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &nameFilters, &rows](const QString &chosen) {
+                             const int row = int(nameFilters.indexOf(chosen));
+                             if (row >= 0 && row < rows.size())
+                                 dialog.setDefaultSuffix(QString::fromLatin1(rows[row].extension).mid(1));
+                         });
     }
     const QString path = ExecFileDialog(dialog);
     if (path.isEmpty())
@@ -152,7 +156,8 @@ bool ShowFileDialog(QWidget *owner, int kind, const QString &initialFolder, cons
     state.saveDialogFormat = formatId;
     state.chosenFileName = WithRowExtension(path, QString::fromLatin1(rows[row].extension));
     const int old = state.currentFileKind;
-    const bool forcedCharset = (formatId == 2 && (old == 102 || old == 202)) || (formatId == 10 && (old == 110 || old == 210));
+    const bool forcedCharset =
+        (formatId == 2 && (old == 102 || old == 202)) || (formatId == 10 && (old == 110 || old == 210));
     if (!forcedCharset)
         state.currentFileKind = formatId;
     return true;

@@ -29,7 +29,8 @@ TInputForm::TInputForm(QWidget *parent) : TTntForm(parent)
     layout->addLayout(row);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(_Text, &QLineEdit::textChanged, this, [this](const QString &text) { OK->setEnabled(!text.isEmpty()); });
+    connect(_Text, &QLineEdit::textChanged, this,
+            [this](const QString &text) { OK->setEnabled(!text.isEmpty()); });
     PrepareForm(this);
 }
 

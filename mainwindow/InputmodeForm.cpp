@@ -18,9 +18,10 @@ TInputmodeForm::TInputmodeForm(QWidget *parent) : TTntForm(parent)
     setWindowTitle(QStringLiteral("Eingabemodus"));
     SetHelpContext(4391);
     auto *layout = new QVBoxLayout(this);
-    TopLabel = new QLabel(QStringLiteral("Wie ausführlich möchten Sie Personen eingeben? Der einfache Modus zeigt "
-                                         "nur die wichtigsten Angaben, der vollständige alle Seiten."),
-                          this);
+    TopLabel =
+        new QLabel(QStringLiteral("Wie ausführlich möchten Sie Personen eingeben? Der einfache Modus zeigt "
+                                  "nur die wichtigsten Angaben, der vollständige alle Seiten."),
+                   this);
     TopLabel->setObjectName(QStringLiteral("TopLabel"));
     TopLabel->setWordWrap(true);
     layout->addWidget(TopLabel);

@@ -21,9 +21,9 @@ TKalenderForm::TKalenderForm(QWidget *parent) : TTntForm(parent)
     MonatCB = new QComboBox(this);
     MonatCB->setObjectName(QStringLiteral("MonatCB"));
     MonatCB->addItems({QStringLiteral("Januar"), QStringLiteral("Februar"), QStringLiteral("März"),
-                       QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"), QStringLiteral("Juli"),
-                       QStringLiteral("August"), QStringLiteral("September"), QStringLiteral("Oktober"),
-                       QStringLiteral("November"), QStringLiteral("Dezember")});
+                       QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"),
+                       QStringLiteral("Juli"), QStringLiteral("August"), QStringLiteral("September"),
+                       QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")});
     JahrSE = new QSpinBox(this);
     JahrSE->setObjectName(QStringLiteral("JahrSE"));
     JahrSE->setRange(1, 3000);

@@ -301,8 +301,8 @@ void TMainForm::FormShow()
             if (folder.isEmpty())
                 folder = GetDefaultUserFolder();
             QDir().mkpath(folder);
-            const QString copy = CombinePath(
-                folder, GetFileCreationTimeText(recoveryPath, u'-') + QStringLiteral("-backup.bak"));
+            const QString copy = CombinePath(folder, GetFileCreationTimeText(recoveryPath, u'-') +
+                                                         QStringLiteral("-backup.bak"));
             QFile::remove(copy);
             QFile::copy(recoveryPath, copy);
         }
@@ -436,8 +436,8 @@ void TMainForm::AutoSaveTimerTimer()
         m_backgroundSave->wait();
         m_backgroundSave.reset();
     }
-    m_backgroundSave = std::make_unique<TBackgroundSaveThread>(ProgramTempFiles().FilePath(m_recoveryFileName),
-                                                               std::move(snapshot));
+    m_backgroundSave = std::make_unique<TBackgroundSaveThread>(
+        ProgramTempFiles().FilePath(m_recoveryFileName), std::move(snapshot));
     const int generation = ++m_saveGeneration;
     connect(
         m_backgroundSave.get(), &QThread::finished, this,

@@ -11,7 +11,8 @@
 
 void TMainForm::SetMainMenusEnabled(bool enabled)
 {
-    for (const char *name : {"Datei", "Bearbeiten", "Ansicht", "Liste", "Suchen", "Extras", "Sprache", "Hilfe", "Tools"}) {
+    for (const char *name :
+         {"Datei", "Bearbeiten", "Ansicht", "Liste", "Suchen", "Extras", "Sprache", "Hilfe", "Tools"}) {
         if (QMenu *menu = Menu(name))
             menu->menuAction()->setEnabled(enabled);
     }
@@ -21,7 +22,8 @@ void TMainForm::SetMainMenusEnabled(bool enabled)
 void TMainForm::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *data = event->mimeData();
-    if (acceptDrops() && data && data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+    if (acceptDrops() && data && data->hasUrls() && !data->urls().isEmpty() &&
+        data->urls().first().isLocalFile())
         event->acceptProposedAction();
 }
 

@@ -7,12 +7,12 @@
 #include "foundation/ProgramHelpers.h"
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
+#include "localisation/OutputFileOpening.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
-#include "localisation/OutputFileOpening.h"
-#include "model/OpenFileState.h"
 #include "mainwindow/WillkommenForm.h"
+#include "model/OpenFileState.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -119,8 +119,8 @@ bool TMainForm::OpenFileOfKind(int kind, const QString &initialFolder)
         if (!AskToSaveChanges()) {
             UpdateCaption();
         } else {
-            const QString path =
-                askForOpenFile(this, FileDialogOpenFamily, kind == 0 ? FamilyFileKind::Own : kind, initialFolder);
+            const QString path = askForOpenFile(this, FileDialogOpenFamily,
+                                                kind == 0 ? FamilyFileKind::Own : kind, initialFolder);
             if (!path.isEmpty())
                 opened = OpenFamily(path, QString());
         }
@@ -204,8 +204,9 @@ void TMainForm::DateiSpeichernClick()
     }
     const int deleted = FamilyDeletedPersonCount();
     if (deleted > 10) {
-        const int answer = ShowAppMessageBox(
-            FormatLangTextStrInt("TooMuchDeletedSaveNewName", shownFileName(), deleted), MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer =
+            ShowAppMessageBox(FormatLangTextStrInt("TooMuchDeletedSaveNewName", shownFileName(), deleted),
+                              MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDYES) {
             SaveAs(FamilyFileKind::Own);
             return;
@@ -337,7 +338,8 @@ void TMainForm::RebuildRecentFilesMenu()
     const QStringList &entries = m_recentFiles.Entries();
     QAction *before = Item("DateiBeenden");
     for (int i = 0; i < entries.size(); ++i) {
-        auto *action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(entries[i]).fileName()), fileMenu);
+        auto *action =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(entries[i]).fileName()), fileMenu);
         action->setObjectName(QStringLiteral("_RecentFile%1").arg(i));
         action->setToolTip(entries[i]);
         const QString full = m_recentFiles.FullPath(i);

@@ -289,9 +289,12 @@ void TMainForm::BuildToolBar()
     }
     MainToolBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MainToolBar, &QToolBar::customContextMenuRequested, this, [this, popup](const QPoint &at) {
-        popup->findChild<QAction *>(QStringLiteral("BigIconsItem"))->setChecked(Item("BigIconsItem2")->isChecked());
-        popup->findChild<QAction *>(QStringLiteral("IconTextItem"))->setChecked(Item("IconTextItem2")->isChecked());
-        popup->findChild<QAction *>(QStringLiteral("ShowInternetSymbol"))->setChecked(Item("TBInternet")->isVisible());
+        popup->findChild<QAction *>(QStringLiteral("BigIconsItem"))
+            ->setChecked(Item("BigIconsItem2")->isChecked());
+        popup->findChild<QAction *>(QStringLiteral("IconTextItem"))
+            ->setChecked(Item("IconTextItem2")->isChecked());
+        popup->findChild<QAction *>(QStringLiteral("ShowInternetSymbol"))
+            ->setChecked(Item("TBInternet")->isVisible());
         popup->popup(MainToolBar->mapToGlobal(at));
     });
     setContextMenuPolicy(Qt::NoContextMenu);

@@ -2,12 +2,12 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/CommonHelpers.h"
+#include "foundation/IniValues.h"
 #include "foundation/ProgramHelpers.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/Splash.h"
 #include "foundation/ui/WindowHelpers.h"
-#include "foundation/IniValues.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
@@ -27,7 +27,8 @@
 
 namespace
 {
-QPushButton *flatButton(const QString &name, const QString &caption, QStyle::StandardPixmap icon, QWidget *parent)
+QPushButton *flatButton(const QString &name, const QString &caption, QStyle::StandardPixmap icon,
+                        QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -58,8 +59,8 @@ TWillkommenForm::TWillkommenForm(TMainForm *mainForm, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     _Image = new QLabel(this);
     _Image->setObjectName(QStringLiteral("_Image"));
-    _Image->setPixmap(TSplashForm::StartPicture(true).scaledToHeight(360, Qt::SmoothTransformation)
-                          .copy(0, 0, 160, 360));
+    _Image->setPixmap(
+        TSplashForm::StartPicture(true).scaledToHeight(360, Qt::SmoothTransformation).copy(0, 0, 160, 360));
     _Image->setScaledContents(true);
     _Image->setFixedWidth(160);
     layout->addWidget(_Image);
@@ -98,9 +99,9 @@ TWillkommenForm::TWillkommenForm(TMainForm *mainForm, QWidget *parent)
     sampleRow->addWidget(AhnenSamples, 1);
     sampleRow->addWidget(AhnenSamplesList, 1);
     panel->addLayout(sampleRow);
-    WurzelbuchSearch = flatButton(QStringLiteral("WurzelbuchSearch"),
-                                  QStringLiteral("Wurzelbücher auf dem Rechner suchen"),
-                                  QStyle::SP_FileDialogDetailedView, _MainPanel);
+    WurzelbuchSearch =
+        flatButton(QStringLiteral("WurzelbuchSearch"), QStringLiteral("Wurzelbücher auf dem Rechner suchen"),
+                   QStyle::SP_FileDialogDetailedView, _MainPanel);
     WurzelbuchSearch->setEnabled(false); // the file finder comes with the search windows
     panel->addWidget(WurzelbuchSearch);
     Bevel2 = bevel(QStringLiteral("Bevel2"), _MainPanel);
@@ -115,9 +116,9 @@ TWillkommenForm::TWillkommenForm(TMainForm *mainForm, QWidget *parent)
     panel->addWidget(Hilfe);
     Bevel1 = bevel(QStringLiteral("Bevel1"), _MainPanel);
     panel->addWidget(Bevel1);
-    WurzelhainWebseite = flatButton(QStringLiteral("WurzelhainWebseite"),
-                                    QStringLiteral("Wurzelhain-Webseite aufrufen"), QStyle::SP_DriveNetIcon,
-                                    _MainPanel);
+    WurzelhainWebseite =
+        flatButton(QStringLiteral("WurzelhainWebseite"), QStringLiteral("Wurzelhain-Webseite aufrufen"),
+                   QStyle::SP_DriveNetIcon, _MainPanel);
     panel->addWidget(WurzelhainWebseite);
     WurzelhainportalWebseite = flatButton(QStringLiteral("WurzelhainportalWebseite"),
                                           QStringLiteral("Wurzelhain-Support-Webseite aufrufen"),
@@ -168,13 +169,14 @@ QString TWillkommenForm::SampleFolder()
 QString TWillkommenForm::SampleMask()
 {
     return MakeDefaultLangId(CurrentLangId()) == 1031 ? QStringLiteral("Beispiel*.wzh")
-                                                       : QStringLiteral("Demo*.wzh");
+                                                      : QStringLiteral("Demo*.wzh");
 }
 
 void TWillkommenForm::ApplyPanelColour()
 {
     QPalette palette = _MainPanel->palette();
-    palette.setColor(QPalette::Window, IsHighContrast() ? QWidget::palette().color(QPalette::Button) : Qt::white);
+    palette.setColor(QPalette::Window,
+                     IsHighContrast() ? QWidget::palette().color(QPalette::Button) : Qt::white);
     if (!IsHighContrast()) {
         palette.setColor(QPalette::WindowText, Qt::black);
         palette.setColor(QPalette::ButtonText, Qt::black);
@@ -255,7 +257,7 @@ void TWillkommenForm::AhnenSamplesClick()
     if (!name.isEmpty()) {
         hide();
         QString path = CombinePath(Settings().Dateien.Familien.isEmpty() ? GetDefaultUserFolder()
-                                                                          : Settings().Dateien.Familien,
+                                                                         : Settings().Dateien.Familien,
                                    name);
         if (!QFileInfo::exists(path) && IsPortableMode())
             path = GetProgramFilePath(name);

@@ -1,6 +1,7 @@
 // The main window: its menus, tool bar and status bar by name, the caption and
 // menu states that follow the data, the start with a recovery file, the save
 // question of the File commands and of closing, and the shut-down.
+#include "mainwindow/MainForm.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
@@ -11,20 +12,19 @@
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
-#include "mainwindow/MainForm.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/ToolbarVisibility.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QStatusBar>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -104,11 +104,15 @@ TEST_F(MainFormTest, BuildsTheMenuTreeToolBarAndStatusBarByName)
         const char *shortcut;
     };
     const Row rows[] = {
-        {"DateiNeu", "Datei", 0, "Ctrl+N"},          {"Wurzelbuch1", "Dateiffnen", 1, "Ctrl+O"},
-        {"Backupdatei1", "Dateiffnen", 99, ""},      {"Gedcom601", "XML1", 9, ""},
-        {"CSVDatei1", "DateiSpeichernunter", 10, ""}, {"zumnchstenFehler1", "Bearbeiten", 0, "F5"},
+        {"DateiNeu", "Datei", 0, "Ctrl+N"},
+        {"Wurzelbuch1", "Dateiffnen", 1, "Ctrl+O"},
+        {"Backupdatei1", "Dateiffnen", 99, ""},
+        {"Gedcom601", "XML1", 9, ""},
+        {"CSVDatei1", "DateiSpeichernunter", 10, ""},
+        {"zumnchstenFehler1", "Bearbeiten", 0, "F5"},
         {"BearbeitenFamiliesortieren", "Bearbeiten", 0, "Ctrl+Shift+S"},
-        {"Konfessionen1", "Statistik", 6, ""},       {"MenuItem1berWurzelhain", "Hilfe", 901, ""},
+        {"Konfessionen1", "Statistik", 6, ""},
+        {"MenuItem1berWurzelhain", "Hilfe", 901, ""},
         {"MenuItemInhalt", "Hilfe", 0, "F1"},
     };
     for (const Row &row : rows) {
@@ -127,7 +131,8 @@ TEST_F(MainFormTest, BuildsTheMenuTreeToolBarAndStatusBarByName)
     for (QAction *action : form->MainToolBar->actions())
         buttons << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     EXPECT_EQ(buttons.join(u' '),
-              "NewVersionButton TBDateiOeffnen TBDateiSpeichern - TBStartperson TBPersonEingeben TBGeheZu TBPlausi TBAngleichen "
+              "NewVersionButton TBDateiOeffnen TBDateiSpeichern - TBStartperson TBPersonEingeben TBGeheZu "
+              "TBPlausi TBAngleichen "
               "TBSortieren TBOrtsverwaltung TBQuellenverwaltung TBAufgabenverwaltung TBAdressverwaltung - "
               "TBListeDrucken TBTafelDrucken - TBSuchenNach TBKennzeichen TBInternet TBHilfe ToolButton2 -");
     EXPECT_EQ(form->Item("TBDateiOeffnen")->toolTip(), QStringLiteral("Datei öffnen"));
@@ -157,10 +162,11 @@ TEST(ToolbarVisibility, ReadsThroughFourGenerationsOfTheKey)
         {{{"TBButtonVisibility5", QByteArray(25, '0')}}, QByteArray(19, '0')},
     };
     for (const Case &c : cases) {
-        const QByteArray result = BuildToolbarButtonVisibility(19, [&](const QByteArray &key, const QByteArray &def) {
-            const auto it = c.stored.find(key);
-            return it == c.stored.end() ? def : it->second;
-        });
+        const QByteArray result =
+            BuildToolbarButtonVisibility(19, [&](const QByteArray &key, const QByteArray &def) {
+                const auto it = c.stored.find(key);
+                return it == c.stored.end() ? def : it->second;
+            });
         EXPECT_EQ(result, c.expected);
     }
 }
@@ -504,7 +510,8 @@ TEST_F(MainFormTest, TheNewVersionNoticeFollowsTheLastCheck)
     Settings().Common.NV = QStringLiteral("3.70");
     form->ShowNewVersionButton();
     EXPECT_TRUE(form->Item("NewVersionButton")->isVisible());
-    EXPECT_EQ(form->Item("NewVersionButton")->toolTip(), FormatLangTextStr("NewVersion", QStringLiteral("3.70")));
+    EXPECT_EQ(form->Item("NewVersionButton")->toolTip(),
+              FormatLangTextStr("NewVersion", QStringLiteral("3.70")));
     // A tool-bar choice hides it until the next check announces it again.
     form->ApplyToolbarButtonVisibility(form->ToolbarButtonVisibility());
     EXPECT_FALSE(form->Item("NewVersionButton")->isVisible());
@@ -522,8 +529,10 @@ TEST(FileDialogs, FilterRowsAndTheRememberedFormat)
         int index;
         const char *extension;
     };
-    const Case cases[] = {{FileDialogSaveFamily, 10, 8, ".csv"},   {FileDialogSaveGraphics, 10, 3, ".bmp"},
-                          {FileDialogOpenFamily, 99, 4, ".bak"},   {FileDialogOpenFamily, 5, 1, ""},
+    const Case cases[] = {{FileDialogSaveFamily, 10, 8, ".csv"},
+                          {FileDialogSaveGraphics, 10, 3, ".bmp"},
+                          {FileDialogOpenFamily, 99, 4, ".bak"},
+                          {FileDialogOpenFamily, 5, 1, ""},
                           {FileDialogSaveList, 17, 6, ".wzh"}};
     for (const Case &c : cases) {
         const TFileDialogFilter filter = BuildFileDialogFilter(c.kind, c.remembered);
@@ -531,9 +540,11 @@ TEST(FileDialogs, FilterRowsAndTheRememberedFormat)
         EXPECT_EQ(filter.defaultExtension, QString::fromLatin1(c.extension));
         EXPECT_TRUE(filter.filter.endsWith(u'|'));
     }
-    EXPECT_EQ(ProposedSaveName(QStringLiteral("/Data/family.ged"), QStringLiteral(".wzh")), QStringLiteral("family.wzh"));
+    EXPECT_EQ(ProposedSaveName(QStringLiteral("/Data/family.ged"), QStringLiteral(".wzh")),
+              QStringLiteral("family.wzh"));
     EXPECT_EQ(ProposedSaveName(QStringLiteral("/Data/family.ged"), QString()), QStringLiteral("family"));
-    EXPECT_EQ(WithRowExtension(QStringLiteral("/x/test.txt"), QStringLiteral(".ged")), QStringLiteral("/x/test.ged"));
+    EXPECT_EQ(WithRowExtension(QStringLiteral("/x/test.txt"), QStringLiteral(".ged")),
+              QStringLiteral("/x/test.ged"));
 }
 
 TEST(FileDialogs, TheSaveDialogGivesTheRowsExtensionAndKeepsAForcedCharacterSet)
@@ -543,7 +554,8 @@ TEST(FileDialogs, TheSaveDialogGivesTheRowsExtensionAndKeepsAForcedCharacterSet)
     state.saveDialogFormat = 2;
     state.currentFileKind = 202;
     TScriptedFileDialogs dialogs{dir.filePath(QStringLiteral("test.txt"))};
-    ASSERT_TRUE(ShowFileDialog(nullptr, FileDialogSaveFamily, dir.path(), QStringLiteral("/elsewhere/family.wzh")));
+    ASSERT_TRUE(
+        ShowFileDialog(nullptr, FileDialogSaveFamily, dir.path(), QStringLiteral("/elsewhere/family.wzh")));
     EXPECT_EQ(state.chosenFileName, dir.filePath(QStringLiteral("test.ged")));
     EXPECT_EQ(state.currentFileKind, 202);
     EXPECT_EQ(dialogs.Proposed().value(0), dir.filePath(QStringLiteral("family.ged")));
