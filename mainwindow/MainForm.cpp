@@ -150,18 +150,28 @@ void TMainForm::FormCreate()
     AutoSaveTimer->setSingleShot(false);
     Item("AlleBilderzeigen")->setVisible(false);
 
-    SettingsLinks().mainWindowPlacement = [this]() -> std::optional<TWindowPlacement> {
+    // The hooks ask the main window of the moment (none once it is gone).
+    SettingsLinks().mainWindowPlacement = []() -> std::optional<TWindowPlacement> {
+        TMainForm *main = MainWindow();
+        if (!main)
+            return std::nullopt;
         TWindowPlacement placement;
-        placement.Status = isMaximized() ? TWindowPlacement::ShowMaximized : TWindowPlacement::ShowNormal;
-        const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+        placement.Status =
+            main->isMaximized() ? TWindowPlacement::ShowMaximized : TWindowPlacement::ShowNormal;
+        const QRect normal = main->normalGeometry().isValid() ? main->normalGeometry() : main->geometry();
         placement.Left = normal.left();
         placement.Top = normal.top();
         placement.Right = normal.right() + 1;
         placement.Bottom = normal.bottom() + 1;
         return placement;
     };
-    OptionenFormLinks().autoSaveTimer = [this] { return AutoSaveTimer; };
-    OptionenFormLinks().showRecentFiles = [this](bool) { RebuildRecentFilesMenu(); };
+    OptionenFormLinks().autoSaveTimer = []() -> QTimer * {
+        return MainWindow() ? MainWindow()->AutoSaveTimer : nullptr;
+    };
+    OptionenFormLinks().showRecentFiles = [](bool) {
+        if (TMainForm *main = MainWindow())
+            main->RebuildRecentFilesMenu();
+    };
 
     m_toolbarVisibility = ReadToolbarButtonVisibility(int(CustomisableToolButtons().size()));
     ApplyToolbarButtonVisibility(m_toolbarVisibility);

@@ -589,3 +589,57 @@ TEST_F(MainFormTest, ALanguageItemSwitchesAndResetsTheEventSymbols)
     form->LanguageItemClick(german);
     EXPECT_EQ(form->Item("DateiNeu")->text(), QStringLiteral("&Neu"));
 }
+
+TEST_F(MainFormTest, AnAcceptedRecoveryFileOpensAsAChangedNewFamilyInsteadOfTheCommandLineFile)
+{
+    QTemporaryDir families;
+    Settings().Dateien.Familien = families.path();
+    QString leftover;
+    {
+        TTempFileBookkeeping crashed;
+        leftover = crashed.CreateTempWzhFileName();
+        QFile file(crashed.FilePath(leftover));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("qz");
+    }
+    const QString leftoverPath = ProgramTempFiles().FilePath(leftover);
+    QStringList read;
+    SetFamilyFileReader(QString(), [&](const QString &path, bool) {
+        read << path;
+        family.persons = 2;
+        return 2;
+    });
+    form->SetStartArguments({QStringLiteral("wurzelhain"), families.filePath(QStringLiteral("Other.wzh"))});
+    TScriptedMessageBoxes boxes{IDYES};
+    form->FormShow();
+    form->TippTimer->stop();
+    EXPECT_EQ(read, QStringList({leftoverPath}));
+    EXPECT_TRUE(family.changed);
+    EXPECT_TRUE(OpenFamilyFileName().isEmpty());
+    EXPECT_TRUE(form->windowTitle().endsWith(" - [" + GetLangText("NewFamily") + "]"));
+    EXPECT_FALSE(QFile::exists(leftoverPath));
+    EXPECT_EQ(QDir(families.path()).entryList({QStringLiteral("*-backup.bak")}).size(), 1);
+    Settings().Dateien.Familien.clear();
+}
+
+TEST_F(MainFormTest, ASecondRunningCopyNeverAsksAboutRecoveryFiles)
+{
+    EXPECT_TRUE(form->IsFirstInstance());
+    QString leftover;
+    {
+        TTempFileBookkeeping crashed;
+        leftover = crashed.CreateTempWzhFileName();
+        QFile file(crashed.FilePath(leftover));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TMainForm second;
+    second.SetStartArguments({QStringLiteral("wurzelhain")});
+    EXPECT_FALSE(second.IsFirstInstance());
+    TScriptedMessageBoxes boxes;
+    second.FormShow();
+    second.TippTimer->stop();
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_TRUE(QFile::exists(ProgramTempFiles().FilePath(leftover)));
+    EXPECT_FALSE(second.RecoveryFileName().isEmpty());
+    ProgramTempFiles().DeleteTempFileEntry(leftover);
+}
