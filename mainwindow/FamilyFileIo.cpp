@@ -60,6 +60,12 @@ TFamilyDataLinks &FamilyDataLinks()
     return links;
 }
 
+TFamilyFileSettings &FamilyFileSettings()
+{
+    static TFamilyFileSettings settings;
+    return settings;
+}
+
 void ResetFamilyDataLinks()
 {
     FamilyDataLinks() = defaultLinks();

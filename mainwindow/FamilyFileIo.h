@@ -53,6 +53,19 @@ struct TFamilyDataLinks {
     std::function<QByteArray()> recoverySnapshot;
 };
 TFamilyDataLinks &FamilyDataLinks();
+
+class TPerson;
+/// What the file-properties dialog edits beyond the database: the start person
+/// that travels in the file, the family's date format, and what is known of
+/// the program that wrote the file. Defaults keep the values here.
+struct TFamilyFileSettings {
+    int startPersonMode = 1; ///< 1 the person shown last, 2 the fixed StartPerson
+    TPerson *startPerson = nullptr;
+    QString shortDateFormat; ///< empty: the system's
+    QChar dateSeparator;     ///< null: the system's
+    QString originProgram;   ///< creator of the own file, else the GEDCOM source
+};
+TFamilyFileSettings &FamilyFileSettings();
 /// Puts the defaults back (tests).
 void ResetFamilyDataLinks();
 

@@ -20,6 +20,7 @@
 #include "localisation/ui/OptionenForm.h"
 #include "localisation/ui/UpdateForm.h"
 #include "mainwindow/BackgroundSave.h"
+#include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/InfoForm.h"
 #include "mainwindow/InputmodeForm.h"
@@ -493,6 +494,16 @@ void TMainForm::Willkommen1Click()
     form->raise();
 }
 
+void TMainForm::EigenschaftenClick()
+{
+    CloseStartupWindows();
+    TEigenschaftenForm form(this);
+    if (form.exec() == QDialog::Accepted) {
+        UpdateCaption();
+        UpdateMenuStates();
+    }
+}
+
 void TMainForm::Kalender1Click()
 {
     CloseStartupWindows();
@@ -614,6 +625,7 @@ void TMainForm::ConnectCommands()
     on("SendenperMail", &TMainForm::SendenperMailClick);
     on("DateiBeenden", &TMainForm::DateiBeendenClick);
     on("Kalender1", &TMainForm::Kalender1Click);
+    on("Eigenschaften", &TMainForm::EigenschaftenClick);
     on("MenuItem1berWurzelhain", &TMainForm::MenuItem1berWurzelhainClick);
     on("Willkommen1", &TMainForm::Willkommen1Click);
     on("inputmode", &TMainForm::InputmodeClick);

@@ -111,6 +111,7 @@ public:
     void LanguageItemClick(int index);
     void Willkommen1Click();
     void Kalender1Click();
+    void EigenschaftenClick();
     void MenuItem1berWurzelhainClick();
     void InputmodeClick();
     void Optionen1Click();

@@ -3,18 +3,24 @@
 #include "foundation/AppFolders.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/InputForm.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/KalenderForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WillkommenForm.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -160,4 +166,85 @@ TEST(KalenderForm, ChangingTheMonthStartsOnItsFirstDay)
     form.show();
     EXPECT_EQ(form.CalView->selectedDate(), QDate::currentDate());
     EXPECT_EQ(form.MonatCB->currentIndex(), QDate::currentDate().month() - 1);
+}
+
+namespace
+{
+class PropertiesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetFamilyDataLinks();
+        if (!GetAllData())
+            database = std::make_unique<TAllData>();
+        FamilyFileSettings() = TFamilyFileSettings();
+        DataChanged = false;
+    }
+    void TearDown() override
+    {
+        if (GetAllData())
+            GetAllData()->FreeUpMemory();
+        FamilyFileSettings() = TFamilyFileSettings();
+        DataChanged = false;
+    }
+    std::unique_ptr<TAllData> database;
+};
+} // namespace
+
+TEST_F(PropertiesTest, DateFormatChoicesFollowTheFamilysFormat)
+{
+    struct Case {
+        const char *format;
+        QChar separator;
+        int formatIndex;
+        const char *separatorText;
+        bool atEnd;
+    };
+    const Case cases[] = {{"yyyy-MM-dd", u'-', 2, "-", false},
+                          {"dd.MM.yyyy.", u'.', 0, ".", true},
+                          {"dd MM yyyy", u' ', 0, " ", false},
+                          {"MM/dd/yyyy", u'/', 1, "/", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        FamilyFileSettings().shortDateFormat = QString::fromLatin1(c.format);
+        FamilyFileSettings().dateSeparator = c.separator;
+        TEigenschaftenForm form;
+        form.FormShow();
+        EXPECT_EQ(form.cbDatumsformat->currentIndex(), c.formatIndex);
+        EXPECT_EQ(form._cbDatumstrenner->currentText(), QString::fromLatin1(c.separatorText));
+        EXPECT_EQ(form.cbDateSeparatorAtEnd->isChecked(), c.atEnd);
+    }
+
+    // Choosing "/" for dd.MM.yyyy. writes slashes throughout and marks the data changed.
+    FamilyFileSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy.");
+    FamilyFileSettings().dateSeparator = u'.';
+    TEigenschaftenForm form;
+    form.FormShow();
+    form._cbDatumstrenner->setCurrentIndex(1);
+    emit form._cbDatumstrenner->activated(1);
+    EXPECT_EQ(form.EditedFormat(), QStringLiteral("dd/MM/yyyy/"));
+    EXPECT_TRUE(DataChanged);
+}
+
+TEST_F(PropertiesTest, TheOriginatorIsStoredInTheSubmitterRecordOnlyWhenGiven)
+{
+    TEigenschaftenForm form;
+    form.FormShow();
+    EXPECT_EQ(form._FileName->text(), "[" + GetLangText("NewFamily") + "]");
+    form.OKClick();
+    EXPECT_EQ(TEigenschaftenForm::SubmitterRecord(false), nullptr);
+    EXPECT_EQ(FamilyFileSettings().startPersonMode, 1);
+
+    form.FormShow();
+    form.Adressenzeilen->setPlainText(QStringLiteral("Hauptstraße 1\n12345 Dorf"));
+    form.OKClick();
+    TMyData *submitter = TEigenschaftenForm::SubmitterRecord(false);
+    ASSERT_NE(submitter, nullptr);
+    EXPECT_EQ(submitter->GetValueAt("NAME"), QString());
+    EXPECT_EQ(submitter->GetValueAt("ADDR"), QStringLiteral("Hauptstraße 1\r\n12345 Dorf"));
+    EXPECT_TRUE(DataChanged);
+
+    form.FormShow();
+    EXPECT_EQ(form.Adressenzeilen->toPlainText(), QStringLiteral("Hauptstraße 1\n12345 Dorf"));
 }
