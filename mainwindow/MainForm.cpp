@@ -381,7 +381,8 @@ void TMainForm::TippTimerTimer()
         CheckForUpdateQuietly()) {
         TUpdateForm form(this);
         form.ShowOffer(LastUpdateOffer());
-        form.exec();
+        if (form.exec() == QDialog::Accepted && IsPortableMode())
+            close();
     }
     if (Settings().Allgemein.ShowWelcomePage && !FamilyHasPersons())
         Willkommen1Click();
@@ -541,7 +542,14 @@ void TMainForm::SearchUpdateClick()
 {
     CloseStartupWindows();
     TUpdateForm form(this);
-    RunUpdateCommand(form, true);
+    if (!RunUpdateCheck(form, true)) {
+        ShowAppMessageBox(GetLangText("UpToDate"), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // Accepting opens the download page; nothing downloaded is run. A portable copy
+    // ends so that its files can be replaced.
+    if (form.exec() == QDialog::Accepted && IsPortableMode())
+        close();
 }
 
 void TMainForm::BigIconsItemClick(bool checked)
