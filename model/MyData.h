@@ -190,6 +190,9 @@ public:
     /// The node or a node below it has exactly the tag and the value ignoring
     /// case; a FAMS value on the way is followed into its family record.
     bool ContainsTagValue(QByteArrayView tag, const QString &value) const;
+    /// The node or a node below it (a FAMS value followed into its family) is
+    /// NodesEqual to other; false for null. (NodeEquality.cpp)
+    bool ContainsEqualNode(const TMyData *other) const;
 
     // ---- removal --------------------------------------------------------------
 
