@@ -120,7 +120,7 @@ QString decodeWordList(const QByteArray &bytes)
 
 void showMessage(const QString &text, int flags)
 {
-    ModelHooks().showMessageBox(text, QString::fromLatin1(ProductCaption), flags);
+    ShowMessageBoxWide(text, AppMessageBoxCaption, flags);
 }
 
 } // namespace

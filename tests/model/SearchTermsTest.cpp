@@ -1,3 +1,4 @@
+#include "foundation/MessageBox.h"
 #include "model/SearchTerms.h"
 
 #include "localisation/Settings.h"
@@ -101,14 +102,14 @@ class WordLists : public ::testing::Test
 protected:
     WordLists()
     {
-        ModelHooks().ShowMessageBox = [this](const QString &text, const QString &, int) {
-            messages.append(text);
+        previous = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
+            messages.append(request.text);
             return 1;
-        };
+        });
     }
     ~WordLists() override
     {
-        ModelHooks().ShowMessageBox = nullptr;
+        SetMessageBoxHandler(previous);
         Settings().Dateien.Info = true;
     }
     QString file(const char *name, const QByteArray &bytes)
@@ -119,6 +120,7 @@ protected:
         f.write(bytes);
         return path;
     }
+    TMessageBoxHandler previous;
     QStringList terms() const
     {
         QStringList list;
