@@ -6,10 +6,10 @@
 #include "model/AllData.h"
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
+#include "model/SubtreeSearch.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
-#include "localisation/Settings.h"
 
 namespace
 {
@@ -143,22 +143,5 @@ QString TMyData::GetContentText(const QString &text) const
 
 bool TMyData::IsExcludedFromSearch(bool excludeRin) const
 {
-    const QByteArray &tag = GetTag();
-    if (GetKind() == ValueKind::PersonLink && tag != "ASSO")
-        return true;
-    if (tag.isEmpty())
-        return true;
-    if (tag.startsWith('_'))
-        return !(tag == "_TODO" || tag == "_GODP" || tag == "_WITN" || tag == "_RUFNAME" || tag == "_MARNM");
-    for (const char *skipped : {"CHAN", "AFN", "RFN", "SEX", "FILE", "FAMC", "NMR", "NCHI", "BLOB"}) {
-        if (tag == skipped)
-            return true;
-    }
-    if (tag == "RIN")
-        return excludeRin || Settings().Textbausteine.NoAfterName != 1;
-    if (tag == "TYPE") {
-        const TMyData *parent = GetParent();
-        return !parent || !(parent->GetTag() == "FACT" || parent->GetTag() == "EVEN");
-    }
-    return false;
+    return ::IsExcludedFromSearch(this, excludeRin);
 }
