@@ -30,10 +30,13 @@ QString ownerCaption(const TMyData *node)
 {
     const TMyData *root = node->GetRoot();
     if (root->GetTag() == "INDI") {
-        if (const TPerson *person = root->GetOwnerPerson())
-            return person->GetPrimaryName();
-        const TMyData *name = root->FindChild("NAME");
-        return name ? name->FormatNameGedcom() : QString::fromLatin1(root->GetXref());
+        const TPerson *person = root->GetOwnerPerson();
+        QString caption = person ? person->GetPrimaryName() : QString();
+        if (caption.isEmpty()) {
+            const TMyData *name = root->FindChild("NAME");
+            caption = name ? name->FormatNameGedcom() : QString();
+        }
+        return caption.isEmpty() ? QString::fromLatin1(root->GetXref()) : caption;
     }
     if (root->GetTag() == "FAM") {
         TPerson *husband;
@@ -291,7 +294,7 @@ int TMyData::TrimXrefValues(int count)
     while (!stack.empty()) {
         TMyData *n = stack.top();
         stack.pop();
-        if (!n->IsValueEmpty() && n->RawValue().toString().startsWith(QLatin1Char('@'))) {
+        if (!n->IsValueEmpty()) {
             const QString value = n->GetValue();
             qsizetype start = 0;
             qsizetype end = value.size();
@@ -299,8 +302,9 @@ int TMyData::TrimXrefValues(int count)
                 ++start;
             while (end > start && value.at(end - 1).unicode() <= 32)
                 --end;
+            // Blanks around a link are cut; "@" must open the value once they are gone.
             const QString trimmed = value.mid(start, end - start);
-            if (trimmed != value && IsXrefText(QStringView(trimmed))) {
+            if (trimmed != value && trimmed.startsWith(QLatin1Char('@')) && IsXrefText(QStringView(trimmed))) {
                 n->SetValue(trimmed);
                 ++count;
             }
