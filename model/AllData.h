@@ -231,6 +231,9 @@ public:
     void ListNullLinks(QStringList *log);
     /// Trims blanks around xref values; returns how many changed.
     int TrimXrefValues();
+    /// Whole dates written in the source short-date pattern are rewritten in the target pattern.
+    int ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
+                               const QString &targetPattern);
     /// Sets newValue on every node with the tag and oldValue in every record.
     void ReplaceTagValueEverywhere(QByteArrayView tag, const QString &oldValue, const QString &newValue);
 

@@ -395,6 +395,13 @@ public:
     bool IsEvent() const;
     /// Some value of the subtree (linked records followed) needs Unicode.
     bool ContainsNonAnsiText() const;
+    /// DATE and _DATE values written as whole dates in the source pattern are
+    /// rewritten in the target pattern; returns how many.
+    int ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
+                               const QString &targetPattern);
+    /// NormalizeDateEntry on every DATE, following links, down to 19 steps.
+    bool NormalizeDates();
+    bool NormalizeDatesDepth(int depth);
     /// Appends "owner: message (TAG value)" to the log (nothing for null).
     void LogRepair(QStringList *log, const QString &message) const;
     /// Repairs the node and its subtree after an import; returns the counted repairs.

@@ -122,3 +122,29 @@ TEST_F(Walks, UnicodeTestFollowsLinksAndEndsOnCycles)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Walks, ShortDatesChangeTheirPattern)
+{
+    AddRecords(db, "0 @F1@ FAM\n1 MARR\n2 DATE 05.03.1901\n1 DIV\n2 DATE ABT 1901\n1 EVEN\n2 DATE 03.1901\n"
+                   "2 _DATE 31.12.1950\n1 ENGA\n2 DATE 31.02.1901\n");
+    EXPECT_EQ(db.ConvertShortDateValues(QLatin1Char('.'), QStringLiteral("dd.MM.yyyy"), QLatin1Char('/'),
+                                        QStringLiteral("M/d/yyyy")),
+              2);
+    const TMyData *fam = db.FindRecord("FAM", QByteArrayView("@F1@"));
+    EXPECT_EQ(fam->GetValueAt("MARR.DATE"), QStringLiteral("3/5/1901"));
+    EXPECT_EQ(fam->GetValueAt("DIV.DATE"), QStringLiteral("ABT 1901"));
+    EXPECT_EQ(fam->GetValueAt("EVEN.DATE"), QStringLiteral("03.1901"));
+    EXPECT_EQ(fam->GetValueAt("EVEN._DATE"), QStringLiteral("12/31/1950"));
+    EXPECT_EQ(fam->GetValueAt("ENGA.DATE"), QStringLiteral("31.02.1901"));
+}
+
+TEST_F(Walks, DateNormalisationEndsOnLinkCycles)
+{
+    AddRecords(db, "0 @N1@ NOTE\n1 NOTE @N2@\n0 @N2@ NOTE\n1 NOTE @N1@\n");
+    EXPECT_FALSE(db.FindRecord("NOTE", QByteArrayView("@N1@"))->NormalizeDates());
+}
+
+} // namespace
