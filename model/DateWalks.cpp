@@ -67,8 +67,8 @@ QString formatShortDate(const QDate &date, QChar separator, const QString &patte
 
 } // namespace
 
-int TMyData::ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
-                                    const QString &targetPattern)
+int TMyData::ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern,
+                                    QChar targetSeparator, const QString &targetPattern)
 {
     int count = 0;
     TWalkStack<TMyData *> stack;

@@ -140,7 +140,8 @@ void repairUnknownTags(TMyData *record, QStringList *log)
             uidChanged = true;
             continue;
         }
-        QString text = QStringLiteral("// ") + QString::fromLatin1(listed) + QLatin1Char(' ') + child->GetValue();
+        QString text =
+            QStringLiteral("// ") + QString::fromLatin1(listed) + QLatin1Char(' ') + child->GetValue();
         appendSubtreeLines(child, text);
         record->AddNodeAtPath("NOTE")->SetValue(text);
         child->LogRepair(log, MsgUnknown);
@@ -279,7 +280,8 @@ void TMyData::ListNullLinks(QStringList *log) const
         const TMyData *n = stack.top();
         stack.pop();
         if (n->IsNullLink())
-            log->append(n->GetValue() + QStringLiteral(" [") + QString::fromLatin1(n->GetTag()) + QLatin1Char(']'));
+            log->append(n->GetValue() + QStringLiteral(" [") + QString::fromLatin1(n->GetTag()) +
+                        QLatin1Char(']'));
         for (int i = n->GetChildCount() - 1; i >= 0; --i) {
             if (const TMyData *c = n->GetChild(i))
                 stack.push(c);
@@ -304,7 +306,8 @@ int TMyData::TrimXrefValues(int count)
                 --end;
             // Blanks around a link are cut; "@" must open the value once they are gone.
             const QString trimmed = value.mid(start, end - start);
-            if (trimmed != value && trimmed.startsWith(QLatin1Char('@')) && IsXrefText(QStringView(trimmed))) {
+            if (trimmed != value && trimmed.startsWith(QLatin1Char('@')) &&
+                IsXrefText(QStringView(trimmed))) {
                 n->SetValue(trimmed);
                 ++count;
             }
@@ -342,8 +345,9 @@ int TMyData::DeleteEmptyNodes(TMyData **watch1, TMyData **watch2)
         if (f.next < 0) {
             TMyData *done = f.node;
             stack.pop();
-            if (done != this && (done->GetTag() == "EVEN" || done->GetTag() == "FACT") && done->IsValueEmpty() &&
-                done->GetChildCount() == 1 && done->GetChild(0) && done->GetChild(0)->GetTag() == "TYPE")
+            if (done != this && (done->GetTag() == "EVEN" || done->GetTag() == "FACT") &&
+                done->IsValueEmpty() && done->GetChildCount() == 1 && done->GetChild(0) &&
+                done->GetChild(0)->GetTag() == "TYPE")
                 destroy(done);
             continue;
         }
@@ -382,7 +386,8 @@ bool TMyData::ContainsNonAnsiText() const
         stack.pop();
         if (!n->IsValueEmpty()) {
             if (n->ValueIsXref()) {
-                const TMyData *record = db ? db->FindRecord(QByteArrayView(n->GetTag()), n->GetValue()) : nullptr;
+                const TMyData *record =
+                    db ? db->FindRecord(QByteArrayView(n->GetTag()), n->GetValue()) : nullptr;
                 if (record && !seenRecords.contains(record)) {
                     seenRecords.insert(record);
                     stack.push(record);

@@ -105,8 +105,8 @@ int TAllData::TrimXrefValues()
     return count;
 }
 
-int TAllData::ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
-                                     const QString &targetPattern)
+int TAllData::ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern,
+                                     QChar targetSeparator, const QString &targetPattern)
 {
     int count = 0;
     auto convert = [&](TMyData *node) {

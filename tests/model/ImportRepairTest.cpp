@@ -68,7 +68,8 @@ TEST_F(ImportRepair, GarbageTailsOfOverlongValuesAreCut)
     EXPECT_EQ(record("NOTE", "@N2@")->GetValue(), late + garbage);
     EXPECT_EQ(record("NOTE", "@N3@")->GetValue().size(), 70000);
     ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log.first().contains(QString::fromUtf8("überlange Zeile mit Datenmüll gekürzt (NOTE Wörter")));
+    EXPECT_TRUE(
+        log.first().contains(QString::fromUtf8("überlange Zeile mit Datenmüll gekürzt (NOTE Wörter")));
     EXPECT_TRUE(log.first().endsWith(QStringLiteral("...)")));
 }
 
@@ -79,15 +80,16 @@ TEST_F(ImportRepair, CutNeverSplitsACharacter)
     const QString value = QString(59000, QLatin1Char('a')) + QLatin1Char(' ') + QString(5000, QChar(0xE4));
     record("NOTE", "@N1@")->SetValue(value);
     db.RepairAllRecords(&log);
-    EXPECT_EQ(record("NOTE", "@N1@")->GetValue(),
-              QString(59000, QLatin1Char('a')) + QLatin1Char(' ') + QString(4, QChar(0xE4)) + QStringLiteral("..."));
+    EXPECT_EQ(record("NOTE", "@N1@")->GetValue(), QString(59000, QLatin1Char('a')) + QLatin1Char(' ') +
+                                                      QString(4, QChar(0xE4)) + QStringLiteral("..."));
 }
 
 TEST_F(ImportRepair, UnknownTagsBecomeNotesWithTheirSubtrees)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 XYZ first\n1 NAME\n2 GIVN Hans\n1 UID 1234\n1 _OWN mine\n1 BIRT\n2 DATE 1900\n"
-                    "1 FAMS @F1@\n"
-                    "0 @F1@ FAM\n1 HUSB @I1@\n1 XYZ Text\n2 SUB deep\n3 DEEPER yes\n1 MARR\n2 PLAC Kiel\n");
+    LoadPersons(
+        db, "0 @I1@ INDI\n1 XYZ first\n1 NAME\n2 GIVN Hans\n1 UID 1234\n1 _OWN mine\n1 BIRT\n2 DATE 1900\n"
+            "1 FAMS @F1@\n"
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 XYZ Text\n2 SUB deep\n3 DEEPER yes\n1 MARR\n2 PLAC Kiel\n");
     EXPECT_EQ(db.RepairAllRecords(&log), 0);
     EXPECT_EQ(DumpNode(record("FAM", "@F1@")),
               QStringLiteral("0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Kiel\n"
@@ -100,7 +102,8 @@ TEST_F(ImportRepair, UnknownTagsBecomeNotesWithTheirSubtrees)
     EXPECT_EQ(indi->GetValueAt("_OWN"), QStringLiteral("mine"));
     EXPECT_EQ(indi->GetValueAt("BIRT.DATE"), QStringLiteral("1900"));
     EXPECT_EQ(indi->GetValueAt("NAME.GIVN"), QStringLiteral("Hans"));
-    EXPECT_EQ(log.filter(QStringLiteral("unbekanntes GEDCOM-Kennzeichen in die Notizen verschoben")).size(), 2);
+    EXPECT_EQ(log.filter(QStringLiteral("unbekanntes GEDCOM-Kennzeichen in die Notizen verschoben")).size(),
+              2);
     EXPECT_EQ(log.filter(QStringLiteral("GEDCOM-Kennzeichen UID in _UID umbenannt (UID 1234)")).size(), 1);
 }
 
@@ -108,7 +111,8 @@ TEST_F(ImportRepair, FormerUidEqualToTheUidFoldsIntoIt)
 {
     LoadPersons(db, "0 @I1@ INDI\n1 _UID ABC\n1 UID ABC\n");
     db.RepairAllRecords(&log);
-    EXPECT_EQ(p("@I1@")->GetIndiNode()->GetAllValuesOfTag("_UID").split('\n').count(QStringLiteral("ABC")), 1);
+    EXPECT_EQ(p("@I1@")->GetIndiNode()->GetAllValuesOfTag("_UID").split('\n').count(QStringLiteral("ABC")),
+              1);
     EXPECT_EQ(log.filter(QStringLiteral("doppelte _UID zusammengeführt")).size(), 1);
 }
 
@@ -153,6 +157,20 @@ TEST_F(ImportRepair, NullLinksGoButLinksToSubmittersStay)
     EXPECT_EQ(indi->GetValueAt("DESI"), QStringLiteral("@U1@"));
     EXPECT_FALSE(indi->HasChild("SOUR"));
     EXPECT_FALSE(indi->FindChild("BIRT")->HasChild("SOUR"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(ImportRepair, EventsByTheCatalogueOfTheRecordType)
+{
+    AddRecords(db, "0 @I1@ INDI\n1 BIRT\n1 FAMS @F1@\n0 @F1@ FAM\n1 MARR\n0 @S1@ SOUR\n1 BIRT\n");
+    EXPECT_TRUE(record("INDI", "@I1@")->GetChild(0)->IsEvent());
+    EXPECT_FALSE(record("INDI", "@I1@")->GetChild(1)->IsEvent());
+    EXPECT_TRUE(record("FAM", "@F1@")->GetChild(0)->IsEvent());
+    EXPECT_FALSE(record("SOUR", "@S1@")->GetChild(0)->IsEvent());
 }
 
 } // namespace

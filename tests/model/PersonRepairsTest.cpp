@@ -44,7 +44,8 @@ TEST_F(PersonRepairs, DuplicateFactsMerge)
 
 TEST_F(PersonRepairs, AddressesMoveIntoResidences)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 ADDR Weg 1\n1 DATE 1900\n1 PLAC Kiel\n1 ADDR Weg 2\n1 BIRT\n2 DATE 1880\n");
+    LoadPersons(db,
+                "0 @I1@ INDI\n1 ADDR Weg 1\n1 DATE 1900\n1 PLAC Kiel\n1 ADDR Weg 2\n1 BIRT\n2 DATE 1880\n");
     TPerson *hans = p("@I1@");
     EXPECT_TRUE(hans->MoveAddressesIntoResidences());
     EXPECT_FALSE(hans->MoveAddressesIntoResidences());
