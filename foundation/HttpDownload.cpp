@@ -1,5 +1,7 @@
 #include "foundation/HttpDownload.h"
 
+#include "foundation/WaitCursor.h"
+
 #include "foundation/AppFolders.h"
 #include "foundation/CommonHelpers.h"
 #include "foundation/FileHelpers.h"
@@ -13,32 +15,6 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QTimer>
-
-namespace
-{
-
-// Keeps the hourglass up for the life of the scope, where a window system runs.
-class WaitCursor
-{
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_shown;
-};
-
-} // namespace
 
 bool DownloadToBytes(const QUrl &url, QByteArray &bytes, int timeoutMs)
 {
@@ -84,7 +60,7 @@ bool IsSecureOrLocalUrl(const QUrl &url)
 
 QString DownloadFileToFolder(const QString &url, const QString &folder)
 {
-    WaitCursor cursor;
+    TWaitCursor cursor;
     const QString name = ExtractNamePart(url);
     const qsizetype dot = url.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : url.mid(dot);

@@ -1,5 +1,7 @@
 #include "foundation/MediaDownload.h"
 
+#include "foundation/WaitCursor.h"
+
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MediaPaths.h"
@@ -26,26 +28,6 @@ bool isWebScheme(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
-
-class TWaitCursor
-{
-public:
-    TWaitCursor() : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_active)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~TWaitCursor()
-    {
-        if (m_active)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    bool m_active;
-};
 
 // Fetches into the open file; true when the request succeeded and everything was written.
 bool fetchInto(const QUrl &url, QFile &file, const TDownloadLimits &limits)

@@ -1,5 +1,7 @@
 #include "localisation/UpdateCheck.h"
 
+#include "foundation/WaitCursor.h"
+
 #include "foundation/CommonHelpers.h"
 #include "foundation/HttpDownload.h"
 #include "foundation/IniValues.h"
@@ -37,26 +39,6 @@ TUrlOpener &urlOpener()
     static TUrlOpener opener;
     return opener;
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_shown;
-};
 
 bool fetch(const QUrl &url, QByteArray &bytes)
 {
@@ -148,7 +130,7 @@ int IndexOfVersionLine(const QStringList &lines, const QString &version)
 
 bool CheckForUpdate(bool manual)
 {
-    WaitCursor cursor;
+    TWaitCursor cursor;
     const QString programVersion = QString::fromLatin1(kProgramVersionText);
     QByteArray bytes;
     if (!fetch(VersionFileUrl(CurrentLangId(), programVersion), bytes))

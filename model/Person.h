@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class TMyData;
 struct TBackReferenceMenuItem;
 struct TNameFormatOptions;
@@ -35,6 +36,10 @@ inline constexpr TSexCode SexNone = 0;
 inline constexpr TSexCode SexMale = 1;
 inline constexpr TSexCode SexFemale = 2;
 inline constexpr TSexCode SexOther = 3;
+
+/// An age that cannot be computed.
+inline constexpr int UnknownAge = -99999;
+
 // SEX values and codes convert with GedcomSexToCode and SexCodeToGedcom (foundation/TextUtils.h).
 
 class TPerson
@@ -296,6 +301,103 @@ public:
     QString FormatPrimaryNameSurnameFirst(bool markSurname) const;
     QString GetPrimaryNameSurnameFirst() const;
     QString GetPrimaryNameSurnameFirstWithoutId() const;
+
+    // ---- ages and living state (PersonAges.cpp); unknown ages are UnknownAge
+    /// Whole years: up to today for a living person, else up to the death date.
+    int GetAge() const;
+    /// Years from the birth (else christening) date to today, or to the death (else burial) date.
+    int GetApproxAge() const;
+    /// Years from the birth (christening) date to the date text; a period or range counts by its first date.
+    int GetAgeAtDate(const QString &dateText) const;
+    int GetAgeAtDateFromChristening(const QString &dateText) const;
+    /// No non-empty DEAT, BURI or CREM and an estimated age of at most Datenschutz/DSmaxAlter.
+    bool IsLiving() const;
+    /// IsLiving kept in LivingState until ResetLivingCache.
+    bool IsLivingCached();
+    void ResetLivingCache() { LivingState = -1; }
+    /// False when the date lies after the death (burial) or before the birth, or,
+    /// without death date, beyond DSmaxAlter years after the birth.
+    bool CouldBeAliveAt(const QString &dateText) const;
+
+    // ---- summary and short texts (PersonSummary.cpp)
+    /// The navigator's summary: name, religion and occupation, life events, one line
+    /// per family with the marriage caption and the partner; lines joined with CR LF.
+    QString BuildSummaryText();
+    /// "birth - death" with christening or burial in parentheses standing in, "..."
+    /// for an unknown start or a dead person's unknown end.
+    QString GetLifeSpanText(bool yearsOnly) const;
+    QString GetChartLifeSpanText(bool yearsOnly) const { return GetLifeSpanText(yearsOnly); }
+    QString GetMarriedNameWithoutFallback() const { return GetMarriedName(false); }
+    /// _INET._MHRM + _INET._MHSM; -1 when neither is a number.
+    int GetMatchCount() const;
+    QString GetMatchCountText() const;
+    /// The stored _UID, else a new id (not stored).
+    QString GetUidOrNew() const;
+    /// The person's data text (PersonDataText.h); these clear the record's output marks first.
+    QString GetDataText(bool forOutput, bool withNotes, bool withSources);
+    QString GetDataTextEx(bool forOutput, bool withNotes, bool withSources, bool marriageLines);
+    QString GetDataTextMasked(QList<TPerson *> *persons, bool forOutput, bool withNotes, bool withSources,
+                              bool linkMarks, int privacyMask);
+    /// The data text with every family left out.
+    QString GetDataTextWithoutFamilies(QList<TPerson *> *persons, bool forOutput, bool withNotes,
+                                       bool withSources, bool linkMarks, int privacyMask);
+    void ClearOutputMarks();
+    /// These leave the output marks as they are, so later passes write only the rest.
+    QString GetNamesText(const QString &separator);
+    QString GetRecordText(const QString &tagFilter);
+    /// Sorts the events by date, then prints the facts not written yet (ReportTexts.h).
+    bool PrintUnwrittenFacts(int mode, QIODevice *output, int width);
+
+    // ---- media (PersonMedia.cpp): entries are the OBJE and FILE lines of the record, one list
+    // for counting, reading, writing, removing and the primary picture (see TMyData::GetMediaCount)
+    int GetMediaCount() const;
+    /// The media node of the n-th entry (an OBJE resolved through its xref; the record for a FILE line).
+    TMyData *GetMediaNode(int n) const;
+    int CountPictures() const;
+    /// Destroys the n-th media entry; nothing when n is out of range.
+    void DeleteMediaLink(int n);
+    void DeleteAllMediaLinks();
+    /// Sets the n-th entry's file (clearing its alternative path and title), or adds a new OBJE.
+    void SetMediaFile(int n, const QString &path);
+    void SetMediaTitle(int n, const QString &title);
+    void SetMediaDate(int n, const QString &date);
+    QString GetMediaFilePath(int n) const;
+    QString GetMediaTitle(int n) const;
+    QString GetMediaDate(int n) const;
+    QString GetMediaFileName(int n) const;
+    QString GetMediaFolder(int n) const;
+    /// Entry index of the n-th (0-based) entry whose file is a picture; -1 when there are fewer.
+    int GetPictureMediaIndex(int n) const;
+    /// Entry index of the main picture: the first picture whose entry has _PRIM "Y", else the
+    /// first of media type "person", else the first without media type; -1 when none.
+    int GetPrimaryPictureIndex() const;
+
+    // ---- match request (MatchRequest.cpp)
+    /// The JSON body of the online match request for this person and its close family.
+    QString BuildMatchRequestJson() const;
+    QString GetMatchPersonJson() const;
+    QString GetMatchRelativeJson(const QString &indent) const;
+
+    // ---- CSV export (CsvExport.cpp)
+    /// Adds the tag paths of the person's record to the database's TagPaths.
+    void CollectTagPaths() const;
+    /// Writes the person's CSV line with the columns of TAllData::WriteCsvHeader; media
+    /// folders are made relative to the folder of csvFilePath.
+    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                     int maxParentFamilies, const QString &csvFilePath) const;
+    /// The same for the running export (OperationFileName).
+    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                     int maxParentFamilies) const;
+
+    // ---- media file walks on the person's record (MediaWalks.cpp)
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    int CopyMediaFiles(const QString &targetFolder, bool update);
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log);
+    void ResolveMediaPaths(const QString &familyFileName);
+
+    // ---- GEDCOM record lines (GedcomRecordWriter.cpp)
+    /// Writes the person's INDI record as GEDCOM lines for the running export.
+    void WriteGedcomRecord(QIODevice *file, bool utf8) const;
 
     // ---- godparent and witness back-references
     void AddGodparentEvent(TMyData *event);

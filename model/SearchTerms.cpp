@@ -6,7 +6,6 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
-#include "model/ModelHooks.h"
 #include "model/OpenFileState.h"
 #include "platform/CodePages.h"
 
@@ -118,11 +117,6 @@ QString decodeWordList(const QByteArray &bytes)
     return AnsiToWideCodePage(bytes, kAnsiCodePage);
 }
 
-void showMessage(const QString &text, int flags)
-{
-    ShowMessageBoxWide(text, AppMessageBoxCaption, flags);
-}
-
 } // namespace
 
 bool MatchSearchTerms(const QString &text, QList<TSearchTerm> &terms, const TSearchSettings &options)
@@ -210,7 +204,7 @@ bool LoadSearchWordListFile(const QString &path)
     for (const QString &line : std::as_const(lines))
         db->SearchTerms.append({line, false});
     if (Settings().Dateien.Info)
-        showMessage(FormatLangTextInt("xSearchWordsLoaded", int(db->SearchTerms.size())), MB_OK);
+        ShowAppMessage(FormatLangTextInt("xSearchWordsLoaded", int(db->SearchTerms.size())));
     return true;
 }
 
@@ -218,7 +212,7 @@ bool SaveSearchWordListFile(const QString &path)
 {
     const TAllData *db = GetAllData();
     if (!db || db->SearchTerms.isEmpty()) {
-        showMessage(GetLangText("NoMatchFound"), MB_ICONEXCLAMATION);
+        ShowAppMessageBox(GetLangText("NoMatchFound"), MB_ICONEXCLAMATION);
         return false;
     }
     QStringList terms;

@@ -1,5 +1,7 @@
 #include "foundation/ui/MediaDisplay.h"
 
+#include "foundation/WaitCursor.h"
+
 #include "foundation/ColorUtils.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MediaThumbnails.h"
@@ -25,15 +27,6 @@ std::function<bool(const QString &)> &openHandler()
     static std::function<bool(const QString &)> handler;
     return handler;
 }
-
-class TWaitCursorScope
-{
-public:
-    TWaitCursorScope() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~TWaitCursorScope() { QApplication::restoreOverrideCursor(); }
-    TWaitCursorScope(const TWaitCursorScope &) = delete;
-    TWaitCursorScope &operator=(const TWaitCursorScope &) = delete;
-};
 
 void drawTriangle(QPainter &p, double x, double y, double w, double h, bool right)
 {
@@ -134,7 +127,7 @@ bool OpenMediaWithDesktop(const QString &pathOrUrl)
         return false;
     if (openHandler())
         return openHandler()(pathOrUrl);
-    TWaitCursorScope wait;
+    TWaitCursor wait;
     QUrl url;
     if (IsMailtoLink(pathOrUrl))
         url = QUrl(pathOrUrl);
@@ -196,7 +189,7 @@ void ShowMediaPreview(const QString &path, QLabel *panel, TTntExtendedImage *ima
             image->SetPicture(QPixmap());
         return;
     }
-    TWaitCursorScope wait;
+    TWaitCursor wait;
     SetPanelLook(panel, Qt::white, QString());
     if (!image)
         return;

@@ -1,5 +1,7 @@
 #include "foundation/ui/PicView.h"
 
+#include "foundation/WaitCursor.h"
+
 #include "foundation/ColorUtils.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
@@ -27,15 +29,6 @@ namespace
 
 constexpr int kMenuPanelWidth = 280;
 constexpr int kButtonSize = 32;
-
-class TWaitCursorScope
-{
-public:
-    TWaitCursorScope() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~TWaitCursorScope() { QApplication::restoreOverrideCursor(); }
-    TWaitCursorScope(const TWaitCursorScope &) = delete;
-    TWaitCursorScope &operator=(const TWaitCursorScope &) = delete;
-};
 
 } // namespace
 
@@ -248,7 +241,7 @@ void TPicViewForm::ShowPictureAt(int index)
 
 void TPicViewForm::ShowFile(const QString &file)
 {
-    TWaitCursorScope wait;
+    TWaitCursor wait;
     if (layout())
         layout()->activate();
     m_shownFile = file;

@@ -1,5 +1,7 @@
 #include "localisation/ui/LanguageSwitch.h"
 
+#include "foundation/WaitCursor.h"
+
 #include "foundation/IniValues.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/ui/FormSetup.h"
@@ -89,26 +91,6 @@ void installTranslators()
     QCoreApplication::installTranslator(keyNames);
 }
 
-class WaitCursor
-{
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            m_active = false;
-    }
-    ~WaitCursor()
-    {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_active = true;
-};
-
 } // namespace
 
 QList<QWidget *> TranslatableForms()
@@ -133,7 +115,7 @@ bool SwitchLanguage(const QString &langName)
 {
     if (langName.isEmpty() || !QFileInfo::exists(GetLangFilePath(langName)))
         return false;
-    WaitCursor wait;
+    TWaitCursor wait;
     RunLanguageSwitchStepsBefore(langName);
     const QString oldLanguage = LoadedConstantsLanguage();
 

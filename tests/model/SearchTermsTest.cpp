@@ -1,9 +1,8 @@
-#include "foundation/MessageBox.h"
 #include "model/SearchTerms.h"
 
+#include "foundation/MessageBox.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
-#include "model/ModelHooks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -100,18 +99,7 @@ TEST(SearchTerms, AllTermsGatherOverTheTextsOfOnePerson)
 class WordLists : public ::testing::Test
 {
 protected:
-    WordLists()
-    {
-        previous = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
-            messages.append(request.text);
-            return 1;
-        });
-    }
-    ~WordLists() override
-    {
-        SetMessageBoxHandler(previous);
-        Settings().Dateien.Info = true;
-    }
+    ~WordLists() override { Settings().Dateien.Info = true; }
     QString file(const char *name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
@@ -120,7 +108,6 @@ protected:
         f.write(bytes);
         return path;
     }
-    TMessageBoxHandler previous;
     QStringList terms() const
     {
         QStringList list;
@@ -130,7 +117,7 @@ protected:
     }
     QTemporaryDir dir;
     TAllData db;
-    QStringList messages;
+    TScriptedMessageBoxes boxes;
 };
 
 TEST_F(WordLists, WrittenAsUtf16WithSignatureAndReadBack)
@@ -174,18 +161,19 @@ TEST_F(WordLists, LoadingReplacesTheTermsAndSavingRemembersTheFile)
     db.SearchTerms = termsOf({QStringLiteral("alt")});
     EXPECT_FALSE(LoadSearchWordListFile(dir.filePath(QStringLiteral("missing.sb"))));
     EXPECT_EQ(terms(), QStringList({"alt"}));
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("missing.sb")));
 
-    messages.clear();
+    boxes.Clear();
     ASSERT_TRUE(LoadSearchWordListFile(file("two.sb", "Meier\r\n\r\nHamburg\r\n")));
     EXPECT_EQ(terms(), QStringList({"Meier", "Hamburg"}));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(u'2'));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(u'2'));
 
     Settings().Dateien.Info = false;
-    messages.clear();
+    boxes.Clear();
     ASSERT_TRUE(LoadSearchWordListFile(file("one.sb", "Kiel")));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(boxes.Count(), 0);
 
     const QString saved = dir.filePath(QStringLiteral("saved.sb"));
     EXPECT_TRUE(SaveSearchWordListFile(saved));
@@ -194,9 +182,9 @@ TEST_F(WordLists, LoadingReplacesTheTermsAndSavingRemembersTheFile)
     EXPECT_EQ(LastSearchWordListFile(), saved) << "a failed write keeps the last name";
 
     db.SearchTerms.clear();
-    messages.clear();
+    boxes.Clear();
     EXPECT_FALSE(SaveSearchWordListFile(saved));
-    EXPECT_EQ(messages.size(), 1) << "no terms to save";
+    EXPECT_EQ(boxes.Count(), 1) << "no terms to save";
 }
 
 } // namespace
