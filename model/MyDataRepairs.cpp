@@ -4,8 +4,8 @@
 #include "model/MyData.h"
 
 #include "model/AllData.h"
+#include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
-#include "model/MergeServices.h"
 #include "model/NodeUtilities.h"
 #include "model/Person.h"
 #include "model/RecordMerge.h"
@@ -162,10 +162,11 @@ int repairPlaceLinks(TMyData *plac, QStringList *log)
     if (n == 0 || !db)
         return 0;
     if (n > 1) {
-        plac->LogRepair(log, QStringLiteral("Anzahl der Verweise [%1] zur Ortsverwaltung bei Ortsangabe des "
-                                            "Ereignisses '%2' auf einen reduziert")
-                                 .arg(n)
-                                 .arg(MergeFactCaption(plac->GetParent())));
+        plac->LogRepair(log,
+                        QStringLiteral("Anzahl der Verweise [%1] zur Ortsverwaltung bei Ortsangabe des "
+                                       "Ereignisses '%2' auf einen reduziert")
+                            .arg(n)
+                            .arg(plac->GetParent() ? GetFactCaption(plac->GetParent(), false) : QString()));
     }
     const TMyData *ownRecord = plac->GetRoot();
     auto recordOf = [db](const TMyData *link) { return db->FindRecord("_LOC", link->GetValue()); };

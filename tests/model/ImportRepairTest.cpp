@@ -5,6 +5,7 @@
 #include "common/TestSupport.h"
 
 #include "model/AllData.h"
+#include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -134,7 +135,12 @@ TEST_F(ImportRepair, PlaceReferencesAreReducedToOne)
                     "0 @L2@ _LOC\n1 NAME Jena\n1 MAP\n2 LATI N50.9\n"
                     "0 @L3@ _LOC\n1 NAME Altenburg\n"
                     "0 @L4@ _LOC\n1 NAME Zeitz\n");
+    const QString birth = GetFactCaption(p("@I1@")->GetIndiNode()->FindChild("BIRT"), false);
+    EXPECT_FALSE(birth.isEmpty());
     EXPECT_EQ(db.RepairAllRecords(&log), 2);
+    EXPECT_EQ(
+        log.filter(QStringLiteral("Ereignisses '") + birth + QStringLiteral("' auf einen reduziert")).size(),
+        1);
     EXPECT_EQ(record("_LOC", "@L2@"), nullptr);
     EXPECT_EQ(record("_LOC", "@L1@")->GetValueAt("MAP.LATI"), QStringLiteral("N50.9"));
     EXPECT_EQ(p("@I1@")->GetIndiNode()->FindChild("BIRT")->FindChild("PLAC")->GetAllValuesOfTag("_LOC"),

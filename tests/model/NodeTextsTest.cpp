@@ -134,6 +134,8 @@ TEST_F(NodeTexts, QueriesOnChildren)
     EXPECT_EQ(CountSameTagSiblings(fam), 1);
     EXPECT_EQ(CountTagDeep(fam, "TYPE"), 3);
     EXPECT_EQ(FindChildWithTagAndType(fam, "EVEN", QStringLiteral("Feier")), fam->GetChild(3));
+    EXPECT_EQ(CountChildrenWithTagAndType(fam, "EVEN", QStringLiteral("Feier")), 2);
+    EXPECT_EQ(CountChildrenWithTagAndType(fam, "MARR", QStringLiteral("Feier")), 0);
     EXPECT_EQ(FindEmptyChildWithTag(fam, "EVEN"), fam->GetChild(3));
     EXPECT_EQ(FindEmptyChildWithTag(fam, "MARR"), fam->GetChild(4));
 
