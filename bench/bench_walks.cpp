@@ -127,7 +127,12 @@ void BM_TrimXrefValues(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FillPlaceIndex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillPlaceIndex)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_ListNullLinks)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RepairAllRecords)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TrimXrefValues)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
