@@ -430,7 +430,7 @@ public:
     void FillGodparentEventsMenu(QList<TBackReferenceMenuItem> &items) const;
     void FillWitnessEventsMenu(QList<TBackReferenceMenuItem> &items) const;
 
-    // ---- ancestry, descent and relationship walks (PersonRelations.cpp, PersonWalks.cpp);
+    // ---- ancestry, descent and relationship walks (PersonRelations.cpp, PersonRelationWalks.cpp);
     // every walk uses an explicit stack, so deep data never exhausts the call stack
     /// Generation depths (d for this person, d + 1 for its parents ...) into the marks; the greatest depth reached.
     std::int32_t MarkAncestorDepth(std::int32_t depth);
@@ -508,6 +508,34 @@ public:
     QString GetSourcesForOutput() const;
     /// Date and time of the last change: "date, time", either alone, or empty.
     QString GetLastChangeText() const;
+
+    // ---- whole-file walks and import clean-ups of this person (PersonWalks.cpp)
+    /// Removes links naming nothing; an INDI node that is itself such a link
+    /// loses only its value. Returns how many were removed or cleared.
+    int DeleteNullLinks(QStringList *log);
+    /// The import repair of the INDI node (with the same test of the node itself).
+    int RepairImported(QStringList *log);
+    void ListNullLinks(QStringList *log) const;
+    int TrimXrefValues();
+    /// Import clean-up of the names; convertMarks turns call-name marks of
+    /// other programs into underscores (may be null).
+    void NormalizeImportedNames(QString (*convertMarks)(const QString &) = nullptr);
+    void NormalizeImportedResidences();
+    bool ContainsNonAnsiText() const;
+
+    // ---- duplicate facts and record repairs (PersonRepairs.cpp)
+    /// Merges facts of one tag that state the same or never contradict each
+    /// other; returns the number of merges, a log line per merge.
+    int MergeDuplicateFacts(QStringList *log);
+    /// The distinct tags of the direct sub-nodes (FAMS and FAMC left out), sorted.
+    void CollectTags(QList<QByteArray> &list) const;
+    /// Direct ADDR lines (with a direct DATE and PLAC) move into new RESI facts.
+    bool MoveAddressesIntoResidences();
+    bool ReplaceCommasInNames();
+    /// Empty sub-nodes of the record and its families; watched pointers into
+    /// deleted nodes are cleared.
+    int DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched);
+    bool SortEventsByDate();
 
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
