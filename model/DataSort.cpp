@@ -44,22 +44,6 @@ bool childrenOutOfOrder(const TChildKey &a, const TChildKey &b)
     return a.key == 0 && b.key > 0;
 }
 
-// The sub-nodes of the person's record and of its own family records by date.
-bool sortEventsOfPerson(TPerson *person)
-{
-    bool changed = false;
-    if (TMyData *indi = person->GetIndiNode()) {
-        changed = indi->SortChildrenByDate() || changed;
-        for (int i = 0; i < indi->GetChildCount(); ++i) {
-            const TMyData *line = indi->GetChild(i);
-            if (line && line->HasTag(KnownTag::FAMS))
-                if (TMyData *family = FamilyOfLink(line))
-                    changed = family->SortChildrenByDate() || changed;
-        }
-    }
-    return changed;
-}
-
 } // namespace
 
 bool TAllData::SortFamilyChildren(int phase, int phaseCount)
@@ -208,7 +192,7 @@ void SortData(bool personsOnly, bool showEndMessage)
                     progress(number, count, phaseCount, phaseCount);
                 if (sort.SortAllPartners)
                     SortPersonFamiliesByDate(p);
-                if (sort.SortAllEvents && sortEventsOfPerson(p))
+                if (sort.SortAllEvents && p->SortEventsByDate())
                     SetDataChanged(true);
             }
         }

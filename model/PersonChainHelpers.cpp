@@ -142,6 +142,8 @@ bool TidyPersonRecordsAfterLoad()
                 }
             }
         }
+        if (p->MoveAddressesIntoResidences())
+            changed = true;
         p->RegisterGodparentBackLinks();
         if (p->GetXref().isEmpty() && db) {
             p->ChangeXref(db->GetFreeXref("INDI"));

@@ -7,8 +7,9 @@
 
 class TPerson;
 
-/// After a load: one RIN and one CHAN per person, godparent and witness back-references
-/// registered, an xref for every person. True when a node went or an xref was given.
+/// After a load: one RIN and one CHAN per person, addresses moved into residences,
+/// godparent and witness back-references registered, an xref for every person. True when a node went or an
+/// xref was given.
 bool TidyPersonRecordsAfterLoad();
 
 /// Moves the person to its place in the chain by surname (else given names), given

@@ -303,6 +303,8 @@ bool TPerson::MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<T
     if (!other || other == this)
         return false;
     InstallDuplicatePersonTest();
+    MergeDuplicateFacts(nullptr);
+    other->MergeDuplicateFacts(nullptr);
     if (!MergePersonRecords(this, other, distinctFirst, distinctSecond))
         return false;
     // One main picture: the first OBJE with _PRIM keeps it.
