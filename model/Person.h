@@ -508,6 +508,11 @@ public:
     QString GetSourcesForOutput() const;
     /// Date and time of the last change: "date, time", either alone, or empty.
     QString GetLastChangeText() const;
+    bool NormalizeDates();
+    /// The xref leaves the place index entry of every PLAC value of the person.
+    void RemovePlaceBackReferences(const QByteArray &xref);
+    /// The person's places, religions, occupations and names go to the editors' value lists.
+    void CollectValueLists();
 
     // ---- whole-file walks and import clean-ups of this person (PersonWalks.cpp)
     /// Removes links naming nothing; an INDI node that is itself such a link

@@ -132,6 +132,23 @@ QString TPerson::GetLastChangeText() const
     return JoinWithComma(shown, time);
 }
 
+bool TPerson::NormalizeDates()
+{
+    return IndiNode && IndiNode->NormalizeDates();
+}
+
+void TPerson::RemovePlaceBackReferences(const QByteArray &xref)
+{
+    if (IndiNode)
+        TMyData::RemovePlaceBackReferences(IndiNode, xref);
+}
+
+void TPerson::CollectValueLists()
+{
+    if (IndiNode)
+        TMyData::CollectValueLists(IndiNode, this, nullptr);
+}
+
 int GetTaskPriority(const TMyData *task, int defaultPriority)
 {
     if (!task)
