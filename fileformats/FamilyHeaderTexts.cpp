@@ -62,16 +62,6 @@ TMyData *GetSubmitterRecord(TAllData &db, bool create)
     return create ? db.CreateRecord("SUBM", xref) : nullptr;
 }
 
-QString GetNameWithAddressText(const TMyData *record)
-{
-    if (!record)
-        return {};
-    QString text = record->GetValueAt("NAME");
-    if (record->HasChild("ADDR"))
-        text += QLatin1Char('\n') + record->GetValueAt("ADDR");
-    return text;
-}
-
 QString GetSubmitterText(const TAllData &db)
 {
     return GetNameWithAddressText(db.FindRecord("SUBM", QByteArrayView(GetSubmitterXref(db))));

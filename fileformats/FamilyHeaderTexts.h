@@ -2,6 +2,8 @@
 // of a family: their texts as the file formats read and write them.
 #pragma once
 
+#include "model/NodeQueries.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,8 +14,7 @@ class TMyData;
 QByteArray GetSubmitterXref(const TAllData &db);
 /// The SUBM record named by GetSubmitterXref; created empty when missing and create is set.
 TMyData *GetSubmitterRecord(TAllData &db, bool create);
-/// NAME of the record, and when it has an ADDR a line feed and the ADDR value.
-QString GetNameWithAddressText(const TMyData *record);
+// GetNameWithAddressText (NAME, and ADDR on a line of its own) is the model's (model/NodeQueries.h).
 /// GetNameWithAddressText of the submitter record; empty without one.
 QString GetSubmitterText(const TAllData &db);
 QString GetSubmitterPhone(const TAllData &db);
