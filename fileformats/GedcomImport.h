@@ -50,8 +50,8 @@ QString GetFirstXrefInText(const QString &text);
 QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPerson *)> &nameOf,
                             int xrefPrefix = 0);
 
-/// What the import needs of the windows and of whole-file walks that live
-/// elsewhere. Every entry may stay empty: the import then goes on without it.
+/// What the import needs of the windows and of the media download, which live
+/// above it. Every entry may stay empty: the import then goes on without it.
 struct TGedcomImportHooks {
     // ---- windows
     /// Shows the progress window with the caption (a language text).
@@ -65,26 +65,13 @@ struct TGedcomImportHooks {
     /// Shows the import report window modally.
     std::function<void()> ShowReport;
 
-    // ---- walks over the data read (defaults: nothing happens)
-    /// Import clean-up of a person's NAME parts, call names and name types.
-    std::function<void(TPerson *person)> NormalizeImportedNames;
-    /// Import clean-up of a person's RESI nodes.
-    std::function<void(TPerson *person)> NormalizeImportedResidences;
-    /// Removes the empty sub-nodes of a person's record and families.
-    std::function<void(TPerson *person)> DeleteEmptyNodes;
-    /// In "_LOC" records, NOTE lines naming a NOTE record become the note's text.
-    std::function<void(TAllData &data)> InlinePlaceNoteReferences;
-    /// Removes links that name no record; returns how many (log lines into the list when given).
-    std::function<int(TAllData &data, QStringList *log)> DeleteNullLinks;
+    // ---- web media (installed with the windows)
     /// Downloads the web media files into the folder and points FILE at the
     /// copies; returns how many it got, log lines into the list. Without it
     /// the import does not offer the download.
     std::function<int(TAllData &data, const QString &folder, QStringList *log)> DownloadMediaFiles;
     /// The media folder of a family file, created when missing.
     std::function<QString(const QString &familyFile)> GetMediaFolder;
-    /// The name that stands for a godparent in a godparents text (default: the
-    /// person's display name).
-    std::function<QString(TPerson *person)> GodparentName;
 };
 
 TGedcomImportHooks &GedcomImportHooks();

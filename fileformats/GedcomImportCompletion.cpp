@@ -5,6 +5,7 @@
 #include "fileformats/GedcomImportRun.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/CallNameMarks.h"
 #include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
 
@@ -15,6 +16,7 @@
 #include "localisation/SettingsStore.h"
 #include "model/AllData.h"
 #include "model/BackReferences.h"
+#include "model/DataSort.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -38,13 +40,6 @@ void appendLines(QStringList &list, const QString &text)
             line.chop(1);
         list << line;
     }
-}
-
-QString godparentName(TPerson *person)
-{
-    if (const auto &name = GedcomImportHooks().GodparentName)
-        return name(person);
-    return person->GetDisplayName();
 }
 
 } // namespace
@@ -78,13 +73,9 @@ int TGedcomImportRun::complete()
 
     postProcessPersons();
     convertPlaceRecords();
-    if (m_premature) {
-        // Links into the part of the file that is missing lead nowhere.
-        if (const auto &deleteNullLinks = GedcomImportHooks().DeleteNullLinks) {
-            if (deleteNullLinks(*m_data, nullptr) > 0)
-                m_changed = true;
-        }
-    }
+    // Links into the part of a cut-off file that is missing lead nowhere.
+    if (m_premature && m_data->DeleteNullLinks(nullptr) > 0)
+        m_changed = true;
     downloadWebMedia();
     handOver();
     showResult();
@@ -145,26 +136,23 @@ void TGedcomImportRun::postProcessPersons()
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (hooks.ProgressOpen)
         hooks.ProgressOpen(GetLangText("PostProcessing"));
-    if (hooks.InlinePlaceNoteReferences)
-        hooks.InlinePlaceNoteReferences(*m_data);
+    m_data->InlinePlaceNoteReferences();
     const qint64 total = qint64(m_personCount) * 2;
     int n = 0;
     for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
         if (++n % kPersonsPerProgressStep == 0)
             progress(n, total);
-        if (hooks.NormalizeImportedNames)
-            hooks.NormalizeImportedNames(person);
+        person->NormalizeImportedNames(ConvertRufnameMarks);
         person->RebuildChildList();
         const QString godparents = person->GetGodparents();
         if (godparents.contains(u'@')) {
-            const QString named = ReplaceGodparentIds(godparents, godparentName, m_xrefPrefix);
+            const QString named = ReplaceGodparentIds(
+                godparents, [](TPerson *godparent) { return godparent->GetDisplayName(); }, m_xrefPrefix);
             if (named != godparents)
                 person->SetGodparents(named);
         }
-        if (hooks.NormalizeImportedResidences)
-            hooks.NormalizeImportedResidences(person);
-        if (hooks.DeleteEmptyNodes)
-            hooks.DeleteEmptyNodes(person);
+        person->NormalizeImportedResidences();
+        person->DeleteEmptyNodes(nullptr, nullptr);
         person->RegisterGodparentBackLinks();
     }
     for (TMyData *family : m_families)
@@ -243,7 +231,7 @@ void TGedcomImportRun::handOver()
     } else {
         PersonChainHead = m_firstPerson;
     }
-    SortPersonChainNoProgress();
+    SortData(true, false);
     if (m_merge)
         MergeSubmitterRecords(*m_live);
     if (!m_merge || !m_liveHead) {

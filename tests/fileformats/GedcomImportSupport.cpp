@@ -86,12 +86,29 @@ QString dumpDatabase(const TAllData &db)
     return out;
 }
 
+QString nameOf(const TMyData *indi)
+{
+    const TMyData *name = indi ? indi->FindChild("NAME") : nullptr;
+    if (!name)
+        return QString();
+    const QString given = name->GetValueAt("GIVN");
+    const QString surname = name->GetValueAt("SURN");
+    if (surname.isEmpty())
+        return given;
+    return (given.isEmpty() ? QString() : given + u' ') + u'/' + surname + u'/';
+}
+
+QString nameOf(const TPerson *person)
+{
+    return person ? nameOf(person->GetIndiNode()) : QString();
+}
+
 QStringList personNames(const TAllData &db)
 {
     QStringList names;
     if (const TRecordList *persons = db.GetRecordList("INDI")) {
         for (int i = 0; i < persons->Count(); ++i)
-            names << persons->At(i)->GetValueAt("NAME");
+            names << nameOf(persons->At(i));
     }
     names.sort();
     return names;

@@ -31,7 +31,12 @@ QByteArray gedcomText(const char *text, const char *lineEnd = "\r\n");
 /// change stamps of records (level-1 _UID and CHAN) are left out.
 QString dumpDatabase(const TAllData &db);
 
-/// The NAME values of all persons, sorted.
+/// A person's first name as the import left it (the parts of the NAME line):
+/// "GIVN /SURN/", "GIVN" without surname, "/SURN/" without given names.
+QString nameOf(const TMyData *indi);
+QString nameOf(const TPerson *person);
+
+/// `nameOf` of all persons, sorted.
 QStringList personNames(const TAllData &db);
 
 class ImportTest : public ::testing::Test

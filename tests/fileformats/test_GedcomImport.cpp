@@ -19,6 +19,7 @@ namespace
 
 using gedimport::gedcomText;
 using gedimport::ImportTest;
+using gedimport::nameOf;
 
 const char *const kFamily = R"(
     0 HEAD
@@ -178,7 +179,7 @@ TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
                                                     QStringLiteral(", sonst @I9@"));
 
     // The replacement itself: each id that names a person once, mail addresses kept.
-    auto name = [](TPerson *p) { return p->GetValueAt("NAME"); };
+    auto name = [](TPerson *p) { return nameOf(p); };
     struct Case {
         const char *Text;
         const char *Expected;
@@ -197,6 +198,26 @@ TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
 
     EXPECT_EQ(GetFirstXrefInText(QStringLiteral("x @I1@ y @I2@")), u"@I1@");
     EXPECT_TRUE(GetFirstXrefInText(QStringLiteral("only @ one")).isEmpty());
+}
+
+TEST_F(GedcomImport, NamesAreSplitAndCallNameMarksConverted)
+{
+    ASSERT_EQ(importBytes(gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 NAME Karl °Hans° Otto /Müller/
+        0 @I2@ INDI
+        1 NAME *Eva Maria /Berg/
+        0 TRLR)")),
+              1);
+    // The marked call name is kept as the name's call name.
+    EXPECT_EQ(nameOf(person("@I1@")), u"Karl Hans Otto /Müller/");
+    EXPECT_EQ(person("@I1@")->GetValueAt("NAME._RUFNAME"), u"Hans");
+    EXPECT_EQ(nameOf(person("@I2@")), u"Eva Maria /Berg/");
+    EXPECT_EQ(person("@I2@")->GetValueAt("NAME._RUFNAME"), u"Eva");
 }
 
 TEST_F(GedcomImport, ReportTellsWhatTheHeaderSays)
@@ -260,14 +281,14 @@ TEST_F(GedcomImport, CharacterSetFromTheFirstBytesAndTheHeader)
         SCOPED_TRACE(c.Name);
         ASSERT_EQ(importBytes(c.Bytes), 1) << shownBoxes();
         ASSERT_NE(person("@I1@"), nullptr);
-        EXPECT_EQ(person("@I1@")->GetValueAt("NAME"), c.Expected);
+        EXPECT_EQ(nameOf(person("@I1@")), c.Expected);
         EXPECT_EQ(ImportReport().SonstigesList.contains(GetLangText("NoCharacterCodingFound")), !c.Declared);
     }
 
     // UTF-16 little-endian without signature, told by its first bytes.
     const QString text = QStringLiteral(u"0 HEAD\r\n1 GEDC\r\n2 VERS 5.5\r\n0 @I1@ INDI\r\n1 NAME Łukasz\r\n0 TRLR\r\n");
     ASSERT_EQ(importBytes(gedtest::encode(text, gedtest::Charset::Utf16LE)), 1);
-    EXPECT_EQ(person("@I1@")->GetValueAt("NAME"), u"Łukasz");
+    EXPECT_EQ(nameOf(person("@I1@")), u"Łukasz");
     EXPECT_TRUE(ImportReport().SonstigesList.isEmpty());
 }
 
@@ -331,8 +352,6 @@ TEST_F(GedcomImport, AddedFileThatIsRefusedLeavesTheFamilyAsItWas)
 TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
 {
     const QByteArray cut = "0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Cut /Off/\n1 FAMS @F7@\n";
-    int nullLinkWalks = 0;
-    GedcomImportHooks().DeleteNullLinks = [&](TAllData &, QStringList *) { return ++nullLinkWalks; };
 
     // Silent (a backup tried with every reader): no question, not taken.
     EXPECT_EQ(importBytes(cut, TGedcomImportMode::Open, true), 0);
@@ -349,7 +368,7 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
     answer = IDYES;
     EXPECT_EQ(importBytes(cut), 1);
     EXPECT_EQ(db.GetPersonCount(), 1);
-    EXPECT_EQ(nullLinkWalks, 1);
+    EXPECT_EQ(person("@I1@")->GetTagCount("FAMS"), 0);
     EXPECT_TRUE(DataChanged);
     EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("PrematureEOF")));
 
@@ -357,7 +376,6 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
     boxes.clear();
     EXPECT_EQ(importBytes("0 HEAD\n1 GEDC\n2 VERS 5.5\n"), 0);
     EXPECT_EQ(boxes, QStringList{GetLangText("PrematureEOF")});
-    GedcomImportHooks().DeleteNullLinks = nullptr;
 }
 
 TEST_F(GedcomImport, FilesThatAreNoGedcomOrCannotBeOpened)
@@ -401,9 +419,9 @@ TEST_F(GedcomImport, RecordIdsTakenTwiceKeepBothRecords)
     EXPECT_EQ(count("FAM"), 3);
     // The ids of the file stay with the records that came first; the new ids
     // are none that the file uses further down.
-    EXPECT_EQ(person("@I1@")->GetValueAt("NAME"), u"First");
-    EXPECT_EQ(person("@I2@")->GetValueAt("NAME"), u"Third");
-    EXPECT_EQ(person("@I3@")->GetValueAt("NAME"), u"Fourth");
+    EXPECT_EQ(nameOf(person("@I1@")), u"First");
+    EXPECT_EQ(nameOf(person("@I2@")), u"Third");
+    EXPECT_EQ(nameOf(person("@I3@")), u"Fourth");
     EXPECT_EQ(record("FAM", "@F1@")->GetValueAt("HUSB"), u"@I1@");
     EXPECT_EQ(record("FAM", "@F2@")->GetChildCount(), 0);
     const QStringList adjusted = ImportReport().ErsetztList;
@@ -439,7 +457,7 @@ TEST_F(GedcomImport, RecordsWithoutIdGetOneAndIdsWithoutTypeAreLeftOut)
         0 TRLR)")),
               1);
     ASSERT_EQ(db.GetPersonCount(), 1);
-    EXPECT_EQ(db.GetRecordList("INDI")->At(0)->GetValueAt("NAME"), u"No /Id/");
+    EXPECT_EQ(nameOf(db.GetRecordList("INDI")->At(0)), u"No /Id/");
     EXPECT_FALSE(db.GetRecordList("INDI")->At(0)->GetXref().isEmpty());
     ASSERT_EQ(count("SOUR"), 1);
     EXPECT_FALSE(db.GetRecordList("SOUR")->XrefAt(0).isEmpty());
@@ -507,7 +525,7 @@ TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
     ASSERT_NE(paul, nullptr);
     EXPECT_EQ(paul->GetValueAt("FAMS"), u"@XF1@");
     EXPECT_EQ(record("FAM", "@XF1@")->GetValueAt("HUSB"), u"@XI1@");
-    EXPECT_EQ(person("@I1@")->GetValueAt("NAME"), u"Karl /Müller/");
+    EXPECT_EQ(nameOf(person("@I1@")), u"Karl /Müller/");
     // The open family keeps its header, file name and start person.
     EXPECT_EQ(record("HEAD", "HEAD")->GetValueAt("SOUR"), u"FAMPROG");
     EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
@@ -630,7 +648,7 @@ TEST_F(GedcomImport, SameFamilyInEveryCharacterSetAndLineEnd)
             const QString dump = gedimport::dumpDatabase(db);
             if (reference.isEmpty()) {
                 reference = dump;
-                EXPECT_TRUE(reference.contains(QStringLiteral(u"1 NAME Jürgen /Sørensen/")));
+                EXPECT_TRUE(reference.contains(QStringLiteral(u"2 GIVN Jürgen\n2 SURN Sørensen\n")));
                 EXPECT_TRUE(reference.contains(QStringLiteral(u"1 NOTE Straße, Béatrice, Öl und Ähre\r\nzweite Zeile")));
             }
             EXPECT_EQ(dump, reference);

@@ -145,8 +145,8 @@ TEST_F(GedcomImportRealFiles, NamesWithDiacriticsInEachCharacterSet)
     };
     const Case cases[] = {
         // ANSEL
-        {"charsets/issue81.ged", QStringLiteral(u"Dolor\u00E8s/./")},
-        {"charsets/issue81.ged", QStringLiteral(u"Therese/VACQU\u00C9/")},
+        {"charsets/issue81.ged", QStringLiteral(u"Dolor\u00E8s /./")},
+        {"charsets/issue81.ged", QStringLiteral(u"Therese /VACQU\u00C9/")},
         // ANSI (Windows-1252)
         {"charsets/Norse+Gods-ANSI-FTM.ged", QStringLiteral(u"/Au\u00F0r/")},
         // UTF-8 with and without BOM, CR only
