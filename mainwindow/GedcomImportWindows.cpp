@@ -1,8 +1,10 @@
 #include "mainwindow/GedcomImportWindows.h"
 
 #include "fileformats/GedcomImport.h"
+#include "fileformats/ImportReport.h"
 #include "foundation/ui/Progress.h"
 #include "localisation/MediaFolders.h"
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/GedcomFehlerForm.h"
 #include "model/AllData.h"
 
@@ -52,4 +54,13 @@ void InstallGedcomImportWindows()
     hooks.DownloadMediaFiles = [](TAllData &data, const QString &folder, QStringList *log) {
         return data.DownloadMediaFiles(folder, true, log);
     };
+    SetFamilyFileReader(QStringLiteral(".ged"), [](const QString &path, bool add) {
+        ImportReport().ClearReport();
+        TAllData *data = GetAllData();
+        const int before = add && data ? data->GetPersonCount() : 0;
+        if (ImportGedcomFile(path, add ? TGedcomImportMode::Add : TGedcomImportMode::Open, false) != 1)
+            return -1;
+        data = GetAllData();
+        return (data ? data->GetPersonCount() : 0) - before;
+    });
 }

@@ -1,8 +1,11 @@
 // The windows the GEDCOM import shows (the progress window, the hourglass and
-// the import report) and its download of web media, put behind the import's hooks.
+// the import report) and its download of web media, put behind the import's
+// hooks, and the import as the main window's reader of GEDCOM files.
 #pragma once
 
 /// Installs the progress window, the hourglass cursor, the import report
 /// window (`GedcomFehlerForm`), the media folder and the download of web media
-/// files as the GEDCOM import's hooks. The main window calls it once at start.
+/// files as the GEDCOM import's hooks, and registers the import as the reader
+/// of ".ged" files (the report emptied before each one). The main window calls
+/// it once at start.
 void InstallGedcomImportWindows();

@@ -2,6 +2,7 @@
 // showing it, the switch written only by OK, and saving the report.
 #include "mainwindow/GedcomFehlerForm.h"
 #include "mainwindow/GedcomImportWindows.h"
+#include "mainwindow/FamilyFileIo.h"
 
 #include "fileformats/GedcomImport.h"
 #include "model/AllData.h"
@@ -157,7 +158,7 @@ TEST_F(GedcomFehlerFormTest, SavesTheReportUnderTheFamilyName)
     EXPECT_TRUE(offered.isEmpty());
 }
 
-TEST_F(GedcomFehlerFormTest, ImportShowsItsReportWhenTheWindowsAreInstalled)
+TEST_F(GedcomFehlerFormTest, GedcomFilesOpenThroughTheImportWithItsReport)
 {
     const QString file = dir.filePath(QStringLiteral("tree.ged"));
     QFile out(file);
@@ -182,13 +183,14 @@ TEST_F(GedcomFehlerFormTest, ImportShowsItsReportWhenTheWindowsAreInstalled)
         report.OK->click();
     });
     poll.start(1);
-    EXPECT_EQ(ImportGedcomFile(file, TGedcomImportMode::Open, false), 1);
+    EXPECT_EQ(ReadFamilyFile(file, false), 1) << "one person read";
     EXPECT_TRUE(shown.contains(QStringLiteral("GEDCOM ") + GetLangText("Version") + QStringLiteral(": 5.5.1")))
         << shown.join(u'|').toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     CloseFamilyData();
     SetAllData(nullptr);
     GedcomImportHooks() = TGedcomImportHooks();
+    ClearFamilyFileFormats();
 }
 
 } // namespace
