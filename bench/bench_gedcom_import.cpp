@@ -35,9 +35,11 @@ QByteArray generate(int persons)
         const bool male = i % 2 == 1;
         out += "0 @I" + n + "@ INDI\r\n";
         out += male ? "1 NAME Johann /M\xC3\xBCller/\r\n2 GIVN Johann\r\n2 SURN M\xC3\xBCller\r\n1 SEX M\r\n"
-                    : "1 NAME Anna Maria /Schr\xC3\xB6" "der/\r\n2 GIVN Anna Maria\r\n2 SURN Schr\xC3\xB6" "der\r\n1 SEX F\r\n";
-        out += "1 BIRT\r\n2 DATE " + QByteArray::number(1 + i % 28) + " MAR " + QByteArray::number(1700 + i % 300) +
-               "\r\n2 PLAC Sankt Gallen, Schweiz\r\n";
+                    : "1 NAME Anna Maria /Schr\xC3\xB6"
+                      "der/\r\n2 GIVN Anna Maria\r\n2 SURN Schr\xC3\xB6"
+                      "der\r\n1 SEX F\r\n";
+        out += "1 BIRT\r\n2 DATE " + QByteArray::number(1 + i % 28) + " MAR " +
+               QByteArray::number(1700 + i % 300) + "\r\n2 PLAC Sankt Gallen, Schweiz\r\n";
         out += "1 CHR\r\n2 DATE ABT 1850\r\n2 PLAC Sankt Gallen\r\n";
         out += "1 DEAT\r\n2 DATE 3 JAN 1920\r\n2 PLAC Z\xC3\xBCrich\r\n";
         out += "1 OCCU Weber\r\n";
@@ -50,7 +52,8 @@ QByteArray generate(int persons)
     }
     for (int k = 1; k <= families; ++k) {
         out += "0 @F" + QByteArray::number(k) + "@ FAM\r\n";
-        out += "1 HUSB @I" + QByteArray::number(2 * k - 1) + "@\r\n1 WIFE @I" + QByteArray::number(2 * k) + "@\r\n";
+        out += "1 HUSB @I" + QByteArray::number(2 * k - 1) + "@\r\n1 WIFE @I" + QByteArray::number(2 * k) +
+               "@\r\n";
         for (int c = 4 * k - 1; c <= 4 * k + 2 && c <= persons; ++c)
             out += "1 CHIL @I" + QByteArray::number(c) + "@\r\n";
         out += "1 MARR\r\n2 DATE 1849\r\n2 PLAC Sankt Gallen\r\n";
@@ -86,7 +89,8 @@ void BM_GedcomImport(benchmark::State &state)
 {
     const int persons = int(state.range(0));
     const GeneratedFile &file = generatedFile(persons);
-    const TMessageBoxHandler previous = SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
     TAllData db;
     SetAllData(&db);
     int result = 0;

@@ -10,8 +10,8 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
-#include "model/ModelServices.h"
 #include "model/ModelHooks.h"
+#include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -76,7 +76,8 @@ QString GetFirstXrefInText(const QString &text)
     return second < 0 ? QString() : text.mid(first, second - first + 1);
 }
 
-QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPerson *)> &nameOf, int xrefPrefix)
+QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPerson *)> &nameOf,
+                            int xrefPrefix)
 {
     QString result;
     qsizetype from = 0;
@@ -105,7 +106,8 @@ QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPe
 // ---- a run ------------------------------------------------------------------------------------
 
 TGedcomImportRun::TGedcomImportRun(const QString &fileName, TGedcomImportMode mode, bool silent)
-    : m_fileName(fileName), m_merge(mode == TGedcomImportMode::Add), m_silent(silent), m_report(ImportReport())
+    : m_fileName(fileName), m_merge(mode == TGedcomImportMode::Add), m_silent(silent),
+      m_report(ImportReport())
 {
 }
 
@@ -150,8 +152,7 @@ namespace
 class TChangeStampFreeze
 {
 public:
-    TChangeStampFreeze()
-        : m_hooks(ModelHooks()), m_today(m_hooks.TodayText), m_now(m_hooks.NowTimeText)
+    TChangeStampFreeze() : m_hooks(ModelHooks()), m_today(m_hooks.TodayText), m_now(m_hooks.NowTimeText)
     {
         const QString today = m_hooks.todayText();
         const QString now = m_hooks.nowTimeText();
@@ -226,12 +227,14 @@ int TGedcomImportRun::Execute()
 
     const QFileInfo info(m_fileName);
     m_report.AllgemeinList << GetLangText("FileName") + QStringLiteral(": ") + info.fileName()
-                           << GetLangText("FilePath") + QStringLiteral(": ") + info.absolutePath() << QString();
+                           << GetLangText("FilePath") + QStringLiteral(": ") + info.absolutePath()
+                           << QString();
 
     // Dates are stored in the form the GEDCOM settings choose.
     const QByteArray separator =
         ReadIniString("GedcomDate", "GedcomDateSeparator", QString(SystemDateSeparator()).toUtf8());
-    const QByteArray format = ReadIniString("GedcomDate", "GedcomShortDateFormat", SystemShortDateFormat().toUtf8());
+    const QByteArray format =
+        ReadIniString("GedcomDate", "GedcomShortDateFormat", SystemShortDateFormat().toUtf8());
     const QString separatorText = QString::fromUtf8(separator);
     m_dates = MakeLangDateContext(QString::fromUtf8(format),
                                   separatorText.isEmpty() ? SystemDateSeparator() : separatorText.at(0));

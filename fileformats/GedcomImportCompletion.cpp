@@ -4,8 +4,8 @@
 // summary the user sees.
 #include "fileformats/GedcomImportRun.h"
 
-#include "fileformats/FamilyFileState.h"
 #include "fileformats/CallNameMarks.h"
+#include "fileformats/FamilyFileState.h"
 #include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
 
@@ -52,7 +52,8 @@ int TGedcomImportRun::complete()
     PersonChainHead = m_firstPerson;
 
     m_report.AllgemeinList << QString()
-                           << labelled("NumberOfPersons", FormatText(QStringLiteral("%.0n"), {double(m_personCount)}));
+                           << labelled("NumberOfPersons",
+                                       FormatText(QStringLiteral("%.0n"), {double(m_personCount)}));
     bool accepted = !m_premature;
     if (m_premature) {
         m_report.AllgemeinList << QString() << GetLangText("PrematureEOF");
@@ -85,7 +86,8 @@ int TGedcomImportRun::complete()
 void TGedcomImportRun::reportIgnoredLines()
 {
     for (const TGedcomIgnoredLine &line : m_reader.TakeIgnoredLines())
-        m_report.IgnoriertList << FormatLangTextInt("UncorrectLineFound", line.LineNumber) << line.Text << QString();
+        m_report.IgnoriertList << FormatLangTextInt("UncorrectLineFound", line.LineNumber) << line.Text
+                               << QString();
     m_reader.Close();
 }
 
@@ -198,7 +200,8 @@ void TGedcomImportRun::downloadWebMedia()
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (m_internetFiles <= 0 || m_silent || !hooks.DownloadMediaFiles)
         return;
-    if (!askYesNo(FormatLangTextInt("XInternetFilesDownloadNow", m_internetFiles), MB_YESNO | MB_ICONQUESTION))
+    if (!askYesNo(FormatLangTextInt("XInternetFilesDownloadNow", m_internetFiles),
+                  MB_YESNO | MB_ICONQUESTION))
         return;
     if (hooks.ProgressOpen)
         hooks.ProgressOpen(GetLangText("DownloadFiles"));
@@ -208,7 +211,8 @@ void TGedcomImportRun::downloadWebMedia()
         hooks.ProgressClose();
     if (hooks.BusyCursor)
         hooks.BusyCursor(false);
-    ShowAppMessageBox(FormatLangTextIntIntStr("XofYFilesDownloaded", downloaded, m_internetFiles, folder), MB_OK);
+    ShowAppMessageBox(FormatLangTextIntIntStr("XofYFilesDownloaded", downloaded, m_internetFiles, folder),
+                      MB_OK);
     if (hooks.BusyCursor)
         hooks.BusyCursor(true);
     if (downloaded > 0)

@@ -27,7 +27,8 @@ constexpr qsizetype kDateCacheSize = 1 << 18;
 
 bool endsWithNoCase(const QByteArray &text, const QByteArray &end)
 {
-    return text.size() >= end.size() && QByteArrayView(text).last(end.size()).compare(end, Qt::CaseInsensitive) == 0;
+    return text.size() >= end.size() &&
+           QByteArrayView(text).last(end.size()).compare(end, Qt::CaseInsensitive) == 0;
 }
 
 void capOriginText(QByteArray &text)
@@ -158,7 +159,8 @@ void TGedcomImportRun::storeLevel0(const TGEDLine &line)
         auto *record = new TMyData;
         record->SetTag("_LOC");
         record->AddValueAt("NAME", line.Value);
-        m_unlisted.push_back({QByteArrayLiteral("_LOC"), QByteArray(), line.LineNumber, nullptr, record, false});
+        m_unlisted.push_back(
+            {QByteArrayLiteral("_LOC"), QByteArray(), line.LineNumber, nullptr, record, false});
         m_places.push_back({line.Value, record});
         m_record = record;
     } else if (tag == "TRLR") {
@@ -365,7 +367,8 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
     } else if (m_headerItem == "CHAR") {
         if (tag == "VERS") {
             ImportCharacterSet += " / " + bytesOf(line.Value);
-            if (m_reader.Encoding() == TGedcomEncoding::Oem && line.Value.startsWith(QLatin1String("MAC"), Qt::CaseInsensitive)) {
+            if (m_reader.Encoding() == TGedcomEncoding::Oem &&
+                line.Value.startsWith(QLatin1String("MAC"), Qt::CaseInsensitive)) {
                 m_reader.SetEncoding(TGedcomEncoding::Macintosh);
                 m_encodingKnown = true;
             } else if (m_reader.Encoding() == TGedcomEncoding::Ansi) {
@@ -392,7 +395,8 @@ void TGedcomImportRun::finishHeaderItem()
         if (!m_sourceVersion.isEmpty())
             ImportSourceText = ImportSourceName + (ImportSourceName.isEmpty() ? "" : " ") + m_sourceVersion;
         const QByteArray shown = ImportSourceText.isEmpty() ? ImportSourceName : ImportSourceText;
-        m_report.AllgemeinList << GetLangText("SourceProgram") + QStringLiteral(": ") + AnsiOrUtf8ToWide(shown);
+        m_report.AllgemeinList << GetLangText("SourceProgram") + QStringLiteral(": ") +
+                                      AnsiOrUtf8ToWide(shown);
     } else if (m_headerItem == "_ORGSOUR") {
         capOriginText(OrigSourceIds);
         capOriginText(OrigSourceNames);
@@ -415,9 +419,10 @@ bool TGedcomImportRun::checkAfterHeader()
     }
 
     if (m_gedcomVersion.isEmpty() || !isReadableVersion(m_gedcomVersion)) {
-        const QString problem = m_gedcomVersion.isEmpty()
-                                    ? GetLangText("GedcomFileWithoutVersion")
-                                    : FormatLangTextStr("GedcomFileNewerVersion", AnsiOrUtf8ToWide(m_gedcomVersion));
+        const QString problem =
+            m_gedcomVersion.isEmpty()
+                ? GetLangText("GedcomFileWithoutVersion")
+                : FormatLangTextStr("GedcomFileNewerVersion", AnsiOrUtf8ToWide(m_gedcomVersion));
         if (!askYesNo(problem + QStringLiteral("\n\n") + GetLangText("OpenAnyway"),
                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2))
             return false;
@@ -437,7 +442,8 @@ void TGedcomImportRun::extendOriginChain()
         OrigSourceNames = "Wurzelhain";
         OrigSourceVersions = kProgramVersionText;
     }
-    if (ImportSourceId == "WZH" || (!ImportSourceId.isEmpty() && endsWithNoCase(OrigSourceIds, ImportSourceId)))
+    if (ImportSourceId == "WZH" ||
+        (!ImportSourceId.isEmpty() && endsWithNoCase(OrigSourceIds, ImportSourceId)))
         return;
     auto orQuestionMark = [](const QByteArray &text) { return text.isEmpty() ? QByteArray("?") : text; };
     appendOrigin(OrigSourceIds, orQuestionMark(ImportSourceId), false);
@@ -493,11 +499,12 @@ void TGedcomImportRun::listUnlistedRecords()
             m_data->AddRecord(u.Type, xref, u.Record);
         }
         if (u.Report) {
-            m_report.ErsetztList << (u.Xref.isEmpty()
-                                         ? FormatLangTextStrStrStr("RecordWithoutId", QString::fromLatin1(u.Type),
-                                                                   QString::number(u.LineNumber), QString::fromLatin1(xref))
-                                         : FormatLangTextStrStrStr("DuplicateRecordId", QString::fromUtf8(u.Xref),
-                                                                   QString::number(u.LineNumber), QString::fromLatin1(xref)));
+            m_report.ErsetztList
+                << (u.Xref.isEmpty()
+                        ? FormatLangTextStrStrStr("RecordWithoutId", QString::fromLatin1(u.Type),
+                                                  QString::number(u.LineNumber), QString::fromLatin1(xref))
+                        : FormatLangTextStrStrStr("DuplicateRecordId", QString::fromUtf8(u.Xref),
+                                                  QString::number(u.LineNumber), QString::fromLatin1(xref)));
         }
     }
     m_unlisted.clear();

@@ -99,17 +99,17 @@ private:
     TDateContext m_dates;
     QHash<QString, QString> m_dateCache; ///< GEDCOM date -> display form
 
-    TAllData *m_live = nullptr;            ///< the open family's database
-    TPerson *m_liveHead = nullptr;         ///< its PersonChainHead
-    std::unique_ptr<TAllData> m_data;      ///< what this import reads into
-    TMyData *m_header = nullptr;           ///< the HEAD record, owned until handed over
-    TPerson *m_firstPerson = nullptr;      ///< the persons read, in file order
+    TAllData *m_live = nullptr;       ///< the open family's database
+    TPerson *m_liveHead = nullptr;    ///< its PersonChainHead
+    std::unique_ptr<TAllData> m_data; ///< what this import reads into
+    TMyData *m_header = nullptr;      ///< the HEAD record, owned until handed over
+    TPerson *m_firstPerson = nullptr; ///< the persons read, in file order
     TPerson *m_lastPerson = nullptr;
-    std::vector<TMyData *> m_families;     ///< the FAM records read, in file order
+    std::vector<TMyData *> m_families; ///< the FAM records read, in file order
     std::vector<Place> m_places;
     std::vector<Unlisted> m_unlisted;
     std::vector<HeaderPerson> m_headerPersons;
-    TXrefSet m_madeXrefs;                  ///< new ids made while adding
+    TXrefSet m_madeXrefs; ///< new ids made while adding
 
     // store step
     TPerson *m_person = nullptr;

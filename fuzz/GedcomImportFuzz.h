@@ -31,10 +31,9 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         return nullptr; // nothing to test without a file
     const int answer = size > 0 && (data[0] & 1) ? IDNO : IDYES;
-    const TMessageBoxHandler previous =
-        SetMessageBoxHandler([answer](const TMessageBoxRequest &request) {
-            return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
-        });
+    const TMessageBoxHandler previous = SetMessageBoxHandler([answer](const TMessageBoxRequest &request) {
+        return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
+    });
     // Web media are counted and asked about, never fetched.
     GedcomImportHooks().DownloadMediaFiles = [](TAllData &, const QString &, QStringList *) { return 0; };
     GedcomImportHooks().GetMediaFolder = [](const QString &) { return QString(); };

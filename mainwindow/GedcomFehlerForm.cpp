@@ -49,7 +49,8 @@ TGedcomFehlerForm::TGedcomFehlerForm(QWidget *parent) : TTntForm(parent)
     UebernommenList = addPage(Uebernommen, "Uebernommen", "UebernommenList", QStringLiteral("Übernommen"));
     SonstigesList = addPage(Sonstiges, "Sonstiges", "SonstigesList", QStringLiteral("Sonstiges"));
 
-    ShowGRCheckBox = new QCheckBox(QStringLiteral("Gedcom Import Bericht automatisch nach dem Laden zeigen"), this);
+    ShowGRCheckBox =
+        new QCheckBox(QStringLiteral("Gedcom Import Bericht automatisch nach dem Laden zeigen"), this);
     ShowGRCheckBox->setObjectName(QStringLiteral("ShowGRCheckBox"));
     layout->addWidget(ShowGRCheckBox);
 

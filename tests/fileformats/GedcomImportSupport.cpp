@@ -37,8 +37,8 @@ void dumpNode(const TMyData *node, QString &out)
     // New persons get a unique id and a change stamp of their own.
     if (node->GetLevel() == 1 && (node->GetTag() == "_UID" || node->GetTag() == "CHAN"))
         return;
-    out += QString::number(node->GetLevel()) + u' ' + QString::fromUtf8(node->GetTag()) + u' ' + node->GetValue() +
-           u'\n';
+    out += QString::number(node->GetLevel()) + u' ' + QString::fromUtf8(node->GetTag()) + u' ' +
+           node->GetValue() + u'\n';
     for (int i = 0; i < node->GetChildCount(); ++i)
         dumpNode(node->GetChild(i), out);
 }
@@ -128,7 +128,9 @@ ImportTest::ImportTest()
             *log << QStringLiteral("downloaded");
         return 1;
     };
-    GedcomImportHooks().GetMediaFolder = [](const QString &family) { return family + QStringLiteral(".media"); };
+    GedcomImportHooks().GetMediaFolder = [](const QString &family) {
+        return family + QStringLiteral(".media");
+    };
     m_previousHandler = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
         boxes << request.text;
         return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;

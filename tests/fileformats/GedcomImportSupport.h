@@ -46,9 +46,10 @@ protected:
     ~ImportTest() override;
 
     /// Writes the bytes to a file of the test folder and imports it.
-    int importBytes(const QByteArray &bytes, TGedcomImportMode mode = TGedcomImportMode::Open, bool silent = false,
-                    const QString &name = QStringLiteral("family.ged"));
-    int importFile(const QString &path, TGedcomImportMode mode = TGedcomImportMode::Open, bool silent = false);
+    int importBytes(const QByteArray &bytes, TGedcomImportMode mode = TGedcomImportMode::Open,
+                    bool silent = false, const QString &name = QStringLiteral("family.ged"));
+    int importFile(const QString &path, TGedcomImportMode mode = TGedcomImportMode::Open,
+                   bool silent = false);
 
     TPerson *person(const char *xref) const;
     TMyData *record(const char *type, const char *xref) const;

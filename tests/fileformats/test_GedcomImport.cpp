@@ -175,8 +175,8 @@ TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
 {
     ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
     EXPECT_EQ(person("@I3@")->GetGodparents(), person("@I1@")->GetDisplayName() + QStringLiteral(" und ") +
-                                                    person("@I2@")->GetDisplayName() +
-                                                    QStringLiteral(", sonst @I9@"));
+                                                   person("@I2@")->GetDisplayName() +
+                                                   QStringLiteral(", sonst @I9@"));
 
     // The replacement itself: each id that names a person once, mail addresses kept.
     auto name = [](TPerson *p) { return nameOf(p); };
@@ -191,7 +191,8 @@ TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ReplaceGodparentIds(QString::fromUtf8(c.Text), name), QString::fromUtf8(c.Expected)) << c.Text;
+        EXPECT_EQ(ReplaceGodparentIds(QString::fromUtf8(c.Text), name), QString::fromUtf8(c.Expected))
+            << c.Text;
     // A name that itself looks like an id is not looked up again.
     auto selfNaming = [](TPerson *) { return QStringLiteral("@I1@"); };
     EXPECT_EQ(ReplaceGodparentIds(QStringLiteral("@I1@"), selfNaming), u"@I1@");
@@ -225,8 +226,10 @@ TEST_F(GedcomImport, ReportTellsWhatTheHeaderSays)
     ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
     const QStringList &general = ImportReport().AllgemeinList;
     for (const QString &line :
-         {labelled("FileName", QStringLiteral("family.ged")), labelled("SourceProgram", QStringLiteral("Family Program 4.2")),
-          labelled("CreationDate", QStringLiteral("03.03.2020")), labelled("OriginalFileName", QStringLiteral("original.ged")),
+         {labelled("FileName", QStringLiteral("family.ged")),
+          labelled("SourceProgram", QStringLiteral("Family Program 4.2")),
+          labelled("CreationDate", QStringLiteral("03.03.2020")),
+          labelled("OriginalFileName", QStringLiteral("original.ged")),
           labelled("CharacterCoding", QStringLiteral("UTF-8")),
           QStringLiteral("GEDCOM ") + labelled("Version", QStringLiteral("5.5.1")),
           labelled("SUBM", QStringLiteral("Hanna Sender")), labelled("NumberOfPersons", QStringLiteral("3"))})
@@ -252,7 +255,8 @@ TEST_F(GedcomImport, CreationDateFromTheSubmitterWhenTheHeaderHasNone)
         2 DATE 24 DEC 1999
         0 TRLR)")),
               1);
-    EXPECT_TRUE(ImportReport().AllgemeinList.contains(labelled("CreationDate", QStringLiteral("24.12.1999"))));
+    EXPECT_TRUE(
+        ImportReport().AllgemeinList.contains(labelled("CreationDate", QStringLiteral("24.12.1999"))));
 }
 
 TEST_F(GedcomImport, CharacterSetFromTheFirstBytesAndTheHeader)
@@ -266,15 +270,24 @@ TEST_F(GedcomImport, CharacterSetFromTheFirstBytesAndTheHeader)
     const QByteArray tail = "\n1 GEDC\n2 VERS 5.5\n0 @I1@ INDI\n1 NAME ";
     const Case cases[] = {
         // A UTF-8 signature, but the header says ANSI: the records are ANSI.
-        {"BOM and ANSI", "\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSI" + tail + "M\xFCller\n0 TRLR\n", QStringLiteral(u"Müller"), true},
+        {"BOM and ANSI",
+         "\xEF\xBB\xBF"
+         "0 HEAD\n1 CHAR ANSI" +
+             tail + "M\xFCller\n0 TRLR\n",
+         QStringLiteral(u"Müller"), true},
         // Nothing declared: UTF-8 where the bytes are UTF-8, else ANSI.
         {"undeclared UTF-8", "0 HEAD" + tail + "M\xC3\xBCller\n0 TRLR\n", QStringLiteral(u"Müller"), false},
         {"undeclared ANSI", "0 HEAD" + tail + "M\xFCller\n0 TRLR\n", QStringLiteral(u"Müller"), false},
         // Code page 1250 named in CHAR.VERS.
-        {"ANSI 1250", "0 HEAD\n1 CHAR ANSI\n2 VERS 1250" + tail + "Wac\xB9" "aw\n0 TRLR\n", QStringLiteral(u"Wacąaw"), true},
+        {"ANSI 1250",
+         "0 HEAD\n1 CHAR ANSI\n2 VERS 1250" + tail +
+             "Wac\xB9"
+             "aw\n0 TRLR\n",
+         QStringLiteral(u"Wacąaw"), true},
         // DOS code page, and a DOS declaration whose version names the Macintosh.
         {"IBMPC", "0 HEAD\n1 CHAR IBMPC" + tail + "M\x81ller\n0 TRLR\n", QStringLiteral(u"Müller"), true},
-        {"IBMPC MAC", "0 HEAD\n1 CHAR IBMPC\n2 VERS MAC OS" + tail + "M\x9Fller\n0 TRLR\n", QStringLiteral(u"Müller"), true},
+        {"IBMPC MAC", "0 HEAD\n1 CHAR IBMPC\n2 VERS MAC OS" + tail + "M\x9Fller\n0 TRLR\n",
+         QStringLiteral(u"Müller"), true},
         {"ANSEL", "0 HEAD\n1 CHAR ANSEL" + tail + "M\xE8uller\n0 TRLR\n", QStringLiteral(u"Müller"), true},
     };
     for (const Case &c : cases) {
@@ -286,7 +299,8 @@ TEST_F(GedcomImport, CharacterSetFromTheFirstBytesAndTheHeader)
     }
 
     // UTF-16 little-endian without signature, told by its first bytes.
-    const QString text = QStringLiteral(u"0 HEAD\r\n1 GEDC\r\n2 VERS 5.5\r\n0 @I1@ INDI\r\n1 NAME Łukasz\r\n0 TRLR\r\n");
+    const QString text =
+        QStringLiteral(u"0 HEAD\r\n1 GEDC\r\n2 VERS 5.5\r\n0 @I1@ INDI\r\n1 NAME Łukasz\r\n0 TRLR\r\n");
     ASSERT_EQ(importBytes(gedtest::encode(text, gedtest::Charset::Utf16LE)), 1);
     EXPECT_EQ(nameOf(person("@I1@")), u"Łukasz");
     EXPECT_TRUE(ImportReport().SonstigesList.isEmpty());
@@ -351,7 +365,8 @@ TEST_F(GedcomImport, AddedFileThatIsRefusedLeavesTheFamilyAsItWas)
 
 TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
 {
-    const QByteArray cut = "0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Cut /Off/\n1 FAMS @F7@\n";
+    const QByteArray cut =
+        "0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Cut /Off/\n1 FAMS @F7@\n";
 
     // Silent (a backup tried with every reader): no question, not taken.
     EXPECT_EQ(importBytes(cut, TGedcomImportMode::Open, true), 0);
@@ -361,7 +376,8 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
     // Declined.
     answer = IDNO;
     EXPECT_EQ(importBytes(cut), 0);
-    EXPECT_EQ(boxes, (QStringList{GetLangText("PrematureEOF"), FormatLangTextCount("SomePersonsLoadedUseThemAnyway", 1)}));
+    EXPECT_EQ(boxes, (QStringList{GetLangText("PrematureEOF"),
+                                  FormatLangTextCount("SomePersonsLoadedUseThemAnyway", 1)}));
     EXPECT_EQ(db.GetPersonCount(), 0);
 
     // Accepted: the persons are kept, links into the missing part removed.
@@ -636,9 +652,9 @@ TEST_F(GedcomImport, SameFamilyInEveryCharacterSetAndLineEnd)
 )";
     QString reference;
     for (gedtest::Charset charset :
-         {gedtest::Charset::Utf8, gedtest::Charset::Utf8Bom, gedtest::Charset::Utf16LE, gedtest::Charset::Utf16LEBom,
-          gedtest::Charset::Utf16BE, gedtest::Charset::Utf16BEBom, gedtest::Charset::Ansi, gedtest::Charset::Oem,
-          gedtest::Charset::Ansel, gedtest::Charset::Mac}) {
+         {gedtest::Charset::Utf8, gedtest::Charset::Utf8Bom, gedtest::Charset::Utf16LE,
+          gedtest::Charset::Utf16LEBom, gedtest::Charset::Utf16BE, gedtest::Charset::Utf16BEBom,
+          gedtest::Charset::Ansi, gedtest::Charset::Oem, gedtest::Charset::Ansel, gedtest::Charset::Mac}) {
         for (const char *lineEnd : {"\r\n", "\n", "\r", "\n\r"}) {
             SCOPED_TRACE(std::string(gedtest::charsetName(charset)) + " " + std::to_string(int(charset)) +
                          (lineEnd[0] == '\r' ? " CR" : " LF") + std::to_string(std::strlen(lineEnd)));
@@ -649,7 +665,8 @@ TEST_F(GedcomImport, SameFamilyInEveryCharacterSetAndLineEnd)
             if (reference.isEmpty()) {
                 reference = dump;
                 EXPECT_TRUE(reference.contains(QStringLiteral(u"2 GIVN Jürgen\n2 SURN Sørensen\n")));
-                EXPECT_TRUE(reference.contains(QStringLiteral(u"1 NOTE Straße, Béatrice, Öl und Ähre\r\nzweite Zeile")));
+                EXPECT_TRUE(reference.contains(
+                    QStringLiteral(u"1 NOTE Straße, Béatrice, Öl und Ähre\r\nzweite Zeile")));
             }
             EXPECT_EQ(dump, reference);
         }

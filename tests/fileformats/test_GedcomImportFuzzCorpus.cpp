@@ -20,9 +20,10 @@ TEST(GedcomImportFuzzCorpus, EveryInputKeepsThePromises)
             QFile f(corpus.filePath(name));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             const QByteArray data = f.readAll();
-            const char *broken = wzhfuzz::FuzzGedcomImport(reinterpret_cast<const uint8_t *>(data.constData()),
-                                                           static_cast<size_t>(data.size()));
-            EXPECT_EQ(broken, nullptr) << folder << '/' << name.toStdString() << ": " << (broken ? broken : "");
+            const char *broken = wzhfuzz::FuzzGedcomImport(
+                reinterpret_cast<const uint8_t *>(data.constData()), static_cast<size_t>(data.size()));
+            EXPECT_EQ(broken, nullptr)
+                << folder << '/' << name.toStdString() << ": " << (broken ? broken : "");
             ++inputs;
         }
     }

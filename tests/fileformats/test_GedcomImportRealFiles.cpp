@@ -79,10 +79,7 @@ protected:
     }
 
     // Persons whose NAME value is the text.
-    int named(const QString &name) const
-    {
-        return int(gedimport::personNames(db).count(name));
-    }
+    int named(const QString &name) const { return int(gedimport::personNames(db).count(name)); }
 };
 
 TEST_F(GedcomImportRealFiles, EveryFileOpensWithAllItsRecords)
@@ -162,7 +159,8 @@ TEST_F(GedcomImportRealFiles, NamesWithDiacriticsInEachCharacterSet)
     }
 
     // OEM: the one code page 437 letter of the file, in a note.
-    ASSERT_EQ(importFile(wzhtest::gedcomDir() + "/charsets/US+Presidents+Trees+I-IBMPC-BrothersKeeper.ged"), 1);
+    ASSERT_EQ(importFile(wzhtest::gedcomDir() + "/charsets/US+Presidents+Trees+I-IBMPC-BrothersKeeper.ged"),
+              1);
     EXPECT_TRUE(gedimport::dumpDatabase(db).contains(QStringLiteral(u"John C. Fr\u00E9mont"))) << "OEM";
 
     // A file without CHAR line whose text is UTF-8.

@@ -23,7 +23,8 @@ TEST(ImportReport, SectionsInTheirOrderWithIndentedLines)
     TImportReport report;
     report.SonstigesList << QStringLiteral("other");
     report.AllgemeinList << QStringLiteral("Datei: Müller.ged") << QString();
-    EXPECT_EQ(report.ReportText(), GetLangText("BigGeneral") + QStringLiteral(":\r\n\r\n  Datei: Müller.ged\r\n  \r\n\r\n") +
+    EXPECT_EQ(report.ReportText(), GetLangText("BigGeneral") +
+                                       QStringLiteral(":\r\n\r\n  Datei: Müller.ged\r\n  \r\n\r\n") +
                                        GetLangText("BigOther") + QStringLiteral(":\r\n\r\n  other\r\n\r\n"));
     report.ClearReport();
     EXPECT_TRUE(report.IsEmpty());
@@ -58,7 +59,8 @@ TEST(ImportReport, ProposedFileName)
                  {"noextension", "noextension - Import.txt"},
                  {"", " - Import.txt"}};
     for (const auto &c : cases)
-        EXPECT_EQ(ImportReportFileName(QString::fromUtf8(c.Family)), QString::fromUtf8(c.Proposed)) << c.Family;
+        EXPECT_EQ(ImportReportFileName(QString::fromUtf8(c.Family)), QString::fromUtf8(c.Proposed))
+            << c.Family;
 }
 
 } // namespace

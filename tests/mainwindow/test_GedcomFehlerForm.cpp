@@ -1,8 +1,8 @@
 // The import report window: pages shown by their lines, the two ways of
 // showing it, the switch written only by OK, and saving the report.
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/GedcomFehlerForm.h"
 #include "mainwindow/GedcomImportWindows.h"
-#include "mainwindow/FamilyFileIo.h"
 
 #include "fileformats/GedcomImport.h"
 #include "model/AllData.h"
@@ -17,6 +17,7 @@
 #include "localisation/OutputFileOpening.h"
 #include "localisation/SettingsStore.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -71,7 +71,10 @@ protected:
             form.exec();
     }
 
-    bool tabShown(QWidget *page) const { return form.PageControl1->isTabVisible(form.PageControl1->indexOf(page)); }
+    bool tabShown(QWidget *page) const
+    {
+        return form.PageControl1->isTabVisible(form.PageControl1->indexOf(page));
+    }
 
     TGedcomFehlerForm form;
     QTemporaryDir dir;
@@ -82,24 +85,30 @@ TEST_F(GedcomFehlerFormTest, PagesWithLinesAreShown)
 {
     ImportReport().AllgemeinList << QStringLiteral("Datei: a.ged");
     ImportReport().SonstigesList << QStringLiteral("ohne Version") << QStringLiteral("zweite");
-    whileShown(false, [&] {
-        EXPECT_TRUE(tabShown(form.Allgemein));
-        EXPECT_FALSE(tabShown(form.Ignoriert));
-        EXPECT_FALSE(tabShown(form.Ersetzt));
-        EXPECT_FALSE(tabShown(form.Uebernommen));
-        EXPECT_TRUE(tabShown(form.Sonstiges));
-        EXPECT_EQ(form.PageControl1->currentWidget(), form.Allgemein);
-        EXPECT_EQ(form.SonstigesList->count(), 2);
-        EXPECT_EQ(form.AllgemeinList->item(0)->text(), u"Datei: a.ged");
-    }, form.OK);
+    whileShown(
+        false,
+        [&] {
+            EXPECT_TRUE(tabShown(form.Allgemein));
+            EXPECT_FALSE(tabShown(form.Ignoriert));
+            EXPECT_FALSE(tabShown(form.Ersetzt));
+            EXPECT_FALSE(tabShown(form.Uebernommen));
+            EXPECT_TRUE(tabShown(form.Sonstiges));
+            EXPECT_EQ(form.PageControl1->currentWidget(), form.Allgemein);
+            EXPECT_EQ(form.SonstigesList->count(), 2);
+            EXPECT_EQ(form.AllgemeinList->item(0)->text(), u"Datei: a.ged");
+        },
+        form.OK);
 
     // Only general lines: the general page alone, which shows even when empty.
     ImportReport().ClearReport();
-    whileShown(false, [&] {
-        EXPECT_TRUE(tabShown(form.Allgemein));
-        EXPECT_FALSE(tabShown(form.Sonstiges));
-        EXPECT_EQ(form.AllgemeinList->count(), 0);
-    }, form.OK);
+    whileShown(
+        false,
+        [&] {
+            EXPECT_TRUE(tabShown(form.Allgemein));
+            EXPECT_FALSE(tabShown(form.Sonstiges));
+            EXPECT_EQ(form.AllgemeinList->count(), 0);
+        },
+        form.OK);
 }
 
 TEST_F(GedcomFehlerFormTest, ShownAsReportWithoutSwitchAndOptions)
@@ -108,10 +117,13 @@ TEST_F(GedcomFehlerFormTest, ShownAsReportWithoutSwitchAndOptions)
         EXPECT_FALSE(form.ShowGRCheckBox->isVisible());
         EXPECT_FALSE(form.Optionen->isVisible());
     });
-    whileShown(false, [&] {
-        EXPECT_TRUE(form.ShowGRCheckBox->isVisible());
-        EXPECT_TRUE(form.Optionen->isVisible());
-    }, form.OK);
+    whileShown(
+        false,
+        [&] {
+            EXPECT_TRUE(form.ShowGRCheckBox->isVisible());
+            EXPECT_TRUE(form.Optionen->isVisible());
+        },
+        form.OK);
 }
 
 TEST_F(GedcomFehlerFormTest, SwitchIsWrittenByOkOnly)
@@ -122,7 +134,8 @@ TEST_F(GedcomFehlerFormTest, SwitchIsWrittenByOkOnly)
     EXPECT_EQ(ReadIniInteger("Allgemein", "ShowGedcomReport", -1), 1);
 
     // OK writes it; Escape acts as OK.
-    whileShown(false, [&] { EXPECT_FALSE(form.ShowGRCheckBox->isChecked()); }, form.OK);
+    whileShown(
+        false, [&] { EXPECT_FALSE(form.ShowGRCheckBox->isChecked()); }, form.OK);
     EXPECT_EQ(ReadIniInteger("Allgemein", "ShowGedcomReport", -1), 0);
     whileShown(false, [&] {
         form.ShowGRCheckBox->click();
@@ -184,7 +197,8 @@ TEST_F(GedcomFehlerFormTest, GedcomFilesOpenThroughTheImportWithItsReport)
     });
     poll.start(1);
     EXPECT_EQ(ReadFamilyFile(file, false), 1) << "one person read";
-    EXPECT_TRUE(shown.contains(QStringLiteral("GEDCOM ") + GetLangText("Version") + QStringLiteral(": 5.5.1")))
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("GEDCOM ") + GetLangText("Version") + QStringLiteral(": 5.5.1")))
         << shown.join(u'|').toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     CloseFamilyData();
