@@ -4,6 +4,7 @@
 #include "WzhItems.h"
 #include "WzhTestSupport.h"
 
+#include "foundation/MessageBox.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FamilyHeaderTexts.h"
 
@@ -251,17 +252,12 @@ class WzhSave : public WzhTest
 protected:
     WzhSave()
     {
-        ModelHooks().ShowMessageBox = [this](const QString &text, const QString &, int) {
-            shown.append(text);
-            return 1;
-        };
-        ModelHooks().LangText = [](const QByteArray &key) { return GetLangText(key); };
+        SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
+            shown.append(request.text);
+            return IDOK;
+        });
     }
-    ~WzhSave() override
-    {
-        ModelHooks().ShowMessageBox = nullptr;
-        ModelHooks().LangText = nullptr;
-    }
+    ~WzhSave() override { SetMessageBoxHandler(nullptr); }
 
     static QByteArray contents(const QString &file)
     {
