@@ -23,20 +23,6 @@ qsizetype escapeLength(QStringView text, qsizetype i)
     return end - i + 1;
 }
 
-const QString &cutLongValue(const QString &value, QString &cutText)
-{
-    if (value.size() <= GedcomMaxValueLength)
-        return value;
-    const qsizetype room = GedcomMaxValueLength - 3;
-    qsizetype cut = value.lastIndexOf(u' ', room - 1);
-    if (cut < room - 500)
-        cut = room;
-    if (cut > 0 && value[cut - 1].isHighSurrogate())
-        --cut;
-    cutText = value.left(cut) + QStringLiteral("...");
-    return cutText;
-}
-
 void appendEncoded(QByteArray &out, QStringView text, bool utf8)
 {
     // Plain ASCII, the usual case, goes in without a temporary.
@@ -159,8 +145,8 @@ void appendValueLine(QByteArray &out, int level, QByteArrayView tag, QStringView
 
 void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QString &value, bool utf8)
 {
-    QString cutText;
-    const QString &text = cutLongValue(value, cutText);
+    // Long values are never cut: CONC lines carry them whole.
+    const QString &text = value;
     const bool pointer = IsXrefText(QStringView(text));
     QByteArrayView lineTag = tag;
     int lineLevel = level;

@@ -152,8 +152,8 @@ TEST(GedcomLineTest, AnsiAndOverlongValues)
     const QStringList lines = gedcomLines(1, "NOTE", huge);
     for (const QString &line : lines)
         joined += line.mid(7);
-    EXPECT_LE(joined.size(), GedcomMaxValueLength);
-    EXPECT_TRUE(joined.endsWith(QStringLiteral("abcdefgh...")));
+    // Nothing is cut: the CONC lines carry the whole value.
+    EXPECT_EQ(joined, huge);
 }
 
 class GedcomRecordLinesTest : public ::testing::Test
