@@ -80,7 +80,10 @@ void repairChangeDates(TAllData &db, const TDateContext &dates)
             const QString gedcom = DisplayDateToGedcom(dates, date->GetValue());
             if (!gedcom.startsWith(u'('))
                 continue;
-            date->SetValue(GedcomDateToDisplay(dates, QString::fromLatin1(GetTodayGedcomDate())));
+            const QString today = QString::fromLatin1(GetTodayGedcomDate());
+            // The display form when it reads back, else the GEDCOM form, which always does.
+            const QString shown = GedcomDateToDisplay(dates, today);
+            date->SetValue(DisplayDateToGedcom(dates, shown) == today ? shown : today);
             TMyData *time = date->FindChild("TIME");
             if (!time)
                 time = date->AddChild("TIME");
@@ -194,7 +197,11 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
 
 bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &options)
 {
-    const TDateContext dates = CurrentDateContext();
+    // Dates are stored in the family's own format (the file's, else the system's).
+    const TFamilyDateFormat format = CurrentFamilyDateFormat();
+    const TDateContext dates = format.shortDateFormat.isEmpty()
+                                   ? CurrentDateContext()
+                                   : MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
     repairChangeDates(db, dates);
     if (options.utf8)
         file.write("\xEF\xBB\xBF");

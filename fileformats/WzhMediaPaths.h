@@ -2,6 +2,8 @@
 // stored folder with a file name that the own family file reads and writes.
 #pragma once
 
+#include "localisation/MediaFolders.h" // FindMediaFile
+
 #include <QString>
 
 class TMyData;
@@ -16,16 +18,7 @@ QString JoinMediaFolderAndName(const QString &folder, const QString &name);
 /// Windows separators are read as "/".
 bool FileOrUrlExists(const QString &path);
 
-/// The path where the media file of a link is found for the family file, a web
-/// address, or empty: the stored folder, the alternative folder, the family
-/// file's folder, its "<title> Media", "<title>.pics", "<title>_Photos" and
-/// "<title>" sub-folders, the program folder, and the family folder with the
-/// last folder name of the link. Folders beginning with "." are taken relative
-/// to the family file's folder.
-QString FindMediaFile(const QString &name, const QString &folder, const QString &altFolder,
-                      const QString &familyFile);
-/// FindMediaFile for the open family file.
-QString FindMediaFileForCurrentFile(const QString &name, const QString &folder, const QString &altFolder);
+// The media file of a link is found with FindMediaFile (localisation/MediaFolders.h).
 
 /// Every FILE node of the subtree (not below HEAD) whose media file is found for
 /// the family file gets the found path as value and loses its _ALTPATH.

@@ -72,8 +72,8 @@ void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView chun
 
 // One line of the value (no line breaks in it): the first physical line under the tag, the
 // rest on CONC lines.
-void appendValueLine(QByteArray &out, int level, QByteArrayView tag, QStringView text, bool pointer,
-                     bool utf8)
+void appendValueLine(QByteArray &out, int level, int concLevel, QByteArrayView tag, QStringView text,
+                     bool pointer, bool utf8)
 {
     // The usual short line without at signs needs neither escaping nor splitting.
     if (digitCount(level) + tag.size() + 2 + text.size() <= GedcomMaxLineLength && !text.contains(u'@')) {
@@ -136,7 +136,7 @@ void appendValueLine(QByteArray &out, int level, QByteArrayView tag, QStringView
         appendLine(out, lineLevel, lineTag, QStringView(escaped).mid(start, end - start), utf8);
         start = end;
         atom = chosen + 1;
-        lineLevel = level + 1;
+        lineLevel = concLevel;
         lineTag = "CONC";
     }
 }
@@ -156,7 +156,9 @@ void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QStr
         const QChar *data = text.constData();
         while (end < text.size() && data[end] != u'\r' && data[end] != u'\n')
             ++end;
-        appendValueLine(out, lineLevel, lineTag, QStringView(text).mid(start, end - start), pointer, utf8);
+        // CONC lines of a CONT line stand beside it, one level below the value's own line.
+        appendValueLine(out, lineLevel, level + 1, lineTag, QStringView(text).mid(start, end - start), pointer,
+                        utf8);
         if (end >= text.size())
             return;
         start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);

@@ -9,6 +9,8 @@ class QIODevice;
 
 /// The longest GEDCOM line written, in characters, without the line end.
 inline constexpr int GedcomMaxLineLength = 252;
+/// The deepest level a GEDCOM line may have (two digits).
+inline constexpr int GedcomMaxLevel = 99;
 
 /// Writes one GEDCOM line "level tag value" (just "level tag" for an empty value), each line
 /// ending in CR LF. A value that is not a cross-reference id has each "@" doubled, except
