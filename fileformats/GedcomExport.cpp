@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 
 #include <vector>
@@ -67,6 +68,7 @@ QString storedText(const QByteArray &bytes)
 // A change date that cannot be read back is set to today, with the time of now.
 void repairChangeDates(TAllData &db, const TDateContext &dates)
 {
+    QHash<QString, bool> readable;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
         if (!list)
@@ -77,8 +79,13 @@ void repairChangeDates(TAllData &db, const TDateContext &dates)
             TMyData *date = chan ? chan->FindChild("DATE") : nullptr;
             if (!date || date->IsValueEmpty())
                 continue;
-            const QString gedcom = DisplayDateToGedcom(dates, date->GetValue());
-            if (!gedcom.startsWith(u'('))
+            // Change dates repeat a lot (every record of one import has the same): each text
+            // is converted once.
+            const QString value = date->GetValue();
+            auto known = readable.constFind(value);
+            if (known == readable.cend())
+                known = readable.insert(value, !DisplayDateToGedcom(dates, value).startsWith(u'('));
+            if (*known)
                 continue;
             const QString today = QString::fromLatin1(GetTodayGedcomDate());
             // The display form when it reads back, else the GEDCOM form, which always does.
