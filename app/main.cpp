@@ -6,9 +6,18 @@
 #include "WzhVersion.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/WurzelhainApplication.h"
+#include "localisation/FileTypeRegistration.h"
 
 int main(int argc, char **argv)
 {
+    // "/wzhlink" and "/gedlink" register the file types and end before any window (or
+    // connection to the display) exists.
+    const QStringList arguments = CommandLineArguments(argc, argv);
+    if (HasFileTypeSwitch(arguments)) {
+        QCoreApplication core(argc, argv);
+        return HandleFileTypeSwitches(arguments);
+    }
+
     TWurzelhainApplication app(argc, argv);
     InstallAppMessageBoxHandler();
     QApplication::setApplicationName(QStringLiteral("Wurzelhain"));

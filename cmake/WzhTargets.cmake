@@ -7,6 +7,12 @@ set(WZH_PCH_HEADERS
   <QFile> <QDir> <QFileInfo> <QDateTime> <QObject>
   <vector> <string> <memory> <algorithm> <functional>)
 
+# Ninja's automoc step does not notice a Q_OBJECT header that a glob adds to an
+# existing build; dropping its stamp at every configure makes it look again.
+function(wzh_refresh_automoc target)
+  file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+endfunction()
+
 # wzh_add_folder_library(name DIR folder QT components... DEPS libs...)
 function(wzh_add_folder_library name)
   cmake_parse_arguments(ARG "" "DIR" "QT;DEPS" ${ARGN})
@@ -30,6 +36,7 @@ function(wzh_add_folder_library name)
   foreach(d ${ARG_DEPS})
     list(APPEND dep_libs wzh_${d})
   endforeach()
+  wzh_refresh_automoc(${target})
   if(has_cpp)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
@@ -57,6 +64,7 @@ function(wzh_add_test_folder name)
     return()
   endif()
   set(target test_${name})
+  wzh_refresh_automoc(${target})
   if(ARG_MAIN)
     add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_MAIN})
     if(ARG_GUI)

@@ -1,5 +1,7 @@
 #include "localisation/SettingsStore.h"
 
+#include "foundation/WaitCursor.h"
+
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -26,27 +28,6 @@ TSettings &Settings()
 
 namespace
 {
-
-// The hourglass while the settings file is read or written (GUI runs only).
-class TWaitCursor
-{
-public:
-    TWaitCursor() : m_active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_active)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~TWaitCursor()
-    {
-        if (m_active)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    bool m_active;
-};
 
 // The settings file whose failed save has been reported; a save that succeeds
 // clears it, so one failing shut-down shows one box, not one per bulk save.

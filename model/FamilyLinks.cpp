@@ -13,7 +13,8 @@ bool TMyData::LacksDateAndPlace() const
     const int n = GetChildCount();
     for (int i = 0; i < n; ++i) {
         const TMyData *child = GetChild(i);
-        if (child && (child->HasTag(KnownTag::DATE) || child->HasTag(KnownTag::PLAC)) && !child->IsValueEmpty())
+        if (child && (child->HasTag(KnownTag::DATE) || child->HasTag(KnownTag::PLAC)) &&
+            !child->IsValueEmpty())
             return false;
     }
     return true;

@@ -3,7 +3,8 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 
-namespace {
+namespace
+{
 
 bool isNotMarriedText(const QString &text)
 {

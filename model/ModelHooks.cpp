@@ -1,29 +1,16 @@
 #include "model/ModelHooks.h"
 
-#include <QDate>
+#include "localisation/LangDateContext.h"
+
+#include <QDateTime>
 #include <QStorageInfo>
-#include <QTime>
+
+#include <ctime>
 
 TModelHooks &ModelHooks()
 {
     static TModelHooks hooks;
     return hooks;
-}
-
-QString TModelHooks::langText(const QByteArray &key) const
-{
-    if (LangText)
-        return LangText(key);
-    return QString::fromLatin1(key);
-}
-
-QString TModelHooks::formatLangText(const QByteArray &key, const QString &arg) const
-{
-    QString text = langText(key);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, arg);
-    return text;
 }
 
 qint64 TModelHooks::freeDiskSpace(const QString &path) const
@@ -34,16 +21,42 @@ qint64 TModelHooks::freeDiskSpace(const QString &path) const
     return info.isValid() ? info.bytesAvailable() : -1;
 }
 
+namespace
+{
+
+// Local date and time texts, made again only when the second changes: asking the
+// local time costs a look at the time zone, and readers stamp many persons at once.
+struct TClockTexts {
+    std::time_t Second = -1;
+    QString Date;
+    QString Time;
+};
+
+const TClockTexts &clockTexts()
+{
+    thread_local TClockTexts texts;
+    const std::time_t now = std::time(nullptr);
+    if (now != texts.Second) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
+        texts.Second = now;
+        texts.Date = local.date().toString(SystemShortDateFormat());
+        texts.Time = local.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    return texts;
+}
+
+} // namespace
+
 QString TModelHooks::todayText() const
 {
     if (TodayText)
         return TodayText();
-    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return clockTexts().Date;
 }
 
 QString TModelHooks::nowTimeText() const
 {
     if (NowTimeText)
         return NowTimeText();
-    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    return clockTexts().Time;
 }

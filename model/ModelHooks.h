@@ -1,5 +1,5 @@
 // Calls from the data core up to the windows: caption, navigator cache, person
-// pickers, online search and message boxes. The main window installs handlers.
+// pickers, online search, free disk space and the clock. The main window installs handlers.
 #pragma once
 
 #include <QByteArray>
@@ -13,29 +13,27 @@ class TPerson;
 // exist. Tests install their own handlers to see what the core asked for.
 struct TModelHooks {
     // Main window
-    std::function<void()> UpdateCaption;                      // caption with "*" while changed
-    std::function<void(const QByteArray &)> SetMainCaption;   // caption text set by the core itself
-    std::function<void()> ClearNaviCache;                     // navigator render cache
-    std::function<void(TPerson *)> RemoveNaviCacheEntries;    // cache entries of one person
+    std::function<void()> UpdateCaption;                    // caption with "*" while changed
+    std::function<void(const QByteArray &)> SetMainCaption; // caption text set by the core itself
+    std::function<void()> ClearNaviCache;                   // navigator render cache
+    std::function<void(TPerson *)> RemoveNaviCacheEntries;  // cache entries of one person
 
     // Person pickers, search dialogs and history
-    std::function<void()> ClearPersonChoiceList;     // all-persons list of the person choice
-    std::function<void()> ClearPersonSearchLists;    // the two person-search dialogs
-    std::function<void()> ClearPersonSelection2;     // person choice of the personal sheet
-    std::function<void()> ClearHistoryList;          // change-history window
-    std::function<void()> RequestPersonListsRefill;  // the dialogs refill their lists when shown
+    std::function<void()> ClearPersonChoiceList;    // all-persons list of the person choice
+    std::function<void()> ClearPersonSearchLists;   // the two person-search dialogs
+    std::function<void()> ClearPersonSelection2;    // person choice of the personal sheet
+    std::function<void()> ClearHistoryList;         // change-history window
+    std::function<void()> RequestPersonListsRefill; // the dialogs refill their lists when shown
 
     // Online match search
-    std::function<void()> StopInternetSearch;         // stops the thread and waits for it
+    std::function<void()> StopInternetSearch; // stops the thread and waits for it
     std::function<void()> ClearInternetSearchHits;
     std::function<void(TPerson *)> RemovePersonFromInternetSearch;
 
-    // Messages. Flags and answers are the usual message-box values (MB_ICONEXCLAMATION 48, IDOK 1).
-    std::function<int(const QString &text, const QString &caption, int flags)> ShowMessageBox;
-    std::function<QString(const QByteArray &key)> LangText;  // a missing key yields the key
-    std::function<qint64(const QString &path)> FreeDiskSpace;  // bytes free on the path's drive, -1 unknown
+    // Free space of the drive a path lies on, in bytes; -1 when unknown.
+    std::function<qint64(const QString &path)> FreeDiskSpace;
 
-    // Date and time texts of the change record (display form of the short date, "hh:mm:ss").
+    // Date and time texts of the change record (the system short date, "hh:mm:ss"); tests fix them.
     std::function<QString()> TodayText;
     std::function<QString()> NowTimeText;
 
@@ -63,13 +61,6 @@ struct TModelHooks {
         if (RemovePersonFromInternetSearch)
             RemovePersonFromInternetSearch(person);
     }
-    int showMessageBox(const QString &text, const QString &caption, int flags) const
-    {
-        return ShowMessageBox ? ShowMessageBox(text, caption, flags) : 1;
-    }
-    QString langText(const QByteArray &key) const;
-    /// The language text of the key with its first "%s" replaced by the argument.
-    QString formatLangText(const QByteArray &key, const QString &arg) const;
     qint64 freeDiskSpace(const QString &path) const;
     QString todayText() const;
     QString nowTimeText() const;
@@ -84,9 +75,3 @@ private:
 
 /// The one set of hooks of the program.
 TModelHooks &ModelHooks();
-
-/// Product name shown in captions and message boxes.
-inline constexpr char ProductCaption[] = "Wurzelhain";
-
-/// Message-box flag of the warnings shown by the core.
-inline constexpr int MsgIconExclamation = 48;

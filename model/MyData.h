@@ -49,14 +49,17 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstddef>
 #include <vector>
 
+class QIODevice;
 class TPerson;
 class TAllData;
 class TRecordList;
+struct TNameFormatOptions;
 
 /// Name=value lines applied to nodes whose value is looked up ignoring case:
 /// the key is the node value in toCaseFolded() form, the entry the lines.
@@ -119,6 +122,14 @@ public:
 
     bool GetOutputMark() const { return m_flags & FlagOutputMark; }
     void SetOutputMark(bool on) { m_flags = on ? (m_flags | FlagOutputMark) : (m_flags & ~FlagOutputMark); }
+    /// Sets the output mark of the node and of everything below it. (RecordRenderer.cpp)
+    void SetOutputMarkDeep(bool on);
+    /// Sets the mark deep on every node of the subtree whose tag is exactly the tag,
+    /// without descending below such a node. (RecordRenderer.cpp)
+    void SetOutputMarkForTag(QByteArrayView tag, bool on);
+    /// At least one child is PHON, EMAIL, FAX or WWW and every child is one of these
+    /// or a SOUR (tags compared exactly). (FactCaptions.cpp)
+    bool HoldsOnlyContacts() const;
 
     TPerson *GetLinkedPersonCache() const { return m_linkedPerson; }
     void SetLinkedPersonCache(TPerson *person) { m_linkedPerson = person; }
@@ -189,6 +200,9 @@ public:
     /// The node or a node below it has exactly the tag and the value ignoring
     /// case; a FAMS value on the way is followed into its family record.
     bool ContainsTagValue(QByteArrayView tag, const QString &value) const;
+    /// The node or a node below it (a FAMS value followed into its family) is
+    /// NodesEqual to other; false for null. (NodeEquality.cpp)
+    bool ContainsEqualNode(const TMyData *other) const;
 
     // ---- removal --------------------------------------------------------------
 
@@ -244,6 +258,144 @@ public:
     bool HasChildPerson(const TPerson *person) const;
     /// Makes the person a child of this family in place of its first parent family.
     void MoveChildHere(TPerson *person);
+
+    // ---- godparent and witness links of an event (GodparentLinks.cpp) -------------
+
+    /// A child is a godparent link: _ASSO or ASSO with RELA "Godparent", ASSO
+    /// with RELA "Zeuge", _WTN with TYPE "GODPARENT", _SHAR with ROLE "Godparent".
+    bool IsGodparentLink() const;
+    /// A witness link: _ASSO with RELA "Witness_of_Marriage" (also of civil or
+    /// religious marriage), ASSO with RELA "Witness" or "Zeuge", _WTN with TYPE
+    /// "WITNESS_OF_MARRIAGE", _SHAR with ROLE "Witness".
+    bool IsWitnessLink() const;
+    int GetGodparentCount() const;
+    /// The n-th godparent link child (0-based); null when out of range.
+    TMyData *GetGodparentNode(int n) const;
+    TPerson *GetGodparent(int n) const;
+    /// The last godparent link naming the person's xref; null when none.
+    TMyData *FindGodparentNode(const TPerson *person) const;
+    bool HasGodparent(const TPerson *person) const;
+    /// Witness links of the node, then (below a record) those of its record.
+    int GetWitnessCount() const;
+    TMyData *GetWitnessNode(int n) const;
+    TPerson *GetWitness(int n) const;
+    TMyData *FindWitnessNode(const TPerson *person) const;
+    bool HasWitness(const TPerson *person) const;
+
+    // ---- name parts and name texts of a NAME node (NameParts.cpp, NameFormat.cpp) --
+
+    /// _RUFNAME (also when empty), else _GERN, else empty.
+    QString GetCallName() const;
+    /// Writes _RUFNAME and drops _GERN when the text differs from the call name.
+    void SetCallName(const QString &text);
+    QString GetMarriedName() const { return GetMarriedNameEx(false); }
+    /// _MARNM, else _MARN, else the record's _HEIRATNAME (the part between
+    /// slashes); with useMarriedName, else SPFX and SURN of a NAME of TYPE married.
+    QString GetMarriedNameEx(bool useMarriedName) const;
+    /// Writes _MARNM and drops _MARN and the record's _HEIRATNAME when the text differs.
+    void SetMarriedName(const QString &text);
+    /// Given-name and surname fields of the own family file format.
+    QString GetGivenNamesForNativeFile() const;
+    QString GetSurnameForNativeFile() const;
+    /// The name given names first, by the name settings (or the options given).
+    QString FormatName(bool gedcomForm, bool markCallName, bool markSurname) const;
+    QString FormatName(bool gedcomForm, bool markCallName, bool markSurname,
+                       const TNameFormatOptions &options) const;
+    /// "Hans Peter /Berg/ jr."
+    QString FormatNameGedcom() const { return FormatName(true, false, false); }
+    QString GetDisplayName(bool markCallName) const { return FormatName(false, markCallName, false); }
+    QString GetDisplayNameMarked(bool markCallName, bool markSurname) const
+    {
+        return FormatName(false, markCallName, markSurname);
+    }
+    QString FormatNameWithOptions(bool gedcomForm, bool markCallName) const
+    {
+        return FormatName(gedcomForm, markCallName, false);
+    }
+    /// "Berg, Hans Peter": the surname first, by the name settings.
+    QString FormatNameSurnameFirst(bool markSurname) const;
+    QString FormatNameSurnameFirst(bool markSurname, const TNameFormatOptions &options) const;
+
+    // ---- media links (NodeMedia.cpp) -------------------------------------------------
+    // A media entry is a child listed exactly as OBJE or as FILE. Counting, indexing, reading,
+    // writing and removing all use this one list, so entry n is the same for every call.
+    // Entry n's media node: the OBJE child, or the OBJE record its xref names (null when that
+    // record is missing); for a FILE entry the FILE child itself stands for the file, and
+    // this node for the media node (GetMediaNode).
+
+    /// Number of media entries (OBJE and FILE children).
+    int GetMediaCount() const;
+    /// The n-th (0-based) media entry child itself (OBJE or FILE), or null.
+    TMyData *GetMediaEntry(int n) const;
+    /// The media node of the n-th entry: the OBJE (resolved through its xref) or, for a FILE
+    /// entry, this node; null when there is no such entry or its record is missing.
+    TMyData *GetMediaNode(int n) const;
+    /// Of a media node: the FILE value, else (FILE empty) the _FILE value.
+    QString GetMediaFileValue() const;
+    /// Of a media node: where its file is found for the open family file.
+    QString GetMediaFilePath() const;
+    /// Of a media node: TITL, FILE.TITL or the first NOTE in one line (embedded OBJE);
+    /// FILE.TITL, else TITL (media record).
+    QString GetMediaTitle() const;
+    /// Of a media node: index 0 to 6 of FILE._CTYP in MediaTypeWords, or -1.
+    int GetMediaType() const;
+    /// The same for the n-th media entry; empty texts and -1 when it has no node.
+    QString GetMediaFileValueAt(int n) const;
+    QString GetMediaFilePathAt(int n) const;
+    QString GetMediaTitleAt(int n) const;
+    QString GetMediaDateAt(int n) const;
+    int GetMediaTypeAt(int n) const;
+    /// A value of the n-th entry by a path relative to its media node ("TITL", "FILE.FORM",
+    /// "_PRIM"); for a FILE entry the path is read below that FILE ("FILE" is its own value).
+    QString GetMediaValueAt(int n, QByteArrayView path) const;
+    /// Entries whose file is a picture (IsPictureFile).
+    int CountPictures() const;
+    /// Writes FILE (folder and name joined), FILE.FORM, FILE._ALTPATH and TITL of the n-th
+    /// entry, or appends a new OBJE with them when there is none and the name is not empty.
+    /// Returns the node written, or null.
+    TMyData *SetMediaAt(int n, const QString &folder, const QString &altPath, const QString &fileName,
+                        const QString &title);
+    void SetMediaTitleAt(int n, const QString &title);
+    void SetMediaDateAt(int n, const QString &date);
+    /// 0 to 6 sets FILE._CTYP to the type word, any other index removes it.
+    void SetMediaTypeAt(int n, int index);
+    /// Destroys the n-th media entry; false when there is none.
+    bool DeleteMediaEntry(int n);
+
+    // ---- media file walks over this node and its subtree (MediaWalks.cpp) -------------
+
+    /// Points every embedded OBJE (or media record) whose file is not yet the folder's file of
+    /// that name at it; counts the links found (relinked) and those whose file could be copied
+    /// there; with `copy` the file is copied first (never over an existing file).
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    /// Copies the file of every FILE node (not under HEAD) into the folder; a different file of
+    /// the same name there is kept and the copy gets a unique name. With `update` the FILE
+    /// names the copy. Returns count plus the files placed.
+    int CopyMediaFiles(const QString &targetFolder, bool update, int count);
+    /// Downloads every FILE node's web file into the folder (a log line per file when `log` is
+    /// given); with `update` the FILE names the local file. Returns count plus the downloads.
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log, int count);
+    /// Sets every FILE node (not under HEAD) to the path where its file is found for the family file.
+    void ResolveMediaPaths(const QString &familyFileName);
+
+    // ---- match request parts (MatchRequest.cpp) ------------------------------------
+
+    /// The person members of a match request with the events, without indent.
+    QString GetMatchPersonJson() const { return AppendMatchPersonJson(QString(), true); }
+    /// The person members without events, each line after the indent.
+    QString GetMatchRelativeJson(const QString &indent) const { return AppendMatchPersonJson(indent, false); }
+    /// The member lines of one person (names, gender, and with events its "events" array).
+    QString AppendMatchPersonJson(const QString &indent, bool withEvents) const;
+    /// One array member holding the dated, placed or occupation events; empty when there is none.
+    QString AppendMatchEventsJson(const QString &indent, const QString &arrayName) const;
+
+    // ---- GEDCOM record lines (GedcomRecordWriter.cpp) ------------------------------
+
+    /// Writes the node and its subtree as GEDCOM lines for the running export
+    /// (CurrentGedcomRecordTarget); the data is not changed.
+    void WriteGedcomNode(QIODevice *file, bool utf8) const;
+    /// One FILE node's own line and its FORM and _ALTPATH lines.
+    void WriteGedcomFileNode(QIODevice *file, bool utf8) const;
 
     // ---- emptiness --------------------------------------------------------------
 
@@ -362,6 +514,10 @@ private:
 /// b empty 1, else the case-insensitive comparison of their sort keys (the date
 /// sort strings of the current language unless a key function is given).
 int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey = nullptr);
+
+/// The media type words of FILE._CTYP, by index.
+inline constexpr const char *MediaTypeWords[] = {"person",    "group",    "place",  "signature",
+                                                 "tombstone", "document", "heirloom"};
 
 /// True for a cross-reference id: longer than two characters, "@" first and
 /// last, and neither the second nor the second-to-last character an "@".

@@ -2,6 +2,9 @@
 
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
+
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
 #include "model/ModelServices.h"
 #include "model/PersonChain.h"
 
@@ -67,10 +70,10 @@ void CloseFamilyData()
 
 QString BuildMainWindowCaption()
 {
-    QString caption = QString::fromLatin1(ProductCaption);
+    QString caption = AppMessageBoxCaption;
     if (PersonChainHead) {
-        const QString name = CurrentFileName.isEmpty() ? ModelHooks().langText("NewFamily")
-                                                       : QFileInfo(CurrentFileName).fileName();
+        const QString name =
+            CurrentFileName.isEmpty() ? GetLangText("NewFamily") : QFileInfo(CurrentFileName).fileName();
         caption += QStringLiteral(" - [") + name + u']';
     }
     return caption;
@@ -81,38 +84,39 @@ void UpdateMainWindowCaption()
     ModelHooks().setMainCaption(BuildMainWindowCaption().toUtf8());
 }
 
-namespace {
+namespace
+{
 
 void showWarning(const QString &text)
 {
-    ModelHooks().showMessageBox(text, QString::fromLatin1(ProductCaption), MsgIconExclamation);
+    ShowAppMessageBox(text, MB_ICONEXCLAMATION);
 }
 
 } // namespace
 
 void ShowCouldNotOpenFileMessage()
 {
-    showWarning(ModelHooks().formatLangText("CouldNotOpenFile", OperationFileName));
+    showWarning(FormatLangTextStr("CouldNotOpenFile", OperationFileName));
 }
 
 void ShowCouldNotFindFileMessage()
 {
-    showWarning(ModelHooks().formatLangText("CouldNotFindFile", OperationFileName));
+    showWarning(FormatLangTextStr("CouldNotFindFile", OperationFileName));
 }
 
 void ShowNoFamilyAvailableMessage()
 {
-    showWarning(ModelHooks().langText("NoFamilyAvailable"));
+    showWarning(GetLangText("NoFamilyAvailable"));
 }
 
 void ShowPersonDoesNotExistMessage()
 {
-    showWarning(ModelHooks().langText("PersonDoesNotExist"));
+    showWarning(GetLangText("PersonDoesNotExist"));
 }
 
 void ShowPrinterNotReadyMessage()
 {
-    showWarning(ModelHooks().langText("PrinterNotReady"));
+    showWarning(GetLangText("PrinterNotReady"));
 }
 
 void ShowProblemWhileSavingMessage()
@@ -122,10 +126,11 @@ void ShowProblemWhileSavingMessage()
 
 void ShowSavingProblemMessage(const QString &fileName)
 {
-    QString text = ModelHooks().formatLangText("ProblemWhileSaving", fileName);
+    QString text = FormatLangTextStr("ProblemWhileSaving", fileName);
     // A network path names no local drive; every other path is asked for the free
     // space of the drive (mount) it lies on.
-    const bool network = fileName.startsWith(QLatin1String("\\\\")) || fileName.startsWith(QLatin1String("//"));
+    const bool network =
+        fileName.startsWith(QLatin1String("\\\\")) || fileName.startsWith(QLatin1String("//"));
     if (!network && !fileName.isEmpty()) {
         QString folder = QFileInfo(fileName).absolutePath();
         if (ModelHooks().freeDiskSpace(folder) == 0) {
@@ -134,7 +139,7 @@ void ShowSavingProblemMessage(const QString &fileName)
                 drive = fileName.left(2);
             else
                 drive = folder;
-            text += QStringLiteral("\n\n") + ModelHooks().formatLangText("DriveIsFull", drive);
+            text += QStringLiteral("\n\n") + FormatLangTextStr("DriveIsFull", drive);
         }
     }
     showWarning(text);

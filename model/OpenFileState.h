@@ -3,7 +3,7 @@
 // standard messages of file operations.
 #pragma once
 
-#include "model/ModelServices.h"  // FreeingWholeFile, PlaceIndexSuspended
+#include "model/ModelServices.h" // FreeingWholeFile, PlaceIndexSuspended
 
 #include <QByteArray>
 #include <QString>
@@ -14,20 +14,21 @@
 class TPerson;
 struct TPersonGroupNode;
 
-extern TPerson *PersonChainHead;            ///< one person of the chain, null when empty
-extern TPersonGroupNode *PersonGroupHead;   ///< one node of the person group, null when empty
-extern bool DataChanged;                    ///< unsaved changes
-extern bool ChangedSinceRecoverySave;       ///< changed since the last recovery save
-extern std::int32_t DeletedPersonCount;     ///< persons deleted since loading or saving
-extern TPerson *CurrentPerson;              ///< shown by the navigator, edited by the editor
-extern std::array<TPerson *, 5> RememberedPersonChoices;  ///< three of the search dialog, two of the common-ancestor choice
+extern TPerson *PersonChainHead;          ///< one person of the chain, null when empty
+extern TPersonGroupNode *PersonGroupHead; ///< one node of the person group, null when empty
+extern bool DataChanged;                  ///< unsaved changes
+extern bool ChangedSinceRecoverySave;     ///< changed since the last recovery save
+extern std::int32_t DeletedPersonCount;   ///< persons deleted since loading or saving
+extern TPerson *CurrentPerson;            ///< shown by the navigator, edited by the editor
+extern std::array<TPerson *, 5>
+    RememberedPersonChoices; ///< three of the search dialog, two of the common-ancestor choice
 extern QString ListFilterSurnames;
 extern QString ListFilterPlaces;
 extern QString ListFilterEvents;
 extern QString PickedSurname;
 extern QString PickedGivenNames;
-extern QString CurrentFileName;             ///< path of the open file, empty for a new family
-extern QString OperationFileName;           ///< file of the running open, import, export or save
+extern QString CurrentFileName;   ///< path of the open file, empty for a new family
+extern QString OperationFileName; ///< file of the running open, import, export or save
 
 /// With true: sets DataChanged (refreshing the caption once), ChangedSinceRecoverySave,
 /// and asks the person lists to refill. False changes nothing.

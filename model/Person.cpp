@@ -2,6 +2,7 @@
 // path, node access, fixed fields and the godparent and witness back-references.
 #include "model/Person.h"
 
+#include "foundation/TextUtils.h"
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
@@ -13,17 +14,8 @@
 
 #include <algorithm>
 
-namespace {
-
-QByteArray stripXrefAts(const QByteArray &xref)
+namespace
 {
-    QByteArray s = xref;
-    if (s.startsWith('@'))
-        s.remove(0, 1);
-    if (s.endsWith('@'))
-        s.chop(1);
-    return s;
-}
 
 // Trims characters of code 32 and below from both ends.
 QByteArray trimControls(const QByteArray &text)
@@ -47,26 +39,22 @@ QString eventPlaceText(const TMyData *record, QByteArrayView tag)
     return place.isEmpty() ? event->GetValueAt("ADDR.CITY") : place;
 }
 
+// Value of the first child tag1 and below it the first tag2 (both ignoring case),
+// as GetValueAt with "TAG1.TAG2" finds it, without parsing the path: the chain
+// sort and the lists read these fields for every person.
+QString valueAt2(const TMyData *record, TagId tag1, TagId tag2)
+{
+    const TMyData *first = record ? record->FindChildById(tag1) : nullptr;
+    const TMyData *second = first ? first->FindChildById(tag2) : nullptr;
+    return second ? second->GetValue() : QString();
+}
+
 template <typename List, typename T> bool containsPtr(const List *list, const T *item)
 {
     return list && std::find(list->begin(), list->end(), item) != list->end();
 }
 
 } // namespace
-
-// ---- sex codes -----------------------------------------------------------------
-
-TSexCode SexCodeFromGedcom(const QString &value)
-{
-    if (value.isEmpty())
-        return SexNone;
-    const QChar c = value.front();
-    if (c == u'M' || c == u'm')
-        return SexMale;
-    if (c == u'F' || c == u'f')
-        return SexFemale;
-    return SexOther;
-}
 
 // ---- construction ----------------------------------------------------------------
 
@@ -106,10 +94,9 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref)
         QByteArray x = xref.trimmed();
         if (x.isEmpty() && db)
             x = db->GetFreeXref("INDI");
-        SetXref(x);
+        SetXref(x); // the new record has no RIN yet: this writes "WH:" and the xref
         if (db)
             db->AddPerson(x, IndiNode);
-        SetValueAt("RIN", QStringLiteral("WH:") + QString::fromLatin1(stripXrefAts(x)));
         StampChangeDate();
     }
     SetValueAt("_UID", AddUidChecksum(NewUid()));
@@ -140,8 +127,9 @@ TPerson::~TPerson()
                 return;
             const std::vector<TMyData *> copy = *events;
             for (TMyData *event : copy) {
-                TMyData *link = godparent ? FindGodparentLink(event, this) : FindWitnessLink(event, this);
-                delete link;
+                // Every link naming this person goes, also when it is named twice.
+                while (TMyData *link = godparent ? FindGodparentLink(event, this) : FindWitnessLink(event, this))
+                    delete link;
             }
         };
         dropLinks(GodparentEvents.get(), true);
@@ -160,7 +148,7 @@ void TPerson::SetXref(const QByteArray &xref)
         return;
     IndiNode->SetXref(xref);
     if (!xref.isEmpty() && !IndiNode->FindChildById(KnownTag::RIN))
-        SetValueAt("RIN", QStringLiteral("WH:") + QString::fromLatin1(stripXrefAts(xref)));
+        SetValueAt("RIN", QStringLiteral("WH:") + StripXrefAts(QString::fromLatin1(xref)));
 }
 
 void TPerson::ChangeXref(const QByteArray &newXref)
@@ -317,7 +305,7 @@ bool TPerson::ContainsTagWithValue(const QByteArray &tag, const QString &value) 
 
 QString TPerson::GetSurname() const
 {
-    return GetValueAt("NAME.SURN");
+    return valueAt2(IndiNode, KnownTag::NAME, KnownTag::SURN);
 }
 
 void TPerson::SetSurname(const QString &v)
@@ -327,12 +315,12 @@ void TPerson::SetSurname(const QString &v)
 
 QString TPerson::GetSurnameWithPrefix() const
 {
-    return JoinTrimmedWithBlank(GetValueAt("NAME.SPFX"), GetValueAt("NAME.SURN"));
+    return JoinWithBlank(GetValueAt("NAME.SPFX"), GetValueAt("NAME.SURN"));
 }
 
 QString TPerson::GetGivenNames() const
 {
-    return GetValueAt("NAME.GIVN");
+    return valueAt2(IndiNode, KnownTag::NAME, KnownTag::GIVN);
 }
 
 void TPerson::SetGivenNames(const QString &v)
@@ -342,7 +330,7 @@ void TPerson::SetGivenNames(const QString &v)
 
 QString TPerson::GetGivenNamesWithSuffix() const
 {
-    return JoinTrimmedWithBlank(GetValueAt("NAME.GIVN"), GetValueAt("NAME.NSFX"));
+    return JoinWithBlank(GetValueAt("NAME.GIVN"), GetValueAt("NAME.NSFX"));
 }
 
 QString TPerson::GetNote() const
@@ -354,7 +342,8 @@ void TPerson::SetNote(const QString &text)
 {
     const QString current = GetValueAt("NOTE");
     TAllData *db = GetAllData();
-    TMyData *record = (db && IsXrefText(QStringView(current))) ? db->FindRecord("NOTE", QStringView(current)) : nullptr;
+    TMyData *record =
+        (db && IsXrefText(QStringView(current))) ? db->FindRecord("NOTE", QStringView(current)) : nullptr;
     if (record) {
         UpdateChangedFromText(this, record->GetValue(), text);
         record->SetValue(text);
@@ -373,7 +362,8 @@ void TPerson::SetSource(const QString &text)
 {
     const QString current = GetValueAt("SOUR");
     TAllData *db = GetAllData();
-    TMyData *record = (db && IsXrefText(QStringView(current))) ? db->FindRecord("SOUR", QStringView(current)) : nullptr;
+    TMyData *record =
+        (db && IsXrefText(QStringView(current))) ? db->FindRecord("SOUR", QStringView(current)) : nullptr;
     if (record) {
         UpdateChangedFromText(this, record->GetValueAt("TITL"), text);
         record->SetValueAt("TITL", text);
@@ -385,7 +375,7 @@ void TPerson::SetSource(const QString &text)
 
 QString TPerson::GetBirthDate() const
 {
-    return GetValueAt("BIRT.DATE");
+    return valueAt2(IndiNode, KnownTag::BIRT, KnownTag::DATE);
 }
 
 void TPerson::SetBirthDate(const QString &v)
@@ -407,10 +397,13 @@ TMyData *TPerson::GetChristeningNode() const
 {
     if (!IndiNode)
         return nullptr;
-    for (const char *tag : {"CHR", "BAPM", "CHRA", "BAPL"})
-        if (TMyData *node = IndiNode->FindChild(tag))
-            return node;
-    return nullptr;
+    if (TMyData *node = IndiNode->FindChildById(KnownTag::CHR))
+        return node;
+    if (TMyData *node = IndiNode->FindChildById(KnownTag::BAPM))
+        return node;
+    if (TMyData *node = IndiNode->FindChild("CHRA"))
+        return node;
+    return IndiNode->FindChild("BAPL");
 }
 
 void TPerson::SetChristeningValue(const QByteArray &tag, const QString &value)
@@ -424,7 +417,8 @@ void TPerson::SetChristeningValue(const QByteArray &tag, const QString &value)
 QString TPerson::GetChristeningDate() const
 {
     const TMyData *node = GetChristeningNode();
-    return node ? node->GetValueAt("DATE") : QString();
+    const TMyData *date = node ? node->FindChildById(KnownTag::DATE) : nullptr;
+    return date ? date->GetValue() : QString();
 }
 
 void TPerson::SetChristeningDate(const QString &v)
@@ -500,7 +494,7 @@ void TPerson::SetConfirmationAddress(const QString &v)
 
 QString TPerson::GetDeathDate() const
 {
-    return GetValueAt("DEAT.DATE");
+    return valueAt2(IndiNode, KnownTag::DEAT, KnownTag::DATE);
 }
 
 void TPerson::SetDeathDate(const QString &v)
@@ -545,7 +539,7 @@ TSexCode TPerson::GetSex() const
     const TMyData *sex = IndiNode->FindChildById(KnownTag::SEX);
     if (!sex)
         sex = IndiNode->FindChild("SEX");
-    return sex ? SexCodeFromGedcom(sex->GetValue()) : SexNone;
+    return sex ? GedcomSexToCode(sex->GetValue()) : SexNone;
 }
 
 void TPerson::SetSex(TSexCode code)
@@ -595,7 +589,8 @@ void TPerson::SetReligion(const QString &v)
 
 // ---- godparent and witness back-references --------------------------------------------
 
-namespace {
+namespace
+{
 
 void addEvent(std::unique_ptr<std::vector<TMyData *>> &list, TMyData *event)
 {

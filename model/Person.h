@@ -24,7 +24,11 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class TMyData;
+struct TBackReferenceMenuItem;
+struct TNameFormatOptions;
+struct TNameFitTarget;
 
 /// Sex code of the person accessors: 0 none, 1 male ("M"), 2 female ("F"), 3 other ("U").
 using TSexCode = int;
@@ -33,11 +37,10 @@ inline constexpr TSexCode SexMale = 1;
 inline constexpr TSexCode SexFemale = 2;
 inline constexpr TSexCode SexOther = 3;
 
-/// The sex code of a SEX value, read by its first letter.
-TSexCode SexCodeFromGedcom(const QString &value);
-/// "M", "F", "U", or empty for any other code.
-/// (Defined with the text foundation.)
-QString SexCodeToGedcom(TSexCode code);
+/// An age that cannot be computed.
+inline constexpr int UnknownAge = -99999;
+
+// SEX values and codes convert with GedcomSexToCode and SexCodeToGedcom (foundation/TextUtils.h).
 
 class TPerson
 {
@@ -140,7 +143,8 @@ public:
     void SetBurialPlace(const QString &v);
     TSexCode GetSex() const;
     void SetSex(TSexCode code);
-    /// Index among the OCCU lines of the main occupation (_PRIM "Y" or a _PRI sub-node); 0 when none is marked.
+    /// Index among the OCCU lines of the main occupation (_PRIM "Y" or a _PRI sub-node); 0 when none is
+    /// marked.
     int GetPrimaryOccupationIndex() const;
     QString GetOccupation() const;
     void SetOccupation(const QString &v);
@@ -256,6 +260,145 @@ public:
     int AppendSiblingRef(TPerson *) { return 0; }
     int SetSiblingRefAt(int, TPerson *) { return 0; }
 
+    // ---- name texts (PersonNames.cpp); settings are read at every call
+    /// The first NAME node; null when the person has none.
+    TMyData *GetPrimaryNameNode() const;
+    /// The first NAME's _RUFNAME, else its _GERN; empty without NAME.
+    QString GetCallName() const;
+    /// The call name, else the first word of the given names.
+    QString GetCallNameOrFirstGiven() const;
+    /// The married surname of the first NAME (with useMarriedName also from a
+    /// further NAME of TYPE married).
+    QString GetMarriedName(bool useMarriedName) const;
+    /// Given names first; shortened to fit the label when one is given; "..."
+    /// when nothing is left.
+    static QString BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                                 bool withPrefix, bool forOutput);
+    static QString BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                                 bool withPrefix, bool forOutput, const TNameFormatOptions &options);
+    /// Surname first; the short form (the sort name) has neither prefix,
+    /// suffix nor identifier and stays empty when there is no name.
+    static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                             bool callNameOnly, bool shortForm);
+    static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                             bool callNameOnly, bool shortForm, const TNameFormatOptions &options);
+    QString GetNameText(bool callNameOnly) const;
+    QString GetDisplayName() const;
+    QString GetNameTextWithoutId(bool callNameOnly) const;
+    QString GetDisplayNameWithoutId() const;
+    QString GetNameTextMarked(bool forOutput, bool callNameOnly) const;
+    QString GetDisplayNameMarked(bool forOutput) const;
+    QString GetNameTextFitted(const TNameFitTarget &label, bool callNameOnly) const;
+    QString GetGivenOrDisplayName(bool givenOnly) const;
+    QString GetChildListName() const;
+    QString FormatPrimaryName(bool markSurname) const;
+    QString GetPrimaryName() const;
+    QString GetPrimaryNameWithoutId() const;
+    QString GetNameTextSurnameFirst(bool callNameOnly) const;
+    QString GetFullNameSurnameFirst() const;
+    QString GetFullNameSurnameFirstWithoutId() const;
+    QString GetNameTextSurnameFirstFitted(const TNameFitTarget &label, bool callNameOnly) const;
+    QString FormatPrimaryNameSurnameFirst(bool markSurname) const;
+    QString GetPrimaryNameSurnameFirst() const;
+    QString GetPrimaryNameSurnameFirstWithoutId() const;
+
+    // ---- ages and living state (PersonAges.cpp); unknown ages are UnknownAge
+    /// Whole years: up to today for a living person, else up to the death date.
+    int GetAge() const;
+    /// Years from the birth (else christening) date to today, or to the death (else burial) date.
+    int GetApproxAge() const;
+    /// Years from the birth (christening) date to the date text; a period or range counts by its first date.
+    int GetAgeAtDate(const QString &dateText) const;
+    int GetAgeAtDateFromChristening(const QString &dateText) const;
+    /// No non-empty DEAT, BURI or CREM and an estimated age of at most Datenschutz/DSmaxAlter.
+    bool IsLiving() const;
+    /// IsLiving kept in LivingState until ResetLivingCache.
+    bool IsLivingCached();
+    void ResetLivingCache() { LivingState = -1; }
+    /// False when the date lies after the death (burial) or before the birth, or,
+    /// without death date, beyond DSmaxAlter years after the birth.
+    bool CouldBeAliveAt(const QString &dateText) const;
+
+    // ---- summary and short texts (PersonSummary.cpp)
+    /// The navigator's summary: name, religion and occupation, life events, one line
+    /// per family with the marriage caption and the partner; lines joined with CR LF.
+    QString BuildSummaryText();
+    /// "birth - death" with christening or burial in parentheses standing in, "..."
+    /// for an unknown start or a dead person's unknown end.
+    QString GetLifeSpanText(bool yearsOnly) const;
+    QString GetChartLifeSpanText(bool yearsOnly) const { return GetLifeSpanText(yearsOnly); }
+    QString GetMarriedNameWithoutFallback() const { return GetMarriedName(false); }
+    /// _INET._MHRM + _INET._MHSM; -1 when neither is a number.
+    int GetMatchCount() const;
+    QString GetMatchCountText() const;
+    /// The stored _UID, else a new id (not stored).
+    QString GetUidOrNew() const;
+    /// The person's data text (PersonDataText.h); these clear the record's output marks first.
+    QString GetDataText(bool forOutput, bool withNotes, bool withSources);
+    QString GetDataTextEx(bool forOutput, bool withNotes, bool withSources, bool marriageLines);
+    QString GetDataTextMasked(QList<TPerson *> *persons, bool forOutput, bool withNotes, bool withSources,
+                              bool linkMarks, int privacyMask);
+    /// The data text with every family left out.
+    QString GetDataTextWithoutFamilies(QList<TPerson *> *persons, bool forOutput, bool withNotes,
+                                       bool withSources, bool linkMarks, int privacyMask);
+    void ClearOutputMarks();
+    /// These leave the output marks as they are, so later passes write only the rest.
+    QString GetNamesText(const QString &separator);
+    QString GetRecordText(const QString &tagFilter);
+    /// Sorts the events by date, then prints the facts not written yet (ReportTexts.h).
+    bool PrintUnwrittenFacts(int mode, QIODevice *output, int width);
+
+    // ---- media (PersonMedia.cpp): entries are the OBJE and FILE lines of the record, one list
+    // for counting, reading, writing, removing and the primary picture (see TMyData::GetMediaCount)
+    int GetMediaCount() const;
+    /// The media node of the n-th entry (an OBJE resolved through its xref; the record for a FILE line).
+    TMyData *GetMediaNode(int n) const;
+    int CountPictures() const;
+    /// Destroys the n-th media entry; nothing when n is out of range.
+    void DeleteMediaLink(int n);
+    void DeleteAllMediaLinks();
+    /// Sets the n-th entry's file (clearing its alternative path and title), or adds a new OBJE.
+    void SetMediaFile(int n, const QString &path);
+    void SetMediaTitle(int n, const QString &title);
+    void SetMediaDate(int n, const QString &date);
+    QString GetMediaFilePath(int n) const;
+    QString GetMediaTitle(int n) const;
+    QString GetMediaDate(int n) const;
+    QString GetMediaFileName(int n) const;
+    QString GetMediaFolder(int n) const;
+    /// Entry index of the n-th (0-based) entry whose file is a picture; -1 when there are fewer.
+    int GetPictureMediaIndex(int n) const;
+    /// Entry index of the main picture: the first picture whose entry has _PRIM "Y", else the
+    /// first of media type "person", else the first without media type; -1 when none.
+    int GetPrimaryPictureIndex() const;
+
+    // ---- match request (MatchRequest.cpp)
+    /// The JSON body of the online match request for this person and its close family.
+    QString BuildMatchRequestJson() const;
+    QString GetMatchPersonJson() const;
+    QString GetMatchRelativeJson(const QString &indent) const;
+
+    // ---- CSV export (CsvExport.cpp)
+    /// Adds the tag paths of the person's record to the database's TagPaths.
+    void CollectTagPaths() const;
+    /// Writes the person's CSV line with the columns of TAllData::WriteCsvHeader; media
+    /// folders are made relative to the folder of csvFilePath.
+    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                     int maxParentFamilies, const QString &csvFilePath) const;
+    /// The same for the running export (OperationFileName).
+    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                     int maxParentFamilies) const;
+
+    // ---- media file walks on the person's record (MediaWalks.cpp)
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    int CopyMediaFiles(const QString &targetFolder, bool update);
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log);
+    void ResolveMediaPaths(const QString &familyFileName);
+
+    // ---- GEDCOM record lines (GedcomRecordWriter.cpp)
+    /// Writes the person's INDI record as GEDCOM lines for the running export.
+    void WriteGedcomRecord(QIODevice *file, bool utf8) const;
+
     // ---- godparent and witness back-references
     void AddGodparentEvent(TMyData *event);
     void RemoveGodparentEvent(TMyData *event);
@@ -270,6 +413,19 @@ public:
     TMyData *GetWitnessEvent(int index) const;
     void ReplaceWitnessEvent(TMyData *oldEvent, TMyData *newEvent);
     void ClearEventBackLinks();
+    /// Registers this person's godparent-bearing events with their godparents;
+    /// true when at least one was registered. (BackReferences.cpp)
+    bool RegisterGodparentBackLinks();
+    /// Append event nodes of this person for the list generator; return how many.
+    int CollectGodparentEvents(QList<TMyData *> *list) const;
+    int CollectWitnessedMarriages(QList<TMyData *> *list) const;
+    int CollectDeathCauses(QList<TMyData *> *list) const;
+    bool HasEventWithGodparents() const;
+    bool HasMarriageWithWitnesses() const;
+    /// The entries of the editor's "godparent at" and "witness at" menus, one
+    /// per entry of the back-reference list (Tag = index in the list).
+    void FillGodparentEventsMenu(QList<TBackReferenceMenuItem> &items) const;
+    void FillWitnessEventsMenu(QList<TBackReferenceMenuItem> &items) const;
 
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
@@ -281,13 +437,14 @@ public:
     void ClearLastMother() { LastMother = nullptr; }
 
     // ---- work fields of walks: every walk's caller resets them first
-    std::int32_t WorkNumber = 0;    ///< file number while written, memoised counts
-    std::int16_t LivingState = -1;  ///< -1 unknown, 0 not living, 1 living
-    std::int64_t Mark = 0;          ///< chain position, ancestor numbers, selection marks
-    std::int32_t Group = 0;         ///< group number, generation level, ancestor count
-    void *FileScratch = nullptr;    ///< raw block of the readers and writers (CheckedMalloc/SafeFree); not freed here
-    std::int32_t ColourCode = -1;   ///< navigator colour, -1 none
-    std::int32_t ColourLevel = 0;   ///< generation level of the colour coding, 0 none
+    std::int32_t WorkNumber = 0;   ///< file number while written, memoised counts
+    std::int16_t LivingState = -1; ///< -1 unknown, 0 not living, 1 living
+    std::int64_t Mark = 0;         ///< chain position, ancestor numbers, selection marks
+    std::int32_t Group = 0;        ///< group number, generation level, ancestor count
+    void *FileScratch =
+        nullptr; ///< raw block of the readers and writers (CheckedMalloc/SafeFree); not freed here
+    std::int32_t ColourCode = -1; ///< navigator colour, -1 none
+    std::int32_t ColourLevel = 0; ///< generation level of the colour coding, 0 none
 
     // ---- per-spouse scratch lists of the own-format reader (created on first use)
     std::unique_ptr<QStringList> SpouseMarriageDates;

@@ -1,62 +1,26 @@
 #include "model/PersonChain.h"
 
+#include "foundation/DateTriples.h"
+#include "localisation/LangDateContext.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/SmallHelpers.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QRegularExpression>
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
-#include <optional>
 #include <vector>
 
-namespace {
-
-TDateSortKeyFunc &dateSortKeyFunc()
+namespace
 {
-    static TDateSortKeyFunc func;
-    return func;
-}
 
 TChainProgressFunc &chainProgressFunc()
 {
     static TChainProgressFunc func;
     return func;
-}
-
-// Plain key of a date text in day-month-year order (the default short date format):
-// the numbers of the text, the last one the year, the one before it the month, the
-// one before that the day. Qualifier words and placeholder characters are skipped.
-int defaultDateSortKey(const QString &text)
-{
-    std::vector<int> numbers;
-    int current = -1;
-    for (const QChar c : text) {
-        if (c.isDigit()) {
-            current = (current < 0 ? 0 : current) * 10 + c.digitValue();
-            if (current > 99999)
-                current = 99999;
-        } else if (current >= 0) {
-            numbers.push_back(current);
-            current = -1;
-        }
-    }
-    if (current >= 0)
-        numbers.push_back(current);
-    if (numbers.empty())
-        return 0;
-    const int n = static_cast<int>(numbers.size());
-    const int year = numbers[n - 1];
-    int month = n >= 2 ? numbers[n - 2] : 0;
-    int day = n >= 3 ? numbers[n - 3] : 0;
-    if (month > 12)
-        month = day = 0;
-    if (day > 31)
-        day = 0;
-    return year * 416 + month * 32 + day;
 }
 
 QCollator makeNameCollator()
@@ -79,7 +43,84 @@ int compareXrefs(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    return qstricmp(a.constData(), b.constData());
+    const int r = qstricmp(a.constData(), b.constData());
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// One person in the chain sort. Names are ranks into the sorted table of distinct
+// names; the xref is kept as its length and first 15 lower-cased bytes, which
+// order it exactly as compareXrefs does unless it is longer.
+struct TSortEntry {
+    TPerson *Person = nullptr;
+    int NameRank = 0;
+    int DateKey = 0;
+    quint64 Xref1 = 0; // length in the top byte, then bytes 0..6
+    quint64 Xref2 = 0; // bytes 7..14
+    int Position = 0;
+    bool LongXref = false;
+};
+
+void setXrefKey(TSortEntry &e, const QByteArray &xref)
+{
+    const qsizetype n = xref.size();
+    e.LongXref = n > 15;
+    e.Xref1 = static_cast<quint64>(std::min<qsizetype>(n, 255)) << 56;
+    e.Xref2 = 0;
+    for (qsizetype i = 0; i < n && i < 15; ++i) {
+        unsigned char ch = static_cast<unsigned char>(xref[i]);
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<unsigned char>(ch + 32);
+        const quint64 c = ch;
+        if (i < 7)
+            e.Xref1 |= c << (8 * (6 - i));
+        else
+            e.Xref2 |= c << (8 * (14 - i));
+    }
+}
+
+bool entryLess(const TSortEntry &a, const TSortEntry &b)
+{
+    if (a.NameRank != b.NameRank)
+        return a.NameRank < b.NameRank;
+    if (a.DateKey != b.DateKey)
+        return a.DateKey < b.DateKey;
+    if (a.Xref1 != b.Xref1)
+        return a.Xref1 < b.Xref1;
+    if (a.Xref2 != b.Xref2)
+        return a.Xref2 < b.Xref2;
+    if (a.LongXref && b.LongXref) {
+        const int x = compareXrefs(a.Person->GetXref(), b.Person->GetXref());
+        if (x != 0)
+            return x < 0;
+    }
+    return a.Position < b.Position;
+}
+
+// Rank of each name in collation order; names that collate equal share a rank.
+std::vector<int> rankNames(const std::vector<QString> &names)
+{
+    const QCollator collator = makeNameCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(names.size());
+    for (const QString &name : names)
+        keys.push_back(collator.sortKey(name));
+    std::vector<int> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int r = keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
+        if (r != 0)
+            return r < 0;
+        return names[static_cast<std::size_t>(a)] < names[static_cast<std::size_t>(b)];
+    });
+    std::vector<int> ranks(names.size());
+    int rank = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto k = static_cast<std::size_t>(order[i]);
+        if (i == 0 || keys[static_cast<std::size_t>(order[i - 1])].compare(keys[k]) != 0)
+            ++rank;
+        ranks[k] = rank;
+    }
+    return ranks;
 }
 
 } // namespace
@@ -127,7 +168,8 @@ TPerson *FindPersonByNumber(TPerson *person, std::int32_t number)
     return nullptr;
 }
 
-namespace {
+namespace
+{
 
 template <typename F> void walkBackwardsToFirst(F &&f)
 {
@@ -173,27 +215,24 @@ QString GetPersonSortName(const TPerson *person)
     return surname + QStringLiteral(", ") + given;
 }
 
-void SetChainDateSortKey(TDateSortKeyFunc func)
-{
-    dateSortKeyFunc() = std::move(func);
-}
-
 void SetChainProgress(TChainProgressFunc func)
 {
     chainProgressFunc() = std::move(func);
 }
 
-int GetPersonBirthSortKey(const TPerson *person)
+int GetPersonBirthSortKey(const TPerson *person, const TDateContext &context)
 {
     if (!person)
         return 0;
     QString date = person->GetBirthDate();
     if (date.isEmpty())
         date = person->GetChristeningDate();
-    if (date.isEmpty())
-        return 0;
-    const TDateSortKeyFunc &f = dateSortKeyFunc();
-    return f ? f(date) : defaultDateSortKey(date);
+    return date.isEmpty() ? 0 : DateSortKey(context, date);
+}
+
+int GetPersonBirthSortKey(const TPerson *person)
+{
+    return GetPersonBirthSortKey(person, CurrentDateContext());
 }
 
 int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, const QString &name2,
@@ -202,8 +241,9 @@ int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, c
     int r = makeNameCollator().compare(foldedName(name1), foldedName(name2));
     r = r < 0 ? -1 : (r > 0 ? 1 : 0);
     if (r == 0 && person1 && person2) {
-        const int k1 = GetPersonBirthSortKey(person1);
-        const int k2 = GetPersonBirthSortKey(person2);
+        const TDateContext context = CurrentDateContext();
+        const int k1 = GetPersonBirthSortKey(person1, context);
+        const int k2 = GetPersonBirthSortKey(person2, context);
         if (k1 != k2)
             r = k1 > k2 ? 1 : -1;
     }
@@ -216,40 +256,50 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
         return 0;
     const TChainProgressFunc &progress = chainProgressFunc();
     const bool report = showProgress && progress;
-
-    // Each person's sort name and date key are built once; names are compared through
-    // collation keys, so the sort does no locale work per comparison.
-    struct Entry {
-        TPerson *Person;
-        QCollatorSortKey Key;
-        int DateKey;
-        int Position;
-    };
-    const QCollator collator = makeNameCollator();
-    const int total = CountPersonsInChain(PersonChainHead);
+    const int total = report ? CountPersonsInChain(PersonChainHead) : 0;
     if (showProgress)
         NumberPersonsInChain(PersonChainHead);
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(total));
+
+    // Phase 1: one visit per person. Equal names share one entry in the name
+    // table, so the collation is asked once per distinct name.
+    const TDateContext dates = CurrentDateContext();
+    std::vector<TSortEntry> entries;
+    QHash<QString, int> nameIndex;
+    std::vector<QString> names;
     int position = 0;
     for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
-        entries.push_back({p, collator.sortKey(foldedName(GetPersonSortName(p))), GetPersonBirthSortKey(p), position});
+        const QString name = foldedName(GetPersonSortName(p));
+        auto it = nameIndex.constFind(name);
+        int index;
+        if (it == nameIndex.constEnd()) {
+            index = static_cast<int>(names.size());
+            nameIndex.insert(name, index);
+            names.push_back(name);
+        } else {
+            index = it.value();
+        }
+        TSortEntry e;
+        e.Person = p;
+        e.NameRank = index;
+        e.DateKey = GetPersonBirthSortKey(p, dates);
+        e.Position = position;
+        setXrefKey(e, p->GetXref());
+        entries.push_back(e);
         if (report)
             progress(position, total, 1, phaseCount);
         ++position;
     }
+    nameIndex.clear();
 
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        const int r = a.Key.compare(b.Key);
-        if (r != 0)
-            return r < 0;
-        if (a.DateKey != b.DateKey)
-            return a.DateKey < b.DateKey;
-        const int x = compareXrefs(a.Person->GetXref(), b.Person->GetXref());
-        if (x != 0)
-            return x < 0;
-        return a.Position < b.Position;
-    });
+    // The distinct names in collation order; names the collation holds equal get
+    // the same rank, so that the birth decides between them as it does for equal names.
+    const std::vector<int> ranks = rankNames(names);
+    for (TSortEntry &e : entries)
+        e.NameRank = ranks[static_cast<std::size_t>(e.NameRank)];
+
+    // Phase 2: the entries carry everything they are compared by, so the sort
+    // touches no person and no text.
+    std::sort(entries.begin(), entries.end(), entryLess);
 
     TPerson *prev = nullptr;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -287,14 +337,15 @@ void InsertPersonIntoChainSorted(TPerson *person)
         PersonChainHead = person;
     } else {
         const QCollator collator = makeNameCollator();
+        const TDateContext dates = CurrentDateContext();
         const QString newName = foldedName(GetPersonSortName(person));
-        const int newKey = GetPersonBirthSortKey(person);
+        const int newKey = GetPersonBirthSortKey(person, dates);
         PersonChainHead = GetFirstPersonInChain(PersonChainHead);
         for (;;) {
             TPerson *at = PersonChainHead;
             int r = collator.compare(foldedName(GetPersonSortName(at)), newName);
             if (r == 0) {
-                const int atKey = GetPersonBirthSortKey(at);
+                const int atKey = GetPersonBirthSortKey(at, dates);
                 r = atKey == newKey ? 0 : (atKey > newKey ? 1 : -1);
             }
             if (r < 0) {
@@ -328,8 +379,8 @@ void AppendPersonToChain(TPerson *person)
     person->SetNext(nullptr);
     if (last)
         last->SetNext(person);
-    else
-        PersonChainHead = person;
+    // The head stays on the last person, so appending a whole file is linear.
+    PersonChainHead = person;
 }
 
 void RemovePersonFromChain(TPerson *person)

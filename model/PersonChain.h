@@ -2,6 +2,8 @@
 // sorting by name and birth, and the person group of picked persons.
 #pragma once
 
+#include "foundation/DateContext.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -26,10 +28,9 @@ void ResetPersonWorkFields();
 // ---- order
 /// Sort name: "surname, given names" from NAME.SURN and NAME.GIVN (either alone, or empty).
 QString GetPersonSortName(const TPerson *person);
-/// Date key of the birth date, else the christening date: |year| x 416 + |month| x 32 + |day|.
-/// The chain takes the date decoder as a parameter so that it follows the user's date format.
-using TDateSortKeyFunc = std::function<int(const QString &dateText)>;
-void SetChainDateSortKey(TDateSortKeyFunc func);
+/// Date key of the birth date, else the christening date: |year| x 416 + |month| x 32 + |day|
+/// of the date decoded in the given context (the current language's by default); 0 without date.
+int GetPersonBirthSortKey(const TPerson *person, const TDateContext &context);
 int GetPersonBirthSortKey(const TPerson *person);
 /// Names compared without regard to case in the user's locale; equal names by birth key.
 int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, const QString &name2,
@@ -42,7 +43,8 @@ int SortPersonChain(bool showProgress);
 int SortPersonChainNoProgress();
 /// Links a new person before the first person that does not sort before it and marks the data changed.
 void InsertPersonIntoChainSorted(TPerson *person);
-/// Appends a person after the last one of the chain (readers that keep file order).
+/// Appends a person after the last one of the chain (readers that keep file order);
+/// PersonChainHead moves to it, so that the next append finds the end at once.
 void AppendPersonToChain(TPerson *person);
 /// Takes a person out of the chain, moving PersonChainHead off it.
 void RemovePersonFromChain(TPerson *person);

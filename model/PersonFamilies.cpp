@@ -10,7 +10,8 @@
 #include "model/Person.h"
 #include "model/PersonInternals.h"
 
-namespace {
+namespace
+{
 
 // Calls f(line, family) for every FAMS line in order; the family may be null.
 // f returns false to stop.
@@ -262,7 +263,8 @@ int TPerson::CountParentFamilies() const
     return CountChildrenWithOwnTagId(IndiNode, KnownTag::FAMC);
 }
 
-namespace {
+namespace
+{
 
 int countRoleLinks(const TMyData *indi, TagId role)
 {
@@ -400,7 +402,8 @@ void TPerson::UnlinkParent(bool father, bool deleteEmptyFamily)
         TMyData *target = other->GetFamily(other->GetFamilyIndexOfPartner(nullptr));
         if (!target) {
             TAllData *db = GetAllData();
-            target = db ? (father ? db->FindOrCreateFamily(nullptr, other) : db->FindOrCreateFamily(other, nullptr))
+            target = db ? (father ? db->FindOrCreateFamily(nullptr, other)
+                                  : db->FindOrCreateFamily(other, nullptr))
                         : nullptr;
         }
         if (target) {
@@ -486,7 +489,8 @@ int TPerson::IndexOfSibling(const TPerson *person) const
 
 // ---- children ------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 // Calls f(chilLine, family) for every CHIL line of every existing own family, in
 // order; f returns false to stop.
@@ -673,8 +677,10 @@ int TPerson::GetChildIndexExcluding(const TPerson *child, const TMyData *exclude
     if (!IndiNode || !child)
         return -1;
     const QString childXref = QString::fromLatin1(PersonLinkXref(child));
-    const QString excludedFamilyXref = excludedFamily ? QString::fromLatin1(excludedFamily->GetXref()) : QString();
-    const QString excludedXref = excludedPerson ? QString::fromLatin1(PersonLinkXref(excludedPerson)) : QString();
+    const QString excludedFamilyXref =
+        excludedFamily ? QString::fromLatin1(excludedFamily->GetXref()) : QString();
+    const QString excludedXref =
+        excludedPerson ? QString::fromLatin1(PersonLinkXref(excludedPerson)) : QString();
     int index = 0;
     int result = -1;
     forEachOwnFamily(IndiNode, [&](TMyData *famsLine, TMyData *family) {
@@ -701,8 +707,10 @@ int TPerson::GetChildIndexExcluding(const TPerson *child, const TMyData *exclude
 void TPerson::CollectChildrenExcluding(QList<TPerson *> &list, const TMyData *excludedFamily,
                                        const TPerson *excludedPerson) const
 {
-    const QString excludedFamilyXref = excludedFamily ? QString::fromLatin1(excludedFamily->GetXref()) : QString();
-    const QString excludedXref = excludedPerson ? QString::fromLatin1(PersonLinkXref(excludedPerson)) : QString();
+    const QString excludedFamilyXref =
+        excludedFamily ? QString::fromLatin1(excludedFamily->GetXref()) : QString();
+    const QString excludedXref =
+        excludedPerson ? QString::fromLatin1(PersonLinkXref(excludedPerson)) : QString();
     forEachOwnFamily(IndiNode, [&](TMyData *famsLine, TMyData *family) {
         if (!family || (excludedFamily && famsLine->ValueEquals(excludedFamilyXref)))
             return true;
@@ -1018,7 +1026,8 @@ bool TPerson::SetPartner(int i, TPerson *partner)
     return created || changed;
 }
 
-namespace {
+namespace
+{
 
 void setMarriageValue(TPerson *person, int i, const char *path, const QString &value)
 {

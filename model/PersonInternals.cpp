@@ -71,17 +71,6 @@ bool NodeContainsTagWithValue(const TMyData *node, QByteArrayView tag, const QSt
     return false;
 }
 
-QString JoinTrimmedWithBlank(const QString &a, const QString &b)
-{
-    const QString x = a.trimmed();
-    const QString y = b.trimmed();
-    if (x.isEmpty())
-        return y;
-    if (y.isEmpty())
-        return x;
-    return x + u' ' + y;
-}
-
 QByteArray PersonLinkXref(const TPerson *person)
 {
     if (!person)
@@ -103,7 +92,8 @@ TMyData *FamilyOfLink(const TMyData *link)
     return db->FindRecord("FAM", QStringView(xref));
 }
 
-namespace {
+namespace
+{
 
 TMyData *findPersonLink(const TMyData *event, const TPerson *person)
 {
@@ -116,7 +106,8 @@ TMyData *findPersonLink(const TMyData *event, const TPerson *person)
         TMyData *child = event->GetChild(i);
         if (child && child->GetKind() == ValueKind::PersonLink && child->ValueEquals(xref))
             return child;
-        if (child && (child->GetTag() == "_ASSO" || child->GetTag() == "_SHAR" || child->GetTag() == "_SHAN") &&
+        if (child &&
+            (child->GetTag() == "_ASSO" || child->GetTag() == "_SHAR" || child->GetTag() == "_SHAN") &&
             child->ValueEquals(xref))
             return child;
     }
@@ -163,14 +154,21 @@ qint64 personMark(const TPerson *person)
 
 } // namespace
 
+// Any person link of the event that names the person counts, also one in a
+// notation that is no godparent or witness link; a witness may also be named
+// on the family record itself.
 TMyData *FindGodparentLink(const TMyData *event, const TPerson *person)
 {
-    return findPersonLink(event, person);
+    if (TMyData *link = findPersonLink(event, person))
+        return link;
+    return event ? event->FindGodparentNode(person) : nullptr;
 }
 
 TMyData *FindWitnessLink(const TMyData *event, const TPerson *person)
 {
-    return findPersonLink(event, person);
+    if (TMyData *link = findPersonLink(event, person))
+        return link;
+    return event ? event->FindWitnessNode(person) : nullptr;
 }
 
 void RegisterPersonServices()

@@ -23,9 +23,6 @@ int CountChildrenWithOwnTagId(const TMyData *node, TagId tag);
 /// line, when its family record holds such a node; else when a node below does.
 bool NodeContainsTagWithValue(const TMyData *node, QByteArrayView tag, const QString &value);
 
-/// Both texts trimmed and joined with one blank (no blank beside an empty part).
-QString JoinTrimmedWithBlank(const QString &a, const QString &b);
-
 /// The xref under which links name the person: its own, else its database entry.
 QByteArray PersonLinkXref(const TPerson *person);
 /// The family record named by a FAMS or FAMC line; null when missing.

@@ -1,6 +1,6 @@
 #include "model/SmallHelpers.h"
 
-#include "model/ModelHooks.h"
+#include "foundation/MessageBox.h"
 
 #include <QStringConverter>
 
@@ -86,7 +86,7 @@ void *CheckedMalloc(std::size_t size)
 {
     void *block = std::malloc(size ? size : 1);
     if (!block)
-        ModelHooks().showMessageBox(QStringLiteral("Malloc-Fehler!"), QString::fromLatin1(ProductCaption), 0);
+        ShowAppMessage(QStringLiteral("Malloc-Fehler!"));
     return block;
 }
 
@@ -96,7 +96,7 @@ void *CheckedCalloc(std::size_t count, std::size_t size)
     if (size == 0 || count <= std::numeric_limits<std::size_t>::max() / size)
         block = std::calloc(count ? count : 1, size ? size : 1);
     if (!block)
-        ModelHooks().showMessageBox(QStringLiteral("Calloc-Fehler!"), QString::fromLatin1(ProductCaption), 0);
+        ShowAppMessage(QStringLiteral("Calloc-Fehler!"));
     return block;
 }
 

@@ -2,6 +2,8 @@
 // message on failure, shared by the file readers, writers and checks.
 #pragma once
 
+#include "foundation/TextUtils.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -30,10 +32,7 @@ int CompareCStringPrefixNoCase(const char *a, const char *b);
 int CompareWideTextExact(const QString &a, const QString &b);
 
 qsizetype WideTextLength(const QString &text);
-// FirstWideChar, LastWideChar and CountCharInText are the text foundation's.
-QChar FirstWideChar(const QString &text);  ///< 0 when empty
-QChar LastWideChar(const QString &text);   ///< 0 when empty
-int CountCharInText(const QString &text, QChar c);
+// FirstWideChar, LastWideChar and CountCharInText are text helpers (foundation/TextUtils.h).
 
 /// Windows-1252 text converted to the OEM code page 850; empty when memory runs out.
 QByteArray AnsiToOemString(const QByteArray &ansi);

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libtag1-dev libexiv2-dev libopenjp2-7-dev
   xvfb xauth
+  xdg-utils shared-mime-info
   fonts-dejavu-core
 )
 

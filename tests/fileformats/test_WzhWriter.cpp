@@ -7,8 +7,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FamilyHeaderTexts.h"
 
-#include "localisation/LangTexts.h"
-#include "model/ModelHooks.h"
+#include "foundation/MessageBox.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -249,27 +248,13 @@ TEST_F(WzhWriter, WritingLeavesTheModelAsItWas)
 class WzhSave : public WzhTest
 {
 protected:
-    WzhSave()
-    {
-        ModelHooks().ShowMessageBox = [this](const QString &text, const QString &, int) {
-            shown.append(text);
-            return 1;
-        };
-        ModelHooks().LangText = [](const QByteArray &key) { return GetLangText(key); };
-    }
-    ~WzhSave() override
-    {
-        ModelHooks().ShowMessageBox = nullptr;
-        ModelHooks().LangText = nullptr;
-    }
-
     static QByteArray contents(const QString &file)
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QStringList shown;
+    TScriptedMessageBoxes boxes;
 };
 
 TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
@@ -283,7 +268,7 @@ TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
     EXPECT_EQ(FamilyFilePath, file);
     EXPECT_FALSE(DataChanged);
     EXPECT_EQ(StartPersonMode, 1);
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(boxes.Count(), 0);
 
     // The file holds what serialising in memory gives.
     const QByteArray bytes = contents(file);
@@ -318,14 +303,14 @@ TEST_F(WzhSave, AFailedSaveKeepsTheFileThatWasThere)
     EXPECT_EQ(contents(file), QByteArray("the last good copy"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("familie.wzh")});
     EXPECT_EQ(DataFileName(), path(QStringLiteral("vorher.wzh")));
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(file));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(file));
 
     // A folder that does not exist: nothing can be created.
-    shown.clear();
+    boxes.Clear();
     EXPECT_EQ(WriteWzhFile(path(QStringLiteral("fehlt/familie.wzh")), false), -3);
     EXPECT_FALSE(SaveFamilyToWzhFile(path(QStringLiteral("fehlt/familie.wzh")), false, false));
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 } // namespace

@@ -267,8 +267,9 @@ TEST_F(AllDataTest, DescribeOtherRecordTypes)
     delete db.CreateRecord("REPO", "@R1@");
     // The texts of the language file ("1 record", "12 records" in English).
     ASSERT_NE(GetLangText("1DataSet"), "1DataSet");
-    EXPECT_EQ(db.DescribeOtherRecordTypes(),
-              "SOUR (" + FormatLangTextInt("XDataSets", 12) + "), NOTE (" + GetLangText("1DataSet") + ")");
+    // Record types are named by their language texts ("Source", "Note" in English).
+    EXPECT_EQ(db.DescribeOtherRecordTypes(), GetLangText("SOUR") + " (" + FormatLangTextInt("XDataSets", 12) + "), " +
+                                                 GetLangText("NOTE") + " (" + GetLangText("1DataSet") + ")");
     EXPECT_TRUE(db.DescribeOtherRecordTypes().contains("12"));
     auto german = [](const QByteArray &key) -> QString {
         static const std::map<QByteArray, QString> texts = {{"SOUR", "Quellen"},

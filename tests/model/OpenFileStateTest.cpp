@@ -11,6 +11,9 @@
 
 #include "GedcomFixture.h"
 
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+
 #include <cstring>
 
 using namespace wzhtest;
@@ -29,21 +32,19 @@ protected:
         h.RequestPersonListsRefill = [this] { calls.append("refill"); };
         h.StopInternetSearch = [this] { calls.append("stop"); };
         h.ClearNaviCache = [this] { calls.append("navi"); };
-        h.ShowMessageBox = [this](const QString &text, const QString &caption, int flags) {
-            messages.append(caption + u'|' + text + u'|' + QString::number(flags));
-            return 1;
-        };
-        h.LangText = [](const QByteArray &key) {
-            if (key == "ProblemWhileSaving")
-                return QStringLiteral("Fehler beim Speichern von %s");
-            if (key == "DriveIsFull")
-                return QStringLiteral("Laufwerk %s ist voll");
-            return QString::fromLatin1(key);
-        };
+        savedBoxes = SetMessageBoxHandler([this](const TMessageBoxRequest &box) {
+            messages.append(box.caption + u'|' + box.text + u'|' + QString::number(box.flags));
+            return IDOK;
+        });
     }
-    ~OpenFileState() override { ModelHooks() = saved; }
+    ~OpenFileState() override
+    {
+        ModelHooks() = saved;
+        SetMessageBoxHandler(savedBoxes);
+    }
 
     TModelHooks saved;
+    TMessageBoxHandler savedBoxes;
     QStringList calls;
     QStringList messages;
 };
@@ -93,37 +94,45 @@ TEST_F(OpenFileState, CaptionNamesTheFileOnlyWhenThereArePersons)
     LoadPersons(db, "0 @I1@ INDI\n");
     EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain - [Familie.wzh]");
     CurrentFileName.clear();
-    EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain - [NewFamily]");
+    EXPECT_EQ(BuildMainWindowCaption(), "Wurzelhain - [" + GetLangText("NewFamily") + "]");
     QByteArray shown;
     ModelHooks().SetMainCaption = [&](const QByteArray &c) { shown = c; };
     UpdateMainWindowCaption();
-    EXPECT_EQ(shown, "Wurzelhain - [NewFamily]");
+    EXPECT_EQ(shown, ("Wurzelhain - [" + GetLangText("NewFamily") + "]").toUtf8());
 }
 
 TEST_F(OpenFileState, SavingProblemAddsTheFullDriveOnlyForALocalFullDrive)
 {
     qint64 free = 0;
     ModelHooks().FreeDiskSpace = [&](const QString &) { return free; };
+    auto saving = [](const char *file) {
+        return QStringLiteral("Wurzelhain|") +
+               FormatLangTextStr("ProblemWhileSaving", QString::fromLatin1(file));
+    };
+    auto full = [](const char *drive) {
+        return QStringLiteral("\n\n") + FormatLangTextStr("DriveIsFull", QString::fromLatin1(drive));
+    };
     struct Row {
         const char *file;
         qint64 free;
-        const char *message;
+        QString message;
     };
     for (const Row &r : {
-             Row{"C:/daten/a.wzh", 0, "Wurzelhain|Fehler beim Speichern von C:/daten/a.wzh\n\nLaufwerk C: ist voll|48"},
-             Row{"/media/usb/a.wzh", 0, "Wurzelhain|Fehler beim Speichern von /media/usb/a.wzh\n\nLaufwerk /media/usb ist voll|48"},
-             Row{"/media/usb/a.wzh", 10, "Wurzelhain|Fehler beim Speichern von /media/usb/a.wzh|48"},
-             Row{"\\\\server\\share\\a.wzh", 0, "Wurzelhain|Fehler beim Speichern von \\\\server\\share\\a.wzh|48"},
+             Row{"C:/daten/a.wzh", 0, saving("C:/daten/a.wzh") + full("C:") + "|48"},
+             Row{"/media/usb/a.wzh", 0, saving("/media/usb/a.wzh") + full("/media/usb") + "|48"},
+             Row{"/media/usb/a.wzh", 10, saving("/media/usb/a.wzh") + "|48"},
+             Row{"\\\\server\\share\\a.wzh", 0, saving("\\\\server\\share\\a.wzh") + "|48"},
          }) {
         messages.clear();
         free = r.free;
         ShowSavingProblemMessage(QString::fromLatin1(r.file));
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(messages[0].toStdString(), r.message);
+        EXPECT_EQ(messages[0].toStdString(), r.message.toStdString());
     }
     messages.clear();
     ShowNoFamilyAvailableMessage();
-    EXPECT_EQ(messages, QStringList({"Wurzelhain|NoFamilyAvailable|48"}));
+    EXPECT_EQ(messages, QStringList({"Wurzelhain|" + GetLangText("NoFamilyAvailable") + "|48"}));
+    EXPECT_NE(GetLangText("NoFamilyAvailable"), "NoFamilyAvailable") << "the text is in the language files";
 }
 
 // ---- marriage status ------------------------------------------------------------------------
@@ -203,9 +212,10 @@ TEST(SmallHelpers, CStringsAreNullSafe)
         const char *b;
         int result;
     };
-    for (const Row &r : {Row{"GEDCOM 5.5", "gedcom", 0}, Row{"", "x", -1}, Row{nullptr, "", 0}, Row{"x", nullptr, 1},
-                         Row{"ged", "gedcom", -1}, Row{"HEAD", "GEDCOM", 1}})
-        EXPECT_EQ(CompareCStringPrefixNoCase(r.a, r.b), r.result) << (r.a ? r.a : "null") << " / " << (r.b ? r.b : "null");
+    for (const Row &r : {Row{"GEDCOM 5.5", "gedcom", 0}, Row{"", "x", -1}, Row{nullptr, "", 0},
+                         Row{"x", nullptr, 1}, Row{"ged", "gedcom", -1}, Row{"HEAD", "GEDCOM", 1}})
+        EXPECT_EQ(CompareCStringPrefixNoCase(r.a, r.b), r.result)
+            << (r.a ? r.a : "null") << " / " << (r.b ? r.b : "null");
 }
 
 TEST(SmallHelpers, WideTextAndBlocks)
@@ -225,15 +235,14 @@ TEST(SmallHelpers, WideTextAndBlocks)
     SafeFree(zeros);
     SafeFree(nullptr);
 
-    TModelHooks saved = ModelHooks();
     QString shown;
-    ModelHooks().ShowMessageBox = [&](const QString &text, const QString &, int) {
-        shown = text;
-        return 1;
-    };
+    TMessageBoxHandler before = SetMessageBoxHandler([&](const TMessageBoxRequest &box) {
+        shown = box.text;
+        return IDOK;
+    });
     EXPECT_EQ(CheckedCalloc(SIZE_MAX / 2, 4), nullptr) << "an overflowing size is a failed allocation";
     EXPECT_EQ(shown.toStdString(), "Calloc-Fehler!");
-    ModelHooks() = saved;
+    SetMessageBoxHandler(before);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
+#include "localisation/LangDateContext.h"
+
 using namespace wzhtest;
 
 namespace
@@ -72,9 +74,11 @@ TEST_F(PersonChain, EqualPersonsSortTheSameWhateverTheirChainOrder)
     add("@I10@", "Meier", "Anna", "1.2.1850");
     add("@I2@", "Meier", "Anna", "1.2.1850");
     add("@I3@", "MEIER", "anna", "1.2.1850");
+    add("@X00000000000000009@", "Meier", "Anna", "1.2.1850");
+    add("@X00000000000000008@", "Meier", "Anna", "1.2.1850");
     SortPersonChainNoProgress();
     const std::string first = order();
-    EXPECT_EQ(first, "@I2@ @I3@ @I10@");
+    EXPECT_EQ(first, "@I2@ @I3@ @I10@ @X00000000000000008@ @X00000000000000009@");
     // Reverse the chain by hand and sort again: the same order comes out.
     QList<TPerson *> persons;
     for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
@@ -141,7 +145,7 @@ TEST_F(PersonChain, MarksAndNumbers)
 {
     EXPECT_EQ(CountPersonsInChain(nullptr), 0);
     EXPECT_EQ(FindPersonByNumber(nullptr, 0), nullptr);
-    SetAllPersonMarks(5);  // an empty chain: nothing happens
+    SetAllPersonMarks(5); // an empty chain: nothing happens
     TPerson *a = add("@I1@", "A", "");
     TPerson *b = add("@I2@", "B", "");
     TPerson *c = add("@I3@", "C", "");
@@ -184,13 +188,16 @@ TEST_F(PersonChain, GroupHoldsEachPersonOnce)
     EXPECT_EQ(CountPersonGroup(), 0);
 }
 
-TEST_F(PersonChain, BirthKeyFollowsTheGivenDateDecoder)
+TEST_F(PersonChain, BirthKeyFollowsTheDateContext)
 {
     TPerson *a = add("@I1@", "A", "", "12.03.1952");
-    EXPECT_EQ(GetPersonBirthSortKey(a), 1952 * 416 + 3 * 32 + 12);
-    SetChainDateSortKey([](const QString &text) { return text.size(); });
-    EXPECT_EQ(GetPersonBirthSortKey(a), 10);
-    SetChainDateSortKey(nullptr);
+    TDateContext context = CurrentDateContext();
+    context.shortDateFormat = QStringLiteral("dd.MM.yyyy");
+    context.dateSeparator = u'.';
+    EXPECT_EQ(GetPersonBirthSortKey(a, context), 1952 * 416 + 3 * 32 + 12);
+    TPerson *b = add("@I2@", "B", "", "", "1850");
+    EXPECT_EQ(GetPersonBirthSortKey(b, context), 1850 * 416);
+    EXPECT_EQ(GetPersonBirthSortKey(add("@I3@", "C", "")), 0);
     EXPECT_EQ(ComparePersonsByNameAndBirth(QStringLiteral("x"), nullptr, QStringLiteral("X"), a), 0);
 }
 

@@ -248,8 +248,9 @@ TEST_F(FamilyNavigation, PartnersAndChildrenInOrder)
     EXPECT_EQ(Name(karl->GetOwnChildWithPartner(0, maria)), "Emil Klein");
     EXPECT_EQ(karl->GetOwnChildWithPartner(1, maria), nullptr);
     EXPECT_EQ(karl->GetChildIndex(p("@I12@")), 2);
-    EXPECT_EQ(karl->GetChildIndexExcluding(p("@I12@"), db.FindRecord("FAM", QByteArrayView("@F3@")), nullptr), 0);
-    EXPECT_EQ(karl->GetChildLinkIndexWithPartner(0, p("@I9@")), 3);  // Fritz's father is Peter
+    EXPECT_EQ(karl->GetChildIndexExcluding(p("@I12@"), db.FindRecord("FAM", QByteArrayView("@F3@")), nullptr),
+              0);
+    EXPECT_EQ(karl->GetChildLinkIndexWithPartner(0, p("@I9@")), 3); // Fritz's father is Peter
     EXPECT_TRUE(karl->HasAtLeastChildren(4));
     EXPECT_FALSE(karl->HasAtLeastChildren(5));
     EXPECT_FALSE(p("@I4@")->HasAtLeastChildren(0));
@@ -257,7 +258,7 @@ TEST_F(FamilyNavigation, PartnersAndChildrenInOrder)
     karl->RebuildChildList();
     EXPECT_EQ(karl->GetChildList().size(), 4u);
     maria->RebuildChildList();
-    EXPECT_EQ(maria->GetChildList().size(), 2u);  // Fritz once
+    EXPECT_EQ(maria->GetChildList().size(), 2u); // Fritz once
 }
 
 TEST_F(FamilyNavigation, MarriagesAndFamilyDates)
@@ -680,7 +681,8 @@ TEST_F(FamilyIndex, CreateFamilyFindsOrMakesTheCouplesFamily)
     TMyData *second = db.CreateFamily(hans, nullptr, true);
     EXPECT_NE(second, alone);
     EXPECT_TRUE(alone->IsPartner(nullptr));
-    EXPECT_EQ(CheckLinks(db).filter(QStringLiteral("@F9@")).size(), 1) << "only the dangling line of the fixture";
+    EXPECT_EQ(CheckLinks(db).filter(QStringLiteral("@F9@")).size(), 1)
+        << "only the dangling line of the fixture";
 }
 
 } // namespace

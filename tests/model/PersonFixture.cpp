@@ -109,7 +109,8 @@ QStringList CheckLinks(const TAllData &db)
             for (const QString &x : valuesOf(family, role)) {
                 const TMyData *indi = db.FindPersonNode(QStringView(x));
                 if (!indi)
-                    problems.append(xref + u' ' + QLatin1String(role) + u' ' + x + QLatin1String(" names nobody"));
+                    problems.append(xref + u' ' + QLatin1String(role) + u' ' + x +
+                                    QLatin1String(" names nobody"));
                 else if (!valuesOf(indi, back).contains(xref))
                     problems.append(xref + u' ' + QLatin1String(role) + u' ' + x + QLatin1String(" lacks ") +
                                     QLatin1String(back));

@@ -49,7 +49,8 @@ TEST_F(PersonRecord, NewPersonsAreRegisteredStampedAndGivenAUniqueId)
     EXPECT_EQ(person->GetValueAt("RIN"), "WH:I6");
     EXPECT_EQ(person->GetValueAt("CHAN.DATE"), "14.12.2024");
     EXPECT_EQ(person->GetValueAt("CHAN.DATE.TIME"), "09:05:01");
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{36}$")).match(person->GetValueAt("_UID")).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9A-F]{36}$")).match(person->GetValueAt("_UID")).hasMatch());
     EXPECT_EQ(subTags(person), QStringList({"RIN", "CHAN", "_UID"}));
     EXPECT_EQ(person->GetIndiNode()->GetTag(), "INDI");
     EXPECT_EQ(person->GetIndiNode()->GetOwnerPerson(), person);
@@ -105,7 +106,8 @@ TEST_F(PersonRecord, DeletingAPersonUnlistsItAndDropsLinksNamingIt)
 
 TEST_F(PersonRecord, ClosingTheFileFreesPersonsWithoutUnlinking)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 FAMS @F1@\n0 @I2@ INDI\n1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n");
+    LoadPersons(db,
+                "0 @I1@ INDI\n1 FAMS @F1@\n0 @I2@ INDI\n1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n");
     CurrentPerson = p("@I1@");
     CloseFamilyData();
     EXPECT_EQ(db.GetPersonCount(), 0);
@@ -266,11 +268,15 @@ TEST_F(PersonRecord, FixedFieldsWrite)
     none->SetOccupation(QStringLiteral("Lehrer"));
     EXPECT_EQ(none->GetOccupation(), "Lehrer");
 
-    for (TSexCode code : {SexMale, SexFemale, SexOther, SexNone, 7}) {
-        hans->SetSex(code);
-        EXPECT_EQ(hans->GetValueAt("SEX"), SexCodeToGedcom(code)) << code;
+    struct SexRow {
+        TSexCode code;
+        const char *value;
+    };
+    for (const SexRow &r : {SexRow{SexMale, "M"}, SexRow{SexFemale, "F"}, SexRow{SexOther, "U"},
+                            SexRow{SexNone, ""}, SexRow{SexFemale, "F"}, SexRow{7, ""}}) {
+        hans->SetSex(r.code);
+        EXPECT_EQ(hans->GetValueAt("SEX"), r.value) << r.code;
     }
-    EXPECT_EQ(hans->GetValueAt("SEX"), "");
     none->SetSex(SexNone);
     EXPECT_FALSE(none->GetIndiNode()->HasChild("SEX")) << "an empty value creates nothing";
 

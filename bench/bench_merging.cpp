@@ -1,0 +1,137 @@
+// Whole-file work of the search, the replace and the record merge on a family
+// file of N persons (with families and shared sources): searching every person
+// for a term (plain and phonetic), one replace run over every person, and
+// merging a copy of every person's record back into it.
+#include "localisation/Settings.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/NodeUtilities.h"
+#include "model/RecordMerge.h"
+#include "model/SubtreeSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+const char *const Given[] = {"Johann", "Maria", "Anna", "Friedrich", "Elisabeth", "Karl"};
+const char *const Surnames[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Schulz"};
+const char *const Places[] = {"Berlin, Brandenburg", "Hamburg", "München, Bayern", "Köln",
+                              "Leipzig, Sachsen"};
+
+QByteArray xref(char letter, int n)
+{
+    return '@' + QByteArray(1, letter) + QByteArray::number(n) + '@';
+}
+
+void build(TAllData &db, int persons)
+{
+    const int families = persons / 3;
+    for (int i = 0; i < persons; ++i) {
+        TMyData *indi = db.CreateRecord("INDI", xref('I', i + 1));
+        const QString given = QString::fromUtf8(Given[i % 6]);
+        const QString surname = QString::fromUtf8(Surnames[(i / 6) % 7]);
+        TMyData *name = indi->AddChild("NAME", given + QLatin1String(" /") + surname + QLatin1Char('/'));
+        name->AddChild("GIVN", given);
+        name->AddChild("SURN", surname);
+        TMyData *birt = indi->AddChild("BIRT");
+        birt->AddChild("DATE", QString::number(1700 + i % 300));
+        birt->AddChild("PLAC", QString::fromUtf8(Places[i % 5]));
+        birt->AddChild("SOUR", QString::fromLatin1(xref('S', 1 + i % 50)))
+            ->AddChild("PAGE", QString::number(i));
+        indi->AddChild("OCCU", i % 3 ? QStringLiteral("Bauer") : QStringLiteral("Schneidermeister"));
+        indi->AddChild("NOTE", QStringLiteral("Kirchenbuch Band ") + QString::number(i % 40));
+        if (i / 2 < families)
+            indi->AddChild("FAMS", QString::fromLatin1(xref('F', i / 2 + 1)));
+    }
+    for (int f = 0; f < families; ++f) {
+        TMyData *fam = db.CreateRecord("FAM", xref('F', f + 1));
+        fam->AddChild("HUSB", QString::fromLatin1(xref('I', 2 * f + 1)));
+        fam->AddChild("WIFE", QString::fromLatin1(xref('I', 2 * f + 2)));
+        TMyData *marr = fam->AddChild("MARR");
+        marr->AddChild("DATE", QString::number(1720 + f % 280));
+        marr->AddChild("PLAC", QString::fromUtf8(Places[f % 5]));
+    }
+    for (int s = 1; s <= 50; ++s)
+        db.CreateRecord("SOUR", xref('S', s))
+            ->AddChild("TITL", QStringLiteral("Chronik ") + QString::number(s));
+}
+
+std::vector<TMyData *> personsOf(const TAllData &db)
+{
+    std::vector<TMyData *> list;
+    const TRecordList *indis = db.GetRecordList("INDI");
+    for (int i = 0; indis && i < indis->Count(); ++i)
+        list.push_back(indis->At(i));
+    return list;
+}
+
+void BM_SearchEveryPerson(benchmark::State &state)
+{
+    TAllData db;
+    build(db, int(state.range(0)));
+    Settings().Search.Phonetic = state.range(1) != 0;
+    db.SearchTerms = {{QStringLiteral("Schultz"), false}};
+    const std::vector<TMyData *> persons = personsOf(db);
+    for (auto _ : state) {
+        int hits = 0;
+        for (TMyData *p : persons)
+            hits += NodeMatchesSearch(p, false);
+        benchmark::DoNotOptimize(hits);
+    }
+    Settings().Search.Phonetic = false;
+    state.SetItemsProcessed(state.iterations() * qint64(persons.size()));
+}
+
+void BM_ReplaceRunOverEveryPerson(benchmark::State &state)
+{
+    TAllData db;
+    build(db, int(state.range(0)));
+    const std::vector<TMyData *> persons = personsOf(db);
+    for (auto _ : state) {
+        int changed = 0;
+        {
+            TReplaceRunScope run;
+            for (TMyData *p : persons)
+                changed += ReplaceInNode(p, QStringLiteral("Chronik"), QStringLiteral("Annalen"));
+        }
+        {
+            TReplaceRunScope run;
+            for (TMyData *p : persons)
+                changed += ReplaceInNode(p, QStringLiteral("Annalen"), QStringLiteral("Chronik"));
+        }
+        benchmark::DoNotOptimize(changed);
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(persons.size()) * 2);
+}
+
+void BM_MergeCopyOfEveryPerson(benchmark::State &state)
+{
+    TAllData db;
+    build(db, int(state.range(0)));
+    const std::vector<TMyData *> persons = personsOf(db);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<TMyData>> copies;
+        copies.reserve(persons.size());
+        for (TMyData *p : persons) {
+            copies.emplace_back(CloneNodeTree(p));
+            copies.back()->FindChild("OCCU")->SetValue(QStringLiteral("Weber"));
+        }
+        state.ResumeTiming();
+        int merged = 0;
+        for (std::size_t i = 0; i < persons.size(); ++i)
+            merged += MergeData(persons[i], copies[i].get());
+        benchmark::DoNotOptimize(merged);
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(persons.size()));
+}
+
+} // namespace
+
+BENCHMARK(BM_SearchEveryPerson)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceRunOverEveryPerson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeCopyOfEveryPerson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,69 @@
+#include "foundation/ui/HelpFiles.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+QString &helpFile()
+{
+    static QString path;
+    return path;
+}
+
+THelpOpener &opener()
+{
+    static THelpOpener o;
+    return o;
+}
+
+} // namespace
+
+QString ApplicationHelpFile()
+{
+    return helpFile();
+}
+
+void SetApplicationHelpFile(const QString &path)
+{
+    helpFile() = path;
+}
+
+bool HasHelpFile()
+{
+    return !helpFile().isEmpty();
+}
+
+QUrl HelpTopicUrl(int helpContext)
+{
+    const QString help = helpFile();
+    if (help.isEmpty())
+        return QUrl();
+    const QFileInfo info(help);
+    if (!info.isDir())
+        return QUrl::fromLocalFile(help);
+    const QDir folder(help);
+    const QString topic = folder.filePath(QString::number(helpContext) + QStringLiteral(".html"));
+    if (helpContext > 0 && QFileInfo::exists(topic))
+        return QUrl::fromLocalFile(topic);
+    return QUrl::fromLocalFile(folder.filePath(QStringLiteral("index.html")));
+}
+
+bool ShowHelpTopic(int helpContext)
+{
+    if (helpContext <= 0)
+        return false;
+    const QUrl page = HelpTopicUrl(helpContext);
+    if (!page.isValid())
+        return false;
+    return opener() ? opener()(page) : QDesktopServices::openUrl(page);
+}
+
+THelpOpener SetHelpOpener(THelpOpener newOpener)
+{
+    THelpOpener previous = std::move(opener());
+    opener() = std::move(newOpener);
+    return previous;
+}

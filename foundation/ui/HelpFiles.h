@@ -1,0 +1,26 @@
+// The program's help: the help pages of the language shown (a folder of HTML
+// pages, one per topic number) and opening a topic in the browser.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+/// The help of the language shown: a folder of HTML pages; empty when there is none.
+QString ApplicationHelpFile();
+/// Set by the language switch; an empty path means no help.
+void SetApplicationHelpFile(const QString &path);
+bool HasHelpFile();
+
+/// The page of a topic: "<help>/<topic>.html" when it exists, else "<help>/index.html";
+/// an invalid URL when there is no help.
+QUrl HelpTopicUrl(int helpContext);
+/// Opens the page of a topic in the browser; false when there is no help or
+/// opening failed. Topic numbers of 0 or less open nothing.
+bool ShowHelpTopic(int helpContext);
+
+/// How a help page is opened; tests replace it. Returns the one before; an empty
+/// opener restores the browser.
+using THelpOpener = std::function<bool(const QUrl &page)>;
+THelpOpener SetHelpOpener(THelpOpener opener);

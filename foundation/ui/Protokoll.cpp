@@ -1,0 +1,187 @@
+#include "foundation/ui/Protokoll.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/FormSetup.h"
+#include "foundation/ui/WindowHelpers.h"
+#include "localisation/LangTexts.h"
+#include "localisation/OutputFileOpening.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TProtokollForm::TProtokollForm(QWidget *parent) : TTntForm(parent)
+{
+    setObjectName(QStringLiteral("ProtokollForm"));
+    setWindowTitle(QStringLiteral("Protokoll"));
+    setModal(true);
+    resize(560, 420);
+
+    auto *layout = new QVBoxLayout(this);
+    _ProtokollTitelLabel = new QLabel(QStringLiteral("x Personen ..."), this);
+    _ProtokollTitelLabel->setObjectName(QStringLiteral("_ProtokollTitelLabel"));
+    _ProtokollTitelLabel->setTextFormat(Qt::PlainText);
+    _ProtokollTitelLabel->setWordWrap(true);
+    layout->addWidget(_ProtokollTitelLabel);
+
+    ProtokollList = new QListWidget(this);
+    ProtokollList->setObjectName(QStringLiteral("ProtokollList"));
+    ProtokollList->setUniformItemSizes(true);
+    layout->addWidget(ProtokollList, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(HelpButton());
+    buttons->addStretch();
+    Speichern = new QPushButton(QStringLiteral("Speichern..."), this);
+    Speichern->setObjectName(QStringLiteral("Speichern"));
+    Speichern->setAutoDefault(false);
+    OK = new QPushButton(QStringLiteral("&OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setDefault(true);
+    buttons->addWidget(Speichern);
+    buttons->addWidget(OK);
+    layout->addLayout(buttons);
+    connect(OK, &QPushButton::clicked, this, &TProtokollForm::OKClick);
+    connect(Speichern, &QPushButton::clicked, this, &TProtokollForm::SpeichernClick);
+
+    ProtokollSaveDialog = new QFileDialog(this, QStringLiteral("Protokoll speichern"));
+    ProtokollSaveDialog->setObjectName(QStringLiteral("ProtokollSaveDialog"));
+    ProtokollSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    ProtokollSaveDialog->setFileMode(QFileDialog::AnyFile);
+    ProtokollSaveDialog->setNameFilters({QStringLiteral("Textdatei (*.txt)")});
+    ProtokollSaveDialog->setDefaultSuffix(QStringLiteral("txt"));
+
+    PrepareForm(this);
+}
+
+void TProtokollForm::ClearList()
+{
+    ProtokollList->clear();
+}
+
+void TProtokollForm::AddLine(const QString &line)
+{
+    ProtokollList->addItem(line);
+}
+
+void TProtokollForm::AddLines(const QStringList &lines)
+{
+    ProtokollList->addItems(lines);
+}
+
+QStringList TProtokollForm::Lines() const
+{
+    QStringList lines;
+    lines.reserve(ProtokollList->count());
+    for (int i = 0; i < ProtokollList->count(); ++i)
+        lines.append(ProtokollList->item(i)->text());
+    return lines;
+}
+
+void TProtokollForm::SetSorted(bool sorted)
+{
+    ProtokollList->setSortingEnabled(sorted);
+    if (sorted)
+        ProtokollList->sortItems();
+}
+
+void TProtokollForm::SetTitle(const QString &title)
+{
+    _ProtokollTitelLabel->setText(title);
+}
+
+QString TProtokollForm::Title() const
+{
+    return _ProtokollTitelLabel->text();
+}
+
+int TProtokollForm::Execute()
+{
+    return exec();
+}
+
+QString TProtokollForm::ProposedFileName() const
+{
+    const QString family = ExtractNamePart(CurrentFamilyFileName());
+    const QString suffix = QFileInfo(family).suffix();
+    const QString base = suffix.isEmpty() ? family : family.left(family.size() - suffix.size() - 1);
+    return base + QStringLiteral(" - ") + GetLangText("Protocol") + QStringLiteral(".txt");
+}
+
+bool TProtokollForm::SaveToFile(const QString &path, QString *error) const
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes += Title().toUtf8() + "\r\n\r\n";
+    const QStringList lines = Lines();
+    for (const QString &line : lines)
+        bytes += "  " + line.toUtf8() + "\r\n";
+    if (!lines.isEmpty())
+        bytes += "\r\n";
+
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+void TProtokollForm::OKClick()
+{
+    accept();
+}
+
+void TProtokollForm::SpeichernClick()
+{
+    ProtokollSaveDialog->selectNameFilter(ProtokollSaveDialog->nameFilters().value(0));
+    const QString folder = GetOutputFolder();
+    QDir().mkpath(folder);
+    ProtokollSaveDialog->setDirectory(folder);
+    ProtokollSaveDialog->selectFile(ProposedFileName());
+    const QString path = ExecFileDialog(*ProtokollSaveDialog);
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool saved = SaveToFile(path, &error);
+    QApplication::restoreOverrideCursor();
+    if (!saved) {
+        ShowAppMessageBox(FormatLangTextStrStr("ProtocolNotSaved", path, error), MB_OK | MB_ICONERROR);
+        return;
+    }
+    AskAndOpenOutputFile(path);
+}
+
+void TProtokollForm::FormShow()
+{
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    UpdateListBoxScrollWidth(ProtokollList);
+    OK->setFocus();
+}
+
+void TProtokollForm::showEvent(QShowEvent *event)
+{
+    TTntForm::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+TProtokollForm &ProtokollForm()
+{
+    static QPointer<TProtokollForm> form;
+    if (!form)
+        form = new TProtokollForm(MainForm());
+    return *form;
+}

@@ -1,0 +1,61 @@
+// The log window: a title line and the lines written by a repair or check run,
+// with OK and a button that saves the log as a text file.
+#pragma once
+
+#include "foundation/ui/TntForm.h"
+
+#include <QStringList>
+
+class QFileDialog;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+/// Use: ClearList; optionally SetSorted(true); AddLine for each line; SetTitle;
+/// Execute; SetSorted(false).
+class TProtokollForm : public TTntForm
+{
+    Q_OBJECT
+public:
+    explicit TProtokollForm(QWidget *parent = nullptr);
+
+    void ClearList();
+    void AddLine(const QString &line);
+    void AddLines(const QStringList &lines);
+    QStringList Lines() const;
+    /// Keeps the lines sorted as they are added.
+    void SetSorted(bool sorted);
+    void SetTitle(const QString &title);
+    QString Title() const;
+
+    /// Shows the window modally.
+    int Execute();
+
+    /// The file name the save dialog proposes: the open family file's name with
+    /// its extension replaced by " - " + the language text of "Protocol" + ".txt".
+    QString ProposedFileName() const;
+    /// Writes the log as UTF-8 text with a byte-order mark and CR LF line ends:
+    /// the title, an empty line, each line indented by two blanks, and one more
+    /// line end when there are lines. The old file stays when writing fails;
+    /// `error` then says why.
+    bool SaveToFile(const QString &path, QString *error = nullptr) const;
+
+    void OKClick();
+    /// Asks for a file, saves the log there, reports a failure, and offers to
+    /// open the written file.
+    void SpeichernClick();
+    /// What showing does: centre, list scroll range, focus on OK.
+    void FormShow();
+
+    QLabel *_ProtokollTitelLabel = nullptr;
+    QListWidget *ProtokollList = nullptr;
+    QPushButton *OK = nullptr;
+    QPushButton *Speichern = nullptr;
+    QFileDialog *ProtokollSaveDialog = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+/// The program's log window, made on first use.
+TProtokollForm &ProtokollForm();

@@ -1,0 +1,314 @@
+#include "model/BackReferences.h"
+
+#include "foundation/TextUtils.h"
+#include "localisation/Settings.h"
+#include "model/AllData.h"
+#include "model/GedcomTagInfo.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/RecordList.h"
+
+#include <QList>
+
+namespace
+{
+
+bool indiFlag10(const TMyData *node)
+{
+    const TGedcomTagInfo *info = GetGedcomTagInfo();
+    return info && node && info->GetIndiTagFlag(node->GetTag(), TagFlag::Godparents);
+}
+
+bool famFlag10(const TMyData *node)
+{
+    const TGedcomTagInfo *info = GetGedcomTagInfo();
+    return info && node && info->GetFamTagFlag(node->GetTag(), TagFlag::Godparents);
+}
+
+bool isMarr(const TMyData *node)
+{
+    return node && node->GetTag().compare("MARR", Qt::CaseInsensitive) == 0;
+}
+
+/// The person is named by a witness link of the event other than `skipped`.
+bool stillWitness(const TMyData *event, const TPerson *person, const TMyData *skipped)
+{
+    auto names = [&](const TMyData *node) {
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            TMyData *c = node->GetChild(i);
+            if (c && c != skipped && c->IsWitnessLink() && c->GetLinkedPerson() == person)
+                return true;
+        }
+        return false;
+    };
+    const TMyData *record = event->GetParent() ? event->GetRoot() : nullptr;
+    return names(event) || (record && names(record));
+}
+
+/// A level-1 fact is being destroyed (the file stays open).
+void factDestroyed(TMyData *node)
+{
+    if (!node)
+        return;
+    if (indiFlag10(node)) {
+        for (int i = node->GetGodparentCount() - 1; i >= 0; --i)
+            if (TPerson *godparent = node->GetGodparent(i))
+                godparent->RemoveGodparentEvent(node);
+    }
+    if (famFlag10(node)) {
+        for (int i = node->GetWitnessCount() - 1; i >= 0; --i)
+            if (TPerson *witness = node->GetWitness(i))
+                witness->RemoveWitnessEvent(node);
+    }
+    // A witness link on the record itself counts for every witness-bearing
+    // event of the record: those events lose the witness unless they name
+    // the person in another link.
+    TMyData *record = node->GetParent();
+    if (record && node->IsWitnessLink()) {
+        TPerson *witness = node->GetLinkedPerson();
+        if (!witness)
+            return;
+        for (int i = 0; i < record->GetChildCount(); ++i) {
+            TMyData *event = record->GetChild(i);
+            if (event && event != node && famFlag10(event) && !stillWitness(event, witness, node))
+                witness->RemoveWitnessEvent(event);
+        }
+    }
+}
+
+TPerson *ownerOfEvent(const TMyData *event)
+{
+    return event ? event->GetOwnerPerson() : nullptr;
+}
+
+int imageIndexOf(const TPerson *person)
+{
+    switch (person ? person->GetSex() : SexNone) {
+    case SexMale:
+        return kMaleImageIndex;
+    case SexFemale:
+        return kFemaleImageIndex;
+    default:
+        return kUnknownSexImageIndex;
+    }
+}
+
+/// The person as the navigator names it (given names first or surname first,
+/// call name only by the settings).
+QString navigatorName(const TPerson *person)
+{
+    if (!person)
+        return {};
+    const bool givenFirst = Settings().Allgemein.VornamenZuerstImNavigator;
+    const bool callNameOnly = Settings().Allgemein.RufnameOnly;
+    if (givenFirst)
+        return callNameOnly ? person->GetNameText(true) : person->GetPrimaryName();
+    return callNameOnly ? person->GetNameTextSurnameFirst(true) : person->GetPrimaryNameSurnameFirst();
+}
+
+template <typename Visit> void forEachFamilyLastToFirst(const TPerson *person, Visit visit)
+{
+    for (int i = person->GetFamilyCount() - 1; i >= 0; --i)
+        if (TMyData *family = person->GetFamily(i))
+            if (visit(family))
+                return;
+}
+
+} // namespace
+
+void InstallBackReferenceServices()
+{
+    ModelServices().FactDestroyed = &factDestroyed;
+}
+
+// ---- registration -----------------------------------------------------------------------
+
+bool TPerson::RegisterGodparentBackLinks()
+{
+    TMyData *record = GetIndiNode();
+    if (!record)
+        return false;
+    InstallBackReferenceServices();
+    bool registered = false;
+    for (int i = record->GetChildCount() - 1; i >= 0; --i) {
+        TMyData *event = record->GetChild(i);
+        if (!indiFlag10(event))
+            continue;
+        for (int k = event->GetGodparentCount() - 1; k >= 0; --k) {
+            if (TPerson *godparent = event->GetGodparent(k)) {
+                godparent->AddGodparentEvent(event);
+                registered = true;
+            }
+        }
+    }
+    return registered;
+}
+
+bool RegisterFamilyBackReferences(TMyData *family)
+{
+    if (!family)
+        return false;
+    InstallBackReferenceServices();
+    bool registered = false;
+    for (int i = family->GetChildCount() - 1; i >= 0; --i) {
+        TMyData *event = family->GetChild(i);
+        if (!famFlag10(event))
+            continue;
+        for (int k = event->GetWitnessCount() - 1; k >= 0; --k) {
+            if (TPerson *witness = event->GetWitness(k)) {
+                witness->AddWitnessEvent(event);
+                registered = true;
+            }
+        }
+    }
+    return registered;
+}
+
+void TAllData::RebuildPersonBackReferences(bool clearFirst)
+{
+    if (const TRecordList *persons = GetRecordList("INDI")) {
+        if (clearFirst) {
+            for (int i = persons->Count() - 1; i >= 0; --i)
+                if (TPerson *p = persons->PersonAt(i))
+                    p->ClearEventBackLinks();
+        }
+        for (int i = persons->Count() - 1; i >= 0; --i)
+            if (TPerson *p = persons->PersonAt(i))
+                p->RegisterGodparentBackLinks();
+    }
+    if (const TRecordList *families = GetRecordList("FAM")) {
+        for (int i = families->Count() - 1; i >= 0; --i)
+            RegisterFamilyBackReferences(families->At(i));
+    }
+}
+
+// ---- texts and collections ------------------------------------------------------------
+
+QString GetWitnessesText(const TMyData *event)
+{
+    if (!event)
+        return {};
+    QString text;
+    auto addValues = [&text](const TMyData *node, QByteArrayView tag, bool witnessRoleOnly) {
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            const TMyData *c = node->GetChild(i);
+            if (!c || c->GetTag() != tag)
+                continue;
+            if (witnessRoleOnly && !c->ContainsTagValue("ROLE", QStringLiteral("Witness")))
+                continue;
+            text = JoinWithComma(text, c->GetValue());
+        }
+    };
+    addValues(event, "_WITN", false);
+    if (event->GetParent())
+        addValues(event->GetRoot(), "_WITN", false);
+    addValues(event, "_SHAN", true);
+    addValues(event, "WITN", false);
+    return text;
+}
+
+int TPerson::CollectGodparentEvents(QList<TMyData *> *list) const
+{
+    const TMyData *record = GetIndiNode();
+    if (!record || !list)
+        return 0;
+    int added = 0;
+    for (int i = 0; i < record->GetChildCount(); ++i) {
+        TMyData *event = record->GetChild(i);
+        if (indiFlag10(event)) {
+            list->append(event);
+            ++added;
+        }
+    }
+    return added;
+}
+
+int TPerson::CollectWitnessedMarriages(QList<TMyData *> *list) const
+{
+    if (!GetIndiNode() || !list)
+        return 0;
+    int added = 0;
+    forEachFamilyLastToFirst(this, [&](TMyData *family) {
+        for (int i = 0; i < family->GetChildCount(); ++i) {
+            TMyData *event = family->GetChild(i);
+            if (!isMarr(event) || list->contains(event))
+                continue;
+            if (!GetWitnessesText(event).isEmpty() || event->GetWitnessCount() > 0) {
+                list->append(event);
+                ++added;
+            }
+        }
+        return false;
+    });
+    return added;
+}
+
+int TPerson::CollectDeathCauses(QList<TMyData *> *list) const
+{
+    const TMyData *record = GetIndiNode();
+    if (!record || !list)
+        return 0;
+    int added = 0;
+    for (int i = 0; i < record->GetChildCount(); ++i) {
+        TMyData *event = record->GetChild(i);
+        if (event && event->GetTag().compare("DEAT", Qt::CaseInsensitive) == 0 &&
+            !event->GetValueAt("CAUS").isEmpty()) {
+            list->append(event);
+            ++added;
+        }
+    }
+    return added;
+}
+
+bool TPerson::HasEventWithGodparents() const
+{
+    const TMyData *record = GetIndiNode();
+    if (!record)
+        return false;
+    for (int i = 0; i < record->GetChildCount(); ++i) {
+        const TMyData *event = record->GetChild(i);
+        if (indiFlag10(event) && event->GetGodparentCount() > 0)
+            return true;
+    }
+    return false;
+}
+
+bool TPerson::HasMarriageWithWitnesses() const
+{
+    if (!GetIndiNode())
+        return false;
+    bool found = false;
+    forEachFamilyLastToFirst(this, [&](TMyData *family) {
+        for (int i = 0; i < family->GetChildCount() && !found; ++i) {
+            const TMyData *event = family->GetChild(i);
+            found = isMarr(event) && event->GetWitnessCount() > 0;
+        }
+        return found;
+    });
+    return found;
+}
+
+// ---- menus ------------------------------------------------------------------------------
+
+void TPerson::FillGodparentEventsMenu(QList<TBackReferenceMenuItem> &items) const
+{
+    items.clear();
+    for (int i = 0; i < GetGodparentEventCount(); ++i) {
+        const TPerson *godchild = ownerOfEvent(GetGodparentEvent(i));
+        items.append({godchild ? navigatorName(godchild) : QStringLiteral("..."), imageIndexOf(godchild), i});
+    }
+}
+
+void TPerson::FillWitnessEventsMenu(QList<TBackReferenceMenuItem> &items) const
+{
+    items.clear();
+    for (int i = 0; i < GetWitnessEventCount(); ++i) {
+        const TMyData *event = GetWitnessEvent(i);
+        const TMyData *family = event ? event->GetRoot() : nullptr;
+        const TPerson *husband = family ? family->GetHusband() : nullptr;
+        const TPerson *wife = family ? family->GetWife() : nullptr;
+        items.append({navigatorName(husband) + QStringLiteral(" / ") + navigatorName(wife),
+                      imageIndexOf(husband ? husband : wife), i});
+    }
+}

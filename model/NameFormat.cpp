@@ -1,0 +1,243 @@
+// A NAME node as one line of text, given names first (also the GEDCOM form)
+// or surname first, by the name options.
+#include "model/NameFormat.h"
+
+#include "foundation/TextUtils.h"
+#include "localisation/Settings.h"
+#include "model/MyData.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+namespace
+{
+
+constexpr QChar kSurnameStart = QChar(1);
+constexpr QChar kSurnameEnd = QChar(2);
+
+QString enclosedInSurnameMarks(const QString &text)
+{
+    return kSurnameStart + text + kSurnameEnd;
+}
+
+void addBlank(QString &text)
+{
+    if (!text.isEmpty())
+        text += u' ';
+}
+
+/// The given names with the call name marked with underscores: in place when
+/// it is one of them, else appended in apostrophes.
+QString markCallNameIn(const QString &given, const QString &callName)
+{
+    if (callName.isEmpty())
+        return given;
+    if (!given.contains(callName))
+        return JoinWithBlank(given, u'\'' + callName + u'\'');
+    return MarkWithUnderscores(given, callName);
+}
+
+/// The bracketed identifier after the name by the options; empty when none.
+QString identifierOf(const TMyData *record, const TNameFormatOptions &options)
+{
+    QString id;
+    if (options.NoAfterName == 1) {
+        id = record->GetValueAt("RIN");
+        if (options.ShortenRINs)
+            id = TextAfter(id, u':');
+    } else if (options.NoAfterName == 2) {
+        id = record->GetValueAt("REFN");
+    }
+    id = id.trimmed();
+    return id.isEmpty() ? QString() : u'[' + id + u']';
+}
+
+struct SurnameChoice {
+    QString Surname;
+    QString MarriedName;     // remembered when the married name was taken
+    bool MarriedUsed = true; // false when a married name was asked for and none known
+};
+
+SurnameChoice chooseSurname(const TMyData *name, bool gedcomForm, const TNameFormatOptions &options)
+{
+    SurnameChoice c;
+    const QString birth = JoinWithBlank(name->GetValueAt("SPFX"), name->GetValueAt("SURN"));
+    if (gedcomForm || options.FamilyNameMode == 0) {
+        c.Surname = birth;
+        return c;
+    }
+    const QString married = name->GetMarriedNameEx(true).trimmed();
+    if (married.isEmpty()) {
+        c.Surname = birth;
+        c.MarriedUsed = false;
+    } else {
+        c.Surname = married;
+        c.MarriedName = married;
+    }
+    return c;
+}
+
+/// The birth-name part of mode 2 ("geb. Berg"); empty when the birth surname
+/// is empty or equals the married name.
+QString birthNamePart(const TMyData *name, const SurnameChoice &c, const TNameFormatOptions &options)
+{
+    if (options.FamilyNameMode != 2 || !c.MarriedUsed)
+        return {};
+    const QString birth = JoinWithBlank(name->GetValueAt("SPFX"), name->GetValueAt("SURN"));
+    if (birth.isEmpty() || birth.compare(c.MarriedName, Qt::CaseInsensitive) == 0)
+        return {};
+    return JoinWithBlank(options.BirthNameWord, birth);
+}
+
+} // namespace
+
+TNameFormatOptions TNameFormatOptions::FromSettings()
+{
+    const TTextBlockSettings &t = Settings().Textbausteine;
+    TNameFormatOptions o;
+    o.FamilyNameMode = t.FamilyNameMode;
+    o.NoAfterName = t.NoAfterName;
+    o.ShortenRINs = t.ShortenRINs;
+    o.NumInOutputs = t.NumInOutputs;
+    o.BirthNameWord = t.Geburtsname;
+    return o;
+}
+
+TNameFitTarget TNameFitTarget::ForFont(const QFont &font, int width)
+{
+    TNameFitTarget target;
+    target.Width = width;
+    target.TextWidth = [metrics = QFontMetrics(font)](const QString &text) {
+        return metrics.horizontalAdvance(text);
+    };
+    return target;
+}
+
+QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname) const
+{
+    return FormatName(gedcomForm, markCallName, markSurname, TNameFormatOptions::FromSettings());
+}
+
+QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname,
+                            const TNameFormatOptions &options) const
+{
+    if (GetTag() != "NAME")
+        return {};
+    QString text = GetValueAt("NPFX");
+
+    QString given = GetValueAt("GIVN");
+    if (!given.isEmpty()) {
+        addBlank(text);
+        if (!gedcomForm) {
+            if (markCallName || markSurname)
+                given = markCallNameIn(given, GetCallName());
+            else
+                given = RemoveUnderscores(given);
+            if (markSurname)
+                given = UnderscoresToMarks(given);
+        }
+        text += given;
+    }
+
+    if (!gedcomForm) {
+        const QString nick = GetValueAt("NICK");
+        if (!nick.isEmpty()) {
+            addBlank(text);
+            text += u'\'' + nick + u'\'';
+        }
+    } else {
+        text.replace(u'/', u'\\');
+        text += QStringLiteral(" /");
+    }
+
+    const SurnameChoice choice = chooseSurname(this, gedcomForm, options);
+    QString surname = choice.Surname;
+    if (markSurname)
+        surname = enclosedInSurnameMarks(surname);
+    if (!surname.isEmpty()) {
+        if (gedcomForm)
+            surname.replace(u'/', u'\\');
+        else
+            addBlank(text);
+        text += surname;
+    }
+    if (gedcomForm) {
+        text += u'/';
+    } else {
+        QString birthPart = birthNamePart(this, choice, options);
+        if (!birthPart.isEmpty()) {
+            if (markSurname)
+                birthPart = enclosedInSurnameMarks(birthPart);
+            addBlank(text);
+            text += birthPart;
+        }
+    }
+
+    QString suffix = GetValueAt("NSFX");
+    if (gedcomForm)
+        suffix.replace(u'/', u'\\');
+    text = JoinWithBlank(text, suffix);
+
+    if (!gedcomForm && GetParent() && (!markSurname || options.NumInOutputs)) {
+        const QString id = identifierOf(GetParent(), options);
+        if (!id.isEmpty())
+            text = JoinWithBlank(text, id);
+    }
+    if (gedcomForm) {
+        const qsizetype slashes = text.indexOf(QStringLiteral("//"));
+        if (slashes >= 0 && slashes == text.size() - 2)
+            text = text.left(text.size() - 2).trimmed();
+    }
+    return text;
+}
+
+QString TMyData::FormatNameSurnameFirst(bool markSurname) const
+{
+    return FormatNameSurnameFirst(markSurname, TNameFormatOptions::FromSettings());
+}
+
+QString TMyData::FormatNameSurnameFirst(bool markSurname, const TNameFormatOptions &options) const
+{
+    if (GetTag() != "NAME")
+        return {};
+    QString text = GetValueAt("NPFX");
+
+    const SurnameChoice choice = chooseSurname(this, false, options);
+    if (!choice.Surname.isEmpty()) {
+        addBlank(text);
+        text += markSurname ? enclosedInSurnameMarks(choice.Surname) : choice.Surname;
+    }
+    const QString birthPart = birthNamePart(this, choice, options);
+    if (!birthPart.isEmpty()) {
+        addBlank(text);
+        text += markSurname ? enclosedInSurnameMarks(birthPart) : birthPart;
+    }
+
+    bool commaPending = !text.isEmpty();
+    auto appendPart = [&](const QString &part) {
+        if (!text.isEmpty()) {
+            if (commaPending) {
+                text += u',';
+                commaPending = false;
+            }
+            text += u' ';
+        }
+        text += part;
+    };
+    const QString given = GetValueAt("GIVN");
+    if (!given.isEmpty())
+        appendPart(markSurname ? UnderscoresToMarks(markCallNameIn(given, GetCallName())) : given);
+    const QString nick = GetValueAt("NICK");
+    if (!nick.isEmpty())
+        appendPart(u'\'' + nick + u'\'');
+    const QString suffix = GetValueAt("NSFX");
+    if (!suffix.isEmpty())
+        appendPart(suffix);
+
+    if (GetParent() && (!markSurname || options.NumInOutputs)) {
+        const QString id = identifierOf(GetParent(), options);
+        if (!id.isEmpty())
+            text = JoinWithBlank(text, id);
+    }
+    return text;
+}

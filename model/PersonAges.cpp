@@ -1,0 +1,162 @@
+// A person's age in whole years (exact, approximate and at a date), whether the
+// person counts as living, and whether the person could have been alive at a date.
+#include "model/Person.h"
+
+#include "foundation/DateTriples.h"
+#include "foundation/DisplayDateGedcom.h"
+#include "foundation/GedcomDateDisplay.h"
+#include "localisation/Settings.h"
+#include "model/LivingPrivacy.h"
+#include "model/MyData.h"
+
+#include <cstdlib>
+
+namespace
+{
+
+struct Parts {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+};
+
+Parts split(const TAgeClock &clock, const QString &text)
+{
+    Parts p;
+    if (!text.isEmpty())
+        DecodeDateText(clock.Context, text, p.day, p.month, p.year);
+    return p;
+}
+
+int yearsBetweenAbs(const Parts &a, const Parts &b)
+{
+    return YearsBetween(std::abs(a.day), std::abs(a.month), std::abs(a.year), std::abs(b.day),
+                        std::abs(b.month), std::abs(b.year));
+}
+
+Parts today(const TAgeClock &clock)
+{
+    return Parts{clock.Day, clock.Month, clock.Year};
+}
+
+int ageFrom(const QString &start, const QString &dateText)
+{
+    if (dateText.isEmpty() || start.isEmpty())
+        return UnknownAge;
+    const TAgeClock &clock = CurrentAgeClock();
+    const Parts b = split(clock, start);
+    if (b.year == 0)
+        return UnknownAge;
+    QString target = dateText;
+    QString gedcom = DisplayDateToGedcom(clock.Context, target);
+    if (!gedcom.isEmpty() && !IsEnclosedInParentheses(gedcom)) {
+        qsizetype p = gedcom.indexOf(QLatin1String(" TO "));
+        if (p < 0)
+            p = gedcom.indexOf(QLatin1String(" AND "));
+        if (p > 0) {
+            gedcom.truncate(p);
+            target = GedcomDateToDisplay(clock.Context, gedcom);
+        }
+    }
+    const Parts t = split(clock, target);
+    if (b.year == 0 || t.year == 0)
+        return UnknownAge;
+    return yearsBetweenAbs(b, t);
+}
+
+} // namespace
+
+bool TPerson::IsLiving() const
+{
+    const TMyData *indi = GetIndiNode();
+    if (!indi)
+        return false;
+    static const TagId cremation = InternTag("CREM");
+    for (const TagId tag : {TagId(KnownTag::DEAT), TagId(KnownTag::BURI), cremation}) {
+        const TMyData *fact = indi->FindChildById(tag);
+        if (fact && !fact->IsEmpty())
+            return false;
+    }
+    return EstimateAge(this) <= Settings().Datenschutz.DSmaxAlter;
+}
+
+bool TPerson::IsLivingCached()
+{
+    if (LivingState == -1)
+        LivingState = IsLiving() ? 1 : 0;
+    return LivingState == 1;
+}
+
+int TPerson::GetAge() const
+{
+    const QString birth = GetBirthDate();
+    if (birth.isEmpty())
+        return UnknownAge;
+    const TAgeClock &clock = CurrentAgeClock();
+    const Parts b = split(clock, birth);
+    if (IsLiving()) {
+        if (b.year <= 0)
+            return UnknownAge;
+        return yearsBetweenAbs(b, today(clock));
+    }
+    const QString death = GetDeathDate();
+    if (death.isEmpty())
+        return UnknownAge;
+    const Parts d = split(clock, death);
+    if (b.year == 0 || d.year == 0)
+        return UnknownAge;
+    return yearsBetweenAbs(b, d);
+}
+
+int TPerson::GetApproxAge() const
+{
+    const TAgeClock &clock = CurrentAgeClock();
+    Parts start = split(clock, GetBirthDate());
+    if (start.year == 0)
+        start = split(clock, GetChristeningDate());
+    if (start.year == 0)
+        return UnknownAge;
+    Parts end;
+    if (IsLiving()) {
+        end = today(clock);
+    } else {
+        end = split(clock, GetDeathDate());
+        if (end.year == 0)
+            end = split(clock, GetBurialDate());
+        if (end.year == 0)
+            return UnknownAge;
+    }
+    return yearsBetweenAbs(start, end);
+}
+
+int TPerson::GetAgeAtDate(const QString &dateText) const
+{
+    return ageFrom(GetBirthDate(), dateText);
+}
+
+int TPerson::GetAgeAtDateFromChristening(const QString &dateText) const
+{
+    return ageFrom(GetChristeningDate(), dateText);
+}
+
+bool TPerson::CouldBeAliveAt(const QString &dateText) const
+{
+    if (dateText.isEmpty())
+        return true;
+    const TDateContext &context = CurrentAgeClock().Context;
+    const QString death = GetDeathDate();
+    if (!death.isEmpty()) {
+        if (IsDateTextAfter(context, dateText, death))
+            return false;
+    } else {
+        const QString burial = GetBurialDate();
+        if (!burial.isEmpty() && IsDateTextAfter(context, dateText, burial))
+            return false;
+    }
+    const QString birth = GetBirthDate();
+    if (!birth.isEmpty() && IsDateTextAfter(context, birth, dateText))
+        return false;
+    if (death.isEmpty() && GetAgeAtDate(dateText) > Settings().Datenschutz.DSmaxAlter)
+        return false;
+    return true;
+}

@@ -1,0 +1,376 @@
+// How views and outputs name a person: given names first or surname first,
+// with the married and birth surname by the name options, the identifier
+// after the name, and the step-by-step shortening that fits a name into a
+// label.
+#include "model/Person.h"
+
+#include "foundation/TextUtils.h"
+#include "localisation/Settings.h"
+#include "model/MyData.h"
+#include "model/NameFormat.h"
+#include "model/NameShortening.h"
+#include "model/NamesFromText.h"
+
+#include <functional>
+
+namespace
+{
+
+/// The parts a name text is joined from.
+struct NameParts {
+    QString P; // name prefix (title)
+    QString G; // given names
+    QString F; // surname prefix
+    QString S; // surname (married or birth)
+    QString E; // birth-name part ("geb. Berg")
+    QString X; // name suffix
+    QString I; // bracketed identifier
+};
+
+using Compose = std::function<QString(const NameParts &)>;
+
+QString composeGivenFirst(const NameParts &p)
+{
+    QString r = JoinWithBlank(p.P, p.G);
+    r = JoinWithBlank(r, p.F);
+    r = JoinWithBlank(r, p.S);
+    r = JoinWithBlank(r, p.E);
+    r = JoinWithBlank(r, p.X);
+    return JoinWithBlank(r, p.I);
+}
+
+QString composeSurnameFirst(const NameParts &p)
+{
+    QString r = JoinWithBlank(p.S, p.E);
+    r = JoinWithComma(r, p.F);
+    r = JoinWithComma(r, p.G);
+    r = JoinWithComma(r, p.P);
+    r = JoinWithComma(r, p.X);
+    return JoinWithBlank(r, p.I);
+}
+
+/// Surname first as fitted into a label: the surname prefix before the surname.
+QString composeSurnameFirstFitted(const NameParts &p)
+{
+    QString r = JoinWithBlank(p.F, p.S);
+    r = JoinWithBlank(r, p.E);
+    r = JoinWithComma(r, p.G);
+    r = JoinWithComma(r, p.P);
+    r = JoinWithComma(r, p.X);
+    return JoinWithBlank(r, p.I);
+}
+
+QString identifierOf(const TPerson *person, const TNameFormatOptions &options)
+{
+    QString id;
+    if (options.NoAfterName == 1) {
+        id = person->GetValueAt("RIN");
+        if (options.ShortenRINs)
+            id = TextAfter(id, u':');
+    } else if (options.NoAfterName == 2) {
+        id = person->GetValueAt("REFN");
+    }
+    id = id.trimmed();
+    return id.isEmpty() ? QString() : u'[' + id + u']';
+}
+
+/// Fills S, F and E by the family-name mode; F and E only when wanted.
+void chooseSurnames(const TPerson *person, const TNameFormatOptions &options, bool withSurnamePrefix,
+                    NameParts &p)
+{
+    const QString birth = person->GetSurname();
+    QString married;
+    if (options.FamilyNameMode != 0)
+        married = person->GetMarriedName(true);
+    p.S = married.isEmpty() ? birth : married;
+    if (withSurnamePrefix)
+        p.F = person->GetValueAt("NAME.SPFX");
+
+    const QString b = (options.FamilyNameMode == 2 && !married.isEmpty()) ? birth : QString();
+    const QString fb = JoinWithBlank(p.F, b);
+    if (!b.isEmpty() && fb.compare(married, Qt::CaseInsensitive) != 0) {
+        p.E = JoinWithBlank(options.BirthNameWord, fb);
+        p.F.clear(); // the prefix belongs to the birth surname and stands in its part
+    } else if (!married.isEmpty() && !p.F.isEmpty() &&
+               (married.compare(p.F, Qt::CaseInsensitive) == 0 ||
+                married.startsWith(p.F + u' ', Qt::CaseInsensitive))) {
+        p.F.clear(); // a married name written with the prefix must not get it twice
+    }
+}
+
+/// Shortens the parts step by step until the composed text fits the label;
+/// the single character U+2026 when nothing fits.
+QString fitToLabel(NameParts p, const QString &callName, const TNameFitTarget &label, const Compose &compose)
+{
+    QString r = compose(p);
+    if (!label.TextWidth)
+        return r;
+    const int w = label.Width;
+    auto fits = [&]() { return label.TextWidth(r) <= w; };
+    if (fits())
+        return r;
+    int position = CountNameParts(p.G);
+    for (int step = 1; step <= 12; ++step) {
+        switch (step) {
+        case 1:
+            if (p.X.size() >= 5)
+                p.X = MakeInitialsOfAll(p.X);
+            break;
+        case 2:
+            p.X.clear();
+            break;
+        case 3:
+            p.F = MakeInitialsOfAll(p.F);
+            break;
+        case 4:
+            while (position > 0) {
+                p.G = AbbreviateOneGivenName(p.G, position, callName);
+                r = compose(p);
+                if (fits())
+                    return r;
+            }
+            continue;
+        case 5:
+            p.E = MakeInitialsOfAll(p.E);
+            break;
+        case 6:
+            p.E.clear();
+            break;
+        case 7:
+            p.G = callName;
+            break;
+        case 8:
+            p.G = MakeInitial(callName);
+            break;
+        case 9:
+            p.S = MakeInitialsOfAll(p.S);
+            break;
+        case 10:
+            p.S.clear();
+            break;
+        case 11:
+            p.G.clear();
+            break;
+        case 12:
+            if (p.I.size() >= 2) {
+                const QString inner = p.I.mid(1, p.I.size() - 2);
+                p.I = u'[' +
+                      ShortenTextToWidth(label.TextWidth, inner, w - label.TextWidth(QStringLiteral("[]"))) +
+                      u']';
+            }
+            break;
+        }
+        r = compose(p);
+        if (fits())
+            return r;
+    }
+    return QString(QChar(0x2026));
+}
+
+const QString kNoName = QStringLiteral("...");
+
+} // namespace
+
+// ---- name parts of the first NAME --------------------------------------------------------
+
+TMyData *TPerson::GetPrimaryNameNode() const
+{
+    return GetIndiNode() ? GetIndiNode()->FindChild("NAME") : nullptr;
+}
+
+QString TPerson::GetCallName() const
+{
+    const TMyData *name = GetPrimaryNameNode();
+    return name ? name->GetCallName() : QString();
+}
+
+QString TPerson::GetCallNameOrFirstGiven() const
+{
+    const QString call = GetCallName();
+    return call.isEmpty() ? GetFirstWord(GetGivenNames()) : call;
+}
+
+QString TPerson::GetMarriedName(bool useMarriedName) const
+{
+    const TMyData *name = GetPrimaryNameNode();
+    return name ? name->GetMarriedNameEx(useMarriedName) : QString();
+}
+
+// ---- the builders -------------------------------------------------------------------------
+
+QString TPerson::BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                               bool withPrefix, bool forOutput)
+{
+    return BuildNameText(person, label, callNameOnly, withPrefix, forOutput,
+                         TNameFormatOptions::FromSettings());
+}
+
+QString TPerson::BuildNameText(const TPerson *person, const TNameFitTarget *label, bool callNameOnly,
+                               bool withPrefix, bool forOutput, const TNameFormatOptions &options)
+{
+    if (!person)
+        return kNoName;
+    NameParts p;
+    if (callNameOnly) {
+        p.G = person->GetCallNameOrFirstGiven();
+    } else {
+        p.G = person->GetGivenNames();
+        if (forOutput)
+            p.G = UnderscoresToMarks(MarkWithUnderscores(p.G, person->GetCallName()));
+    }
+    if (!label && withPrefix)
+        p.P = person->GetValueAt("NAME.NPFX");
+    if (!forOutput || options.NumInOutputs)
+        p.I = identifierOf(person, options);
+    p.X = person->GetValueAt("NAME.NSFX");
+    chooseSurnames(person, options, true, p);
+
+    QString r = label ? fitToLabel(p, person->GetCallNameOrFirstGiven(), *label, composeGivenFirst)
+                      : composeGivenFirst(p);
+    return r.isEmpty() ? kNoName : r;
+}
+
+QString TPerson::BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                           bool callNameOnly, bool shortForm)
+{
+    return BuildNameTextSurnameFirst(person, label, callNameOnly, shortForm,
+                                     TNameFormatOptions::FromSettings());
+}
+
+QString TPerson::BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
+                                           bool callNameOnly, bool shortForm,
+                                           const TNameFormatOptions &options)
+{
+    if (!person)
+        return shortForm ? QString() : kNoName;
+    NameParts p;
+    p.G = callNameOnly ? person->GetCallNameOrFirstGiven() : person->GetGivenNames();
+    if (!shortForm && !label)
+        p.P = person->GetValueAt("NAME.NPFX");
+    if (!shortForm) {
+        p.I = identifierOf(person, options);
+        p.X = person->GetValueAt("NAME.NSFX");
+    }
+    chooseSurnames(person, options, !shortForm, p);
+
+    QString r = label ? fitToLabel(p, person->GetCallNameOrFirstGiven(), *label, composeSurnameFirstFitted)
+                      : composeSurnameFirst(p);
+    if (r.isEmpty() && !shortForm)
+        r = kNoName;
+    return r;
+}
+
+// ---- fixed options ------------------------------------------------------------------------
+
+QString TPerson::GetNameText(bool callNameOnly) const
+{
+    return BuildNameText(this, nullptr, callNameOnly, true, false);
+}
+
+QString TPerson::GetDisplayName() const
+{
+    return GetNameText(Settings().Allgemein.RufnameOnly);
+}
+
+QString TPerson::GetNameTextWithoutId(bool callNameOnly) const
+{
+    return BuildNameText(this, nullptr, callNameOnly, true, false,
+                         TNameFormatOptions::FromSettings().WithoutId());
+}
+
+QString TPerson::GetDisplayNameWithoutId() const
+{
+    return GetNameTextWithoutId(Settings().Allgemein.RufnameOnly);
+}
+
+QString TPerson::GetNameTextMarked(bool forOutput, bool callNameOnly) const
+{
+    return BuildNameText(this, nullptr, callNameOnly, true, forOutput);
+}
+
+QString TPerson::GetDisplayNameMarked(bool forOutput) const
+{
+    return GetNameTextMarked(forOutput, Settings().Allgemein.RufnameOnly);
+}
+
+QString TPerson::GetNameTextFitted(const TNameFitTarget &label, bool callNameOnly) const
+{
+    TNameFormatOptions options = TNameFormatOptions::FromSettings();
+    if (!Settings().Textbausteine.NumInNavigator)
+        options = options.WithoutId();
+    return BuildNameText(this, &label, callNameOnly, true, false, options);
+}
+
+QString TPerson::GetGivenOrDisplayName(bool givenOnly) const
+{
+    if (!givenOnly)
+        return GetDisplayName();
+    const QString given =
+        Settings().Allgemein.RufnameOnly ? GetCallNameOrFirstGiven() : GetGivenNamesWithSuffix();
+    return given.isEmpty() ? kNoName : given;
+}
+
+QString TPerson::GetChildListName() const
+{
+    return GetGivenOrDisplayName(Settings().Allgemein.NoSurname3);
+}
+
+QString TPerson::FormatPrimaryName(bool markSurname) const
+{
+    const TMyData *name = GetPrimaryNameNode();
+    return name ? name->GetDisplayNameMarked(false, markSurname) : QString();
+}
+
+QString TPerson::GetPrimaryName() const
+{
+    return FormatPrimaryName(false);
+}
+
+QString TPerson::GetPrimaryNameWithoutId() const
+{
+    const TMyData *name = GetPrimaryNameNode();
+    return name ? name->FormatName(false, false, false, TNameFormatOptions::FromSettings().WithoutId())
+                : QString();
+}
+
+QString TPerson::GetNameTextSurnameFirst(bool callNameOnly) const
+{
+    return BuildNameTextSurnameFirst(this, nullptr, callNameOnly, false);
+}
+
+QString TPerson::GetFullNameSurnameFirst() const
+{
+    return GetNameTextSurnameFirst(false);
+}
+
+QString TPerson::GetFullNameSurnameFirstWithoutId() const
+{
+    return BuildNameTextSurnameFirst(this, nullptr, false, false,
+                                     TNameFormatOptions::FromSettings().WithoutId());
+}
+
+QString TPerson::GetNameTextSurnameFirstFitted(const TNameFitTarget &label, bool callNameOnly) const
+{
+    TNameFormatOptions options = TNameFormatOptions::FromSettings();
+    if (!Settings().Textbausteine.NumInNavigator)
+        options = options.WithoutId();
+    return BuildNameTextSurnameFirst(this, &label, callNameOnly, false, options);
+}
+
+QString TPerson::FormatPrimaryNameSurnameFirst(bool markSurname) const
+{
+    const TMyData *name = GetPrimaryNameNode();
+    return name ? name->FormatNameSurnameFirst(markSurname) : QString();
+}
+
+QString TPerson::GetPrimaryNameSurnameFirst() const
+{
+    return FormatPrimaryNameSurnameFirst(false);
+}
+
+QString TPerson::GetPrimaryNameSurnameFirstWithoutId() const
+{
+    const TMyData *name = GetPrimaryNameNode();
+    return name ? name->FormatNameSurnameFirst(false, TNameFormatOptions::FromSettings().WithoutId())
+                : QString();
+}

@@ -1,0 +1,190 @@
+#include "model/SearchTerms.h"
+
+#include "foundation/MessageBox.h"
+#include "localisation/Settings.h"
+#include "model/AllData.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+/// Search options with every switch of the term test named.
+struct Options {
+    bool matchCase = false, phonetic = false, words = false, field = false, oneTerm = true;
+    TSearchSettings settings() const
+    {
+        TSearchSettings s;
+        s.UpperLowerCase = matchCase;
+        s.Phonetic = phonetic;
+        s.CompleteWords = words;
+        s.CompleteField = field;
+        s.MinOneTerm = oneTerm;
+        return s;
+    }
+};
+
+QList<TSearchTerm> termsOf(const QStringList &texts)
+{
+    QList<TSearchTerm> terms;
+    for (const QString &t : texts)
+        terms.append({t, false});
+    return terms;
+}
+
+struct MatchCase {
+    const char *text;
+    const char *term;
+    Options options;
+    bool matches;
+};
+
+TEST(SearchTerms, OneTermUnderTheOptions)
+{
+    const Options plain;
+    const Options matchCase{.matchCase = true};
+    const Options words{.words = true};
+    const Options field{.field = true};
+    const Options phonetic{.phonetic = true};
+    const MatchCase cases[] = {
+        {"", "a", plain, false},
+        {"Anna", "", plain, false},
+        {"MÜLLER", "müller", plain, true},
+        {"MÜLLER", "müller", matchCase, false},
+        {"Hans Müller", "Müller", matchCase, true},
+        // Whole words: only the first occurrence is looked at.
+        {"Anna Maria", "anna", words, true},
+        {"Maria Anna", "anna", words, true},
+        {"Annabel Anna", "anna", words, false},
+        {"Anna-Lena", "anna", words, true},
+        {"anna", "anna", words, true},
+        // Every letter is a letter, umlauts and letters of other alphabets too.
+        {"müller", "ller", words, false},
+        {"Straße", "stra", words, false},
+        {"Kowałski", "ski", words, false},
+        {"Ødegård", "degård", words, false},
+        {"Hof (Saale)", "saale", words, true},
+        {"Meier", "meier", field, true},
+        {"Meier-Lindner", "Meier", field, false},
+        {"Meyer", "Maier", phonetic, true},
+        {"Meyer", "Maier", plain, false},
+        {"Schmidt", "Meier", phonetic, false},
+    };
+    for (const MatchCase &c : cases) {
+        QList<TSearchTerm> terms = termsOf({QString::fromUtf8(c.term)});
+        EXPECT_EQ(MatchSearchTerms(QString::fromUtf8(c.text), terms, c.options.settings()), c.matches)
+            << c.text << " / " << c.term;
+    }
+}
+
+TEST(SearchTerms, AllTermsGatherOverTheTextsOfOnePerson)
+{
+    const TSearchSettings all = Options{.oneTerm = false}.settings();
+    QList<TSearchTerm> terms = termsOf({QStringLiteral("Meier"), QStringLiteral("Hamburg")});
+    EXPECT_FALSE(MatchSearchTerms(QStringLiteral("Hans Meier"), terms, all));
+    EXPECT_TRUE(terms[0].Found);
+    EXPECT_TRUE(MatchSearchTerms(QStringLiteral("Hamburg"), terms, all));
+
+    QList<TSearchTerm> withEmpty = termsOf({QStringLiteral("Meier"), QString()});
+    EXPECT_FALSE(MatchSearchTerms(QStringLiteral("Meier"), withEmpty, all));
+    EXPECT_FALSE(MatchSearchTerms(QString(), withEmpty, all));
+
+    QList<TSearchTerm> either = termsOf({QStringLiteral("Kiel"), QStringLiteral("Meier")});
+    EXPECT_TRUE(MatchSearchTerms(QStringLiteral("Meier"), either, Options{}.settings()));
+}
+
+class WordLists : public ::testing::Test
+{
+protected:
+    ~WordLists() override { Settings().Dateien.Info = true; }
+    QString file(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QStringList terms() const
+    {
+        QStringList list;
+        for (const TSearchTerm &t : db.SearchTerms)
+            list.append(t.Text);
+        return list;
+    }
+    QTemporaryDir dir;
+    TAllData db;
+    TScriptedMessageBoxes boxes;
+};
+
+TEST_F(WordLists, WrittenAsUtf16WithSignatureAndReadBack)
+{
+    const QString path = dir.filePath(QStringLiteral("w.sb"));
+    ASSERT_TRUE(WriteSearchWordList(path, {QStringLiteral("Meier"), QStringLiteral("Anna Maria")}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray expected = QByteArray("\xFF\xFE", 2) + QByteArray("M\0e\0i\0e\0r\0\r\0\n\0", 14) +
+                                QByteArray("A\0n\0n\0a\0 \0M\0a\0r\0i\0a\0\r\0\n\0", 24);
+    EXPECT_EQ(f.readAll(), expected);
+
+    QStringList read;
+    ASSERT_TRUE(ReadSearchWordList(path, read));
+    EXPECT_EQ(read, QStringList({"Meier", "Anna Maria"}));
+}
+
+TEST_F(WordLists, EveryEncodingAndLineEndIsRead)
+{
+    struct {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+        {"utf8.sb", QByteArray("\xEF\xBB\xBFM\xC3\xBCller\r\n\r\n Anna \rHof\n")},
+        {"ansi.sb", QByteArray("M\xFCller\n\nAnna \r\nHof")},
+        {"be.sb", QByteArray("\xFE\xFF\0M\0\xFC\0l\0l\0e\0r\0\n\0 \0A\0n\0n\0a\0 \0\n\0\n\0H\0o\0f", 38)},
+    };
+    for (const auto &f : files) {
+        QStringList read;
+        ASSERT_TRUE(ReadSearchWordList(file(f.name, f.bytes), read)) << f.name;
+        EXPECT_EQ(read.first(), QStringLiteral("Müller")) << f.name;
+        EXPECT_EQ(read.last(), QStringLiteral("Hof")) << f.name;
+        EXPECT_EQ(read.size(), 3) << f.name << ": blank lines dropped, blanks inside a term kept";
+    }
+    QStringList none;
+    EXPECT_FALSE(ReadSearchWordList(dir.filePath(QStringLiteral("missing.sb")), none));
+}
+
+TEST_F(WordLists, LoadingReplacesTheTermsAndSavingRemembersTheFile)
+{
+    db.SearchTerms = termsOf({QStringLiteral("alt")});
+    EXPECT_FALSE(LoadSearchWordListFile(dir.filePath(QStringLiteral("missing.sb"))));
+    EXPECT_EQ(terms(), QStringList({"alt"}));
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("missing.sb")));
+
+    boxes.Clear();
+    ASSERT_TRUE(LoadSearchWordListFile(file("two.sb", "Meier\r\n\r\nHamburg\r\n")));
+    EXPECT_EQ(terms(), QStringList({"Meier", "Hamburg"}));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(u'2'));
+
+    Settings().Dateien.Info = false;
+    boxes.Clear();
+    ASSERT_TRUE(LoadSearchWordListFile(file("one.sb", "Kiel")));
+    EXPECT_EQ(boxes.Count(), 0);
+
+    const QString saved = dir.filePath(QStringLiteral("saved.sb"));
+    EXPECT_TRUE(SaveSearchWordListFile(saved));
+    EXPECT_EQ(LastSearchWordListFile(), saved);
+    EXPECT_FALSE(SaveSearchWordListFile(dir.filePath(QStringLiteral("no/such/folder/x.sb"))));
+    EXPECT_EQ(LastSearchWordListFile(), saved) << "a failed write keeps the last name";
+
+    db.SearchTerms.clear();
+    boxes.Clear();
+    EXPECT_FALSE(SaveSearchWordListFile(saved));
+    EXPECT_EQ(boxes.Count(), 1) << "no terms to save";
+}
+
+} // namespace
