@@ -194,9 +194,6 @@ int TGedcomImportRun::Execute()
     if (m_merge) {
         m_live->UpdateXrefPrefixLength();
         m_xrefPrefix = m_live->XrefPrefixLength;
-        const QString openFile = DataFileName();
-        m_otherFolder = !openFile.isEmpty() && QFileInfo(openFile).absolutePath().compare(
-                                                   QFileInfo(m_fileName).absolutePath(), Qt::CaseInsensitive) != 0;
     } else {
         // Whatever happens now, the family that was open is gone; a file that
         // cannot be read leaves an empty family without file name.

@@ -77,7 +77,8 @@ struct TGedcomImportHooks {
     /// Removes links that name no record; returns how many (log lines into the list when given).
     std::function<int(TAllData &data, QStringList *log)> DeleteNullLinks;
     /// Downloads the web media files into the folder and points FILE at the
-    /// copies; returns how many it got, log lines into the list.
+    /// copies; returns how many it got, log lines into the list. Without it
+    /// the import does not offer the download.
     std::function<int(TAllData &data, const QString &folder, QStringList *log)> DownloadMediaFiles;
     /// The media folder of a family file, created when missing.
     std::function<QString(const QString &familyFile)> GetMediaFolder;

@@ -207,16 +207,15 @@ void TGedcomImportRun::convertPlaceRecords()
 
 void TGedcomImportRun::downloadWebMedia()
 {
-    if (m_internetFiles <= 0 || m_silent)
+    const TGedcomImportHooks &hooks = GedcomImportHooks();
+    if (m_internetFiles <= 0 || m_silent || !hooks.DownloadMediaFiles)
         return;
     if (!askYesNo(FormatLangTextInt("XInternetFilesDownloadNow", m_internetFiles), MB_YESNO | MB_ICONQUESTION))
         return;
-    const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (hooks.ProgressOpen)
         hooks.ProgressOpen(GetLangText("DownloadFiles"));
     const QString folder = hooks.GetMediaFolder ? hooks.GetMediaFolder(m_fileName) : QString();
-    const int downloaded =
-        hooks.DownloadMediaFiles ? hooks.DownloadMediaFiles(*m_data, folder, &m_report.SonstigesList) : 0;
+    const int downloaded = hooks.DownloadMediaFiles(*m_data, folder, &m_report.SonstigesList);
     if (hooks.ProgressClose)
         hooks.ProgressClose();
     if (hooks.BusyCursor)

@@ -93,7 +93,6 @@ private:
     QString m_fileName;
     bool m_merge = false;
     bool m_silent = false;
-    bool m_otherFolder = false;
     int m_xrefPrefix = 0;
     TGedcomLineReader m_reader;
     TImportReport &m_report;

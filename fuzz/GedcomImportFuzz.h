@@ -35,11 +35,16 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
         SetMessageBoxHandler([answer](const TMessageBoxRequest &request) {
             return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
         });
+    // Web media are counted and asked about, never fetched.
+    GedcomImportHooks().DownloadMediaFiles = [](TAllData &, const QString &, QStringList *) { return 0; };
+    GedcomImportHooks().GetMediaFolder = [](const QString &) { return QString(); };
     struct Restore {
         TMessageBoxHandler handler;
         TAllData *data;
         ~Restore()
         {
+            GedcomImportHooks().DownloadMediaFiles = nullptr;
+            GedcomImportHooks().GetMediaFolder = nullptr;
             CloseFamilyData();
             StartPerson = nullptr;
             ColourCodingPerson = nullptr;

@@ -104,6 +104,14 @@ ImportTest::ImportTest()
     // Dates are stored as dd.MM.yyyy whatever the machine's locale says.
     WriteIniString("GedcomDate", "GedcomDateSeparator", ".");
     WriteIniString("GedcomDate", "GedcomShortDateFormat", "dd.MM.yyyy");
+    // Web media are never fetched by the tests.
+    GedcomImportHooks().DownloadMediaFiles = [this](TAllData &, const QString &folder, QStringList *log) {
+        downloadFolders << folder;
+        if (log)
+            *log << QStringLiteral("downloaded");
+        return 1;
+    };
+    GedcomImportHooks().GetMediaFolder = [](const QString &family) { return family + QStringLiteral(".media"); };
     m_previousHandler = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
         boxes << request.text;
         return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
@@ -113,6 +121,8 @@ ImportTest::ImportTest()
 ImportTest::~ImportTest()
 {
     SetMessageBoxHandler(m_previousHandler);
+    GedcomImportHooks().DownloadMediaFiles = nullptr;
+    GedcomImportHooks().GetMediaFolder = nullptr;
     CloseFamilyData();
     resetFileState();
     SetAllData(nullptr);

@@ -58,6 +58,8 @@ protected:
     QStringList boxes;
     /// The answer to every Yes/No question.
     int answer = IDYES;
+    /// The folders web media were "downloaded" into (the tests fetch nothing).
+    QStringList downloadFolders;
 
 private:
     TMessageBoxHandler m_previousHandler;

@@ -440,6 +440,7 @@ TEST_F(GedcomImport, RecordsWithoutIdGetOneAndIdsWithoutTypeAreLeftOut)
 
 TEST_F(GedcomImport, HeaderStartAndColourPersons)
 {
+    // (The second person's record type is written in lower case.)
     ASSERT_EQ(importBytes(gedcomText(R"(
         0 HEAD
         1 GEDC
@@ -449,7 +450,7 @@ TEST_F(GedcomImport, HeaderStartAndColourPersons)
         1 _HOME @I9@
         1 _COLI @I1@
         0 @I1@ INDI
-        0 @I2@ INDI
+        0 @I2@ indi
         0 TRLR)")),
               1);
     EXPECT_EQ(StartPersonMode, 1);
@@ -502,6 +503,49 @@ TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
     EXPECT_EQ(StartPerson, person("@I2@"));
     EXPECT_EQ(count("_LOC"), 2);
     EXPECT_EQ(OrigSourceIds, "FAMPROG + OTHER");
+}
+
+TEST_F(GedcomImport, MediaPathsAndWebMedia)
+{
+    const QByteArray media = gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 OBJE
+        2 FILE C:/Bilder\anna.jpg
+        1 OBJE
+        2 FILE http://example.org\fotos\karl.jpg
+        1 OBJE
+        2 FILE https://example.org/scan.png
+        1 OBJE
+        2 FILE http://example.org/
+        0 TRLR)");
+    ASSERT_EQ(importBytes(media), 1);
+    TMyData *indi = person("@I1@")->GetIndiNode();
+    EXPECT_EQ(indi->FindNthChild("OBJE", 0)->GetValueAt("FILE"), u"C:\\Bilder\\anna.jpg");
+    EXPECT_EQ(indi->FindNthChild("OBJE", 1)->GetValueAt("FILE"), u"http://example.org/fotos/karl.jpg");
+    // Two of them are files on the web: asked, "downloaded" into the family's media folder.
+    const QString folder = path(QStringLiteral("family.ged")) + QStringLiteral(".media");
+    EXPECT_EQ(boxes, (QStringList{FormatLangTextInt("XInternetFilesDownloadNow", 2),
+                                  FormatLangTextIntIntStr("XofYFilesDownloaded", 1, 2, folder)}));
+    EXPECT_EQ(downloadFolders, QStringList{folder});
+    EXPECT_TRUE(ImportReport().SonstigesList.contains(QStringLiteral("downloaded")));
+    EXPECT_TRUE(DataChanged);
+
+    // Declined, or silent: nothing is fetched.
+    for (const bool silent : {false, true}) {
+        boxes.clear();
+        downloadFolders.clear();
+        answer = IDNO;
+        ASSERT_EQ(importBytes(media, TGedcomImportMode::Open, silent), 1);
+        // Silent: no question, only the summary that stands in for the report.
+        EXPECT_EQ(boxes, QStringList{silent ? QStringLiteral("\n") + FormatLangTextCount("xPersonsLoaded", 1)
+                                            : FormatLangTextInt("XInternetFilesDownloadNow", 2)});
+        EXPECT_TRUE(downloadFolders.isEmpty());
+        EXPECT_FALSE(DataChanged);
+    }
 }
 
 TEST_F(GedcomImport, ResultShownAsReportOrSummary)
