@@ -87,9 +87,13 @@ int FamilyFileKindOfExtension(const QString &path)
 
 // ---- opening
 
+namespace
+{
+bool loadChosenFile(TOpenMode mode);
+}
+
 bool OpenFamilyFile(TOpenMode mode, const QString &initialFolder)
 {
-    const TFileDispatchHooks &hooks = FileDispatchHooks();
     const QString folder = initialFolder.isEmpty() ? Settings().Dateien.Familien : initialFolder;
     if (mode == TOpenMode::OpenSet) {
         CurrentFileKind = FamilyFileKindOfExtension(ChosenFileName);
@@ -108,6 +112,24 @@ bool OpenFamilyFile(TOpenMode mode, const QString &initialFolder)
         OrigSourceNames.clear();
         OrigSourceVersions.clear();
     }
+    return loadChosenFile(mode);
+}
+
+bool LoadFamilyFileAt(const QString &path, TOpenMode mode)
+{
+    ChosenFileName = path;
+    CurrentFileKind = FamilyFileKindOfExtension(path);
+    return loadChosenFile(mode);
+}
+
+namespace
+{
+
+// Steps of every open after the file was chosen: the reader of CurrentFileKind (every reader
+// in turn for a backup) and the work a successful open needs.
+bool loadChosenFile(TOpenMode mode)
+{
+    const TFileDispatchHooks &hooks = FileDispatchHooks();
     OperationFileName = ChosenFileName;
     if (ChosenFileName.isEmpty() || !QFileInfo(ChosenFileName).isFile()) {
         ShowCouldNotFindFileMessage();
@@ -115,7 +137,8 @@ bool OpenFamilyFile(TOpenMode mode, const QString &initialFolder)
         return false;
     }
 
-    const bool backup = QFileInfo(ChosenFileName).suffix().compare(QLatin1String("bak"), Qt::CaseInsensitive) == 0;
+    const bool backup =
+        QFileInfo(ChosenFileName).suffix().compare(QLatin1String("bak"), Qt::CaseInsensitive) == 0;
     for (QString &field : TinyTafelHeader)
         field.clear();
     ImportReport().ClearReport();
@@ -152,6 +175,8 @@ bool OpenFamilyFile(TOpenMode mode, const QString &initialFolder)
     }
     return loaded;
 }
+
+} // namespace
 
 bool OpenFamilyFileInDefaultFolder(TOpenMode mode)
 {
@@ -271,9 +296,10 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
         }
         ChosenFileName = FamilyFilePath;
         const QString own = QFileInfo(FamilyFilePath).path();
-        folder = FamilyFilePath.isEmpty() || !Settings().Dateien.Familien.isEmpty() || own == QLatin1String(".")
-                     ? Settings().Dateien.Familien
-                     : own;
+        folder =
+            FamilyFilePath.isEmpty() || !Settings().Dateien.Familien.isEmpty() || own == QLatin1String(".")
+                ? Settings().Dateien.Familien
+                : own;
         const bool exists = !ChosenFileName.isEmpty() && QFileInfo::exists(ChosenFileName);
 
         if (isGedcomKind(CurrentFileKind) && !askName && exists && SaveDialogFormat == FileKindGedcom &&
@@ -308,17 +334,20 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
 
     const bool writeProtected = db && db->WriteProtected;
     const bool shift = hooks.ShiftHeld && hooks.ShiftHeld();
-    if (!useCurrentPath && (askName || FamilyFilePath.isEmpty() || (writeProtected && !ignoreWriteProtection && !shift))) {
+    if (!useCurrentPath &&
+        (askName || FamilyFilePath.isEmpty() || (writeProtected && !ignoreWriteProtection && !shift))) {
         for (;;) {
             ChosenFileName = QStringLiteral("*.wzh");
             if (!chooseFile(2, folder))
                 return 0;
             if (QFileInfo::exists(ChosenFileName)) {
                 if (writeProtected && samePath(ChosenFileName, DataFileName())) {
-                    ShowAppMessageBox(FormatLangTextStr("NoSaveFileSameName", ChosenFileName), MB_OK | MB_ICONWARNING);
+                    ShowAppMessageBox(FormatLangTextStr("NoSaveFileSameName", ChosenFileName),
+                                      MB_OK | MB_ICONWARNING);
                     continue;
                 }
-                if (!askYesNo(FormatLangTextStr("ThisFileAlreadyExists", ChosenFileName), MB_ICONQUESTION, true))
+                if (!askYesNo(FormatLangTextStr("ThisFileAlreadyExists", ChosenFileName), MB_ICONQUESTION,
+                              true))
                     continue;
             }
             break;
@@ -341,6 +370,22 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
         return 0;
     } catch (...) {
         ShowSavingProblemMessage(ChosenFileName);
+        return 0;
+    }
+}
+
+int SaveFamilyFileTo(const QString &path, int kind, bool askName)
+{
+    ExportMediaFolder.clear();
+    ChosenFileName = path;
+    CurrentFileKind = kind;
+    if (TAllData *db = GetAllData())
+        db->RelativeMediaPaths = db->WriteProtected;
+    TSavingFlag saving;
+    try {
+        return writeKind(kind, askName, false);
+    } catch (...) {
+        ShowSavingProblemMessage(path);
         return 0;
     }
 }

@@ -49,12 +49,18 @@ int FamilyFileKindOfExtension(const QString &path);
 /// GEDCOM; "NoKnownFileFormat" when neither takes it.
 bool OpenFamilyFile(TOpenMode mode, const QString &initialFolder);
 bool OpenFamilyFileInDefaultFolder(TOpenMode mode);
+/// Opens (or with Add adds) the file at the path without dialog: the reader follows the
+/// extension. The caller has started the new family when it opens in place of the open one.
+bool LoadFamilyFileAt(const QString &path, TOpenMode mode);
 
 /// Writes the open family. Returns non-zero when the file was written; 0 when nothing was
 /// written: a question answered No, a dialog cancelled, or a failed write (reported to the
 /// user). The caller treats 0 as Cancel.
 int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignoreWriteProtection);
 int SaveFamilyFileAs(bool askName);
+/// Writes the open family to the path as a file of the kind (the questions and the dialog were
+/// the caller's): the originator check for GEDCOM, backups, the writer. Non-zero when written.
+int SaveFamilyFileTo(const QString &path, int kind, bool askName);
 int SaveFamilyFileEx(bool askName, bool useCurrentPath);
 
 /// Writes the open family as own family file to the path through a temporary file, keeping

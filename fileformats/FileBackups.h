@@ -30,4 +30,5 @@ bool RotateBackupFiles(const QString &path, int count);
 bool WriteFileSafely(const QString &path, const std::function<bool(QIODevice &)> &write, int backupCount,
                      QString *error = nullptr);
 /// The same for bytes made beforehand.
-bool WriteBytesSafely(const QString &path, const QByteArray &bytes, int backupCount, QString *error = nullptr);
+bool WriteBytesSafely(const QString &path, const QByteArray &bytes, int backupCount,
+                      QString *error = nullptr);

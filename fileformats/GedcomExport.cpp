@@ -206,9 +206,10 @@ bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &
 {
     // Dates are stored in the family's own format (the file's, else the system's).
     const TFamilyDateFormat format = CurrentFamilyDateFormat();
-    const TDateContext dates = format.shortDateFormat.isEmpty()
-                                   ? CurrentDateContext()
-                                   : MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
+    const TDateContext dates =
+        format.shortDateFormat.isEmpty()
+            ? CurrentDateContext()
+            : MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
     repairChangeDates(db, dates);
     if (options.utf8)
         file.write("\xEF\xBB\xBF");

@@ -87,8 +87,8 @@ protected:
         boxes.clear();
     }
 
-    QStringList chosen;   // answers of the file dialog, in turn
-    QList<int> dialogs;   // kinds of the file dialogs shown
+    QStringList chosen; // answers of the file dialog, in turn
+    QList<int> dialogs; // kinds of the file dialogs shown
 private:
     TFileSettings m_settings;
 };
@@ -137,7 +137,8 @@ TEST_F(DispatchTest, AFailedSaveLeavesTheFileAndEveryBackupAndCountsAsCancel)
     writeAll(file, "old");
     writeAll(BackupFileName(file, 1), "backup 1");
     // A write that breaks off: nothing changes on disk.
-    EXPECT_FALSE(WriteFileSafely(file, [](QIODevice &d) { return d.write("partial") < 0; }, 5));
+    EXPECT_FALSE(WriteFileSafely(
+        file, [](QIODevice &d) { return d.write("partial") < 0; }, 5));
     EXPECT_EQ(readAll(file), QByteArray("old"));
     EXPECT_EQ(readAll(BackupFileName(file, 1)), QByteArray("backup 1"));
     EXPECT_FALSE(QFile::exists(BackupFileName(file, 2)));
@@ -254,7 +255,8 @@ TEST_F(DispatchTest, CharacterSetFollowsEveryRecordAndTheLastImport)
     answer = IDYES;
     ASSERT_NE(SaveFamilyFileAs(true), 0);
     const QByteArray utf8 = readAll(target);
-    EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF" "0 HEAD\r\n1 CHAR UTF-8\r\n1 SOUR WZH\r\n"));
+    EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF"
+                                "0 HEAD\r\n1 CHAR UTF-8\r\n1 SOUR WZH\r\n"));
     EXPECT_TRUE(utf8.contains("0 @N1@ NOTE K\xC3\xB6ln\r\n"));
 }
 
@@ -354,6 +356,34 @@ TEST_F(DispatchTest, OpenChoosesTheReaderAndTriesBackupsWithEachReader)
     CloseFamilyData();
     EXPECT_FALSE(OpenFamilyFile(TOpenMode::Add, QString()));
     EXPECT_EQ(dialogs, QList<int>{0});
+}
+
+TEST_F(DispatchTest, TheWindowsRoadsWithoutDialogs)
+{
+    load();
+    // Adding a file by path: the persons come to the open family, which counts as changed.
+    writeAll(path(QStringLiteral("more.ged")), gedcomText(R"(
+        0 HEAD
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 NAME Otto /Neu/
+        0 TRLR
+    )"));
+    DataChanged = false;
+    EXPECT_TRUE(LoadFamilyFileAt(path(QStringLiteral("more.ged")), TOpenMode::Add)) << shownBoxes();
+    EXPECT_EQ(db.GetPersonCount(), 3);
+    EXPECT_TRUE(DataChanged);
+
+    // Writing to a path chosen by the window: own file, then read back.
+    Settings().Dateien.BackupNum = 2;
+    const QString own = path(QStringLiteral("saved.wzh"));
+    writeAll(own, "older");
+    EXPECT_NE(SaveFamilyFileTo(own, FileKindOwn, true), 0) << shownBoxes();
+    EXPECT_EQ(readAll(BackupFileName(own, 1)), QByteArray("older"));
+    EXPECT_FALSE(DataChanged);
+    CloseFamilyData();
+    EXPECT_TRUE(LoadFamilyFileAt(own, TOpenMode::OpenSet)) << shownBoxes();
+    EXPECT_EQ(db.GetPersonCount(), 3);
 }
 
 TEST(DispatchHelpers, YearsAndRanges)

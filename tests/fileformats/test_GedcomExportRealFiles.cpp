@@ -44,7 +44,8 @@ QByteArray readAll(const QString &path)
 QByteArray withoutStamp(QByteArray bytes)
 {
     QByteArrayList lines = bytes.split('\n');
-    lines.removeIf([](const QByteArray &line) { return line.startsWith("1 DATE ") || line.startsWith("2 TIME "); });
+    lines.removeIf(
+        [](const QByteArray &line) { return line.startsWith("1 DATE ") || line.startsWith("2 TIME "); });
     return lines.join('\n');
 }
 
@@ -143,8 +144,9 @@ TEST_F(GedcomExportRealFiles, SavingTwiceGivesTheSameFile)
         const bool utf8 = second.startsWith("\xEF\xBB\xBF");
         EXPECT_EQ(utf8, second.contains("\r\n1 CHAR UTF-8\r\n"));
         EXPECT_EQ(!utf8, second.contains("\r\n1 CHAR ANSI\r\n2 VERS 1252\r\n"));
-        if (utf8)
+        if (utf8) {
             EXPECT_TRUE(IsWellFormedUtf8(second));
+        }
         const QString text = utf8 ? QString::fromUtf8(second.mid(3)) : AnsiOrUtf8ToWide(second);
         QStringList lines = text.split(QStringLiteral("\r\n"));
         ASSERT_TRUE(lines.last().isEmpty());
@@ -186,7 +188,8 @@ TEST_F(GedcomExportRealFiles, TheOwnFamilyFileKeepsWhatGedcomKeeps)
         }
         for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
             if (a.value(i) != b.value(i)) {
-                ADD_FAILURE() << a.value(i).left(300).toStdString() << "\n vs \n" << b.value(i).left(300).toStdString();
+                ADD_FAILURE() << a.value(i).left(300).toStdString() << "\n vs \n"
+                              << b.value(i).left(300).toStdString();
                 break;
             }
         }
