@@ -13,9 +13,7 @@ int OpenDialogFormat = FileKindOwn;
 int SaveDialogFormat = FileKindOwn;
 QString FamilyFilePath;
 
-int StartPersonMode = 0;
-TPerson *StartPerson = nullptr;
-TPerson *ColourCodingPerson = nullptr;
+// StartPersonMode, StartPerson and ColourCodingPerson are the open file's state (model/OpenFileState).
 
 std::atomic<bool> SavingInProgress{false};
 

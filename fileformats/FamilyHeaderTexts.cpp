@@ -63,15 +63,7 @@ TMyData *GetSubmitterRecord(TAllData &db, bool create)
     return create ? db.CreateRecord("SUBM", xref) : nullptr;
 }
 
-QString GetNameWithAddressText(const TMyData *record)
-{
-    if (!record)
-        return {};
-    QString text = record->GetValueAt("NAME");
-    if (record->HasChild("ADDR"))
-        text += QLatin1Char('\n') + record->GetValueAt("ADDR");
-    return text;
-}
+// GetNameWithAddressText is the model's (model/NodeQueries.h).
 
 QString GetSubmitterText(const TAllData &db)
 {

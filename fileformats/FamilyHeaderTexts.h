@@ -2,18 +2,19 @@
 // of a family: their texts as the file formats read and write them.
 #pragma once
 
+#include "model/NodeQueries.h"
+
 #include <QByteArray>
 #include <QString>
 
 class TAllData;
 class TMyData;
 
-/// HEAD.SUBM, else the xref of the first SUBM record, else "@SUBM@".
+/// HEAD.SUBM when it is a pointer, else the xref of the first SUBM record, else "@SUBM@".
 QByteArray GetSubmitterXref(const TAllData &db);
 /// The SUBM record named by GetSubmitterXref; created empty when missing and create is set.
 TMyData *GetSubmitterRecord(TAllData &db, bool create);
-/// NAME of the record, and when it has an ADDR a line feed and the ADDR value.
-QString GetNameWithAddressText(const TMyData *record);
+// GetNameWithAddressText (NAME, and a line feed and ADDR when there is one): model/NodeQueries.h.
 /// GetNameWithAddressText of the submitter record; empty without one.
 QString GetSubmitterText(const TAllData &db);
 QString GetSubmitterPhone(const TAllData &db);
