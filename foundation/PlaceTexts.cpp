@@ -150,9 +150,7 @@ void RemovePlaceReference(TPlaceNameIndex *index, const QString &placeName, cons
     if (entry == index->end() || !entry->second)
         return;
     TOrteBackList &list = *entry->second;
-    if (!list.LocationXref.isEmpty())
-        return;
     list.Remove(xref);
-    if (list.Count() == 0)
+    if (list.Count() == 0 && list.LocationXref.isEmpty())
         index->erase(entry);
 }

@@ -376,6 +376,34 @@ public:
     void FillGodparentEventsMenu(QList<TBackReferenceMenuItem> &items) const;
     void FillWitnessEventsMenu(QList<TBackReferenceMenuItem> &items) const;
 
+    // ---- whole-file walks and import clean-ups of this person (PersonWalks.cpp)
+    /// Removes links naming nothing; an INDI node that is itself such a link
+    /// loses only its value. Returns how many were removed or cleared.
+    int DeleteNullLinks(QStringList *log);
+    /// The import repair of the INDI node (with the same test of the node itself).
+    int RepairImported(QStringList *log);
+    void ListNullLinks(QStringList *log) const;
+    int TrimXrefValues();
+    /// Import clean-up of the names; convertMarks turns call-name marks of
+    /// other programs into underscores (may be null).
+    void NormalizeImportedNames(QString (*convertMarks)(const QString &) = nullptr);
+    void NormalizeImportedResidences();
+    bool ContainsNonAnsiText() const;
+
+    // ---- duplicate facts and record repairs (PersonRepairs.cpp)
+    /// Merges facts of one tag that state the same or never contradict each
+    /// other; returns the number of merges, a log line per merge.
+    int MergeDuplicateFacts(QStringList *log);
+    /// The distinct tags of the direct sub-nodes (FAMS and FAMC left out), sorted.
+    void CollectTags(QList<QByteArray> &list) const;
+    /// Direct ADDR lines (with a direct DATE and PLAC) move into new RESI facts.
+    bool MoveAddressesIntoResidences();
+    bool ReplaceCommasInNames();
+    /// Empty sub-nodes of the record and its families; watched pointers into
+    /// deleted nodes are cleared.
+    int DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched);
+    bool SortEventsByDate();
+
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
     {

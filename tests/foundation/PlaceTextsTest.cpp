@@ -71,8 +71,9 @@ TEST(PlaceTexts, PlaceReferences)
     RemovePlaceReference(&index, QStringLiteral("Bremen"), "@I1@");
     EXPECT_EQ(index.at(QStringLiteral("Berlin"))->Count(), 2);
 
-    RemovePlaceReference(&index, QStringLiteral("Hamburg"), "@I1@"); // backed by a location record
-    EXPECT_EQ(index.at(QStringLiteral("Hamburg"))->Count(), 1);
+    // A place backed by a location record loses the user but stays listed.
+    RemovePlaceReference(&index, QStringLiteral("hamburg"), "@I1@");
+    EXPECT_EQ(index.at(QStringLiteral("Hamburg"))->Count(), 0);
 
     RemovePlaceReference(&index, QStringLiteral("Berlin"), "@I1@");
     EXPECT_EQ(index.at(QStringLiteral("Berlin"))->Xrefs(), QList<QByteArray>({"@I2@"}));
