@@ -25,7 +25,9 @@
 #include <vector>
 
 class QIODevice;
+class QStandardItemModel;
 class TMyData;
+struct TFactLine;
 struct TBackReferenceMenuItem;
 struct TNameFormatOptions;
 struct TNameFitTarget;
@@ -403,6 +405,27 @@ public:
     /// deleted nodes are cleared.
     int DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched);
     bool SortEventsByDate();
+
+    // ---- life chronology and the editor's fact trees (LifeChronology.cpp)
+    /// Appends the rows of the person's life chronology: own dated events, those
+    /// of its families, the births, marriages and deaths of close relatives within
+    /// its lifetime, and (flag 1) the events it stood godparent or witness at.
+    void FillLifeChronology(QStandardItemModel *tree) const;
+    /// The record's row and one row per event of the person (of family index).
+    void AddEventsToTree(QStandardItemModel *tree) const;
+    void AddFamilyEventsToTree(QStandardItemModel *tree, int index) const;
+    /// The fact-selection lines of the person's record and of each family.
+    void CollectFactLines(bool forSources, QList<TFactLine> &lines, const TMyData *excludedNode) const;
+    /// Display name of the other partner of family i; empty when none.
+    QString GetPartnerName(int i) const;
+
+    // ---- research-task rules (ResearchTasks.cpp); lines are appended
+    /// Names, dates and places holding "?".
+    void CollectQuestionmarkTasks(QStringList &lines) const;
+    /// Facts with a date or place but no SOUR line directly below them.
+    void CollectMissingSourceTasks(QStringList &lines) const;
+    /// Nodes with the tag in the person's record and its family records.
+    int CountTagDeepWithFamilies(QByteArrayView tag) const;
 
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
