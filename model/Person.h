@@ -426,6 +426,9 @@ public:
     void CollectMissingSourceTasks(QStringList &lines) const;
     /// Nodes with the tag in the person's record and its family records.
     int CountTagDeepWithFamilies(QByteArrayView tag) const;
+    /// Hits of the text in the person's record and its links (ValueSearch.h); the
+    /// person's full name goes before the hit lines. Nothing without lines.
+    int CollectValuesContaining(const QString &searchText, QStringList *lines, int depth) const;
 
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()
