@@ -419,6 +419,12 @@ public:
     /// Display name of the other partner of family i; empty when none.
     QString GetPartnerName(int i) const;
 
+    /// The child belongs to this parent's surname line (SurnameLines.cpp): the
+    /// father's unless it belongs to the mother's; the mother's when there is no
+    /// father, the child bears her surname and not the father's, or she is not
+    /// married to the father.
+    bool IsSurnameLineParentOf(const TPerson *child) const;
+
     // ---- research-task rules (ResearchTasks.cpp); lines are appended
     /// Names, dates and places holding "?".
     void CollectQuestionmarkTasks(QStringList &lines) const;
