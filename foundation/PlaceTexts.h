@@ -50,10 +50,8 @@ private:
 
 /// Order of place names in the index: without regard to case.
 struct TPlaceNameLess {
-    bool operator()(const QString &a, const QString &b) const
-    {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    }
+    /// The order of QString::compare without regard to case, with ASCII compared directly.
+    bool operator()(const QString &a, const QString &b) const;
 };
 
 /// The place-name index: each place name (compared without regard to case, spelled as first added)

@@ -39,6 +39,8 @@ struct TInternetSearchSettings {
     bool CloseDialogWarning = true; ///< do-not-ask-again flag
     QString MyHeritageEmail;
     int MyHeritageOption = 2; ///< 0 record matches, 1 smart matches, other: all
+    /// The matching service's client key of this installation (configuration, never built in).
+    QString MyHeritageClientKey;
     bool InternetSearchWhenOpen = false;
     bool InternetSearchNotLiving = true;
 

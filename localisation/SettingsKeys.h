@@ -33,6 +33,7 @@ template <class IO, class T> void VisitInternetSearchKeys(const IO &io, T &t)
     io("CloseDialogWarning", t.CloseDialogWarning);
     io("MyHeritageEmail", t.MyHeritageEmail);
     io("MyHeritageOption", t.MyHeritageOption);
+    io("MyHeritageClientKey", t.MyHeritageClientKey);
     io("InternetSearchWhenOpen", t.InternetSearchWhenOpen);
     io("InternetSearchNotLiving", t.InternetSearchNotLiving);
 }

@@ -63,6 +63,20 @@ bool TTagPathList::Contains(QByteArrayView path) const
     return m_folded.contains(lowerCopy(path));
 }
 
+bool TTagPathList::Remove(QByteArrayView path)
+{
+    const QByteArray key = lowerCopy(path);
+    if (!m_folded.remove(key))
+        return false;
+    for (qsizetype i = 0; i < m_paths.size(); ++i) {
+        if (lowerCopy(m_paths[i]) == key) {
+            m_paths.removeAt(i);
+            break;
+        }
+    }
+    return true;
+}
+
 void TTagPathList::Clear()
 {
     m_paths.clear();

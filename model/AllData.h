@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+class QIODevice;
 class TMyData;
 class TPerson;
 
@@ -43,6 +44,8 @@ public:
     /// Adds the path unless present; true when added.
     bool Add(const QByteArray &path);
     bool Contains(QByteArrayView path) const;
+    /// Removes the first entry equal to the path ignoring case; true when one was removed.
+    bool Remove(QByteArrayView path);
     void Clear();
     const QByteArrayList &Paths() const { return m_paths; }
     qsizetype Count() const { return m_paths.size(); }
@@ -157,6 +160,25 @@ public:
     /// text when the language has one). langText stands in for the language
     /// file when given; its "XDataSets" holds a %d for the count.
     QString DescribeOtherRecordTypes(TLangTextFunction langText = nullptr) const;
+    // ---- CSV export of persons (CsvExport.cpp)
+    /// Fills TagPaths from every person of the INDI list and FamilyTagPaths from every FAM record.
+    void CollectCsvTagPaths();
+    /// Writes the header line; with hashRefn clear, "REFN" leaves TagPaths for good (the rows
+    /// written afterwards leave it out as well).
+    void WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bool hashRefn, int maxFamilies,
+                        int maxMedia, int maxParentFamilies);
+
+    // ---- media file walks over all records (MediaWalks.cpp); the caller shows the progress
+    /// See TMyData::RelinkMediaFromFolder; the counters are raised.
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    /// Returns the number of files placed in the folder.
+    int CopyMediaFiles(const QString &targetFolder, bool update);
+    /// Writes the heading lines into the log first; returns the number of files downloaded.
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log);
+
+    /// Writes every record but the header as GEDCOM lines for the running export
+    /// (GedcomRecordWriter.h); returns the number of records written.
+    int WriteGedcomRecords(QIODevice *file, bool utf8) const;
     /// Frees all records and record lists (with FreeingWholeFile set meanwhile).
     void FreeUpMemory();
 
@@ -231,6 +253,9 @@ public:
     void ListNullLinks(QStringList *log);
     /// Trims blanks around xref values; returns how many changed.
     int TrimXrefValues();
+    /// Whole dates written in the source short-date pattern are rewritten in the target pattern.
+    int ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
+                               const QString &targetPattern);
     /// Sets newValue on every node with the tag and oldValue in every record.
     void ReplaceTagValueEverywhere(QByteArrayView tag, const QString &oldValue, const QString &newValue);
 

@@ -147,7 +147,8 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
             name->SetValueAt("_RUFNAME", callName);
 
         if (given.contains(QLatin1Char('_'))) {
-            given = collapseDoubleBlanks(QString(given).replace(QLatin1Char('_'), QLatin1Char(' '))).trimmed();
+            given =
+                collapseDoubleBlanks(QString(given).replace(QLatin1Char('_'), QLatin1Char(' '))).trimmed();
             name->SetValueAt("GIVN", given);
         }
 
@@ -156,8 +157,8 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
             if (!part)
                 continue;
             const QByteArray &tag = part->GetTag();
-            const bool isPart = tag == "NPFX" || tag == "GIVN" || tag == "NICK" || tag == "SPFX" || tag == "SURN" ||
-                                tag == "NSFX";
+            const bool isPart = tag == "NPFX" || tag == "GIVN" || tag == "NICK" || tag == "SPFX" ||
+                                tag == "SURN" || tag == "NSFX";
             if (isPart && part->GetValue().contains(QLatin1Char(','))) {
                 part->SetValue(
                     collapseDoubleBlanks(part->GetValue().replace(QLatin1Char(','), QLatin1Char(' '))));

@@ -55,6 +55,7 @@
 #include <cstddef>
 #include <vector>
 
+class QIODevice;
 class QStandardItem;
 class QStandardItemModel;
 class TPerson;
@@ -317,6 +318,87 @@ public:
     QString FormatNameSurnameFirst(bool markSurname) const;
     QString FormatNameSurnameFirst(bool markSurname, const TNameFormatOptions &options) const;
 
+    // ---- media links (NodeMedia.cpp) -------------------------------------------------
+    // A media entry is a child listed exactly as OBJE or as FILE. Counting, indexing, reading,
+    // writing and removing all use this one list, so entry n is the same for every call.
+    // Entry n's media node: the OBJE child, or the OBJE record its xref names (null when that
+    // record is missing); for a FILE entry the FILE child itself stands for the file, and
+    // this node for the media node (GetMediaNode).
+
+    /// Number of media entries (OBJE and FILE children).
+    int GetMediaCount() const;
+    /// The n-th (0-based) media entry child itself (OBJE or FILE), or null.
+    TMyData *GetMediaEntry(int n) const;
+    /// The media node of the n-th entry: the OBJE (resolved through its xref) or, for a FILE
+    /// entry, this node; null when there is no such entry or its record is missing.
+    TMyData *GetMediaNode(int n) const;
+    /// Of a media node: the FILE value, else (FILE empty) the _FILE value.
+    QString GetMediaFileValue() const;
+    /// Of a media node: where its file is found for the open family file.
+    QString GetMediaFilePath() const;
+    /// Of a media node: TITL, FILE.TITL or the first NOTE in one line (embedded OBJE);
+    /// FILE.TITL, else TITL (media record).
+    QString GetMediaTitle() const;
+    /// Of a media node: index 0 to 6 of FILE._CTYP in MediaTypeWords, or -1.
+    int GetMediaType() const;
+    /// The same for the n-th media entry; empty texts and -1 when it has no node.
+    QString GetMediaFileValueAt(int n) const;
+    QString GetMediaFilePathAt(int n) const;
+    QString GetMediaTitleAt(int n) const;
+    QString GetMediaDateAt(int n) const;
+    int GetMediaTypeAt(int n) const;
+    /// A value of the n-th entry by a path relative to its media node ("TITL", "FILE.FORM",
+    /// "_PRIM"); for a FILE entry the path is read below that FILE ("FILE" is its own value).
+    QString GetMediaValueAt(int n, QByteArrayView path) const;
+    /// Entries whose file is a picture (IsPictureFile).
+    int CountPictures() const;
+    /// Writes FILE (folder and name joined), FILE.FORM, FILE._ALTPATH and TITL of the n-th
+    /// entry, or appends a new OBJE with them when there is none and the name is not empty.
+    /// Returns the node written, or null.
+    TMyData *SetMediaAt(int n, const QString &folder, const QString &altPath, const QString &fileName,
+                        const QString &title);
+    void SetMediaTitleAt(int n, const QString &title);
+    void SetMediaDateAt(int n, const QString &date);
+    /// 0 to 6 sets FILE._CTYP to the type word, any other index removes it.
+    void SetMediaTypeAt(int n, int index);
+    /// Destroys the n-th media entry; false when there is none.
+    bool DeleteMediaEntry(int n);
+
+    // ---- media file walks over this node and its subtree (MediaWalks.cpp) -------------
+
+    /// Points every embedded OBJE (or media record) whose file is not yet the folder's file of
+    /// that name at it; counts the links found (relinked) and those whose file could be copied
+    /// there; with `copy` the file is copied first (never over an existing file).
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    /// Copies the file of every FILE node (not under HEAD) into the folder; a different file of
+    /// the same name there is kept and the copy gets a unique name. With `update` the FILE
+    /// names the copy. Returns count plus the files placed.
+    int CopyMediaFiles(const QString &targetFolder, bool update, int count);
+    /// Downloads every FILE node's web file into the folder (a log line per file when `log` is
+    /// given); with `update` the FILE names the local file. Returns count plus the downloads.
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log, int count);
+    /// Sets every FILE node (not under HEAD) to the path where its file is found for the family file.
+    void ResolveMediaPaths(const QString &familyFileName);
+
+    // ---- match request parts (MatchRequest.cpp) ------------------------------------
+
+    /// The person members of a match request with the events, without indent.
+    QString GetMatchPersonJson() const { return AppendMatchPersonJson(QString(), true); }
+    /// The person members without events, each line after the indent.
+    QString GetMatchRelativeJson(const QString &indent) const { return AppendMatchPersonJson(indent, false); }
+    /// The member lines of one person (names, gender, and with events its "events" array).
+    QString AppendMatchPersonJson(const QString &indent, bool withEvents) const;
+    /// One array member holding the dated, placed or occupation events; empty when there is none.
+    QString AppendMatchEventsJson(const QString &indent, const QString &arrayName) const;
+
+    // ---- GEDCOM record lines (GedcomRecordWriter.cpp) ------------------------------
+
+    /// Writes the node and its subtree as GEDCOM lines for the running export
+    /// (CurrentGedcomRecordTarget); the data is not changed.
+    void WriteGedcomNode(QIODevice *file, bool utf8) const;
+    /// One FILE node's own line and its FORM and _ALTPATH lines.
+    void WriteGedcomFileNode(QIODevice *file, bool utf8) const;
+
     // ---- emptiness --------------------------------------------------------------
 
     bool IsEmptyWithOptions(bool ownValueCounts, bool countNotes, bool countSources, bool countMedia) const;
@@ -414,6 +496,13 @@ public:
     bool IsEvent() const;
     /// Some value of the subtree (linked records followed) needs Unicode.
     bool ContainsNonAnsiText() const;
+    /// DATE and _DATE values written as whole dates in the source pattern are
+    /// rewritten in the target pattern; returns how many.
+    int ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
+                               const QString &targetPattern);
+    /// NormalizeDateEntry on every DATE, following links, down to 19 steps.
+    bool NormalizeDates();
+    bool NormalizeDatesDepth(int depth);
     /// Appends "owner: message (TAG value)" to the log (nothing for null).
     void LogRepair(QStringList *log, const QString &message) const;
     /// Repairs the node and its subtree after an import; returns the counted repairs.
@@ -503,6 +592,10 @@ private:
 /// b empty 1, else the case-insensitive comparison of their sort keys (the date
 /// sort strings of the current language unless a key function is given).
 int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey = nullptr);
+
+/// The media type words of FILE._CTYP, by index.
+inline constexpr const char *MediaTypeWords[] = {"person",    "group",    "place",  "signature",
+                                                 "tombstone", "document", "heirloom"};
 
 /// True for a cross-reference id: longer than two characters, "@" first and
 /// last, and neither the second nor the second-to-last character an "@".

@@ -4,8 +4,8 @@
 #include "model/MyData.h"
 
 #include "model/AllData.h"
+#include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
-#include "model/MergeServices.h"
 #include "model/NodeUtilities.h"
 #include "model/Person.h"
 #include "model/RecordMerge.h"
@@ -140,7 +140,8 @@ void repairUnknownTags(TMyData *record, QStringList *log)
             uidChanged = true;
             continue;
         }
-        QString text = QStringLiteral("// ") + QString::fromLatin1(listed) + QLatin1Char(' ') + child->GetValue();
+        QString text =
+            QStringLiteral("// ") + QString::fromLatin1(listed) + QLatin1Char(' ') + child->GetValue();
         appendSubtreeLines(child, text);
         record->AddNodeAtPath("NOTE")->SetValue(text);
         child->LogRepair(log, MsgUnknown);
@@ -161,10 +162,11 @@ int repairPlaceLinks(TMyData *plac, QStringList *log)
     if (n == 0 || !db)
         return 0;
     if (n > 1) {
-        plac->LogRepair(log, QStringLiteral("Anzahl der Verweise [%1] zur Ortsverwaltung bei Ortsangabe des "
-                                            "Ereignisses '%2' auf einen reduziert")
-                                 .arg(n)
-                                 .arg(MergeFactCaption(plac->GetParent())));
+        plac->LogRepair(log,
+                        QStringLiteral("Anzahl der Verweise [%1] zur Ortsverwaltung bei Ortsangabe des "
+                                       "Ereignisses '%2' auf einen reduziert")
+                            .arg(n)
+                            .arg(plac->GetParent() ? GetFactCaption(plac->GetParent(), false) : QString()));
     }
     const TMyData *ownRecord = plac->GetRoot();
     auto recordOf = [db](const TMyData *link) { return db->FindRecord("_LOC", link->GetValue()); };
@@ -279,7 +281,8 @@ void TMyData::ListNullLinks(QStringList *log) const
         const TMyData *n = stack.top();
         stack.pop();
         if (n->IsNullLink())
-            log->append(n->GetValue() + QStringLiteral(" [") + QString::fromLatin1(n->GetTag()) + QLatin1Char(']'));
+            log->append(n->GetValue() + QStringLiteral(" [") + QString::fromLatin1(n->GetTag()) +
+                        QLatin1Char(']'));
         for (int i = n->GetChildCount() - 1; i >= 0; --i) {
             if (const TMyData *c = n->GetChild(i))
                 stack.push(c);
@@ -304,7 +307,8 @@ int TMyData::TrimXrefValues(int count)
                 --end;
             // Blanks around a link are cut; "@" must open the value once they are gone.
             const QString trimmed = value.mid(start, end - start);
-            if (trimmed != value && trimmed.startsWith(QLatin1Char('@')) && IsXrefText(QStringView(trimmed))) {
+            if (trimmed != value && trimmed.startsWith(QLatin1Char('@')) &&
+                IsXrefText(QStringView(trimmed))) {
                 n->SetValue(trimmed);
                 ++count;
             }
@@ -342,8 +346,9 @@ int TMyData::DeleteEmptyNodes(TMyData **watch1, TMyData **watch2)
         if (f.next < 0) {
             TMyData *done = f.node;
             stack.pop();
-            if (done != this && (done->GetTag() == "EVEN" || done->GetTag() == "FACT") && done->IsValueEmpty() &&
-                done->GetChildCount() == 1 && done->GetChild(0) && done->GetChild(0)->GetTag() == "TYPE")
+            if (done != this && (done->GetTag() == "EVEN" || done->GetTag() == "FACT") &&
+                done->IsValueEmpty() && done->GetChildCount() == 1 && done->GetChild(0) &&
+                done->GetChild(0)->GetTag() == "TYPE")
                 destroy(done);
             continue;
         }
@@ -382,7 +387,8 @@ bool TMyData::ContainsNonAnsiText() const
         stack.pop();
         if (!n->IsValueEmpty()) {
             if (n->ValueIsXref()) {
-                const TMyData *record = db ? db->FindRecord(QByteArrayView(n->GetTag()), n->GetValue()) : nullptr;
+                const TMyData *record =
+                    db ? db->FindRecord(QByteArrayView(n->GetTag()), n->GetValue()) : nullptr;
                 if (record && !seenRecords.contains(record)) {
                     seenRecords.insert(record);
                     stack.push(record);

@@ -2,6 +2,7 @@
 #include "model/NodeQueries.h"
 
 #include "model/AllData.h"
+#include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/NodeEquality.h"
@@ -85,6 +86,17 @@ int CountChildrenByTag(const TMyData *node, QByteArrayView tag)
     int count = 0;
     for (int i = 0; node && i < node->GetChildCount(); ++i) {
         if (node->GetChildTagAnsi(i) == tag)
+            ++count;
+    }
+    return count;
+}
+
+int CountChildrenWithTagAndType(const TMyData *node, QByteArrayView tag, const QString &typeText)
+{
+    int count = 0;
+    for (int i = 0; node && i < node->GetChildCount(); ++i) {
+        const TMyData *c = node->GetChild(i);
+        if (c && c->GetTag() == tag && GetTypeDisplayText(c) == typeText)
             ++count;
     }
     return count;

@@ -12,6 +12,8 @@ class TMyData;
 int CountTagDeep(const TMyData *node, QByteArrayView tag);
 /// Direct children listed under the tag (exact).
 int CountChildrenByTag(const TMyData *node, QByteArrayView tag);
+/// Direct children with the tag whose TYPE display text is typeText.
+int CountChildrenWithTagAndType(const TMyData *node, QByteArrayView tag, const QString &typeText);
 
 /// First child with the tag (exact) that is empty (IsEmpty); null when none.
 TMyData *FindEmptyChildWithTag(const TMyData *node, QByteArrayView tag);

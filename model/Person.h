@@ -350,6 +350,57 @@ public:
     /// Sorts the events by date, then prints the facts not written yet (ReportTexts.h).
     bool PrintUnwrittenFacts(int mode, QIODevice *output, int width);
 
+    // ---- media (PersonMedia.cpp): entries are the OBJE and FILE lines of the record, one list
+    // for counting, reading, writing, removing and the primary picture (see TMyData::GetMediaCount)
+    int GetMediaCount() const;
+    /// The media node of the n-th entry (an OBJE resolved through its xref; the record for a FILE line).
+    TMyData *GetMediaNode(int n) const;
+    int CountPictures() const;
+    /// Destroys the n-th media entry; nothing when n is out of range.
+    void DeleteMediaLink(int n);
+    void DeleteAllMediaLinks();
+    /// Sets the n-th entry's file (clearing its alternative path and title), or adds a new OBJE.
+    void SetMediaFile(int n, const QString &path);
+    void SetMediaTitle(int n, const QString &title);
+    void SetMediaDate(int n, const QString &date);
+    QString GetMediaFilePath(int n) const;
+    QString GetMediaTitle(int n) const;
+    QString GetMediaDate(int n) const;
+    QString GetMediaFileName(int n) const;
+    QString GetMediaFolder(int n) const;
+    /// Entry index of the n-th (0-based) entry whose file is a picture; -1 when there are fewer.
+    int GetPictureMediaIndex(int n) const;
+    /// Entry index of the main picture: the first picture whose entry has _PRIM "Y", else the
+    /// first of media type "person", else the first without media type; -1 when none.
+    int GetPrimaryPictureIndex() const;
+
+    // ---- match request (MatchRequest.cpp)
+    /// The JSON body of the online match request for this person and its close family.
+    QString BuildMatchRequestJson() const;
+    QString GetMatchPersonJson() const;
+    QString GetMatchRelativeJson(const QString &indent) const;
+
+    // ---- CSV export (CsvExport.cpp)
+    /// Adds the tag paths of the person's record to the database's TagPaths.
+    void CollectTagPaths() const;
+    /// Writes the person's CSV line with the columns of TAllData::WriteCsvHeader; media
+    /// folders are made relative to the folder of csvFilePath.
+    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                     int maxParentFamilies, const QString &csvFilePath) const;
+    /// The same for the running export (OperationFileName).
+    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                     int maxParentFamilies) const;
+
+    // ---- media file walks on the person's record (MediaWalks.cpp)
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    int CopyMediaFiles(const QString &targetFolder, bool update);
+    int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log);
+    void ResolveMediaPaths(const QString &familyFileName);
+
+    // ---- GEDCOM record lines (GedcomRecordWriter.cpp)
+    /// Writes the person's INDI record as GEDCOM lines for the running export.
+    void WriteGedcomRecord(QIODevice *file, bool utf8) const;
+
     // ---- godparent and witness back-references
     void AddGodparentEvent(TMyData *event);
     void RemoveGodparentEvent(TMyData *event);

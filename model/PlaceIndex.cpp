@@ -167,7 +167,8 @@ void FillPlaceIndex(bool clear)
     qint64 total = 0;
     for (int t = 0; t < db->GetRecordTypeCount(); ++t)
         total += db->GetRecordListAt(t)->Count();
-    const bool window = services.ProgressBegin && services.ProgressBegin("FillList", std::max<qint64>(total, 1));
+    const bool window =
+        services.ProgressBegin && services.ProgressBegin("FillList", std::max<qint64>(total, 1));
     db->RebuildValueLists();
     if (window && services.ProgressEnd)
         services.ProgressEnd();

@@ -61,9 +61,10 @@ void TMyData::LinkPlaceToLocationRecord(TMyData *node)
         // Later places of the same name in the running rebuild find it too.
         if (!db->PlaceIndex.isEmpty()) {
             auto &index = db->PlaceIndex;
-            const auto at = std::lower_bound(index.begin(), index.end(), name, [](const auto &e, const QString &n) {
-                return QString::compare(e.first, n, Qt::CaseInsensitive) < 0;
-            });
+            const auto at =
+                std::lower_bound(index.begin(), index.end(), name, [](const auto &e, const QString &n) {
+                    return QString::compare(e.first, n, Qt::CaseInsensitive) < 0;
+                });
             index.insert(at, {name, record});
         }
     }

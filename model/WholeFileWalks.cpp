@@ -105,6 +105,18 @@ int TAllData::TrimXrefValues()
     return count;
 }
 
+int TAllData::ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern,
+                                     QChar targetSeparator, const QString &targetPattern)
+{
+    int count = 0;
+    auto convert = [&](TMyData *node) {
+        count += node->ConvertShortDateValues(sourceSeparator, sourcePattern, targetSeparator, targetPattern);
+    };
+    walkRecords(
+        *this, true, [&](TPerson *person) { convert(person->GetIndiNode()); }, convert);
+    return count;
+}
+
 void TAllData::ReplaceTagValueEverywhere(QByteArrayView tag, const QString &oldValue, const QString &newValue)
 {
     for (int t = 0; t < GetRecordTypeCount(); ++t) {

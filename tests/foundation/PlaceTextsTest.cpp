@@ -80,3 +80,28 @@ TEST(PlaceTexts, PlaceReferences)
     RemovePlaceReference(&index, QStringLiteral("Berlin"), "@I2@");
     EXPECT_EQ(index.count(QStringLiteral("Berlin")), 0u);
 }
+
+TEST(PlaceTexts, PlaceNamesOrderLikeTheCaseInsensitiveComparison)
+{
+    const QStringList names{QStringLiteral("Berlin"),
+                            QStringLiteral("berlin"),
+                            QStringLiteral("Berlin-Mitte"),
+                            QStringLiteral("Bremen"),
+                            QStringLiteral("Ärzen"),
+                            QStringLiteral("ärzen"),
+                            QStringLiteral("Arzen"),
+                            QStringLiteral("Zürich"),
+                            QStringLiteral("ZÜRICH"),
+                            QStringLiteral("Zurich"),
+                            QString(),
+                            QStringLiteral("k"),
+                            QString(QChar(0x212A)),
+                            QStringLiteral("[Ort]"),
+                            QStringLiteral("_ort")};
+    const TPlaceNameLess less;
+    for (const QString &a : names) {
+        for (const QString &b : names)
+            EXPECT_EQ(less(a, b), QString::compare(a, b, Qt::CaseInsensitive) < 0)
+                << a.toStdString() << " / " << b.toStdString();
+    }
+}

@@ -29,7 +29,8 @@ TEST(ImportNames, NamesEndInTheirParts)
         {"0 INDI\n1 NAME Hans Peter /Berg/ jun.\n",
          "0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 SURN Berg\n2 NSFX jun."},
         {"0 INDI\n1 NAME /Berg/ Hans\n", "0 INDI\n1 NAME\n2 GIVN Hans\n2 SURN Berg"},
-        {"0 INDI\n1 NAME Hans /von Berg/\n2 SPFX von\n", "0 INDI\n1 NAME\n2 SPFX von\n2 GIVN Hans\n2 SURN Berg"},
+        {"0 INDI\n1 NAME Hans /von Berg/\n2 SPFX von\n",
+         "0 INDI\n1 NAME\n2 SPFX von\n2 GIVN Hans\n2 SURN Berg"},
         {"0 INDI\n1 NAME\n2 GIVN Hans _Peter_\n", "0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 _RUFNAME Peter"},
         {"0 INDI\n1 NAME\n2 GIVN _Peter_\n", "0 INDI\n1 NAME\n2 GIVN Peter"},
         {"0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 _RUF Peter\n2 _GERN Hans\n",
@@ -50,21 +51,23 @@ TEST(ImportNames, CallNameGivenAsAnEvent)
 {
     EXPECT_EQ(normalized("0 INDI\n1 NAME Hans Peter /Berg/\n1 EVEN Peter\n2 TYPE Rufname\n"),
               QStringLiteral("0 INDI\n1 NAME\n2 _RUFNAME Peter\n2 GIVN Hans Peter\n2 SURN Berg"));
-    EXPECT_EQ(normalized("0 INDI\n1 EVEN\n2 TYPE Rufname\n"), QStringLiteral("0 INDI\n1 EVEN\n2 TYPE Rufname"));
+    EXPECT_EQ(normalized("0 INDI\n1 EVEN\n2 TYPE Rufname\n"),
+              QStringLiteral("0 INDI\n1 EVEN\n2 TYPE Rufname"));
 }
 
 TEST(ImportNames, CallNameMarksOfOtherPrograms)
 {
     std::unique_ptr<TMyData> indi(BuildNode("0 INDI\n1 NAME Hans *Peter* /Berg/\n"));
-    indi->NormalizeImportedName([](const QString &given) {
-        return QString(given).replace(QLatin1Char('*'), QLatin1Char('_'));
-    });
-    EXPECT_EQ(DumpNode(indi.get()), QStringLiteral("0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 SURN Berg\n2 _RUFNAME Peter"));
+    indi->NormalizeImportedName(
+        [](const QString &given) { return QString(given).replace(QLatin1Char('*'), QLatin1Char('_')); });
+    EXPECT_EQ(DumpNode(indi.get()),
+              QStringLiteral("0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 SURN Berg\n2 _RUFNAME Peter"));
 }
 
 TEST(ImportNames, ResidenceValuesMoveIntoPlaces)
 {
-    std::unique_ptr<TMyData> indi(BuildNode("0 INDI\n1 RESI Berlin\n1 RESI Berlin\n2 PLAC Hamburg\n1 RESI Y\n"));
+    std::unique_ptr<TMyData> indi(
+        BuildNode("0 INDI\n1 RESI Berlin\n1 RESI Berlin\n2 PLAC Hamburg\n1 RESI Y\n"));
     indi->NormalizeImportedResidences();
     EXPECT_EQ(DumpNode(indi.get()),
               QStringLiteral("0 INDI\n1 RESI\n2 PLAC Berlin\n1 RESI\n2 PLAC Hamburg\n1 RESI Y"));

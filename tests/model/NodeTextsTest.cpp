@@ -43,7 +43,8 @@ TEST_F(NodeTexts, AddressLinesAndTheirReplacement)
 
 TEST_F(NodeTexts, PlaceOfAnEvent)
 {
-    std::unique_ptr<TMyData> indi(BuildNode("0 @I1@ INDI\n1 RESI y\n1 RESI Berlin\n1 BIRT\n2 ADDR\n3 CITY Kiel\n"));
+    std::unique_ptr<TMyData> indi(
+        BuildNode("0 @I1@ INDI\n1 RESI y\n1 RESI Berlin\n1 BIRT\n2 ADDR\n3 CITY Kiel\n"));
     EXPECT_EQ(indi->GetChild(0)->GetPlaceText(), QString());
     EXPECT_EQ(indi->GetChild(1)->GetPlaceText(), QStringLiteral("Berlin"));
     EXPECT_EQ(indi->GetEventPlaceText("BIRT"), QStringLiteral("Kiel"));
@@ -69,7 +70,8 @@ TEST_F(NodeTexts, NoteAndSourceReferences)
     EXPECT_EQ(missing->GetValue(), QStringLiteral("@S9@"));
 
     family->GetChild(1)->SetNoteOrSourceText(QStringLiteral("Standesamt"));
-    EXPECT_EQ(db.FindRecord("SOUR", QByteArrayView("@S1@"))->GetValueAt("TITL"), QStringLiteral("Standesamt"));
+    EXPECT_EQ(db.FindRecord("SOUR", QByteArrayView("@S1@"))->GetValueAt("TITL"),
+              QStringLiteral("Standesamt"));
 
     note->SetNoteOrSourceText(QString());
     EXPECT_EQ(db.FindRecord("NOTE", QByteArrayView("@N1@"))->GetValue(), QString());
@@ -100,7 +102,8 @@ TEST_F(NodeTexts, TypedTagsAndRecordTitles)
                    "0 @R1@ REPO\n1 NAME Archive\n");
     EXPECT_EQ(db.FindRecord("OBJE", QByteArrayView("@O1@"))->GetRecordTitle(), QStringLiteral("a.jpg"));
     EXPECT_EQ(db.FindRecord("OBJE", QByteArrayView("@O2@"))->GetRecordTitle(), QStringLiteral("File title"));
-    EXPECT_EQ(db.FindRecord("NOTE", QByteArrayView("@N1@"))->GetRecordTitle(), QStringLiteral("Text of the note"));
+    EXPECT_EQ(db.FindRecord("NOTE", QByteArrayView("@N1@"))->GetRecordTitle(),
+              QStringLiteral("Text of the note"));
     EXPECT_EQ(db.FindRecord("_LOC", QByteArrayView("@L1@"))->GetRecordTitle(), QStringLiteral("Somewhere"));
     EXPECT_EQ(db.FindRecord("REPO", QByteArrayView("@R1@"))->GetRecordTitle(), QStringLiteral("Archive"));
     std::unique_ptr<TMyData> embedded(BuildNode("0 OBJE\n1 FILE dir/c.png\n2 TITL Inner\n"));
@@ -131,6 +134,8 @@ TEST_F(NodeTexts, QueriesOnChildren)
     EXPECT_EQ(CountSameTagSiblings(fam), 1);
     EXPECT_EQ(CountTagDeep(fam, "TYPE"), 3);
     EXPECT_EQ(FindChildWithTagAndType(fam, "EVEN", QStringLiteral("Feier")), fam->GetChild(3));
+    EXPECT_EQ(CountChildrenWithTagAndType(fam, "EVEN", QStringLiteral("Feier")), 2);
+    EXPECT_EQ(CountChildrenWithTagAndType(fam, "MARR", QStringLiteral("Feier")), 0);
     EXPECT_EQ(FindEmptyChildWithTag(fam, "EVEN"), fam->GetChild(3));
     EXPECT_EQ(FindEmptyChildWithTag(fam, "MARR"), fam->GetChild(4));
 

@@ -97,6 +97,26 @@ TEST_F(PlaceIndex, RebuildCollectsPlacesValuesAndUnusedPlaceRecords)
     EXPECT_TRUE(db.PlaceIndex.isEmpty());
 }
 
+TEST_F(PlaceIndex, OnePersonsValuesAfterEditing)
+{
+    LoadPersons(db,
+                "0 @I1@ INDI\n1 NAME\n2 SURN Berg\n2 _MARNM Tal\n1 BIRT\n2 PLAC Jena\n1 BURI\n2 PLAC Gera\n"
+                "1 OCCU Bauer\n1 RELI ev\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                "0 @I2@ INDI\n1 FAMS @F1@\n"
+                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Kiel\n1 DIV\n2 PLAC Bonn\n"
+                "0 @F2@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Ulm\n");
+    AddPersonToIndexLists(nullptr);
+    AddPersonToIndexLists(p("@I1@"));
+    EXPECT_EQ(users("Jena"), QList<QByteArray>{"@I1@"});
+    EXPECT_EQ(users("Gera"), QList<QByteArray>{"@I1@"});
+    EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
+    EXPECT_EQ(users("Bonn"), (QList<QByteArray>{"@I1@", "@I2@"}));
+    EXPECT_EQ(users("Ulm"), QList<QByteArray>{"@I1@"}); // no partner: only the person
+    EXPECT_EQ(SurnameList, (TValueList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
+    EXPECT_EQ(OccupationList, TValueList{QStringLiteral("Bauer")});
+    EXPECT_EQ(ReligionList, TValueList{QStringLiteral("ev")});
+}
+
 TEST_F(PlaceIndex, RenamedAndDestroyedPlacesFollowTheData)
 {
     LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Berlin\n1 DEAT\n2 PLAC Berlin\n"

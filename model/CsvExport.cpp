@@ -1,0 +1,249 @@
+// The CSV export of persons: the tag paths of the columns, the header line and one row per
+// person, both built from the same lists so that every row has the header's columns.
+#include "model/CsvExport.h"
+
+#include "foundation/FileHelpers.h"
+#include "foundation/TextUtils.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/RecordList.h"
+#include "model/TagPath.h"
+#include "platform/CodePages.h"
+
+#include <QIODevice>
+
+void WriteCsvField(QIODevice *file, QChar separator, const QString &text, bool unicode)
+{
+    if (!file)
+        return;
+    QString out;
+    if (text == u"\r\n" && separator.isNull()) {
+        out = text;
+    } else {
+        out.reserve(text.size() + 3);
+        if (!separator.isNull())
+            out += separator;
+        out += u'"';
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text[i];
+            if (ch == u'"') {
+                out += QStringLiteral("\"\"");
+            } else if (ch == u'\r' || ch == u'\n') {
+                out += u'\r';
+                if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+            } else {
+                out += ch;
+            }
+        }
+        out += u'"';
+    }
+    if (unicode) {
+        QByteArray bytes;
+        bytes.resize(out.size() * 2);
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            const char16_t ch = out[i].unicode();
+            bytes[2 * i] = char(ch & 0xFF);
+            bytes[2 * i + 1] = char(ch >> 8);
+        }
+        file->write(bytes);
+    } else {
+        file->write(WideToAnsi(out));
+    }
+}
+
+namespace
+{
+
+QString number(int n)
+{
+    return QString::number(n);
+}
+
+// Rule of the tag-path columns: the value of the path in the record, the n-th occurrence of
+// its first step when the path ends in ".n"; a NOTE or SOUR link gives the linked text.
+struct TPathValue {
+    const TMyData *node = nullptr; // the first step's node
+    QByteArray path;               // without the occurrence number
+    QByteArray rest;               // the path after its first step
+    QString value;
+};
+
+TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool personRecord)
+{
+    TPathValue result;
+    result.path = columnPath;
+    const QByteArray last = GetTagPathLast(columnPath);
+    bool isNumber = false;
+    const int n = last.toInt(&isNumber);
+    const int occurrence = isNumber && n > 0 ? n : 0;
+    if (occurrence > 0)
+        result.path.chop(last.size() + 1);
+    if (!record)
+        return result;
+    const QByteArray head = GetTagPathHead(result.path);
+    result.rest = GetTagPathRest(result.path);
+    const int index = occurrence > 0 ? occurrence - 1 : 0;
+    if (personRecord && record->GetOwnerPersonField())
+        result.node = record->GetOwnerPersonField()->GetNthTagNode(head, index);
+    else
+        result.node = record->FindNthChild(head, index);
+    if (!result.node)
+        return result;
+    QString value = result.rest.isEmpty() ? result.node->GetValue() : result.node->GetValueAt(result.rest);
+    if (IsXref(value)) {
+        const QByteArray linkTag = GetTagPathLast(result.path);
+        const TAllData *db = record->GetDatabase();
+        const TMyData *linked = nullptr;
+        if (db && (linkTag == "NOTE" || linkTag == "SOUR"))
+            linked = db->FindRecord(linkTag, QStringView(value));
+        if (!linked)
+            value.clear();
+        else
+            value = linkTag == "NOTE" ? linked->GetValue() : linked->GetValueAt("TITL");
+        value.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        value.replace(u'\n', u'\r');
+    }
+    result.value = value;
+    return result;
+}
+
+} // namespace
+
+// ---- the header
+
+void TPerson::CollectTagPaths() const
+{
+    if (IndiNode)
+        TMyData::CollectTagPaths(IndiNode);
+}
+
+void TAllData::CollectCsvTagPaths()
+{
+    TagPaths.Clear();
+    if (const TRecordList *persons = GetRecordList("INDI")) {
+        for (int i = 0; i < persons->Count(); ++i) {
+            if (const TPerson *person = persons->PersonAt(i))
+                person->CollectTagPaths();
+            else if (const TMyData *node = persons->At(i))
+                TMyData::CollectTagPaths(node);
+        }
+    }
+    FamilyTagPaths.Clear();
+    if (const TRecordList *families = GetRecordList("FAM")) {
+        for (int i = 0; i < families->Count(); ++i)
+            if (const TMyData *family = families->At(i))
+                TMyData::CollectFamilyTagPaths(family);
+    }
+}
+
+void TAllData::WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bool hashRefn, int maxFamilies,
+                              int maxMedia, int maxParentFamilies)
+{
+    const QString refn = hashRefn ? QStringLiteral("#REFN") : QStringLiteral("REFN");
+    WriteCsvField(file, QChar(), refn, unicode);
+    const auto field = [&](const QString &text) { WriteCsvField(file, separator, text, unicode); };
+    field(QStringLiteral("NAME"));
+    for (int n = 1; n <= maxParentFamilies; ++n) {
+        const QString suffix = n == 1 ? QString() : u'.' + number(n);
+        field(QStringLiteral("FATH.NAME") + suffix);
+        field(QStringLiteral("FATH.") + refn + suffix);
+        field(QStringLiteral("MOTH.NAME") + suffix);
+        field(QStringLiteral("MOTH.") + refn + suffix);
+    }
+    if (!hashRefn)
+        TagPaths.Remove("REFN");
+    for (const QByteArray &path : TagPaths.Paths()) {
+        if (path == "NAME.SURN")
+            field(QStringLiteral("SURN"));
+        else if (path == "NAME.GIVN")
+            field(QStringLiteral("GIVN"));
+        else
+            field(QString::fromLatin1(path));
+    }
+    for (int n = 1; n <= maxFamilies; ++n) {
+        const QString fam = QStringLiteral("FAM.") + number(n) + u'.';
+        field(fam + QStringLiteral("SPOU.NAME"));
+        field(hashRefn ? fam + QStringLiteral("SPOU.#REFN") : QStringLiteral("MARR.SPOU.REFN.") + number(n));
+        for (const QByteArray &path : FamilyTagPaths.Paths())
+            field(fam + QString::fromLatin1(path));
+    }
+    static const char *const mediaColumns[] = {"OBJE.TITL.",          "OBJE._DATE.",     "OBJE.FILE.",
+                                               "OBJE.FILE._ALTPATH.", "OBJE.FILE.FORM.", "OBJE.FILE._CTYP.",
+                                               "OBJE._PRIM."};
+    for (int n = 1; n <= maxMedia; ++n)
+        for (const char *column : mediaColumns)
+            field(QString::fromLatin1(column) + number(n));
+    WriteCsvLineEnd(file, unicode);
+}
+
+// ---- the rows
+
+void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                          int maxParentFamilies) const
+{
+    WriteCsvRow(file, separator, unicode, maxFamilies, maxMedia, maxParentFamilies, OperationFileName);
+}
+
+void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
+                          int maxParentFamilies, const QString &csvFilePath) const
+{
+    const auto field = [&](const QString &text) { WriteCsvField(file, separator, text, unicode); };
+    const auto personFields = [&](const TPerson *person) {
+        field(person ? person->GetDisplayNameWithoutId() : QString());
+        field(person ? QString::fromLatin1(person->GetXref()) : QString());
+    };
+    WriteCsvField(file, QChar(), QString::fromLatin1(GetXref()), unicode);
+    field(GetPrimaryNameWithoutId());
+
+    for (int i = 0; i < maxParentFamilies; ++i) {
+        TPerson *father = nullptr;
+        TPerson *mother = nullptr;
+        if (const TMyData *family = GetParentFamily(i))
+            family->GetPartners(father, mother);
+        personFields(father);
+        personFields(mother);
+    }
+
+    const TAllData *db = IndiNode ? IndiNode->GetDatabase() : nullptr;
+    if (db) {
+        const QString csvFolder = ExtractFolderPart(csvFilePath);
+        for (const QByteArray &path : db->TagPaths.Paths()) {
+            const TPathValue v = pathValue(IndiNode, path, true);
+            if (GetTagPathLast(v.path) != "_ALTPATH") {
+                field(v.value);
+                continue;
+            }
+            // The folder of the file relative to the CSV file, never the stored alternative path.
+            QString fileValue;
+            if (v.node) {
+                QByteArray filePath = v.rest;
+                const qsizetype dot = filePath.lastIndexOf('.');
+                filePath = dot < 0 ? QByteArray() : filePath.left(dot);
+                fileValue = filePath.isEmpty() ? v.node->GetValue() : v.node->GetValueAt(filePath);
+            }
+            field(fileValue.isEmpty() ? QString()
+                                      : MakeRelativeMediaPath(csvFolder, ExtractFolderPart(fileValue)));
+        }
+    }
+
+    for (int i = 0; i < maxFamilies; ++i) {
+        personFields(GetPartner(i));
+        const TMyData *family = GetFamily(i);
+        if (!db)
+            continue;
+        for (const QByteArray &path : db->FamilyTagPaths.Paths())
+            field(family ? pathValue(family, path, false).value : QString());
+    }
+
+    static const char *const mediaPaths[] = {"TITL",      "_DATE",      "FILE", "FILE._ALTPATH",
+                                             "FILE.FORM", "FILE._CTYP", "_PRIM"};
+    for (int i = 0; i < maxMedia; ++i) {
+        const bool exists = IndiNode && IndiNode->GetMediaNode(i);
+        for (const char *path : mediaPaths)
+            field(exists ? IndiNode->GetMediaValueAt(i, path) : QString());
+    }
+    WriteCsvLineEnd(file, unicode);
+}

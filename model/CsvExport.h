@@ -1,0 +1,19 @@
+// Fields of the CSV export of persons: quoted, separated, in UTF-16 or the ANSI code page.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class QIODevice;
+
+/// Writes the separator (unless it is 0), then the text as a CSV field: enclosed in double
+/// quotes with inner quotes doubled and every line break (CR LF, LF or CR) as a single CR. The
+/// text CR LF with separator 0 is written bare: the end of the line. With `unicode` as UTF-16
+/// (little endian), else in the ANSI code page. Write errors are left to the device's state.
+void WriteCsvField(QIODevice *file, QChar separator, const QString &text, bool unicode);
+
+/// The line end of a CSV line.
+inline void WriteCsvLineEnd(QIODevice *file, bool unicode)
+{
+    WriteCsvField(file, QChar(), QStringLiteral("\r\n"), unicode);
+}

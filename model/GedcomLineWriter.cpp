@@ -1,0 +1,195 @@
+#include "model/GedcomLineWriter.h"
+
+#include "model/MyData.h"
+#include "platform/CodePages.h"
+
+#include <QIODevice>
+#include <QTime>
+
+namespace
+{
+
+constexpr int MinSplitPosition = 20;
+constexpr int LongestEscape = 40;
+
+// Length of the escape "@#...@" starting at i, or 0 when there is none.
+qsizetype escapeLength(QStringView text, qsizetype i)
+{
+    if (i + 2 >= text.size() || text[i + 1] != u'#')
+        return 0;
+    const qsizetype end = text.indexOf(u'@', i + 2);
+    if (end < 0 || end - i + 1 > LongestEscape)
+        return 0;
+    return end - i + 1;
+}
+
+const QString &cutLongValue(const QString &value, QString &cutText)
+{
+    if (value.size() <= GedcomMaxValueLength)
+        return value;
+    const qsizetype room = GedcomMaxValueLength - 3;
+    qsizetype cut = value.lastIndexOf(u' ', room - 1);
+    if (cut < room - 500)
+        cut = room;
+    if (cut > 0 && value[cut - 1].isHighSurrogate())
+        --cut;
+    cutText = value.left(cut) + QStringLiteral("...");
+    return cutText;
+}
+
+void appendEncoded(QByteArray &out, QStringView text, bool utf8)
+{
+    // Plain ASCII, the usual case, goes in without a temporary.
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *dst = out.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch >= 0x80) {
+            out.truncate(at);
+            out += utf8 ? text.toUtf8() : WideToAnsi(text);
+            return;
+        }
+        dst[i] = char(ch);
+    }
+}
+
+void appendNumber(QByteArray &out, int number)
+{
+    if (number >= 0 && number < 10) {
+        out += char('0' + number);
+        return;
+    }
+    out += QByteArray::number(number);
+}
+
+qsizetype digitCount(int number)
+{
+    qsizetype digits = 1;
+    for (; number >= 10; number /= 10)
+        ++digits;
+    return digits;
+}
+
+// One physical line: the prefix (level and tag) and the escaped chunk.
+void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView chunk, bool utf8)
+{
+    appendNumber(out, level);
+    out += ' ';
+    out += tag;
+    if (!chunk.isEmpty()) {
+        out += ' ';
+        appendEncoded(out, chunk, utf8);
+    }
+    out += "\r\n";
+}
+
+// One line of the value (no line breaks in it): the first physical line under the tag, the
+// rest on CONC lines.
+void appendValueLine(QByteArray &out, int level, QByteArrayView tag, QStringView text, bool pointer,
+                     bool utf8)
+{
+    // The usual short line without at signs needs neither escaping nor splitting.
+    if (digitCount(level) + tag.size() + 2 + text.size() <= GedcomMaxLineLength && !text.contains(u'@')) {
+        appendLine(out, level, tag, text, utf8);
+        return;
+    }
+    // Escape first, remembering where an atom (a doubled @, an escape, a surrogate pair) ends,
+    // so that a split only falls between atoms.
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    std::vector<qsizetype> atomEnds; // only filled when the text is long
+    const bool mayNeedSplit = text.size() * 2 + tag.size() + 12 > GedcomMaxLineLength;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype take = 1;
+        const QChar ch = text[i];
+        if (ch == u'@' && !pointer) {
+            take = escapeLength(text, i);
+            if (take == 0) {
+                escaped += QStringLiteral("@@");
+                ++i;
+                if (mayNeedSplit)
+                    atomEnds.push_back(escaped.size());
+                continue;
+            }
+        } else if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            take = 2;
+        }
+        escaped += text.mid(i, take);
+        i += take;
+        if (mayNeedSplit)
+            atomEnds.push_back(escaped.size());
+    }
+
+    QByteArrayView lineTag = tag;
+    int lineLevel = level;
+    qsizetype start = 0;
+    std::size_t atom = 0;
+    for (;;) {
+        const qsizetype prefix = digitCount(lineLevel) + 1 + lineTag.size() + 1;
+        const qsizetype room = std::max<qsizetype>(GedcomMaxLineLength - prefix, MinSplitPosition + 1);
+        if (escaped.size() - start <= room) {
+            appendLine(out, lineLevel, lineTag, QStringView(escaped).mid(start), utf8);
+            return;
+        }
+        // The last atom end within the room.
+        while (atom < atomEnds.size() && atomEnds[atom] <= start)
+            ++atom;
+        std::size_t last = atom;
+        while (last + 1 < atomEnds.size() && atomEnds[last + 1] - start <= room)
+            ++last;
+        // Move back while the split would fall next to a blank, but not below the minimum.
+        std::size_t chosen = last;
+        while (chosen > atom && atomEnds[chosen] - start > MinSplitPosition &&
+               (escaped[atomEnds[chosen] - 1] == u' ' ||
+                (atomEnds[chosen] < escaped.size() && escaped[atomEnds[chosen]] == u' ')))
+            --chosen;
+        if (atomEnds[chosen] - start <= MinSplitPosition)
+            chosen = last;
+        const qsizetype end = atomEnds[chosen];
+        appendLine(out, lineLevel, lineTag, QStringView(escaped).mid(start, end - start), utf8);
+        start = end;
+        atom = chosen + 1;
+        lineLevel = level + 1;
+        lineTag = "CONC";
+    }
+}
+
+} // namespace
+
+void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QString &value, bool utf8)
+{
+    QString cutText;
+    const QString &text = cutLongValue(value, cutText);
+    const bool pointer = IsXrefText(QStringView(text));
+    QByteArrayView lineTag = tag;
+    int lineLevel = level;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        const QChar *data = text.constData();
+        while (end < text.size() && data[end] != u'\r' && data[end] != u'\n')
+            ++end;
+        appendValueLine(out, lineLevel, lineTag, QStringView(text).mid(start, end - start), pointer, utf8);
+        if (end >= text.size())
+            return;
+        start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
+        lineLevel = level + 1;
+        lineTag = "CONT";
+    }
+}
+
+void WriteGedcomLine(QIODevice *file, int level, QByteArrayView tag, const QString &value, bool utf8)
+{
+    if (!file)
+        return;
+    thread_local QByteArray buffer;
+    buffer.clear();
+    AppendGedcomLine(buffer, level, tag, value, utf8);
+    file->write(buffer);
+}
+
+QString GetNowGedcomTime()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}

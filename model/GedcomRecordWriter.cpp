@@ -1,0 +1,307 @@
+#include "model/GedcomRecordWriter.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/DisplayDateGedcom.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/MediaPaths.h"
+#include "foundation/TextUtils.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/MediaFolders.h"
+#include "model/AllData.h"
+#include "model/GedcomLineWriter.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/RecordList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <vector>
+
+QString SaveMediaFolder;
+
+namespace
+{
+
+constexpr qsizetype FlushSize = 1 << 16;
+
+bool isAbsoluteFolder(const QString &folder)
+{
+    return (folder.size() >= 3 && folder[1] == u':') || folder.startsWith(u'/') || folder.startsWith(u'\\');
+}
+
+bool fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(LocalMediaPath(path));
+}
+
+QString lowerExtension(const QString &value)
+{
+    const QString name = ExtractNamePart(value);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+} // namespace
+
+TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
+{
+    TGedcomRecordTarget target;
+    target.Utf8 = utf8;
+    target.TargetFileName = OperationFileName;
+    target.FamilyFileName = CurrentFamilyFileName();
+    target.SaveMediaFolder = SaveMediaFolder;
+    const TAllData *db = GetAllData();
+    target.RelativeMediaPaths = db && db->RelativeMediaPaths;
+    target.Dates = CurrentDateContext();
+    return target;
+}
+
+TGedcomRecordWriter::TGedcomRecordWriter(QIODevice *file, TGedcomRecordTarget target)
+    : m_file(file), m_target(std::move(target)), m_targetFolder(ExtractFolderPart(m_target.TargetFileName))
+{
+    m_buffer.reserve(FlushSize + 4096);
+}
+
+TGedcomRecordWriter::~TGedcomRecordWriter()
+{
+    Flush();
+}
+
+void TGedcomRecordWriter::Flush()
+{
+    if (m_file && !m_buffer.isEmpty())
+        m_file->write(m_buffer);
+    m_buffer.clear();
+}
+
+void TGedcomRecordWriter::line(int level, QByteArrayView tag, const QString &value)
+{
+    AppendGedcomLine(m_buffer, level, tag, value, m_target.Utf8);
+    if (m_buffer.size() >= FlushSize)
+        Flush();
+}
+
+void TGedcomRecordWriter::WriteNode(const TMyData *root)
+{
+    if (!root)
+        return;
+    int rootLevel = 0;
+    for (const TMyData *p = root->GetParent(); p; p = p->GetParent())
+        ++rootLevel;
+
+    // A media record's file as seen from the target file, written in place of the stored path.
+    if (!root->GetParent() && root->GetTag() == "OBJE" && !m_target.TargetFileName.isEmpty()) {
+        const TMyData *fileNode = root->FindChild("FILE");
+        const QString path = fileNode ? fileNode->GetValue() : QString();
+        if (!path.isEmpty() && !IsUrl(path)) {
+            const QString found = FindMediaFile(ExtractNamePart(path), ExtractFolderPart(path),
+                                                fileNode->GetValueAt("_ALTPATH"), m_target.TargetFileName);
+            if (!found.isEmpty() && found != path)
+                m_fileOverrides.insert(fileNode, found);
+        }
+    }
+
+    // Depth first with an explicit stack: deep data never exhausts the call stack.
+    struct Step {
+        const TMyData *node;
+        int next;
+        int level;
+    };
+    std::vector<Step> stack;
+    const auto enter = [&](const TMyData *node, int level) {
+        const QByteArray &tag = node->GetTag();
+        if (tag == "_ALTPATH" && level > 0)
+            return; // written by the FILE line's own rules, or not at all
+        writeOne(node, level);
+        if (node->GetChildCount() > 0)
+            stack.push_back({node, 0, level});
+    };
+    enter(root, rootLevel);
+    while (!stack.empty()) {
+        Step &top = stack.back();
+        if (top.next >= top.node->GetChildCount()) {
+            stack.pop_back();
+            continue;
+        }
+        const TMyData *child = top.node->GetChild(top.next++);
+        const int level = top.level + 1;
+        if (child)
+            enter(child, level);
+    }
+    if (!root->GetParent())
+        m_fileOverrides.clear();
+}
+
+void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
+{
+    const QByteArray &tag = node->GetTag();
+    const TMyData *parent = node->GetParent();
+    if (!parent) {
+        const QByteArray &xref = node->GetXref();
+        const QString value = node->GetValue();
+        if (xref.isEmpty())
+            line(0, tag, value);
+        else if (value.isEmpty())
+            line(0, xref, QString::fromLatin1(tag));
+        else
+            line(0, xref, JoinWithBlank(QString::fromLatin1(tag), value));
+        return;
+    }
+    if (tag == "NAME" && !parent->GetParent() && parent->GetTag() == "INDI") {
+        // A name kept only in the value (no name parts) goes out as stored.
+        const QString name = node->FormatNameGedcom();
+        line(level, tag, name.isEmpty() ? node->GetValue() : name);
+        return;
+    }
+    if ((tag == "DATE" || tag == "_DATE") && !(node->IsValueEmpty() && node->GetChildCount() == 0)) {
+        // An unreadable date (also a change date) goes out as a date phrase of what was found.
+        line(level, tag, DisplayDateToGedcom(m_target.Dates, node->GetValue()));
+        return;
+    }
+    if (tag == "_UID") {
+        line(level, tag, node->GetValue());
+        return;
+    }
+    if (tag == "FILE") {
+        WriteFileNode(node, level);
+        return;
+    }
+    if (node->IsValueEmpty()) {
+        if (node->GetChildCount() > 0)
+            line(level, tag, QString());
+        return;
+    }
+    line(level, tag, node->GetValue());
+}
+
+void TGedcomRecordWriter::WriteFileNode(const TMyData *fileNode, int level)
+{
+    if (!fileNode)
+        return;
+    const QString value = m_fileOverrides.value(fileNode, fileNode->GetValue());
+    writeFileLine(fileNode, value, level);
+}
+
+void TGedcomRecordWriter::writeFileLine(const TMyData *fileNode, const QString &value, int level)
+{
+    const TMyData *parent = fileNode->GetParent();
+    if (value.isEmpty() && fileNode->GetChildCount() == 0)
+        return; // an empty leaf, like any other
+    if (!parent || parent->GetTag() != "OBJE" || value.isEmpty()) {
+        line(level, "FILE", value);
+        return;
+    }
+    const bool hasForm = fileNode->FindChild("FORM") != nullptr;
+    if (IsUrl(value)) {
+        line(level, "FILE", value);
+        if (!hasForm)
+            line(level + 1, "FORM", QStringLiteral("html"));
+        return;
+    }
+
+    QString name = ExtractNamePart(value);
+    const QString folder = ExtractFolderPart(value);
+    QString alt = fileNode->GetValueAt("_ALTPATH");
+    const bool relative = m_target.RelativeMediaPaths && !m_target.TargetFileName.isEmpty();
+    QString outFolder;
+    if (m_target.SaveMediaFolder.isEmpty()) {
+        const QString found = FindMediaFile(name, folder, alt, m_target.FamilyFileName);
+        outFolder = ExtractFolderPart(found);
+        if (outFolder.isEmpty()) {
+            outFolder = folder;
+        } else {
+            alt.clear();
+            name = ExtractNamePart(found); // as spelled on disk, when found without regard to case
+        }
+        if (relative) {
+            outFolder = MakeRelativeMediaPath(m_targetFolder, outFolder);
+            alt.clear();
+        }
+    } else {
+        outFolder = m_target.SaveMediaFolder;
+        alt = isAbsoluteFolder(outFolder) && !m_targetFolder.isEmpty()
+                  ? MakeRelativeMediaPath(m_targetFolder, outFolder)
+                  : QString();
+    }
+
+    line(level, "FILE", CombinePath(outFolder, name));
+    if (!hasForm) {
+        const QString ext = lowerExtension(value);
+        line(level + 1, "FORM", ext.isEmpty() ? QStringLiteral("unknown") : ext);
+    }
+
+    QString rel;
+    if (m_target.SaveMediaFolder.isEmpty() && !relative && !m_targetFolder.isEmpty()) {
+        if (alt.isEmpty()) {
+            if (!FindMediaFile(name, folder, outFolder, m_target.FamilyFileName).isEmpty())
+                rel = MakeRelativeMediaPath(m_targetFolder, outFolder);
+        } else {
+            const QString candidate =
+                CombinePath(CombinePath(ExtractFolderPart(m_target.FamilyFileName), alt), name);
+            if (fileExists(candidate)) {
+                outFolder = ExtractFolderPart(QFileInfo(LocalMediaPath(candidate)).absoluteFilePath());
+                rel = MakeRelativeMediaPath(m_targetFolder, outFolder);
+            }
+        }
+    }
+    if (!rel.isEmpty() && rel != outFolder)
+        line(level + 1, "_ALTPATH", rel);
+    else if (!alt.isEmpty())
+        line(level + 1, "_ALTPATH", alt);
+}
+
+int TGedcomRecordWriter::WriteRecords(const TAllData &db)
+{
+    int written = 0;
+    const auto step = ModelServices().ProgressStep;
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        if (!list)
+            continue;
+        const int count = list->Count();
+        for (int i = 0; i < count; ++i) {
+            const TMyData *record = list->At(i);
+            if (!record || record->GetTag() == "HEAD" || record->GetTag() == "TRLR")
+                continue;
+            WriteNode(record);
+            ++written;
+            if (step)
+                step();
+        }
+    }
+    Flush();
+    return written;
+}
+
+// ---- the members of the data classes
+
+void TMyData::WriteGedcomNode(QIODevice *file, bool utf8) const
+{
+    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(utf8));
+    writer.WriteNode(this);
+}
+
+void TMyData::WriteGedcomFileNode(QIODevice *file, bool utf8) const
+{
+    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(utf8));
+    int level = 0;
+    for (const TMyData *p = GetParent(); p; p = p->GetParent())
+        ++level;
+    writer.WriteFileNode(this, level);
+}
+
+int TAllData::WriteGedcomRecords(QIODevice *file, bool utf8) const
+{
+    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(utf8));
+    return writer.WriteRecords(*this);
+}
+
+void TPerson::WriteGedcomRecord(QIODevice *file, bool utf8) const
+{
+    if (GetIndiNode())
+        GetIndiNode()->WriteGedcomNode(file, utf8);
+}

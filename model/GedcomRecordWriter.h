@@ -1,0 +1,63 @@
+// The GEDCOM lines of the records of the open file: every record below the header, with names,
+// dates and media paths turned back into their GEDCOM form. Writing never changes the data.
+#pragma once
+
+#include "foundation/DateContext.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+class QIODevice;
+class TAllData;
+class TMyData;
+
+/// A media folder the save dispatcher chose for the running save (for example the new file's
+/// own media folder after the files were copied there); empty otherwise. Reset at every save.
+extern QString SaveMediaFolder;
+
+/// Where and how the record lines are written.
+struct TGedcomRecordTarget {
+    bool Utf8 = true;                ///< UTF-8, else the ANSI code page
+    QString TargetFileName;          ///< the file being written
+    QString FamilyFileName;          ///< the open family file (media paths are found from it)
+    QString SaveMediaFolder;         ///< see the global of that name
+    bool RelativeMediaPaths = false; ///< media folders relative to the target file
+    TDateContext Dates;              ///< how stored dates are read
+};
+
+/// The target of the running export: OperationFileName, the open family file, SaveMediaFolder,
+/// the database's relative-media-paths flag and the dates of the current language.
+TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8);
+
+/// Writes nodes as GEDCOM lines into a device, buffered; the buffer goes out at Flush and at
+/// destruction.
+class TGedcomRecordWriter
+{
+public:
+    TGedcomRecordWriter(QIODevice *file, TGedcomRecordTarget target);
+    ~TGedcomRecordWriter();
+    TGedcomRecordWriter(const TGedcomRecordWriter &) = delete;
+    TGedcomRecordWriter &operator=(const TGedcomRecordWriter &) = delete;
+
+    /// The node and its subtree, the node at its own depth (a record at level 0).
+    void WriteNode(const TMyData *node);
+    /// One FILE node's own line and its FORM and _ALTPATH lines (not its other children).
+    void WriteFileNode(const TMyData *fileNode, int level);
+    /// Every record of every type list in list order except HEAD and TRLR; returns the number
+    /// of records written. Steps the progress window once per record.
+    int WriteRecords(const TAllData &db);
+    void Flush();
+
+private:
+    void writeOne(const TMyData *node, int level);
+    void writeFileLine(const TMyData *fileNode, const QString &value, int level);
+    void line(int level, QByteArrayView tag, const QString &value);
+
+    QIODevice *m_file;
+    TGedcomRecordTarget m_target;
+    QString m_targetFolder;
+    QByteArray m_buffer;
+    /// FILE values of media records as seen from the target file (written in place of the stored one).
+    QHash<const TMyData *, QString> m_fileOverrides;
+};

@@ -1,0 +1,167 @@
+// The public sample files written back as GEDCOM record lines: every line follows the 5.5.1
+// line grammar, and reading the lines again gives the same records, tags and values.
+#include "GedcomReadSupport.h"
+
+#include "common/GedcomLineGrammar.h"
+#include "common/TestSupport.h"
+#include "model/AllData.h"
+#include "model/GedcomRecordWriter.h"
+#include "model/MyData.h"
+#include "model/RecordList.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Builds the records of the delivered lines (CONC and CONT joined into the values); HEAD and
+// TRLR are left out, as the export writes them itself, and so is a repeated xref's record. A
+// standard record without xref gets a new one, as the import gives it.
+void buildRecords(TAllData &db, const std::vector<gedtest::Seen> &lines)
+{
+    std::vector<TMyData *> stack;
+    bool skipping = false;
+    for (const gedtest::Seen &line : lines) {
+        if (line.Level < 0)
+            continue;
+        if (line.Level == 0) {
+            stack.clear();
+            skipping = line.Tag == "HEAD" || line.Tag == "TRLR" ||
+                       (!line.Xref.isEmpty() && db.FindRecord(line.Tag, QByteArrayView(line.Xref)));
+            if (skipping)
+                continue;
+            const QByteArray xref = line.Xref.isEmpty() && !line.Tag.startsWith('_')
+                                        ? db.MakeNewXref(line.Tag, false)
+                                        : line.Xref;
+            TMyData *record = db.CreateRecord(line.Tag, xref);
+            record->SetValue(line.Value);
+            stack.push_back(record);
+            continue;
+        }
+        if (skipping || stack.empty())
+            continue;
+        const std::size_t parentAt = std::min<std::size_t>(std::size_t(line.Level - 1), stack.size() - 1);
+        TMyData *parent = stack[parentAt];
+        if (line.Tag == "CONC" || line.Tag == "CONT") {
+            parent->SetValue(parent->GetValue() + (line.Tag == "CONT" ? QStringLiteral("\r\n") : QString()) +
+                             line.Value);
+            continue;
+        }
+        stack.resize(parentAt + 1);
+        stack.push_back(parent->AddChild(line.Tag, line.Value));
+    }
+}
+
+// Values the writer turns into their GEDCOM form (dates, a person's name, media paths) are
+// compared by presence only; lines the writer adds or drops by rule (FORM and _ALTPATH of a
+// FILE, empty leaves) are left out.
+bool dropped(const TMyData *node)
+{
+    const QByteArray &tag = node->GetTag();
+    if (tag == "_ALTPATH")
+        return true;
+    if (tag == "FORM" && node->GetParent() && node->GetParent()->GetTag() == "FILE")
+        return true;
+    if (!node->IsValueEmpty())
+        return false;
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        if (node->GetChild(i) && !dropped(node->GetChild(i)))
+            return false;
+    return node->GetParent() != nullptr;
+}
+
+void signature(const TMyData *node, int level, QStringList &out)
+{
+    if (dropped(node))
+        return;
+    const QByteArray &tag = node->GetTag();
+    const bool converted = tag == "DATE" || tag == "_DATE" || tag == "FILE" ||
+                           (tag == "NAME" && level == 1 && node->GetParent()->GetTag() == "INDI");
+    // A record's own text follows its tag after a blank, so its leading blanks cannot survive.
+    const QString value = converted    ? QStringLiteral("<%1>").arg(node->IsValueEmpty())
+                          : level == 0 ? node->GetValue().trimmed()
+                                       : node->GetValue();
+    out << QString::number(level) + u' ' + QString::fromLatin1(node->GetXref()) + u' ' +
+               QString::fromLatin1(tag) + u' ' + value;
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        if (node->GetChild(i))
+            signature(node->GetChild(i), level + 1, out);
+}
+
+QStringList signatureOf(const TAllData &db)
+{
+    QStringList out;
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        for (int i = 0; list && i < list->Count(); ++i)
+            signature(list->At(i), 0, out);
+    }
+    return out;
+}
+
+QStringList splitLines(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+TEST(RecordLinesRealFiles, EveryFileIsWrittenInTheGrammarAndReadsBackTheSame)
+{
+    QStringList files;
+    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no sample files";
+
+    TAllData *previous = GetAllData();
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        TGedcomLineReader reader;
+        ASSERT_TRUE(reader.Open(path));
+        reader.DetectEncoding();
+        const std::vector<gedtest::Seen> lines = gedtest::readAll(reader);
+        // GEDCOM levels end at 99; a file that goes deeper cannot be written in the grammar.
+        if (std::any_of(lines.begin(), lines.end(), [](const gedtest::Seen &l) { return l.Level > 99; }))
+            continue;
+        TAllData original;
+        SetAllData(&original);
+        buildRecords(original, lines);
+
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            TGedcomRecordTarget target;
+            target.Utf8 = true;
+            TGedcomRecordWriter writer(&buffer, target);
+            writer.WriteRecords(original);
+        }
+        EXPECT_EQ(wzhtest::GedcomGrammarProblems(splitLines(buffer.data())).substr(0, 2000), "");
+
+        TAllData again;
+        SetAllData(&again);
+        buildRecords(again, gedtest::readBytes("0 HEAD\r\n1 CHAR UTF-8\r\n" + buffer.data()));
+        const QStringList read = signatureOf(again);
+        const QStringList expected = signatureOf(original);
+        qsizetype first = 0;
+        while (first < read.size() && first < expected.size() && read[first] == expected[first])
+            ++first;
+        EXPECT_EQ(read.mid(first, 2), expected.mid(first, 2)) << "from entry " << first;
+        EXPECT_EQ(read.size(), expected.size());
+        SetAllData(&original);
+        original.FreeUpMemory();
+        SetAllData(&again);
+        again.FreeUpMemory();
+    }
+    SetAllData(previous);
+}
