@@ -210,4 +210,22 @@ TEST(Coordinates, GazetteerSectionFollowsThePrimaryLanguage)
         EXPECT_EQ(GetGovLinkSection(other), "GOV.en") << other;
 }
 
+TEST(Coordinates, ShippedTemplatesGiveWorkingLinks)
+{
+    TMapLinkValues v;
+    v.Latitude = QStringLiteral("54.3233");
+    v.Longitude = QStringLiteral("10.1228");
+    v.Name = QStringLiteral("Kiel");
+    v.Gov = QStringLiteral("KIEL_JO54");
+    EXPECT_EQ(
+        BuildMapLink("MapLinks", "Openstreetmap", v),
+        QStringLiteral("https://www.openstreetmap.org/?mlat=54.3233&mlon=10.1228#map=14/54.3233/10.1228"));
+    for (const char *key : {"Bing", "Google"})
+        EXPECT_TRUE(BuildMapLink("MapLinks", key, v).contains(QStringLiteral("54.3233"))) << key;
+    v.WithCoordinates = false;
+    for (const char *section : {"GOV", "GOV.en"})
+        EXPECT_EQ(BuildMapLink(section, "Show", v),
+                  QStringLiteral("https://gov.genealogy.net/item/show/KIEL_JO54"));
+}
+
 } // namespace
