@@ -13,7 +13,7 @@ int OpenDialogFormat = FileKindOwn;
 int SaveDialogFormat = FileKindOwn;
 QString FamilyFilePath;
 
-// StartPersonMode, StartPerson and ColourCodingPerson are the open-file state's (model/OpenFileState.cpp).
+// StartPersonMode, StartPerson and ColourCodingPerson are the open file's state (model/OpenFileState).
 
 std::atomic<bool> SavingInProgress{false};
 

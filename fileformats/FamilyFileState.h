@@ -7,6 +7,8 @@
 // which the background recovery save raises and lowers from its worker.
 #pragma once
 
+#include "model/OpenFileState.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
@@ -57,11 +59,8 @@ void SetDataFileName(const QString &path);
 
 // ---- persons that travel in the file
 
-/// 0 none, 1 the navigator's person at saving time, 2 the fixed StartPerson.
-extern int StartPersonMode;
-extern TPerson *StartPerson;
-/// The person whose relatives the navigator colours; null for none.
-extern TPerson *ColourCodingPerson;
+// StartPersonMode (0 none, 1 the navigator's person at saving time, 2 the fixed StartPerson),
+// StartPerson and ColourCodingPerson: model/OpenFileState.h.
 
 /// The first person of the chain holding the person; null for null.
 TPerson *FindChainStart(TPerson *person);

@@ -43,8 +43,9 @@ QString submitterValue(const TAllData &db, QByteArrayView tag)
 
 QByteArray GetSubmitterXref(const TAllData &db)
 {
-    const QString fromHeader = headerValue(db, "SUBM");
-    if (!fromHeader.isEmpty())
+    // Only a pointer names the record; some programs put a name there ("1 SUBM Unknown").
+    const QString fromHeader = headerValue(db, "SUBM").trimmed();
+    if (IsXrefText(QStringView(fromHeader)))
         return fromHeader.toUtf8();
     if (const TRecordList *list = db.GetRecordList("SUBM"); list && list->Count() > 0) {
         const QByteArray &xref = list->XrefAt(0);
@@ -61,6 +62,8 @@ TMyData *GetSubmitterRecord(TAllData &db, bool create)
         return record;
     return create ? db.CreateRecord("SUBM", xref) : nullptr;
 }
+
+// GetNameWithAddressText is the model's (model/NodeQueries.h).
 
 QString GetSubmitterText(const TAllData &db)
 {

@@ -10,11 +10,11 @@
 class TAllData;
 class TMyData;
 
-/// HEAD.SUBM, else the xref of the first SUBM record, else "@SUBM@".
+/// HEAD.SUBM when it is a pointer, else the xref of the first SUBM record, else "@SUBM@".
 QByteArray GetSubmitterXref(const TAllData &db);
 /// The SUBM record named by GetSubmitterXref; created empty when missing and create is set.
 TMyData *GetSubmitterRecord(TAllData &db, bool create);
-// GetNameWithAddressText (NAME, and ADDR on a line of its own) is the model's (model/NodeQueries.h).
+// GetNameWithAddressText (NAME, and a line feed and ADDR when there is one): model/NodeQueries.h.
 /// GetNameWithAddressText of the submitter record; empty without one.
 QString GetSubmitterText(const TAllData &db);
 QString GetSubmitterPhone(const TAllData &db);

@@ -1,26 +1,15 @@
-// Where the media file of a link lies for a family file, and the joining of a
-// stored folder with a file name that the own family file reads and writes.
+// Joining a stored media folder with a file name as the own family file reads
+// and writes them, and the existence test of a media link.
 #pragma once
-
-#include "localisation/MediaFolders.h"
 
 #include <QString>
 
-class TMyData;
-
 /// Folder and name joined as they were split (ExtractFolderPart, ExtractNamePart):
-/// a folder ending in a separator is followed by the name directly, any other
-/// one gets the separator it uses ("\" for Windows folders, else "/"); the
-/// name alone for an empty folder.
+/// a folder ending in a separator (or a drive colon) is followed by the name
+/// directly, any other one gets the separator it uses ("\" for Windows folders,
+/// else "/"); the name alone for an empty folder.
 QString JoinMediaFolderAndName(const QString &folder, const QString &name);
 
 /// True for a web address of a file (nothing fetched) or an existing local file;
 /// Windows separators are read as "/".
 bool FileOrUrlExists(const QString &path);
-
-// FindMediaFile and FindMediaFileForCurrentFile (where the media file of a link
-// lies for a family file) are the localisation's (localisation/MediaFolders.h).
-
-/// Every FILE node of the subtree (not below HEAD) whose media file is found for
-/// the family file gets the found path as value and loses its _ALTPATH.
-void ResolveMediaPaths(TMyData *node, const QString &familyFile);

@@ -467,7 +467,7 @@ private:
             m_ctx.db->AddPerson(xref, person->GetIndiNode());
         }
         if (m_ctx.merge && m_ctx.foldersDiffer)
-            ResolveMediaPaths(person->GetIndiNode(), m_ctx.path);
+            person->ResolveMediaPaths(m_ctx.path);
     }
 
     void readRecord()
@@ -484,7 +484,7 @@ private:
         if (m_ctx.merge) {
             xref = PadXref(xref, m_ctx.xrefPrefix);
             if (m_ctx.foldersDiffer)
-                ResolveMediaPaths(node, m_ctx.path);
+                node->ResolveMediaPaths(m_ctx.path);
             // An id that padding leaves alone (the header's "HEAD") keeps the open family's record.
             if (!xref.isEmpty() && m_ctx.db->FindRecord(type, QByteArrayView(xref))) {
                 delete node;

@@ -7,11 +7,11 @@
 #include "fileformats/WzhItemReader.h"
 #include "fileformats/WzhItemWriter.h"
 #include "fileformats/WzhMediaPaths.h"
-#include "fileformats/WzhNameTexts.h"
 #include "fileformats/WzhTagTexts.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
+#include "localisation/MediaFolders.h"
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
@@ -203,19 +203,20 @@ private:
         m_out.RawByte(Wzh::SectionEnd);
     }
 
-    /// The stored form of a written person's name, made once per write. Child
-    /// lists and siblings show the same name as parents and partners.
-    const QByteArray &storedName(const TPerson *p)
+    /// The stored form of a written person's display name (or its name in child
+    /// and sibling lists), made once per write.
+    const QByteArray &storedName(const TPerson *p, bool childList = false)
     {
+        std::vector<QByteArray> &names = childList ? m_childListNames : m_names;
         const size_t n = size_t(numberOf(p));
-        if (m_names.size() < m_numbered.size())
-            m_names.resize(m_numbered.size());
-        if (m_names[n].isNull()) {
-            m_names[n] = WzhStoredText(WzhPersonDisplayName(p));
-            if (m_names[n].size() > Wzh::MaxItemLength - 1)
-                m_names[n].truncate(Wzh::MaxItemLength - 1);
+        if (names.size() < m_numbered.size())
+            names.resize(m_numbered.size());
+        if (names[n].isNull()) {
+            names[n] = WzhStoredText(childList ? p->GetChildListName() : p->GetDisplayName());
+            if (names[n].size() > Wzh::MaxItemLength - 1)
+                names[n].truncate(Wzh::MaxItemLength - 1);
         }
-        return m_names[n];
+        return names[n];
     }
 
     bool relativeWritten(const TPerson *p) const
@@ -241,7 +242,7 @@ private:
         person->CollectSiblings(list);
         for (const TPerson *s : list) {
             if (relativeWritten(s)) {
-                m_out.StoredText(Wzh::SiblingName, storedName(s), false);
+                m_out.StoredText(Wzh::SiblingName, storedName(s, true), false);
                 m_out.PersonRef(Wzh::SiblingRef, numberOf(s));
             }
         }
@@ -249,7 +250,7 @@ private:
         person->CollectChildren(list);
         for (const TPerson *c : list) {
             if (relativeWritten(c)) {
-                m_out.StoredText(Wzh::ChildName, storedName(c), false);
+                m_out.StoredText(Wzh::ChildName, storedName(c, true), false);
                 m_out.PersonRef(Wzh::ChildRef, numberOf(c));
             }
         }
@@ -345,8 +346,9 @@ private:
         case Wzh::Surname:
         case Wzh::GivenNames: {
             const TMyData *name = node->GetParent();
-            const QString composed =
-                code == Wzh::Surname ? GetSurnameForNativeFile(name) : GetGivenNamesForNativeFile(name);
+            const QString composed = !name                  ? QString()
+                                     : code == Wzh::Surname ? name->GetSurnameForNativeFile()
+                                                            : name->GetGivenNamesForNativeFile();
             if (node->ValueEquals(composed)) {
                 codedValue(quint8(code), value);
             } else {
@@ -543,6 +545,7 @@ private:
     std::vector<TPerson *> m_chain;
     std::vector<TPerson *> m_numbered;
     std::vector<QByteArray> m_names;
+    std::vector<QByteArray> m_childListNames;
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;

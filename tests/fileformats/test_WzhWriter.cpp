@@ -8,8 +8,6 @@
 #include "fileformats/FamilyHeaderTexts.h"
 
 #include "foundation/MessageBox.h"
-#include "localisation/LangTexts.h"
-#include "model/ModelHooks.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -250,23 +248,13 @@ TEST_F(WzhWriter, WritingLeavesTheModelAsItWas)
 class WzhSave : public WzhTest
 {
 protected:
-    WzhSave()
-    {
-        m_previousBoxes = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
-            shown.append(request.text);
-            return IDOK;
-        });
-    }
-    ~WzhSave() override { SetMessageBoxHandler(m_previousBoxes); }
-
     static QByteArray contents(const QString &file)
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QStringList shown;
-    TMessageBoxHandler m_previousBoxes;
+    TScriptedMessageBoxes boxes;
 };
 
 TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
@@ -280,7 +268,7 @@ TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
     EXPECT_EQ(FamilyFilePath, file);
     EXPECT_FALSE(DataChanged);
     EXPECT_EQ(StartPersonMode, 1);
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(boxes.Count(), 0);
 
     // The file holds what serialising in memory gives.
     const QByteArray bytes = contents(file);
@@ -315,14 +303,14 @@ TEST_F(WzhSave, AFailedSaveKeepsTheFileThatWasThere)
     EXPECT_EQ(contents(file), QByteArray("the last good copy"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("familie.wzh")});
     EXPECT_EQ(DataFileName(), path(QStringLiteral("vorher.wzh")));
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(file));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(file));
 
     // A folder that does not exist: nothing can be created.
-    shown.clear();
+    boxes.Clear();
     EXPECT_EQ(WriteWzhFile(path(QStringLiteral("fehlt/familie.wzh")), false), -3);
     EXPECT_FALSE(SaveFamilyToWzhFile(path(QStringLiteral("fehlt/familie.wzh")), false, false));
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 } // namespace
