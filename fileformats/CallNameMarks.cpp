@@ -16,10 +16,12 @@ QString trimmedBlanks(QStringView text)
     return text.sliced(b, e - b).toString();
 }
 
-// Replaces the single marks at first and last (first < last) by underscores.
-bool replacePair(QString &text, qsizetype first, qsizetype last)
+// Replaces the single marks at first and last (first < last) by underscores,
+// when they are the text's only two marks of their kind: with more of them it
+// is not clear which name they set off.
+bool replacePair(QString &text, qsizetype first, qsizetype last, qsizetype marks)
 {
-    if (first < 0 || last < 0 || first >= last)
+    if (first < 0 || last < 0 || first >= last || marks != 2)
         return false;
     text[first] = u'_';
     text[last] = u'_';
@@ -32,7 +34,7 @@ bool degreeWithBlanks(QString &text)
     const QString close = QString(QChar(u' ')) + QChar(Degree);
     const qsizetype first = text.indexOf(open);
     const qsizetype last = text.lastIndexOf(close);
-    if (first < 0 || last < 0 || first >= last)
+    if (first < 0 || last < 0 || first >= last || text.count(QChar(Degree)) != 2)
         return false;
     text.replace(last, 2, u'_');
     text.replace(first, 2, u'_');
@@ -42,7 +44,7 @@ bool degreeWithBlanks(QString &text)
 bool asterisk(QString &text)
 {
     const qsizetype first = text.indexOf(u'*');
-    if (first < 0 || first + 1 >= text.size() || text.at(first + 1) == u' ')
+    if (first < 0 || first + 1 >= text.size() || text.at(first + 1) == u' ' || text.count(u'*') > 2)
         return false;
     qsizetype last = text.lastIndexOf(u'*');
     if (last == first) {
@@ -87,11 +89,12 @@ QString ConvertRufnameMarks(const QString &givenNames)
     QString text = givenNames;
     if (degreeWithBlanks(text))
         return text;
-    if (replacePair(text, text.indexOf(QChar(Degree)), text.lastIndexOf(QChar(Degree))))
+    if (replacePair(text, text.indexOf(QChar(Degree)), text.lastIndexOf(QChar(Degree)),
+                    text.count(QChar(Degree))))
         return text;
-    if (replacePair(text, text.indexOf(u'>'), text.lastIndexOf(u'<')))
+    if (replacePair(text, text.indexOf(u'>'), text.lastIndexOf(u'<'), text.count(u'>') + text.count(u'<')))
         return text;
-    if (replacePair(text, text.indexOf(u'"'), text.lastIndexOf(u'"')))
+    if (replacePair(text, text.indexOf(u'"'), text.lastIndexOf(u'"'), text.count(u'"')))
         return text;
     if (asterisk(text))
         return text;

@@ -16,6 +16,9 @@
 ///     ("*Hans* Otto"); one at the end or before a blank marks nothing;
 ///  6. "Karl Hans 'Hans'": a name in apostrophes that also stands in the text
 ///     before them marks that occurrence ("Karl _Hans_"); otherwise the text
-///     stays as it is, apostrophes included.
-/// Pairs count from the first opening to the last closing mark.
+///     stays as it is, apostrophes included (the first and the last apostrophe).
+/// A pair of rules 1 to 5 counts only when they are the text's only marks of
+/// their kind ("Sveide "I" "The Sea King"" stays as it is): which name more
+/// marks set off is not clear, and taking the first and the last would make a
+/// call name of everything between them.
 QString ConvertRufnameMarks(const QString &givenNames);

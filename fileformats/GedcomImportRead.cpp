@@ -13,6 +13,7 @@
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/UniqueIds.h"
 #include "model/XrefSets.h"

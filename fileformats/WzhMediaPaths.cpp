@@ -17,7 +17,7 @@ QString JoinMediaFolderAndName(const QString &folder, const QString &name)
     return folder + (windows ? QLatin1Char('\\') : QLatin1Char('/')) + name;
 }
 
-bool FileOrUrlExists(const QString &path)
+bool MediaFileOrUrlExists(const QString &path)
 {
     if (path.isEmpty())
         return false;

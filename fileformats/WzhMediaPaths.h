@@ -12,4 +12,4 @@ QString JoinMediaFolderAndName(const QString &folder, const QString &name);
 
 /// True for a web address of a file (nothing fetched) or an existing local file;
 /// Windows separators are read as "/".
-bool FileOrUrlExists(const QString &path);
+bool MediaFileOrUrlExists(const QString &path);

@@ -492,7 +492,7 @@ private:
                 const QString dataFolder = ExtractFolderPart(m_opt.dataFileName);
                 const QString candidate =
                     JoinMediaFolderAndName(JoinMediaFolderAndName(dataFolder, spare), name);
-                if (!dataFolder.isEmpty() && FileOrUrlExists(candidate)) {
+                if (!dataFolder.isEmpty() && MediaFileOrUrlExists(candidate)) {
                     QString local = candidate;
                     local.replace(QLatin1Char('\\'), QLatin1Char('/'));
                     folder = ExtractFolderPart(QFileInfo(local).absoluteFilePath());

@@ -40,6 +40,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, CallNameMarks,
                              // a single mark is no pair
                              Case{u"Karl \u00B0Hans", u"Karl \u00B0Hans"},
                              Case{u"Karl \"Hans", u"Karl \"Hans"}, Case{u"O'Brien", u"O'Brien"},
+                             // more than one pair of a kind marks nothing
+                             Case{u"Sveide \"I\" \"The Sea King\"", u"Sveide \"I\" \"The Sea King\""},
+                             Case{u"*Hans* *Otto*", u"*Hans* *Otto*"},
+                             Case{u"\u00B0A\u00B0 \u00B0B\u00B0", u"\u00B0A\u00B0 \u00B0B\u00B0"},
                              // only the first rule that applies runs
                              Case{u"\u00B0Karl\u00B0 \"Hans\"", u"_Karl_ \"Hans\""}, Case{u"", u""},
                              Case{u"Karl Hans", u"Karl Hans"}));
