@@ -1,12 +1,13 @@
 // Program entry of Wurzelhain.
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 #include "WzhVersion.h"
 #include "foundation/ui/AppMessageBox.h"
+#include "foundation/ui/HelpFiles.h"
+#include "foundation/ui/Splash.h"
 #include "foundation/ui/WurzelhainApplication.h"
 #include "localisation/FileTypeRegistration.h"
+#include "mainwindow/MainForm.h"
 
 int main(int argc, char **argv)
 {
@@ -23,14 +24,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Wurzelhain"));
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
 
-    // Until the main window is built, a plain window shows that the program runs.
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("MainForm"));
-    window.setWindowTitle(QStringLiteral("Wurzelhain"));
-    auto *label = new QLabel(QStringLiteral("Wurzelhain " WZH_VERSION_STRING), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    int result = 0;
+    try {
+        TMainForm mainForm;
+        // The start screen shows itself (when the setting asks for it) while the rest starts.
+        auto *splash = new TSplashForm();
+        mainForm.SetSplashForm(splash);
+        mainForm.show();
+        result = app.exec();
+    } catch (...) {
+        TWurzelhainApplication::ReportException(std::current_exception());
+    }
+    return result;
 }

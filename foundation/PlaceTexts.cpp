@@ -124,8 +124,31 @@ bool TOrteBackList::Contains(const QByteArray &xref) const
     return std::binary_search(m_xrefs.cbegin(), m_xrefs.cend(), xref);
 }
 
+bool TPlaceNameLess::operator()(const QString &a, const QString &b) const
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar *pa = a.constData();
+    const QChar *pb = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = pa[i].unicode();
+        const char16_t cb = pb[i].unicode();
+        if (ca >= 128 || cb >= 128) // beyond ASCII the full case folding decides from here on
+            return QStringView(pa + i, a.size() - i)
+                       .compare(QStringView(pb + i, b.size() - i), Qt::CaseInsensitive) < 0;
+        const char16_t la = (ca >= u'A' && ca <= u'Z') ? char16_t(ca + 32) : ca;
+        const char16_t lb = (cb >= u'A' && cb <= u'Z') ? char16_t(cb + 32) : cb;
+        if (la != lb)
+            return la < lb;
+    }
+    return a.size() < b.size();
+}
+
 bool TOrteBackList::Add(const QByteArray &xref)
 {
+    if (m_xrefs.isEmpty() || m_xrefs.constLast() < xref) { // users mostly come in sorted order
+        m_xrefs.append(xref);
+        return true;
+    }
     const auto at = std::lower_bound(m_xrefs.begin(), m_xrefs.end(), xref);
     if (at != m_xrefs.end() && *at == xref)
         return false;
@@ -150,9 +173,7 @@ void RemovePlaceReference(TPlaceNameIndex *index, const QString &placeName, cons
     if (entry == index->end() || !entry->second)
         return;
     TOrteBackList &list = *entry->second;
-    if (!list.LocationXref.isEmpty())
-        return;
     list.Remove(xref);
-    if (list.Count() == 0)
+    if (list.Count() == 0 && list.LocationXref.isEmpty())
         index->erase(entry);
 }

@@ -48,11 +48,18 @@ private:
     QList<QByteArray> m_xrefs;
 };
 
-/// The place-name index: each place name (exact text) with the list of its users. The index owns
-/// the lists; an entry whose list empties is removed by whoever emptied it.
-using TPlaceNameIndex = std::map<QString, std::unique_ptr<TOrteBackList>>;
+/// Order of place names in the index: without regard to case.
+struct TPlaceNameLess {
+    /// The order of QString::compare without regard to case, with ASCII compared directly.
+    bool operator()(const QString &a, const QString &b) const;
+};
+
+/// The place-name index: each place name (compared without regard to case, spelled as first added)
+/// with the list of its users. The index owns the lists; an entry whose list empties is removed by
+/// whoever emptied it.
+using TPlaceNameIndex = std::map<QString, std::unique_ptr<TOrteBackList>, TPlaceNameLess>;
 
 /// Removes a record's cross-reference from the entry of a place name, and the entry when it is
-/// then empty. Nothing happens for an empty cross-reference, a missing index (null), an unknown
-/// name, an entry without list, or a place backed by a location record (it keeps all its users).
+/// then empty and not backed by a location record. Nothing happens for an empty cross-reference,
+/// a missing index (null), an unknown name or an entry without list.
 void RemovePlaceReference(TPlaceNameIndex *index, const QString &placeName, const QByteArray &xref);

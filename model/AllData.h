@@ -152,6 +152,9 @@ public:
     /// Makes the child a child of the family of father and mother (found or made)
     /// in place of its first parent family; returns that family or null.
     TMyData *SetParentsOfChild(TPerson *father, TPerson *mother, TPerson *child);
+    /// Puts the CHIL lines of every family into birth order (undated and unknown
+    /// children behind); true when any two changed places. Defined in DataSort.cpp.
+    bool SortFamilyChildren(int phase, int phaseCount);
     /// First SOUR record in list order whose TITL equals the title exactly.
     TMyData *FindSourceByTitle(const QString &title) const;
     void SetSearchTermMarks(bool flag);
@@ -213,6 +216,51 @@ public:
     /// Changes every link in every record from the old xrefs to the new ones
     /// (RemapXrefsInNode); returns the number of changed values.
     int ChangeLinks(const TXrefMap &remap);
+
+    // ---- header and submitter (HeaderSubmitter.cpp) ---------------------------------
+
+    /// HEAD.SUBM, else the xref of the first SUBM record, else "@SUBM@".
+    QString GetSubmitterXref() const;
+    /// The submitter record; created empty under GetSubmitterXref when missing and create is set.
+    TMyData *GetSubmitterRecord(bool create);
+    /// NAME, and with an ADDR a LF and the ADDR; empty without submitter.
+    QString GetSubmitterText() const;
+    QString GetSubmitterPhone() const;
+    QString GetSubmitterEmail() const;
+    /// First line to NAME, the rest to ADDR (ADDR dropped for a single line).
+    void SetSubmitter(const QString &text);
+    QString GetHeaderCopyright() const;
+    void SetHeaderCopyright(const QString &text);
+    QString GetHeaderNote() const;
+    void SetHeaderNote(const QString &text);
+    /// Joins all SUBM records into the submitter record.
+    void MergeSubmitterRecords();
+
+    // ---- location records by name (LocationRecords.cpp) ------------------------------
+
+    /// Xref of the _LOC record whose NAME is the name (exact, or ignoring case
+    /// while the value lists are rebuilt); empty when none.
+    QByteArray FindPlaceXref(const QString &name) const;
+    /// Refills the place index and the value lists from all persons and families.
+    void RebuildValueLists();
+    /// NOTE lines of _LOC records that name a NOTE record become its text.
+    void InlinePlaceNoteReferences();
+
+    // ---- whole-file walks (WholeFileWalks.cpp) ------------------------------------------
+
+    /// Destroys every link naming nothing; returns how many (log may be null).
+    int DeleteNullLinks(QStringList *log);
+    /// Repairs every record after an import; returns the counted repairs.
+    int RepairAllRecords(QStringList *log);
+    /// Appends "value [TAG]" for every link naming nothing.
+    void ListNullLinks(QStringList *log);
+    /// Trims blanks around xref values; returns how many changed.
+    int TrimXrefValues();
+    /// Whole dates written in the source short-date pattern are rewritten in the target pattern.
+    int ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
+                               const QString &targetPattern);
+    /// Sets newValue on every node with the tag and oldValue in every record.
+    void ReplaceTagValueEverywhere(QByteArrayView tag, const QString &oldValue, const QString &newValue);
 
     /// Bytes held by the lists and all records (for measurements).
     std::size_t MemoryFootprint() const;

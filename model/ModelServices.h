@@ -49,6 +49,9 @@ struct TPlaceIndexServices {
     /// Adds the PLAC node's person (or its family's partners) to the new name's
     /// entry, creating it; returns the xref of the entry's location record, or empty.
     QByteArray (*AddPlaceUse)(TMyData *placNode, const QString &newPlace) = nullptr;
+    /// A person is destroyed while the file is open: its xref leaves the entries
+    /// of all PLAC values below its INDI node.
+    void (*PersonDestroyed)(TMyData *indiNode, const QByteArray &xref) = nullptr;
 };
 
 struct TModelServices {

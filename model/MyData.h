@@ -447,6 +447,73 @@ public:
     /// newXref is empty.
     void ReplacePersonLink(const QByteArray &oldXref, const QByteArray &newXref);
 
+    // ---- texts of one node (NodeTexts.cpp) -----------------------------------------
+
+    /// ADDR.ADR1..ADR3 joined with CR LF when any exists, else the ADDR value.
+    QString GetAddressText() const;
+    /// Stores an address text in ADDR, dropping ADR1..ADR3 (and an ADDR left empty).
+    void SetAddressText(const QString &text);
+    /// PLAC, else ADDR.CITY, else a RESI's own value unless it is "Y".
+    QString GetPlaceText() const;
+    /// GetPlaceText of the first child with the tag.
+    QString GetEventPlaceText(QByteArrayView tag) const;
+    /// A NOTE's text or a SOUR's short title; linked records are followed.
+    QString GetNoteOrSourceText() const;
+    void SetNoteOrSourceText(const QString &text);
+    /// The tag, or "EVEN.TYPE.Auswanderung" when a TYPE names another kind.
+    QByteArray GetTypedTag() const;
+    /// The caption of a record (name, title or file name, else its own value).
+    QString GetRecordTitle() const;
+    /// The start text followed by the node's whole content.
+    QString GetContentText(const QString &text) const;
+    /// Nodes that searches and record comparisons skip.
+    bool IsExcludedFromSearch(bool excludeRin) const;
+
+    // ---- whole-file walk workers (MyDataRepairs.cpp) -------------------------------
+
+    /// The value is an xref naming neither a record of the node's tag nor a person.
+    bool IsNullLink() const;
+    /// Destroys every null link below the node; returns how many.
+    int DeleteNullLinks(QStringList *log);
+    /// Appends "value [TAG]" for every null link of the subtree.
+    void ListNullLinks(QStringList *log) const;
+    /// Trims blanks around xref values; returns count plus the values changed.
+    int TrimXrefValues(int count);
+    /// Drops empty children (not "_" tags) and EVEN/FACT holding only a TYPE.
+    int DeleteEmptyNodes(TMyData **watch1, TMyData **watch2);
+    /// The tag counts as an event in the catalogue of the node's record type.
+    bool IsEvent() const;
+    /// Some value of the subtree (linked records followed) needs Unicode.
+    bool ContainsNonAnsiText() const;
+    /// DATE and _DATE values written as whole dates in the source pattern are
+    /// rewritten in the target pattern; returns how many.
+    int ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
+                               const QString &targetPattern);
+    /// NormalizeDateEntry on every DATE, following links, down to 19 steps.
+    bool NormalizeDates();
+    bool NormalizeDatesDepth(int depth);
+    /// Appends "owner: message (TAG value)" to the log (nothing for null).
+    void LogRepair(QStringList *log, const QString &message) const;
+    /// Repairs the node and its subtree after an import; returns the counted repairs.
+    int RepairImportedNode(QStringList *log);
+
+    // ---- import clean-ups (ImportNames.cpp) -----------------------------------------
+
+    /// Call-name marks of other programs in given names ("Hans *Peter*").
+    using TCallNameMarkConverter = QString (*)(const QString &givenNames);
+    void NormalizeImportedName(TCallNameMarkConverter convertMarks = nullptr);
+    void NormalizeImportedNameParts();
+    void NormalizeImportedResidences();
+
+    // ---- value lists and place links (ValueLists.cpp) --------------------------------
+
+    /// Feeds PLAC/CITY, RELI, OCCU, SURN and _MARNM values of the subtree into the lists.
+    static void CollectValueLists(TMyData *node, TPerson *first, TPerson *second);
+    /// Links a place with its own note or coordinates to a _LOC record.
+    static void LinkPlaceToLocationRecord(TMyData *node);
+    /// Takes the xref out of the place index entry of every PLAC of the subtree.
+    static void RemovePlaceBackReferences(const TMyData *node, const QByteArray &xref);
+
     // ---- tag paths of nodes ------------------------------------------------------
 
     /// INDI.BIRT.DATE: tags from the record down to the node.

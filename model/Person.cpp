@@ -114,6 +114,8 @@ TPerson::~TPerson()
                     IndiNode->DeleteChildAt(i);
             }
         }
+        if (auto placesLeft = ModelServices().PlaceIndex.PersonDestroyed; placesLeft && IndiNode)
+            placesLeft(IndiNode, Xref);
         if (TAllData *db = GetAllData())
             db->RemovePerson(this);
     }

@@ -71,11 +71,37 @@ TEST(PlaceTexts, PlaceReferences)
     RemovePlaceReference(&index, QStringLiteral("Bremen"), "@I1@");
     EXPECT_EQ(index.at(QStringLiteral("Berlin"))->Count(), 2);
 
-    RemovePlaceReference(&index, QStringLiteral("Hamburg"), "@I1@"); // backed by a location record
-    EXPECT_EQ(index.at(QStringLiteral("Hamburg"))->Count(), 1);
+    // A place backed by a location record loses the user but stays listed.
+    RemovePlaceReference(&index, QStringLiteral("hamburg"), "@I1@");
+    EXPECT_EQ(index.at(QStringLiteral("Hamburg"))->Count(), 0);
 
     RemovePlaceReference(&index, QStringLiteral("Berlin"), "@I1@");
     EXPECT_EQ(index.at(QStringLiteral("Berlin"))->Xrefs(), QList<QByteArray>({"@I2@"}));
     RemovePlaceReference(&index, QStringLiteral("Berlin"), "@I2@");
     EXPECT_EQ(index.count(QStringLiteral("Berlin")), 0u);
+}
+
+TEST(PlaceTexts, PlaceNamesOrderLikeTheCaseInsensitiveComparison)
+{
+    const QStringList names{QStringLiteral("Berlin"),
+                            QStringLiteral("berlin"),
+                            QStringLiteral("Berlin-Mitte"),
+                            QStringLiteral("Bremen"),
+                            QStringLiteral("Ärzen"),
+                            QStringLiteral("ärzen"),
+                            QStringLiteral("Arzen"),
+                            QStringLiteral("Zürich"),
+                            QStringLiteral("ZÜRICH"),
+                            QStringLiteral("Zurich"),
+                            QString(),
+                            QStringLiteral("k"),
+                            QString(QChar(0x212A)),
+                            QStringLiteral("[Ort]"),
+                            QStringLiteral("_ort")};
+    const TPlaceNameLess less;
+    for (const QString &a : names) {
+        for (const QString &b : names)
+            EXPECT_EQ(less(a, b), QString::compare(a, b, Qt::CaseInsensitive) < 0)
+                << a.toStdString() << " / " << b.toStdString();
+    }
 }

@@ -1,0 +1,164 @@
+#include "mainwindow/FileDialogRows.h"
+
+#include "foundation/ProgramHelpers.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace
+{
+const TFileFilterRow kListRows[] = {
+    {"TxtFilter", 2, ".txt"}, {"HtmFilter", 3, ".htm"}, {"TexFilter", 4, ".tex"},
+    {"DocFilter", 5, ".doc"}, {"RtfFilter", 6, ".rtf"},
+};
+} // namespace
+
+QList<TFileFilterRow> FileFilterRows(int kind)
+{
+    switch (kind) {
+    case FileDialogOpenFamily:
+        return {{"WzhFilter", 1, ".wzh"},
+                {"GedFilter", 2, ".ged"},
+                {"CsvFilter", 10, ".csv"},
+                {"BakFilter", 99, ".bak"}};
+    case FileDialogAddFamily:
+        return {{"WzhFilter", 1, ".wzh"}, {"GedFilter", 2, ".ged"}};
+    case FileDialogSaveFamily:
+        return {{"WzhFilter", 1, ".wzh"},   {"GedFilter", 2, ".ged"},   {"HtmFilter", 4, ".htm"},
+                {"TtFilter", 5, ".tt"},     {"HtmWsFilter", 6, ".htm"}, {"GedMlFilter", 8, ".xml"},
+                {"Ged60Filter", 9, ".xml"}, {"CsvFilter", 10, ".csv"}};
+    case FileDialogLoadSearchWords:
+        return {{"SbFilter", 0, ".sb"}, {"AllFilter", -1, ".sb"}};
+    case FileDialogSaveSearchWords:
+        return {{"SbFilter", 0, ".sb"}};
+    case FileDialogChooseOutput:
+        return QList<TFileFilterRow>(std::begin(kListRows), std::end(kListRows));
+    case FileDialogSaveList: {
+        QList<TFileFilterRow> rows(std::begin(kListRows), std::end(kListRows));
+        rows.append({"WzhFilter", 17, ".wzh"});
+        return rows;
+    }
+    case FileDialogSaveGraphics:
+        return {{"EmfFilter", 8, ".emf"},  {"WmfFilter", 9, ".wmf"},  {"BmpFilter", 10, ".bmp"},
+                {"GifFilter", 11, ".gif"}, {"JpgFilter", 12, ".jpg"}, {"PngFilter", 13, ".png"},
+                {"TifFilter", 14, ".tif"}, {"PdfFilter", 15, ".pdf"}, {"WzhFilter", 17, ".wzh"}};
+    case FileDialogSavePages:
+        return {{"PdfFilter", 15, ".pdf"}};
+    default:
+        return {};
+    }
+}
+
+const char *FileDialogTitleKey(int kind)
+{
+    static const char *const keys[] = {
+        "LoadWzhFile",      "AddWzhFile", "SaveWzhFile",  "LoadSearchWords", "SaveSearchWords",
+        "ChooseOutputFile", "Save",       "SaveGraphics", "SavePages"};
+    return kind >= 0 && kind < int(std::size(keys)) ? keys[kind] : "Save";
+}
+
+bool IsOpenFileDialogKind(int kind)
+{
+    return kind == FileDialogOpenFamily || kind == FileDialogAddFamily || kind == FileDialogLoadSearchWords;
+}
+
+TFileDialogFilter BuildFileDialogFilter(int kind, int rememberedFormat)
+{
+    TFileDialogFilter result;
+    const QList<TFileFilterRow> rows = FileFilterRows(kind);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString extension = QString::fromLatin1(rows[i].extension);
+        QString text = GetLangText(rows[i].key);
+        if (text.isEmpty() || !text.contains(u'|') || text == QLatin1String(rows[i].key))
+            text = QStringLiteral("unknown filetype (*") + extension + QStringLiteral(")|*") + extension;
+        result.filter += text + u'|';
+        if (rows[i].formatId == rememberedFormat) {
+            result.filterIndex = i + 1;
+            result.defaultExtension = extension;
+        }
+    }
+    return result;
+}
+
+QString ProposedSaveName(const QString &fileName, const QString &extension)
+{
+    if (fileName.isEmpty())
+        return QString();
+    const QFileInfo info(fileName);
+    QString base = info.fileName();
+    if (!info.suffix().isEmpty())
+        base.chop(info.suffix().size() + 1);
+    return base + extension;
+}
+
+QString WithRowExtension(const QString &path, const QString &extension)
+{
+    const QFileInfo info(path);
+    QString result = path;
+    if (!info.suffix().isEmpty())
+        result.chop(info.suffix().size() + 1);
+    return result + extension;
+}
+
+TFileDialogState &FileDialogState()
+{
+    static TFileDialogState state;
+    return state;
+}
+
+bool ShowFileDialog(QWidget *owner, int kind, const QString &initialFolder, const QString &fileName)
+{
+    TFileDialogState &state = FileDialogState();
+    const bool opening = IsOpenFileDialogKind(kind);
+    const TFileDialogFilter filter =
+        BuildFileDialogFilter(kind, opening ? state.openDialogFormat : state.saveDialogFormat);
+    const QStringList nameFilters = VclFilterToNameFilters(filter.filter.chopped(1));
+    const QList<TFileFilterRow> rows = FileFilterRows(kind);
+
+    QFileDialog dialog(owner, GetLangText(FileDialogTitleKey(kind)), initialFolder);
+    dialog.setObjectName(opening ? QStringLiteral("OpenDialog1") : QStringLiteral("SaveDialog1"));
+    dialog.setNameFilters(nameFilters);
+    if (filter.filterIndex - 1 < nameFilters.size())
+        dialog.selectNameFilter(nameFilters.at(filter.filterIndex - 1));
+    if (opening) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        state.openDialogFormat = 1; // a preselection serves one dialog only
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setDefaultSuffix(filter.defaultExtension.mid(1));
+        const QString proposed = ProposedSaveName(fileName, filter.defaultExtension);
+        if (!proposed.isEmpty())
+            dialog.selectFile(proposed);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &nameFilters, &rows](const QString &chosen) {
+                             const int row = int(nameFilters.indexOf(chosen));
+                             if (row >= 0 && row < rows.size())
+                                 dialog.setDefaultSuffix(QString::fromLatin1(rows[row].extension).mid(1));
+                         });
+    }
+    const QString path = ExecFileDialog(dialog);
+    if (path.isEmpty())
+        return false;
+    int row = int(nameFilters.indexOf(dialog.selectedNameFilter()));
+    if (row < 0 || row >= rows.size())
+        row = filter.filterIndex - 1;
+    const int formatId = row >= 0 && row < rows.size() ? rows[row].formatId : 1;
+    if (opening) {
+        state.openDialogFormat = formatId;
+        state.chosenFileName = path;
+        state.currentFileKind = formatId;
+        return true;
+    }
+    state.saveDialogFormat = formatId;
+    state.chosenFileName = WithRowExtension(path, QString::fromLatin1(rows[row].extension));
+    const int old = state.currentFileKind;
+    const bool forcedCharset =
+        (formatId == 2 && (old == 102 || old == 202)) || (formatId == 10 && (old == 110 || old == 210));
+    if (!forcedCharset)
+        state.currentFileKind = formatId;
+    return true;
+}

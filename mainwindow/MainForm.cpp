@@ -1,0 +1,675 @@
+#include "mainwindow/MainForm.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/IniValues.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PictureFiles.h"
+#include "foundation/ProgramHelpers.h"
+#include "foundation/TempFiles.h"
+#include "foundation/ui/FormSetup.h"
+#include "foundation/ui/HelpFiles.h"
+#include "foundation/ui/WindowHelpers.h"
+#include "localisation/FileTypeRegistration.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsEnvironment.h"
+#include "localisation/SettingsStore.h"
+#include "localisation/UpdateCheck.h"
+#include "localisation/ui/LanguageSwitch.h"
+#include "localisation/ui/OptionenForm.h"
+#include "localisation/ui/UpdateForm.h"
+#include "mainwindow/BackgroundSave.h"
+#include "mainwindow/EigenschaftenForm.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/InfoForm.h"
+#include "mainwindow/InputmodeForm.h"
+#include "mainwindow/KalenderForm.h"
+#include "mainwindow/TBAnpassenForm.h"
+#include "mainwindow/ToolbarVisibility.h"
+#include "mainwindow/WillkommenForm.h"
+#include "model/AllData.h"
+#include "model/ModelHooks.h"
+#include "model/StoredDatesLanguage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QWindow>
+
+namespace
+{
+TMainForm *g_mainWindow = nullptr;
+
+// The web addresses of the help menu (German and international).
+constexpr const char *kHomepageGerman = "https://www.wurzelhain.de";
+constexpr const char *kHomepageInternational = "https://www.wurzelhain.com";
+constexpr const char *kSupportGerman = "https://www.wurzelhain.de/support";
+constexpr const char *kSupportInternational = "https://www.wurzelhain.com/support";
+
+bool shiftHeld()
+{
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+} // namespace
+
+TMainForm *MainWindow()
+{
+    return g_mainWindow;
+}
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Wurzelhain"));
+    g_mainWindow = this;
+    SetMainForm(this);
+    m_arguments = QCoreApplication::arguments();
+
+    TippTimer = new QTimer(this);
+    TippTimer->setObjectName(QStringLiteral("TippTimer"));
+    TippTimer->setSingleShot(true);
+    TippTimer->setInterval(500);
+    connect(TippTimer, &QTimer::timeout, this, &TMainForm::TippTimerTimer);
+    SplashTimer = new QTimer(this);
+    SplashTimer->setObjectName(QStringLiteral("SplashTimer"));
+    SplashTimer->setSingleShot(true);
+    SplashTimer->setInterval(1500);
+    connect(SplashTimer, &QTimer::timeout, this, &TMainForm::SplashTimerTimer);
+    AutoSaveTimer = new QTimer(this);
+    AutoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
+    connect(AutoSaveTimer, &QTimer::timeout, this, &TMainForm::AutoSaveTimerTimer);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    ConnectCommands();
+    FormCreate();
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("_NaviPanel"));
+    setCentralWidget(central);
+    PrepareForm(this);
+}
+
+TMainForm::~TMainForm()
+{
+    if (!m_shutDown)
+        ShutDown();
+    ModelHooks().UpdateCaption = nullptr;
+    SetNewVersionNoticeHook(nullptr);
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    if (MainForm() == this)
+        SetMainForm(nullptr);
+}
+
+QAction *TMainForm::Item(const char *name) const
+{
+    return findChild<QAction *>(QString::fromLatin1(name));
+}
+
+QMenu *TMainForm::Menu(const char *name) const
+{
+    return findChild<QMenu *>(QString::fromLatin1(name));
+}
+
+void TMainForm::FormCreate()
+{
+    // The database of the open file, and the language switch that rewrites its dates.
+    if (!GetAllData())
+        m_database = std::make_unique<TAllData>();
+    m_storedDatesStep = AddStoredDatesLanguageStep([] { return GetAllData(); });
+    ModelHooks().UpdateCaption = [] {
+        if (TMainForm *main = MainWindow())
+            main->UpdateCaption();
+    };
+    UpdateCaption();
+
+    // Only the first running copy asks about the recovery files of ended runs. A lock
+    // left by a copy that crashed is taken over (QLockFile checks its process).
+    m_instanceLock = std::make_unique<QLockFile>(GetAppDataFileName(QStringLiteral("Wurzelhain.lock")));
+    m_instanceLock->setStaleLockTime(0);
+    m_firstInstance = m_instanceLock->tryLock(0);
+
+    Item("Zeichentabelle")->setVisible(false);
+    ResetPerFileTexts();
+    LoadSettings();
+    AutoSaveTimer->setInterval(Settings().Dateien.autoSaveIntervalMs());
+    AutoSaveTimer->setSingleShot(false);
+    Item("AlleBilderzeigen")->setVisible(false);
+
+    // The hooks ask the main window of the moment (none once it is gone).
+    SettingsLinks().mainWindowPlacement = []() -> std::optional<TWindowPlacement> {
+        TMainForm *main = MainWindow();
+        if (!main)
+            return std::nullopt;
+        TWindowPlacement placement;
+        placement.Status =
+            main->isMaximized() ? TWindowPlacement::ShowMaximized : TWindowPlacement::ShowNormal;
+        const QRect normal = main->normalGeometry().isValid() ? main->normalGeometry() : main->geometry();
+        placement.Left = normal.left();
+        placement.Top = normal.top();
+        placement.Right = normal.right() + 1;
+        placement.Bottom = normal.bottom() + 1;
+        return placement;
+    };
+    OptionenFormLinks().autoSaveTimer = []() -> QTimer * {
+        return MainWindow() ? MainWindow()->AutoSaveTimer : nullptr;
+    };
+    OptionenFormLinks().showRecentFiles = [](bool) {
+        if (TMainForm *main = MainWindow())
+            main->RebuildRecentFilesMenu();
+    };
+
+    m_toolbarVisibility = ReadToolbarButtonVisibility(int(CustomisableToolButtons().size()));
+    ApplyToolbarButtonVisibility(m_toolbarVisibility);
+    ShowNewVersionButton();
+    SetNewVersionNoticeHook([] {
+        if (TMainForm *main = MainWindow())
+            main->ShowNewVersionButton();
+    });
+    ApplyToolbarLook();
+    if (!shiftHeld())
+        UpdateCaption();
+
+    m_recentFiles.Load();
+    RebuildRecentFilesMenu();
+    ApplyWindowPlacement();
+    setAcceptDrops(true);
+    UpdateMenuStates();
+}
+
+void TMainForm::ApplyWindowPlacement()
+{
+    const TWindowPlacement &placement = Settings().Position;
+    if (placement.Right > placement.Left && placement.Bottom > placement.Top)
+        setGeometry(placement.Left, placement.Top, placement.Right - placement.Left,
+                    placement.Bottom - placement.Top);
+    else
+        resize(900, 650);
+    if (placement.Status == TWindowPlacement::ShowMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+QList<QAction *> TMainForm::CustomisableToolButtons() const
+{
+    QList<QAction *> buttons;
+    for (QAction *action : MainToolBar->actions()) {
+        if (!action->isSeparator() && action->objectName() != QLatin1String("NewVersionButton"))
+            buttons.append(action);
+    }
+    return buttons;
+}
+
+void TMainForm::ApplyToolbarButtonVisibility(const QByteArray &visibility)
+{
+    Item("NewVersionButton")->setVisible(false);
+    const QList<QAction *> buttons = CustomisableToolButtons();
+    for (int k = 0; k < buttons.size(); ++k)
+        buttons[k]->setVisible(k < visibility.size() && visibility.at(k) == '1');
+    // No separator at the start or right after another shown separator.
+    bool lastWasSeparator = true;
+    for (QAction *action : MainToolBar->actions()) {
+        if (action->isSeparator()) {
+            action->setVisible(!lastWasSeparator);
+            lastWasSeparator = true;
+        } else if (action->isVisible()) {
+            lastWasSeparator = false;
+        }
+    }
+}
+
+void TMainForm::ShowNewVersionButton()
+{
+    QAction *notice = Item("NewVersionButton");
+    if (Settings().Common.NV.isEmpty()) {
+        notice->setVisible(false);
+        return;
+    }
+    notice->setText(QStringLiteral("Update"));
+    notice->setToolTip(FormatLangTextStr("NewVersion", Settings().Common.NV));
+    notice->setVisible(true);
+}
+
+void TMainForm::NewVersionButtonClick()
+{
+    QString link = Settings().Common.NL;
+    if (!link.contains(QLatin1String("wurzelhain"))) {
+        const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
+        link = QString::fromLatin1(german ? kHomepageGerman : kHomepageInternational);
+    }
+    QDesktopServices::openUrl(QUrl(link));
+}
+
+void TMainForm::AnpassenItemClick()
+{
+    CloseStartupWindows();
+    TTBAnpassenForm form(this);
+    form.exec();
+}
+
+void TMainForm::ShowInternetSymbolClick()
+{
+    QAction *internet = Item("TBInternet");
+    internet->setVisible(!internet->isVisible());
+    TTBAnpassenForm form(this);
+    form.ReloadAndApply();
+}
+
+void TMainForm::ApplyToolbarLook()
+{
+    const int size = Settings().Allgemein.BigIcons ? 24 : 16;
+    MainToolBar->setIconSize(QSize(size, size));
+    MainToolBar->setToolButtonStyle(Settings().Allgemein.IconText ? Qt::ToolButtonTextUnderIcon
+                                                                  : Qt::ToolButtonIconOnly);
+    for (const char *name : {"BigIconsItem2", "BigIconsItem"})
+        Item(name)->setChecked(Settings().Allgemein.BigIcons);
+    for (const char *name : {"IconTextItem2", "IconTextItem"})
+        Item(name)->setChecked(Settings().Allgemein.IconText);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        QTimer::singleShot(0, this, &TMainForm::FormShow);
+    }
+}
+
+void TMainForm::FormShow()
+{
+    InitLanguage(Menu("Sprache"), [this](int index) { LanguageItemClick(index); });
+    UpdateCaption();
+
+    QString chosen;
+    bool recoveryAccepted = false;
+    if (m_firstInstance) {
+        m_recoveryFileName = FindLeftoverTempFile();
+        const QString recoveryPath =
+            m_recoveryFileName.isEmpty() ? QString() : ProgramTempFiles().FilePath(m_recoveryFileName);
+        if (!recoveryPath.isEmpty() && QFile::exists(recoveryPath)) {
+            CloseStartupWindows();
+            if (ShowAppMessageBox(GetLangText("SafetyFileFound"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                chosen = recoveryPath;
+                recoveryAccepted = true;
+            }
+            // Whatever the answer, a copy stays beside the family files.
+            QString folder = Settings().Dateien.Familien;
+            if (folder.isEmpty())
+                folder = GetDefaultUserFolder();
+            QDir().mkpath(folder);
+            const QString copy = CombinePath(folder, GetFileCreationTimeText(recoveryPath, u'-') +
+                                                         QStringLiteral("-backup.bak"));
+            QFile::remove(copy);
+            QFile::copy(recoveryPath, copy);
+        }
+        if (!m_recoveryFileName.isEmpty() && !recoveryAccepted)
+            DeleteTempFileEntry(m_recoveryFileName);
+    }
+
+    if (chosen.isEmpty() && m_arguments.size() > 1) {
+        const QString first = m_arguments.at(1);
+        chosen = QFile::exists(first) ? first : GetDiskFileName(first);
+    } else if (chosen.isEmpty() && !recoveryAccepted && Settings().Allgemein.OpenLastUsed && !shiftHeld()) {
+        chosen = Settings().Allgemein.LastFileName;
+    }
+
+    if (chosen.isEmpty()) {
+        if (m_splash)
+            SplashTimer->start();
+    } else {
+        if (m_splash) {
+            m_splash->close();
+            m_splash->deleteLater();
+        }
+        SetOpenFamilyFileName(QString());
+        const int read = ReadFamilyFile(chosen, false);
+        if (read >= 0) {
+            if (FamilyHasPersons()) {
+                if (recoveryAccepted) {
+                    SetOpenFamilyFileName(QString());
+                    SetFamilyDataChanged(true);
+                    DeleteTempFileEntry(m_recoveryFileName);
+                } else {
+                    SetOpenFamilyFileName(chosen);
+                    SetFamilyDataChanged(false);
+                }
+                UpdateCaption();
+                const QString name = OpenFamilyFileName();
+                if (!name.isEmpty() && !name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+                    AddToRecentFiles(GetDataFileFullPath());
+                ShowFamilyAfterLoad();
+            }
+        }
+    }
+
+    m_recoveryFileName = CreateTempWzhFileName();
+    UpdateMenuStates();
+    UpdateStatusBar();
+    SetMainFormShown(true);
+    TippTimer->start();
+}
+
+void TMainForm::LanguageItemClick(int index)
+{
+    if (!LanguageClick(index))
+        return;
+    // The event symbols follow the new language, whatever the user had set.
+    ResetTextBlockTexts();
+    UpdateStatusBar();
+}
+
+void TMainForm::TippTimerTimer()
+{
+    TippTimer->stop();
+    ApplyFileTypePolicies();
+    if (Settings().Allgemein.AutoCheckUpdates && (IsUpdateCheckDue() || IsUpdatePending()) &&
+        CheckForUpdateQuietly()) {
+        TUpdateForm form(this);
+        form.ShowOffer(LastUpdateOffer());
+        if (form.exec() == QDialog::Accepted && IsPortableMode())
+            close();
+    }
+    if (Settings().Allgemein.ShowWelcomePage && !FamilyHasPersons())
+        Willkommen1Click();
+}
+
+void TMainForm::SplashTimerTimer()
+{
+    SplashTimer->stop();
+    if (m_splash) {
+        m_splash->close();
+        m_splash->deleteLater();
+    }
+}
+
+void TMainForm::CloseStartupWindows()
+{
+    if (m_welcome && m_welcome->isVisible())
+        m_welcome->close();
+    if (m_splash && m_splash->isVisible()) {
+        m_splash->close();
+        m_splash->deleteLater();
+    }
+}
+
+void TMainForm::ShowFamilyAfterLoad()
+{
+    // The navigator shows the family once it is built; until then the window
+    // brings its frame up to date.
+    UpdateMenuStates();
+    UpdateCaptionAndStatusBar();
+}
+
+// ---- recovery save ----------------------------------------------------------------------------
+
+bool TMainForm::BackgroundSaveRunning() const
+{
+    if (m_backgroundSave && m_backgroundSave->Busy())
+        return true;
+    const auto &running = FamilyDataLinks().backgroundSaveRunning;
+    return running && running();
+}
+
+void TMainForm::WaitForBackgroundSave()
+{
+    if (m_backgroundSave)
+        m_backgroundSave->wait();
+}
+
+void TMainForm::AutoSaveTimerTimer()
+{
+    auto &links = FamilyDataLinks();
+    if (!FamilyHasPersons() || !links.changedSinceRecoverySave || !links.changedSinceRecoverySave() ||
+        m_recoveryFileName.isEmpty() || BackgroundSaveRunning() || !links.recoverySnapshot)
+        return;
+    // The copy is taken here, on this thread, so the worker writes one consistent
+    // state while editing goes on; changes made from now on arm the next copy.
+    QByteArray snapshot = links.recoverySnapshot();
+    if (snapshot.isEmpty())
+        return;
+    if (links.setChangedSinceRecoverySave)
+        links.setChangedSinceRecoverySave(false);
+    if (m_backgroundSave) {
+        m_backgroundSave->wait();
+        m_backgroundSave.reset();
+    }
+    m_backgroundSave = std::make_unique<TBackgroundSaveThread>(
+        ProgramTempFiles().FilePath(m_recoveryFileName), std::move(snapshot));
+    const int generation = ++m_saveGeneration;
+    connect(
+        m_backgroundSave.get(), &QThread::finished, this,
+        [this, generation] {
+            if (generation == m_saveGeneration)
+                BackgroundSaveFinished();
+        },
+        Qt::QueuedConnection);
+    AutoSaveTimer->stop();
+    ProgressBar->setRange(0, 0);
+    ProgressBar->show();
+    m_backgroundSave->StartSave();
+}
+
+void TMainForm::BackgroundSaveFinished()
+{
+    ProgressBar->hide();
+    if (m_backgroundSave && !m_backgroundSave->Succeeded()) {
+        // The data stays due for a copy, which goes into a fresh file.
+        if (FamilyDataLinks().setChangedSinceRecoverySave)
+            FamilyDataLinks().setChangedSinceRecoverySave(true);
+        ShowAppMessageBox(FormatLangTextStr("ProblemWhileSaving", m_backgroundSave->Path()), MB_ICONERROR);
+        if (!m_shutDown)
+            m_recoveryFileName = CreateTempWzhFileName();
+    }
+    if (Settings().Dateien.AutoSpeichern && FamilyHasPersons() && !m_shutDown)
+        AutoSaveTimer->start();
+}
+
+// ---- small commands ------------------------------------------------------------------------
+
+TWillkommenForm *TMainForm::WelcomeForm()
+{
+    if (!m_welcome)
+        m_welcome = new TWillkommenForm(this);
+    return m_welcome;
+}
+
+void TMainForm::Willkommen1Click()
+{
+    TWillkommenForm *form = WelcomeForm();
+    form->show();
+    form->raise();
+}
+
+void TMainForm::EigenschaftenClick()
+{
+    CloseStartupWindows();
+    TEigenschaftenForm form(this);
+    if (form.exec() == QDialog::Accepted) {
+        UpdateCaption();
+        UpdateMenuStates();
+    }
+}
+
+void TMainForm::Kalender1Click()
+{
+    CloseStartupWindows();
+    TKalenderForm form(this);
+    form.exec();
+}
+
+void TMainForm::MenuItem1berWurzelhainClick()
+{
+    CloseStartupWindows();
+    TInfoForm form(this);
+    form.exec();
+}
+
+void TMainForm::InputmodeClick()
+{
+    TInputmodeForm form(this);
+    form.exec();
+}
+
+void TMainForm::Optionen1Click()
+{
+    CloseStartupWindows();
+    const bool bigIcons = Settings().Allgemein.BigIcons;
+    const bool iconText = Settings().Allgemein.IconText;
+    TOptionenForm form(this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    if (bigIcons != Settings().Allgemein.BigIcons || iconText != Settings().Allgemein.IconText)
+        ApplyToolbarLook();
+    UpdateMenuStates();
+}
+
+void TMainForm::SearchUpdateClick()
+{
+    CloseStartupWindows();
+    TUpdateForm form(this);
+    if (!RunUpdateCheck(form, true)) {
+        ShowAppMessageBox(GetLangText("UpToDate"), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // Accepting opens the download page; nothing downloaded is run. A portable copy
+    // ends so that its files can be replaced.
+    if (form.exec() == QDialog::Accepted && IsPortableMode())
+        close();
+}
+
+void TMainForm::BigIconsItemClick(bool checked)
+{
+    Settings().Allgemein.BigIcons = checked;
+    ApplyToolbarLook();
+    SaveToolbarSettings();
+}
+
+void TMainForm::IconTextItemClick(bool checked)
+{
+    Settings().Allgemein.IconText = checked;
+    ApplyToolbarLook();
+    SaveToolbarSettings();
+}
+
+void TMainForm::MenuItemInhaltClick()
+{
+    ShowHelpTopic(100);
+}
+
+void TMainForm::TippszurEingabeClick()
+{
+    ShowHelpTopic(510);
+}
+
+void TMainForm::OpenWebAddress(bool support)
+{
+    const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
+    const char *address = support ? (german ? kSupportGerman : kSupportInternational)
+                                  : (german ? kHomepageGerman : kHomepageInternational);
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(address)));
+}
+
+void TMainForm::WurzelhainHomepageClick()
+{
+    OpenWebAddress(false);
+}
+
+void TMainForm::WurzelhainSupportHomepageClick()
+{
+    OpenWebAddress(true);
+}
+
+void TMainForm::OnlineManualsClick()
+{
+    const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
+    QDesktopServices::openUrl(QUrl(german ? QStringLiteral("https://www.wurzelhain.de/handbuecher")
+                                          : QStringLiteral("https://www.wurzelhain.com/manuals")));
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        UpdateCaption();
+        UpdateStatusBar();
+    }
+}
+
+void TMainForm::ConnectCommands()
+{
+    auto on = [this](const char *name, auto slot) {
+        connect(Item(name), &QAction::triggered, this, slot);
+        Item(name)->setProperty("wzhBuilt", true);
+    };
+    for (const char *name : {"Wurzelbuch1", "GEDCOMDatei1", "XML2", "CSVDatei2", "Backupdatei1"}) {
+        QAction *action = Item(name);
+        connect(action, &QAction::triggered, this, [this, action] { DateiffnenClick(action); });
+        action->setProperty("wzhBuilt", true);
+    }
+    for (const char *name : {"Wurzelbuch2", "GEDCOMDatei2", "HTMLSeite1", "HTMLWebsite1", "TinyTafel1",
+                             "WindowsHilfe1", "Gedcom601", "GedMLDatei1", "CSVDatei1"}) {
+        QAction *action = Item(name);
+        connect(action, &QAction::triggered, this, [this, action] { DateiSpeichernunterClick(action); });
+        action->setProperty("wzhBuilt", true);
+    }
+    on("DateiNeu", &TMainForm::DateiNeuClick);
+    on("DateiHinzufgen", &TMainForm::DateiHinzufgenClick);
+    on("DateiSpeichern", &TMainForm::DateiSpeichernClick);
+    on("SendenperMail", &TMainForm::SendenperMailClick);
+    on("DateiBeenden", &TMainForm::DateiBeendenClick);
+    on("Kalender1", &TMainForm::Kalender1Click);
+    on("Eigenschaften", &TMainForm::EigenschaftenClick);
+    on("MenuItem1berWurzelhain", &TMainForm::MenuItem1berWurzelhainClick);
+    on("Willkommen1", &TMainForm::Willkommen1Click);
+    on("inputmode", &TMainForm::InputmodeClick);
+    on("Optionen1", &TMainForm::Optionen1Click);
+    on("SearchUpdate", &TMainForm::SearchUpdateClick);
+    on("MenuItemInhalt", &TMainForm::MenuItemInhaltClick);
+    on("TippszurEingabe", &TMainForm::TippszurEingabeClick);
+    on("WurzelhainHomepage", &TMainForm::WurzelhainHomepageClick);
+    on("WurzelhainSupportHomepage", &TMainForm::WurzelhainSupportHomepageClick);
+    on("OnlineManuals", &TMainForm::OnlineManualsClick);
+    on("BigIconsItem2", &TMainForm::BigIconsItemClick);
+    on("IconTextItem2", &TMainForm::IconTextItemClick);
+    on("AnpassenItem2", &TMainForm::AnpassenItemClick);
+    on("AnpassenItem", &TMainForm::AnpassenItemClick);
+    on("BigIconsItem", &TMainForm::BigIconsItemClick);
+    on("IconTextItem", &TMainForm::IconTextItemClick);
+    on("ShowInternetSymbol", &TMainForm::ShowInternetSymbolClick);
+    on("NewVersionButton", &TMainForm::NewVersionButtonClick);
+
+    QAction *open = Item("TBDateiOeffnen");
+    connect(open, &QAction::triggered, this, [this, open] { DateiffnenClick(open); });
+    open->setProperty("wzhBuilt", true);
+    connect(Item("TBDateiSpeichern"), &QAction::triggered, this, &TMainForm::DateiSpeichernClick);
+    Item("TBDateiSpeichern")->setProperty("wzhBuilt", true);
+    connect(Item("TBHilfe"), &QAction::triggered, this, &TMainForm::MenuItemInhaltClick);
+    Item("TBHilfe")->setProperty("wzhBuilt", true);
+    connect(Item("ToolButton2"), &QAction::triggered, this, &TMainForm::close);
+    Item("ToolButton2")->setProperty("wzhBuilt", true);
+
+    // Commands whose work is not built yet stay in the menus, disabled.
+    for (QAction *action : findChildren<QAction *>()) {
+        if (!action->isSeparator() && !action->menu() && !action->objectName().startsWith(u'_') &&
+            !action->property("wzhBuilt").toBool())
+            action->setEnabled(false);
+    }
+
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, &TMainForm::CommitData);
+}

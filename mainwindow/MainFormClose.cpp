@@ -1,0 +1,87 @@
+// Closing the main window ends the program: the save question, the settings saved
+// in their order, the data freed and this run's recovery file removed.
+#include "mainwindow/MainForm.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TempFiles.h"
+#include "localisation/LangTexts.h"
+#include "localisation/SettingsStore.h"
+#include "mainwindow/BackgroundSave.h"
+#include "mainwindow/FamilyFileIo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSessionManager>
+#include <QTimer>
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!CheckBackgroundSaveIdle())
+        return false;
+    const bool canClose = AskToSaveChanges();
+    const QString name = OpenFamilyFileName();
+    if (!name.isEmpty() && QFileInfo(name).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) != 0)
+        AddToRecentFiles(GetDataFileFullPath());
+    return canClose;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_shutDown) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    ShutDown();
+    event->accept();
+}
+
+void TMainForm::ShutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    TippTimer->stop();
+    SplashTimer->stop();
+    AutoSaveTimer->stop();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitForBackgroundSave();
+    try {
+        m_recentFiles.SetAutoSave(SettingsFileWritable());
+        SaveAllSettings();
+        m_recentFiles.Save();
+        ResetPerFileTexts();
+        if (FamilyDataLinks().closeData)
+            FamilyDataLinks().closeData();
+        SetOpenFamilyFileName(QString());
+        if (!m_recoveryFileName.isEmpty())
+            DeleteTempFileEntry(m_recoveryFileName);
+        m_recoveryFileName.clear();
+    } catch (...) {
+        // The program ends all the same.
+    }
+    if (m_instanceLock)
+        m_instanceLock->unlock();
+    QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::CommitData(QSessionManager &manager)
+{
+    // Before a log-off: unsaved changes are asked about; Cancel keeps the session.
+    if (!FamilyHasPersons() || !FamilyDataChanged())
+        return;
+    if (!manager.allowsInteraction()) {
+        manager.cancel();
+        return;
+    }
+    const bool mayEnd = AskToSaveChanges();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
+}

@@ -1,0 +1,357 @@
+// The File menu of the main window: open, add, save, save as, new family, send by
+// e-mail and exit, with the save question around them and the recent-files list.
+#include "mainwindow/MainForm.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ProgramHelpers.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
+#include "localisation/OutputFileOpening.h"
+#include "localisation/Settings.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/FileDialogRows.h"
+#include "mainwindow/WillkommenForm.h"
+#include "model/OpenFileState.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace
+{
+constexpr int kManyDeletedPersons = 11;
+
+bool isBackupFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("bak"), Qt::CaseInsensitive) == 0;
+}
+
+bool isCsvFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+}
+
+QString shownFileName()
+{
+    return QFileInfo(OpenFamilyFileName()).fileName();
+}
+
+// The open dialog of a kind (family files or adding one); the chosen path, empty when cancelled.
+QString askForOpenFile(QWidget *owner, int dialogKind, int format, const QString &initialFolder)
+{
+    QString folder = initialFolder;
+    if (folder.isEmpty())
+        folder = Settings().Dateien.Familien.isEmpty() ? GetDefaultUserFolder() : Settings().Dateien.Familien;
+    FileDialogState().openDialogFormat = format;
+    if (!ShowFileDialog(owner, dialogKind, folder, QString()))
+        return QString();
+    return FileDialogState().chosenFileName;
+}
+} // namespace
+
+bool TMainForm::CheckBackgroundSaveIdle()
+{
+    if (BackgroundSaveRunning()) {
+        ShowAppMessageBox(GetLangText("StillSavingTryAgainLater"), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool TMainForm::AskToSaveChanges()
+{
+    if (!FamilyHasPersons() || !FamilyDataChanged())
+        return true;
+    const int deleted = FamilyDeletedPersonCount();
+    QString question;
+    if (OpenFamilyFileName().isEmpty()) {
+        SetFamilyDeletedPersonCount(0);
+        question = GetLangText("SaveNewFamily");
+    } else if (deleted < kManyDeletedPersons) {
+        question = FormatLangTextStr("ChangedFile", shownFileName());
+    } else {
+        question = FormatLangTextStrInt("ManyPersonsDeleted", shownFileName(), deleted);
+    }
+    const int answer = ShowAppMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+    // A save that fails or is cancelled keeps the changes: the command stops.
+    if (FamilyDeletedPersonCount() >= kManyDeletedPersons || isBackupFile(OpenFamilyFileName()))
+        return SaveAs(FamilyFileKind::Own);
+    return SaveFamilyInPlace();
+}
+
+bool TMainForm::SaveFamilyInPlace()
+{
+    if (OpenFamilyFileName().isEmpty())
+        return SaveAs(FamilyFileKind::Own);
+    if (!CheckBackgroundSaveIdle())
+        return false;
+    const QString path = GetDataFileFullPath();
+    if (!WriteFamilyFile(path, FamilyFileKindOfPath(path)))
+        return false;
+    SetFamilyDataChanged(false);
+    SetFamilyDeletedPersonCount(0);
+    return true;
+}
+
+void TMainForm::DateiffnenClick(QAction *sender)
+{
+    OpenFileOfKind(sender ? sender->data().toInt() : 0);
+}
+
+bool TMainForm::OpenFileOfKind(int kind, const QString &initialFolder)
+{
+    const bool welcomeShown = m_welcome && m_welcome->isVisible();
+    CloseStartupWindows();
+    bool opened = false;
+    if (CheckBackgroundSaveIdle()) {
+        if (!AskToSaveChanges()) {
+            UpdateCaption();
+        } else {
+            const QString path = askForOpenFile(this, FileDialogOpenFamily,
+                                                kind == 0 ? FamilyFileKind::Own : kind, initialFolder);
+            if (!path.isEmpty())
+                opened = OpenFamily(path, QString());
+        }
+    }
+    if (welcomeShown && !opened)
+        Willkommen1Click();
+    return opened;
+}
+
+bool TMainForm::OpenFileByName(const QString &path)
+{
+    CloseStartupWindows();
+    // Opening frees the data that a recovery save may be writing.
+    if (!CheckBackgroundSaveIdle())
+        return false;
+    if (!AskToSaveChanges())
+        return false;
+    return OpenFamily(path, QString());
+}
+
+bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
+{
+    if (!CheckBackgroundSaveIdle())
+        return false;
+    QString file = path;
+    if (file.isEmpty()) {
+        file = askForOpenFile(this, FileDialogOpenFamily, FileDialogState().openDialogFormat, initialFolder);
+        if (file.isEmpty()) {
+            UpdateCaption();
+            return false;
+        }
+    }
+    ResetToNewFamily();
+    const int read = ReadFamilyFile(file, false);
+    if (read < 0) {
+        UpdateMenuStates();
+        UpdateCaptionAndStatusBar();
+        return false;
+    }
+    SetOpenFamilyFileName(MakePortablePath(file));
+    SetFamilyDataChanged(false);
+    SetFamilyDeletedPersonCount(0);
+    if (FamilyHasPersons() && !isCsvFile(file))
+        AddToRecentFiles(file);
+    ShowFamilyAfterLoad();
+    UpdateCaption();
+    return true;
+}
+
+void TMainForm::DateiHinzufgenClick()
+{
+    CloseStartupWindows();
+    if (!CheckBackgroundSaveIdle())
+        return;
+    const QString file = askForOpenFile(this, FileDialogAddFamily, FamilyFileKind::Own, QString());
+    if (file.isEmpty())
+        return;
+    if (ReadFamilyFile(file, true) < 0)
+        return;
+    SetFamilyDataChanged(true);
+    UpdateMenuStates();
+    UpdateCaption();
+    const QString name = OpenFamilyFileName();
+    if (!name.isEmpty() && !isCsvFile(name))
+        AddToRecentFiles(GetDataFileFullPath());
+    UpdateStatusBar();
+}
+
+void TMainForm::DateiSpeichernClick()
+{
+    CloseStartupWindows();
+    if (!FamilyHasPersons()) {
+        ShowNoFamilyAvailableMessage();
+        return;
+    }
+    if (!CheckBackgroundSaveIdle())
+        return;
+    if (isBackupFile(OpenFamilyFileName())) {
+        SaveAs(FamilyFileKind::Own);
+        return;
+    }
+    const int deleted = FamilyDeletedPersonCount();
+    if (deleted > 10) {
+        const int answer =
+            ShowAppMessageBox(FormatLangTextStrInt("TooMuchDeletedSaveNewName", shownFileName(), deleted),
+                              MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDYES) {
+            SaveAs(FamilyFileKind::Own);
+            return;
+        }
+        if (answer != IDNO)
+            return;
+    }
+    AutoSaveTimer->stop();
+    if (SaveFamilyInPlace()) {
+        UpdateCaption();
+        if (!OpenFamilyFileName().isEmpty())
+            AddToRecentFiles(GetDataFileFullPath());
+    }
+    if (Settings().Dateien.AutoSpeichern && FamilyHasPersons())
+        AutoSaveTimer->start();
+}
+
+void TMainForm::DateiSpeichernunterClick(QAction *sender)
+{
+    CloseStartupWindows();
+    SaveAs(sender ? sender->data().toInt() : FamilyFileKind::Own);
+}
+
+bool TMainForm::SaveAs(int kind)
+{
+    if (!FamilyHasPersons()) {
+        ShowNoFamilyAvailableMessage();
+        return false;
+    }
+    if (!CheckBackgroundSaveIdle())
+        return false;
+    TFileDialogState &state = FileDialogState();
+    state.saveDialogFormat = kind;
+    state.currentFileKind = kind;
+    if (!ShowFileDialog(this, FileDialogSaveFamily, GetSaveFolder(), GetDataFileFullPath()))
+        return false;
+    const QString path = state.chosenFileName;
+    const int chosen = state.saveDialogFormat;
+    if (!WriteFamilyFile(path, chosen))
+        return false;
+    if (chosen == FamilyFileKind::Own || chosen == FamilyFileKind::Gedcom) {
+        SetOpenFamilyFileName(MakePortablePath(path));
+        SetFamilyDataChanged(false);
+        SetFamilyDeletedPersonCount(0);
+    } else {
+        AskAndOpenOutputFile(path);
+    }
+    UpdateCaption();
+    const QString name = OpenFamilyFileName();
+    if (!name.isEmpty() && !isCsvFile(name))
+        AddToRecentFiles(GetDataFileFullPath());
+    return true;
+}
+
+void TMainForm::DateiNeuClick()
+{
+    CloseStartupWindows();
+    if (!CheckBackgroundSaveIdle())
+        return;
+    if (!AskToSaveChanges())
+        return;
+    ResetToNewFamily();
+}
+
+void TMainForm::ResetToNewFamily()
+{
+    if (FamilyDataLinks().closeData)
+        FamilyDataLinks().closeData();
+    SetOpenFamilyFileName(QString());
+    SetFamilyDataChanged(false);
+    SetFamilyDeletedPersonCount(0);
+    UpdateMenuStates();
+    UpdateCaption();
+}
+
+void TMainForm::SendenperMailClick()
+{
+    CloseStartupWindows();
+    if (FamilyHasPersons() && FamilyDataChanged()) {
+        const QString question = OpenFamilyFileName().isEmpty()
+                                     ? GetLangText("SaveAndSend")
+                                     : FormatLangTextStr("SaveChangedFileAndSend", shownFileName());
+        if (ShowAppMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+            return;
+        // The question promises to save first; without a saved file there is nothing to send.
+        if (!SaveFamilyInPlace())
+            return;
+        UpdateCaption();
+    }
+    const QString path = GetDataFileFullPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const QString mailer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    bool started = false;
+    if (!mailer.isEmpty())
+        started = QProcess::startDetached(mailer, {QStringLiteral("--attach"), path});
+    if (!started) {
+        QUrl mail(QStringLiteral("mailto:"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("subject"), QFileInfo(path).fileName());
+        query.addQueryItem(QStringLiteral("attach"), path);
+        mail.setQuery(query);
+        started = QDesktopServices::openUrl(mail);
+    }
+    if (!started)
+        ShowAppMessageBox(GetLangText("ErrorCreatingEmail"), MB_ICONERROR);
+}
+
+void TMainForm::DateiBeendenClick()
+{
+    CloseStartupWindows();
+    close();
+}
+
+void TMainForm::AddToRecentFiles(const QString &path)
+{
+    m_recentFiles.Add(path);
+    RebuildRecentFilesMenu();
+}
+
+void TMainForm::RebuildRecentFilesMenu()
+{
+    qDeleteAll(m_recentActions);
+    m_recentActions.clear();
+    QMenu *fileMenu = Menu("Datei");
+    QAction *separator = Item("FileSeparator");
+    if (!fileMenu || !Settings().Allgemein.LetzteWZH)
+        return;
+    const QStringList &entries = m_recentFiles.Entries();
+    QAction *before = Item("DateiBeenden");
+    for (int i = 0; i < entries.size(); ++i) {
+        auto *action =
+            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(entries[i]).fileName()), fileMenu);
+        action->setObjectName(QStringLiteral("_RecentFile%1").arg(i));
+        action->setToolTip(entries[i]);
+        const QString full = m_recentFiles.FullPath(i);
+        connect(action, &QAction::triggered, this, [this, full] { OpenFileByName(full); });
+        fileMenu->insertAction(before, action);
+        m_recentActions.append(action);
+    }
+    if (!entries.isEmpty()) {
+        auto *tail = new QAction(fileMenu);
+        tail->setSeparator(true);
+        fileMenu->insertAction(before, tail);
+        m_recentActions.append(tail);
+    }
+    Q_UNUSED(separator);
+}

@@ -1,0 +1,140 @@
+// The main window's caption, status bar and menu states, derived from the open data.
+#include "mainwindow/MainForm.h"
+
+#include "foundation/AppFolders.h"
+#include "foundation/ProgramHelpers.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/FamilyFileIo.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinterInfo>
+#include <QTimer>
+
+QString TMainForm::BuildCaption(const QString &title, int personCount, const QString &fileName, bool changed)
+{
+    if (personCount <= 0)
+        return title;
+    if (fileName.isEmpty())
+        return title + QStringLiteral(" - [") + GetLangText("NewFamily") + QStringLiteral("]");
+    return title + QStringLiteral(" - [") + QFileInfo(fileName).fileName() +
+           (changed ? QStringLiteral("*") : QString()) + QStringLiteral("]");
+}
+
+void TMainForm::UpdateCaption()
+{
+    setWindowTitle(
+        BuildCaption(GetProgramTitle(), FamilyPersonCount(), OpenFamilyFileName(), FamilyDataChanged()));
+}
+
+void TMainForm::UpdateStatusBar()
+{
+    const int count = FamilyPersonCount();
+    const QString text = count == 1 ? GetLangText("1Person") : FormatLangTextCount("xPersonen", count);
+    if (QLabel *panel = StatusPanel(0))
+        panel->setText(text);
+}
+
+void TMainForm::UpdateCaptionAndStatusBar()
+{
+    UpdateCaption();
+    UpdateStatusBar();
+}
+
+void TMainForm::UpdateMenuStates()
+{
+    const bool p = FamilyHasPersons();
+    // A command whose work is not built yet stays disabled whatever the data.
+    auto set = [this](const char *name, bool enabled) {
+        if (QAction *action = Item(name))
+            action->setEnabled(enabled && action->property("wzhBuilt").toBool());
+    };
+    auto setMenu = [this](const char *name, bool enabled) {
+        if (QMenu *menu = Menu(name))
+            menu->setEnabled(enabled);
+    };
+    for (const char *name : {"DateiHinzufgen",
+                             "DateiSpeichern",
+                             "SendenperMail",
+                             "Eigenschaften",
+                             "TBDateiSpeichern",
+                             "BearbeitenGehezu",
+                             "BearbeitenGruppelschen",
+                             "BearbeitenFehlendeVerbindungen",
+                             "zumnchstenFehler1",
+                             "Datenangleichen",
+                             "BearbeitenFamiliesortieren",
+                             "Verschmelzen",
+                             "Quellenverwaltung",
+                             "Aufgabenverwaltung",
+                             "Adressverwaltung",
+                             "TBGeheZu",
+                             "TBPlausi",
+                             "TBAngleichen",
+                             "TBSortieren",
+                             "TBQuellenverwaltung",
+                             "TBAufgabenverwaltung",
+                             "TBAdressverwaltung",
+                             "Erstellen1",
+                             "Tafel1",
+                             "TBListeDrucken",
+                             "TBTafelDrucken",
+                             "SuchenSuchennach",
+                             "SuchenSuchenwiederholen",
+                             "SuchenErsetzen",
+                             "Internetsuche",
+                             "TBSuchenNach",
+                             "TBKennzeichen",
+                             "TBInternet",
+                             "AnzeigenGemeinsamerVorfahr",
+                             "AlleBilderzeigen",
+                             "AlleProfilbilderzeigen",
+                             "InselnZeigen",
+                             "Aenderungshistorie",
+                             "Bildersuchen1",
+                             "AutoAufgaben",
+                             "Navigator1",
+                             "PalmSync",
+                             "PersonentextinKurzform1",
+                             "Personentextkopieren",
+                             "Navigatordrucken1",
+                             "NavigatorfarbeFestlegen1",
+                             "ShowMiniPics2",
+                             "SetNewColorCoding2",
+                             "Personenblattdrucken1",
+                             "nurRufnamenanzeigen1",
+                             "Vornamenzuerstanzeigen1",
+                             "Bildausblenden1"})
+        set(name, p);
+    setMenu("DateiSpeichernunter", p);
+    setMenu("Statistik", p);
+    // Places, colour coding and the start person need data the navigator brings.
+    set("Ortsverwaltung", false);
+    set("TBOrtsverwaltung", false);
+    set("RemoveAllColorCoding2", false);
+    set("GotoColorCodingPerson2", false);
+    set("zurStartpersongehen1", false);
+    set("TBStartperson", false);
+    set("Druckereinrichten1", !QPrinterInfo::availablePrinterNames().isEmpty());
+    set("GedcomImportReport", OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
+
+    const TGeneralSettings &general = Settings().Allgemein;
+    Item("nurRufnamenanzeigen1")->setChecked(general.NurRufnamenImNavigator);
+    Item("Vornamenzuerstanzeigen1")->setChecked(general.VornamenZuerstImNavigator);
+    Item("Bildausblenden1")->setChecked(!general.NavigatorBild);
+    Item("PersonentextinKurzform1")->setChecked(general.NavigatorTextKurz);
+    Item("ShowMiniPics2")->setChecked(general.NaviShowMiniPics);
+    Item("BigIconsItem2")->setChecked(general.BigIcons);
+    Item("IconTextItem2")->setChecked(general.IconText);
+
+    UpdateStatusBar();
+    if (Settings().Dateien.AutoSpeichern && p) {
+        if (!AutoSaveTimer->isActive())
+            AutoSaveTimer->start();
+    } else {
+        AutoSaveTimer->stop();
+    }
+}

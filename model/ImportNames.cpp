@@ -1,0 +1,183 @@
+// Import clean-up of names and residences: names of other programs are
+// brought into the parts NPFX, GIVN, NICK, SPFX, SURN, NSFX with an empty NAME
+// value and the call name in _RUFNAME; RESI values move into PLAC.
+#include "model/MyData.h"
+
+#include "model/NamesFromText.h"
+
+#include "foundation/TextUtils.h"
+
+namespace
+{
+
+QString collapseDoubleBlanks(QString text)
+{
+    return text.replace(QStringLiteral("  "), QStringLiteral(" "));
+}
+
+} // namespace
+
+void TMyData::NormalizeImportedNameParts()
+{
+    QString given;
+    QString secondGiven;
+    QString callName;
+    TMyData *keptGivn = nullptr;
+    for (int i = GetChildCount() - 1; i >= 0; --i) {
+        TMyData *child = GetChild(i);
+        if (!child)
+            continue;
+        const QByteArray &tag = child->GetTag();
+        if (tag == "SECG") {
+            if (!child->GetValue().trimmed().isEmpty())
+                secondGiven = child->GetValue(); // the first in list order is visited last
+            delete child;
+        } else if (tag == "GIVN") {
+            const QString value = child->GetValue().trimmed();
+            if (!value.isEmpty()) {
+                given = given.isEmpty() ? value : given + QLatin1Char(' ') + value;
+                for (int k = child->GetChildCount() - 1; k >= 0; --k) {
+                    TMyData *type = child->GetChild(k);
+                    if (type && type->GetTag() == "TYPE" &&
+                        type->GetValue().compare(QLatin1String("Ruf"), Qt::CaseInsensitive) == 0) {
+                        callName = value;
+                        delete type;
+                        break;
+                    }
+                }
+            }
+            if (!keptGivn)
+                keptGivn = child;
+            else
+                delete child;
+        }
+    }
+    if (!callName.isEmpty() && GetValueAt("NPFX").isEmpty()) {
+        QString fromValue = GetValue();
+        const qsizetype slash = fromValue.indexOf(QLatin1Char('/'));
+        if (slash >= 0)
+            fromValue.truncate(slash);
+        fromValue = fromValue.trimmed();
+        if (fromValue.size() > given.size())
+            given = fromValue;
+    }
+    const QString result = JoinWithBlank(given, secondGiven);
+    if (!result.isEmpty())
+        SetValueAt("GIVN", result);
+    if (!callName.isEmpty())
+        SetValueAt("_RUFNAME", callName);
+}
+
+void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
+{
+    for (int i = GetChildCount() - 1; i >= 0; --i) {
+        if (i >= GetChildCount())
+            continue;
+        TMyData *child = GetChild(i);
+        if (!child)
+            continue;
+        if (child->GetTag() == "EVEN") {
+            if (child->GetValueAt("TYPE").compare(QLatin1String("Rufname"), Qt::CaseInsensitive) == 0 &&
+                !child->IsValueEmpty()) {
+                SetValueAt("NAME._RUFNAME", child->GetValue());
+                delete child;
+            }
+            continue;
+        }
+        if (child->GetTag() != "NAME")
+            continue;
+        TMyData *name = child;
+        name->NormalizeImportedNameParts();
+
+        QString given;
+        QString surname;
+        QString suffix;
+        const QString value = name->GetValue();
+        if (name->GetValueAt("GIVN").isEmpty() && name->GetValueAt("SURN").isEmpty()) {
+            SplitGedcomNameValue(value, given, surname, suffix);
+            if (given.isEmpty()) {
+                given = suffix; // "/Berg/ Hans"
+                suffix.clear();
+            }
+            if (!given.isEmpty())
+                name->SetValueAt("GIVN", given);
+            if (!surname.isEmpty()) {
+                const QString prefix = name->GetValueAt("SPFX");
+                if (!prefix.isEmpty() && surname.startsWith(prefix))
+                    surname = surname.mid(prefix.size()).trimmed();
+                name->SetValueAt("SURN", surname);
+            }
+            if (!suffix.isEmpty())
+                name->SetValueAt("NSFX", suffix);
+        } else if (name->GetValueAt("SURN").isEmpty() && value.contains(QLatin1Char('/'))) {
+            SplitGedcomNameValue(value, given, surname, suffix);
+            if (!surname.isEmpty())
+                name->SetValueAt("SURN", surname);
+            given = name->GetValueAt("GIVN");
+        } else if (name->HasChild("GIVN")) {
+            given = name->GetValueAt("GIVN");
+        } else {
+            SplitGedcomNameValue(value, given, surname, suffix);
+            if (given.isEmpty())
+                given = suffix;
+            if (!given.isEmpty())
+                name->SetValueAt("GIVN", given);
+        }
+        name->SetValue(QString());
+
+        if (convertMarks) {
+            const QString converted = convertMarks(given).trimmed();
+            if (converted != given) {
+                name->SetValueAt("GIVN", converted);
+                given = converted;
+            }
+        }
+
+        QString callName;
+        for (const char *tag : {"_SHON", "_RUF", "_CURN", "_OTHER", "_GERN"}) {
+            callName = name->GetValueAt(tag);
+            if (!callName.isEmpty()) {
+                name->DeleteAt(tag);
+                break;
+            }
+        }
+        if (callName.isEmpty() && given.contains(QLatin1Char(' ')))
+            callName = TextBetweenUnderscores(given);
+        if (!callName.isEmpty())
+            name->SetValueAt("_RUFNAME", callName);
+
+        if (given.contains(QLatin1Char('_'))) {
+            given =
+                collapseDoubleBlanks(QString(given).replace(QLatin1Char('_'), QLatin1Char(' '))).trimmed();
+            name->SetValueAt("GIVN", given);
+        }
+
+        for (int k = 0; k < name->GetChildCount(); ++k) {
+            TMyData *part = name->GetChild(k);
+            if (!part)
+                continue;
+            const QByteArray &tag = part->GetTag();
+            const bool isPart = tag == "NPFX" || tag == "GIVN" || tag == "NICK" || tag == "SPFX" ||
+                                tag == "SURN" || tag == "NSFX";
+            if (isPart && part->GetValue().contains(QLatin1Char(','))) {
+                part->SetValue(
+                    collapseDoubleBlanks(part->GetValue().replace(QLatin1Char(','), QLatin1Char(' '))));
+            }
+        }
+        if (name->IsEmpty())
+            delete name;
+    }
+}
+
+void TMyData::NormalizeImportedResidences()
+{
+    for (int i = GetChildCount() - 1; i >= 0; --i) {
+        TMyData *child = GetChild(i);
+        if (!child || child->GetTag() != "RESI" || child->IsValueEmpty() || child->ValueEquals(u"Y"))
+            continue;
+        const QString place = child->GetValue();
+        if (child->GetValueAt("PLAC").isEmpty())
+            child->SetValueAt("PLAC", place);
+        child->SetValue(QString());
+    }
+}

@@ -1,0 +1,100 @@
+// Location records (_LOC) by name: the lookup, the rebuild of the value lists
+// with its temporary name index, and note references inlined after an import.
+#include "model/AllData.h"
+
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/WalkStack.h"
+
+#include "foundation/TextUtils.h"
+
+#include <algorithm>
+
+namespace
+{
+
+bool placeNameLess(const std::pair<QString, TMyData *> &entry, const QString &name)
+{
+    return QString::compare(entry.first, name, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+QByteArray TAllData::FindPlaceXref(const QString &name) const
+{
+    if (name.isEmpty())
+        return {};
+    if (!PlaceIndex.isEmpty()) {
+        const auto at = std::lower_bound(PlaceIndex.cbegin(), PlaceIndex.cend(), name, placeNameLess);
+        if (at != PlaceIndex.cend() && QString::compare(at->first, name, Qt::CaseInsensitive) == 0)
+            return at->second ? at->second->GetXref() : QByteArray();
+        return {};
+    }
+    const TRecordList *list = GetRecordList("_LOC");
+    for (int i = 0; list && i < list->Count(); ++i) {
+        const TMyData *record = list->At(i);
+        if (record && record->GetValueAt("NAME") == name)
+            return list->XrefAt(i);
+    }
+    return {};
+}
+
+void TAllData::RebuildValueLists()
+{
+    const TModelServices &services = ModelServices();
+    PlaceIndex.clear();
+    if (const TRecordList *locations = GetRecordList("_LOC")) {
+        PlaceIndex.reserve(locations->Count());
+        for (int i = 0; i < locations->Count(); ++i) {
+            if (TMyData *record = locations->At(i))
+                PlaceIndex.append({record->GetValueAt("NAME"), record});
+        }
+        std::stable_sort(PlaceIndex.begin(), PlaceIndex.end(), [](const auto &a, const auto &b) {
+            return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+        });
+    }
+    for (int t = 0; t < GetRecordTypeCount(); ++t) {
+        TRecordList *list = GetRecordListAt(t);
+        const QByteArray &type = GetRecordType(t);
+        const bool persons = type == "INDI";
+        if (!persons && type != "FAM")
+            continue;
+        // Location records made on the way go to the end of the _LOC list, never into these.
+        for (int i = 0; i < list->Count(); ++i) {
+            TMyData *record = list->At(i);
+            if (persons) {
+                TPerson *person = list->PersonAt(i);
+                if (person && person->GetIndiNode())
+                    TMyData::CollectValueLists(person->GetIndiNode(), person, nullptr);
+            } else if (record && !record->GetXref().isEmpty()) {
+                TPerson *husband;
+                TPerson *wife;
+                record->GetPartners(husband, wife);
+                TMyData::CollectValueLists(record, husband, wife);
+            }
+            if (services.ProgressStep)
+                services.ProgressStep();
+        }
+    }
+    PlaceIndex.clear();
+}
+
+void TAllData::InlinePlaceNoteReferences()
+{
+    const TRecordList *list = GetRecordList("_LOC");
+    for (int i = 0; list && i < list->Count(); ++i) {
+        TMyData *record = list->At(i);
+        if (!record)
+            continue;
+        QString text = record->GetValueAt("NOTE");
+        for (int line = CountLines(text); line >= 1; --line) {
+            const QString reference = GetLine(text, line);
+            if (!IsXref(reference))
+                continue;
+            if (const TMyData *note = FindRecord("NOTE", reference))
+                text = WideReplaceAll(text, reference, note->GetValue());
+        }
+        record->SetValueAt("NOTE", text);
+    }
+}

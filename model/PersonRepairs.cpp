@@ -1,0 +1,134 @@
+// Repairs of one person's record: duplicate facts merged, addresses moved
+// into residences, commas out of names, empty nodes and the date order.
+#include "model/Person.h"
+
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/NodeEquality.h"
+#include "model/NodeUtilities.h"
+#include "model/RecordMerge.h"
+#include "model/WalkStack.h"
+
+#include <algorithm>
+
+int TPerson::MergeDuplicateFacts(QStringList *log)
+{
+    if (!IndiNode)
+        return 0;
+    QList<QByteArray> tags;
+    CollectTags(tags);
+    int merges = 0;
+    for (const QByteArray &tag : tags) {
+        const int n = GetTagCount(tag);
+        for (int j = n - 2; j >= 0; --j) {
+            for (int k = j + 1; k < GetTagCount(tag);) {
+                TMyData *a = FindNode(tag, j);
+                TMyData *b = FindNode(tag, k);
+                if (!a || !b || !(NodesEqual(a, b) || NodesCompatible(a, b))) {
+                    ++k;
+                    continue;
+                }
+                if (log) {
+                    log->append(GetPrimaryName() + QStringLiteral(": doppelte ") + QString::fromLatin1(tag) +
+                                QStringLiteral(" zusammengeführt (%1/%2)").arg(j).arg(k));
+                }
+                const int place = IndiNode->IndexOfChild(b);
+                if (!MergeData(a, b)) {
+                    ++k;
+                    continue;
+                }
+                // The node now standing at the source's place goes (the source,
+                // or the former target after a bare event changed places with it).
+                delete IndiNode->GetChild(place);
+                ++merges;
+            }
+        }
+    }
+    return merges;
+}
+
+void TPerson::CollectTags(QList<QByteArray> &list) const
+{
+    list.clear();
+    for (int i = 0; IndiNode && i < IndiNode->GetChildCount(); ++i) {
+        const TMyData *child = IndiNode->GetChild(i);
+        if (!child)
+            continue;
+        const QByteArray &tag = child->GetTag();
+        if (tag == "FAMS" || tag == "FAMC")
+            continue;
+        const auto less = [](const QByteArray &x, const QByteArray &y) {
+            return x.compare(y, Qt::CaseInsensitive) < 0;
+        };
+        const auto at = std::lower_bound(list.begin(), list.end(), tag, less);
+        if (at == list.end() || at->compare(tag, Qt::CaseInsensitive) != 0)
+            list.insert(at, tag);
+    }
+}
+
+bool TPerson::MoveAddressesIntoResidences()
+{
+    bool moved = false;
+    while (IndiNode) {
+        TMyData *addr = IndiNode->FindNthChild("ADDR", 0);
+        if (!addr)
+            break;
+        TMyData *resi = IndiNode->AddValueAt("RESI", QString());
+        MoveNodeUnder(resi, addr);
+        for (const char *tag : {"DATE", "PLAC"}) {
+            if (TMyData *node = IndiNode->FindNthChild(tag, 0))
+                MoveNodeUnder(resi, node);
+        }
+        moved = true;
+    }
+    return moved;
+}
+
+bool TPerson::ReplaceCommasInNames()
+{
+    int replaced = 0;
+    for (int i = 0; IndiNode && i < IndiNode->GetChildCount(); ++i) {
+        TMyData *name = IndiNode->GetChild(i);
+        if (!name || name->GetTag() != "NAME")
+            continue;
+        TWalkStack<TMyData *> stack;
+        stack.push(name);
+        while (!stack.empty()) {
+            TMyData *n = stack.top();
+            stack.pop();
+            if (n->GetValue().contains(QLatin1Char(','))) {
+                n->SetValue(n->GetValue().replace(QLatin1Char(','), QLatin1Char(' ')));
+                ++replaced;
+            }
+            for (int k = 0; k < n->GetChildCount(); ++k) {
+                if (TMyData *c = n->GetChild(k))
+                    stack.push(c);
+            }
+        }
+    }
+    return replaced > 0;
+}
+
+int TPerson::DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched)
+{
+    if (!IndiNode)
+        return 0;
+    int count = IndiNode->DeleteEmptyNodes(firstWatched, secondWatched);
+    for (int i = 0; i < GetFamilyCount(); ++i) {
+        if (TMyData *family = GetFamily(i))
+            count += family->DeleteEmptyNodes(firstWatched, secondWatched);
+    }
+    return count;
+}
+
+bool TPerson::SortEventsByDate()
+{
+    if (!IndiNode)
+        return false;
+    bool moved = IndiNode->SortChildrenByDate();
+    for (int i = 0; i < GetFamilyCount(); ++i) {
+        if (TMyData *family = GetFamily(i))
+            moved = family->SortChildrenByDate() || moved;
+    }
+    return moved;
+}

@@ -1,0 +1,265 @@
+// The place-name index, the value lists and their rebuild.
+#include "model/PlaceIndex.h"
+
+#include "model/AllData.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/NodeEquality.h"
+#include "model/Person.h"
+#include "model/RecordMerge.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <utility>
+
+TPlaceNameIndex PlaceNameIndex;
+TValueList SurnameList;
+TValueList OccupationList;
+TValueList ReligionList;
+
+namespace
+{
+
+// The persons a PLAC node belongs to: the owner of a person's record, or the
+// two partners of a family record.
+void placeUsers(const TMyData *placNode, TPerson *&first, TPerson *&second)
+{
+    first = second = nullptr;
+    const TMyData *root = placNode->GetRoot();
+    if (root->GetTag() == "INDI")
+        first = root->GetOwnerPerson();
+    else if (root->GetTag() == "FAM")
+        root->GetPartners(first, second);
+}
+
+void removePlaceUse(TMyData *placNode, const QString &oldPlace)
+{
+    TPerson *users[2];
+    placeUsers(placNode, users[0], users[1]);
+    const auto entry = PlaceNameIndex.find(oldPlace);
+    if (entry == PlaceNameIndex.end() || !entry->second)
+        return;
+    for (TPerson *person : users) {
+        if (!person || !person->GetIndiNode())
+            continue;
+        if (ContainsTagWithValue(person->GetIndiNode(), "PLAC", oldPlace))
+            continue; // another place of the person still has the name
+        entry->second->Remove(person->GetXref());
+    }
+    if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty())
+        PlaceNameIndex.erase(entry);
+}
+
+QByteArray addPlaceUse(TMyData *placNode, const QString &newPlace)
+{
+    TPerson *first;
+    TPerson *second;
+    placeUsers(placNode, first, second);
+    AddPlaceToIndex(newPlace, first, second, QByteArray());
+    const TOrteBackList *entry = FindPlaceEntry(newPlace);
+    return entry ? entry->LocationXref : QByteArray();
+}
+
+void personDestroyed(TMyData *indiNode, const QByteArray &xref)
+{
+    TMyData::RemovePlaceBackReferences(indiNode, xref);
+}
+
+void addValue(TValueList &list, const QString &value)
+{
+    if (!value.isEmpty())
+        list.insert(value);
+}
+
+} // namespace
+
+TOrteBackList *FindPlaceEntry(const QString &name)
+{
+    const auto entry = PlaceNameIndex.find(name);
+    return entry == PlaceNameIndex.end() ? nullptr : entry->second.get();
+}
+
+void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const QByteArray &locationXref)
+{
+    if (name.isEmpty())
+        return;
+    QByteArray xref = locationXref;
+    auto &slot = PlaceNameIndex.try_emplace(name).first->second;
+    if (!slot) {
+        slot = std::make_unique<TOrteBackList>();
+        const TAllData *db = GetAllData();
+        xref = db ? db->FindPlaceXref(name) : QByteArray();
+    }
+    for (TPerson *person : {first, second}) {
+        if (!person)
+            continue;
+        slot->Add(person->GetXref());
+        if (xref.isEmpty() && person->GetIndiNode())
+            xref = FindPlaceLink(person->GetIndiNode(), name);
+    }
+    if (!xref.isEmpty())
+        slot->LocationXref = xref;
+}
+
+void AddPersonPlace(const QString &name, TPerson *person)
+{
+    AddPlaceToIndex(name, person, nullptr, QByteArray());
+}
+
+void AddPlaceWithTwoRefs(const QString &name, TPerson *first, TPerson *second)
+{
+    AddPlaceToIndex(name, first, second, QByteArray());
+}
+
+void AddLocationPlace(const QString &name, const QByteArray &locationXref)
+{
+    AddPlaceToIndex(name, nullptr, nullptr, locationXref);
+}
+
+void AddPersonToIndexLists(TPerson *person)
+{
+    if (!person)
+        return;
+    auto place = [person](const QString &name, TPerson *who) {
+        if (!name.isEmpty())
+            AddPersonPlace(name, who);
+    };
+    place(person->GetBirthPlace(), person);
+    place(person->GetDeathPlace(), person);
+    for (int i = 0; i < person->GetFamilyCount(); ++i) {
+        TPerson *partner = person->GetPartner(i);
+        const QString marriage = person->GetMarriagePlace(i);
+        if (!marriage.isEmpty()) {
+            AddPersonPlace(marriage, person);
+            AddPersonPlace(marriage, partner);
+        }
+        if (const TMyData *family = person->GetFamily(i)) {
+            const QString divorce = family->GetValueAt("DIV.PLAC");
+            if (!divorce.isEmpty()) {
+                AddPersonPlace(divorce, person);
+                AddPersonPlace(divorce, partner);
+            }
+        }
+    }
+    place(person->GetChristeningPlace(), person);
+    place(person->GetConfirmationPlace(), person);
+    place(person->GetBurialPlace(), person);
+    addValue(ReligionList, person->GetReligion());
+    addValue(OccupationList, person->GetOccupation());
+    addValue(SurnameList, person->GetSurname());
+    addValue(SurnameList, person->GetValueAt("NAME._MARNM"));
+}
+
+void FillPlaceIndex(bool clear)
+{
+    if (clear) {
+        PlaceNameIndex.clear();
+        PlaceIndexSuspended = false;
+        OccupationList.clear();
+        SurnameList.clear();
+        ReligionList.clear();
+    }
+    TAllData *db = GetAllData();
+    if (!db)
+        return;
+    const TModelServices &services = ModelServices();
+    qint64 total = 0;
+    for (int t = 0; t < db->GetRecordTypeCount(); ++t)
+        total += db->GetRecordListAt(t)->Count();
+    const bool window =
+        services.ProgressBegin && services.ProgressBegin("FillList", std::max<qint64>(total, 1));
+    db->RebuildValueLists();
+    if (window && services.ProgressEnd)
+        services.ProgressEnd();
+    if (const TRecordList *locations = db->GetRecordList("_LOC")) {
+        for (int i = 0; i < locations->Count(); ++i) {
+            const TMyData *record = locations->At(i);
+            if (!record || record->GetXref().isEmpty())
+                continue;
+            const QString name = record->GetValueAt("NAME");
+            if (!name.isEmpty())
+                AddLocationPlace(name, record->GetXref());
+        }
+    }
+}
+
+void MergeDuplicateLocationRecords()
+{
+    TAllData *db = GetAllData();
+    if (db) {
+        QList<std::pair<QString, QByteArray>> lines;
+        if (const TRecordList *locations = db->GetRecordList("_LOC")) {
+            for (int i = 0; i < locations->Count(); ++i) {
+                const TMyData *record = locations->At(i);
+                if (!record || record->GetXref().isEmpty())
+                    continue;
+                const QString name = record->GetValueAt("NAME");
+                if (!name.isEmpty())
+                    lines.append({name, record->GetXref()});
+            }
+        }
+        std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
+            return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+        });
+        for (qsizetype i = lines.size() - 1; i >= 1; --i) {
+            const auto &line = lines.at(i);
+            const auto &before = lines.at(i - 1);
+            if (line.first != before.first || line.second == before.second)
+                continue;
+            TMyData *source = db->FindRecord("_LOC", QByteArrayView(line.second));
+            TMyData *target = db->FindRecord("_LOC", QByteArrayView(before.second));
+            if (source && target && source != target && MergeData(target, source)) {
+                // Links to the merged record now name the one that received it.
+                db->ReplaceTagValueEverywhere("_LOC", QString::fromLatin1(line.second),
+                                              QString::fromLatin1(before.second));
+                delete source;
+            }
+        }
+    }
+    FillPlaceIndex(true);
+    if (!db)
+        return;
+    QList<std::pair<QString, QByteArray>> linked;
+    for (const auto &[name, entry] : PlaceNameIndex) {
+        if (entry && !entry->LocationXref.isEmpty())
+            linked.append({name, entry->LocationXref});
+    }
+    for (const auto &[name, xref] : linked) {
+        if (const TMyData *record = db->FindRecord("_LOC", QByteArrayView(xref)))
+            ApplyPlaceToEvents(name, record);
+    }
+}
+
+void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord)
+{
+    const TOrteBackList *entry = FindPlaceEntry(name);
+    TAllData *db = GetAllData();
+    if (!entry || !locationRecord || !db)
+        return;
+    QByteArrayList pairs{"_LOC=" + locationRecord->GetXref(), "MAP="};
+    for (const char *coordinate : {"MAP.LATI", "MAP.LONG"}) {
+        const QString value = locationRecord->GetValueAt(coordinate);
+        if (!value.isEmpty())
+            pairs.append(QByteArray(coordinate) + '=' + value.toUtf8());
+    }
+    const QList<QByteArray> xrefs = entry->Xrefs(); // applying may change the entry
+    for (const QByteArray &xref : xrefs) {
+        TPerson *person = db->FindPerson(QByteArrayView(xref));
+        if (!person || !person->GetIndiNode())
+            continue;
+        person->GetIndiNode()->ApplyValuesToMatchingNodes("PLAC", name, pairs);
+        for (int i = 0; i < person->GetFamilyCount(); ++i) {
+            if (TMyData *family = person->GetFamily(i))
+                family->ApplyValuesToMatchingNodes("PLAC", name, pairs);
+        }
+    }
+}
+
+void InstallPlaceIndexServices()
+{
+    TPlaceIndexServices &services = ModelServices().PlaceIndex;
+    services.RemovePlaceUse = &removePlaceUse;
+    services.AddPlaceUse = &addPlaceUse;
+    services.PersonDestroyed = &personDestroyed;
+}

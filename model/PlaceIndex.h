@@ -1,0 +1,61 @@
+// The place-name index of the open family file (which persons use a place and
+// which _LOC record describes it), the surname, occupation and religion lists
+// of the editors' completion, their rebuild, the merge of place records of the
+// same name, and the place-link services the node setters call.
+#pragma once
+
+#include "foundation/PlaceTexts.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+
+#include <set>
+
+class TMyData;
+class TPerson;
+
+/// A sorted list of values compared without regard to case, each once (spelled as first added).
+using TValueList = std::set<QString, TPlaceNameLess>;
+
+/// The program-wide place-name index and value lists; empty until filled.
+extern TPlaceNameIndex PlaceNameIndex;
+extern TValueList SurnameList;
+extern TValueList OccupationList;
+extern TValueList ReligionList;
+
+/// Adds the name with its users: a new entry takes the xref of the _LOC record
+/// named like the place (whatever is passed); a person without that gives the
+/// _LOC link of its first PLAC of the name. A known location xref stays.
+void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const QByteArray &locationXref);
+void AddPersonPlace(const QString &name, TPerson *person);
+void AddPlaceWithTwoRefs(const QString &name, TPerson *first, TPerson *second);
+void AddLocationPlace(const QString &name, const QByteArray &locationXref);
+/// The entry of the name (case ignored), or null.
+TOrteBackList *FindPlaceEntry(const QString &name);
+
+/// Adds the places, religion, occupation and surnames of one person.
+void AddPersonToIndexLists(TPerson *person);
+/// Rebuilds the index and the value lists from the open file (clear empties
+/// them first and ends PlaceIndexSuspended).
+void FillPlaceIndex(bool clear);
+/// Merges _LOC records of exactly equal NAME, rebuilds the index and gives the
+/// places of every entry their record's link and coordinates.
+void MergeDuplicateLocationRecords();
+
+/// For every person of the name's entry: each PLAC of exactly that name below
+/// the person and its families gets the record's _LOC link and coordinates.
+void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord);
+
+/// Plugs the index into the node setters and the person destructor.
+void InstallPlaceIndexServices();
+
+/// A _LOC record made by the GEDCOM import for a place of another program, with
+/// the name=value lines its places receive.
+class TDataVars
+{
+public:
+    explicit TDataVars(TMyData *record) : Record(record) {}
+    TMyData *Record; ///< not owned
+    QByteArrayList Values;
+};

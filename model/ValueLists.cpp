@@ -1,0 +1,96 @@
+// The per-node workers of the value-list rebuild: places with their location
+// records, religions, occupations and surnames; and the place-index clean-up
+// of a destroyed person.
+#include "model/MyData.h"
+
+#include "model/AllData.h"
+#include "model/PlaceIndex.h"
+#include "model/WalkStack.h"
+
+#include <algorithm>
+
+void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second)
+{
+    if (!node)
+        return;
+    TWalkStack<TMyData *> stack;
+    stack.push(node);
+    while (!stack.empty()) {
+        TMyData *n = stack.top();
+        stack.pop();
+        const QByteArray &tag = n->GetTag();
+        if (tag == "PLAC" || tag == "CITY") {
+            AddPlaceWithTwoRefs(n->GetValue(), first, second);
+            LinkPlaceToLocationRecord(n);
+        } else if (tag == "RELI") {
+            ReligionList.insert(n->GetValue());
+        } else if (tag == "OCCU") {
+            OccupationList.insert(n->GetValue());
+        } else if (tag == "SURN" || tag == "_MARNM") {
+            SurnameList.insert(n->GetValue());
+        }
+        // Children in order: pushed from the last so the first is taken next.
+        for (int i = n->GetChildCount() - 1; i >= 0; --i) {
+            if (TMyData *c = n->GetChild(i))
+                stack.push(c);
+        }
+    }
+}
+
+void TMyData::LinkPlaceToLocationRecord(TMyData *node)
+{
+    if (!node || node->GetChildCount() == 0 || node->HasPathThroughLinks("_LOC"))
+        return;
+    const QString note = node->GetValueAt("NOTE");
+    const QString lat = node->GetValueAt("MAP.LATI");
+    const QString lon = node->GetValueAt("MAP.LONG");
+    if (note.isEmpty() && lat.isEmpty() && lon.isEmpty())
+        return;
+    TAllData *db = node->GetDatabase();
+    if (!db)
+        return;
+    const QString name = node->GetValue();
+    QByteArray xref = db->FindPlaceXref(name);
+    TMyData *record = xref.isEmpty() ? nullptr : db->FindRecord("_LOC", QByteArrayView(xref));
+    if (!record) {
+        record = db->NewRecord("_LOC");
+        if (!record)
+            return;
+        record->SetValueAt("NAME", name);
+        xref = record->GetXref();
+        // Later places of the same name in the running rebuild find it too.
+        if (!db->PlaceIndex.isEmpty()) {
+            auto &index = db->PlaceIndex;
+            const auto at =
+                std::lower_bound(index.begin(), index.end(), name, [](const auto &e, const QString &n) {
+                    return QString::compare(e.first, n, Qt::CaseInsensitive) < 0;
+                });
+            index.insert(at, {name, record});
+        }
+    }
+    node->AddValueAt("_LOC", QString::fromLatin1(xref));
+    if (!note.isEmpty() && !record->HasChild("NOTE"))
+        record->SetValueAt("NOTE", note);
+    if ((!lat.isEmpty() || !lon.isEmpty()) && !record->HasPath("MAP.LATI") && !record->HasPath("MAP.LONG")) {
+        record->SetValueAt("MAP.LATI", lat);
+        record->SetValueAt("MAP.LONG", lon);
+    }
+}
+
+void TMyData::RemovePlaceBackReferences(const TMyData *node, const QByteArray &xref)
+{
+    if (!node)
+        return;
+    TWalkStack<const TMyData *> stack;
+    stack.push(node);
+    while (!stack.empty()) {
+        const TMyData *n = stack.top();
+        stack.pop();
+        if (n->GetTag() == "PLAC")
+            RemovePlaceReference(&PlaceNameIndex, n->GetValue(), xref);
+        for (int i = n->GetChildCount() - 1; i >= 0; --i) {
+            if (const TMyData *c = n->GetChild(i))
+                stack.push(c);
+        }
+    }
+}

@@ -1,0 +1,226 @@
+// The place-name index with its rebuild and renames, location records by name,
+// the value lists, place links and the merge of place records of one name.
+#include "GedcomFixture.h"
+#include "PersonFixture.h"
+
+#include "model/AllData.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/PlaceIndex.h"
+#include "model/RecordList.h"
+
+#include <gtest/gtest.h>
+
+using wzhtest::AddRecords;
+using wzhtest::LoadPersons;
+
+namespace
+{
+
+class PlaceIndex : public wzhtest::PersonTestBase
+{
+protected:
+    PlaceIndex()
+    {
+        PlaceNameIndex.clear();
+        InstallPlaceIndexServices();
+        PlaceIndexSuspended = false;
+    }
+    ~PlaceIndex() override
+    {
+        ModelServices().PlaceIndex = {};
+        PlaceNameIndex.clear();
+        SurnameList.clear();
+        OccupationList.clear();
+        ReligionList.clear();
+        PlaceIndexSuspended = false;
+    }
+    static QList<QByteArray> users(const char *place)
+    {
+        const TOrteBackList *entry = FindPlaceEntry(QString::fromUtf8(place));
+        return entry ? entry->Xrefs() : QList<QByteArray>{QByteArray("<none>")};
+    }
+    static QByteArray location(const char *place)
+    {
+        const TOrteBackList *entry = FindPlaceEntry(QString::fromUtf8(place));
+        return entry ? entry->LocationXref : QByteArray("<none>");
+    }
+    int locationCount() const
+    {
+        const TRecordList *list = db.GetRecordList("_LOC");
+        return list ? list->Count() : 0;
+    }
+};
+
+TEST_F(PlaceIndex, NamesIgnoreCaseAndUsersStandOnce)
+{
+    LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @L1@ _LOC\n1 NAME Kiel\n");
+    AddPersonPlace(QStringLiteral("Berlin"), p("@I2@"));
+    AddPersonPlace(QStringLiteral("berlin"), p("@I1@"));
+    AddPersonPlace(QStringLiteral("BERLIN"), p("@I1@"));
+    ASSERT_EQ(PlaceNameIndex.size(), 1u);
+    EXPECT_EQ(PlaceNameIndex.begin()->first, QStringLiteral("Berlin"));
+    EXPECT_EQ(users("berlin"), (QList<QByteArray>{"@I1@", "@I2@"}));
+
+    // A new entry takes the place record of its name whatever is passed; an
+    // existing one takes the caller's location xref.
+    AddLocationPlace(QStringLiteral("Kiel"), "@L9@");
+    EXPECT_EQ(location("Kiel"), QByteArray("@L1@"));
+    AddLocationPlace(QStringLiteral("Berlin"), "@L7@");
+    AddPersonPlace(QStringLiteral("Berlin"), p("@I2@"));
+    EXPECT_EQ(location("Berlin"), QByteArray("@L7@"));
+    AddPlaceToIndex(QString(), p("@I1@"), nullptr, "@L1@");
+    EXPECT_EQ(PlaceNameIndex.size(), 2u);
+}
+
+TEST_F(PlaceIndex, RebuildCollectsPlacesValuesAndUnusedPlaceRecords)
+{
+    LoadPersons(db, "0 @I1@ INDI\n1 NAME\n2 SURN Berg\n2 _MARNM Tal\n1 BIRT\n2 PLAC Berlin\n"
+                    "1 OCCU\n1 RELI rk\n1 FAMS @F1@\n"
+                    "0 @I2@ INDI\n1 FAMS @F1@\n1 RESI\n2 ADDR\n3 CITY Hamburg\n"
+                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Kiel\n"
+                    "0 @L1@ _LOC\n1 NAME Nowhere\n"
+                    "0 @S1@ SOUR\n1 PLAC Ignored\n");
+    PlaceIndexSuspended = true;
+    FillPlaceIndex(true);
+    EXPECT_FALSE(PlaceIndexSuspended);
+    EXPECT_EQ(users("Berlin"), QList<QByteArray>{"@I1@"});
+    EXPECT_EQ(users("Hamburg"), QList<QByteArray>{"@I2@"});
+    EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
+    EXPECT_EQ(users("Nowhere"), QList<QByteArray>{});
+    EXPECT_EQ(location("Nowhere"), QByteArray("@L1@"));
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Ignored")), nullptr);
+    EXPECT_EQ(SurnameList, (TValueList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
+    EXPECT_EQ(OccupationList, TValueList{QString()}); // an empty OCCU value counts
+    EXPECT_EQ(ReligionList, TValueList{QStringLiteral("rk")});
+    EXPECT_TRUE(db.PlaceIndex.isEmpty());
+}
+
+TEST_F(PlaceIndex, OnePersonsValuesAfterEditing)
+{
+    LoadPersons(db,
+                "0 @I1@ INDI\n1 NAME\n2 SURN Berg\n2 _MARNM Tal\n1 BIRT\n2 PLAC Jena\n1 BURI\n2 PLAC Gera\n"
+                "1 OCCU Bauer\n1 RELI ev\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                "0 @I2@ INDI\n1 FAMS @F1@\n"
+                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Kiel\n1 DIV\n2 PLAC Bonn\n"
+                "0 @F2@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Ulm\n");
+    AddPersonToIndexLists(nullptr);
+    AddPersonToIndexLists(p("@I1@"));
+    EXPECT_EQ(users("Jena"), QList<QByteArray>{"@I1@"});
+    EXPECT_EQ(users("Gera"), QList<QByteArray>{"@I1@"});
+    EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
+    EXPECT_EQ(users("Bonn"), (QList<QByteArray>{"@I1@", "@I2@"}));
+    EXPECT_EQ(users("Ulm"), QList<QByteArray>{"@I1@"}); // no partner: only the person
+    EXPECT_EQ(SurnameList, (TValueList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
+    EXPECT_EQ(OccupationList, TValueList{QStringLiteral("Bauer")});
+    EXPECT_EQ(ReligionList, TValueList{QStringLiteral("ev")});
+}
+
+TEST_F(PlaceIndex, RenamedAndDestroyedPlacesFollowTheData)
+{
+    LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Berlin\n1 DEAT\n2 PLAC Berlin\n"
+                    "0 @I2@ INDI\n1 BIRT\n2 PLAC Kiel\n"
+                    "0 @L1@ _LOC\n1 NAME Bonn\n1 MAP\n2 LATI N50.7\n2 LONG E7.1\n");
+    FillPlaceIndex(true);
+    TMyData *birth = p("@I1@")->GetIndiNode()->FindChild("BIRT")->FindChild("PLAC");
+
+    // Still used by the death place: the person stays on Berlin.
+    birth->SetValue(QStringLiteral("Bonn"));
+    EXPECT_EQ(users("Berlin"), QList<QByteArray>{"@I1@"});
+    EXPECT_EQ(users("Bonn"), QList<QByteArray>{"@I1@"});
+    EXPECT_EQ(birth->GetValueAt("_LOC"), QStringLiteral("@L1@"));
+    EXPECT_EQ(birth->GetValueAt("MAP.LATI"), QStringLiteral("N50.7"));
+
+    p("@I1@")->GetIndiNode()->FindChild("DEAT")->FindChild("PLAC")->SetValue(QStringLiteral("Kiel"));
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Berlin")), nullptr);
+    EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
+
+    // While suspended nothing moves; the rebuild brings the index in line.
+    PlaceIndexSuspended = true;
+    p("@I2@")->GetIndiNode()->FindChild("BIRT")->FindChild("PLAC")->SetValue(QStringLiteral("Jena"));
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Jena")), nullptr);
+    FillPlaceIndex(true);
+    EXPECT_EQ(users("Jena"), QList<QByteArray>{"@I2@"});
+
+    // A destroyed person leaves every entry; a place with a place record stays listed.
+    delete p("@I1@");
+    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Kiel")), nullptr);
+    EXPECT_EQ(users("Bonn"), QList<QByteArray>{});
+    EXPECT_EQ(location("Bonn"), QByteArray("@L1@"));
+}
+
+TEST_F(PlaceIndex, LocationLookupByName)
+{
+    AddRecords(db, "0 @L1@ _LOC\n1 NAME Berlin\n0 @L2@ _LOC\n1 NAME Kiel\n");
+    EXPECT_EQ(db.FindPlaceXref(QStringLiteral("Berlin")), QByteArray("@L1@"));
+    EXPECT_EQ(db.FindPlaceXref(QStringLiteral("berlin")), QByteArray()); // exact outside a rebuild
+    EXPECT_EQ(db.FindPlaceXref(QString()), QByteArray());
+
+    // During a rebuild the lookup ignores case: a place with coordinates finds
+    // the record named like it instead of making a new one.
+    LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC berlin\n3 MAP\n4 LATI N52.5\n4 LONG E13.4\n");
+    FillPlaceIndex(true);
+    EXPECT_EQ(locationCount(), 2);
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC._LOC"), QStringLiteral("@L1@"));
+}
+
+TEST_F(PlaceIndex, PlacesWithNotesOrCoordinatesGetPlaceRecords)
+{
+    LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Jena\n3 MAP\n4 LATI N50.9\n4 LONG E11.6\n"
+                    "1 DEAT\n2 PLAC Gera\n3 NOTE Stadt\n"
+                    "1 BURI\n2 PLAC Plain\n"
+                    "0 @L1@ _LOC\n1 NAME Gera\n1 MAP\n2 LATI N1\n2 LONG E1\n");
+    FillPlaceIndex(true);
+    ASSERT_EQ(locationCount(), 2);
+    const QByteArray jena = db.FindPlaceXref(QStringLiteral("Jena"));
+    ASSERT_FALSE(jena.isEmpty());
+    const TMyData *record = db.FindRecord("_LOC", QByteArrayView(jena));
+    EXPECT_EQ(record->GetValueAt("MAP.LATI"), QStringLiteral("N50.9"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC._LOC"), QString::fromLatin1(jena));
+    EXPECT_EQ(location("Jena"), jena);
+
+    const TMyData *gera = db.FindRecord("_LOC", QByteArrayView("@L1@"));
+    EXPECT_EQ(gera->GetValueAt("MAP.LATI"), QStringLiteral("N1"));
+    EXPECT_EQ(gera->GetValueAt("NOTE"), QStringLiteral("Stadt"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("DEAT.PLAC._LOC"), QStringLiteral("@L1@"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("DEAT.PLAC.NOTE"), QStringLiteral("Stadt"));
+
+    const QString before = wzhtest::DumpNode(p("@I1@")->GetIndiNode());
+    FillPlaceIndex(true);
+    EXPECT_EQ(locationCount(), 2);
+    EXPECT_EQ(wzhtest::DumpNode(p("@I1@")->GetIndiNode()), before);
+}
+
+TEST_F(PlaceIndex, NoteReferencesOfPlaceRecordsBecomeText)
+{
+    AddRecords(db, "0 @N5@ NOTE Alter Markt\n"
+                   "0 @L1@ _LOC\n1 NAME Jena\n1 NOTE Marktplatz\n"
+                   "0 @L2@ _LOC\n1 NAME Gera\n1 NOTE @N9@\n");
+    db.FindRecord("_LOC", QByteArrayView("@L1@"))->SetValueAt("NOTE", QStringLiteral("Marktplatz\r\n@N5@"));
+    db.InlinePlaceNoteReferences();
+    EXPECT_EQ(db.FindRecord("_LOC", QByteArrayView("@L1@"))->GetValueAt("NOTE"),
+              QStringLiteral("Marktplatz\r\nAlter Markt"));
+    EXPECT_EQ(db.FindRecord("_LOC", QByteArrayView("@L2@"))->GetValueAt("NOTE"), QStringLiteral("@N9@"));
+}
+
+TEST_F(PlaceIndex, PlaceRecordsOfOneNameMerge)
+{
+    LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Gera\n3 MAP\n4 LATI old\n"
+                    "0 @L1@ _LOC\n1 NAME Jena\n"
+                    "0 @L2@ _LOC\n1 NAME Jena\n1 MAP\n2 LATI N50.9\n2 LONG E11.6\n"
+                    "0 @L3@ _LOC\n1 NAME JENA\n"
+                    "0 @L4@ _LOC\n1 NAME Gera\n"
+                    "0 @L5@ _LOC\n1 NAME Gera\n1 MAP\n2 LATI N50.8\n2 LONG E12.0\n");
+    MergeDuplicateLocationRecords();
+    EXPECT_EQ(locationCount(), 3); // the case-different name stays apart
+    EXPECT_EQ(db.FindRecord("_LOC", QByteArrayView("@L2@")), nullptr);
+    EXPECT_NE(db.FindRecord("_LOC", QByteArrayView("@L3@")), nullptr);
+    EXPECT_EQ(db.FindRecord("_LOC", QByteArrayView("@L1@"))->GetValueAt("MAP.LATI"), QStringLiteral("N50.9"));
+    // The person's place now links the kept record and carries its coordinates.
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC._LOC"), QStringLiteral("@L4@"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC.MAP.LATI"), QStringLiteral("N50.8"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC.MAP.LONG"), QStringLiteral("E12.0"));
+}
+
+} // namespace
