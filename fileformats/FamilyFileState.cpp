@@ -13,10 +13,6 @@ int OpenDialogFormat = FileKindOwn;
 int SaveDialogFormat = FileKindOwn;
 QString FamilyFilePath;
 
-int StartPersonMode = 0;
-TPerson *StartPerson = nullptr;
-TPerson *ColourCodingPerson = nullptr;
-
 std::atomic<bool> SavingInProgress{false};
 
 namespace

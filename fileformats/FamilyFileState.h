@@ -1,7 +1,6 @@
 // Shared state of the family-file operations: the file chosen last, the kind
-// of file, the open family file's path, the start and colour persons that
-// travel in the file, the family's date format, the saving flag, and the
-// hooks through which the loaders reach the main window.
+// of file, the open family file's path, the family's date format, the saving
+// flag, and the hooks through which the loaders reach the main window.
 //
 // Everything here belongs to the user-interface thread, except SavingInProgress,
 // which the background recovery save raises and lowers from its worker.
@@ -55,13 +54,10 @@ extern QString FamilyFilePath;
 QString DataFileName();
 void SetDataFileName(const QString &path);
 
-// ---- persons that travel in the file
+// ---- persons of the chain
 
-/// 0 none, 1 the navigator's person at saving time, 2 the fixed StartPerson.
-extern int StartPersonMode;
-extern TPerson *StartPerson;
-/// The person whose relatives the navigator colours; null for none.
-extern TPerson *ColourCodingPerson;
+// The start and colour-coding persons that travel in the file (StartPersonMode,
+// StartPerson, ColourCodingPerson) are the open-file state's (model/OpenFileState.h).
 
 /// The first person of the chain holding the person; null for null.
 TPerson *FindChainStart(TPerson *person);
