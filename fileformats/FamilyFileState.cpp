@@ -13,6 +13,8 @@ int OpenDialogFormat = FileKindOwn;
 int SaveDialogFormat = FileKindOwn;
 QString FamilyFilePath;
 
+// StartPersonMode, StartPerson and ColourCodingPerson are the open file's state (model/OpenFileState).
+
 std::atomic<bool> SavingInProgress{false};
 
 namespace

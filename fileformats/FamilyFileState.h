@@ -1,10 +1,13 @@
 // Shared state of the family-file operations: the file chosen last, the kind
-// of file, the open family file's path, the family's date format, the saving
-// flag, and the hooks through which the loaders reach the main window.
+// of file, the open family file's path, the start and colour persons that
+// travel in the file, the family's date format, the saving flag, and the
+// hooks through which the loaders reach the main window.
 //
 // Everything here belongs to the user-interface thread, except SavingInProgress,
 // which the background recovery save raises and lowers from its worker.
 #pragma once
+
+#include "model/OpenFileState.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -54,10 +57,10 @@ extern QString FamilyFilePath;
 QString DataFileName();
 void SetDataFileName(const QString &path);
 
-// ---- persons of the chain
+// ---- persons that travel in the file
 
-// The start and colour-coding persons that travel in the file (StartPersonMode,
-// StartPerson, ColourCodingPerson) are the open-file state's (model/OpenFileState.h).
+// StartPersonMode (0 none, 1 the navigator's person at saving time, 2 the fixed StartPerson),
+// StartPerson and ColourCodingPerson: model/OpenFileState.h.
 
 /// The first person of the chain holding the person; null for null.
 TPerson *FindChainStart(TPerson *person);

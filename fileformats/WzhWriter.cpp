@@ -16,6 +16,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/ProgramFiles.h"
 #include "model/RecordList.h"
 #include "platform/CodePages.h"
 
