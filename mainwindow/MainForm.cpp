@@ -25,11 +25,13 @@
 #include "mainwindow/InfoForm.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/KalenderForm.h"
+#include "mainwindow/NavigatorView.h"
 #include "mainwindow/TBAnpassenForm.h"
 #include "mainwindow/ToolbarVisibility.h"
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
+#include "model/OpenFileState.h"
 #include "model/StoredDatesLanguage.h"
 
 #include <QAction>
@@ -48,6 +50,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace
@@ -101,6 +104,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("_NaviPanel"));
     setCentralWidget(central);
+    auto *centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    NavigatorPanel = new TNavigatorView(central);
+    NavigatorPanel->hide();
+    centralLayout->addWidget(NavigatorPanel);
     PrepareForm(this);
 }
 
@@ -114,6 +122,20 @@ TMainForm::~TMainForm()
         g_mainWindow = nullptr;
     if (MainForm() == this)
         SetMainForm(nullptr);
+}
+
+void TMainForm::ShowPerson(TPerson *person)
+{
+    CurrentPerson = person;
+    NavigatorPanel->ShowPerson(person);
+    NavigatorPanel->setVisible(person != nullptr);
+}
+
+void TMainForm::ShowPersonWithPartner(TPerson *person, TPerson *partner)
+{
+    CurrentPerson = person;
+    NavigatorPanel->ShowPersonWithPartner(person, partner);
+    NavigatorPanel->setVisible(person != nullptr);
 }
 
 QAction *TMainForm::Item(const char *name) const
