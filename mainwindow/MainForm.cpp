@@ -126,14 +126,12 @@ TMainForm::~TMainForm()
 
 void TMainForm::ShowPerson(TPerson *person)
 {
-    CurrentPerson = person;
     NavigatorPanel->ShowPerson(person);
     NavigatorPanel->setVisible(person != nullptr);
 }
 
 void TMainForm::ShowPersonWithPartner(TPerson *person, TPerson *partner)
 {
-    CurrentPerson = person;
     NavigatorPanel->ShowPersonWithPartner(person, partner);
     NavigatorPanel->setVisible(person != nullptr);
 }

@@ -6,12 +6,17 @@
 #include "mainwindow/NaviLayout.h"
 #include "mainwindow/NaviModel.h"
 #include "mainwindow/NavigatorView.h"
+
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include <QComboBox>
+#include <QToolButton>
 
 #include <QImage>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -300,6 +305,102 @@ TEST_F(NaviFamily, BoxColoursBySex)
     paul->SetSex(SexOther);
     EXPECT_EQ(GetNaviBoxColour(paul), s.NavigatorUnknownColor);
     EXPECT_EQ(GetNaviBoxColour(nullptr), NaviEmptyBoxColour());
+}
+
+// ---- clicks, keys and history
+
+QList<TPerson *> persons(const QList<TNaviHistoryEntry> &list)
+{
+    QList<TPerson *> out;
+    for (const TNaviHistoryEntry &e : list)
+        out.append(e.person);
+    return out;
+}
+
+TEST_F(NaviFamily, BackAndForwardThroughTheHistory)
+{
+    buildFamily();
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.ShowPerson(hans);
+    view.PersonClick(2); // Karl
+    view.PersonClick(2); // Otto
+    view.ShowPerson(erna);
+    view.ShowPerson(anna);
+    using L = QList<TPerson *>;
+    EXPECT_EQ(persons(view.History().Back()), (L{erna, otto, karl, hans}));
+    EXPECT_EQ(view.History().Back().first().text, erna->GetNameTextSurnameFirst(false));
+
+    // The third entry of the back list: three steps back.
+    view.ZurueckClick(2);
+    EXPECT_EQ(CurrentPerson, karl);
+    EXPECT_EQ(view.Model().Centre(), karl);
+    EXPECT_EQ(persons(view.History().Back()), (L{hans}));
+    EXPECT_EQ(persons(view.History().Forward()), (L{otto, erna, anna}));
+    view.VorClick(0);
+    EXPECT_EQ(CurrentPerson, otto);
+    EXPECT_EQ(persons(view.History().Forward()), (L{erna, anna}));
+
+    // Back, back, then a new navigation cuts the forward list.
+    view.ZurueckClick(0);
+    view.ZurueckClick(0);
+    EXPECT_EQ(CurrentPerson, hans);
+    view.PersonClick(4);
+    EXPECT_EQ(CurrentPerson, otto);
+    EXPECT_TRUE(view.History().Forward().isEmpty());
+    EXPECT_EQ(view.History().Back().first().person, hans);
+    EXPECT_EQ(view.findChild<QComboBox *>("PersonZurueck")->count(), view.History().Back().size());
+    EXPECT_FALSE(view.findChild<QToolButton *>("Vor")->isVisibleTo(&view));
+
+    // Out-of-range choices do nothing; a deleted person leaves the lists.
+    view.VorClick(0);
+    view.ZurueckClick(-1);
+    EXPECT_EQ(CurrentPerson, otto);
+    view.History().ReplacePerson(hans, nullptr);
+    EXPECT_FALSE(persons(view.History().Back()).contains(hans));
+}
+
+TEST_F(NaviFamily, ClicksAndKeysMoveTheCentreOrAskForNewRelatives)
+{
+    buildFamily();
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.SetGenerations(5);
+    view.ShowPerson(hans);
+    QSignalSpy addRelative(&view, &TNavigatorView::AddRelativeRequested);
+    QSignalSpy addChild(&view, &TNavigatorView::AddChildRequested);
+    QList<TPerson *> edited;
+    QObject::connect(&view, &TNavigatorView::EditRequested, [&](TPerson *p) { edited.append(p); });
+
+    // A click on the father's box shows him with the mother beside him.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.Layout().slotBoxes[2].center());
+    EXPECT_EQ(view.Model().Centre(), karl);
+    EXPECT_EQ(view.Model().SlotPerson(0), erna);
+    // Ctrl+Left: the partner becomes the centre with him beside her.
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(view.Model().Centre(), erna);
+    EXPECT_EQ(view.Model().SlotPerson(0), karl);
+    // Ctrl+Up on her empty father's box asks for a new father; a box above an
+    // empty slot asks for nothing.
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_EQ(addRelative.count(), 1);
+    EXPECT_EQ(addRelative.at(0).at(0).toInt(), 2);
+    view.PersonClick(4);
+    EXPECT_EQ(addRelative.count(), 1);
+
+    view.ShowPerson(hans);
+    // Ctrl+3 with two children asks for a third; Ctrl+2 shows the second child.
+    QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(addChild.count(), 1);
+    EXPECT_EQ(addChild.at(0).at(0).toInt(), 2);
+    QTest::keyClick(&view, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(view.Model().Centre(), paul);
+
+    view.ShowPerson(hans);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(view.Model().SlotPerson(0), berta) << "Ctrl+Right shows the next family";
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.Layout().slotBoxes[1].center());
+    EXPECT_EQ(edited, QList<TPerson *>{hans});
 }
 
 // ---- the painted view
