@@ -25,6 +25,7 @@
 #include "mainwindow/InfoForm.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/KalenderForm.h"
+#include "mainwindow/NavigatorPrint.h"
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/TBAnpassenForm.h"
 #include "mainwindow/ToolbarVisibility.h"
@@ -44,6 +45,8 @@
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMenu>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSessionManager>
@@ -134,6 +137,19 @@ void TMainForm::ShowPersonWithPartner(TPerson *person, TPerson *partner)
 {
     NavigatorPanel->ShowPersonWithPartner(person, partner);
     NavigatorPanel->setVisible(person != nullptr);
+}
+
+void TMainForm::NavigatordruckenClick()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QImage picture = NavigatorPanel->grab().toImage();
+    const bool printed = PrintNavigatorPicture(printer, picture);
+    QApplication::restoreOverrideCursor();
+    if (!printed)
+        ShowAppMessage(GetLangText("ErrorPrintingNavigator"));
 }
 
 QAction *TMainForm::Item(const char *name) const
@@ -672,6 +688,7 @@ void TMainForm::ConnectCommands()
     on("IconTextItem", &TMainForm::IconTextItemClick);
     on("ShowInternetSymbol", &TMainForm::ShowInternetSymbolClick);
     on("NewVersionButton", &TMainForm::NewVersionButtonClick);
+    on("Navigatordrucken1", &TMainForm::NavigatordruckenClick);
 
     QAction *open = Item("TBDateiOeffnen");
     connect(open, &QAction::triggered, this, [this, open] { DateiffnenClick(open); });

@@ -47,6 +47,8 @@ public:
     /// Centres the navigator on the person (null hides it) and makes it CurrentPerson.
     void ShowPerson(TPerson *person);
     void ShowPersonWithPartner(TPerson *person, TPerson *partner);
+    /// Prints a picture of the navigator on one page of the default printer.
+    void NavigatordruckenClick();
 
     // ---- start-up
     /// The arguments the start looks at (the program's own by default).

@@ -5,6 +5,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviLayout.h"
 #include "mainwindow/NaviModel.h"
+#include "mainwindow/NavigatorPrint.h"
 #include "mainwindow/NavigatorView.h"
 
 #include "model/AllData.h"
@@ -14,8 +15,11 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -448,6 +452,42 @@ TEST_F(NaviFamily, MainFormShowsThePersonInTheNavigator)
     form.ShowPerson(nullptr);
     EXPECT_EQ(CurrentPerson, nullptr);
     EXPECT_TRUE(form.NavigatorPanel->isHidden());
+}
+
+// ---- print-out
+
+TEST(NavigatorPrint, PictureFitsThePageByAFractionalFactor)
+{
+    struct Case {
+        QSize picture, page;
+        QRect printed;
+    } cases[] = {
+        // 7016 / 1000 is the smaller factor: the picture fills the page's width.
+        {{1000, 700}, {7016, 4960}, {0, 24, 7016, 4911}},
+        // A picture bigger than the page shrinks instead of printing nothing.
+        {{2000, 1000}, {1500, 1000}, {0, 125, 1500, 750}},
+        {{0, 700}, {7016, 4960}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NavigatorPrintRect(c.picture, c.page), c.printed)
+            << c.picture.width() << "x" << c.picture.height();
+    EXPECT_EQ(NavigatorPrintOrientation({1000, 700}), QPageLayout::Landscape);
+    EXPECT_EQ(NavigatorPrintOrientation({700, 1000}), QPageLayout::Portrait);
+}
+
+TEST(NavigatorPrint, PrintsIntoAFileAndRestoresTheOrientation)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("navi.pdf")));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QImage picture(1000, 700, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    EXPECT_TRUE(PrintNavigatorPicture(printer, picture));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("navi.pdf"))).size(), 0);
+    EXPECT_FALSE(PrintNavigatorPicture(printer, QImage()));
 }
 
 } // namespace
