@@ -152,6 +152,9 @@ public:
     /// Makes the child a child of the family of father and mother (found or made)
     /// in place of its first parent family; returns that family or null.
     TMyData *SetParentsOfChild(TPerson *father, TPerson *mother, TPerson *child);
+    /// Puts the CHIL lines of every family into birth order (undated and unknown
+    /// children behind); true when any two changed places. Defined in DataSort.cpp.
+    bool SortFamilyChildren(int phase, int phaseCount);
     /// First SOUR record in list order whose TITL equals the title exactly.
     TMyData *FindSourceByTitle(const QString &title) const;
     void SetSearchTermMarks(bool flag);
