@@ -33,6 +33,8 @@
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+#include "model/PersonRelations.h"
 #include "model/StoredDatesLanguage.h"
 
 #include <QAction>
@@ -445,8 +447,9 @@ void TMainForm::CloseStartupWindows()
 
 void TMainForm::ShowFamilyAfterLoad()
 {
-    // The navigator shows the family once it is built; until then the window
-    // brings its frame up to date.
+    if (!CurrentPerson && PersonChainHead)
+        CurrentPerson = FindDefaultStartPerson(PersonChainHead);
+    ShowPerson(CurrentPerson);
     UpdateMenuStates();
     UpdateCaptionAndStatusBar();
 }
