@@ -184,6 +184,11 @@ public:
     int WriteGedcomRecords(QIODevice *file, bool utf8) const;
     /// Frees all records and record lists (with FreeingWholeFile set meanwhile).
     void FreeUpMemory();
+    /// Moves every record of the source (persons' INDI nodes included) into this
+    /// database under the same type and xref, and leaves the source without
+    /// records. The caller keeps the xrefs of both apart (an import into a
+    /// filled database pads them). An empty database takes the source's lists whole.
+    void TakeRecordsFrom(TAllData &source);
 
     // ---- cross-reference ids ---------------------------------------------------------
 
