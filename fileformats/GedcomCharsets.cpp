@@ -185,6 +185,8 @@ inline unsigned char macToAnsiByte(unsigned char b)
 
 qsizetype lengthToNul(QByteArrayView v)
 {
+    if (v.isEmpty())
+        return 0; // an empty view may have no data pointer
     const void *nul = std::memchr(v.data(), 0, static_cast<size_t>(v.size()));
     return nul ? static_cast<const char *>(nul) - v.data() : v.size();
 }

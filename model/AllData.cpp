@@ -495,6 +495,31 @@ void TAllData::FreeUpMemory()
     FreeingWholeFile = wasFreeing;
 }
 
+void TAllData::TakeRecordsFrom(TAllData &source)
+{
+    if (&source == this)
+        return;
+    if (m_types.empty()) {
+        m_types = std::move(source.m_types);
+        source.m_types.clear();
+        for (const auto &list : m_types)
+            list->m_db = this;
+        return;
+    }
+    for (const auto &from : source.m_types) {
+        TRecordList *to = listFor(from->GetType(), true);
+        if (from->AcceptsDuplicates())
+            to->setAcceptDuplicates();
+        for (TRecordList::Entry &e : from->m_entries) {
+            if (!e.node)
+                continue;
+            TMyData *node = std::exchange(e.node, nullptr);
+            to->add(e.xref, node, false);
+        }
+    }
+    source.m_types.clear();
+}
+
 std::size_t TAllData::MemoryFootprint() const
 {
     std::size_t bytes = sizeof(*this);

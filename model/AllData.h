@@ -152,6 +152,9 @@ public:
     /// Makes the child a child of the family of father and mother (found or made)
     /// in place of its first parent family; returns that family or null.
     TMyData *SetParentsOfChild(TPerson *father, TPerson *mother, TPerson *child);
+    /// Puts the CHIL lines of every family into birth order (undated and unknown
+    /// children behind); true when any two changed places. Defined in DataSort.cpp.
+    bool SortFamilyChildren(int phase, int phaseCount);
     /// First SOUR record in list order whose TITL equals the title exactly.
     TMyData *FindSourceByTitle(const QString &title) const;
     void SetSearchTermMarks(bool flag);
@@ -181,6 +184,11 @@ public:
     int WriteGedcomRecords(QIODevice *file, bool utf8) const;
     /// Frees all records and record lists (with FreeingWholeFile set meanwhile).
     void FreeUpMemory();
+    /// Moves every record of the source (persons' INDI nodes included) into this
+    /// database under the same type and xref, and leaves the source without
+    /// records. The caller keeps the xrefs of both apart (an import into a
+    /// filled database pads them). An empty database takes the source's lists whole.
+    void TakeRecordsFrom(TAllData &source);
 
     // ---- cross-reference ids ---------------------------------------------------------
 

@@ -23,20 +23,6 @@ qsizetype escapeLength(QStringView text, qsizetype i)
     return end - i + 1;
 }
 
-const QString &cutLongValue(const QString &value, QString &cutText)
-{
-    if (value.size() <= GedcomMaxValueLength)
-        return value;
-    const qsizetype room = GedcomMaxValueLength - 3;
-    qsizetype cut = value.lastIndexOf(u' ', room - 1);
-    if (cut < room - 500)
-        cut = room;
-    if (cut > 0 && value[cut - 1].isHighSurrogate())
-        --cut;
-    cutText = value.left(cut) + QStringLiteral("...");
-    return cutText;
-}
-
 void appendEncoded(QByteArray &out, QStringView text, bool utf8)
 {
     // Plain ASCII, the usual case, goes in without a temporary.
@@ -86,8 +72,8 @@ void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView chun
 
 // One line of the value (no line breaks in it): the first physical line under the tag, the
 // rest on CONC lines.
-void appendValueLine(QByteArray &out, int level, QByteArrayView tag, QStringView text, bool pointer,
-                     bool utf8)
+void appendValueLine(QByteArray &out, int level, int concLevel, QByteArrayView tag, QStringView text,
+                     bool pointer, bool utf8)
 {
     // The usual short line without at signs needs neither escaping nor splitting.
     if (digitCount(level) + tag.size() + 2 + text.size() <= GedcomMaxLineLength && !text.contains(u'@')) {
@@ -150,7 +136,7 @@ void appendValueLine(QByteArray &out, int level, QByteArrayView tag, QStringView
         appendLine(out, lineLevel, lineTag, QStringView(escaped).mid(start, end - start), utf8);
         start = end;
         atom = chosen + 1;
-        lineLevel = level + 1;
+        lineLevel = concLevel;
         lineTag = "CONC";
     }
 }
@@ -159,8 +145,8 @@ void appendValueLine(QByteArray &out, int level, QByteArrayView tag, QStringView
 
 void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QString &value, bool utf8)
 {
-    QString cutText;
-    const QString &text = cutLongValue(value, cutText);
+    // Long values are never cut: CONC lines carry them whole.
+    const QString &text = value;
     const bool pointer = IsXrefText(QStringView(text));
     QByteArrayView lineTag = tag;
     int lineLevel = level;
@@ -170,7 +156,9 @@ void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QStr
         const QChar *data = text.constData();
         while (end < text.size() && data[end] != u'\r' && data[end] != u'\n')
             ++end;
-        appendValueLine(out, lineLevel, lineTag, QStringView(text).mid(start, end - start), pointer, utf8);
+        // CONC lines of a CONT line stand beside it, one level below the value's own line.
+        appendValueLine(out, lineLevel, level + 1, lineTag, QStringView(text).mid(start, end - start), pointer,
+                        utf8);
         if (end >= text.size())
             return;
         start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);

@@ -9,17 +9,16 @@ class QIODevice;
 
 /// The longest GEDCOM line written, in characters, without the line end.
 inline constexpr int GedcomMaxLineLength = 252;
-/// Values longer than this many characters are cut (and end in "...").
-inline constexpr int GedcomMaxValueLength = 60000;
+/// The deepest level a GEDCOM line may have (two digits).
+inline constexpr int GedcomMaxLevel = 99;
 
 /// Writes one GEDCOM line "level tag value" (just "level tag" for an empty value), each line
 /// ending in CR LF. A value that is not a cross-reference id has each "@" doubled, except
 /// inside escapes such as "@#DJULIAN@". Every line break of the value continues it on a CONT
 /// line one level deeper; a line longer than GedcomMaxLineLength is continued on CONC lines one
 /// level deeper, split where neither side of the split is a blank (but never before the 20th
-/// character), and never inside a doubled "@", an escape or a surrogate pair. A value longer
-/// than GedcomMaxValueLength is cut at its last blank when that lies in its last 500
-/// characters, else hard, and gets "..." appended. Write errors are left to the device's state.
+/// character), and never inside a doubled "@", an escape or a surrogate pair. Values of any length are
+/// written whole. Write errors are left to the device's state.
 void WriteGedcomLine(QIODevice *file, int level, QByteArrayView tag, const QString &value, bool utf8);
 
 /// The same, appending the encoded lines to a buffer instead of a device.

@@ -116,6 +116,8 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
         const QByteArray &tag = node->GetTag();
         if (tag == "_ALTPATH" && level > 0)
             return; // written by the FILE line's own rules, or not at all
+        if (level > GedcomMaxLevel)
+            return; // GEDCOM has no deeper levels; a reader would refuse the line
         writeOne(node, level);
         if (node->GetChildCount() > 0)
             stack.push_back({node, 0, level});

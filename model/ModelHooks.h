@@ -30,6 +30,10 @@ struct TModelHooks {
     std::function<void()> ClearInternetSearchHits;
     std::function<void(TPerson *)> RemovePersonFromInternetSearch;
 
+    // An information message with a "show always" box preset to the flag; returns the
+    // box's state when closed. Without handler the core shows a plain message and keeps the flag.
+    std::function<bool(const QString &text, bool showAlways)> ShowInfoWithShowAgain;
+
     // Free space of the drive a path lies on, in bytes; -1 when unknown.
     std::function<qint64(const QString &path)> FreeDiskSpace;
 

@@ -15,6 +15,9 @@ TPersonGroupNode *PersonGroupHead = nullptr;
 bool DataChanged = false;
 bool ChangedSinceRecoverySave = false;
 std::int32_t DeletedPersonCount = 0;
+TPerson *StartPerson = nullptr;
+int StartPersonMode = 1;
+TPerson *ColourCodingPerson = nullptr;
 TPerson *CurrentPerson = nullptr;
 std::array<TPerson *, 5> RememberedPersonChoices{};
 QString ListFilterSurnames;
@@ -61,6 +64,8 @@ void CloseFamilyData()
     hooks.clearHistoryList();
     RememberedPersonChoices.fill(nullptr);
     CurrentPerson = nullptr;
+    StartPerson = nullptr;
+    ColourCodingPerson = nullptr;
     hooks.clearInternetSearchHits();
     ListFilterSurnames.clear();
     ListFilterPlaces.clear();

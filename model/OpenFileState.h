@@ -22,6 +22,9 @@ extern std::int32_t DeletedPersonCount;   ///< persons deleted since loading or 
 extern TPerson *CurrentPerson;            ///< shown by the navigator, edited by the editor
 extern std::array<TPerson *, 5>
     RememberedPersonChoices; ///< three of the search dialog, two of the common-ancestor choice
+extern TPerson *StartPerson;        ///< the file's fixed start person
+extern int StartPersonMode;          ///< 1: the current person when saving, 2: StartPerson
+extern TPerson *ColourCodingPerson;  ///< where the navigator's colour coding starts
 extern QString ListFilterSurnames;
 extern QString ListFilterPlaces;
 extern QString ListFilterEvents;

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,7 @@
 
 class QIODevice;
 class TMyData;
+class TXrefMap;
 struct TBackReferenceMenuItem;
 struct TNameFormatOptions;
 struct TNameFitTarget;
@@ -426,6 +429,90 @@ public:
     /// per entry of the back-reference list (Tag = index in the list).
     void FillGodparentEventsMenu(QList<TBackReferenceMenuItem> &items) const;
     void FillWitnessEventsMenu(QList<TBackReferenceMenuItem> &items) const;
+
+    // ---- ancestry, descent and relationship walks (PersonRelations.cpp, PersonRelationWalks.cpp);
+    // every walk uses an explicit stack, so deep data never exhausts the call stack
+    /// Generation depths (d for this person, d + 1 for its parents ...) into the marks; the greatest depth reached.
+    std::int32_t MarkAncestorDepth(std::int32_t depth);
+    std::int32_t MarkDescendantDepth(std::int32_t depth);
+    /// The other person is a parent or an ancestor of a parent (marks: each person once per walk).
+    bool HasAncestor(const TPerson *other);
+    bool HasDescendant(const TPerson *other);
+    bool IsFullSiblingOf(const TPerson *other) const;
+    /// Generations of ancestors (0 without parents), at most limit + 1.
+    int GetAncestorGenerations(int limit) const { return GetAncestorGenerationsFrom(0, limit); }
+    int GetAncestorGenerationsFrom(int depth, int limit) const;
+    int GetDescendantGenerations(int limit) const { return GetDescendantGenerationsFrom(0, limit); }
+    int GetDescendantGenerationsFrom(int depth, int limit) const;
+    /// The person is its own parent, grandparent or great-grandparent on the chosen sides.
+    bool IsOwnAncestorWithin(bool viaFather, bool viaMother) const;
+    bool HasAncestorLoop() const { return IsOwnAncestorWithin(true, true); }
+    /// Groups every person connected to this one: group number and generation depth in the mark.
+    void MarkRelatedPersons(std::int32_t group) { MarkRelatedPersonsAt(group, 0); }
+    void MarkRelatedPersonsAt(std::int32_t group, std::int64_t depth);
+    /// One breadth-first step of the relationship search; true when the target was reached.
+    bool ExpandRelationshipSearch(const TPerson *target, QList<TPerson *> &queue);
+    /// Person at 1, father at 2i, mother at 2i + 1 while the index is below the list's count.
+    void FillKekuleList(QList<TPerson *> &list);
+    void ColourAncestors();
+    void ColourDescendants();
+    TPerson *FindColouredChild() const;
+    /// Puts the person and its ancestors (each once) at the front of the list; the person's index.
+    int InsertWithAncestors(QList<TPerson *> &list) const;
+    bool AreParentsMarked() const;
+    bool AreRelativesMarked(bool withChildren) const;
+    bool AreSiblingsMarked() const;
+    bool HasPartnerWithParents() const;
+    bool IsPartnerOrCoParent(const TPerson *other) const;
+    int CountFullSiblingLinks() const;
+    TPerson *GetOtherParent(const TPerson *parent) const;
+    TPerson *FindChildByMark(std::int32_t value) const;
+
+    // ---- same-name test and merge (DuplicatePersons.cpp, PersonDelete.cpp)
+    /// Same usable birth surname and given names ("_" ignored), case ignored.
+    bool HasSameNameAs(const TPerson *other) const;
+    /// Merges the other person's data (and its family places) into this person's record;
+    /// one main picture remains and the change date is stamped. The caller then deletes
+    /// the other person with this one as replacement. False when nothing was merged.
+    bool MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<TPerson *> *distinctSecond);
+    /// In this person's data every link naming oldPerson names newPerson, or goes without
+    /// one; the cached parents and children follow.
+    void ReplacePersonReferences(TPerson *oldPerson, TPerson *newPerson);
+
+    // ---- search of the main window (PersonSearch.cpp)
+    /// The person's data or, by the search options, a relative's name matches the search terms.
+    bool MatchesSearch(bool allFields);
+    /// The node where that match lies (a family record or the first FAMC line for a
+    /// relative's name); null when none.
+    TMyData *FindSearchMatchNode(bool allFields);
+    /// The person's identifier (surname, RIN or each REFN by "NoAfterName") matches a search term by "KzOptions".
+    bool MatchesIdentifierSearch() const;
+
+    // ---- node access of the record and its texts for output (PersonNodeAccess.cpp)
+    TMyData *AddNodeAtPath(const QByteArray &path);
+    bool HasPath(const QByteArray &path) const;
+    TMyData *FindChildContaining(const QByteArray &tag, const QByteArray &subTag, const QString &value) const;
+    /// Depth-first below the record, else below each own family record in order.
+    TMyData *FindDescendantWithValue(const QByteArray &tag, const QString &value) const;
+    void ApplyValuesToMatchingNodes(const QByteArray &tag, const QString &value, const QByteArrayList &pairs);
+    void ApplyValuesByLookup(const QByteArray &tag, const QHash<QString, QByteArrayList> &lookup);
+    void ReplaceTagValue(const QByteArray &tag, const QString &oldValue, const QString &newValue);
+    /// Replaces the text in the record's searchable values; a change stamps the
+    /// change date and marks the data changed. Returns the number of replacements.
+    int ReplaceText(const QString &search, const QString &replacement);
+    int RemapXrefs(const TXrefMap &remap);
+    QString GetNotesText() const;
+    QString GetSourcesText() const;
+    /// The notes (sources) without comment lines ("//" at the start).
+    QString GetNotesForOutput() const;
+    QString GetSourcesForOutput() const;
+    /// Date and time of the last change: "date, time", either alone, or empty.
+    QString GetLastChangeText() const;
+    bool NormalizeDates();
+    /// The xref leaves the place index entry of every PLAC value of the person.
+    void RemovePlaceBackReferences(const QByteArray &xref);
+    /// The person's places, religions, occupations and names go to the editors' value lists.
+    void CollectValueLists();
 
     // ---- whole-file walks and import clean-ups of this person (PersonWalks.cpp)
     /// Removes links naming nothing; an INDI node that is itself such a link

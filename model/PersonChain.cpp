@@ -220,6 +220,11 @@ void SetChainProgress(TChainProgressFunc func)
     chainProgressFunc() = std::move(func);
 }
 
+const TChainProgressFunc &GetChainProgress()
+{
+    return chainProgressFunc();
+}
+
 int GetPersonBirthSortKey(const TPerson *person, const TDateContext &context)
 {
     if (!person)

@@ -52,6 +52,8 @@ void RemovePersonFromChain(TPerson *person);
 /// Progress of the chain sort: (position, total, phase, phaseCount). Empty by default.
 using TChainProgressFunc = std::function<void(int position, int total, int phase, int phaseCount)>;
 void SetChainProgress(TChainProgressFunc func);
+/// The installed progress function (empty when none); the data sort reports through it too.
+const TChainProgressFunc &GetChainProgress();
 
 // ---- person group
 struct TPersonGroupNode {

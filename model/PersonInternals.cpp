@@ -5,6 +5,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonDelete.h"
 
 #include <vector>
 
@@ -142,9 +143,8 @@ void familyLinkRemoved(TPerson *person, bool wasChild)
 
 void personRemoved(TPerson *person)
 {
-    for (TPerson *&p : RememberedPersonChoices)
-        if (p == person)
-            p = nullptr;
+    // Whatever still points at the person lets go of it.
+    NotifyPersonGone(person, nullptr);
 }
 
 qint64 personMark(const TPerson *person)
@@ -181,5 +181,9 @@ void RegisterPersonServices()
     s.SetXref = &setPersonXref;
     s.FamilyLinkRemoved = &familyLinkRemoved;
     s.PersonRemoved = &personRemoved;
+    s.ReplacePersonReferences = [](TPerson *person, TPerson *oldPerson, TPerson *newPerson) {
+        if (person)
+            person->ReplacePersonReferences(oldPerson, newPerson);
+    };
     s.Mark = &personMark;
 }

@@ -152,8 +152,8 @@ TEST(GedcomLineTest, AnsiAndOverlongValues)
     const QStringList lines = gedcomLines(1, "NOTE", huge);
     for (const QString &line : lines)
         joined += line.mid(7);
-    EXPECT_LE(joined.size(), GedcomMaxValueLength);
-    EXPECT_TRUE(joined.endsWith(QStringLiteral("abcdefgh...")));
+    // Nothing is cut: the CONC lines carry the whole value.
+    EXPECT_EQ(joined, huge);
 }
 
 class GedcomRecordLinesTest : public ::testing::Test
@@ -367,4 +367,16 @@ TEST_F(GedcomRecordLinesTest, WholeDatabaseFollowsTheGrammarAndReadsBack)
                 expected.append(DumpNode(list->At(i)));
     }
     EXPECT_EQ(reread(lines).toStdString(), expected.join(u'\n').toStdString());
+}
+
+TEST(GedcomLineTest, LongContinuationLineIsCarriedOnAtTheContinuationsLevel)
+{
+    const QString longLine = QString(300, u'x');
+    const QStringList lines = gedcomLines(1, "NOTE", QStringLiteral("first\n") + longLine);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("1 NOTE first"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("2 CONT x")));
+    // A reader joins CONC to the line before it only when it stands at the same level.
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2 CONC x")));
+    EXPECT_EQ(lines[1].mid(7) + lines[2].mid(7), longLine);
 }

@@ -1,0 +1,156 @@
+// The own family file over generated families of 100,000 and 1,000,000 persons
+// (about 14 nodes per person, 0.35 families per person): writing into memory,
+// writing a file, and reading it back. Time per person must not grow with size.
+#include "BenchSupport.h"
+
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/WzhReader.h"
+#include "fileformats/WzhWriter.h"
+
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+const char *const Given[] = {"Johann",     "Maria",    "Anna",      "Friedrich", "Elisabeth", "Karl",
+                             "Margaretha", "Heinrich", "Katharina", "Wilhelm",   "Sophie",    "Georg"};
+const char *const Surnames[] = {"Müller", "Schmidt", "Schneider", "Fischer",  "Weber",   "Meyer",
+                                "Wagner", "Becker",  "Schulz",    "Hoffmann", "Schäfer", "Koch"};
+const char *const Places[] = {"Berlin, Brandenburg, Preußen", "Hamburg", "München, Bayern",
+                              "Köln, Rheinprovinz"};
+
+QByteArray xref(char letter, int n)
+{
+    return '@' + QByteArray(1, letter) + QByteArray::number(n) + '@';
+}
+
+/// Persons below 0.7 N are partners of the 0.35 N families, the others children.
+void buildFamily(TAllData &db, int persons)
+{
+    std::vector<TPerson *> all;
+    all.reserve(size_t(persons));
+    TPerson *last = nullptr;
+    for (int i = 0; i < persons; ++i) {
+        auto *p = new TPerson(xref('I', i + 1));
+        TMyData *indi = p->GetIndiNode();
+        TMyData *name = indi->AddChild("NAME", QString());
+        name->AddChild("GIVN", QString::fromUtf8(Given[i % 12]));
+        name->AddChild("SURN", QString::fromUtf8(Surnames[(i / 12) % 12]));
+        indi->AddChild("SEX", i % 2 ? QStringLiteral("F") : QStringLiteral("M"));
+        TMyData *birth = indi->AddChild("BIRT", QString());
+        birth->AddChild("DATE", QStringLiteral("%1 MAR %2").arg(1 + i % 28).arg(1700 + i % 300));
+        birth->AddChild("PLAC", QString::fromUtf8(Places[i % 4]));
+        if (i % 5 == 0)
+            indi->AddChild("NOTE", QStringLiteral("Eine Notiz zur Person %1").arg(i));
+        if (last) {
+            last->SetNext(p);
+            p->SetPrev(last);
+        } else {
+            PersonChainHead = p;
+        }
+        last = p;
+        all.push_back(p);
+    }
+    const int families = int(qint64(persons) * 35 / 100);
+    const int firstChild = 2 * families;
+    for (int f = 0; f < families; ++f) {
+        const QByteArray fx = xref('F', f + 1);
+        TMyData *fam = db.CreateRecord("FAM", fx);
+        const QString famXref = QString::fromLatin1(fx);
+        TPerson *husband = all[size_t(2 * f)];
+        TPerson *wife = all[size_t(2 * f + 1)];
+        fam->AddChild("HUSB", QString::fromLatin1(husband->GetXref()));
+        fam->AddChild("WIFE", QString::fromLatin1(wife->GetXref()));
+        fam->AddChild("MARR", QString())->AddChild("DATE", QStringLiteral("%1").arg(1720 + f % 280));
+        husband->GetIndiNode()->AddChild("FAMS", famXref);
+        wife->GetIndiNode()->AddChild("FAMS", famXref);
+        for (int c = firstChild + f; c < persons; c += families) {
+            fam->AddChild("CHIL", QString::fromLatin1(all[size_t(c)]->GetXref()));
+            all[size_t(c)]->GetIndiNode()->AddChild("FAMC", famXref);
+        }
+    }
+    SetSubmitter(db, QStringLiteral("Hans Muster\nWeg 1"));
+}
+
+TWzhWriteOptions options()
+{
+    TWzhWriteOptions o;
+    o.dateSeparator = QLatin1Char('.');
+    o.shortDateFormat = "dd.MM.yyyy";
+    return o;
+}
+
+void report(benchmark::State &state, qint64 bytes)
+{
+    const double persons = double(state.range(0));
+    state.counters["persons_per_s"] =
+        benchmark::Counter(persons, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["ns_per_person"] = benchmark::Counter(
+        persons * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["file_MB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_WzhWriteToMemory(benchmark::State &state)
+{
+    TAllData db;
+    SetAllData(&db);
+    buildFamily(db, int(state.range(0)));
+    QByteArray bytes;
+    for (auto _ : state) {
+        SerializeWzhFile(db, PersonChainHead, options(), bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    report(state, bytes.size());
+    CloseFamilyData();
+}
+
+void BM_WzhWriteFile(benchmark::State &state)
+{
+    TAllData db;
+    SetAllData(&db);
+    buildFamily(db, int(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("family.wzh"));
+    for (auto _ : state) {
+        if (WriteWzhFileWithOptions(path, db, PersonChainHead, options()) != 0)
+            state.SkipWithError("write failed");
+    }
+    report(state, QFileInfo(path).size());
+    CloseFamilyData();
+}
+
+void BM_WzhRead(benchmark::State &state)
+{
+    TAllData db;
+    SetAllData(&db);
+    buildFamily(db, int(state.range(0)));
+    QByteArray bytes;
+    SerializeWzhFile(db, PersonChainHead, options(), bytes);
+    CloseFamilyData();
+    for (auto _ : state) {
+        TWzhReadResult read;
+        const int n = ReadWzhBytes(bytes, false, QString(), &read);
+        if (n != state.range(0))
+            state.SkipWithError("read failed");
+        state.PauseTiming();
+        PersonChainHead = read.firstPerson;
+        CloseFamilyData();
+        state.ResumeTiming();
+    }
+    report(state, bytes.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_WzhWriteToMemory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WzhWriteFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WzhRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,0 +1,90 @@
+// The open and save dispatchers: the one road by which a family file is read into the program
+// and the one road by which the open family is written to a file of any kind, with the
+// questions that protect the user's data and the numbered backups.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+/// How a file is opened: through the open dialog in place of the open family, added to it, or
+/// the file already named by ChosenFileName in place of the open family.
+enum class TOpenMode : int {
+    Open = 0,
+    Add = 1,
+    OpenSet = 2,
+};
+
+/// What the dispatchers need of the windows above them. Every entry may stay empty: a missing
+/// dialog counts as cancelled, a missing action does nothing.
+struct TFileDispatchHooks {
+    /// The shared file dialog (0 open, 1 add, 2 save) in the folder; on OK it sets
+    /// ChosenFileName and CurrentFileKind (and SaveDialogFormat for saving) and returns true.
+    std::function<bool(int dialogKind, const QString &folder)> ChooseFile;
+    /// The file-properties dialog, modally; false when cancelled.
+    std::function<bool()> EditFileProperties;
+    /// Save As in the own format (the main window's command); its result is the save's.
+    std::function<int()> SaveAsOwnFile;
+    /// The main window's list of recent files.
+    std::function<void(const QString &path)> AddToRecentFiles;
+    /// Work every successful open needs beyond the reader: tidying persons, the place index,
+    /// colour coding, the online search. `added` for a file added to the open family.
+    std::function<void(bool added)> AfterLoad;
+    /// True while a Shift key is held (a plain save then writes over a write-protected file).
+    std::function<bool()> ShiftHeld;
+    /// True while the background recovery save writes.
+    std::function<bool()> BackgroundSaveBusy;
+    /// Writers of the kinds that are not GEDCOM or the own format (CSV, Tiny Tafel, XML,
+    /// hypertext books): write ChosenFileName, true when written.
+    std::function<bool(int kind, bool askName, bool unicode)> WriteOtherKind;
+};
+TFileDispatchHooks &FileDispatchHooks();
+
+/// The file kind of a path by its lower-cased extension: ".ged" 2, ".csv" 10, else 1.
+int FamilyFileKindOfExtension(const QString &path);
+
+/// Opens a family file (see TOpenMode); initialFolder empty: the default family folder.
+/// True when a reader loaded the file. A backup (".bak") is tried as own family file, then as
+/// GEDCOM; "NoKnownFileFormat" when neither takes it.
+bool OpenFamilyFile(TOpenMode mode, const QString &initialFolder);
+bool OpenFamilyFileInDefaultFolder(TOpenMode mode);
+/// Opens (or with Add adds) the file at the path without dialog: the reader follows the
+/// extension. The caller has started the new family when it opens in place of the open one.
+bool LoadFamilyFileAt(const QString &path, TOpenMode mode);
+
+/// Writes the open family. Returns non-zero when the file was written; 0 when nothing was
+/// written: a question answered No, a dialog cancelled, or a failed write (reported to the
+/// user). The caller treats 0 as Cancel.
+int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignoreWriteProtection);
+int SaveFamilyFileAs(bool askName);
+/// Writes the open family to the path as a file of the kind (the questions and the dialog were
+/// the caller's): the originator check for GEDCOM, backups, the writer. Non-zero when written.
+int SaveFamilyFileTo(const QString &path, int kind, bool askName);
+int SaveFamilyFileEx(bool askName, bool useCurrentPath);
+
+/// Writes the open family as own family file to the path through a temporary file, keeping
+/// `backupCount` backups. On success the path becomes the family's file and the changed state
+/// is cleared; a failure shows the saving-problem message and leaves the old file and its
+/// backups alone.
+bool SaveOwnFamilyFile(const QString &path, int backupCount);
+
+/// Copies every media file of the family into the folder (made when missing); with updateLinks
+/// the links then name the copies. Shows how many were copied.
+void CopyMediaFilesToFolder(const QString &folder, bool updateLinks);
+
+/// False, after "StillSavingTryAgainLater", while the background recovery save writes.
+bool CheckBackgroundSaveIdle();
+
+// ---- small helpers of the list writers and the Tiny Tafel export
+
+/// b when a is negative, a when b is negative, else the smaller.
+int MinIgnoringNegative(int a, int b);
+/// b when a is negative, a when b is negative, else the larger.
+int MaxIgnoringNegative(int a, int b);
+/// The year a date text ends with (its last four characters begin with it), -1 when that is
+/// not above 900 or the text is shorter than four characters.
+int GetYearFromDateTail(const QByteArray &text);
+int GetDateTextYear(const QString &text);
+/// A place for the OEM code page: slashes and backslashes become ", ".
+QByteArray PlaceToOemText(const QString &place);

@@ -1,0 +1,104 @@
+// Shared state of the family-file operations: the file chosen last, the kind
+// of file, the open family file's path, the start and colour persons that
+// travel in the file, the family's date format, the saving flag, and the
+// hooks through which the loaders reach the main window.
+//
+// Everything here belongs to the user-interface thread, except SavingInProgress,
+// which the background recovery save raises and lowers from its worker.
+#pragma once
+
+#include "model/OpenFileState.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class TPerson;
+
+/// Kind of a family file being opened or saved (also the format ids of the
+/// family-file rows of the file dialogs).
+enum TFamilyFileKind : int {
+    FileKindOwn = 1,
+    FileKindGedcom = 2,
+    FileKindGedcomAnsi = 102,
+    FileKindGedcomUtf8 = 202,
+    FileKindWinHelpBook = 3,
+    FileKindHtmlPage = 4,
+    FileKindHtmlSite = 6,
+    FileKindHtmlSiteForTools = 7,
+    FileKindTinyTafel = 5,
+    FileKindGedMl = 8,
+    FileKindGedcomXml = 9,
+    FileKindCsv = 10,
+    FileKindCsvAnsi = 110,
+    FileKindCsvUnicode = 210,
+    FileKindBackup = 99,
+};
+
+// ---- files chosen and open
+
+/// Path chosen last in a file dialog or handed to the open dispatcher; readers,
+/// writers and exporters take their file name from it.
+extern QString ChosenFileName;
+/// Format id of the file last chosen or opened (a TFamilyFileKind for family files).
+extern int CurrentFileKind;
+/// Format id whose row the next open dialog preselects (one dialog only).
+extern int OpenDialogFormat;
+/// Format id whose row the save dialogs preselect.
+extern int SaveDialogFormat;
+/// The open family file's path as the save dispatcher's default target.
+extern QString FamilyFilePath;
+
+/// Path of the open family file, empty for a family never saved (stored as the
+/// setting "LastFileName"); kept in CurrentFamilyFileName and the caption's file name.
+QString DataFileName();
+void SetDataFileName(const QString &path);
+
+// ---- persons that travel in the file
+
+// StartPersonMode (0 none, 1 the navigator's person at saving time, 2 the fixed StartPerson),
+// StartPerson and ColourCodingPerson: model/OpenFileState.h.
+
+/// The first person of the chain holding the person; null for null.
+TPerson *FindChainStart(TPerson *person);
+/// Writes 0, 1, 2 ... into the WorkNumber of every person of the chain from its
+/// first person on; returns the number of persons (0 for null).
+int NumberPersonChain(TPerson *person);
+
+// ---- the family's date format
+
+/// Short-date format and separator in force for the open family (the file's when
+/// it brought one, else the system's). The writers store it in the file.
+struct TFamilyDateFormat {
+    QChar separator;
+    QByteArray shortDateFormat;
+};
+TFamilyDateFormat CurrentFamilyDateFormat();
+void SetCurrentFamilyDateFormat(const TFamilyDateFormat &format);
+/// Back to the system's format (before an interactive open, for a new family).
+void ResetFamilyDateFormat();
+
+// ---- saving
+
+/// Raised while a save or the background recovery save writes a family file.
+extern std::atomic<bool> SavingInProgress;
+
+// ---- what the loaders need of the windows above them
+
+struct TFamilyFileHooks {
+    /// Progress of a long read or write: position and maximum (bytes or records).
+    std::function<void(qint64 position, qint64 maximum)> Progress;
+    /// Lets pending events run during a long read (between persons).
+    std::function<void()> ProcessEvents;
+    /// The main window starts an empty family (after a damaged file).
+    std::function<void()> ResetToNewFamily;
+    /// The open command for backup files, starting in the folder.
+    std::function<void(const QString &folder)> OpenBackupFileIn;
+    /// The information box with a show-always check box; returns the box's state
+    /// afterwards. Empty: a plain information box, the state stays as it was.
+    std::function<bool(const QString &text, bool showAlways)> ShowInfoWithCheckBox;
+};
+TFamilyFileHooks &FamilyFileHooks();

@@ -1,0 +1,272 @@
+#include "fileformats/GedcomExport.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/FileBackups.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "foundation/DisplayDateGedcom.h"
+#include "foundation/GedcomDateDisplay.h"
+#include "foundation/TextEncoding.h"
+#include "localisation/LangDateContext.h"
+#include "model/AllData.h"
+#include "model/GedcomLineWriter.h"
+#include "model/GedcomRecordWriter.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/RecordList.h"
+#include "platform/CodePages.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+
+#include <vector>
+
+namespace
+{
+
+constexpr const char *kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+bool valueNeedsUnicode(const TNodeValue &value)
+{
+    if (value.isLatin1()) {
+        const QLatin1StringView text = value.latin1();
+        for (const char c : text) {
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return TextNeedsUnicode(value.toString());
+        }
+        return false;
+    }
+    return TextNeedsUnicode(value.toString());
+}
+
+bool subtreeNeedsUnicode(const TMyData *root)
+{
+    std::vector<const TMyData *> stack{root};
+    while (!stack.empty()) {
+        const TMyData *node = stack.back();
+        stack.pop_back();
+        if (!node)
+            continue;
+        if (valueNeedsUnicode(node->RawValue()))
+            return true;
+        for (int i = node->GetChildCount() - 1; i >= 0; --i)
+            stack.push_back(node->GetChild(i));
+    }
+    return false;
+}
+
+QString storedText(const QByteArray &bytes)
+{
+    return AnsiOrUtf8ToWide(bytes);
+}
+
+// A change date that cannot be read back is set to today, with the time of now.
+void repairChangeDates(TAllData &db, const TDateContext &dates)
+{
+    QHash<QString, bool> readable;
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        if (!list)
+            continue;
+        for (int i = 0; i < list->Count(); ++i) {
+            TMyData *record = list->At(i);
+            TMyData *chan = record ? record->FindChild("CHAN") : nullptr;
+            TMyData *date = chan ? chan->FindChild("DATE") : nullptr;
+            if (!date || date->IsValueEmpty())
+                continue;
+            // Change dates repeat a lot (every record of one import has the same): each text
+            // is converted once.
+            const QString value = date->GetValue();
+            auto known = readable.constFind(value);
+            if (known == readable.cend())
+                known = readable.insert(value, !DisplayDateToGedcom(dates, value).startsWith(u'('));
+            if (*known)
+                continue;
+            const QString today = QString::fromLatin1(GetTodayGedcomDate());
+            // The display form when it reads back, else the GEDCOM form, which always does.
+            const QString shown = GedcomDateToDisplay(dates, today);
+            date->SetValue(DisplayDateToGedcom(dates, shown) == today ? shown : today);
+            TMyData *time = date->FindChild("TIME");
+            if (!time)
+                time = date->AddChild("TIME");
+            if (time)
+                time->SetValue(GetNowGedcomTime());
+        }
+    }
+}
+
+} // namespace
+
+QByteArray GetTodayGedcomDate()
+{
+    const QDate today = QDate::currentDate();
+    return QByteArray::number(today.day()).rightJustified(2, '0') + ' ' + kMonths[today.month() - 1] + ' ' +
+           QByteArray::number(today.year());
+}
+
+bool FileHasWriteError(const QIODevice *file)
+{
+    if (!file)
+        return true;
+    const auto *fileDevice = qobject_cast<const QFileDevice *>(file);
+    return fileDevice && fileDevice->error() != QFileDevice::NoError;
+}
+
+bool FamilyNeedsUnicode(const TAllData &db)
+{
+    for (const QByteArray *chain : {&OrigSourceIds, &OrigSourceNames, &OrigSourceVersions}) {
+        if (TextNeedsUnicode(storedText(*chain)))
+            return true;
+    }
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        if (!list)
+            continue;
+        for (int i = 0; i < list->Count(); ++i) {
+            if (subtreeNeedsUnicode(list->At(i)))
+                return true;
+        }
+    }
+    return false;
+}
+
+TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool utf8)
+{
+    if (StartPersonMode == 0)
+        StartPersonMode = 1;
+    if (!StartPerson)
+        StartPerson = CurrentPerson;
+    TGedcomExportOptions options;
+    options.utf8 = utf8;
+    options.targetPath = targetPath;
+    options.startPersonMode = StartPersonMode;
+    options.startPerson = StartPerson;
+    options.colourPerson = ColourCodingPerson;
+    options.origIds = OrigSourceIds;
+    options.origNames = OrigSourceNames;
+    options.origVersions = OrigSourceVersions;
+    return options;
+}
+
+QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &options)
+{
+    QByteArray out;
+    const bool utf8 = options.utf8;
+    const auto line = [&](int level, const char *tag, const QString &value) {
+        AppendGedcomLine(out, level, tag, value, utf8);
+    };
+    line(0, "HEAD", QString());
+    if (utf8) {
+        line(1, "CHAR", QStringLiteral("UTF-8"));
+    } else {
+        line(1, "CHAR", QStringLiteral("ANSI"));
+        line(2, "VERS", QString::number(kAnsiCodePage));
+    }
+    line(1, "SOUR", QStringLiteral("WZH"));
+    line(2, "VERS", QStringLiteral("3.60"));
+    line(2, "NAME", QStringLiteral("Wurzelhain"));
+    const QString maker = QCoreApplication::organizationName();
+    line(2, "CORP", maker.isEmpty() ? QStringLiteral("Wurzelhain") : maker);
+    line(1, "DATE", QString::fromLatin1(options.date.isEmpty() ? GetTodayGedcomDate() : options.date));
+    line(2, "TIME", options.time.isEmpty() ? GetNowGedcomTime() : options.time);
+    line(1, "SUBM", QString::fromLatin1(GetSubmitterXref(db)));
+    line(1, "FILE", QFileInfo(options.targetPath).fileName());
+    line(1, "GEDC", QString());
+    line(2, "VERS", QStringLiteral("5.5.1"));
+    line(2, "FORM", QStringLiteral("LINEAGE-LINKED"));
+    if (!options.origIds.isEmpty() && options.origIds.compare("WZH", Qt::CaseInsensitive) != 0) {
+        line(1, "_ORGSOUR", storedText(options.origIds));
+        line(2, "NAME", storedText(options.origNames));
+        line(2, "VERS", storedText(options.origVersions));
+    }
+    const QString note = GetHeaderNote(db);
+    if (!note.isEmpty())
+        line(1, "NOTE", note);
+    const QString copyright = GetHeaderCopyright(db);
+    if (!copyright.isEmpty())
+        line(1, "COPR", copyright);
+    // A family without persons has no one to start with: the navigation tags are left out.
+    if (options.startPerson) {
+        const QString xref = QString::fromLatin1(options.startPerson->GetXref());
+        line(1, "_NAVM", QString::number(options.startPersonMode == 2 ? 2 : 1));
+        line(2, "_NAVI", xref);
+        line(1, "_HOME", xref);
+    }
+    if (options.colourPerson)
+        line(1, "_COLI", QString::fromLatin1(options.colourPerson->GetXref()));
+    return out;
+}
+
+bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &options)
+{
+    // Dates are stored in the family's own format (the file's, else the system's).
+    const TFamilyDateFormat format = CurrentFamilyDateFormat();
+    const TDateContext dates =
+        format.shortDateFormat.isEmpty()
+            ? CurrentDateContext()
+            : MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
+    repairChangeDates(db, dates);
+    if (options.utf8)
+        file.write("\xEF\xBB\xBF");
+    file.write(GedcomHeaderLines(db, options));
+    TGedcomRecordTarget target = CurrentGedcomRecordTarget(options.utf8);
+    target.TargetFileName = options.targetPath;
+    target.Dates = dates;
+    db.SortRecordListsForOutput();
+    {
+        TGedcomRecordWriter writer(&file, target);
+        writer.WriteRecords(db);
+        writer.Flush();
+    }
+    db.RestoreSortedRecordLists();
+    file.write("0 TRLR\r\n");
+    return !FileHasWriteError(&file);
+}
+
+bool ExportGedcomFile(bool askName, bool utf8, int backupCount)
+{
+    TAllData *db = GetAllData();
+    const QString target = ChosenFileName;
+    OperationFileName = target;
+    if (!db || target.isEmpty()) {
+        ShowCouldNotOpenFileMessage();
+        return false;
+    }
+    PersonChainHead = FindChainStart(PersonChainHead);
+    const TGedcomExportOptions options = CurrentGedcomExportOptions(target, utf8);
+    QString error;
+    bool opened = false;
+    const bool written = WriteFileSafely(
+        target,
+        [&](QIODevice &file) {
+            opened = true;
+            return WriteGedcomFile(file, *db, options);
+        },
+        backupCount, &error);
+    if (!written) {
+        if (!opened)
+            ShowCouldNotOpenFileMessage();
+        else
+            ShowSavingProblemMessage(target);
+        return false;
+    }
+    const bool becomesFamilyFile = !askName || FamilyFilePath.isEmpty();
+    if (becomesFamilyFile) {
+        SetDataFileName(target);
+        FamilyFilePath = target;
+    }
+    // Only the open family's own file clears the changed state: a copy under another name
+    // leaves the open file as unsaved as it was.
+    const QString open = DataFileName();
+    if (QFileInfo(open).suffix().compare(QLatin1String("ged"), Qt::CaseInsensitive) == 0 &&
+        QFileInfo(open).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
+        ClearDataChanged();
+        DeletedPersonCount = 0;
+    }
+    return true;
+}

@@ -1,0 +1,58 @@
+// Writing the open family as a GEDCOM 5.5.1 file: the byte-order mark, the header with the
+// program's navigation tags, every record of the database and the trailer.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+class TAllData;
+class TPerson;
+
+/// Today as a GEDCOM date, "05 MAR 2026".
+QByteArray GetTodayGedcomDate();
+
+/// True when the device is missing or has seen a write error.
+bool FileHasWriteError(const QIODevice *file);
+
+/// True when some text of the data (a value of any record, the header included, or the origin
+/// chains) cannot be written in the ANSI code page.
+bool FamilyNeedsUnicode(const TAllData &db);
+
+/// What a GEDCOM file holds besides the records.
+struct TGedcomExportOptions {
+    bool utf8 = true;
+    /// The file being written (its name goes into HEAD.FILE; media paths are made from it).
+    QString targetPath;
+    /// 1 the navigator's person, 2 the fixed start person.
+    int startPersonMode = 1;
+    TPerson *startPerson = nullptr;
+    TPerson *colourPerson = nullptr;
+    /// The programs the data passed through, in the program's storage form.
+    QByteArray origIds;
+    QByteArray origNames;
+    QByteArray origVersions;
+    /// Header date and time; empty: today and now.
+    QByteArray date;
+    QString time;
+};
+
+/// The options of the open family: start mode (0 becomes 1, and StartPersonMode with it),
+/// start person (the navigator's person when none is fixed, and StartPerson with it), colour
+/// person and origin chains.
+TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool utf8);
+
+/// The header lines, from "0 HEAD" to the navigation tags, in the file's encoding.
+QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &options);
+
+/// The whole file into the device: byte-order mark (UTF-8), header, records, "0 TRLR".
+/// False on a write error.
+bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &options);
+
+/// Writes the open family to ChosenFileName through a temporary file that replaces the target
+/// only when complete, keeping `backupCount` numbered backups of the old file. When askName is
+/// false or the family has no file yet, the written file becomes the family's file. The changed
+/// state is cleared only when the written file is the open family file and that is a GEDCOM
+/// file. A failure shows "CouldNotOpenFile" or the saving-problem message and leaves the old
+/// file and its backups as they were.
+bool ExportGedcomFile(bool askName, bool utf8, int backupCount = 0);

@@ -1,0 +1,285 @@
+// The GEDCOM import's entry, its small public helpers and the start of a run.
+#include "fileformats/GedcomImport.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "fileformats/GedcomImportRun.h"
+
+#include "foundation/IniValues.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "model/AllData.h"
+#include "model/ModelServices.h"
+#include "model/ModelHooks.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/UniqueIds.h"
+
+#include <QFileInfo>
+
+TGedcomImportHooks &GedcomImportHooks()
+{
+    static TGedcomImportHooks hooks;
+    return hooks;
+}
+
+int ImportGedcomFile(const QString &fileName, TGedcomImportMode mode, bool silent)
+{
+    TGedcomImportRun run(fileName, mode, silent);
+    return run.Execute();
+}
+
+int ImportGedcomFile(TGedcomImportMode mode, bool silent)
+{
+    return ImportGedcomFile(ChosenFileName, mode, silent);
+}
+
+TPerson *GetOrCreateGedcomPerson(const QString &id)
+{
+    const QString trimmed = id.trimmed();
+    TAllData *db = GetAllData();
+    if (trimmed.isEmpty() || !db)
+        return nullptr;
+    if (TPerson *person = db->FindPerson(QStringView(trimmed)))
+        return person;
+    auto *person = new TPerson(trimmed.toUtf8());
+    if (!PersonChainHead) {
+        PersonChainHead = person;
+    } else {
+        TPerson *next = PersonChainHead->GetNext();
+        PersonChainHead->SetNext(person);
+        person->SetPrev(PersonChainHead);
+        person->SetNext(next);
+        if (next)
+            next->SetPrev(person);
+    }
+    return person;
+}
+
+TPerson *FindGedcomPerson(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    TAllData *db = GetAllData();
+    if (!db || !trimmed.startsWith(u'@'))
+        return nullptr;
+    return db->FindPerson(QStringView(trimmed));
+}
+
+QString GetFirstXrefInText(const QString &text)
+{
+    const qsizetype first = text.indexOf(u'@');
+    if (first < 0)
+        return QString();
+    const qsizetype second = text.indexOf(u'@', first + 1);
+    return second < 0 ? QString() : text.mid(first, second - first + 1);
+}
+
+QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPerson *)> &nameOf, int xrefPrefix)
+{
+    QString result;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype first = text.indexOf(u'@', from);
+        const qsizetype second = first < 0 ? -1 : text.indexOf(u'@', first + 1);
+        if (second < 0)
+            break;
+        const QString id = text.mid(first, second - first + 1);
+        TPerson *person = FindGedcomPerson(xrefPrefix > 0 ? PadXref(id, xrefPrefix) : id);
+        if (person) {
+            result += QStringView(text).sliced(from, first - from);
+            result += nameOf ? nameOf(person) : QString();
+            from = second + 1;
+        } else {
+            // Not an id of a person (a mail address, a person not in the file):
+            // kept, and the search goes on at its second "@".
+            result += QStringView(text).sliced(from, second - from);
+            from = second;
+        }
+    }
+    result += QStringView(text).sliced(from);
+    return result;
+}
+
+// ---- a run ------------------------------------------------------------------------------------
+
+TGedcomImportRun::TGedcomImportRun(const QString &fileName, TGedcomImportMode mode, bool silent)
+    : m_fileName(fileName), m_merge(mode == TGedcomImportMode::Add), m_silent(silent), m_report(ImportReport())
+{
+}
+
+TGedcomImportRun::~TGedcomImportRun()
+{
+    discard();
+}
+
+void TGedcomImportRun::progress(qint64 done, qint64 total)
+{
+    if (const auto &step = GedcomImportHooks().ProgressStep)
+        step(done, total);
+}
+
+bool TGedcomImportRun::askYesNo(const QString &text, int flags)
+{
+    const TGedcomImportHooks &hooks = GedcomImportHooks();
+    if (hooks.ProgressClose)
+        hooks.ProgressClose();
+    if (hooks.BusyCursor)
+        hooks.BusyCursor(false);
+    const bool yes = ShowAppMessageBox(text, flags) == IDYES;
+    if (hooks.BusyCursor)
+        hooks.BusyCursor(true);
+    return yes;
+}
+
+bool TGedcomImportRun::openFile()
+{
+    if (m_reader.Open(m_fileName))
+        return true;
+    if (!m_silent)
+        ShowAppMessageBox(FormatLangTextStr("CouldNotOpenFile", m_fileName), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+namespace
+{
+
+/// Every person made while the scope lives gets the same change stamp, taken
+/// once at its start (the clock and time zone are not read per person).
+class TChangeStampFreeze
+{
+public:
+    TChangeStampFreeze()
+        : m_hooks(ModelHooks()), m_today(m_hooks.TodayText), m_now(m_hooks.NowTimeText)
+    {
+        const QString today = m_hooks.todayText();
+        const QString now = m_hooks.nowTimeText();
+        m_hooks.TodayText = [today] { return today; };
+        m_hooks.NowTimeText = [now] { return now; };
+    }
+    ~TChangeStampFreeze()
+    {
+        m_hooks.TodayText = m_today;
+        m_hooks.NowTimeText = m_now;
+    }
+    TChangeStampFreeze(const TChangeStampFreeze &) = delete;
+    TChangeStampFreeze &operator=(const TChangeStampFreeze &) = delete;
+
+private:
+    TModelHooks &m_hooks;
+    std::function<QString()> m_today;
+    std::function<QString()> m_now;
+};
+
+} // namespace
+
+int TGedcomImportRun::Execute()
+{
+    const TChangeStampFreeze stampFreeze;
+    const TGedcomImportHooks &hooks = GedcomImportHooks();
+    m_live = GetAllData();
+    if (!m_live)
+        return 0;
+    m_liveHead = PersonChainHead;
+    if (hooks.BusyCursor)
+        hooks.BusyCursor(true);
+    if (hooks.ProgressOpen)
+        hooks.ProgressOpen(GetLangText("LoadFile"));
+
+    ImportSourceId.clear();
+    ImportSourceName.clear();
+    ImportSourceText.clear();
+    ImportCharacterSet.clear();
+    if (m_merge) {
+        m_live->UpdateXrefPrefixLength();
+        m_xrefPrefix = m_live->XrefPrefixLength;
+    } else {
+        // Whatever happens now, the family that was open is gone; a file that
+        // cannot be read leaves an empty family without file name.
+        ClearDataChanged();
+        DeletedPersonCount = 0;
+        CloseFamilyData();
+        m_liveHead = nullptr;
+        StartPersonMode = 0;
+        StartPerson = nullptr;
+        ColourCodingPerson = nullptr;
+        SetDataFileName(QString());
+        FamilyFilePath.clear();
+        OrigSourceIds.clear();
+        OrigSourceNames.clear();
+        OrigSourceVersions.clear();
+    }
+
+    if (!openFile())
+        return 0;
+    const TGedcomStart start = m_reader.DetectEncoding();
+    m_encodingKnown = start.EncodingKnown;
+    if (start.Encoding == TGedcomEncoding::Unknown) {
+        if (!skipToHead()) {
+            if (!m_silent)
+                ShowAppMessageBox(GetLangText("NoGedcomFile"), MB_OK | MB_ICONWARNING);
+            return 0;
+        }
+        m_reader.SetEncoding(TGedcomEncoding::Oem);
+    }
+
+    const QFileInfo info(m_fileName);
+    m_report.AllgemeinList << GetLangText("FileName") + QStringLiteral(": ") + info.fileName()
+                           << GetLangText("FilePath") + QStringLiteral(": ") + info.absolutePath() << QString();
+
+    // Dates are stored in the form the GEDCOM settings choose.
+    const QByteArray separator =
+        ReadIniString("GedcomDate", "GedcomDateSeparator", QString(SystemDateSeparator()).toUtf8());
+    const QByteArray format = ReadIniString("GedcomDate", "GedcomShortDateFormat", SystemShortDateFormat().toUtf8());
+    const QString separatorText = QString::fromUtf8(separator);
+    m_dates = MakeLangDateContext(QString::fromUtf8(format),
+                                  separatorText.isEmpty() ? SystemDateSeparator() : separatorText.at(0));
+
+    m_data = std::make_unique<TAllData>();
+    SetAllData(m_data.get());
+    PersonChainHead = nullptr;
+    m_placeIndexWasSuspended = PlaceIndexSuspended;
+    PlaceIndexSuspended = true;
+
+    readHeader();
+    if (!checkAfterHeader())
+        return 0;
+    extendOriginChain();
+    readRecords();
+    listUnlistedRecords();
+    resolveHeaderPersons();
+    return complete();
+}
+
+void TGedcomImportRun::discard()
+{
+    const TGedcomImportHooks &hooks = GedcomImportHooks();
+    if (m_data) {
+        const bool wasFreeing = FreeingWholeFile;
+        FreeingWholeFile = true;
+        for (Unlisted &u : m_unlisted) {
+            delete u.Person;
+            delete u.Record;
+        }
+        m_unlisted.clear();
+        delete m_header;
+        m_header = nullptr;
+        FreeingWholeFile = wasFreeing;
+        if (!m_merge) {
+            StartPersonMode = 0;
+            StartPerson = nullptr;
+            ColourCodingPerson = nullptr;
+        }
+        SetAllData(m_live);
+        PersonChainHead = m_liveHead;
+        m_data.reset();
+        PlaceIndexSuspended = m_placeIndexWasSuspended;
+    }
+    m_reader.Close();
+    if (m_live && hooks.ProgressClose)
+        hooks.ProgressClose();
+    if (m_live && hooks.BusyCursor)
+        hooks.BusyCursor(false);
+    m_live = nullptr;
+}

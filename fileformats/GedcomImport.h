@@ -1,0 +1,90 @@
+// Reading a GEDCOM file into the open family: the character set, the header,
+// records and persons built line by line, and the completion afterwards
+// (names, child lists, godparents, place records, report, questions).
+//
+// An import reads into a database of its own and hands the data over to the
+// open family only when the file was accepted; a file that is refused or cut
+// off and not accepted leaves the open family as it was when adding, and an
+// empty family without file name when opening.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TAllData;
+class TPerson;
+
+enum class TGedcomImportMode : int {
+    Open = 0,    ///< in place of the open family
+    Add = 1,     ///< added to the open family (ids padded with "X" so they stay apart)
+    OpenSet = 2, ///< in place of the open family, path set by the caller (handled like Open)
+};
+
+/// Reads the GEDCOM file. `silent` (set while a backup file is tried with each
+/// reader in turn) suppresses "NoGedcomFile", "CouldNotOpenFile",
+/// "PrematureEOF", the questions about a cut-off file and web media, and the
+/// report and summary windows; the version questions are asked all the same.
+/// Returns 1 when the file was read to its "TRLR" line (or the user accepted
+/// a file cut off before it) and the data is now the open family's; else 0.
+/// The import report (`ImportReport`) receives the lines of this import.
+int ImportGedcomFile(const QString &fileName, TGedcomImportMode mode, bool silent);
+/// The same for `ChosenFileName`.
+int ImportGedcomFile(TGedcomImportMode mode, bool silent);
+
+/// The person listed under the trimmed id in the current database, or a new
+/// person made with that id and linked into the chain after `PersonChainHead`
+/// (becoming it when the chain is empty); null for an empty id.
+TPerson *GetOrCreateGedcomPerson(const QString &id);
+/// The person listed under the trimmed text when it begins with "@"; else null.
+TPerson *FindGedcomPerson(const QString &text);
+/// From the first "@" up to and including the next "@"; empty without both.
+QString GetFirstXrefInText(const QString &text);
+
+/// The godparents text with every id that names a person (`FindGedcomPerson`,
+/// after `PadXref` with the prefix when it is above 0) replaced by the name
+/// `nameOf` gives for that person; other text, and ids naming nobody, stay as
+/// they are. The names put in are not searched again, so this always ends.
+QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPerson *)> &nameOf,
+                            int xrefPrefix = 0);
+
+/// What the import needs of the windows and of whole-file walks that live
+/// elsewhere. Every entry may stay empty: the import then goes on without it.
+struct TGedcomImportHooks {
+    // ---- windows
+    /// Shows the progress window with the caption (a language text).
+    std::function<void(const QString &caption)> ProgressOpen;
+    /// Moves the bar: done of total; lets pending events run.
+    std::function<void(qint64 done, qint64 total)> ProgressStep;
+    /// Hides the progress window (questions) or closes it (end of a phase).
+    std::function<void()> ProgressClose;
+    /// The hourglass cursor on (true) and off.
+    std::function<void(bool busy)> BusyCursor;
+    /// Shows the import report window modally.
+    std::function<void()> ShowReport;
+
+    // ---- walks over the data read (defaults: nothing happens)
+    /// Import clean-up of a person's NAME parts, call names and name types.
+    std::function<void(TPerson *person)> NormalizeImportedNames;
+    /// Import clean-up of a person's RESI nodes.
+    std::function<void(TPerson *person)> NormalizeImportedResidences;
+    /// Removes the empty sub-nodes of a person's record and families.
+    std::function<void(TPerson *person)> DeleteEmptyNodes;
+    /// In "_LOC" records, NOTE lines naming a NOTE record become the note's text.
+    std::function<void(TAllData &data)> InlinePlaceNoteReferences;
+    /// Removes links that name no record; returns how many (log lines into the list when given).
+    std::function<int(TAllData &data, QStringList *log)> DeleteNullLinks;
+    /// Downloads the web media files into the folder and points FILE at the
+    /// copies; returns how many it got, log lines into the list. Without it
+    /// the import does not offer the download.
+    std::function<int(TAllData &data, const QString &folder, QStringList *log)> DownloadMediaFiles;
+    /// The media folder of a family file, created when missing.
+    std::function<QString(const QString &familyFile)> GetMediaFolder;
+    /// The name that stands for a godparent in a godparents text (default: the
+    /// person's display name).
+    std::function<QString(TPerson *person)> GodparentName;
+};
+
+TGedcomImportHooks &GedcomImportHooks();

@@ -1,0 +1,290 @@
+// The second half of a GEDCOM import: header information for the report, the
+// decision about a file cut off before its end, the clean-up walks over the
+// persons and place records, the hand-over to the open family and the
+// summary the user sees.
+#include "fileformats/GedcomImportRun.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/GedcomFileTexts.h"
+
+#include "foundation/MessageBox.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/TextFormat.h"
+#include "localisation/LangTexts.h"
+#include "localisation/SettingsStore.h"
+#include "model/AllData.h"
+#include "model/BackReferences.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+namespace
+{
+
+constexpr int kPersonsPerProgressStep = 1024;
+
+QString labelled(const char *key, const QString &text)
+{
+    return GetLangText(key) + QStringLiteral(": ") + text;
+}
+
+void appendLines(QStringList &list, const QString &text)
+{
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        list << line;
+    }
+}
+
+QString godparentName(TPerson *person)
+{
+    if (const auto &name = GedcomImportHooks().GodparentName)
+        return name(person);
+    return person->GetDisplayName();
+}
+
+} // namespace
+
+int TGedcomImportRun::complete()
+{
+    reportIgnoredLines();
+    reportHeaderInformation();
+    takeHeader();
+    PersonChainHead = m_firstPerson;
+
+    m_report.AllgemeinList << QString()
+                           << labelled("NumberOfPersons", FormatText(QStringLiteral("%.0n"), {double(m_personCount)}));
+    bool accepted = !m_premature;
+    if (m_premature) {
+        m_report.AllgemeinList << QString() << GetLangText("PrematureEOF");
+        if (!m_silent) {
+            const TGedcomImportHooks &hooks = GedcomImportHooks();
+            if (hooks.ProgressClose)
+                hooks.ProgressClose();
+            ShowAppMessageBox(GetLangText("PrematureEOF"), MB_OK | MB_ICONWARNING);
+            if (m_personCount > 0)
+                accepted = askYesNo(FormatLangTextCount("SomePersonsLoadedUseThemAnyway", m_personCount),
+                                    MB_YESNO | MB_ICONQUESTION);
+        }
+    }
+    if (!accepted) {
+        discard();
+        return 0;
+    }
+
+    postProcessPersons();
+    convertPlaceRecords();
+    if (m_premature) {
+        // Links into the part of the file that is missing lead nowhere.
+        if (const auto &deleteNullLinks = GedcomImportHooks().DeleteNullLinks) {
+            if (deleteNullLinks(*m_data, nullptr) > 0)
+                m_changed = true;
+        }
+    }
+    downloadWebMedia();
+    handOver();
+    showResult();
+    return 1;
+}
+
+void TGedcomImportRun::reportIgnoredLines()
+{
+    for (const TGedcomIgnoredLine &line : m_reader.TakeIgnoredLines())
+        m_report.IgnoriertList << FormatLangTextInt("UncorrectLineFound", line.LineNumber) << line.Text << QString();
+    m_reader.Close();
+}
+
+void TGedcomImportRun::reportHeaderInformation()
+{
+    if (!m_header)
+        return;
+    TMyData *submitter = nullptr;
+    if (const TMyData *link = m_header->FindChild("SUBM"))
+        submitter = m_data->FindRecord("SUBM", QStringView(link->GetValue()));
+    if (m_creationDate.isEmpty() && submitter) {
+        const QString changed = submitter->GetValueAt("CHAN.DATE");
+        if (!changed.isEmpty()) {
+            m_creationDate = displayDate(changed);
+            m_report.AllgemeinList << labelled("CreationDate", m_creationDate);
+        }
+    }
+    if (submitter) {
+        const QString name = submitter->GetValueAt("NAME");
+        if (!name.isEmpty())
+            m_report.AllgemeinList << QString() << labelled("SUBM", name);
+    }
+    for (const char *tag : {"NOTE", "COPR"}) {
+        const QString text = m_header->GetValueAt(tag);
+        if (text.isEmpty())
+            continue;
+        m_report.AllgemeinList << QString() << GetLangText(tag) + u':';
+        appendLines(m_report.AllgemeinList, text);
+    }
+}
+
+void TGedcomImportRun::takeHeader()
+{
+    if (!m_header)
+        return;
+    if (m_merge) {
+        // The open family keeps its own header.
+        delete m_header;
+    } else {
+        m_header->SetXref("HEAD");
+        m_data->AddRecord("HEAD", "HEAD", m_header);
+    }
+    m_header = nullptr;
+}
+
+void TGedcomImportRun::postProcessPersons()
+{
+    const TGedcomImportHooks &hooks = GedcomImportHooks();
+    if (hooks.ProgressOpen)
+        hooks.ProgressOpen(GetLangText("PostProcessing"));
+    if (hooks.InlinePlaceNoteReferences)
+        hooks.InlinePlaceNoteReferences(*m_data);
+    const qint64 total = qint64(m_personCount) * 2;
+    int n = 0;
+    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
+        if (++n % kPersonsPerProgressStep == 0)
+            progress(n, total);
+        if (hooks.NormalizeImportedNames)
+            hooks.NormalizeImportedNames(person);
+        person->RebuildChildList();
+        const QString godparents = person->GetGodparents();
+        if (godparents.contains(u'@')) {
+            const QString named = ReplaceGodparentIds(godparents, godparentName, m_xrefPrefix);
+            if (named != godparents)
+                person->SetGodparents(named);
+        }
+        if (hooks.NormalizeImportedResidences)
+            hooks.NormalizeImportedResidences(person);
+        if (hooks.DeleteEmptyNodes)
+            hooks.DeleteEmptyNodes(person);
+        person->RegisterGodparentBackLinks();
+    }
+    for (TMyData *family : m_families)
+        RegisterFamilyBackReferences(family);
+}
+
+void TGedcomImportRun::convertPlaceRecords()
+{
+    if (m_places.empty())
+        return;
+    m_report.ErsetztList << FormatLangTextCount("GedcomPlacLocConversion", int(m_places.size()));
+    TNameValueLookup lookup;
+    for (const Place &place : m_places) {
+        const QString key = place.Name.toCaseFolded();
+        if (key.isEmpty() || lookup.contains(key))
+            continue;
+        QByteArrayList pairs;
+        pairs << "_LOC=" + place.Record->GetXref() << "MAP=";
+        for (const char *path : {"MAP.LATI", "MAP.LONG"}) {
+            if (place.Record->HasPathThroughLinks(path))
+                pairs << QByteArray(path) + '=' + WideToAnsiOrUtf8(place.Record->GetValueAt(path));
+        }
+        lookup.insert(key, pairs);
+    }
+    if (lookup.isEmpty())
+        return;
+    const qint64 total = m_personCount + qint64(m_families.size());
+    qint64 n = 0;
+    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
+        if (++n % kPersonsPerProgressStep == 0)
+            progress(total + n, 2 * total);
+        person->GetIndiNode()->ApplyValuesByLookup("PLAC", lookup);
+    }
+    for (TMyData *family : m_families) {
+        if (++n % kPersonsPerProgressStep == 0)
+            progress(total + n, 2 * total);
+        family->ApplyValuesByLookup("PLAC", lookup);
+    }
+}
+
+void TGedcomImportRun::downloadWebMedia()
+{
+    const TGedcomImportHooks &hooks = GedcomImportHooks();
+    if (m_internetFiles <= 0 || m_silent || !hooks.DownloadMediaFiles)
+        return;
+    if (!askYesNo(FormatLangTextInt("XInternetFilesDownloadNow", m_internetFiles), MB_YESNO | MB_ICONQUESTION))
+        return;
+    if (hooks.ProgressOpen)
+        hooks.ProgressOpen(GetLangText("DownloadFiles"));
+    const QString folder = hooks.GetMediaFolder ? hooks.GetMediaFolder(m_fileName) : QString();
+    const int downloaded = hooks.DownloadMediaFiles(*m_data, folder, &m_report.SonstigesList);
+    if (hooks.ProgressClose)
+        hooks.ProgressClose();
+    if (hooks.BusyCursor)
+        hooks.BusyCursor(false);
+    ShowAppMessageBox(FormatLangTextIntIntStr("XofYFilesDownloaded", downloaded, m_internetFiles, folder), MB_OK);
+    if (hooks.BusyCursor)
+        hooks.BusyCursor(true);
+    if (downloaded > 0)
+        m_changed = true;
+}
+
+void TGedcomImportRun::handOver()
+{
+    SetAllData(m_live);
+    m_live->TakeRecordsFrom(*m_data);
+    m_data.reset();
+    PlaceIndexSuspended = m_placeIndexWasSuspended;
+    if (m_merge && m_liveHead) {
+        TPerson *last = GetLastPersonInChain(m_liveHead);
+        if (m_firstPerson) {
+            last->SetNext(m_firstPerson);
+            m_firstPerson->SetPrev(last);
+        }
+        PersonChainHead = m_liveHead;
+    } else {
+        PersonChainHead = m_firstPerson;
+    }
+    SortPersonChainNoProgress();
+    if (m_merge)
+        MergeSubmitterRecords(*m_live);
+    if (!m_merge || !m_liveHead) {
+        SetDataFileName(m_fileName);
+        FamilyFilePath = m_fileName;
+    }
+    SetCurrentFamilyDateFormat({m_dates.dateSeparator, m_dates.shortDateFormat.toUtf8()});
+    if (!m_merge) {
+        CurrentPerson = StartPerson;
+        ClearDataChanged();
+    }
+    SetDataChanged(m_changed);
+}
+
+void TGedcomImportRun::showResult()
+{
+    const TGedcomImportHooks &hooks = GedcomImportHooks();
+    if (hooks.ProgressClose)
+        hooks.ProgressClose();
+    if (hooks.BusyCursor)
+        hooks.BusyCursor(false);
+    if (ShowAgain(TShowAgainFlag::ShowGedcomReport) && !m_silent) {
+        if (hooks.ShowReport)
+            hooks.ShowReport();
+        return;
+    }
+    if (!ShowAgain(TShowAgainFlag::Info))
+        return;
+    QString text;
+    if (!m_originalFileName.isEmpty())
+        text += labelled("OriginalFileName", m_originalFileName) + u'\n';
+    if (!ImportSourceName.isEmpty())
+        text += labelled("OriginProgram", AnsiOrUtf8ToWide(ImportSourceName)) + u'\n';
+    if (!m_creationDate.isEmpty())
+        text += labelled("CreationDate", m_creationDate) + u'\n';
+    text += u'\n' + FormatLangTextCount("xPersonsLoaded", m_personCount);
+    const auto &showInfo = FamilyFileHooks().ShowInfoWithCheckBox;
+    if (!showInfo) {
+        ShowAppMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!showInfo(text, true))
+        StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+}

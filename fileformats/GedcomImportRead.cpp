@@ -1,0 +1,532 @@
+// The reading half of a GEDCOM import: finding the header, interpreting it,
+// and storing every line into the database as it is read.
+#include "fileformats/GedcomImportRun.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomFileTexts.h"
+
+#include "foundation/CommonHelpers.h"
+#include "foundation/GedcomDateDisplay.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/TextUtils.h"
+#include "localisation/LangTexts.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/UniqueIds.h"
+
+namespace
+{
+
+constexpr int kHeadSearchLines = 99;
+constexpr qint64 kLinesPerProgressStep = 4096;
+constexpr qsizetype kOriginTextLimit = 200;
+constexpr qsizetype kDateCacheSize = 1 << 18;
+
+bool endsWithNoCase(const QByteArray &text, const QByteArray &end)
+{
+    return text.size() >= end.size() && QByteArrayView(text).last(end.size()).compare(end, Qt::CaseInsensitive) == 0;
+}
+
+void capOriginText(QByteArray &text)
+{
+    if (text.size() > kOriginTextLimit)
+        text = "... " + text.right(kOriginTextLimit - 6);
+}
+
+void appendOrigin(QByteArray &text, const QByteArray &value, bool unlessAtEnd)
+{
+    if (text.isEmpty())
+        text = value;
+    else if (!unlessAtEnd || !endsWithNoCase(text, value))
+        text += " + " + value;
+}
+
+/// A GEDCOM version this program reads: a number (digits, at most one point
+/// and digits) not above 5.6. "5.5.1" reads as 5.5.
+bool isReadableVersion(const QByteArray &version)
+{
+    const QByteArray v = version.trimmed();
+    qsizetype i = 0;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+        ++i;
+    if (i == 0)
+        return false;
+    if (i < v.size() && v[i] == '.') {
+        ++i;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9')
+            ++i;
+    }
+    bool ok = false;
+    const double number = v.first(i).toDouble(&ok);
+    return ok && number <= 5.6 + 1e-9;
+}
+
+QByteArray bytesOf(const QString &value)
+{
+    return WideToAnsiOrUtf8(value);
+}
+
+} // namespace
+
+// ---- lines ----------------------------------------------------------------------------------
+
+bool TGedcomImportRun::nextLine()
+{
+    while (m_reader.NextGedcomLine()) {
+        const TGEDLine &line = m_reader.Line();
+        // A line without level number is no part of the tree.
+        if (line.Level < 0)
+            continue;
+        storeLine(line);
+        if (++m_linesSinceProgress >= kLinesPerProgressStep) {
+            m_linesSinceProgress = 0;
+            progress(m_reader.Position(), m_reader.Size());
+        }
+        return true;
+    }
+    m_atEnd = true;
+    return false;
+}
+
+bool TGedcomImportRun::skipToHead()
+{
+    const TGEDLine *last = nullptr;
+    int headAt = -1;
+    for (int k = 0; k < kHeadSearchLines; ++k) {
+        const TGEDLine *line = m_reader.PeekLine(k);
+        if (!line)
+            break;
+        last = line;
+        if (line->Level == 0 && line->Xref.isEmpty() && line->Tag.startsWith("HEAD")) {
+            headAt = k;
+            break;
+        }
+    }
+    if (headAt < 0)
+        return last && last->Level > 0;
+    // Whatever stands before the header (a mail header, a title) is no GEDCOM.
+    for (int k = 0; k < headAt; ++k)
+        m_reader.NextGedcomLine();
+    return true;
+}
+
+// ---- the store step -------------------------------------------------------------------------
+
+void TGedcomImportRun::storeLine(const TGEDLine &line)
+{
+    const TGEDLine *stored = &line;
+    if (m_merge) {
+        m_padded = line;
+        m_padded.Xref = PadXref(line.Xref, m_xrefPrefix);
+        m_padded.Value = PadXref(line.Value, m_xrefPrefix);
+        stored = &m_padded;
+    }
+    if (stored->Level == 0)
+        storeLevel0(*stored);
+    else
+        storeSubLine(*stored, m_reader.TagPath());
+}
+
+void TGedcomImportRun::storeLevel0(const TGEDLine &line)
+{
+    m_person = nullptr;
+    m_record = nullptr;
+    m_uidSeen = false;
+    m_inHeader = false;
+    if (!line.Xref.isEmpty()) {
+        storeRecordLine(line);
+        return;
+    }
+    const QByteArray &tag = line.Tag;
+    if (tag == "HEAD" && line.Value.isEmpty()) {
+        delete m_header;
+        m_header = new TMyData;
+        m_header->SetTag("HEAD");
+        m_header->SetKind(ValueKind::HeaderBeingRead);
+        m_inHeader = true;
+    } else if (tag == "_PLAC") {
+        // A place record of another program becomes a location record.
+        auto *record = new TMyData;
+        record->SetTag("_LOC");
+        record->AddValueAt("NAME", line.Value);
+        m_unlisted.push_back({QByteArrayLiteral("_LOC"), QByteArray(), line.LineNumber, nullptr, record, false});
+        m_places.push_back({line.Value, record});
+        m_record = record;
+    } else if (tag == "TRLR") {
+        // nothing
+    } else if (tag == "INDI") {
+        // A person record without id (GEDCOM 7 allows them) gets one.
+        m_person = startPerson(QByteArray(), line.LineNumber);
+    } else if (IsXrefText(QStringView(line.Value))) {
+        m_record = createRecord(tag, bytesOf(line.Value), line.LineNumber);
+    } else {
+        // Any other record without id gets one as well, and keeps what follows its type.
+        m_record = createRecord(tag, QByteArray(), line.LineNumber);
+        if (!line.Value.isEmpty())
+            m_record->SetValue(line.Value);
+    }
+}
+
+void TGedcomImportRun::storeRecordLine(const TGEDLine &line)
+{
+    const QByteArray &type = line.Tag;
+    if (type.isEmpty()) {
+        // An id without record type: its lines belong to nothing.
+        m_report.IgnoriertList << FormatLangTextInt("UncorrectLineFound", line.LineNumber)
+                               << QString::fromUtf8(line.Xref) << QString();
+        return;
+    }
+    if (type == "INDI") {
+        m_person = startPerson(line.Xref, line.LineNumber);
+        return;
+    }
+    m_record = createRecord(type, line.Xref, line.LineNumber);
+    // "0 @N1@ NOTE text": the note's text; other types keep what follows them too.
+    if (!line.Value.isEmpty())
+        m_record->SetValue(line.Value);
+}
+
+TPerson *TGedcomImportRun::startPerson(const QByteArray &xref, int lineNumber)
+{
+    // Listed here rather than by the person itself: a change stamp is given
+    // after reading, to the persons whose record brought none.
+    auto *person = new TPerson(false);
+    if (xref.isEmpty() || m_data->FindPersonNode(QByteArrayView(xref))) {
+        m_unlisted.push_back({QByteArrayLiteral("INDI"), xref, lineNumber, person, nullptr, true});
+    } else {
+        person->SetXref(xref);
+        m_data->AddPerson(xref, person->GetIndiNode());
+    }
+    if (m_lastPerson) {
+        m_lastPerson->SetNext(person);
+        person->SetPrev(m_lastPerson);
+    } else {
+        m_firstPerson = person;
+    }
+    m_lastPerson = person;
+    ++m_personCount;
+    return person;
+}
+
+TMyData *TGedcomImportRun::createRecord(const QByteArray &type, const QByteArray &xref, int lineNumber)
+{
+    const bool family = type == "FAM" || type == "FAMS" || type == "FAMC";
+    TMyData *record = nullptr;
+    if (!xref.isEmpty() && !m_data->FindRecord(type, QByteArrayView(xref))) {
+        record = m_data->CreateRecord(type, xref);
+    } else {
+        record = new TMyData;
+        record->SetTag(family ? QByteArrayView("FAM") : QByteArrayView(type));
+        m_unlisted.push_back({type, xref, lineNumber, nullptr, record, true});
+    }
+    if (family)
+        m_families.push_back(record);
+    return record;
+}
+
+void TGedcomImportRun::storeSubLine(const TGEDLine &line, const QByteArray &path)
+{
+    const QByteArray &tag = line.Tag;
+    const QString *value = &line.Value;
+    QString changed;
+    if (tag == "FILE") {
+        changed = line.Value;
+        if (changed.contains(u'/') && changed.contains(u'\\')) {
+            if (IsUrl(changed))
+                changed.replace(u'\\', u'/');
+            else
+                changed.replace(u'/', u'\\');
+        }
+        if (IsFileUrl(changed))
+            ++m_internetFiles;
+        value = &changed;
+    }
+    const bool isDate = tag == "DATE" || tag == "_DATE";
+    if (m_person) {
+        if (isDate) {
+            m_person->AddValueAt(path, displayDate(*value));
+        } else if (tag == "EMAIL" && value->contains(QLatin1String("@@"))) {
+            changed = *value;
+            m_person->AddValueAt(path, changed.replace(QLatin1String("@@"), QLatin1String("@")));
+        } else if (tag == "_UID" && line.Level == 1) {
+            // The first _UID replaces the one every new person gets; later ones are kept as well.
+            if (m_uidSeen)
+                m_person->AddValueAt(path, *value);
+            else
+                m_person->SetValueAt(path, *value);
+            m_uidSeen = true;
+        } else if (tag == "RIN") {
+            m_person->SetValueAt(path, *value);
+        } else if (tag == "CHAN" && line.Level == 1) {
+            m_person->GetIndiNode()->DeleteAt("CHAN");
+            m_person->AddValueAt(path, *value);
+        } else {
+            m_person->AddValueAt(path, *value);
+        }
+    } else if (m_record) {
+        m_record->AddValueAt(path, isDate ? displayDate(*value) : *value);
+    } else if (m_inHeader && m_header) {
+        m_header->AddValueAt(path, tag == "DATE" ? displayDate(*value) : *value);
+    }
+}
+
+QString TGedcomImportRun::displayDate(const QString &gedcomDate)
+{
+    if (gedcomDate.isEmpty())
+        return gedcomDate;
+    // The same dates come again and again (years, days of common events).
+    const auto known = m_dateCache.constFind(gedcomDate);
+    if (known != m_dateCache.constEnd())
+        return *known;
+    const QString display = GedcomDateToDisplay(m_dates, gedcomDate);
+    if (m_dateCache.size() >= kDateCacheSize)
+        m_dateCache.clear();
+    m_dateCache.insert(gedcomDate, display);
+    return display;
+}
+
+// ---- the header -----------------------------------------------------------------------------
+
+void TGedcomImportRun::readHeader()
+{
+    if (!nextLine())
+        return;
+    const TGEDLine &first = m_reader.Line();
+    if (first.Level != 0 || !first.Xref.isEmpty() || first.Tag != "HEAD")
+        return; // no header: the records begin with this line
+    while (nextLine()) {
+        const TGEDLine &line = m_reader.Line();
+        if (line.Level == 0)
+            break;
+        headerLine(line);
+    }
+    finishHeaderItem();
+}
+
+void TGedcomImportRun::headerLine(const TGEDLine &line)
+{
+    const QByteArray &tag = line.Tag;
+    if (line.Level == 1) {
+        finishHeaderItem();
+        m_headerItem = tag;
+        if (tag == "SOUR") {
+            ImportSourceId = bytesOf(line.Value);
+            m_sourceVersion.clear();
+        } else if (tag == "_ORGSOUR") {
+            if (OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
+                OrigSourceIds = "WZH";
+                OrigSourceNames = "Wurzelhain";
+                OrigSourceVersions = kProgramVersionText;
+            }
+            appendOrigin(OrigSourceIds, bytesOf(line.Value), true);
+        } else if (tag == "DATE") {
+            m_creationDate = displayDate(line.Value);
+            m_report.AllgemeinList << GetLangText("CreationDate") + QStringLiteral(": ") + m_creationDate;
+        } else if (tag == "FILE") {
+            m_originalFileName = line.Value;
+            m_report.AllgemeinList << GetLangText("OriginalFileName") + QStringLiteral(": ") + line.Value;
+        } else if (tag == "CHAR") {
+            ImportCharacterSet = bytesOf(line.Value);
+            TGedcomEncoding encoding;
+            if (GedcomEncodingFromCharset(ImportCharacterSet, encoding)) {
+                m_reader.SetEncoding(encoding);
+                m_encodingKnown = true;
+            }
+        } else if (tag == "_NAVM") {
+            bool ok = false;
+            const int mode = line.Value.trimmed().toInt(&ok);
+            m_headerPersons.push_back({'N', ok ? mode : 0, QByteArray()});
+        } else if (tag == "_HOME" || tag == "_HME") {
+            m_headerPersons.push_back({'H', 2, bytesOf(line.Value).trimmed()});
+        } else if (tag == "_COLI") {
+            m_headerPersons.push_back({'C', 0, bytesOf(line.Value).trimmed()});
+        }
+        return;
+    }
+    if (line.Level != 2)
+        return;
+    if (m_headerItem == "SOUR") {
+        if (tag == "VERS")
+            m_sourceVersion = bytesOf(line.Value);
+        else if (tag == "NAME")
+            ImportSourceName = bytesOf(line.Value);
+    } else if (m_headerItem == "_ORGSOUR") {
+        if (tag == "VERS")
+            appendOrigin(OrigSourceVersions, bytesOf(line.Value), false);
+        else if (tag == "NAME")
+            appendOrigin(OrigSourceNames, bytesOf(line.Value), true);
+    } else if (m_headerItem == "CHAR") {
+        if (tag == "VERS") {
+            ImportCharacterSet += " / " + bytesOf(line.Value);
+            if (m_reader.Encoding() == TGedcomEncoding::Oem && line.Value.startsWith(QLatin1String("MAC"), Qt::CaseInsensitive)) {
+                m_reader.SetEncoding(TGedcomEncoding::Macintosh);
+                m_encodingKnown = true;
+            } else if (m_reader.Encoding() == TGedcomEncoding::Ansi) {
+                bool ok = false;
+                const int codePage = line.Value.trimmed().toInt(&ok);
+                if (ok)
+                    m_reader.SetCodePage(codePage);
+            }
+        }
+    } else if (m_headerItem == "_NAVM") {
+        if (tag == "_NAVI" && !m_headerPersons.empty())
+            m_headerPersons.back().Xref = bytesOf(line.Value).trimmed();
+    } else if (m_headerItem == "GEDC") {
+        if (tag == "VERS" && m_gedcomVersion.isEmpty())
+            m_gedcomVersion = bytesOf(line.Value).trimmed();
+    }
+}
+
+void TGedcomImportRun::finishHeaderItem()
+{
+    if (m_headerItem == "SOUR") {
+        if (ImportSourceName.isEmpty())
+            ImportSourceName = ImportSourceId;
+        if (!m_sourceVersion.isEmpty())
+            ImportSourceText = ImportSourceName + (ImportSourceName.isEmpty() ? "" : " ") + m_sourceVersion;
+        const QByteArray shown = ImportSourceText.isEmpty() ? ImportSourceName : ImportSourceText;
+        m_report.AllgemeinList << GetLangText("SourceProgram") + QStringLiteral(": ") + AnsiOrUtf8ToWide(shown);
+    } else if (m_headerItem == "_ORGSOUR") {
+        capOriginText(OrigSourceIds);
+        capOriginText(OrigSourceNames);
+        capOriginText(OrigSourceVersions);
+    }
+    m_headerItem.clear();
+}
+
+bool TGedcomImportRun::checkAfterHeader()
+{
+    progress(m_reader.Position(), m_reader.Size());
+    if (m_encodingKnown) {
+        m_report.AllgemeinList << GetLangText("CharacterCoding") + QStringLiteral(": ") +
+                                      AnsiOrUtf8ToWide(ImportCharacterSet);
+    } else {
+        m_report.SonstigesList << GetLangText("NoCharacterCodingFound");
+        // Without a declaration the text is taken as UTF-8 where its bytes
+        // are UTF-8 and as ANSI where they are not (every line on its own).
+        m_reader.SetEncoding(TGedcomEncoding::Utf8);
+    }
+
+    if (m_gedcomVersion.isEmpty() || !isReadableVersion(m_gedcomVersion)) {
+        const QString problem = m_gedcomVersion.isEmpty()
+                                    ? GetLangText("GedcomFileWithoutVersion")
+                                    : FormatLangTextStr("GedcomFileNewerVersion", AnsiOrUtf8ToWide(m_gedcomVersion));
+        if (!askYesNo(problem + QStringLiteral("\n\n") + GetLangText("OpenAnyway"),
+                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2))
+            return false;
+        m_report.SonstigesList << problem;
+    }
+    m_report.AllgemeinList << QStringLiteral("GEDCOM ") + GetLangText("Version") + QStringLiteral(": ") +
+                                  AnsiOrUtf8ToWide(m_gedcomVersion);
+    return true;
+}
+
+void TGedcomImportRun::extendOriginChain()
+{
+    if (ImportSourceId == "WZH" && OrigSourceIds.isEmpty())
+        return;
+    if (OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
+        OrigSourceIds = "WZH";
+        OrigSourceNames = "Wurzelhain";
+        OrigSourceVersions = kProgramVersionText;
+    }
+    if (ImportSourceId == "WZH" || (!ImportSourceId.isEmpty() && endsWithNoCase(OrigSourceIds, ImportSourceId)))
+        return;
+    auto orQuestionMark = [](const QByteArray &text) { return text.isEmpty() ? QByteArray("?") : text; };
+    appendOrigin(OrigSourceIds, orQuestionMark(ImportSourceId), false);
+    appendOrigin(OrigSourceNames, orQuestionMark(ImportSourceName), false);
+    appendOrigin(OrigSourceVersions, orQuestionMark(m_sourceVersion), false);
+    capOriginText(OrigSourceIds);
+    capOriginText(OrigSourceNames);
+    capOriginText(OrigSourceVersions);
+}
+
+// ---- the records ----------------------------------------------------------------------------
+
+void TGedcomImportRun::readRecords()
+{
+    if (m_atEnd)
+        return;
+    for (;;) {
+        const TGEDLine &line = m_reader.Line();
+        if (line.Level == 0 && line.Xref.isEmpty() && line.Tag.startsWith("TRLR")) {
+            m_premature = false;
+            return;
+        }
+        if (!nextLine())
+            return;
+    }
+}
+
+QByteArray TGedcomImportRun::newXref(const QByteArray &type)
+{
+    if (!m_merge)
+        return m_data->GetFreeXref(type);
+    // Free in the open family and among the ids read (which are padded, but a
+    // padded id may still look like one this program makes).
+    for (;;) {
+        const QByteArray xref = m_live->MakeNewXrefExcluding(type, false, &m_madeXrefs);
+        m_madeXrefs.Insert(xref);
+        const bool taken = type == "INDI" ? m_data->FindPersonNode(QByteArrayView(xref)) != nullptr
+                                          : m_data->FindRecord(type, QByteArrayView(xref)) != nullptr;
+        if (!taken)
+            return xref;
+    }
+}
+
+void TGedcomImportRun::listUnlistedRecords()
+{
+    for (Unlisted &u : m_unlisted) {
+        const QByteArray xref = newXref(u.Type);
+        if (u.Person) {
+            u.Person->SetXref(xref);
+            m_data->AddPerson(xref, u.Person->GetIndiNode());
+        } else {
+            u.Record->SetXref(xref);
+            m_data->AddRecord(u.Type, xref, u.Record);
+        }
+        if (u.Report) {
+            m_report.ErsetztList << (u.Xref.isEmpty()
+                                         ? FormatLangTextStrStrStr("RecordWithoutId", QString::fromLatin1(u.Type),
+                                                                   QString::number(u.LineNumber), QString::fromLatin1(xref))
+                                         : FormatLangTextStrStrStr("DuplicateRecordId", QString::fromUtf8(u.Xref),
+                                                                   QString::number(u.LineNumber), QString::fromLatin1(xref)));
+        }
+    }
+    m_unlisted.clear();
+    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
+        if (!person->GetIndiNode()->HasChild("CHAN"))
+            person->StampChangeDate();
+    }
+}
+
+void TGedcomImportRun::resolveHeaderPersons()
+{
+    // Adding a file keeps the open family's start and colour persons.
+    if (m_merge)
+        return;
+    for (const HeaderPerson &h : m_headerPersons) {
+        TPerson *person = h.Xref.isEmpty() ? nullptr : m_data->FindPerson(QByteArrayView(h.Xref));
+        switch (h.Kind) {
+        case 'N':
+            StartPersonMode = h.Mode;
+            if (person)
+                StartPerson = person;
+            if (!StartPerson)
+                StartPersonMode = 0;
+            break;
+        case 'H':
+            if (!StartPerson) {
+                StartPerson = person;
+                StartPersonMode = person ? 2 : 0;
+            }
+            break;
+        case 'C':
+            if (!ColourCodingPerson)
+                ColourCodingPerson = person;
+            break;
+        }
+    }
+}

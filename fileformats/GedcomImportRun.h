@@ -1,0 +1,137 @@
+// One GEDCOM import from start to end: the state of the run and its steps.
+// Internal to the import units (GedcomImport*.cpp); others use GedcomImport.h.
+#pragma once
+
+#include "fileformats/GedcomImport.h"
+#include "fileformats/GedcomLineReader.h"
+#include "fileformats/ImportReport.h"
+
+#include "foundation/DateContext.h"
+#include "model/XrefSets.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TAllData;
+class TMyData;
+class TPerson;
+
+class TGedcomImportRun
+{
+public:
+    TGedcomImportRun(const QString &fileName, TGedcomImportMode mode, bool silent);
+    ~TGedcomImportRun();
+    TGedcomImportRun(const TGedcomImportRun &) = delete;
+    TGedcomImportRun &operator=(const TGedcomImportRun &) = delete;
+
+    /// Reads the file and runs the completion; the import's result.
+    int Execute();
+
+private:
+    /// A "_PLAC" record of the file: the place name and the "_LOC" record made for it.
+    struct Place {
+        QString Name;
+        TMyData *Record = nullptr;
+    };
+    /// A record whose id is taken already, or a person record without id: kept
+    /// aside while reading and listed under a new id once all ids are known.
+    struct Unlisted {
+        QByteArray Type;
+        QByteArray Xref; ///< as written, empty when there was none
+        int LineNumber = 0;
+        TPerson *Person = nullptr; ///< for INDI
+        TMyData *Record = nullptr; ///< for other types
+        bool Report = true;        ///< named in the import report
+    };
+    /// A start or colour person named in the header, looked up after reading.
+    struct HeaderPerson {
+        char Kind = 0; ///< 'N' _NAVM/_NAVI, 'H' _HOME/_HME, 'C' _COLI
+        int Mode = 0;  ///< the _NAVM value
+        QByteArray Xref;
+    };
+
+    // ---- reading (GedcomImportRead.cpp)
+    bool openFile();
+    bool skipToHead();
+    bool nextLine();
+    void storeLine(const TGEDLine &line);
+    void storeLevel0(const TGEDLine &line);
+    void storeRecordLine(const TGEDLine &line);
+    void storeSubLine(const TGEDLine &line, const QByteArray &path);
+    TPerson *startPerson(const QByteArray &xref, int lineNumber);
+    TMyData *createRecord(const QByteArray &type, const QByteArray &xref, int lineNumber);
+    void readHeader();
+    void headerLine(const TGEDLine &line);
+    void finishHeaderItem();
+    bool checkAfterHeader();
+    void extendOriginChain();
+    void readRecords();
+    void listUnlistedRecords();
+    void resolveHeaderPersons();
+    QByteArray newXref(const QByteArray &type);
+    QString displayDate(const QString &gedcomDate);
+    void progress(qint64 done, qint64 total);
+
+    // ---- completion (GedcomImportCompletion.cpp)
+    int complete();
+    void reportIgnoredLines();
+    void reportHeaderInformation();
+    void takeHeader();
+    void postProcessPersons();
+    void convertPlaceRecords();
+    void downloadWebMedia();
+    void handOver();
+    void showResult();
+    void discard();
+    bool askYesNo(const QString &text, int flags);
+
+    // ---- the run
+    QString m_fileName;
+    bool m_merge = false;
+    bool m_silent = false;
+    int m_xrefPrefix = 0;
+    TGedcomLineReader m_reader;
+    TImportReport &m_report;
+    TDateContext m_dates;
+    QHash<QString, QString> m_dateCache; ///< GEDCOM date -> display form
+
+    TAllData *m_live = nullptr;            ///< the open family's database
+    TPerson *m_liveHead = nullptr;         ///< its PersonChainHead
+    std::unique_ptr<TAllData> m_data;      ///< what this import reads into
+    TMyData *m_header = nullptr;           ///< the HEAD record, owned until handed over
+    TPerson *m_firstPerson = nullptr;      ///< the persons read, in file order
+    TPerson *m_lastPerson = nullptr;
+    std::vector<TMyData *> m_families;     ///< the FAM records read, in file order
+    std::vector<Place> m_places;
+    std::vector<Unlisted> m_unlisted;
+    std::vector<HeaderPerson> m_headerPersons;
+    TXrefSet m_madeXrefs;                  ///< new ids made while adding
+
+    // store step
+    TPerson *m_person = nullptr;
+    TMyData *m_record = nullptr;
+    bool m_uidSeen = false;
+    bool m_inHeader = false; ///< the lines belong to the HEAD record
+    TGEDLine m_padded;
+
+    // header
+    QByteArray m_headerItem;
+    QByteArray m_sourceVersion;
+    QString m_creationDate;
+    QString m_originalFileName;
+    QByteArray m_gedcomVersion;
+
+    // counts and flags
+    bool m_encodingKnown = false;
+    bool m_atEnd = false;
+    bool m_premature = true;
+    bool m_changed = false;
+    int m_personCount = 0;
+    int m_internetFiles = 0;
+    qint64 m_linesSinceProgress = 0;
+    bool m_placeIndexWasSuspended = false;
+};

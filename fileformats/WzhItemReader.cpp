@@ -1,0 +1,184 @@
+#include "fileformats/WzhItemReader.h"
+
+#include "fileformats/WzhFormat.h"
+
+#include "foundation/TextEncoding.h"
+#include "platform/CodePages.h"
+
+#include <cstring>
+
+namespace
+{
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool startsWith(QByteArrayView bytes, qint64 offset, QByteArrayView pattern)
+{
+    return bytes.size() >= offset + pattern.size() && bytes.sliced(offset, pattern.size()) == pattern;
+}
+
+} // namespace
+
+bool TWzhItemReader::ReadByte(quint8 &value)
+{
+    if (m_pos >= m_bytes.size())
+        return false;
+    value = quint8(m_bytes[m_pos++]);
+    return true;
+}
+
+bool TWzhItemReader::ReadWord(quint16 &value)
+{
+    if (m_pos + 2 > m_bytes.size())
+        return false;
+    value = quint16(quint8(m_bytes[m_pos]) | (quint8(m_bytes[m_pos + 1]) << 8));
+    m_pos += 2;
+    return true;
+}
+
+TWzhItemReader::Next TWzhItemReader::NextItem(TWzhItem &item)
+{
+    quint8 code = 0;
+    if (!ReadByte(code))
+        return Next::FileEnd;
+    if (code == Wzh::SectionEnd)
+        return Next::SectionEnd;
+    quint16 length = 0;
+    if (!ReadWord(length) || m_pos + length > m_bytes.size()) {
+        m_pos = m_bytes.size();
+        return Next::FileEnd;
+    }
+    item.code = code;
+    item.data = m_bytes.sliced(m_pos, length);
+    m_pos += length;
+    return Next::Item;
+}
+
+bool TWzhItemReader::SkipSection()
+{
+    TWzhItem item;
+    for (;;) {
+        switch (NextItem(item)) {
+        case Next::Item:
+            break;
+        case Next::SectionEnd:
+            return true;
+        case Next::FileEnd:
+            return false;
+        }
+    }
+}
+
+qint64 ReadWzhCount(QByteArrayView data)
+{
+    const auto b = [&](qsizetype i) { return quint32(quint8(data[i])); };
+    switch (data.size()) {
+    case 0:
+        return 0;
+    case 1:
+        return b(0);
+    case 2:
+        return b(0) | (b(1) << 8);
+    case 3:
+        return b(0) | (b(1) << 8) | (b(2) << 16);
+    default:
+        return qint32(b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24));
+    }
+}
+
+QByteArrayView WzhItemText(QByteArrayView data)
+{
+    const qsizetype zero = data.indexOf('\0');
+    return zero >= 0 ? data.first(zero) : data;
+}
+
+QString TWzhTextDecoder::HeaderText(QByteArrayView data) const
+{
+    const QByteArrayView text = WzhItemText(data);
+    if (isAscii(text))
+        return QString::fromLatin1(text);
+    return AnsiOrUtf8ToWide(text);
+}
+
+QString TWzhTextDecoder::Text(QByteArrayView data) const
+{
+    const QByteArrayView text = WzhItemText(data);
+    if (isAscii(text))
+        return QString::fromLatin1(text);
+    if (FileCodePage != kAnsiCodePage)
+        return Utf8OrCodePageToWide(text, FileCodePage);
+    return AnsiOrUtf8ToWide(text);
+}
+
+QByteArray TWzhTextDecoder::Bytes(QByteArrayView data) const
+{
+    const QByteArrayView text = WzhItemText(data);
+    if (isAscii(text))
+        return text.toByteArray();
+    return WzhWideToBytes(Text(data));
+}
+
+QString WzhBytesToWide(QByteArrayView bytes)
+{
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    return IsUtf8WithNonAscii(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+QByteArray WzhWideToBytes(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xFF)
+            return text.toUtf8();
+    return text.toLatin1();
+}
+
+QString TrimTrailingLineFeeds(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char('\n'))
+        --n;
+    return text.first(n);
+}
+
+TWzhLayout ScanWzhLayout(QByteArrayView bytes)
+{
+    TWzhLayout layout;
+    if (!startsWith(bytes, 0, QByteArrayView(Wzh::Magic, 2))) {
+        if (startsWith(bytes, 0, "AHN"))
+            layout.status = TWzhLayout::Status::WinAhnen;
+        else if (startsWith(bytes, 0, QByteArrayView("\x01\x00\x00\x00", 4)))
+            layout.status = TWzhLayout::Status::FamilienChronik;
+        else if (startsWith(bytes, 4, "Standard Jet DB"))
+            layout.status = TWzhLayout::Status::AhnenCo;
+        return layout;
+    }
+    layout.status = TWzhLayout::Status::Ok;
+    TWzhItemReader reader(bytes);
+    reader.Seek(2);
+    if (!reader.ReadWord(layout.version))
+        return layout;
+    const bool twoBlocks = layout.version < Wzh::FirstNodeTreeVersion;
+    quint8 kind = 0;
+    while (reader.ReadByte(kind)) {
+        if (kind == Wzh::SectionFileEnd) {
+            layout.complete = true;
+            break;
+        }
+        layout.sections.push_back({kind, reader.Pos()});
+        if (kind == Wzh::SectionPerson) {
+            ++layout.personSections;
+            if (twoBlocks && !reader.SkipSection())
+                break;
+        }
+        if (!reader.SkipSection())
+            break;
+    }
+    return layout;
+}

@@ -1,0 +1,89 @@
+// Reading the own family file from bytes in memory: items, their numbers and
+// texts, and a first pass that finds the sections without building anything.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+/// One item: its code and data (the data points into the file's bytes).
+struct TWzhItem {
+    quint8 code = 0;
+    QByteArrayView data;
+};
+
+class TWzhItemReader
+{
+public:
+    explicit TWzhItemReader(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    qint64 Pos() const { return m_pos; }
+    qint64 Size() const { return m_bytes.size(); }
+    bool AtEnd() const { return m_pos >= m_bytes.size(); }
+    void Seek(qint64 pos) { m_pos = pos; }
+
+    bool ReadByte(quint8 &value);
+    bool ReadWord(quint16 &value);
+
+    enum class Next { Item, SectionEnd, FileEnd };
+    /// The next item of a section: SectionEnd at the byte 1, FileEnd when the
+    /// bytes end before a whole item.
+    Next NextItem(TWzhItem &item);
+    /// Skips items up to and including the byte 1; false when the bytes end first.
+    bool SkipSection();
+
+private:
+    QByteArrayView m_bytes;
+    qint64 m_pos = 0;
+};
+
+/// Number of an item: 16 bits for 2 data bytes, 32 bits (signed) for 4 or more,
+/// the byte for 1, 0 without data.
+qint64 ReadWzhCount(QByteArrayView data);
+
+/// The zero-terminated text of an item (up to its first zero byte).
+QByteArrayView WzhItemText(QByteArrayView data);
+
+/// Decoding of the stored texts of one file: the header texts as ANSI or UTF-8,
+/// every other text with the file's code page when it is not the program's.
+class TWzhTextDecoder
+{
+public:
+    int FileCodePage = 1252;
+
+    /// Header items 201, 203, 216, 217, 218.
+    QString HeaderText(QByteArrayView data) const;
+    /// Every other wide-text item (ReadWzhText).
+    QString Text(QByteArrayView data) const;
+    /// A tag or xref text as the model's 8-bit form.
+    QByteArray Bytes(QByteArrayView data) const;
+};
+
+/// The wide form of a tag or xref of the model, and back.
+QString WzhBytesToWide(QByteArrayView bytes);
+QByteArray WzhWideToBytes(const QString &text);
+
+/// The text without trailing line feeds.
+QString TrimTrailingLineFeeds(const QString &text);
+
+/// The sections of a file found by a first pass over its items.
+struct TWzhLayout {
+    enum class Status { Ok, NotOwnFile, WinAhnen, FamilienChronik, AhnenCo };
+    Status status = Status::NotOwnFile;
+    quint16 version = 0;
+    /// Kind and offset (of the byte after the section byte) of each section met.
+    struct Section {
+        quint8 kind;
+        qint64 offset;
+    };
+    std::vector<Section> sections;
+    int personSections = 0;
+    /// The file ended with the byte 99.
+    bool complete = false;
+};
+
+/// Checks the signature and finds the sections. Files of versions below 106
+/// hold two item blocks in a person section.
+TWzhLayout ScanWzhLayout(QByteArrayView bytes);

@@ -1,0 +1,308 @@
+#include "fileformats/WzhItemWriter.h"
+
+#include "fileformats/WzhFormat.h"
+
+#include "foundation/TextEncoding.h"
+#include "model/NodeValue.h"
+#include "platform/CodePages.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+constexpr qsizetype FlushBlock = 1 << 20;
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+uint codeUnit(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+uint codeUnit(QLatin1StringView text, qsizetype i)
+{
+    return uchar(text.data()[i]);
+}
+
+} // namespace
+
+QByteArray WzhStoredText(QStringView text)
+{
+    if (isAscii(text))
+        return text.toLatin1();
+    return WideToAnsiOrUtf8(text.toString());
+}
+
+QByteArray WzhStoredText(QLatin1StringView text)
+{
+    const QByteArrayView bytes(text.data(), text.size());
+    if (isAscii(bytes))
+        return bytes.toByteArray();
+    // Latin-1 characters: A0..FF are the same bytes in Windows-1252, 80..9F are looked up.
+    QByteArray ansi = bytes.toByteArray();
+    bool lossless = true;
+    for (char &c : ansi) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 && u < 0xA0) {
+            const int b = WideCharToAnsiByte(char16_t(u));
+            if (b < 0) {
+                lossless = false;
+                break;
+            }
+            c = char(b);
+        }
+    }
+    if (lossless && !IsUtf8WithNonAscii(ansi))
+        return ansi;
+    return QString(text).toUtf8();
+}
+
+TWzhItemWriter::TWzhItemWriter(QIODevice *device) : m_device(device)
+{
+    m_buf.resize(m_device ? FlushBlock + 2 * (Wzh::MaxItemLength + 8) : 1 << 16);
+}
+
+QByteArray &TWzhItemWriter::Buffer()
+{
+    m_buf.resize(m_len);
+    return m_buf;
+}
+
+char *TWzhItemWriter::space(qsizetype n)
+{
+    if (m_len + n > m_buf.size())
+        m_buf.resize(std::max(m_buf.size() * 2, m_len + n));
+    return m_buf.data() + m_len;
+}
+
+bool TWzhItemWriter::Flush()
+{
+    if (m_device && !m_error && m_len > 0) {
+        if (m_device->write(m_buf.constData(), m_len) != m_len)
+            m_error = true;
+        m_flushed += m_len;
+        m_len = 0;
+    }
+    return !m_error;
+}
+
+void TWzhItemWriter::maybeFlush()
+{
+    if (m_device && m_len >= FlushBlock)
+        Flush();
+}
+
+void TWzhItemWriter::RawByte(quint8 value)
+{
+    if (m_error)
+        return;
+    *space(1) = char(value);
+    ++m_len;
+    maybeFlush();
+}
+
+void TWzhItemWriter::RawBytes(QByteArrayView bytes)
+{
+    if (m_error)
+        return;
+    std::memcpy(space(bytes.size()), bytes.data(), size_t(bytes.size()));
+    m_len += bytes.size();
+    maybeFlush();
+}
+
+void TWzhItemWriter::RawWord(quint16 value)
+{
+    if (m_error)
+        return;
+    char *p = space(2);
+    p[0] = char(value & 0xFF);
+    p[1] = char(value >> 8);
+    m_len += 2;
+}
+
+char *TWzhItemWriter::itemHead(quint8 code, qsizetype length)
+{
+    char *p = space(3 + length);
+    p[0] = char(code);
+    p[1] = char(length & 0xFF);
+    p[2] = char((length >> 8) & 0xFF);
+    m_len += 3 + length;
+    return p + 3;
+}
+
+void TWzhItemWriter::item(quint8 code, QByteArrayView data)
+{
+    if (m_error)
+        return;
+    const qsizetype n = std::min<qsizetype>(data.size(), Wzh::MaxItemLength);
+    if (n > 0)
+        std::memcpy(itemHead(code, n), data.data(), size_t(n));
+    else
+        itemHead(code, 0);
+    maybeFlush();
+}
+
+void TWzhItemWriter::itemWithZero(quint8 code, QByteArrayView text)
+{
+    if (m_error)
+        return;
+    const qsizetype n = std::min<qsizetype>(text.size(), Wzh::MaxItemLength - 1);
+    char *p = itemHead(code, n + 1);
+    if (n > 0)
+        std::memcpy(p, text.data(), size_t(n));
+    p[n] = '\0';
+    maybeFlush();
+}
+
+void TWzhItemWriter::Byte(quint8 code, quint8 value)
+{
+    const char data[1] = {char(value)};
+    item(code, QByteArrayView(data, 1));
+}
+
+void TWzhItemWriter::Word(quint8 code, quint16 value)
+{
+    const char data[2] = {char(value & 0xFF), char(value >> 8)};
+    item(code, QByteArrayView(data, 2));
+}
+
+void TWzhItemWriter::Count(quint8 code, qint64 value)
+{
+    const auto v = quint32(value);
+    const char data[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                          char((v >> 24) & 0xFF)};
+    item(code, QByteArrayView(data, WideRefs ? 4 : 2));
+}
+
+void TWzhItemWriter::PersonRef(quint8 code, qint64 number, bool writeNone)
+{
+    if (number < 0 && !writeNone)
+        return;
+    if (!WideRefs && number < 0)
+        number = Wzh::NoPersonNarrow;
+    Count(code, number);
+}
+
+void TWzhItemWriter::AnsiText(quint8 code, QByteArrayView text)
+{
+    if (text.isEmpty()) {
+        item(code, {});
+        return;
+    }
+    while (text.size() > Wzh::MaxAnsiPieceBytes - 1) {
+        itemWithZero(code, text.first(Wzh::MaxAnsiPieceBytes));
+        text = text.sliced(Wzh::MaxAnsiPieceBytes);
+    }
+    itemWithZero(code, text);
+}
+
+template <class View> bool TWzhItemWriter::asciiChunk(quint8 code, bool first, View chunk)
+{
+    // Most texts are ASCII: they go straight into the buffer.
+    for (qsizetype i = 0; i < chunk.size(); ++i)
+        if (codeUnit(chunk, i) >= 0x80)
+            return false;
+    const qsizetype n = chunk.size();
+    char *p = itemHead(first ? code : quint8(Wzh::Continuation), n + 1);
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = char(codeUnit(chunk, i));
+    p[n] = '\0';
+    maybeFlush();
+    return true;
+}
+
+template <class View>
+void TWzhItemWriter::wideChunks(quint8 code, View text, bool writeEmpty, bool allowContinuation)
+{
+    if (m_error)
+        return;
+    if (text.isEmpty()) {
+        if (writeEmpty)
+            item(code, {});
+        return;
+    }
+    constexpr bool utf16 = std::is_same_v<View, QStringView>;
+    qsizetype pos = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        qsizetype n = std::min<qsizetype>(Wzh::MaxChunkChars, text.size() - pos);
+        const auto cutsPair = [&](qsizetype len) {
+            if constexpr (utf16)
+                return len > 1 && pos + len < text.size() && text[pos + len - 1].isHighSurrogate();
+            else
+                return false;
+        };
+        if (cutsPair(n))
+            --n;
+        if (asciiChunk(code, first, text.sliced(pos, n))) {
+            pos += n;
+            first = false;
+            if (!allowContinuation)
+                break;
+            continue;
+        }
+        QByteArray stored = WzhStoredText(text.sliced(pos, n));
+        // A chunk whose UTF-8 form would not fit is cut shorter until it does.
+        while (stored.size() > Wzh::MaxItemLength - 1 && n > 1) {
+            qsizetype shorter = std::max<qsizetype>(1, n * (Wzh::MaxItemLength - 1) / stored.size());
+            if (shorter >= n)
+                shorter = n - 1;
+            n = shorter;
+            if (cutsPair(n))
+                --n;
+            stored = WzhStoredText(text.sliced(pos, n));
+        }
+        itemWithZero(first ? code : quint8(Wzh::Continuation), stored);
+        pos += n;
+        first = false;
+        if (!allowContinuation)
+            break;
+    }
+}
+
+void TWzhItemWriter::WideText(quint8 code, QStringView text, bool writeEmpty, bool allowContinuation)
+{
+    wideChunks(code, text, writeEmpty, allowContinuation);
+}
+
+void TWzhItemWriter::WideText(quint8 code, QLatin1StringView text, bool writeEmpty, bool allowContinuation)
+{
+    wideChunks(code, text, writeEmpty, allowContinuation);
+}
+
+void TWzhItemWriter::WideText(quint8 code, const TNodeValue &value, bool writeEmpty, bool allowContinuation)
+{
+    if (value.isLatin1())
+        wideChunks(code, value.latin1(), writeEmpty, allowContinuation);
+    else
+        wideChunks(code, value.utf16(), writeEmpty, allowContinuation);
+}
+
+void TWzhItemWriter::StoredText(quint8 code, QByteArrayView stored, bool writeEmpty)
+{
+    if (stored.isEmpty()) {
+        if (writeEmpty)
+            item(code, {});
+        return;
+    }
+    itemWithZero(code, stored);
+}

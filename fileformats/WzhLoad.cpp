@@ -1,0 +1,162 @@
+#include "fileformats/WzhLoad.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/WzhFormat.h"
+#include "fileformats/WzhReader.h"
+
+#include "foundation/FileHelpers.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/SettingsStore.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <QFileInfo>
+
+namespace
+{
+
+QByteArray failureKey(int result)
+{
+    switch (result) {
+    case Wzh::AhnenCoFile:
+        return "NoWurzelhainFileAhnenCo";
+    case Wzh::FamilienChronikFile:
+        return "NoWurzelhainFileFamilienChronik";
+    case Wzh::WinAhnenFile:
+        return "NoWurzelhainFileWinAhnen";
+    case Wzh::NotOwnFile:
+        return "NoWurzelhainFile";
+    case Wzh::CannotOpen:
+        return "WzhFileOpenError";
+    case Wzh::Damaged:
+        return "CorruptWzhFile";
+    default:
+        return {};
+    }
+}
+
+void warn(const QString &text)
+{
+    ShowAppMessageBox(text, MB_OK | MB_ICONWARNING);
+}
+
+/// Sex codes guessed from the families for persons that have none.
+void guessMissingSexes(TPerson *first)
+{
+    const TFamilyFileHooks &hooks = FamilyFileHooks();
+    int n = 0;
+    for (TPerson *p = first; p; p = p->GetNext()) {
+        if (p->GetSex() == SexNone) {
+            const int guess = p->GuessSexFromFamilies();
+            if (guess == 0 || guess == 1) {
+                p->SetSex(guess == 0 ? SexMale : SexFemale);
+                SetDataChanged(true);
+            }
+        }
+        if (hooks.ProcessEvents && (++n & 0xFFF) == 0)
+            hooks.ProcessEvents();
+    }
+}
+
+} // namespace
+
+bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
+{
+    const QString path = ChosenFileName;
+    const bool adding = mode == TWzhLoadMode::Add;
+    TFamilyDateFormat dateFormat = CurrentFamilyDateFormat();
+    const int keptStartMode = StartPersonMode;
+    if (!adding) {
+        ClearDataChanged();
+        DeletedPersonCount = 0;
+        CloseFamilyData();
+    }
+    TPerson *oldLast = GetLastPersonInChain(PersonChainHead);
+
+    const TFamilyFileHooks &hooks = FamilyFileHooks();
+    if (hooks.Progress)
+        hooks.Progress(0, QFileInfo(path).size());
+    TWzhReadResult read;
+    const int result = ReadWzhFile(path, adding, &read);
+    if (adding && result > 0) {
+        if (TAllData *db = GetAllData())
+            MergeSubmitterRecords(*db);
+    }
+    if (hooks.ProcessEvents)
+        hooks.ProcessEvents();
+    if (result > 0 && (!adding || !oldLast)) {
+        SetDataFileName(path);
+        FamilyFilePath = path;
+    }
+
+    if (read.firstPerson) {
+        NumberPersonChain(read.firstPerson);
+        guessMissingSexes(read.firstPerson);
+        if (oldLast) {
+            oldLast->SetNext(read.firstPerson);
+            read.firstPerson->SetPrev(oldLast);
+        } else {
+            PersonChainHead = read.firstPerson;
+        }
+    }
+    if (adding) {
+        StartPersonMode = keptStartMode;
+    } else {
+        StartPerson = StartPersonMode != 0 ? read.startPerson : nullptr;
+        CurrentPerson = StartPerson;
+        ColourCodingPerson = read.colourPerson;
+    }
+    if (hooks.Progress)
+        hooks.Progress(1, 1);
+
+    if (result < 0) {
+        if (silent)
+            return false;
+        const QByteArray key = failureKey(result);
+        if (result == Wzh::NewerVersionDeclined) {
+            // The user has already said no.
+        } else if (key.isEmpty()) {
+            warn(FormatLangTextInt("UnknownError", result));
+        } else {
+            warn(GetLangText(key));
+        }
+        if (result == Wzh::Damaged && !adding) {
+            if (hooks.ResetToNewFamily)
+                hooks.ResetToNewFamily();
+            else
+                CloseFamilyData();
+            if (ShowAppMessageBox(GetLangText("OpenBackupFileInstead"), MB_YESNO | MB_ICONQUESTION) ==
+                    IDYES &&
+                hooks.OpenBackupFileIn)
+                hooks.OpenBackupFileIn(ExtractFolderPart(path));
+        }
+        if (!adding)
+            FamilyFilePath.clear();
+        return false;
+    }
+
+    if (read.hasDateSeparator)
+        dateFormat.separator = read.dateSeparator;
+    if (read.hasShortDateFormat)
+        dateFormat.shortDateFormat = read.shortDateFormat;
+    SetCurrentFamilyDateFormat(dateFormat);
+    if (adding) {
+        SortPersonChainNoProgress();
+        SetDataChanged(true);
+    }
+    if (ShowAgain(TShowAgainFlag::Info)) {
+        const QString text = FormatLangTextCount("xPersonsLoaded", result);
+        bool showAlways = true;
+        if (hooks.ShowInfoWithCheckBox)
+            showAlways = hooks.ShowInfoWithCheckBox(text, true);
+        else
+            ShowAppMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        if (!showAlways)
+            StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+// Opening an own family file for the open dispatcher: the read with progress,
+// the messages of a failed read, and the hand-over of start person, colour
+// person and date format.
+#pragma once
+
+/// How the file named by ChosenFileName is loaded.
+enum class TWzhLoadMode : int {
+    Open = 0,    ///< in place of the open family
+    Add = 1,     ///< added to the open family
+    OpenSet = 2, ///< in place of the open family, path set by the caller
+};
+
+/// Loads ChosenFileName. silent suppresses every failure message (backup files,
+/// which other readers try next). Adding a damaged file leaves the open family
+/// as it was. True on success.
+bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent);

@@ -1,0 +1,68 @@
+// State of one read of an own family file, shared by the reader and the
+// conversion of old files. Not for use outside the own-file units.
+#pragma once
+
+#include "fileformats/WzhItemReader.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class TAllData;
+class TMyData;
+class TPerson;
+
+/// What a person section of an old file leaves for the conversion.
+struct TWzhOldPerson {
+    QStringList marriageDates;     // items 109, one per marriage
+    QStringList marriagePlaces;    // items 110
+    QList<TPerson *> spouses;      // items 154 (an entry is cleared once its family pairs)
+    QList<QByteArray> familyXrefs; // filled while families are rebuilt
+    QList<TPerson *> children;     // items 155, in the family's order
+    TPerson *father = nullptr;     // item 151
+    TPerson *mother = nullptr;     // item 152
+    int nextDate = 0;
+    int nextPlace = 0;
+    int nextSpouse = 0;
+    int nextChild = 0;
+    // Picture of items 161 to 164.
+    TMyData *picture = nullptr;
+    QString pictureName;
+    bool pictureWritten = false;
+};
+
+struct TWzhReadContext {
+    TAllData *db = nullptr;
+    TWzhItemReader reader{QByteArrayView()};
+    TWzhTextDecoder decoder;
+    quint16 version = 0;
+    bool merge = false;
+    bool foldersDiffer = false;
+    QString path;
+    int xrefPrefix = 0;
+
+    /// Persons by file number; for old files all are made before the first section.
+    std::vector<TPerson *> table;
+    qint64 personCount = 0; // item 204
+    bool wideRefs = false;
+    int personsRead = 0;
+    int oldPersonsExpected = 0; // person sections of an old file
+
+    std::vector<TWzhOldPerson> old; // by file number, old files only
+    QHash<const TPerson *, int> fileNumbers;
+
+    bool OldFormat() const;
+    /// The person of a reference item, null for none or out of range.
+    TPerson *PersonRef(QByteArrayView data) const;
+    /// Wide text of an item, decoded with the file's code page.
+    QString Text(QByteArrayView data) const { return decoder.Text(data); }
+};
+
+/// One fixed item of an old person section.
+void ReadWzhFixedItem(TWzhReadContext &ctx, int fileNumber, const TWzhItem &item);
+/// Builds the families of an old file after its last section.
+void ConvertOldWzhPersons(TWzhReadContext &ctx);

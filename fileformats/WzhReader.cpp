@@ -1,0 +1,683 @@
+#include "fileformats/WzhReader.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "fileformats/WzhFormat.h"
+#include "fileformats/WzhMediaPaths.h"
+#include "fileformats/WzhReadContext.h"
+
+#include "foundation/MessageBox.h"
+#include "foundation/TextUtils.h"
+#include "localisation/LangTexts.h"
+#include "model/AllData.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/UniqueIds.h"
+#include "platform/CodePages.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+const char *const LegacyDefaultCopyright =
+    "Erstellt mit Wurzelhain - dem Ahnenprogramm von Wurzelhain Software";
+
+namespace
+{
+
+constexpr qsizetype MaxOriginChain = 200;
+
+bool TagIs(QByteArrayView tag, QByteArrayView name)
+{
+    return tag.size() == name.size() && tag.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+/// A 212 to 214 text appended to its chain.
+void appendOrigin(QByteArray &chain, QByteArrayView text)
+{
+    if (!chain.isEmpty() && !text.isEmpty())
+        chain += " + ";
+    chain += text;
+    if (chain.size() > MaxOriginChain)
+        chain = "... " + chain.right(194);
+}
+
+// Leaves the place index alone while nodes are made; restores the flag after.
+class TPlaceIndexPause
+{
+public:
+    TPlaceIndexPause() : m_was(PlaceIndexSuspended) { PlaceIndexSuspended = true; }
+    ~TPlaceIndexPause() { PlaceIndexSuspended = m_was; }
+
+private:
+    bool m_was;
+};
+
+class TProgressThrottle
+{
+public:
+    explicit TProgressThrottle(qint64 maximum)
+        : m_max(maximum), m_step(std::max<qint64>(maximum / 200, 1 << 16))
+    {
+    }
+    void At(qint64 position)
+    {
+        if (position - m_last < m_step)
+            return;
+        m_last = position;
+        const TFamilyFileHooks &hooks = FamilyFileHooks();
+        if (hooks.Progress)
+            hooks.Progress(position, m_max);
+        if (hooks.ProcessEvents)
+            hooks.ProcessEvents();
+    }
+
+private:
+    qint64 m_max;
+    qint64 m_step;
+    qint64 m_last = 0;
+};
+
+/// A person's record number from its xref, as the first entry (where a file
+/// written from it brings it back).
+void AddRinIfMissing(TMyData *indi, const QByteArray &xref)
+{
+    if (indi->FindChild("RIN"))
+        return;
+    auto *rin = new TMyData;
+    rin->SetTag("RIN");
+    rin->SetValue(QStringLiteral("WH:") + StripXrefAts(WzhBytesToWide(xref)));
+    indi->InsertChild(0, rin);
+}
+
+/// Reads the node items of one section into the record node (ReadWzhNode).
+/// The xref of item 193 goes to xrefOut.
+class TNodeSectionReader
+{
+public:
+    TNodeSectionReader(TWzhReadContext &ctx, TMyData *record)
+        : m_ctx(ctx), m_record(record), m_current(record)
+    {
+    }
+
+    /// Returns false when the bytes ended before the byte 1.
+    bool Read(QByteArray &xrefOut)
+    {
+        const bool complete = readItems(xrefOut);
+        // A person's record number made from its xref stands first, unless the
+        // section brought one of its own.
+        if (m_rinFromXref && m_record->GetTag() == "INDI")
+            AddRinIfMissing(m_record, xrefOut);
+        return complete;
+    }
+
+private:
+    bool readItems(QByteArray &xrefOut)
+    {
+        TWzhItem item;
+        for (;;) {
+            const auto next = m_ctx.reader.NextItem(item);
+            if (next != TWzhItemReader::Next::Item) {
+                flush();
+                return next == TWzhItemReader::Next::SectionEnd;
+            }
+            switch (item.code) {
+            case Wzh::NodeLevel:
+                flush();
+                m_level = item.data.isEmpty() ? 0 : quint8(item.data[0]);
+                while (m_current->GetParent() && m_level < m_current->GetLevel())
+                    m_current = m_current->GetParent();
+                break;
+            case Wzh::NodeTag:
+                flush();
+                newNode(m_ctx.decoder.Bytes(item.data));
+                break;
+            case Wzh::NodeXref:
+                flush();
+                setXref(m_ctx.decoder.Bytes(item.data), xrefOut);
+                break;
+            case Wzh::NodeValue:
+                setValue(m_ctx.Text(item.data));
+                break;
+            case Wzh::CodedValue: {
+                const quint8 fieldCode = item.data.isEmpty() ? 0 : quint8(item.data[0]);
+                const auto after = m_ctx.reader.NextItem(item);
+                if (after != TWzhItemReader::Next::Item) {
+                    flush();
+                    return after == TWzhItemReader::Next::SectionEnd;
+                }
+                if (item.code == fieldCode)
+                    setValue(m_ctx.Text(item.data));
+                break;
+            }
+            case Wzh::MediaValue: {
+                const quint8 secondCode = item.data.size() > 0 ? quint8(item.data[0]) : 0;
+                const quint8 firstCode = item.data.size() > 1 ? quint8(item.data[1]) : 0;
+                for (int part = 0; part < 2; ++part) {
+                    const auto after = m_ctx.reader.NextItem(item);
+                    if (after != TWzhItemReader::Next::Item) {
+                        flush();
+                        return after == TWzhItemReader::Next::SectionEnd;
+                    }
+                    if (part == 0 && item.code == firstCode) {
+                        setValue(m_ctx.Text(item.data));
+                    } else if (part == 1 && item.code == secondCode) {
+                        const QString text = m_ctx.Text(item.data);
+                        const QString name = pendingValue();
+                        setValue(firstCode == Wzh::PictureFile ? JoinMediaFolderAndName(text, name)
+                                                               : name + text);
+                    }
+                }
+                break;
+            }
+            case Wzh::Continuation:
+                appendValue(m_ctx.Text(item.data));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void newNode(const QByteArray &tag)
+    {
+        if (m_level == 1 && !m_uidSeen && TagIs(tag, "_UID")) {
+            m_uidSeen = true;
+            m_record->DeleteAt("_UID");
+        }
+        const int currentLevel = m_current->GetLevel();
+        TMyData *node = nullptr;
+        if (m_level <= currentLevel) {
+            if (TMyData *parent = m_current->GetParent()) {
+                node = parent->AddChild(tag);
+            } else {
+                m_current->SetTag(tag);
+                node = m_current;
+            }
+        } else {
+            if (TagIs(tag, "RIN"))
+                node = m_current->FindChild("RIN");
+            if (!node)
+                node = m_current->AddChild(tag);
+        }
+        m_current = node;
+    }
+
+    void setXref(const QByteArray &bytes, QByteArray &xrefOut)
+    {
+        const QByteArray xref = bytes.trimmed();
+        // An xref only ever names the record, wherever the item stands.
+        xrefOut = xref;
+        if (!m_record->FindChild("RIN"))
+            m_rinFromXref = true;
+    }
+
+    QString pendingValue() const { return m_pendingNode == m_current ? m_pending : m_current->GetValue(); }
+
+    void setValue(const QString &value)
+    {
+        if (m_pendingNode && m_pendingNode != m_current)
+            flush();
+        m_pendingNode = m_current;
+        m_pending = value;
+    }
+
+    void appendValue(const QString &text)
+    {
+        if (m_pendingNode != m_current)
+            setValue(m_current->GetValue());
+        m_pending += text;
+    }
+
+    void flush()
+    {
+        if (!m_pendingNode)
+            return;
+        m_pendingNode->SetValue(m_ctx.merge ? PadXref(m_pending, m_ctx.xrefPrefix) : m_pending);
+        m_pendingNode = nullptr;
+        m_pending.clear();
+    }
+
+    TWzhReadContext &m_ctx;
+    TMyData *m_record;
+    TMyData *m_current;
+    int m_level = 0;
+    bool m_uidSeen = false;
+    bool m_rinFromXref = false;
+    TMyData *m_pendingNode = nullptr;
+    QString m_pending;
+};
+
+struct THeaderTexts {
+    QString copyright;
+    QString note;
+    QString submitter;
+    bool hasCopyright = false;
+    int startMode = 0;
+    qint64 startIndex = -1;
+    qint64 colourIndex = -1;
+    QByteArray creator;
+    bool hasCreator = false;
+    QByteArray origIds;
+    QByteArray origNames;
+    QByteArray origVersions;
+    bool hasWriteProtect = false;
+    bool writeProtected = false;
+};
+
+class TWzhFileReader
+{
+public:
+    TWzhFileReader(TWzhReadContext &ctx, TWzhReadResult &result) : m_ctx(ctx), m_result(result) {}
+
+    /// Reads every section; true when the file ended with its end byte.
+    bool ReadSections(const TWzhLayout &layout)
+    {
+        TProgressThrottle progress(m_ctx.reader.Size());
+        if (m_ctx.OldFormat())
+            makeOldPersons(layout.personSections);
+        for (const TWzhLayout::Section &section : layout.sections) {
+            m_ctx.reader.Seek(section.offset);
+            progress.At(section.offset);
+            switch (section.kind) {
+            case Wzh::SectionHeader:
+                readHeader();
+                break;
+            case Wzh::SectionPerson:
+                readPerson();
+                break;
+            case Wzh::SectionRecord:
+                readRecord();
+                break;
+            default:
+                m_ctx.reader.SkipSection();
+                break;
+            }
+        }
+        return layout.complete;
+    }
+
+    void Finish()
+    {
+        if (!m_ctx.table.empty()) {
+            m_result.firstPerson = m_ctx.table.front();
+            m_result.lastPerson = m_ctx.table[m_ctx.personsRead - 1];
+        }
+        m_result.startPerson = personAt(m_header.startIndex);
+        m_result.colourPerson = personAt(m_header.colourIndex);
+        if (m_ctx.OldFormat())
+            ConvertOldWzhPersons(m_ctx);
+        applyHeader();
+    }
+
+private:
+    TPerson *personAt(qint64 index) const
+    {
+        return index >= 0 && index < m_ctx.personsRead ? m_ctx.table[size_t(index)] : nullptr;
+    }
+
+    void chain(TPerson *person)
+    {
+        if (!m_ctx.table.empty()) {
+            TPerson *last = m_ctx.table.back();
+            last->SetNext(person);
+            person->SetPrev(last);
+        }
+        m_ctx.table.push_back(person);
+    }
+
+    void makeOldPersons(int count)
+    {
+        m_ctx.oldPersonsExpected = count;
+        m_ctx.table.reserve(size_t(count));
+        m_ctx.old.resize(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            auto *person = new TPerson();
+            m_ctx.fileNumbers.insert(person, i);
+            chain(person);
+        }
+    }
+
+    /// A header text is complete once the item after it is no continuation.
+    void takeHeaderText(quint8 code, const QString &text)
+    {
+        switch (code) {
+        case Wzh::Copyright:
+            m_header.copyright = text;
+            m_header.hasCopyright = true;
+            break;
+        case Wzh::SubmitterText:
+            m_header.submitter = m_header.submitter.isEmpty() ? text : m_header.submitter + u'\n' + text;
+            break;
+        case Wzh::HeaderNote:
+            m_header.note = JoinNonEmpty(m_header.note, text, QStringLiteral("\n"));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void readHeader()
+    {
+        TWzhItem item;
+        quint8 textCode = 0;
+        QString text;
+        while (m_ctx.reader.NextItem(item) == TWzhItemReader::Next::Item) {
+            const QByteArrayView d = item.data;
+            if (item.code == Wzh::Continuation) {
+                if (textCode)
+                    text += m_ctx.decoder.HeaderText(d);
+                continue;
+            }
+            if (textCode) {
+                takeHeaderText(textCode, text);
+                textCode = 0;
+            }
+            switch (item.code) {
+            case Wzh::Copyright:
+            case Wzh::SubmitterText:
+            case Wzh::HeaderNote:
+                textCode = item.code;
+                text = m_ctx.decoder.HeaderText(d);
+                break;
+            case Wzh::Creator:
+                m_header.creator = WzhItemText(d).toByteArray();
+                m_header.hasCreator = true;
+                break;
+            case Wzh::PersonCount:
+                m_ctx.personCount = ReadWzhCount(d);
+                m_ctx.wideRefs = m_ctx.personCount > Wzh::MaxNarrowPersons;
+                break;
+            case Wzh::StartMode:
+                m_header.startMode = int(ReadWzhCount(d));
+                break;
+            case Wzh::StartPersonRef:
+                m_header.startIndex = ReadWzhCount(d);
+                break;
+            case Wzh::ColourPersonRef:
+                m_header.colourIndex = ReadWzhCount(d);
+                break;
+            case Wzh::DateSeparator:
+                if (!d.isEmpty()) {
+                    m_result.hasDateSeparator = true;
+                    m_result.dateSeparator = QChar(AnsiByteToWide(quint8(d[0])));
+                }
+                break;
+            case Wzh::ShortDateFormat:
+                m_result.hasShortDateFormat = true;
+                m_result.shortDateFormat = WzhItemText(d).toByteArray();
+                break;
+            case Wzh::CodePage:
+                m_ctx.decoder.FileCodePage = int(ReadWzhCount(d));
+                break;
+            case Wzh::OrigIds:
+                appendOrigin(m_header.origIds, WzhItemText(d));
+                break;
+            case Wzh::OrigNames:
+                appendOrigin(m_header.origNames, WzhItemText(d));
+                break;
+            case Wzh::OrigVersions:
+                appendOrigin(m_header.origVersions, WzhItemText(d));
+                break;
+            case Wzh::WriteProtect:
+                m_header.hasWriteProtect = true;
+                m_header.writeProtected = !d.isEmpty() && d[0] != 0;
+                break;
+            default:
+                break;
+            }
+        }
+        if (textCode)
+            takeHeaderText(textCode, text);
+    }
+
+    void readPerson()
+    {
+        TPerson *person = nullptr;
+        const int number = m_ctx.personsRead;
+        if (m_ctx.OldFormat()) {
+            person = m_ctx.table[size_t(number)];
+            TWzhItem item;
+            while (m_ctx.reader.NextItem(item) == TWzhItemReader::Next::Item)
+                ReadWzhFixedItem(m_ctx, number, item);
+        } else {
+            person = new TPerson(false);
+            chain(person);
+            // The unique id comes from the file; a person without one gets a
+            // new one behind its other entries, where the next save keeps it.
+            person->GetIndiNode()->DeleteAt("_UID");
+        }
+        ++m_ctx.personsRead;
+
+        QByteArray xref;
+        TNodeSectionReader(m_ctx, person->GetIndiNode()).Read(xref);
+        if (!m_ctx.OldFormat()) {
+            if (!person->GetIndiNode()->HasChild("_UID"))
+                person->GetIndiNode()->AddChild("_UID", AddUidChecksum(NewUid()));
+            // Old files keep the ids their persons got above: the families built
+            // from their references already name them.
+            if (m_ctx.merge)
+                xref = PadXref(xref, m_ctx.xrefPrefix);
+            if (xref.isEmpty() || m_ctx.db->FindPersonNode(QByteArrayView(xref))) {
+                xref = m_ctx.db->GetFreeXref("INDI");
+                AddRinIfMissing(person->GetIndiNode(), xref);
+            }
+            person->SetXref(xref);
+            m_ctx.db->AddPerson(xref, person->GetIndiNode());
+        }
+        if (m_ctx.merge && m_ctx.foldersDiffer)
+            person->ResolveMediaPaths(m_ctx.path);
+    }
+
+    void readRecord()
+    {
+        auto *node = new TMyData;
+        QByteArray xref;
+        TNodeSectionReader(m_ctx, node).Read(xref);
+        const QByteArray type = node->GetTag();
+        if (type.isEmpty() || type == "INDI") {
+            // Persons travel in person sections only.
+            delete node;
+            return;
+        }
+        if (m_ctx.merge) {
+            xref = PadXref(xref, m_ctx.xrefPrefix);
+            if (m_ctx.foldersDiffer)
+                node->ResolveMediaPaths(m_ctx.path);
+            // An id that padding leaves alone (the header's "HEAD") keeps the open family's record.
+            if (!xref.isEmpty() && m_ctx.db->FindRecord(type, QByteArrayView(xref))) {
+                delete node;
+                return;
+            }
+        }
+        if (xref.isEmpty())
+            xref = m_ctx.db->GetFreeXref(type);
+        node->SetXref(xref);
+        m_ctx.db->AddRecord(type, xref, node);
+    }
+
+    void applyHeader()
+    {
+        TAllData &db = *m_ctx.db;
+        if (m_header.hasCreator)
+            OwnFileCreatorText = m_header.creator;
+        appendOrigin(OrigSourceIds, m_header.origIds);
+        appendOrigin(OrigSourceNames, m_header.origNames);
+        appendOrigin(OrigSourceVersions, m_header.origVersions);
+        if (m_header.hasWriteProtect)
+            db.WriteProtected = m_header.writeProtected;
+        if (!m_ctx.merge)
+            StartPersonMode = m_result.startPerson ? m_header.startMode : 0;
+
+        if (m_ctx.merge) {
+            const QString fileText = m_header.submitter;
+            const QString current = GetSubmitterText(db);
+            if (!current.isEmpty() && fileText.contains(current))
+                SetSubmitter(db, fileText);
+            else if (!fileText.isEmpty() && !current.contains(fileText))
+                SetSubmitter(db, current.isEmpty() ? fileText : current + QStringLiteral("\n\n") + fileText);
+            return;
+        }
+        // The submitter record came with the records already; its text is set
+        // again only when the header says something else, so that an address
+        // kept in sub-lines only is not dropped.
+        const QString submitter = TrimTrailingLineFeeds(m_header.submitter);
+        if (submitter != TrimTrailingLineFeeds(GetSubmitterText(db)))
+            SetSubmitter(db, submitter);
+        SetHeaderNote(db, WideTrimBlanks(m_header.note));
+        if (m_header.copyright == QLatin1String(LegacyDefaultCopyright))
+            SetHeaderCopyright(db, QString());
+        else if (m_header.hasCopyright)
+            SetHeaderCopyright(db, m_header.copyright);
+    }
+
+    TWzhReadContext &m_ctx;
+    TWzhReadResult &m_result;
+    THeaderTexts m_header;
+};
+
+bool sameFolderIgnoringCase(const QString &a, const QString &b)
+{
+    const auto folder = [](const QString &path) {
+        QString p = path;
+        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QFileInfo(p).absolutePath();
+    };
+    return folder(a).compare(folder(b), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool TWzhReadContext::OldFormat() const
+{
+    return version < Wzh::FirstNodeTreeVersion;
+}
+
+TPerson *TWzhReadContext::PersonRef(QByteArrayView data) const
+{
+    qint64 number = -1;
+    if (wideRefs) {
+        if (data.size() < 4)
+            return nullptr;
+        number = ReadWzhCount(data.first(4));
+    } else {
+        if (data.size() < 2)
+            return nullptr;
+        number = ReadWzhCount(data.first(2));
+        if (number == Wzh::NoPersonNarrow)
+            return nullptr;
+    }
+    if (number < 0 || number >= personCount || number >= qint64(table.size()))
+        return nullptr;
+    return table[size_t(number)];
+}
+
+int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadResult *result)
+{
+    TWzhReadResult local;
+    TWzhReadResult &out = result ? *result : local;
+    out = TWzhReadResult();
+
+    const TWzhLayout layout = ScanWzhLayout(bytes);
+    switch (layout.status) {
+    case TWzhLayout::Status::WinAhnen:
+        return Wzh::WinAhnenFile;
+    case TWzhLayout::Status::FamilienChronik:
+        return Wzh::FamilienChronikFile;
+    case TWzhLayout::Status::AhnenCo:
+        return Wzh::AhnenCoFile;
+    case TWzhLayout::Status::NotOwnFile:
+        return Wzh::NotOwnFile;
+    case TWzhLayout::Status::Ok:
+        break;
+    }
+    out.version = layout.version;
+    if (layout.version > Wzh::FormatVersion &&
+        ShowAppMessageBox(GetLangText("MadeWithNewerProgramVersion"),
+                          MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return Wzh::NewerVersionDeclined;
+
+    const bool readable = layout.complete && layout.personSections > 0;
+    // A damaged file adds nothing to an open family.
+    if (merge && !readable)
+        return Wzh::Damaged;
+
+    TAllData *db = GetAllData();
+    if (!db)
+        return Wzh::Damaged;
+    if (!merge)
+        StartPersonMode = 0;
+
+    TWzhReadContext ctx;
+    ctx.db = db;
+    ctx.reader = TWzhItemReader(bytes);
+    ctx.version = layout.version;
+    ctx.merge = merge;
+    ctx.path = path;
+    if (merge) {
+        const QString open = DataFileName();
+        ctx.foldersDiffer = !path.isEmpty() && (open.isEmpty() || !sameFolderIgnoringCase(path, open));
+        if (!ctx.OldFormat())
+            db->UpdateXrefPrefixLength();
+        ctx.xrefPrefix = ctx.OldFormat() ? 0 : db->XrefPrefixLength;
+    }
+
+    TPlaceIndexPause pause;
+    TWzhFileReader reader(ctx, out);
+    reader.ReadSections(layout);
+    reader.Finish();
+    return readable && ctx.personsRead > 0 ? ctx.personsRead : Wzh::Damaged;
+}
+
+int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Wzh::CannotOpen;
+    const qint64 size = file.size();
+    QByteArray copy;
+    QByteArrayView bytes;
+    if (size > 0) {
+        if (uchar *mapped = file.map(0, size))
+            bytes = QByteArrayView(reinterpret_cast<const char *>(mapped), size);
+        else {
+            copy = file.readAll();
+            bytes = copy;
+        }
+    }
+    return ReadWzhBytes(bytes, merge, path, result);
+}
+
+int ReadWzhFilePersonCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    char head[4];
+    if (file.read(head, 4) != 4 || head[0] != Wzh::Magic[0] || head[1] != Wzh::Magic[1])
+        return -1;
+    char kind = 0;
+    while (file.getChar(&kind)) {
+        if (quint8(kind) != Wzh::SectionHeader)
+            return -1;
+        for (;;) {
+            char code = 0;
+            if (!file.getChar(&code) || quint8(code) == Wzh::SectionEnd)
+                return -1;
+            uchar len[2];
+            if (file.read(reinterpret_cast<char *>(len), 2) != 2)
+                return -1;
+            const qint64 length = len[0] | (len[1] << 8);
+            if (quint8(code) == Wzh::PersonCount) {
+                const QByteArray data = file.read(length);
+                if (data.size() != length)
+                    return -1;
+                return int(ReadWzhCount(data));
+            }
+            if (!file.seek(file.pos() + length) || file.pos() > file.size())
+                return -1;
+        }
+    }
+    return -1;
+}

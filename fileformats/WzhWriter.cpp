@@ -1,0 +1,659 @@
+#include "fileformats/WzhWriter.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "fileformats/WzhFormat.h"
+#include "fileformats/WzhItemReader.h"
+#include "fileformats/WzhItemWriter.h"
+#include "fileformats/WzhMediaPaths.h"
+#include "fileformats/WzhTagTexts.h"
+
+#include "foundation/FileHelpers.h"
+#include "foundation/TextUtils.h"
+#include "localisation/MediaFolders.h"
+#include "model/AllData.h"
+#include "model/MarriageStatus.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/RecordList.h"
+#include "platform/CodePages.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+bool isMarked(const TPerson *person)
+{
+    return person && person->Mark != 0;
+}
+
+/// Restores the persons' WorkNumber fields when the write is over.
+class TNumberKeeper
+{
+public:
+    explicit TNumberKeeper(const std::vector<TPerson *> &persons) : m_persons(persons)
+    {
+        m_saved.reserve(persons.size());
+        for (const TPerson *p : persons)
+            m_saved.push_back(p->WorkNumber);
+    }
+    ~TNumberKeeper()
+    {
+        for (size_t i = 0; i < m_persons.size(); ++i)
+            m_persons[i]->WorkNumber = m_saved[i];
+    }
+
+private:
+    const std::vector<TPerson *> &m_persons;
+    std::vector<std::int32_t> m_saved;
+};
+
+class TWzhFileWriter
+{
+public:
+    TWzhFileWriter(const TAllData &db, const TWzhWriteOptions &options, TWzhItemWriter &out)
+        : m_db(db), m_opt(options), m_out(out)
+    {
+    }
+
+    void Write(TPerson *chainPerson)
+    {
+        for (TPerson *p = GetChainFirstPerson(chainPerson); p; p = p->GetNext())
+            m_chain.push_back(p);
+        TNumberKeeper keeper(m_chain);
+        int n = 0;
+        for (TPerson *p : m_chain) {
+            if (!m_opt.onlyMarked || isMarked(p)) {
+                p->WorkNumber = n++;
+                m_numbered.push_back(p);
+            }
+        }
+        m_out.WideRefs = n > Wzh::MaxNarrowPersons;
+        writeHeader(n);
+        writeRecords();
+        m_out.RawByte(Wzh::SectionFileEnd);
+    }
+
+private:
+    // ---- numbers and progress
+
+    /// File number of a person written in this file, -1 for any other.
+    qint64 numberOf(const TPerson *p) const
+    {
+        if (!p)
+            return -1;
+        const qint64 n = p->WorkNumber;
+        return n >= 0 && n < qint64(m_numbered.size()) && m_numbered[size_t(n)] == p ? n : -1;
+    }
+
+    void step()
+    {
+        ++m_done;
+        const TFamilyFileHooks &hooks = FamilyFileHooks();
+        if (hooks.Progress && (m_done & 0x3FF) == 0)
+            hooks.Progress(m_done, m_total);
+    }
+
+    // ---- header
+
+    void writeHeader(int personCount)
+    {
+        m_out.RawBytes(QByteArrayView(Wzh::Magic, 2));
+        m_out.RawWord(Wzh::FormatVersion);
+        m_out.RawByte(Wzh::SectionHeader);
+        m_out.Word(Wzh::CodePage, quint16(kAnsiCodePage));
+        m_out.AnsiText(Wzh::Creator, Wzh::CreatorText);
+        m_out.WideText(Wzh::Copyright, GetHeaderCopyright(m_db), false);
+        m_out.WideText(Wzh::HeaderNote, GetHeaderNote(m_db), false);
+        m_out.WideText(Wzh::SubmitterText, GetSubmitterText(m_db), true);
+        m_out.WideText(Wzh::SubmitterPhone, GetSubmitterPhone(m_db), true);
+        m_out.WideText(Wzh::SubmitterEmail, GetSubmitterEmail(m_db), true);
+        m_out.Count(Wzh::PersonCount, personCount);
+        if (!m_opt.onlyMarked) {
+            m_out.Word(Wzh::StartMode, quint16(m_opt.startPersonMode));
+            m_out.PersonRef(Wzh::StartPersonRef, numberOf(m_opt.startPerson));
+            m_out.PersonRef(Wzh::ColourPersonRef, numberOf(m_opt.colourPerson));
+        } else if (m_opt.chosenPerson) {
+            m_out.Word(Wzh::StartMode, 2);
+            m_out.PersonRef(Wzh::StartPersonRef, numberOf(m_opt.chosenPerson));
+        }
+        const int sep = WideCharToAnsiByte(m_opt.dateSeparator.unicode());
+        m_out.Byte(Wzh::DateSeparator, quint8(sep < 0 ? '.' : sep));
+        m_out.AnsiText(Wzh::ShortDateFormat, m_opt.shortDateFormat);
+        if (!m_opt.origIds.isEmpty())
+            m_out.AnsiText(Wzh::OrigIds, m_opt.origIds);
+        if (!m_opt.origNames.isEmpty())
+            m_out.AnsiText(Wzh::OrigNames, m_opt.origNames);
+        if (!m_opt.origVersions.isEmpty())
+            m_out.AnsiText(Wzh::OrigVersions, m_opt.origVersions);
+        m_out.RawByte(Wzh::SectionEnd);
+    }
+
+    // ---- sections
+
+    void writeRecords()
+    {
+        for (int t = 0; t < m_db.GetRecordTypeCount(); ++t)
+            m_total += m_db.GetRecordListAt(t)->Count();
+        bool personsWritten = false;
+        if (!m_db.GetRecordList("INDI")) {
+            writePersons();
+            personsWritten = true;
+        }
+        for (int t = 0; t < m_db.GetRecordTypeCount(); ++t) {
+            const TRecordList *list = m_db.GetRecordListAt(t);
+            if (list->GetType() == "INDI") {
+                if (!personsWritten)
+                    writePersons();
+                personsWritten = true;
+            } else if (!m_opt.onlyMarked) {
+                for (int i = 0; i < list->Count(); ++i) {
+                    const TMyData *record = list->At(i);
+                    if (record && !record->GetXref().isEmpty())
+                        writeRecordSection(record);
+                    step();
+                }
+            } else {
+                writeReferencedRecords();
+            }
+        }
+        // Records that persons reference are written even when no record type follows the persons.
+        if (m_opt.onlyMarked)
+            writeReferencedRecords();
+    }
+
+    void writePersons()
+    {
+        for (const TPerson *p : m_numbered) {
+            writePerson(p);
+            step();
+        }
+    }
+
+    void writeRecordSection(const TMyData *record)
+    {
+        m_out.RawByte(Wzh::SectionRecord);
+        writeTree(record, false);
+        m_out.RawByte(Wzh::SectionEnd);
+    }
+
+    void writeReferencedRecords()
+    {
+        while (m_nextReferenced < m_referenced.size()) {
+            const auto [type, xref] = m_referenced[m_nextReferenced++];
+            if (const TMyData *record = m_db.FindRecord(type, QByteArrayView(xref)))
+                writeRecordSection(record);
+        }
+    }
+
+    void writePerson(const TPerson *person)
+    {
+        m_out.RawByte(Wzh::SectionPerson);
+        writeTree(person->GetIndiNode(), true);
+        writeRelations(person);
+        m_out.RawByte(Wzh::SectionEnd);
+    }
+
+    /// The stored form of a written person's display name (or its name in child
+    /// and sibling lists), made once per write.
+    const QByteArray &storedName(const TPerson *p, bool childList = false)
+    {
+        std::vector<QByteArray> &names = childList ? m_childListNames : m_names;
+        const size_t n = size_t(numberOf(p));
+        if (names.size() < m_numbered.size())
+            names.resize(m_numbered.size());
+        if (names[n].isNull()) {
+            names[n] = WzhStoredText(childList ? p->GetChildListName() : p->GetDisplayName());
+            if (names[n].size() > Wzh::MaxItemLength - 1)
+                names[n].truncate(Wzh::MaxItemLength - 1);
+        }
+        return names[n];
+    }
+
+    bool relativeWritten(const TPerson *p) const
+    {
+        return numberOf(p) >= 0 && (!m_opt.onlyMarked || isMarked(p));
+    }
+
+    void writeRelations(const TPerson *person)
+    {
+        // Names and references of relatives are single items: a continuation would join the wrong value.
+        const TSexCode sex = person->GetSex();
+        if (sex != SexNone)
+            m_out.Word(Wzh::SexCode, quint16(sex));
+        if (const TPerson *father = person->GetFather(); relativeWritten(father)) {
+            m_out.StoredText(Wzh::FatherName, storedName(father), false);
+            m_out.PersonRef(Wzh::FatherRef, numberOf(father));
+        }
+        if (const TPerson *mother = person->GetMother(); relativeWritten(mother)) {
+            m_out.StoredText(Wzh::MotherName, storedName(mother), false);
+            m_out.PersonRef(Wzh::MotherRef, numberOf(mother));
+        }
+        QList<TPerson *> list;
+        person->CollectSiblings(list);
+        for (const TPerson *s : list) {
+            if (relativeWritten(s)) {
+                m_out.StoredText(Wzh::SiblingName, storedName(s, true), false);
+                m_out.PersonRef(Wzh::SiblingRef, numberOf(s));
+            }
+        }
+        list.clear();
+        person->CollectChildren(list);
+        for (const TPerson *c : list) {
+            if (relativeWritten(c)) {
+                m_out.StoredText(Wzh::ChildName, storedName(c, true), false);
+                m_out.PersonRef(Wzh::ChildRef, numberOf(c));
+            }
+        }
+        for (int i = 0; i < person->GetFamilyCount(); ++i) {
+            const TMyData *family = person->GetFamily(i);
+            if (!family || !person->IsFamilyMarried(family))
+                continue;
+            const TPerson *partner = GetOtherPartner(family, person);
+            if (!relativeWritten(partner))
+                continue;
+            m_out.WideText(Wzh::MarriageDate, family->GetValueAt("MARR.DATE"), true, false);
+            m_out.WideText(Wzh::MarriagePlace, family->GetValueAt("MARR.PLAC"), true, false);
+            m_out.StoredText(Wzh::PartnerName, storedName(partner), false);
+            m_out.PersonRef(Wzh::PartnerRef, numberOf(partner));
+        }
+    }
+
+    // ---- node trees
+
+    void writeTree(const TMyData *root, bool fieldCodes)
+    {
+        struct Frame {
+            const TMyData *node;
+            int pathId;
+            int next;
+            int front; // child written first, -1 for none
+            bool frontDone;
+            bool media; // a media file whose alternative folder was written from the lookup
+        };
+        std::vector<Frame> stack;
+        const auto enter = [&](const TMyData *node, int pathId, bool parentIsMedia) {
+            // That alternative folder is not written a second time.
+            if (parentIsMedia && node->HasTag(KnownTag::_ALTPATH))
+                return;
+            int front = -1;
+            bool media = false;
+            if (writeNode(node, fieldCodes ? m_codes.Code(pathId) : -1, front, media))
+                stack.push_back({node, pathId, 0, front, front < 0, media});
+        };
+        enter(root, fieldCodes ? m_codes.RootPath(root->GetTagId()) : -1, false);
+        while (!stack.empty()) {
+            Frame &f = stack.back();
+            int index;
+            if (!f.frontDone) {
+                index = f.front;
+                f.frontDone = true;
+            } else {
+                if (f.next == f.front)
+                    ++f.next;
+                if (f.next >= f.node->GetChildCount()) {
+                    stack.pop_back();
+                    continue;
+                }
+                index = f.next++;
+            }
+            const TMyData *child = f.node->GetChild(index);
+            const int childPath = fieldCodes ? m_codes.ChildPath(f.pathId, child->GetTagId()) : -1;
+            enter(child, childPath, f.media); // may move the stack: f is not used after this
+        }
+    }
+
+    const QByteArray &storedTag(TagId tag)
+    {
+        auto it = m_tagForms.constFind(tag);
+        if (it == m_tagForms.constEnd())
+            it = m_tagForms.insert(tag, WzhStoredText(WzhBytesToWide(TagText(tag))));
+        return it.value();
+    }
+
+    void writeLevel(int level) { m_out.Byte(Wzh::NodeLevel, quint8(std::clamp(level, 0, 255))); }
+
+    /// Writes one node's items; false when the node and its subtree are left out.
+    /// media tells that the node's alternative folder was written with it.
+    bool writeNode(const TMyData *node, int code, int &front, bool &media)
+    {
+        if (m_opt.onlyMarked && node->ValueIsXref() && !noteReference(node))
+            return false;
+        writeLevel(node->GetLevel());
+        m_out.StoredText(Wzh::NodeTag, storedTag(node->GetTagId()), true);
+        if (node->GetLevel() == 0 && !node->GetXref().isEmpty())
+            m_out.StoredText(Wzh::NodeXref, WzhStoredText(WzhBytesToWide(node->GetXref())), false);
+
+        const TNodeValue &value = node->RawValue();
+        switch (code) {
+        case -1:
+            if (node->HasTag(KnownTag::FILE) && node->GetParent() &&
+                node->GetParent()->HasTag(KnownTag::OBJE)) {
+                writeMediaFile(node, MediaMode::Plain);
+                media = true;
+            } else
+                m_out.WideText(Wzh::NodeValue, value, true);
+            break;
+        case Wzh::Surname:
+        case Wzh::GivenNames: {
+            const TMyData *name = node->GetParent();
+            const QString composed = !name                  ? QString()
+                                     : code == Wzh::Surname ? name->GetSurnameForNativeFile()
+                                                            : name->GetGivenNamesForNativeFile();
+            if (node->ValueEquals(composed)) {
+                codedValue(quint8(code), value);
+            } else {
+                m_out.WideText(Wzh::NodeValue, value, true);
+                m_out.WideText(quint8(code), composed, true, false);
+            }
+            break;
+        }
+        case Wzh::Note:
+        case Wzh::Source: {
+            const TMyData *record = node->ValueIsXref()
+                                        ? m_db.FindRecord(node->GetTag(), QStringView(node->GetValue()))
+                                        : nullptr;
+            if (record) {
+                m_out.WideText(Wzh::NodeValue, value, true);
+                m_out.WideText(quint8(code),
+                               code == Wzh::Note ? record->GetValue() : record->GetValueAt("TITL"), true,
+                               false);
+            } else {
+                codedValue(quint8(code), value);
+            }
+            break;
+        }
+        case Wzh::PictureFile:
+            writeMediaFile(node, MediaMode::Person);
+            media = true;
+            break;
+        case Wzh::MediaLink:
+            if (node->ValueIsXref()) {
+                m_out.WideText(Wzh::NodeValue, value, true);
+                if (const TMyData *media = m_db.FindRecord("OBJE", QStringView(node->GetValue())))
+                    if (const TMyData *file = media->FindChild("FILE"))
+                        writeMediaFile(file, MediaMode::FixedPicture);
+            } else {
+                // The picture's file goes first, as the fixed fields expect it.
+                const int file = node->IndexOfChildTag("FILE");
+                front = file > 0 ? file : -1;
+            }
+            break;
+        default:
+            codedValue(quint8(code), value);
+            break;
+        }
+        return true;
+    }
+
+    void codedValue(quint8 code, const TNodeValue &value)
+    {
+        m_out.Byte(Wzh::CodedValue, code);
+        m_out.WideText(code, value, true);
+    }
+
+    /// Only-marked mode: records that a link needs are listed for writing; false
+    /// when the link (with its subtree) is left out.
+    bool noteReference(const TMyData *node)
+    {
+        const QString value = node->GetValue();
+        QByteArray type;
+        if (node->HasTag(KnownTag::FAMC)) {
+            const TMyData *family = m_db.FindRecord("FAM", QStringView(value));
+            if (!family || (!isMarked(m_db.FindPerson(QStringView(family->GetValueAt("HUSB")))) &&
+                            !isMarked(m_db.FindPerson(QStringView(family->GetValueAt("WIFE"))))))
+                return false;
+            type = "FAM";
+        } else if (node->HasTag(KnownTag::FAMS)) {
+            const TMyData *family = m_db.FindRecord("FAM", QStringView(value));
+            if (!family || countMarkedMembers(family) <= 1)
+                return false;
+            type = "FAM";
+        } else if (node->GetKind() == ValueKind::PersonLink) {
+            return isMarked(m_db.FindPerson(QStringView(value)));
+        } else {
+            type = node->GetTag();
+        }
+        const QByteArray xref = WzhWideToBytes(value);
+        const QByteArray key = type + '@' + xref.toUpper();
+        if (!m_referencedKeys.contains(key)) {
+            m_referencedKeys.insert(key);
+            m_referenced.append({type, xref});
+        }
+        return true;
+    }
+
+    int countMarkedMembers(const TMyData *family) const
+    {
+        int n = 0;
+        for (int i = 0; i < family->GetChildCount(); ++i) {
+            const TMyData *c = family->GetChild(i);
+            if ((c->HasTag(KnownTag::HUSB) || c->HasTag(KnownTag::WIFE) || c->HasTag(KnownTag::CHIL)) &&
+                isMarked(m_db.FindPerson(QStringView(c->GetValue()))))
+                ++n;
+        }
+        return n;
+    }
+
+    // ---- media links
+
+    enum class MediaMode { Person, FixedPicture, Plain };
+
+    void writeMediaFile(const TMyData *node, MediaMode mode)
+    {
+        const QString v = node->GetValue();
+        const bool web = IsFileUrl(v);
+        const QString name = ExtractNamePart(v);
+        const QString stored = web ? QString() : ExtractFolderPart(v);
+        const QString alt = node->GetValueAt("_ALTPATH");
+        const QString &exportFolder = m_opt.exportMediaFolder;
+        const QString &target = m_opt.targetPath;
+        const bool relative = m_opt.relativeMediaPaths;
+
+        QString folder;
+        QString spare;
+        if (!exportFolder.isEmpty()) {
+            folder = exportFolder;
+        } else if (!web) {
+            const QString found = FindMediaFile(name, stored, alt, m_opt.dataFileName);
+            if (found.isEmpty()) {
+                folder = stored;
+                spare = alt;
+            } else {
+                folder = ExtractFolderPart(found);
+            }
+            if (relative) {
+                folder = MakeRelativeMediaPath(target, folder);
+                spare.clear();
+            }
+        }
+
+        QString other;
+        if (!exportFolder.isEmpty()) {
+            spare = exportFolder.size() > 1 && exportFolder[1] == QLatin1Char(':')
+                        ? MakeRelativeMediaPath(target, exportFolder)
+                        : QString();
+        } else if (relative) {
+            spare.clear();
+        } else if (!web && !folder.isEmpty()) {
+            if (spare.isEmpty()) {
+                if (!FindMediaFile(name, stored, folder, m_opt.dataFileName).isEmpty())
+                    other = MakeRelativeMediaPath(target, folder);
+            } else {
+                const QString dataFolder = ExtractFolderPart(m_opt.dataFileName);
+                const QString candidate =
+                    JoinMediaFolderAndName(JoinMediaFolderAndName(dataFolder, spare), name);
+                if (!dataFolder.isEmpty() && FileOrUrlExists(candidate)) {
+                    QString local = candidate;
+                    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+                    folder = ExtractFolderPart(QFileInfo(local).absoluteFilePath());
+                    other = MakeRelativeMediaPath(target, folder);
+                }
+            }
+        }
+        if (other.isEmpty() || other == folder)
+            other = spare;
+        const bool withAlt = !other.isEmpty() && other != folder;
+
+        switch (mode) {
+        case MediaMode::Person: {
+            const char codes[2] = {char(Wzh::PictureFolder), char(Wzh::PictureFile)};
+            m_out.Data(Wzh::MediaValue, QByteArrayView(codes, 2));
+            m_out.WideText(Wzh::PictureFile, web ? v : name, true, false);
+            m_out.WideText(Wzh::PictureFolder, folder, true, false);
+            if (withAlt) {
+                writeLevel(node->GetLevel() + 1);
+                m_out.StoredText(Wzh::NodeTag, "_ALTPATH", true);
+                m_out.Byte(Wzh::CodedValue, Wzh::PictureAltFolder);
+                m_out.WideText(Wzh::PictureAltFolder, other, true);
+            }
+            break;
+        }
+        case MediaMode::FixedPicture: {
+            m_out.WideText(Wzh::PictureFile, web ? v : name, true, false);
+            m_out.WideText(Wzh::PictureFolder, folder, true, false);
+            if (withAlt)
+                m_out.WideText(Wzh::PictureAltFolder, other, true, false);
+            m_out.WideText(Wzh::PictureTitle, node->GetValueAt("TITL"), false, false);
+            break;
+        }
+        case MediaMode::Plain:
+            m_out.WideText(Wzh::NodeValue, web ? v : JoinMediaFolderAndName(folder, name), true);
+            if (withAlt) {
+                writeLevel(node->GetLevel() + 1);
+                m_out.StoredText(Wzh::NodeTag, "_ALTPATH", true);
+                m_out.WideText(Wzh::NodeValue, other, true);
+            }
+            break;
+        }
+    }
+
+    const TAllData &m_db;
+    const TWzhWriteOptions &m_opt;
+    TWzhItemWriter &m_out;
+    TWzhFieldCodeCache m_codes;
+    QHash<TagId, QByteArray> m_tagForms;
+    std::vector<TPerson *> m_chain;
+    std::vector<TPerson *> m_numbered;
+    std::vector<QByteArray> m_names;
+    std::vector<QByteArray> m_childListNames;
+    QList<std::pair<QByteArray, QByteArray>> m_referenced;
+    qsizetype m_nextReferenced = 0;
+    QSet<QByteArray> m_referencedKeys;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+};
+
+} // namespace
+
+TPerson *GetChainFirstPerson(TPerson *person)
+{
+    return FindChainStart(person);
+}
+
+int NumberPersonsForWzhFile(TPerson *person, bool onlyMarked)
+{
+    int n = 0;
+    for (TPerson *p = GetChainFirstPerson(person); p; p = p->GetNext()) {
+        if (!onlyMarked || isMarked(p))
+            p->WorkNumber = n++;
+    }
+    return n;
+}
+
+TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targetPath, bool onlyMarked)
+{
+    TWzhWriteOptions options;
+    options.onlyMarked = onlyMarked;
+    if (StartPersonMode == 0)
+        StartPersonMode = 1;
+    options.startPersonMode = StartPersonMode;
+    options.startPerson = StartPersonMode == 2 ? StartPerson : CurrentPerson;
+    options.colourPerson = ColourCodingPerson;
+    const TFamilyDateFormat format = CurrentFamilyDateFormat();
+    options.dateSeparator = format.separator;
+    options.shortDateFormat = format.shortDateFormat;
+    options.origIds = OrigSourceIds;
+    options.origNames = OrigSourceNames;
+    options.origVersions = OrigSourceVersions;
+    options.targetPath = targetPath;
+    options.dataFileName = DataFileName();
+    options.relativeMediaPaths = db.RelativeMediaPaths;
+    options.exportMediaFolder = QString::fromUtf8(ExportMediaFolder);
+    return options;
+}
+
+int SerializeWzhFile(const TAllData &db, TPerson *chainPerson, const TWzhWriteOptions &options,
+                     QByteArray &out)
+{
+    TWzhItemWriter writer;
+    TWzhFileWriter(db, options, writer).Write(chainPerson);
+    out = std::move(writer.Buffer());
+    return 0;
+}
+
+int WriteWzhBytesToFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Wzh::CannotCreate;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return Wzh::WriteFailed;
+    }
+    return file.commit() ? 0 : int(Wzh::WriteFailed);
+}
+
+int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *chainPerson,
+                            const TWzhWriteOptions &options)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Wzh::CannotCreate;
+    TWzhItemWriter writer(&file);
+    TWzhFileWriter(db, options, writer).Write(chainPerson);
+    if (!writer.Flush()) {
+        file.cancelWriting();
+        return Wzh::WriteFailed;
+    }
+    return file.commit() ? 0 : int(Wzh::WriteFailed);
+}
+
+int WriteWzhFile(const QString &path, bool onlyMarked)
+{
+    const TAllData *db = GetAllData();
+    if (!db)
+        return Wzh::WriteFailed;
+    const TWzhWriteOptions options = CurrentWzhWriteOptions(*db, path, onlyMarked);
+    return WriteWzhFileWithOptions(path, *db, PersonChainHead, options);
+}
+
+bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked)
+{
+    const TFamilyFileHooks &hooks = FamilyFileHooks();
+    if (hooks.Progress)
+        hooks.Progress(0, 1);
+    PersonChainHead = GetChainFirstPerson(PersonChainHead);
+    const int result = WriteWzhFile(path, onlyMarked);
+    if (result != 0) {
+        ShowSavingProblemMessage(path);
+        return false;
+    }
+    if (interactive) {
+        SetDataFileName(path);
+        FamilyFilePath = path;
+        if (TAllData *db = GetAllData())
+            db->BasePath = path.toUtf8();
+        ClearDataChanged();
+    }
+    return true;
+}

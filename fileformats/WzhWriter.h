@@ -1,0 +1,71 @@
+// Writing the open family as an own family file: the header, a person section
+// per person of the chain and a record section per other record with an id.
+//
+// The writer only reads the model. Person numbers it needs are given back
+// afterwards, media links are ordered on the way out, and a file on disk is
+// replaced only once every byte of the new one is written.
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+class TAllData;
+class TPerson;
+
+/// What one write stores besides the records.
+struct TWzhWriteOptions {
+    /// Only persons with a mark, and the records they reference.
+    bool onlyMarked = false;
+    /// Item 206; with onlyMarked only written when chosenPerson is set.
+    int startPersonMode = 1;
+    TPerson *startPerson = nullptr;
+    TPerson *colourPerson = nullptr;
+    /// The person chosen for the list or chart whose persons are written (onlyMarked).
+    TPerson *chosenPerson = nullptr;
+    QChar dateSeparator;
+    QByteArray shortDateFormat;
+    QByteArray origIds;
+    QByteArray origNames;
+    QByteArray origVersions;
+    /// The file being written: base of relative media folders.
+    QString targetPath;
+    /// The open family file: where media files are looked for.
+    QString dataFileName;
+    /// Media folders written relative to the target's folder.
+    bool relativeMediaPaths = false;
+    /// Folder the media of this save were copied to; empty when none.
+    QString exportMediaFolder;
+};
+
+/// Options taken from the program's state as a save of the open family uses
+/// them: start mode (0 becomes 1, and StartPersonMode with it), the navigator's
+/// or the fixed start person, the colour-coding person, the family's date format,
+/// the origin chains, ExportMediaFolder and the database's relative-paths flag.
+TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targetPath, bool onlyMarked);
+
+/// The whole file as bytes. The person chain is walked from its first person.
+/// Returns 0.
+int SerializeWzhFile(const TAllData &db, TPerson *chainPerson, const TWzhWriteOptions &options,
+                     QByteArray &out);
+/// Writes the bytes through a temporary file beside the target that replaces it
+/// only when complete: 0, -3 (cannot be created) or -6 (a write failed; the old
+/// file stays as it was).
+int WriteWzhBytesToFile(const QString &path, const QByteArray &bytes);
+/// Serialises straight into the file, in blocks, with the same safety: 0, -3, -6.
+int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *chainPerson,
+                            const TWzhWriteOptions &options);
+/// The open family (GetAllData(), PersonChainHead) with CurrentWzhWriteOptions.
+int WriteWzhFile(const QString &path, bool onlyMarked);
+
+/// Saves the open family. Interactive: progress, and on success the path becomes
+/// the family's file (DataFileName, FamilyFilePath, the database's base path) and
+/// the changed state is cleared. A failure shows the saving-problem message and
+/// returns false; the file that was there stays untouched.
+bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked);
+
+/// Writes 0, 1, 2 ... into the WorkNumber of the persons of the chain in order
+/// (with onlyMarked only of the marked ones); returns the count.
+int NumberPersonsForWzhFile(TPerson *person, bool onlyMarked);
+/// The first person of the person's chain; null for null.
+TPerson *GetChainFirstPerson(TPerson *person);

@@ -1,0 +1,83 @@
+// What the GEDCOM import fuzz target does with one input; shared by the
+// libFuzzer build (fuzz_gedcom_import.cpp) and the test that replays the corpus.
+#pragma once
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomImport.h"
+#include "fileformats/ImportReport.h"
+#include "foundation/MessageBox.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+
+#include <QByteArray>
+#include <QTemporaryFile>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wzhfuzz
+{
+
+/// Imports the input as a GEDCOM file, opened and then added a second time,
+/// answering every question with yes (no when the first byte is odd, so the
+/// paths that refuse a file run too). Returns the first broken promise
+/// (persons listed and chained disagree, a refused file leaves data or a file
+/// name behind ...), nullptr when all hold.
+inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    QTemporaryFile file;
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return nullptr; // nothing to test without a file
+    const int answer = size > 0 && (data[0] & 1) ? IDNO : IDYES;
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([answer](const TMessageBoxRequest &request) {
+            return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
+        });
+    // Web media are counted and asked about, never fetched.
+    GedcomImportHooks().DownloadMediaFiles = [](TAllData &, const QString &, QStringList *) { return 0; };
+    GedcomImportHooks().GetMediaFolder = [](const QString &) { return QString(); };
+    struct Restore {
+        TMessageBoxHandler handler;
+        TAllData *data;
+        ~Restore()
+        {
+            GedcomImportHooks().DownloadMediaFiles = nullptr;
+            GedcomImportHooks().GetMediaFolder = nullptr;
+            CloseFamilyData();
+            StartPerson = nullptr;
+            ColourCodingPerson = nullptr;
+            SetDataFileName(QString());
+            SetAllData(data);
+            SetMessageBoxHandler(handler);
+        }
+    };
+    TAllData db;
+    Restore restore{previous, GetAllData()};
+    SetAllData(&db);
+    ImportReport().ClearReport();
+
+    const int opened = ImportGedcomFile(file.fileName(), TGedcomImportMode::Open, false);
+    if (opened != 0 && opened != 1)
+        return "result neither 0 nor 1";
+    const int persons = db.GetPersonCount();
+    if (CountPersonsInChain(PersonChainHead) != persons)
+        return "persons listed and chained differ after opening";
+    if (opened == 0 && (persons != 0 || db.GetRecordTypeCount() != 0 || !DataFileName().isEmpty()))
+        return "a file not opened left data or a file name";
+    if (opened == 1 && DataFileName() != file.fileName())
+        return "an opened file is not the family's file";
+
+    const int added = ImportGedcomFile(file.fileName(), TGedcomImportMode::Add, false);
+    const int after = db.GetPersonCount();
+    if (CountPersonsInChain(PersonChainHead) != after)
+        return "persons listed and chained differ after adding";
+    if (added == 0 && after != persons)
+        return "a file not added changed the family";
+    if (added == 1 && opened == 1 && after != 2 * persons)
+        return "adding a file twice did not double its persons";
+    return nullptr;
+}
+
+} // namespace wzhfuzz

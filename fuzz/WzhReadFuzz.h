@@ -1,0 +1,136 @@
+// What the own family file fuzz target does with one input; shared by the
+// libFuzzer build (fuzz_wzh_read.cpp) and the test that replays the corpus.
+//
+// Promises checked: the reader gives one of its result codes; the persons it
+// reports are the chain it hands over; whatever it read is written again and
+// read back with the same persons, and a second save gives the same bytes; an
+// input added to an open family either succeeds or leaves it byte for byte as
+// it was.
+#pragma once
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/WzhReader.h"
+#include "fileformats/WzhWriter.h"
+
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wzhfuzz
+{
+
+inline TWzhWriteOptions fuzzWriteOptions(const TWzhReadResult &read)
+{
+    TWzhWriteOptions options;
+    options.startPersonMode = read.startPerson ? 2 : 1;
+    options.startPerson = read.startPerson;
+    options.colourPerson = read.colourPerson;
+    options.dateSeparator = QLatin1Char('.');
+    options.shortDateFormat = "dd.MM.yyyy";
+    return options;
+}
+
+/// A small open family to add inputs to.
+inline QByteArray smallFamily()
+{
+    QByteArray f("qz\x6d\x00\x02", 5);
+    const auto item = [&f](quint8 code, const QByteArray &data) {
+        f += char(code);
+        f += char(data.size() & 0xFF);
+        f += char(data.size() >> 8);
+        f += data;
+    };
+    item(204, QByteArray("\x02\x00", 2));
+    f += '\x01';
+    for (const char *x : {"@I1@", "@I2@"}) {
+        f += '\x03';
+        item(191, QByteArray(1, '\0'));
+        item(192, QByteArray("INDI", 5));
+        item(193, QByteArray(x, 5));
+        item(191, QByteArray(1, '\1'));
+        item(192, QByteArray("NAME", 5));
+        item(194, QByteArray("Anna /Muster/", 14));
+        f += '\x01';
+    }
+    f += '\x63';
+    return f;
+}
+
+inline bool knownResult(int r)
+{
+    return r > 0 || r == -1 || r == -4 || r == -5 || r == -7 || r == -8 || r == -9;
+}
+
+/// Runs one input; returns null when every promise held, else what broke.
+inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    TAllData db;
+    TAllData *before = GetAllData();
+    SetAllData(&db);
+    PersonChainHead = nullptr;
+    const char *broken = nullptr;
+
+    TWzhReadResult read;
+    const int r = ReadWzhBytes(bytes, false, QString(), &read);
+    PersonChainHead = read.firstPerson;
+    if (!knownResult(r))
+        broken = "unknown result code";
+    else if (r > 0 && CountPersonsInChain(PersonChainHead) != r)
+        broken = "persons read differ from the chain";
+    else if (r > 0 && db.GetPersonCount() != r)
+        broken = "persons read differ from the database";
+    if (!broken && r > 0) {
+        QByteArray first;
+        SerializeWzhFile(db, PersonChainHead, fuzzWriteOptions(read), first);
+        CloseFamilyData();
+        TWzhReadResult again;
+        const int r2 = ReadWzhBytes(first, false, QString(), &again);
+        PersonChainHead = again.firstPerson;
+        QByteArray second;
+        SerializeWzhFile(db, PersonChainHead, fuzzWriteOptions(again), second);
+        if (r2 != r)
+            broken = "the written file reads back with other persons";
+        else if (second != first)
+            broken = "a second save differs from the first";
+    }
+    CloseFamilyData();
+
+    if (!broken) {
+        TWzhReadResult open;
+        ReadWzhBytes(smallFamily(), false, QString(), &open);
+        PersonChainHead = open.firstPerson;
+        QByteArray family;
+        SerializeWzhFile(db, PersonChainHead, fuzzWriteOptions(open), family);
+        TPerson *last = GetLastPersonInChain(PersonChainHead);
+        TWzhReadResult added;
+        const int a = ReadWzhBytes(bytes, true, QString(), &added);
+        if (added.firstPerson && last) {
+            last->SetNext(added.firstPerson);
+            added.firstPerson->SetPrev(last);
+        }
+        if (!knownResult(a))
+            broken = "unknown result code when adding";
+        else if (a < 0 && added.firstPerson)
+            broken = "a failed addition added persons";
+        else if (a < 0) {
+            QByteArray after;
+            SerializeWzhFile(db, PersonChainHead, fuzzWriteOptions(open), after);
+            if (after != family)
+                broken = "a failed addition changed the open family";
+        }
+        CloseFamilyData();
+    }
+    SetAllData(before);
+    StartPersonMode = 0;
+    return broken;
+}
+
+} // namespace wzhfuzz

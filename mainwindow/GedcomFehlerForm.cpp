@@ -1,0 +1,212 @@
+#include "mainwindow/GedcomFehlerForm.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/ImportReport.h"
+#include "foundation/AppFolders.h"
+#include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/FormSetup.h"
+#include "foundation/ui/WindowHelpers.h"
+#include "localisation/OutputFileOpening.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kHelpTopic = 4151;
+
+} // namespace
+
+TGedcomFehlerForm::TGedcomFehlerForm(QWidget *parent) : TTntForm(parent)
+{
+    setObjectName(QStringLiteral("GedcomFehlerForm"));
+    setWindowTitle(QStringLiteral("Import Bericht"));
+    setModal(true);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    resize(620, 440);
+    SetHelpContext(kHelpTopic);
+
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+    AllgemeinList = addPage(Allgemein, "Allgemein", "AllgemeinList", QStringLiteral("Allgemein"));
+    IgnoriertList = addPage(Ignoriert, "Ignoriert", "IgnoriertList", QStringLiteral("Ignoriert"));
+    ErsetztList = addPage(Ersetzt, "Ersetzt", "ErsetztList", QStringLiteral("Anpassungen"));
+    UebernommenList = addPage(Uebernommen, "Uebernommen", "UebernommenList", QStringLiteral("Übernommen"));
+    SonstigesList = addPage(Sonstiges, "Sonstiges", "SonstigesList", QStringLiteral("Sonstiges"));
+
+    ShowGRCheckBox = new QCheckBox(QStringLiteral("Gedcom Import Bericht automatisch nach dem Laden zeigen"), this);
+    ShowGRCheckBox->setObjectName(QStringLiteral("ShowGRCheckBox"));
+    layout->addWidget(ShowGRCheckBox);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(HelpButton());
+    Optionen = new QPushButton(QStringLiteral("Optionen..."), this);
+    Optionen->setObjectName(QStringLiteral("Optionen"));
+    Optionen->setAutoDefault(false);
+    buttons->addWidget(Optionen);
+    buttons->addStretch();
+    Speichern = new QPushButton(QStringLiteral("Speichern..."), this);
+    Speichern->setObjectName(QStringLiteral("Speichern"));
+    Speichern->setAutoDefault(false);
+    OK = new QPushButton(QStringLiteral("&OK"), this);
+    OK->setObjectName(QStringLiteral("OK"));
+    OK->setDefault(true);
+    buttons->addWidget(Speichern);
+    buttons->addWidget(OK);
+    layout->addLayout(buttons);
+
+    connect(OK, &QPushButton::clicked, this, &TGedcomFehlerForm::OKClick);
+    connect(Speichern, &QPushButton::clicked, this, &TGedcomFehlerForm::SpeichernClick);
+    connect(Optionen, &QPushButton::clicked, this, &TGedcomFehlerForm::OptionenClick);
+    connect(ShowGRCheckBox, &QCheckBox::clicked, this, &TGedcomFehlerForm::ShowGRCheckBoxClick);
+
+    GedcomReportSaveDialog = new QFileDialog(this, QStringLiteral("Bericht speichern"));
+    GedcomReportSaveDialog->setObjectName(QStringLiteral("GedcomReportSaveDialog"));
+    GedcomReportSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    GedcomReportSaveDialog->setFileMode(QFileDialog::AnyFile);
+    GedcomReportSaveDialog->setNameFilters({QStringLiteral("Textdatei (*.txt)")});
+    GedcomReportSaveDialog->setDefaultSuffix(QStringLiteral("txt"));
+    GedcomReportSaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+
+    PrepareForm(this);
+}
+
+QListWidget *TGedcomFehlerForm::addPage(QWidget *&page, const char *pageName, const char *listName,
+                                        const QString &caption)
+{
+    page = new QWidget(PageControl1);
+    page->setObjectName(QString::fromLatin1(pageName));
+    auto *layout = new QVBoxLayout(page);
+    auto *list = new QListWidget(page);
+    list->setObjectName(QString::fromLatin1(listName));
+    list->setUniformItemSizes(true);
+    QFont font = list->font();
+    font.setFamily(QStringLiteral("Arial"));
+    list->setFont(font);
+    layout->addWidget(list);
+    PageControl1->addTab(page, caption);
+    return list;
+}
+
+void TGedcomFehlerForm::ClearReport()
+{
+    ImportReport().ClearReport();
+    for (QListWidget *list : {AllgemeinList, IgnoriertList, ErsetztList, UebernommenList, SonstigesList})
+        list->clear();
+}
+
+int TGedcomFehlerForm::ShowReport()
+{
+    ShowGRCheckBox->setVisible(false);
+    Optionen->setVisible(false);
+    const int result = exec();
+    restoreControls();
+    return result;
+}
+
+void TGedcomFehlerForm::restoreControls()
+{
+    ShowGRCheckBox->setVisible(true);
+    Optionen->setVisible(true);
+}
+
+void TGedcomFehlerForm::OKClick()
+{
+    StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, ShowGRCheckBox->isChecked());
+    accept();
+}
+
+void TGedcomFehlerForm::ShowGRCheckBoxClick()
+{
+    Settings().Allgemein.ShowGedcomReport = ShowGRCheckBox->isChecked();
+}
+
+void TGedcomFehlerForm::OptionenClick()
+{
+    if (OpenGedcomOptions)
+        OpenGedcomOptions();
+}
+
+void TGedcomFehlerForm::SpeichernClick()
+{
+    GedcomReportSaveDialog->selectNameFilter(GedcomReportSaveDialog->nameFilters().value(0));
+    const QString folder = GetOutputFolder();
+    if (!folder.isEmpty())
+        GedcomReportSaveDialog->setDirectory(folder);
+    GedcomReportSaveDialog->selectFile(ImportReportFileName(DataFileName()));
+    const QString path = ExecFileDialog(*GedcomReportSaveDialog);
+    if (path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved = ImportReport().SaveToFile(path);
+    QApplication::restoreOverrideCursor();
+    // A file that cannot be written ends the save without a word.
+    if (saved)
+        AskAndOpenOutputFile(path);
+}
+
+void TGedcomFehlerForm::FormShow()
+{
+    move(GetCenteredLeft(width()), GetCenteredTop(height()));
+    const TImportReport &report = ImportReport();
+    const struct {
+        QWidget *page;
+        QListWidget *list;
+        const QStringList &lines;
+    } pages[] = {{Allgemein, AllgemeinList, report.AllgemeinList},
+                 {Ignoriert, IgnoriertList, report.IgnoriertList},
+                 {Ersetzt, ErsetztList, report.ErsetztList},
+                 {Uebernommen, UebernommenList, report.UebernommenList},
+                 {Sonstiges, SonstigesList, report.SonstigesList}};
+    for (const auto &p : pages) {
+        p.list->clear();
+        p.list->addItems(p.lines);
+        UpdateListBoxScrollWidth(p.list);
+        // "Allgemein" always shows; the other pages only with lines.
+        PageControl1->setTabVisible(PageControl1->indexOf(p.page), p.page == Allgemein || !p.lines.isEmpty());
+    }
+    PageControl1->setCurrentWidget(Allgemein);
+    ShowGRCheckBox->setChecked(ShowAgain(TShowAgainFlag::ShowGedcomReport));
+    OK->setFocus();
+}
+
+void TGedcomFehlerForm::showEvent(QShowEvent *event)
+{
+    TTntForm::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TGedcomFehlerForm::reject()
+{
+    OKClick();
+}
+
+void TGedcomFehlerForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    done(QDialog::Rejected);
+}
+
+TGedcomFehlerForm &GedcomFehlerForm()
+{
+    static QPointer<TGedcomFehlerForm> form;
+    if (!form)
+        form = new TGedcomFehlerForm(MainForm());
+    return *form;
+}

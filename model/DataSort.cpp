@@ -1,0 +1,213 @@
+#include "model/DataSort.h"
+
+#include "model/AllData.h"
+#include "model/ModelHooks.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/PersonInternals.h"
+#include "model/RecordList.h"
+
+#include "foundation/DateTriples.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
+
+#include <vector>
+
+namespace
+{
+
+// What the order of two CHIL lines depends on, read once per family.
+struct TChildKey {
+    TMyData *line;
+    bool hasPerson;
+    bool dated;
+    int key;
+};
+
+// True when the pair (a before b) is to exchange places.
+bool childrenOutOfOrder(const TChildKey &a, const TChildKey &b)
+{
+    if (!b.hasPerson)
+        return false;
+    if (!a.hasPerson)
+        return true;
+    if (a.dated && b.dated && a.key > 0 && b.key > 0)
+        return a.key > b.key;
+    if (a.dated != b.dated)
+        return !a.dated;
+    return a.key == 0 && b.key > 0;
+}
+
+} // namespace
+
+bool TAllData::SortFamilyChildren(int phase, int phaseCount)
+{
+    TRecordList *families = GetRecordList("FAM");
+    if (!families)
+        return false;
+    const TChainProgressFunc &progress = GetChainProgress();
+    const bool report = phase > 0 && progress;
+    const int total = families->Count();
+    const TDateContext context = CurrentDateContext();
+    bool result = false;
+    std::vector<TChildKey> keys;
+    for (int f = 0; f < total; ++f) {
+        TMyData *family = families->At(f);
+        const int count = family ? family->GetFamilyChildCount() : 0;
+        if (count >= 2) {
+            keys.clear();
+            for (int i = 0; i < count; ++i) {
+                TMyData *line = family->GetChildLinkNode(i);
+                TPerson *child = family->GetFamilyChild(i);
+                TChildKey k{line, child != nullptr, false, 0};
+                if (child) {
+                    QString date = child->GetBirthDate();
+                    if (date.isEmpty())
+                        date = child->GetChristeningDate();
+                    k.dated = !date.isEmpty();
+                    k.key = k.dated ? DateSortKey(context, date) : 0;
+                }
+                keys.push_back(k);
+            }
+            bool moved = false;
+            for (int last = count - 1; last >= 1; --last) {
+                for (int i = 0; i < last; ++i) {
+                    if (!childrenOutOfOrder(keys[i], keys[i + 1]))
+                        continue;
+                    if (keys[i].line->SwapPosition(keys[i + 1].line)) {
+                        std::swap(keys[i], keys[i + 1]);
+                        SetDataChanged(true);
+                        moved = result = true;
+                    }
+                }
+            }
+            if (moved) {
+                // The partners' cached child lists follow the new order.
+                TPerson *h = nullptr;
+                TPerson *w = nullptr;
+                family->GetPartners(h, w);
+                for (TPerson *parent : {h, w})
+                    if (parent && !parent->GetChildList().empty())
+                        parent->RebuildChildList();
+            }
+        }
+        if (report)
+            progress(f + 1, total, phase, phaseCount);
+    }
+    return result;
+}
+
+bool SortPersonFamiliesByDate(TPerson *person)
+{
+    if (!person)
+        return false;
+    const int k = person->GetFamilyCount();
+    if (k < 2)
+        return false;
+    const TDateContext context = CurrentDateContext();
+    std::vector<QString> dates(k);
+    for (int i = 0; i < k; ++i)
+        dates[i] = person->GetFamilySortDate(i);
+    bool changed = false;
+    for (int i = k - 1; i >= 1; --i) {
+        for (int j = 0; j < i; ++j) {
+            if (dates[j].isEmpty())
+                continue;
+            int m = j + 1;
+            while (m <= i && dates[m].isEmpty())
+                ++m;
+            if (m > i)
+                continue;
+            const int kj = DateSortKey(context, dates[j]);
+            const int km = DateSortKey(context, dates[m]);
+            if ((kj == 0 && km > 0) || (km > 0 && km < kj)) {
+                if (person->SwapFamilyLinks(j, m)) {
+                    std::swap(dates[j], dates[m]);
+                    SetDataChanged(true);
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (changed && !person->GetChildList().empty())
+        person->RebuildChildList();
+    return changed;
+}
+
+void SortData(bool personsOnly, bool showEndMessage)
+{
+    if (!PersonChainHead) {
+        if (showEndMessage)
+            ShowNoFamilyAvailableMessage();
+        return;
+    }
+    const TFamilySortSettings &sort = Settings().Sort;
+    // Numbering the chain and remembering its order are one walk; walks over a large
+    // chain cost a memory access per person, so each one counts.
+    std::vector<TPerson *> before;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        p->Mark = std::int64_t(before.size());
+        before.push_back(p);
+    }
+    const int count = int(before.size());
+    const TModelServices &services = ModelServices();
+    const bool window = services.ProgressBegin && services.ProgressBegin("SortData", count);
+
+    int phaseCount = 2;
+    if (!personsOnly) {
+        if (sort.SortAllChildren)
+            phaseCount = 3;
+        if (sort.SortAllPartners || sort.SortAllEvents)
+            ++phaseCount;
+    }
+    const TChainProgressFunc &progress = GetChainProgress();
+    if (progress)
+        progress(0, count, 1, phaseCount);
+
+    // The chain sort reports no change itself: compare the order before and after.
+    SortPersonChainByName(true, phaseCount);
+    TPerson *first = GetFirstPersonInChain(PersonChainHead);
+    std::size_t at = 0;
+    bool chainChanged = false;
+    for (TPerson *p = first; p && !chainChanged; p = p->GetNext(), ++at)
+        chainChanged = at >= before.size() || before[at] != p;
+    if (chainChanged)
+        SetDataChanged(true);
+
+    if (!personsOnly) {
+        if (sort.SortAllChildren)
+            if (TAllData *db = GetAllData(); db && db->SortFamilyChildren(3, phaseCount))
+                SetDataChanged(true);
+        if (sort.SortAllPartners || sort.SortAllEvents) {
+            int number = 0;
+            for (TPerson *p = first; p; p = p->GetNext(), ++number) {
+                p->Mark = number;
+                if (progress)
+                    progress(number, count, phaseCount, phaseCount);
+                if (sort.SortAllPartners)
+                    SortPersonFamiliesByDate(p);
+                if (sort.SortAllEvents && p->SortEventsByDate())
+                    SetDataChanged(true);
+            }
+        }
+    }
+    if (window && services.ProgressEnd)
+        services.ProgressEnd();
+
+    if (showEndMessage) {
+        const QString text = GetLangText("SortFinished");
+        const bool showAlways = ShowAgain(TShowAgainFlag::EndOfSortInfo);
+        const TModelHooks &hooks = ModelHooks();
+        if (hooks.ShowInfoWithShowAgain)
+            StoreShowAgainAnswer(TShowAgainFlag::EndOfSortInfo,
+                                 hooks.ShowInfoWithShowAgain(text, showAlways));
+        else
+            ShowAppMessage(text);
+    }
+}

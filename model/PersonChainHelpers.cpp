@@ -1,0 +1,396 @@
+#include "model/PersonChainHelpers.h"
+
+#include "model/AllData.h"
+#include "model/BackReferences.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/PersonInternals.h"
+#include "model/RecordList.h"
+
+#include "foundation/DateTriples.h"
+#include "localisation/LangDateContext.h"
+
+#include <limits>
+#include <vector>
+
+namespace
+{
+
+constexpr std::int32_t NotCounted = -1;
+constexpr std::int32_t Counting = 1;
+constexpr std::int32_t Counted = 2;
+
+std::int64_t add(std::int64_t a, std::int64_t b)
+{
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    return a > max - b ? max : a + b;
+}
+
+bool hasMemo(const TPerson *p)
+{
+    return p->WorkNumber == Counting || p->WorkNumber == Counted;
+}
+
+struct TSortKey {
+    QString first;
+    QString second;
+    int date = 0;
+};
+
+TSortKey sortKey(const TPerson *p, const TDateContext &context)
+{
+    TSortKey key;
+    if (const TMyData *name = p->GetIndiNode() ? p->GetIndiNode()->FindChildById(KnownTag::NAME) : nullptr) {
+        const QString surname = name->GetValueAt("SURN");
+        const QString given = name->GetValueAt("GIVN");
+        if (surname.isEmpty())
+            key.first = given;
+        else {
+            key.first = surname;
+            key.second = given;
+        }
+    }
+    QString date = p->GetBirthDate();
+    if (date.isEmpty())
+        date = p->GetChristeningDate();
+    key.date = date.isEmpty() ? 0 : DateSortKey(context, date);
+    return key;
+}
+
+int compareKeys(const TSortKey &a, const TSortKey &b)
+{
+    int r = a.first.compare(b.first, Qt::CaseInsensitive);
+    if (r == 0)
+        r = a.second.compare(b.second, Qt::CaseInsensitive);
+    if (r == 0)
+        r = a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+void unlink(TPerson *p)
+{
+    if (p->GetPrev())
+        p->GetPrev()->SetNext(p->GetNext());
+    if (p->GetNext())
+        p->GetNext()->SetPrev(p->GetPrev());
+    p->SetPrev(nullptr);
+    p->SetNext(nullptr);
+}
+
+void insertAfter(TPerson *p, TPerson *anchor)
+{
+    if (anchor == p || anchor->GetNext() == p)
+        return;
+    unlink(p);
+    p->SetPrev(anchor);
+    p->SetNext(anchor->GetNext());
+    if (anchor->GetNext())
+        anchor->GetNext()->SetPrev(p);
+    anchor->SetNext(p);
+}
+
+void insertBefore(TPerson *p, TPerson *anchor)
+{
+    if (anchor == p || anchor->GetPrev() == p)
+        return;
+    unlink(p);
+    p->SetNext(anchor);
+    p->SetPrev(anchor->GetPrev());
+    if (anchor->GetPrev())
+        anchor->GetPrev()->SetNext(p);
+    anchor->SetPrev(p);
+}
+
+QString birthOrChristening(const TPerson *p)
+{
+    const QString date = p->GetBirthDate();
+    return date.isEmpty() ? p->GetChristeningDate() : date;
+}
+
+} // namespace
+
+bool TidyPersonRecordsAfterLoad()
+{
+    if (!PersonChainHead)
+        return false;
+    bool changed = false;
+    TAllData *db = GetAllData();
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        TMyData *indi = p->GetIndiNode();
+        if (indi) {
+            // Every RIN but the first, every CHAN but the last.
+            bool firstRin = true;
+            int chans = CountChildrenWithOwnTagId(indi, KnownTag::CHAN);
+            for (int i = 0; i < indi->GetChildCount();) {
+                TMyData *c = indi->GetChild(i);
+                bool drop = false;
+                if (c && c->HasTag(KnownTag::RIN)) {
+                    drop = !firstRin;
+                    firstRin = false;
+                } else if (c && c->HasTag(KnownTag::CHAN)) {
+                    drop = chans > 1;
+                    --chans;
+                }
+                if (drop) {
+                    indi->DeleteChildAt(i);
+                    changed = true;
+                } else {
+                    ++i;
+                }
+            }
+        }
+        if (p->MoveAddressesIntoResidences())
+            changed = true;
+        p->RegisterGodparentBackLinks();
+        if (p->GetXref().isEmpty() && db) {
+            p->ChangeXref(db->GetFreeXref("INDI"));
+            changed = true;
+        }
+    }
+    if (db)
+        if (TRecordList *families = db->GetRecordList("FAM"))
+            for (int i = 0; i < families->Count(); ++i)
+                RegisterFamilyBackReferences(families->At(i));
+    return changed;
+}
+
+void ResortPersonInList(TPerson *person)
+{
+    if (!person)
+        return;
+    const TDateContext context = CurrentDateContext();
+    const TSortKey key = sortKey(person, context);
+    if (TPerson *next = person->GetNext(); next && compareKeys(key, sortKey(next, context)) > 0) {
+        TPerson *q = next;
+        for (;;) {
+            const int r = compareKeys(key, sortKey(q, context));
+            if (r < 0) {
+                insertBefore(person, q);
+                return;
+            }
+            if (r == 0) {
+                insertAfter(person, q);
+                return;
+            }
+            if (!q->GetNext()) {
+                insertAfter(person, q);
+                return;
+            }
+            q = q->GetNext();
+        }
+    }
+    if (TPerson *prev = person->GetPrev(); prev && compareKeys(key, sortKey(prev, context)) < 0) {
+        TPerson *q = prev;
+        for (;;) {
+            const int r = compareKeys(key, sortKey(q, context));
+            if (r > 0) {
+                insertAfter(person, q);
+                return;
+            }
+            if (r == 0) {
+                insertBefore(person, q);
+                return;
+            }
+            if (!q->GetPrev()) {
+                insertBefore(person, q);
+                return;
+            }
+            q = q->GetPrev();
+        }
+    }
+}
+
+int ComparePersonsByMarkThenBirth(const TPerson *a, const TPerson *b)
+{
+    if (!a || !b)
+        return !a && !b ? 0 : (!a ? 1 : -1);
+    if (a->Mark == b->Mark && a != b) {
+        const QString da = birthOrChristening(a);
+        const QString db = birthOrChristening(b);
+        if (da.isEmpty() && db.isEmpty())
+            return 0;
+        if (da.isEmpty())
+            return 1;
+        if (db.isEmpty())
+            return -1;
+        const TDateContext context = CurrentDateContext();
+        const int ka = DateSortKey(context, da);
+        const int kb = DateSortKey(context, db);
+        return ka < kb ? -1 : (ka > kb ? 1 : 0);
+    }
+    return a->Mark < b->Mark ? -1 : (a->Mark > b->Mark ? 1 : 0);
+}
+
+std::int64_t CountAncestorsCached(TPerson *person)
+{
+    if (!person)
+        return 0;
+    // Post-order over father and mother; a person met again while its own count is
+    // still running gives its count so far, so loops end.
+    struct Frame {
+        TPerson *p;
+        int stage;
+        TPerson *father;
+        TPerson *mother;
+        std::int64_t sum;
+    };
+    std::vector<Frame> stack{{person, 0, nullptr, nullptr, 0}};
+    std::int64_t ret = 0;
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        if (f.stage == 0) {
+            if (hasMemo(f.p)) {
+                ret = f.p->Mark;
+                stack.pop_back();
+                continue;
+            }
+            f.p->WorkNumber = Counting;
+            f.p->Mark = 1;
+            f.father = f.p->GetFather();
+            f.mother = f.p->GetMother();
+            f.stage = 1;
+            if (f.father) {
+                TPerson *father = f.father;
+                stack.push_back({father, 0, nullptr, nullptr, 0});
+            }
+            continue;
+        }
+        if (f.stage == 1) {
+            if (f.father)
+                f.sum = add(ret, 1);
+            f.p->Mark = add(f.sum, 1);
+            f.stage = 2;
+            if (f.mother) {
+                TPerson *mother = f.mother;
+                stack.push_back({mother, 0, nullptr, nullptr, 0});
+            }
+            continue;
+        }
+        if (f.mother)
+            f.sum = add(f.sum, add(ret, 1));
+        f.p->WorkNumber = Counted;
+        f.p->Mark = f.sum;
+        ret = f.sum;
+        stack.pop_back();
+    }
+    return ret;
+}
+
+std::int64_t CountDescendantsCached(TPerson *person)
+{
+    if (!person)
+        return 0;
+    struct Frame {
+        TPerson *p;
+        QList<TPerson *> children;
+        qsizetype next; // index of the next child to count, from the last down
+        bool started;
+        std::int64_t sum;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({person, {}, 0, false, 0});
+    std::int64_t ret = 0;
+    bool returning = false;
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        if (!f.started) {
+            if (hasMemo(f.p)) {
+                ret = f.p->Mark;
+                returning = true;
+                stack.pop_back();
+                continue;
+            }
+            f.started = true;
+            f.p->WorkNumber = Counting;
+            f.p->CollectChildren(f.children);
+            f.next = f.children.size() - 1;
+            returning = false;
+        } else if (returning) {
+            f.sum = add(f.sum, add(ret, 1));
+            returning = false;
+        }
+        while (f.next >= 0 && !f.children[f.next])
+            --f.next;
+        if (f.next >= 0) {
+            TPerson *child = f.children[f.next--];
+            f.p->Mark = add(f.sum, 1);
+            stack.push_back({child, {}, 0, false, 0});
+            continue;
+        }
+        f.p->WorkNumber = Counted;
+        f.p->Mark = f.sum;
+        ret = f.sum;
+        returning = true;
+        stack.pop_back();
+    }
+    return ret;
+}
+
+TPerson *FindPersonWithMostRelatives(TPerson *person, int kind, bool withinRelatives)
+{
+    ResetPersonWorkFields();
+    const int count = NumberPersonsInChain(PersonChainHead);
+    TPerson *result = nullptr;
+    if (person && withinRelatives) {
+        person->MarkRelatedPersons(1);
+        const QString surname = person->GetSurname();
+        std::int64_t best = 0;
+        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+            if (p->Group <= 0)
+                continue;
+            if ((kind == 1 && p->Mark < best) || (kind == 2 && p->Mark > best)) {
+                result = p;
+                best = p->Mark;
+            } else if (p->Mark == best) {
+                if (p->GetSurname().compare(surname, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (result && result->GetFamilyCount() >= p->GetFamilyCount() &&
+                    result->GetSurname().compare(surname, Qt::CaseInsensitive) == 0 &&
+                    result->GetSex() == SexMale)
+                    continue;
+                result = p;
+            }
+        }
+    }
+    if (!result) {
+        const TModelServices &services = ModelServices();
+        const bool window = services.ProgressBegin && services.ProgressBegin("Searching", count);
+        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+            p->WorkNumber = NotCounted;
+        std::int64_t best = -1;
+        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+            const std::int64_t n =
+                kind == 1 ? CountAncestorsCached(p) : (kind == 2 ? CountDescendantsCached(p) : -1);
+            if (n > best || (kind == 2 && n == best && result && result->GetSex() == SexFemale)) {
+                best = n;
+                result = p;
+            }
+            if (window && services.ProgressStep)
+                services.ProgressStep();
+        }
+        if (window && services.ProgressEnd)
+            services.ProgressEnd();
+    }
+    return result;
+}
+
+bool IsPersonInChain(const TPerson *pointer)
+{
+    if (!pointer)
+        return false;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+        if (p == pointer)
+            return true;
+    return false;
+}
+
+bool AnyPersonHasMedia(TPerson *person)
+{
+    for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
+        if (p->GetIndiNode() && NthChildWithOwnTag(p->GetIndiNode(), KnownTag::OBJE, 0))
+            return true;
+    return false;
+}

@@ -1,0 +1,36 @@
+// Helpers over the person chain: tidying records after loading, re-sorting one
+// person, counting ancestors and descendants, the person with the most relatives,
+// the order of chart frames and two membership tests.
+#pragma once
+
+#include <cstdint>
+
+class TPerson;
+
+/// After a load: one RIN and one CHAN per person, addresses moved into residences,
+/// godparent and witness back-references registered, an xref for every person. True when a node went or an
+/// xref was given.
+bool TidyPersonRecordsAfterLoad();
+
+/// Moves the person to its place in the chain by surname (else given names), given
+/// names and birth (else christening) date; the chain head pointer stays.
+void ResortPersonInList(TPerson *person);
+
+/// Order of chart frames: by mark (the whole 64 bits) ascending; equal marks of two
+/// persons by birth (else christening) date, undated last; a missing person last.
+int ComparePersonsByMarkThenBirth(const TPerson *a, const TPerson *b);
+
+/// Number of ancestors, counted once per line that reaches them; saturates instead of
+/// overflowing under pedigree collapse. The count is memoised per person in its mark;
+/// the work number tells whether it is there (callers set every work number to -1 first).
+std::int64_t CountAncestorsCached(TPerson *person);
+std::int64_t CountDescendantsCached(TPerson *person);
+
+/// The person with the most ancestors (kind 1) or descendants (kind 2); with a person
+/// and `withinRelatives`, the youngest (kind 1) or oldest (kind 2) generation among its
+/// relatives, preferring its surname. Null when none.
+TPerson *FindPersonWithMostRelatives(TPerson *person, int kind, bool withinRelatives);
+
+bool IsPersonInChain(const TPerson *pointer);
+/// Some person of the given person's chain has a media link.
+bool AnyPersonHasMedia(TPerson *person);

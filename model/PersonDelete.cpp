@@ -1,0 +1,335 @@
+#include "model/PersonDelete.h"
+
+#include "model/AllData.h"
+#include "model/DuplicatePersons.h"
+#include "model/ModelHooks.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/PersonInternals.h"
+#include "model/RecordList.h"
+#include "model/RecordMerge.h"
+#include "model/WalkStack.h"
+
+#include <QSet>
+
+#include <map>
+#include <vector>
+
+namespace
+{
+
+std::map<int, TPersonGoneHandler> &goneHandlers()
+{
+    static std::map<int, TPersonGoneHandler> handlers;
+    return handlers;
+}
+
+int &nextHandlerId()
+{
+    static int id = 0;
+    return id;
+}
+
+QSet<QString> foldedXrefs(const QList<TPerson *> &persons)
+{
+    QSet<QString> set;
+    for (const TPerson *p : persons)
+        if (p) {
+            const QByteArray xref = PersonLinkXref(p);
+            if (!xref.isEmpty())
+                set.insert(QString::fromLatin1(xref).toCaseFolded());
+        }
+    return set;
+}
+
+bool isPersonLinkCandidate(const TMyData *node)
+{
+    if (node->GetLevel() == 0 || node->GetParent() == nullptr)
+        return false;
+    if (node->HasTag(KnownTag::FAMS) || node->HasTag(KnownTag::FAMC))
+        return false;
+    const quint8 kind = node->GetKind();
+    if (kind == ValueKind::RecordLink || kind == ValueKind::Media)
+        return false;
+    return node->ValueIsXref();
+}
+
+/// Collects the link nodes below the node, in pre-order.
+void collectLinks(TMyData *node, const QSet<QString> &xrefs, std::vector<TMyData *> &out)
+{
+    TWalkStack<TMyData *> stack;
+    stack.push(node);
+    while (!stack.empty()) {
+        TMyData *n = stack.top();
+        stack.pop();
+        if (isPersonLinkCandidate(n) && xrefs.contains(n->GetValue().trimmed().toCaseFolded()))
+            out.push_back(n);
+        for (int i = n->GetChildCount() - 1; i >= 0; --i)
+            if (TMyData *child = n->GetChild(i))
+                stack.push(child);
+    }
+}
+
+int applyLinks(std::vector<TMyData *> &links, TPerson *newPerson)
+{
+    const QString newXref = newPerson ? QString::fromLatin1(PersonLinkXref(newPerson)) : QString();
+    // From the last to the first: a link below another link goes before it.
+    // A link whose parent already names the new person the same way goes instead, so
+    // that nobody is listed twice.
+    for (auto it = links.rbegin(); it != links.rend(); ++it) {
+        TMyData *link = *it;
+        bool duplicate = newXref.isEmpty();
+        if (const TMyData *parent = link->GetParent(); parent && !duplicate) {
+            for (int i = 0; i < parent->GetChildCount() && !duplicate; ++i) {
+                const TMyData *sibling = parent->GetChild(i);
+                duplicate = sibling && sibling != link && sibling->GetTagId() == link->GetTagId() &&
+                            sibling->ValueEqualsIgnoringCase(newXref);
+            }
+        }
+        if (duplicate) {
+            delete link;
+            continue;
+        }
+        link->SetValue(newXref);
+        // A family line now naming the new person needs its line back from that person.
+        const TMyData *family = link->GetParent();
+        if (family && family->GetParent() == nullptr && family->HasTag(KnownTag::FAM)) {
+            const bool child = link->HasTag(KnownTag::CHIL);
+            if (child || link->HasTag(KnownTag::HUSB) || link->HasTag(KnownTag::WIFE)) {
+                const QByteArray line = child ? "FAMC" : "FAMS";
+                const QString xref = QString::fromLatin1(family->GetXref());
+                TMyData *indi = newPerson->GetIndiNode();
+                if (indi && !indi->FindChildWithValue(line, xref)) {
+                    indi->AddChild(line, xref);
+                    if (!child)
+                        newPerson->RebuildChildList();
+                }
+            }
+        }
+    }
+    return int(links.size());
+}
+
+/// The links of all records but the given persons' own, changed in one walk; then the
+/// families left with at most one entry go, and the cached relatives follow.
+void replaceInAllRecords(const QList<TPerson *> &gone, TPerson *replacement)
+{
+    TAllData *db = GetAllData();
+    if (!db)
+        return;
+    const QSet<QString> xrefs = foldedXrefs(gone);
+    QSet<const TMyData *> skipped;
+    for (const TPerson *p : gone)
+        if (p && p->GetIndiNode())
+            skipped.insert(p->GetIndiNode());
+    std::vector<TMyData *> links;
+    if (!xrefs.isEmpty()) {
+        for (int t = 0; t < db->GetRecordTypeCount(); ++t) {
+            TRecordList *list = db->GetRecordListAt(t);
+            for (int i = 0; list && i < list->Count(); ++i) {
+                TMyData *record = list->At(i);
+                if (record && !skipped.contains(record))
+                    collectLinks(record, xrefs, links);
+            }
+        }
+    }
+    applyLinks(links, replacement);
+
+    if (TRecordList *families = db->GetRecordList("FAM")) {
+        std::vector<TMyData *> empty;
+        for (int i = 0; i < families->Count(); ++i) {
+            TMyData *family = families->At(i);
+            if (family && !family->GetXref().isEmpty() && family->HasAtMostOneEntry())
+                empty.push_back(family);
+        }
+        for (TMyData *family : empty)
+            delete family;
+    }
+
+    const QSet<const TPerson *> goneSet(gone.cbegin(), gone.cend());
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        p->ClearLastParents();
+        for (const TPerson *child : p->GetChildList())
+            if (goneSet.contains(child)) {
+                p->RebuildChildList();
+                break;
+            }
+    }
+}
+
+/// Godparent and witness places of the person move to the replacement.
+void moveEventPlaces(TPerson *person, TPerson *replacement)
+{
+    const QString newXref = QString::fromLatin1(PersonLinkXref(replacement));
+    for (int i = person->GetGodparentEventCount() - 1; i >= 0; --i) {
+        TMyData *event = person->GetGodparentEvent(i);
+        if (!event)
+            continue;
+        if (TMyData *link = event->FindGodparentNode(person)) {
+            if (event->FindGodparentNode(replacement))
+                delete link;
+            else
+                link->SetValue(newXref);
+        }
+        if (!replacement->HasGodparentEvent(event))
+            replacement->AddGodparentEvent(event);
+    }
+    for (int i = person->GetWitnessEventCount() - 1; i >= 0; --i) {
+        TMyData *event = person->GetWitnessEvent(i);
+        if (!event)
+            continue;
+        if (TMyData *link = event->FindWitnessNode(person)) {
+            if (event->FindWitnessNode(replacement))
+                delete link;
+            else
+                link->SetValue(newXref);
+        }
+        if (!replacement->HasWitnessEvent(event))
+            replacement->AddWitnessEvent(event);
+    }
+}
+
+/// Everything after the links: notification, the windows' own lists, destruction.
+void finishDelete(TPerson *person, TPerson *replacement)
+{
+    NotifyPersonGone(person, replacement);
+    delete person;
+    ++DeletedPersonCount;
+}
+
+} // namespace
+
+int SubscribePersonGone(TPersonGoneHandler handler)
+{
+    const int id = ++nextHandlerId();
+    goneHandlers().emplace(id, std::move(handler));
+    return id;
+}
+
+void UnsubscribePersonGone(int id)
+{
+    goneHandlers().erase(id);
+}
+
+void NotifyPersonGone(TPerson *gone, TPerson *replacement)
+{
+    if (!gone || FreeingWholeFile)
+        return;
+    if (replacement == gone)
+        replacement = nullptr;
+    if (StartPerson == gone) {
+        StartPerson = replacement;
+        if (!replacement)
+            StartPersonMode = 1;
+    }
+    if (ColourCodingPerson == gone)
+        ColourCodingPerson = replacement;
+    if (CurrentPerson == gone)
+        CurrentPerson = replacement;
+    for (TPerson *&choice : RememberedPersonChoices)
+        if (choice == gone)
+            choice = replacement;
+    TPersonGroupNode *node = PersonGroupHead;
+    while (node && node->Prev)
+        node = node->Prev;
+    bool replacementInGroup = false;
+    for (TPersonGroupNode *n = node; n && replacement; n = n->Next)
+        replacementInGroup = replacementInGroup || n->Person == replacement;
+    for (TPersonGroupNode *n = node; n; n = n->Next)
+        if (n->Person == gone) {
+            n->Person = replacementInGroup ? nullptr : replacement;
+            replacementInGroup = replacementInGroup || replacement;
+        }
+    const TModelHooks &hooks = ModelHooks();
+    hooks.removePersonFromInternetSearch(gone);
+    hooks.removeNaviCacheEntries(gone);
+    // A copy: a handler may unsubscribe itself.
+    const std::map<int, TPersonGoneHandler> handlers = goneHandlers();
+    for (const auto &[id, handler] : handlers)
+        if (handler)
+            handler(gone, replacement);
+}
+
+int ReplacePersonLinksBelow(TMyData *node, const QList<TPerson *> &oldPersons, TPerson *newPerson)
+{
+    if (!node)
+        return 0;
+    const QSet<QString> xrefs = foldedXrefs(oldPersons);
+    if (xrefs.isEmpty())
+        return 0;
+    std::vector<TMyData *> links;
+    collectLinks(node, xrefs, links);
+    return applyLinks(links, newPerson);
+}
+
+void DeletePersonOrReplace(TPerson *person, TPerson *replacement)
+{
+    if (!person)
+        return;
+    if (replacement == person)
+        replacement = nullptr;
+    if (replacement)
+        moveEventPlaces(person, replacement);
+    RemovePersonFromChain(person);
+    replaceInAllRecords({person}, replacement);
+    finishDelete(person, replacement);
+    SetDataChanged(true);
+}
+
+int DeletePersons(const QList<TPerson *> &persons)
+{
+    QList<TPerson *> gone;
+    QSet<TPerson *> seen;
+    for (TPerson *p : persons)
+        if (p && !seen.contains(p)) {
+            seen.insert(p);
+            gone.append(p);
+        }
+    if (gone.isEmpty())
+        return 0;
+    for (TPerson *p : gone)
+        RemovePersonFromChain(p);
+    replaceInAllRecords(gone, nullptr);
+    for (TPerson *p : gone)
+        finishDelete(p, nullptr);
+    SetDataChanged(true);
+    return int(gone.size());
+}
+
+bool TPerson::MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<TPerson *> *distinctSecond)
+{
+    if (!other || other == this)
+        return false;
+    InstallDuplicatePersonTest();
+    MergeDuplicateFacts(nullptr);
+    other->MergeDuplicateFacts(nullptr);
+    if (!MergePersonRecords(this, other, distinctFirst, distinctSecond))
+        return false;
+    // One main picture: the first OBJE with _PRIM keeps it.
+    bool primary = false;
+    if (TMyData *indi = GetIndiNode()) {
+        for (int i = 0; i < indi->GetChildCount(); ++i) {
+            TMyData *media = indi->GetChild(i);
+            if (!media || !media->HasTag(KnownTag::OBJE) || !media->FindChild("_PRIM"))
+                continue;
+            if (primary)
+                while (media->FindChild("_PRIM"))
+                    media->DeleteAt("_PRIM");
+            primary = true;
+        }
+    }
+    StampChangeDate();
+    return true;
+}
+
+void TPerson::ReplacePersonReferences(TPerson *oldPerson, TPerson *newPerson)
+{
+    if (!oldPerson)
+        return;
+    ReplacePersonLinksBelow(IndiNode, {oldPerson}, newPerson);
+    ClearLastParents();
+    if (ChildList && std::find(ChildList->begin(), ChildList->end(), oldPerson) != ChildList->end())
+        RebuildChildList();
+}

@@ -1,0 +1,53 @@
+// Deleting persons and merging one person into another: every link, chain entry and
+// program-wide reference to the person moves to its replacement or goes, and one
+// notification tells every holder of person pointers that a person is gone.
+#pragma once
+
+#include <QList>
+
+#include <functional>
+
+class TMyData;
+class TPerson;
+
+// ---- the one notification when a person leaves the open file
+
+/// Called with the person that goes and its replacement (null when it is deleted).
+/// Holders of person pointers (histories, recently edited lists, caches, dialogs)
+/// move their entries to the replacement or drop them. The person is still intact.
+using TPersonGoneHandler = std::function<void(TPerson *gone, TPerson *replacement)>;
+/// Adds a handler; returns its id for UnsubscribePersonGone.
+int SubscribePersonGone(TPersonGoneHandler handler);
+void UnsubscribePersonGone(int id);
+/// Moves the model's own references (start person, colour-coding person, current
+/// person, remembered choices, person group), lets the online search and the navigator
+/// cache forget the person (ModelHooks) and then tells every subscriber.
+/// The deletes and merges call it; a person destroyed by other means calls it without replacement.
+void NotifyPersonGone(TPerson *gone, TPerson *replacement);
+
+// ---- deleting and replacing
+
+/// Deletes the person; with a replacement every reference (godparent and witness
+/// places, every person link of every record, program-wide pointers) moves to it.
+void DeletePersonOrReplace(TPerson *person, TPerson *replacement);
+inline void DeletePerson(TPerson *person)
+{
+    DeletePersonOrReplace(person, nullptr);
+}
+inline void DeletePersonWithFlag(TPerson *person)
+{
+    DeletePersonOrReplace(person, nullptr);
+}
+inline void DeletePersonReplacing(TPerson *person, TPerson *replacement)
+{
+    DeletePersonOrReplace(person, replacement);
+}
+/// Deletes all the persons (nulls and repeats ignored) with one walk over the file;
+/// returns the number deleted.
+int DeletePersons(const QList<TPerson *> &persons);
+
+/// Below the node (the node itself included): every link that names one of the old
+/// persons gets the new person's xref, or is destroyed when newPerson is null. Links
+/// are all values naming a person: HUSB, WIFE, CHIL, ASSO, godparent and witness links
+/// and any other tag, but not FAMS/FAMC and record or media links. Returns the count.
+int ReplacePersonLinksBelow(TMyData *node, const QList<TPerson *> &oldPersons, TPerson *newPerson);

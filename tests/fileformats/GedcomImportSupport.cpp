@@ -1,0 +1,164 @@
+#include "GedcomImportSupport.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "fileformats/ImportReport.h"
+#include "foundation/IniValues.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/RecordList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace gedimport
+{
+
+QByteArray gedcomText(const char *text, const char *lineEnd)
+{
+    QByteArrayList lines;
+    for (const QByteArray &line : QByteArray(text).split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.isEmpty())
+            lines << trimmed;
+    }
+    return lines.join(lineEnd) + lineEnd;
+}
+
+namespace
+{
+
+void dumpNode(const TMyData *node, QString &out)
+{
+    // New persons get a unique id and a change stamp of their own.
+    if (node->GetLevel() == 1 && (node->GetTag() == "_UID" || node->GetTag() == "CHAN"))
+        return;
+    out += QString::number(node->GetLevel()) + u' ' + QString::fromUtf8(node->GetTag()) + u' ' + node->GetValue() +
+           u'\n';
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        dumpNode(node->GetChild(i), out);
+}
+
+void resetFileState()
+{
+    PersonChainHead = nullptr;
+    CurrentPerson = nullptr;
+    StartPerson = nullptr;
+    ColourCodingPerson = nullptr;
+    StartPersonMode = 0;
+    OrigSourceIds.clear();
+    OrigSourceNames.clear();
+    OrigSourceVersions.clear();
+    ImportSourceId.clear();
+    ImportSourceName.clear();
+    ImportSourceText.clear();
+    ImportCharacterSet.clear();
+    ChosenFileName.clear();
+    FamilyFilePath.clear();
+    SetDataFileName(QString());
+    ResetFamilyDateFormat();
+    DataChanged = false;
+    ImportReport().ClearReport();
+}
+
+} // namespace
+
+QString dumpDatabase(const TAllData &db)
+{
+    QStringList types;
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t)
+        types << QString::fromUtf8(db.GetRecordType(t));
+    types.sort();
+    QString out;
+    for (const QString &type : types) {
+        if (type == u"HEAD")
+            continue;
+        const TRecordList *list = db.GetRecordList(type.toUtf8());
+        for (int i = 0; i < list->Count(); ++i) {
+            out += QString::fromUtf8(list->XrefAt(i)) + u'\n';
+            dumpNode(list->At(i), out);
+        }
+    }
+    return out;
+}
+
+QStringList personNames(const TAllData &db)
+{
+    QStringList names;
+    if (const TRecordList *persons = db.GetRecordList("INDI")) {
+        for (int i = 0; i < persons->Count(); ++i)
+            names << persons->At(i)->GetValueAt("NAME");
+    }
+    names.sort();
+    return names;
+}
+
+ImportTest::ImportTest()
+{
+    SetAllData(&db);
+    resetFileState();
+    // Dates are stored as dd.MM.yyyy whatever the machine's locale says.
+    WriteIniString("GedcomDate", "GedcomDateSeparator", ".");
+    WriteIniString("GedcomDate", "GedcomShortDateFormat", "dd.MM.yyyy");
+    // Web media are never fetched by the tests.
+    GedcomImportHooks().DownloadMediaFiles = [this](TAllData &, const QString &folder, QStringList *log) {
+        downloadFolders << folder;
+        if (log)
+            *log << QStringLiteral("downloaded");
+        return 1;
+    };
+    GedcomImportHooks().GetMediaFolder = [](const QString &family) { return family + QStringLiteral(".media"); };
+    m_previousHandler = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
+        boxes << request.text;
+        return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
+    });
+}
+
+ImportTest::~ImportTest()
+{
+    SetMessageBoxHandler(m_previousHandler);
+    GedcomImportHooks().DownloadMediaFiles = nullptr;
+    GedcomImportHooks().GetMediaFolder = nullptr;
+    CloseFamilyData();
+    resetFileState();
+    SetAllData(nullptr);
+}
+
+int ImportTest::importBytes(const QByteArray &bytes, TGedcomImportMode mode, bool silent, const QString &name)
+{
+    QDir().mkpath(QFileInfo(path(name)).absolutePath());
+    QFile file(path(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    return importFile(path(name), mode, silent);
+}
+
+int ImportTest::importFile(const QString &file, TGedcomImportMode mode, bool silent)
+{
+    if (mode != TGedcomImportMode::Add)
+        ImportReport().ClearReport();
+    return ImportGedcomFile(file, mode, silent);
+}
+
+TPerson *ImportTest::person(const char *xref) const
+{
+    return db.FindPerson(QByteArrayView(xref));
+}
+
+TMyData *ImportTest::record(const char *type, const char *xref) const
+{
+    return db.FindRecord(type, QByteArrayView(xref));
+}
+
+int ImportTest::count(const char *type) const
+{
+    const TRecordList *list = db.GetRecordList(type);
+    return list ? list->Count() : 0;
+}
+
+} // namespace gedimport

@@ -1,0 +1,199 @@
+// The public sample files written as GEDCOM 5.5.1: open, save, open, save gives the same file
+// again (but for the header's date and time), so does the road through the own family file, and
+// every written file follows the line grammar and declares its character set truthfully.
+#include "GedcomImportSupport.h"
+
+#include "common/GedcomLineGrammar.h"
+#include "common/TestSupport.h"
+#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/GedcomExport.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "fileformats/WzhLoad.h"
+#include "foundation/TextEncoding.h"
+#include "model/OpenFileState.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace
+{
+
+using gedimport::ImportTest;
+
+QStringList gedcomFiles()
+{
+    QStringList files;
+    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file without the header's date and time lines.
+QByteArray withoutStamp(QByteArray bytes)
+{
+    QByteArrayList lines = bytes.split('\n');
+    lines.removeIf(
+        [](const QByteArray &line) { return line.startsWith("1 DATE ") || line.startsWith("2 TIME "); });
+    return lines.join('\n');
+}
+
+// Empty when equal, else the first line that differs on each side.
+std::string firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const QByteArrayList la = withoutStamp(a).split('\n');
+    const QByteArrayList lb = withoutStamp(b).split('\n');
+    for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
+        const QByteArray x = la.value(i), y = lb.value(i);
+        if (x != y)
+            return "line " + std::to_string(i + 1) + ": [" + x.trimmed().toStdString() + "] vs [" +
+                   y.trimmed().toStdString() + "]";
+    }
+    return {};
+}
+
+// The file as a tree whose siblings are sorted: the same records and lines under the same
+// parents, whatever order siblings come in (the own family file keeps some fields, such as
+// SEX and a media link's FILE, in an order of its own).
+QStringList canonicalRecords(const QByteArray &bytes)
+{
+    struct Node {
+        QString line;
+        std::vector<Node> children;
+        QString text() const
+        {
+            QStringList parts;
+            for (const Node &c : children)
+                parts << c.text();
+            parts.sort();
+            return line + u'{' + parts.join(u'|') + u'}';
+        }
+    };
+    Node root;
+    std::vector<Node *> path{&root};
+    for (const QByteArray &raw : withoutStamp(bytes).split('\n')) {
+        const QString line = QString::fromUtf8(raw.trimmed());
+        if (line.isEmpty())
+            continue;
+        const int level = line.section(u' ', 0, 0).toInt();
+        path.resize(std::min<size_t>(path.size(), size_t(level) + 1));
+        Node *parent = path.back();
+        parent->children.push_back({line, {}});
+        path.push_back(&parent->children.back());
+    }
+    QStringList records;
+    for (const Node &r : root.children)
+        records << r.text();
+    records.sort();
+    return records;
+}
+
+class GedcomExportRealFiles : public ImportTest
+{
+protected:
+    // Saves the open family as GEDCOM the way the dispatcher chooses the character set.
+    QByteArray save(const QString &target)
+    {
+        if (GetSubmitterText(db).isEmpty())
+            SetSubmitter(db, QStringLiteral("Tester"));
+        QDir().mkpath(QFileInfo(target).path());
+        ChosenFileName = target;
+        const bool utf8 = FamilyNeedsUnicode(db);
+        EXPECT_TRUE(ExportGedcomFile(true, utf8)) << target.toStdString() << shownBoxes();
+        return readAll(target);
+    }
+    void open(const QString &file)
+    {
+        CloseFamilyData();
+        ChosenFileName = file;
+        ASSERT_TRUE(OpenFamilyFile(TOpenMode::OpenSet, QString())) << file.toStdString() << shownBoxes();
+    }
+};
+
+TEST_F(GedcomExportRealFiles, SavingTwiceGivesTheSameFile)
+{
+    const QStringList files = gedcomFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no sample files";
+    int checked = 0;
+    for (const QString &source : files) {
+        SCOPED_TRACE(source.toStdString());
+        CloseFamilyData();
+        answer = IDYES;
+        if (importFile(source, TGedcomImportMode::Open, true) != 1)
+            continue; // a file the import refuses has nothing to write
+        save(path(QStringLiteral("a/family.ged")));
+        open(path(QStringLiteral("a/family.ged")));
+        const QByteArray second = save(path(QStringLiteral("b/family.ged")));
+        open(path(QStringLiteral("b/family.ged")));
+        const QByteArray third = save(path(QStringLiteral("c/family.ged")));
+        EXPECT_EQ(firstDifference(second, third), "");
+
+        // Grammar and a truthful character set.
+        const bool utf8 = second.startsWith("\xEF\xBB\xBF");
+        EXPECT_EQ(utf8, second.contains("\r\n1 CHAR UTF-8\r\n"));
+        EXPECT_EQ(!utf8, second.contains("\r\n1 CHAR ANSI\r\n2 VERS 1252\r\n"));
+        if (utf8) {
+            EXPECT_TRUE(IsWellFormedUtf8(second));
+        }
+        const QString text = utf8 ? QString::fromUtf8(second.mid(3)) : AnsiOrUtf8ToWide(second);
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        ASSERT_TRUE(lines.last().isEmpty());
+        lines.removeLast();
+        EXPECT_EQ(wzhtest::GedcomGrammarProblems(lines), "");
+        EXPECT_EQ(lines.first(), QStringLiteral("0 HEAD"));
+        EXPECT_EQ(lines.last(), QStringLiteral("0 TRLR"));
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The road through the own family file: open, save as own family file, open, save as GEDCOM
+// gives the file that open, save as GEDCOM, open, save as GEDCOM gives. Families without
+// persons are left out: the own format refuses them by design.
+TEST_F(GedcomExportRealFiles, TheOwnFamilyFileKeepsWhatGedcomKeeps)
+{
+    const QStringList files = gedcomFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no sample files";
+    for (const QString &source : files) {
+        SCOPED_TRACE(source.toStdString());
+        CloseFamilyData();
+        if (importFile(source, TGedcomImportMode::Open, true) != 1 || db.GetPersonCount() == 0)
+            continue;
+        save(path(QStringLiteral("a/family.ged")));
+        open(path(QStringLiteral("a/family.ged")));
+        const QByteArray second = save(path(QStringLiteral("b/family.ged")));
+        QDir().mkpath(path(QStringLiteral("d")));
+        ASSERT_TRUE(SaveOwnFamilyFile(path(QStringLiteral("d/family.wzh")), 0)) << shownBoxes();
+        open(path(QStringLiteral("d/family.wzh")));
+        const QByteArray viaOwn = save(path(QStringLiteral("b/family.ged")));
+        // The own format gives a partner without SEX the sex of the family role it has.
+        const QStringList a = canonicalRecords(second);
+        QStringList b = canonicalRecords(viaOwn);
+        for (qsizetype i = 0; i < b.size() && i < a.size(); ++i) {
+            if (a[i] != b[i] && !a[i].contains(QStringLiteral("|1 SEX ")))
+                b[i].remove(QRegularExpression(QStringLiteral("\\|1 SEX [MF]\\{\\}")));
+        }
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            if (a.value(i) != b.value(i)) {
+                ADD_FAILURE() << a.value(i).left(300).toStdString() << "\n vs \n"
+                              << b.value(i).left(300).toStdString();
+                break;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,630 @@
+// The GEDCOM import on small files written by the tests: what ends up in the
+// database, the character-set and version decisions, the report, and what a
+// refused, cut-off or added file does to the open family.
+#include "GedcomImportSupport.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "fileformats/ImportReport.h"
+#include "localisation/LangTexts.h"
+#include "localisation/SettingsStore.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/RecordList.h"
+
+namespace
+{
+
+using gedimport::gedcomText;
+using gedimport::ImportTest;
+
+const char *const kFamily = R"(
+    0 HEAD
+    1 SOUR FAMPROG
+    2 NAME Family Program
+    2 VERS 4.2
+    1 DATE 3 MAR 2020
+    1 FILE original.ged
+    1 SUBM @U1@
+    1 GEDC
+    2 VERS 5.5.1
+    1 CHAR UTF-8
+    1 NOTE Line one
+    2 CONT Line two
+    2 CONT Line three
+    1 _HOME @I2@
+    0 @U1@ SUBM
+    1 NAME Hanna Sender
+    0 @I1@ INDI
+    1 NAME Karl /Müller/
+    2 GIVN Karl
+    2 SURN Müller
+    1 SEX M
+    1 _UID 11111111111111111111111111111111
+    1 _UID 22222222222222222222222222222222
+    1 RIN 77
+    1 BIRT
+    2 DATE 12 MAR 1850
+    2 PLAC Altdorf
+    1 EMAIL karl@@example.org
+    1 FAMS @F1@
+    1 CHAN
+    2 DATE 1 JAN 2001
+    0 @I2@ INDI
+    1 NAME Anna /Schmidt/
+    2 GIVN Anna
+    2 SURN Schmidt
+    1 SEX F
+    1 BIRT
+    2 PLAC Neudorf
+    3 MAP
+    4 LATI N50.0
+    1 FAMS @F1@
+    0 @I3@ INDI
+    1 NAME Fritz /Müller/
+    1 FAMC @F1@
+    1 CHR
+    2 _GODP @I1@ und @I2@, sonst @I9@
+    0 @F1@ FAM
+    1 HUSB @I1@
+    1 WIFE @I2@
+    1 CHIL @I3@
+    1 MARR
+    2 PLAC altdorf
+    0 @S1@ SOUR
+    1 TITL Kirchenbuch
+    0 @N1@ NOTE Erste Zeile
+    1 CONT zweite Zeile
+    0 @N2@ NOTE
+    1 CONT nur Fortsetzung
+    0 _PLAC Altdorf
+    1 MAP
+    2 LATI N47.1
+    2 LONG E8.6
+    0 TRLR
+)";
+
+QString labelled(const char *key, const QString &text)
+{
+    return GetLangText(key) + QStringLiteral(": ") + text;
+}
+
+QByteArray withVersion(const char *version)
+{
+    QByteArray text = "0 HEAD\n1 CHAR UTF-8\n";
+    if (version)
+        text += QByteArray("1 GEDC\n2 VERS ") + version + '\n';
+    return text + "0 @I1@ INDI\n1 NAME Eva /Ende/\n0 TRLR\n";
+}
+
+class GedcomImport : public ImportTest
+{
+};
+
+TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
+{
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1) << shownBoxes();
+    EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
+    EXPECT_EQ(count("INDI"), 3);
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 3);
+    EXPECT_EQ(count("FAM"), 1);
+    EXPECT_EQ(count("SOUR"), 1);
+    EXPECT_EQ(count("NOTE"), 2);
+    ASSERT_NE(record("HEAD", "HEAD"), nullptr);
+    EXPECT_EQ(record("HEAD", "HEAD")->GetValueAt("SOUR.NAME"), u"Family Program");
+    EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
+
+    TPerson *karl = person("@I1@");
+    ASSERT_NE(karl, nullptr);
+    EXPECT_EQ(karl->GetValueAt("BIRT.DATE"), u"12.03.1850");
+    // The first _UID replaces the one a new person gets, the second is kept too.
+    EXPECT_EQ(karl->GetValueAt("_UID"), u"11111111111111111111111111111111");
+    EXPECT_EQ(karl->GetTagCount("_UID"), 2);
+    EXPECT_EQ(karl->GetValueAt("RIN"), u"77");
+    EXPECT_EQ(karl->GetTagCount("CHAN"), 1);
+    EXPECT_EQ(karl->GetValueAt("CHAN.DATE"), u"01.01.2001");
+    EXPECT_EQ(karl->GetValueAt("EMAIL"), u"karl@example.org");
+    EXPECT_EQ(karl->GetChildList().size(), 1u);
+    // A record without RIN and CHAN gets the program's own.
+    EXPECT_EQ(person("@I2@")->GetValueAt("RIN"), u"WH:I2");
+    EXPECT_FALSE(person("@I2@")->GetValueAt("CHAN.DATE").isEmpty());
+
+    // Note records with their text on the record line and in continuation lines.
+    EXPECT_EQ(record("NOTE", "@N1@")->GetValue(), u"Erste Zeile\r\nzweite Zeile");
+    EXPECT_EQ(record("NOTE", "@N2@")->GetValue(), u"\r\nnur Fortsetzung");
+
+    // The header's start person.
+    EXPECT_EQ(StartPerson, person("@I2@"));
+    EXPECT_EQ(StartPersonMode, 2);
+    EXPECT_EQ(CurrentPerson, person("@I2@"));
+
+    EXPECT_EQ(ImportSourceId, "FAMPROG");
+    EXPECT_EQ(ImportSourceName, "Family Program");
+    EXPECT_EQ(ImportSourceText, "Family Program 4.2");
+    EXPECT_EQ(ImportCharacterSet, "UTF-8");
+    EXPECT_EQ(OrigSourceIds, "FAMPROG");
+    EXPECT_FALSE(DataChanged);
+}
+
+TEST_F(GedcomImport, PlaceRecordsBecomeLocationsThatThePlacesLinkTo)
+{
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(count("_LOC"), 1);
+    const TMyData *location = db.GetRecordList("_LOC")->At(0);
+    EXPECT_EQ(location->GetValueAt("NAME"), u"Altdorf");
+    EXPECT_EQ(location->GetValueAt("MAP.LONG"), u"E8.6");
+    const QString xref = QString::fromLatin1(location->GetXref());
+
+    // Persons and families, the name compared without regard to case.
+    TPerson *karl = person("@I1@");
+    EXPECT_EQ(karl->GetValueAt("BIRT.PLAC._LOC"), xref);
+    EXPECT_EQ(karl->GetValueAt("BIRT.PLAC.MAP.LATI"), u"N47.1");
+    const TMyData *family = record("FAM", "@F1@");
+    EXPECT_EQ(family->GetValueAt("MARR.PLAC._LOC"), xref);
+    EXPECT_EQ(family->GetValueAt("MARR.PLAC.MAP.LONG"), u"E8.6");
+    // Another place keeps its own coordinates.
+    EXPECT_EQ(person("@I2@")->GetValueAt("BIRT.PLAC.MAP.LATI"), u"N50.0");
+    EXPECT_TRUE(person("@I2@")->GetValueAt("BIRT.PLAC._LOC").isEmpty());
+    EXPECT_EQ(ImportReport().ErsetztList, QStringList{FormatLangTextCount("GedcomPlacLocConversion", 1)});
+}
+
+TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
+{
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    EXPECT_EQ(person("@I3@")->GetGodparents(), person("@I1@")->GetDisplayName() + QStringLiteral(" und ") +
+                                                    person("@I2@")->GetDisplayName() +
+                                                    QStringLiteral(", sonst @I9@"));
+
+    // The replacement itself: each id that names a person once, mail addresses kept.
+    auto name = [](TPerson *p) { return p->GetValueAt("NAME"); };
+    struct Case {
+        const char *Text;
+        const char *Expected;
+    } cases[] = {
+        {"@I1@, @I2@ and @I1@", "Karl /Müller/, Anna /Schmidt/ and Karl /Müller/"},
+        {"mail anna@host.de or @I2@", "mail anna@host.de or Anna /Schmidt/"},
+        {"@I9@ @I1@", "@I9@ Karl /Müller/"},
+        {"@", "@"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReplaceGodparentIds(QString::fromUtf8(c.Text), name), QString::fromUtf8(c.Expected)) << c.Text;
+    // A name that itself looks like an id is not looked up again.
+    auto selfNaming = [](TPerson *) { return QStringLiteral("@I1@"); };
+    EXPECT_EQ(ReplaceGodparentIds(QStringLiteral("@I1@"), selfNaming), u"@I1@");
+
+    EXPECT_EQ(GetFirstXrefInText(QStringLiteral("x @I1@ y @I2@")), u"@I1@");
+    EXPECT_TRUE(GetFirstXrefInText(QStringLiteral("only @ one")).isEmpty());
+}
+
+TEST_F(GedcomImport, ReportTellsWhatTheHeaderSays)
+{
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    const QStringList &general = ImportReport().AllgemeinList;
+    for (const QString &line :
+         {labelled("FileName", QStringLiteral("family.ged")), labelled("SourceProgram", QStringLiteral("Family Program 4.2")),
+          labelled("CreationDate", QStringLiteral("03.03.2020")), labelled("OriginalFileName", QStringLiteral("original.ged")),
+          labelled("CharacterCoding", QStringLiteral("UTF-8")),
+          QStringLiteral("GEDCOM ") + labelled("Version", QStringLiteral("5.5.1")),
+          labelled("SUBM", QStringLiteral("Hanna Sender")), labelled("NumberOfPersons", QStringLiteral("3"))})
+        EXPECT_TRUE(general.contains(line)) << line.toStdString();
+    // The header note, one entry a line.
+    const qsizetype note = general.indexOf(GetLangText("NOTE") + u':');
+    ASSERT_GE(note, 0);
+    EXPECT_EQ(general.mid(note + 1, 3), (QStringList{"Line one", "Line two", "Line three"}));
+    EXPECT_TRUE(ImportReport().SonstigesList.isEmpty());
+}
+
+TEST_F(GedcomImport, CreationDateFromTheSubmitterWhenTheHeaderHasNone)
+{
+    ASSERT_EQ(importBytes(gedcomText(R"(
+        0 HEAD
+        1 SUBM @U1@
+        1 GEDC
+        2 VERS 5.5
+        1 CHAR ANSI
+        0 @U1@ SUBM
+        1 NAME Sender
+        1 CHAN
+        2 DATE 24 DEC 1999
+        0 TRLR)")),
+              1);
+    EXPECT_TRUE(ImportReport().AllgemeinList.contains(labelled("CreationDate", QStringLiteral("24.12.1999"))));
+}
+
+TEST_F(GedcomImport, CharacterSetFromTheFirstBytesAndTheHeader)
+{
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+        QString Expected;
+        bool Declared;
+    };
+    const QByteArray tail = "\n1 GEDC\n2 VERS 5.5\n0 @I1@ INDI\n1 NAME ";
+    const Case cases[] = {
+        // A UTF-8 signature, but the header says ANSI: the records are ANSI.
+        {"BOM and ANSI", "\xEF\xBB\xBF" "0 HEAD\n1 CHAR ANSI" + tail + "M\xFCller\n0 TRLR\n", QStringLiteral(u"Müller"), true},
+        // Nothing declared: UTF-8 where the bytes are UTF-8, else ANSI.
+        {"undeclared UTF-8", "0 HEAD" + tail + "M\xC3\xBCller\n0 TRLR\n", QStringLiteral(u"Müller"), false},
+        {"undeclared ANSI", "0 HEAD" + tail + "M\xFCller\n0 TRLR\n", QStringLiteral(u"Müller"), false},
+        // Code page 1250 named in CHAR.VERS.
+        {"ANSI 1250", "0 HEAD\n1 CHAR ANSI\n2 VERS 1250" + tail + "Wac\xB9" "aw\n0 TRLR\n", QStringLiteral(u"Wacąaw"), true},
+        // DOS code page, and a DOS declaration whose version names the Macintosh.
+        {"IBMPC", "0 HEAD\n1 CHAR IBMPC" + tail + "M\x81ller\n0 TRLR\n", QStringLiteral(u"Müller"), true},
+        {"IBMPC MAC", "0 HEAD\n1 CHAR IBMPC\n2 VERS MAC OS" + tail + "M\x9Fller\n0 TRLR\n", QStringLiteral(u"Müller"), true},
+        {"ANSEL", "0 HEAD\n1 CHAR ANSEL" + tail + "M\xE8uller\n0 TRLR\n", QStringLiteral(u"Müller"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(importBytes(c.Bytes), 1) << shownBoxes();
+        ASSERT_NE(person("@I1@"), nullptr);
+        EXPECT_EQ(person("@I1@")->GetValueAt("NAME"), c.Expected);
+        EXPECT_EQ(ImportReport().SonstigesList.contains(GetLangText("NoCharacterCodingFound")), !c.Declared);
+    }
+
+    // UTF-16 little-endian without signature, told by its first bytes.
+    const QString text = QStringLiteral(u"0 HEAD\r\n1 GEDC\r\n2 VERS 5.5\r\n0 @I1@ INDI\r\n1 NAME Łukasz\r\n0 TRLR\r\n");
+    ASSERT_EQ(importBytes(gedtest::encode(text, gedtest::Charset::Utf16LE)), 1);
+    EXPECT_EQ(person("@I1@")->GetValueAt("NAME"), u"Łukasz");
+    EXPECT_TRUE(ImportReport().SonstigesList.isEmpty());
+}
+
+TEST_F(GedcomImport, VersionQuestions)
+{
+    struct Case {
+        const char *Version; // null: no GEDC.VERS
+        bool Asked;
+    };
+    const Case cases[] = {{"5.5.1", false}, {"5.6", false}, {"5.6.1", false}, {"4.0", false},
+                          {"7.0", true},    {"5.7", true},  {"abc", true},    {nullptr, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Version ? c.Version : "none");
+        for (int reply : {IDYES, IDNO}) {
+            boxes.clear();
+            answer = reply;
+            const int result = importBytes(withVersion(c.Version));
+            EXPECT_EQ(boxes.size(), c.Asked ? 1 : 0) << shownBoxes();
+            if (c.Asked && reply == IDNO) {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(db.GetPersonCount(), 0);
+                continue;
+            }
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(db.GetPersonCount(), 1);
+            if (c.Asked) {
+                EXPECT_TRUE(ImportReport().SonstigesList.contains(boxes.value(0).section(u'\n', 0, 0)));
+            }
+        }
+    }
+}
+
+TEST_F(GedcomImport, RefusedFileLeavesAnEmptyFamilyWithoutFileName)
+{
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    answer = IDNO;
+    EXPECT_EQ(importBytes(withVersion("7.0"), TGedcomImportMode::Open, false, QStringLiteral("new.ged")), 0);
+    EXPECT_EQ(db.GetPersonCount(), 0);
+    EXPECT_EQ(db.GetRecordTypeCount(), 0);
+    EXPECT_EQ(PersonChainHead, nullptr);
+    EXPECT_EQ(StartPerson, nullptr);
+    EXPECT_TRUE(DataFileName().isEmpty());
+    EXPECT_TRUE(FamilyFilePath.isEmpty());
+}
+
+TEST_F(GedcomImport, AddedFileThatIsRefusedLeavesTheFamilyAsItWas)
+{
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    const QString before = gedimport::dumpDatabase(db);
+    answer = IDNO;
+    // Cut off after its first person, and the user does not want what was read.
+    EXPECT_EQ(importBytes("0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Cut /Off/\n",
+                          TGedcomImportMode::Add, false, QStringLiteral("cut.ged")),
+              0);
+    EXPECT_EQ(gedimport::dumpDatabase(db), before);
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 3);
+    EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
+    EXPECT_EQ(StartPerson, person("@I2@"));
+}
+
+TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
+{
+    const QByteArray cut = "0 HEAD\n1 GEDC\n2 VERS 5.5\n1 CHAR ANSI\n0 @I1@ INDI\n1 NAME Cut /Off/\n1 FAMS @F7@\n";
+    int nullLinkWalks = 0;
+    GedcomImportHooks().DeleteNullLinks = [&](TAllData &, QStringList *) { return ++nullLinkWalks; };
+
+    // Silent (a backup tried with every reader): no question, not taken.
+    EXPECT_EQ(importBytes(cut, TGedcomImportMode::Open, true), 0);
+    EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
+    EXPECT_EQ(db.GetPersonCount(), 0);
+
+    // Declined.
+    answer = IDNO;
+    EXPECT_EQ(importBytes(cut), 0);
+    EXPECT_EQ(boxes, (QStringList{GetLangText("PrematureEOF"), FormatLangTextCount("SomePersonsLoadedUseThemAnyway", 1)}));
+    EXPECT_EQ(db.GetPersonCount(), 0);
+
+    // Accepted: the persons are kept, links into the missing part removed.
+    answer = IDYES;
+    EXPECT_EQ(importBytes(cut), 1);
+    EXPECT_EQ(db.GetPersonCount(), 1);
+    EXPECT_EQ(nullLinkWalks, 1);
+    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("PrematureEOF")));
+
+    // Cut off before any person: nothing to accept.
+    boxes.clear();
+    EXPECT_EQ(importBytes("0 HEAD\n1 GEDC\n2 VERS 5.5\n"), 0);
+    EXPECT_EQ(boxes, QStringList{GetLangText("PrematureEOF")});
+    GedcomImportHooks().DeleteNullLinks = nullptr;
+}
+
+TEST_F(GedcomImport, FilesThatAreNoGedcomOrCannotBeOpened)
+{
+    EXPECT_EQ(importBytes("Dear Sir,\nplease find attached\n"), 0);
+    EXPECT_EQ(boxes, QStringList{GetLangText("NoGedcomFile")});
+    boxes.clear();
+    EXPECT_EQ(importBytes("Dear Sir,\n", TGedcomImportMode::Open, true), 0);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(importFile(path(QStringLiteral("missing.ged"))), 0);
+    EXPECT_EQ(boxes, QStringList{FormatLangTextStr("CouldNotOpenFile", path(QStringLiteral("missing.ged")))});
+
+    // A mail header before the GEDCOM text is passed over.
+    EXPECT_EQ(importBytes("From: someone\nSubject: tree\n\n" + withVersion("5.5")), 1);
+    EXPECT_EQ(db.GetPersonCount(), 1);
+}
+
+TEST_F(GedcomImport, RecordIdsTakenTwiceKeepBothRecords)
+{
+    ASSERT_EQ(importBytes(gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5
+        1 CHAR ANSI
+        0 @I1@ INDI
+        1 NAME First
+        0 @I1@ INDI
+        1 NAME Second
+        0 @F1@ FAM
+        1 HUSB @I1@
+        0 @F1@ FAM
+        1 WIFE @I2@
+        0 @I2@ INDI
+        1 NAME Third
+        0 @I3@ INDI
+        1 NAME Fourth
+        0 @F2@ FAM
+        0 TRLR)")),
+              1);
+    EXPECT_EQ(gedimport::personNames(db), (QStringList{"First", "Fourth", "Second", "Third"}));
+    EXPECT_EQ(count("FAM"), 3);
+    // The ids of the file stay with the records that came first; the new ids
+    // are none that the file uses further down.
+    EXPECT_EQ(person("@I1@")->GetValueAt("NAME"), u"First");
+    EXPECT_EQ(person("@I2@")->GetValueAt("NAME"), u"Third");
+    EXPECT_EQ(person("@I3@")->GetValueAt("NAME"), u"Fourth");
+    EXPECT_EQ(record("FAM", "@F1@")->GetValueAt("HUSB"), u"@I1@");
+    EXPECT_EQ(record("FAM", "@F2@")->GetChildCount(), 0);
+    const QStringList adjusted = ImportReport().ErsetztList;
+    ASSERT_EQ(adjusted.size(), 2);
+    EXPECT_TRUE(adjusted[0].contains(QStringLiteral("@I1@")));
+    EXPECT_TRUE(adjusted[1].contains(QStringLiteral("@F1@")));
+}
+
+TEST_F(GedcomImport, RecordsWithoutIdGetOneAndIdsWithoutTypeAreLeftOut)
+{
+    ASSERT_EQ(importBytes(gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5
+        1 CHAR ANSI
+        0 INDI
+        1 NAME No /Id/
+        0 SOUR
+        1 TITL Loose source
+        0 @X1@
+        1 NAME Nobody
+        0 TRLR)")),
+              1);
+    ASSERT_EQ(db.GetPersonCount(), 1);
+    EXPECT_EQ(db.GetRecordList("INDI")->At(0)->GetValueAt("NAME"), u"No /Id/");
+    EXPECT_FALSE(db.GetRecordList("INDI")->At(0)->GetXref().isEmpty());
+    ASSERT_EQ(count("SOUR"), 1);
+    EXPECT_FALSE(db.GetRecordList("SOUR")->XrefAt(0).isEmpty());
+    EXPECT_EQ(ImportReport().ErsetztList.size(), 2);
+    // The lines of the id without type went nowhere, the header included.
+    EXPECT_TRUE(record("HEAD", "HEAD")->GetValueAt("NAME").isEmpty());
+    EXPECT_TRUE(ImportReport().IgnoriertList.contains(QStringLiteral("@X1@")));
+}
+
+TEST_F(GedcomImport, HeaderStartAndColourPersons)
+{
+    // (The second person's record type is written in lower case.)
+    ASSERT_EQ(importBytes(gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5
+        1 _NAVM 1
+        2 _NAVI @I2@
+        1 _HOME @I9@
+        1 _COLI @I1@
+        0 @I1@ INDI
+        0 @I2@ indi
+        0 TRLR)")),
+              1);
+    EXPECT_EQ(StartPersonMode, 1);
+    EXPECT_EQ(StartPerson, person("@I2@"));
+    EXPECT_EQ(ColourCodingPerson, person("@I1@"));
+
+    // A header naming a person the file does not hold makes no empty person.
+    ASSERT_EQ(importBytes(gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5
+        1 _HOME @I9@
+        0 @I1@ INDI
+        0 TRLR)")),
+              1);
+    EXPECT_EQ(db.GetPersonCount(), 1);
+    EXPECT_EQ(StartPerson, nullptr);
+    EXPECT_EQ(StartPersonMode, 0);
+}
+
+TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
+{
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(R"(
+        0 HEAD
+        1 SOUR OTHER
+        1 GEDC
+        2 VERS 5.5
+        1 CHAR ANSI
+        1 _HOME @I1@
+        0 @I1@ INDI
+        1 NAME Paul /Neu/
+        1 FAMS @F1@
+        0 @F1@ FAM
+        1 HUSB @I1@
+        0 _PLAC Berg
+        0 TRLR)"),
+                          TGedcomImportMode::Add, false, QStringLiteral("other/added.ged")),
+              1);
+    EXPECT_EQ(db.GetPersonCount(), 4);
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 4);
+    TPerson *paul = person("@XI1@");
+    ASSERT_NE(paul, nullptr);
+    EXPECT_EQ(paul->GetValueAt("FAMS"), u"@XF1@");
+    EXPECT_EQ(record("FAM", "@XF1@")->GetValueAt("HUSB"), u"@XI1@");
+    EXPECT_EQ(person("@I1@")->GetValueAt("NAME"), u"Karl /Müller/");
+    // The open family keeps its header, file name and start person.
+    EXPECT_EQ(record("HEAD", "HEAD")->GetValueAt("SOUR"), u"FAMPROG");
+    EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
+    EXPECT_EQ(StartPerson, person("@I2@"));
+    EXPECT_EQ(count("_LOC"), 2);
+    EXPECT_EQ(OrigSourceIds, "FAMPROG + OTHER");
+}
+
+TEST_F(GedcomImport, MediaPathsAndWebMedia)
+{
+    const QByteArray media = gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 OBJE
+        2 FILE C:/Bilder\anna.jpg
+        1 OBJE
+        2 FILE http://example.org\fotos\karl.jpg
+        1 OBJE
+        2 FILE https://example.org/scan.png
+        1 OBJE
+        2 FILE http://example.org/
+        0 TRLR)");
+    ASSERT_EQ(importBytes(media), 1);
+    TMyData *indi = person("@I1@")->GetIndiNode();
+    EXPECT_EQ(indi->FindNthChild("OBJE", 0)->GetValueAt("FILE"), u"C:\\Bilder\\anna.jpg");
+    EXPECT_EQ(indi->FindNthChild("OBJE", 1)->GetValueAt("FILE"), u"http://example.org/fotos/karl.jpg");
+    // Two of them are files on the web: asked, "downloaded" into the family's media folder.
+    const QString folder = path(QStringLiteral("family.ged")) + QStringLiteral(".media");
+    EXPECT_EQ(boxes, (QStringList{FormatLangTextInt("XInternetFilesDownloadNow", 2),
+                                  FormatLangTextIntIntStr("XofYFilesDownloaded", 1, 2, folder)}));
+    EXPECT_EQ(downloadFolders, QStringList{folder});
+    EXPECT_TRUE(ImportReport().SonstigesList.contains(QStringLiteral("downloaded")));
+    EXPECT_TRUE(DataChanged);
+
+    // Declined, or silent: nothing is fetched.
+    for (const bool silent : {false, true}) {
+        boxes.clear();
+        downloadFolders.clear();
+        answer = IDNO;
+        ASSERT_EQ(importBytes(media, TGedcomImportMode::Open, silent), 1);
+        // Silent: no question, only the summary that stands in for the report.
+        EXPECT_EQ(boxes, QStringList{silent ? QStringLiteral("\n") + FormatLangTextCount("xPersonsLoaded", 1)
+                                            : FormatLangTextInt("XInternetFilesDownloadNow", 2)});
+        EXPECT_TRUE(downloadFolders.isEmpty());
+        EXPECT_FALSE(DataChanged);
+    }
+}
+
+TEST_F(GedcomImport, ResultShownAsReportOrSummary)
+{
+    int reports = 0;
+    QString summary;
+    GedcomImportHooks().ShowReport = [&] { ++reports; };
+    FamilyFileHooks().ShowInfoWithCheckBox = [&](const QString &text, bool) {
+        summary = text;
+        return false; // "always show" unticked
+    };
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(summary.isEmpty());
+
+    StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(summary.contains(labelled("OriginProgram", QStringLiteral("Family Program"))));
+    EXPECT_TRUE(summary.endsWith(FormatLangTextCount("xPersonsLoaded", 3)));
+    EXPECT_FALSE(ShowAgain(TShowAgainFlag::Info));
+
+    // Both off: nothing is shown.
+    summary.clear();
+    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    EXPECT_TRUE(summary.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+
+    StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, true);
+    StoreShowAgainAnswer(TShowAgainFlag::Info, true);
+    GedcomImportHooks().ShowReport = nullptr;
+    FamilyFileHooks().ShowInfoWithCheckBox = nullptr;
+}
+
+TEST_F(GedcomImport, SameFamilyInEveryCharacterSetAndLineEnd)
+{
+    const char *const family = R"(0 HEAD
+1 GEDC
+2 VERS 5.5.1
+1 CHAR %1
+0 @I1@ INDI
+1 NAME Jürgen /Sørensen/
+1 _UID 11111111111111111111111111111111
+1 BIRT
+2 DATE ABT 1850
+2 PLAC Åbenrå
+1 NOTE Straße, Béatrice,
+2 CONC  Öl und Ähre
+2 CONT zweite Zeile
+1 FAMS @F1@
+0 @I2@ INDI
+1 NAME Zoë /Müller/
+1 _UID 22222222222222222222222222222222
+1 FAMS @F1@
+0 @F1@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+0 TRLR
+)";
+    QString reference;
+    for (gedtest::Charset charset :
+         {gedtest::Charset::Utf8, gedtest::Charset::Utf8Bom, gedtest::Charset::Utf16LE, gedtest::Charset::Utf16LEBom,
+          gedtest::Charset::Utf16BE, gedtest::Charset::Utf16BEBom, gedtest::Charset::Ansi, gedtest::Charset::Oem,
+          gedtest::Charset::Ansel, gedtest::Charset::Mac}) {
+        for (const char *lineEnd : {"\r\n", "\n", "\r", "\n\r"}) {
+            SCOPED_TRACE(std::string(gedtest::charsetName(charset)) + " " + std::to_string(int(charset)) +
+                         (lineEnd[0] == '\r' ? " CR" : " LF") + std::to_string(std::strlen(lineEnd)));
+            QString text = QString::fromUtf8(family).arg(QString::fromLatin1(gedtest::charsetName(charset)));
+            text.replace(u'\n', QString::fromLatin1(lineEnd));
+            ASSERT_EQ(importBytes(gedtest::encode(text, charset)), 1) << shownBoxes();
+            const QString dump = gedimport::dumpDatabase(db);
+            if (reference.isEmpty()) {
+                reference = dump;
+                EXPECT_TRUE(reference.contains(QStringLiteral(u"1 NAME Jürgen /Sørensen/")));
+                EXPECT_TRUE(reference.contains(QStringLiteral(u"1 NOTE Straße, Béatrice, Öl und Ähre\r\nzweite Zeile")));
+            }
+            EXPECT_EQ(dump, reference);
+        }
+    }
+}
+
+} // namespace

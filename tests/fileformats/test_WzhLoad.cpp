@@ -1,0 +1,263 @@
+// Adding a file to the open family, and opening one through the loader with
+// its messages and the hand-over of start person, colour person and date format.
+#include "WzhTestSupport.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "fileformats/WzhLoad.h"
+
+#include "foundation/FileHelpers.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <QFile>
+
+using namespace wzhtest;
+
+namespace
+{
+
+/// One person @I1@ in family @F1@, a header record and a submitter text.
+WzhBytes fileToAdd(bool complete = true)
+{
+    WzhBytes f;
+    f.header().text(203, "Neue Daten").text(212, "GEDCOM").u16(204, 1).u16(206, 1).u16(207, 0).end();
+    f.person().record("INDI", "@I1@").node(1, "NAME").node(2, "SURN", "Zugang").node(1, "FAMC", "@F1@").end();
+    f.other().record("FAM", "@F1@").node(1, "CHIL", "@I1@").end();
+    f.other().record("HEAD", "HEAD").node(1, "NOTE", "Kopf der Zugangsdatei").end();
+    if (complete)
+        f.fileEnd();
+    return f;
+}
+
+class WzhAdd : public WzhTest
+{
+protected:
+    WzhAdd() { GenerateFamily(db, {8, 0}); }
+};
+
+TEST_F(WzhAdd, AddedIdsArePaddedAwayFromTheOpenFamilys)
+{
+    StartPersonMode = 2;
+    ASSERT_EQ(add(fileToAdd().bytes()), 1);
+    EXPECT_EQ(personCount(), 9);
+    TPerson *added = person("@XI1@");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetSurname(), QStringLiteral("Zugang"));
+    EXPECT_EQ(added->GetValueAt("FAMC"), QStringLiteral("@XF1@"));
+    ASSERT_NE(record("FAM", "@XF1@"), nullptr);
+    EXPECT_EQ(record("FAM", "@XF1@")->GetValueAt("CHIL"), QStringLiteral("@XI1@"));
+    // The open family's own records stay as they were.
+    EXPECT_EQ(person("@I1@")->GetSurname(), QString::fromUtf8("Müller"));
+    EXPECT_EQ(record("FAM", "@F1@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
+    EXPECT_EQ(GetHeaderNote(db), QString::fromUtf8("Forschungsstand März 2024"));
+    EXPECT_EQ(StartPersonMode, 2);
+    EXPECT_EQ(OrigSourceIds, QByteArray("GEDCOM"));
+}
+
+TEST_F(WzhAdd, ADamagedFileLeavesTheOpenFamilyUntouched)
+{
+    const QByteArray before = save();
+    const int types = db.GetRecordTypeCount();
+    StartPersonMode = 2;
+    for (const QByteArray &bytes : {fileToAdd(false).bytes(), fileToAdd().bytes().left(40),
+                                    WzhBytes().header().end().fileEnd().bytes()}) {
+        EXPECT_EQ(add(bytes), -5);
+        EXPECT_EQ(personCount(), 8);
+        EXPECT_EQ(db.GetPersonCount(), 8);
+        EXPECT_EQ(db.GetRecordTypeCount(), types);
+        EXPECT_EQ(StartPersonMode, 2);
+        EXPECT_TRUE(OrigSourceIds.isEmpty());
+        EXPECT_TRUE(save() == before);
+    }
+}
+
+TEST_F(WzhAdd, SubmitterTextsAreJoined)
+{
+    const struct {
+        const char *open;
+        const char *file;
+        const char *expected;
+    } cases[] = {
+        {"Hans Muster\nWeg 1", "Hans Muster", "Hans Muster\nWeg 1"},
+        {"Hans Muster", "Hans Muster\nWeg 1", "Hans Muster\nWeg 1"},
+        {"Hans Muster", "Erna Beispiel", "Hans Muster\n\nErna Beispiel"},
+        {"", "Erna Beispiel", "Erna Beispiel"},
+        {"Hans Muster", "", "Hans Muster"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        SetSubmitter(db, QString::fromUtf8(c.open));
+        WzhBytes f;
+        f.header().text(203, QByteArray(c.file).split('\n').value(0));
+        if (QByteArray(c.file).contains('\n'))
+            f.text(203, QByteArray(c.file).split('\n').value(1));
+        f.u16(204, 1).end().person().record("INDI", "@I1@").end().fileEnd();
+        ASSERT_EQ(add(f.bytes()), 1);
+        EXPECT_EQ(GetSubmitterText(db), QString::fromUtf8(c.expected));
+    }
+}
+
+class WzhLoader : public WzhTest
+{
+protected:
+    WzhLoader()
+    {
+        FamilyFileHooks().ResetToNewFamily = [this] {
+            ++resets;
+            CloseFamilyData();
+        };
+        FamilyFileHooks().OpenBackupFileIn = [this](const QString &folder) { backupFolder = folder; };
+    }
+    ~WzhLoader() override { FamilyFileHooks() = TFamilyFileHooks(); }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString file = path(name);
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return file;
+    }
+
+    int resets = 0;
+    QString backupFolder;
+};
+
+TEST_F(WzhLoader, OpeningHandsOverStartPersonColourPersonAndDateFormat)
+{
+    GenerateFamily(db, {8, 0});
+    TWzhWriteOptions options = TestWriteOptions(person("@I3@"), person("@I4@"));
+    options.dateSeparator = QLatin1Char('/');
+    options.shortDateFormat = "MM/dd/yyyy";
+    const QString file = writeFile(QStringLiteral("familie.wzh"), save(options));
+    CloseFamilyData();
+
+    TScriptedMessageBoxes boxes;
+    ChosenFileName = file;
+    ASSERT_TRUE(LoadFamilyFromWzhFile(TWzhLoadMode::Open, false));
+    EXPECT_EQ(personCount(), 8);
+    EXPECT_EQ(DataFileName(), file);
+    EXPECT_EQ(FamilyFilePath, file);
+    EXPECT_EQ(StartPersonMode, 2);
+    EXPECT_EQ(StartPerson, person("@I3@"));
+    EXPECT_EQ(CurrentPerson, StartPerson);
+    EXPECT_EQ(ColourCodingPerson, person("@I4@"));
+    EXPECT_EQ(CurrentFamilyDateFormat().separator, QLatin1Char('/'));
+    EXPECT_EQ(CurrentFamilyDateFormat().shortDateFormat, QByteArray("MM/dd/yyyy"));
+    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextCount("xPersonsLoaded", 8)});
+}
+
+TEST_F(WzhLoader, PersonsWithoutSexGetOneFromTheirFamilies)
+{
+    GenerateFamily(db, {4, 0});
+    person("@I1@")->GetIndiNode()->DeleteAt("SEX");
+    const QString file = writeFile(QStringLiteral("familie.wzh"), save());
+    CloseFamilyData();
+    TScriptedMessageBoxes boxes;
+    ChosenFileName = file;
+    ASSERT_TRUE(LoadFamilyFromWzhFile(TWzhLoadMode::Open, true));
+    EXPECT_EQ(person("@I1@")->GetSex(), SexMale);
+    EXPECT_TRUE(DataChanged);
+}
+
+TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes; // empty: no file at all
+        TWzhLoadMode mode;
+        bool silent;
+        QList<int> answers;
+        QStringList texts;
+        int resets;
+        bool backupOffered;
+        int personsAfter;
+    };
+    const QString corrupt = GetLangText("CorruptWzhFile");
+    const Case cases[] = {
+        {"damaged, backup wanted",
+         fileToAdd(false).bytes(),
+         TWzhLoadMode::Open,
+         false,
+         {IDOK, IDYES},
+         {corrupt, GetLangText("OpenBackupFileInstead")},
+         1,
+         true,
+         0},
+        {"damaged while adding",
+         fileToAdd(false).bytes(),
+         TWzhLoadMode::Add,
+         false,
+         {},
+         {corrupt},
+         0,
+         false,
+         8},
+        {"damaged, silent: what was read stays for the next reader",
+         fileToAdd(false).bytes(),
+         TWzhLoadMode::Open,
+         true,
+         {},
+         {},
+         0,
+         false,
+         1},
+        {"WinAhnen",
+         QByteArray("AHN\x01\x02", 5),
+         TWzhLoadMode::Open,
+         false,
+         {},
+         {GetLangText("NoWurzelhainFileWinAhnen")},
+         0,
+         false,
+         0},
+        {"no file",
+         QByteArray(),
+         TWzhLoadMode::Open,
+         false,
+         {},
+         {GetLangText("WzhFileOpenError")},
+         0,
+         false,
+         0},
+        {"newer version declined",
+         WzhBytes(110).header().end().fileEnd().bytes(),
+         TWzhLoadMode::Open,
+         false,
+         {IDNO},
+         {GetLangText("MadeWithNewerProgramVersion")},
+         0,
+         false,
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseFamilyData();
+        GenerateFamily(db, {8, 0});
+        resets = 0;
+        backupFolder.clear();
+        FamilyFilePath = QStringLiteral("/vorher/familie.wzh");
+        const QString file = c.bytes.isEmpty() ? path(QStringLiteral("fehlt.wzh"))
+                                               : writeFile(QStringLiteral("datei.wzh"), c.bytes);
+        TScriptedMessageBoxes boxes;
+        for (int answer : c.answers)
+            boxes.Answer(answer);
+        ChosenFileName = file;
+        EXPECT_FALSE(LoadFamilyFromWzhFile(c.mode, c.silent));
+        EXPECT_EQ(boxes.Texts(), c.texts);
+        EXPECT_EQ(resets, c.resets);
+        EXPECT_EQ(backupFolder, c.backupOffered ? ExtractFolderPart(file) : QString());
+        EXPECT_EQ(personCount(), c.personsAfter);
+        const bool keepsPath = c.silent || c.mode == TWzhLoadMode::Add;
+        EXPECT_EQ(FamilyFilePath, keepsPath ? QStringLiteral("/vorher/familie.wzh") : QString());
+    }
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// A family file put together byte by byte from the format's tables: what the
+// reader makes of every header item, node item and section kind.
+#include "WzhTestSupport.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+#include "fileformats/GedcomFileTexts.h"
+
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+using namespace wzhtest;
+
+namespace
+{
+
+/// Three persons, a family, a note record and every kind of header item.
+WzhBytes fixtureFile()
+{
+    WzhBytes f;
+    f.header()
+        .u16(210, 1252)
+        .text(202, "Wurzelhain 3.50")
+        .text(201, "\xA9 Familie M\xFCller")
+        .text(216, "Erste Notiz")
+        .text(216, "  zweite Zeile  ")
+        .text(203, "Hans Muster")
+        .text(203, "Weg 1")
+        .text(217, "")
+        .text(218, "")
+        .u16(204, 3)
+        .u16(206, 2)
+        .u16(207, 1)
+        .u16(215, 2)
+        .u8(208, '/')
+        .text(209, "MM/dd/yyyy")
+        .text(212, "ANCESTRIS")
+        .text(213, "Ancestris")
+        .text(214, "11")
+        .end();
+
+    // Person 0: ANSI name through field codes, a note continued by 197.
+    f.person().record("INDI", " @I1@ ");
+    f.node(1, "NAME", "").node(2, "SURN").u8(195, 101).text(101, "M\xFCller");
+    f.node(2, "GIVN").u8(195, 102).text(102, "Hans");
+    f.node(1, "SEX", "M").node(1, "BIRT").node(2, "DATE").u8(195, 103).text(103, "1 JAN 1900");
+    f.node(1, "FAMS", "@F1@");
+    f.node(1, "NOTE").u8(195, 131).text(131, "Erste Zeile").text(197, " und mehr");
+    // Fixed-field items that a current reader skips.
+    f.u16(125, 1).text(111, "Anna").u16(154, 1).end();
+
+    // Person 1: UTF-8 name, a media link in its two-item form, an unknown item.
+    f.person().record("INDI", "@I2@");
+    f.node(1, "NAME", "").node(2, "GIVN", "Zo\xC3\xAB \xCE\xA9mega");
+    f.node(1, "FAMS", "@F1@");
+    f.node(1, "OBJE").node(2, "FILE");
+    f.item(196, QByteArrayView("\xA3\xA1", 2)).text(161, "bild.jpg").text(163, "C:\\Fotos\\");
+    f.node(3, "_ALTPATH").u8(195, 164).text(164, ".\\Fotos\\");
+    f.text(140, "unbekannt").end();
+
+    // Person 2: the child, with an empty value.
+    f.person().record("INDI", "@I3@").node(1, "FAMC", "@F1@").node(1, "OCCU", "").end();
+
+    f.other().record("FAM", "@F1@").node(1, "HUSB", "@I1@").node(1, "WIFE", "@I2@").node(1, "CHIL", "@I3@");
+    f.node(1, "MARR").node(2, "DATE", "1925").end();
+    f.other().record("NOTE", "@N1@").text(194, "Notiztext").end();
+    // A section kind no reader knows: skipped up to its end byte.
+    f.byte(7).text(101, "egal").u16(204, 9).end();
+    f.fileEnd();
+    return f;
+}
+
+class WzhReadFixture : public WzhTest
+{
+};
+
+TEST_F(WzhReadFixture, PersonsFamiliesAndTextsComeBack)
+{
+    TWzhReadResult read;
+    ASSERT_EQ(reload(fixtureFile().bytes(), &read), 3);
+    ASSERT_EQ(personCount(), 3);
+
+    TPerson *hans = person("@I1@");
+    TPerson *zoe = person("@I2@");
+    TPerson *child = person("@I3@");
+    ASSERT_TRUE(hans && zoe && child);
+    EXPECT_EQ(PersonChainHead, hans);
+    EXPECT_EQ(hans->GetNext(), zoe);
+    EXPECT_EQ(zoe->GetNext(), child);
+
+    EXPECT_EQ(hans->GetSurname(), QString::fromUtf8("Müller"));
+    EXPECT_EQ(hans->GetGivenNames(), QStringLiteral("Hans"));
+    EXPECT_EQ(hans->GetBirthDate(), QStringLiteral("1 JAN 1900"));
+    EXPECT_EQ(hans->GetValueAt("NOTE"), QStringLiteral("Erste Zeile und mehr"));
+    EXPECT_EQ(hans->GetValueAt("RIN"), QStringLiteral("WH:I1"));
+    EXPECT_EQ(hans->GetXref(), QByteArray("@I1@"));
+    EXPECT_EQ(zoe->GetGivenNames(), QString::fromUtf8("Zoë Ωmega"));
+    EXPECT_EQ(zoe->GetValueAt("OBJE.FILE"), QStringLiteral("C:\\Fotos\\bild.jpg"));
+    EXPECT_EQ(zoe->GetValueAt("OBJE.FILE._ALTPATH"), QStringLiteral(".\\Fotos\\"));
+    EXPECT_TRUE(child->GetIndiNode()->HasChild("OCCU"));
+
+    EXPECT_EQ(child->GetFather(), hans);
+    EXPECT_EQ(child->GetMother(), zoe);
+    ASSERT_NE(record("FAM", "@F1@"), nullptr);
+    EXPECT_EQ(record("FAM", "@F1@")->GetValueAt("MARR.DATE"), QStringLiteral("1925"));
+    EXPECT_EQ(record("NOTE", "@N1@")->GetValue(), QStringLiteral("Notiztext"));
+
+    EXPECT_EQ(read.startPerson, zoe);
+    EXPECT_EQ(StartPersonMode, 2);
+    EXPECT_EQ(read.colourPerson, child);
+    EXPECT_TRUE(read.hasDateSeparator);
+    EXPECT_EQ(read.dateSeparator, QLatin1Char('/'));
+    EXPECT_EQ(read.shortDateFormat, QByteArray("MM/dd/yyyy"));
+    EXPECT_EQ(OwnFileCreatorText, QByteArray("Wurzelhain 3.50"));
+    EXPECT_EQ(OrigSourceIds, QByteArray("ANCESTRIS"));
+    EXPECT_EQ(OrigSourceNames, QByteArray("Ancestris"));
+    EXPECT_EQ(OrigSourceVersions, QByteArray("11"));
+
+    EXPECT_EQ(GetHeaderCopyright(db), QString::fromUtf8("© Familie Müller"));
+    EXPECT_EQ(GetHeaderNote(db), QStringLiteral("Erste Notiz\nzweite Zeile"));
+    EXPECT_EQ(GetSubmitterText(db), QStringLiteral("Hans Muster\nWeg 1"));
+}
+
+TEST_F(WzhReadFixture, NodeTextsUseTheFilesCodePageHeaderTextsTheProgramsOne)
+{
+    WzhBytes f;
+    f.header().u16(210, 1251).text(201, "\xA9 Gr\xFC\xDF").u16(204, 1).end();
+    f.person().record("INDI", "@I1@").node(1, "NAME").node(2, "SURN", "\xCF\xE5\xF2\xF0\xEE\xE2").end();
+    f.fileEnd();
+    ASSERT_EQ(reload(f.bytes()), 1);
+    EXPECT_EQ(person("@I1@")->GetSurname(), QString::fromUtf8("Петров"));
+    EXPECT_EQ(GetHeaderCopyright(db), QString::fromUtf8("© Grüß"));
+}
+
+TEST_F(WzhReadFixture, SectionCountsStartAndColourReferences)
+{
+    struct Case {
+        const char *name;
+        int announced;
+        int sections;
+        int startRef;
+        int expected;
+        bool startKept;
+    };
+    const Case cases[] = {
+        {"more sections than announced", 3, 5, 0, 5, true},
+        {"fewer sections than announced", 5, 3, 0, 3, true},
+        {"start reference beyond the persons", 5, 5, 7, 5, false},
+        {"start reference to an announced person never read", 5, 3, 4, 3, false},
+        {"no count at all", -1, 2, 1, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WzhBytes f;
+        f.header();
+        if (c.announced >= 0)
+            f.u16(204, quint16(c.announced));
+        f.u16(206, 1).u16(207, quint16(c.startRef)).end();
+        for (int i = 0; i < c.sections; ++i)
+            f.person().record("INDI", QByteArray("@P") + QByteArray::number(i) + '@').end();
+        f.fileEnd();
+        TWzhReadResult read;
+        EXPECT_EQ(reload(f.bytes(), &read), c.expected);
+        EXPECT_EQ(personCount(), c.expected);
+        EXPECT_EQ(db.GetPersonCount(), c.expected);
+        EXPECT_EQ(read.startPerson != nullptr, c.startKept);
+        EXPECT_EQ(StartPersonMode, c.startKept ? 1 : 0);
+    }
+}
+
+TEST_F(WzhReadFixture, PersonCountOnlyFromTheHeader)
+{
+    WzhBytes longTexts;
+    longTexts.header().u16(210, 1252);
+    for (int i = 0; i < 3; ++i)
+        longTexts.text(216, QByteArray(20000, 'x'));
+    longTexts.u32(204, 70000).end().fileEnd();
+    WzhBytes noCount;
+    noCount.header().u16(210, 1252).end().person().end().fileEnd();
+
+    const struct {
+        QByteArray bytes;
+        int expected;
+    } cases[] = {
+        {longTexts.bytes(), 70000},
+        {noCount.bytes(), -1},
+        {QByteArray("xz\x6d\x00\x02", 5), -1},
+    };
+    for (const auto &c : cases) {
+        const QString file = path(QStringLiteral("count.wzh"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        EXPECT_EQ(ReadWzhFilePersonCount(file), c.expected);
+    }
+    EXPECT_EQ(ReadWzhFilePersonCount(path(QStringLiteral("missing.wzh"))), -1);
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+// What the writer puts into a file: field-coded values, the fixed-field
+// extras, header items, the only-marked mode, and saving that never loses
+// the file that was there.
+#include "WzhItems.h"
+#include "WzhTestSupport.h"
+
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FamilyHeaderTexts.h"
+
+#include "foundation/MessageBox.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace wzhtest;
+
+namespace
+{
+
+QByteArray z(const char *text)
+{
+    return QByteArray(text) + '\0';
+}
+
+/// The items after the node item with the tag (192), up to the next node.
+QList<Item> valueItems(const Section &section, const char *tag, int occurrence = 0)
+{
+    QList<Item> out;
+    bool inside = false;
+    for (const Item &item : section.items) {
+        if (item.code == 191 && inside)
+            break;
+        if (inside)
+            out.append(item);
+        if (item.code == 192 && item.data == z(tag) && occurrence-- == 0)
+            inside = true;
+    }
+    return out;
+}
+
+QList<int> codes(const QList<Item> &items)
+{
+    QList<int> c;
+    for (const Item &item : items)
+        c.append(item.code);
+    return c;
+}
+
+TPerson *newPerson(const char *xref)
+{
+    auto *p = new TPerson(QByteArray(xref));
+    if (TPerson *last = GetLastPersonInChain(PersonChainHead)) {
+        last->SetNext(p);
+        p->SetPrev(last);
+    } else {
+        PersonChainHead = p;
+    }
+    return p;
+}
+
+class WzhWriter : public WzhTest
+{
+};
+
+TEST_F(WzhWriter, FieldCodedValuesAndTheirFixedFieldForms)
+{
+    TPerson *a = newPerson("@I1@");
+    a->SetValueAt("NAME.SPFX", QStringLiteral("von"));
+    a->SetValueAt("NAME.SURN", QStringLiteral("Berg"));
+    a->SetValueAt("NAME.GIVN", QStringLiteral("Hans Peter"));
+    a->SetValueAt("NAME._RUFNAME", QStringLiteral("Peter"));
+    a->AddValueAt("NOTE", QStringLiteral("@N1@"));
+    a->AddValueAt("SOUR", QStringLiteral("@S9@")); // no such record
+    a->AddValueAt("_EMPTY", QString());
+    TMyData *obje = a->AddValueAt("OBJE", QString());
+    obje->AddChild("TITL", QStringLiteral("Bild"));
+    obje->AddChild("FILE", QStringLiteral("C:\\Fotos\\a.jpg"))
+        ->AddChild("_ALTPATH", QStringLiteral(".\\Fotos\\"));
+    a->AddValueAt("OBJE", QStringLiteral("@M1@"));
+    TPerson *b = newPerson("@I2@");
+    b->SetValueAt("NAME.SURN", QStringLiteral("Berg"));
+    db.CreateRecord("NOTE", "@N1@")->SetValue(QStringLiteral("Der Text"));
+    TMyData *media = db.CreateRecord("OBJE", "@M1@");
+    media->AddChild("FILE", QStringLiteral("/bilder/b.png"))->AddChild("TITL", QStringLiteral("Titel"));
+
+    const QList<Section> persons = personSections(parseSections(save()));
+    ASSERT_EQ(persons.size(), 2);
+    const Section &sa = persons[0];
+    // SURN differs from the composed surname: its value, then the composed form alone.
+    EXPECT_EQ(valueItems(sa, "SURN"), (QList<Item>{{194, z("Berg")}, {101, z("(von) Berg")}}));
+    EXPECT_EQ(valueItems(sa, "GIVN"), (QList<Item>{{194, z("Hans Peter")}, {102, z("Hans _Peter_")}}));
+    EXPECT_EQ(valueItems(persons[1], "SURN"), (QList<Item>{{195, "\x65"}, {101, z("Berg")}}));
+    EXPECT_EQ(valueItems(sa, "NOTE"), (QList<Item>{{194, z("@N1@")}, {131, z("Der Text")}}));
+    EXPECT_EQ(valueItems(sa, "SOUR"), (QList<Item>{{195, "\x84"}, {132, z("@S9@")}}));
+    EXPECT_EQ(valueItems(sa, "_EMPTY"), (QList<Item>{{194, QByteArray()}}));
+    // A picture without record: no value, its file first, in the two-item form.
+    EXPECT_TRUE(valueItems(sa, "OBJE").isEmpty());
+    const QList<Item> file = valueItems(sa, "FILE");
+    EXPECT_EQ(file, (QList<Item>{{196, "\xA3\xA1"}, {161, z("a.jpg")}, {163, z("C:\\Fotos\\")}}));
+    EXPECT_EQ(valueItems(sa, "_ALTPATH"), (QList<Item>{{195, "\xA4"}, {164, z(".\\Fotos\\")}}));
+    int filePos = -1, titlePos = -1;
+    for (int i = 0; i < sa.items.size(); ++i) {
+        if (sa.items[i].data == z("FILE") && filePos < 0)
+            filePos = i;
+        if (sa.items[i].data == z("TITL") && titlePos < 0)
+            titlePos = i;
+    }
+    EXPECT_LT(filePos, titlePos);
+    // The model keeps its order.
+    EXPECT_EQ(obje->GetChildTagAnsi(0), QByteArray("TITL"));
+    // A picture record: its xref, then the picture in fixed fields.
+    EXPECT_EQ(valueItems(sa, "OBJE", 1),
+              (QList<Item>{{194, z("@M1@")}, {161, z("b.png")}, {163, z("/bilder/")}, {162, z("Titel")}}));
+}
+
+TEST_F(WzhWriter, TextsBesideAValueNeverContinueIt)
+{
+    // A long note record beside a person's note link, and a long name beside a
+    // father reference: a continuation item there would join the link or the
+    // person's last value.
+    GenerateFamily(db, {3, 0});
+    db.CreateRecord("NOTE", "@N2@")->SetValue(QString(40000, u'n'));
+    person("@I3@")->AddValueAt("NOTE", QStringLiteral("@N2@"));
+    person("@I1@")->SetValueAt("NAME.NSFX", QString(40000, u's'));
+    const QByteArray bytes = save();
+    ASSERT_EQ(reload(bytes), 3);
+    EXPECT_EQ(person("@I3@")->GetNthTagValue("NOTE", 0), QStringLiteral("@N2@"));
+    EXPECT_EQ(record("NOTE", "@N2@")->GetValue().size(), 40000);
+    EXPECT_TRUE(save() == bytes);
+}
+
+TEST_F(WzhWriter, AlternativeFoldersOutsideMediaLinksAreKept)
+{
+    // Only the alternative folder of a media link is written from the media
+    // lookup; any other _ALTPATH is data like every other node.
+    GenerateFamily(db, {2, 0});
+    TMyData *odd = db.CreateRecord("_PIC", "@P1@");
+    odd->AddChild("FILE", QStringLiteral("a.jpg"))->AddChild("_ALTPATH", QStringLiteral("./alt/"));
+    person("@I1@")->AddValueAt("_ALTPATH", QStringLiteral("./person/"));
+    const QByteArray bytes = save();
+    ASSERT_EQ(reload(bytes), 2);
+    EXPECT_EQ(record("_PIC", "@P1@")->GetValueAt("FILE._ALTPATH"), QStringLiteral("./alt/"));
+    EXPECT_EQ(person("@I1@")->GetValueAt("_ALTPATH"), QStringLiteral("./person/"));
+    EXPECT_TRUE(save() == bytes);
+}
+
+TEST_F(WzhWriter, HeaderItemsAndRelations)
+{
+    GenerateFamily(db, {6, 0});
+    SetHeaderNote(db, QString());
+    SetSubmitter(db, QString());
+    TPerson *child = person("@I3@");
+    const QList<Section> sections = parseSections(save(TestWriteOptions(child, nullptr)));
+    QList<int> header = codes(sections[0].items);
+    EXPECT_EQ(header, (QList<int>{210, 202, 201, 203, 217, 218, 204, 206, 207, 208, 209}));
+    EXPECT_EQ(findItem(sections[0], 202).data, z("Wurzelhain 3.60"));
+    EXPECT_EQ(findItem(sections[0], 203).data, QByteArray()); // written although empty
+    EXPECT_EQ(number(findItem(sections[0], 206).data), 2);
+    EXPECT_EQ(number(findItem(sections[0], 207).data), 2);
+    EXPECT_EQ(findItem(sections[0], 208).data, QByteArray("."));
+
+    // The child: sex, father, mother, its two siblings; then the end of the section.
+    const Section c = personSections(sections)[2];
+    QList<int> fixed;
+    for (int i = c.items.size() - 1; i >= 0 && c.items[i].code < 191; --i)
+        fixed.prepend(c.items[i].code);
+    EXPECT_EQ(fixed, (QList<int>{125, 106, 151, 107, 152, 108, 153, 108, 153}));
+    EXPECT_EQ(findItem(c, 106).data, z("Peter von M\xFCller")); // call name and surname prefix
+    EXPECT_EQ(findItem(c, 107).data, z("Anna Schmidt"));
+    EXPECT_EQ(number(findItem(c, 153).data), 3);
+    // The father: his marriage with date, empty place, partner; and his three children.
+    const Section f = personSections(sections)[0];
+    EXPECT_EQ(findItem(f, 109).data, z("1720"));
+    EXPECT_EQ(findItem(f, 110).data, z("Kirche 0"));
+    EXPECT_EQ(number(findItem(f, 154).data), 1);
+    int children = 0;
+    for (const Item &item : f.items)
+        children += item.code == 155;
+    EXPECT_EQ(children, 3);
+}
+
+TEST_F(WzhWriter, OnlyMarkedPersonsAndTheRecordsTheyNeed)
+{
+    // A family listed before any person: its record type comes first.
+    db.CreateRecord("FAM", "@F0@");
+    GenerateFamily(db, {6, 0});
+    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+        p->Mark = 0;
+    TPerson *mother = person("@I2@");
+    TPerson *child = person("@I3@");
+    TPerson *grandchild = person("@I5@"); // husband of the next couple, partner unmarked
+    mother->Mark = child->Mark = grandchild->Mark = 1;
+    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+        p->WorkNumber = 77;
+
+    TWzhWriteOptions options = TestWriteOptions();
+    options.onlyMarked = true;
+    options.chosenPerson = child;
+    const QByteArray bytes = save(options);
+    const QList<Section> sections = parseSections(bytes);
+    EXPECT_EQ(number(findItem(sections[0], 204).data), 3);
+    EXPECT_EQ(number(findItem(sections[0], 206).data), 2);
+    EXPECT_EQ(number(findItem(sections[0], 207).data), 1);
+    EXPECT_EQ(findItem(sections[0], 215).code, 0);
+    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+        EXPECT_EQ(p->WorkNumber, 77);
+
+    ASSERT_EQ(reload(bytes), 3);
+    child = person("@I3@");
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetMother(), person("@I2@"));
+    EXPECT_EQ(child->GetFather(), nullptr);
+    EXPECT_EQ(child->GetValueAt("FAMC"), QStringLiteral("@F1@"));
+    // The grandchild's own family has one marked member: left out with its FAMS line.
+    EXPECT_FALSE(person("@I5@")->GetIndiNode()->HasChild("FAMS"));
+    EXPECT_EQ(record("FAM", "@F2@"), nullptr);
+    ASSERT_NE(record("FAM", "@F1@"), nullptr);
+    EXPECT_FALSE(record("FAM", "@F1@")->HasChild("HUSB"));
+    // The family comes after every person although its type was listed first.
+    const QList<Section> again = parseSections(bytes);
+    EXPECT_EQ(again.last().kind, 4);
+}
+
+TEST_F(WzhWriter, WritingLeavesTheModelAsItWas)
+{
+    GenerateFamily(db, {30, 0});
+    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+        p->WorkNumber = -5;
+    db.BasePath = "/old/base.wzh";
+    const QByteArray first = save();
+    const QByteArray second = save();
+    EXPECT_TRUE(first == second);
+    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+        EXPECT_EQ(p->WorkNumber, -5);
+    EXPECT_EQ(db.BasePath, QByteArray("/old/base.wzh"));
+    EXPECT_FALSE(DataChanged);
+    // Person 29 has a picture whose title comes before its file in the model.
+    EXPECT_EQ(person("@I30@")->GetIndiNode()->FindChild("OBJE")->GetChildTagAnsi(0), QByteArray("TITL"));
+}
+
+class WzhSave : public WzhTest
+{
+protected:
+    static QByteArray contents(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TScriptedMessageBoxes boxes;
+};
+
+TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
+{
+    GenerateFamily(db, {12, 0});
+    CurrentPerson = person("@I4@");
+    DataChanged = true;
+    const QString file = path(QStringLiteral("familie.wzh"));
+    ASSERT_TRUE(SaveFamilyToWzhFile(file, true, false));
+    EXPECT_EQ(DataFileName(), file);
+    EXPECT_EQ(FamilyFilePath, file);
+    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(StartPersonMode, 1);
+    EXPECT_EQ(boxes.Count(), 0);
+
+    // The file holds what serialising in memory gives.
+    const QByteArray bytes = contents(file);
+    EXPECT_TRUE(bytes == save(CurrentWzhWriteOptions(db, file, false)));
+    EXPECT_EQ(number(findItem(parseSections(bytes)[0], 207).data), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("familie.wzh")});
+}
+
+TEST_F(WzhSave, AFailedSaveKeepsTheFileThatWasThere)
+{
+    GenerateFamily(db, {2000, 0});
+    const QString file = path(QStringLiteral("familie.wzh"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the last good copy");
+    }
+    SetDataFileName(path(QStringLiteral("vorher.wzh")));
+
+    // Files may grow to 64 KB only: the new file cannot be written completely.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved1 = SaveFamilyToWzhFile(file, true, false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved1);
+    EXPECT_EQ(contents(file), QByteArray("the last good copy"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("familie.wzh")});
+    EXPECT_EQ(DataFileName(), path(QStringLiteral("vorher.wzh")));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(file));
+
+    // A folder that does not exist: nothing can be created.
+    boxes.Clear();
+    EXPECT_EQ(WriteWzhFile(path(QStringLiteral("fehlt/familie.wzh")), false), -3);
+    EXPECT_FALSE(SaveFamilyToWzhFile(path(QStringLiteral("fehlt/familie.wzh")), false, false));
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+} // namespace

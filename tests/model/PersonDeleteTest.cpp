@@ -1,0 +1,320 @@
+// Deleting persons and replacing one by another: links on both sides, the chain,
+// program-wide pointers, godparent and witness places, the one notification, and
+// deleting a set of persons at once.
+#include "PersonFixture.h"
+
+#include "model/ModelHooks.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/PersonDelete.h"
+#include "model/RecordList.h"
+
+using namespace wzhtest;
+
+namespace
+{
+
+// Georg+Gisela (F1) -> Karl.  Karl+Maria (F2) -> Anton.  Paul is Anton's godfather
+// and Karl's associate, Rosa a witness of the marriage F2; Rosa names Karl in a note-like _FREL.
+const char *const Family = R"(
+0 @I1@ INDI
+1 SEX M
+1 FAMS @F1@
+0 @I2@ INDI
+1 SEX F
+1 FAMS @F1@
+0 @I3@ INDI
+1 SEX M
+1 FAMC @F1@
+1 FAMS @F2@
+1 ASSO @I7@
+2 RELA Friend
+0 @I4@ INDI
+1 SEX F
+1 FAMS @F2@
+0 @I5@ INDI
+1 SEX M
+1 FAMC @F2@
+1 CHR
+2 DATE 1900
+2 _ASSO @I7@
+3 RELA Godparent
+0 @I7@ INDI
+1 SEX M
+1 ASSO @I3@
+2 RELA Friend
+0 @I8@ INDI
+1 SEX F
+1 _FREL @I3@
+0 @F1@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+1 CHIL @I3@
+0 @F2@ FAM
+1 HUSB @I3@
+1 WIFE @I4@
+1 CHIL @I5@
+1 MARR
+2 DATE 1899
+2 _ASSO @I8@
+3 RELA Witness_of_Marriage
+)";
+
+class PersonDelete : public PersonTestBase
+{
+protected:
+    void SetUp() override
+    {
+        LoadPersons(db, Family);
+        p("@I7@")->AddGodparentEvent(p("@I5@")->FindNode("CHR", 0));
+        p("@I8@")->AddWitnessEvent(db.FindRecord("FAM", QByteArrayView("@F2@"))->FindChild("MARR"));
+        DeletedPersonCount = 0;
+    }
+    void TearDown() override
+    {
+        StartPerson = nullptr;
+        ColourCodingPerson = nullptr;
+        StartPersonMode = 1;
+    }
+    // Every value in the file that names the xref, as "tag@record" lines.
+    QStringList linksTo(const char *xref)
+    {
+        QStringList out;
+        for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+            TRecordList *list = db.GetRecordListAt(t);
+            for (int i = 0; i < list->Count(); ++i) {
+                std::vector<TMyData *> stack{list->At(i)};
+                while (!stack.empty()) {
+                    TMyData *n = stack.back();
+                    stack.pop_back();
+                    if (n->GetParent() && n->ValueEquals(QString::fromLatin1(xref)))
+                        out.append(n->GetTag() + u'@' + QString::fromLatin1(list->At(i)->GetXref()));
+                    for (int c = 0; c < n->GetChildCount(); ++c)
+                        stack.push_back(n->GetChild(c));
+                }
+            }
+        }
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(PersonDelete, LinksGoOnBothSidesAndEveryKindOfLink)
+{
+    TPerson *karl = p("@I3@");
+    TPerson *anton = p("@I5@");
+    EXPECT_EQ(anton->GetFather(), karl);
+    DeletePerson(karl);
+    EXPECT_EQ(db.FindPerson(QByteArrayView("@I3@")), nullptr);
+    EXPECT_TRUE(linksTo("@I3@").isEmpty()) << linksTo("@I3@").join(u' ').toStdString();
+    EXPECT_EQ(anton->GetFather(), nullptr);
+    EXPECT_EQ(anton->GetMother(), p("@I4@"));
+    EXPECT_EQ(p("@I1@")->GetChildCount(), 0);
+    // F1 kept only its couple: it stays; F2 still joins Maria and Anton.
+    EXPECT_NE(db.FindRecord("FAM", QByteArrayView("@F2@")), nullptr);
+    EXPECT_EQ(LinkProblems(db), "");
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 6);
+    EXPECT_EQ(DeletedPersonCount, 1);
+    EXPECT_TRUE(DataChanged);
+}
+
+TEST_F(PersonDelete, ReplacementTakesOverLinksAndEventPlaces)
+{
+    TPerson *paul = p("@I7@");
+    TPerson *rosa = p("@I8@");
+    TMyData *christening = p("@I5@")->FindNode("CHR", 0);
+    TMyData *marriage = db.FindRecord("FAM", QByteArrayView("@F2@"))->FindChild("MARR");
+    ASSERT_EQ(paul->GetGodparentEventCount(), 1);
+    // Rosa replaces Paul: she becomes the godparent; Paul's friend link names her.
+    DeletePersonReplacing(paul, rosa);
+    EXPECT_TRUE(linksTo("@I7@").isEmpty());
+    EXPECT_EQ(linksTo("@I8@").join(u' ').toStdString(), "ASSO@@I3@ _ASSO@@F2@ _ASSO@@I5@");
+    EXPECT_TRUE(rosa->HasGodparentEvent(christening));
+    EXPECT_EQ(christening->FindGodparentNode(rosa)->GetValue(), "@I8@");
+
+    // Karl replaced by a new person Kurt: HUSB, CHIL and the _FREL of another tag move.
+    auto *kurt = new TPerson(QByteArray("@I9@"));
+    AppendPersonToChain(kurt);
+    DeletePersonReplacing(p("@I3@"), kurt);
+    EXPECT_TRUE(linksTo("@I3@").isEmpty());
+    EXPECT_EQ(linksTo("@I9@").join(u' ').toStdString(), "CHIL@@F1@ HUSB@@F2@ _FREL@@I8@");
+    EXPECT_EQ(p("@I5@")->GetFather(), kurt);
+    EXPECT_EQ(LinkProblems(db), "");
+    EXPECT_EQ(DeletedPersonCount, 2);
+    EXPECT_TRUE(rosa->HasWitnessEvent(marriage));
+}
+
+TEST_F(PersonDelete, BothGodparentsOfOneEventKeepOneLine)
+{
+    TPerson *paul = p("@I7@");
+    TPerson *rosa = p("@I8@");
+    TMyData *christening = p("@I5@")->FindNode("CHR", 0);
+    TMyData *second = christening->AddChild("_ASSO", QStringLiteral("@I8@"));
+    second->AddChild("RELA", QStringLiteral("Godparent"));
+    rosa->AddGodparentEvent(christening);
+    DeletePersonReplacing(paul, rosa);
+    EXPECT_EQ(christening->GetGodparentCount(), 1);
+    EXPECT_EQ(christening->GetGodparent(0), rosa);
+    int listed = 0;
+    for (int i = 0; i < rosa->GetGodparentEventCount(); ++i)
+        listed += rosa->GetGodparentEvent(i) == christening;
+    EXPECT_EQ(listed, 1);
+
+    // Only Rosa is a witness of the marriage: replacing her by Paul's heir Georg moves it.
+    TPerson *georg = p("@I1@");
+    TMyData *marriage = db.FindRecord("FAM", QByteArrayView("@F2@"))->FindChild("MARR");
+    DeletePersonReplacing(rosa, georg);
+    EXPECT_EQ(marriage->FindWitnessNode(georg) != nullptr, true);
+    EXPECT_TRUE(georg->HasWitnessEvent(marriage));
+}
+
+TEST_F(PersonDelete, ProgramWideReferencesMoveOrClear)
+{
+    TPerson *paul = p("@I7@");
+    TPerson *rosa = p("@I8@");
+    TPerson *georg = p("@I1@");
+    RememberedPersonChoices = {georg, paul, paul, nullptr, rosa};
+    StartPerson = paul;
+    StartPersonMode = 2;
+    ColourCodingPerson = paul;
+    CurrentPerson = paul;
+    TPersonGroupNode *group = AddPersonToPersonGroup(nullptr, paul, false);
+    PersonGroupHead = AddPersonToPersonGroup(group, georg, false);
+    QList<std::pair<TPerson *, TPerson *>> told;
+    const int id =
+        SubscribePersonGone([&](TPerson *gone, TPerson *by) { told.append(std::make_pair(gone, by)); });
+    QList<TPerson *> forgotten;
+    ModelHooks().RemovePersonFromInternetSearch = [&](TPerson *gone) { forgotten.append(gone); };
+
+    DeletePersonReplacing(paul, rosa);
+    EXPECT_EQ(RememberedPersonChoices[0], georg);
+    EXPECT_EQ(RememberedPersonChoices[1], rosa);
+    EXPECT_EQ(RememberedPersonChoices[2], rosa);
+    EXPECT_EQ(StartPerson, rosa);
+    EXPECT_EQ(StartPersonMode, 2);
+    EXPECT_EQ(ColourCodingPerson, rosa);
+    EXPECT_EQ(CurrentPerson, rosa);
+    EXPECT_EQ(group->Person, rosa);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.front(), std::make_pair(paul, rosa));
+
+    told.clear();
+    DeletePerson(rosa);
+    EXPECT_EQ(RememberedPersonChoices[1], nullptr);
+    EXPECT_EQ(RememberedPersonChoices[4], nullptr);
+    EXPECT_EQ(StartPerson, nullptr);
+    EXPECT_EQ(StartPersonMode, 1);
+    EXPECT_EQ(ColourCodingPerson, nullptr);
+    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_EQ(CountPersonGroup(), 1);
+    EXPECT_EQ(told.front(), std::make_pair(rosa, static_cast<TPerson *>(nullptr)));
+    UnsubscribePersonGone(id);
+    ModelHooks().RemovePersonFromInternetSearch = nullptr;
+    EXPECT_TRUE(forgotten.contains(paul));
+    EXPECT_TRUE(forgotten.contains(rosa));
+    ClearPersonGroup();
+
+    // A person destroyed without the delete operation still lets go of every pointer.
+    CurrentPerson = georg;
+    RemovePersonFromChain(georg);
+    delete georg;
+    EXPECT_EQ(CurrentPerson, nullptr);
+}
+
+TEST_F(PersonDelete, DatabaseWalkReachesEveryPersonLink)
+{
+    // The database's own walk takes the persons' links of every tag too.
+    TPerson *kurt = new TPerson(QByteArray("@I9@"));
+    AppendPersonToChain(kurt);
+    db.ReplacePersonReferences(p("@I3@"), kurt);
+    EXPECT_TRUE(linksTo("@I3@").isEmpty());
+    EXPECT_EQ(linksTo("@I9@").join(u' ').toStdString(), "ASSO@@I7@ CHIL@@F1@ HUSB@@F2@ _FREL@@I8@");
+    EXPECT_EQ(p("@I5@")->GetFather(), kurt);
+}
+
+TEST_F(PersonDelete, ChainHeadAndTheOnlyPerson)
+{
+    CloseFamilyData();
+    LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n");
+    PersonChainHead = p("@I2@");
+    DeletePerson(p("@I2@"));
+    EXPECT_EQ(PersonChainHead, p("@I1@")); // its previous person
+    PersonChainHead = p("@I1@");
+    DeletePerson(p("@I1@"));
+    EXPECT_EQ(PersonChainHead, p("@I3@")); // no previous: its next
+
+    CloseFamilyData();
+    LoadPersons(db, "0 @I1@ INDI\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n");
+    DeletePerson(p("@I1@"));
+    EXPECT_EQ(PersonChainHead, nullptr);
+    EXPECT_EQ(familyCount(), 0);
+}
+
+TEST_F(PersonDelete, ASetOfPersonsGoesInOneWalk)
+{
+    TPerson *karl = p("@I3@");
+    TPerson *maria = p("@I4@");
+    EXPECT_EQ(DeletePersons({karl, maria, karl, nullptr}), 2);
+    EXPECT_TRUE(linksTo("@I3@").isEmpty());
+    EXPECT_TRUE(linksTo("@I4@").isEmpty());
+    // F2 still holds Anton and the marriage; Anton keeps it as parent family.
+    EXPECT_NE(db.FindRecord("FAM", QByteArrayView("@F2@")), nullptr);
+    EXPECT_EQ(p("@I5@")->CountParentFamilies(), 1);
+    EXPECT_EQ(p("@I5@")->GetFather(), nullptr);
+    EXPECT_EQ(LinkProblems(db), "");
+    EXPECT_EQ(DeletedPersonCount, 2);
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 5);
+}
+
+} // namespace
+
+namespace
+{
+
+class PersonMerge : public PersonTestBase
+{
+};
+
+TEST_F(PersonMerge, MergeLeavesOneMainPictureAndTheReplacementTakesOver)
+{
+    LoadPersons(db, R"(
+0 @I1@ INDI
+1 NAME Hans /Ott/
+1 SEX M
+1 OBJE
+2 FILE a.jpg
+2 _PRIM Y
+0 @I2@ INDI
+1 NAME Hans /Ott/
+1 SEX M
+1 FAMS @F1@
+1 OBJE
+2 FILE b.jpg
+2 _PRIM Y
+0 @I3@ INDI
+1 SEX F
+1 FAMS @F1@
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I3@
+)");
+    TPerson *keep = p("@I1@");
+    TPerson *gone = p("@I2@");
+    ASSERT_TRUE(keep->MergeFrom(gone, nullptr, nullptr));
+    int primary = 0;
+    for (int i = 0; i < keep->GetIndiNode()->GetChildCount(); ++i) {
+        const TMyData *c = keep->GetIndiNode()->GetChild(i);
+        if (c->GetTag() == "OBJE" && c->FindChild("_PRIM"))
+            ++primary;
+    }
+    EXPECT_EQ(primary, 1);
+    EXPECT_FALSE(keep->GetValueAt("CHAN.DATE").isEmpty());
+    DeletePersonReplacing(gone, keep);
+    EXPECT_EQ(keep->GetPartner(0), p("@I3@"));
+    EXPECT_EQ(p("@I3@")->GetPartner(0), keep);
+    EXPECT_EQ(LinkProblems(db), "");
+    EXPECT_FALSE(keep->MergeFrom(keep, nullptr, nullptr));
+}
+
+} // namespace
