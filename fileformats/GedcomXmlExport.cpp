@@ -1,5 +1,6 @@
 #include "fileformats/GedcomXmlExport.h"
 
+#include "fileformats/GedcomExport.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DisplayDateGedcom.h"
@@ -202,14 +203,7 @@ void TXmlExport::writeHeader()
         m_out.WriteLine(1, "SUBM", QStringLiteral("@CN1@"));
         return;
     }
-    const QDate today = QDate::currentDate();
-    static constexpr const char *months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    m_out.WriteLine(1, "DATE",
-                    QStringLiteral("%1 %2 %3")
-                        .arg(today.day(), 2, 10, QLatin1Char('0'))
-                        .arg(QLatin1String(months[today.month() - 1]))
-                        .arg(today.year()));
+    m_out.WriteLine(1, "DATE", QString::fromLatin1(GetTodayGedcomDate()));
     m_out.WriteLine(2, "TIME", GetNowGedcomTime());
     m_out.WriteLine(1, "SUBM", data ? data->GetSubmitterXref() : QStringLiteral("@SUBM@"));
     m_out.WriteLine(1, "FILE", QFileInfo(m_path).fileName());

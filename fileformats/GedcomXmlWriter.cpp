@@ -1,9 +1,9 @@
 #include "fileformats/GedcomXmlWriter.h"
 
+#include "fileformats/GedcomExport.h"
 #include "model/GedcomLineWriter.h"
 #include "platform/CodePages.h"
 
-#include <QDate>
 #include <QIODevice>
 
 #include <array>
@@ -79,15 +79,6 @@ constexpr std::pair<const char *, const char *> kXmlNames[] = {
     {"@SOUR", "SourceRec"},
     {"ADDR", "AddrLine MailAddress"},
 };
-
-QByteArray TodayGedcomDate()
-{
-    static constexpr const char *months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const QDate today = QDate::currentDate();
-    return QByteArray::number(today.day()).rightJustified(2, '0') + ' ' + months[today.month() - 1] + ' ' +
-           QByteArray::number(today.year());
-}
 
 bool IsPointer(const QByteArray &value)
 {
@@ -278,7 +269,7 @@ void TGedcomXmlWriter::writeGedcomXml(int level, const QByteArray &tag, QByteArr
         line("<HeaderRec>");
         push("HeaderRec");
     } else if (tag == "SOUR" && entry(0) == MapGedcomXmlName("HEAD")) {
-        line("<FileCreation Date=\"" + TodayGedcomDate() + "\" Time=\"" + GetNowGedcomTime().toLatin1() +
+        line("<FileCreation Date=\"" + GetTodayGedcomDate() + "\" Time=\"" + GetNowGedcomTime().toLatin1() +
              "\">");
         line("<Product>");
         if (!value.isEmpty())
