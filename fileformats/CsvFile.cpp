@@ -1,5 +1,7 @@
 #include "fileformats/CsvFile.h"
 
+#include "fileformats/FamilyFileState.h"
+
 #include "model/AllData.h"
 #include "model/CsvExport.h"
 #include "model/OpenFileState.h"
@@ -17,6 +19,11 @@ QString ExportTargetPath;
 QChar CsvListSeparator()
 {
     return QLocale::system().decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
+}
+
+bool ExportCsvFile(bool unicode)
+{
+    return ExportCsvFile(ChosenFileName, unicode);
 }
 
 bool ExportCsvFile(const QString &path, bool unicode, QChar separator)

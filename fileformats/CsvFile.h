@@ -20,3 +20,5 @@ QChar CsvListSeparator();
 /// code page with `separator` (0: CsvListSeparator). False, after the saving-problem message,
 /// when the file could not be created or written.
 bool ExportCsvFile(const QString &path, bool unicode, QChar separator = QChar());
+/// The same for ChosenFileName.
+bool ExportCsvFile(bool unicode);

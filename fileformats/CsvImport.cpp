@@ -1,6 +1,8 @@
 #include "fileformats/CsvImport.h"
 
 #include "fileformats/CsvFile.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/ImportReport.h"
 #include "foundation/DateSort.h"
 #include "foundation/FileReaders.h"
 #include "foundation/MessageBox.h"
@@ -339,10 +341,14 @@ void ApplyCsvName(TPerson *person, const QString &name)
     person->SetValueAt("NAME.SURN", surname);
 }
 
-bool ImportCsvFile(const QString &path, bool quiet, TCsvImportReport *report)
+bool ImportCsvFile(bool quiet)
 {
-    TCsvImportReport ownReport;
-    TCsvImportReport &out = report ? *report : ownReport;
+    return ImportCsvFile(ChosenFileName, quiet);
+}
+
+bool ImportCsvFile(const QString &path, bool quiet)
+{
+    TImportReport &report = ImportReport();
     QFile file(path);
     OperationFileName = path;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -351,7 +357,10 @@ bool ImportCsvFile(const QString &path, bool quiet, TCsvImportReport *report)
         return false;
     }
     TCsvReader reader(file);
+    report.ClearReport();
     CloseFamilyData();
+    SetDataFileName(path);
+    FamilyFilePath = path;
     TAllData *data = GetAllData();
     if (!data)
         return false;
@@ -419,7 +428,7 @@ bool ImportCsvFile(const QString &path, bool quiet, TCsvImportReport *report)
         hasNameParts = hasNameParts || kind == TCsvColumnKind::Surname || kind == TCsvColumnKind::GivenName;
     }
     if (hasName && hasNameParts)
-        out.general << GetLangText("Ignore_NAME_Row") << QStringLiteral("\n\n");
+        report.AllgemeinList << GetLangText("Ignore_NAME_Row") << QStringLiteral("\n\n");
     const bool idMode = idColumn >= 0;
     const qint64 dataStart = reader.pos();
     const auto field = [&](const QByteArray &record, int i) {
@@ -620,9 +629,10 @@ bool ImportCsvFile(const QString &path, bool quiet, TCsvImportReport *report)
 
         person->NormalizeImportedNames();
         if (!unresolved.isEmpty()) {
-            out.ignored << FormatLangTextInt("LineX", recordNumber) + QStringLiteral(" - ") +
-                               person->GetDisplayName() + QStringLiteral(" - ") + GetLangText("NotFound") +
-                               QStringLiteral(": ") + unresolved.join(QStringLiteral(", "));
+            report.IgnoriertList << FormatLangTextInt("LineX", recordNumber) + QStringLiteral(" - ") +
+                                        person->GetDisplayName() + QStringLiteral(" - ") +
+                                        GetLangText("NotFound") + QStringLiteral(": ") +
+                                        unresolved.join(QStringLiteral(", "));
         }
         if (!idMode && (!fatherName.isEmpty() || !motherName.isEmpty())) {
             const QString couple = fatherName + QStringLiteral(" / ") + motherName;
@@ -685,13 +695,13 @@ bool ImportCsvFile(const QString &path, bool quiet, TCsvImportReport *report)
                                               : QStringLiteral("U"));
     }
     const int count = NumberPersonsInChain(PersonChainHead);
-    out.general << GetLangText(idMode ? "AssignmentREFN" : "AssignmentNames");
+    report.AllgemeinList << GetLangText(idMode ? "AssignmentREFN" : "AssignmentNames");
     if (idMode && unresolvedCount > 0) {
-        out.ignored.prepend(QStringLiteral("\n\n"));
-        out.ignored.prepend(FormatLangTextInt("XREFNCouldntFound", unresolvedCount));
-        out.ignored.prepend(GetLangText("SomeConnectionsFailed"));
+        report.IgnoriertList.prepend(QStringLiteral("\n\n"));
+        report.IgnoriertList.prepend(FormatLangTextInt("XREFNCouldntFound", unresolvedCount));
+        report.IgnoriertList.prepend(GetLangText("SomeConnectionsFailed"));
     }
-    out.general << QStringLiteral("\n\n") << FormatLangTextCount("xPersonsLoaded", count);
+    report.AllgemeinList << QStringLiteral("\n\n") << FormatLangTextCount("xPersonsLoaded", count);
     ClearDataChanged();
     return true;
 }

@@ -27,13 +27,10 @@ QString CleanColumnLabel(const QString &text);
 /// Merges a whole name into the person's surname and given names.
 void ApplyCsvName(TPerson *person, const QString &name);
 
-/// The lines an import adds to the import report.
-struct TCsvImportReport {
-    QStringList general;
-    QStringList ignored;
-};
-
-/// Replaces the open data with the persons of the CSV file. False when the file cannot be opened
-/// ("CouldNotOpenFile") or its header names no column that can be read ("NoCorrectCsvFile"); with
-/// `quiet` these messages are not shown. Sets CsvUsesHashRefn from the header.
-bool ImportCsvFile(const QString &path, bool quiet, TCsvImportReport *report = nullptr);
+/// Replaces the open data with the persons of the CSV file and fills the import report (emptied
+/// first); the file becomes the family's file (DataFileName, FamilyFilePath). False when the file
+/// cannot be opened ("CouldNotOpenFile") or its header names no column that can be read
+/// ("NoCorrectCsvFile"); with `quiet` these messages are not shown. Sets CsvUsesHashRefn.
+bool ImportCsvFile(const QString &path, bool quiet);
+/// The same for ChosenFileName.
+bool ImportCsvFile(bool quiet);

@@ -2,6 +2,8 @@
 #include "fileformats/CsvImport.h"
 
 #include "fileformats/CsvFile.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/ImportReport.h"
 
 #include "FamilyFixture.h"
 
@@ -96,7 +98,7 @@ protected:
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        return ImportCsvFile(file, quiet, &report);
+        return ImportCsvFile(file, quiet);
     }
     TPerson *byGiven(const QString &given) const
     {
@@ -109,7 +111,6 @@ protected:
     int personCount() const { return CountPersonsInChain(PersonChainHead); }
 
     QStringList boxes;
-    TCsvImportReport report;
     TMessageBoxHandler m_previous;
     bool m_repairDates = true;
 };
@@ -159,7 +160,7 @@ TEST_F(CsvImportTest, AnExportReadsBackWithEveryValue)
         const QString file = path(QStringLiteral("family.csv"));
         ASSERT_TRUE(ExportCsvFile(file, unicode, u';'));
         CloseFamilyData();
-        ASSERT_TRUE(ImportCsvFile(file, false, &report));
+        ASSERT_TRUE(ImportCsvFile(file, false));
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
         ASSERT_EQ(personCount(), 3);
         TPerson *hans = db.FindPerson(QByteArrayView("@I1@"));
@@ -212,6 +213,8 @@ TEST_F(CsvImportTest, NameModeMakesParentsOnceAndKeepsUnknownColumnsAsNotes)
     EXPECT_EQ(anna->GetMother()->GetValueAt("NAME.GIVN"), QStringLiteral("Eva"));
     EXPECT_EQ(anna->GetValueAt("NOTE"), QStringLiteral("// Lieblingsessen: Suppe"));
     EXPECT_FALSE(CsvUsesHashRefn);
+    EXPECT_EQ(DataFileName(), path(QStringLiteral("in.csv")));
+    EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("AssignmentNames")));
 }
 
 TEST_F(CsvImportTest, IdentifierModeLinksByIdentifierWithOrWithoutAtSigns)
@@ -235,8 +238,10 @@ TEST_F(CsvImportTest, IdentifierModeLinksByIdentifierWithOrWithoutAtSigns)
     EXPECT_EQ(anna->GetValueAt("SEX"), QStringLiteral("U")); // x is no sex, and Anna has no family role
     EXPECT_EQ(otto->CountParentFamilies(), 1);
     EXPECT_EQ(otto->GetFather(), karl);
-    ASSERT_FALSE(report.ignored.isEmpty());
-    EXPECT_TRUE(report.ignored.join(u'|').contains(QStringLiteral("'I9'")));
+    EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("AssignmentREFN")));
+    ASSERT_FALSE(ImportReport().IgnoriertList.isEmpty());
+    EXPECT_EQ(ImportReport().IgnoriertList.first(), GetLangText("SomeConnectionsFailed"));
+    EXPECT_TRUE(ImportReport().IgnoriertList.join(u'|').contains(QStringLiteral("'I9'")));
 }
 
 TEST_F(CsvImportTest, RefusedFilesAndQuietMode)
@@ -244,9 +249,9 @@ TEST_F(CsvImportTest, RefusedFilesAndQuietMode)
     EXPECT_FALSE(importText("RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n"));
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_FALSE(importText("RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n", true));
-    EXPECT_FALSE(ImportCsvFile(path(QStringLiteral("missing.csv")), true, &report));
+    EXPECT_FALSE(ImportCsvFile(path(QStringLiteral("missing.csv")), true));
     EXPECT_EQ(boxes.size(), 1);
-    EXPECT_FALSE(ImportCsvFile(path(QStringLiteral("missing.csv")), false, &report));
+    EXPECT_FALSE(ImportCsvFile(path(QStringLiteral("missing.csv")), false));
     EXPECT_EQ(boxes.size(), 2);
 }
 
