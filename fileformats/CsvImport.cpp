@@ -318,8 +318,22 @@ void ApplyCsvName(TPerson *person, const QString &name)
         return;
     QString surname = person->GetValueAt("NAME.SURN");
     QString given = person->GetValueAt("NAME.GIVN");
+    const qsizetype firstSlash = value.indexOf(u'/');
+    const qsizetype lastSlash = value.lastIndexOf(u'/');
     const qsizetype blank = value.lastIndexOf(u' ');
-    if (blank < 0) {
+    if (firstSlash >= 0 && lastSlash > firstSlash) {
+        // A name in GEDCOM form: the surname stands between the slashes.
+        const QString surnameCandidate = value.mid(firstSlash + 1, lastSlash - firstSlash - 1).trimmed();
+        const QString givenCandidate = value.left(firstSlash).trimmed();
+        if (surname.isEmpty())
+            surname = surnameCandidate;
+        else if (!surnameCandidate.isEmpty() && !surname.contains(surnameCandidate))
+            surname += QStringLiteral(" (") + surnameCandidate + QLatin1Char(')');
+        if (given.isEmpty())
+            given = givenCandidate;
+        else if (!givenCandidate.isEmpty() && !given.contains(givenCandidate))
+            given += QStringLiteral(" (") + givenCandidate + QLatin1Char(')');
+    } else if (blank < 0) {
         if (value == surname || given.contains(value))
             return;
         surname = surname.isEmpty() ? QLatin1Char('(') + value + QLatin1Char(')')
@@ -336,7 +350,7 @@ void ApplyCsvName(TPerson *person, const QString &name)
         else if (!given.contains(givenCandidate))
             given += QStringLiteral(" (") + givenCandidate + QLatin1Char(')');
     }
-    person->SetValueAt("NAME", given + QStringLiteral(" /") + surname + QLatin1Char('/'));
+    person->SetValueAt("NAME", (given + QStringLiteral(" /") + surname + QLatin1Char('/')).trimmed());
     person->SetValueAt("NAME.GIVN", given);
     person->SetValueAt("NAME.SURN", surname);
 }
@@ -627,6 +641,10 @@ bool ImportCsvFile(const QString &path, bool quiet)
             }
         }
 
+        // A whole name in GEDCOM form beside its parts is the name the parts came from: it is kept
+        // as the NAME value rather than lost.
+        if (hadNameParts && nameValue.count(u'/') >= 2 && person->GetValueAt("NAME").isEmpty())
+            person->SetValueAt("NAME", nameValue);
         person->NormalizeImportedNames();
         if (!unresolved.isEmpty()) {
             report.IgnoriertList << FormatLangTextInt("LineX", recordNumber) + QStringLiteral(" - ") +

@@ -256,3 +256,39 @@ TEST_F(CsvImportTest, RefusedFilesAndQuietMode)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CsvImportTest, WholeNamesAreSplitIntoSurnameAndGivenNames)
+{
+    struct Case {
+        const char *surname;
+        const char *given;
+        const char *value;
+        const char *expectedSurname;
+        const char *expectedGiven;
+    };
+    const Case cases[] = {
+        {"", "", "Anna Maria /Maier/", "Maier", "Anna Maria"},
+        {"", "", "Anna Maria Maier", "Maier", "Anna Maria"},
+        {"", "", "Maier", "(Maier)", ""},
+        {"Maier", "", "Huber", "Maier Huber", ""},
+        {"Maier", "Anna", "Anna", "Maier", "Anna"},
+        {"Maier", "Anna", "Eva Huber", "Maier (Huber)", "Anna (Eva)"},
+        {"Maier", "Anna", "  ", "Maier", "Anna"},
+    };
+    for (const Case &c : cases) {
+        auto *person = new TPerson();
+        AppendPersonToChain(person);
+        if (*c.surname)
+            person->SetValueAt("NAME.SURN", QString::fromUtf8(c.surname));
+        if (*c.given)
+            person->SetValueAt("NAME.GIVN", QString::fromUtf8(c.given));
+        ApplyCsvName(person, QString::fromUtf8(c.value));
+        EXPECT_EQ(person->GetValueAt("NAME.SURN"), QString::fromUtf8(c.expectedSurname)) << c.value;
+        EXPECT_EQ(person->GetValueAt("NAME.GIVN"), QString::fromUtf8(c.expectedGiven)) << c.value;
+    }
+}
+
+} // namespace
