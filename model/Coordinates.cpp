@@ -1,11 +1,16 @@
-// Stored coordinates of places: reading degrees, minutes and seconds, and turning
-// typed coordinates into the stored form.
+// Stored coordinates of places: reading degrees, minutes and seconds, turning
+// typed coordinates into the stored form, Maidenhead locators and map links.
 #include "model/Coordinates.h"
 
 #include "foundation/TextEncoding.h"
+#include "model/ProgramFiles.h"
 
+#include <QList>
 #include <QLocale>
+#include <QUrl>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace
@@ -165,4 +170,208 @@ QString FormatCoordinateDms(const QString &storedText, bool latitude)
     return QString::number(GetCoordDegrees(stored)) + QStringLiteral("\u00B0 ") +
            QString::number(GetCoordMinutes(stored)) + QStringLiteral("' ") + seconds + QStringLiteral("\" ") +
            QChar::fromLatin1(stored.at(0));
+}
+
+// ---- signed decimal and Maidenhead locators ---------------------------------------
+
+double GetCoordDecimal(const QByteArray &input, bool *okOut)
+{
+    const QByteArray stored = input.trimmed();
+    bool ok = false;
+    double v = 0.0;
+    if (stored.size() > 1 && isAsciiLetter(stored.at(0))) {
+        v = readNumber(stored.mid(1), &ok);
+        const char letter = char(stored.at(0) & ~0x20);
+        if (ok && (letter == 'S' || letter == 'W'))
+            v = -std::fabs(v);
+    }
+    if (okOut)
+        *okOut = ok;
+    return ok ? v : 0.0;
+}
+
+namespace
+{
+
+bool isLetterIn(char c, char last)
+{
+    return c >= 'A' && c <= last;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// The first ten characters of a locator, missing levels at their middle values.
+QByteArray fullLocator(const QByteArray &text)
+{
+    QByteArray locator = text.trimmed().toUpper();
+    if (!IsMaidenheadLocator(locator))
+        return {};
+    if (locator.size() % 4 != 0)
+        locator += "55";
+    locator += "MM55MM55MM55";
+    return locator.left(10);
+}
+
+QByteArray storedFromFloat(float value, char positiveLetter, char negativeLetter)
+{
+    char buffer[64];
+    const float magnitude = value >= 0 ? value : -value;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+    QByteArray number(buffer, int(result.ptr - buffer));
+    return (value >= 0 ? positiveLetter : negativeLetter) + withSystemSeparator(number);
+}
+
+} // namespace
+
+bool IsMaidenheadLocator(const QByteArray &text)
+{
+    if (text.size() <= 5 || text.size() % 2 != 0)
+        return false;
+    if (!isLetterIn(text.at(0), 'R') || !isLetterIn(text.at(1), 'R'))
+        return false;
+    for (qsizetype i = 2; i < text.size(); i += 2) {
+        const bool digitPair = (i / 2) % 2 == 1;
+        const char a = text.at(i), b = text.at(i + 1);
+        if (digitPair ? !(isDigit(a) && isDigit(b)) : !(isLetterIn(a, 'X') && isLetterIn(b, 'X')))
+            return false;
+    }
+    return true;
+}
+
+QByteArray MaidenheadToLatitude(const QByteArray &text)
+{
+    const QByteArray c = fullLocator(text);
+    if (c.isEmpty())
+        return {};
+    const float v = float((c[1] - 'A') * 10 + (c[3] - '0') + (c[5] - 'A') / 24.0 + (c[7] - '0') / 240.0 +
+                          ((c[9] - 'A') + 0.5) / 5760.0 - 90.0);
+    return storedFromFloat(v, 'N', 'S');
+}
+
+QByteArray MaidenheadToLongitude(const QByteArray &text)
+{
+    const QByteArray c = fullLocator(text);
+    if (c.isEmpty())
+        return {};
+    const float v = float((c[0] - 'A') * 20 + (c[2] - '0') * 2 + (c[4] - 'A') / 12.0 + (c[6] - '0') / 120.0 +
+                          ((c[8] - 'A') + 0.5) / 2880.0 - 180.0);
+    return storedFromFloat(v, 'E', 'W');
+}
+
+QByteArray CoordinatesToMaidenhead(double latitude, double longitude, int pairs)
+{
+    if (!std::isfinite(latitude) || !std::isfinite(longitude))
+        return {};
+    pairs = std::clamp(pairs, 3, 5);
+    // Both axes counted in units of the finest level: 1/2880 degree of longitude and
+    // 1/5760 degree of latitude; each level then takes its digit out of the count.
+    double lon = std::fmod(longitude + 180.0, 360.0);
+    if (lon < 0)
+        lon += 360.0;
+    const qint64 lonUnits = std::clamp<qint64>(qint64(std::floor(lon * 2880.0 + 1e-6)), 0, 360 * 2880 - 1);
+    const double lat = std::clamp(latitude + 90.0, 0.0, 180.0);
+    const qint64 latUnits = std::clamp<qint64>(qint64(std::floor(lat * 5760.0 + 1e-6)), 0, 180 * 5760 - 1);
+    struct Level {
+        qint64 units;
+        char base;
+    };
+    // Units per step of each level (the same for both axes, by the choice above).
+    constexpr Level levels[] = {{57600, 'A'}, {5760, '0'}, {240, 'A'}, {24, '0'}, {1, 'A'}};
+    QByteArray locator;
+    qint64 restLon = lonUnits, restLat = latUnits;
+    for (int i = 0; i < pairs; ++i) {
+        locator += char(levels[i].base + restLon / levels[i].units);
+        locator += char(levels[i].base + restLat / levels[i].units);
+        restLon %= levels[i].units;
+        restLat %= levels[i].units;
+    }
+    return locator;
+}
+
+// ---- map links --------------------------------------------------------------------
+
+QByteArray UrlEncodeUtf8(const QString &text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    QByteArray out;
+    for (const char ch : text.toUtf8()) {
+        const auto b = static_cast<unsigned char>(ch);
+        const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                          b == '-' || b == '.' || b == '_' || b == '~';
+        if (keep) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 0x0F];
+        }
+    }
+    return out;
+}
+
+namespace
+{
+
+QString linkCoordinate(QString text)
+{
+    const QString separator = QLocale::system().decimalPoint();
+    if (!separator.isEmpty() && separator != QLatin1String("."))
+        text.replace(separator, QStringLiteral("."));
+    return text.trimmed();
+}
+
+/// Scheme, user, host and port: the part of an address that decides the site.
+QString siteOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+} // namespace
+
+QString FillMapLinkTemplate(const QString &linkTemplate, const TMapLinkValues &values)
+{
+    const QString trimmed = linkTemplate.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    struct Placeholder {
+        QString name;
+        QString value;
+    };
+    QList<Placeholder> placeholders;
+    if (values.WithCoordinates) {
+        placeholders.append({QStringLiteral("<LATI>"), linkCoordinate(values.Latitude)});
+        placeholders.append({QStringLiteral("<LONG>"), linkCoordinate(values.Longitude)});
+    }
+    placeholders.append({QStringLiteral("<NAME>"), values.Name});
+    placeholders.append({QStringLiteral("<GOV>"), values.Gov});
+
+    QString filled = trimmed;
+    QString bare = trimmed;
+    for (const Placeholder &p : placeholders) {
+        filled.replace(p.name, QString::fromLatin1(UrlEncodeUtf8(p.value)));
+        bare.replace(p.name, QString());
+    }
+    const QUrl filledUrl(filled, QUrl::TolerantMode);
+    const QUrl bareUrl(bare, QUrl::TolerantMode);
+    const QString scheme = filledUrl.scheme().toLower();
+    if (!filledUrl.isValid() || !bareUrl.isValid() || (scheme != u"http" && scheme != u"https") ||
+        filledUrl.host().isEmpty() || siteOf(filledUrl) != siteOf(bareUrl))
+        return {};
+    return filled;
+}
+
+QString BuildMapLink(const QByteArray &section, const QByteArray &key, const TMapLinkValues &values)
+{
+    const QByteArray linkTemplate = ReadProgramIniString(QStringLiteral("Settings.ini"), section, key);
+    return FillMapLinkTemplate(QString::fromUtf8(linkTemplate), values);
+}
+
+QByteArray GetGovLinkSection(int langId)
+{
+    constexpr int PrimaryLanguageMask = 0x3FF;
+    constexpr int German = 0x07;
+    return (langId & PrimaryLanguageMask) == German ? QByteArrayLiteral("GOV") : QByteArrayLiteral("GOV.en");
 }

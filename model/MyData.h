@@ -56,6 +56,8 @@
 #include <vector>
 
 class QIODevice;
+class QStandardItem;
+class QStandardItemModel;
 class TPerson;
 class TAllData;
 class TRecordList;
@@ -468,6 +470,15 @@ public:
     QString GetContentText(const QString &text) const;
     /// Nodes that searches and record comparisons skip.
     bool IsExcludedFromSearch(bool excludeRin) const;
+
+    // ---- rows of the editor's fact trees (FactRows.cpp) ----------------------------
+
+    /// Appends a row for the node (when forced is given, or the node is tagged and
+    /// no record of another type than INDI and FAM) and one per event of class 1 or
+    /// 5 directly below it.
+    static void AddEventNodesToTree(TMyData *node, QStandardItemModel *tree, QStandardItem *forced);
+    /// Appends a row for each dated event directly below the node (IsQualifyingDatedEvent).
+    static void AddDatedEventsToTree(TMyData *node, QStandardItemModel *tree);
 
     // ---- whole-file walk workers (MyDataRepairs.cpp) -------------------------------
 

@@ -27,7 +27,9 @@
 #include <vector>
 
 class QIODevice;
+class QStandardItemModel;
 class TMyData;
+struct TFactLine;
 class TXrefMap;
 struct TBackReferenceMenuItem;
 struct TNameFormatOptions;
@@ -541,6 +543,36 @@ public:
     /// deleted nodes are cleared.
     int DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched);
     bool SortEventsByDate();
+
+    // ---- life chronology and the editor's fact trees (LifeChronology.cpp)
+    /// Appends the rows of the person's life chronology: own dated events, those
+    /// of its families, the births, marriages and deaths of close relatives within
+    /// its lifetime, and (flag 1) the events it stood godparent or witness at.
+    void FillLifeChronology(QStandardItemModel *tree) const;
+    /// The record's row and one row per event of the person (of family index).
+    void AddEventsToTree(QStandardItemModel *tree) const;
+    void AddFamilyEventsToTree(QStandardItemModel *tree, int index) const;
+    /// The fact-selection lines of the person's record and of each family.
+    void CollectFactLines(bool forSources, QList<TFactLine> &lines, const TMyData *excludedNode) const;
+    /// Display name of the other partner of family i; empty when none.
+    QString GetPartnerName(int i) const;
+
+    /// The child belongs to this parent's surname line (SurnameLines.cpp): the
+    /// father's unless it belongs to the mother's; the mother's when there is no
+    /// father, the child bears her surname and not the father's, or she is not
+    /// married to the father.
+    bool IsSurnameLineParentOf(const TPerson *child) const;
+
+    // ---- research-task rules (ResearchTasks.cpp); lines are appended
+    /// Names, dates and places holding "?".
+    void CollectQuestionmarkTasks(QStringList &lines) const;
+    /// Facts with a date or place but no SOUR line directly below them.
+    void CollectMissingSourceTasks(QStringList &lines) const;
+    /// Nodes with the tag in the person's record and its family records.
+    int CountTagDeepWithFamilies(QByteArrayView tag) const;
+    /// Hits of the text in the person's record and its links (ValueSearch.h); the
+    /// person's full name goes before the hit lines. Nothing without lines.
+    int CollectValuesContaining(const QString &searchText, QStringList *lines, int depth) const;
 
     // ---- last parents found (cache of GetFather/GetMother)
     void ClearLastParents()

@@ -1,0 +1,57 @@
+// Counting and collecting over the facts of one record for statistics, personal
+// sheets and logs. A fact here is a direct sub-node whose tag is not CHAN and
+// does not begin with "_"; the sub-nodes are walked from the last to the first.
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+class TMyData;
+class TPerson;
+
+/// Facts in date order: the date sort string and the fact (owned by its record).
+using TFactDateList = QList<QPair<QString, TMyData *>>;
+/// Place texts with the number of facts at each.
+using TPlaceCountMap = QMap<QString, int>;
+
+/// Facts with a DATE or PLAC sub-node (values may be empty); for each of them 1
+/// is added to withNotes, withSources and withMedia when it has a NOTE, SOUR or
+/// OBJE sub-node (the counters are the caller's and are not reset).
+int CountDatedFacts(const TMyData *node, int &withNotes, int &withSources, int &withMedia);
+/// Media links of the node (OBJE and FILE entries, records followed) whose file
+/// is a picture.
+int CountPictures(const TMyData *node);
+/// Adds 1 per fact with a place text to that place's count (nothing without map).
+void CountFactPlaces(const TMyData *node, TPlaceCountMap *places);
+
+/// Offers each fact with the tag (any with an empty filter) and a DATE sub-node
+/// to the list kept in date order and cut to maxCount entries (no limit when
+/// negative); a DATE without any date (a status word) stays out, an empty DATE
+/// sorts with the neutral key. Returns the number of facts offered.
+int CollectFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter, int maxCount);
+inline int CollectAllFactDates(TMyData *node, TFactDateList *list, int maxCount)
+{
+    return CollectFactDates(node, list, {}, maxCount);
+}
+/// Adds each fact with a PLAC of exactly the filter (any with an empty filter)
+/// that the list does not hold yet, with its date sort string; returns how many.
+int CollectFactPlaces(TMyData *node, TFactDateList *list, const QString &placeFilter);
+
+/// Person-side forms: the person's record (and for CollectFactPlaces its family
+/// records too); 0 without record.
+int CountDatedFacts(const TPerson *person, int &withNotes, int &withSources, int &withMedia);
+void CountFactPlaces(const TPerson *person, TPlaceCountMap *places);
+int CollectFactDatesOfTag(const TPerson *person, TFactDateList *list, QByteArrayView tag, int maxCount);
+int CollectFactDates(const TPerson *person, TFactDateList *list, int maxCount);
+int CollectFactPlaces(const TPerson *person, TFactDateList *list, const QString &placeFilter);
+
+/// Who owns the node's record: the person's name, "husband / wife" of a family
+/// ("..." for a missing partner), "..." for any other record.
+QString GetRecordOwnerNameEx(const TMyData *node, bool callNameOnly);
+inline QString GetRecordOwnerName(const TMyData *node)
+{
+    return GetRecordOwnerNameEx(node, false);
+}
