@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth
   xdg-utils shared-mime-info
   fonts-dejavu-core fonts-liberation2
+  libxml2-utils python3
 )
 
 SUDO=""
