@@ -3,7 +3,6 @@
 // writing a file, and reading it back. Time per person must not grow with size.
 #include "BenchSupport.h"
 
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/WzhReader.h"
 #include "fileformats/WzhWriter.h"
 
@@ -76,7 +75,7 @@ void buildFamily(TAllData &db, int persons)
             all[size_t(c)]->GetIndiNode()->AddChild("FAMC", famXref);
         }
     }
-    SetSubmitter(db, QStringLiteral("Hans Muster\nWeg 1"));
+    db.SetSubmitter(QStringLiteral("Hans Muster\nWeg 1"));
 }
 
 TWzhWriteOptions options()

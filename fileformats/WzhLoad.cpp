@@ -1,7 +1,6 @@
 #include "fileformats/WzhLoad.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhReader.h"
 
@@ -84,7 +83,7 @@ bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
     const int result = ReadWzhFile(path, adding, &read);
     if (adding && result > 0) {
         if (TAllData *db = GetAllData())
-            MergeSubmitterRecords(*db);
+            db->MergeSubmitterRecords();
     }
     if (hooks.ProcessEvents)
         hooks.ProcessEvents();

@@ -16,12 +16,3 @@ QString JoinMediaFolderAndName(const QString &folder, const QString &name)
         folder.contains(QLatin1Char('\\')) && !folder.contains(QLatin1Char('/')) && !IsUrl(folder);
     return folder + (windows ? QLatin1Char('\\') : QLatin1Char('/')) + name;
 }
-
-bool MediaFileOrUrlExists(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    if (IsUrl(path))
-        return IsFileUrl(path);
-    return QFileInfo(LocalMediaPath(path)).isFile();
-}

@@ -1,6 +1,8 @@
 // Joining a stored media folder with a file name as the own family file reads
-// and writes them, and the existence test of a media link.
+// and writes them (the existence test of a media link is FileOrUrlExists).
 #pragma once
+
+#include "model/ProgramFiles.h" // FileOrUrlExists
 
 #include <QString>
 
@@ -10,6 +12,3 @@
 /// else "/"); the name alone for an empty folder.
 QString JoinMediaFolderAndName(const QString &folder, const QString &name);
 
-/// True for a web address of a file (nothing fetched) or an existing local file;
-/// Windows separators are read as "/".
-bool MediaFileOrUrlExists(const QString &path);

@@ -1,7 +1,6 @@
 #include "fileformats/WzhReader.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhMediaPaths.h"
@@ -13,6 +12,7 @@
 #include "model/AllData.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/UniqueIds.h"
 #include "platform/CodePages.h"
@@ -512,24 +512,24 @@ private:
 
         if (m_ctx.merge) {
             const QString fileText = m_header.submitter;
-            const QString current = GetSubmitterText(db);
+            const QString current = db.GetSubmitterText();
             if (!current.isEmpty() && fileText.contains(current))
-                SetSubmitter(db, fileText);
+                db.SetSubmitter(fileText);
             else if (!fileText.isEmpty() && !current.contains(fileText))
-                SetSubmitter(db, current.isEmpty() ? fileText : current + QStringLiteral("\n\n") + fileText);
+                db.SetSubmitter(current.isEmpty() ? fileText : current + QStringLiteral("\n\n") + fileText);
             return;
         }
         // The submitter record came with the records already; its text is set
         // again only when the header says something else, so that an address
         // kept in sub-lines only is not dropped.
         const QString submitter = TrimTrailingLineFeeds(m_header.submitter);
-        if (submitter != TrimTrailingLineFeeds(GetSubmitterText(db)))
-            SetSubmitter(db, submitter);
-        SetHeaderNote(db, WideTrimBlanks(m_header.note));
+        if (submitter != TrimTrailingLineFeeds(db.GetSubmitterText()))
+            db.SetSubmitter(submitter);
+        db.SetHeaderNote(WideTrimBlanks(m_header.note));
         if (m_header.copyright == QLatin1String(LegacyDefaultCopyright))
-            SetHeaderCopyright(db, QString());
+            db.SetHeaderCopyright(QString());
         else if (m_header.hasCopyright)
-            SetHeaderCopyright(db, m_header.copyright);
+            db.SetHeaderCopyright(m_header.copyright);
     }
 
     TWzhReadContext &m_ctx;

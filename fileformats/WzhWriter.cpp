@@ -1,7 +1,6 @@
 #include "fileformats/WzhWriter.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhItemReader.h"
@@ -17,6 +16,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/ProgramFiles.h"
 #include "model/RecordList.h"
 #include "platform/CodePages.h"
 
@@ -112,11 +112,11 @@ private:
         m_out.RawByte(Wzh::SectionHeader);
         m_out.Word(Wzh::CodePage, quint16(kAnsiCodePage));
         m_out.AnsiText(Wzh::Creator, Wzh::CreatorText);
-        m_out.WideText(Wzh::Copyright, GetHeaderCopyright(m_db), false);
-        m_out.WideText(Wzh::HeaderNote, GetHeaderNote(m_db), false);
-        m_out.WideText(Wzh::SubmitterText, GetSubmitterText(m_db), true);
-        m_out.WideText(Wzh::SubmitterPhone, GetSubmitterPhone(m_db), true);
-        m_out.WideText(Wzh::SubmitterEmail, GetSubmitterEmail(m_db), true);
+        m_out.WideText(Wzh::Copyright, m_db.GetHeaderCopyright(), false);
+        m_out.WideText(Wzh::HeaderNote, m_db.GetHeaderNote(), false);
+        m_out.WideText(Wzh::SubmitterText, m_db.GetSubmitterText(), true);
+        m_out.WideText(Wzh::SubmitterPhone, m_db.GetSubmitterPhone(), true);
+        m_out.WideText(Wzh::SubmitterEmail, m_db.GetSubmitterEmail(), true);
         m_out.Count(Wzh::PersonCount, personCount);
         if (!m_opt.onlyMarked) {
             m_out.Word(Wzh::StartMode, quint16(m_opt.startPersonMode));
@@ -492,7 +492,7 @@ private:
                 const QString dataFolder = ExtractFolderPart(m_opt.dataFileName);
                 const QString candidate =
                     JoinMediaFolderAndName(JoinMediaFolderAndName(dataFolder, spare), name);
-                if (!dataFolder.isEmpty() && MediaFileOrUrlExists(candidate)) {
+                if (!dataFolder.isEmpty() && FileOrUrlExists(candidate)) {
                     QString local = candidate;
                     local.replace(QLatin1Char('\\'), QLatin1Char('/'));
                     folder = ExtractFolderPart(QFileInfo(local).absoluteFilePath());

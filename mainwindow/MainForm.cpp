@@ -25,11 +25,16 @@
 #include "mainwindow/InfoForm.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/KalenderForm.h"
+#include "mainwindow/NavigatorPrint.h"
+#include "mainwindow/NavigatorView.h"
 #include "mainwindow/TBAnpassenForm.h"
 #include "mainwindow/ToolbarVisibility.h"
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
+#include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+#include "model/PersonRelations.h"
 #include "model/StoredDatesLanguage.h"
 
 #include <QAction>
@@ -42,12 +47,15 @@
 #include <QGuiApplication>
 #include <QLockFile>
 #include <QMenu>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace
@@ -101,6 +109,11 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("_NaviPanel"));
     setCentralWidget(central);
+    auto *centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    NavigatorPanel = new TNavigatorView(central);
+    NavigatorPanel->hide();
+    centralLayout->addWidget(NavigatorPanel);
     PrepareForm(this);
 }
 
@@ -114,6 +127,31 @@ TMainForm::~TMainForm()
         g_mainWindow = nullptr;
     if (MainForm() == this)
         SetMainForm(nullptr);
+}
+
+void TMainForm::ShowPerson(TPerson *person)
+{
+    NavigatorPanel->ShowPerson(person);
+    NavigatorPanel->setVisible(person != nullptr);
+}
+
+void TMainForm::ShowPersonWithPartner(TPerson *person, TPerson *partner)
+{
+    NavigatorPanel->ShowPersonWithPartner(person, partner);
+    NavigatorPanel->setVisible(person != nullptr);
+}
+
+void TMainForm::NavigatordruckenClick()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QImage picture = NavigatorPanel->grab().toImage();
+    const bool printed = PrintNavigatorPicture(printer, picture);
+    QApplication::restoreOverrideCursor();
+    if (!printed)
+        ShowAppMessage(GetLangText("ErrorPrintingNavigator"));
 }
 
 QAction *TMainForm::Item(const char *name) const
@@ -409,8 +447,9 @@ void TMainForm::CloseStartupWindows()
 
 void TMainForm::ShowFamilyAfterLoad()
 {
-    // The navigator shows the family once it is built; until then the window
-    // brings its frame up to date.
+    if (!CurrentPerson && PersonChainHead)
+        CurrentPerson = FindDefaultStartPerson(PersonChainHead);
+    ShowPerson(CurrentPerson);
     UpdateMenuStates();
     UpdateCaptionAndStatusBar();
 }
@@ -652,6 +691,7 @@ void TMainForm::ConnectCommands()
     on("IconTextItem", &TMainForm::IconTextItemClick);
     on("ShowInternetSymbol", &TMainForm::ShowInternetSymbolClick);
     on("NewVersionButton", &TMainForm::NewVersionButtonClick);
+    on("Navigatordrucken1", &TMainForm::NavigatordruckenClick);
 
     QAction *open = Item("TBDateiOeffnen");
     connect(open, &QAction::triggered, this, [this, open] { DateiffnenClick(open); });

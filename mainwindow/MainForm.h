@@ -20,6 +20,8 @@ class QTimer;
 class QToolBar;
 class TAllData;
 class TBackgroundSaveThread;
+class TNavigatorView;
+class TPerson;
 class TWillkommenForm;
 
 class TMainForm : public QMainWindow
@@ -38,6 +40,15 @@ public:
     QTimer *SplashTimer = nullptr;
     QTimer *AutoSaveTimer = nullptr;
     QProgressBar *ProgressBar = nullptr;
+    /// The navigator view in the central area.
+    TNavigatorView *NavigatorPanel = nullptr;
+
+    // ---- navigator
+    /// Centres the navigator on the person (null hides it) and makes it CurrentPerson.
+    void ShowPerson(TPerson *person);
+    void ShowPersonWithPartner(TPerson *person, TPerson *partner);
+    /// Prints a picture of the navigator on one page of the default printer.
+    void NavigatordruckenClick();
 
     // ---- start-up
     /// The arguments the start looks at (the program's own by default).

@@ -1,6 +1,7 @@
 // The File menu of the main window: open, add, save, save as, new family, send by
 // e-mail and exit, with the save question around them and the recent-files list.
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
@@ -273,6 +274,8 @@ void TMainForm::DateiNeuClick()
 
 void TMainForm::ResetToNewFamily()
 {
+    NavigatorPanel->Reset();
+    NavigatorPanel->hide();
     if (FamilyDataLinks().closeData)
         FamilyDataLinks().closeData();
     SetOpenFamilyFileName(QString());

@@ -3,6 +3,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"
+#include "foundation/MediaPaths.h"
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -31,9 +32,12 @@ QString ListTitle;
 
 bool FileOrUrlExists(const QString &path)
 {
-    if (IsUrl(path) && IsFileUrl(path))
-        return true;
-    return !path.isEmpty() && QFileInfo::exists(path);
+    if (path.isEmpty())
+        return false;
+    if (IsUrl(path))
+        return IsFileUrl(path);
+    // Windows paths from family files are read with backslashes as separators.
+    return QFileInfo(LocalMediaPath(path)).isFile();
 }
 
 QString GetOutputDocumentName(const TOutputDocumentState &state)

@@ -11,7 +11,8 @@ PACKAGES=(
   zlib1g-dev libtag1-dev libexiv2-dev libopenjp2-7-dev
   xvfb xauth
   xdg-utils shared-mime-info
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
+  libxml2-utils python3
 )
 
 SUDO=""

@@ -1,7 +1,6 @@
 #include "WzhTestSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
 
 #include "model/MyData.h"
@@ -106,10 +105,10 @@ void GenerateFamily(TAllData &db, const FamilySpec &spec)
     media->SetValueAt("FILE", QStringLiteral("C:\\Bilder\\Familie\\hochzeit.jpg"));
     media->SetValueAt("FILE.TITL", QStringLiteral("Hochzeit"));
     media->SetValueAt("FILE._ALTPATH", QStringLiteral(".\\Familie\\"));
-    SetHeaderNote(db, QStringLiteral("Forschungsstand März 2024"));
-    SetHeaderCopyright(db, QStringLiteral("© Familie Muster"));
-    SetSubmitter(db, QStringLiteral("Hans Muster\nWeg 1\n12345 Ort"));
-    GetSubmitterRecord(db, true)->SetValueAt("PHON", QStringLiteral("0123 456"));
+    db.SetHeaderNote(QStringLiteral("Forschungsstand März 2024"));
+    db.SetHeaderCopyright(QStringLiteral("© Familie Muster"));
+    db.SetSubmitter(QStringLiteral("Hans Muster\nWeg 1\n12345 Ort"));
+    db.GetSubmitterRecord(true)->SetValueAt("PHON", QStringLiteral("0123 456"));
 
     std::vector<TPerson *> persons;
     persons.reserve(size_t(spec.persons));

@@ -3,7 +3,6 @@
 #include "WzhTestSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "fileformats/WzhLoad.h"
 
@@ -55,7 +54,7 @@ TEST_F(WzhAdd, AddedIdsArePaddedAwayFromTheOpenFamilys)
     // The open family's own records stay as they were.
     EXPECT_EQ(person("@I1@")->GetSurname(), QString::fromUtf8("Müller"));
     EXPECT_EQ(record("FAM", "@F1@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
-    EXPECT_EQ(GetHeaderNote(db), QString::fromUtf8("Forschungsstand März 2024"));
+    EXPECT_EQ(db.GetHeaderNote(), QString::fromUtf8("Forschungsstand März 2024"));
     EXPECT_EQ(StartPersonMode, 2);
     EXPECT_EQ(OrigSourceIds, QByteArray("GEDCOM"));
 }
@@ -92,14 +91,14 @@ TEST_F(WzhAdd, SubmitterTextsAreJoined)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        SetSubmitter(db, QString::fromUtf8(c.open));
+        db.SetSubmitter(QString::fromUtf8(c.open));
         WzhBytes f;
         f.header().text(203, QByteArray(c.file).split('\n').value(0));
         if (QByteArray(c.file).contains('\n'))
             f.text(203, QByteArray(c.file).split('\n').value(1));
         f.u16(204, 1).end().person().record("INDI", "@I1@").end().fileEnd();
         ASSERT_EQ(add(f.bytes()), 1);
-        EXPECT_EQ(GetSubmitterText(db), QString::fromUtf8(c.expected));
+        EXPECT_EQ(db.GetSubmitterText(), QString::fromUtf8(c.expected));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "WzhTestSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
 
 #include "model/MyData.h"
@@ -118,9 +117,9 @@ TEST_F(WzhReadFixture, PersonsFamiliesAndTextsComeBack)
     EXPECT_EQ(OrigSourceNames, QByteArray("Ancestris"));
     EXPECT_EQ(OrigSourceVersions, QByteArray("11"));
 
-    EXPECT_EQ(GetHeaderCopyright(db), QString::fromUtf8("© Familie Müller"));
-    EXPECT_EQ(GetHeaderNote(db), QStringLiteral("Erste Notiz\nzweite Zeile"));
-    EXPECT_EQ(GetSubmitterText(db), QStringLiteral("Hans Muster\nWeg 1"));
+    EXPECT_EQ(db.GetHeaderCopyright(), QString::fromUtf8("© Familie Müller"));
+    EXPECT_EQ(db.GetHeaderNote(), QStringLiteral("Erste Notiz\nzweite Zeile"));
+    EXPECT_EQ(db.GetSubmitterText(), QStringLiteral("Hans Muster\nWeg 1"));
 }
 
 TEST_F(WzhReadFixture, NodeTextsUseTheFilesCodePageHeaderTextsTheProgramsOne)
@@ -131,7 +130,7 @@ TEST_F(WzhReadFixture, NodeTextsUseTheFilesCodePageHeaderTextsTheProgramsOne)
     f.fileEnd();
     ASSERT_EQ(reload(f.bytes()), 1);
     EXPECT_EQ(person("@I1@")->GetSurname(), QString::fromUtf8("Петров"));
-    EXPECT_EQ(GetHeaderCopyright(db), QString::fromUtf8("© Grüß"));
+    EXPECT_EQ(db.GetHeaderCopyright(), QString::fromUtf8("© Grüß"));
 }
 
 TEST_F(WzhReadFixture, SectionCountsStartAndColourReferences)

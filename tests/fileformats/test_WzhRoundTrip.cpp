@@ -3,8 +3,6 @@
 #include "WzhItems.h"
 #include "WzhTestSupport.h"
 
-#include "fileformats/FamilyHeaderTexts.h"
-
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -126,7 +124,7 @@ TEST_F(WzhRoundTrip, EveryKindOfTextSurvives)
     p->AddValueAt("NOTE", emoji);
     p->AddValueAt("NOTE", latin);
     p->AddValueAt("_EMPTY", QString());
-    SetHeaderNote(db, QString(50000, u'n'));
+    db.SetHeaderNote(QString(50000, u'n'));
 
     const QByteArray bytes = save();
     for (const Section &section : parseSections(bytes))
@@ -138,7 +136,7 @@ TEST_F(WzhRoundTrip, EveryKindOfTextSurvives)
     EXPECT_EQ(p->GetNthTagValue("NOTE", 2), emoji);
     EXPECT_EQ(p->GetNthTagValue("NOTE", 3), latin);
     EXPECT_TRUE(p->GetIndiNode()->HasChild("_EMPTY"));
-    EXPECT_EQ(GetHeaderNote(db).size(), 50000);
+    EXPECT_EQ(db.GetHeaderNote().size(), 50000);
     EXPECT_TRUE(save() == bytes);
 }
 

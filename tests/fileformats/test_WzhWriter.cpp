@@ -5,7 +5,6 @@
 #include "WzhTestSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 
 #include "foundation/MessageBox.h"
 #include "model/MyData.h"
@@ -154,8 +153,8 @@ TEST_F(WzhWriter, AlternativeFoldersOutsideMediaLinksAreKept)
 TEST_F(WzhWriter, HeaderItemsAndRelations)
 {
     GenerateFamily(db, {6, 0});
-    SetHeaderNote(db, QString());
-    SetSubmitter(db, QString());
+    db.SetHeaderNote(QString());
+    db.SetSubmitter(QString());
     TPerson *child = person("@I3@");
     const QList<Section> sections = parseSections(save(TestWriteOptions(child, nullptr)));
     QList<int> header = codes(sections[0].items);

@@ -1,6 +1,8 @@
 // Code page tables and converters: exact round trips, loss detection, named code pages.
 #include "platform/CodePages.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace

@@ -1,0 +1,124 @@
+// The CSV export and import and the GedML / GEDCOM XML export of a whole generated family at
+// growing sizes, to show the time grows linearly with the number of persons.
+#include "BenchSupport.h"
+
+#include "fileformats/CsvFile.h"
+#include "fileformats/CsvImport.h"
+#include "fileformats/GedcomXmlExport.h"
+#include "foundation/MessageBox.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// n persons in couples with up to three children each; names, a birth, an occupation.
+void makeFamily(TAllData &db, int n)
+{
+    SetAllData(&db);
+    PersonChainHead = nullptr;
+    std::vector<TPerson *> persons;
+    persons.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        auto *p = new TPerson();
+        p->SetSurname(QStringLiteral("Name%1").arg(i % 97));
+        p->SetGivenNames(i % 2 ? QStringLiteral("Anna") : QStringLiteral("Karl"));
+        p->SetSex(i % 2 == 0 ? SexMale : SexFemale);
+        p->SetBirthDate(QStringLiteral("%1.%2.%3").arg(1 + i % 28).arg(1 + i % 12).arg(1700 + i % 300));
+        p->SetBirthPlace(QStringLiteral("Ort %1").arg(i % 1000));
+        p->SetOccupation(QStringLiteral("Bauer"));
+        AppendPersonToChain(p);
+        persons.push_back(p);
+    }
+    int nextChild = 2;
+    for (int k = 0; 2 * k + 1 < n; ++k) {
+        persons[std::size_t(2 * k)]->SetPartner(0, persons[std::size_t(2 * k + 1)]);
+        for (int c = 0; c < 3 && nextChild < n; ++c, ++nextChild)
+            persons[std::size_t(2 * k)]->AddChild(persons[std::size_t(nextChild)]);
+    }
+}
+
+void BM_ExportCsvFile(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    auto db = std::make_unique<TAllData>();
+    makeFamily(*db, n);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        if (!ExportCsvFile(dir.filePath(QStringLiteral("family.csv")), true)) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    state.SetComplexityN(n);
+    PersonChainHead = nullptr;
+}
+
+void BM_ImportCsvFile(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDOK; });
+    auto db = std::make_unique<TAllData>();
+    makeFamily(*db, n);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("family.csv"));
+    ExportCsvFile(file, true);
+    for (auto _ : state) {
+        if (!ImportCsvFile(file, true)) {
+            state.SkipWithError("import failed");
+            break;
+        }
+    }
+    state.SetComplexityN(n);
+    PersonChainHead = nullptr;
+}
+
+void BM_ExportGedcomXmlFile(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    auto db = std::make_unique<TAllData>();
+    makeFamily(*db, n);
+    QTemporaryDir dir;
+    const auto format = state.range(1) ? TGedcomOutputFormat::GedcomXml : TGedcomOutputFormat::GedMl;
+    for (auto _ : state) {
+        if (!ExportGedcomXmlFile(dir.filePath(QStringLiteral("family.xml")), format, true)) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    state.SetComplexityN(n);
+    PersonChainHead = nullptr;
+}
+
+} // namespace
+
+BENCHMARK(BM_ExportCsvFile)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ImportCsvFile)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ExportGedcomXmlFile)
+    ->Args({2000, 0})
+    ->Args({20000, 0})
+    ->Args({200000, 0})
+    ->Args({2000, 1})
+    ->Args({20000, 1})
+    ->Args({200000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

@@ -1,0 +1,65 @@
+#include "fileformats/CsvFile.h"
+
+#include "fileformats/FamilyFileState.h"
+
+#include "model/AllData.h"
+#include "model/CsvExport.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <QLocale>
+#include <QSaveFile>
+
+#include <algorithm>
+
+bool CsvUsesHashRefn = true;
+QString ExportTargetPath;
+
+QChar CsvListSeparator()
+{
+    return QLocale::system().decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
+}
+
+bool ExportCsvFile(bool unicode)
+{
+    return ExportCsvFile(ChosenFileName, unicode);
+}
+
+bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
+{
+    TAllData *data = GetAllData();
+    QSaveFile file(path);
+    if (!data || !file.open(QIODevice::WriteOnly)) {
+        ShowSavingProblemMessage(path);
+        return false;
+    }
+    ExportTargetPath = path;
+    if (unicode) {
+        file.write("\xFF\xFE", 2);
+        separator = u'\t';
+    } else if (separator.isNull()) {
+        separator = CsvListSeparator();
+    }
+
+    data->CollectCsvTagPaths();
+    int maxParents = 0, maxFamilies = 0, maxMedia = 0, number = 0;
+    TPerson *first = GetFirstPersonInChain(PersonChainHead);
+    for (TPerson *person = first; person; person = person->GetNext()) {
+        maxParents = std::max(maxParents, person->CountParentFamilies());
+        maxFamilies = std::max(maxFamilies, person->GetFamilyCount());
+        maxMedia = std::max(maxMedia, person->GetMediaCount());
+        person->WorkNumber = ++number;
+    }
+    data->WriteCsvHeader(&file, separator, unicode, CsvUsesHashRefn, maxFamilies, maxMedia, maxParents);
+    for (TPerson *person = first; person; person = person->GetNext())
+        person->WriteCsvRow(&file, separator, unicode, maxFamilies, maxMedia, maxParents, path);
+
+    // A failed write anywhere leaves the old file in place and is reported, never passed as done.
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
+        file.cancelWriting();
+        ShowSavingProblemMessage(path);
+        return false;
+    }
+    return true;
+}

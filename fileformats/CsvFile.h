@@ -1,0 +1,24 @@
+// The CSV family file: the whole-file export of every person (header and one line each) and the
+// state the CSV import and export share.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+/// Whether the identifier columns are named "#REFN" (true, the default) or "REFN". Every CSV
+/// import sets it from its header; the export names its columns after it.
+extern bool CsvUsesHashRefn;
+/// The file the CSV export is writing (media folders are made relative to its folder).
+extern QString ExportTargetPath;
+
+/// The list separator of the user's regional settings: ";" where the decimal point is a comma,
+/// else ",".
+QChar CsvListSeparator();
+
+/// Writes every person of the open data, in chain order, into `path` (replaced only when the
+/// whole file was written). Unicode: UTF-16 LE after FF FE with TAB between fields; else the ANSI
+/// code page with `separator` (0: CsvListSeparator). False, after the saving-problem message,
+/// when the file could not be created or written.
+bool ExportCsvFile(const QString &path, bool unicode, QChar separator = QChar());
+/// The same for ChosenFileName.
+bool ExportCsvFile(bool unicode);

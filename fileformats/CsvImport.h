@@ -1,0 +1,36 @@
+// Reading a CSV family file: field syntax, the column vocabulary of the header, and the import
+// that replaces the open data with the persons of the file, linked into parents and partners.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+class TPerson;
+
+/// The N-th field (from 1) of an 8-bit record; empty for N <= 0 or too few fields. A field that
+/// begins with a double quote or an apostrophe is quoted by it (a doubled one stands for one,
+/// text between the closing quote and the next separator is dropped); a quote character later
+/// in a field is an ordinary character. Every CR taken into a field comes back as CR LF.
+QByteArray GetCsvField(QByteArrayView record, char separator, int n);
+/// The separators outside quoted fields (the same quoting as GetCsvField).
+int CountSeparatorsOutsideQuotes(QByteArrayView record, char separator);
+
+enum class TCsvColumnKind { Identifier, Name, Surname, GivenName, Other, NotRecognised, Unknown };
+/// The kind of a known column name, by the first listed fragment it contains.
+TCsvColumnKind GetCsvColumnKind(const QByteArray &name);
+/// True when the header text is a tag path.
+bool IsKnownColumnName(const QByteArray &text);
+/// The label of an unknown column: line breaks as blanks, no double blanks.
+QString CleanColumnLabel(const QString &text);
+/// Merges a whole name into the person's surname and given names.
+void ApplyCsvName(TPerson *person, const QString &name);
+
+/// Replaces the open data with the persons of the CSV file and fills the import report (emptied
+/// first); the file becomes the family's file (DataFileName, FamilyFilePath). False when the file
+/// cannot be opened ("CouldNotOpenFile") or its header names no column that can be read
+/// ("NoCorrectCsvFile"); with `quiet` these messages are not shown. Sets CsvUsesHashRefn.
+bool ImportCsvFile(const QString &path, bool quiet);
+/// The same for ChosenFileName.
+bool ImportCsvFile(bool quiet);

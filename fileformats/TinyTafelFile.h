@@ -1,0 +1,27 @@
+// The Tiny Tafel surname index: researcher lines, one line per surname with the earliest and
+// latest birth year and place, and the date of the export, in the OEM code page.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+/// The American Soundex code of a surname: its first letter and three digits, padded with 0.
+/// Letters with accents count as their base letter and "ß" as "ss"; other characters are
+/// skipped. A name without any letter A-Z gives "Z000".
+QByteArray TinyTafelSoundex(const QString &surname);
+
+/// The year a date text ends with (its last four characters), -1 when that is no number above 900.
+int TinyTafelDateYear(const QString &dateText);
+
+/// Writes the index of the persons of the chain into `path` with the researcher of
+/// TinyTafelHeader, `today` for the date line and `langId` for the maker's address. False, after
+/// the saving-problem message, when the file could not be created or written.
+bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId);
+
+/// The export command: fills an empty TinyTafelHeader from the submitter text, lets the
+/// researcher be confirmed (false from `confirmResearcher` cancels and writes nothing), then
+/// writes the file for today in the current language.
+bool ExportTinyTafelFile(const QString &path, const std::function<bool()> &confirmResearcher);

@@ -1,0 +1,294 @@
+// Reading CSV family files: the field syntax, exported files read back, name and identifier mode.
+#include "fileformats/CsvImport.h"
+
+#include "fileformats/CsvFile.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/ImportReport.h"
+
+#include "FamilyFixture.h"
+
+#include "foundation/DateSort.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/GedcomTagInfo.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <QFile>
+
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(CsvFields, FieldsAndSeparatorCounts)
+{
+    struct Case {
+        const char *record;
+        int n;
+        const char *field;
+    };
+    const Case cases[] = {
+        {"a;b;c", 2, "b"},
+        {"\"x;y\";z", 1, "x;y"},
+        {"\"x;y\";z", 2, "z"},
+        {"'a;b';c", 1, "a;b"},
+        {"\"Er sagte \"\"ja\"\"\";2", 1, "Er sagte \"ja\""},
+        {"\"quoted\"rest;2", 1, "quoted"},
+        {"O'Brien;x;y", 2, "x"}, // a quote inside an unquoted field is an ordinary character
+        {"O'Brien;x;y", 1, "O'Brien"},
+        {"5'2\";b", 2, "b"},
+        {"\"a\rb\";c", 1, "a\r\nb"},
+        {"\"a\r\nb\";c", 1, "a\r\nb"},
+        {"a;;c", 2, ""},
+        {"a;b", 3, ""},
+        {"a;b", 0, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetCsvField(c.record, ';', c.n), QByteArray(c.field)) << c.record << " #" << c.n;
+    EXPECT_EQ(CountSeparatorsOutsideQuotes("O'Brien;x;y", ';'), 2);
+    EXPECT_EQ(CountSeparatorsOutsideQuotes("\"a;b\";'c;d';e", ';'), 2);
+    EXPECT_EQ(CountSeparatorsOutsideQuotes("", ';'), 0);
+}
+
+TEST(CsvFields, ColumnVocabulary)
+{
+    EXPECT_EQ(GetCsvColumnKind("NAME.SURN"), TCsvColumnKind::Name);
+    EXPECT_EQ(GetCsvColumnKind("FATH.REFN"), TCsvColumnKind::Other);
+    EXPECT_EQ(GetCsvColumnKind("MARR.SPOU.#REFN"), TCsvColumnKind::Identifier);
+    EXPECT_EQ(GetCsvColumnKind("RESI.PLAC"), TCsvColumnKind::NotRecognised);
+    EXPECT_TRUE(IsKnownColumnName("BIRT.DATE"));
+    EXPECT_TRUE(IsKnownColumnName("#REFN"));
+    EXPECT_FALSE(IsKnownColumnName("Geburtsort"));
+    EXPECT_FALSE(IsKnownColumnName("BIRT."));
+    EXPECT_FALSE(IsKnownColumnName("BIRT DATE"));
+    EXPECT_EQ(CleanColumnLabel("Ort der\nGeburt  neu"), QStringLiteral("Ort der Geburt neu"));
+}
+
+class CsvImportTest : public wzhtest::FamilyFileTest
+{
+protected:
+    CsvImportTest()
+    {
+        LoadLangConstants(QStringLiteral("English"));
+        if (!GetGedcomTagInfo())
+            CreateGedcomTagInfo();
+        m_repairDates = std::exchange(Settings().Allgemein.AutoRepairDates, false);
+        m_previous = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
+            boxes << request.text;
+            return IDOK;
+        });
+        CsvUsesHashRefn = true;
+    }
+    ~CsvImportTest() override
+    {
+        SetMessageBoxHandler(m_previous);
+        Settings().Allgemein.AutoRepairDates = m_repairDates;
+    }
+
+    bool importText(const QByteArray &text, bool quiet = false)
+    {
+        const QString file = path(QStringLiteral("in.csv"));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        out.close();
+        return ImportCsvFile(file, quiet);
+    }
+    TPerson *byGiven(const QString &given) const
+    {
+        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+            if (p->GetValueAt("NAME.GIVN") == given)
+                return p;
+        }
+        return nullptr;
+    }
+    int personCount() const { return CountPersonsInChain(PersonChainHead); }
+
+    QStringList boxes;
+    TMessageBoxHandler m_previous;
+    bool m_repairDates = true;
+};
+
+const char *const kFamily = R"(
+0 @I1@ INDI
+1 NAME Hans /Müller/
+2 GIVN Hans
+2 SURN Müller
+1 SEX M
+1 BIRT
+2 DATE 12 MAR 1850
+2 PLAC Köln; Altstadt
+1 OCCU Bauer
+1 OCCU Schmied
+2 DATE 1880
+1 NOTE Er sagte "ja"
+2 CONT zweite Zeile
+1 FAMS @F1@
+0 @I2@ INDI
+1 NAME Mary /O'Brien/
+2 GIVN Mary
+2 SURN O'Brien
+1 SEX F
+1 FAMS @F1@
+0 @I3@ INDI
+1 NAME Paul /Müller/
+2 GIVN Paul
+2 SURN Müller
+1 SEX M
+1 FAMC @F1@
+0 @F1@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+1 CHIL @I3@
+1 MARR
+2 DATE 1875
+2 PLAC Bonn
+)";
+
+TEST_F(CsvImportTest, AnExportReadsBackWithEveryValue)
+{
+    for (const bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode ? "unicode" : "ansi");
+        CloseFamilyData();
+        wzhtest::LoadPersons(db, kFamily);
+        const QString file = path(QStringLiteral("family.csv"));
+        ASSERT_TRUE(ExportCsvFile(file, unicode, u';'));
+        CloseFamilyData();
+        ASSERT_TRUE(ImportCsvFile(file, false));
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        ASSERT_EQ(personCount(), 3);
+        TPerson *hans = db.FindPerson(QByteArrayView("@I1@"));
+        TPerson *mary = db.FindPerson(QByteArrayView("@I2@"));
+        TPerson *paul = db.FindPerson(QByteArrayView("@I3@"));
+        ASSERT_TRUE(hans && mary && paul);
+        EXPECT_EQ(hans->GetValueAt("NAME.SURN"), QStringLiteral("Müller"));
+        EXPECT_EQ(mary->GetValueAt("NAME.SURN"), QStringLiteral("O'Brien"));
+        EXPECT_EQ(hans->GetValueAt("BIRT.PLAC"), QStringLiteral("Köln; Altstadt"));
+        EXPECT_EQ(hans->GetValueAt("BIRT.DATE"), QStringLiteral("12 MAR 1850"));
+        ASSERT_EQ(hans->GetTagCount("OCCU"), 2);
+        const TMyData *second = hans->GetIndiNode()->FindNthChild("OCCU", 1);
+        EXPECT_EQ(second->GetValue(), QStringLiteral("Schmied"));
+        EXPECT_EQ(second->GetValueAt("DATE"), QStringLiteral("1880"));
+        EXPECT_EQ(paul->GetFather(), hans);
+        EXPECT_EQ(paul->GetMother(), mary);
+        ASSERT_EQ(hans->GetPartner(0), mary);
+        EXPECT_EQ(hans->GetMarriageDate(0), QStringLiteral("1875"));
+        EXPECT_EQ(hans->GetMarriagePlace(0), QStringLiteral("Bonn"));
+        EXPECT_TRUE(CsvUsesHashRefn);
+        EXPECT_TRUE(hans->GetValueAt("NOTE").contains(QStringLiteral("Er sagte \"ja\"")));
+    }
+}
+
+TEST_F(CsvImportTest, DatesAreRepairedWhenTheSettingSaysSo)
+{
+    Settings().Allgemein.AutoRepairDates = true;
+    ASSERT_TRUE(importText("NAME;BIRT.DATE\r\nAnna Maier;12 MAR 1850\r\n"));
+    TPerson *anna = byGiven(QStringLiteral("Anna"));
+    ASSERT_TRUE(anna);
+    EXPECT_EQ(anna->GetValueAt("BIRT.DATE"),
+              NormalizeDateEntry(CurrentDateContext(), QStringLiteral("12 MAR 1850")));
+    EXPECT_EQ(anna->GetValueAt("NAME.SURN"), QStringLiteral("Maier"));
+}
+
+TEST_F(CsvImportTest, NameModeMakesParentsOnceAndKeepsUnknownColumnsAsNotes)
+{
+    ASSERT_TRUE(importText("GIVN;SURN;FATH.NAME;MOTH.NAME;Lieblingsessen\r\n"
+                           "Anna;Maier;Karl Maier;Eva Huber;Suppe\r\n"
+                           ";;;;\r\n"
+                           "\r\n"
+                           "Otto;Maier;Karl Maier;Eva Huber;\r\n"));
+    ASSERT_EQ(personCount(), 4); // two children, one father, one mother
+    TPerson *anna = byGiven(QStringLiteral("Anna"));
+    TPerson *otto = byGiven(QStringLiteral("Otto"));
+    ASSERT_TRUE(anna && otto);
+    EXPECT_EQ(anna->GetFather(), otto->GetFather());
+    ASSERT_TRUE(anna->GetFather());
+    EXPECT_EQ(anna->GetFather()->GetValueAt("NAME.SURN"), QStringLiteral("Maier"));
+    EXPECT_EQ(anna->GetMother()->GetValueAt("NAME.GIVN"), QStringLiteral("Eva"));
+    EXPECT_EQ(anna->GetValueAt("NOTE"), QStringLiteral("// Lieblingsessen: Suppe"));
+    EXPECT_FALSE(CsvUsesHashRefn);
+    EXPECT_EQ(DataFileName(), path(QStringLiteral("in.csv")));
+    EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("AssignmentNames")));
+}
+
+TEST_F(CsvImportTest, IdentifierModeLinksByIdentifierWithOrWithoutAtSigns)
+{
+    ASSERT_TRUE(importText("REFN,NAME,SEX,FATH.REFN,MOTH.REFN,FATH.REFN.2,MARR.SPOU.REFN.1\n"
+                           "I1,Karl Maier,m,,,,I2\n"
+                           "@I2@,Eva Huber,w,,,,\n"
+                           "I3,Anna Maier,x,@I1@,I2,I9,\n"
+                           "I4,Otto Lang,,,,I1,\n"));
+    EXPECT_FALSE(CsvUsesHashRefn);
+    TPerson *karl = db.FindPerson(QByteArrayView("@I1@"));
+    TPerson *eva = db.FindPerson(QByteArrayView("@I2@"));
+    TPerson *anna = db.FindPerson(QByteArrayView("@I3@"));
+    TPerson *otto = db.FindPerson(QByteArrayView("@I4@"));
+    ASSERT_TRUE(karl && eva && anna && otto);
+    EXPECT_EQ(karl->GetValueAt("NAME.SURN"), QStringLiteral("Maier"));
+    EXPECT_EQ(eva->GetValueAt("SEX"), QStringLiteral("F"));
+    EXPECT_EQ(karl->GetPartner(0), eva);
+    EXPECT_EQ(anna->GetFather(), karl);
+    EXPECT_EQ(anna->GetMother(), eva);
+    EXPECT_EQ(anna->GetValueAt("SEX"), QStringLiteral("U")); // x is no sex, and Anna has no family role
+    EXPECT_EQ(otto->CountParentFamilies(), 1);
+    EXPECT_EQ(otto->GetFather(), karl);
+    EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("AssignmentREFN")));
+    ASSERT_FALSE(ImportReport().IgnoriertList.isEmpty());
+    EXPECT_EQ(ImportReport().IgnoriertList.first(), GetLangText("SomeConnectionsFailed"));
+    EXPECT_TRUE(ImportReport().IgnoriertList.join(u'|').contains(QStringLiteral("'I9'")));
+}
+
+TEST_F(CsvImportTest, RefusedFilesAndQuietMode)
+{
+    EXPECT_FALSE(importText("RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n"));
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_FALSE(importText("RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n", true));
+    EXPECT_FALSE(ImportCsvFile(path(QStringLiteral("missing.csv")), true));
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_FALSE(ImportCsvFile(path(QStringLiteral("missing.csv")), false));
+    EXPECT_EQ(boxes.size(), 2);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CsvImportTest, WholeNamesAreSplitIntoSurnameAndGivenNames)
+{
+    struct Case {
+        const char *surname;
+        const char *given;
+        const char *value;
+        const char *expectedSurname;
+        const char *expectedGiven;
+    };
+    const Case cases[] = {
+        {"", "", "Anna Maria /Maier/", "Maier", "Anna Maria"},
+        {"", "", "Anna Maria Maier", "Maier", "Anna Maria"},
+        {"", "", "Maier", "(Maier)", ""},
+        {"Maier", "", "Huber", "Maier Huber", ""},
+        {"Maier", "Anna", "Anna", "Maier", "Anna"},
+        {"Maier", "Anna", "Eva Huber", "Maier (Huber)", "Anna (Eva)"},
+        {"Maier", "Anna", "  ", "Maier", "Anna"},
+    };
+    for (const Case &c : cases) {
+        auto *person = new TPerson();
+        AppendPersonToChain(person);
+        if (*c.surname)
+            person->SetValueAt("NAME.SURN", QString::fromUtf8(c.surname));
+        if (*c.given)
+            person->SetValueAt("NAME.GIVN", QString::fromUtf8(c.given));
+        ApplyCsvName(person, QString::fromUtf8(c.value));
+        EXPECT_EQ(person->GetValueAt("NAME.SURN"), QString::fromUtf8(c.expectedSurname)) << c.value;
+        EXPECT_EQ(person->GetValueAt("NAME.GIVN"), QString::fromUtf8(c.expectedGiven)) << c.value;
+    }
+}
+
+} // namespace

@@ -1,0 +1,493 @@
+// The navigator: which persons fill which box for a centre person, the layout
+// of boxes and lines at several panel sizes, and the painted view of a family.
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/NaviLayout.h"
+#include "mainwindow/NaviModel.h"
+#include "mainwindow/NavigatorPrint.h"
+#include "mainwindow/NavigatorView.h"
+
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include <QComboBox>
+#include <QToolButton>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// ---- layout
+
+struct MetricsCase {
+    int width, height, generations;
+    double dpi;
+    int boxWidth, boxHeight, outerBoxHeight, fontPt, outerFontPt, lifePt, outerLifePt;
+};
+
+TEST(NaviLayout, BoxSizesAndFontsFollowPanelGenerationsAndDpi)
+{
+    const MetricsCase cases[] = {
+        // The worked example: 741 x 778 at 96 dpi.
+        {741, 778, 5, 96, 148, 45, 45, 16, 16, 11, 11},
+        {741, 778, 6, 96, 124, 40, 40, 13, 13, 9, 9},
+        // P = 7: the two outer columns use the half band height.
+        {741, 778, 7, 96, 124, 36, 19, 12, 7, 8, 5},
+        // A high-dpi screen gives smaller points for the same pixels.
+        {741, 778, 5, 144, 148, 45, 45, 11, 11, 7, 7},
+        // A big panel: names at most 18 pt, life spans at most 14 pt.
+        {2000, 1600, 5, 96, 438, 97, 97, 18, 18, 14, 14},
+    };
+    for (const MetricsCase &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " P=" << c.generations << " dpi=" << c.dpi);
+        const TNaviMetrics m = ComputeNaviMetrics(c.width, c.height, c.generations, c.dpi);
+        EXPECT_EQ(m.boxWidth, c.boxWidth);
+        EXPECT_EQ(m.boxHeight, c.boxHeight);
+        EXPECT_EQ(m.outerBoxHeight, c.outerBoxHeight);
+        EXPECT_EQ(m.fontPt, c.fontPt);
+        EXPECT_EQ(m.outerFontPt, c.outerFontPt);
+        EXPECT_EQ(NaviLifePtForLevel(m, 1), c.lifePt);
+        EXPECT_EQ(NaviLifePtForLevel(m, 6), c.outerLifePt);
+    }
+}
+
+TEST(NaviLayout, WorkedExamplePositions)
+{
+    TNaviLayoutInput in;
+    in.panelWidth = 741;
+    in.panelHeight = 778;
+    in.generations = 5;
+    in.partnerVisible = true;
+    TNaviLayout l = ComputeNaviLayout(in);
+    EXPECT_EQ(l.slotBoxes[1], QRect(196, 354, 148, 45));
+    EXPECT_EQ(l.slotBoxes[0], QRect(228, 408, 148, 45)) << "partner 32 right, 1.2 box heights down";
+    EXPECT_EQ(l.slotBoxes[2].topLeft(), QPoint(296, 195)) << "middle columns s = 201/2 apart";
+    EXPECT_EQ(l.slotBoxes[3].topLeft(), QPoint(296, 560));
+    EXPECT_EQ(l.slotBoxes[4].topLeft(), QPoint(397, 103));
+    EXPECT_EQ(l.slotBoxes[8].topLeft(), QPoint(577, 58)) << "last column at the right margin";
+    EXPECT_EQ(l.slotBoxes[15].topLeft(), QPoint(577, 696));
+    EXPECT_TRUE(l.slotBoxes[16].isNull()) << "P = 5 shows slots 0-15 only";
+    EXPECT_EQ(l.childBoxes[0], QRect(16, 354, 148, 45)) << "first child level with the centre";
+    EXPECT_TRUE(l.childBoxes[1].isNull());
+    EXPECT_TRUE(l.ancestorMarkers[7].isValid());
+    EXPECT_TRUE(l.ancestorMarkers[8].isNull());
+
+    // P = 6: neighbouring middle columns overlap horizontally, not vertically.
+    in.generations = 6;
+    l = ComputeNaviLayout(in);
+    EXPECT_EQ(l.metrics.columnStep, 91);
+    EXPECT_EQ(l.slotBoxes[1].left(), 172);
+    EXPECT_EQ(l.slotBoxes[2].left(), 263);
+    EXPECT_LT(l.slotBoxes[2].left(), l.slotBoxes[1].right());
+    for (int slot = 4; slot < 8; ++slot)
+        EXPECT_FALSE(l.slotBoxes[slot].intersects(l.slotBoxes[slot / 2])) << slot;
+    EXPECT_EQ(l.slotBoxes[16].left(), 741 - 16 - 124);
+    EXPECT_TRUE(l.slotBoxes[32].isNull());
+}
+
+TEST(NaviLayout, FullChildPageOnALowPanelMovesUp)
+{
+    TNaviLayoutInput in;
+    in.panelWidth = 741;
+    in.panelHeight = 400;
+    in.generations = 5;
+    in.childBoxCount = 10;
+    const TNaviLayout l = ComputeNaviLayout(in);
+    const QRect centre = l.slotBoxes[1];
+    EXPECT_EQ(l.childBoxes[9].bottom() + 1, 400 - 48 + 12) << "last child ends at the bottom";
+    EXPECT_LT(l.childBoxes[0].top(), centre.top());
+    // With P = 5 child 0's bar reaches down from its middle to the centre's level.
+    const auto hasBarFromChild0 = [](const TNaviLayout &layout) {
+        const QRect child = layout.childBoxes[0];
+        const QRect bar(child.right() + 1 + 16 - 2, child.top() + child.height() / 2, 2,
+                        layout.slotBoxes[1].top() - child.top());
+        for (const TNaviLine &line : layout.lines)
+            if (line.rect == bar)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(hasBarFromChild0(l));
+    in.generations = 6;
+    EXPECT_FALSE(hasBarFromChild0(ComputeNaviLayout(in)));
+}
+
+// ---- model
+
+class NaviFamily : public ::testing::Test
+{
+protected:
+    NaviFamily() { PersonChainHead = nullptr; }
+    ~NaviFamily() override { CloseFamilyData(); }
+
+    TPerson *person(const char *given, const char *surname, TSexCode sex)
+    {
+        auto *p = new TPerson();
+        p->SetGivenNames(QString::fromUtf8(given));
+        p->SetSurname(QString::fromUtf8(surname));
+        p->SetSex(sex);
+        AppendPersonToChain(p);
+        return p;
+    }
+    static void parents(TPerson *child, TPerson *father, TPerson *mother)
+    {
+        if (father)
+            child->SetFather(father);
+        if (mother)
+            child->SetMother(mother);
+    }
+
+    // Centre Hans with parents Karl and Erna, Karl's parents Otto and Frieda
+    // (Erna's parents unknown), first wife Anna with two children, second wife
+    // Berta with one.
+    void buildFamily()
+    {
+        otto = person("Otto", "Berger", SexMale);
+        frieda = person("Frieda", "Lang", SexFemale);
+        karl = person("Karl", "Berger", SexMale);
+        erna = person("Erna", "Roth", SexFemale);
+        hans = person("Hans", "Berger", SexMale);
+        anna = person("Anna", "Kurz", SexFemale);
+        berta = person("Berta", "Stein", SexFemale);
+        parents(karl, otto, frieda);
+        parents(hans, karl, erna);
+        ASSERT_TRUE(hans->SetPartner(0, anna));
+        ASSERT_TRUE(hans->SetPartner(1, berta));
+        lena = person("Lena", "Berger", SexFemale);
+        paul = person("Paul", "Berger", SexNone);
+        ida = person("Ida", "Berger", SexFemale);
+        parents(lena, hans, anna);
+        parents(paul, hans, anna);
+        parents(ida, hans, berta);
+        hans->SetBirthDate(QStringLiteral("12 MAR 1950"));
+        hans->SetDeathDate(QStringLiteral("2010"));
+    }
+
+    TAllData db;
+    TPerson *otto = nullptr, *frieda = nullptr, *karl = nullptr, *erna = nullptr, *hans = nullptr,
+            *anna = nullptr, *berta = nullptr, *lena = nullptr, *paul = nullptr, *ida = nullptr;
+};
+
+TEST_F(NaviFamily, SlotsHoldPartnerParentsAndAncestors)
+{
+    buildFamily();
+    TNaviModel m;
+    m.Build(hans, m.ChoosePartner(hans));
+    EXPECT_EQ(m.SlotPerson(1), hans);
+    EXPECT_EQ(m.SlotPerson(0), anna);
+    EXPECT_EQ(m.SlotPerson(2), karl);
+    EXPECT_EQ(m.SlotPerson(3), erna);
+    EXPECT_EQ(m.SlotPerson(4), otto);
+    EXPECT_EQ(m.SlotPerson(5), frieda);
+    EXPECT_EQ(m.SlotPerson(6), nullptr);
+    EXPECT_TRUE(m.CanSwap());
+    EXPECT_EQ(m.ChildOnPage(0), lena);
+    EXPECT_EQ(m.ChildOnPage(1), paul);
+    EXPECT_EQ(m.ChildOnPage(2), nullptr);
+    EXPECT_EQ(m.NaviChildren.size(), 10);
+    EXPECT_EQ(m.ChildBoxCountOnPage(), 2);
+
+    // Placeholders: Erna's empty parents can be added, the slots above them not.
+    EXPECT_TRUE(m.IsAddableSlot(6));
+    EXPECT_TRUE(m.IsAddableSlot(7));
+    EXPECT_FALSE(m.IsAddableSlot(12));
+    const TGeneralSettings &s = Settings().Allgemein;
+    EXPECT_EQ(m.EmptySlotColour(6), s.NavigatorMaleColor);
+    EXPECT_EQ(m.EmptySlotColour(7), s.NavigatorFemaleColor);
+    EXPECT_EQ(m.EmptySlotColour(12), ShiftColorBrightness(NaviEmptyBoxColour(), 8));
+    EXPECT_TRUE(m.EmptySlotHint(6).contains(GetLangText("Father")));
+    EXPECT_TRUE(m.EmptySlotHint(7).contains(GetLangText("Mother")));
+    EXPECT_EQ(m.EmptySlotHint(12), QString());
+
+    // The second family: its partner and its child.
+    m.SwapPartner();
+    EXPECT_EQ(m.SlotPerson(0), berta);
+    EXPECT_EQ(m.ChildOnPage(0), ida);
+    // A refresh of the same centre keeps the partner shown.
+    EXPECT_EQ(m.ChoosePartner(hans), berta);
+    EXPECT_TRUE(m.Build(hans, m.ChoosePartner(hans)));
+    EXPECT_EQ(m.SlotPerson(0), berta);
+}
+
+TEST_F(NaviFamily, PartnerChoiceForAnotherCentre)
+{
+    buildFamily();
+    TNaviModel m;
+    m.Build(hans, anna);
+    // Showing the father with the mother as partner keeps her beside him.
+    m.Build(karl, erna);
+    EXPECT_EQ(m.SlotPerson(0), erna);
+    EXPECT_EQ(m.SlotPerson(2), otto);
+    // A partner that is none falls back to the first family's partner.
+    m.Build(hans, frieda);
+    EXPECT_EQ(m.SlotPerson(0), anna);
+    // A null centre empties everything.
+    m.Build(nullptr, nullptr);
+    EXPECT_EQ(m.Centre(), nullptr);
+    EXPECT_TRUE(m.NaviPersons.isEmpty());
+}
+
+TEST_F(NaviFamily, PersonWithoutFamilies)
+{
+    TPerson *single = person("Mia", "Allein", SexFemale);
+    TNaviModel m;
+    m.Build(single, m.ChoosePartner(single));
+    EXPECT_EQ(m.SlotPerson(0), nullptr);
+    EXPECT_FALSE(m.PartnerBoxVisible());
+    EXPECT_FALSE(m.CanSwap());
+    EXPECT_EQ(m.NaviChildren.size(), 10);
+    EXPECT_EQ(m.ChildBoxCountOnPage(), 1);
+    EXPECT_EQ(m.SlotPerson(2), nullptr);
+    EXPECT_TRUE(m.IsAddableSlot(2));
+}
+
+TEST_F(NaviFamily, TwentyFiveChildrenInPagesOfTen)
+{
+    TPerson *father = person("Jakob", "Viel", SexMale);
+    TPerson *mother = person("Rosa", "Viel", SexFemale);
+    ASSERT_TRUE(father->SetPartner(0, mother));
+    QList<TPerson *> kids;
+    for (int i = 0; i < 25; ++i) {
+        kids.append(person(QByteArray::number(i).constData(), "Viel", SexMale));
+        parents(kids.last(), father, mother);
+    }
+    TNaviModel m;
+    m.Build(father, mother);
+    ASSERT_EQ(m.NaviChildren.size(), 30);
+    EXPECT_FALSE(m.HasPreviousChildPage());
+    m.PageDown();
+    m.PageDown();
+    EXPECT_EQ(m.NaviChildPage, 20);
+    EXPECT_FALSE(m.HasNextChildPage());
+    EXPECT_EQ(m.ChildOnPage(4), kids[24]);
+    EXPECT_EQ(m.ChildBoxCountOnPage(), 5);
+    // A refresh of the same centre stays on the page.
+    m.Build(father, mother);
+    EXPECT_EQ(m.NaviChildPage, 20);
+    m.Build(mother, father);
+    EXPECT_EQ(m.NaviChildPage, 0) << "a new centre starts at the first page";
+}
+
+TEST_F(NaviFamily, GenerationCountsAndMarkerHints)
+{
+    buildFamily();
+    EXPECT_EQ(GetAncestorGenerations(hans, 10), 2);
+    EXPECT_EQ(GetAncestorGenerations(otto, 10), 0);
+    EXPECT_EQ(GetDescendantGenerations(otto, 10), 3);
+    EXPECT_EQ(GetDescendantGenerations(nullptr, 10), 0);
+
+    TPerson *line = person("Gen", "0", SexMale);
+    TPerson *top = line;
+    for (int i = 1; i <= 12; ++i) {
+        TPerson *parent = person("Gen", QByteArray::number(i).constData(), SexMale);
+        line->SetFather(parent);
+        line = parent;
+    }
+    EXPECT_EQ(GetAncestorGenerations(top, 10), 11) << "more than ten";
+    EXPECT_EQ(GetNaviGenerationsHint(11), GetLangText("10Generationen"));
+    EXPECT_EQ(GetNaviGenerationsHint(1), GetLangText("1Generation"));
+    EXPECT_TRUE(GetNaviGenerationsHint(4).contains(QLatin1String("4")));
+    EXPECT_EQ(GetNaviGenerationsHint(0), QString());
+}
+
+TEST_F(NaviFamily, BoxColoursBySex)
+{
+    buildFamily();
+    const TGeneralSettings &s = Settings().Allgemein;
+    EXPECT_EQ(GetNaviBoxColour(hans), s.NavigatorMaleColor);
+    EXPECT_EQ(GetNaviBoxColour(anna), s.NavigatorFemaleColor);
+    EXPECT_EQ(GetNaviBoxColour(paul), s.NavigatorUnknownColor);
+    paul->SetSex(SexOther);
+    EXPECT_EQ(GetNaviBoxColour(paul), s.NavigatorUnknownColor);
+    EXPECT_EQ(GetNaviBoxColour(nullptr), NaviEmptyBoxColour());
+}
+
+// ---- clicks, keys and history
+
+QList<TPerson *> persons(const QList<TNaviHistoryEntry> &list)
+{
+    QList<TPerson *> out;
+    for (const TNaviHistoryEntry &e : list)
+        out.append(e.person);
+    return out;
+}
+
+TEST_F(NaviFamily, BackAndForwardThroughTheHistory)
+{
+    buildFamily();
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.ShowPerson(hans);
+    view.PersonClick(2); // Karl
+    view.PersonClick(2); // Otto
+    view.ShowPerson(erna);
+    view.ShowPerson(anna);
+    using L = QList<TPerson *>;
+    EXPECT_EQ(persons(view.History().Back()), (L{erna, otto, karl, hans}));
+    EXPECT_EQ(view.History().Back().first().text, erna->GetNameTextSurnameFirst(false));
+
+    // The third entry of the back list: three steps back.
+    view.ZurueckClick(2);
+    EXPECT_EQ(CurrentPerson, karl);
+    EXPECT_EQ(view.Model().Centre(), karl);
+    EXPECT_EQ(persons(view.History().Back()), (L{hans}));
+    EXPECT_EQ(persons(view.History().Forward()), (L{otto, erna, anna}));
+    view.VorClick(0);
+    EXPECT_EQ(CurrentPerson, otto);
+    EXPECT_EQ(persons(view.History().Forward()), (L{erna, anna}));
+
+    // Back, back, then a new navigation cuts the forward list.
+    view.ZurueckClick(0);
+    view.ZurueckClick(0);
+    EXPECT_EQ(CurrentPerson, hans);
+    view.PersonClick(4);
+    EXPECT_EQ(CurrentPerson, otto);
+    EXPECT_TRUE(view.History().Forward().isEmpty());
+    EXPECT_EQ(view.History().Back().first().person, hans);
+    EXPECT_EQ(view.findChild<QComboBox *>("PersonZurueck")->count(), view.History().Back().size());
+    EXPECT_FALSE(view.findChild<QToolButton *>("Vor")->isVisibleTo(&view));
+
+    // Out-of-range choices do nothing; a deleted person leaves the lists.
+    view.VorClick(0);
+    view.ZurueckClick(-1);
+    EXPECT_EQ(CurrentPerson, otto);
+    view.History().ReplacePerson(hans, nullptr);
+    EXPECT_FALSE(persons(view.History().Back()).contains(hans));
+}
+
+TEST_F(NaviFamily, ClicksAndKeysMoveTheCentreOrAskForNewRelatives)
+{
+    buildFamily();
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.SetGenerations(5);
+    view.ShowPerson(hans);
+    QSignalSpy addRelative(&view, &TNavigatorView::AddRelativeRequested);
+    QSignalSpy addChild(&view, &TNavigatorView::AddChildRequested);
+    QList<TPerson *> edited;
+    QObject::connect(&view, &TNavigatorView::EditRequested, [&](TPerson *p) { edited.append(p); });
+
+    // A click on the father's box shows him with the mother beside him.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.Layout().slotBoxes[2].center());
+    EXPECT_EQ(view.Model().Centre(), karl);
+    EXPECT_EQ(view.Model().SlotPerson(0), erna);
+    // Ctrl+Left: the partner becomes the centre with him beside her.
+    QTest::keyClick(&view, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(view.Model().Centre(), erna);
+    EXPECT_EQ(view.Model().SlotPerson(0), karl);
+    // Ctrl+Up on her empty father's box asks for a new father; a box above an
+    // empty slot asks for nothing.
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ControlModifier);
+    ASSERT_EQ(addRelative.count(), 1);
+    EXPECT_EQ(addRelative.at(0).at(0).toInt(), 2);
+    view.PersonClick(4);
+    EXPECT_EQ(addRelative.count(), 1);
+
+    view.ShowPerson(hans);
+    // Ctrl+3 with two children asks for a third; Ctrl+2 shows the second child.
+    QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);
+    ASSERT_EQ(addChild.count(), 1);
+    EXPECT_EQ(addChild.at(0).at(0).toInt(), 2);
+    QTest::keyClick(&view, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(view.Model().Centre(), paul);
+
+    view.ShowPerson(hans);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(view.Model().SlotPerson(0), berta) << "Ctrl+Right shows the next family";
+    QTest::mouseClick(&view, Qt::LeftButton, {}, view.Layout().slotBoxes[1].center());
+    EXPECT_EQ(edited, QList<TPerson *>{hans});
+}
+
+// ---- the painted view
+
+TEST_F(NaviFamily, ViewPaintsBoxesWithTextsAndColours)
+{
+    buildFamily();
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.SetGenerations(5);
+    view.ShowPerson(hans);
+    ASSERT_EQ(view.logicalDpiY(), 96);
+
+    const TNaviLayout layout = view.Layout();
+    using Ref = TNavigatorView::TBoxRef;
+    using Kind = TNavigatorView::TBoxKind;
+    const Ref centre{Kind::Slot, 1};
+    EXPECT_EQ(view.BoxAt(layout.slotBoxes[1].center()).index, 1);
+    EXPECT_EQ(view.BoxAt(layout.childBoxes[1].center()).kind, Kind::Child);
+    EXPECT_EQ(view.BoxAt(QPoint(2, 2)).kind, Kind::None);
+    EXPECT_TRUE(view.BoxName(centre).contains(QLatin1String("Hans")));
+    EXPECT_EQ(view.BoxLifeLine(centre), QStringLiteral("1950 - 2010"));
+    EXPECT_EQ(view.BoxHint(Ref{Kind::Child, 2}), QString()) << "only the first empty child box invites";
+
+    const QImage image = view.grab().toImage();
+    const auto pixel = [&](const QRect &r) { return image.pixelColor(r.right() - 4, r.center().y()); };
+    const TGeneralSettings &s = Settings().Allgemein;
+    EXPECT_EQ(pixel(layout.slotBoxes[1]), WinColorToQColor(s.NavigatorMaleColor));
+    EXPECT_EQ(pixel(layout.slotBoxes[0]), WinColorToQColor(s.NavigatorFemaleColor));
+    EXPECT_EQ(pixel(layout.slotBoxes[6]), WinColorToQColor(s.NavigatorMaleColor)) << "placeholder father";
+    EXPECT_EQ(pixel(layout.childBoxes[1]), WinColorToQColor(s.NavigatorUnknownColor));
+    EXPECT_EQ(image.pixelColor(700, 770), WinColorToQColor(s.NavigatorColor));
+    const QByteArray shot = qgetenv("WZH_NAVIGATOR_SHOT");
+    if (!shot.isEmpty())
+        image.save(QString::fromLocal8Bit(shot));
+}
+
+TEST_F(NaviFamily, MainFormShowsThePersonInTheNavigator)
+{
+    buildFamily();
+    TMainForm form;
+    form.ShowPerson(hans);
+    EXPECT_EQ(CurrentPerson, hans);
+    EXPECT_EQ(form.NavigatorPanel->Model().Centre(), hans);
+    form.ShowPerson(nullptr);
+    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_TRUE(form.NavigatorPanel->isHidden());
+}
+
+// ---- print-out
+
+TEST(NavigatorPrint, PictureFitsThePageByAFractionalFactor)
+{
+    struct Case {
+        QSize picture, page;
+        QRect printed;
+    } cases[] = {
+        // 7016 / 1000 is the smaller factor: the picture fills the page's width.
+        {{1000, 700}, {7016, 4960}, {0, 24, 7016, 4911}},
+        // A picture bigger than the page shrinks instead of printing nothing.
+        {{2000, 1000}, {1500, 1000}, {0, 125, 1500, 750}},
+        {{0, 700}, {7016, 4960}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NavigatorPrintRect(c.picture, c.page), c.printed)
+            << c.picture.width() << "x" << c.picture.height();
+    EXPECT_EQ(NavigatorPrintOrientation({1000, 700}), QPageLayout::Landscape);
+    EXPECT_EQ(NavigatorPrintOrientation({700, 1000}), QPageLayout::Portrait);
+}
+
+TEST(NavigatorPrint, PrintsIntoAFileAndRestoresTheOrientation)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("navi.pdf")));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QImage picture(1000, 700, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    EXPECT_TRUE(PrintNavigatorPicture(printer, picture));
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("navi.pdf"))).size(), 0);
+    EXPECT_FALSE(PrintNavigatorPicture(printer, QImage()));
+}
+
+} // namespace
