@@ -7,6 +7,7 @@
 #include "foundation/ui/Splash.h"
 #include "foundation/ui/WurzelhainApplication.h"
 #include "localisation/FileTypeRegistration.h"
+#include "mainwindow/GedcomImportWindows.h"
 #include "mainwindow/MainForm.h"
 
 int main(int argc, char **argv)
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
 
     TWurzelhainApplication app(argc, argv);
     InstallAppMessageBoxHandler();
+    InstallGedcomImportWindows();
     QApplication::setApplicationName(QStringLiteral("Wurzelhain"));
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
 
