@@ -7,8 +7,8 @@
 #include "foundation/ui/Splash.h"
 #include "foundation/ui/WurzelhainApplication.h"
 #include "localisation/FileTypeRegistration.h"
-#include "mainwindow/GedcomImportWindows.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramServices.h"
 
 int main(int argc, char **argv)
 {
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
 
     TWurzelhainApplication app(argc, argv);
     InstallAppMessageBoxHandler();
-    InstallGedcomImportWindows();
+    InstallProgramServices();
     QApplication::setApplicationName(QStringLiteral("Wurzelhain"));
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
 
@@ -37,5 +37,6 @@ int main(int argc, char **argv)
     } catch (...) {
         TWurzelhainApplication::ReportException(std::current_exception());
     }
+    ReleaseProgramServices();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/FamilyFileIo.h"
 
+#include "fileformats/FamilyFileState.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
@@ -78,8 +79,8 @@ QString OpenFamilyFileName()
 
 void SetOpenFamilyFileName(const QString &path)
 {
-    SetCurrentFamilyFileName(path);
-    CurrentFileName = path;
+    SetDataFileName(path);
+    FamilyFilePath = path;
 }
 
 int FamilyPersonCount()
@@ -142,7 +143,22 @@ void ClearFamilyFileFormats()
     writers().clear();
 }
 
+namespace
+{
+int readWithReaders(const QString &path, bool add);
+}
+
 int ReadFamilyFile(const QString &path, bool add)
+{
+    const int result = readWithReaders(path, add);
+    if (result >= 0 && FamilyDataLinks().afterLoad)
+        FamilyDataLinks().afterLoad(add);
+    return result;
+}
+
+namespace
+{
+int readWithReaders(const QString &path, bool add)
 {
     const QString extension = QStringLiteral(".") + QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String(".bak")) {
@@ -167,6 +183,7 @@ int ReadFamilyFile(const QString &path, bool add)
     }
     return (*reader)(path, add);
 }
+} // namespace
 
 bool WriteFamilyFile(const QString &path, int kind)
 {

@@ -51,6 +51,8 @@ struct TFamilyDataLinks {
     /// The whole open data as the bytes of an own family file, taken on the
     /// user-interface thread; an empty result means no recovery copy can be made.
     std::function<QByteArray()> recoverySnapshot;
+    /// Runs after every file a reader took (`added` for a file added to the open one).
+    std::function<void(bool added)> afterLoad;
 };
 TFamilyDataLinks &FamilyDataLinks();
 
@@ -93,7 +95,8 @@ void ClearFamilyFileFormats();
 /// The reader of a file: by its lower-case extension, else the reader of "".
 /// A ".bak" file is tried with the own-format reader, then the GEDCOM and the
 /// CSV reader. Returns the persons read; a negative code when no reader took the
-/// file ("NoKnownFileFormat" is shown when none exists for it).
+/// file ("NoKnownFileFormat" is shown when none exists for it). After a reader
+/// took the file, the links' afterLoad runs.
 int ReadFamilyFile(const QString &path, bool add);
 /// Writes the open data with the writer of the kind; false (with
 /// "NoKnownFileFormat") when none is registered.

@@ -9,6 +9,7 @@
 #include "model/AllData.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -58,7 +59,9 @@ void InstallGedcomImportWindows()
         ImportReport().ClearReport();
         TAllData *data = GetAllData();
         const int before = add && data ? data->GetPersonCount() : 0;
-        if (ImportGedcomFile(path, add ? TGedcomImportMode::Add : TGedcomImportMode::Open, false) != 1)
+        // A backup is tried quietly: it may be a file of another kind.
+        const bool backup = QFileInfo(path).suffix().compare(QLatin1String("bak"), Qt::CaseInsensitive) == 0;
+        if (ImportGedcomFile(path, add ? TGedcomImportMode::Add : TGedcomImportMode::Open, backup) != 1)
             return -1;
         data = GetAllData();
         return (data ? data->GetPersonCount() : 0) - before;

@@ -168,6 +168,8 @@ private:
     /// Asks the save question of a changed family; true when the command may go
     /// on (No, or Yes and the save succeeded), false on Cancel or a failed save.
     bool AskToSaveChanges();
+    /// After an open: the family's date format differs from the system's ("DateFormatDiffersFromOS").
+    void AskToConvertDateFormat();
     void ApplyWindowPlacement();
     void OpenWebAddress(bool support);
 

@@ -13,6 +13,10 @@
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/WillkommenForm.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomFileTexts.h"
+#include "localisation/LangDateContext.h"
+#include "model/AllData.h"
 #include "model/OpenFileState.h"
 
 #include <QAction>
@@ -154,6 +158,7 @@ bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
             return false;
         }
     }
+    // The new family starts unchanged; what the reader and the steps after it change stays marked.
     ResetToNewFamily();
     const int read = ReadFamilyFile(file, false);
     if (read < 0) {
@@ -162,13 +167,33 @@ bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
         return false;
     }
     SetOpenFamilyFileName(MakePortablePath(file));
-    SetFamilyDataChanged(false);
-    SetFamilyDeletedPersonCount(0);
-    if (FamilyHasPersons() && !isCsvFile(file))
-        AddToRecentFiles(file);
+    if (FamilyHasPersons()) {
+        AskToConvertDateFormat();
+        if (!isCsvFile(file))
+            AddToRecentFiles(file);
+    }
     ShowFamilyAfterLoad();
     UpdateCaption();
     return true;
+}
+
+void TMainForm::AskToConvertDateFormat()
+{
+    const TFamilyDateFormat family = CurrentFamilyDateFormat();
+    const QChar systemSeparator = SystemDateSeparator();
+    const QString systemFormat = SystemShortDateFormat();
+    const QString familyFormat = QString::fromLatin1(family.shortDateFormat);
+    if (familyFormat.isEmpty() ||
+        (familyFormat == systemFormat && (family.separator.isNull() || family.separator == systemSeparator)))
+        return;
+    if (ShowAppMessageBox(FormatLangTextStrStr("DateFormatDiffersFromOS", familyFormat, systemFormat),
+                          MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return; // the family's format stays in force for display and entry
+    if (TAllData *db = GetAllData();
+        db && db->ConvertShortDateValues(family.separator.isNull() ? systemSeparator : family.separator,
+                                         familyFormat, systemSeparator, systemFormat) > 0)
+        SetDataChanged(true);
+    ResetFamilyDateFormat();
 }
 
 void TMainForm::DateiHinzufgenClick()
@@ -242,19 +267,24 @@ bool TMainForm::SaveAs(int kind)
     TFileDialogState &state = FileDialogState();
     state.saveDialogFormat = kind;
     state.currentFileKind = kind;
+    const TAllData *db = GetAllData();
+    const QString submitter = db ? db->GetSubmitterText() : QString();
+    const bool noSubmitter = submitter.isEmpty() || submitter == QLatin1String("\n") ||
+                             submitter == QLatin1String("\r\n");
+    const bool hadFileName = !OpenFamilyFileName().isEmpty();
     if (!ShowFileDialog(this, FileDialogSaveFamily, GetSaveFolder(), GetDataFileFullPath()))
         return false;
     const QString path = state.chosenFileName;
     const int chosen = state.saveDialogFormat;
+    // The writers decide whether the written file becomes the family's file and is its saved state.
     if (!WriteFamilyFile(path, chosen))
         return false;
-    if (chosen == FamilyFileKind::Own || chosen == FamilyFileKind::Gedcom) {
-        SetOpenFamilyFileName(MakePortablePath(path));
-        SetFamilyDataChanged(false);
-        SetFamilyDeletedPersonCount(0);
-    } else {
+    const int baseKind = chosen % 100;
+    // The originator asked for on the way is a change of the family's own file.
+    if (hadFileName && noSubmitter && baseKind == FamilyFileKind::Gedcom)
+        SetFamilyDataChanged(true);
+    if (baseKind != FamilyFileKind::Own && baseKind != FamilyFileKind::Gedcom)
         AskAndOpenOutputFile(path);
-    }
     UpdateCaption();
     const QString name = OpenFamilyFileName();
     if (!name.isEmpty() && !isCsvFile(name))
@@ -281,6 +311,18 @@ void TMainForm::ResetToNewFamily()
     SetOpenFamilyFileName(QString());
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);
+    // The texts of the last file go, and the system's date format is back in force.
+    ImportSourceId.clear();
+    ImportSourceText.clear();
+    OwnFileCreatorText.clear();
+    ImportCharacterSet.clear();
+    for (QString &field : TinyTafelHeader)
+        field.clear();
+    OrigSourceIds.clear();
+    OrigSourceNames.clear();
+    OrigSourceVersions.clear();
+    StartPersonMode = 1;
+    ResetFamilyDateFormat();
     UpdateMenuStates();
     UpdateCaption();
 }

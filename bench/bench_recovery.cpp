@@ -1,0 +1,34 @@
+// The pause the recovery copy costs the user: taking the snapshot of the whole open family
+// (the own family file written into memory) on the user-interface thread, over generated
+// families of 10,000 and 100,000 persons. Time per person must not grow with size.
+#include "BenchFamily.h"
+
+#include "mainwindow/ProgramServices.h"
+#include "model/OpenFileState.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+void BM_RecoverySnapshot(benchmark::State &state)
+{
+    const int persons = int(state.range(0));
+    wzhbench::BenchFamily(persons);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray snapshot = TakeRecoverySnapshot();
+        bytes = std::size_t(snapshot.size());
+        benchmark::DoNotOptimize(snapshot.constData());
+    }
+    if (bytes == 0)
+        state.SkipWithError("no snapshot taken");
+    state.counters["MB"] = double(bytes) / 1e6;
+    // Seconds per person (shown as e.g. 1.2u): must stay flat from the small to the large family.
+    state.counters["per_person"] = benchmark::Counter(
+        double(persons), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_RecoverySnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,407 @@
+// The main window with the program's real readers and writers: a GEDCOM file named on the
+// command line, Save As, the close question, the recent-files list, a dropped file, every
+// writer read back by its reader, and the recovery copy after a run that was killed.
+#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomTagNames.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TempFiles.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/HintPlacement.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramServices.h"
+#include "mainwindow/RecentFiles.h"
+#include "model/AllData.h"
+#include "model/GedcomTagInfo.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PlaceIndex.h"
+
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+namespace
+{
+
+// A small public sample with a submitter, so every GEDCOM and XML writer runs without asking.
+QString sampleFile()
+{
+    const QString dir = wzhtest::gedcomDir();
+    if (dir.isEmpty())
+        return QString();
+    const QString path = dir + QStringLiteral("/charsets/utf8-nobom-lf.ged");
+    return QFile::exists(path) ? path : QString();
+}
+
+int indiRecordsIn(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith("0 @") && line.endsWith(" INDI"))
+            ++count;
+    }
+    return count;
+}
+
+int personsNow()
+{
+    const TAllData *db = GetAllData();
+    return db ? db->GetPersonCount() : 0;
+}
+
+class ProgramWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sample = sampleFile();
+        if (sample.isEmpty())
+            GTEST_SKIP() << "no public GEDCOM samples";
+        ResetFamilyDataLinks();
+        ClearFamilyFileFormats();
+        SetOpenFamilyFileName(QString());
+        // No windows that wait for a click: the import report and its summary stay closed.
+        StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
+        StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+        Settings().Allgemein.ShowWelcomePage = false;
+        InstallProgramServices();
+        FileDispatchHooks().EditFileProperties = [] { return false; };
+    }
+    void TearDown() override
+    {
+        form.reset();
+        // The files of this test leave the recent-files list of the shared settings file.
+        TRecentFiles().Save();
+        ReleaseProgramServices();
+        ClearFamilyFileFormats();
+        ResetFamilyDataLinks();
+        SetOpenFamilyFileName(QString());
+    }
+    // A main window as the program starts it, with the arguments after the program's name.
+    void Start(const QStringList &arguments = {})
+    {
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments(QStringList{QStringLiteral("wurzelhain")} + arguments);
+        form->FormShow();
+        form->TippTimer->stop();
+    }
+    bool RequestClose()
+    {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(form.get(), &event);
+        return event.isAccepted();
+    }
+    QString PersonCountText(int count) const { return FormatLangTextCount("xPersonen", count); }
+
+    QString sample;
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopenedFromTheRecentFiles)
+{
+    const int expected = indiRecordsIn(sample);
+    ASSERT_GT(expected, 1);
+    TScriptedMessageBoxes boxes;
+    Start({sample});
+    EXPECT_EQ(personsNow(), expected);
+    const QString name = QFileInfo(sample).fileName();
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [") + name + u']'))
+        << form->windowTitle().toStdString();
+    EXPECT_EQ(form->StatusPanel(0)->text(), PersonCountText(expected));
+    // The steps after the load ran: the tag catalogue is there and the places are indexed.
+    EXPECT_NE(GetGedcomTagInfo(), nullptr);
+    EXPECT_NE(GedcomTagNames(), nullptr);
+
+    // Save As in the own format: the written file becomes the family's file, unchanged.
+    const QString own = folder.filePath(QStringLiteral("family.wzh"));
+    {
+        TScriptedFileDialogs dialogs{own};
+        form->Item("Wurzelbuch2")->trigger();
+    }
+    ASSERT_TRUE(QFile::exists(own));
+    EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("family.wzh"));
+    EXPECT_FALSE(DataChanged);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh]")));
+
+    // An edit, then the close box: the question names the file; No closes without saving.
+    CurrentPerson->SetGivenNames(QStringLiteral("Zwischenname"));
+    SetDataChanged(true);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh*]")));
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    EXPECT_TRUE(RequestClose());
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.LastText(), FormatLangTextStr("ChangedFile", QStringLiteral("family.wzh")));
+    form.reset();
+    EXPECT_EQ(personsNow(), 0);
+
+    // The next start lists the file first; its entry opens it with the data as saved.
+    Start();
+    QAction *entry = form->findChild<QAction *>(QStringLiteral("_RecentFile0"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->toolTip(), own);
+    entry->trigger();
+    EXPECT_EQ(personsNow(), expected);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh]")));
+    EXPECT_FALSE(DataChanged);
+    bool edited = false;
+    for (TPerson *p = PersonChainHead ? PersonChainHead : nullptr; p; p = p->GetNext())
+        edited |= p->GetGivenNames() == QLatin1String("Zwischenname");
+    EXPECT_FALSE(edited);
+}
+
+TEST_F(ProgramWiringTest, AFileDroppedOnTheWindowOpens)
+{
+    TScriptedMessageBoxes boxes;
+    Start();
+    EXPECT_EQ(personsNow(), 0);
+    // What the window's drop handler hands on (the offscreen platform delivers no real drops).
+    form->HandleDroppedFiles(
+        {QUrl::fromLocalFile(sample), QUrl::fromLocalFile(QStringLiteral("/nowhere/second.ged"))});
+    EXPECT_EQ(personsNow(), indiRecordsIn(sample));
+    EXPECT_EQ(OpenFamilyFileName(), sample);
+    EXPECT_EQ(form->RecentFiles().Entries().value(0), sample);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+}
+
+TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
+{
+    TScriptedMessageBoxes boxes;
+    Start({sample});
+    const int expected = indiRecordsIn(sample);
+    ASSERT_EQ(personsNow(), expected);
+
+    struct Row {
+        int kind;
+        const char *file;
+        bool readable; // a reader exists for the written file
+    };
+    const Row rows[] = {
+        {FileKindOwn, "own.wzh", true},
+        {FileKindGedcom, "auto.ged", true},
+        {FileKindGedcomAnsi, "ansi.ged", true},
+        {FileKindGedcomUtf8, "utf8.ged", true},
+        {FileKindCsv, "auto.csv", true},
+        {FileKindCsvAnsi, "ansi.csv", true},
+        {FileKindCsvUnicode, "wide.csv", true},
+        {FileKindBackup, "copy.bak", true},
+        {FileKindTinyTafel, "index.tt", false},
+        {FileKindGedMl, "gedml.xml", false},
+        {FileKindGedcomXml, "gedcom6.xml", false},
+    };
+    QStringList written;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.file);
+        const QString path = folder.filePath(QString::fromLatin1(row.file));
+        ASSERT_TRUE(WriteFamilyFile(path, row.kind)) << boxes.LastText().toStdString();
+        EXPECT_GT(QFileInfo(path).size(), 100);
+        if (row.readable)
+            written << path;
+    }
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("GEDCOM60.dtd"))) ||
+                QFile::exists(folder.filePath(QStringLiteral("gedml.dtd"))));
+    // The exports leave the family's own file where it was.
+    EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("copy.bak"));
+
+    for (const QString &path : written) {
+        SCOPED_TRACE(path.toStdString());
+        boxes.Clear();
+        form->ResetToNewFamily();
+        ASSERT_EQ(personsNow(), 0);
+        EXPECT_EQ(ReadFamilyFile(path, false), expected) << boxes.LastText().toStdString();
+        EXPECT_EQ(personsNow(), expected);
+    }
+}
+
+TEST_F(ProgramWiringTest, SaveAsGedcomOfANamedFamilyKeepsItsOwnFileAndChangedState)
+{
+    TScriptedMessageBoxes boxes;
+    Start({sample});
+    const QString own = folder.filePath(QStringLiteral("family.wzh"));
+    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    SetDataChanged(true);
+    const QString exported = folder.filePath(QStringLiteral("export.ged"));
+    TScriptedFileDialogs dialogs{exported};
+    ASSERT_TRUE(form->SaveAs(FileKindGedcom));
+    EXPECT_TRUE(QFile::exists(exported));
+    // The written GEDCOM file is not the family's file: the changes stay unsaved.
+    EXPECT_EQ(OpenFamilyFileName(), own);
+    EXPECT_TRUE(DataChanged);
+}
+
+TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
+{
+    TScriptedMessageBoxes boxes;
+    Start({sample});
+    ASSERT_NE(CurrentPerson, nullptr);
+    // A family file that stores its own short date format, one the system does not use.
+    const TFamilyDateFormat foreign{u'-', QByteArray("yyyy-MM-dd")};
+    ASSERT_NE(QString::fromLatin1(foreign.shortDateFormat), SystemShortDateFormat());
+    SetCurrentFamilyDateFormat(foreign);
+    TPerson *person = CurrentPerson;
+    person->SetBirthDate(QStringLiteral("1901-04-03"));
+    const QString own = folder.filePath(QStringLiteral("dates.wzh"));
+    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    const QString given = person->GetGivenNames();
+    const QString surname = person->GetSurname();
+
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        boxes.Clear();
+        boxes.Answer(answer);
+        ASSERT_TRUE(form->OpenFileByName(own));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.LastText(),
+                  FormatLangTextStrStr("DateFormatDiffersFromOS", QStringLiteral("yyyy-MM-dd"),
+                                       SystemShortDateFormat()));
+        TPerson *loaded = nullptr;
+        for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+            if (p->GetGivenNames() == given && p->GetSurname() == surname && !p->GetBirthDate().isEmpty())
+                loaded = p;
+        ASSERT_NE(loaded, nullptr);
+        if (answer == IDNO) {
+            // The family's format stays in force; nothing changed.
+            EXPECT_EQ(QString::fromLatin1(CurrentFamilyDateFormat().shortDateFormat),
+                      QStringLiteral("yyyy-MM-dd"));
+            EXPECT_EQ(loaded->GetBirthDate(), QStringLiteral("1901-04-03"));
+            EXPECT_FALSE(DataChanged);
+        } else {
+            EXPECT_EQ(QString::fromLatin1(CurrentFamilyDateFormat().shortDateFormat),
+                      SystemShortDateFormat());
+            EXPECT_NE(loaded->GetBirthDate(), QStringLiteral("1901-04-03"));
+            EXPECT_TRUE(loaded->GetBirthDate().contains(QLatin1String("1901")));
+            EXPECT_TRUE(DataChanged);
+        }
+    }
+}
+
+TEST(HintPlacement, HintsGoBelowTheControlOrClearOfTheCursor)
+{
+    // A 24-pixel control: half a 32-pixel cursor is 16, less than the height.
+    EXPECT_EQ(PlaceHintBelowControl(QRect(100, 200, 80, 24), QPoint(130, 215), 32), QPoint(100, 226));
+    // A 10-pixel control: the hint goes below its middle plus the half cursor, or stays lower.
+    EXPECT_EQ(PlaceHintBelowControl(QRect(100, 200, 80, 10), QPoint(130, 205), 32), QPoint(100, 221));
+    EXPECT_EQ(PlaceHintBelowControl(QRect(100, 200, 80, 10), QPoint(130, 260), 32), QPoint(100, 260));
+    // A larger accessibility cursor (size 3): 32 x 0.5 x 2.5 = 40.
+    EXPECT_EQ(PlaceHintBelowControl(QRect(0, 0, 50, 30), QPoint(5, 5), 32, 3), QPoint(0, 55));
+
+    QWidget parent;
+    QWidget plain(&parent), tree(&parent);
+    tree.setObjectName(QStringLiteral("PlaceTreeView"));
+    EXPECT_TRUE(HintIsPlaced(&plain));
+    EXPECT_FALSE(HintIsPlaced(&tree));
+    EXPECT_FALSE(HintIsPlaced(&parent));
+}
+
+// ---- a run that is killed, and the start after it
+
+namespace
+{
+constexpr const char *kChildFamily = "WZH_RECOVERY_CHILD_FAMILY";
+constexpr const char *kChildHome = "WZH_RECOVERY_CHILD_HOME";
+constexpr const char *kEditedName = "Wiederhergestellt";
+} // namespace
+
+// Runs only as the child of RecoveryAfterAKilledRun: opens the family, edits it, lets the
+// recovery copy be written, says so and waits to be killed.
+TEST(RecoveryChild, EditAndWaitToBeKilled)
+{
+    const QByteArray family = qgetenv(kChildFamily);
+    if (family.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the recovery test";
+    // The parent's private folders, not the fresh ones the test main made for this process.
+    const QByteArray home = qgetenv(kChildHome);
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
+    StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+    InstallProgramServices();
+    TScriptedMessageBoxes boxes;
+    auto *form = new TMainForm; // never destroyed: the run ends by SIGKILL
+    form->SetStartArguments({QStringLiteral("wurzelhain"), QString::fromLocal8Bit(family)});
+    form->FormShow();
+    form->TippTimer->stop();
+    ASSERT_NE(CurrentPerson, nullptr);
+    CurrentPerson->SetGivenNames(QString::fromLatin1(kEditedName));
+    SetDataChanged(true);
+    form->AutoSaveTimerTimer();
+    form->WaitForBackgroundSave();
+    QCoreApplication::processEvents();
+    std::cout << "RECOVERY-WRITTEN " << form->RecoveryFileName().toStdString() << std::endl;
+    for (;;)
+        QThread::sleep(1);
+}
+
+TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
+{
+    // The child shares this test's private settings and data folders.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildFamily), sample);
+    env.insert(QString::fromLatin1(kChildHome), qEnvironmentVariable("HOME"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=RecoveryChild.EditAndWaitToBeKilled")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains("RECOVERY-WRITTEN") && child.state() == QProcess::Running)
+        if (child.waitForReadyRead(60000))
+            output += child.readAllStandardOutput();
+        else
+            break;
+    ASSERT_TRUE(output.contains("RECOVERY-WRITTEN")) << output.toStdString();
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    // The next start offers the copy; Yes opens it as a changed family without a file name.
+    TScriptedMessageBoxes boxes{IDYES};
+    Start({sample});
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts().value(0), GetLangText("SafetyFileFound"));
+    EXPECT_EQ(personsNow(), indiRecordsIn(sample));
+    EXPECT_TRUE(OpenFamilyFileName().isEmpty());
+    EXPECT_TRUE(DataChanged);
+    bool edited = false;
+    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+        edited |= p->GetGivenNames() == QLatin1String(kEditedName);
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [") + GetLangText("NewFamily") + u']'));
+    // A copy of the recovery file stays beside the family files.
+    const QString families = Settings().Dateien.Familien;
+    if (!families.isEmpty())
+        EXPECT_FALSE(QDir(families).entryList({QStringLiteral("*-backup.bak")}).isEmpty());
+}
