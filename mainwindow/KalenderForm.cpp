@@ -2,11 +2,13 @@
 
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
+#include "localisation/LangTexts.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -33,6 +35,8 @@ TKalenderForm::TKalenderForm(QWidget *parent) : TTntForm(parent)
     CalView = new QCalendarWidget(this);
     CalView->setObjectName(QStringLiteral("CalView"));
     CalView->setNavigationBarVisible(false);
+    // The day names in the program's language, not the system's.
+    CalView->setLocale(QLocale(GetLangIsoCode()));
     CalView->setFirstDayOfWeek(Qt::Sunday);
     CalView->setMinimumDate(QDate(1, 1, 1));
     layout->addWidget(CalView);

@@ -14,6 +14,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/Progress.h"
+#include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
 #include "localisation/LanguageSwitchSteps.h"
 #include "localisation/MediaFolders.h"
@@ -39,11 +40,67 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace
 {
 
 int languageStep = -1;
+
+// The buttons of Qt's own message boxes (Yes, No, OK, Cancel) in the words of the program's
+// language file, whatever translations of Qt are installed.
+class TStandardButtonTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char * /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        if (!context || !sourceText || qstrcmp(context, "QPlatformTheme") != 0)
+            return QString();
+        static constexpr std::pair<const char *, const char *> keys[] = {
+            {"&Yes", "MsgBoxYes"}, {"&No", "MsgBoxNo"}, {"OK", "MsgBoxOK"}, {"Cancel", "MsgBoxCancel"}};
+        const auto files = FormLanguageFiles();
+        if (!files)
+            return QString();
+        for (const auto &[source, key] : keys)
+            if (qstrcmp(sourceText, source) == 0)
+                return files->Text("MsgBoxForm", key, QString());
+        return QString();
+    }
+};
+
+QTranslator *qtTexts = nullptr;
+TStandardButtonTexts *buttonTexts = nullptr;
+
+// Qt's own texts (file dialogs, context menus of text fields) in the program's language, when the
+// translations of Qt are installed; the buttons of message boxes from the language file.
+void loadQtTranslations()
+{
+    if (!qApp)
+        return;
+    if (qtTexts) {
+        QCoreApplication::removeTranslator(qtTexts);
+        delete qtTexts;
+        qtTexts = nullptr;
+    }
+    auto *texts = new QTranslator(qApp);
+    if (texts->load(QStringLiteral("qtbase_") + GetLangIsoCode(),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qtTexts = texts;
+        QCoreApplication::installTranslator(qtTexts);
+    } else {
+        delete texts;
+    }
+    // Installed last, so it is asked first.
+    if (buttonTexts)
+        QCoreApplication::removeTranslator(buttonTexts);
+    else
+        buttonTexts = new TStandardButtonTexts(qApp);
+    QCoreApplication::installTranslator(buttonTexts);
+}
 
 bool isBackupPath(const QString &path)
 {
@@ -292,7 +349,10 @@ void InstallProgramServices()
     if (languageStep < 0) {
         TLanguageSwitchStep step;
         // The catalogue of tags and their names follow the language, at start and at every switch.
-        step.after = [](const QString &) { CreateGedcomTagCatalogues(); };
+        step.after = [](const QString &) {
+            CreateGedcomTagCatalogues();
+            loadQtTranslations();
+        };
         languageStep = AddLanguageSwitchStep(std::move(step));
     }
 }
@@ -305,6 +365,16 @@ void ReleaseProgramServices()
     }
     FreeGedcomTagInfo();
     SetGedcomTagNames(nullptr);
+    if (qtTexts) {
+        QCoreApplication::removeTranslator(qtTexts);
+        delete qtTexts;
+        qtTexts = nullptr;
+    }
+    if (buttonTexts) {
+        QCoreApplication::removeTranslator(buttonTexts);
+        delete buttonTexts;
+        buttonTexts = nullptr;
+    }
     FileDispatchHooks() = {};
     FamilyFileHooks() = {};
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
-  libqt6svg6 libgl-dev
+  libqt6svg6 libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libtag1-dev libexiv2-dev libopenjp2-7-dev
   xvfb xauth

@@ -11,6 +11,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/HintPlacement.h"
 #include "mainwindow/MainForm.h"
@@ -259,6 +260,50 @@ TEST_F(ProgramWiringTest, SaveAsGedcomOfANamedFamilyKeepsItsOwnFileAndChangedSta
     EXPECT_TRUE(DataChanged);
 }
 
+TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
+{
+    // A GEDCOM file of another program: Yes saves as own file through the save dialog.
+    const QString ged = folder.filePath(QStringLiteral("foreign.ged"));
+    ASSERT_TRUE(QFile::copy(sample, ged));
+    const QByteArray before = [&] {
+        QFile f(ged);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    TScriptedMessageBoxes boxes;
+    Start({ged});
+    SetDataChanged(true);
+    const QString own = folder.filePath(QStringLiteral("foreign.wzh"));
+    {
+        boxes.Clear();
+        boxes.Answer(IDYES);
+        TScriptedFileDialogs dialogs{own};
+        form->Item("DateiSpeichern")->trigger();
+        EXPECT_EQ(boxes.Texts().value(0), GetLangText("OverwriteWzhWithNoWzh"));
+    }
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_EQ(OpenFamilyFileName(), own);
+    EXPECT_FALSE(DataChanged);
+    QFile after(ged);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+
+    // A CSV file: Yes writes the own file beside it under the same name.
+    const QString csv = folder.filePath(QStringLiteral("list.csv"));
+    ASSERT_TRUE(WriteFamilyFile(csv, FileKindCsv));
+    boxes.Clear();
+    ASSERT_TRUE(form->OpenFileByName(csv));
+    EXPECT_EQ(OpenFamilyFileName(), csv);
+    SetDataChanged(true);
+    boxes.Clear();
+    boxes.Answer(IDYES);
+    form->Item("DateiSpeichern")->trigger();
+    EXPECT_EQ(boxes.Texts().value(0), GetLangText("SaveCsvCouldCauseDataLost") + QStringLiteral("\n\n") +
+                                          GetLangText("SaveAsWzhFile"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("list.wzh"))));
+    EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("list.wzh"));
+    EXPECT_FALSE(DataChanged);
+}
+
 TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
 {
     TScriptedMessageBoxes boxes;
@@ -305,6 +350,31 @@ TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
     }
 }
 
+TEST_F(ProgramWiringTest, ALanguageSwitchRenewsTheTagCataloguesAndTheButtonTexts)
+{
+    const QString before = QString::fromUtf8(CurrentLanguageName());
+    const int beforeId = CurrentLangId();
+    FreeGedcomTagInfo();
+    SetGedcomTagNames(nullptr);
+    for (const char *language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        // As the language menu does: the id first, then the switch.
+        SetCurrentLangId(qstrcmp(language, "German") == 0 ? 1031 : 1033);
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        EXPECT_NE(GetGedcomTagInfo(), nullptr);
+        ASSERT_NE(GedcomTagNames(), nullptr);
+        EXPECT_TRUE(GedcomTagNames()->FileName().endsWith(
+            QLatin1String(qstrcmp(language, "German") == 0 ? "Gedcom_1031.ini" : "Gedcom_1033.ini")))
+            << GedcomTagNames()->FileName().toStdString();
+        // Qt's message boxes answer in the program's language.
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"),
+                  qstrcmp(language, "German") == 0 ? QStringLiteral("&Ja") : QStringLiteral("&Yes"));
+    }
+    SetCurrentLangId(beforeId);
+    if (!before.isEmpty())
+        SwitchLanguage(before);
+}
+
 TEST(HintPlacement, HintsGoBelowTheControlOrClearOfTheCursor)
 {
     // A 24-pixel control: half a 32-pixel cursor is 16, less than the height.
@@ -334,7 +404,7 @@ constexpr const char *kEditedName = "Wiederhergestellt";
 
 // Runs only as the child of RecoveryAfterAKilledRun: opens the family, edits it, lets the
 // recovery copy be written, says so and waits to be killed.
-TEST(RecoveryChild, EditAndWaitToBeKilled)
+TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
 {
     const QByteArray family = qgetenv(kChildFamily);
     if (family.isEmpty())
@@ -374,7 +444,8 @@ TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=RecoveryChild.EditAndWaitToBeKilled")});
+                {QStringLiteral("--gtest_filter=RecoveryChild.DISABLED_EditAndWaitToBeKilled"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForStarted(10000));
     QByteArray output;
     while (!output.contains("RECOVERY-WRITTEN") && child.state() == QProcess::Running)
