@@ -19,6 +19,7 @@
 #include "localisation/LanguageSwitchSteps.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/ui/MediaLinkDialogs.h"
+#include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
@@ -255,6 +256,11 @@ void installDispatcherHooks()
     fileHooks.OpenBackupFileIn = [](const QString &folder) {
         if (TMainForm *main = MainWindow())
             main->OpenFileOfKind(FileKindBackup, folder);
+    };
+    // The summary after a load with its "show always" box.
+    fileHooks.ShowInfoWithCheckBox = [](const QString &text, bool showAlways) {
+        const TMsgBoxAnswer answer = ShowMsgBoxInfo(showAlways, text);
+        return answer.answered ? answer.showAgain : showAlways;
     };
     fileHooks.Progress = [](qint64 position, qint64 maximum) {
         TProgressForm &form = ProgressForm();

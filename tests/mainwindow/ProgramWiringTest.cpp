@@ -142,6 +142,7 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     // The steps after the load ran: the tag catalogue is there and the places are indexed.
     EXPECT_NE(GetGedcomTagInfo(), nullptr);
     EXPECT_NE(GedcomTagNames(), nullptr);
+    EXPECT_NE(FindPlaceEntry(QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
 
     // Save As in the own format: the written file becomes the family's file, unchanged.
     const QString own = folder.filePath(QStringLiteral("family.wzh"));
@@ -302,6 +303,31 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("list.wzh"))));
     EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("list.wzh"));
     EXPECT_FALSE(DataChanged);
+}
+
+TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
+{
+    TScriptedMessageBoxes boxes;
+    Start({sample});
+    const int expected = indiRecordsIn(sample);
+    const QString csv = folder.filePath(QStringLiteral("list.csv"));
+    ASSERT_TRUE(WriteFamilyFile(csv, FileKindCsv));
+    {
+        TScriptedFileDialogs dialogs{sample};
+        form->Item("DateiHinzufgen")->trigger();
+    }
+    EXPECT_EQ(personsNow(), 2 * expected);
+    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(OpenFamilyFileName(), sample);
+
+    // The CSV import replaces the open data, so adding it would lose the open family.
+    boxes.Clear();
+    {
+        TScriptedFileDialogs dialogs{csv};
+        form->Item("DateiHinzufgen")->trigger();
+    }
+    EXPECT_EQ(boxes.LastText(), GetLangText("NoKnownFileFormat"));
+    EXPECT_EQ(personsNow(), 2 * expected);
 }
 
 TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
