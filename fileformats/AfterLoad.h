@@ -7,7 +7,8 @@
 /// back-references, an xref for every person), and then the place index: for a file added
 /// to the open family (`added`) the place records of equal name merged and the index
 /// rebuilt with their links applied to the events, otherwise the index and value lists
-/// rebuilt from scratch. Every change goes as a line into the import report's list of
-/// adjustments. Marks the data changed and returns true when something changed. Running it
-/// twice changes nothing the second time.
+/// rebuilt from scratch. Every shortened xref, tidied person record and merged place record
+/// goes as a line into the import report's list of adjustments (ImportReport().ErsetztList).
+/// Marks the data changed and returns true when an xref or a person record changed. Running
+/// it twice changes nothing the second time.
 bool RunAfterLoadSteps(bool added);

@@ -8,6 +8,8 @@
 #include "model/Person.h"
 #include "model/RecordMerge.h"
 
+#include "localisation/LangTexts.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -184,7 +186,7 @@ void FillPlaceIndex(bool clear)
     }
 }
 
-void MergeDuplicateLocationRecords()
+void MergeDuplicateLocationRecords(QStringList *log)
 {
     TAllData *db = GetAllData();
     if (db) {
@@ -213,6 +215,9 @@ void MergeDuplicateLocationRecords()
                 // Links to the merged record now name the one that received it.
                 db->ReplaceTagValueEverywhere("_LOC", QString::fromLatin1(line.second),
                                               QString::fromLatin1(before.second));
+                if (log)
+                    log->append(FormatLangTextStrStr("LocationRecordMerged", QString::fromLatin1(line.second),
+                                                     QString::fromLatin1(before.second)));
                 delete source;
             }
         }
@@ -237,12 +242,17 @@ void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord)
     TAllData *db = GetAllData();
     if (!entry || !locationRecord || !db)
         return;
-    QByteArrayList pairs{"_LOC=" + locationRecord->GetXref(), "MAP="};
+    QByteArrayList pairs{"_LOC=" + locationRecord->GetXref()};
+    QByteArrayList coordinates;
     for (const char *coordinate : {"MAP.LATI", "MAP.LONG"}) {
         const QString value = locationRecord->GetValueAt(coordinate);
         if (!value.isEmpty())
-            pairs.append(QByteArray(coordinate) + '=' + value.toUtf8());
+            coordinates.append(QByteArray(coordinate) + '=' + value.toUtf8());
     }
+    // The record's coordinates replace the event's own; a record without any leaves the
+    // event's coordinates alone rather than losing them.
+    if (!coordinates.isEmpty())
+        pairs << "MAP=" << coordinates;
     const QList<QByteArray> xrefs = entry->Xrefs(); // applying may change the entry
     for (const QByteArray &xref : xrefs) {
         TPerson *person = db->FindPerson(QByteArrayView(xref));

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
+#include <QStringList>
 
 #include <set>
 
@@ -39,9 +40,10 @@ void AddPersonToIndexLists(TPerson *person);
 /// Rebuilds the index and the value lists from the open file (clear empties
 /// them first and ends PlaceIndexSuspended).
 void FillPlaceIndex(bool clear);
-/// Merges _LOC records of exactly equal NAME, rebuilds the index and gives the
-/// places of every entry their record's link and coordinates.
-void MergeDuplicateLocationRecords();
+/// Merges _LOC records of exactly equal NAME (one log line each when a log is given),
+/// rebuilds the index and gives the places of every entry their record's link and
+/// coordinates.
+void MergeDuplicateLocationRecords(QStringList *log = nullptr);
 
 /// For every person of the name's entry: each PLAC of exactly that name below
 /// the person and its families gets the record's _LOC link and coordinates.
