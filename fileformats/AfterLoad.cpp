@@ -54,10 +54,14 @@ bool RunAfterLoadSteps(bool added)
         changed = true;
     if (TidyPersonRecordsAfterLoad(&log))
         changed = true;
+    // The rebuild links places with their own note or coordinates to place records.
+    const qsizetype linesBefore = log.size();
     if (added)
         MergeDuplicateLocationRecords(&log);
     else
-        FillPlaceIndex(true);
+        FillPlaceIndex(true, &log);
+    if (log.size() > linesBefore)
+        changed = true;
     if (changed)
         SetDataChanged(true);
     return changed;

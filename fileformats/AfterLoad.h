@@ -7,8 +7,9 @@
 /// back-references, an xref for every person), and then the place index: for a file added
 /// to the open family (`added`) the place records of equal name merged and the index
 /// rebuilt with their links applied to the events, otherwise the index and value lists
-/// rebuilt from scratch. Every shortened xref, tidied person record and merged place record
-/// goes as a line into the import report's list of adjustments (ImportReport().ErsetztList).
-/// Marks the data changed and returns true when an xref or a person record changed. Running
-/// it twice changes nothing the second time.
+/// rebuilt from scratch; the rebuild links places that carry their own note or coordinates
+/// to place records (_LOC), making one when the file has none of that name. Every shortened
+/// xref, tidied person record, linked place and merged place record goes as a line into the
+/// import report's list of adjustments (ImportReport().ErsetztList). Marks the data changed
+/// and returns true when anything changed. Running it twice changes nothing the second time.
 bool RunAfterLoadSteps(bool added);

@@ -153,7 +153,7 @@ void AddPersonToIndexLists(TPerson *person)
     addValue(SurnameList, person->GetValueAt("NAME._MARNM"));
 }
 
-void FillPlaceIndex(bool clear)
+void FillPlaceIndex(bool clear, QStringList *log)
 {
     if (clear) {
         PlaceNameIndex.clear();
@@ -171,7 +171,7 @@ void FillPlaceIndex(bool clear)
         total += db->GetRecordListAt(t)->Count();
     const bool window =
         services.ProgressBegin && services.ProgressBegin("FillList", std::max<qint64>(total, 1));
-    db->RebuildValueLists();
+    db->RebuildValueLists(log);
     if (window && services.ProgressEnd)
         services.ProgressEnd();
     if (const TRecordList *locations = db->GetRecordList("_LOC")) {
@@ -222,7 +222,7 @@ void MergeDuplicateLocationRecords(QStringList *log)
             }
         }
     }
-    FillPlaceIndex(true);
+    FillPlaceIndex(true, log);
     if (!db)
         return;
     QList<std::pair<QString, QByteArray>> linked;

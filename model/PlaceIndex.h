@@ -38,8 +38,9 @@ TOrteBackList *FindPlaceEntry(const QString &name);
 /// Adds the places, religion, occupation and surnames of one person.
 void AddPersonToIndexLists(TPerson *person);
 /// Rebuilds the index and the value lists from the open file (clear empties
-/// them first and ends PlaceIndexSuspended).
-void FillPlaceIndex(bool clear);
+/// them first and ends PlaceIndexSuspended). Places with their own note or
+/// coordinates get a _LOC link on the way, one log line each when a log is given.
+void FillPlaceIndex(bool clear, QStringList *log = nullptr);
 /// Merges _LOC records of exactly equal NAME (one log line each when a log is given),
 /// rebuilds the index and gives the places of every entry their record's link and
 /// coordinates.
