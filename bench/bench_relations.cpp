@@ -213,6 +213,34 @@ void BM_DeleteThousandPersons(benchmark::State &state)
     PersonChainHead = previousHead;
 }
 
+// Deleting a tenth of the persons at once; the argument is the number of persons.
+void BM_DeleteTenthOfPersons(benchmark::State &state)
+{
+    TAllData *previous = GetAllData();
+    TPerson *previousHead = PersonChainHead;
+    TRelFile file;
+    // Two persons per family and the couples of the first generation.
+    const int families = int(state.range(0) / 2) - CouplesPerGeneration;
+    for (auto _ : state) {
+        state.PauseTiming();
+        file.Persons.clear();
+        buildRelFile(file, families);
+        QList<TPerson *> gone;
+        for (std::size_t i = 0; i < file.Persons.size(); i += 10)
+            gone.append(file.Persons[i]);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(DeletePersons(gone));
+        state.PauseTiming();
+        state.counters["deleted"] = double(gone.size());
+        CloseFamilyData();
+        file.Db.reset();
+        state.ResumeTiming();
+    }
+    report(state, file);
+    SetAllData(previous);
+    PersonChainHead = previousHead;
+}
+
 void BM_DefaultStartPerson(benchmark::State &state)
 {
     TRelFile &file = relFile(int(state.range(0)));
@@ -249,4 +277,10 @@ BENCHMARK(BM_CommonAncestorOfTwoYoungest)
     ->Complexity();
 BENCHMARK(BM_SortData)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteThousandPersons)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DeleteTenthOfPersons)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
 BENCHMARK(BM_DefaultStartPerson)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

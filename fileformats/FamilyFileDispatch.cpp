@@ -1,5 +1,7 @@
 #include "fileformats/FamilyFileDispatch.h"
 
+#include "fileformats/AfterLoad.h"
+
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/FileBackups.h"
@@ -164,8 +166,7 @@ bool loadChosenFile(TOpenMode mode)
     }
 
     if (loaded) {
-        if (TAllData *db = GetAllData(); db && db->ShortenLongXrefs() > 0)
-            SetDataChanged(true);
+        RunAfterLoadSteps(adding);
         if (hooks.AfterLoad)
             hooks.AfterLoad(adding);
         if (hooks.AddToRecentFiles && !adding)

@@ -28,8 +28,9 @@ struct TFileDispatchHooks {
     std::function<int()> SaveAsOwnFile;
     /// The main window's list of recent files.
     std::function<void(const QString &path)> AddToRecentFiles;
-    /// Work every successful open needs beyond the reader: tidying persons, the place index,
-    /// colour coding, the online search. `added` for a file added to the open family.
+    /// Window work every successful open needs after the reader and RunAfterLoadSteps
+    /// (fileformats/AfterLoad.h): colour coding, the online search. `added` for a file added
+    /// to the open family.
     std::function<void(bool added)> AfterLoad;
     /// True while a Shift key is held (a plain save then writes over a write-protected file).
     std::function<bool()> ShiftHeld;

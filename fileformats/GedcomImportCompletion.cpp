@@ -155,10 +155,9 @@ void TGedcomImportRun::postProcessPersons()
         }
         person->NormalizeImportedResidences();
         person->DeleteEmptyNodes(nullptr, nullptr);
-        person->RegisterGodparentBackLinks();
     }
-    for (TMyData *family : m_families)
-        RegisterFamilyBackReferences(family);
+    // Godparent and witness back-references are registered by the after-load steps
+    // (RunAfterLoadSteps) for the whole family, the data read here included.
 }
 
 void TGedcomImportRun::convertPlaceRecords()

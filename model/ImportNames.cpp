@@ -141,14 +141,30 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
                 break;
             }
         }
-        if (callName.isEmpty() && given.contains(QLatin1Char(' ')))
+        // Underscores that set off part of one given name ("_Anne_marie" from "Annemarie
+        // 'Anne'") mark a call name too, and go without leaving a gap in the name.
+        const qsizetype firstMark = given.indexOf(QLatin1Char('_'));
+        const qsizetype lastMark = given.lastIndexOf(QLatin1Char('_'));
+        const auto joinsWord = [&given](qsizetype outside) {
+            return outside >= 0 && outside < given.size() && !given.at(outside).isSpace() &&
+                   given.at(outside) != QLatin1Char('_');
+        };
+        const bool insideWord =
+            firstMark >= 0 && lastMark > firstMark && (joinsWord(firstMark - 1) || joinsWord(lastMark + 1));
+        if (callName.isEmpty() && (given.contains(QLatin1Char(' ')) || insideWord))
             callName = TextBetweenUnderscores(given);
         if (!callName.isEmpty())
             name->SetValueAt("_RUFNAME", callName);
 
         if (given.contains(QLatin1Char('_'))) {
-            given =
-                collapseDoubleBlanks(QString(given).replace(QLatin1Char('_'), QLatin1Char(' '))).trimmed();
+            QString joined = given;
+            if (insideWord) {
+                if (joinsWord(lastMark + 1))
+                    joined.remove(lastMark, 1);
+                if (joinsWord(firstMark - 1))
+                    joined.remove(firstMark, 1);
+            }
+            given = collapseDoubleBlanks(joined.replace(QLatin1Char('_'), QLatin1Char(' '))).trimmed();
             name->SetValueAt("GIVN", given);
         }
 

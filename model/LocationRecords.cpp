@@ -40,7 +40,7 @@ QByteArray TAllData::FindPlaceXref(const QString &name) const
     return {};
 }
 
-void TAllData::RebuildValueLists()
+void TAllData::RebuildValueLists(QStringList *log)
 {
     const TModelServices &services = ModelServices();
     PlaceIndex.clear();
@@ -66,12 +66,12 @@ void TAllData::RebuildValueLists()
             if (persons) {
                 TPerson *person = list->PersonAt(i);
                 if (person && person->GetIndiNode())
-                    TMyData::CollectValueLists(person->GetIndiNode(), person, nullptr);
+                    TMyData::CollectValueLists(person->GetIndiNode(), person, nullptr, log);
             } else if (record && !record->GetXref().isEmpty()) {
                 TPerson *husband;
                 TPerson *wife;
                 record->GetPartners(husband, wife);
-                TMyData::CollectValueLists(record, husband, wife);
+                TMyData::CollectValueLists(record, husband, wife, log);
             }
             if (services.ProgressStep)
                 services.ProgressStep();

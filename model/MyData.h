@@ -518,10 +518,12 @@ public:
 
     // ---- value lists and place links (ValueLists.cpp) --------------------------------
 
-    /// Feeds PLAC/CITY, RELI, OCCU, SURN and _MARNM values of the subtree into the lists.
-    static void CollectValueLists(TMyData *node, TPerson *first, TPerson *second);
-    /// Links a place with its own note or coordinates to a _LOC record.
-    static void LinkPlaceToLocationRecord(TMyData *node);
+    /// Feeds PLAC/CITY, RELI, OCCU, SURN and _MARNM values of the subtree into the lists;
+    /// each place linked to a _LOC record on the way is a line of the log when one is given.
+    static void CollectValueLists(TMyData *node, TPerson *first, TPerson *second, QStringList *log = nullptr);
+    /// Links a named place with its own note or coordinates to a _LOC record (made when
+    /// the file has none of that name); one log line when it does.
+    static void LinkPlaceToLocationRecord(TMyData *node, QStringList *log = nullptr);
     /// Takes the xref out of the place index entry of every PLAC of the subtree.
     static void RemovePlaceBackReferences(const TMyData *node, const QByteArray &xref);
 

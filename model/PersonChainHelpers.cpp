@@ -12,6 +12,7 @@
 
 #include "foundation/DateTriples.h"
 #include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
 
 #include <limits>
 #include <vector>
@@ -112,7 +113,7 @@ QString birthOrChristening(const TPerson *p)
 
 } // namespace
 
-bool TidyPersonRecordsAfterLoad()
+bool TidyPersonRecordsAfterLoad(QStringList *log)
 {
     if (!PersonChainHead)
         return false;
@@ -130,9 +131,13 @@ bool TidyPersonRecordsAfterLoad()
                 if (c && c->HasTag(KnownTag::RIN)) {
                     drop = !firstRin;
                     firstRin = false;
+                    if (drop)
+                        c->LogRepair(log, GetLangText("TidyDuplicateRinRemoved"));
                 } else if (c && c->HasTag(KnownTag::CHAN)) {
                     drop = chans > 1;
                     --chans;
+                    if (drop)
+                        c->LogRepair(log, GetLangText("TidyOlderChanRemoved"));
                 }
                 if (drop) {
                     indi->DeleteChildAt(i);
@@ -141,12 +146,21 @@ bool TidyPersonRecordsAfterLoad()
                     ++i;
                 }
             }
+            if (log) {
+                for (int i = 0; i < indi->GetChildCount(); ++i) {
+                    if (const TMyData *c = indi->GetChild(i); c && c->GetTag() == "ADDR")
+                        c->LogRepair(log, GetLangText("TidyAddressIntoResidence"));
+                }
+            }
         }
         if (p->MoveAddressesIntoResidences())
             changed = true;
         p->RegisterGodparentBackLinks();
         if (p->GetXref().isEmpty() && db) {
             p->ChangeXref(db->GetFreeXref("INDI"));
+            if (p->GetIndiNode())
+                p->GetIndiNode()->LogRepair(
+                    log, FormatLangTextStr("TidyPersonXrefGiven", QString::fromLatin1(p->GetXref())));
             changed = true;
         }
     }

@@ -3,14 +3,17 @@
 // the order of chart frames and two membership tests.
 #pragma once
 
+#include <QStringList>
+
 #include <cstdint>
 
 class TPerson;
 
 /// After a load: one RIN and one CHAN per person, addresses moved into residences,
-/// godparent and witness back-references registered, an xref for every person. True when a node went or an
-/// xref was given.
-bool TidyPersonRecordsAfterLoad();
+/// godparent and witness back-references registered, an xref for every person. True when a
+/// node went, an address moved or an xref was given; each such change is a line of the log
+/// when one is given.
+bool TidyPersonRecordsAfterLoad(QStringList *log = nullptr);
 
 /// Moves the person to its place in the chain by surname (else given names), given
 /// names and birth (else christening) date; the chain head pointer stays.

@@ -8,6 +8,8 @@
 #include "model/Person.h"
 #include "model/RecordMerge.h"
 
+#include "localisation/LangTexts.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -151,7 +153,7 @@ void AddPersonToIndexLists(TPerson *person)
     addValue(SurnameList, person->GetValueAt("NAME._MARNM"));
 }
 
-void FillPlaceIndex(bool clear)
+void FillPlaceIndex(bool clear, QStringList *log)
 {
     if (clear) {
         PlaceNameIndex.clear();
@@ -169,7 +171,7 @@ void FillPlaceIndex(bool clear)
         total += db->GetRecordListAt(t)->Count();
     const bool window =
         services.ProgressBegin && services.ProgressBegin("FillList", std::max<qint64>(total, 1));
-    db->RebuildValueLists();
+    db->RebuildValueLists(log);
     if (window && services.ProgressEnd)
         services.ProgressEnd();
     if (const TRecordList *locations = db->GetRecordList("_LOC")) {
@@ -184,7 +186,7 @@ void FillPlaceIndex(bool clear)
     }
 }
 
-void MergeDuplicateLocationRecords()
+void MergeDuplicateLocationRecords(QStringList *log)
 {
     TAllData *db = GetAllData();
     if (db) {
@@ -213,11 +215,14 @@ void MergeDuplicateLocationRecords()
                 // Links to the merged record now name the one that received it.
                 db->ReplaceTagValueEverywhere("_LOC", QString::fromLatin1(line.second),
                                               QString::fromLatin1(before.second));
+                if (log)
+                    log->append(FormatLangTextStrStr("LocationRecordMerged", QString::fromLatin1(line.second),
+                                                     QString::fromLatin1(before.second)));
                 delete source;
             }
         }
     }
-    FillPlaceIndex(true);
+    FillPlaceIndex(true, log);
     if (!db)
         return;
     QList<std::pair<QString, QByteArray>> linked;
@@ -237,12 +242,17 @@ void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord)
     TAllData *db = GetAllData();
     if (!entry || !locationRecord || !db)
         return;
-    QByteArrayList pairs{"_LOC=" + locationRecord->GetXref(), "MAP="};
+    QByteArrayList pairs{"_LOC=" + locationRecord->GetXref()};
+    QByteArrayList coordinates;
     for (const char *coordinate : {"MAP.LATI", "MAP.LONG"}) {
         const QString value = locationRecord->GetValueAt(coordinate);
         if (!value.isEmpty())
-            pairs.append(QByteArray(coordinate) + '=' + value.toUtf8());
+            coordinates.append(QByteArray(coordinate) + '=' + value.toUtf8());
     }
+    // The record's coordinates replace the event's own; a record without any leaves the
+    // event's coordinates alone rather than losing them.
+    if (!coordinates.isEmpty())
+        pairs << "MAP=" << coordinates;
     const QList<QByteArray> xrefs = entry->Xrefs(); // applying may change the entry
     for (const QByteArray &xref : xrefs) {
         TPerson *person = db->FindPerson(QByteArrayView(xref));

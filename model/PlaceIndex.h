@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
+#include <QStringList>
 
 #include <set>
 
@@ -37,11 +38,13 @@ TOrteBackList *FindPlaceEntry(const QString &name);
 /// Adds the places, religion, occupation and surnames of one person.
 void AddPersonToIndexLists(TPerson *person);
 /// Rebuilds the index and the value lists from the open file (clear empties
-/// them first and ends PlaceIndexSuspended).
-void FillPlaceIndex(bool clear);
-/// Merges _LOC records of exactly equal NAME, rebuilds the index and gives the
-/// places of every entry their record's link and coordinates.
-void MergeDuplicateLocationRecords();
+/// them first and ends PlaceIndexSuspended). Places with their own note or
+/// coordinates get a _LOC link on the way, one log line each when a log is given.
+void FillPlaceIndex(bool clear, QStringList *log = nullptr);
+/// Merges _LOC records of exactly equal NAME (one log line each when a log is given),
+/// rebuilds the index and gives the places of every entry their record's link and
+/// coordinates.
+void MergeDuplicateLocationRecords(QStringList *log = nullptr);
 
 /// For every person of the name's entry: each PLAC of exactly that name below
 /// the person and its families gets the record's _LOC link and coordinates.

@@ -7,9 +7,11 @@
 #include "model/PlaceIndex.h"
 #include "model/WalkStack.h"
 
+#include "localisation/LangTexts.h"
+
 #include <algorithm>
 
-void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second)
+void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second, QStringList *log)
 {
     if (!node)
         return;
@@ -21,7 +23,7 @@ void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second)
         const QByteArray &tag = n->GetTag();
         if (tag == "PLAC" || tag == "CITY") {
             AddPlaceWithTwoRefs(n->GetValue(), first, second);
-            LinkPlaceToLocationRecord(n);
+            LinkPlaceToLocationRecord(n, log);
         } else if (tag == "RELI") {
             ReligionList.insert(n->GetValue());
         } else if (tag == "OCCU") {
@@ -37,9 +39,10 @@ void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second)
     }
 }
 
-void TMyData::LinkPlaceToLocationRecord(TMyData *node)
+void TMyData::LinkPlaceToLocationRecord(TMyData *node, QStringList *log)
 {
-    if (!node || node->GetChildCount() == 0 || node->HasPathThroughLinks("_LOC"))
+    // A place without name has nothing a place record could be found or named by.
+    if (!node || node->GetChildCount() == 0 || node->IsValueEmpty() || node->HasPathThroughLinks("_LOC"))
         return;
     const QString note = node->GetValueAt("NOTE");
     const QString lat = node->GetValueAt("MAP.LATI");
@@ -52,6 +55,7 @@ void TMyData::LinkPlaceToLocationRecord(TMyData *node)
     const QString name = node->GetValue();
     QByteArray xref = db->FindPlaceXref(name);
     TMyData *record = xref.isEmpty() ? nullptr : db->FindRecord("_LOC", QByteArrayView(xref));
+    const bool made = !record;
     if (!record) {
         record = db->NewRecord("_LOC");
         if (!record)
@@ -69,6 +73,9 @@ void TMyData::LinkPlaceToLocationRecord(TMyData *node)
         }
     }
     node->AddValueAt("_LOC", QString::fromLatin1(xref));
+    node->LogRepair(log,
+                    FormatLangTextStr(made ? "PlaceLinkedToNewLocationRecord" : "PlaceLinkedToLocationRecord",
+                                      QString::fromLatin1(xref)));
     if (!note.isEmpty() && !record->HasChild("NOTE"))
         record->SetValueAt("NOTE", note);
     if ((!lat.isEmpty() || !lon.isEmpty()) && !record->HasPath("MAP.LATI") && !record->HasPath("MAP.LONG")) {

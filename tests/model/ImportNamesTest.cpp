@@ -33,6 +33,10 @@ TEST(ImportNames, NamesEndInTheirParts)
          "0 INDI\n1 NAME\n2 SPFX von\n2 GIVN Hans\n2 SURN Berg"},
         {"0 INDI\n1 NAME\n2 GIVN Hans _Peter_\n", "0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 _RUFNAME Peter"},
         {"0 INDI\n1 NAME\n2 GIVN _Peter_\n", "0 INDI\n1 NAME\n2 GIVN Peter"},
+        // a call name marked inside one given name keeps the name whole
+        {"0 INDI\n1 NAME\n2 GIVN _Anne_marie\n", "0 INDI\n1 NAME\n2 GIVN Annemarie\n2 _RUFNAME Anne"},
+        {"0 INDI\n1 NAME\n2 GIVN Anne_marie_ Luise\n",
+         "0 INDI\n1 NAME\n2 GIVN Annemarie Luise\n2 _RUFNAME marie"},
         {"0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 _RUF Peter\n2 _GERN Hans\n",
          "0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 _GERN Hans\n2 _RUFNAME Peter"},
         {"0 INDI\n1 NAME\n2 GIVN Anna\n2 GIVN Maria\n", "0 INDI\n1 NAME\n2 GIVN Maria Anna"},

@@ -56,15 +56,29 @@ TEST_F(ChainHelpers, TidyKeepsFirstRinAndLastChan)
 1 RIN c
 0 @I2@ INDI
 1 RIN only
+1 ADDR Hauptstr. 1
 )");
     TPerson *p1 = p("@I1@");
     const QString firstRin = p1->GetValueAt("RIN");
-    EXPECT_TRUE(TidyPersonRecordsAfterLoad());
+    QStringList log;
+    EXPECT_TRUE(TidyPersonRecordsAfterLoad(&log));
+    // One line for each change, naming the node. The persons made here carry a RIN and a
+    // CHAN of their own before the file's: I1 loses three RINs and two CHANs, I2 its
+    // file RIN, and I2's address moves.
+    const QString text = log.join(u'\n');
+    EXPECT_EQ(log.size(), 7) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(RIN b)")) && text.contains(QStringLiteral("(RIN c)")) &&
+                text.contains(QStringLiteral("(CHAN )")) &&
+                text.contains(QStringLiteral("(ADDR Hauptstr. 1)")))
+        << text.toStdString();
+    EXPECT_EQ(p("@I2@")->GetValueAt("RESI.ADDR"), QStringLiteral("Hauptstr. 1"));
     EXPECT_EQ(p1->CountTagChildren("RIN"), 1);
     EXPECT_EQ(p1->GetValueAt("RIN"), firstRin);
     EXPECT_EQ(p1->CountTagChildren("CHAN"), 1);
     EXPECT_EQ(p1->GetValueAt("CHAN.DATE"), "2 JAN 2000");
-    EXPECT_FALSE(TidyPersonRecordsAfterLoad());
+    log.clear();
+    EXPECT_FALSE(TidyPersonRecordsAfterLoad(&log));
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(ChainHelpers, ResortMovesOnePersonToItsPlace)

@@ -10,6 +10,10 @@
 #include "model/PersonDelete.h"
 #include "model/RecordList.h"
 
+#include <QSet>
+
+#include <vector>
+
 using namespace wzhtest;
 
 namespace
@@ -315,6 +319,120 @@ TEST_F(PersonMerge, MergeLeavesOneMainPictureAndTheReplacementTakesOver)
     EXPECT_EQ(p("@I3@")->GetPartner(0), keep);
     EXPECT_EQ(LinkProblems(db), "");
     EXPECT_FALSE(keep->MergeFrom(keep, nullptr, nullptr));
+}
+
+} // namespace
+
+namespace
+{
+
+// A generated family file of 100,000 persons: generations of couples, each family with a
+// daughter and a son who marry into the neighbouring families of the next generation;
+// every seventh child has a godparent at its christening, every fifth person an associate.
+class PersonDeleteAtScale : public PersonTestBase
+{
+protected:
+    static QByteArray id(char kind, std::size_t n)
+    {
+        return '@' + QByteArray(1, kind) + QByteArray::number(qulonglong(n)) + '@';
+    }
+
+    TPerson *newPerson()
+    {
+        auto *person = new TPerson(id('I', persons.size() + 1));
+        person->GetIndiNode()->AddChild("NAME")->AddChild("SURN", QStringLiteral("Berg"));
+        AppendPersonToChain(person);
+        persons.push_back(person);
+        return person;
+    }
+
+    void build(std::size_t count)
+    {
+        std::vector<std::pair<TPerson *, TPerson *>> couples;
+        for (int i = 0; i < 1000; ++i)
+            couples.emplace_back(newPerson(), newPerson());
+        std::size_t families = 0;
+        while (persons.size() + 2 <= count) {
+            std::vector<TPerson *> sons;
+            std::vector<TPerson *> daughters;
+            for (auto &[husband, wife] : couples) {
+                if (persons.size() + 2 > count)
+                    break;
+                const QByteArray xref = id('F', ++families);
+                TMyData *family = db.CreateRecord("FAM", xref);
+                family->AddChild("HUSB", QString::fromLatin1(husband->GetXref()));
+                family->AddChild("WIFE", QString::fromLatin1(wife->GetXref()));
+                husband->GetIndiNode()->AddChild("FAMS", QString::fromLatin1(xref));
+                wife->GetIndiNode()->AddChild("FAMS", QString::fromLatin1(xref));
+                for (bool male : {false, true}) {
+                    TPerson *child = newPerson();
+                    family->AddChild("CHIL", QString::fromLatin1(child->GetXref()));
+                    child->GetIndiNode()->AddChild("FAMC", QString::fromLatin1(xref));
+                    (male ? sons : daughters).push_back(child);
+                    if (persons.size() % 7 == 0) {
+                        TMyData *godparent = child->GetIndiNode()->AddChild("CHR")->AddChild(
+                            "_ASSO", QString::fromLatin1(persons[persons.size() / 3]->GetXref()));
+                        godparent->AddChild("RELA", QStringLiteral("Godparent"));
+                    }
+                }
+            }
+            couples.clear();
+            for (std::size_t i = 0; i < sons.size(); ++i)
+                couples.emplace_back(sons[i], daughters[(i + 1) % daughters.size()]);
+        }
+        for (std::size_t i = 0; i < persons.size(); i += 5)
+            persons[i]
+                ->GetIndiNode()
+                ->AddChild("ASSO", QString::fromLatin1(persons[(i * 31 + 7) % persons.size()]->GetXref()))
+                ->AddChild("RELA", QStringLiteral("Friend"));
+        db.RebuildPersonBackReferences(true);
+    }
+
+    // Every value in the file that names one of the xrefs.
+    int linksToAny(const QSet<QString> &xrefs) const
+    {
+        int found = 0;
+        for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+            const TRecordList *list = db.GetRecordListAt(t);
+            for (int i = 0; i < list->Count(); ++i) {
+                std::vector<const TMyData *> stack{list->At(i)};
+                while (!stack.empty()) {
+                    const TMyData *n = stack.back();
+                    stack.pop_back();
+                    found += n->GetParent() && xrefs.contains(n->GetValue());
+                    for (int c = 0; c < n->GetChildCount(); ++c)
+                        stack.push_back(n->GetChild(c));
+                }
+            }
+        }
+        return found;
+    }
+
+    std::vector<TPerson *> persons;
+};
+
+TEST_F(PersonDeleteAtScale, TenThousandOfAHundredThousandLeaveNoOneSidedLink)
+{
+    build(100000);
+    ASSERT_EQ(persons.size(), 100000u);
+    ASSERT_EQ(LinkProblems(db), "");
+    QList<TPerson *> gone;
+    QSet<QString> goneXrefs;
+    for (std::size_t i = 3; i < persons.size(); i += 10) {
+        gone.append(persons[i]);
+        goneXrefs.insert(QString::fromLatin1(persons[i]->GetXref()));
+    }
+    ASSERT_EQ(gone.size(), 10000);
+    EXPECT_EQ(DeletePersons(gone), 10000);
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 90000);
+    EXPECT_EQ(db.GetPersonCount(), 90000);
+    EXPECT_EQ(LinkProblems(db), "");
+    EXPECT_EQ(linksToAny(goneXrefs), 0);
+    // Godparents and associates that were left keep their back-references right.
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        for (int i = 0; i < p->GetGodparentEventCount(); ++i)
+            ASSERT_NE(p->GetGodparentEvent(i)->FindGodparentNode(p), nullptr) << p->GetXref().constData();
+    }
 }
 
 } // namespace

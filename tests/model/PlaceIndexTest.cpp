@@ -207,13 +207,19 @@ TEST_F(PlaceIndex, NoteReferencesOfPlaceRecordsBecomeText)
 TEST_F(PlaceIndex, PlaceRecordsOfOneNameMerge)
 {
     LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Gera\n3 MAP\n4 LATI old\n"
+                    "0 @I2@ INDI\n1 DEAT\n2 PLAC Weimar\n3 MAP\n4 LATI N50.93\n4 LONG E11.59\n"
                     "0 @L1@ _LOC\n1 NAME Jena\n"
                     "0 @L2@ _LOC\n1 NAME Jena\n1 MAP\n2 LATI N50.9\n2 LONG E11.6\n"
                     "0 @L3@ _LOC\n1 NAME JENA\n"
                     "0 @L4@ _LOC\n1 NAME Gera\n"
-                    "0 @L5@ _LOC\n1 NAME Gera\n1 MAP\n2 LATI N50.8\n2 LONG E12.0\n");
-    MergeDuplicateLocationRecords();
-    EXPECT_EQ(locationCount(), 3); // the case-different name stays apart
+                    "0 @L5@ _LOC\n1 NAME Gera\n1 MAP\n2 LATI N50.8\n2 LONG E12.0\n"
+                    "0 @L6@ _LOC\n1 NAME Weimar\n");
+    QStringList log;
+    MergeDuplicateLocationRecords(&log);
+    // Two merges, and the two places with coordinates of their own linked to their records.
+    EXPECT_EQ(log.size(), 4) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("@L5@"))) << log.join('\n').toStdString();
+    EXPECT_EQ(locationCount(), 4); // the case-different name stays apart
     EXPECT_EQ(db.FindRecord("_LOC", QByteArrayView("@L2@")), nullptr);
     EXPECT_NE(db.FindRecord("_LOC", QByteArrayView("@L3@")), nullptr);
     EXPECT_EQ(db.FindRecord("_LOC", QByteArrayView("@L1@"))->GetValueAt("MAP.LATI"), QStringLiteral("N50.9"));
@@ -221,6 +227,10 @@ TEST_F(PlaceIndex, PlaceRecordsOfOneNameMerge)
     EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC._LOC"), QStringLiteral("@L4@"));
     EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC.MAP.LATI"), QStringLiteral("N50.8"));
     EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC.MAP.LONG"), QStringLiteral("E12.0"));
+    // A record without coordinates links the place but leaves the event's own coordinates.
+    EXPECT_EQ(p("@I2@")->GetValueAt("DEAT.PLAC._LOC"), QStringLiteral("@L6@"));
+    EXPECT_EQ(p("@I2@")->GetValueAt("DEAT.PLAC.MAP.LATI"), QStringLiteral("N50.93"));
+    EXPECT_EQ(p("@I2@")->GetValueAt("DEAT.PLAC.MAP.LONG"), QStringLiteral("E11.59"));
 }
 
 } // namespace
