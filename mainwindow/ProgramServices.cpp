@@ -1,5 +1,6 @@
 #include "mainwindow/ProgramServices.h"
 
+#include "fileformats/AfterLoad.h"
 #include "fileformats/CsvFile.h"
 #include "fileformats/CsvImport.h"
 #include "fileformats/FamilyFileDispatch.h"
@@ -33,7 +34,6 @@
 #include "model/MergeServices.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
-#include "model/PersonChainHelpers.h"
 #include "model/PlaceIndex.h"
 #include "model/RecordMediaLinks.h"
 #include "model/RecordRenderer.h"
@@ -240,7 +240,6 @@ void installDispatcherHooks()
         if (TMainForm *main = MainWindow())
             main->AddToRecentFiles(path);
     };
-    hooks.AfterLoad = RunAfterLoadSteps;
     hooks.ShiftHeld = [] { return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); };
     hooks.BackgroundSaveBusy = [] {
         TMainForm *main = MainWindow();
@@ -304,18 +303,6 @@ void CreateGedcomTagCatalogues()
     SetGedcomTagNames(new TGedcomTagNames(CurrentLangId()));
 }
 
-void RunAfterLoadSteps(bool added)
-{
-    if (TAllData *db = GetAllData(); db && db->ShortenLongXrefs() > 0)
-        SetDataChanged(true);
-    if (TidyPersonRecordsAfterLoad())
-        SetDataChanged(true);
-    if (added)
-        MergeDuplicateLocationRecords();
-    else
-        FillPlaceIndex(true);
-}
-
 QByteArray TakeRecoverySnapshot()
 {
     TAllData *db = GetAllData();
@@ -347,7 +334,7 @@ void InstallProgramServices()
 
     TFamilyDataLinks &links = FamilyDataLinks();
     links.recoverySnapshot = TakeRecoverySnapshot;
-    links.afterLoad = RunAfterLoadSteps;
+    links.afterLoad = [](bool added) { RunAfterLoadSteps(added); };
     installDispatcherHooks();
     installModelServices();
     InstallHintPlacement();

@@ -20,11 +20,6 @@ void ReleaseProgramServices();
 /// (Re)creates the GEDCOM tag catalogue and the localized tag names for the current language.
 void CreateGedcomTagCatalogues();
 
-/// The work every successful load needs beyond the reader: overlong xrefs shortened, person
-/// records tidied (both mark the data changed when they changed something), and the place index
-/// rebuilt, or for an added file the duplicate location records merged.
-void RunAfterLoadSteps(bool added);
-
 /// The whole open family as the bytes of an own family file, for the recovery copy; empty when
 /// there is nothing to copy or it could not be made.
 QByteArray TakeRecoverySnapshot();
