@@ -59,7 +59,8 @@ const char *const Family = R"(
 1 RESI Y
 1 EDUC Apprenticeship
 2 PLAC Bonn
-1 NOTE Lived two years in Paris.
+2 RESN confidential
+1 NOTE Lived two years in Paris
 1 SOUR @S1@
 2 PAGE p. 12
 1 FAMS @F1@
@@ -275,6 +276,20 @@ TEST_P(PersonTextsGolden, TextsMatchTheGoldenFile)
     // a name note, a note and a cited source, in every option combination.
     for (const DataTextCase &c : DataTextCases)
         add(QStringLiteral("Johann data ") + QLatin1String(c.name), dataText("@I1@", c));
+    // The print settings the texts follow: notes made one line, private facts left
+    // out, the date before the place.
+    indi("@I1@")->FindChild("NOTE")->SetValue(QStringLiteral("Lived two years in Paris\r\nReturned in 1880"));
+    add(QStringLiteral("Johann data notes sources, two-line note"), dataText("@I1@", DataTextCases[4]));
+    Settings().Druck.ReplaceNewlines = true;
+    add(QStringLiteral("Johann data notes sources, ReplaceNewlines"), dataText("@I1@", DataTextCases[4]));
+    Settings().Druck.ReplaceNewlines = false;
+    Settings().Druck.NoPrintPrivacy = true;
+    add(QStringLiteral("Johann data plain, NoPrintPrivacy"), dataText("@I1@", DataTextCases[0]));
+    Settings().Druck.NoPrintPrivacy = false;
+    Settings().Druck.PlaceBeforeDate = false;
+    add(QStringLiteral("Johann data plain, date before place"), dataText("@I1@", DataTextCases[0]));
+    Settings().Druck.PlaceBeforeDate = true;
+
     // Anna: christening and burial only; her partner's data follow her marriage.
     add(QStringLiteral("Anna data plain"), dataText("@I2@", DataTextCases[0]));
     add(QStringLiteral("Anna data all"), dataText("@I2@", DataTextCases[10]));
