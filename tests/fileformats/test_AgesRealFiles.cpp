@@ -39,6 +39,12 @@ QDate fullDate(const TMyData *event)
     return date ? QLocale::c().toDate(date->GetValue(), SystemShortDateFormat()) : QDate();
 }
 
+/// A date in the stored short-date format.
+QString shown(const QDate &date)
+{
+    return QLocale::c().toString(date, SystemShortDateFormat());
+}
+
 /// Completed years from `from` to `to`: a year counts on its anniversary.
 int completedYears(const QDate &from, const QDate &to)
 {
@@ -107,6 +113,11 @@ TEST_F(AgesRealFiles, AgesAndLivingStateOfFullyDatedPersons)
                 EXPECT_EQ(p->GetApproxAge(), age) << who;
                 EXPECT_EQ(p->GetAgeAtDate(indi->FindChild("DEAT")->FindChild("DATE")->GetValue()), age)
                     << who;
+                // Alive from the day of birth to the day of death, not a day outside.
+                EXPECT_TRUE(p->CouldBeAliveAt(shown(birth))) << who;
+                EXPECT_TRUE(p->CouldBeAliveAt(shown(death))) << who;
+                EXPECT_FALSE(p->CouldBeAliveAt(shown(birth.addDays(-1)))) << who;
+                EXPECT_FALSE(p->CouldBeAliveAt(shown(death.addDays(1)))) << who;
             } else if (!indi->FindChild("DEAT")) {
                 ++withoutDeath;
                 const int age = completedYears(birth, today);
@@ -114,6 +125,10 @@ TEST_F(AgesRealFiles, AgesAndLivingStateOfFullyDatedPersons)
                 living += isLiving;
                 EXPECT_EQ(p->IsLiving(), isLiving) << who;
                 EXPECT_EQ(p->GetAge(), isLiving ? age : -99999) << who;
+                if (isLiving) {
+                    EXPECT_EQ(p->GetApproxAge(), age) << who;
+                    EXPECT_TRUE(p->CouldBeAliveAt(shown(today))) << who;
+                }
             }
         }
     }
