@@ -295,6 +295,13 @@ TEST_P(PersonTextsGolden, TextsMatchTheGoldenFile)
     add(QStringLiteral("Anna data all"), dataText("@I2@", DataTextCases[10]));
     add(QStringLiteral("Lisa data plain"), dataText("@I4@", DataTextCases[0]));
 
+    // The masks of the default privacy rules: public when dead (or estimated dead)
+    // for 50 years.
+    QStringList masks;
+    for (const char *xref : {"@I1@", "@I2@", "@I3@", "@I4@", "@I5@", "@I6@", "@I7@"})
+        masks << p(xref)->GetGivenNames() + u' ' + QString::number(GetPersonPublicDataMask(p(xref)));
+    add(QStringLiteral("privacy masks"), masks.join(QStringLiteral("\r\n")));
+
     // Lena is living: what the privacy settings let through.
     TPerson *lena = p("@I5@");
     const auto privacyCase = [&](const char *name) {
