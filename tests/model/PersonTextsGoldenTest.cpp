@@ -116,6 +116,10 @@ const char *const Family = R"(
 1 NAME Paul /Weber/
 2 GIVN Paul
 2 SURN Weber
+1 BIRT
+2 DATE 1893
+1 BURI
+2 DATE 5 MAR 1900
 1 FAMC @F2@
 0 @F1@ FAM
 1 HUSB @I1@
@@ -323,7 +327,7 @@ TEST_P(PersonTextsGolden, TextsMatchTheGoldenFile)
     privacyCase("DSLRB 3 notes sources, not shown at all");
 
     // Short texts of the navigator, the charts and the lists.
-    for (const char *xref : {"@I1@", "@I2@", "@I3@", "@I4@", "@I6@"}) {
+    for (const char *xref : {"@I1@", "@I2@", "@I3@", "@I4@", "@I6@", "@I7@"}) {
         TPerson *who = p(xref);
         const QString name = who->GetGivenNames();
         add(name + QStringLiteral(" life span"), who->GetLifeSpanText(false));
