@@ -216,6 +216,11 @@ struct Language {
     int langId;
 };
 
+void PrintTo(const Language &language, std::ostream *os)
+{
+    *os << language.name;
+}
+
 class PersonTextsGolden : public wzhtest::RecordTextsTest, public ::testing::WithParamInterface<Language>
 {
 protected:
