@@ -12,6 +12,8 @@ namespace
 
 // The height of the system's mouse cursor; the desktop's standard size.
 constexpr int kCursorHeight = 32;
+// A hint stays this long unless the mouse moves on.
+constexpr int kHintShowMs = 64000;
 
 class THintFilter : public QObject
 {
@@ -29,7 +31,7 @@ protected:
         const auto *help = static_cast<QHelpEvent *>(event);
         const QRect rect(control->mapToGlobal(QPoint(0, 0)), control->size());
         QToolTip::showText(PlaceHintBelowControl(rect, help->globalPos(), kCursorHeight), control->toolTip(),
-                           control);
+                           control, QRect(), kHintShowMs);
         return true;
     }
 };
