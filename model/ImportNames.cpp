@@ -149,8 +149,12 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
             return outside >= 0 && outside < given.size() && !given.at(outside).isSpace() &&
                    given.at(outside) != QLatin1Char('_');
         };
-        const bool insideWord =
-            firstMark >= 0 && lastMark > firstMark && (joinsWord(firstMark - 1) || joinsWord(lastMark + 1));
+        // Only a pair within one word that joins the word on one side is such a mark: underscores
+        // that stand for blanks ("Mary_of_Teck") join words on both sides, and a pair with a blank
+        // between them ("of_Denmark _Alix_") lies in different words.
+        const bool insideWord = firstMark >= 0 && lastMark > firstMark &&
+                                !given.mid(firstMark, lastMark - firstMark).contains(QLatin1Char(' ')) &&
+                                joinsWord(firstMark - 1) != joinsWord(lastMark + 1);
         if (callName.isEmpty() && (given.contains(QLatin1Char(' ')) || insideWord))
             callName = TextBetweenUnderscores(given);
         if (!callName.isEmpty())
