@@ -425,7 +425,7 @@ TEST_F(NaviFamily, ViewPaintsBoxesWithTextsAndColours)
     EXPECT_EQ(view.BoxAt(layout.slotBoxes[1].center()).index, 1);
     EXPECT_EQ(view.BoxAt(layout.childBoxes[1].center()).kind, Kind::Child);
     EXPECT_EQ(view.BoxAt(QPoint(2, 2)).kind, Kind::None);
-    EXPECT_TRUE(view.BoxName(centre).contains(QLatin1String("Hans")));
+    EXPECT_TRUE(view.BoxName(centre).startsWith(QLatin1String("Berger, H"))) << view.BoxName(centre).toStdString();
     EXPECT_EQ(view.BoxLifeLine(centre), QStringLiteral("1950 - 2010"));
     EXPECT_EQ(view.BoxHint(Ref{Kind::Child, 2}), QString()) << "only the first empty child box invites";
 
