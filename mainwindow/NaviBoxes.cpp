@@ -102,7 +102,7 @@ void FillNaviBox(TNaviBox &box, const TNaviBoxGeometry &g, TPerson *person, TPer
                             content.height());
         textLeft = box.picRect.right() + 1 + 3;
     }
-    const int textRight = (box.colVisible ? box.colRect.left() - 3 : r.right() - 3);
+    const int textRight = (box.colVisible ? box.colRect.left() - 4 : r.right() - 3);
     const int textWidth = std::max(0, textRight - textLeft + 1);
     box.mainRect = QRect(textLeft, r.top() + 1, textWidth, h - 2);
     if (box.subVisible) {

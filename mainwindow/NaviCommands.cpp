@@ -143,6 +143,7 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
     connect(colours, &QMenu::aboutToShow, this, &TNaviCommands::ColorCodingPopupMenuPopup);
 
     qApp->installEventFilter(new TNaviKeyHook(form));
+    m_form->UpdateMenuStates();
 }
 
 TNavigatorView *TNaviCommands::view() const

@@ -820,7 +820,9 @@ void TNavigatorView::mouseMoveEvent(QMouseEvent *event)
 
 void TNavigatorView::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->modifiers() & Qt::ControlModifier) && m_model.Centre() && HandleCtrlKey(event->key())) {
+    // The digits of the main keyboard only, not those of the number pad.
+    if ((event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::KeypadModifier) &&
+        m_model.Centre() && HandleCtrlKey(event->key())) {
         event->accept();
         return;
     }
