@@ -1,6 +1,7 @@
 #include "mainwindow/NaviRenderCache.h"
 
 #include "model/ModelHooks.h"
+#include "model/ModelServices.h"
 #include "model/Person.h"
 #include "model/PersonDelete.h"
 
@@ -138,6 +139,26 @@ void TNaviRenderCache::ForgetPersonAndRelatives(TPerson *person, bool readRelati
         RemoveNaviCacheEntries(target);
 }
 
+int TNaviRenderCache::SubscribeFileClosed(std::function<void()> handler)
+{
+    const int id = m_nextId++;
+    m_fileClosed.emplace(id, std::move(handler));
+    return id;
+}
+
+void TNaviRenderCache::UnsubscribeFileClosed(int id)
+{
+    m_fileClosed.erase(id);
+}
+
+void TNaviRenderCache::NotifyFileClosed()
+{
+    const auto handlers = m_fileClosed; // a handler may unsubscribe
+    for (const auto &[id, handler] : handlers)
+        if (handler)
+            handler();
+}
+
 TNaviRenderCache &NaviRenderCache()
 {
     static TNaviRenderCache cache;
@@ -151,7 +172,13 @@ void InstallNaviCacheHooks()
         return;
     installed = true;
     TModelHooks &hooks = ModelHooks();
-    hooks.ClearNaviCache = [] { NaviRenderCache().ClearNaviCache(); };
+    // Closing the file frees every person at once without single notifications: whatever
+    // holds person pointers lets go of them too.
+    hooks.ClearNaviCache = [] {
+        NaviRenderCache().ClearNaviCache();
+        if (FreeingWholeFile)
+            NaviRenderCache().NotifyFileClosed();
+    };
     // The person is still intact but its links may already be gone: the entries that
     // named it as a relative are found through the cache itself.
     hooks.RemoveNaviCacheEntries = [](TPerson *gone) { NaviRenderCache().ForgetPersonAndRelatives(gone, false); };

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -67,6 +69,12 @@ public:
 
     int Count() const { return int(m_entries.size()); }
 
+    /// Holders of person pointers that must let go when the whole file is freed (the
+    /// navigator's slots and history); returns an id for UnsubscribeFileClosed.
+    int SubscribeFileClosed(std::function<void()> handler);
+    void UnsubscribeFileClosed(int id);
+    void NotifyFileClosed();
+
     /// Parents, partners and children of a person, each once.
     static QList<TPerson *> DirectRelatives(const TPerson *person);
 
@@ -76,6 +84,8 @@ private:
     std::unordered_map<const TPerson *, std::unique_ptr<TNaviSave>> m_entries;
     /// A relative and the persons whose entries name it.
     QMultiHash<const TPerson *, const TPerson *> m_dependents;
+    std::map<int, std::function<void()>> m_fileClosed;
+    int m_nextId = 1;
 };
 
 /// The one cache of the program.

@@ -230,11 +230,14 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
     updateControls();
     m_goneSubscription =
         SubscribePersonGone([this](TPerson *gone, TPerson *replacement) { forgetPerson(gone, replacement); });
+    // The persons of a closed file are gone: the slots and the history name none of them.
+    m_closedSubscription = NaviRenderCache().SubscribeFileClosed([this] { Reset(); });
 }
 
 TNavigatorView::~TNavigatorView()
 {
     UnsubscribePersonGone(m_goneSubscription);
+    NaviRenderCache().UnsubscribeFileClosed(m_closedSubscription);
 }
 
 void TNavigatorView::forgetPerson(TPerson *gone, TPerson *replacement)

@@ -171,6 +171,7 @@ private:
     int m_pictureNumber = -1;
     TPerson *m_popupPerson = nullptr;
     int m_goneSubscription = -1;
+    int m_closedSubscription = -1;
 
     QComboBox *m_backBox = nullptr;
     QComboBox *m_forwardBox = nullptr;

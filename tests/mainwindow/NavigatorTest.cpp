@@ -680,9 +680,14 @@ TEST_F(NaviView, ChangesOfThePersonOrARelativeAndDeletesDropCacheEntries)
         EXPECT_NE(e.person, paul);
     view.ShowPerson(hans);
     EXPECT_EQ(view.Model().ChildOnPage(1), nullptr);
-    // Closing the file empties the cache.
+    // Closing the file empties the cache, and the view keeps no person of it, not even
+    // in its history.
+    ASSERT_FALSE(view.History().Back().isEmpty());
     CloseFamilyData();
     EXPECT_EQ(cache.Count(), 0);
+    EXPECT_EQ(view.Model().Centre(), nullptr);
+    EXPECT_TRUE(view.History().Back().isEmpty());
+    EXPECT_FALSE(view.Box(slot(2))->shown);
 }
 
 // ---- commands of the main window
