@@ -98,8 +98,8 @@ void FillNaviBox(TNaviBox &box, const TNaviBoxGeometry &g, TPerson *person, TPer
     int textLeft = r.left() + 3;
     if (box.picVisible) {
         const int picWidth = int(std::floor(2.0 / 3.0 * h + 0.5));
-        box.picRect = QRect(content.left(), content.top(), std::min(picWidth, content.width() / 2),
-                            content.height());
+        box.picRect =
+            QRect(content.left(), content.top(), std::min(picWidth, content.width() / 2), content.height());
         textLeft = box.picRect.right() + 1 + 3;
     }
     const int textRight = (box.colVisible ? box.colRect.left() - 4 : r.right() - 3);
@@ -117,7 +117,8 @@ void FillNaviBox(TNaviBox &box, const TNaviBoxGeometry &g, TPerson *person, TPer
 
     if (person) {
         box.shown = true;
-        const QString &cachedHint = entry ? (g.child ? entry->ChildBoxHint : entry->RelativeBoxHint) : QString();
+        const QString &cachedHint =
+            entry ? (g.child ? entry->ChildBoxHint : entry->RelativeBoxHint) : QString();
         if (!cachedHint.isEmpty()) {
             box.hint = cachedHint;
         } else {
@@ -155,8 +156,9 @@ void FillNaviBox(TNaviBox &box, const TNaviBoxGeometry &g, TPerson *person, TPer
             box.main = entry->MainCaption;
         } else {
             const TNameFitTarget target = TNameFitTarget::ForFont(font, textWidth);
-            box.main = options.givenNamesFirst ? person->GetNameTextFitted(target, options.callNamesOnly)
-                                               : person->GetNameTextSurnameFirstFitted(target, options.callNamesOnly);
+            box.main = options.givenNamesFirst
+                           ? person->GetNameTextFitted(target, options.callNamesOnly)
+                           : person->GetNameTextSurnameFirstFitted(target, options.callNamesOnly);
         }
     }
 }
@@ -165,9 +167,9 @@ std::unique_ptr<TNaviSave> MakeNaviSave(const TNaviBox &box)
 {
     if (!box.person)
         return nullptr;
-    auto entry = std::make_unique<TNaviSave>(box.person, box.main, box.subVisible ? box.sub : QString(),
-                                             box.child ? QString() : box.hint, box.child ? box.hint : QString(),
-                                             box.picVisible ? &box.pic : nullptr);
+    auto entry = std::make_unique<TNaviSave>(
+        box.person, box.main, box.subVisible ? box.sub : QString(), box.child ? QString() : box.hint,
+        box.child ? box.hint : QString(), box.picVisible ? &box.pic : nullptr);
     entry->MainCaptionFit = box.fitKey;
     entry->Relatives = TNaviRenderCache::DirectRelatives(box.person);
     return entry;
@@ -237,7 +239,8 @@ QImage DrawPictureStackFrame(const QSize &size, const QRect &panel, const QColor
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QColor inside = panelColour;
-    inside.setRgb(std::max(0, inside.red() - 4), std::max(0, inside.green() - 4), std::max(0, inside.blue() - 4));
+    inside.setRgb(std::max(0, inside.red() - 4), std::max(0, inside.green() - 4),
+                  std::max(0, inside.blue() - 4));
     p.setBrush(inside);
     p.setPen(QPen(frame, 1));
     p.drawPath(outline);

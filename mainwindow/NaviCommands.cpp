@@ -113,8 +113,8 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
         return action;
     };
     auto none = [] {};
-    item(boxes, "alsStartpersonfestlegen", "NaviMenuStartPerson", &TNaviCommands::alsStartpersonfestlegenClick,
-         true);
+    item(boxes, "alsStartpersonfestlegen", "NaviMenuStartPerson",
+         &TNaviCommands::alsStartpersonfestlegenClick, true);
     // The person editor opens from these two; they stay disabled until it exists.
     item(boxes, "Personaufrufen1", "NaviMenuEdit", none)->setEnabled(false);
     item(boxes, "LoeschePerson", "NaviMenuDelete", &TNaviCommands::LoeschePersonClick);
@@ -123,9 +123,11 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
     item(boxes, "zurStartpersongehen", "NaviMenuGotoStart", &TNaviCommands::zurStartpersongehenClick);
     item(boxes, "GotoColorCodingPerson", "NaviMenuGotoColour", &TNaviCommands::GotoColorCodingPersonClick);
     boxes->addSeparator();
-    item(boxes, "Vornamenzuerstanzeigen", "NaviMenuGivenFirst", &TNaviCommands::VornamenzuerstanzeigenClick, true);
+    item(boxes, "Vornamenzuerstanzeigen", "NaviMenuGivenFirst", &TNaviCommands::VornamenzuerstanzeigenClick,
+         true);
     item(boxes, "nurRufnamenanzeigen", "NaviMenuCallNames", &TNaviCommands::nurRufnamenanzeigenClick, true);
-    item(boxes, "PersonentextinKurzform", "NaviMenuShortText", &TNaviCommands::PersonentextinKurzform1Click, true);
+    item(boxes, "PersonentextinKurzform", "NaviMenuShortText", &TNaviCommands::PersonentextinKurzform1Click,
+         true);
     item(boxes, "ShowMiniPics", "NaviMenuMiniPics", &TNaviCommands::ShowMiniPicsClick, true);
     boxes->addSeparator();
     item(boxes, "Navigatordrucken", "NaviMenuPrint", [this] { m_form->NavigatordruckenClick(); });
@@ -139,7 +141,8 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
 
     QMenu *colours = navi->ColorCodingPopupMenu();
     item(colours, "SetNewColorCoding", "NaviMenuNewColourCoding", &TNaviCommands::SetNewColorCodingClick);
-    item(colours, "RemoveAllColorCoding", "NaviMenuRemoveColourCoding", &TNaviCommands::RemoveAllColorCodingClick);
+    item(colours, "RemoveAllColorCoding", "NaviMenuRemoveColourCoding",
+         &TNaviCommands::RemoveAllColorCodingClick);
     connect(colours, &QMenu::aboutToShow, this, &TNaviCommands::ColorCodingPopupMenuPopup);
 
     qApp->installEventFilter(new TNaviKeyHook(form));
@@ -331,7 +334,8 @@ void TNaviCommands::BildPopupMenuPopup()
         if (!key.isEmpty())
             action->setText(GetLangText(key));
     }
-    menu->findChild<QAction *>(QStringLiteral("Bildausblenden"))->setChecked(!Settings().Allgemein.NavigatorBild);
+    menu->findChild<QAction *>(QStringLiteral("Bildausblenden"))
+        ->setChecked(!Settings().Allgemein.NavigatorBild);
 }
 
 void TNaviCommands::Bildersuchen1Click()
@@ -358,8 +362,8 @@ void TNaviCommands::Bildersuchen1Click()
     NaviRenderCache().ClearNaviCache();
     if (CurrentPerson)
         m_form->ShowPerson(CurrentPerson);
-    if (copyable > 0 &&
-        ShowAppMessageBox(FormatLangTextInt("XPicsCanBeCopied", copyable), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (copyable > 0 && ShowAppMessageBox(FormatLangTextInt("XPicsCanBeCopied", copyable),
+                                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
         int again = 0;
         int left = 0;
         TWaitCursor wait;
@@ -430,7 +434,8 @@ void TNaviCommands::ColorCodingPopupMenuPopup()
         if (!key.isEmpty())
             action->setText(GetLangText(key));
     }
-    menu->findChild<QAction *>(QStringLiteral("RemoveAllColorCoding"))->setEnabled(ColourCodingPerson != nullptr);
+    menu->findChild<QAction *>(QStringLiteral("RemoveAllColorCoding"))
+        ->setEnabled(ColourCodingPerson != nullptr);
 }
 
 void TNaviCommands::SetNewColorCodingClick()

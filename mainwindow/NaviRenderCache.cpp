@@ -181,7 +181,9 @@ void InstallNaviCacheHooks()
     };
     // The person is still intact but its links may already be gone: the entries that
     // named it as a relative are found through the cache itself.
-    hooks.RemoveNaviCacheEntries = [](TPerson *gone) { NaviRenderCache().ForgetPersonAndRelatives(gone, false); };
+    hooks.RemoveNaviCacheEntries = [](TPerson *gone) {
+        NaviRenderCache().ForgetPersonAndRelatives(gone, false);
+    };
     hooks.PersonChanged = [](TPerson *person) { NaviRenderCache().ForgetPersonAndRelatives(person, true); };
     // A merge moves the links to the replacement: its boxes show other families now.
     SubscribePersonGone([](TPerson *, TPerson *replacement) {

@@ -211,8 +211,10 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
     m_trackBar->setValue(m_generations);
     m_trackBar->setToolTip(GetLangText("NaviGenerations"));
     connect(m_trackBar, &QSlider::valueChanged, this, &TNavigatorView::trackBarChanged);
-    connect(m_trackLeft, &QToolButton::clicked, this, [this] { m_trackBar->setValue(m_trackBar->value() - 1); });
-    connect(m_trackRight, &QToolButton::clicked, this, [this] { m_trackBar->setValue(m_trackBar->value() + 1); });
+    connect(m_trackLeft, &QToolButton::clicked, this,
+            [this] { m_trackBar->setValue(m_trackBar->value() - 1); });
+    connect(m_trackRight, &QToolButton::clicked, this,
+            [this] { m_trackBar->setValue(m_trackBar->value() + 1); });
     m_trackLeft->setEnabled(m_generations > NaviMinGenerations);
     m_trackRight->setEnabled(m_generations < NaviMaxGenerations);
     m_trackBarPanel->hide();
@@ -298,6 +300,9 @@ void TNavigatorView::rebuild(TPerson *person, TPerson *partner, bool addToHistor
     } else {
         clearPicture();
     }
+    // The centre box has the keyboard focus (the Ctrl keys act on the view).
+    if (person && isVisible() && !hasFocus())
+        setFocus(Qt::OtherFocusReason);
     update();
     emit PersonChanged(person);
 }
@@ -468,8 +473,8 @@ void TNavigatorView::refillBoxes()
             box = TNaviBox();
             continue;
         }
-        FillNaviBox(box, slotGeometry(slot), m_model.SlotPerson(slot), m_model.SlotPerson(GetNaviPairSlot(slot)),
-                    m_model, options, &cache);
+        FillNaviBox(box, slotGeometry(slot), m_model.SlotPerson(slot),
+                    m_model.SlotPerson(GetNaviPairSlot(slot)), m_model, options, &cache);
     }
     refillChildBoxes();
     updateMarkers();
@@ -547,7 +552,8 @@ void TNavigatorView::ShowMainPicture(TPerson *person)
     int number = -1;
     if (main >= 0) {
         number = 0;
-        for (int k = person->GetPictureMediaIndex(0); k >= 0 && k < main; k = person->GetPictureMediaIndex(number))
+        for (int k = person->GetPictureMediaIndex(0); k >= 0 && k < main;
+             k = person->GetPictureMediaIndex(number))
             ++number;
     }
     ShowPictureAt(person, number);
@@ -686,8 +692,8 @@ void TNavigatorView::updateControls()
     m_swap->setVisible(shown && m_model.CanSwap());
     m_up->setVisible(shown && m_model.HasPreviousChildPage());
     m_down->setVisible(shown && m_model.HasNextChildPage());
-    for (QWidget *w : std::initializer_list<QWidget *>{m_edit, m_add, m_addPartner, m_colorize, m_picturePanel,
-                                                       m_info, m_trackBarPanel})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_edit, m_add, m_addPartner, m_colorize,
+                                                       m_picturePanel, m_info, m_trackBarPanel})
         w->setVisible(shown);
     if (!shown) {
         m_picLast->hide();
@@ -724,9 +730,10 @@ void TNavigatorView::placeWidgets()
     m_picture->setGeometry(m_picturePanel->rect().adjusted(5, 5, -5, -5));
     const QRect frame = m_picturePanel->geometry().adjusted(-8, -8, 8, 8);
     m_backdrop->setGeometry(frame);
-    m_backdrop->setPixmap(QPixmap::fromImage(DrawPictureStackFrame(
-        frame.size(), QRect(8, 8, panelWidth, panelHeight), WinColorToQColor(Settings().Allgemein.NavigatorLineColor),
-        Qt::white, WinColorToQColor(Settings().Allgemein.NavigatorColor))));
+    m_backdrop->setPixmap(QPixmap::fromImage(
+        DrawPictureStackFrame(frame.size(), QRect(8, 8, panelWidth, panelHeight),
+                              WinColorToQColor(Settings().Allgemein.NavigatorLineColor), Qt::white,
+                              WinColorToQColor(Settings().Allgemein.NavigatorColor))));
     m_backdrop->lower();
     const int arrowTop = m_picturePanel->geometry().bottom() + 1 - 19;
     m_picLast->move(panelLeft - 16, arrowTop);
@@ -738,7 +745,8 @@ void TNavigatorView::placeWidgets()
     m_info->setFont(textFont);
     const int infoLeft = panelLeft + panelWidth + 16 + 6;
     const int infoRight = std::max(infoLeft + 60, father.center().x());
-    m_info->setGeometry(infoLeft, panelTop, infoRight - infoLeft, std::min(panelHeight, father.top() - panelTop - 10));
+    m_info->setGeometry(infoLeft, panelTop, infoRight - infoLeft,
+                        std::min(panelHeight, father.top() - panelTop - 10));
 
     // History lists right of the text, to the middle of the grandfather's box.
     const int comboLeft = infoRight + 4;

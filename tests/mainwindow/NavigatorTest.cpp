@@ -834,6 +834,21 @@ TEST_F(NaviCommandsTest, DisplayOptionsColourCodingAndPersonText)
     EXPECT_FALSE(view->Layout().slotBoxes[40].isEmpty());
 }
 
+TEST_F(NaviCommandsTest, AllProfilePicturesOfAFamilyWithDocumentsOnly)
+{
+    buildFamily();
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("letter.txt"));
+    wzhtest::FolderSandbox::write(text, "a letter");
+    hans->SetMediaFile(0, text);
+    TMainForm form;
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    ASSERT_TRUE(form.Item("AlleProfilbilderzeigen")->isEnabled());
+    form.Item("AlleProfilbilderzeigen")->trigger();
+    EXPECT_EQ(boxes.LastText(), GetLangText("FamilyHasNoPics"));
+}
+
 TEST_F(NaviCommandsTest, CtrlKeysWorkForTheWholeWindow)
 {
     buildFamily();
