@@ -43,6 +43,7 @@ TNaviSave *TNaviRenderCache::StoreNaviSave(std::unique_ptr<TNaviSave> entry)
 
 void TNaviRenderCache::InvalidateNaviTexts(const TPerson *person)
 {
+    ++m_generation;
     if (TNaviSave *e = FindNaviSave(person)) {
         e->MainCaption.clear();
         e->SecondCaption.clear();
@@ -53,6 +54,7 @@ void TNaviRenderCache::InvalidateNaviTexts(const TPerson *person)
 
 void TNaviRenderCache::InvalidateNaviFamilyTexts(const TPerson *person)
 {
+    ++m_generation;
     if (TNaviSave *e = FindNaviSave(person)) {
         e->RelativeBoxHint.clear();
         e->ChildBoxHint.clear();
@@ -61,18 +63,21 @@ void TNaviRenderCache::InvalidateNaviFamilyTexts(const TPerson *person)
 
 void TNaviRenderCache::InvalidateNaviPicture(const TPerson *person)
 {
+    ++m_generation;
     if (TNaviSave *e = FindNaviSave(person))
         e->Picture = QImage();
 }
 
 void TNaviRenderCache::InvalidateNaviMainCaptions()
 {
+    ++m_generation;
     for (auto &[person, e] : m_entries)
         e->MainCaption.clear();
 }
 
 void TNaviRenderCache::InvalidateAllNaviTexts()
 {
+    ++m_generation;
     for (auto &[person, e] : m_entries) {
         e->MainCaption.clear();
         e->SecondCaption.clear();
@@ -98,6 +103,7 @@ void TNaviRenderCache::RemoveNaviCacheEntries(const TPerson *person)
 
 void TNaviRenderCache::ClearNaviCache()
 {
+    ++m_generation;
     m_entries.clear();
     m_dependents.clear();
 }
@@ -124,6 +130,7 @@ QList<TPerson *> TNaviRenderCache::DirectRelatives(const TPerson *person)
 
 void TNaviRenderCache::ForgetPersonAndRelatives(TPerson *person, bool readRelatives)
 {
+    ++m_generation;
     if (!person || m_entries.empty())
         return;
     QSet<const TPerson *> targets{person};

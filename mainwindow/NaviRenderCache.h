@@ -68,6 +68,9 @@ public:
     void ForgetPersonAndRelatives(TPerson *person, bool readRelatives);
 
     int Count() const { return int(m_entries.size()); }
+    /// Counts every invalidation: boxes filled before the last one show texts that may be
+    /// out of date and are not stored.
+    quint64 Generation() const { return m_generation; }
 
     /// Holders of person pointers that must let go when the whole file is freed (the
     /// navigator's slots and history); returns an id for UnsubscribeFileClosed.
@@ -86,6 +89,7 @@ private:
     QMultiHash<const TPerson *, const TPerson *> m_dependents;
     std::map<int, std::function<void()>> m_fileClosed;
     int m_nextId = 1;
+    quint64 m_generation = 0;
 };
 
 /// The one cache of the program.

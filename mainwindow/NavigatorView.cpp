@@ -478,6 +478,7 @@ void TNavigatorView::refillBoxes()
     }
     refillChildBoxes();
     updateMarkers();
+    m_filledAt = NaviRenderCache().Generation();
 }
 
 void TNavigatorView::refillChildBoxes()
@@ -522,6 +523,9 @@ int TNavigatorView::DescendantMarkerGenerations(int i) const
 void TNavigatorView::StoreNaviBoxes()
 {
     TNaviRenderCache &cache = NaviRenderCache();
+    // Boxes filled before a change or an invalidation may show what is no longer true.
+    if (m_filledAt != cache.Generation())
+        return;
     auto store = [&cache](const TNaviBox &box) {
         if (box.shown && box.person && !cache.FindNaviSave(box.person))
             cache.StoreNaviSave(MakeNaviSave(box));

@@ -172,6 +172,8 @@ private:
     TPerson *m_popupPerson = nullptr;
     int m_goneSubscription = -1;
     int m_closedSubscription = -1;
+    /// The cache generation the boxes were filled at.
+    quint64 m_filledAt = 0;
 
     QComboBox *m_backBox = nullptr;
     QComboBox *m_forwardBox = nullptr;

@@ -667,6 +667,13 @@ TEST_F(NaviView, ChangesOfThePersonOrARelativeAndDeletesDropCacheEntries)
     EXPECT_NE(cache.FindNaviSave(paul), nullptr) << "a sibling is no direct relative";
     EXPECT_NE(cache.FindNaviSave(erna), nullptr);
 
+    // Boxes filled before a change are not stored when the view moves on.
+    view.ShowPerson(hans);
+    paul->SetGivenNames(QStringLiteral("Paulus"));
+    paul->SetChanged(true);
+    view.PersonClick(2);
+    EXPECT_EQ(cache.FindNaviSave(paul), nullptr) << "his box still showed the old name";
+
     // A delete: the person and the entries that named it go; the view forgets it too.
     view.ShowPerson(hans);
     view.PersonClick(3);
