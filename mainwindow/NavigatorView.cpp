@@ -43,6 +43,24 @@ int roundHalfUp(double v)
 // Small pictures of the navigator's buttons, drawn in the line colour.
 QIcon naviIcon(const QString &kind)
 {
+    if (kind.startsWith(QLatin1String("pic"))) {
+        // The small arrows beside the picture: a filled triangle over the whole 16 pixels.
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(WinColorToQColor(NavigatorDefaults::Lines));
+        const bool right = kind == QLatin1String("picright");
+        QPainterPath arrow;
+        arrow.moveTo(right ? 3 : 13, 1);
+        arrow.lineTo(right ? 14 : 2, 8);
+        arrow.lineTo(right ? 3 : 13, 15);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+        p.end();
+        return QIcon(pixmap);
+    }
     QPixmap pixmap(24, 24);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -172,11 +190,12 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
     m_picture->SetStretch(true);
     m_picture->SetProportional(true);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_picLast = button("PicLastPic", "left", "NaviPreviousPicture", [this] { PicLastClick(); });
-    m_picNext = button("PicNextPic", "right", "NaviNextPicture", [this] { PicNextClick(); });
+    m_picLast = button("PicLastPic", "picleft", "NaviPreviousPicture", [this] { PicLastClick(); });
+    m_picNext = button("PicNextPic", "picright", "NaviNextPicture", [this] { PicNextClick(); });
     for (QToolButton *b : {m_picLast, m_picNext}) {
         b->setFixedSize(16, 16);
-        b->setIconSize(QSize(14, 14));
+        b->setIconSize(QSize(16, 16));
+        b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
     }
 
     m_info = new QPlainTextEdit(this);
