@@ -119,16 +119,23 @@ TPerson *SearchNearestCommonAncestor(TPerson *first, TPerson *second)
 
 // ---- depths and descent tests ----------------------------------------------------------
 
-std::int32_t TPerson::MarkAncestorDepth(std::int32_t depth)
+namespace
 {
-    // Every call's result is the greatest of its own depth and its callees' results,
-    // so the whole walk's result is the greatest value met anywhere in it.
+
+// Marks every person reached from the start with its depth (the start's depth, one more a
+// step) unless it is marked already, and returns the greatest depth or mark met. `next`
+// puts a person's relatives in the order they are pushed, so the last one is walked first.
+// Each person's result is the greatest of its own depth and its relatives' results, so the
+// whole walk's result is the greatest value met anywhere in it.
+template <typename Next> std::int32_t markDepths(TPerson *start, std::int32_t depth, Next &&next)
+{
     struct Item {
         TPerson *person;
         std::int32_t depth;
     };
-    std::vector<Item> stack{{this, depth}};
+    std::vector<Item> stack{{start, depth}};
     std::int32_t best = 0;
+    QList<TPerson *> relatives;
     while (!stack.empty()) {
         const Item it = stack.back();
         stack.pop_back();
@@ -140,39 +147,29 @@ std::int32_t TPerson::MarkAncestorDepth(std::int32_t depth)
         }
         it.person->Mark = it.depth;
         best = std::max(best, it.depth);
-        stack.push_back({it.person->GetMother(), it.depth + 1});
-        stack.push_back({it.person->GetFather(), it.depth + 1});
+        relatives.clear();
+        next(it.person, relatives);
+        for (TPerson *relative : relatives)
+            stack.push_back({relative, it.depth + 1});
     }
     return best;
 }
 
+} // namespace
+
+std::int32_t TPerson::MarkAncestorDepth(std::int32_t depth)
+{
+    // The father is walked before the mother.
+    return markDepths(this, depth, [](TPerson *p, QList<TPerson *> &out) {
+        out.append(p->GetMother());
+        out.append(p->GetFather());
+    });
+}
+
 std::int32_t TPerson::MarkDescendantDepth(std::int32_t depth)
 {
-    struct Item {
-        TPerson *person;
-        std::int32_t depth;
-    };
-    std::vector<Item> stack{{this, depth}};
-    std::int32_t best = 0;
-    QList<TPerson *> children;
-    while (!stack.empty()) {
-        const Item it = stack.back();
-        stack.pop_back();
-        if (!it.person)
-            continue;
-        if (it.person->Mark != 0) {
-            best = std::max(best, std::int32_t(it.person->Mark));
-            continue;
-        }
-        it.person->Mark = it.depth;
-        best = std::max(best, it.depth);
-        children.clear();
-        it.person->CollectChildren(children);
-        // From the last child to the first: the last one is walked first.
-        for (TPerson *child : children)
-            stack.push_back({child, it.depth + 1});
-    }
-    return best;
+    // The last child is walked first.
+    return markDepths(this, depth, [](TPerson *p, QList<TPerson *> &out) { p->CollectChildren(out); });
 }
 
 namespace
