@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "WzhVersion.h"
+#include "charts/TinyTafelForm.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/Splash.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     TWurzelhainApplication app(argc, argv);
     InstallAppMessageBoxHandler();
     InstallGedcomImportWindows();
+    InstallTinyTafelResearcherDialog();
     QApplication::setApplicationName(QStringLiteral("Wurzelhain"));
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
 
