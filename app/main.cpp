@@ -24,9 +24,10 @@ int main(int argc, char **argv)
     TWurzelhainApplication app(argc, argv);
     InstallAppMessageBoxHandler();
     InstallGedcomImportWindows();
-    InstallTinyTafelResearcherDialog();
     QApplication::setApplicationName(QStringLiteral("Wurzelhain"));
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
+    // The Tiny Tafel export asks for the researcher in its own dialog.
+    InstallTinyTafelResearcherDialog();
 
     int result = 0;
     try {
