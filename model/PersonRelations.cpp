@@ -227,18 +227,23 @@ bool TPerson::IsFullSiblingOf(const TPerson *other) const
     return other->GetFather() == father && other->GetMother() == mother;
 }
 
-int TPerson::GetAncestorGenerationsFrom(int depth, int limit) const
+namespace
 {
-    // The greatest depth over all lines, cut at limit + 1. A person is walked again
-    // only when reached deeper than before, so pedigree collapse costs little.
+
+// The greatest depth over all lines from the start (one more a step), cut at limit + 1. A
+// person is walked again only when reached deeper than before, so pedigree collapse costs
+// little. `next` puts a person's relatives in the order they are pushed.
+template <typename Next> int deepestGeneration(const TPerson *start, int depth, int limit, Next &&next)
+{
     if (depth > limit)
         return depth;
     struct Item {
         const TPerson *person;
         int depth;
     };
-    std::vector<Item> stack{{this, depth}};
+    std::vector<Item> stack{{start, depth}};
     QHash<const TPerson *, int> deepest;
+    QList<TPerson *> relatives;
     int best = depth;
     while (!stack.empty()) {
         const Item it = stack.back();
@@ -250,43 +255,29 @@ int TPerson::GetAncestorGenerationsFrom(int depth, int limit) const
         if (seen != deepest.end() && *seen >= it.depth)
             continue;
         deepest.insert(it.person, it.depth);
-        if (TPerson *m = it.person->GetMother())
-            stack.push_back({m, it.depth + 1});
-        if (TPerson *f = it.person->GetFather())
-            stack.push_back({f, it.depth + 1});
+        relatives.clear();
+        next(it.person, relatives);
+        for (TPerson *relative : relatives)
+            if (relative)
+                stack.push_back({relative, it.depth + 1});
     }
     return best;
 }
 
+} // namespace
+
+int TPerson::GetAncestorGenerationsFrom(int depth, int limit) const
+{
+    return deepestGeneration(this, depth, limit, [](const TPerson *p, QList<TPerson *> &out) {
+        out.append(p->GetMother());
+        out.append(p->GetFather());
+    });
+}
+
 int TPerson::GetDescendantGenerationsFrom(int depth, int limit) const
 {
-    if (depth > limit)
-        return depth;
-    struct Item {
-        const TPerson *person;
-        int depth;
-    };
-    std::vector<Item> stack{{this, depth}};
-    QHash<const TPerson *, int> deepest;
-    QList<TPerson *> children;
-    int best = depth;
-    while (!stack.empty()) {
-        const Item it = stack.back();
-        stack.pop_back();
-        best = std::max(best, it.depth);
-        if (best > limit)
-            return best;
-        auto seen = deepest.find(it.person);
-        if (seen != deepest.end() && *seen >= it.depth)
-            continue;
-        deepest.insert(it.person, it.depth);
-        children.clear();
-        it.person->CollectChildren(children);
-        for (TPerson *child : children)
-            if (child)
-                stack.push_back({child, it.depth + 1});
-    }
-    return best;
+    return deepestGeneration(this, depth, limit,
+                             [](const TPerson *p, QList<TPerson *> &out) { p->CollectChildren(out); });
 }
 
 bool TPerson::IsOwnAncestorWithin(bool viaFather, bool viaMother) const
