@@ -25,6 +25,7 @@
 #include "mainwindow/InfoForm.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/KalenderForm.h"
+#include "mainwindow/NaviCommands.h"
 #include "mainwindow/NavigatorPrint.h"
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/TBAnpassenForm.h"
@@ -114,6 +115,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     NavigatorPanel = new TNavigatorView(central);
     NavigatorPanel->hide();
     centralLayout->addWidget(NavigatorPanel);
+    new TNaviCommands(this);
     PrepareForm(this);
 }
 
@@ -447,8 +449,7 @@ void TMainForm::CloseStartupWindows()
 
 void TMainForm::ShowFamilyAfterLoad()
 {
-    if (!CurrentPerson && PersonChainHead)
-        CurrentPerson = FindDefaultStartPerson(PersonChainHead);
+    CurrentPerson = TNaviCommands::StartPersonAfterLoad();
     ShowPerson(CurrentPerson);
     UpdateMenuStates();
     UpdateCaptionAndStatusBar();

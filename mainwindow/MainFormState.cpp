@@ -6,6 +6,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "model/OpenFileState.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -111,13 +112,13 @@ void TMainForm::UpdateMenuStates()
         set(name, p);
     setMenu("DateiSpeichernunter", p);
     setMenu("Statistik", p);
-    // Places, colour coding and the start person need data the navigator brings.
+    // Places need the place manager; colour coding and the start person follow the navigator.
     set("Ortsverwaltung", false);
     set("TBOrtsverwaltung", false);
-    set("RemoveAllColorCoding2", false);
-    set("GotoColorCodingPerson2", false);
-    set("zurStartpersongehen1", false);
-    set("TBStartperson", false);
+    set("RemoveAllColorCoding2", p && ColourCodingPerson);
+    set("GotoColorCodingPerson2", p && ColourCodingPerson);
+    set("zurStartpersongehen1", p && StartPersonMode == 2 && StartPerson);
+    set("TBStartperson", p && StartPersonMode == 2 && StartPerson);
     set("Druckereinrichten1", !QPrinterInfo::availablePrinterNames().isEmpty());
     set("GedcomImportReport", OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
 

@@ -1,62 +1,166 @@
 #include "mainwindow/NavigatorView.h"
 
+#include "foundation/ui/ExtendedImage.h"
+#include "foundation/ui/MediaDisplay.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/NaviRenderCache.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonDataText.h"
+#include "model/PersonDelete.h"
 #include "model/PersonDisplayTexts.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
+#include <QPlainTextEdit>
+#include <QSlider>
 #include <QToolButton>
 #include <QToolTip>
 
+#include <cmath>
+
 namespace
 {
-QString yearOf(const QString &date)
-{
-    static const QRegularExpression year(QStringLiteral("\\b(\\d{3,4})\\b"));
-    const QRegularExpressionMatch match = year.match(date);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
 QColor lineColour(bool dim)
 {
     const TWinColor c = Settings().Allgemein.NavigatorLineColor;
     return WinColorToQColor(dim ? ShiftColorBrightness(c, 64) : c);
+}
+
+int roundHalfUp(double v)
+{
+    return int(std::floor(v + 0.5 + 1e-9));
+}
+
+// Small pictures of the navigator's buttons, drawn in the line colour.
+QIcon naviIcon(const QString &kind)
+{
+    if (kind.startsWith(QLatin1String("pic"))) {
+        // The small arrows beside the picture: a filled triangle over the whole 16 pixels.
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(WinColorToQColor(NavigatorDefaults::Lines));
+        const bool right = kind == QLatin1String("picright");
+        QPainterPath arrow;
+        arrow.moveTo(right ? 3 : 13, 1);
+        arrow.lineTo(right ? 14 : 2, 8);
+        arrow.lineTo(right ? 3 : 13, 15);
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+        p.end();
+        return QIcon(pixmap);
+    }
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = WinColorToQColor(NavigatorDefaults::Lines);
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (kind == QLatin1String("add")) {
+        p.setPen(QPen(QColor(40, 140, 60), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(12, 5, 12, 19);
+        p.drawLine(5, 12, 19, 12);
+    } else if (kind == QLatin1String("edit")) {
+        QPainterPath pencil;
+        pencil.moveTo(5, 19);
+        pencil.lineTo(7, 14);
+        pencil.lineTo(16, 5);
+        pencil.lineTo(19, 8);
+        pencil.lineTo(10, 17);
+        pencil.closeSubpath();
+        p.setBrush(QColor(240, 200, 90));
+        p.drawPath(pencil);
+    } else if (kind == QLatin1String("swap")) {
+        p.drawLine(5, 9, 18, 9);
+        p.drawLine(14, 5, 18, 9);
+        p.drawLine(14, 13, 18, 9);
+        p.drawLine(6, 15, 19, 15);
+        p.drawLine(6, 15, 10, 11);
+        p.drawLine(6, 15, 10, 19);
+    } else if (kind == QLatin1String("colour")) {
+        const QColor colours[] = {QColor(69, 92, 124), QColor(200, 173, 147), QColor(35, 29, 192),
+                                  QColor(143, 196, 156)};
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(colours[i]);
+            p.drawPie(QRectF(3, 3, 18, 18), i * 90 * 16, 90 * 16);
+        }
+    } else {
+        QPainterPath arrow;
+        if (kind == QLatin1String("left") || kind == QLatin1String("right")) {
+            const bool right = kind == QLatin1String("right");
+            arrow.moveTo(right ? 8 : 16, 5);
+            arrow.lineTo(right ? 17 : 7, 12);
+            arrow.lineTo(right ? 8 : 16, 19);
+        } else {
+            const bool down = kind == QLatin1String("down");
+            arrow.moveTo(5, down ? 8 : 16);
+            arrow.lineTo(12, down ? 17 : 7);
+            arrow.lineTo(19, down ? 8 : 16);
+        }
+        arrow.closeSubpath();
+        p.setBrush(ink);
+        p.drawPath(arrow);
+    }
+    p.end();
+    return QIcon(pixmap);
 }
 } // namespace
 
 TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NavigatorPanel"));
+    InstallNaviCacheHooks();
     m_generations = ClampNaviGenerations(Settings().Allgemein.NavigatorGenerations);
     setMinimumSize(400, 300);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(false);
 
-    auto button = [this](const char *name, Qt::ArrowType arrow, const char *hintKey, auto handler) {
+    auto button = [this](const char *name, const char *icon, const char *hintKey, auto handler) {
         auto *b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setArrowType(arrow);
+        b->setIcon(naviIcon(QString::fromLatin1(icon)));
+        b->setIconSize(QSize(20, 20));
         b->setAutoRaise(true);
         b->setFixedSize(24, 24);
         b->setToolTip(GetLangText(hintKey));
         b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::PointingHandCursor);
         b->hide();
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
-    m_back = button("Zurueck", Qt::LeftArrow, "NaviBack", [this] { ZurueckClick(0); });
-    m_forward = button("Vor", Qt::RightArrow, "NaviForward", [this] { VorClick(0); });
-    m_swap = button("Swap", Qt::RightArrow, "NaviSwap", [this] { SwapPartner(); });
-    m_up = button("Up", Qt::UpArrow, "NaviUp", [this] { ChildPageUp(); });
-    m_down = button("Down", Qt::DownArrow, "NaviDown", [this] { ChildPageDown(); });
+    m_back = button("Zurueck", "left", "NaviBack", [this] { ZurueckClick(m_backBox->currentIndex()); });
+    m_forward = button("Vor", "right", "NaviForward", [this] { VorClick(m_forwardBox->currentIndex()); });
+    m_swap = button("Swap", "swap", "NaviSwap", [this] { SwapPartner(); });
+    m_up = button("Up", "up", "NaviUp", [this] { ChildPageUp(); });
+    m_down = button("Down", "down", "NaviDown", [this] { ChildPageDown(); });
+    m_edit = button("Edit", "edit", "NaviEdit", [this] { EditClick(); });
+    m_add = button("Add", "add", "NaviAddChild", [this] { KindClick(m_model.ChildBoxCountOnPage()); });
+    m_addPartner = button("AddEhe", "add", "NaviAddPartner", [this] {
+        if (m_model.Centre())
+            emit AddRelativeRequested(0);
+    });
+    m_colorize = button("Colorize", "colour", "NaviColorize", [this] {
+        m_colourMenu->popup(m_colorize->mapToGlobal(QPoint(0, m_colorize->height() + 3)));
+    });
+    // The person editor opens from these; they stay disabled until it exists.
+    for (QToolButton *b : {m_edit, m_add, m_addPartner})
+        b->setEnabled(false);
+
     auto combo = [this](const char *name, auto handler) {
         auto *c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
@@ -67,48 +171,174 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
     };
     m_backBox = combo("PersonZurueck", [this](int i) { ZurueckClick(i); });
     m_forwardBox = combo("PersonVor", [this](int i) { VorClick(i); });
+
+    // Picture panel with the tilted frame behind it and the arrows beside it.
+    m_backdrop = new QLabel(this);
+    m_backdrop->setObjectName(QStringLiteral("HinterBild"));
+    m_backdrop->hide();
+    m_picturePanel = new QLabel(this);
+    m_picturePanel->setObjectName(QStringLiteral("_BildPanel"));
+    m_picturePanel->setAlignment(Qt::AlignCenter);
+    m_picturePanel->setWordWrap(true);
+    m_picturePanel->setAutoFillBackground(true);
+    m_picturePanel->setFrameShape(QFrame::Box);
+    m_picturePanel->setLineWidth(1);
+    m_picturePanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_picture = new TTntExtendedImage(m_picturePanel);
+    m_picture->setObjectName(QStringLiteral("Bild"));
+    m_picture->SetCenter(true);
+    m_picture->SetStretch(true);
+    m_picture->SetProportional(true);
+    m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_picLast = button("PicLastPic", "picleft", "NaviPreviousPicture", [this] { PicLastClick(); });
+    m_picNext = button("PicNextPic", "picright", "NaviNextPicture", [this] { PicNextClick(); });
+    for (QToolButton *b : {m_picLast, m_picNext}) {
+        b->setFixedSize(16, 16);
+        b->setIconSize(QSize(16, 16));
+        b->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
+    }
+
+    m_info = new QPlainTextEdit(this);
+    m_info->setObjectName(QStringLiteral("PersonenInfo"));
+    m_info->setReadOnly(true);
+    m_info->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_info->setFrameShape(QFrame::Box);
+    m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_info->hide();
+
+    // The generation slider with its two arrows.
+    m_trackBarPanel = new QWidget(this);
+    m_trackBarPanel->setObjectName(QStringLiteral("TrackBarPanel"));
+    m_trackLeft = new QToolButton(m_trackBarPanel);
+    m_trackLeft->setObjectName(QStringLiteral("TrackBarLabelLeft"));
+    m_trackLeft->setIcon(naviIcon(QStringLiteral("left")));
+    m_trackLeft->setAutoRaise(true);
+    m_trackLeft->setToolTip(GetLangText("NaviLessGenerations"));
+    m_trackLeft->setFocusPolicy(Qt::NoFocus);
+    m_trackRight = new QToolButton(m_trackBarPanel);
+    m_trackRight->setObjectName(QStringLiteral("TrackBarLabelRight"));
+    m_trackRight->setIcon(naviIcon(QStringLiteral("right")));
+    m_trackRight->setAutoRaise(true);
+    m_trackRight->setToolTip(GetLangText("NaviMoreGenerations"));
+    m_trackRight->setFocusPolicy(Qt::NoFocus);
+    m_trackBar = new QSlider(Qt::Horizontal, m_trackBarPanel);
+    m_trackBar->setObjectName(QStringLiteral("NaviTrackBar"));
+    m_trackBar->setRange(NaviMinGenerations, NaviMaxGenerations);
+    m_trackBar->setPageStep(1);
+    m_trackBar->setTickPosition(QSlider::NoTicks);
+    m_trackBar->setFocusPolicy(Qt::NoFocus);
+    m_trackBar->setValue(m_generations);
+    m_trackBar->setToolTip(GetLangText("NaviGenerations"));
+    connect(m_trackBar, &QSlider::valueChanged, this, &TNavigatorView::trackBarChanged);
+    connect(m_trackLeft, &QToolButton::clicked, this,
+            [this] { m_trackBar->setValue(m_trackBar->value() - 1); });
+    connect(m_trackRight, &QToolButton::clicked, this,
+            [this] { m_trackBar->setValue(m_trackBar->value() + 1); });
+    m_trackLeft->setEnabled(m_generations > NaviMinGenerations);
+    m_trackRight->setEnabled(m_generations < NaviMaxGenerations);
+    m_trackBarPanel->hide();
+
+    m_personMenu = new QMenu(this);
+    m_personMenu->setObjectName(QStringLiteral("PersonPopupMenu"));
+    m_pictureMenu = new QMenu(this);
+    m_pictureMenu->setObjectName(QStringLiteral("BildPopupMenu"));
+    m_colourMenu = new QMenu(this);
+    m_colourMenu->setObjectName(QStringLiteral("ColorCodingPopupMenu"));
+    connect(m_picturePanel, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_pictureMenu->popup(m_picturePanel->mapToGlobal(at)); });
+
+    m_layout = Layout();
     updateControls();
+    m_goneSubscription =
+        SubscribePersonGone([this](TPerson *gone, TPerson *replacement) { forgetPerson(gone, replacement); });
+    // The persons of a closed file are gone: the slots and the history name none of them.
+    m_closedSubscription = NaviRenderCache().SubscribeFileClosed([this] { Reset(); });
+}
+
+TNavigatorView::~TNavigatorView()
+{
+    UnsubscribePersonGone(m_goneSubscription);
+    NaviRenderCache().UnsubscribeFileClosed(m_closedSubscription);
+}
+
+void TNavigatorView::forgetPerson(TPerson *gone, TPerson *replacement)
+{
+    m_history.ReplacePerson(gone, replacement);
+    for (TPerson *&p : m_model.NaviPersons)
+        if (p == gone)
+            p = nullptr;
+    for (TPerson *&p : m_model.NaviChildren)
+        if (p == gone)
+            p = nullptr;
+    if (m_model.NaviPartners)
+        for (TPerson *&p : *m_model.NaviPartners)
+            if (p == gone)
+                p = nullptr;
+    for (TNaviBox &box : m_slotBoxes)
+        if (box.person == gone)
+            box = TNaviBox();
+    for (TNaviBox &box : m_childBoxes)
+        if (box.person == gone)
+            box = TNaviBox();
+    if (m_popupPerson == gone)
+        m_popupPerson = nullptr;
+    updateMarkers();
+    updateControls();
+    update();
 }
 
 QString TNavigatorView::LifeYears(const TPerson *person)
 {
-    if (!person)
-        return {};
-    QString born = yearOf(person->GetBirthDate());
-    if (born.isEmpty())
-        born = yearOf(person->GetChristeningDate());
-    QString died = yearOf(person->GetDeathDate());
-    if (died.isEmpty())
-        died = yearOf(person->GetBurialDate());
-    if (!born.isEmpty() && !died.isEmpty())
-        return born + QStringLiteral(" - ") + died;
-    if (!born.isEmpty())
-        return QStringLiteral("* ") + born;
-    if (!died.isEmpty())
-        return QStringLiteral("\u2020 ") + died;
-    return {};
+    return person ? person->GetLifeSpanText(true) : QString();
 }
 
-void TNavigatorView::rebuild(TPerson *person, TPerson *partner, bool addToHistory)
+// ---- showing a person -----------------------------------------------------------------------
+
+void TNavigatorView::rebuild(TPerson *person, TPerson *partner, bool addToHistory, int pictureNumber)
 {
     TPerson *old = m_model.Centre();
+    if (old && old != person) {
+        // What the boxes showed is kept; the two centre boxes show other texts than
+        // relative boxes, so theirs are made afresh.
+        StoreNaviBoxes();
+        NaviRenderCache().InvalidateNaviTexts(old);
+        NaviRenderCache().InvalidateNaviTexts(person);
+    }
     if (addToHistory && old && old != person)
         m_history.AddToBackHistory(old);
     CurrentPerson = person;
     m_model.Build(person, partner);
+    ShowPersonInfoText(person);
+    refillBoxes();
     updateControls();
+    if (person) {
+        if (pictureNumber < 0)
+            ShowMainPicture(person);
+        else
+            ShowPictureAt(person, pictureNumber);
+    } else {
+        clearPicture();
+    }
+    // The centre box has the keyboard focus (the Ctrl keys act on the view).
+    if (person && isVisible() && !hasFocus())
+        setFocus(Qt::OtherFocusReason);
     update();
     emit PersonChanged(person);
 }
 
 void TNavigatorView::ShowPersonEx(TPerson *person, bool addToHistory)
 {
-    rebuild(person, m_model.ChoosePartner(person), addToHistory);
+    rebuild(person, m_model.ChoosePartner(person), addToHistory, -1);
 }
 
 void TNavigatorView::ShowPersonWithPartner(TPerson *person, TPerson *partner)
 {
-    rebuild(person, partner, true);
+    rebuild(person, partner, true, -1);
+}
+
+void TNavigatorView::ShowPersonWithPicture(TPerson *person, int pictureNumber)
+{
+    rebuild(person, m_model.ChoosePartner(person), true, pictureNumber);
 }
 
 void TNavigatorView::Refresh()
@@ -120,13 +350,21 @@ void TNavigatorView::Reset()
 {
     m_model.Build(nullptr, nullptr);
     m_history.Clear();
+    m_popupPerson = nullptr;
+    ShowPersonInfoText(nullptr);
+    refillBoxes();
+    clearPicture();
     updateControls();
     update();
 }
 
 void TNavigatorView::SwapPartner()
 {
+    if (!m_model.CanSwap())
+        return;
+    StoreNaviBoxes();
     m_model.SwapPartner();
+    refillBoxes();
     updateControls();
     update();
 }
@@ -134,6 +372,7 @@ void TNavigatorView::SwapPartner()
 void TNavigatorView::ChildPageUp()
 {
     m_model.PageUp();
+    refillBoxes();
     updateControls();
     update();
 }
@@ -141,9 +380,21 @@ void TNavigatorView::ChildPageUp()
 void TNavigatorView::ChildPageDown()
 {
     m_model.PageDown();
+    refillBoxes();
     updateControls();
     update();
 }
+
+void TNavigatorView::LayoutNavigator()
+{
+    refillBoxes();
+    updateControls();
+    if (m_model.Centre())
+        ShowPictureAt(m_model.Centre(), m_pictureNumber);
+    update();
+}
+
+// ---- clicks ---------------------------------------------------------------------------------
 
 void TNavigatorView::PersonClick(int slot)
 {
@@ -185,6 +436,268 @@ void TNavigatorView::VorClick(int i)
     ShowPersonEx(m_history.GoForwardSteps(i, m_model.Centre()), false);
 }
 
+bool TNavigatorView::HandleCtrlKey(int key)
+{
+    if (key == Qt::Key_Up)
+        PersonClick(2);
+    else if (key == Qt::Key_Down)
+        PersonClick(3);
+    else if (key == Qt::Key_Left)
+        PersonClick(0);
+    else if (key == Qt::Key_Right)
+        SwapPartner();
+    else if (key >= Qt::Key_1 && key <= Qt::Key_9)
+        KindClick(key - Qt::Key_1);
+    else if (key == Qt::Key_0)
+        KindClick(9);
+    else
+        return false;
+    return true;
+}
+
+// ---- boxes ----------------------------------------------------------------------------------
+
+TNaviBoxGeometry TNavigatorView::slotGeometry(int slot) const
+{
+    TNaviBoxGeometry g;
+    const int level = GetNaviSlotGeneration(slot);
+    g.rect = m_layout.slotBoxes[slot];
+    g.namePt = NaviFontPtForLevel(m_layout.metrics, level);
+    g.lifePt = NaviLifePtForLevel(m_layout.metrics, level);
+    g.bold = slot == 1;
+    g.tag = slot;
+    return g;
+}
+
+TNaviBoxGeometry TNavigatorView::childGeometry(int i) const
+{
+    TNaviBoxGeometry g;
+    g.rect = m_layout.childBoxes[i];
+    g.namePt = NaviFontPtForLevel(m_layout.metrics, 0);
+    g.lifePt = NaviLifePtForLevel(m_layout.metrics, 0);
+    g.child = true;
+    g.tag = i;
+    return g;
+}
+
+void TNavigatorView::refillBoxes()
+{
+    m_layout = Layout();
+    const TNaviFillOptions options = CurrentNaviFillOptions();
+    const TNaviRenderCache &cache = NaviRenderCache();
+    const int shown = m_model.Centre() ? GetNaviShownSlotCount(m_generations) : 0;
+    for (int slot = NaviSlotCount - 1; slot >= 0; --slot) {
+        TNaviBox &box = m_slotBoxes[slot];
+        if (slot >= shown || m_layout.slotBoxes[slot].isEmpty()) {
+            box = TNaviBox();
+            continue;
+        }
+        FillNaviBox(box, slotGeometry(slot), m_model.SlotPerson(slot),
+                    m_model.SlotPerson(GetNaviPairSlot(slot)), m_model, options, &cache);
+    }
+    refillChildBoxes();
+    updateMarkers();
+    m_filledAt = NaviRenderCache().Generation();
+}
+
+void TNavigatorView::refillChildBoxes()
+{
+    const TNaviFillOptions options = CurrentNaviFillOptions();
+    const TNaviRenderCache &cache = NaviRenderCache();
+    for (int i = 0; i < NaviChildPageSize; ++i) {
+        TNaviBox &box = m_childBoxes[i];
+        if (!m_model.Centre() || m_layout.childBoxes[i].isEmpty()) {
+            box = TNaviBox();
+            continue;
+        }
+        FillNaviBox(box, childGeometry(i), m_model.ChildOnPage(i), nullptr, m_model, options, &cache);
+    }
+}
+
+void TNavigatorView::updateMarkers()
+{
+    m_ancestorGenerations.fill(0);
+    m_descendantGenerations.fill(0);
+    if (!m_model.Centre())
+        return;
+    const int first = GetNaviShownSlotCount(m_generations) / 2;
+    for (int k = 0; k < first && k < 32; ++k)
+        if (TPerson *p = m_model.SlotPerson(first + k))
+            m_ancestorGenerations[k] = p->GetAncestorGenerations(10);
+    for (int i = 0; i < NaviChildPageSize; ++i)
+        if (TPerson *p = m_model.ChildOnPage(i))
+            m_descendantGenerations[i] = p->GetDescendantGenerations(10);
+}
+
+int TNavigatorView::AncestorMarkerGenerations(int k) const
+{
+    return (k >= 0 && k < 32) ? m_ancestorGenerations[k] : 0;
+}
+
+int TNavigatorView::DescendantMarkerGenerations(int i) const
+{
+    return (i >= 0 && i < NaviChildPageSize) ? m_descendantGenerations[i] : 0;
+}
+
+void TNavigatorView::StoreNaviBoxes()
+{
+    TNaviRenderCache &cache = NaviRenderCache();
+    // Boxes filled before a change or an invalidation may show what is no longer true.
+    if (m_filledAt != cache.Generation())
+        return;
+    auto store = [&cache](const TNaviBox &box) {
+        if (box.shown && box.person && !cache.FindNaviSave(box.person))
+            cache.StoreNaviSave(MakeNaviSave(box));
+    };
+    for (const TNaviBox &box : m_childBoxes)
+        store(box);
+    for (const TNaviBox &box : m_slotBoxes)
+        store(box);
+}
+
+// ---- picture panel and person text -------------------------------------------------------
+
+void TNavigatorView::clearPicture()
+{
+    m_picture->SetPicture(QPixmap());
+    m_picLast->hide();
+    m_picNext->hide();
+    m_picturePanel->setToolTip(QString());
+    m_backdrop->hide();
+}
+
+void TNavigatorView::ShowMainPicture(TPerson *person)
+{
+    if (!person)
+        return ShowPictureAt(person, -1);
+    const int main = person->GetPrimaryPictureIndex();
+    // Its number among the pictures: the pictures before it in the media list.
+    int number = -1;
+    if (main >= 0) {
+        number = 0;
+        for (int k = person->GetPictureMediaIndex(0); k >= 0 && k < main;
+             k = person->GetPictureMediaIndex(number))
+            ++number;
+    }
+    ShowPictureAt(person, number);
+}
+
+void TNavigatorView::ShowPictureAt(TPerson *person, int n)
+{
+    m_pictureNumber = n;
+    const int count = person ? person->CountPictures() : 0;
+    if (count == 0) {
+        SetPanelLook(m_picturePanel, Qt::white, GetLangText("NoPicture"));
+        clearPicture();
+        return;
+    }
+    if (!Settings().Allgemein.NavigatorBild) {
+        SetPanelLook(m_picturePanel, Qt::white, GetLangText("PictureSwitchedOff"));
+        clearPicture();
+        return;
+    }
+    n = std::max(n, 0);
+    const int media = person->GetPictureMediaIndex(n);
+    ShowMediaPreview(media >= 0 ? person->GetMediaFilePath(media) : QString(), m_picturePanel, m_picture);
+    m_picLast->setVisible(n > 0);
+    m_picNext->setVisible(n < count - 1);
+    const QString title = media >= 0 ? person->GetMediaTitle(media) : QString();
+    m_picturePanel->setToolTip(title);
+    m_backdrop->setVisible(m_picLast->isVisibleTo(this) || m_picNext->isVisibleTo(this));
+}
+
+void TNavigatorView::PicLastClick()
+{
+    if (m_pictureNumber > 0)
+        ShowPictureAt(m_model.Centre(), m_pictureNumber - 1);
+}
+
+void TNavigatorView::PicNextClick()
+{
+    TPerson *centre = m_model.Centre();
+    if (centre && m_pictureNumber < centre->CountPictures() - 1)
+        ShowPictureAt(centre, m_pictureNumber + 1);
+}
+
+QString TNavigatorView::PicturePanelText() const
+{
+    return m_picturePanel->text();
+}
+
+bool TNavigatorView::PictureShown() const
+{
+    return !m_picture->GetPicture().isNull();
+}
+
+void TNavigatorView::ShowPersonInfoText(TPerson *person)
+{
+    if (!person) {
+        m_info->clear();
+        return;
+    }
+    QString text;
+    if (Settings().Allgemein.NavigatorTextKurz)
+        text = person->BuildSummaryText();
+    else
+        text = GetPersonDataText(person->GetIndiNode(), false, true, false, false);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_info->setPlainText(text);
+}
+
+QString TNavigatorView::PersonInfoText() const
+{
+    return m_info->toPlainText();
+}
+
+// ---- generations ----------------------------------------------------------------------------
+
+void TNavigatorView::SetGenerations(int generations)
+{
+    m_trackBar->setValue(ClampNaviGenerations(generations));
+    trackBarChanged(m_trackBar->value());
+}
+
+void TNavigatorView::trackBarChanged(int position)
+{
+    const int p = ClampNaviGenerations(position);
+    m_trackLeft->setEnabled(p > NaviMinGenerations);
+    m_trackRight->setEnabled(p < NaviMaxGenerations);
+    Settings().Allgemein.NavigatorGenerations = p;
+    if (p == m_generations)
+        return;
+    setCursor(Qt::WaitCursor);
+    m_generations = p;
+    NaviRenderCache().InvalidateNaviMainCaptions();
+    refillBoxes();
+    updateControls();
+    update();
+    unsetCursor();
+}
+
+// ---- layout of the controls ---------------------------------------------------------------
+
+TNaviLayoutInput TNavigatorView::layoutInput() const
+{
+    TNaviLayoutInput in;
+    in.panelWidth = width();
+    in.panelHeight = height();
+    in.generations = m_generations;
+    in.dpi = logicalDpiY();
+    in.childBoxCount = m_model.ChildBoxCountOnPage();
+    in.partnerVisible = m_model.PartnerBoxVisible();
+    for (int slot = 0; slot < NaviSlotCount; ++slot) {
+        in.addable[slot] = m_model.IsAddableSlot(slot);
+        in.filled[slot] = m_model.SlotPerson(slot) != nullptr;
+    }
+    in.markerSize = 16;
+    return in;
+}
+
+TNaviLayout TNavigatorView::Layout() const
+{
+    return ComputeNaviLayout(layoutInput());
+}
+
 void TNavigatorView::updateControls()
 {
     auto fill = [](QComboBox *box, QToolButton *button, const QList<TNaviHistoryEntry> &list) {
@@ -202,25 +715,106 @@ void TNavigatorView::updateControls()
     m_swap->setVisible(shown && m_model.CanSwap());
     m_up->setVisible(shown && m_model.HasPreviousChildPage());
     m_down->setVisible(shown && m_model.HasNextChildPage());
+    for (QWidget *w : std::initializer_list<QWidget *>{m_edit, m_add, m_addPartner, m_colorize,
+                                                       m_picturePanel, m_info, m_trackBarPanel})
+        w->setVisible(shown);
+    if (!shown) {
+        m_picLast->hide();
+        m_picNext->hide();
+        m_backdrop->hide();
+    }
+    placeWidgets();
+}
 
-    const TNaviLayout layout = Layout();
-    const int comboWidth = std::clamp(layout.metrics.boxWidth, 80, 220);
-    m_backBox->setGeometry(8, 8, comboWidth, 23);
-    m_forwardBox->setGeometry(8, 8 + 23 + 4, comboWidth, 23);
-    m_back->move(8 + comboWidth + 4, 8);
-    m_forward->move(8 + comboWidth + 4, 8 + 23 + 4);
+void TNavigatorView::placeWidgets()
+{
+    const TNaviLayout &layout = m_layout;
+    const QRect centre = layout.slotBoxes[1];
     const QRect partner = layout.slotBoxes[0];
+    const QRect father = layout.slotBoxes[2];
+    const QRect slot4 = layout.slotBoxes[4];
+    const QRect firstChild = layout.childBoxes[0];
+    const QRect lastChild = layout.childBoxes[std::max(0, m_model.ChildBoxCountOnPage() - 1)];
+
+    m_edit->move(centre.left(), centre.top() - 4 - m_edit->height());
+    m_colorize->move(father.left() - 42, m_edit->y());
     m_swap->move(partner.left(), partner.bottom() + 1 + 4);
-    const QRect first = layout.childBoxes[0];
-    m_up->move(first.left(), first.top() - 4 - 24);
-    const QRect last = layout.childBoxes[std::max(0, m_model.ChildBoxCountOnPage() - 1)];
-    m_down->move(last.left(), last.bottom() + 1 + 4);
+    m_addPartner->move(centre.left(), roundHalfUp(centre.top() + 1.2 * centre.height()));
+    m_up->move(firstChild.left(), firstChild.top() - 4 - m_up->height());
+    m_down->move(lastChild.left(), lastChild.bottom() + 1 + 4);
+    m_add->move(firstChild.right() + 1 - m_add->width(), firstChild.top() - 4 - m_add->height());
+
+    // Picture panel at the top left, as wide as a child box (at most 180), down to the father.
+    const int panelTop = 8;
+    const int panelLeft = 24;
+    const int panelWidth = std::min(180, std::max(40, firstChild.width()));
+    const int panelHeight = std::max(40, father.top() - panelTop - 10);
+    m_picturePanel->setGeometry(panelLeft, panelTop, panelWidth, panelHeight);
+    m_picture->setGeometry(m_picturePanel->rect().adjusted(5, 5, -5, -5));
+    const QRect frame = m_picturePanel->geometry().adjusted(-8, -8, 8, 8);
+    m_backdrop->setGeometry(frame);
+    m_backdrop->setPixmap(QPixmap::fromImage(
+        DrawPictureStackFrame(frame.size(), QRect(8, 8, panelWidth, panelHeight),
+                              WinColorToQColor(Settings().Allgemein.NavigatorLineColor), Qt::white,
+                              WinColorToQColor(Settings().Allgemein.NavigatorColor))));
+    m_backdrop->lower();
+    const int arrowTop = m_picturePanel->geometry().bottom() + 1 - 19;
+    m_picLast->move(panelLeft - 16, arrowTop);
+    m_picNext->move(panelLeft + panelWidth, arrowTop);
+
+    // The person text right of the picture, to the middle of the father's box.
+    QFont textFont(QStringLiteral("Arial"));
+    textFont.setPointSize(std::max(6, std::min(12, layout.metrics.fontPt)));
+    m_info->setFont(textFont);
+    const int infoLeft = panelLeft + panelWidth + 16 + 6;
+    const int infoRight = std::max(infoLeft + 60, father.center().x());
+    m_info->setGeometry(infoLeft, panelTop, infoRight - infoLeft,
+                        std::min(panelHeight, father.top() - panelTop - 10));
+
+    // History lists right of the text, to the middle of the grandfather's box.
+    const int comboLeft = infoRight + 4;
+    const int comboRight = std::max(comboLeft + 80, slot4.center().x());
+    m_backBox->setGeometry(comboLeft, panelTop, comboRight - comboLeft, 23);
+    m_forwardBox->setGeometry(comboLeft, panelTop + 23 + 4, comboRight - comboLeft, 23);
+    m_back->move(comboRight + 4, panelTop);
+    m_forward->move(comboRight + 4, panelTop + 23 + 4);
+
+    // The generation slider above the last column.
+    const QRect track = layout.trackBar;
+    const int trackHeight = std::max(track.height(), 22);
+    m_trackBarPanel->setGeometry(track.left(), track.top(), track.width(), trackHeight);
+    m_trackLeft->setGeometry(0, 0, 20, trackHeight);
+    m_trackRight->setGeometry(track.width() - 20, 0, 20, trackHeight);
+    m_trackBar->setGeometry(20, 0, std::max(10, track.width() - 40), trackHeight);
 }
 
 void TNavigatorView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    NaviRenderCache().InvalidateNaviMainCaptions();
+    refillBoxes();
     updateControls();
+    if (m_model.Centre() && m_picture->isVisibleTo(this))
+        ShowPictureAt(m_model.Centre(), m_pictureNumber);
+}
+
+// ---- mouse and keys -----------------------------------------------------------------------
+
+int TNavigatorView::markerAt(const QPoint &pos, bool &ancestor) const
+{
+    const int first = GetNaviShownSlotCount(m_generations) / 2;
+    for (int k = 0; k < first && k < 32; ++k)
+        if (m_ancestorGenerations[k] > 0 && m_layout.ancestorMarkers[k].contains(pos)) {
+            ancestor = true;
+            return k;
+        }
+    for (int i = 0; i < NaviChildPageSize; ++i)
+        if (m_descendantGenerations[i] > 0 && !m_layout.childBoxes[i].isEmpty() &&
+            m_layout.descendantMarkers[i].contains(pos)) {
+            ancestor = false;
+            return i;
+        }
+    return -1;
 }
 
 void TNavigatorView::mousePressEvent(QMouseEvent *event)
@@ -229,85 +823,87 @@ void TNavigatorView::mousePressEvent(QMouseEvent *event)
         return QWidget::mousePressEvent(event);
     const QPoint pos = event->position().toPoint();
     const TBoxRef box = BoxAt(pos);
-    if (box.kind == TBoxKind::Slot)
+    if (box.kind == TBoxKind::Slot) {
         box.index == 1 ? EditClick() : PersonClick(box.index);
-    else if (box.kind == TBoxKind::Child)
-        KindClick(box.index);
-    else {
-        // Markers: further ancestors of the father's or mother's half, descendants of a child.
-        const TNaviLayout layout = Layout();
-        const int half = GetNaviShownSlotCount(m_generations) / 4;
-        for (int k = 0; k < 2 * half && k < 32; ++k)
-            if (layout.ancestorMarkers[k].contains(pos))
-                return PersonClick(k < half ? 2 : 3);
-        for (int i = 0; i < NaviChildPageSize; ++i)
-            if (!layout.childBoxes[i].isEmpty() && layout.descendantMarkers[i].contains(pos))
-                return KindClick(i);
+        return;
     }
+    if (box.kind == TBoxKind::Child) {
+        KindClick(box.index);
+        return;
+    }
+    // Markers: further ancestors of the father's or mother's half, descendants of a child.
+    bool ancestor = false;
+    const int marker = markerAt(pos, ancestor);
+    if (marker < 0)
+        return;
+    if (ancestor)
+        PersonClick(marker < GetNaviShownSlotCount(m_generations) / 4 ? 2 : 3);
+    else
+        KindClick(marker);
+}
+
+void TNavigatorView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const TNaviBox *box = Box(BoxAt(pos));
+    bool ancestor = false;
+    const bool hand = (box && box->hand) || markerAt(pos, ancestor) >= 0;
+    setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
 }
 
 void TNavigatorView::keyPressEvent(QKeyEvent *event)
 {
-    if (!(event->modifiers() & Qt::ControlModifier) || !m_model.Centre())
-        return QWidget::keyPressEvent(event);
-    const int key = event->key();
-    if (key == Qt::Key_Up)
-        PersonClick(2);
-    else if (key == Qt::Key_Down)
-        PersonClick(3);
-    else if (key == Qt::Key_Left)
-        PersonClick(0);
-    else if (key == Qt::Key_Right)
-        SwapPartner();
-    else if (key >= Qt::Key_1 && key <= Qt::Key_9)
-        KindClick(key - Qt::Key_1);
-    else if (key == Qt::Key_0)
-        KindClick(9);
+    // The digits of the main keyboard only, not those of the number pad.
+    if ((event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::KeypadModifier) &&
+        m_model.Centre() && HandleCtrlKey(event->key())) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TNavigatorView::OpenContextMenuAt(const QPoint &pos, bool exec)
+{
+    const TBoxRef box = BoxAt(pos);
+    m_popupPerson = BoxPerson(box);
+    m_personMenu->setProperty("Tag", box.index);
+    if (!m_popupPerson && m_info->isVisibleTo(this) && m_info->geometry().contains(pos))
+        return;
+    if (exec)
+        m_personMenu->popup(mapToGlobal(pos));
     else
-        return QWidget::keyPressEvent(event);
+        emit m_personMenu->aboutToShow();
+}
+
+void TNavigatorView::contextMenuEvent(QContextMenuEvent *event)
+{
+    OpenContextMenuAt(event->pos(), true);
     event->accept();
 }
 
-void TNavigatorView::SetGenerations(int generations)
-{
-    m_generations = ClampNaviGenerations(generations);
-    Settings().Allgemein.NavigatorGenerations = m_generations;
-    update();
-}
-
-TNaviLayoutInput TNavigatorView::layoutInput() const
-{
-    TNaviLayoutInput in;
-    in.panelWidth = width();
-    in.panelHeight = height();
-    in.generations = m_generations;
-    in.dpi = logicalDpiY();
-    in.childBoxCount = m_model.ChildBoxCountOnPage();
-    in.partnerVisible = m_model.PartnerBoxVisible();
-    for (int slot = 0; slot < NaviSlotCount; ++slot) {
-        in.addable[slot] = m_model.IsAddableSlot(slot);
-        in.filled[slot] = m_model.SlotPerson(slot) != nullptr;
-    }
-    return in;
-}
-
-TNaviLayout TNavigatorView::Layout() const
-{
-    return ComputeNaviLayout(layoutInput());
-}
+// ---- box lookup ---------------------------------------------------------------------------
 
 TNavigatorView::TBoxRef TNavigatorView::BoxAt(const QPoint &pos) const
 {
     if (!m_model.Centre())
         return {};
-    const TNaviLayout layout = Layout();
     for (int slot = 0; slot < NaviSlotCount; ++slot)
-        if (layout.slotBoxes[slot].contains(pos))
+        if (m_slotBoxes[slot].shown && m_slotBoxes[slot].rect.contains(pos))
             return {TBoxKind::Slot, slot};
     for (int i = 0; i < NaviChildPageSize; ++i)
-        if (layout.childBoxes[i].contains(pos))
+        if (m_childBoxes[i].shown && m_childBoxes[i].rect.contains(pos))
             return {TBoxKind::Child, i};
     return {};
+}
+
+const TNaviBox *TNavigatorView::Box(TBoxRef box) const
+{
+    if (box.kind == TBoxKind::Slot && box.index >= 0 && box.index < NaviSlotCount)
+        return &m_slotBoxes[box.index];
+    if (box.kind == TBoxKind::Child && box.index >= 0 && box.index < NaviChildPageSize)
+        return &m_childBoxes[box.index];
+    return nullptr;
 }
 
 TPerson *TNavigatorView::BoxPerson(TBoxRef box) const
@@ -324,70 +920,65 @@ TPerson *TNavigatorView::BoxPerson(TBoxRef box) const
 
 QString TNavigatorView::BoxName(TBoxRef box) const
 {
-    const TPerson *person = BoxPerson(box);
-    if (!person)
-        return {};
-    const TGeneralSettings &s = Settings().Allgemein;
-    return GetPersonDisplayName(person, s.VornamenZuerstImNavigator, s.NurRufnamenImNavigator);
+    const TNaviBox *b = Box(box);
+    return b ? b->main : QString();
 }
 
 QString TNavigatorView::BoxLifeLine(TBoxRef box) const
 {
-    return LifeYears(BoxPerson(box));
+    const TNaviBox *b = Box(box);
+    return b ? b->sub : QString();
 }
 
 QString TNavigatorView::BoxHint(TBoxRef box) const
 {
-    if (const TPerson *person = BoxPerson(box)) {
-        const TGeneralSettings &s = Settings().Allgemein;
-        return GetPersonInfoTextEx(person, s.VornamenZuerstImNavigator);
-    }
-    if (box.kind == TBoxKind::Child)
-        return box.index == 0 ? GetLangText("NaviAddChild") : QString();
-    if (box.kind == TBoxKind::Slot)
-        return m_model.EmptySlotHint(box.index);
-    return {};
+    const TNaviBox *b = Box(box);
+    return b ? b->hint : QString();
 }
 
 QColor TNavigatorView::BoxColour(TBoxRef box) const
 {
-    if (const TPerson *person = BoxPerson(box))
-        return WinColorToQColor(GetNaviBoxColour(person));
-    if (box.kind == TBoxKind::Slot)
-        return WinColorToQColor(m_model.EmptySlotColour(box.index));
-    return WinColorToQColor(NaviEmptyBoxColour());
+    const TNaviBox *b = Box(box);
+    return WinColorToQColor(b ? b->colour : NaviEmptyBoxColour());
 }
 
-void TNavigatorView::paintBox(QPainter &painter, const QRect &rect, TBoxRef box, int level) const
+// ---- painting -----------------------------------------------------------------------------
+
+void TNavigatorView::paintBox(QPainter &painter, const TNaviBox &box) const
 {
-    const TNaviMetrics m = ComputeNaviMetrics(width(), height(), m_generations, logicalDpiY());
-    painter.setPen(QColor(100, 100, 100));
-    painter.setBrush(BoxColour(box));
+    const QRect &rect = box.rect;
+    painter.setPen(box.person ? QColor(90, 90, 90) : QColor(150, 150, 150));
+    painter.setBrush(WinColorToQColor(box.colour));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
-
-    const QString name = BoxName(box);
-    if (name.isEmpty())
+    if (box.colVisible) {
+        painter.setPen(Qt::black);
+        painter.setBrush(WinColorToQColor(box.colourCode));
+        painter.drawRect(box.colRect.adjusted(0, 0, -1, -1));
+    }
+    if (box.picVisible && !box.pic.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(box.picRect, box.pic);
+        painter.setPen(QColor(0, 0, 0, 60));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.picRect.adjusted(0, 0, -1, -1));
+    }
+    if (box.main.isEmpty())
         return;
-    const int lifePt = NaviLifePtForLevel(m, level);
-    const bool withLife = NaviShowsLifeLine(lifePt);
-    const QRect inner = rect.adjusted(3, 1, -3, -1);
-
     QFont nameFont(QStringLiteral("Arial"));
-    nameFont.setPointSize(std::max(1, NaviFontPtForLevel(m, level)));
-    nameFont.setBold(box.kind == TBoxKind::Slot && box.index == 1);
+    nameFont.setPointSize(std::max(1, box.namePt));
+    nameFont.setBold(box.bold);
     painter.setFont(nameFont);
     painter.setPen(Qt::black);
-    const QFontMetrics nameMetrics(nameFont);
-    const QString shownName = nameMetrics.elidedText(name, Qt::ElideRight, inner.width());
-    if (!withLife) {
-        painter.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, shownName);
-        return;
+    const QString name = QFontMetrics(nameFont).elidedText(box.main, Qt::ElideRight, box.mainRect.width());
+    painter.drawText(box.mainRect, (box.subVisible ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft, name);
+    if (box.subVisible && !box.sub.isEmpty()) {
+        QFont lifeFont(QStringLiteral("Arial"));
+        lifeFont.setPointSize(box.lifePt);
+        painter.setFont(lifeFont);
+        painter.setPen(QColor(40, 40, 40));
+        painter.drawText(box.subRect, Qt::AlignLeft | Qt::AlignBottom,
+                         QFontMetrics(lifeFont).elidedText(box.sub, Qt::ElideRight, box.subRect.width()));
     }
-    painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop, shownName);
-    QFont lifeFont(QStringLiteral("Arial"));
-    lifeFont.setPointSize(lifePt);
-    painter.setFont(lifeFont);
-    painter.drawText(inner, Qt::AlignLeft | Qt::AlignBottom, BoxLifeLine(box));
 }
 
 void TNavigatorView::paintEvent(QPaintEvent *)
@@ -396,43 +987,44 @@ void TNavigatorView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), WinColorToQColor(Settings().Allgemein.NavigatorColor));
     if (!m_model.Centre())
         return;
-    const TNaviLayout layout = Layout();
+    const TNaviLayout &layout = m_layout;
 
     painter.setPen(Qt::NoPen);
     for (const TNaviLine &line : layout.lines)
         painter.fillRect(line.rect, lineColour(line.dim));
 
-    for (int slot = 0; slot < NaviSlotCount; ++slot)
-        if (!layout.slotBoxes[slot].isEmpty())
-            paintBox(painter, layout.slotBoxes[slot], {TBoxKind::Slot, slot}, GetNaviSlotGeneration(slot));
-    for (int i = 0; i < NaviChildPageSize; ++i)
-        if (!layout.childBoxes[i].isEmpty())
-            paintBox(painter, layout.childBoxes[i], {TBoxKind::Child, i}, 0);
+    for (const TNaviBox &box : m_slotBoxes)
+        if (box.shown)
+            paintBox(painter, box);
+    for (const TNaviBox &box : m_childBoxes)
+        if (box.shown)
+            paintBox(painter, box);
 
     // Markers: an arrow where further generations follow.
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(lineColour(false));
     auto arrow = [&](const QRect &r, bool right) {
+        const QRectF a = QRectF(r).adjusted(3, 2, -3, -2);
         QPainterPath path;
         if (right) {
-            path.moveTo(r.left(), r.top());
-            path.lineTo(r.right(), r.center().y());
-            path.lineTo(r.left(), r.bottom());
+            path.moveTo(a.left(), a.top());
+            path.lineTo(a.right(), a.center().y());
+            path.lineTo(a.left(), a.bottom());
         } else {
-            path.moveTo(r.right(), r.top());
-            path.lineTo(r.left(), r.center().y());
-            path.lineTo(r.right(), r.bottom());
+            path.moveTo(a.right(), a.top());
+            path.lineTo(a.left(), a.center().y());
+            path.lineTo(a.right(), a.bottom());
         }
         path.closeSubpath();
         painter.drawPath(path);
     };
     const int first = GetNaviShownSlotCount(m_generations) / 2;
     for (int k = 0; k < first && k < 32; ++k)
-        if (!layout.ancestorMarkers[k].isEmpty() &&
-            GetAncestorGenerations(m_model.SlotPerson(first + k), 10) > 0)
+        if (!layout.ancestorMarkers[k].isEmpty() && m_ancestorGenerations[k] > 0)
             arrow(layout.ancestorMarkers[k], true);
     for (int i = 0; i < NaviChildPageSize; ++i)
-        if (!layout.childBoxes[i].isEmpty() && GetDescendantGenerations(m_model.ChildOnPage(i), 10) > 0)
+        if (!layout.childBoxes[i].isEmpty() && m_descendantGenerations[i] > 0)
             arrow(layout.descendantMarkers[i], false);
 }
 
@@ -440,8 +1032,14 @@ bool TNavigatorView::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
-        const TBoxRef box = BoxAt(help->pos());
-        const QString hint = BoxHint(box);
+        QString hint = BoxHint(BoxAt(help->pos()));
+        if (hint.isEmpty()) {
+            bool ancestor = false;
+            const int marker = markerAt(help->pos(), ancestor);
+            if (marker >= 0)
+                hint = GetNaviGenerationsHint(ancestor ? m_ancestorGenerations[marker]
+                                                       : m_descendantGenerations[marker]);
+        }
         if (hint.isEmpty())
             QToolTip::hideText();
         else

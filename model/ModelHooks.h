@@ -17,6 +17,7 @@ struct TModelHooks {
     std::function<void(const QByteArray &)> SetMainCaption; // caption text set by the core itself
     std::function<void()> ClearNaviCache;                   // navigator render cache
     std::function<void(TPerson *)> RemoveNaviCacheEntries;  // cache entries of one person
+    std::function<void(TPerson *)> PersonChanged;           // a person was marked changed
 
     // Person pickers, search dialogs and history
     std::function<void()> ClearPersonChoiceList;    // all-persons list of the person choice
@@ -52,6 +53,11 @@ struct TModelHooks {
     {
         if (RemoveNaviCacheEntries)
             RemoveNaviCacheEntries(person);
+    }
+    void personChanged(TPerson *person) const
+    {
+        if (PersonChanged)
+            PersonChanged(person);
     }
     void clearPersonChoiceList() const { call(ClearPersonChoiceList); }
     void clearPersonSearchLists() const { call(ClearPersonSearchLists); }

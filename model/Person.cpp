@@ -180,6 +180,7 @@ void TPerson::SetChanged(bool changed)
     Changed = true;
     ChangedForEditor = true;
     SetDataChanged(true);
+    ModelHooks().personChanged(this);
 }
 
 QString UpdateChangedFromText(TPerson *person, const QString &oldText, const QString &newText)

@@ -74,7 +74,8 @@ public:
     void SetXref(const QByteArray &xref);
     /// Gives the person another xref and keeps the database index right.
     void ChangeXref(const QByteArray &newXref);
-    /// With true sets both changed flags and marks the open data changed; false does nothing.
+    /// With true sets both changed flags, marks the open data changed and tells the windows
+    /// (ModelHooks().PersonChanged); false does nothing.
     void SetChanged(bool changed);
     void ClearChangedFlag() { Changed = false; }
     void ClearEditorChangedFlag() { ChangedForEditor = false; }

@@ -2,17 +2,33 @@
 // of boxes and lines at several panel sizes, and the painted view of a family.
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "common/FolderSandbox.h"
+#include "foundation/MessageBox.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NaviBoxes.h"
+#include "mainwindow/NaviCommands.h"
+#include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NaviLayout.h"
 #include "mainwindow/NaviModel.h"
 #include "mainwindow/NavigatorPrint.h"
 #include "mainwindow/NavigatorView.h"
 
 #include "model/AllData.h"
+#include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/PersonChainHelpers.h"
+#include "model/PersonDelete.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSlider>
 #include <QToolButton>
 
 #include <QFileInfo>
@@ -425,7 +441,7 @@ TEST_F(NaviFamily, ViewPaintsBoxesWithTextsAndColours)
     EXPECT_EQ(view.BoxAt(layout.slotBoxes[1].center()).index, 1);
     EXPECT_EQ(view.BoxAt(layout.childBoxes[1].center()).kind, Kind::Child);
     EXPECT_EQ(view.BoxAt(QPoint(2, 2)).kind, Kind::None);
-    EXPECT_TRUE(view.BoxName(centre).contains(QLatin1String("Hans")));
+    EXPECT_TRUE(view.BoxName(centre).startsWith(QLatin1String("Berger, H"))) << view.BoxName(centre).toStdString();
     EXPECT_EQ(view.BoxLifeLine(centre), QStringLiteral("1950 - 2010"));
     EXPECT_EQ(view.BoxHint(Ref{Kind::Child, 2}), QString()) << "only the first empty child box invites";
 
@@ -452,6 +468,417 @@ TEST_F(NaviFamily, MainFormShowsThePersonInTheNavigator)
     form.ShowPerson(nullptr);
     EXPECT_EQ(CurrentPerson, nullptr);
     EXPECT_TRUE(form.NavigatorPanel->isHidden());
+}
+
+
+// ---- box filling, pictures and the render cache
+
+// A small picture in one colour: the panel and the mini picture must show it.
+QString writePicture(const QTemporaryDir &dir, const char *name, const QColor &colour)
+{
+    QImage image(60, 90, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    image.save(path);
+    return path;
+}
+
+class NaviView : public NaviFamily
+{
+protected:
+    NaviView()
+    {
+        NaviRenderCache().ClearNaviCache();
+        saved = Settings().Allgemein;
+    }
+    ~NaviView() override
+    {
+        Settings().Allgemein = saved;
+        NaviRenderCache().ClearNaviCache();
+    }
+    using Ref = TNavigatorView::TBoxRef;
+    using Kind = TNavigatorView::TBoxKind;
+    static Ref slot(int n) { return {Kind::Slot, n}; }
+    static Ref child(int n) { return {Kind::Child, n}; }
+    TGeneralSettings saved;
+};
+
+TEST_F(NaviView, BoxesShowNamesLifeSpansHintsPlaceholdersAndSilhouettes)
+{
+    buildFamily();
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.SetGenerations(5);
+    view.ShowPerson(hans);
+
+    // Father's box: surname first, his hint names him and the marriage with the mother.
+    EXPECT_TRUE(view.BoxName(slot(2)).startsWith(QStringLiteral("Berger, K")));
+    EXPECT_TRUE(view.BoxHint(slot(2)).startsWith(QStringLiteral("Berger, Karl")));
+    EXPECT_TRUE(view.BoxHint(slot(2)).contains(u'\n'));
+    EXPECT_EQ(view.BoxLifeLine(slot(1)), QStringLiteral("1950 - 2010"));
+    // Erna's empty parents are placeholders in the sex colours; the slots above them are faint.
+    const TGeneralSettings &s = Settings().Allgemein;
+    const TNaviBox *father = view.Box(slot(6));
+    ASSERT_TRUE(father->shown);
+    EXPECT_TRUE(father->hand);
+    EXPECT_EQ(father->colour, s.NavigatorMaleColor);
+    EXPECT_EQ(father->hint, FormatLangTextStr("AddNewOne", GetLangText("Father")));
+    EXPECT_EQ(view.Box(slot(7))->colour, s.NavigatorFemaleColor);
+    const TNaviBox *faint = view.Box(slot(12));
+    EXPECT_FALSE(faint->hand);
+    EXPECT_TRUE(faint->hint.isEmpty());
+    EXPECT_EQ(faint->colour, ShiftColorBrightness(NaviEmptyBoxColour(), 8));
+    EXPECT_FALSE(IsNaviBoxShown(view.Model(), 12, false));
+    EXPECT_FALSE(view.Box(child(2))->shown) << "empty child boxes are no placeholders";
+    // Persons without picture show the silhouette of their sex, Paul (no sex) the third one.
+    EXPECT_TRUE(view.Box(slot(1))->picVisible);
+    EXPECT_EQ(view.Box(slot(1))->pic, NaviSilhouette(SexMale));
+    EXPECT_EQ(view.Box(child(1))->pic, NaviSilhouette(SexNone));
+    EXPECT_EQ(NaviSilhouette(SexNone), NaviSilhouette(SexOther));
+
+    // A colour code narrows the name line by the swatch; without mini pictures it widens.
+    const int width = view.Box(slot(2))->mainRect.width();
+    karl->ColourCode = 0x0000FF;
+    view.LayoutNavigator();
+    EXPECT_TRUE(view.Box(slot(2))->colVisible);
+    EXPECT_EQ(view.Box(slot(2))->mainRect.width(), width - 13);
+    Settings().Allgemein.NaviShowMiniPics = false;
+    view.LayoutNavigator();
+    EXPECT_FALSE(view.Box(slot(2))->picVisible);
+    EXPECT_GT(view.Box(slot(2))->mainRect.width(), width);
+    // Given names first.
+    Settings().Allgemein.VornamenZuerstImNavigator = true;
+    NaviRenderCache().InvalidateAllNaviTexts();
+    view.LayoutNavigator();
+    EXPECT_TRUE(view.BoxName(slot(2)).startsWith(QStringLiteral("Karl")));
+}
+
+TEST_F(NaviView, PicturePanelAndMiniPictureShowThePersonsPictures)
+{
+    buildFamily();
+    QTemporaryDir dir;
+    const QString red = writePicture(dir, "red.png", Qt::red);
+    const QString blue = writePicture(dir, "blue.png", Qt::blue);
+    const QString text = dir.filePath(QStringLiteral("letter.txt"));
+    wzhtest::FolderSandbox::write(text, "a letter");
+    // A document, then two photos, the second marked as the main picture.
+    hans->SetMediaFile(hans->GetMediaCount(), text);
+    hans->SetMediaFile(hans->GetMediaCount(), red);
+    hans->SetMediaFile(hans->GetMediaCount(), blue);
+    ASSERT_EQ(hans->CountPictures(), 2);
+    hans->GetIndiNode()->GetMediaEntry(2)->SetValueAt("_PRIM", QStringLiteral("Y"));
+    ASSERT_EQ(hans->GetPrimaryPictureIndex(), 2);
+
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.SetGenerations(5);
+    view.show();
+    view.ShowPerson(hans);
+    EXPECT_EQ(view.PictureNumber(), 1) << "the marked photo";
+    EXPECT_TRUE(view.PictureShown());
+    EXPECT_TRUE(view.findChild<QWidget *>("PicLastPic")->isVisible());
+    EXPECT_FALSE(view.findChild<QWidget *>("PicNextPic")->isVisible());
+    EXPECT_TRUE(view.findChild<QWidget *>("HinterBild")->isVisible()) << "the frame of several pictures";
+    const TNaviBox *centre = view.Box(slot(1));
+    ASSERT_TRUE(centre->picVisible);
+    EXPECT_EQ(centre->pic.pixelColor(centre->pic.width() / 2, centre->pic.height() / 2), QColor(Qt::blue));
+    const QImage shot = view.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(centre->picRect.center()), QColor(Qt::blue)) << "painted into the box";
+
+    view.PicLastClick();
+    EXPECT_EQ(view.PictureNumber(), 0);
+    EXPECT_FALSE(view.findChild<QWidget *>("PicLastPic")->isVisible());
+    view.PicLastClick();
+    EXPECT_EQ(view.PictureNumber(), 0) << "nothing before the first";
+
+    // Pictures switched off, and a person without pictures.
+    Settings().Allgemein.NavigatorBild = false;
+    view.ShowMainPicture(hans);
+    EXPECT_EQ(view.PicturePanelText(), GetLangText("PictureSwitchedOff"));
+    EXPECT_FALSE(view.PictureShown());
+    view.ShowPerson(karl);
+    EXPECT_EQ(view.PicturePanelText(), GetLangText("NoPicture"));
+    EXPECT_FALSE(view.findChild<QWidget *>("HinterBild")->isVisible());
+    EXPECT_EQ(view.Box(slot(1))->pic, NaviSilhouette(SexMale));
+}
+
+TEST_F(NaviView, LeavingAPersonStoresItsBoxesAndShowingThemAgainTakesTheStoredTexts)
+{
+    buildFamily();
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.SetGenerations(5);
+    view.ShowPerson(hans);
+    TNaviRenderCache &cache = NaviRenderCache();
+    EXPECT_EQ(cache.Count(), 0);
+    view.PersonClick(2); // to Karl: Hans's boxes go into the cache
+    ASSERT_NE(cache.FindNaviSave(lena), nullptr);
+    EXPECT_FALSE(cache.FindNaviSave(lena)->ChildBoxHint.isEmpty());
+    EXPECT_TRUE(cache.FindNaviSave(lena)->RelativeBoxHint.isEmpty());
+    EXPECT_TRUE(cache.FindNaviSave(karl)->MainCaption.isEmpty()) << "the new centre's texts are made afresh";
+    EXPECT_TRUE(cache.FindNaviSave(hans)->MainCaption.isEmpty()) << "and the old centre's";
+
+    // Stored texts are shown instead of new ones; an entry is never overwritten.
+    TNaviSave *otto = cache.FindNaviSave(this->otto);
+    ASSERT_NE(otto, nullptr);
+    otto->RelativeBoxHint = QStringLiteral("stored hint");
+    view.ShowPerson(hans);
+    EXPECT_EQ(view.BoxHint(slot(4)), QStringLiteral("stored hint"));
+    view.PersonClick(2);
+    EXPECT_EQ(cache.FindNaviSave(this->otto)->RelativeBoxHint, QStringLiteral("stored hint"));
+    EXPECT_EQ(view.BoxHint(slot(2)), QStringLiteral("stored hint"));
+    // Moving to him makes his texts afresh: a centre box shows other texts.
+    view.PersonClick(2);
+    EXPECT_NE(view.BoxHint(slot(1)), QStringLiteral("stored hint"));
+    // A name fitted for another box width is fitted again.
+    view.ShowPerson(hans);
+    cache.FindNaviSave(erna)->MainCaption = QStringLiteral("Roth");
+    view.resize(900, 778);
+    EXPECT_EQ(view.BoxName(slot(3)), QStringLiteral("Roth, Erna"));
+}
+
+TEST_F(NaviView, ChangesOfThePersonOrARelativeAndDeletesDropCacheEntries)
+{
+    buildFamily();
+    TNavigatorView view;
+    view.resize(741, 778);
+    view.SetGenerations(5);
+    view.ShowPerson(hans);
+    view.PersonClick(2);
+    view.ShowPerson(lena);
+    view.ShowPerson(erna);
+    TNaviRenderCache &cache = NaviRenderCache();
+    for (TPerson *p : {hans, anna, lena, paul, karl, erna, otto, frieda})
+        ASSERT_NE(cache.FindNaviSave(p), nullptr) << p->GetGivenNames().toStdString();
+
+    // A change of the person itself.
+    otto->SetBirthDate(QStringLiteral("1890"));
+    otto->SetChanged(true);
+    EXPECT_EQ(cache.FindNaviSave(otto), nullptr);
+    EXPECT_EQ(cache.FindNaviSave(karl), nullptr) << "Karl's hint names his father's family";
+    EXPECT_NE(cache.FindNaviSave(lena), nullptr);
+
+    // A change of a relative: Lena's parents and her brother's family hints name her.
+    lena->SetGivenNames(QStringLiteral("Helene"));
+    lena->SetChanged(true);
+    EXPECT_EQ(cache.FindNaviSave(lena), nullptr);
+    EXPECT_EQ(cache.FindNaviSave(hans), nullptr);
+    EXPECT_EQ(cache.FindNaviSave(anna), nullptr);
+    EXPECT_NE(cache.FindNaviSave(paul), nullptr) << "a sibling is no direct relative";
+    EXPECT_NE(cache.FindNaviSave(erna), nullptr);
+
+    // Boxes filled before a change are not stored when the view moves on.
+    view.ShowPerson(hans);
+    paul->SetGivenNames(QStringLiteral("Paulus"));
+    paul->SetChanged(true);
+    view.PersonClick(2);
+    EXPECT_EQ(cache.FindNaviSave(paul), nullptr) << "his box still showed the old name";
+
+    // A delete: the person and the entries that named it go; the view forgets it too.
+    view.ShowPerson(hans);
+    view.PersonClick(3);
+    ASSERT_NE(cache.FindNaviSave(paul), nullptr);
+    ASSERT_NE(cache.FindNaviSave(hans), nullptr);
+    DeletePerson(paul);
+    EXPECT_EQ(cache.FindNaviSave(paul), nullptr);
+    EXPECT_EQ(cache.FindNaviSave(hans), nullptr) << "the parent's child count changed";
+    EXPECT_NE(cache.FindNaviSave(erna), nullptr);
+    for (const TNaviHistoryEntry &e : view.History().Back())
+        EXPECT_NE(e.person, paul);
+    view.ShowPerson(hans);
+    EXPECT_EQ(view.Model().ChildOnPage(1), nullptr);
+    // Closing the file empties the cache, and the view keeps no person of it, not even
+    // in its history.
+    ASSERT_FALSE(view.History().Back().isEmpty());
+    CloseFamilyData();
+    EXPECT_EQ(cache.Count(), 0);
+    EXPECT_EQ(view.Model().Centre(), nullptr);
+    EXPECT_TRUE(view.History().Back().isEmpty());
+    EXPECT_FALSE(view.Box(slot(2))->shown);
+}
+
+// ---- commands of the main window
+
+class NaviCommandsTest : public NaviView
+{
+protected:
+    QAction *popupItem(TNavigatorView *view, const char *name)
+    {
+        return view->PersonPopupMenu()->findChild<QAction *>(QString::fromLatin1(name));
+    }
+};
+
+TEST_F(NaviCommandsTest, StartPersonAndBoxMenu)
+{
+    buildFamily();
+    TMainForm form;
+    TNavigatorView *view = form.NavigatorPanel;
+    view->resize(741, 778);
+    view->SetGenerations(5);
+    form.ShowPerson(hans);
+    ClearDataChanged();
+    StartPersonMode = 1;
+    StartPerson = nullptr;
+
+    // An empty box: no person items.
+    view->OpenContextMenuAt(view->Box(slot(6))->rect.center(), false);
+    EXPECT_EQ(view->PopupPerson(), nullptr);
+    EXPECT_FALSE(popupItem(view, "LoeschePerson")->isVisible());
+    EXPECT_TRUE(popupItem(view, "Navigatordrucken")->isVisible());
+
+    view->OpenContextMenuAt(view->Box(slot(2))->rect.center(), false);
+    ASSERT_EQ(view->PopupPerson(), karl);
+    EXPECT_TRUE(popupItem(view, "LoeschePerson")->isVisible());
+    EXPECT_FALSE(popupItem(view, "Personaufrufen1")->isEnabled()) << "the person editor is not there yet";
+    EXPECT_FALSE(view->findChild<QToolButton *>("Edit")->isEnabled());
+    EXPECT_FALSE(form.Item("zurStartpersongehen1")->isEnabled());
+    popupItem(view, "alsStartpersonfestlegen")->trigger();
+    EXPECT_EQ(StartPersonMode, 2);
+    EXPECT_EQ(StartPerson, karl);
+    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(form.Item("zurStartpersongehen1")->isEnabled());
+    ClearDataChanged();
+    view->OpenContextMenuAt(view->Box(slot(2))->rect.center(), false);
+    EXPECT_TRUE(popupItem(view, "alsStartpersonfestlegen")->isChecked());
+    popupItem(view, "alsStartpersonfestlegen")->trigger();
+    EXPECT_FALSE(DataChanged) << "the same start person again changes nothing";
+
+    form.Item("zurStartpersongehen1")->trigger();
+    EXPECT_EQ(view->Model().Centre(), karl);
+    EXPECT_EQ(CurrentPerson, karl);
+    EXPECT_EQ(TNaviCommands::StartPersonAfterLoad(), karl);
+}
+
+TEST_F(NaviCommandsTest, DeletingThePersonOfABox)
+{
+    buildFamily();
+    TMainForm form;
+    TNavigatorView *view = form.NavigatorPanel;
+    view->resize(741, 778);
+    view->SetGenerations(5);
+    form.ShowPerson(hans);
+    TScriptedMessageBoxes boxes;
+
+    // No: nothing goes.
+    view->OpenContextMenuAt(view->Box(slot(1))->rect.center(), false);
+    boxes.Answer(IDNO);
+    popupItem(view, "LoeschePerson")->trigger();
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("Hans")));
+    EXPECT_EQ(view->Model().Centre(), hans);
+    // Yes on the centre: the partner shown beside him becomes the centre.
+    view->OpenContextMenuAt(view->Box(slot(1))->rect.center(), false);
+    boxes.Answer(IDYES);
+    popupItem(view, "LoeschePerson")->trigger();
+    EXPECT_FALSE(IsPersonInChain(hans));
+    EXPECT_EQ(CurrentPerson, anna);
+    EXPECT_EQ(view->Model().Centre(), anna);
+    EXPECT_TRUE(view->History().Back().isEmpty()) << "the delete adds nothing to the history";
+}
+
+TEST_F(NaviCommandsTest, DisplayOptionsColourCodingAndPersonText)
+{
+    buildFamily();
+    TMainForm form;
+    TNavigatorView *view = form.NavigatorPanel;
+    view->resize(741, 778);
+    view->SetGenerations(5);
+    form.ShowPerson(hans);
+    ClearDataChanged();
+
+    // Colour coding from the centre: he, his ancestors and descendants get colours.
+    form.Item("SetNewColorCoding2")->trigger();
+    EXPECT_EQ(ColourCodingPerson, hans);
+    EXPECT_EQ(hans->ColourCode, 0x7C5C45);
+    EXPECT_NE(karl->ColourCode, -1);
+    EXPECT_NE(lena->ColourCode, -1);
+    EXPECT_EQ(anna->ColourCode, -1);
+    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(view->Box(slot(1))->colVisible);
+    EXPECT_TRUE(form.Item("RemoveAllColorCoding2")->isEnabled());
+    ClearDataChanged();
+    form.Item("SetNewColorCoding2")->trigger();
+    EXPECT_FALSE(DataChanged) << "the same person again";
+    form.Item("RemoveAllColorCoding2")->trigger();
+    EXPECT_EQ(ColourCodingPerson, nullptr);
+    EXPECT_EQ(karl->ColourCode, -1);
+    EXPECT_FALSE(view->Box(slot(1))->colVisible);
+    EXPECT_TRUE(DataChanged);
+
+    // Short and long person text; the copy puts the memo's text on the clipboard.
+    const QString shortText = view->PersonInfoText();
+    EXPECT_TRUE(shortText.startsWith(QStringLiteral("Berger, Hans")));
+    form.Item("PersonentextinKurzform1")->trigger();
+    EXPECT_FALSE(Settings().Allgemein.NavigatorTextKurz);
+    EXPECT_NE(view->PersonInfoText(), shortText);
+    form.Item("Personentextkopieren")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), view->PersonInfoText());
+
+    // Pictures off and on again.
+    form.Item("Bildausblenden1")->trigger();
+    EXPECT_FALSE(Settings().Allgemein.NavigatorBild);
+    EXPECT_TRUE(form.Item("Bildausblenden1")->isChecked());
+    EXPECT_EQ(view->PicturePanelText(), GetLangText("NoPicture"));
+    form.Item("Bildausblenden1")->trigger();
+    EXPECT_TRUE(Settings().Allgemein.NavigatorBild);
+
+    // Given names first and call names only rebuild the names.
+    form.Item("Vornamenzuerstanzeigen1")->trigger();
+    EXPECT_TRUE(view->BoxName(slot(2)).startsWith(QStringLiteral("Karl")));
+    form.Item("Vornamenzuerstanzeigen1")->trigger();
+    EXPECT_TRUE(view->BoxName(slot(2)).startsWith(QStringLiteral("Berger")));
+    form.Item("ShowMiniPics2")->trigger();
+    EXPECT_FALSE(view->Box(slot(1))->picVisible);
+
+    // The generation slider keeps to 5..7; its arrows follow.
+    auto *slider = view->findChild<QSlider *>("NaviTrackBar");
+    view->SetGenerations(3);
+    EXPECT_EQ(view->Generations(), 5);
+    EXPECT_FALSE(view->findChild<QToolButton *>("TrackBarLabelLeft")->isEnabled());
+    slider->setValue(7);
+    EXPECT_EQ(view->Generations(), 7);
+    EXPECT_EQ(Settings().Allgemein.NavigatorGenerations, 7);
+    EXPECT_FALSE(view->findChild<QToolButton *>("TrackBarLabelRight")->isEnabled());
+    EXPECT_FALSE(view->Layout().slotBoxes[40].isEmpty());
+}
+
+TEST_F(NaviCommandsTest, AllProfilePicturesOfAFamilyWithDocumentsOnly)
+{
+    buildFamily();
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("letter.txt"));
+    wzhtest::FolderSandbox::write(text, "a letter");
+    hans->SetMediaFile(0, text);
+    TMainForm form;
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDOK);
+    ASSERT_TRUE(form.Item("AlleProfilbilderzeigen")->isEnabled());
+    form.Item("AlleProfilbilderzeigen")->trigger();
+    EXPECT_EQ(boxes.LastText(), GetLangText("FamilyHasNoPics"));
+}
+
+TEST_F(NaviCommandsTest, CtrlKeysWorkForTheWholeWindow)
+{
+    buildFamily();
+    TMainForm form;
+    form.resize(900, 800);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.ShowPerson(hans);
+    ASSERT_TRUE(form.NavigatorPanel->isVisible());
+    if (!form.isActiveWindow())
+        GTEST_SKIP() << "the platform gives no active window";
+    // The key goes to the person text, not to the navigator itself.
+    auto *memo = form.NavigatorPanel->findChild<QPlainTextEdit *>("PersonenInfo");
+    QTest::keyClick(memo, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(form.NavigatorPanel->Model().Centre(), karl);
+    QTest::keyClick(memo, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(form.NavigatorPanel->Model().Centre(), erna);
+    // Keypad digits are not the navigator's.
+    form.ShowPerson(hans);
+    QTest::keyClick(memo, Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(form.NavigatorPanel->Model().Centre(), hans);
+    QTest::keyClick(memo, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(form.NavigatorPanel->Model().Centre(), paul);
 }
 
 // ---- print-out

@@ -1,0 +1,115 @@
+// One navigator refresh in a generated family of 100,000 persons: moving the centre to
+// another person (slots, partners and children, the box texts and pictures through the
+// render cache, the markers) and painting the whole panel into an image.
+#include "BenchFamily.h"
+
+#include "mainwindow/NaviRenderCache.h"
+#include "mainwindow/NavigatorView.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "bench_navigator";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+        qputenv("QT_FONT_DPI", "96");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The generated family links each child to one parent; the navigator is measured on whole
+// pedigrees, so every child also gets its father's wife as mother (once per process).
+void completeParents()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        TPerson *father = p->GetFather();
+        if (father && !p->GetMother())
+            if (TPerson *wife = father->GetPartner(0))
+                p->SetMother(wife);
+    }
+}
+
+// Persons spread over the file: each refresh shows another family.
+std::vector<TPerson *> centres()
+{
+    completeParents();
+    std::vector<TPerson *> out;
+    int i = 0;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext(), ++i)
+        if (i % 997 == 500)
+            out.push_back(p);
+    return out;
+}
+
+void BM_NavigatorRefresh(benchmark::State &state)
+{
+    application();
+    wzhbench::BenchFamily(100000);
+    const std::vector<TPerson *> persons = centres();
+    TNavigatorView view;
+    view.resize(1100, 720);
+    view.SetGenerations(int(state.range(0)));
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        view.ShowPerson(persons[next++ % persons.size()]);
+        QPainter painter(&image);
+        view.render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["cached_persons"] = NaviRenderCache().Count();
+    const QByteArray shot = qgetenv("WZH_NAVIGATOR_BENCH_SHOT");
+    if (!shot.isEmpty())
+        image.save(QString::fromLocal8Bit(shot) + QString::number(state.range(0)) + QStringLiteral(".png"));
+    NaviRenderCache().ClearNaviCache();
+}
+BENCHMARK(BM_NavigatorRefresh)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// The same with an empty render cache before every move: every box text is built and
+// every mini picture made afresh.
+void BM_NavigatorRefreshWithoutCache(benchmark::State &state)
+{
+    application();
+    wzhbench::BenchFamily(100000);
+    const std::vector<TPerson *> persons = centres();
+    TNavigatorView view;
+    view.resize(1100, 720);
+    view.SetGenerations(int(state.range(0)));
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        NaviRenderCache().ClearNaviCache();
+        view.ShowPerson(persons[next++ % persons.size()]);
+        QPainter painter(&image);
+        view.render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    NaviRenderCache().ClearNaviCache();
+}
+BENCHMARK(BM_NavigatorRefreshWithoutCache)->Arg(7)->Unit(benchmark::kMillisecond);
+
+} // namespace
