@@ -196,8 +196,8 @@ bool writeOtherKind(int kind, bool /*askName*/, bool unicode)
         RotateBackupFiles(path, ConfiguredBackupCount());
         return ExportCsvFile(path, unicode);
     case FileKindTinyTafel:
-        // The researcher lines come from the file properties (the submitter).
-        return ExportTinyTafelFile(path, [] { return true; });
+        // With the researcher dialog the program entry installs.
+        return ExportTinyTafelFile(path);
     default:
         ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -4,6 +4,7 @@
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomTagNames.h"
+#include "fileformats/TinyTafelFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TempFiles.h"
 #include "foundation/ui/FileDialogs.h"
@@ -202,6 +203,8 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
     Start({sample});
     const int expected = indiRecordsIn(sample);
     ASSERT_EQ(personsNow(), expected);
+    // The researcher of the Tiny Tafel file is confirmed as it stands.
+    const TTinyTafelResearcherDialog before = SetTinyTafelResearcherDialog([] { return true; });
 
     struct Row {
         int kind;
@@ -235,6 +238,7 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
     // The exports leave the family's own file where it was.
     EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("copy.bak"));
 
+    SetTinyTafelResearcherDialog(before);
     for (const QString &path : written) {
         SCOPED_TRACE(path.toStdString());
         boxes.Clear();
