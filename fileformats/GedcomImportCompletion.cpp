@@ -171,11 +171,16 @@ void TGedcomImportRun::convertPlaceRecords()
         if (key.isEmpty() || lookup.contains(key))
             continue;
         QByteArrayList pairs;
-        pairs << "_LOC=" + place.Record->GetXref() << "MAP=";
+        pairs << "_LOC=" + place.Record->GetXref();
+        QByteArrayList coordinates;
         for (const char *path : {"MAP.LATI", "MAP.LONG"}) {
             if (place.Record->HasPathThroughLinks(path))
-                pairs << QByteArray(path) + '=' + WideToAnsiOrUtf8(place.Record->GetValueAt(path));
+                coordinates << QByteArray(path) + '=' + WideToAnsiOrUtf8(place.Record->GetValueAt(path));
         }
+        // The record's coordinates replace the event's own; a record without any leaves the
+        // event's coordinates alone rather than losing them.
+        if (!coordinates.isEmpty())
+            pairs << "MAP=" << coordinates;
         lookup.insert(key, pairs);
     }
     if (lookup.isEmpty())

@@ -13,6 +13,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/PersonRelations.h"
 #include "model/PlaceIndex.h"
 #include "model/RecordList.h"
 
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -352,6 +354,89 @@ TEST_F(AfterLoadRealFiles, NothingGoesUnloggedAndASecondRunChangesNothing)
         changedFiles += !runAndCheck().isEmpty();
     }
     EXPECT_GT(changedFiles, 0); // some sample files do need the steps
+}
+
+// Known ancestors of a person over four generations, each through the first parent family:
+// every place of the pedigree that holds a person counts, at most 2 + 4 + 8 + 16.
+int knownAncestors(const TAllData &db, const TMyData *indi)
+{
+    int count = 0;
+    std::vector<const TMyData *> generation{indi};
+    for (int depth = 0; depth < 4; ++depth) {
+        std::vector<const TMyData *> parents;
+        for (const TMyData *child : generation) {
+            const TMyData *famc = child->FindChild("FAMC");
+            const TMyData *family = famc ? db.FindRecord("FAM", QStringView(famc->GetValue())) : nullptr;
+            if (!family)
+                continue;
+            for (const char *role : {"HUSB", "WIFE"}) {
+                const TMyData *link = family->FindChild(role);
+                if (const TMyData *parent =
+                        link ? db.FindPersonNode(QStringView(link->GetValue())) : nullptr) {
+                    ++count;
+                    parents.push_back(parent);
+                }
+            }
+        }
+        generation = parents;
+    }
+    return count;
+}
+
+// The partner of a family with children that has the most known ancestors over the family
+// list, the earlier family on equal counts, stopping at the first complete ancestry; the
+// first person of the chain when no family has children.
+QByteArray expectedStartPerson(const TAllData &db)
+{
+    QByteArray best;
+    int bestCount = -1;
+    if (const TRecordList *families = db.GetRecordList("FAM")) {
+        for (int i = 0; i < families->Count(); ++i) {
+            const TMyData *family = families->At(i);
+            if (!family || !family->FindChild("CHIL"))
+                continue;
+            const TMyData *husbandLink = family->FindChild("HUSB");
+            const TMyData *wifeLink = family->FindChild("WIFE");
+            const TMyData *husband =
+                husbandLink ? db.FindPersonNode(QStringView(husbandLink->GetValue())) : nullptr;
+            const TMyData *wife = wifeLink ? db.FindPersonNode(QStringView(wifeLink->GetValue())) : nullptr;
+            if (!husband && !wife)
+                continue;
+            const int h = husband ? knownAncestors(db, husband) : -1;
+            const int w = wife ? knownAncestors(db, wife) : -1;
+            const TMyData *chosen = h >= w ? husband : wife;
+            const int count = std::max(h, w);
+            if (count > bestCount) {
+                best = chosen->GetXref();
+                bestCount = count;
+                if (count >= 30)
+                    break;
+            }
+        }
+    }
+    if (best.isEmpty() && PersonChainHead)
+        best = GetFirstPersonInChain(PersonChainHead)->GetXref();
+    return best;
+}
+
+TEST_F(AfterLoadRealFiles, DefaultStartPersonAgreesWithACountOfItsOwn)
+{
+    const QStringList files = gedcomFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no sample files";
+    int complete = 0;
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
+        RunAfterLoadSteps(false);
+        const TPerson *start = FindDefaultStartPerson(PersonChainHead);
+        ASSERT_EQ(start != nullptr, PersonChainHead != nullptr);
+        if (start) {
+            EXPECT_EQ(start->GetXref(), expectedStartPerson(db));
+            complete += start->Group >= 30;
+        }
+    }
+    EXPECT_GT(complete, 0); // some sample files hold a complete four-generation ancestry
 }
 
 TEST_F(AfterLoadRealFiles, TidyUpAndShortIdsOfAFixture)

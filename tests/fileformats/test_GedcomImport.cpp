@@ -550,6 +550,29 @@ TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
     EXPECT_EQ(OrigSourceIds, "FAMPROG + OTHER");
 }
 
+TEST_F(GedcomImport, PlaceRecordWithoutCoordinatesKeepsThoseOfTheEvents)
+{
+    ASSERT_EQ(importBytes(gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 BIRT
+        2 PLAC Berg
+        3 MAP
+        4 LATI N48.1
+        4 LONG E9.2
+        0 _PLAC Berg
+        1 NOTE am Fluss
+        0 TRLR)")),
+              1);
+    TPerson *p = person("@I1@");
+    EXPECT_FALSE(p->GetValueAt("BIRT.PLAC._LOC").isEmpty());
+    EXPECT_EQ(p->GetValueAt("BIRT.PLAC.MAP.LATI"), u"N48.1");
+    EXPECT_EQ(p->GetValueAt("BIRT.PLAC.MAP.LONG"), u"E9.2");
+}
+
 TEST_F(GedcomImport, MediaPathsAndWebMedia)
 {
     const QByteArray media = gedcomText(R"(

@@ -89,6 +89,11 @@ TEST_F(DataSort, ChildrenByBirth)
         {"unreadable before", {{"@A@", "sometime", ""}, {"@B@", "1900", ""}}, false, "@B@ @A@", true},
         {"unreadable after", {{"@A@", "1900", ""}, {"@B@", "sometime", ""}}, false, "@A@ @B@", false},
         {"no person to the end", {{"@missing@", "", ""}, {"@A@", "", ""}}, false, "@A@ @missing@", true},
+        {"dated, unreadable, undated",
+         {{"@A@", "", ""}, {"@B@", "sometime", ""}, {"@C@", "1900", ""}, {"@D@", "", "1850"}},
+         false,
+         "@D@ @C@ @B@ @A@",
+         true},
         {"other lines stay", {{"@A@", "1850", ""}, {"@B@", "1840", ""}}, true, "@B@ MARR @A@", true},
     };
     for (const ChildOrderCase &c : cases) {

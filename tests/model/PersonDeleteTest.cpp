@@ -237,6 +237,41 @@ TEST_F(PersonDelete, DatabaseWalkReachesEveryPersonLink)
     EXPECT_EQ(p("@I5@")->GetFather(), kurt);
 }
 
+TEST_F(PersonDelete, DeletesReplacementsAndMergesInTurnKeepEveryLinkTwoSided)
+{
+    // A second Karl with a family of his own is merged into Karl and then replaced by him.
+    auto *karl2 = new TPerson(QByteArray("@I9@"));
+    karl2->GetIndiNode()->AddChild("SEX", QStringLiteral("M"));
+    karl2->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F3@"));
+    AppendPersonToChain(karl2);
+    auto *eva = new TPerson(QByteArray("@I10@"));
+    eva->GetIndiNode()->AddChild("SEX", QStringLiteral("F"));
+    eva->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F3@"));
+    AppendPersonToChain(eva);
+    TMyData *f3 = db.CreateRecord("FAM", "@F3@");
+    f3->AddChild("HUSB", QStringLiteral("@I9@"));
+    f3->AddChild("WIFE", QStringLiteral("@I10@"));
+    ASSERT_EQ(LinkProblems(db), "");
+
+    TPerson *karl = p("@I3@");
+    ASSERT_TRUE(karl->MergeFrom(karl2, nullptr, nullptr));
+    DeletePersonReplacing(karl2, karl);
+    EXPECT_EQ(LinkProblems(db), "");
+    EXPECT_TRUE(linksTo("@I9@").isEmpty());
+    EXPECT_EQ(karl->GetFamilyCount(), 2);
+
+    // Paul replaced by Rosa, then Georg deleted, then Karl and Eva at once.
+    DeletePersonReplacing(p("@I7@"), p("@I8@"));
+    EXPECT_EQ(LinkProblems(db), "");
+    DeletePerson(p("@I1@"));
+    EXPECT_EQ(LinkProblems(db), "");
+    EXPECT_EQ(DeletePersons({karl, eva}), 2);
+    EXPECT_EQ(LinkProblems(db), "");
+    for (const char *xref : {"@I1@", "@I3@", "@I7@", "@I9@", "@I10@"})
+        EXPECT_TRUE(linksTo(xref).isEmpty()) << xref;
+    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 4);
+}
+
 TEST_F(PersonDelete, ChainHeadAndTheOnlyPerson)
 {
     CloseFamilyData();
