@@ -18,6 +18,7 @@
 #include "localisation/LangDateContext.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
+#include "model/PlaceIndex.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -308,6 +309,8 @@ void TMainForm::ResetToNewFamily()
     NavigatorPanel->hide();
     if (FamilyDataLinks().closeData)
         FamilyDataLinks().closeData();
+    // The freed persons leave the place index all at once.
+    FillPlaceIndex(true);
     SetOpenFamilyFileName(QString());
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);

@@ -244,6 +244,8 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
         boxes.Clear();
         form->ResetToNewFamily();
         ASSERT_EQ(personsNow(), 0);
+        // No entry of the place index points at a freed person.
+        EXPECT_EQ(FindPlaceEntry(QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
         EXPECT_EQ(ReadFamilyFile(path, false), expected) << boxes.LastText().toStdString();
         EXPECT_EQ(personsNow(), expected);
     }
