@@ -3,19 +3,19 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ProgramHelpers.h"
 #include "foundation/ui/FileDialogs.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/WillkommenForm.h"
-#include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
-#include "localisation/LangDateContext.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
@@ -270,8 +270,8 @@ bool TMainForm::SaveAs(int kind)
     state.currentFileKind = kind;
     const TAllData *db = GetAllData();
     const QString submitter = db ? db->GetSubmitterText() : QString();
-    const bool noSubmitter = submitter.isEmpty() || submitter == QLatin1String("\n") ||
-                             submitter == QLatin1String("\r\n");
+    const bool noSubmitter =
+        submitter.isEmpty() || submitter == QLatin1String("\n") || submitter == QLatin1String("\r\n");
     const bool hadFileName = !OpenFamilyFileName().isEmpty();
     if (!ShowFileDialog(this, FileDialogSaveFamily, GetSaveFolder(), GetDataFileFullPath()))
         return false;
