@@ -334,6 +334,8 @@ void InstallProgramServices()
 
     TFamilyDataLinks &links = FamilyDataLinks();
     links.recoverySnapshot = TakeRecoverySnapshot;
+    // No recovery copy starts while a save writes (its dialogs let the timer run).
+    links.backgroundSaveRunning = [] { return SavingInProgress.load(); };
     links.afterLoad = [](bool added) { RunAfterLoadSteps(added); };
     installDispatcherHooks();
     installModelServices();
