@@ -66,9 +66,11 @@ QString storedText(const QByteArray &bytes)
 }
 
 // A change date that cannot be read back is set to today, with the time of now.
-void repairChangeDates(TAllData &db, const TDateContext &dates)
+void repairChangeDates(TAllData &db, TDisplayDateConverter &dates)
 {
-    QHash<QString, bool> readable;
+    // Today's value and the time are made once, at the first change date that needs them.
+    QString todayValue;
+    QString nowTime;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
         if (!list)
@@ -79,23 +81,23 @@ void repairChangeDates(TAllData &db, const TDateContext &dates)
             TMyData *date = chan ? chan->FindChild("DATE") : nullptr;
             if (!date || date->IsValueEmpty())
                 continue;
-            // Change dates repeat a lot (every record of one import has the same): each text
-            // is converted once.
-            const QString value = date->GetValue();
-            auto known = readable.constFind(value);
-            if (known == readable.cend())
-                known = readable.insert(value, !DisplayDateToGedcom(dates, value).startsWith(u'('));
-            if (*known)
+            // Change dates repeat a lot (every record of one import has the same): the
+            // converter reads each text once.
+            if (!dates.ToGedcom(date->GetValue()).startsWith(u'('))
                 continue;
-            const QString today = QString::fromLatin1(GetTodayGedcomDate());
-            // The display form when it reads back, else the GEDCOM form, which always does.
-            const QString shown = GedcomDateToDisplay(dates, today);
-            date->SetValue(DisplayDateToGedcom(dates, shown) == today ? shown : today);
+            if (todayValue.isEmpty()) {
+                const QString today = QString::fromLatin1(GetTodayGedcomDate());
+                // The display form when it reads back, else the GEDCOM form, which always does.
+                const QString shown = GedcomDateToDisplay(dates.Context(), today);
+                todayValue = dates.ToGedcom(shown) == today ? shown : today;
+                nowTime = GetNowGedcomTime();
+            }
+            date->SetValue(todayValue);
             TMyData *time = date->FindChild("TIME");
             if (!time)
                 time = date->AddChild("TIME");
             if (time)
-                time->SetValue(GetNowGedcomTime());
+                time->SetValue(nowTime);
         }
     }
 }
@@ -210,7 +212,8 @@ bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &
         format.shortDateFormat.isEmpty()
             ? CurrentDateContext()
             : MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
-    repairChangeDates(db, dates);
+    TDisplayDateConverter converter(dates);
+    repairChangeDates(db, converter);
     if (options.utf8)
         file.write("\xEF\xBB\xBF");
     file.write(GedcomHeaderLines(db, options));

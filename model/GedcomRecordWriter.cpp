@@ -14,6 +14,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
+#include "model/TagTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +62,8 @@ TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
 }
 
 TGedcomRecordWriter::TGedcomRecordWriter(QIODevice *file, TGedcomRecordTarget target)
-    : m_file(file), m_target(std::move(target)), m_targetFolder(ExtractFolderPart(m_target.TargetFileName))
+    : m_file(file), m_target(std::move(target)), m_targetFolder(ExtractFolderPart(m_target.TargetFileName)),
+      m_dates(m_target.Dates)
 {
     m_buffer.reserve(FlushSize + 4096);
 }
@@ -83,6 +85,18 @@ void TGedcomRecordWriter::line(int level, QByteArrayView tag, const QString &val
     AppendGedcomLine(m_buffer, level, tag, value, m_target.Utf8);
     if (m_buffer.size() >= FlushSize)
         Flush();
+}
+
+void TGedcomRecordWriter::valueLine(int level, QByteArrayView tag, const TMyData *node)
+{
+    // Most values are short ASCII text kept in 8 bits: written without a wide copy.
+    const TNodeValue &value = node->RawValue();
+    if (value.isLatin1() && AppendPlainGedcomLine(m_buffer, level, tag, value.latin1())) {
+        if (m_buffer.size() >= FlushSize)
+            Flush();
+        return;
+    }
+    line(level, tag, node->GetValue());
 }
 
 void TGedcomRecordWriter::WriteNode(const TMyData *root)
@@ -113,8 +127,7 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
     };
     std::vector<Step> stack;
     const auto enter = [&](const TMyData *node, int level) {
-        const QByteArray &tag = node->GetTag();
-        if (tag == "_ALTPATH" && level > 0)
+        if (node->HasTag(KnownTag::_ALTPATH) && level > 0)
             return; // written by the FILE line's own rules, or not at all
         if (level > GedcomMaxLevel)
             return; // GEDCOM has no deeper levels; a reader would refuse the line
@@ -144,31 +157,34 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
     const TMyData *parent = node->GetParent();
     if (!parent) {
         const QByteArray &xref = node->GetXref();
-        const QString value = node->GetValue();
-        if (xref.isEmpty())
-            line(0, tag, value);
-        else if (value.isEmpty())
-            line(0, xref, QString::fromLatin1(tag));
-        else
-            line(0, xref, JoinWithBlank(QString::fromLatin1(tag), value));
+        if (xref.isEmpty()) {
+            valueLine(0, tag, node);
+        } else if (node->IsValueEmpty()) {
+            if (!AppendPlainGedcomLine(m_buffer, 0, xref, QLatin1StringView(tag)))
+                line(0, xref, QString::fromLatin1(tag));
+        } else {
+            line(0, xref, JoinWithBlank(QString::fromLatin1(tag), node->GetValue()));
+        }
         return;
     }
-    if (tag == "NAME" && !parent->GetParent() && parent->GetTag() == "INDI") {
+    const TagId id = node->GetTagId();
+    if (id == KnownTag::NAME && !parent->GetParent() && parent->HasTag(KnownTag::INDI)) {
         // A name kept only in the value (no name parts) goes out as stored.
         const QString name = node->FormatNameGedcom();
         line(level, tag, name.isEmpty() ? node->GetValue() : name);
         return;
     }
-    if ((tag == "DATE" || tag == "_DATE") && !(node->IsValueEmpty() && node->GetChildCount() == 0)) {
+    static const TagId OwnDateTag = InternTag("_DATE");
+    if ((id == KnownTag::DATE || id == OwnDateTag) && !(node->IsValueEmpty() && node->GetChildCount() == 0)) {
         // An unreadable date (also a change date) goes out as a date phrase of what was found.
-        line(level, tag, DisplayDateToGedcom(m_target.Dates, node->GetValue()));
+        line(level, tag, m_dates.ToGedcom(node->GetValue()));
         return;
     }
-    if (tag == "_UID") {
-        line(level, tag, node->GetValue());
+    if (id == KnownTag::_UID) {
+        valueLine(level, tag, node);
         return;
     }
-    if (tag == "FILE") {
+    if (id == KnownTag::FILE) {
         WriteFileNode(node, level);
         return;
     }
@@ -177,7 +193,7 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
             line(level, tag, QString());
         return;
     }
-    line(level, tag, node->GetValue());
+    valueLine(level, tag, node);
 }
 
 void TGedcomRecordWriter::WriteFileNode(const TMyData *fileNode, int level)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/DateContext.h"
+#include "foundation/DisplayDateGedcom.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -53,10 +54,13 @@ private:
     void writeOne(const TMyData *node, int level);
     void writeFileLine(const TMyData *fileNode, const QString &value, int level);
     void line(int level, QByteArrayView tag, const QString &value);
+    /// The node's own value as stored.
+    void valueLine(int level, QByteArrayView tag, const TMyData *node);
 
     QIODevice *m_file;
     TGedcomRecordTarget m_target;
     QString m_targetFolder;
+    TDisplayDateConverter m_dates;
     QByteArray m_buffer;
     /// FILE values of media records as seen from the target file (written in place of the stored one).
     QHash<const TMyData *, QString> m_fileOverrides;
