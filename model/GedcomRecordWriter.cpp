@@ -46,6 +46,17 @@ QString lowerExtension(const QString &value)
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
+// The child to write first: the file of a media link held in place (an OBJE below a record
+// without a pointer) goes in front of its other lines, as the own family file keeps it, so that
+// both files give the same GEDCOM; -1 when the stored order stands.
+int fileFirst(const TMyData *node)
+{
+    if (!node->GetParent() || TagFoldId(node->GetTagId()) != KnownTag::OBJE || node->ValueIsXref())
+        return -1;
+    const int file = node->IndexOfChildTag("FILE");
+    return file > 0 ? file : -1;
+}
+
 } // namespace
 
 TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
@@ -124,6 +135,8 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
         const TMyData *node;
         int next;
         int level;
+        int front; // child written first, -1 for none
+        bool frontDone;
     };
     std::vector<Step> stack;
     const auto enter = [&](const TMyData *node, int level) {
@@ -132,20 +145,31 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
         if (level > GedcomMaxLevel)
             return; // GEDCOM has no deeper levels; a reader would refuse the line
         writeOne(node, level);
-        if (node->GetChildCount() > 0)
-            stack.push_back({node, 0, level});
+        if (node->GetChildCount() > 0) {
+            const int front = fileFirst(node);
+            stack.push_back({node, 0, level, front, front < 0});
+        }
     };
     enter(root, rootLevel);
     while (!stack.empty()) {
         Step &top = stack.back();
-        if (top.next >= top.node->GetChildCount()) {
-            stack.pop_back();
-            continue;
+        int index;
+        if (!top.frontDone) {
+            index = top.front;
+            top.frontDone = true;
+        } else {
+            if (top.next == top.front)
+                ++top.next;
+            if (top.next >= top.node->GetChildCount()) {
+                stack.pop_back();
+                continue;
+            }
+            index = top.next++;
         }
-        const TMyData *child = top.node->GetChild(top.next++);
+        const TMyData *child = top.node->GetChild(index);
         const int level = top.level + 1;
         if (child)
-            enter(child, level);
+            enter(child, level); // may move the stack: top is not used after this
     }
     if (!root->GetParent())
         m_fileOverrides.clear();
