@@ -15,11 +15,13 @@
 #include "model/Person.h"
 #include "model/RecordList.h"
 #include "model/TagTable.h"
+#include "model/XrefSets.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <vector>
 
 QString SaveMediaFolder;
@@ -298,14 +300,48 @@ void TGedcomRecordWriter::writeFileLine(const TMyData *fileNode, const QString &
 
 int TGedcomRecordWriter::WriteRecords(const TAllData &db)
 {
+    return writeRecords(db, false);
+}
+
+int TGedcomRecordWriter::WriteRecordsInOutputOrder(const TAllData &db)
+{
+    return writeRecords(db, true);
+}
+
+int TGedcomRecordWriter::writeRecords(const TAllData &db, bool outputOrder)
+{
     int written = 0;
     const auto step = ModelServices().ProgressStep;
+    std::vector<int> order;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
         if (!list)
             continue;
         const int count = list->Count();
-        for (int i = 0; i < count; ++i) {
+        order.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            order[std::size_t(i)] = i;
+        if (outputOrder && list->IsSorted()) {
+            // The sorted order compares without regard to case; the output order puts shorter
+            // xrefs first and compares equal lengths the same way, so grouping the sorted list
+            // by length, keeping its order within a group, gives the output order.
+            std::vector<int> starts;
+            for (int i = 0; i < count; ++i) {
+                const std::size_t length = std::size_t(list->XrefAt(i).size());
+                if (starts.size() < length + 2)
+                    starts.resize(length + 2, 0);
+                ++starts[length + 1];
+            }
+            for (std::size_t k = 1; k < starts.size(); ++k)
+                starts[k] += starts[k - 1];
+            for (int i = 0; i < count; ++i)
+                order[std::size_t(starts[std::size_t(list->XrefAt(i).size())]++)] = i;
+        } else if (outputOrder) {
+            std::stable_sort(order.begin(), order.end(), [list](int a, int b) {
+                return XrefText::CompareXrefsForOutput(list->XrefAt(a), list->XrefAt(b)) < 0;
+            });
+        }
+        for (const int i : order) {
             const TMyData *record = list->At(i);
             if (!record || record->GetTag() == "HEAD" || record->GetTag() == "TRLR")
                 continue;

@@ -48,6 +48,10 @@ public:
     /// Every record of every type list in list order except HEAD and TRLR; returns the number
     /// of records written. Steps the progress window once per record.
     int WriteRecords(const TAllData &db);
+    /// The same in the output order of the files (per type the shorter xref first, equal
+    /// lengths without regard to case), whatever order the lists stand in; the lists are not
+    /// reordered.
+    int WriteRecordsInOutputOrder(const TAllData &db);
     void Flush();
 
 private:
@@ -56,6 +60,7 @@ private:
     void line(int level, QByteArrayView tag, const QString &value);
     /// The node's own value as stored.
     void valueLine(int level, QByteArrayView tag, const TMyData *node);
+    int writeRecords(const TAllData &db, bool outputOrder);
 
     QIODevice *m_file;
     TGedcomRecordTarget m_target;
