@@ -179,10 +179,15 @@ bool AppendPlainGedcomLine(QByteArray &out, int level, QByteArrayView tag, QLati
 {
     if (level < 0 || digitCount(level) + tag.size() + 2 + value.size() > GedcomMaxLineLength)
         return false;
+    bool at = false;
     for (const char c : value) {
-        if (uchar(c) >= 0x80 || c == '@' || c == '\r' || c == '\n')
+        if (uchar(c) >= 0x80 || c == '\r' || c == '\n')
             return false;
+        at = at || c == '@';
     }
+    // At signs stay single only in a pointer.
+    if (at && !IsXrefText(QByteArrayView(value.data(), value.size())))
+        return false;
     char *dst = appendPrefix(out, level, tag, (value.isEmpty() ? 0 : value.size() + 1) + 2);
     if (!value.isEmpty()) {
         *dst++ = ' ';

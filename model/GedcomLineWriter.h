@@ -26,7 +26,8 @@ void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QStr
 
 /// AppendGedcomLine for a value held as 8-bit Latin-1 text, without making a wide copy: true when
 /// the line was written, false (nothing written) when the value needs the full writer (characters
-/// beyond ASCII, an "@", a line break, or a line too long for one physical line).
+/// beyond ASCII, an "@" outside a pointer, a line break, or a line too long for one physical
+/// line).
 bool AppendPlainGedcomLine(QByteArray &out, int level, QByteArrayView tag, QLatin1StringView value);
 
 /// The current time as "hh:mm:ss".

@@ -437,3 +437,40 @@ TEST_F(GedcomRecordLinesTest, OutputOrderWithoutReorderingTheLists)
     EXPECT_GT(lines.indexOf(QStringLiteral("2 TITL Bild")), file);
     EXPECT_GT(lines.indexOf(QStringLiteral("2 FORM jpg")), file);
 }
+
+// The shortcut for 8-bit values writes what the full line writer writes, or leaves the value to it.
+TEST(GedcomLineTest, PlainValuesGiveTheLinesOfTheFullWriter)
+{
+    const QList<QByteArray> values = {"",
+                                      "Bauer",
+                                      "@I1@",
+                                      "@F12@",
+                                      "a@b",
+                                      "@",
+                                      "@@",
+                                      "@@I1@@",
+                                      "@I1@ und @I2@",
+                                      "@#DJULIAN@ 1700",
+                                      "x\ny",
+                                      "x\r\n",
+                                      " leading and trailing ",
+                                      QByteArray(240, 'x'),
+                                      QByteArray(260, 'y'),
+                                      "K\xf6ln"};
+    int plain = 0;
+    for (const QByteArray &value : values) {
+        for (const int level : {0, 1, 12}) {
+            for (const bool utf8 : {true, false}) {
+                SCOPED_TRACE(value.toStdString() + " at level " + std::to_string(level));
+                QByteArray fast;
+                if (!AppendPlainGedcomLine(fast, level, "NOTE", QLatin1StringView(value)))
+                    continue;
+                QByteArray full;
+                AppendGedcomLine(full, level, "NOTE", QString::fromLatin1(value), utf8);
+                EXPECT_EQ(fast.toStdString(), full.toStdString());
+                ++plain;
+            }
+        }
+    }
+    EXPECT_GT(plain, 30);
+}
