@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "WzhVersion.h"
+#include "charts/TinyTafelForm.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/Splash.h"
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
     InstallGedcomImportWindows();
     QApplication::setApplicationName(QStringLiteral("Wurzelhain"));
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
+    // The Tiny Tafel export asks for the researcher in its own dialog.
+    InstallTinyTafelResearcherDialog();
 
     int result = 0;
     try {

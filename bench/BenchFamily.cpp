@@ -21,12 +21,16 @@ const QStringList GivenNames = {QStringLiteral("Anna"), QStringLiteral("Hans Pet
                                 QStringLiteral("Karl"), QStringLiteral("Sophie"),
                                 QStringLiteral("Emil"), QStringLiteral("Clara")};
 
+// One person of the family's chain, to make it the open chain again.
+TPerson *chainPerson = nullptr;
+
 std::unique_ptr<TAllData> &familyOfSize(int n)
 {
     static std::map<int, std::unique_ptr<TAllData>> files;
     auto it = files.find(n);
     if (it != files.end()) {
         SetAllData(it->second.get());
+        PersonChainHead = chainPerson;
         return it->second;
     }
     for (auto &[size, db] : files) {
@@ -64,6 +68,7 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
         for (int c = 0; c < 3 && nextChild < n; ++c, ++nextChild)
             persons[std::size_t(2 * k)]->AddChild(persons[std::size_t(nextChild)]);
     }
+    chainPerson = PersonChainHead;
     return db;
 }
 
@@ -72,6 +77,14 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
 TAllData &BenchFamily(int n)
 {
     return *familyOfSize(n);
+}
+
+std::vector<TPerson *> ChainPersons()
+{
+    std::vector<TPerson *> persons;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+        persons.push_back(p);
+    return persons;
 }
 
 } // namespace wzhbench

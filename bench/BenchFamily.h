@@ -3,11 +3,20 @@
 // tenth person. Built once per size and kept until another size is asked for.
 #pragma once
 
+#include <vector>
+
 class TAllData;
+class TPerson;
 
 namespace wzhbench {
 
-/// The family of n persons, made the process's open database.
+/// The family of n persons, made the process's open database with its chain as
+/// PersonChainHead. Benchmarks may change its persons: the changes stay until another
+/// size is asked for.
 TAllData &BenchFamily(int n);
+
+/// The persons of the open chain from its first person on (the order they were made in,
+/// unless a benchmark reordered the chain).
+std::vector<TPerson *> ChainPersons();
 
 } // namespace wzhbench

@@ -75,9 +75,8 @@ void report(benchmark::State &state, qint64 lines, qint64 bytes)
 }
 
 // Through a device, 1 MiB at a time, the way files are read.
-void BM_GedcomReadUtf8(benchmark::State &state)
+void readThroughDevice(benchmark::State &state, QByteArray &data)
 {
-    QByteArray data = text(state.range(0), false);
     qint64 lines = 0;
     for (auto _ : state) {
         QBuffer buffer(&data);
@@ -88,20 +87,18 @@ void BM_GedcomReadUtf8(benchmark::State &state)
     }
     report(state, lines, data.size());
 }
+
+void BM_GedcomReadUtf8(benchmark::State &state)
+{
+    QByteArray data = text(state.range(0), false);
+    readThroughDevice(state, data);
+}
 BENCHMARK(BM_GedcomReadUtf8)->Arg(2'000'000)->Arg(20'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_GedcomReadAnsel(benchmark::State &state)
 {
     QByteArray data = text(state.range(0), true);
-    qint64 lines = 0;
-    for (auto _ : state) {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        TGedcomLineReader reader;
-        reader.Open(&buffer);
-        lines = readAll(reader);
-    }
-    report(state, lines, data.size());
+    readThroughDevice(state, data);
 }
 BENCHMARK(BM_GedcomReadAnsel)->Arg(2'000'000)->Arg(20'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -110,15 +107,7 @@ void BM_GedcomReadUtf16(benchmark::State &state)
     const QString wide = QString::fromUtf8(text(state.range(0), false));
     QByteArray data("\xFF\xFE", 2);
     data.append(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
-    qint64 lines = 0;
-    for (auto _ : state) {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        TGedcomLineReader reader;
-        reader.Open(&buffer);
-        lines = readAll(reader);
-    }
-    report(state, lines, data.size());
+    readThroughDevice(state, data);
 }
 BENCHMARK(BM_GedcomReadUtf16)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

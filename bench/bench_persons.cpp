@@ -1,5 +1,6 @@
 // Persons at scale: creating registered persons, sorting and numbering the
 // person chain, and walking every person's relatives.
+#include "BenchFamily.h"
 #include "BenchSupport.h"
 
 #include "model/AllData.h"
@@ -13,8 +14,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -28,69 +27,24 @@ const QStringList Surnames = {
     QStringLiteral("Hoffmann"), QStringLiteral("Koch"),    QStringLiteral("Richter"),
     QStringLiteral("Klein"),    QStringLiteral("Wolf"),    QStringLiteral("Schröder"),
     QStringLiteral("Neumann")};
-const QStringList GivenNames = {
-    QStringLiteral("Anna"),  QStringLiteral("Maria"), QStringLiteral("Elisabeth"), QStringLiteral("Hans"),
-    QStringLiteral("Peter"), QStringLiteral("Karl"),  QStringLiteral("Johann"),    QStringLiteral("Sophie"),
-    QStringLiteral("Emil"),  QStringLiteral("Clara"), QStringLiteral("Otto"),      QStringLiteral("Fritz")};
 
-// A file of n persons: couples of two consecutive persons with their children
-// among the next generation, names drawn with many namesakes (so equal names and
-// equal dates occur), birth dates in day-month-year form, some missing.
-struct TBenchFile {
-    std::unique_ptr<TAllData> Db;
-    std::vector<TPerson *> Persons;
-};
-
-TBenchFile &benchFile(int n)
+// The generated family of n persons (names with many namesakes, so equal names and equal
+// dates occur) and its persons in the order they were made.
+const std::vector<TPerson *> &benchFile(int n)
 {
-    static std::map<int, TBenchFile> files;
-    auto it = files.find(n);
-    if (it != files.end()) {
-        SetAllData(it->second.Db.get());
-        return it->second;
+    static int size = -1;
+    static std::vector<TPerson *> persons;
+    wzhbench::BenchFamily(n);
+    if (size != n) {
+        size = n;
+        persons = wzhbench::ChainPersons();
     }
-    // One database is current at a time; an earlier size is freed first.
-    for (auto &[size, file] : files) {
-        SetAllData(file.Db.get());
-        PersonChainHead = nullptr;
-        file.Db.reset();
-    }
-    files.clear();
-    TBenchFile &file = files[n];
-    file.Db = std::make_unique<TAllData>();
-    SetAllData(file.Db.get());
-    PersonChainHead = nullptr;
-    std::mt19937 random(4711);
-    file.Persons.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        auto *p = new TPerson();
-        p->SetSurname(Surnames[static_cast<int>(random() % Surnames.size())]);
-        p->SetGivenNames(GivenNames[static_cast<int>(random() % GivenNames.size())]);
-        p->SetSex(i % 2 == 0 ? SexMale : SexFemale);
-        if (random() % 5 != 0)
-            p->SetBirthDate(QStringLiteral("%1.%2.%3")
-                                .arg(1 + random() % 28)
-                                .arg(1 + random() % 12)
-                                .arg(1700 + random() % 300));
-        AppendPersonToChain(p);
-        file.Persons.push_back(p);
-    }
-    // Couples (2k, 2k+1); each couple gets up to three children from the persons
-    // after it, each child once.
-    int nextChild = 2;
-    for (int k = 0; 2 * k + 1 < n; ++k) {
-        TPerson *husband = file.Persons[static_cast<std::size_t>(2 * k)];
-        TPerson *wife = file.Persons[static_cast<std::size_t>(2 * k + 1)];
-        husband->SetPartner(0, wife);
-        for (int c = 0; c < 3 && nextChild < n; ++c, ++nextChild)
-            husband->AddChild(file.Persons[static_cast<std::size_t>(nextChild)]);
-    }
-    return file;
+    return persons;
 }
 
-void shuffleChain(TBenchFile &file, std::mt19937 &random)
+void shuffleChain(const std::vector<TPerson *> &persons, std::mt19937 &random)
 {
-    std::vector<TPerson *> order = file.Persons;
+    std::vector<TPerson *> order = persons;
     std::shuffle(order.begin(), order.end(), random);
     PersonChainHead = nullptr;
     for (TPerson *p : order)
@@ -126,11 +80,11 @@ void BM_CreatePersons(benchmark::State &state)
 void BM_SortAndNumberChain(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    TBenchFile &file = benchFile(n);
+    const std::vector<TPerson *> &persons = benchFile(n);
     std::mt19937 random(815);
     for (auto _ : state) {
         state.PauseTiming();
-        shuffleChain(file, random);
+        shuffleChain(persons, random);
         state.ResumeTiming();
         SortPersonChainNoProgress();
         benchmark::DoNotOptimize(NumberPersonsInChain(PersonChainHead));

@@ -1,5 +1,5 @@
 // The header record (HEAD, listed under "HEAD") and the submitter record (SUBM)
-// of a family: their texts as the file formats read and write them.
+// of a family as free functions of the database: each forwards to TAllData's own.
 #pragma once
 
 #include "model/NodeQueries.h"

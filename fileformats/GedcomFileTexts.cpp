@@ -9,4 +9,3 @@ QByteArray ExportMediaFolder;
 QByteArray OrigSourceIds;
 QByteArray OrigSourceNames;
 QByteArray OrigSourceVersions;
-std::array<QString, 5> TinyTafelHeader;

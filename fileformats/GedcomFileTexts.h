@@ -2,10 +2,10 @@
 // imported last came from, and what the next export writes into its header.
 #pragma once
 
+#include "model/OpenFileState.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <array>
 
 /// HEAD.SOUR of the GEDCOM file imported last; emptied when a file is opened
 /// or the data is reset.
@@ -26,6 +26,5 @@ extern QByteArray ExportMediaFolder;
 extern QByteArray OrigSourceIds;
 extern QByteArray OrigSourceNames;
 extern QByteArray OrigSourceVersions;
-/// Researcher's name, address and telephone for the Tiny Tafel export; the
-/// last two entries are only ever emptied.
-extern std::array<QString, 5> TinyTafelHeader;
+// TinyTafelHeader, the researcher's name, address and telephone for the Tiny Tafel export, is
+// the open family's state: model/OpenFileState.h.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -149,13 +150,13 @@ bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
     }
     TLineWriter out(file);
     const QString version = ProgramVersion();
-    out.line("N " + WideToOem(TinyTafelHeader[0]));
-    QString address = TinyTafelHeader[1];
+    out.line("N " + WideToOem(TinyTafelResearcherName));
+    QString address = TinyTafelResearcherAddress;
     address.remove(u'\r');
     for (const QString &line : address.split(u'\n'))
         out.line("A " + WideToOem(line));
-    if (!TinyTafelHeader[2].isEmpty())
-        out.line("T " + WideToOem(TinyTafelHeader[2]));
+    if (!TinyTafelResearcherPhone.isEmpty())
+        out.line("T " + WideToOem(TinyTafelResearcherPhone));
     out.line("D 3/MSDOS/1440");
     out.line(QStringLiteral("F %1 v%2 for Windows (WZH, GED)").arg(kProgramName, version).toLatin1());
     out.line(QStringLiteral("R created with %1 (%2)")
@@ -238,20 +239,46 @@ bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
     return true;
 }
 
+void FillTinyTafelResearcherFromSubmitter()
+{
+    if (!std::all_of(TinyTafelHeader.begin(), TinyTafelHeader.end(),
+                     [](const QString &s) { return s.isEmpty(); }))
+        return;
+    const TAllData *data = GetAllData();
+    if (!data)
+        return;
+    QString submitter = data->GetSubmitterText();
+    submitter.remove(u'\r');
+    const qsizetype lineEnd = submitter.indexOf(u'\n');
+    TinyTafelResearcherName = lineEnd < 0 ? submitter : submitter.left(lineEnd);
+    TinyTafelResearcherAddress =
+        lineEnd < 0 ? QString() : submitter.mid(lineEnd + 1).replace(u'\n', QStringLiteral("\r\n"));
+    TinyTafelResearcherPhone.clear();
+}
+
 bool ExportTinyTafelFile(const QString &path, const std::function<bool()> &confirmResearcher)
 {
-    if (std::all_of(TinyTafelHeader.begin(), TinyTafelHeader.end(),
-                    [](const QString &s) { return s.isEmpty(); })) {
-        if (const TAllData *data = GetAllData()) {
-            QString submitter = data->GetSubmitterText();
-            submitter.remove(u'\r');
-            const qsizetype lineEnd = submitter.indexOf(u'\n');
-            TinyTafelHeader[0] = lineEnd < 0 ? submitter : submitter.left(lineEnd);
-            TinyTafelHeader[1] = lineEnd < 0 ? QString() : submitter.mid(lineEnd + 1);
-            TinyTafelHeader[2].clear();
-        }
-    }
+    FillTinyTafelResearcherFromSubmitter();
     if (!confirmResearcher || !confirmResearcher())
         return false;
     return WriteTinyTafelFile(path, QDate::currentDate(), CurrentLangId());
+}
+
+namespace
+{
+TTinyTafelResearcherDialog &researcherDialog()
+{
+    static TTinyTafelResearcherDialog dialog;
+    return dialog;
+}
+} // namespace
+
+TTinyTafelResearcherDialog SetTinyTafelResearcherDialog(TTinyTafelResearcherDialog dialog)
+{
+    return std::exchange(researcherDialog(), std::move(dialog));
+}
+
+bool ExportTinyTafelFile(const QString &path)
+{
+    return ExportTinyTafelFile(path, researcherDialog());
 }

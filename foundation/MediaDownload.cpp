@@ -7,82 +7,33 @@
 #include "foundation/MediaPaths.h"
 #include "foundation/TextUtils.h"
 
-#include <QCursor>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTemporaryFile>
-#include <QTimer>
 
 namespace
 {
 
-bool isWebScheme(const QUrl &url)
+// The download goes into a temporary file in the folder first, so no existing file is
+// touched; the caller renames it when it wants it. False (and the file emptied) on failure.
+bool fetchIntoTemporaryFile(const QUrl &url, QTemporaryFile &part, const TDownloadLimits &limits)
 {
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    part.resize(0);
+    part.seek(0);
+    const bool ok = FetchHttp(url, part, limits) && part.flush();
+    if (!ok)
+        part.resize(0);
+    return ok;
 }
 
-// Fetches into the open file; true when the request succeeded and everything was written.
-bool fetchInto(const QUrl &url, QFile &file, const TDownloadLimits &limits)
+// Gives the downloaded file its name; never replaces a file that is there.
+bool keepAs(QTemporaryFile &part, const QString &target)
 {
-    if (!url.isValid() || !isWebScheme(url) || url.host().isEmpty())
+    if (!part.rename(target))
         return false;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Wurzelhain"));
-    QNetworkReply *reply = manager.get(request);
-
-    bool failed = false;
-    qint64 written = 0;
-    QEventLoop loop;
-    QTimer total;
-    total.setSingleShot(true);
-    QTimer stall;
-    stall.setSingleShot(true);
-    const auto abort = [&] {
-        failed = true;
-        reply->abort();
-    };
-    QObject::connect(&total, &QTimer::timeout, &loop, abort);
-    QObject::connect(&stall, &QTimer::timeout, &loop, abort);
-    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl &next) {
-        if (isWebScheme(next))
-            emit reply->redirectAllowed();
-        else
-            abort();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        stall.start(limits.stallMs);
-        const QByteArray chunk = reply->readAll();
-        written += chunk.size();
-        if (written > limits.maxBytes || file.write(chunk) != chunk.size())
-            abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    total.start(limits.timeoutMs);
-    stall.start(limits.stallMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    const bool ok = !failed && reply->error() == QNetworkReply::NoError;
-    if (ok) {
-        const QByteArray rest = reply->readAll();
-        written += rest.size();
-        if (written > limits.maxBytes || file.write(rest) != rest.size())
-            failed = true;
-    }
-    reply->deleteLater();
-    return ok && !failed && file.flush();
+    part.setAutoRemove(false);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
 }
 
 } // namespace
@@ -91,14 +42,12 @@ bool DownloadHttpToFile(const QUrl &url, const QString &target, const TDownloadL
 {
     if (target.isEmpty() || QFileInfo::exists(target))
         return false;
-    QFile file(target);
-    if (!file.open(QIODevice::NewOnly))
+    const QFileInfo info(target);
+    QTemporaryFile part(CombinePath(info.absolutePath(), QStringLiteral(".download-XXXXXX")));
+    if (!part.open() || !fetchIntoTemporaryFile(url, part, limits))
         return false;
-    const bool ok = fetchInto(url, file, limits);
-    file.close();
-    if (!ok)
-        file.remove();
-    return ok;
+    part.close();
+    return keepAs(part, target);
 }
 
 QString DownloadMediaUrlToFolder(const QString &url, const QString &folder, const TDownloadLimits &limits)
@@ -112,16 +61,12 @@ QString DownloadMediaUrlToFolder(const QString &url, const QString &folder, cons
         return QString();
     const QString localFolder = LocalMediaPath(folder);
 
-    // Into a temporary file beside the target first, so no existing file is touched.
     QTemporaryFile part(CombinePath(localFolder, QStringLiteral(".download-XXXXXX")));
     if (!part.open())
         return QString();
-    bool ok = fetchInto(QUrl(url), part, limits);
-    if (!ok && QUrl(url).scheme().isEmpty()) { // "www.example.org/a.jpg"
-        part.resize(0);
-        part.seek(0);
-        ok = fetchInto(QUrl(QStringLiteral("http://") + url), part, limits);
-    }
+    bool ok = fetchIntoTemporaryFile(QUrl(url), part, limits);
+    if (!ok && QUrl(url).scheme().isEmpty()) // "www.example.org/a.jpg"
+        ok = fetchIntoTemporaryFile(QUrl(QStringLiteral("http://") + url), part, limits);
     part.close();
     if (!ok)
         return QString();
@@ -132,9 +77,5 @@ QString DownloadMediaUrlToFolder(const QString &url, const QString &folder, cons
             return target;
         target = GetUniqueFileName(target);
     }
-    if (!part.rename(target))
-        return QString();
-    part.setAutoRemove(false);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return target;
+    return keepAs(part, target) ? target : QString();
 }

@@ -2,15 +2,10 @@
 // without ever overwriting a file that is already there.
 #pragma once
 
+#include "foundation/HttpDownload.h" // TDownloadLimits
+
 #include <QString>
 #include <QUrl>
-
-/// The bounds of one download.
-struct TDownloadLimits {
-    qint64 maxBytes = 512LL * 1024 * 1024; ///< larger answers are broken off
-    int timeoutMs = 120000;                ///< for the whole transfer
-    int stallMs = 30000;                   ///< without any data arriving
-};
 
 /// Fetches an http or https address into the file `target`, which must not exist yet; follows
 /// at most five redirections and only to http or https. Waits in a local event loop. True when

@@ -224,7 +224,7 @@ public:
 
     // ---- header and submitter (HeaderSubmitter.cpp) ---------------------------------
 
-    /// HEAD.SUBM, else the xref of the first SUBM record, else "@SUBM@".
+    /// HEAD.SUBM when it is a pointer, else the xref of the first SUBM record, else "@SUBM@".
     QString GetSubmitterXref() const;
     /// The submitter record; created empty under GetSubmitterXref when missing and create is set.
     TMyData *GetSubmitterRecord(bool create);
@@ -238,7 +238,8 @@ public:
     void SetHeaderCopyright(const QString &text);
     QString GetHeaderNote() const;
     void SetHeaderNote(const QString &text);
-    /// Joins all SUBM records into the submitter record.
+    /// Joins all SUBM records into the submitter record, texts that add something appended
+    /// after a blank line, and destroys the others; the kept record becomes HEAD's submitter.
     void MergeSubmitterRecords();
 
     // ---- location records by name (LocationRecords.cpp) ------------------------------

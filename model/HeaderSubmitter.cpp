@@ -34,12 +34,15 @@ void setHeaderValue(TAllData &data, QByteArrayView tag, const QString &text)
 
 QString TAllData::GetSubmitterXref() const
 {
-    QString xref = headerValue(*this, "SUBM");
-    if (xref.isEmpty()) {
-        if (const TRecordList *list = GetRecordList("SUBM"); list && list->Count() > 0)
-            xref = QString::fromLatin1(list->XrefAt(0));
+    // Only a pointer names the record; some programs put a name there ("1 SUBM Unknown").
+    const QString fromHeader = headerValue(*this, "SUBM").trimmed();
+    if (IsXrefText(QStringView(fromHeader)))
+        return fromHeader;
+    if (const TRecordList *list = GetRecordList("SUBM"); list && list->Count() > 0) {
+        if (const QByteArray &xref = list->XrefAt(0); !xref.isEmpty())
+            return QString::fromLatin1(xref);
     }
-    return xref.isEmpty() ? QStringLiteral("@SUBM@") : xref;
+    return QStringLiteral("@SUBM@");
 }
 
 TMyData *TAllData::GetSubmitterRecord(bool create)

@@ -27,6 +27,10 @@ QString PickedSurname;
 QString PickedGivenNames;
 QString CurrentFileName;
 QString OperationFileName;
+std::array<QString, 5> TinyTafelHeader;
+QString &TinyTafelResearcherName = TinyTafelHeader[0];
+QString &TinyTafelResearcherAddress = TinyTafelHeader[1];
+QString &TinyTafelResearcherPhone = TinyTafelHeader[2];
 
 void SetDataChanged(bool changed)
 {
@@ -70,6 +74,8 @@ void CloseFamilyData()
     ListFilterSurnames.clear();
     ListFilterPlaces.clear();
     ListFilterEvents.clear();
+    for (QString &text : TinyTafelHeader)
+        text.clear();
     FreeingWholeFile = false;
 }
 

@@ -33,6 +33,17 @@ extern QString PickedGivenNames;
 extern QString CurrentFileName;   ///< path of the open file, empty for a new family
 extern QString OperationFileName; ///< file of the running open, import, export or save
 
+/// The researcher lines of the Tiny Tafel export, kept for the open family only (not in the
+/// settings): name, address and telephone; entries four and five are only ever emptied.
+/// Emptied whenever a family is opened, closed or replaced by a new one.
+extern std::array<QString, 5> TinyTafelHeader;
+/// The researcher's name, one line (TinyTafelHeader's first entry).
+extern QString &TinyTafelResearcherName;
+/// The researcher's address, each line followed by CR LF (the second entry).
+extern QString &TinyTafelResearcherAddress;
+/// The researcher's telephone number, one line (the third entry).
+extern QString &TinyTafelResearcherPhone;
+
 /// With true: sets DataChanged (refreshing the caption once), ChangedSinceRecoverySave,
 /// and asks the person lists to refill. False changes nothing.
 void SetDataChanged(bool changed);

@@ -119,16 +119,23 @@ TPerson *SearchNearestCommonAncestor(TPerson *first, TPerson *second)
 
 // ---- depths and descent tests ----------------------------------------------------------
 
-std::int32_t TPerson::MarkAncestorDepth(std::int32_t depth)
+namespace
 {
-    // Every call's result is the greatest of its own depth and its callees' results,
-    // so the whole walk's result is the greatest value met anywhere in it.
+
+// Marks every person reached from the start with its depth (the start's depth, one more a
+// step) unless it is marked already, and returns the greatest depth or mark met. `next`
+// puts a person's relatives in the order they are pushed, so the last one is walked first.
+// Each person's result is the greatest of its own depth and its relatives' results, so the
+// whole walk's result is the greatest value met anywhere in it.
+template <typename Next> std::int32_t markDepths(TPerson *start, std::int32_t depth, Next &&next)
+{
     struct Item {
         TPerson *person;
         std::int32_t depth;
     };
-    std::vector<Item> stack{{this, depth}};
+    std::vector<Item> stack{{start, depth}};
     std::int32_t best = 0;
+    QList<TPerson *> relatives;
     while (!stack.empty()) {
         const Item it = stack.back();
         stack.pop_back();
@@ -140,39 +147,29 @@ std::int32_t TPerson::MarkAncestorDepth(std::int32_t depth)
         }
         it.person->Mark = it.depth;
         best = std::max(best, it.depth);
-        stack.push_back({it.person->GetMother(), it.depth + 1});
-        stack.push_back({it.person->GetFather(), it.depth + 1});
+        relatives.clear();
+        next(it.person, relatives);
+        for (TPerson *relative : relatives)
+            stack.push_back({relative, it.depth + 1});
     }
     return best;
 }
 
+} // namespace
+
+std::int32_t TPerson::MarkAncestorDepth(std::int32_t depth)
+{
+    // The father is walked before the mother.
+    return markDepths(this, depth, [](TPerson *p, QList<TPerson *> &out) {
+        out.append(p->GetMother());
+        out.append(p->GetFather());
+    });
+}
+
 std::int32_t TPerson::MarkDescendantDepth(std::int32_t depth)
 {
-    struct Item {
-        TPerson *person;
-        std::int32_t depth;
-    };
-    std::vector<Item> stack{{this, depth}};
-    std::int32_t best = 0;
-    QList<TPerson *> children;
-    while (!stack.empty()) {
-        const Item it = stack.back();
-        stack.pop_back();
-        if (!it.person)
-            continue;
-        if (it.person->Mark != 0) {
-            best = std::max(best, std::int32_t(it.person->Mark));
-            continue;
-        }
-        it.person->Mark = it.depth;
-        best = std::max(best, it.depth);
-        children.clear();
-        it.person->CollectChildren(children);
-        // From the last child to the first: the last one is walked first.
-        for (TPerson *child : children)
-            stack.push_back({child, it.depth + 1});
-    }
-    return best;
+    // The last child is walked first.
+    return markDepths(this, depth, [](TPerson *p, QList<TPerson *> &out) { p->CollectChildren(out); });
 }
 
 namespace
@@ -230,18 +227,23 @@ bool TPerson::IsFullSiblingOf(const TPerson *other) const
     return other->GetFather() == father && other->GetMother() == mother;
 }
 
-int TPerson::GetAncestorGenerationsFrom(int depth, int limit) const
+namespace
 {
-    // The greatest depth over all lines, cut at limit + 1. A person is walked again
-    // only when reached deeper than before, so pedigree collapse costs little.
+
+// The greatest depth over all lines from the start (one more a step), cut at limit + 1. A
+// person is walked again only when reached deeper than before, so pedigree collapse costs
+// little. `next` puts a person's relatives in the order they are pushed.
+template <typename Next> int deepestGeneration(const TPerson *start, int depth, int limit, Next &&next)
+{
     if (depth > limit)
         return depth;
     struct Item {
         const TPerson *person;
         int depth;
     };
-    std::vector<Item> stack{{this, depth}};
+    std::vector<Item> stack{{start, depth}};
     QHash<const TPerson *, int> deepest;
+    QList<TPerson *> relatives;
     int best = depth;
     while (!stack.empty()) {
         const Item it = stack.back();
@@ -253,43 +255,29 @@ int TPerson::GetAncestorGenerationsFrom(int depth, int limit) const
         if (seen != deepest.end() && *seen >= it.depth)
             continue;
         deepest.insert(it.person, it.depth);
-        if (TPerson *m = it.person->GetMother())
-            stack.push_back({m, it.depth + 1});
-        if (TPerson *f = it.person->GetFather())
-            stack.push_back({f, it.depth + 1});
+        relatives.clear();
+        next(it.person, relatives);
+        for (TPerson *relative : relatives)
+            if (relative)
+                stack.push_back({relative, it.depth + 1});
     }
     return best;
 }
 
+} // namespace
+
+int TPerson::GetAncestorGenerationsFrom(int depth, int limit) const
+{
+    return deepestGeneration(this, depth, limit, [](const TPerson *p, QList<TPerson *> &out) {
+        out.append(p->GetMother());
+        out.append(p->GetFather());
+    });
+}
+
 int TPerson::GetDescendantGenerationsFrom(int depth, int limit) const
 {
-    if (depth > limit)
-        return depth;
-    struct Item {
-        const TPerson *person;
-        int depth;
-    };
-    std::vector<Item> stack{{this, depth}};
-    QHash<const TPerson *, int> deepest;
-    QList<TPerson *> children;
-    int best = depth;
-    while (!stack.empty()) {
-        const Item it = stack.back();
-        stack.pop_back();
-        best = std::max(best, it.depth);
-        if (best > limit)
-            return best;
-        auto seen = deepest.find(it.person);
-        if (seen != deepest.end() && *seen >= it.depth)
-            continue;
-        deepest.insert(it.person, it.depth);
-        children.clear();
-        it.person->CollectChildren(children);
-        for (TPerson *child : children)
-            if (child)
-                stack.push_back({child, it.depth + 1});
-    }
-    return best;
+    return deepestGeneration(this, depth, limit,
+                             [](const TPerson *p, QList<TPerson *> &out) { p->CollectChildren(out); });
 }
 
 bool TPerson::IsOwnAncestorWithin(bool viaFather, bool viaMother) const

@@ -345,6 +345,23 @@ QString joinValueLine(TMyData *node, QString text, QString caption, QString valu
     return JoinWithComma(text, caption);
 }
 
+/// Step 11.6: the separator (the partner) written after a marriage line, and the
+/// marriage's empty entry in the person list.
+QString joinMarriageSeparator(QString text, bool hasDetails, const Options &o)
+{
+    if (o.marriageLines && !o.separator.isEmpty()) {
+        if (hasDetails)
+            text += CrLf() + CrLf() + o.separator + CrLf();
+        else
+            text += u' ' + o.separator + CrLf();
+    } else {
+        text = JoinWithBlank(text, o.separator);
+    }
+    if (o.persons)
+        o.persons->append(nullptr);
+    return text;
+}
+
 /// Step 11: the event line (value empty or "Y") joined to the text.
 QString joinEventLine(TMyData *node, QString text, QString caption, const Options &o)
 {
@@ -404,18 +421,8 @@ QString joinEventLine(TMyData *node, QString text, QString caption, const Option
         type->SetOutputMark(true);
     }
 
-    if (isMarriage) {
-        if (o.marriageLines && !o.separator.isEmpty()) {
-            if (placeText.isEmpty() && dateText.isEmpty())
-                text += u' ' + o.separator + CrLf();
-            else
-                text += CrLf() + CrLf() + o.separator + CrLf();
-        } else {
-            text = JoinWithBlank(text, o.separator);
-        }
-        if (o.persons)
-            o.persons->append(nullptr);
-    }
+    if (isMarriage)
+        text = joinMarriageSeparator(text, !placeText.isEmpty() || !dateText.isEmpty(), o);
     return text;
 }
 
@@ -531,6 +538,9 @@ QString render(TMyData *node, const QString &text, const QString &tagFilter, con
     }
 
     QString result = text;
+    // A marriage that holds a value of its own (not "Y") is written as a value line;
+    // its partner follows the whole line, sub-items included, so it is never lost.
+    bool marriageValueLine = false;
     // 7. Value line or event line; records other than notes go straight to their sub-items.
     if (level >= 1 || TagIsNoCase(node, "NOTE")) {
         if (TagIsNoCase(node, "_ASSO") && level == 2)
@@ -548,6 +558,7 @@ QString render(TMyData *node, const QString &text, const QString &tagFilter, con
                 value = plainValue(node, caption);
             }
             result = joinValueLine(node, result, caption, value);
+            marriageValueLine = TagIsExactly(node, "MARR");
         }
     }
 
@@ -562,6 +573,8 @@ QString render(TMyData *node, const QString &text, const QString &tagFilter, con
                           QString::fromLatin1(node->GetTag()).compare(tagFilter, Qt::CaseInsensitive) != 0);
     if (descend)
         result = joinSubItems(node, result, tagFilter, o);
+    if (marriageValueLine)
+        result = joinMarriageSeparator(result, true, o);
     return result;
 }
 

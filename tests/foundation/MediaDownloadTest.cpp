@@ -73,7 +73,9 @@ TEST(MediaDownload, RefusedAndFailedDownloadsLeaveNothing)
 
     EXPECT_FALSE(DownloadHttpToFile(QUrl(server.url("/gross.jpg")), dir.filePath("a.jpg"), limits));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("a.jpg")));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no part left
     limits.maxBytes = 10000;
     EXPECT_TRUE(DownloadHttpToFile(QUrl(server.url("/gross.jpg")), dir.filePath("a.jpg"), limits));
     EXPECT_FALSE(DownloadHttpToFile(QUrl(server.url("/gross.jpg")), dir.filePath("a.jpg"), limits)); // exists
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
 }

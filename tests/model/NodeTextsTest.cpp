@@ -212,14 +212,20 @@ TEST_F(NodeTexts, MergingSubmitterRecords)
         const char *gedcom;
         QString name;
         QString addr;
+        const char *headSubm = nullptr; // HEAD.SUBM, none when null
     } const cases[] = {
         {"0 @U1@ SUBM\n1 NAME Anna\n0 @U2@ SUBM\n1 NAME Anna\n1 ADDR Street\n", "Anna", "Street"},
         {"0 @U1@ SUBM\n1 NAME A\n0 @U2@ SUBM\n1 NAME B\n", "A", "\nB"},
         {"0 @U1@ SUBM\n1 NAME Same\n0 @U2@ SUBM\n1 NAME Same\n", "Same", ""},
+        // A header naming the submitter by name, or a record that is missing: the first is kept.
+        {"0 @U1@ SUBM\n1 NAME A\n0 @U2@ SUBM\n1 NAME B\n", "A", "\nB", "Unknown"},
+        {"0 @U1@ SUBM\n1 NAME A\n0 @U2@ SUBM\n1 NAME B\n", "A", "\nB", "@GONE@"},
     };
     for (const Case &c : cases) {
         TAllData local;
         AddRecords(local, c.gedcom);
+        if (c.headSubm)
+            local.CreateRecord("HEAD", "HEAD")->AddChild("SUBM", QString::fromLatin1(c.headSubm));
         local.MergeSubmitterRecords();
         ASSERT_EQ(local.GetRecordList("SUBM")->Count(), 1) << c.gedcom;
         const TMyData *kept = local.GetSubmitterRecord(false);

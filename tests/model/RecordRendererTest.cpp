@@ -205,6 +205,15 @@ TEST_F(RecordRenderer, MarriageLineWithPartnerAndWitnesses)
                           QStringLiteral("Anna Klein"), false, PrivacyMaskAll),
               "oo Köln 1925\r\n\r\nAnna Klein\r\nWitnesses of marriage: Otto Zeuge");
 
+    // A marriage holding a text of its own is a value line; the partner still follows it.
+    family->SetOutputMarkDeep(false);
+    family->FindChild("MARR")->SetValue(QStringLiteral("Not sure about the date"));
+    persons.clear();
+    EXPECT_EQ(GetNodeText(family, &persons, QString(), QStringLiteral("MARR"), false, false, false, false,
+                          QStringLiteral("Anna Klein"), false, PrivacyMaskAll),
+              "oo Not sure about the date, 1925, Köln, Witnesses of marriage: Otto Zeuge Anna Klein");
+    EXPECT_EQ(persons, QList<TPerson *>({nullptr}));
+
     TMyData *unmarried = rec("FAM", "@F2@");
     EXPECT_EQ(text(unmarried, QStringLiteral("MARR")), "") << "an unmarried couple's MARR is never written";
     EXPECT_TRUE(unmarried->FindChild("MARR")->GetOutputMark());
