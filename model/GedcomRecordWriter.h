@@ -41,7 +41,9 @@ public:
     TGedcomRecordWriter(const TGedcomRecordWriter &) = delete;
     TGedcomRecordWriter &operator=(const TGedcomRecordWriter &) = delete;
 
-    /// The node and its subtree, the node at its own depth (a record at level 0).
+    /// The node and its subtree, the node at its own depth (a record at level 0), children in
+    /// stored order except that the FILE of a media link held in place (an OBJE below a record
+    /// without a pointer) comes first, as the own family file keeps it.
     void WriteNode(const TMyData *node);
     /// One FILE node's own line and its FORM and _ALTPATH lines (not its other children).
     void WriteFileNode(const TMyData *fileNode, int level);
