@@ -32,6 +32,9 @@ void BM_ExportGedcomFile(benchmark::State &state)
     const int n = int(state.range(0));
     TAllData &db = wzhbench::BenchFamily(n);
     SetSubmitter(db, QStringLiteral("Bench Mark"));
+    // The generated birth dates are written day first with points: the family's date format,
+    // whatever the machine's locale (else every date would go out as a date phrase).
+    SetCurrentFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
     QTemporaryDir dir;
     ChosenFileName = dir.filePath(QStringLiteral("family.ged"));
     FamilyFilePath = ChosenFileName;

@@ -15,6 +15,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
+#include "model/TagTable.h"
 #include "platform/CodePages.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QHash>
 #include <QIODevice>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -34,19 +36,29 @@ constexpr const char *kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
 bool valueNeedsUnicode(const TNodeValue &value)
 {
     if (value.isLatin1()) {
+        // Plain ASCII, nearly every value, is checked eight bytes at a time.
         const QLatin1StringView text = value.latin1();
-        for (const char c : text) {
-            if (static_cast<unsigned char>(c) >= 0x80)
-                return TextNeedsUnicode(value.toString());
+        const char *data = text.data();
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        bool high = false;
+        for (; i + 8 <= n && !high; i += 8) {
+            quint64 word;
+            std::memcpy(&word, data + i, sizeof word);
+            high = (word & 0x8080808080808080ULL) != 0;
         }
-        return false;
+        for (; i < n && !high; ++i)
+            high = static_cast<unsigned char>(data[i]) >= 0x80;
+        return high && TextNeedsUnicode(value.toString());
     }
     return TextNeedsUnicode(value.toString());
 }
 
-bool subtreeNeedsUnicode(const TMyData *root)
+// The stack is the caller's, so that a walk over a million records does not allocate for each.
+bool subtreeNeedsUnicode(const TMyData *root, std::vector<const TMyData *> &stack)
 {
-    std::vector<const TMyData *> stack{root};
+    stack.clear();
+    stack.push_back(root);
     while (!stack.empty()) {
         const TMyData *node = stack.back();
         stack.pop_back();
@@ -66,36 +78,38 @@ QString storedText(const QByteArray &bytes)
 }
 
 // A change date that cannot be read back is set to today, with the time of now.
-void repairChangeDates(TAllData &db, const TDateContext &dates)
+void repairChangeDates(TAllData &db, TDisplayDateConverter &dates)
 {
-    QHash<QString, bool> readable;
+    // Today's value and the time are made once, at the first change date that needs them.
+    QString todayValue;
+    QString nowTime;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
         if (!list)
             continue;
         for (int i = 0; i < list->Count(); ++i) {
             TMyData *record = list->At(i);
-            TMyData *chan = record ? record->FindChild("CHAN") : nullptr;
-            TMyData *date = chan ? chan->FindChild("DATE") : nullptr;
+            TMyData *chan = record ? record->FindChildById(KnownTag::CHAN) : nullptr;
+            TMyData *date = chan ? chan->FindChildById(KnownTag::DATE) : nullptr;
             if (!date || date->IsValueEmpty())
                 continue;
-            // Change dates repeat a lot (every record of one import has the same): each text
-            // is converted once.
-            const QString value = date->GetValue();
-            auto known = readable.constFind(value);
-            if (known == readable.cend())
-                known = readable.insert(value, !DisplayDateToGedcom(dates, value).startsWith(u'('));
-            if (*known)
+            // Change dates repeat a lot (every record of one import has the same): the
+            // converter reads each text once.
+            if (!dates.ToGedcom(date->GetValue()).startsWith(u'('))
                 continue;
-            const QString today = QString::fromLatin1(GetTodayGedcomDate());
-            // The display form when it reads back, else the GEDCOM form, which always does.
-            const QString shown = GedcomDateToDisplay(dates, today);
-            date->SetValue(DisplayDateToGedcom(dates, shown) == today ? shown : today);
+            if (todayValue.isEmpty()) {
+                const QString today = QString::fromLatin1(GetTodayGedcomDate());
+                // The display form when it reads back, else the GEDCOM form, which always does.
+                const QString shown = GedcomDateToDisplay(dates.Context(), today);
+                todayValue = dates.ToGedcom(shown) == today ? shown : today;
+                nowTime = GetNowGedcomTime();
+            }
+            date->SetValue(todayValue);
             TMyData *time = date->FindChild("TIME");
             if (!time)
                 time = date->AddChild("TIME");
             if (time)
-                time->SetValue(GetNowGedcomTime());
+                time->SetValue(nowTime);
         }
     }
 }
@@ -123,12 +137,13 @@ bool FamilyNeedsUnicode(const TAllData &db)
         if (TextNeedsUnicode(storedText(*chain)))
             return true;
     }
+    std::vector<const TMyData *> stack;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
         if (!list)
             continue;
         for (int i = 0; i < list->Count(); ++i) {
-            if (subtreeNeedsUnicode(list->At(i)))
+            if (subtreeNeedsUnicode(list->At(i), stack))
                 return true;
         }
     }
@@ -210,17 +225,18 @@ bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &
         format.shortDateFormat.isEmpty()
             ? CurrentDateContext()
             : MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
-    repairChangeDates(db, dates);
+    TDisplayDateConverter converter(dates);
+    repairChangeDates(db, converter);
     if (options.utf8)
         file.write("\xEF\xBB\xBF");
     file.write(GedcomHeaderLines(db, options));
     TGedcomRecordTarget target = CurrentGedcomRecordTarget(options.utf8);
     target.TargetFileName = options.targetPath;
     target.Dates = dates;
-    db.SortRecordListsForOutput();
     {
+        // Written in output order without reordering the lists (and sorting them back).
         TGedcomRecordWriter writer(&file, target);
-        writer.WriteRecords(db);
+        writer.WriteRecordsInOutputOrder(db);
         writer.Flush();
     }
     db.RestoreSortedRecordLists();

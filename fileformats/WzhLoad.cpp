@@ -43,7 +43,10 @@ void warn(const QString &text)
     ShowAppMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 
-/// Sex codes guessed from the families for persons that have none.
+/// Sex codes guessed from the families for persons that have none. Only for files of the old
+/// fixed-field format, whose persons kept their sex in a field of its own: a file of the node
+/// format holds each person's SEX line as it was (or none), and a person without one stays
+/// without, as after a GEDCOM import, so that no sex the user never gave is saved later.
 void guessMissingSexes(TPerson *first)
 {
     const TFamilyFileHooks &hooks = FamilyFileHooks();
@@ -94,7 +97,8 @@ bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
 
     if (read.firstPerson) {
         NumberPersonChain(read.firstPerson);
-        guessMissingSexes(read.firstPerson);
+        if (read.version < Wzh::FirstNodeTreeVersion)
+            guessMissingSexes(read.firstPerson);
         if (oldLast) {
             oldLast->SetNext(read.firstPerson);
             read.firstPerson->SetPrev(oldLast);

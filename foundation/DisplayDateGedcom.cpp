@@ -338,9 +338,152 @@ QString TopLevel(const TDateContext &context, const QString &text, int depth)
 
 } // namespace
 
-QString DisplayDateToGedcom(const TDateContext &context, const QString &text)
+QString DisplayDateToGedcomFully(const TDateContext &context, const QString &text)
 {
     return TopLevel(context, text, 0);
+}
+
+bool PlainDisplayDateToGedcom(const TDateContext &context, QStringView text, QString &result)
+{
+    // Only separators that no other reading gives a meaning of its own between digits.
+    const QChar separator = context.dateSeparator;
+    if (separator != u'.' && separator != u'/' && separator != u'-')
+        return false;
+    const qsizetype n = text.size();
+    if (n == 0 || n > 10)
+        return false;
+    qsizetype cuts[2] = {0, 0};
+    int separators = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == separator.unicode()) {
+            if (separators == 2)
+                return false;
+            cuts[separators++] = i;
+        } else if (c < u'0' || c > u'9') {
+            return false;
+        }
+    }
+    // A status word of the language made of digits would win over the date.
+    for (const QString &lds : context.ldsTexts) {
+        if (lds.size() == n && text.compare(lds, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    if (separators == 0) {
+        // A year alone, as written: up to four digits without a leading zero.
+        if (n > 4 || text[0] == u'0')
+            return false;
+        result = text.toString();
+        return true;
+    }
+    if (separators != 2)
+        return false;
+
+    // The three fields of the short-date format, each named once (a field is told by the first
+    // letter of its part).
+    TDateField order[3] = {TDateField::None, TDateField::None, TDateField::None};
+    {
+        const QString &format = context.shortDateFormat;
+        int part = 0;
+        bool partStart = true;
+        for (const QChar c : format) {
+            if (c == separator) {
+                if (partStart || ++part == 3)
+                    return false;
+                partStart = true;
+                continue;
+            }
+            if (!partStart)
+                continue;
+            partStart = false;
+            const TDateField field = DateFieldOf(QStringView(&c, 1));
+            if (field == TDateField::None)
+                return false;
+            for (int k = 0; k < part; ++k) {
+                if (order[k] == field)
+                    return false;
+            }
+            order[part] = field;
+        }
+        if (partStart || part != 2)
+            return false;
+    }
+
+    const qsizetype starts[3] = {0, cuts[0] + 1, cuts[1] + 1};
+    const qsizetype ends[3] = {cuts[0], cuts[1], n};
+    int day = 0, month = 0, year = 0;
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype length = ends[k] - starts[k];
+        int value = 0;
+        for (qsizetype i = starts[k]; i < ends[k]; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        switch (order[k]) {
+        case TDateField::Year:
+            // Four digits: a shorter year would be taken into the current century.
+            if (length != 4 || text[starts[k]] == u'0')
+                return false;
+            year = value;
+            break;
+        case TDateField::Month:
+            if (length < 1 || length > 2)
+                return false;
+            month = value;
+            break;
+        case TDateField::Day:
+            if (length < 1 || length > 2)
+                return false;
+            day = value;
+            break;
+        case TDateField::None:
+            return false;
+        }
+    }
+    if (!IsValidCalendarDate(year, month, day))
+        return false;
+    // "5 JAN 1900", made in one go.
+    static constexpr char months[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+    char16_t buffer[16];
+    qsizetype length = 0;
+    if (day >= 10)
+        buffer[length++] = char16_t(u'0' + day / 10);
+    buffer[length++] = char16_t(u'0' + day % 10);
+    buffer[length++] = u' ';
+    for (int k = 0; k < 3; ++k)
+        buffer[length++] = char16_t(months[(month - 1) * 3 + k]);
+    buffer[length++] = u' ';
+    for (int k = 3, y = year; k >= 0; --k, y /= 10)
+        buffer[length + k] = char16_t(u'0' + y % 10);
+    length += 4;
+    result = QString(reinterpret_cast<const QChar *>(buffer), length);
+    return true;
+}
+
+QString DisplayDateToGedcom(const TDateContext &context, const QString &text)
+{
+    QString plain;
+    if (PlainDisplayDateToGedcom(context, text, plain))
+        return plain;
+    return TopLevel(context, text, 0);
+}
+
+TDisplayDateConverter::TDisplayDateConverter(TDateContext context) : m_context(std::move(context)) {}
+
+QString TDisplayDateConverter::ToGedcom(const QString &text)
+{
+    QString result;
+    if (PlainDisplayDateToGedcom(m_context, text, result))
+        return result;
+    // Qualified dates, ranges and GEDCOM values repeat (a change date is often the same in
+    // every record): each is read once, within a bound that keeps the memory small.
+    constexpr qsizetype MaxKnown = 1 << 16;
+    const auto known = m_known.constFind(text);
+    if (known != m_known.cend())
+        return *known;
+    result = TopLevel(m_context, text, 0);
+    if (m_known.size() >= MaxKnown)
+        m_known.clear();
+    m_known.insert(text, result);
+    return result;
 }
 
 QString DisplayDateToGedcomEx(const TDateContext &context, const QString &text, const QString &accepted)

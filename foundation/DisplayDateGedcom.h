@@ -4,6 +4,7 @@
 
 #include "foundation/DateContext.h"
 
+#include <QHash>
 #include <QString>
 
 /// The GEDCOM value of a display date: "ca. 05.01.1900" gives "ABT 5 JAN 1900" with German words
@@ -15,3 +16,26 @@ QString DisplayDateToGedcom(const TDateContext &context, const QString &text);
 /// The conversion itself, with the keyword that may open the text: "*" any, "TO" or "AND" only
 /// that one (the second half of a range), empty none.
 QString DisplayDateToGedcomEx(const TDateContext &context, const QString &text, const QString &accepted);
+
+/// The full reading of DisplayDateToGedcom, without its shortcut for plain numeric dates and
+/// years; DisplayDateToGedcom gives the same result, only faster.
+QString DisplayDateToGedcomFully(const TDateContext &context, const QString &text);
+
+/// The shortcut alone: true, with the GEDCOM value in result, when the text is a plain year
+/// ("1900") or a complete numeric date in the context's short-date format ("05.01.1900");
+/// false for every other text, which needs the full reading.
+bool PlainDisplayDateToGedcom(const TDateContext &context, QStringView text, QString &result);
+
+/// DisplayDateToGedcom for many dates of one context (a whole-file export): each distinct text
+/// is read once; the results are remembered up to a bounded number of texts.
+class TDisplayDateConverter
+{
+public:
+    explicit TDisplayDateConverter(TDateContext context);
+    const TDateContext &Context() const { return m_context; }
+    QString ToGedcom(const QString &text);
+
+private:
+    TDateContext m_context;
+    QHash<QString, QString> m_known;
+};

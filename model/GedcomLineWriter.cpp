@@ -6,6 +6,9 @@
 #include <QIODevice>
 #include <QTime>
 
+#include <charconv>
+#include <cstring>
+
 namespace
 {
 
@@ -23,32 +26,6 @@ qsizetype escapeLength(QStringView text, qsizetype i)
     return end - i + 1;
 }
 
-void appendEncoded(QByteArray &out, QStringView text, bool utf8)
-{
-    // Plain ASCII, the usual case, goes in without a temporary.
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    char *dst = out.data() + at;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t ch = text[i].unicode();
-        if (ch >= 0x80) {
-            out.truncate(at);
-            out += utf8 ? text.toUtf8() : WideToAnsi(text);
-            return;
-        }
-        dst[i] = char(ch);
-    }
-}
-
-void appendNumber(QByteArray &out, int number)
-{
-    if (number >= 0 && number < 10) {
-        out += char('0' + number);
-        return;
-    }
-    out += QByteArray::number(number);
-}
-
 qsizetype digitCount(int number)
 {
     qsizetype digits = 1;
@@ -57,17 +34,46 @@ qsizetype digitCount(int number)
     return digits;
 }
 
+// Makes room for a physical line "level tag" followed by `extra` bytes and writes the prefix;
+// returns where the extra bytes go.
+char *appendPrefix(QByteArray &out, int level, QByteArrayView tag, qsizetype extra)
+{
+    char number[16];
+    const qsizetype digits = std::to_chars(number, number + sizeof number, level).ptr - number;
+    const qsizetype at = out.size();
+    out.resize(at + digits + 1 + tag.size() + extra);
+    char *dst = out.data() + at;
+    std::memcpy(dst, number, size_t(digits));
+    dst[digits] = ' ';
+    if (!tag.isEmpty())
+        std::memcpy(dst + digits + 1, tag.data(), size_t(tag.size()));
+    return dst + digits + 1 + tag.size();
+}
+
 // One physical line: the prefix (level and tag) and the escaped chunk.
 void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView chunk, bool utf8)
 {
-    appendNumber(out, level);
-    out += ' ';
-    out += tag;
-    if (!chunk.isEmpty()) {
-        out += ' ';
-        appendEncoded(out, chunk, utf8);
+    // ASCII, the usual case, takes one byte a character and goes straight in.
+    const char16_t *src = reinterpret_cast<const char16_t *>(chunk.data());
+    const qsizetype n = chunk.size();
+    qsizetype ascii = 0;
+    while (ascii < n && src[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n) {
+        char *dst = appendPrefix(out, level, tag, (n > 0 ? n + 1 : 0) + 2);
+        if (n > 0) {
+            *dst++ = ' ';
+            for (qsizetype i = 0; i < n; ++i)
+                *dst++ = char(src[i]);
+        }
+        dst[0] = '\r';
+        dst[1] = '\n';
+        return;
     }
-    out += "\r\n";
+    appendPrefix(out, level, tag, 0);
+    out += ' ';
+    out += utf8 ? chunk.toUtf8() : WideToAnsi(chunk);
+    out.append("\r\n", 2);
 }
 
 // One line of the value (no line breaks in it): the first physical line under the tag, the
@@ -75,8 +81,10 @@ void appendLine(QByteArray &out, int level, QByteArrayView tag, QStringView chun
 void appendValueLine(QByteArray &out, int level, int concLevel, QByteArrayView tag, QStringView text,
                      bool pointer, bool utf8)
 {
-    // The usual short line without at signs needs neither escaping nor splitting.
-    if (digitCount(level) + tag.size() + 2 + text.size() <= GedcomMaxLineLength && !text.contains(u'@')) {
+    // The usual short line without at signs (or a pointer, whose at signs stay single) needs
+    // neither escaping nor splitting.
+    if (digitCount(level) + tag.size() + 2 + text.size() <= GedcomMaxLineLength &&
+        (pointer || !text.contains(u'@'))) {
         appendLine(out, level, tag, text, utf8);
         return;
     }
@@ -157,14 +165,38 @@ void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QStr
         while (end < text.size() && data[end] != u'\r' && data[end] != u'\n')
             ++end;
         // CONC lines of a CONT line stand beside it, one level below the value's own line.
-        appendValueLine(out, lineLevel, level + 1, lineTag, QStringView(text).mid(start, end - start), pointer,
-                        utf8);
+        appendValueLine(out, lineLevel, level + 1, lineTag, QStringView(text).mid(start, end - start),
+                        pointer, utf8);
         if (end >= text.size())
             return;
         start = end + ((text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1);
         lineLevel = level + 1;
         lineTag = "CONT";
     }
+}
+
+bool AppendPlainGedcomLine(QByteArray &out, int level, QByteArrayView tag, QLatin1StringView value)
+{
+    if (level < 0 || digitCount(level) + tag.size() + 2 + value.size() > GedcomMaxLineLength)
+        return false;
+    bool at = false;
+    for (const char c : value) {
+        if (uchar(c) >= 0x80 || c == '\r' || c == '\n')
+            return false;
+        at = at || c == '@';
+    }
+    // At signs stay single only in a pointer.
+    if (at && !IsXrefText(QByteArrayView(value.data(), value.size())))
+        return false;
+    char *dst = appendPrefix(out, level, tag, (value.isEmpty() ? 0 : value.size() + 1) + 2);
+    if (!value.isEmpty()) {
+        *dst++ = ' ';
+        std::memcpy(dst, value.data(), size_t(value.size()));
+        dst += value.size();
+    }
+    dst[0] = '\r';
+    dst[1] = '\n';
+    return true;
 }
 
 void WriteGedcomLine(QIODevice *file, int level, QByteArrayView tag, const QString &value, bool utf8)

@@ -24,5 +24,11 @@ void WriteGedcomLine(QIODevice *file, int level, QByteArrayView tag, const QStri
 /// The same, appending the encoded lines to a buffer instead of a device.
 void AppendGedcomLine(QByteArray &out, int level, QByteArrayView tag, const QString &value, bool utf8);
 
+/// AppendGedcomLine for a value held as 8-bit Latin-1 text, without making a wide copy: true when
+/// the line was written, false (nothing written) when the value needs the full writer (characters
+/// beyond ASCII, an "@" outside a pointer, a line break, or a line too long for one physical
+/// line).
+bool AppendPlainGedcomLine(QByteArray &out, int level, QByteArrayView tag, QLatin1StringView value);
+
 /// The current time as "hh:mm:ss".
 QString GetNowGedcomTime();

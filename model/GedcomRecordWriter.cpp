@@ -14,11 +14,14 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
+#include "model/TagTable.h"
+#include "model/XrefSets.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <vector>
 
 QString SaveMediaFolder;
@@ -45,6 +48,17 @@ QString lowerExtension(const QString &value)
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
+// The child to write first: the file of a media link held in place (an OBJE below a record
+// without a pointer) goes in front of its other lines, as the own family file keeps it, so that
+// both files give the same GEDCOM; -1 when the stored order stands.
+int fileFirst(const TMyData *node)
+{
+    if (!node->GetParent() || TagFoldId(node->GetTagId()) != KnownTag::OBJE || node->ValueIsXref())
+        return -1;
+    const int file = node->IndexOfChildTag("FILE");
+    return file > 0 ? file : -1;
+}
+
 } // namespace
 
 TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
@@ -61,7 +75,8 @@ TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
 }
 
 TGedcomRecordWriter::TGedcomRecordWriter(QIODevice *file, TGedcomRecordTarget target)
-    : m_file(file), m_target(std::move(target)), m_targetFolder(ExtractFolderPart(m_target.TargetFileName))
+    : m_file(file), m_target(std::move(target)), m_targetFolder(ExtractFolderPart(m_target.TargetFileName)),
+      m_dates(m_target.Dates)
 {
     m_buffer.reserve(FlushSize + 4096);
 }
@@ -83,6 +98,18 @@ void TGedcomRecordWriter::line(int level, QByteArrayView tag, const QString &val
     AppendGedcomLine(m_buffer, level, tag, value, m_target.Utf8);
     if (m_buffer.size() >= FlushSize)
         Flush();
+}
+
+void TGedcomRecordWriter::valueLine(int level, QByteArrayView tag, const TMyData *node)
+{
+    // Most values are short ASCII text kept in 8 bits: written without a wide copy.
+    const TNodeValue &value = node->RawValue();
+    if (value.isLatin1() && AppendPlainGedcomLine(m_buffer, level, tag, value.latin1())) {
+        if (m_buffer.size() >= FlushSize)
+            Flush();
+        return;
+    }
+    line(level, tag, node->GetValue());
 }
 
 void TGedcomRecordWriter::WriteNode(const TMyData *root)
@@ -110,29 +137,41 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
         const TMyData *node;
         int next;
         int level;
+        int front; // child written first, -1 for none
+        bool frontDone;
     };
     std::vector<Step> stack;
     const auto enter = [&](const TMyData *node, int level) {
-        const QByteArray &tag = node->GetTag();
-        if (tag == "_ALTPATH" && level > 0)
+        if (node->HasTag(KnownTag::_ALTPATH) && level > 0)
             return; // written by the FILE line's own rules, or not at all
         if (level > GedcomMaxLevel)
             return; // GEDCOM has no deeper levels; a reader would refuse the line
         writeOne(node, level);
-        if (node->GetChildCount() > 0)
-            stack.push_back({node, 0, level});
+        if (node->GetChildCount() > 0) {
+            const int front = fileFirst(node);
+            stack.push_back({node, 0, level, front, front < 0});
+        }
     };
     enter(root, rootLevel);
     while (!stack.empty()) {
         Step &top = stack.back();
-        if (top.next >= top.node->GetChildCount()) {
-            stack.pop_back();
-            continue;
+        int index;
+        if (!top.frontDone) {
+            index = top.front;
+            top.frontDone = true;
+        } else {
+            if (top.next == top.front)
+                ++top.next;
+            if (top.next >= top.node->GetChildCount()) {
+                stack.pop_back();
+                continue;
+            }
+            index = top.next++;
         }
-        const TMyData *child = top.node->GetChild(top.next++);
+        const TMyData *child = top.node->GetChild(index);
         const int level = top.level + 1;
         if (child)
-            enter(child, level);
+            enter(child, level); // may move the stack: top is not used after this
     }
     if (!root->GetParent())
         m_fileOverrides.clear();
@@ -144,31 +183,34 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
     const TMyData *parent = node->GetParent();
     if (!parent) {
         const QByteArray &xref = node->GetXref();
-        const QString value = node->GetValue();
-        if (xref.isEmpty())
-            line(0, tag, value);
-        else if (value.isEmpty())
-            line(0, xref, QString::fromLatin1(tag));
-        else
-            line(0, xref, JoinWithBlank(QString::fromLatin1(tag), value));
+        if (xref.isEmpty()) {
+            valueLine(0, tag, node);
+        } else if (node->IsValueEmpty()) {
+            if (!AppendPlainGedcomLine(m_buffer, 0, xref, QLatin1StringView(tag)))
+                line(0, xref, QString::fromLatin1(tag));
+        } else {
+            line(0, xref, JoinWithBlank(QString::fromLatin1(tag), node->GetValue()));
+        }
         return;
     }
-    if (tag == "NAME" && !parent->GetParent() && parent->GetTag() == "INDI") {
+    const TagId id = node->GetTagId();
+    if (id == KnownTag::NAME && !parent->GetParent() && parent->HasTag(KnownTag::INDI)) {
         // A name kept only in the value (no name parts) goes out as stored.
         const QString name = node->FormatNameGedcom();
         line(level, tag, name.isEmpty() ? node->GetValue() : name);
         return;
     }
-    if ((tag == "DATE" || tag == "_DATE") && !(node->IsValueEmpty() && node->GetChildCount() == 0)) {
+    static const TagId OwnDateTag = InternTag("_DATE");
+    if ((id == KnownTag::DATE || id == OwnDateTag) && !(node->IsValueEmpty() && node->GetChildCount() == 0)) {
         // An unreadable date (also a change date) goes out as a date phrase of what was found.
-        line(level, tag, DisplayDateToGedcom(m_target.Dates, node->GetValue()));
+        line(level, tag, m_dates.ToGedcom(node->GetValue()));
         return;
     }
-    if (tag == "_UID") {
-        line(level, tag, node->GetValue());
+    if (id == KnownTag::_UID) {
+        valueLine(level, tag, node);
         return;
     }
-    if (tag == "FILE") {
+    if (id == KnownTag::FILE) {
         WriteFileNode(node, level);
         return;
     }
@@ -177,7 +219,7 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
             line(level, tag, QString());
         return;
     }
-    line(level, tag, node->GetValue());
+    valueLine(level, tag, node);
 }
 
 void TGedcomRecordWriter::WriteFileNode(const TMyData *fileNode, int level)
@@ -258,14 +300,48 @@ void TGedcomRecordWriter::writeFileLine(const TMyData *fileNode, const QString &
 
 int TGedcomRecordWriter::WriteRecords(const TAllData &db)
 {
+    return writeRecords(db, false);
+}
+
+int TGedcomRecordWriter::WriteRecordsInOutputOrder(const TAllData &db)
+{
+    return writeRecords(db, true);
+}
+
+int TGedcomRecordWriter::writeRecords(const TAllData &db, bool outputOrder)
+{
     int written = 0;
     const auto step = ModelServices().ProgressStep;
+    std::vector<int> order;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
         if (!list)
             continue;
         const int count = list->Count();
-        for (int i = 0; i < count; ++i) {
+        order.resize(std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            order[std::size_t(i)] = i;
+        if (outputOrder && list->IsSorted()) {
+            // The sorted order compares without regard to case; the output order puts shorter
+            // xrefs first and compares equal lengths the same way, so grouping the sorted list
+            // by length, keeping its order within a group, gives the output order.
+            std::vector<int> starts;
+            for (int i = 0; i < count; ++i) {
+                const std::size_t length = std::size_t(list->XrefAt(i).size());
+                if (starts.size() < length + 2)
+                    starts.resize(length + 2, 0);
+                ++starts[length + 1];
+            }
+            for (std::size_t k = 1; k < starts.size(); ++k)
+                starts[k] += starts[k - 1];
+            for (int i = 0; i < count; ++i)
+                order[std::size_t(starts[std::size_t(list->XrefAt(i).size())]++)] = i;
+        } else if (outputOrder) {
+            std::stable_sort(order.begin(), order.end(), [list](int a, int b) {
+                return XrefText::CompareXrefsForOutput(list->XrefAt(a), list->XrefAt(b)) < 0;
+            });
+        }
+        for (const int i : order) {
             const TMyData *record = list->At(i);
             if (!record || record->GetTag() == "HEAD" || record->GetTag() == "TRLR")
                 continue;

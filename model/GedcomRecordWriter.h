@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/DateContext.h"
+#include "foundation/DisplayDateGedcom.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -40,23 +41,33 @@ public:
     TGedcomRecordWriter(const TGedcomRecordWriter &) = delete;
     TGedcomRecordWriter &operator=(const TGedcomRecordWriter &) = delete;
 
-    /// The node and its subtree, the node at its own depth (a record at level 0).
+    /// The node and its subtree, the node at its own depth (a record at level 0), children in
+    /// stored order except that the FILE of a media link held in place (an OBJE below a record
+    /// without a pointer) comes first, as the own family file keeps it.
     void WriteNode(const TMyData *node);
     /// One FILE node's own line and its FORM and _ALTPATH lines (not its other children).
     void WriteFileNode(const TMyData *fileNode, int level);
     /// Every record of every type list in list order except HEAD and TRLR; returns the number
     /// of records written. Steps the progress window once per record.
     int WriteRecords(const TAllData &db);
+    /// The same in the output order of the files (per type the shorter xref first, equal
+    /// lengths without regard to case), whatever order the lists stand in; the lists are not
+    /// reordered.
+    int WriteRecordsInOutputOrder(const TAllData &db);
     void Flush();
 
 private:
     void writeOne(const TMyData *node, int level);
     void writeFileLine(const TMyData *fileNode, const QString &value, int level);
     void line(int level, QByteArrayView tag, const QString &value);
+    /// The node's own value as stored.
+    void valueLine(int level, QByteArrayView tag, const TMyData *node);
+    int writeRecords(const TAllData &db, bool outputOrder);
 
     QIODevice *m_file;
     TGedcomRecordTarget m_target;
     QString m_targetFolder;
+    TDisplayDateConverter m_dates;
     QByteArray m_buffer;
     /// FILE values of media records as seen from the target file (written in place of the stored one).
     QHash<const TMyData *, QString> m_fileOverrides;

@@ -16,7 +16,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace
 {
@@ -61,42 +60,6 @@ std::string firstDifference(const QByteArray &a, const QByteArray &b)
                    y.trimmed().toStdString() + "]";
     }
     return {};
-}
-
-// The file as a tree whose siblings are sorted: the same records and lines under the same
-// parents, whatever order siblings come in (the own family file keeps some fields, such as
-// SEX and a media link's FILE, in an order of its own).
-QStringList canonicalRecords(const QByteArray &bytes)
-{
-    struct Node {
-        QString line;
-        std::vector<Node> children;
-        QString text() const
-        {
-            QStringList parts;
-            for (const Node &c : children)
-                parts << c.text();
-            parts.sort();
-            return line + u'{' + parts.join(u'|') + u'}';
-        }
-    };
-    Node root;
-    std::vector<Node *> path{&root};
-    for (const QByteArray &raw : withoutStamp(bytes).split('\n')) {
-        const QString line = QString::fromUtf8(raw.trimmed());
-        if (line.isEmpty())
-            continue;
-        const int level = line.section(u' ', 0, 0).toInt();
-        path.resize(std::min<size_t>(path.size(), size_t(level) + 1));
-        Node *parent = path.back();
-        parent->children.push_back({line, {}});
-        path.push_back(&parent->children.back());
-    }
-    QStringList records;
-    for (const Node &r : root.children)
-        records << r.text();
-    records.sort();
-    return records;
 }
 
 class GedcomExportRealFiles : public ImportTest
@@ -160,13 +123,15 @@ TEST_F(GedcomExportRealFiles, SavingTwiceGivesTheSameFile)
 }
 
 // The road through the own family file: open, save as own family file, open, save as GEDCOM
-// gives the file that open, save as GEDCOM, open, save as GEDCOM gives. Families without
-// persons are left out: the own format refuses them by design.
+// gives the very file (but for the header's date and time) that open, save as GEDCOM, open,
+// save as GEDCOM gives: no line lost, none added (a person without SEX stays without), none
+// moved. Families without persons are left out: the own format refuses them by design.
 TEST_F(GedcomExportRealFiles, TheOwnFamilyFileKeepsWhatGedcomKeeps)
 {
     const QStringList files = gedcomFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "no sample files";
+    int compared = 0;
     for (const QString &source : files) {
         SCOPED_TRACE(source.toStdString());
         CloseFamilyData();
@@ -179,21 +144,10 @@ TEST_F(GedcomExportRealFiles, TheOwnFamilyFileKeepsWhatGedcomKeeps)
         ASSERT_TRUE(SaveOwnFamilyFile(path(QStringLiteral("d/family.wzh")), 0)) << shownBoxes();
         open(path(QStringLiteral("d/family.wzh")));
         const QByteArray viaOwn = save(path(QStringLiteral("b/family.ged")));
-        // The own format gives a partner without SEX the sex of the family role it has.
-        const QStringList a = canonicalRecords(second);
-        QStringList b = canonicalRecords(viaOwn);
-        for (qsizetype i = 0; i < b.size() && i < a.size(); ++i) {
-            if (a[i] != b[i] && !a[i].contains(QStringLiteral("|1 SEX ")))
-                b[i].remove(QRegularExpression(QStringLiteral("\\|1 SEX [MF]\\{\\}")));
-        }
-        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-            if (a.value(i) != b.value(i)) {
-                ADD_FAILURE() << a.value(i).left(300).toStdString() << "\n vs \n"
-                              << b.value(i).left(300).toStdString();
-                break;
-            }
-        }
+        EXPECT_EQ(firstDifference(second, viaOwn), "");
+        ++compared;
     }
+    EXPECT_GT(compared, 10);
 }
 
 } // namespace

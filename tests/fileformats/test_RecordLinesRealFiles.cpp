@@ -1,5 +1,6 @@
 // The public sample files written back as GEDCOM record lines: every line follows the 5.5.1
-// line grammar, and reading the lines again gives the same records, tags and values.
+// line grammar, and reading the lines again gives the same records, tags and values, in the
+// same order but for the file of an embedded media link, which goes first.
 #include "GedcomReadSupport.h"
 
 #include "common/GedcomLineGrammar.h"
@@ -87,8 +88,15 @@ void signature(const TMyData *node, int level, QStringList &out)
                                        : node->GetValue();
     out << QString::number(level) + u' ' + QString::fromLatin1(node->GetXref()) + u' ' +
                QString::fromLatin1(tag) + u' ' + value;
+    // The file of a media link held in place (not a pointer) is written in front of its other
+    // lines; the rest keep their stored order.
+    const int front = level > 0 && tag.compare("OBJE", Qt::CaseInsensitive) == 0 && !node->ValueIsXref()
+                          ? node->IndexOfChildTag("FILE")
+                          : -1;
+    if (front > 0)
+        signature(node->GetChild(front), level + 1, out);
     for (int i = 0; i < node->GetChildCount(); ++i)
-        if (node->GetChild(i))
+        if (node->GetChild(i) && (i != front || front <= 0))
             signature(node->GetChild(i), level + 1, out);
 }
 

@@ -153,7 +153,9 @@ TEST_F(WzhLoader, OpeningHandsOverStartPersonColourPersonAndDateFormat)
     EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextCount("xPersonsLoaded", 8)});
 }
 
-TEST_F(WzhLoader, PersonsWithoutSexGetOneFromTheirFamilies)
+// A file of the node format keeps a person without SEX as it was; only the persons of an old
+// fixed-field file get a sex guessed from their family roles.
+TEST_F(WzhLoader, OnlyOldFilesGuessMissingSexesFromTheFamilies)
 {
     GenerateFamily(db, {4, 0});
     person("@I1@")->GetIndiNode()->DeleteAt("SEX");
@@ -162,7 +164,26 @@ TEST_F(WzhLoader, PersonsWithoutSexGetOneFromTheirFamilies)
     TScriptedMessageBoxes boxes;
     ChosenFileName = file;
     ASSERT_TRUE(LoadFamilyFromWzhFile(TWzhLoadMode::Open, true));
-    EXPECT_EQ(person("@I1@")->GetSex(), SexMale);
+    EXPECT_EQ(person("@I1@")->GetSex(), SexNone);
+    EXPECT_EQ(person("@I1@")->GetIndiNode()->FindChild("SEX"), nullptr);
+    EXPECT_FALSE(DataChanged);
+
+    // Version 105: a man and his wife, whose block has no sex field; she becomes the WIFE of
+    // their family and is taken as female.
+    WzhBytes old(105);
+    old.header().u16(204, 2).end();
+    old.person().text(101, "Alt").u16(125, 1).text(109, "1900").text(110, "").text(111, "Frau").u16(154, 1);
+    old.end().end();
+    old.person().text(101, "Alt").text(109, "1900").text(110, "").text(111, "Mann").u16(154, 0);
+    old.end().end();
+    old.fileEnd();
+    CloseFamilyData();
+    ChosenFileName = writeFile(QStringLiteral("alt.wzh"), old.bytes());
+    ASSERT_TRUE(LoadFamilyFromWzhFile(TWzhLoadMode::Open, true));
+    ASSERT_EQ(personCount(), 2);
+    TPerson *wife = GetFirstPersonInChain(PersonChainHead)->GetNext();
+    ASSERT_NE(wife, nullptr);
+    EXPECT_EQ(wife->GetSex(), SexFemale);
     EXPECT_TRUE(DataChanged);
 }
 

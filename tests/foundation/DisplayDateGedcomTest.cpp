@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using datetest::EnglishDates;
 using datetest::GermanDates;
 
@@ -163,4 +165,53 @@ TEST(DisplayDateGedcom, ExWithAcceptedKeyword)
     EXPECT_EQ(DisplayDateToGedcomEx(de, QStringLiteral("vor 1910"), QStringLiteral("TO")), "(vor 1910)");
     EXPECT_EQ(DisplayDateToGedcomEx(de, QStringLiteral("vor 1910"), QString()), "(vor 1910)");
     EXPECT_EQ(DisplayDateToGedcomEx(de, QStringLiteral("05.01.1910"), QString()), "5 JAN 1910");
+}
+
+// The shortcut for plain numeric dates and years gives what the full reading gives, in
+// day-first, month-first and year-first formats, for valid, impossible and oddly written dates;
+// the converter of whole-file exports does too, also when it answers a second time from memory.
+TEST(DisplayDateGedcom, ShortcutAndConverterAgreeWithTheFullReading)
+{
+    const std::vector<TDateContext> contexts = {GermanDates(), EnglishDates(),
+                                                EnglishDates(QStringLiteral("yyyy-MM-dd"), u'-'),
+                                                GermanDates(QStringLiteral("yyyy/MM/dd"), u'/')};
+    QStringList texts = {
+        QStringLiteral("1900"),        QStringLiteral("1"),        QStringLiteral("0"),
+        QStringLiteral("01900"),       QStringLiteral("12345"),    QStringLiteral("0900"),
+        QStringLiteral("1699/00"),     QStringLiteral("1900/05"),  QStringLiteral("1900-1910"),
+        QStringLiteral("05..1900"),    QStringLiteral(".05.1900"), QStringLiteral("05.01.1900."),
+        QStringLiteral(" 05.01.1900"), QStringLiteral("1.2.3.4"),  QStringLiteral("Tot"),
+        QStringLiteral("5 JAN 1900"),  QStringLiteral("ca. 1900"), QStringLiteral("")};
+    // Every day and month around the valid ranges, in leap and common years, with and without
+    // leading zeros, in each field order.
+    for (const int year : {900, 1900, 2000, 2024, 9999}) {
+        for (int month = 0; month <= 13; month += (month == 2 ? 1 : 3)) {
+            for (const int day : {0, 1, 5, 28, 29, 30, 31, 32}) {
+                const QString d = QString::number(day), dd = d.rightJustified(2, u'0');
+                const QString m = QString::number(month), mm = m.rightJustified(2, u'0');
+                const QString y = QString::number(year), yy = y.right(2), yyyy = y.rightJustified(4, u'0');
+                for (const QChar sep : {u'.', u'/', u'-'}) {
+                    texts << dd + sep + mm + sep + yyyy << d + sep + m + sep + y << mm + sep + dd + sep + yyyy
+                          << yyyy + sep + mm + sep + dd << y + sep + m + sep + d << dd + sep + mm + sep + yy;
+                }
+            }
+        }
+    }
+    int shortcuts = 0;
+    for (const TDateContext &context : contexts) {
+        TDisplayDateConverter converter(context);
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString() + " in " + context.shortDateFormat.toStdString());
+            const QString full = DisplayDateToGedcomFully(context, text);
+            QString plain;
+            if (PlainDisplayDateToGedcom(context, text, plain)) {
+                EXPECT_EQ(plain, full);
+                ++shortcuts;
+            }
+            EXPECT_EQ(DisplayDateToGedcom(context, text), full);
+            EXPECT_EQ(converter.ToGedcom(text), full);
+            EXPECT_EQ(converter.ToGedcom(text), full);
+        }
+    }
+    EXPECT_GT(shortcuts, 500);
 }

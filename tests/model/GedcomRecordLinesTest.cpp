@@ -380,3 +380,97 @@ TEST(GedcomLineTest, LongContinuationLineIsCarriedOnAtTheContinuationsLevel)
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2 CONC x")));
     EXPECT_EQ(lines[1].mid(7) + lines[2].mid(7), longLine);
 }
+
+// The export writes the records in output order (shorter xrefs first, equal lengths without
+// regard to case) straight from the sorted lists: the same lines as after reordering the lists,
+// which stay as they were. The file of an embedded media link goes in front of its other lines.
+TEST_F(GedcomRecordLinesTest, OutputOrderWithoutReorderingTheLists)
+{
+    AddRecords(db, R"(
+0 @I10@ INDI
+1 NAME Zehn /A/
+0 @i2@ INDI
+1 NAME Zwei /B/
+1 OBJE
+2 TITL Bild
+2 FORM jpg
+2 FILE bild.jpg
+0 @I100@ INDI
+1 NAME Hundert /C/
+0 @A5@ INDI
+1 NAME Fuenf /D/
+0 @I1@ INDI
+1 NAME Eins /E/
+0 @S10@ SOUR
+1 TITL Zehn
+0 @s9@ SOUR
+1 TITL Neun
+)");
+    const auto write = [&](bool outputOrder) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        TGedcomRecordWriter writer(&buffer, plainTarget());
+        if (outputOrder)
+            writer.WriteRecordsInOutputOrder(db);
+        else
+            writer.WriteRecords(db);
+        writer.Flush();
+        return buffer.data();
+    };
+    const QByteArray direct = write(true);
+    EXPECT_TRUE(db.GetRecordList("INDI")->IsSorted());
+    db.SortRecordListsForOutput();
+    const QByteArray reordered = write(false);
+    db.RestoreSortedRecordLists();
+    EXPECT_EQ(direct.toStdString(), reordered.toStdString());
+
+    QStringList records;
+    const QStringList lines = linesOf(direct);
+    for (const QString &line : lines)
+        if (line.startsWith(u'0'))
+            records << line;
+    EXPECT_EQ(records, QStringList({"0 @A5@ INDI", "0 @I1@ INDI", "0 @i2@ INDI", "0 @I10@ INDI",
+                                    "0 @I100@ INDI", "0 @s9@ SOUR", "0 @S10@ SOUR"}));
+    const qsizetype file = lines.indexOf(QRegularExpression(QStringLiteral("^2 FILE .*bild\\.jpg$")));
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(lines[file - 1], QStringLiteral("1 OBJE"));
+    EXPECT_GT(lines.indexOf(QStringLiteral("2 TITL Bild")), file);
+    EXPECT_GT(lines.indexOf(QStringLiteral("2 FORM jpg")), file);
+}
+
+// The shortcut for 8-bit values writes what the full line writer writes, or leaves the value to it.
+TEST(GedcomLineTest, PlainValuesGiveTheLinesOfTheFullWriter)
+{
+    const QList<QByteArray> values = {"",
+                                      "Bauer",
+                                      "@I1@",
+                                      "@F12@",
+                                      "a@b",
+                                      "@",
+                                      "@@",
+                                      "@@I1@@",
+                                      "@I1@ und @I2@",
+                                      "@#DJULIAN@ 1700",
+                                      "x\ny",
+                                      "x\r\n",
+                                      " leading and trailing ",
+                                      QByteArray(240, 'x'),
+                                      QByteArray(260, 'y'),
+                                      "K\xf6ln"};
+    int plain = 0;
+    for (const QByteArray &value : values) {
+        for (const int level : {0, 1, 12}) {
+            for (const bool utf8 : {true, false}) {
+                SCOPED_TRACE(value.toStdString() + " at level " + std::to_string(level));
+                QByteArray fast;
+                if (!AppendPlainGedcomLine(fast, level, "NOTE", QLatin1StringView(value)))
+                    continue;
+                QByteArray full;
+                AppendGedcomLine(full, level, "NOTE", QString::fromLatin1(value), utf8);
+                EXPECT_EQ(fast.toStdString(), full.toStdString());
+                ++plain;
+            }
+        }
+    }
+    EXPECT_GT(plain, 30);
+}
