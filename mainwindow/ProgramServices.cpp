@@ -133,6 +133,13 @@ void prepareRead(const QString &path, int kind, bool added)
         PlaceIndexSuspended = true;
 }
 
+// A failed read leaves no place index suspended: it is rebuilt from what the data holds now.
+int readFailed()
+{
+    FillPlaceIndex(true);
+    return -1;
+}
+
 // ---- readers
 
 int readOwnFile(const QString &path, bool added)
@@ -144,7 +151,7 @@ int readOwnFile(const QString &path, bool added)
     const int before = added ? personCount() : 0;
     // A backup is tried quietly: the GEDCOM and the CSV reader come next.
     if (!LoadFamilyFromWzhFile(added ? TWzhLoadMode::Add : TWzhLoadMode::OpenSet, isBackupPath(path)))
-        return -1;
+        return readFailed();
     if (added)
         SetDataChanged(true);
     return personCount() - before;
@@ -159,7 +166,7 @@ int readCsvFile(const QString &path, bool added)
     }
     prepareRead(path, FileKindCsv, false);
     if (!ImportCsvFile(path, isBackupPath(path)))
-        return -1;
+        return readFailed();
     ClearDataChanged();
     return personCount();
 }

@@ -20,6 +20,7 @@
 #include "mainwindow/RecentFiles.h"
 #include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
+#include "model/ModelServices.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
@@ -334,6 +335,24 @@ TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
     }
     EXPECT_EQ(boxes.LastText(), GetLangText("NoKnownFileFormat"));
     EXPECT_EQ(personsNow(), 2 * expected);
+}
+
+TEST_F(ProgramWiringTest, AFileNoReaderTakesLeavesAnEmptyFamilyThatKeepsItsPlaceIndexCurrent)
+{
+    TScriptedMessageBoxes boxes;
+    Start({sample});
+    const QString broken = folder.filePath(QStringLiteral("broken.wzh"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("no family file at all\n");
+    }
+    boxes.Clear();
+    EXPECT_FALSE(form->OpenFileByName(broken));
+    EXPECT_GE(boxes.Count(), 1);
+    EXPECT_EQ(personsNow(), 0);
+    EXPECT_FALSE(PlaceIndexSuspended);
+    EXPECT_FALSE(form->windowTitle().contains(QLatin1String("broken")));
 }
 
 TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
