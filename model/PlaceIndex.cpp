@@ -11,9 +11,11 @@
 #include "localisation/LangTexts.h"
 
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 TPlaceNameIndex PlaceNameIndex;
 TValueList SurnameList;
@@ -232,11 +234,40 @@ void MergeDuplicateLocationRecords(QStringList *log)
     }
     for (const auto &[name, xref] : linked) {
         if (const TMyData *record = db->FindRecord("_LOC", QByteArrayView(xref)))
-            ApplyPlaceToEvents(name, record);
+            ApplyPlaceToEvents(name, record, log);
     }
 }
 
-void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord)
+namespace
+{
+
+// What a place takes from its place record: its link and its coordinates.
+QString placeState(const TMyData *plac)
+{
+    return plac->GetValueAt("_LOC") + u'|' + plac->GetValueAt("MAP.LATI") + u'|' +
+           plac->GetValueAt("MAP.LONG");
+}
+
+void collectPlaces(TMyData *root, const QString &name, std::vector<std::pair<TMyData *, QString>> &places,
+                   QSet<const TMyData *> &seen)
+{
+    std::vector<TMyData *> stack{root};
+    while (!stack.empty()) {
+        TMyData *n = stack.back();
+        stack.pop_back();
+        if (n->GetTag() == "PLAC" && n->GetValue() == name && !seen.contains(n)) {
+            seen.insert(n);
+            places.emplace_back(n, placeState(n));
+        }
+        for (int i = 0; i < n->GetChildCount(); ++i)
+            if (TMyData *c = n->GetChild(i))
+                stack.push_back(c);
+    }
+}
+
+} // namespace
+
+void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord, QStringList *log)
 {
     const TOrteBackList *entry = FindPlaceEntry(name);
     TAllData *db = GetAllData();
@@ -254,15 +285,28 @@ void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord)
     if (!coordinates.isEmpty())
         pairs << "MAP=" << coordinates;
     const QList<QByteArray> xrefs = entry->Xrefs(); // applying may change the entry
+    std::vector<std::pair<TMyData *, QString>> places;
+    QSet<const TMyData *> seen;
     for (const QByteArray &xref : xrefs) {
         TPerson *person = db->FindPerson(QByteArrayView(xref));
         if (!person || !person->GetIndiNode())
             continue;
-        person->GetIndiNode()->ApplyValuesToMatchingNodes("PLAC", name, pairs);
+        collectPlaces(person->GetIndiNode(), name, places, seen);
         for (int i = 0; i < person->GetFamilyCount(); ++i) {
             if (TMyData *family = person->GetFamily(i))
-                family->ApplyValuesToMatchingNodes("PLAC", name, pairs);
+                collectPlaces(family, name, places, seen);
         }
+    }
+    // A place that already has the link and the coordinates is left as it stands.
+    const QString xref = QString::fromLatin1(locationRecord->GetXref());
+    const QString recordState =
+        xref + u'|' + locationRecord->GetValueAt("MAP.LATI") + u'|' + locationRecord->GetValueAt("MAP.LONG");
+    for (const auto &[plac, before] : places) {
+        const QString target = coordinates.isEmpty() ? xref + before.mid(before.indexOf(u'|')) : recordState;
+        if (before == target)
+            continue;
+        plac->ApplyValuesToMatchingNodes("PLAC", name, pairs);
+        plac->LogRepair(log, FormatLangTextStr("PlaceLinkedToLocationRecord", xref));
     }
 }
 

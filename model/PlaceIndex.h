@@ -47,8 +47,10 @@ void FillPlaceIndex(bool clear, QStringList *log = nullptr);
 void MergeDuplicateLocationRecords(QStringList *log = nullptr);
 
 /// For every person of the name's entry: each PLAC of exactly that name below
-/// the person and its families gets the record's _LOC link and coordinates.
-void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord);
+/// the person and its families gets the record's _LOC link and coordinates (a
+/// record without coordinates leaves the place's own); one log line for each place
+/// that changed when a log is given.
+void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord, QStringList *log = nullptr);
 
 /// Plugs the index into the node setters and the person destructor.
 void InstallPlaceIndexServices();

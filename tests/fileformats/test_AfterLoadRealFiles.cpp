@@ -338,6 +338,19 @@ protected:
         EXPECT_EQ(gedimport::dumpDatabase(db), dump);
 
         EXPECT_EQ(indexedPlaces(), countPlaces(db)) << differences(countPlaces(db), indexedPlaces());
+
+        // The steps of a file added to the open family: what changes has its line, and a
+        // second run changes nothing.
+        const qsizetype addLines = ImportReport().ErsetztList.size();
+        RunAfterLoadSteps(true);
+        const QString added = gedimport::dumpDatabase(db);
+        if (ImportReport().ErsetztList.size() == addLines)
+            EXPECT_EQ(added, dump);
+        const qsizetype secondAddLines = ImportReport().ErsetztList.size();
+        RunAfterLoadSteps(true);
+        EXPECT_EQ(ImportReport().ErsetztList.size(), secondAddLines);
+        EXPECT_EQ(gedimport::dumpDatabase(db), added);
+        EXPECT_EQ(indexedPlaces(), countPlaces(db)) << differences(countPlaces(db), indexedPlaces());
         return log;
     }
 };

@@ -216,8 +216,9 @@ TEST_F(PlaceIndex, PlaceRecordsOfOneNameMerge)
                     "0 @L6@ _LOC\n1 NAME Weimar\n");
     QStringList log;
     MergeDuplicateLocationRecords(&log);
-    // Two merges, and the two places with coordinates of their own linked to their records.
-    EXPECT_EQ(log.size(), 4) << log.join('\n').toStdString();
+    // Two merges, the two places with coordinates of their own linked to their records, and
+    // Gera given its record's coordinates.
+    EXPECT_EQ(log.size(), 5) << log.join('\n').toStdString();
     EXPECT_TRUE(log.join('\n').contains(QStringLiteral("@L5@"))) << log.join('\n').toStdString();
     EXPECT_EQ(locationCount(), 4); // the case-different name stays apart
     EXPECT_EQ(db.FindRecord("_LOC", QByteArrayView("@L2@")), nullptr);
