@@ -2,6 +2,7 @@
 // the file goes unless the import report says so, every change has its report line, a second
 // run changes nothing, and the place index agrees with a count of its own.
 #include "GedcomImportSupport.h"
+#include "WzhTestSupport.h"
 
 #include "common/TestSupport.h"
 #include "fileformats/AfterLoad.h"
@@ -450,6 +451,39 @@ TEST_F(AfterLoadRealFiles, DefaultStartPersonAgreesWithACountOfItsOwn)
         }
     }
     EXPECT_GT(complete, 0); // some sample files hold a complete four-generation ancestry
+}
+
+TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
+{
+    // Saved as own family file and read back, a family the steps have run on stays as it is.
+    const QStringList files = gedcomFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no sample files";
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
+        RunAfterLoadSteps(false);
+        const int persons = CountPersonsInChain(PersonChainHead);
+        if (persons == 0)
+            continue;
+        TPerson *start = GetFirstPersonInChain(PersonChainHead);
+        QByteArray saved;
+        SerializeWzhFile(db, PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), saved);
+        CloseFamilyData();
+        TWzhReadResult read;
+        ASSERT_EQ(ReadWzhBytes(saved, false, QString(), &read), persons);
+        PersonChainHead = read.firstPerson;
+        ImportReport().ClearReport();
+        ClearDataChanged();
+        EXPECT_FALSE(RunAfterLoadSteps(false));
+        EXPECT_TRUE(ImportReport().ErsetztList.isEmpty())
+            << ImportReport().ErsetztList.join(u'\n').toStdString();
+        EXPECT_EQ(indexedPlaces(), countPlaces(db)) << differences(countPlaces(db), indexedPlaces());
+        QByteArray again;
+        SerializeWzhFile(db, PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr), again);
+        EXPECT_TRUE(again == saved);
+        CloseFamilyData();
+    }
 }
 
 TEST_F(AfterLoadRealFiles, TidyUpAndShortIdsOfAFixture)
