@@ -11,6 +11,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
 #include "localisation/MediaFolders.h"
+#include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
@@ -78,6 +79,8 @@ public:
             }
         }
         m_out.WideRefs = n > Wzh::MaxNarrowPersons;
+        m_familyRanges.resize(m_numbered.size());
+        m_childListOwnName = Settings().Allgemein.NoSurname3;
         writeHeader(n);
         writeRecords();
         m_out.RawByte(Wzh::SectionFileEnd);
@@ -207,6 +210,9 @@ private:
     /// and sibling lists), made once per write.
     const QByteArray &storedName(const TPerson *p, bool childList = false)
     {
+        // Without the setting that leaves surnames out, the child-list name is the display name.
+        if (childList && !m_childListOwnName)
+            childList = false;
         std::vector<QByteArray> &names = childList ? m_childListNames : m_names;
         const size_t n = size_t(numberOf(p));
         if (names.size() < m_numbered.size())
@@ -224,38 +230,149 @@ private:
         return numberOf(p) >= 0 && (!m_opt.onlyMarked || isMarked(p));
     }
 
+    // ---- own families and children, looked up once per person and write
+
+    struct TOwnFamily {
+        const TMyData *line;
+        TMyData *family; // null for a line that names no record
+    };
+    struct TChildEntry {
+        const TMyData *famsLine;
+        const TMyData *chilLine;
+        const TPerson *child;
+    };
+    struct TFamilyRange {
+        bool known = false;
+        qsizetype firstFamily = 0;
+        qsizetype familyCount = 0;
+        qsizetype firstChild = 0;
+        qsizetype childCount = 0;
+    };
+
+    /// Appends the person's own families (FAMS lines in order) and the children linked
+    /// in them (CHIL lines in order) to the pools.
+    void collectFamilies(const TPerson *p)
+    {
+        const int n = p->GetFamilyCount();
+        for (int i = 0; i < n; ++i) {
+            const TMyData *line = p->GetFamilyLink(i);
+            TMyData *family = p->GetFamily(i);
+            m_ownFamilies.push_back({line, family});
+            if (!family)
+                continue;
+            const int m = family->GetChildCount();
+            for (int k = 0; k < m; ++k) {
+                TMyData *chil = family->GetChild(k);
+                if (!chil || !chil->HasTag(KnownTag::CHIL))
+                    continue;
+                if (const TPerson *child = chil->GetLinkedPerson())
+                    m_childEntries.push_back({line, chil, child});
+            }
+        }
+    }
+
+    /// The person's range in the pools; persons written in this file keep theirs for
+    /// the whole write, any other person's is made again at the pools' end.
+    TFamilyRange familiesOf(const TPerson *p)
+    {
+        const qint64 n = numberOf(p);
+        if (n >= 0 && m_familyRanges[size_t(n)].known)
+            return m_familyRanges[size_t(n)];
+        if (n < 0) {
+            m_ownFamilies.resize(m_sharedFamilies);
+            m_childEntries.resize(m_sharedChildren);
+        }
+        TFamilyRange r;
+        r.known = true;
+        r.firstFamily = qsizetype(m_ownFamilies.size());
+        r.firstChild = qsizetype(m_childEntries.size());
+        collectFamilies(p);
+        r.familyCount = qsizetype(m_ownFamilies.size()) - r.firstFamily;
+        r.childCount = qsizetype(m_childEntries.size()) - r.firstChild;
+        if (n >= 0) {
+            m_familyRanges[size_t(n)] = r;
+            m_sharedFamilies = m_ownFamilies.size();
+            m_sharedChildren = m_childEntries.size();
+        }
+        return r;
+    }
+
+    /// The xref under which links name the person: its own, else its database entry.
+    static QString linkXref(const TPerson *p)
+    {
+        if (!p->GetXref().isEmpty())
+            return QString::fromLatin1(p->GetXref());
+        const TAllData *db = GetAllData();
+        return db ? QString::fromLatin1(db->GetPersonXref(p)) : QString();
+    }
+
+    void writeChildName(quint8 nameCode, quint8 refCode, const TPerson *c)
+    {
+        if (relativeWritten(c)) {
+            m_out.StoredText(nameCode, storedName(c, true), false);
+            m_out.PersonRef(refCode, numberOf(c));
+        }
+    }
+
+    /// The children of the parent's families but the one left out (none: null), without
+    /// the lines that name the person, as siblings.
+    void writeSiblingsFrom(const TPerson *parent, const TMyData *excludedFamily, const QString &selfXref)
+    {
+        const QString excludedFamilyXref =
+            excludedFamily ? QString::fromLatin1(excludedFamily->GetXref()) : QString();
+        const TFamilyRange r = familiesOf(parent);
+        for (qsizetype i = 0; i < r.childCount; ++i) {
+            const TChildEntry &e = m_childEntries[size_t(r.firstChild + i)];
+            if (excludedFamily && e.famsLine->ValueEquals(excludedFamilyXref))
+                continue;
+            if (e.chilLine->ValueEquals(selfXref))
+                continue;
+            writeChildName(Wzh::SiblingName, Wzh::SiblingRef, e.child);
+        }
+    }
+
+    void writeSiblings(const TPerson *person, TMyData *family, TPerson *father, TPerson *mother)
+    {
+        if (!family)
+            return;
+        const QString selfXref = linkXref(person);
+        if (father) {
+            writeSiblingsFrom(father, nullptr, selfXref);
+            if (mother)
+                writeSiblingsFrom(mother, family, selfXref);
+        } else if (mother) {
+            writeSiblingsFrom(mother, nullptr, selfXref);
+        } else {
+            QList<TPerson *> list;
+            person->CollectSiblings(list);
+            for (const TPerson *s : list)
+                writeChildName(Wzh::SiblingName, Wzh::SiblingRef, s);
+        }
+    }
+
     void writeRelations(const TPerson *person)
     {
         // Names and references of relatives are single items: a continuation would join the wrong value.
         const TSexCode sex = person->GetSex();
         if (sex != SexNone)
             m_out.Word(Wzh::SexCode, quint16(sex));
-        if (const TPerson *father = person->GetFather(); relativeWritten(father)) {
+        TMyData *parents = person->GetFirstParentFamily();
+        TPerson *father = parents ? parents->GetHusband() : nullptr;
+        TPerson *mother = parents ? parents->GetWife() : nullptr;
+        if (relativeWritten(father)) {
             m_out.StoredText(Wzh::FatherName, storedName(father), false);
             m_out.PersonRef(Wzh::FatherRef, numberOf(father));
         }
-        if (const TPerson *mother = person->GetMother(); relativeWritten(mother)) {
+        if (relativeWritten(mother)) {
             m_out.StoredText(Wzh::MotherName, storedName(mother), false);
             m_out.PersonRef(Wzh::MotherRef, numberOf(mother));
         }
-        QList<TPerson *> list;
-        person->CollectSiblings(list);
-        for (const TPerson *s : list) {
-            if (relativeWritten(s)) {
-                m_out.StoredText(Wzh::SiblingName, storedName(s, true), false);
-                m_out.PersonRef(Wzh::SiblingRef, numberOf(s));
-            }
-        }
-        list.clear();
-        person->CollectChildren(list);
-        for (const TPerson *c : list) {
-            if (relativeWritten(c)) {
-                m_out.StoredText(Wzh::ChildName, storedName(c, true), false);
-                m_out.PersonRef(Wzh::ChildRef, numberOf(c));
-            }
-        }
-        for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            const TMyData *family = person->GetFamily(i);
+        writeSiblings(person, parents, father, mother);
+        const TFamilyRange r = familiesOf(person);
+        for (qsizetype i = 0; i < r.childCount; ++i)
+            writeChildName(Wzh::ChildName, Wzh::ChildRef, m_childEntries[size_t(r.firstChild + i)].child);
+        for (qsizetype i = 0; i < r.familyCount; ++i) {
+            const TMyData *family = m_ownFamilies[size_t(r.firstFamily + i)].family;
             if (!family || !person->IsFamilyMarried(family))
                 continue;
             const TPerson *partner = GetOtherPartner(family, person);
@@ -546,6 +663,12 @@ private:
     std::vector<TPerson *> m_numbered;
     std::vector<QByteArray> m_names;
     std::vector<QByteArray> m_childListNames;
+    bool m_childListOwnName = false;
+    std::vector<TFamilyRange> m_familyRanges; // by file number
+    std::vector<TOwnFamily> m_ownFamilies;
+    std::vector<TChildEntry> m_childEntries;
+    size_t m_sharedFamilies = 0; // pool entries kept for written persons
+    size_t m_sharedChildren = 0;
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;
