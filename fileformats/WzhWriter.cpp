@@ -387,17 +387,20 @@ private:
 
     // ---- node trees
 
+    struct TTreeFrame {
+        const TMyData *node;
+        int pathId;
+        int next;
+        int front; // child written first, -1 for none
+        bool frontDone;
+        bool media; // a media file whose alternative folder was written from the lookup
+    };
+
     void writeTree(const TMyData *root, bool fieldCodes)
     {
-        struct Frame {
-            const TMyData *node;
-            int pathId;
-            int next;
-            int front; // child written first, -1 for none
-            bool frontDone;
-            bool media; // a media file whose alternative folder was written from the lookup
-        };
-        std::vector<Frame> stack;
+        // The stack is kept from tree to tree; this tree's frames lie above base.
+        std::vector<TTreeFrame> &stack = m_treeStack;
+        const size_t base = stack.size();
         const auto enter = [&](const TMyData *node, int pathId, bool parentIsMedia) {
             // That alternative folder is not written a second time.
             if (parentIsMedia && node->HasTag(KnownTag::_ALTPATH))
@@ -408,8 +411,8 @@ private:
                 stack.push_back({node, pathId, 0, front, front < 0, media});
         };
         enter(root, fieldCodes ? m_codes.RootPath(root->GetTagId()) : -1, false);
-        while (!stack.empty()) {
-            Frame &f = stack.back();
+        while (stack.size() > base) {
+            TTreeFrame &f = stack.back();
             int index;
             if (!f.frontDone) {
                 index = f.front;
@@ -437,7 +440,27 @@ private:
         return it.value();
     }
 
+    /// The bytes of a node's tag item, made once per tag and write.
+    const QByteArray &tagItem(TagId tag)
+    {
+        auto it = m_tagItems.constFind(tag);
+        if (it == m_tagItems.constEnd()) {
+            TWzhItemWriter item;
+            item.StoredText(Wzh::NodeTag, storedTag(tag), true);
+            it = m_tagItems.insert(tag, item.Buffer());
+        }
+        return it.value();
+    }
+
     void writeLevel(int level) { m_out.Byte(Wzh::NodeLevel, quint8(std::clamp(level, 0, 255))); }
+
+    /// The level item and the tag item of a node.
+    void writeLevelAndTag(int level, TagId tag)
+    {
+        const char head[4] = {char(Wzh::NodeLevel), 1, 0, char(quint8(std::clamp(level, 0, 255)))};
+        m_out.RawBytes(QByteArrayView(head, 4));
+        m_out.RawBytes(tagItem(tag));
+    }
 
     /// Writes one node's items; false when the node and its subtree are left out.
     /// media tells that the node's alternative folder was written with it.
@@ -445,10 +468,9 @@ private:
     {
         if (m_opt.onlyMarked && node->ValueIsXref() && !noteReference(node))
             return false;
-        writeLevel(node->GetLevel());
-        m_out.StoredText(Wzh::NodeTag, storedTag(node->GetTagId()), true);
+        writeLevelAndTag(node->GetLevel(), node->GetTagId());
         if (node->GetLevel() == 0 && !node->GetXref().isEmpty())
-            m_out.StoredText(Wzh::NodeXref, WzhStoredText(WzhBytesToWide(node->GetXref())), false);
+            writeXref(node->GetXref());
 
         const TNodeValue &value = node->RawValue();
         switch (code) {
@@ -510,6 +532,17 @@ private:
             break;
         }
         return true;
+    }
+
+    void writeXref(const QByteArray &xref)
+    {
+        // An ASCII xref is its own stored form.
+        for (char c : xref)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                m_out.StoredText(Wzh::NodeXref, WzhStoredText(WzhBytesToWide(xref)), false);
+                return;
+            }
+        m_out.StoredText(Wzh::NodeXref, xref, false);
     }
 
     void codedValue(quint8 code, const TNodeValue &value)
@@ -659,6 +692,8 @@ private:
     TWzhItemWriter &m_out;
     TWzhFieldCodeCache m_codes;
     QHash<TagId, QByteArray> m_tagForms;
+    QHash<TagId, QByteArray> m_tagItems;
+    std::vector<TTreeFrame> m_treeStack;
     std::vector<TPerson *> m_chain;
     std::vector<TPerson *> m_numbered;
     std::vector<QByteArray> m_names;
