@@ -278,10 +278,9 @@ private:
         const qint64 n = numberOf(p);
         if (n >= 0 && m_familyRanges[size_t(n)].known)
             return m_familyRanges[size_t(n)];
-        if (n < 0) {
-            m_ownFamilies.resize(m_sharedFamilies);
-            m_childEntries.resize(m_sharedChildren);
-        }
+        // A range made for another person before is dropped.
+        m_ownFamilies.resize(m_sharedFamilies);
+        m_childEntries.resize(m_sharedChildren);
         TFamilyRange r;
         r.known = true;
         r.firstFamily = qsizetype(m_ownFamilies.size());
