@@ -12,22 +12,12 @@
 #include "model/PersonChain.h"
 
 #include <QDate>
-#include <QDirIterator>
 #include <QLocale>
 
 namespace
 {
 
-QStringList gedcomFiles()
-{
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+using wzhtest::gedcomFiles;
 
 /// The short-date format the import stored the dates in (the GEDCOM date settings).
 QString storedFormat()
