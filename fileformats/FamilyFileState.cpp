@@ -1,11 +1,8 @@
 #include "fileformats/FamilyFileState.h"
 
 #include "foundation/AppFolders.h"
-#include "localisation/LangDateContext.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
-
-#include <QMutex>
 
 QString ChosenFileName;
 int CurrentFileKind = FileKindOwn;
@@ -16,28 +13,6 @@ QString FamilyFilePath;
 // StartPersonMode, StartPerson and ColourCodingPerson are the open file's state (model/OpenFileState).
 
 std::atomic<bool> SavingInProgress{false};
-
-namespace
-{
-
-struct DateFormatState {
-    QMutex lock;
-    bool set = false;
-    TFamilyDateFormat format;
-};
-
-DateFormatState &dateFormatState()
-{
-    static DateFormatState state;
-    return state;
-}
-
-TFamilyDateFormat systemDateFormat()
-{
-    return {SystemDateSeparator(), SystemShortDateFormat().toLatin1()};
-}
-
-} // namespace
 
 QString DataFileName()
 {
@@ -65,30 +40,6 @@ int NumberPersonChain(TPerson *person)
     for (TPerson *p = FindChainStart(person); p; p = p->GetNext())
         p->WorkNumber = n++;
     return n;
-}
-
-TFamilyDateFormat CurrentFamilyDateFormat()
-{
-    DateFormatState &state = dateFormatState();
-    QMutexLocker locker(&state.lock);
-    if (!state.set)
-        return systemDateFormat();
-    return state.format;
-}
-
-void SetCurrentFamilyDateFormat(const TFamilyDateFormat &format)
-{
-    DateFormatState &state = dateFormatState();
-    QMutexLocker locker(&state.lock);
-    state.format = format;
-    state.set = true;
-}
-
-void ResetFamilyDateFormat()
-{
-    DateFormatState &state = dateFormatState();
-    QMutexLocker locker(&state.lock);
-    state.set = false;
 }
 
 TFamilyFileHooks &FamilyFileHooks()

@@ -7,6 +7,7 @@
 // which the background recovery save raises and lowers from its worker.
 #pragma once
 
+#include "localisation/LangDateContext.h"
 #include "model/OpenFileState.h"
 
 #include <QByteArray>
@@ -70,16 +71,20 @@ int NumberPersonChain(TPerson *person);
 
 // ---- the family's date format
 
+// The format itself lives with the date context (localisation/LangDateContext), so that every
+// reader of stored dates sees the format the file or the import put in force.
+
 /// Short-date format and separator in force for the open family (the file's when
 /// it brought one, else the system's). The writers store it in the file.
-struct TFamilyDateFormat {
-    QChar separator;
-    QByteArray shortDateFormat;
-};
-TFamilyDateFormat CurrentFamilyDateFormat();
-void SetCurrentFamilyDateFormat(const TFamilyDateFormat &format);
-/// Back to the system's format (before an interactive open, for a new family).
-void ResetFamilyDateFormat();
+inline TFamilyDateFormat CurrentFamilyDateFormat()
+{
+    return FamilyDateFormat();
+}
+inline void SetCurrentFamilyDateFormat(const TFamilyDateFormat &format)
+{
+    SetFamilyDateFormat(format);
+}
+// ResetFamilyDateFormat (back to the system's format): localisation/LangDateContext.h.
 
 // ---- saving
 

@@ -220,11 +220,7 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
 bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &options)
 {
     // Dates are stored in the family's own format (the file's, else the system's).
-    const TFamilyDateFormat format = CurrentFamilyDateFormat();
-    const TDateContext dates =
-        format.shortDateFormat.isEmpty()
-            ? CurrentDateContext()
-            : MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
+    const TDateContext dates = CurrentDateContext();
     TDisplayDateConverter converter(dates);
     repairChangeDates(db, converter);
     if (options.utf8)

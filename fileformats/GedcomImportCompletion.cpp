@@ -8,6 +8,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
+#include "localisation/LangDateContext.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
@@ -225,6 +226,9 @@ void TGedcomImportRun::downloadWebMedia()
 
 void TGedcomImportRun::handOver()
 {
+    // The dates were stored in the import's format; it stays in force for the family, and
+    // everything that reads them from here on (the sorting below first) reads them in it.
+    SetFamilyDateFormat({m_dates.dateSeparator, m_dates.shortDateFormat.toUtf8()});
     SetAllData(m_live);
     m_live->TakeRecordsFrom(*m_data);
     m_data.reset();
@@ -246,7 +250,6 @@ void TGedcomImportRun::handOver()
         SetDataFileName(m_fileName);
         FamilyFilePath = m_fileName;
     }
-    SetCurrentFamilyDateFormat({m_dates.dateSeparator, m_dates.shortDateFormat.toUtf8()});
     if (!m_merge) {
         CurrentPerson = StartPerson;
         ClearDataChanged();

@@ -33,16 +33,6 @@ bool isAscii(QStringView text)
     return true;
 }
 
-uint codeUnit(QStringView text, qsizetype i)
-{
-    return text[i].unicode();
-}
-
-uint codeUnit(QLatin1StringView text, qsizetype i)
-{
-    return uchar(text.data()[i]);
-}
-
 } // namespace
 
 QByteArray WzhStoredText(QStringView text)
@@ -218,14 +208,31 @@ void TWzhItemWriter::AnsiText(quint8 code, QByteArrayView text)
 template <class View> bool TWzhItemWriter::asciiChunk(quint8 code, bool first, View chunk)
 {
     // Most texts are ASCII: they go straight into the buffer.
-    for (qsizetype i = 0; i < chunk.size(); ++i)
-        if (codeUnit(chunk, i) >= 0x80)
-            return false;
     const qsizetype n = chunk.size();
-    char *p = itemHead(first ? code : quint8(Wzh::Continuation), n + 1);
-    for (qsizetype i = 0; i < n; ++i)
-        p[i] = char(codeUnit(chunk, i));
-    p[n] = '\0';
+    const quint8 itemCode = first ? code : quint8(Wzh::Continuation);
+    if constexpr (std::is_same_v<View, QStringView>) {
+        // Copied while looked at; a text that turns out not to be ASCII is taken back.
+        const qsizetype start = m_len;
+        char *p = itemHead(itemCode, n + 1);
+        const char16_t *src = chunk.utf16();
+        char16_t bits = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            bits |= src[i];
+            p[i] = char(src[i]);
+        }
+        if (bits >= 0x80) {
+            m_len = start;
+            return false;
+        }
+        p[n] = '\0';
+    } else {
+        const QByteArrayView bytes(chunk.data(), n);
+        if (!isAscii(bytes))
+            return false;
+        char *p = itemHead(itemCode, n + 1);
+        std::memcpy(p, bytes.data(), size_t(n));
+        p[n] = '\0';
+    }
     maybeFlush();
     return true;
 }

@@ -98,13 +98,19 @@ int GetWzhFieldCode(const TMyData *node)
 int TWzhFieldCodeCache::childPath(int parentPath, TagId tag)
 {
     const quint64 key = (quint64(quint32(parentPath + 1)) << 32) | tag;
+    Recent &recent = m_recent[size_t((key * 0x9E3779B97F4A7C15ull) >> 56)];
+    if (recent.key == key)
+        return recent.id;
     const auto it = m_ids.constFind(key);
-    if (it != m_ids.constEnd())
+    if (it != m_ids.constEnd()) {
+        recent = {key, it.value()};
         return it.value();
+    }
     QByteArray path = parentPath >= 0 ? m_paths[parentPath].path + '.' : QByteArray();
     path += TagText(tag);
     const int id = int(m_paths.size());
     m_paths.append({path, GetWzhFieldCodeOfFullPath(path)});
     m_ids.insert(key, id);
+    recent = {key, id};
     return id;
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
 #include <utility>
 
 class TMyData;
@@ -64,6 +65,12 @@ private:
     };
     int childPath(int parentPath, TagId tag);
 
+    /// Recently asked paths, in front of the hash: most nodes repeat a few paths.
+    struct Recent {
+        quint64 key = ~quint64(0);
+        int id = -1;
+    };
+    std::array<Recent, 256> m_recent;
     QHash<quint64, int> m_ids;
     QList<PathInfo> m_paths;
 };

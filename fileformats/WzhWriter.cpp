@@ -11,6 +11,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
 #include "localisation/MediaFolders.h"
+#include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
@@ -78,6 +79,8 @@ public:
             }
         }
         m_out.WideRefs = n > Wzh::MaxNarrowPersons;
+        m_familyRanges.resize(m_numbered.size());
+        m_childListOwnName = Settings().Allgemein.NoSurname3;
         writeHeader(n);
         writeRecords();
         m_out.RawByte(Wzh::SectionFileEnd);
@@ -207,6 +210,9 @@ private:
     /// and sibling lists), made once per write.
     const QByteArray &storedName(const TPerson *p, bool childList = false)
     {
+        // Without the setting that leaves surnames out, the child-list name is the display name.
+        if (childList && !m_childListOwnName)
+            childList = false;
         std::vector<QByteArray> &names = childList ? m_childListNames : m_names;
         const size_t n = size_t(numberOf(p));
         if (names.size() < m_numbered.size())
@@ -224,38 +230,148 @@ private:
         return numberOf(p) >= 0 && (!m_opt.onlyMarked || isMarked(p));
     }
 
+    // ---- own families and children, looked up once per person and write
+
+    struct TOwnFamily {
+        const TMyData *line;
+        TMyData *family; // null for a line that names no record
+    };
+    struct TChildEntry {
+        const TMyData *famsLine;
+        const TMyData *chilLine;
+        const TPerson *child;
+    };
+    struct TFamilyRange {
+        bool known = false;
+        qsizetype firstFamily = 0;
+        qsizetype familyCount = 0;
+        qsizetype firstChild = 0;
+        qsizetype childCount = 0;
+    };
+
+    /// Appends the person's own families (FAMS lines in order) and the children linked
+    /// in them (CHIL lines in order) to the pools.
+    void collectFamilies(const TPerson *p)
+    {
+        const int n = p->GetFamilyCount();
+        for (int i = 0; i < n; ++i) {
+            const TMyData *line = p->GetFamilyLink(i);
+            TMyData *family = p->GetFamily(i);
+            m_ownFamilies.push_back({line, family});
+            if (!family)
+                continue;
+            const int m = family->GetChildCount();
+            for (int k = 0; k < m; ++k) {
+                TMyData *chil = family->GetChild(k);
+                if (!chil || !chil->HasTag(KnownTag::CHIL))
+                    continue;
+                if (const TPerson *child = chil->GetLinkedPerson())
+                    m_childEntries.push_back({line, chil, child});
+            }
+        }
+    }
+
+    /// The person's range in the pools; persons written in this file keep theirs for
+    /// the whole write, any other person's is made again at the pools' end.
+    TFamilyRange familiesOf(const TPerson *p)
+    {
+        const qint64 n = numberOf(p);
+        if (n >= 0 && m_familyRanges[size_t(n)].known)
+            return m_familyRanges[size_t(n)];
+        // A range made for another person before is dropped.
+        m_ownFamilies.resize(m_sharedFamilies);
+        m_childEntries.resize(m_sharedChildren);
+        TFamilyRange r;
+        r.known = true;
+        r.firstFamily = qsizetype(m_ownFamilies.size());
+        r.firstChild = qsizetype(m_childEntries.size());
+        collectFamilies(p);
+        r.familyCount = qsizetype(m_ownFamilies.size()) - r.firstFamily;
+        r.childCount = qsizetype(m_childEntries.size()) - r.firstChild;
+        if (n >= 0) {
+            m_familyRanges[size_t(n)] = r;
+            m_sharedFamilies = m_ownFamilies.size();
+            m_sharedChildren = m_childEntries.size();
+        }
+        return r;
+    }
+
+    /// The xref under which links name the person: its own, else its database entry.
+    static QString linkXref(const TPerson *p)
+    {
+        if (!p->GetXref().isEmpty())
+            return QString::fromLatin1(p->GetXref());
+        const TAllData *db = GetAllData();
+        return db ? QString::fromLatin1(db->GetPersonXref(p)) : QString();
+    }
+
+    void writeChildName(quint8 nameCode, quint8 refCode, const TPerson *c)
+    {
+        if (relativeWritten(c)) {
+            m_out.StoredText(nameCode, storedName(c, true), false);
+            m_out.PersonRef(refCode, numberOf(c));
+        }
+    }
+
+    /// The children of the parent's families but the one left out (none: null), without
+    /// the lines that name the person, as siblings.
+    void writeSiblingsFrom(const TPerson *parent, const TMyData *excludedFamily, const QString &selfXref)
+    {
+        const QString excludedFamilyXref =
+            excludedFamily ? QString::fromLatin1(excludedFamily->GetXref()) : QString();
+        const TFamilyRange r = familiesOf(parent);
+        for (qsizetype i = 0; i < r.childCount; ++i) {
+            const TChildEntry &e = m_childEntries[size_t(r.firstChild + i)];
+            if (excludedFamily && e.famsLine->ValueEquals(excludedFamilyXref))
+                continue;
+            if (e.chilLine->ValueEquals(selfXref))
+                continue;
+            writeChildName(Wzh::SiblingName, Wzh::SiblingRef, e.child);
+        }
+    }
+
+    void writeSiblings(const TPerson *person, TMyData *family, TPerson *father, TPerson *mother)
+    {
+        if (!family)
+            return;
+        const QString selfXref = linkXref(person);
+        if (father) {
+            writeSiblingsFrom(father, nullptr, selfXref);
+            if (mother)
+                writeSiblingsFrom(mother, family, selfXref);
+        } else if (mother) {
+            writeSiblingsFrom(mother, nullptr, selfXref);
+        } else {
+            QList<TPerson *> list;
+            person->CollectSiblings(list);
+            for (const TPerson *s : list)
+                writeChildName(Wzh::SiblingName, Wzh::SiblingRef, s);
+        }
+    }
+
     void writeRelations(const TPerson *person)
     {
         // Names and references of relatives are single items: a continuation would join the wrong value.
         const TSexCode sex = person->GetSex();
         if (sex != SexNone)
             m_out.Word(Wzh::SexCode, quint16(sex));
-        if (const TPerson *father = person->GetFather(); relativeWritten(father)) {
+        TMyData *parents = person->GetFirstParentFamily();
+        TPerson *father = parents ? parents->GetHusband() : nullptr;
+        TPerson *mother = parents ? parents->GetWife() : nullptr;
+        if (relativeWritten(father)) {
             m_out.StoredText(Wzh::FatherName, storedName(father), false);
             m_out.PersonRef(Wzh::FatherRef, numberOf(father));
         }
-        if (const TPerson *mother = person->GetMother(); relativeWritten(mother)) {
+        if (relativeWritten(mother)) {
             m_out.StoredText(Wzh::MotherName, storedName(mother), false);
             m_out.PersonRef(Wzh::MotherRef, numberOf(mother));
         }
-        QList<TPerson *> list;
-        person->CollectSiblings(list);
-        for (const TPerson *s : list) {
-            if (relativeWritten(s)) {
-                m_out.StoredText(Wzh::SiblingName, storedName(s, true), false);
-                m_out.PersonRef(Wzh::SiblingRef, numberOf(s));
-            }
-        }
-        list.clear();
-        person->CollectChildren(list);
-        for (const TPerson *c : list) {
-            if (relativeWritten(c)) {
-                m_out.StoredText(Wzh::ChildName, storedName(c, true), false);
-                m_out.PersonRef(Wzh::ChildRef, numberOf(c));
-            }
-        }
-        for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            const TMyData *family = person->GetFamily(i);
+        writeSiblings(person, parents, father, mother);
+        const TFamilyRange r = familiesOf(person);
+        for (qsizetype i = 0; i < r.childCount; ++i)
+            writeChildName(Wzh::ChildName, Wzh::ChildRef, m_childEntries[size_t(r.firstChild + i)].child);
+        for (qsizetype i = 0; i < r.familyCount; ++i) {
+            const TMyData *family = m_ownFamilies[size_t(r.firstFamily + i)].family;
             if (!family || !person->IsFamilyMarried(family))
                 continue;
             const TPerson *partner = GetOtherPartner(family, person);
@@ -270,17 +386,20 @@ private:
 
     // ---- node trees
 
+    struct TTreeFrame {
+        const TMyData *node;
+        int pathId;
+        int next;
+        int front; // child written first, -1 for none
+        bool frontDone;
+        bool media; // a media file whose alternative folder was written from the lookup
+    };
+
     void writeTree(const TMyData *root, bool fieldCodes)
     {
-        struct Frame {
-            const TMyData *node;
-            int pathId;
-            int next;
-            int front; // child written first, -1 for none
-            bool frontDone;
-            bool media; // a media file whose alternative folder was written from the lookup
-        };
-        std::vector<Frame> stack;
+        // The stack is kept from tree to tree; this tree's frames lie above base.
+        std::vector<TTreeFrame> &stack = m_treeStack;
+        const size_t base = stack.size();
         const auto enter = [&](const TMyData *node, int pathId, bool parentIsMedia) {
             // That alternative folder is not written a second time.
             if (parentIsMedia && node->HasTag(KnownTag::_ALTPATH))
@@ -291,8 +410,8 @@ private:
                 stack.push_back({node, pathId, 0, front, front < 0, media});
         };
         enter(root, fieldCodes ? m_codes.RootPath(root->GetTagId()) : -1, false);
-        while (!stack.empty()) {
-            Frame &f = stack.back();
+        while (stack.size() > base) {
+            TTreeFrame &f = stack.back();
             int index;
             if (!f.frontDone) {
                 index = f.front;
@@ -320,7 +439,27 @@ private:
         return it.value();
     }
 
+    /// The bytes of a node's tag item, made once per tag and write.
+    const QByteArray &tagItem(TagId tag)
+    {
+        auto it = m_tagItems.constFind(tag);
+        if (it == m_tagItems.constEnd()) {
+            TWzhItemWriter item;
+            item.StoredText(Wzh::NodeTag, storedTag(tag), true);
+            it = m_tagItems.insert(tag, item.Buffer());
+        }
+        return it.value();
+    }
+
     void writeLevel(int level) { m_out.Byte(Wzh::NodeLevel, quint8(std::clamp(level, 0, 255))); }
+
+    /// The level item and the tag item of a node.
+    void writeLevelAndTag(int level, TagId tag)
+    {
+        const char head[4] = {char(Wzh::NodeLevel), 1, 0, char(quint8(std::clamp(level, 0, 255)))};
+        m_out.RawBytes(QByteArrayView(head, 4));
+        m_out.RawBytes(tagItem(tag));
+    }
 
     /// Writes one node's items; false when the node and its subtree are left out.
     /// media tells that the node's alternative folder was written with it.
@@ -328,10 +467,9 @@ private:
     {
         if (m_opt.onlyMarked && node->ValueIsXref() && !noteReference(node))
             return false;
-        writeLevel(node->GetLevel());
-        m_out.StoredText(Wzh::NodeTag, storedTag(node->GetTagId()), true);
+        writeLevelAndTag(node->GetLevel(), node->GetTagId());
         if (node->GetLevel() == 0 && !node->GetXref().isEmpty())
-            m_out.StoredText(Wzh::NodeXref, WzhStoredText(WzhBytesToWide(node->GetXref())), false);
+            writeXref(node->GetXref());
 
         const TNodeValue &value = node->RawValue();
         switch (code) {
@@ -393,6 +531,17 @@ private:
             break;
         }
         return true;
+    }
+
+    void writeXref(const QByteArray &xref)
+    {
+        // An ASCII xref is its own stored form.
+        for (char c : xref)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                m_out.StoredText(Wzh::NodeXref, WzhStoredText(WzhBytesToWide(xref)), false);
+                return;
+            }
+        m_out.StoredText(Wzh::NodeXref, xref, false);
     }
 
     void codedValue(quint8 code, const TNodeValue &value)
@@ -542,10 +691,18 @@ private:
     TWzhItemWriter &m_out;
     TWzhFieldCodeCache m_codes;
     QHash<TagId, QByteArray> m_tagForms;
+    QHash<TagId, QByteArray> m_tagItems;
+    std::vector<TTreeFrame> m_treeStack;
     std::vector<TPerson *> m_chain;
     std::vector<TPerson *> m_numbered;
     std::vector<QByteArray> m_names;
     std::vector<QByteArray> m_childListNames;
+    bool m_childListOwnName = false;
+    std::vector<TFamilyRange> m_familyRanges; // by file number
+    std::vector<TOwnFamily> m_ownFamilies;
+    std::vector<TChildEntry> m_childEntries;
+    size_t m_sharedFamilies = 0; // pool entries kept for written persons
+    size_t m_sharedChildren = 0;
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;

@@ -132,7 +132,17 @@ QString JoinNonEmptyUntrimmed(const QString &first, const QString &second, const
 
 QString JoinWithBlank(const QString &first, const QString &second)
 {
-    return WideTrimBlanks(WideTrimBlanks(first) + kBlank + WideTrimBlanks(second));
+    // Trimmed parts need no trimming after the join; with one part empty the other is the
+    // answer as it is (names join many empty parts, and this keeps them free of copies).
+    const QString a = WideTrimBlanks(first);
+    const QString b = WideTrimBlanks(second);
+    if (a.isEmpty() && b.isEmpty())
+        return WideTrimBlanks(a + kBlank + b);
+    if (b.isEmpty())
+        return a;
+    if (a.isEmpty())
+        return b;
+    return a + kBlank + b;
 }
 
 QString JoinWithComma(const QString &first, const QString &second)

@@ -73,24 +73,93 @@ TDateContext MakeLangDateContext(const QString &shortDateFormat, QChar dateSepar
     return context;
 }
 
+namespace
+{
+
+/// The family's format and the cached context, under one lock: worker threads read dates too.
+struct DateContextState {
+    QMutex lock;
+    bool formatSet = false;
+    TFamilyDateFormat format;
+    // The cache and what it was built from.
+    bool built = false;
+    TDateContext cached;
+    QString cachedLanguage;
+    int cachedLangId = -1;
+    bool cachedFormatSet = false;
+    TFamilyDateFormat cachedFormat;
+};
+
+DateContextState &dateContextState()
+{
+    static DateContextState state;
+    return state;
+}
+
+/// The format with its gaps filled: an empty format is the system's, a null separator the format's own.
+TFamilyDateFormat completed(const TFamilyDateFormat &format)
+{
+    if (format.shortDateFormat.isEmpty()) {
+        // The system's format as found at the first use: asking the locale every time costs.
+        static const TFamilyDateFormat system{SystemDateSeparator(), SystemShortDateFormat().toUtf8()};
+        return system;
+    }
+    TFamilyDateFormat result = format;
+    if (result.separator.isNull())
+        result.separator = DateSeparatorOf(QString::fromUtf8(format.shortDateFormat));
+    return result;
+}
+
+} // namespace
+
+TFamilyDateFormat FamilyDateFormat()
+{
+    DateContextState &state = dateContextState();
+    TFamilyDateFormat format;
+    {
+        QMutexLocker locker(&state.lock);
+        if (state.formatSet)
+            format = state.format;
+    }
+    return completed(format);
+}
+
+void SetFamilyDateFormat(const TFamilyDateFormat &format)
+{
+    DateContextState &state = dateContextState();
+    QMutexLocker locker(&state.lock);
+    state.format = format;
+    state.formatSet = !format.shortDateFormat.isEmpty();
+}
+
+void ResetFamilyDateFormat()
+{
+    DateContextState &state = dateContextState();
+    QMutexLocker locker(&state.lock);
+    state.formatSet = false;
+    state.format = TFamilyDateFormat();
+}
+
 TDateContext CurrentDateContext()
 {
-    static QMutex mutex;
-    static TDateContext cached;
-    static QString cachedLanguage;
-    static int cachedLangId = -1;
-    static bool built = false;
-
+    DateContextState &state = dateContextState();
     // Load first, so that the cache is keyed by the language the texts really come from.
     GetLangText("GEDCOM.ABT");
     const QString language = LoadedConstantsLanguage();
     const int langId = CurrentLangId();
-    QMutexLocker locker(&mutex);
-    if (!built || language != cachedLanguage || langId != cachedLangId) {
-        cached = MakeLangDateContext(SystemShortDateFormat(), SystemDateSeparator());
-        cachedLanguage = language;
-        cachedLangId = langId;
-        built = true;
+    QMutexLocker locker(&state.lock);
+    const bool sameFormat =
+        state.cachedFormatSet == state.formatSet &&
+        (!state.formatSet || (state.cachedFormat.shortDateFormat == state.format.shortDateFormat &&
+                              state.cachedFormat.separator == state.format.separator));
+    if (!state.built || !sameFormat || language != state.cachedLanguage || langId != state.cachedLangId) {
+        const TFamilyDateFormat format = completed(state.formatSet ? state.format : TFamilyDateFormat());
+        state.cached = MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
+        state.cachedLanguage = language;
+        state.cachedLangId = langId;
+        state.cachedFormatSet = state.formatSet;
+        state.cachedFormat = state.format;
+        state.built = true;
     }
-    return cached;
+    return state.cached;
 }

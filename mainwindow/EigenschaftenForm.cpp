@@ -46,16 +46,15 @@ QLabel *dataLabel(const QString &name, QWidget *parent)
     return label;
 }
 
+// The format in force for the family (the file's, else the system's).
 QString familyFormat()
 {
-    const QString format = FamilyFileSettings().shortDateFormat;
-    return format.isEmpty() ? SystemShortDateFormat() : format;
+    return QString::fromUtf8(FamilyDateFormat().shortDateFormat);
 }
 
 QChar familySeparator()
 {
-    const QChar separator = FamilyFileSettings().dateSeparator;
-    return separator.isNull() ? SystemDateSeparator() : separator;
+    return FamilyDateFormat().separator;
 }
 } // namespace
 
@@ -384,8 +383,7 @@ void TEigenschaftenForm::OKClick()
             SetFamilyDataChanged(true);
         file.startPersonMode = 1;
     }
-    file.shortDateFormat = m_format;
-    file.dateSeparator = m_separator;
+    SetFamilyDateFormat({m_separator, m_format.toUtf8()});
     if (TAllData *db = GetAllData())
         db->WriteProtected = cbSchreibschutz->isChecked();
 }

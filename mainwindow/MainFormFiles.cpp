@@ -180,7 +180,7 @@ bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
 
 void TMainForm::AskToConvertDateFormat()
 {
-    const TFamilyDateFormat family = CurrentFamilyDateFormat();
+    const TFamilyDateFormat family = FamilyDateFormat();
     const QChar systemSeparator = SystemDateSeparator();
     const QString systemFormat = SystemShortDateFormat();
     const QString familyFormat = QString::fromLatin1(family.shortDateFormat);

@@ -26,8 +26,10 @@ namespace
 
 // Local date and time texts, made again only when the second changes: asking the
 // local time costs a look at the time zone, and readers stamp many persons at once.
+// The date is written in the family's format, as every stored date is.
 struct TClockTexts {
     std::time_t Second = -1;
+    QByteArray Format;
     QString Date;
     QString Time;
 };
@@ -36,10 +38,12 @@ const TClockTexts &clockTexts()
 {
     thread_local TClockTexts texts;
     const std::time_t now = std::time(nullptr);
-    if (now != texts.Second) {
+    const QByteArray format = FamilyDateFormat().shortDateFormat;
+    if (now != texts.Second || format != texts.Format) {
         const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
         texts.Second = now;
-        texts.Date = local.date().toString(SystemShortDateFormat());
+        texts.Format = format;
+        texts.Date = local.date().toString(QString::fromUtf8(format));
         texts.Time = local.time().toString(QStringLiteral("hh:mm:ss"));
     }
     return texts;

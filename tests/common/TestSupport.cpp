@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -16,6 +17,20 @@ QString gedcomDir()
 {
     const QString base = testDataDir();
     return base.isEmpty() ? QString() : base + QStringLiteral("/gedcom");
+}
+
+QStringList gedcomFiles()
+{
+    QStringList files;
+    const QString dir = gedcomDir();
+    if (dir.isEmpty())
+        return files;
+    QDirIterator it(dir, {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
 }
 
 QString sourceDir()

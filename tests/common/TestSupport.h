@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace wzhtest {
 
@@ -11,6 +12,10 @@ QString testDataDir();
 
 /// Folder of the public GEDCOM samples; empty when missing.
 QString gedcomDir();
+
+/// Every GEDCOM sample file (*.ged in any case, in all subfolders), sorted;
+/// empty when the samples are missing.
+QStringList gedcomFiles();
 
 /// The project's source folder (for shipped files under data/).
 QString sourceDir();

@@ -18,7 +18,6 @@
 #include "model/PlaceIndex.h"
 #include "model/RecordList.h"
 
-#include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -32,16 +31,7 @@ namespace
 
 using gedimport::ImportTest;
 
-QStringList gedcomFiles()
-{
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+using wzhtest::gedcomFiles;
 
 bool isStandardTag(const QByteArray &tag)
 {

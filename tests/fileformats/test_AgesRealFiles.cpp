@@ -4,7 +4,6 @@
 #include "GedcomImportSupport.h"
 
 #include "common/TestSupport.h"
-#include "foundation/IniValues.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/Settings.h"
 #include "model/MyData.h"
@@ -13,21 +12,17 @@
 #include "model/PersonChain.h"
 
 #include <QDate>
-#include <QDirIterator>
 #include <QLocale>
 
 namespace
 {
 
-QStringList gedcomFiles()
+using wzhtest::gedcomFiles;
+
+/// The short-date format the import stored the dates in (the GEDCOM date settings).
+QString storedFormat()
 {
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
+    return QString::fromUtf8(FamilyDateFormat().shortDateFormat);
 }
 
 /// A full day-month-year date in the short-date format the import stored it in;
@@ -36,13 +31,13 @@ QStringList gedcomFiles()
 QDate fullDate(const TMyData *event)
 {
     const TMyData *date = event ? event->FindChild("DATE") : nullptr;
-    return date ? QLocale::c().toDate(date->GetValue(), SystemShortDateFormat()) : QDate();
+    return date ? QLocale::c().toDate(date->GetValue(), storedFormat()) : QDate();
 }
 
 /// A date in the stored short-date format.
 QString shown(const QDate &date)
 {
-    return QLocale::c().toString(date, SystemShortDateFormat());
+    return QLocale::c().toString(date, storedFormat());
 }
 
 /// Completed years from `from` to `to`: a year counts on its anniversary.
@@ -73,17 +68,9 @@ bool hasDeathData(const TMyData *indi)
     return false;
 }
 
-class AgesRealFiles : public gedimport::ImportTest
-{
-protected:
-    AgesRealFiles()
-    {
-        // Dates stored in the form the ages read them in: the system's, as a family
-        // opened without other GEDCOM date settings has them.
-        WriteIniString("GedcomDate", "GedcomDateSeparator", QString(SystemDateSeparator()).toUtf8());
-        WriteIniString("GedcomDate", "GedcomShortDateFormat", SystemShortDateFormat().toUtf8());
-    }
-};
+// The import stores the dates as dd.MM.yyyy (the fixture's GEDCOM date settings), whatever
+// the machine's own format: the ages must read them in that format.
+using AgesRealFiles = gedimport::ImportTest;
 
 TEST_F(AgesRealFiles, AgesAndLivingStateOfFullyDatedPersons)
 {

@@ -14,7 +14,6 @@
 #include "foundation/TextEncoding.h"
 #include "model/OpenFileState.h"
 
-#include <QDirIterator>
 #include <QFile>
 
 namespace
@@ -22,16 +21,7 @@ namespace
 
 using gedimport::ImportTest;
 
-QStringList gedcomFiles()
-{
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+using wzhtest::gedcomFiles;
 
 QByteArray readAll(const QString &path)
 {

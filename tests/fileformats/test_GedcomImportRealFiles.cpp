@@ -13,7 +13,6 @@
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -24,16 +23,7 @@ namespace
 
 using gedimport::ImportTest;
 
-QStringList gedcomFiles()
-{
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+using wzhtest::gedcomFiles;
 
 // Level-0 lines "0 @id@ INDI|FAM|SOUR" counted on the text itself (UTF-16
 // turned into text first), records without id ("0 INDI") included.

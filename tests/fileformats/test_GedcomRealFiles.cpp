@@ -5,7 +5,6 @@
 #include "common/TestSupport.h"
 #include "fileformats/GedcomLineReader.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -16,16 +15,7 @@
 namespace
 {
 
-QStringList gedcomFiles()
-{
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+using wzhtest::gedcomFiles;
 
 std::vector<gedtest::Seen> readFile(const QString &path)
 {

@@ -6,7 +6,6 @@
 #include "GedcomImportSupport.h"
 #include "common/TestSupport.h"
 
-#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -19,12 +18,7 @@ class GedcomXmlRealFiles : public gedimport::ImportTest
 
 TEST_F(GedcomXmlRealFiles, EverySampleFileGivesWellFormedXml)
 {
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
+    const QStringList files = wzhtest::gedcomFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "no sample files";
     int exitCode = -1;

@@ -11,7 +11,6 @@
 #include "model/PersonChain.h"
 #include "model/PersonDataText.h"
 
-#include <QDirIterator>
 
 namespace
 {
@@ -29,14 +28,9 @@ protected:
 
 TEST_F(PersonTextsRealFiles, LinkedNamesAreCollectedAndMarksClosed)
 {
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
+    const QStringList files = wzhtest::gedcomFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "no sample files";
-    files.sort();
     struct Options {
         bool forOutput, withNotes, withSources, marriageLines;
         int mask;

@@ -11,7 +11,6 @@
 #include "model/RecordList.h"
 
 #include <QBuffer>
-#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -123,12 +122,7 @@ QStringList splitLines(const QByteArray &bytes)
 
 TEST(RecordLinesRealFiles, EveryFileIsWrittenInTheGrammarAndReadsBackTheSame)
 {
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
+    const QStringList files = wzhtest::gedcomFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "no sample files";
 

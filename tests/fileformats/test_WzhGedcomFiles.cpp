@@ -8,21 +8,11 @@
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
 
-#include <QDirIterator>
 
 namespace
 {
 
-QStringList gedcomFiles()
-{
-    QStringList files;
-    QDirIterator it(wzhtest::gedcomDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+using wzhtest::gedcomFiles;
 
 class WzhGedcomFiles : public gedimport::ImportTest
 {

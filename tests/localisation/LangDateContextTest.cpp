@@ -5,6 +5,10 @@
 #include "foundation/GedcomDateDisplay.h"
 #include "localisation/LangTexts.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
@@ -76,4 +80,50 @@ TEST(LangDateContext, LocaleConventionsAndCurrentContext)
     LoadLangConstants(QStringLiteral("English"));
     EXPECT_EQ(CurrentDateContext().Word(TDateKeyword::Abt), "abt.");
     EXPECT_EQ(CurrentDateContext().shortDateFormat, SystemShortDateFormat());
+}
+
+// The family's format is the one the current context reads and writes dates in, on every
+// thread; without one the system's is in force.
+TEST(LangDateContext, TheFamilysFormatIsInForceEverywhere)
+{
+    ClearLangConstants();
+    LoadLangConstants(QStringLiteral("English"));
+    const QString system = SystemShortDateFormat();
+    ASSERT_NE(system, QStringLiteral("yyyy-MM-dd"));
+
+    SetFamilyDateFormat({u'-', QByteArrayLiteral("yyyy-MM-dd")});
+    EXPECT_EQ(CurrentDateContext().shortDateFormat, "yyyy-MM-dd");
+    EXPECT_EQ(CurrentDateContext().dateSeparator, u'-');
+    EXPECT_EQ(DisplayDateToGedcom(CurrentDateContext(), QStringLiteral("abt. 1900-02-03")), "ABT 3 FEB 1900");
+    // A format without a separator of its own takes the format's.
+    SetFamilyDateFormat({QChar(), QByteArrayLiteral("dd/MM/yyyy")});
+    EXPECT_EQ(FamilyDateFormat().separator, u'/');
+    EXPECT_EQ(CurrentDateContext().dateSeparator, u'/');
+
+    // Workers reading dates while the format changes see one format or the other, never a mix.
+    SetFamilyDateFormat({u'-', QByteArrayLiteral("yyyy-MM-dd")});
+    std::atomic<bool> mixed{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&mixed] {
+            for (int i = 0; i < 300; ++i) {
+                const TDateContext context = CurrentDateContext();
+                const bool iso = context.shortDateFormat == u"yyyy-MM-dd" && context.dateSeparator == u'-';
+                const bool dayFirst =
+                    context.shortDateFormat == u"dd.MM.yyyy" && context.dateSeparator == u'.';
+                if (!iso && !dayFirst)
+                    mixed = true;
+            }
+        });
+    }
+    for (int i = 0; i < 300; ++i)
+        SetFamilyDateFormat(i % 2 ? TFamilyDateFormat{u'-', QByteArrayLiteral("yyyy-MM-dd")}
+                                  : TFamilyDateFormat{u'.', QByteArrayLiteral("dd.MM.yyyy")});
+    for (std::thread &worker : workers)
+        worker.join();
+    EXPECT_FALSE(mixed);
+
+    ResetFamilyDateFormat();
+    EXPECT_EQ(CurrentDateContext().shortDateFormat, system);
+    EXPECT_EQ(QString::fromUtf8(FamilyDateFormat().shortDateFormat), system);
 }

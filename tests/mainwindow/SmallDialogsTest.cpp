@@ -1,6 +1,7 @@
 // The welcome dialog and the small dialogs of the main window: what they show
 // for the state they find, and the choices they keep.
 #include "foundation/AppFolders.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/EigenschaftenForm.h"
@@ -179,6 +180,7 @@ protected:
         if (!GetAllData())
             database = std::make_unique<TAllData>();
         FamilyFileSettings() = TFamilyFileSettings();
+        ResetFamilyDateFormat();
         DataChanged = false;
     }
     void TearDown() override
@@ -186,6 +188,7 @@ protected:
         if (GetAllData())
             GetAllData()->FreeUpMemory();
         FamilyFileSettings() = TFamilyFileSettings();
+        ResetFamilyDateFormat();
         DataChanged = false;
     }
     std::unique_ptr<TAllData> database;
@@ -207,8 +210,7 @@ TEST_F(PropertiesTest, DateFormatChoicesFollowTheFamilysFormat)
                           {"MM/dd/yyyy", u'/', 1, "/", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
-        FamilyFileSettings().shortDateFormat = QString::fromLatin1(c.format);
-        FamilyFileSettings().dateSeparator = c.separator;
+        SetFamilyDateFormat({c.separator, QByteArray(c.format)});
         TEigenschaftenForm form;
         form.FormShow();
         EXPECT_EQ(form.cbDatumsformat->currentIndex(), c.formatIndex);
@@ -217,14 +219,17 @@ TEST_F(PropertiesTest, DateFormatChoicesFollowTheFamilysFormat)
     }
 
     // Choosing "/" for dd.MM.yyyy. writes slashes throughout and marks the data changed.
-    FamilyFileSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy.");
-    FamilyFileSettings().dateSeparator = u'.';
+    SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy.")});
     TEigenschaftenForm form;
     form.FormShow();
     form._cbDatumstrenner->setCurrentIndex(1);
     emit form._cbDatumstrenner->activated(1);
     EXPECT_EQ(form.EditedFormat(), QStringLiteral("dd/MM/yyyy/"));
     EXPECT_TRUE(DataChanged);
+    // OK puts the edited format in force for every reader of the family's dates.
+    form.OKClick();
+    EXPECT_EQ(FamilyDateFormat().shortDateFormat, QByteArray("dd/MM/yyyy/"));
+    EXPECT_EQ(CurrentDateContext().dateSeparator, u'/');
 }
 
 TEST_F(PropertiesTest, TheOriginatorIsStoredInTheSubmitterRecordOnlyWhenGiven)

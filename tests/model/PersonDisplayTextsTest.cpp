@@ -4,6 +4,7 @@
 
 #include "GedcomFixture.h"
 #include "common/QtPrinters.h"
+#include "localisation/LangDateContext.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/MyData.h"
@@ -81,9 +82,12 @@ class DisplayTexts : public wzhtest::RecordTextsTest
 protected:
     DisplayTexts()
     {
+        // The dates below are written day first, whatever the machine's own format.
+        SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
         wzhtest::LoadPersons(db, Family);
         Settings().Allgemein.RufnameOnly = false;
     }
+    ~DisplayTexts() override { ResetFamilyDateFormat(); }
 
     TPerson *person(const char *xref, const char *lines)
     {

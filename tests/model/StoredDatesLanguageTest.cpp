@@ -60,4 +60,24 @@ TEST(StoredDatesLanguage, SwitchRewritesTheWordsOfEveryDate)
     ClearLangConstants();
 }
 
+// Full dates are read and written in the family's format on both sides of the switch.
+TEST(StoredDatesLanguage, FullDatesKeepTheFamilysFormat)
+{
+    SetCurrentLangId(1031);
+    LoadLangConstants(QStringLiteral("German"));
+    SetFamilyDateFormat({u'-', QByteArrayLiteral("yyyy-MM-dd")});
+    TAllData db;
+    wzhtest::AddRecords(db, "0 @I1@ INDI\n1 BIRT\n2 DATE ca. 1900-02-03\n1 DEAT\n2 DATE vor 1950-12-31\n");
+    const int step = AddStoredDatesLanguageStep([&db] { return &db; });
+
+    switchLanguage(QStringLiteral("English"), 1033);
+    const TMyData *indi = db.FindRecord("INDI", "@I1@");
+    EXPECT_EQ(indi->GetValueAt("BIRT.DATE"), "abt. 1900-02-03");
+    EXPECT_EQ(indi->GetValueAt("DEAT.DATE"), "bef. 1950-12-31");
+
+    RemoveLanguageSwitchStep(step);
+    ResetFamilyDateFormat();
+    ClearLangConstants();
+}
+
 } // namespace

@@ -1,0 +1,175 @@
+// The exact bytes the own-file writer produces for imported sample files and
+// generated families, pinned by their SHA-256: a faster writer must write the
+// same file. Change stamps and unique ids (made from the clock and at random)
+// are set to fixed values first.
+//
+// A digest changes only when the writer's output (or the import feeding it)
+// changes on purpose; the failure message shows the new digest.
+#include "GedcomImportSupport.h"
+#include "WzhTestSupport.h"
+
+#include "common/TestSupport.h"
+
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/RecordList.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+namespace
+{
+
+/// Fixed change stamps and unique ids in one record's tree.
+void fixStamps(TMyData *node, int &uid)
+{
+    if (node->GetTag() == "_UID") {
+        node->SetValue(QStringLiteral("UID%1").arg(++uid));
+    } else if (node->GetTag() == "CHAN") {
+        node->SetValueAt("DATE", QStringLiteral("1 JAN 2000"));
+        node->SetValueAt("DATE.TIME", QStringLiteral("12:00:00"));
+        return;
+    }
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        fixStamps(node->GetChild(i), uid);
+}
+
+void fixStamps(TAllData &db)
+{
+    int uid = 0;
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+        fixStamps(p->GetIndiNode(), uid);
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        if (list->GetType() == "INDI")
+            continue;
+        for (int i = 0; i < list->Count(); ++i)
+            if (TMyData *record = list->At(i))
+                fixStamps(record, uid);
+    }
+}
+
+std::string digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+class WzhSavedBytes : public gedimport::ImportTest
+{
+protected:
+    /// Digest of the open family saved whole, and of every third person left unmarked.
+    std::pair<std::string, std::string> saveDigests()
+    {
+        fixStamps(db);
+        TPerson *start = GetFirstPersonInChain(PersonChainHead);
+        QByteArray whole;
+        SerializeWzhFile(db, PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), whole);
+        int i = 0;
+        for (TPerson *p = start; p; p = p->GetNext())
+            p->Mark = i++ % 3 != 1 ? 1 : 0;
+        TWzhWriteOptions options = wzhtest::TestWriteOptions(start, nullptr);
+        options.onlyMarked = true;
+        options.chosenPerson = start;
+        QByteArray marked;
+        SerializeWzhFile(db, PersonChainHead, options, marked);
+        return {digest(whole), digest(marked)};
+    }
+};
+
+TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
+{
+    if (wzhtest::gedcomDir().isEmpty())
+        GTEST_SKIP() << "no GEDCOM samples";
+    struct Case {
+        const char *file;
+        const char *whole;
+        const char *marked;
+    };
+    const Case cases[] = {
+        {"royal92/royal92.ged", "f5503173d3ed83f23de70725ee1cad8439e30eb4b5736eeeee4cf937e5b881be",
+         "e46c8f5bf7f7c6ea510ad2d9c89fd5b725210ea8e7a6f4b6257b72df1630cec0"},
+        {"torture55/TGC55C.ged", "861e7ca085d4f957a93de8830b40fc73e974210ca2e7a02d9da2695e1036ba6b",
+         "9348a9f09dfe5c9e8f9bf8a0f521c942fd0f87ef088df603281d31fc5679aad6"},
+        {"gedcom555/555SAMPLE16LE.GED", "45e190dbbbd7e889b3b51c069ebd4214e620e751b65885f37bb8a36e5e8f0290",
+         "53e7c66d280890522b38ea93b8573ad09d30ceae18b16a5b44f7fd45af16d26f"},
+        {"gedcom555/REMARR.GED", "e3750cd9797a940c4086cc62391a1086b3a6e2e5ae998659e7563c4d268cdd2c",
+         "3c5d381f56d7e357a9725589cfa0fd1512bc3d461f2926ab1d65883d7b44812e"},
+        {"charsets/willis-unicode-littleendian.ged",
+         "8fe15f24b410f0cab7300de22d5a06bd2693e50d23f9655b09e7f9447d2fbe6b",
+         "456b52f824a79f141f917099c257ffb24673420011cd07a771db1b815b02ec8c"},
+        {"charsets/Japanese+Imperial+Family-ANSEL-PAF22.ged",
+         "60fcd454ed1b3d702e15e964738132917c92241c59858a8f911d74d631b6bbd7",
+         "447388743576ffd2ecda25424abc01b00ef033c91edb403043125406f7aa75e9"},
+        {"edge/customtagstorture.ged", "3f8c8f578df732230077bd0ae1e9c1ced5c96a97c9ed01827cb41c391ac207fa",
+         "6899ab05f473bbd64bd709faf88f87ebe583391916506718a666b706ef5a2091"},
+        {"edge/Self Marriage.ged", "efcfd7ff8f2d02c3db9d2c350021ae0d5eb777685a8f3a311a3f3d08c5ef001c",
+         "9b07a52a1b0a061a9c41a24a8198e5d7488d442b2a64618c0c5dc2778c0c2c21"},
+        {"gedcom7/maximal70.ged", "dab8dde24230dec111ff5af333acf679266f16618d6e07d1141a82a6eb0b2cde",
+         "1f8b93a41aece4e79c8154a0e88f63a66c967c1bdb827cf9b6d30a8dae76312b"},
+        {"famous/bourbon-ancestris.ged", "64e1002576e606bdedeb6f10f77e490be817b0d416a54289f6ad245e6ea3ca12",
+         "565c3c79b2e93d1a5da4dc47bd7d5d162b76e75e19fbdf9d49c57bbbd4ead630"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = QDir(wzhtest::gedcomDir()).filePath(QString::fromUtf8(c.file));
+        ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1);
+        const auto [whole, marked] = saveDigests();
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(marked, c.marked);
+        CloseFamilyData();
+    }
+}
+
+TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
+{
+    // A father with two wives, a mother with a second husband, a child in two
+    // families, a sibship of twelve, a self-marriage and a family without parents.
+    QByteArray text = "0 HEAD\n1 CHAR UTF-8\n"
+                      "0 @I1@ INDI\n1 NAME Johann /Groß/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
+                      "0 @I2@ INDI\n1 NAME Anna Maria /Weiß/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F3@\n"
+                      "0 @I3@ INDI\n1 NAME Grete /Klein/\n1 SEX F\n1 FAMS @F2@\n"
+                      "0 @I4@ INDI\n1 NAME Otto /Lang/\n1 SEX M\n1 FAMS @F3@\n"
+                      "0 @I5@ INDI\n1 NAME Selbst /Ehe/\n1 FAMS @F5@\n1 FAMS @F5@\n";
+    QByteArray children[5];
+    for (int i = 0; i < 20; ++i) {
+        const int family = i < 12 ? 1 : i < 15 ? 2 : i < 18 ? 3 : 4;
+        const QByteArray n = QByteArray::number(10 + i);
+        text += "0 @I" + n + "@ INDI\n1 NAME Kind" + n + " /Groß/\n1 SEX " + (i % 2 ? "F" : "M") +
+                "\n1 FAMC @F" + QByteArray::number(family) + "@\n";
+        children[family] += "1 CHIL @I" + n + "@\n";
+        if (i == 4) {
+            text += "1 FAMC @F3@\n";
+            children[3] += "1 CHIL @I" + n + "@\n";
+        }
+    }
+    text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1850\n2 PLAC Köln\n" + children[1] +
+            "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 MARR\n2 DATE 1860\n" + children[2] +
+            "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n1 DIV Y\n" + children[3] + "0 @F4@ FAM\n" + children[4] +
+            "0 @F5@ FAM\n1 HUSB @I5@\n1 WIFE @I5@\n1 MARR\n";
+    text += "0 TRLR\n";
+    ASSERT_EQ(importBytes(text, TGedcomImportMode::Open, true), 1);
+    const auto [whole, marked] = saveDigests();
+    EXPECT_EQ(whole, "27163729f86914c4204a1a4c0d4b2eeb958c70b8a6370b7cd1847af60b2ee17f");
+    EXPECT_EQ(marked, "2efee30a31145638a23a70ba6810c86a8780bca2334ceaa5631a86fb2e2a06f8");
+}
+
+TEST_F(WzhSavedBytes, GeneratedFamiliesSaveToTheSameBytes)
+{
+    for (const wzhtest::FamilySpec spec : {wzhtest::FamilySpec{400, 70000}, wzhtest::FamilySpec{66000, 0}}) {
+        SCOPED_TRACE(spec.persons);
+        wzhtest::GenerateFamily(db, spec);
+        const auto [whole, marked] = saveDigests();
+        EXPECT_EQ(whole, spec.persons == 400
+                             ? "a64a50f638a53e6bfbe90c5d04d18c7ce4e9f732066593dc191f163e90961a29"
+                             : "df07f72d6596b2fd838c3ef771f612d9e1a94942e70af9a15fff4348177f3532");
+        EXPECT_EQ(marked, spec.persons == 400
+                              ? "7454984bfb30adfd57f734cec58837184b1d6613e1a8484cef772481e9fc98dc"
+                              : "bf37961605a277d693a0a1c63162c5926b19f3efabdceb7084e0c925e1c2c427");
+        CloseFamilyData();
+        PersonChainHead = nullptr;
+    }
+}
+
+} // namespace
