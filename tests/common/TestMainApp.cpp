@@ -9,6 +9,7 @@
 int main(int argc, char **argv)
 {
     wzhtest::isolateUserFolders();
+    wzhtest::pinLocale();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TWurzelhainApplication app(argc, argv);

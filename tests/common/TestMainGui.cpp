@@ -8,6 +8,7 @@
 int main(int argc, char **argv)
 {
     wzhtest::isolateUserFolders();
+    wzhtest::pinLocale();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Layouts that depend on font sizes stay the same on every screen.

@@ -49,4 +49,13 @@ void isolateUserFolders()
     QDir().mkpath(home.path() + QStringLiteral("/.config"));
 }
 
+void pinLocale()
+{
+    const QByteArray wanted = qEnvironmentVariableIsSet("WZH_TEST_LOCALE") ? qgetenv("WZH_TEST_LOCALE")
+                                                                           : QByteArray("C.UTF-8");
+    qputenv("LC_ALL", wanted);
+    qputenv("LANG", wanted);
+    qunsetenv("LANGUAGE");
+}
+
 } // namespace wzhtest

@@ -24,4 +24,10 @@ QString sourceDir();
 /// ever reads or writes the user's real settings. Called once by the test mains.
 void isolateUserFolders();
 
+/// Runs the tests in the C locale (English language texts, the C date format),
+/// whatever the developer's desktop uses, so that results do not depend on it;
+/// WZH_TEST_LOCALE names another locale to run them in. Called by the test mains
+/// before Qt reads the locale.
+void pinLocale();
+
 } // namespace wzhtest
