@@ -558,6 +558,10 @@ private:
 
     enum : quint8 { FlagOutputMark = 1, FlagPreDestroyed = 2 };
 
+    /// DeleteAt and DeleteValueAt: the last match of the final step, with the
+    /// value when one is given.
+    bool deleteLastAt(QByteArrayView path, const QString *value);
+
     struct RecordInfo {
         QByteArray xref;
         TPerson *owner = nullptr;

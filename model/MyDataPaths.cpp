@@ -141,33 +141,15 @@ TMyData *TMyData::AddNodeAtPath(QByteArrayView path)
 
 bool TMyData::DeleteAt(QByteArrayView path)
 {
-    TMyData *n = this;
-    QByteArrayView step;
-    while (!path.isEmpty()) {
-        SplitTagPath(path, step, path);
-        const TagId id = LookupTag(step);
-        if (id == UnknownTag)
-            return false;
-        TMyData *found = nullptr;
-        for (quint32 i = n->m_count; i-- > 0;) {
-            TMyData *c = n->m_kids[i];
-            if (c && c->m_tag == id) {
-                found = c;
-                break;
-            }
-        }
-        if (!found)
-            return false;
-        if (path.isEmpty()) {
-            delete found;
-            return true;
-        }
-        n = found;
-    }
-    return false;
+    return deleteLastAt(path, nullptr);
 }
 
 bool TMyData::DeleteValueAt(QByteArrayView path, const QString &value)
+{
+    return deleteLastAt(path, &value);
+}
+
+bool TMyData::deleteLastAt(QByteArrayView path, const QString *value)
 {
     TMyData *n = this;
     QByteArrayView step;
@@ -181,7 +163,7 @@ bool TMyData::DeleteValueAt(QByteArrayView path, const QString &value)
             TMyData *c = n->m_kids[i];
             if (!c || c->m_tag != id)
                 continue;
-            if (!path.isEmpty() || c->m_value.equals(value)) {
+            if (!value || !path.isEmpty() || c->m_value.equals(*value)) {
                 found = c;
                 break;
             }
