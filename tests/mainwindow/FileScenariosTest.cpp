@@ -2,6 +2,7 @@
 // through the own file, plain saves with backups, files that are no family, a language switch.
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/WzhReader.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
@@ -19,9 +20,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -101,7 +105,7 @@ TEST_F(FileScenariosTest, GedcomThroughOwnFileExportsTheSame)
         boxes.Clear();
         if (!form->OpenFileByName(file) || personsNow() == 0)
             continue;
-        SetDataChanged(false);
+        SetFamilyDataChanged(false);
         const int persons = personsNow();
         const QString direct = folder.filePath(QStringLiteral("direct.ged"));
         const QString own = folder.filePath(QStringLiteral("own.wzh"));
@@ -114,7 +118,7 @@ TEST_F(FileScenariosTest, GedcomThroughOwnFileExportsTheSame)
             continue;
         }
         ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
-        SetDataChanged(false);
+        SetFamilyDataChanged(false);
         form->ResetToNewFamily();
         ASSERT_TRUE(form->OpenFileByName(own));
         EXPECT_EQ(personsNow(), persons);
@@ -122,7 +126,7 @@ TEST_F(FileScenariosTest, GedcomThroughOwnFileExportsTheSame)
         const QByteArray a = withoutMoment(readAll(direct));
         const QByteArray b = withoutMoment(readAll(again));
         EXPECT_TRUE(a == b) << "sizes " << a.size() << " " << b.size();
-        SetDataChanged(false);
+        SetFamilyDataChanged(false);
         ++compared;
     }
     EXPECT_GT(compared, 10);
@@ -259,4 +263,75 @@ TEST_F(FileScenariosTest, ALanguageSwitchLeavesTheSavedDataAsItWas)
     SetCurrentLangId(beforeId);
     if (!before.isEmpty())
         SwitchLanguage(before);
+}
+
+namespace
+{
+// The records of a saved GEDCOM file by type, and the pointers that lead nowhere.
+std::map<QByteArray, int> recordCounts(const QByteArray &bytes, QList<QByteArray> *dangling)
+{
+    std::map<QByteArray, int> counts;
+    QSet<QByteArray> defined;
+    QList<QByteArray> used;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() >= 3 && parts[0] == "0" && parts[1].startsWith('@')) {
+            defined.insert(parts[1]);
+            if (parts[2] != "SUBM")
+                ++counts[parts[2]];
+        } else if (parts.size() >= 3 && parts[2].startsWith('@') && parts[2].endsWith('@') &&
+                   parts[2].size() > 2) {
+            used << parts[2];
+        }
+    }
+    for (const QByteArray &ref : used)
+        if (!defined.contains(ref))
+            *dangling << ref;
+    return counts;
+}
+} // namespace
+
+TEST_F(FileScenariosTest, AddingAFileKeepsEveryRecordOfBoth)
+{
+    TScriptedMessageBoxes boxes;
+    const QString dir = wzhtest::gedcomDir();
+    const QStringList pair = {dir + QStringLiteral("/gedcom555/555SAMPLE.GED"),
+                              dir + QStringLiteral("/famous/bach-PAF.ged")};
+    const QString out = folder.filePath(QStringLiteral("out.ged"));
+    std::map<QByteArray, int> expected;
+    for (const QString &file : pair) {
+        ASSERT_TRUE(form->OpenFileByName(file));
+        ASSERT_TRUE(WriteFamilyFile(out, FileKindGedcomUtf8));
+        QList<QByteArray> dangling;
+        for (const auto &[type, count] : recordCounts(readAll(out), &dangling))
+            expected[type] += count;
+        SetFamilyDataChanged(false);
+    }
+    const QString own = folder.filePath(QStringLiteral("first.wzh"));
+    ASSERT_TRUE(form->OpenFileByName(pair[0]));
+    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    const QString second = folder.filePath(QStringLiteral("second.wzh"));
+    for (const QString &added : {pair[1], second}) {
+        SCOPED_TRACE(added.toStdString());
+        if (added == second) {
+            // The same with an own file added to the own file.
+            ASSERT_TRUE(form->OpenFileByName(pair[1]));
+            ASSERT_TRUE(WriteFamilyFile(second, FileKindOwn));
+            SetFamilyDataChanged(false);
+        }
+        ASSERT_TRUE(form->OpenFileByName(own));
+        {
+            TScriptedFileDialogs dialogs{added};
+            form->Item("DateiHinzufgen")->trigger();
+        }
+        EXPECT_TRUE(DataChanged);
+        ASSERT_TRUE(WriteFamilyFile(out, FileKindGedcomUtf8));
+        QList<QByteArray> dangling;
+        const auto counts = recordCounts(readAll(out), &dangling);
+        for (const auto &[type, count] : expected)
+            EXPECT_EQ(counts.count(type) ? counts.at(type) : 0, count) << type.constData();
+        EXPECT_TRUE(dangling.isEmpty()) << dangling.join(' ').constData();
+        SetFamilyDataChanged(false);
+    }
 }
