@@ -335,3 +335,27 @@ TEST_F(FileScenariosTest, AddingAFileKeepsEveryRecordOfBoth)
         SetFamilyDataChanged(false);
     }
 }
+
+TEST_F(FileScenariosTest, PlainSavesOfOwnGedcomFileKeepItsRecords)
+{
+    TScriptedMessageBoxes boxes;
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/gedcom555/555SAMPLE.GED");
+    ASSERT_TRUE(form->OpenFileByName(sample));
+    const QString mine = folder.filePath(QStringLiteral("mine.ged"));
+    ASSERT_TRUE(WriteFamilyFile(mine, FileKindGedcomUtf8));
+    QList<QByteArray> dangling;
+    const auto expected = recordCounts(readAll(mine), &dangling);
+    SetFamilyDataChanged(false);
+    ASSERT_TRUE(form->OpenFileByName(mine));
+    for (int i = 0; i < 2; ++i) {
+        SetDataChanged(true);
+        boxes.Clear();
+        form->Item("DateiSpeichern")->trigger();
+        EXPECT_FALSE(DataChanged) << boxes.LastText().toStdString();
+        EXPECT_EQ(OpenFamilyFileName(), mine);
+        EXPECT_EQ(recordCounts(readAll(mine), &dangling), expected);
+    }
+    EXPECT_TRUE(dangling.isEmpty());
+    ASSERT_TRUE(form->OpenFileByName(mine));
+    EXPECT_EQ(recordCounts(readAll(mine), &dangling), expected);
+}
