@@ -370,6 +370,14 @@ bool ImportCsvFile(const QString &path, bool quiet)
             ShowCouldNotOpenFileMessage();
         return false;
     }
+    // Text of a list never holds a NUL byte (but in UTF-16); a binary file (a damaged own file, a picture) is
+    // no list.
+    const QByteArray start = file.peek(4096);
+    if (!start.startsWith("\xFF\xFE") && start.contains('\0')) {
+        if (!quiet)
+            ShowMessageBoxWide(GetLangText("NoCorrectCsvFile"), QString(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     TCsvReader reader(file);
     report.ClearReport();
     CloseFamilyData();

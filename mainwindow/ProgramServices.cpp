@@ -165,8 +165,12 @@ int readCsvFile(const QString &path, bool added)
         return -1;
     }
     prepareRead(path, FileKindCsv, false);
-    if (!ImportCsvFile(path, isBackupPath(path)))
+    if (!ImportCsvFile(path, isBackupPath(path))) {
+        // The refused file does not become the family's file.
+        SetDataFileName(QString());
+        FamilyFilePath.clear();
         return readFailed();
+    }
     ClearDataChanged();
     return personCount();
 }

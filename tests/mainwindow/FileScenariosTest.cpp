@@ -1,0 +1,361 @@
+// A genealogist's round trips through the real readers and writers of the main window: GEDCOM
+// through the own file, plain saves with backups, files that are no family, a language switch.
+#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/WzhReader.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
+#include "localisation/ui/LanguageSwitch.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramServices.h"
+#include "mainwindow/RecentFiles.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+
+int personsNow()
+{
+    const TAllData *db = GetAllData();
+    return db ? db->GetPersonCount() : 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The saved GEDCOM without the lines that carry the moment of writing and the file's name.
+QByteArray withoutMoment(QByteArray bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    QList<QByteArray> kept;
+    for (const QByteArray &line : lines) {
+        const QByteArray t = line.trimmed();
+        if (t.startsWith("2 DATE") || t.startsWith("3 TIME") || t.startsWith("1 FILE") ||
+            t.startsWith("1 DATE") || t.startsWith("2 TIME"))
+            continue;
+        kept << line;
+    }
+    return kept.join('\n');
+}
+
+class FileScenariosTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (wzhtest::gedcomDir().isEmpty())
+            GTEST_SKIP() << "no public GEDCOM samples";
+        ResetFamilyDataLinks();
+        ClearFamilyFileFormats();
+        SetOpenFamilyFileName(QString());
+        StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
+        StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+        Settings().Allgemein.ShowWelcomePage = false;
+        InstallProgramServices();
+        FileDispatchHooks().EditFileProperties = [] {
+            if (TAllData *db = GetAllData())
+                db->SetSubmitter(QStringLiteral("Tester"));
+            return true;
+        };
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->FormShow();
+        form->TippTimer->stop();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TRecentFiles().Save();
+        ReleaseProgramServices();
+        ClearFamilyFileFormats();
+        ResetFamilyDataLinks();
+        SetOpenFamilyFileName(QString());
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+TEST_F(FileScenariosTest, GedcomThroughOwnFileExportsTheSame)
+{
+    TScriptedMessageBoxes boxes;
+    int compared = 0;
+    for (const QString &file : wzhtest::gedcomFiles()) {
+        SCOPED_TRACE(file.toStdString());
+        boxes.Clear();
+        if (!form->OpenFileByName(file) || personsNow() == 0)
+            continue;
+        SetFamilyDataChanged(false);
+        const int persons = personsNow();
+        const QString direct = folder.filePath(QStringLiteral("direct.ged"));
+        const QString own = folder.filePath(QStringLiteral("own.wzh"));
+        const QString again = folder.filePath(QStringLiteral("again.ged"));
+        QFile::remove(direct);
+        QFile::remove(own);
+        QFile::remove(again);
+        if (!WriteFamilyFile(direct, FileKindGedcomUtf8)) {
+            ADD_FAILURE() << "direct " << boxes.LastText().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+        SetFamilyDataChanged(false);
+        form->ResetToNewFamily();
+        ASSERT_TRUE(form->OpenFileByName(own));
+        EXPECT_EQ(personsNow(), persons);
+        ASSERT_TRUE(WriteFamilyFile(again, FileKindGedcomUtf8)) << boxes.LastText().toStdString();
+        const QByteArray a = withoutMoment(readAll(direct));
+        const QByteArray b = withoutMoment(readAll(again));
+        EXPECT_TRUE(a == b) << "sizes " << a.size() << " " << b.size();
+        SetFamilyDataChanged(false);
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+}
+
+TEST_F(FileScenariosTest, PlainSavesBackupsAndFailedWrites)
+{
+    TScriptedMessageBoxes boxes;
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/famous/bach-PAF.ged");
+    ASSERT_TRUE(form->OpenFileByName(sample));
+    const int persons = personsNow();
+    const QString own = folder.filePath(QStringLiteral("bach.wzh"));
+    {
+        TScriptedFileDialogs dialogs{own};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    EXPECT_EQ(OpenFamilyFileName(), own);
+    Settings().Dateien.Kopie = true;
+    Settings().Dateien.BackupNum = 2;
+    const QByteArray first = readAll(own);
+    for (int i = 0; i < 3; ++i) {
+        SetDataChanged(true);
+        boxes.Clear();
+        form->Item("DateiSpeichern")->trigger();
+        EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+        EXPECT_FALSE(DataChanged);
+    }
+    EXPECT_EQ(readAll(own), first);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("bach.001.bak"))));
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("bach.002.bak"))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("bach.003.bak"))));
+    // A backup opens with the persons.
+    ASSERT_TRUE(form->OpenFileByName(folder.filePath(QStringLiteral("bach.002.bak"))));
+    EXPECT_EQ(personsNow(), persons);
+    ASSERT_TRUE(form->OpenFileByName(own));
+
+    // A path whose folder is gone.
+    boxes.Clear();
+    SetDataChanged(true);
+    EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.wzh")), FileKindOwn));
+    EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.ged")), FileKindGedcom));
+    EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.csv")), FileKindCsv));
+    EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.xml")), FileKindGedcomXml));
+    EXPECT_EQ(OpenFamilyFileName(), own);
+    EXPECT_TRUE(DataChanged);
+    Settings().Dateien.BackupNum = 0;
+    Settings().Dateien.Kopie = false;
+}
+
+TEST_F(FileScenariosTest, FilesThatAreNoFamilyAreRefused)
+{
+    TScriptedMessageBoxes boxes;
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/famous/bach-PAF.ged");
+    ASSERT_TRUE(form->OpenFileByName(sample));
+    const QString own = folder.filePath(QStringLiteral("bach.wzh"));
+    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    const QByteArray whole = readAll(own);
+    struct Row {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"empty.ged", QByteArray()},
+        {"empty.wzh", QByteArray()},
+        {"picture.ged", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(200, '\x7f')},
+        {"picture.wzh", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(200, '\x7f')},
+        {"half.wzh", whole.left(whole.size() / 2)},
+        {"head.wzh", whole.left(40)},
+        {"half.bak", whole.left(whole.size() / 3)},
+        {"empty.csv", QByteArray()},
+        {"picture.csv", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(200, '\x7f')},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = folder.filePath(QString::fromLatin1(row.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(row.bytes);
+        f.close();
+        boxes.Clear();
+        for (int i = 0; i < 5; ++i)
+            boxes.Answer(IDNO);
+        EXPECT_FALSE(form->OpenFileByName(path));
+        // Refused with a message: no half-read or made-up persons, no file name of the refused file.
+        EXPECT_EQ(personsNow(), 0);
+        EXPECT_GE(boxes.Count(), 1);
+        EXPECT_TRUE(OpenFamilyFileName().isEmpty()) << OpenFamilyFileName().toStdString();
+
+        // Added to the open family: the family stays as it was.
+        ASSERT_TRUE(form->OpenFileByName(own));
+        const int persons = personsNow();
+        boxes.Clear();
+        for (int i = 0; i < 5; ++i)
+            boxes.Answer(IDNO);
+        {
+            TScriptedFileDialogs dialogs{path};
+            form->Item("DateiHinzufgen")->trigger();
+        }
+        EXPECT_EQ(personsNow(), persons);
+        EXPECT_FALSE(DataChanged);
+        EXPECT_EQ(OpenFamilyFileName(), own);
+        EXPECT_GE(boxes.Count(), 1);
+    }
+    // A recent file that is gone.
+    QFile::remove(folder.filePath(QStringLiteral("empty.ged")));
+    boxes.Clear();
+    EXPECT_FALSE(form->OpenFileByName(folder.filePath(QStringLiteral("empty.ged"))));
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(FileScenariosTest, ALanguageSwitchLeavesTheSavedDataAsItWas)
+{
+    TScriptedMessageBoxes boxes;
+    const QString before = QString::fromUtf8(CurrentLanguageName());
+    const int beforeId = CurrentLangId();
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/edge/calendar-dates.ged");
+    ASSERT_TRUE(form->OpenFileByName(sample));
+    const QString first = folder.filePath(QStringLiteral("first.ged"));
+    ASSERT_TRUE(WriteFamilyFile(first, FileKindGedcomUtf8));
+    const QByteArray expected = withoutMoment(readAll(first));
+    for (const char *language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        SetCurrentLangId(qstrcmp(language, "German") == 0 ? 1031 : 1033);
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        const QString own = folder.filePath(QStringLiteral("%1.wzh").arg(QLatin1String(language)));
+        ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+        const QString direct = folder.filePath(QStringLiteral("first.ged"));
+        ASSERT_TRUE(WriteFamilyFile(direct, FileKindGedcomUtf8));
+        EXPECT_TRUE(withoutMoment(readAll(direct)) == expected);
+        ASSERT_TRUE(form->OpenFileByName(own));
+        ASSERT_TRUE(WriteFamilyFile(direct, FileKindGedcomUtf8));
+        EXPECT_TRUE(withoutMoment(readAll(direct)) == expected);
+    }
+    SetCurrentLangId(beforeId);
+    if (!before.isEmpty())
+        SwitchLanguage(before);
+}
+
+namespace
+{
+// The records of a saved GEDCOM file by type, and the pointers that lead nowhere.
+std::map<QByteArray, int> recordCounts(const QByteArray &bytes, QList<QByteArray> *dangling)
+{
+    std::map<QByteArray, int> counts;
+    QSet<QByteArray> defined;
+    QList<QByteArray> used;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() >= 3 && parts[0] == "0" && parts[1].startsWith('@')) {
+            defined.insert(parts[1]);
+            if (parts[2] != "SUBM")
+                ++counts[parts[2]];
+        } else if (parts.size() >= 3 && parts[2].startsWith('@') && parts[2].endsWith('@') &&
+                   parts[2].size() > 2) {
+            used << parts[2];
+        }
+    }
+    for (const QByteArray &ref : used)
+        if (!defined.contains(ref))
+            *dangling << ref;
+    return counts;
+}
+} // namespace
+
+TEST_F(FileScenariosTest, AddingAFileKeepsEveryRecordOfBoth)
+{
+    TScriptedMessageBoxes boxes;
+    const QString dir = wzhtest::gedcomDir();
+    const QStringList pair = {dir + QStringLiteral("/gedcom555/555SAMPLE.GED"),
+                              dir + QStringLiteral("/famous/bach-PAF.ged")};
+    const QString out = folder.filePath(QStringLiteral("out.ged"));
+    std::map<QByteArray, int> expected;
+    for (const QString &file : pair) {
+        ASSERT_TRUE(form->OpenFileByName(file));
+        ASSERT_TRUE(WriteFamilyFile(out, FileKindGedcomUtf8));
+        QList<QByteArray> dangling;
+        for (const auto &[type, count] : recordCounts(readAll(out), &dangling))
+            expected[type] += count;
+        SetFamilyDataChanged(false);
+    }
+    const QString own = folder.filePath(QStringLiteral("first.wzh"));
+    ASSERT_TRUE(form->OpenFileByName(pair[0]));
+    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    const QString second = folder.filePath(QStringLiteral("second.wzh"));
+    for (const QString &added : {pair[1], second}) {
+        SCOPED_TRACE(added.toStdString());
+        if (added == second) {
+            // The same with an own file added to the own file.
+            ASSERT_TRUE(form->OpenFileByName(pair[1]));
+            ASSERT_TRUE(WriteFamilyFile(second, FileKindOwn));
+            SetFamilyDataChanged(false);
+        }
+        ASSERT_TRUE(form->OpenFileByName(own));
+        {
+            TScriptedFileDialogs dialogs{added};
+            form->Item("DateiHinzufgen")->trigger();
+        }
+        EXPECT_TRUE(DataChanged);
+        ASSERT_TRUE(WriteFamilyFile(out, FileKindGedcomUtf8));
+        QList<QByteArray> dangling;
+        const auto counts = recordCounts(readAll(out), &dangling);
+        for (const auto &[type, count] : expected)
+            EXPECT_EQ(counts.count(type) ? counts.at(type) : 0, count) << type.constData();
+        EXPECT_TRUE(dangling.isEmpty()) << dangling.join(' ').constData();
+        SetFamilyDataChanged(false);
+    }
+}
+
+TEST_F(FileScenariosTest, PlainSavesOfOwnGedcomFileKeepItsRecords)
+{
+    TScriptedMessageBoxes boxes;
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/gedcom555/555SAMPLE.GED");
+    ASSERT_TRUE(form->OpenFileByName(sample));
+    const QString mine = folder.filePath(QStringLiteral("mine.ged"));
+    ASSERT_TRUE(WriteFamilyFile(mine, FileKindGedcomUtf8));
+    QList<QByteArray> dangling;
+    const auto expected = recordCounts(readAll(mine), &dangling);
+    SetFamilyDataChanged(false);
+    ASSERT_TRUE(form->OpenFileByName(mine));
+    for (int i = 0; i < 2; ++i) {
+        SetDataChanged(true);
+        boxes.Clear();
+        form->Item("DateiSpeichern")->trigger();
+        EXPECT_FALSE(DataChanged) << boxes.LastText().toStdString();
+        EXPECT_EQ(OpenFamilyFileName(), mine);
+        EXPECT_EQ(recordCounts(readAll(mine), &dangling), expected);
+    }
+    EXPECT_TRUE(dangling.isEmpty());
+    ASSERT_TRUE(form->OpenFileByName(mine));
+    EXPECT_EQ(recordCounts(readAll(mine), &dangling), expected);
+}
