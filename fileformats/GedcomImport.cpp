@@ -124,15 +124,21 @@ void TGedcomImportRun::progress(qint64 done, qint64 total)
 
 bool TGedcomImportRun::askYesNo(const QString &text, int flags)
 {
+    return tellUser(text, flags) == IDYES;
+}
+
+int TGedcomImportRun::tellUser(const QString &text, int flags)
+{
+    // The progress window and the busy cursor stand aside while the user reads.
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (hooks.ProgressClose)
         hooks.ProgressClose();
     if (hooks.BusyCursor)
         hooks.BusyCursor(false);
-    const bool yes = ShowAppMessageBox(text, flags) == IDYES;
+    const int answer = ShowAppMessageBox(text, flags);
     if (hooks.BusyCursor)
         hooks.BusyCursor(true);
-    return yes;
+    return answer;
 }
 
 bool TGedcomImportRun::openFile()
@@ -140,7 +146,7 @@ bool TGedcomImportRun::openFile()
     if (m_reader.Open(m_fileName))
         return true;
     if (!m_silent)
-        ShowAppMessageBox(FormatLangTextStr("CouldNotOpenFile", m_fileName), MB_OK | MB_ICONWARNING);
+        tellUser(FormatLangTextStr("CouldNotOpenFile", m_fileName), MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -219,7 +225,7 @@ int TGedcomImportRun::Execute()
     if (start.Encoding == TGedcomEncoding::Unknown) {
         if (!skipToHead()) {
             if (!m_silent)
-                ShowAppMessageBox(GetLangText("NoGedcomFile"), MB_OK | MB_ICONWARNING);
+                tellUser(GetLangText("NoGedcomFile"), MB_OK | MB_ICONWARNING);
             return 0;
         }
         m_reader.SetEncoding(TGedcomEncoding::Oem);

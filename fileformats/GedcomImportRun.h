@@ -88,6 +88,8 @@ private:
     void showResult();
     void discard();
     bool askYesNo(const QString &text, int flags);
+    /// Shows a message with the progress window closed and the normal cursor.
+    int tellUser(const QString &text, int flags);
 
     // ---- the run
     QString m_fileName;

@@ -396,8 +396,25 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
 
 TEST_F(GedcomImport, FilesThatAreNoGedcomOrCannotBeOpened)
 {
+    // No message is read behind an open progress window.
+    bool progressShown = false;
+    QStringList boxesBehindProgress;
+    GedcomImportHooks().ProgressOpen = [&](const QString &) { progressShown = true; };
+    GedcomImportHooks().ProgressClose = [&] { progressShown = false; };
+    const TMessageBoxHandler counting = SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+        if (progressShown)
+            boxesBehindProgress << request.text;
+        boxes << request.text;
+        return IDOK;
+    });
     EXPECT_EQ(importBytes("Dear Sir,\nplease find attached\n"), 0);
     EXPECT_EQ(boxes, QStringList{GetLangText("NoGedcomFile")});
+    EXPECT_EQ(importFile(path(QStringLiteral("missing.ged"))), 0);
+    EXPECT_TRUE(boxesBehindProgress.isEmpty()) << boxesBehindProgress.join('|').toStdString();
+    SetMessageBoxHandler(counting);
+    GedcomImportHooks().ProgressOpen = nullptr;
+    GedcomImportHooks().ProgressClose = nullptr;
+    boxes.clear();
     boxes.clear();
     EXPECT_EQ(importBytes("Dear Sir,\n", TGedcomImportMode::Open, true), 0);
     EXPECT_TRUE(boxes.isEmpty());
