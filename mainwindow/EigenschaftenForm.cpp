@@ -76,6 +76,7 @@ TEigenschaftenForm::TEigenschaftenForm(QWidget *parent) : TTntForm(parent)
     Adressenzeilen = new QPlainTextEdit(page1);
     Adressenzeilen->setObjectName(QStringLiteral("Adressenzeilen"));
     Adressenzeilen->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Adressenzeilen->setTabChangesFocus(true); // Tab goes on to the buttons, as in every other field
     auto *nameLabel = new QLabel(QStringLiteral("Name:"), page1);
     nameLabel->setObjectName(QStringLiteral("NameLabel"));
     auto *addressLabel = new QLabel(QStringLiteral("Adresse:"), page1);

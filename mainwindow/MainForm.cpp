@@ -22,6 +22,7 @@
 #include "mainwindow/BackgroundSave.h"
 #include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/GedcomFehlerForm.h"
 #include "mainwindow/InfoForm.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/KalenderForm.h"
@@ -545,6 +546,15 @@ void TMainForm::EigenschaftenClick()
     }
 }
 
+void TMainForm::GedcomImportReportClick()
+{
+    CloseStartupWindows();
+    if (OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        GedcomFehlerForm().ShowReport();
+    else
+        GedcomFehlerForm().exec();
+}
+
 void TMainForm::Kalender1Click()
 {
     CloseStartupWindows();
@@ -675,6 +685,7 @@ void TMainForm::ConnectCommands()
     on("DateiBeenden", &TMainForm::DateiBeendenClick);
     on("Kalender1", &TMainForm::Kalender1Click);
     on("Eigenschaften", &TMainForm::EigenschaftenClick);
+    on("GedcomImportReport", &TMainForm::GedcomImportReportClick);
     on("MenuItem1berWurzelhain", &TMainForm::MenuItem1berWurzelhainClick);
     on("Willkommen1", &TMainForm::Willkommen1Click);
     on("inputmode", &TMainForm::InputmodeClick);

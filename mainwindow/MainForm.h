@@ -123,6 +123,8 @@ public:
     void Willkommen1Click();
     void Kalender1Click();
     void EigenschaftenClick();
+    /// The import report of the last import again: the short form for a CSV file, else the full window.
+    void GedcomImportReportClick();
     void MenuItem1berWurzelhainClick();
     void InputmodeClick();
     void Optionen1Click();

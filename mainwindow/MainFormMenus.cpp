@@ -1,11 +1,15 @@
 // The main window's menu tree, tool bar and status bar, with their design texts.
 #include "mainwindow/MainForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -189,7 +193,7 @@ const ToolRow kToolBar[] = {
     {"TBPlausi", "Prüfung", "Plausibilitätsprüfung", QStyle::SP_DialogApplyButton},
     {"TBAngleichen", "Angleichen", "Daten angleichen", QStyle::SP_BrowserReload},
     {"TBSortieren", "Sortieren", "Familie sortieren", QStyle::SP_ArrowDown},
-    {"TBOrtsverwaltung", "Orte", "Ortsverwaltung", QStyle::SP_DriveNetIcon},
+    {"TBOrtsverwaltung", "Orte", "Ortsverwaltung", QStyle::SP_DirLinkIcon},
     {"TBQuellenverwaltung", "Quellen", "Quellenverwaltung", QStyle::SP_FileDialogContentsView},
     {"TBAufgabenverwaltung", "Aufgaben", "Aufgabenverwaltung", QStyle::SP_FileDialogDetailedView},
     {"TBAdressverwaltung", "Adressen", "Adressverwaltung", QStyle::SP_DirIcon, true},
@@ -201,6 +205,30 @@ const ToolRow kToolBar[] = {
     {"TBHilfe", "Hilfe", "Hilfe", QStyle::SP_DialogHelpButton},
     {"ToolButton2", "Beenden", "Beenden des Programmes", QStyle::SP_DialogCloseButton, true},
 };
+// A tool-bar icon. Some of the style's icons exist only in a small size: they stand
+// centred on a canvas of the tool bar's sizes, so that every button's picture and
+// text line up with the others.
+QIcon ToolBarIcon(const QStyle *style, QStyle::StandardPixmap which)
+{
+    const QIcon icon = style->standardIcon(which);
+    int largest = 0;
+    for (const QSize &size : icon.availableSizes())
+        largest = std::max(largest, size.width());
+    if (largest == 0 || largest >= 32)
+        return icon;
+    QIcon padded;
+    for (const int side : {16, 24, 32}) {
+        QPixmap canvas(side, side);
+        canvas.fill(Qt::transparent);
+        const QPixmap picture = icon.pixmap(std::min(side, largest));
+        QPainter painter(&canvas);
+        const QSize drawn = picture.deviceIndependentSize().toSize();
+        painter.drawPixmap((side - drawn.width()) / 2, (side - drawn.height()) / 2, picture);
+        painter.end();
+        padded.addPixmap(canvas);
+    }
+    return padded;
+}
 } // namespace
 
 void TMainForm::BuildMenus()
@@ -263,7 +291,7 @@ void TMainForm::BuildToolBar()
         action->setObjectName(QString::fromLatin1(row.name));
         action->setToolTip(QString::fromUtf8(row.hint));
         if (row.icon >= 0)
-            action->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(row.icon)));
+            action->setIcon(ToolBarIcon(style(), static_cast<QStyle::StandardPixmap>(row.icon)));
         MainToolBar->addAction(action);
         if (row.separatorAfter)
             MainToolBar->addSeparator();

@@ -1,6 +1,7 @@
 // The main window's caption, status bar and menu states, derived from the open data.
 #include "mainwindow/MainForm.h"
 
+#include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
 #include "foundation/ProgramHelpers.h"
 #include "localisation/LangTexts.h"
@@ -120,7 +121,9 @@ void TMainForm::UpdateMenuStates()
     set("zurStartpersongehen1", p && StartPersonMode == 2 && StartPerson);
     set("TBStartperson", p && StartPersonMode == 2 && StartPerson);
     set("Druckereinrichten1", !QPrinterInfo::availablePrinterNames().isEmpty());
-    set("GedcomImportReport", OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
+    // The import report has something to show after a GEDCOM import (its source is known) and for a CSV file.
+    set("GedcomImportReport", !ImportSourceId.isEmpty() ||
+                                  OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
 
     const TGeneralSettings &general = Settings().Allgemein;
     Item("nurRufnamenanzeigen1")->setChecked(general.NurRufnamenImNavigator);

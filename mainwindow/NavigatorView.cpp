@@ -1030,6 +1030,11 @@ void TNavigatorView::paintEvent(QPaintEvent *)
 
 bool TNavigatorView::event(QEvent *e)
 {
+    if (e->type() == QEvent::LanguageChange && m_model.Centre()) {
+        // The panel texts ("no picture", the person text) follow a switch of the language.
+        ShowPersonInfoText(m_model.Centre());
+        ShowPictureAt(m_model.Centre(), m_pictureNumber);
+    }
     if (e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
         QString hint = BoxHint(BoxAt(help->pos()));

@@ -25,6 +25,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 QPushButton *flatButton(const QString &name, const QString &caption, QStyle::StandardPixmap icon,
@@ -59,8 +61,11 @@ TWillkommenForm::TWillkommenForm(TMainForm *mainForm, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     _Image = new QLabel(this);
     _Image->setObjectName(QStringLiteral("_Image"));
-    _Image->setPixmap(
-        TSplashForm::StartPicture(true).scaledToHeight(360, Qt::SmoothTransformation).copy(0, 0, 160, 360));
+    // A strip of the start picture with the tree in its middle (the trunk stands at
+    // 130 of the picture's 480 pixels).
+    const QPixmap start = TSplashForm::StartPicture(true).scaledToHeight(360, Qt::SmoothTransformation);
+    const int stripLeft = std::clamp(start.width() * 130 / 480 - 80, 0, std::max(0, start.width() - 160));
+    _Image->setPixmap(start.copy(stripLeft, 0, 160, 360));
     _Image->setScaledContents(true);
     _Image->setFixedWidth(160);
     layout->addWidget(_Image);

@@ -2,6 +2,7 @@
 // menu states that follow the data, the start with a recovery file, the save
 // question of the File commands and of closing, and the shut-down.
 #include "mainwindow/MainForm.h"
+#include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
@@ -207,6 +208,24 @@ TEST_F(MainFormTest, CaptionStatusBarAndMenuStatesFollowTheData)
     EXPECT_EQ(form->windowTitle(), title + " - [Familie.wzh*]");
     EXPECT_EQ(form->StatusPanel(0)->text(), FormatLangTextCount("xPersonen", 1234567));
     EXPECT_TRUE(form->StatusPanel(0)->text().contains(QLocale().toString(1234567)));
+}
+
+TEST_F(MainFormTest, TheImportReportItemIsThereAfterAGedcomImportAndForCsvFiles)
+{
+    const QByteArray savedSource = ImportSourceId;
+    ImportSourceId.clear();
+    SetOpenFamilyFileName(QStringLiteral("/tmp/Familie.wzh"));
+    form->UpdateMenuStates();
+    EXPECT_FALSE(form->Item("GedcomImportReport")->isEnabled());
+    ImportSourceId = "PAF";
+    form->UpdateMenuStates();
+    EXPECT_TRUE(form->Item("GedcomImportReport")->isEnabled());
+    ImportSourceId.clear();
+    SetOpenFamilyFileName(QStringLiteral("/tmp/Liste.CSV"));
+    form->UpdateMenuStates();
+    EXPECT_TRUE(form->Item("GedcomImportReport")->isEnabled());
+    ImportSourceId = savedSource;
+    SetOpenFamilyFileName(QString());
 }
 
 TEST(MainFormCaption, BuildCaption)
