@@ -17,6 +17,7 @@
 #include "model/OpenFileState.h"
 
 #include "common/TestSupport.h"
+#include "ProgramTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,13 +65,7 @@ protected:
     {
         if (wzhtest::gedcomDir().isEmpty())
             GTEST_SKIP() << "no public GEDCOM samples";
-        ResetFamilyDataLinks();
-        ClearFamilyFileFormats();
-        SetOpenFamilyFileName(QString());
-        StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
-        StoreShowAgainAnswer(TShowAgainFlag::Info, false);
-        Settings().Allgemein.ShowWelcomePage = false;
-        InstallProgramServices();
+        InstallQuietProgram();
         FileDispatchHooks().EditFileProperties = [] {
             if (TAllData *db = GetAllData())
                 db->SetSubmitter(QStringLiteral("Tester"));
@@ -84,11 +79,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        TRecentFiles().Save();
-        ReleaseProgramServices();
-        ClearFamilyFileFormats();
-        ResetFamilyDataLinks();
-        SetOpenFamilyFileName(QString());
+        ReleaseQuietProgram();
     }
     QTemporaryDir folder;
     std::unique_ptr<TMainForm> form;

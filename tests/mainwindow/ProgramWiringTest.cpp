@@ -26,6 +26,7 @@
 #include "model/PlaceIndex.h"
 
 #include "common/TestSupport.h"
+#include "ProgramTestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -87,25 +88,13 @@ protected:
         sample = sampleFile();
         if (sample.isEmpty())
             GTEST_SKIP() << "no public GEDCOM samples";
-        ResetFamilyDataLinks();
-        ClearFamilyFileFormats();
-        SetOpenFamilyFileName(QString());
-        // No windows that wait for a click: the import report and its summary stay closed.
-        StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
-        StoreShowAgainAnswer(TShowAgainFlag::Info, false);
-        Settings().Allgemein.ShowWelcomePage = false;
-        InstallProgramServices();
+        InstallQuietProgram();
         FileDispatchHooks().EditFileProperties = [] { return false; };
     }
     void TearDown() override
     {
         form.reset();
-        // The files of this test leave the recent-files list of the shared settings file.
-        TRecentFiles().Save();
-        ReleaseProgramServices();
-        ClearFamilyFileFormats();
-        ResetFamilyDataLinks();
-        SetOpenFamilyFileName(QString());
+        ReleaseQuietProgram();
     }
     // A main window as the program starts it, with the arguments after the program's name.
     void Start(const QStringList &arguments = {})

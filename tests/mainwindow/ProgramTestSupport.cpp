@@ -1,0 +1,30 @@
+#include "ProgramTestSupport.h"
+
+#include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
+#include "localisation/ui/LanguageSwitch.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/ProgramServices.h"
+#include "mainwindow/RecentFiles.h"
+
+#include <QString>
+
+void InstallQuietProgram()
+{
+    ResetFamilyDataLinks();
+    ClearFamilyFileFormats();
+    SetOpenFamilyFileName(QString());
+    StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
+    StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+    Settings().Allgemein.ShowWelcomePage = false;
+    InstallProgramServices();
+}
+
+void ReleaseQuietProgram()
+{
+    TRecentFiles().Save();
+    ReleaseProgramServices();
+    ClearFamilyFileFormats();
+    ResetFamilyDataLinks();
+    SetOpenFamilyFileName(QString());
+}

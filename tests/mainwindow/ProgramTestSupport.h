@@ -1,0 +1,10 @@
+// The whole program's services for tests that drive the main window with real files,
+// set up so that no window waits for a click.
+#pragma once
+
+/// Installs the program's readers, writers and services for a fresh, unnamed family;
+/// the import report, the load summary and the welcome page stay closed.
+void InstallQuietProgram();
+/// Takes the services out again, saves the recent-files list (the test's files leave it
+/// when the test removed them) and forgets the family's file.
+void ReleaseQuietProgram();
