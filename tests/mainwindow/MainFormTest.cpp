@@ -1,6 +1,7 @@
 // The main window: its menus, tool bar and status bar by name, the caption and
 // menu states that follow the data, the start with a recovery file, the save
 // question of the File commands and of closing, and the shut-down.
+#include "foundation/ui/FormSetup.h"
 #include "mainwindow/MainForm.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
@@ -66,12 +67,15 @@ protected:
     {
         family.Install();
         SetOpenFamilyFileName(QString());
+        // The window keeps its design texts, whatever language an earlier test started.
+        previousTranslator = SetFormTranslator(nullptr);
         form = std::make_unique<TMainForm>();
         form->SetStartArguments({QStringLiteral("wurzelhain")});
     }
     void TearDown() override
     {
         form.reset();
+        SetFormTranslator(previousTranslator);
         ResetFamilyDataLinks();
         ClearFamilyFileFormats();
         SetOpenFamilyFileName(QString());
@@ -86,6 +90,7 @@ protected:
 
     FakeFamily family;
     std::unique_ptr<TMainForm> form;
+    TFormTranslator previousTranslator;
 };
 } // namespace
 
