@@ -63,7 +63,10 @@ std::vector<TPerson *> centres()
     return out;
 }
 
-void BM_NavigatorRefresh(benchmark::State &state)
+// One move to another person and one painting of the whole panel; `emptyCache`
+// empties the render cache before every move, so every box text is built and every
+// mini picture made afresh.
+void runRefresh(benchmark::State &state, bool emptyCache)
 {
     application();
     wzhbench::BenchFamily(100000);
@@ -74,6 +77,8 @@ void BM_NavigatorRefresh(benchmark::State &state)
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     std::size_t next = 0;
     for (auto _ : state) {
+        if (emptyCache)
+            NaviRenderCache().ClearNaviCache();
         view.ShowPerson(persons[next++ % persons.size()]);
         QPainter painter(&image);
         view.render(&painter);
@@ -82,33 +87,20 @@ void BM_NavigatorRefresh(benchmark::State &state)
     }
     state.counters["cached_persons"] = NaviRenderCache().Count();
     const QByteArray shot = qgetenv("WZH_NAVIGATOR_BENCH_SHOT");
-    if (!shot.isEmpty())
+    if (!shot.isEmpty() && !emptyCache)
         image.save(QString::fromLocal8Bit(shot) + QString::number(state.range(0)) + QStringLiteral(".png"));
     NaviRenderCache().ClearNaviCache();
 }
+
+void BM_NavigatorRefresh(benchmark::State &state)
+{
+    runRefresh(state, false);
+}
 BENCHMARK(BM_NavigatorRefresh)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
 
-// The same with an empty render cache before every move: every box text is built and
-// every mini picture made afresh.
 void BM_NavigatorRefreshWithoutCache(benchmark::State &state)
 {
-    application();
-    wzhbench::BenchFamily(100000);
-    const std::vector<TPerson *> persons = centres();
-    TNavigatorView view;
-    view.resize(1100, 720);
-    view.SetGenerations(int(state.range(0)));
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        NaviRenderCache().ClearNaviCache();
-        view.ShowPerson(persons[next++ % persons.size()]);
-        QPainter painter(&image);
-        view.render(&painter);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    NaviRenderCache().ClearNaviCache();
+    runRefresh(state, true);
 }
 BENCHMARK(BM_NavigatorRefreshWithoutCache)->Arg(7)->Unit(benchmark::kMillisecond);
 
