@@ -15,7 +15,9 @@
 #include "foundation/WaitCursor.h"
 #include "localisation/LangTexts.h"
 #include "localisation/MediaFolders.h"
+#include "localisation/MediaLinks.h"
 #include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
 #include "model/AllData.h"
 #include "model/ModelServices.h"
 #include "model/OpenFileState.h"
@@ -49,6 +51,25 @@ int personCount()
 bool askYesNo(const QString &text, int icon, bool noIsDefault = false)
 {
     return ShowAppMessageBox(text, MB_YESNO | icon | (noIsDefault ? MB_DEFBUTTON2 : 0)) == IDYES;
+}
+
+// The warning before a CSV save that would leave parts of the family out; the state of
+// its "show always" box becomes the setting.
+bool askCsvWarning(const QString &text)
+{
+    const auto &ask = FileDispatchHooks().AskWithShowAgain;
+    if (!ask)
+        return askYesNo(text, MB_ICONQUESTION, true);
+    bool showAgain = true;
+    const int answer = ask(text, showAgain);
+    StoreShowAgainAnswer(TShowAgainFlag::ShowCsvWarning, showAgain);
+    return answer == IDYES;
+}
+
+// Kinds whose files link media that can be copied beside them.
+bool keepsMediaLinks(int kind)
+{
+    return kind == FileKindOwn || isGedcomKind(kind) || kind == FileKindGedMl || kind == FileKindGedcomXml;
 }
 
 bool chooseFile(int dialogKind, const QString &folder)
@@ -313,7 +334,7 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
             if (askName) {
                 const QString others = db ? db->DescribeOtherRecordTypes() : QString();
                 if (Settings().Allgemein.ShowCsvWarning && !others.isEmpty() &&
-                    !askYesNo(FormatLangTextStr("TooMuchDetailsForCsv", others), MB_ICONQUESTION, true))
+                    !askCsvWarning(FormatLangTextStr("TooMuchDetailsForCsv", others)))
                     return 0;
             } else if (exists && SaveDialogFormat == FileKindCsv) {
                 if (!askYesNo(GetLangText("SaveCsvCouldCauseDataLost") + QStringLiteral("\n\n") +
@@ -355,13 +376,23 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
         }
         if (db)
             db->WriteProtected = false;
+        // Moving the family onto or off a removable drive: its media may go along.
+        const bool toRemovable = IsPathOnRemovableDrive(ChosenFileName);
+        if (personCount() > 0 && IsPathOnRemovableDrive(FamilyFilePath) != toRemovable &&
+            askYesNo(GetLangText("ShouldCopyPictures"), MB_ICONQUESTION) && keepsMediaLinks(CurrentFileKind)) {
+            const QString mediaFolder = GetMediaFolder(ChosenFileName);
+            CopyMediaFilesToFolder(mediaFolder, CurrentFileKind == FileKindOwn);
+            ExportMediaFolder =
+                (toRemovable ? QDir(QFileInfo(ChosenFileName).path()).relativeFilePath(mediaFolder) : mediaFolder)
+                    .toUtf8();
+        }
     } else if (copyMedia && personCount() > 0) {
         const QString mediaFolder = GetMediaFolder(ChosenFileName);
         CopyMediaFilesToFolder(mediaFolder, false);
         ExportMediaFolder = QDir(QFileInfo(ChosenFileName).path()).relativeFilePath(mediaFolder).toUtf8();
     }
     if (db)
-        db->RelativeMediaPaths = db->WriteProtected;
+        db->RelativeMediaPaths = IsPathOnRemovableDrive(ChosenFileName) || db->WriteProtected;
 
     TSavingFlag saving;
     try {

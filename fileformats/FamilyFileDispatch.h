@@ -32,6 +32,9 @@ struct TFileDispatchHooks {
     /// (fileformats/AfterLoad.h): colour coding, the online search. `added` for a file added
     /// to the open family.
     std::function<void(bool added)> AfterLoad;
+    /// A Yes/No question (No the default) with a "show always" box; `showAgain` holds the
+    /// box's state before and after. Missing: a plain question, the state unchanged.
+    std::function<int(const QString &text, bool &showAgain)> AskWithShowAgain;
     /// True while a Shift key is held (a plain save then writes over a write-protected file).
     std::function<bool()> ShiftHeld;
     /// True while the background recovery save writes.

@@ -22,10 +22,7 @@ namespace
 
 bool onRemovableDrive(const QString &path)
 {
-    const auto &hook = MediaLinkServices().isOnRemovableDrive;
-    if (path.isEmpty())
-        return false;
-    return hook ? hook(path) : IsOnRemovableDrive(path);
+    return IsPathOnRemovableDrive(path);
 }
 
 QString driveOf(const QString &path)
@@ -128,6 +125,14 @@ void appendLink(TMediaLinkOwner &owner, const QString &path, bool toCurrentPerso
 }
 
 } // namespace
+
+bool IsPathOnRemovableDrive(const QString &path)
+{
+    const auto &hook = MediaLinkServices().isOnRemovableDrive;
+    if (path.isEmpty())
+        return false;
+    return hook ? hook(path) : IsOnRemovableDrive(path);
+}
 
 TMediaLinkServices &MediaLinkServices()
 {

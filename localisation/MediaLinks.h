@@ -56,6 +56,9 @@ struct TMediaLinkServices {
 /// The process-wide services.
 TMediaLinkServices &MediaLinkServices();
 
+/// Whether a path lies on a removable drive, through the installed test (false for no path).
+bool IsPathOnRemovableDrive(const QString &path);
+
 /// Links the file to the owner (`toCurrentPerson`: the owner is the current person, which also
 /// gets the file's date). Copies the file first where the rules say so; true when the link was
 /// added. Every failure is shown in a message box.

@@ -252,6 +252,12 @@ void installDispatcherHooks()
             main->AddToRecentFiles(path);
     };
     hooks.ShiftHeld = [] { return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); };
+    hooks.AskWithShowAgain = [](const QString &text, bool &showAgain) {
+        const TMsgBoxAnswer answer = AskMsgBoxQuestion(showAgain, text, false, 4159);
+        if (answer.answered)
+            showAgain = answer.showAgain;
+        return answer.answer;
+    };
     hooks.BackgroundSaveBusy = [] {
         TMainForm *main = MainWindow();
         return main && main->BackgroundSaveRunning();

@@ -9,7 +9,9 @@
 #include "fileformats/GedcomExport.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "localisation/LangTexts.h"
+#include "localisation/MediaLinks.h"
 #include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -406,3 +408,65 @@ TEST(DispatchHelpers, YearsAndRanges)
 }
 
 } // namespace
+
+TEST_F(DispatchTest, CsvWarningRemembersItsShowAlwaysBox)
+{
+    load();
+    ASSERT_FALSE(db.DescribeOtherRecordTypes().isEmpty());
+    StoreShowAgainAnswer(TShowAgainFlag::ShowCsvWarning, true);
+    QStringList asked;
+    FileDispatchHooks().AskWithShowAgain = [&](const QString &text, bool &showAgain) {
+        asked << text;
+        showAgain = false;
+        return IDNO;
+    };
+    int written = 0;
+    FileDispatchHooks().WriteOtherKind = [&](int, bool, bool) { return ++written > 0; };
+
+    // No: nothing written, and the box the user cleared stays cleared.
+    chosen << path(QStringLiteral("out.csv"));
+    CurrentFileKind = FileKindCsv;
+    EXPECT_EQ(SaveFamilyFileAs(true), 0);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(written, 0);
+    EXPECT_FALSE(ShowAgain(TShowAgainFlag::ShowCsvWarning));
+
+    // Switched off: the save goes ahead without asking.
+    chosen << path(QStringLiteral("out.csv"));
+    CurrentFileKind = FileKindCsv;
+    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(written, 1);
+    StoreShowAgainAnswer(TShowAgainFlag::ShowCsvWarning, true);
+}
+
+TEST_F(DispatchTest, MovingTheFamilyOntoARemovableDriveOffersItsMedia)
+{
+    load();
+    MediaLinkServices().isOnRemovableDrive = [](const QString &p) { return p.contains(QStringLiteral("/stick/")); };
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("stick"))));
+    FamilyFilePath = path(QStringLiteral("family.wzh"));
+    SetDataFileName(FamilyFilePath);
+    answer = IDNO;
+
+    chosen << path(QStringLiteral("stick/family.wzh"));
+    CurrentFileKind = FileKindOwn;
+    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_EQ(boxes, QStringList{GetLangText("ShouldCopyPictures")});
+    EXPECT_TRUE(db.RelativeMediaPaths);
+
+    // From the stick to the stick: nothing to ask, paths stay relative.
+    boxes.clear();
+    FamilyFilePath = path(QStringLiteral("stick/family.wzh"));
+    chosen << path(QStringLiteral("stick/copy.wzh"));
+    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
+    EXPECT_TRUE(db.RelativeMediaPaths);
+
+    // Back onto the hard disk: asked again, and the paths are no longer relative.
+    chosen << path(QStringLiteral("home.wzh"));
+    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_EQ(boxes, QStringList{GetLangText("ShouldCopyPictures")});
+    EXPECT_FALSE(db.RelativeMediaPaths);
+    MediaLinkServices().isOnRemovableDrive = nullptr;
+}
