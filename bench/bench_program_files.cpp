@@ -181,6 +181,8 @@ void BM_OpenOwnFileByName(benchmark::State &state)
 void BM_NavigatorMoves(benchmark::State &state)
 {
     const int n = int(state.range(0));
+    application();
+    writeGedcom(n);
     if (FamilyPersonCount() != n && !openByName(ownPath(n)) && !openByName(gedcomPath(n))) {
         state.SkipWithError("open failed");
         return;
