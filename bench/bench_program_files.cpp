@@ -47,13 +47,15 @@ struct TPrivateHome {
     }
 } privateHome;
 
+// The application, like the window, is never destroyed: Qt's teardown after main's end
+// meets statics that are already gone.
 QApplication &application()
 {
     static int argc = 1;
     static char name[] = "bench_program_files";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
 }
 
 QTemporaryDir &tempFolder()
