@@ -159,7 +159,16 @@ void TMainForm::NavigatordruckenClick()
 
 QAction *TMainForm::Item(const char *name) const
 {
-    return findChild<QAction *>(QString::fromLatin1(name));
+    const QByteArray key(name);
+    const QPointer<QAction> cached = m_itemCache.value(key);
+    if (cached && cached->objectName() == QLatin1String(name))
+        return cached;
+    QAction *action = findChild<QAction *>(QString::fromLatin1(name));
+    if (action)
+        m_itemCache.insert(key, action);
+    else
+        m_itemCache.remove(key);
+    return action;
 }
 
 QMenu *TMainForm::Menu(const char *name) const
@@ -666,6 +675,11 @@ void TMainForm::ConnectCommands()
         connect(Item(name), &QAction::triggered, this, slot);
         Item(name)->setProperty("wzhBuilt", true);
     };
+    // The printer set-up shows whether there is a printer now, each time its menu opens.
+    if (QAction *printer = Item("Druckereinrichten1"))
+        for (QObject *holder : printer->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(holder))
+                connect(menu, &QMenu::aboutToShow, this, &TMainForm::refreshPrinterItem);
     for (const char *name : {"Wurzelbuch1", "GEDCOMDatei1", "XML2", "CSVDatei2", "Backupdatei1"}) {
         QAction *action = Item(name);
         connect(action, &QAction::triggered, this, [this, action] { DateiffnenClick(action); });

@@ -3,6 +3,7 @@
 // states that follow the open data, and the close with its save question.
 #pragma once
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -174,6 +175,10 @@ private:
     void AskToConvertDateFormat();
     void ApplyWindowPlacement();
     void OpenWebAddress(bool support);
+    /// Whether the system has a printer; asked once and again each time a menu holding the
+    /// printer set-up opens, not on every menu-state update (asking the print system is slow).
+    bool printersAvailable();
+    void refreshPrinterItem();
 
     QStringList m_arguments;
     QPointer<QWidget> m_splash;
@@ -192,6 +197,10 @@ private:
     bool m_shutDown = false;
     int m_storedDatesStep = 0;
     int m_saveGeneration = 0;
+    /// -1 not asked yet, else whether a printer was found.
+    int m_printersAvailable = -1;
+    /// The actions already looked up by name (the menu states look up dozens on every move).
+    mutable QHash<QByteArray, QPointer<QAction>> m_itemCache;
 };
 
 /// The main window of the program (null before it is built).

@@ -46,6 +46,20 @@ void TMainForm::UpdateCaptionAndStatusBar()
     UpdateStatusBar();
 }
 
+bool TMainForm::printersAvailable()
+{
+    if (m_printersAvailable < 0)
+        m_printersAvailable = QPrinterInfo::availablePrinterNames().isEmpty() ? 0 : 1;
+    return m_printersAvailable == 1;
+}
+
+void TMainForm::refreshPrinterItem()
+{
+    m_printersAvailable = -1;
+    if (QAction *action = Item("Druckereinrichten1"))
+        action->setEnabled(printersAvailable() && action->property("wzhBuilt").toBool());
+}
+
 void TMainForm::UpdateMenuStates()
 {
     const bool p = FamilyHasPersons();
@@ -120,7 +134,7 @@ void TMainForm::UpdateMenuStates()
     set("GotoColorCodingPerson2", p && ColourCodingPerson);
     set("zurStartpersongehen1", p && StartPersonMode == 2 && StartPerson);
     set("TBStartperson", p && StartPersonMode == 2 && StartPerson);
-    set("Druckereinrichten1", !QPrinterInfo::availablePrinterNames().isEmpty());
+    set("Druckereinrichten1", printersAvailable());
     // The import report has something to show after a GEDCOM import (its source is known) and for a CSV file.
     set("GedcomImportReport", !ImportSourceId.isEmpty() ||
                                   OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
