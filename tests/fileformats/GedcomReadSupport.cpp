@@ -4,6 +4,8 @@
 #include "fileformats/GedcomCodePageAccess.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QHash>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,37 @@ QByteArray encode(const QString &text, Charset c)
         return encodeTable(text, c);
     }
     return {};
+}
+
+std::map<QByteArray, int> CountRecordLines(const QString &path, bool withoutXref)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray data = f.readAll();
+    const bool be = data.startsWith("\xFE\xFF") || (data.size() > 1 && data[0] == 0 && data[1] != 0);
+    const bool le = data.startsWith("\xFF\xFE") || (data.size() > 1 && data[0] != 0 && data[1] == 0);
+    if (be || le) {
+        QString text;
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(data[i]);
+            const auto b = static_cast<unsigned char>(data[i + 1]);
+            text.append(QChar(char16_t(le ? a | (b << 8) : (a << 8) | b)));
+        }
+        data = text.toUtf8();
+    }
+    static const QRegularExpression withId(QStringLiteral("^\\s*0[ \\t]+@[^@]+@[ \\t]+(INDI|FAM|SOUR)[ \\t]*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression any(
+        QStringLiteral("^\\s*0[ \\t]+(?:@[^@]+@[ \\t]+)?(INDI|FAM|SOUR)[ \\t]*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression &re = withoutXref ? any : withId;
+    std::map<QByteArray, int> counts;
+    for (const QByteArray &line : data.replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
+        const auto m = re.match(QString::fromLatin1(line));
+        if (m.hasMatch())
+            ++counts[m.captured(1).toUpper().toLatin1()];
+    }
+    return counts;
 }
 
 } // namespace gedtest

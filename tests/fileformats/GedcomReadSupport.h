@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <map>
 #include <ostream>
 #include <vector>
 
@@ -48,5 +49,10 @@ const char *charsetName(Charset c);
 
 /// Encodes wide text; characters the charset lacks make the test fail.
 QByteArray encode(const QString &text, Charset c);
+
+/// Level-0 record lines "0 @id@ INDI|FAM|SOUR" per record type, counted on the file's
+/// text itself (UTF-16 turned into text first, nothing else decoded), as a count
+/// independent of the reader; `withoutXref` counts "0 INDI" lines too.
+std::map<QByteArray, int> CountRecordLines(const QString &path, bool withoutXref);
 
 } // namespace gedtest

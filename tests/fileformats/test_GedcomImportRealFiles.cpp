@@ -2,6 +2,7 @@
 // family and source a plain count of its record lines finds (both records of a
 // duplicated id included), and gives the right names in each character set.
 #include "GedcomImportSupport.h"
+#include "GedcomReadSupport.h"
 
 #include "common/TestSupport.h"
 #include "fileformats/FamilyFileState.h"
@@ -13,8 +14,6 @@
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
 
-#include <QFile>
-#include <QRegularExpression>
 
 #include <map>
 
@@ -24,36 +23,6 @@ namespace
 using gedimport::ImportTest;
 
 using wzhtest::gedcomFiles;
-
-// Level-0 lines "0 @id@ INDI|FAM|SOUR" counted on the text itself (UTF-16
-// turned into text first), records without id ("0 INDI") included.
-std::map<QByteArray, int> recordLineCount(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray data = f.readAll();
-    const bool be = data.startsWith("\xFE\xFF") || (data.size() > 1 && data[0] == 0 && data[1] != 0);
-    const bool le = data.startsWith("\xFF\xFE") || (data.size() > 1 && data[0] != 0 && data[1] == 0);
-    if (be || le) {
-        QString text;
-        for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
-            const auto a = static_cast<unsigned char>(data[i]);
-            const auto b = static_cast<unsigned char>(data[i + 1]);
-            text.append(QChar(char16_t(le ? a | (b << 8) : (a << 8) | b)));
-        }
-        data = text.toUtf8();
-    }
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*0[ \\t]+(?:@[^@]+@[ \\t]+)?(INDI|FAM|SOUR)[ \\t]*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    std::map<QByteArray, int> counts;
-    for (const QByteArray &line : data.replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
-        const auto m = re.match(QString::fromLatin1(line));
-        if (m.hasMatch())
-            ++counts[m.captured(1).toUpper().toLatin1()];
-    }
-    return counts;
-}
 
 class GedcomImportRealFiles : public ImportTest
 {
@@ -81,7 +50,7 @@ TEST_F(GedcomImportRealFiles, EveryFileOpensWithAllItsRecords)
         SCOPED_TRACE(file.toStdString());
         boxes.clear();
         EXPECT_EQ(importFile(file), 1) << shownBoxes();
-        EXPECT_EQ(imported(), recordLineCount(file));
+        EXPECT_EQ(imported(), gedtest::CountRecordLines(file, true));
         EXPECT_EQ(CountPersonsInChain(PersonChainHead), db.GetPersonCount());
         EXPECT_EQ(DataFileName(), file);
         EXPECT_FALSE(ImportReport().AllgemeinList.isEmpty());

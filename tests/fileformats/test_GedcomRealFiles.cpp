@@ -5,8 +5,6 @@
 #include "common/TestSupport.h"
 #include "fileformats/GedcomLineReader.h"
 
-#include <QFile>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -25,34 +23,6 @@ std::vector<gedtest::Seen> readFile(const QString &path)
     return gedtest::readAll(reader);
 }
 
-// Level-0 record lines "0 @id@ INDI|FAM|SOUR" counted on the text itself
-// (UTF-16 files are turned into text first, nothing else is decoded).
-std::map<QByteArray, int> byteLevelCount(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray data = f.readAll();
-    const bool be = data.startsWith("\xFE\xFF") || (data.size() > 1 && data[0] == 0 && data[1] != 0);
-    const bool le = data.startsWith("\xFF\xFE") || (data.size() > 1 && data[0] != 0 && data[1] == 0);
-    if (be || le) {
-        QString text;
-        for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
-            const auto a = static_cast<unsigned char>(data[i]);
-            const auto b = static_cast<unsigned char>(data[i + 1]);
-            text.append(QChar(char16_t(le ? a | (b << 8) : (a << 8) | b)));
-        }
-        data = text.toUtf8();
-    }
-    static const QRegularExpression re(QStringLiteral("^\\s*0[ \\t]+@[^@]+@[ \\t]+(INDI|FAM|SOUR)[ \\t]*$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    std::map<QByteArray, int> counts;
-    for (const QByteArray &line : data.replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
-        const auto m = re.match(QString::fromLatin1(line));
-        if (m.hasMatch())
-            ++counts[m.captured(1).toUpper().toLatin1()];
-    }
-    return counts;
-}
 
 TEST(GedcomRealFiles, EveryFileReadsAndFindsItsRecords)
 {
@@ -65,7 +35,7 @@ TEST(GedcomRealFiles, EveryFileReadsAndFindsItsRecords)
             if (s.Level == 0 && !s.Xref.isEmpty() && (s.Tag == "INDI" || s.Tag == "FAM" || s.Tag == "SOUR"))
                 ++found[s.Tag];
         }
-        EXPECT_EQ(found, byteLevelCount(path)) << path.toStdString();
+        EXPECT_EQ(found, gedtest::CountRecordLines(path, false)) << path.toStdString();
     }
 }
 
