@@ -2,6 +2,7 @@
 // the program's own file, opening that again, and moving the navigator from person to person
 // with the caption, status bar and menu states the window updates on each move.
 #include "BenchFamily.h"
+#include "localisation/LangDateContext.h"
 #include "BenchSupport.h"
 
 #include "fileformats/FamilyFileState.h"
@@ -82,7 +83,7 @@ void writeGedcom(int n)
         return;
     written[n] = true;
     TAllData &db = wzhbench::BenchFamily(n);
-    SetCurrentFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
+    SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
     QFile file(gedcomPath(n));
     if (!file.open(QIODevice::WriteOnly) ||
         !WriteGedcomFile(file, db, CurrentGedcomExportOptions(gedcomPath(n), true)))

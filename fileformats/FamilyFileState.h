@@ -71,20 +71,10 @@ int NumberPersonChain(TPerson *person);
 
 // ---- the family's date format
 
-// The format itself lives with the date context (localisation/LangDateContext), so that every
-// reader of stored dates sees the format the file or the import put in force.
-
-/// Short-date format and separator in force for the open family (the file's when
-/// it brought one, else the system's). The writers store it in the file.
-inline TFamilyDateFormat CurrentFamilyDateFormat()
-{
-    return FamilyDateFormat();
-}
-inline void SetCurrentFamilyDateFormat(const TFamilyDateFormat &format)
-{
-    SetFamilyDateFormat(format);
-}
-// ResetFamilyDateFormat (back to the system's format): localisation/LangDateContext.h.
+// The short-date format and separator in force for the open family (the file's when it
+// brought one, else the system's) live with the date context, so that every reader of
+// stored dates sees them: FamilyDateFormat, SetFamilyDateFormat and ResetFamilyDateFormat
+// in localisation/LangDateContext.h. The writers store that format in the file.
 
 // ---- saving
 

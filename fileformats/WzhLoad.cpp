@@ -1,4 +1,5 @@
 #include "fileformats/WzhLoad.h"
+#include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhFormat.h"
@@ -70,7 +71,7 @@ bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
 {
     const QString path = ChosenFileName;
     const bool adding = mode == TWzhLoadMode::Add;
-    TFamilyDateFormat dateFormat = CurrentFamilyDateFormat();
+    TFamilyDateFormat dateFormat = FamilyDateFormat();
     const int keptStartMode = StartPersonMode;
     if (!adding) {
         ClearDataChanged();
@@ -146,7 +147,7 @@ bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
         dateFormat.separator = read.dateSeparator;
     if (read.hasShortDateFormat)
         dateFormat.shortDateFormat = read.shortDateFormat;
-    SetCurrentFamilyDateFormat(dateFormat);
+    SetFamilyDateFormat(dateFormat);
     if (adding) {
         SortPersonChainNoProgress();
         SetDataChanged(true);

@@ -1,4 +1,5 @@
 #include "fileformats/WzhWriter.h"
+#include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomFileTexts.h"
@@ -736,7 +737,7 @@ TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targe
     options.startPersonMode = StartPersonMode;
     options.startPerson = StartPersonMode == 2 ? StartPerson : CurrentPerson;
     options.colourPerson = ColourCodingPerson;
-    const TFamilyDateFormat format = CurrentFamilyDateFormat();
+    const TFamilyDateFormat format = FamilyDateFormat();
     options.dateSeparator = format.separator;
     options.shortDateFormat = format.shortDateFormat;
     options.origIds = OrigSourceIds;

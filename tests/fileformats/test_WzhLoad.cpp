@@ -1,6 +1,7 @@
 // Adding a file to the open family, and opening one through the loader with
 // its messages and the hand-over of start person, colour person and date format.
 #include "WzhTestSupport.h"
+#include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomFileTexts.h"
@@ -147,8 +148,8 @@ TEST_F(WzhLoader, OpeningHandsOverStartPersonColourPersonAndDateFormat)
     EXPECT_EQ(StartPerson, person("@I3@"));
     EXPECT_EQ(CurrentPerson, StartPerson);
     EXPECT_EQ(ColourCodingPerson, person("@I4@"));
-    EXPECT_EQ(CurrentFamilyDateFormat().separator, QLatin1Char('/'));
-    EXPECT_EQ(CurrentFamilyDateFormat().shortDateFormat, QByteArray("MM/dd/yyyy"));
+    EXPECT_EQ(FamilyDateFormat().separator, QLatin1Char('/'));
+    EXPECT_EQ(FamilyDateFormat().shortDateFormat, QByteArray("MM/dd/yyyy"));
     EXPECT_FALSE(DataChanged);
     EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextCount("xPersonsLoaded", 8)});
 }

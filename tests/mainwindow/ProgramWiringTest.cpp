@@ -352,7 +352,7 @@ TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
     // A family file that stores its own short date format, one the system does not use.
     const TFamilyDateFormat foreign{u'-', QByteArray("yyyy-MM-dd")};
     ASSERT_NE(QString::fromLatin1(foreign.shortDateFormat), SystemShortDateFormat());
-    SetCurrentFamilyDateFormat(foreign);
+    SetFamilyDateFormat(foreign);
     TPerson *person = CurrentPerson;
     person->SetBirthDate(QStringLiteral("1901-04-03"));
     const QString own = folder.filePath(QStringLiteral("dates.wzh"));
@@ -376,12 +376,12 @@ TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
         ASSERT_NE(loaded, nullptr);
         if (answer == IDNO) {
             // The family's format stays in force; nothing changed.
-            EXPECT_EQ(QString::fromLatin1(CurrentFamilyDateFormat().shortDateFormat),
+            EXPECT_EQ(QString::fromLatin1(FamilyDateFormat().shortDateFormat),
                       QStringLiteral("yyyy-MM-dd"));
             EXPECT_EQ(loaded->GetBirthDate(), QStringLiteral("1901-04-03"));
             EXPECT_FALSE(DataChanged);
         } else {
-            EXPECT_EQ(QString::fromLatin1(CurrentFamilyDateFormat().shortDateFormat),
+            EXPECT_EQ(QString::fromLatin1(FamilyDateFormat().shortDateFormat),
                       SystemShortDateFormat());
             EXPECT_NE(loaded->GetBirthDate(), QStringLiteral("1901-04-03"));
             EXPECT_TRUE(loaded->GetBirthDate().contains(QLatin1String("1901")));
