@@ -2,10 +2,10 @@
 // sorted records, trailer, the temporary file renamed over the target) at growing sizes, to show
 // the time grows linearly.
 #include "BenchFamily.h"
+#include "localisation/LangDateContext.h"
 #include "BenchSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomExport.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -31,10 +31,10 @@ void BM_ExportGedcomFile(benchmark::State &state)
 {
     const int n = int(state.range(0));
     TAllData &db = wzhbench::BenchFamily(n);
-    SetSubmitter(db, QStringLiteral("Bench Mark"));
+    db.SetSubmitter(QStringLiteral("Bench Mark"));
     // The generated birth dates are written day first with points: the family's date format,
     // whatever the machine's locale (else every date would go out as a date phrase).
-    SetCurrentFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
+    SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
     QTemporaryDir dir;
     ChosenFileName = dir.filePath(QStringLiteral("family.ged"));
     FamilyFilePath = ChosenFileName;

@@ -3,7 +3,6 @@
 #include "fileformats/AfterLoad.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/FileBackups.h"
 #include "fileformats/GedcomExport.h"
 #include "fileformats/GedcomFileTexts.h"
@@ -268,7 +267,7 @@ int writeKind(int kind, bool askName, bool converted)
     const TFileDispatchHooks &hooks = FileDispatchHooks();
     const int backups = ConfiguredBackupCount();
     if (isGedcomKind(kind) || kind == FileKindGedMl || kind == FileKindGedcomXml) {
-        while (GetSubmitterText(*db).trimmed().isEmpty()) {
+        while (db->GetSubmitterText().trimmed().isEmpty()) {
             ShowAppMessageBox(GetLangText("NameOfOriginatorNeeded"), MB_OK | MB_ICONWARNING);
             if (!hooks.EditFileProperties || !hooks.EditFileProperties()) {
                 ShowAppMessageBox(GetLangText("FileNotSaved"), MB_OK | MB_ICONWARNING);

@@ -1,7 +1,6 @@
 #include "fileformats/GedcomExport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/FileBackups.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "foundation/DisplayDateGedcom.h"
@@ -189,7 +188,7 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
     line(2, "CORP", maker.isEmpty() ? QStringLiteral("Wurzelhain") : maker);
     line(1, "DATE", QString::fromLatin1(options.date.isEmpty() ? GetTodayGedcomDate() : options.date));
     line(2, "TIME", options.time.isEmpty() ? GetNowGedcomTime() : options.time);
-    line(1, "SUBM", QString::fromLatin1(GetSubmitterXref(db)));
+    line(1, "SUBM", db.GetSubmitterXref());
     line(1, "FILE", QFileInfo(options.targetPath).fileName());
     line(1, "GEDC", QString());
     line(2, "VERS", QStringLiteral("5.5.1"));
@@ -199,10 +198,10 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
         line(2, "NAME", storedText(options.origNames));
         line(2, "VERS", storedText(options.origVersions));
     }
-    const QString note = GetHeaderNote(db);
+    const QString note = db.GetHeaderNote();
     if (!note.isEmpty())
         line(1, "NOTE", note);
-    const QString copyright = GetHeaderCopyright(db);
+    const QString copyright = db.GetHeaderCopyright();
     if (!copyright.isEmpty())
         line(1, "COPR", copyright);
     // A family without persons has no one to start with: the navigation tags are left out.

@@ -6,7 +6,6 @@
 
 #include "fileformats/CallNameMarks.h"
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "localisation/LangDateContext.h"
 
@@ -245,7 +244,7 @@ void TGedcomImportRun::handOver()
     }
     SortData(true, false);
     if (m_merge)
-        MergeSubmitterRecords(*m_live);
+        m_live->MergeSubmitterRecords();
     if (!m_merge || !m_liveHead) {
         SetDataFileName(m_fileName);
         FamilyFilePath = m_fileName;

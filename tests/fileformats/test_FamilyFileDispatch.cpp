@@ -1,10 +1,10 @@
 // The open and save dispatchers with their questions, the numbered backups, saves that fail
 // and leave every file as it was, and the GEDCOM header and character set.
 #include "GedcomImportSupport.h"
+#include "model/AllData.h"
 
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/FileBackups.h"
 #include "fileformats/GedcomExport.h"
 #include "fileformats/GedcomFileTexts.h"
@@ -198,7 +198,7 @@ TEST_F(DispatchTest, GedcomNeedsAnOriginator)
     boxes.clear();
     chosen << path(QStringLiteral("out.ged"));
     FileDispatchHooks().EditFileProperties = [this] {
-        SetSubmitter(db, QStringLiteral("Anna Forscher"));
+        db.SetSubmitter(QStringLiteral("Anna Forscher"));
         return true;
     };
     EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
@@ -274,7 +274,7 @@ TEST_F(DispatchTest, HeaderCarriesOriginNavigationAndTextsInTheFilesEncoding)
     OrigSourceIds = "OTHERPROG";
     OrigSourceNames = "Other Program";
     OrigSourceVersions = "7";
-    SetHeaderNote(db, QStringLiteral("Notiz über Łódź"));
+    db.SetHeaderNote(QStringLiteral("Notiz über Łódź"));
     TGedcomExportOptions options = CurrentGedcomExportOptions(path(QStringLiteral("x/fam.ged")), true);
     EXPECT_EQ(StartPersonMode, 1);
     EXPECT_EQ(StartPerson, hans);

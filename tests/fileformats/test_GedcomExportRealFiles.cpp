@@ -2,12 +2,12 @@
 // again (but for the header's date and time), so does the road through the own family file, and
 // every written file follows the line grammar and declares its character set truthfully.
 #include "GedcomImportSupport.h"
+#include "model/AllData.h"
 
 #include "common/GedcomLineGrammar.h"
 #include "common/TestSupport.h"
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/FamilyHeaderTexts.h"
 #include "fileformats/GedcomExport.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "fileformats/WzhLoad.h"
@@ -58,8 +58,8 @@ protected:
     // Saves the open family as GEDCOM the way the dispatcher chooses the character set.
     QByteArray save(const QString &target)
     {
-        if (GetSubmitterText(db).isEmpty())
-            SetSubmitter(db, QStringLiteral("Tester"));
+        if (db.GetSubmitterText().isEmpty())
+            db.SetSubmitter(QStringLiteral("Tester"));
         QDir().mkpath(QFileInfo(target).path());
         ChosenFileName = target;
         const bool utf8 = FamilyNeedsUnicode(db);
