@@ -12,8 +12,10 @@
 #include <random>
 #include <vector>
 
-namespace wzhbench {
-namespace {
+namespace wzhbench
+{
+namespace
+{
 
 const QStringList Surnames = {QStringLiteral("Müller"), QStringLiteral("Schmidt"),  QStringLiteral("Weber"),
                               QStringLiteral("Becker"), QStringLiteral("Schröder"), QStringLiteral("Koch")};
@@ -30,19 +32,19 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
     auto it = files.find(n);
     if (it != files.end()) {
         SetAllData(it->second.get());
-        PersonChainHead = chainPerson;
+        CurrentFamily().PersonChainHead = chainPerson;
         return it->second;
     }
     for (auto &[size, db] : files) {
         SetAllData(db.get());
-        PersonChainHead = nullptr;
+        CurrentFamily().PersonChainHead = nullptr;
         db.reset();
     }
     files.clear();
     auto &db = files[n];
     db = std::make_unique<TAllData>();
     SetAllData(db.get());
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
     std::mt19937 random(4711);
     std::vector<TPerson *> persons;
     persons.reserve(std::size_t(n));
@@ -68,7 +70,7 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
         for (int c = 0; c < 3 && nextChild < n; ++c, ++nextChild)
             persons[std::size_t(2 * k)]->AddChild(persons[std::size_t(nextChild)]);
     }
-    chainPerson = PersonChainHead;
+    chainPerson = CurrentFamily().PersonChainHead;
     return db;
 }
 
@@ -82,7 +84,7 @@ TAllData &BenchFamily(int n)
 std::vector<TPerson *> ChainPersons()
 {
     std::vector<TPerson *> persons;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
         persons.push_back(p);
     return persons;
 }

@@ -21,7 +21,7 @@ void run(benchmark::State &state, bool added)
         ImportReport().ClearReport();
         benchmark::DoNotOptimize(RunAfterLoadSteps(added));
     }
-    state.counters["places"] = double(PlaceNameIndex.size());
+    state.counters["places"] = double(CurrentFamily().PlaceNameIndex.size());
     state.counters["peakMB"] = double(wzhbench::peakMemoryBytes()) / (1024 * 1024);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));

@@ -25,7 +25,7 @@ namespace
 void makeFamily(TAllData &db, int n)
 {
     SetAllData(&db);
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
     std::vector<TPerson *> persons;
     persons.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -60,7 +60,7 @@ void BM_ExportCsvFile(benchmark::State &state)
         }
     }
     state.SetComplexityN(n);
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
 }
 
 void BM_ImportCsvFile(benchmark::State &state)
@@ -79,7 +79,7 @@ void BM_ImportCsvFile(benchmark::State &state)
         }
     }
     state.SetComplexityN(n);
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
 }
 
 void BM_ExportGedcomXmlFile(benchmark::State &state)
@@ -96,7 +96,7 @@ void BM_ExportGedcomXmlFile(benchmark::State &state)
         }
     }
     state.SetComplexityN(n);
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // sorted records, trailer, the temporary file renamed over the target) at growing sizes, to show
 // the time grows linearly.
 #include "BenchFamily.h"
-#include "localisation/LangDateContext.h"
 #include "BenchSupport.h"
+#include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomExport.h"
@@ -36,8 +36,8 @@ void BM_ExportGedcomFile(benchmark::State &state)
     // whatever the machine's locale (else every date would go out as a date phrase).
     SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
     QTemporaryDir dir;
-    ChosenFileName = dir.filePath(QStringLiteral("family.ged"));
-    FamilyFilePath = ChosenFileName;
+    CurrentFamily().ChosenFileName = dir.filePath(QStringLiteral("family.ged"));
+    CurrentFamily().FamilyFilePath = CurrentFamily().ChosenFileName;
     qint64 bytes = 0;
     for (auto _ : state) {
         const bool utf8 = FamilyNeedsUnicode(db);
@@ -45,7 +45,7 @@ void BM_ExportGedcomFile(benchmark::State &state)
             state.SkipWithError("export failed");
             break;
         }
-        bytes = QFileInfo(ChosenFileName).size();
+        bytes = QFileInfo(CurrentFamily().ChosenFileName).size();
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);

@@ -52,7 +52,7 @@ void buildFamily(TAllData &db, int persons)
             last->SetNext(p);
             p->SetPrev(last);
         } else {
-            PersonChainHead = p;
+            CurrentFamily().PersonChainHead = p;
         }
         last = p;
         all.push_back(p);
@@ -105,7 +105,7 @@ void BM_WzhWriteToMemory(benchmark::State &state)
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;
     for (auto _ : state) {
-        SerializeWzhFile(db, PersonChainHead, options(), bytes);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, options(), bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     report(state, bytes.size());
@@ -120,7 +120,7 @@ void BM_WzhWriteFile(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("family.wzh"));
     for (auto _ : state) {
-        if (WriteWzhFileWithOptions(path, db, PersonChainHead, options()) != 0)
+        if (WriteWzhFileWithOptions(path, db, CurrentFamily().PersonChainHead, options()) != 0)
             state.SkipWithError("write failed");
     }
     report(state, QFileInfo(path).size());
@@ -133,7 +133,7 @@ void BM_WzhRead(benchmark::State &state)
     SetAllData(&db);
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;
-    SerializeWzhFile(db, PersonChainHead, options(), bytes);
+    SerializeWzhFile(db, CurrentFamily().PersonChainHead, options(), bytes);
     CloseFamilyData();
     for (auto _ : state) {
         TWzhReadResult read;
@@ -141,7 +141,7 @@ void BM_WzhRead(benchmark::State &state)
         if (n != state.range(0))
             state.SkipWithError("read failed");
         state.PauseTiming();
-        PersonChainHead = read.firstPerson;
+        CurrentFamily().PersonChainHead = read.firstPerson;
         CloseFamilyData();
         state.ResumeTiming();
     }

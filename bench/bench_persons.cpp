@@ -46,7 +46,7 @@ void shuffleChain(const std::vector<TPerson *> &persons, std::mt19937 &random)
 {
     std::vector<TPerson *> order = persons;
     std::shuffle(order.begin(), order.end(), random);
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
     for (TPerson *p : order)
         AppendPersonToChain(p);
 }
@@ -59,8 +59,8 @@ void BM_CreatePersons(benchmark::State &state)
         TAllData db;
         TAllData *previous = GetAllData();
         SetAllData(&db);
-        TPerson *savedHead = PersonChainHead;
-        PersonChainHead = nullptr;
+        TPerson *savedHead = CurrentFamily().PersonChainHead;
+        CurrentFamily().PersonChainHead = nullptr;
         state.ResumeTiming();
         for (int i = 0; i < n; ++i) {
             auto *p = new TPerson();
@@ -69,7 +69,7 @@ void BM_CreatePersons(benchmark::State &state)
         }
         state.PauseTiming();
         db.FreeUpMemory();
-        PersonChainHead = savedHead;
+        CurrentFamily().PersonChainHead = savedHead;
         SetAllData(previous);
         state.ResumeTiming();
     }
@@ -87,7 +87,7 @@ void BM_SortAndNumberChain(benchmark::State &state)
         shuffleChain(persons, random);
         state.ResumeTiming();
         SortPersonChainNoProgress();
-        benchmark::DoNotOptimize(NumberPersonsInChain(PersonChainHead));
+        benchmark::DoNotOptimize(NumberPersonsInChain(CurrentFamily().PersonChainHead));
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
@@ -100,7 +100,7 @@ void BM_RelativesOfEveryPerson(benchmark::State &state)
     benchFile(n);
     for (auto _ : state) {
         long long found = 0;
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
             found += p->GetFather() != nullptr;
             found += p->GetMother() != nullptr;
             found += p->GetSiblingCount();

@@ -2,8 +2,8 @@
 // the program's own file, opening that again, and moving the navigator from person to person
 // with the caption, status bar and menu states the window updates on each move.
 #include "BenchFamily.h"
-#include "localisation/LangDateContext.h"
 #include "BenchSupport.h"
+#include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomExport.h"
@@ -98,7 +98,7 @@ TMainForm &form()
     static TMainForm *window = nullptr;
     if (!window) {
         ResetFamilyDataLinks();
-        ClearFamilyFileFormats();
+        ResetFamilyFileFormats();
         SetOpenFamilyFileName(QString());
         StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
         StoreShowAgainAnswer(TShowAgainFlag::Info, false);
@@ -195,7 +195,7 @@ void BM_NavigatorMoves(benchmark::State &state)
     std::vector<TPerson *> persons;
     const int step = std::max(1, n / 100);
     int i = 0;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext(), ++i)
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext(), ++i)
         if (i % step == step / 2)
             persons.push_back(p);
     QElapsedTimer clock;

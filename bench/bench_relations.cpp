@@ -60,7 +60,7 @@ void buildRelFile(TRelFile &file, int families)
 {
     file.Db = std::make_unique<TAllData>();
     SetAllData(file.Db.get());
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
     std::mt19937 random(4711);
     std::vector<std::pair<TPerson *, TPerson *>> couples;
     for (int i = 0; i < CouplesPerGeneration; ++i)
@@ -99,7 +99,7 @@ TRelFile &relFile(int families)
     auto it = files.find(families);
     if (it != files.end()) {
         SetAllData(it->second.Db.get());
-        PersonChainHead = it->second.Persons.front();
+        CurrentFamily().PersonChainHead = it->second.Persons.front();
         return it->second;
     }
     // Every size stays built; switching makes its database the current one.
@@ -175,7 +175,7 @@ void BM_SortData(benchmark::State &state)
         // A shuffled chain, and every family's children back to daughter first.
         std::vector<TPerson *> order = file.Persons;
         std::shuffle(order.begin(), order.end(), random);
-        PersonChainHead = nullptr;
+        CurrentFamily().PersonChainHead = nullptr;
         for (TPerson *p : order) {
             p->SetPrev(nullptr);
             p->SetNext(nullptr);
@@ -192,7 +192,7 @@ void BM_SortData(benchmark::State &state)
 void BM_DeleteThousandPersons(benchmark::State &state)
 {
     TAllData *previous = GetAllData();
-    TPerson *previousHead = PersonChainHead;
+    TPerson *previousHead = CurrentFamily().PersonChainHead;
     TRelFile file;
     for (auto _ : state) {
         state.PauseTiming();
@@ -210,14 +210,14 @@ void BM_DeleteThousandPersons(benchmark::State &state)
     }
     report(state, file);
     SetAllData(previous);
-    PersonChainHead = previousHead;
+    CurrentFamily().PersonChainHead = previousHead;
 }
 
 // Deleting a tenth of the persons at once; the argument is the number of persons.
 void BM_DeleteTenthOfPersons(benchmark::State &state)
 {
     TAllData *previous = GetAllData();
-    TPerson *previousHead = PersonChainHead;
+    TPerson *previousHead = CurrentFamily().PersonChainHead;
     TRelFile file;
     // Two persons per family and the couples of the first generation.
     const int families = int(state.range(0) / 2) - CouplesPerGeneration;
@@ -238,7 +238,7 @@ void BM_DeleteTenthOfPersons(benchmark::State &state)
     }
     report(state, file);
     SetAllData(previous);
-    PersonChainHead = previousHead;
+    CurrentFamily().PersonChainHead = previousHead;
 }
 
 void BM_DefaultStartPerson(benchmark::State &state)

@@ -40,15 +40,15 @@ TAllData &benchFile(int n)
     }
     for (auto &[size, db] : files) {
         SetAllData(db.get());
-        PersonChainHead = nullptr;
+        CurrentFamily().PersonChainHead = nullptr;
         db.reset();
     }
     files.clear();
     auto &db = files[n];
     db = std::make_unique<TAllData>();
     SetAllData(db.get());
-    PersonChainHead = nullptr;
-    PlaceIndexSuspended = true;
+    CurrentFamily().PersonChainHead = nullptr;
+    CurrentFamily().PlaceIndexSuspended = true;
     for (int i = 0; i < n; ++i) {
         auto *p = new TPerson(xref('I', i + 1));
         TMyData *indi = p->GetIndiNode();
@@ -90,9 +90,9 @@ void BM_FillPlaceIndex(benchmark::State &state)
     benchFile(int(state.range(0)));
     for (auto _ : state) {
         FillPlaceIndex(true);
-        benchmark::DoNotOptimize(PlaceNameIndex.size());
+        benchmark::DoNotOptimize(CurrentFamily().PlaceNameIndex.size());
     }
-    state.counters["places"] = double(PlaceNameIndex.size());
+    state.counters["places"] = double(CurrentFamily().PlaceNameIndex.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

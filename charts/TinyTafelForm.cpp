@@ -94,11 +94,11 @@ void TTinyTafelForm::showEvent(QShowEvent *event)
 
 void TTinyTafelForm::FormShow()
 {
-    TTName->setText(TinyTafelResearcherName);
-    QString address = TinyTafelResearcherAddress;
+    TTName->setText(CurrentFamily().TinyTafelResearcherName());
+    QString address = CurrentFamily().TinyTafelResearcherAddress();
     address.remove(u'\r');
     TTAdresse->setPlainText(address);
-    TTTelefon->setText(TinyTafelResearcherPhone);
+    TTTelefon->setText(CurrentFamily().TinyTafelResearcherPhone());
     TTName->setFocus();
 }
 
@@ -116,12 +116,12 @@ void TTinyTafelForm::OKClick()
         TTAdresse->setFocus();
         return;
     }
-    TinyTafelResearcherName = TTName->text();
+    CurrentFamily().TinyTafelResearcherName() = TTName->text();
     QString address;
     for (const QString &line : lines)
         address += line + QStringLiteral("\r\n");
-    TinyTafelResearcherAddress = address;
-    TinyTafelResearcherPhone = TTTelefon->text();
+    CurrentFamily().TinyTafelResearcherAddress() = address;
+    CurrentFamily().TinyTafelResearcherPhone() = TTTelefon->text();
     accept();
 }
 

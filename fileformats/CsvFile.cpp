@@ -13,9 +13,6 @@
 
 #include <algorithm>
 
-bool CsvUsesHashRefn = true;
-QString ExportTargetPath;
-
 QChar CsvListSeparator()
 {
     return QLocale::system().decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
@@ -23,7 +20,7 @@ QChar CsvListSeparator()
 
 bool ExportCsvFile(bool unicode)
 {
-    return ExportCsvFile(ChosenFileName, unicode);
+    return ExportCsvFile(CurrentFamily().ChosenFileName, unicode);
 }
 
 bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
@@ -34,7 +31,7 @@ bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
         ShowSavingProblemMessage(path);
         return false;
     }
-    ExportTargetPath = path;
+    CurrentFamily().ExportTargetPath = path;
     if (unicode) {
         file.write("\xFF\xFE", 2);
         separator = u'\t';
@@ -44,14 +41,15 @@ bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
 
     data->CollectCsvTagPaths();
     int maxParents = 0, maxFamilies = 0, maxMedia = 0, number = 0;
-    TPerson *first = GetFirstPersonInChain(PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
     for (TPerson *person = first; person; person = person->GetNext()) {
         maxParents = std::max(maxParents, person->CountParentFamilies());
         maxFamilies = std::max(maxFamilies, person->GetFamilyCount());
         maxMedia = std::max(maxMedia, person->GetMediaCount());
         person->WorkNumber = ++number;
     }
-    data->WriteCsvHeader(&file, separator, unicode, CsvUsesHashRefn, maxFamilies, maxMedia, maxParents);
+    data->WriteCsvHeader(&file, separator, unicode, CurrentFamily().CsvUsesHashRefn, maxFamilies, maxMedia,
+                         maxParents);
     for (TPerson *person = first; person; person = person->GetNext())
         person->WriteCsvRow(&file, separator, unicode, maxFamilies, maxMedia, maxParents, path);
 

@@ -5,11 +5,10 @@
 #include <QChar>
 #include <QString>
 
-/// Whether the identifier columns are named "#REFN" (true, the default) or "REFN". Every CSV
-/// import sets it from its header; the export names its columns after it.
-extern bool CsvUsesHashRefn;
-/// The file the CSV export is writing (media folders are made relative to its folder).
-extern QString ExportTargetPath;
+#include "model/OpenFamily.h"
+
+// CsvUsesHashRefn (the identifier columns are named "#REFN" or "REFN"; every CSV import sets it
+// from its header) and ExportTargetPath are members of the open family (model/OpenFamily.h).
 
 /// The list separator of the user's regional settings: ";" where the decimal point is a comma,
 /// else ",".

@@ -357,14 +357,14 @@ void ApplyCsvName(TPerson *person, const QString &name)
 
 bool ImportCsvFile(bool quiet)
 {
-    return ImportCsvFile(ChosenFileName, quiet);
+    return ImportCsvFile(CurrentFamily().ChosenFileName, quiet);
 }
 
 bool ImportCsvFile(const QString &path, bool quiet)
 {
     TImportReport &report = ImportReport();
     QFile file(path);
-    OperationFileName = path;
+    CurrentFamily().OperationFileName = path;
     if (!file.open(QIODevice::ReadOnly)) {
         if (!quiet)
             ShowCouldNotOpenFileMessage();
@@ -382,7 +382,7 @@ bool ImportCsvFile(const QString &path, bool quiet)
     report.ClearReport();
     CloseFamilyData();
     SetDataFileName(path);
-    FamilyFilePath = path;
+    CurrentFamily().FamilyFilePath = path;
     TAllData *data = GetAllData();
     if (!data)
         return false;
@@ -425,13 +425,13 @@ bool ImportCsvFile(const QString &path, bool quiet)
             ShowMessageBoxWide(GetLangText("NoCorrectCsvFile"), QString(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    CsvUsesHashRefn =
+    CurrentFamily().CsvUsesHashRefn =
         std::any_of(columns.begin(), columns.end(), [](const TColumn &c) { return c.name == "#REFN"; });
     bool firstRefn = true;
     for (TColumn &column : columns) {
         if (column.name != "REFN")
             continue;
-        if (CsvUsesHashRefn) {
+        if (CurrentFamily().CsvUsesHashRefn) {
             if (firstRefn)
                 column.kind = TCsvColumnKind::Other;
         } else if (!firstRefn) {
@@ -439,7 +439,7 @@ bool ImportCsvFile(const QString &path, bool quiet)
         }
         firstRefn = false;
     }
-    const QByteArray idName = CsvUsesHashRefn ? "#REFN" : "REFN";
+    const QByteArray idName = CurrentFamily().CsvUsesHashRefn ? "#REFN" : "REFN";
     int idColumn = -1;
     bool hasName = false, hasNameParts = false;
     for (int i = 0; i < int(columns.size()); ++i) {
@@ -611,7 +611,8 @@ bool ImportCsvFile(const QString &path, bool quiet)
                     }
                     const bool male = person->GetSex() == SexMale;
                     data->FindOrCreateFamily(male ? person : partner, male ? partner : person);
-                } else if (rest == "SPOU." + idName || (!CsvUsesHashRefn && rest == "SPOU.REFN")) {
+                } else if (rest == "SPOU." + idName ||
+                           (!CurrentFamily().CsvUsesHashRefn && rest == "SPOU.REFN")) {
                     if (!idMode)
                         continue;
                     TPerson *partner = lookUp(value);
@@ -712,7 +713,8 @@ bool ImportCsvFile(const QString &path, bool quiet)
     }
     file.close();
 
-    for (TPerson *person = GetFirstPersonInChain(PersonChainHead); person; person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+         person = person->GetNext()) {
         if (person->GetSex() != SexNone)
             continue;
         const int role = person->GuessSexFromFamilies();
@@ -720,7 +722,7 @@ bool ImportCsvFile(const QString &path, bool quiet)
                                   : role == 1 ? QStringLiteral("F")
                                               : QStringLiteral("U"));
     }
-    const int count = NumberPersonsInChain(PersonChainHead);
+    const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
     report.AllgemeinList << GetLangText(idMode ? "AssignmentREFN" : "AssignmentNames");
     if (idMode && unresolvedCount > 0) {
         report.IgnoriertList.prepend(QStringLiteral("\n\n"));

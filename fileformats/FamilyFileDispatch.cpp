@@ -1,14 +1,11 @@
 #include "fileformats/FamilyFileDispatch.h"
 
-#include "fileformats/AfterLoad.h"
-
+#include "fileformats/CsvFile.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileBackups.h"
 #include "fileformats/GedcomExport.h"
-#include "fileformats/GedcomFileTexts.h"
-#include "fileformats/GedcomImport.h"
-#include "fileformats/ImportReport.h"
-#include "fileformats/WzhLoad.h"
+#include "fileformats/GedcomXmlExport.h"
+#include "fileformats/TinyTafelFile.h"
 #include "fileformats/WzhWriter.h"
 #include "foundation/MessageBox.h"
 #include "foundation/WaitCursor.h"
@@ -19,6 +16,7 @@
 #include "localisation/SettingsStore.h"
 #include "model/AllData.h"
 #include "model/ModelServices.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "platform/CodePages.h"
@@ -30,16 +28,6 @@
 
 namespace
 {
-
-bool isGedcomKind(int kind)
-{
-    return kind == FileKindGedcom || kind == FileKindGedcomAnsi || kind == FileKindGedcomUtf8;
-}
-
-bool isCsvKind(int kind)
-{
-    return kind == FileKindCsv || kind == FileKindCsvAnsi || kind == FileKindCsvUnicode;
-}
 
 int personCount()
 {
@@ -68,7 +56,8 @@ bool askCsvWarning(const QString &text)
 // Kinds whose files link media that can be copied beside them.
 bool keepsMediaLinks(int kind)
 {
-    return kind == FileKindOwn || isGedcomKind(kind) || kind == FileKindGedMl || kind == FileKindGedcomXml;
+    const TFileFormatRow *row = FindFileFormatRow(kind);
+    return row && row->KeepsMediaLinks;
 }
 
 bool chooseFile(int dialogKind, const QString &folder)
@@ -85,7 +74,7 @@ bool samePath(const QString &a, const QString &b)
 // The character set of the file imported last asks for Unicode.
 bool importedAsUnicode()
 {
-    const QByteArray charset = ImportCharacterSet.split('/').value(0).trimmed().toUpper();
+    const QByteArray charset = CurrentFamily().ImportCharacterSet.split('/').value(0).trimmed().toUpper();
     return charset == "UNICODE" || charset == "UTF-8" || charset == "UTF8";
 }
 
@@ -97,113 +86,6 @@ TFileDispatchHooks &FileDispatchHooks()
     return hooks;
 }
 
-int FamilyFileKindOfExtension(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("ged"))
-        return FileKindGedcom;
-    if (suffix == QLatin1String("csv"))
-        return FileKindCsv;
-    return FileKindOwn;
-}
-
-// ---- opening
-
-namespace
-{
-bool loadChosenFile(TOpenMode mode);
-}
-
-bool OpenFamilyFile(TOpenMode mode, const QString &initialFolder)
-{
-    const QString folder = initialFolder.isEmpty() ? Settings().Dateien.Familien : initialFolder;
-    if (mode == TOpenMode::OpenSet) {
-        CurrentFileKind = FamilyFileKindOfExtension(ChosenFileName);
-    } else {
-        ChosenFileName.clear();
-        const int dialogKind = mode != TOpenMode::Open && personCount() > 0 ? 1 : 0;
-        if (!chooseFile(dialogKind, folder))
-            return false;
-    }
-    if (mode != TOpenMode::Add) {
-        if (FamilyFileHooks().ResetToNewFamily)
-            FamilyFileHooks().ResetToNewFamily();
-        PlaceIndexSuspended = true;
-        // The origin of the family in place of the open one comes from its own file alone.
-        OrigSourceIds.clear();
-        OrigSourceNames.clear();
-        OrigSourceVersions.clear();
-    }
-    return loadChosenFile(mode);
-}
-
-bool LoadFamilyFileAt(const QString &path, TOpenMode mode)
-{
-    ChosenFileName = path;
-    CurrentFileKind = FamilyFileKindOfExtension(path);
-    return loadChosenFile(mode);
-}
-
-namespace
-{
-
-// Steps of every open after the file was chosen: the reader of CurrentFileKind (every reader
-// in turn for a backup) and the work a successful open needs.
-bool loadChosenFile(TOpenMode mode)
-{
-    const TFileDispatchHooks &hooks = FileDispatchHooks();
-    OperationFileName = ChosenFileName;
-    if (ChosenFileName.isEmpty() || !QFileInfo(ChosenFileName).isFile()) {
-        ShowCouldNotFindFileMessage();
-        SetDataFileName(QString());
-        return false;
-    }
-
-    const bool backup =
-        QFileInfo(ChosenFileName).suffix().compare(QLatin1String("bak"), Qt::CaseInsensitive) == 0;
-    for (QString &field : TinyTafelHeader)
-        field.clear();
-    ImportReport().ClearReport();
-    bool loaded = false;
-    const bool adding = mode == TOpenMode::Add;
-    if (CurrentFileKind == FileKindOwn || backup) {
-        ImportSourceId.clear();
-        ImportSourceText.clear();
-        OwnFileCreatorText.clear();
-        loaded = LoadFamilyFromWzhFile(static_cast<TWzhLoadMode>(mode), backup);
-        if (loaded && adding)
-            SetDataChanged(true);
-    }
-    if (CurrentFileKind == FileKindGedcom || (backup && !loaded)) {
-        loaded = ImportGedcomFile(ChosenFileName, static_cast<TGedcomImportMode>(mode), backup) != 0;
-        if (loaded && adding)
-            SetDataChanged(true);
-    }
-    if (isCsvKind(CurrentFileKind) && !backup && !loaded) {
-        // No CSV reader in this build: say so rather than pretend.
-        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK);
-        return false;
-    }
-
-    if (loaded) {
-        RunAfterLoadSteps(adding);
-        if (hooks.AfterLoad)
-            hooks.AfterLoad(adding);
-        if (hooks.AddToRecentFiles && !adding)
-            hooks.AddToRecentFiles(ChosenFileName);
-    } else if (backup) {
-        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK);
-    }
-    return loaded;
-}
-
-} // namespace
-
-bool OpenFamilyFileInDefaultFolder(TOpenMode mode)
-{
-    return OpenFamilyFile(mode, QString());
-}
-
 // ---- saving
 
 bool SaveOwnFamilyFile(const QString &path, int backupCount)
@@ -211,16 +93,16 @@ bool SaveOwnFamilyFile(const QString &path, int backupCount)
     TAllData *db = GetAllData();
     if (!db)
         return false;
-    PersonChainHead = FindChainStart(PersonChainHead);
+    CurrentFamily().PersonChainHead = FindChainStart(CurrentFamily().PersonChainHead);
     QByteArray bytes;
     const TWzhWriteOptions options = CurrentWzhWriteOptions(*db, path, false);
-    if (SerializeWzhFile(*db, PersonChainHead, options, bytes) != 0 ||
+    if (SerializeWzhFile(*db, CurrentFamily().PersonChainHead, options, bytes) != 0 ||
         !WriteBytesSafely(path, bytes, backupCount)) {
         ShowSavingProblemMessage(path);
         return false;
     }
     SetDataFileName(path);
-    FamilyFilePath = path;
+    CurrentFamily().FamilyFilePath = path;
     db->BasePath = path.toUtf8();
     // The own format keeps everything, so the written file is the family's saved state.
     ClearDataChanged();
@@ -255,18 +137,40 @@ namespace
 {
 
 struct TSavingFlag {
-    TSavingFlag() { SavingInProgress = true; }
-    ~TSavingFlag() { SavingInProgress = false; }
+    TSavingFlag() { CurrentFamily().SavingInProgress = true; }
+    ~TSavingFlag() { CurrentFamily().SavingInProgress = false; }
 };
 
-int writeKind(int kind, bool askName, bool converted)
+// The writers of the kinds that are neither GEDCOM nor the own format, into ChosenFileName.
+bool writeOtherKind(int kind, bool unicode)
 {
+    const QString path = CurrentFamily().ChosenFileName;
+    switch (kind) {
+    case FileKindGedMl:
+        return ExportGedcomXmlFile(path, TGedcomOutputFormat::GedMl, unicode);
+    case FileKindGedcomXml:
+        return ExportGedcomXmlFile(path, TGedcomOutputFormat::GedcomXml, unicode);
+    case FileKindCsv:
+        RotateBackupFiles(path, ConfiguredBackupCount());
+        return ExportCsvFile(path, unicode);
+    case FileKindTinyTafel:
+        // With the researcher dialog the program entry installs.
+        return ExportTinyTafelFile(path);
+    default:
+        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+}
+
+int writeKind(TFileFormat format, bool askName, bool converted)
+{
+    const int kind = format.Kind;
     TAllData *db = GetAllData();
     if (!db)
         return 0;
     const TFileDispatchHooks &hooks = FileDispatchHooks();
     const int backups = ConfiguredBackupCount();
-    if (isGedcomKind(kind) || kind == FileKindGedMl || kind == FileKindGedcomXml) {
+    if (kind == FileKindGedcom || kind == FileKindGedMl || kind == FileKindGedcomXml) {
         while (db->GetSubmitterText().trimmed().isEmpty()) {
             ShowAppMessageBox(GetLangText("NameOfOriginatorNeeded"), MB_OK | MB_ICONWARNING);
             if (!hooks.EditFileProperties || !hooks.EditFileProperties()) {
@@ -275,28 +179,20 @@ int writeKind(int kind, bool askName, bool converted)
             }
         }
         // Every record counts, so no character of the data turns into "?".
-        const bool unicode = importedAsUnicode() || FamilyNeedsUnicode(*db);
+        const bool unicode = format.Unicode(importedAsUnicode() || FamilyNeedsUnicode(*db));
         if (kind == FileKindGedcom)
             return ExportGedcomFile(askName, unicode, backups) ? 1 : 0;
-        if (kind == FileKindGedcomAnsi)
-            return ExportGedcomFile(askName, false, backups) ? 1 : 0;
-        if (kind == FileKindGedcomUtf8)
-            return ExportGedcomFile(askName, true, backups) ? 1 : 0;
-        return hooks.WriteOtherKind && hooks.WriteOtherKind(kind, askName, unicode) ? 1 : 0;
+        return writeOtherKind(kind, unicode) ? 1 : 0;
     }
     if (kind == FileKindOwn) {
-        if (!SaveOwnFamilyFile(ChosenFileName, backups))
+        if (!SaveOwnFamilyFile(CurrentFamily().ChosenFileName, backups))
             return 0;
         if (converted && hooks.AddToRecentFiles)
-            hooks.AddToRecentFiles(ChosenFileName);
+            hooks.AddToRecentFiles(CurrentFamily().ChosenFileName);
         return 1;
     }
-    if (!hooks.WriteOtherKind) {
-        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK);
-        return 0;
-    }
-    const bool unicode = kind == FileKindCsvUnicode || (kind == FileKindCsv && FamilyNeedsUnicode(*db));
-    return hooks.WriteOtherKind(kind, askName, unicode) ? 1 : 0;
+    const bool unicode = format.Unicode(kind == FileKindCsv && FamilyNeedsUnicode(*db));
+    return writeOtherKind(kind, unicode) ? 1 : 0;
 }
 
 } // namespace
@@ -305,31 +201,34 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
 {
     const TFileDispatchHooks &hooks = FileDispatchHooks();
     TAllData *db = GetAllData();
-    ExportMediaFolder.clear();
+    CurrentFamily().ExportMediaFolder.clear();
     bool converted = false;
     QString folder;
     if (useCurrentPath) {
-        ChosenFileName = FamilyFilePath;
+        CurrentFamily().ChosenFileName = CurrentFamily().FamilyFilePath;
     } else {
         if (!askName) {
-            CurrentFileKind = FamilyFileKindOfExtension(FamilyFilePath);
-            SaveDialogFormat = CurrentFileKind;
+            CurrentFamily().CurrentFileKind = SaveKindOfPath(CurrentFamily().FamilyFilePath);
+            CurrentFamily().CurrentFileEncoding = int(TFileEncoding::Automatic);
+            SaveDialogFormat = CurrentFamily().CurrentFileKind;
         }
-        ChosenFileName = FamilyFilePath;
-        const QString own = QFileInfo(FamilyFilePath).path();
-        folder =
-            FamilyFilePath.isEmpty() || !Settings().Dateien.Familien.isEmpty() || own == QLatin1String(".")
-                ? Settings().Dateien.Familien
-                : own;
-        const bool exists = !ChosenFileName.isEmpty() && QFileInfo::exists(ChosenFileName);
+        CurrentFamily().ChosenFileName = CurrentFamily().FamilyFilePath;
+        const QString own = QFileInfo(CurrentFamily().FamilyFilePath).path();
+        folder = CurrentFamily().FamilyFilePath.isEmpty() || !Settings().Dateien.Familien.isEmpty() ||
+                         own == QLatin1String(".")
+                     ? Settings().Dateien.Familien
+                     : own;
+        const bool exists =
+            !CurrentFamily().ChosenFileName.isEmpty() && QFileInfo::exists(CurrentFamily().ChosenFileName);
 
-        if (isGedcomKind(CurrentFileKind) && !askName && exists && SaveDialogFormat == FileKindGedcom &&
-            !ImportSourceId.isEmpty() && ImportSourceId.compare("WZH", Qt::CaseInsensitive) != 0) {
+        if (CurrentFamily().CurrentFileKind == FileKindGedcom && !askName && exists &&
+            SaveDialogFormat == FileKindGedcom && !CurrentFamily().ImportSourceId.isEmpty() &&
+            CurrentFamily().ImportSourceId.compare("WZH", Qt::CaseInsensitive) != 0) {
             if (!askYesNo(GetLangText("OverwriteWzhWithNoWzh"), MB_ICONWARNING))
                 return 0;
             return hooks.SaveAsOwnFile ? hooks.SaveAsOwnFile() : 0;
         }
-        if (isCsvKind(CurrentFileKind)) {
+        if (CurrentFamily().CurrentFileKind == FileKindCsv) {
             if (askName) {
                 const QString others = db ? db->DescribeOtherRecordTypes() : QString();
                 if (Settings().Allgemein.ShowCsvWarning && !others.isEmpty() &&
@@ -340,14 +239,17 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
                                   GetLangText("SaveAsWzhFile"),
                               MB_ICONWARNING))
                     return 0;
-                const QFileInfo info(ChosenFileName);
-                ChosenFileName = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".wzh");
-                CurrentFileKind = FileKindOwn;
+                const QFileInfo info(CurrentFamily().ChosenFileName);
+                CurrentFamily().ChosenFileName =
+                    info.path() + u'/' + info.completeBaseName() + QStringLiteral(".wzh");
+                CurrentFamily().CurrentFileKind = FileKindOwn;
+                CurrentFamily().CurrentFileEncoding = int(TFileEncoding::Automatic);
                 converted = true;
             }
         }
-        if (converted && !askName && QFileInfo::exists(ChosenFileName) &&
-            !askYesNo(FormatLangTextStr("ThisFileAlreadyExists", ChosenFileName), MB_ICONQUESTION, true)) {
+        if (converted && !askName && QFileInfo::exists(CurrentFamily().ChosenFileName) &&
+            !askYesNo(FormatLangTextStr("ThisFileAlreadyExists", CurrentFamily().ChosenFileName),
+                      MB_ICONQUESTION, true)) {
             askName = true;
             SaveDialogFormat = FileKindOwn;
         }
@@ -355,20 +257,20 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
 
     const bool writeProtected = db && db->WriteProtected;
     const bool shift = hooks.ShiftHeld && hooks.ShiftHeld();
-    if (!useCurrentPath &&
-        (askName || FamilyFilePath.isEmpty() || (writeProtected && !ignoreWriteProtection && !shift))) {
+    if (!useCurrentPath && (askName || CurrentFamily().FamilyFilePath.isEmpty() ||
+                            (writeProtected && !ignoreWriteProtection && !shift))) {
         for (;;) {
-            ChosenFileName = QStringLiteral("*.wzh");
+            CurrentFamily().ChosenFileName = QStringLiteral("*.wzh");
             if (!chooseFile(2, folder))
                 return 0;
-            if (QFileInfo::exists(ChosenFileName)) {
-                if (writeProtected && samePath(ChosenFileName, DataFileName())) {
-                    ShowAppMessageBox(FormatLangTextStr("NoSaveFileSameName", ChosenFileName),
+            if (QFileInfo::exists(CurrentFamily().ChosenFileName)) {
+                if (writeProtected && samePath(CurrentFamily().ChosenFileName, DataFileName())) {
+                    ShowAppMessageBox(FormatLangTextStr("NoSaveFileSameName", CurrentFamily().ChosenFileName),
                                       MB_OK | MB_ICONWARNING);
                     continue;
                 }
-                if (!askYesNo(FormatLangTextStr("ThisFileAlreadyExists", ChosenFileName), MB_ICONQUESTION,
-                              true))
+                if (!askYesNo(FormatLangTextStr("ThisFileAlreadyExists", CurrentFamily().ChosenFileName),
+                              MB_ICONQUESTION, true))
                     continue;
             }
             break;
@@ -376,45 +278,52 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
         if (db)
             db->WriteProtected = false;
         // Moving the family onto or off a removable drive: its media may go along.
-        const bool toRemovable = IsPathOnRemovableDrive(ChosenFileName);
-        if (personCount() > 0 && IsPathOnRemovableDrive(FamilyFilePath) != toRemovable &&
-            askYesNo(GetLangText("ShouldCopyPictures"), MB_ICONQUESTION) && keepsMediaLinks(CurrentFileKind)) {
-            const QString mediaFolder = GetMediaFolder(ChosenFileName);
-            CopyMediaFilesToFolder(mediaFolder, CurrentFileKind == FileKindOwn);
-            ExportMediaFolder =
-                (toRemovable ? QDir(QFileInfo(ChosenFileName).path()).relativeFilePath(mediaFolder) : mediaFolder)
+        const bool toRemovable = IsPathOnRemovableDrive(CurrentFamily().ChosenFileName);
+        if (personCount() > 0 && IsPathOnRemovableDrive(CurrentFamily().FamilyFilePath) != toRemovable &&
+            askYesNo(GetLangText("ShouldCopyPictures"), MB_ICONQUESTION) &&
+            keepsMediaLinks(CurrentFamily().CurrentFileKind)) {
+            const QString mediaFolder = GetMediaFolder(CurrentFamily().ChosenFileName);
+            CopyMediaFilesToFolder(mediaFolder, CurrentFamily().CurrentFileKind == FileKindOwn);
+            CurrentFamily().ExportMediaFolder =
+                (toRemovable
+                     ? QDir(QFileInfo(CurrentFamily().ChosenFileName).path()).relativeFilePath(mediaFolder)
+                     : mediaFolder)
                     .toUtf8();
         }
     } else if (copyMedia && personCount() > 0) {
-        const QString mediaFolder = GetMediaFolder(ChosenFileName);
+        const QString mediaFolder = GetMediaFolder(CurrentFamily().ChosenFileName);
         CopyMediaFilesToFolder(mediaFolder, false);
-        ExportMediaFolder = QDir(QFileInfo(ChosenFileName).path()).relativeFilePath(mediaFolder).toUtf8();
+        CurrentFamily().ExportMediaFolder =
+            QDir(QFileInfo(CurrentFamily().ChosenFileName).path()).relativeFilePath(mediaFolder).toUtf8();
     }
     if (db)
-        db->RelativeMediaPaths = IsPathOnRemovableDrive(ChosenFileName) || db->WriteProtected;
+        db->RelativeMediaPaths = IsPathOnRemovableDrive(CurrentFamily().ChosenFileName) || db->WriteProtected;
 
     TSavingFlag saving;
     try {
-        return writeKind(CurrentFileKind, askName, converted);
+        return writeKind(TFileFormat(TFamilyFileKind(CurrentFamily().CurrentFileKind),
+                                     TFileEncoding(CurrentFamily().CurrentFileEncoding)),
+                         askName, converted);
     } catch (const std::exception &) {
-        ShowSavingProblemMessage(ChosenFileName);
+        ShowSavingProblemMessage(CurrentFamily().ChosenFileName);
         return 0;
     } catch (...) {
-        ShowSavingProblemMessage(ChosenFileName);
+        ShowSavingProblemMessage(CurrentFamily().ChosenFileName);
         return 0;
     }
 }
 
-int SaveFamilyFileTo(const QString &path, int kind, bool askName)
+int SaveFamilyFileTo(const QString &path, TFileFormat format, bool askName)
 {
-    ExportMediaFolder.clear();
-    ChosenFileName = path;
-    CurrentFileKind = kind;
+    CurrentFamily().ExportMediaFolder.clear();
+    CurrentFamily().ChosenFileName = path;
+    CurrentFamily().CurrentFileKind = format.Kind;
+    CurrentFamily().CurrentFileEncoding = int(format.Encoding);
     if (TAllData *db = GetAllData())
         db->RelativeMediaPaths = db->WriteProtected;
     TSavingFlag saving;
     try {
-        return writeKind(kind, askName, false);
+        return writeKind(format, askName, false);
     } catch (...) {
         ShowSavingProblemMessage(path);
         return 0;

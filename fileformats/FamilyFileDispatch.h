@@ -1,20 +1,14 @@
-// The open and save dispatchers: the one road by which a family file is read into the program
-// and the one road by which the open family is written to a file of any kind, with the
-// questions that protect the user's data and the numbered backups.
+// The save dispatcher: the one road by which the open family is written to a file of any kind,
+// with the questions that protect the user's data and the numbered backups. Files are read
+// through ReadFamilyFile (fileformats/FileFormats.h).
 #pragma once
+
+#include "fileformats/FileFormats.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
-
-/// How a file is opened: through the open dialog in place of the open family, added to it, or
-/// the file already named by ChosenFileName in place of the open family.
-enum class TOpenMode : int {
-    Open = 0,
-    Add = 1,
-    OpenSet = 2,
-};
 
 /// What the dispatchers need of the windows above them. Every entry may stay empty: a missing
 /// dialog counts as cancelled, a missing action does nothing.
@@ -28,10 +22,6 @@ struct TFileDispatchHooks {
     std::function<int()> SaveAsOwnFile;
     /// The main window's list of recent files.
     std::function<void(const QString &path)> AddToRecentFiles;
-    /// Window work every successful open needs after the reader and RunAfterLoadSteps
-    /// (fileformats/AfterLoad.h): colour coding, the online search. `added` for a file added
-    /// to the open family.
-    std::function<void(bool added)> AfterLoad;
     /// A Yes/No question (No the default) with a "show always" box; `showAgain` holds the
     /// box's state before and after. Missing: a plain question, the state unchanged.
     std::function<int(const QString &text, bool &showAgain)> AskWithShowAgain;
@@ -39,32 +29,17 @@ struct TFileDispatchHooks {
     std::function<bool()> ShiftHeld;
     /// True while the background recovery save writes.
     std::function<bool()> BackgroundSaveBusy;
-    /// Writers of the kinds that are not GEDCOM or the own format (CSV, Tiny Tafel, XML,
-    /// hypertext books): write ChosenFileName, true when written.
-    std::function<bool(int kind, bool askName, bool unicode)> WriteOtherKind;
 };
 TFileDispatchHooks &FileDispatchHooks();
-
-/// The file kind of a path by its lower-cased extension: ".ged" 2, ".csv" 10, else 1.
-int FamilyFileKindOfExtension(const QString &path);
-
-/// Opens a family file (see TOpenMode); initialFolder empty: the default family folder.
-/// True when a reader loaded the file. A backup (".bak") is tried as own family file, then as
-/// GEDCOM; "NoKnownFileFormat" when neither takes it.
-bool OpenFamilyFile(TOpenMode mode, const QString &initialFolder);
-bool OpenFamilyFileInDefaultFolder(TOpenMode mode);
-/// Opens (or with Add adds) the file at the path without dialog: the reader follows the
-/// extension. The caller has started the new family when it opens in place of the open one.
-bool LoadFamilyFileAt(const QString &path, TOpenMode mode);
 
 /// Writes the open family. Returns non-zero when the file was written; 0 when nothing was
 /// written: a question answered No, a dialog cancelled, or a failed write (reported to the
 /// user). The caller treats 0 as Cancel.
 int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignoreWriteProtection);
 int SaveFamilyFileAs(bool askName);
-/// Writes the open family to the path as a file of the kind (the questions and the dialog were
+/// Writes the open family to the path as a file of the format (the questions and the dialog were
 /// the caller's): the originator check for GEDCOM, backups, the writer. Non-zero when written.
-int SaveFamilyFileTo(const QString &path, int kind, bool askName);
+int SaveFamilyFileTo(const QString &path, TFileFormat format, bool askName);
 int SaveFamilyFileEx(bool askName, bool useCurrentPath);
 
 /// Writes the open family as own family file to the path through a temporary file, keeping

@@ -4,15 +4,10 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 
-QString ChosenFileName;
-int CurrentFileKind = FileKindOwn;
 int OpenDialogFormat = FileKindOwn;
 int SaveDialogFormat = FileKindOwn;
-QString FamilyFilePath;
 
 // StartPersonMode, StartPerson and ColourCodingPerson are the open file's state (model/OpenFileState).
-
-std::atomic<bool> SavingInProgress{false};
 
 QString DataFileName()
 {
@@ -22,7 +17,7 @@ QString DataFileName()
 void SetDataFileName(const QString &path)
 {
     SetCurrentFamilyFileName(path);
-    CurrentFileName = path;
+    CurrentFamily().CurrentFileName = path;
 }
 
 TPerson *FindChainStart(TPerson *person)

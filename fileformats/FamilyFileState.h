@@ -1,12 +1,10 @@
-// Shared state of the family-file operations: the file chosen last, the kind
-// of file, the open family file's path, the start and colour persons that
-// travel in the file, the family's date format, the saving flag, and the
-// hooks through which the loaders reach the main window.
-//
-// Everything here belongs to the user-interface thread, except SavingInProgress,
-// which the background recovery save raises and lowers from its worker.
+// Shared helpers of the family-file operations: the remembered rows of the file dialogs, the
+// open family file's name as the settings keep it, the person chain's numbering, and the hooks
+// through which the loaders reach the main window. The state of the open family itself lives in
+// TOpenFamily (model/OpenFamily.h).
 #pragma once
 
+#include "fileformats/FileFormats.h"
 #include "localisation/LangDateContext.h"
 #include "model/OpenFileState.h"
 
@@ -19,39 +17,14 @@
 
 class TPerson;
 
-/// Kind of a family file being opened or saved (also the format ids of the
-/// family-file rows of the file dialogs).
-enum TFamilyFileKind : int {
-    FileKindOwn = 1,
-    FileKindGedcom = 2,
-    FileKindGedcomAnsi = 102,
-    FileKindGedcomUtf8 = 202,
-    FileKindWinHelpBook = 3,
-    FileKindHtmlPage = 4,
-    FileKindHtmlSite = 6,
-    FileKindHtmlSiteForTools = 7,
-    FileKindTinyTafel = 5,
-    FileKindGedMl = 8,
-    FileKindGedcomXml = 9,
-    FileKindCsv = 10,
-    FileKindCsvAnsi = 110,
-    FileKindCsvUnicode = 210,
-    FileKindBackup = 99,
-};
+// The kinds of family files and their table: fileformats/FileFormats.h.
 
 // ---- files chosen and open
 
-/// Path chosen last in a file dialog or handed to the open dispatcher; readers,
-/// writers and exporters take their file name from it.
-extern QString ChosenFileName;
-/// Format id of the file last chosen or opened (a TFamilyFileKind for family files).
-extern int CurrentFileKind;
 /// Format id whose row the next open dialog preselects (one dialog only).
 extern int OpenDialogFormat;
 /// Format id whose row the save dialogs preselect.
 extern int SaveDialogFormat;
-/// The open family file's path as the save dispatcher's default target.
-extern QString FamilyFilePath;
 
 /// Path of the open family file, empty for a family never saved (stored as the
 /// setting "LastFileName"); kept in CurrentFamilyFileName and the caption's file name.
@@ -75,11 +48,6 @@ int NumberPersonChain(TPerson *person);
 // brought one, else the system's) live with the date context, so that every reader of
 // stored dates sees them: FamilyDateFormat, SetFamilyDateFormat and ResetFamilyDateFormat
 // in localisation/LangDateContext.h. The writers store that format in the file.
-
-// ---- saving
-
-/// Raised while a save or the background recovery save writes a family file.
-extern std::atomic<bool> SavingInProgress;
 
 // ---- what the loaders need of the windows above them
 

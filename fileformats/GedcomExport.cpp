@@ -2,7 +2,6 @@
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileBackups.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/TextEncoding.h"
@@ -11,6 +10,7 @@
 #include "model/GedcomLineWriter.h"
 #include "model/GedcomRecordWriter.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
@@ -132,7 +132,8 @@ bool FileHasWriteError(const QIODevice *file)
 
 bool FamilyNeedsUnicode(const TAllData &db)
 {
-    for (const QByteArray *chain : {&OrigSourceIds, &OrigSourceNames, &OrigSourceVersions}) {
+    for (const QByteArray *chain : {&CurrentFamily().OrigSourceIds, &CurrentFamily().OrigSourceNames,
+                                    &CurrentFamily().OrigSourceVersions}) {
         if (TextNeedsUnicode(storedText(*chain)))
             return true;
     }
@@ -151,19 +152,19 @@ bool FamilyNeedsUnicode(const TAllData &db)
 
 TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool utf8)
 {
-    if (StartPersonMode == 0)
-        StartPersonMode = 1;
-    if (!StartPerson)
-        StartPerson = CurrentPerson;
+    if (CurrentFamily().StartPersonMode == 0)
+        CurrentFamily().StartPersonMode = 1;
+    if (!CurrentFamily().StartPerson)
+        CurrentFamily().StartPerson = CurrentFamily().CurrentPerson;
     TGedcomExportOptions options;
     options.utf8 = utf8;
     options.targetPath = targetPath;
-    options.startPersonMode = StartPersonMode;
-    options.startPerson = StartPerson;
-    options.colourPerson = ColourCodingPerson;
-    options.origIds = OrigSourceIds;
-    options.origNames = OrigSourceNames;
-    options.origVersions = OrigSourceVersions;
+    options.startPersonMode = CurrentFamily().StartPersonMode;
+    options.startPerson = CurrentFamily().StartPerson;
+    options.colourPerson = CurrentFamily().ColourCodingPerson;
+    options.origIds = CurrentFamily().OrigSourceIds;
+    options.origNames = CurrentFamily().OrigSourceNames;
+    options.origVersions = CurrentFamily().OrigSourceVersions;
     return options;
 }
 
@@ -242,13 +243,13 @@ bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &
 bool ExportGedcomFile(bool askName, bool utf8, int backupCount)
 {
     TAllData *db = GetAllData();
-    const QString target = ChosenFileName;
-    OperationFileName = target;
+    const QString target = CurrentFamily().ChosenFileName;
+    CurrentFamily().OperationFileName = target;
     if (!db || target.isEmpty()) {
         ShowCouldNotOpenFileMessage();
         return false;
     }
-    PersonChainHead = FindChainStart(PersonChainHead);
+    CurrentFamily().PersonChainHead = FindChainStart(CurrentFamily().PersonChainHead);
     const TGedcomExportOptions options = CurrentGedcomExportOptions(target, utf8);
     QString error;
     bool opened = false;
@@ -266,10 +267,10 @@ bool ExportGedcomFile(bool askName, bool utf8, int backupCount)
             ShowSavingProblemMessage(target);
         return false;
     }
-    const bool becomesFamilyFile = !askName || FamilyFilePath.isEmpty();
+    const bool becomesFamilyFile = !askName || CurrentFamily().FamilyFilePath.isEmpty();
     if (becomesFamilyFile) {
         SetDataFileName(target);
-        FamilyFilePath = target;
+        CurrentFamily().FamilyFilePath = target;
     }
     // Only the open family's own file clears the changed state: a copy under another name
     // leaves the open file as unsaved as it was.
@@ -277,7 +278,7 @@ bool ExportGedcomFile(bool askName, bool utf8, int backupCount)
     if (QFileInfo(open).suffix().compare(QLatin1String("ged"), Qt::CaseInsensitive) == 0 &&
         QFileInfo(open).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
         ClearDataChanged();
-        DeletedPersonCount = 0;
+        CurrentFamily().DeletedPersonCount = 0;
     }
     return true;
 }

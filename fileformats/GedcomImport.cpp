@@ -2,8 +2,8 @@
 #include "fileformats/GedcomImport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "fileformats/GedcomImportRun.h"
+#include "model/OpenFamily.h"
 
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
@@ -33,7 +33,7 @@ int ImportGedcomFile(const QString &fileName, TGedcomImportMode mode, bool silen
 
 int ImportGedcomFile(TGedcomImportMode mode, bool silent)
 {
-    return ImportGedcomFile(ChosenFileName, mode, silent);
+    return ImportGedcomFile(CurrentFamily().ChosenFileName, mode, silent);
 }
 
 TPerson *GetOrCreateGedcomPerson(const QString &id)
@@ -45,12 +45,12 @@ TPerson *GetOrCreateGedcomPerson(const QString &id)
     if (TPerson *person = db->FindPerson(QStringView(trimmed)))
         return person;
     auto *person = new TPerson(trimmed.toUtf8());
-    if (!PersonChainHead) {
-        PersonChainHead = person;
+    if (!CurrentFamily().PersonChainHead) {
+        CurrentFamily().PersonChainHead = person;
     } else {
-        TPerson *next = PersonChainHead->GetNext();
-        PersonChainHead->SetNext(person);
-        person->SetPrev(PersonChainHead);
+        TPerson *next = CurrentFamily().PersonChainHead->GetNext();
+        CurrentFamily().PersonChainHead->SetNext(person);
+        person->SetPrev(CurrentFamily().PersonChainHead);
         person->SetNext(next);
         if (next)
             next->SetPrev(person);
@@ -188,16 +188,16 @@ int TGedcomImportRun::Execute()
     m_live = GetAllData();
     if (!m_live)
         return 0;
-    m_liveHead = PersonChainHead;
+    m_liveHead = CurrentFamily().PersonChainHead;
     if (hooks.BusyCursor)
         hooks.BusyCursor(true);
     if (hooks.ProgressOpen)
         hooks.ProgressOpen(GetLangText("LoadFile"));
 
-    ImportSourceId.clear();
-    ImportSourceName.clear();
-    ImportSourceText.clear();
-    ImportCharacterSet.clear();
+    CurrentFamily().ImportSourceId.clear();
+    CurrentFamily().ImportSourceName.clear();
+    CurrentFamily().ImportSourceText.clear();
+    CurrentFamily().ImportCharacterSet.clear();
     if (m_merge) {
         m_live->UpdateXrefPrefixLength();
         m_xrefPrefix = m_live->XrefPrefixLength;
@@ -205,17 +205,17 @@ int TGedcomImportRun::Execute()
         // Whatever happens now, the family that was open is gone; a file that
         // cannot be read leaves an empty family without file name.
         ClearDataChanged();
-        DeletedPersonCount = 0;
+        CurrentFamily().DeletedPersonCount = 0;
         CloseFamilyData();
         m_liveHead = nullptr;
-        StartPersonMode = 0;
-        StartPerson = nullptr;
-        ColourCodingPerson = nullptr;
+        CurrentFamily().StartPersonMode = 0;
+        CurrentFamily().StartPerson = nullptr;
+        CurrentFamily().ColourCodingPerson = nullptr;
         SetDataFileName(QString());
-        FamilyFilePath.clear();
-        OrigSourceIds.clear();
-        OrigSourceNames.clear();
-        OrigSourceVersions.clear();
+        CurrentFamily().FamilyFilePath.clear();
+        CurrentFamily().OrigSourceIds.clear();
+        CurrentFamily().OrigSourceNames.clear();
+        CurrentFamily().OrigSourceVersions.clear();
     }
 
     if (!openFile())
@@ -247,9 +247,9 @@ int TGedcomImportRun::Execute()
 
     m_data = std::make_unique<TAllData>();
     SetAllData(m_data.get());
-    PersonChainHead = nullptr;
-    m_placeIndexWasSuspended = PlaceIndexSuspended;
-    PlaceIndexSuspended = true;
+    CurrentFamily().PersonChainHead = nullptr;
+    m_placeIndexWasSuspended = CurrentFamily().PlaceIndexSuspended;
+    CurrentFamily().PlaceIndexSuspended = true;
 
     readHeader();
     if (!checkAfterHeader())
@@ -265,8 +265,8 @@ void TGedcomImportRun::discard()
 {
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (m_data) {
-        const bool wasFreeing = FreeingWholeFile;
-        FreeingWholeFile = true;
+        const bool wasFreeing = CurrentFamily().FreeingWholeFile;
+        CurrentFamily().FreeingWholeFile = true;
         for (Unlisted &u : m_unlisted) {
             delete u.Person;
             delete u.Record;
@@ -274,16 +274,16 @@ void TGedcomImportRun::discard()
         m_unlisted.clear();
         delete m_header;
         m_header = nullptr;
-        FreeingWholeFile = wasFreeing;
+        CurrentFamily().FreeingWholeFile = wasFreeing;
         if (!m_merge) {
-            StartPersonMode = 0;
-            StartPerson = nullptr;
-            ColourCodingPerson = nullptr;
+            CurrentFamily().StartPersonMode = 0;
+            CurrentFamily().StartPerson = nullptr;
+            CurrentFamily().ColourCodingPerson = nullptr;
         }
         SetAllData(m_live);
-        PersonChainHead = m_liveHead;
+        CurrentFamily().PersonChainHead = m_liveHead;
         m_data.reset();
-        PlaceIndexSuspended = m_placeIndexWasSuspended;
+        CurrentFamily().PlaceIndexSuspended = m_placeIndexWasSuspended;
     }
     m_reader.Close();
     if (m_live && hooks.ProgressClose)

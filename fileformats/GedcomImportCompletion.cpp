@@ -6,8 +6,8 @@
 
 #include "fileformats/CallNameMarks.h"
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "localisation/LangDateContext.h"
+#include "model/OpenFamily.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
@@ -49,7 +49,7 @@ int TGedcomImportRun::complete()
     reportIgnoredLines();
     reportHeaderInformation();
     takeHeader();
-    PersonChainHead = m_firstPerson;
+    CurrentFamily().PersonChainHead = m_firstPerson;
 
     m_report.AllgemeinList << QString()
                            << labelled("NumberOfPersons",
@@ -231,26 +231,26 @@ void TGedcomImportRun::handOver()
     SetAllData(m_live);
     m_live->TakeRecordsFrom(*m_data);
     m_data.reset();
-    PlaceIndexSuspended = m_placeIndexWasSuspended;
+    CurrentFamily().PlaceIndexSuspended = m_placeIndexWasSuspended;
     if (m_merge && m_liveHead) {
         TPerson *last = GetLastPersonInChain(m_liveHead);
         if (m_firstPerson) {
             last->SetNext(m_firstPerson);
             m_firstPerson->SetPrev(last);
         }
-        PersonChainHead = m_liveHead;
+        CurrentFamily().PersonChainHead = m_liveHead;
     } else {
-        PersonChainHead = m_firstPerson;
+        CurrentFamily().PersonChainHead = m_firstPerson;
     }
     SortData(true, false);
     if (m_merge)
         m_live->MergeSubmitterRecords();
     if (!m_merge || !m_liveHead) {
         SetDataFileName(m_fileName);
-        FamilyFilePath = m_fileName;
+        CurrentFamily().FamilyFilePath = m_fileName;
     }
     if (!m_merge) {
-        CurrentPerson = StartPerson;
+        CurrentFamily().MoveCurrentPerson(CurrentFamily().StartPerson);
         ClearDataChanged();
     }
     SetDataChanged(m_changed);
@@ -273,8 +273,8 @@ void TGedcomImportRun::showResult()
     QString text;
     if (!m_originalFileName.isEmpty())
         text += labelled("OriginalFileName", m_originalFileName) + u'\n';
-    if (!ImportSourceName.isEmpty())
-        text += labelled("OriginProgram", AnsiOrUtf8ToWide(ImportSourceName)) + u'\n';
+    if (!CurrentFamily().ImportSourceName.isEmpty())
+        text += labelled("OriginProgram", AnsiOrUtf8ToWide(CurrentFamily().ImportSourceName)) + u'\n';
     if (!m_creationDate.isEmpty())
         text += labelled("CreationDate", m_creationDate) + u'\n';
     text += u'\n' + FormatLangTextCount("xPersonsLoaded", m_personCount);

@@ -3,7 +3,7 @@
 #include "fileformats/GedcomImportRun.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
+#include "model/OpenFamily.h"
 
 #include "foundation/CommonHelpers.h"
 #include "foundation/GedcomDateDisplay.h"
@@ -320,15 +320,15 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
         finishHeaderItem();
         m_headerItem = tag;
         if (tag == "SOUR") {
-            ImportSourceId = bytesOf(line.Value);
+            CurrentFamily().ImportSourceId = bytesOf(line.Value);
             m_sourceVersion.clear();
         } else if (tag == "_ORGSOUR") {
-            if (OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
-                OrigSourceIds = "WZH";
-                OrigSourceNames = "Wurzelhain";
-                OrigSourceVersions = kProgramVersionText;
+            if (CurrentFamily().OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
+                CurrentFamily().OrigSourceIds = "WZH";
+                CurrentFamily().OrigSourceNames = "Wurzelhain";
+                CurrentFamily().OrigSourceVersions = kProgramVersionText;
             }
-            appendOrigin(OrigSourceIds, bytesOf(line.Value), true);
+            appendOrigin(CurrentFamily().OrigSourceIds, bytesOf(line.Value), true);
         } else if (tag == "DATE") {
             m_creationDate = displayDate(line.Value);
             m_report.AllgemeinList << GetLangText("CreationDate") + QStringLiteral(": ") + m_creationDate;
@@ -336,9 +336,9 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
             m_originalFileName = line.Value;
             m_report.AllgemeinList << GetLangText("OriginalFileName") + QStringLiteral(": ") + line.Value;
         } else if (tag == "CHAR") {
-            ImportCharacterSet = bytesOf(line.Value);
+            CurrentFamily().ImportCharacterSet = bytesOf(line.Value);
             TGedcomEncoding encoding;
-            if (GedcomEncodingFromCharset(ImportCharacterSet, encoding)) {
+            if (GedcomEncodingFromCharset(CurrentFamily().ImportCharacterSet, encoding)) {
                 m_reader.SetEncoding(encoding);
                 m_encodingKnown = true;
             }
@@ -359,15 +359,15 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
         if (tag == "VERS")
             m_sourceVersion = bytesOf(line.Value);
         else if (tag == "NAME")
-            ImportSourceName = bytesOf(line.Value);
+            CurrentFamily().ImportSourceName = bytesOf(line.Value);
     } else if (m_headerItem == "_ORGSOUR") {
         if (tag == "VERS")
-            appendOrigin(OrigSourceVersions, bytesOf(line.Value), false);
+            appendOrigin(CurrentFamily().OrigSourceVersions, bytesOf(line.Value), false);
         else if (tag == "NAME")
-            appendOrigin(OrigSourceNames, bytesOf(line.Value), true);
+            appendOrigin(CurrentFamily().OrigSourceNames, bytesOf(line.Value), true);
     } else if (m_headerItem == "CHAR") {
         if (tag == "VERS") {
-            ImportCharacterSet += " / " + bytesOf(line.Value);
+            CurrentFamily().ImportCharacterSet += " / " + bytesOf(line.Value);
             if (m_reader.Encoding() == TGedcomEncoding::Oem &&
                 line.Value.startsWith(QLatin1String("MAC"), Qt::CaseInsensitive)) {
                 m_reader.SetEncoding(TGedcomEncoding::Macintosh);
@@ -391,17 +391,21 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
 void TGedcomImportRun::finishHeaderItem()
 {
     if (m_headerItem == "SOUR") {
-        if (ImportSourceName.isEmpty())
-            ImportSourceName = ImportSourceId;
+        if (CurrentFamily().ImportSourceName.isEmpty())
+            CurrentFamily().ImportSourceName = CurrentFamily().ImportSourceId;
         if (!m_sourceVersion.isEmpty())
-            ImportSourceText = ImportSourceName + (ImportSourceName.isEmpty() ? "" : " ") + m_sourceVersion;
-        const QByteArray shown = ImportSourceText.isEmpty() ? ImportSourceName : ImportSourceText;
+            CurrentFamily().ImportSourceText = CurrentFamily().ImportSourceName +
+                                               (CurrentFamily().ImportSourceName.isEmpty() ? "" : " ") +
+                                               m_sourceVersion;
+        const QByteArray shown = CurrentFamily().ImportSourceText.isEmpty()
+                                     ? CurrentFamily().ImportSourceName
+                                     : CurrentFamily().ImportSourceText;
         m_report.AllgemeinList << GetLangText("SourceProgram") + QStringLiteral(": ") +
                                       AnsiOrUtf8ToWide(shown);
     } else if (m_headerItem == "_ORGSOUR") {
-        capOriginText(OrigSourceIds);
-        capOriginText(OrigSourceNames);
-        capOriginText(OrigSourceVersions);
+        capOriginText(CurrentFamily().OrigSourceIds);
+        capOriginText(CurrentFamily().OrigSourceNames);
+        capOriginText(CurrentFamily().OrigSourceVersions);
     }
     m_headerItem.clear();
 }
@@ -411,7 +415,7 @@ bool TGedcomImportRun::checkAfterHeader()
     progress(m_reader.Position(), m_reader.Size());
     if (m_encodingKnown) {
         m_report.AllgemeinList << GetLangText("CharacterCoding") + QStringLiteral(": ") +
-                                      AnsiOrUtf8ToWide(ImportCharacterSet);
+                                      AnsiOrUtf8ToWide(CurrentFamily().ImportCharacterSet);
     } else {
         m_report.SonstigesList << GetLangText("NoCharacterCodingFound");
         // Without a declaration the text is taken as UTF-8 where its bytes
@@ -436,23 +440,24 @@ bool TGedcomImportRun::checkAfterHeader()
 
 void TGedcomImportRun::extendOriginChain()
 {
-    if (ImportSourceId == "WZH" && OrigSourceIds.isEmpty())
+    if (CurrentFamily().ImportSourceId == "WZH" && CurrentFamily().OrigSourceIds.isEmpty())
         return;
-    if (OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
-        OrigSourceIds = "WZH";
-        OrigSourceNames = "Wurzelhain";
-        OrigSourceVersions = kProgramVersionText;
+    if (CurrentFamily().OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
+        CurrentFamily().OrigSourceIds = "WZH";
+        CurrentFamily().OrigSourceNames = "Wurzelhain";
+        CurrentFamily().OrigSourceVersions = kProgramVersionText;
     }
-    if (ImportSourceId == "WZH" ||
-        (!ImportSourceId.isEmpty() && endsWithNoCase(OrigSourceIds, ImportSourceId)))
+    if (CurrentFamily().ImportSourceId == "WZH" ||
+        (!CurrentFamily().ImportSourceId.isEmpty() &&
+         endsWithNoCase(CurrentFamily().OrigSourceIds, CurrentFamily().ImportSourceId)))
         return;
     auto orQuestionMark = [](const QByteArray &text) { return text.isEmpty() ? QByteArray("?") : text; };
-    appendOrigin(OrigSourceIds, orQuestionMark(ImportSourceId), false);
-    appendOrigin(OrigSourceNames, orQuestionMark(ImportSourceName), false);
-    appendOrigin(OrigSourceVersions, orQuestionMark(m_sourceVersion), false);
-    capOriginText(OrigSourceIds);
-    capOriginText(OrigSourceNames);
-    capOriginText(OrigSourceVersions);
+    appendOrigin(CurrentFamily().OrigSourceIds, orQuestionMark(CurrentFamily().ImportSourceId), false);
+    appendOrigin(CurrentFamily().OrigSourceNames, orQuestionMark(CurrentFamily().ImportSourceName), false);
+    appendOrigin(CurrentFamily().OrigSourceVersions, orQuestionMark(m_sourceVersion), false);
+    capOriginText(CurrentFamily().OrigSourceIds);
+    capOriginText(CurrentFamily().OrigSourceNames);
+    capOriginText(CurrentFamily().OrigSourceVersions);
 }
 
 // ---- the records ----------------------------------------------------------------------------
@@ -524,21 +529,21 @@ void TGedcomImportRun::resolveHeaderPersons()
         TPerson *person = h.Xref.isEmpty() ? nullptr : m_data->FindPerson(QByteArrayView(h.Xref));
         switch (h.Kind) {
         case 'N':
-            StartPersonMode = h.Mode;
+            CurrentFamily().StartPersonMode = h.Mode;
             if (person)
-                StartPerson = person;
-            if (!StartPerson)
-                StartPersonMode = 0;
+                CurrentFamily().StartPerson = person;
+            if (!CurrentFamily().StartPerson)
+                CurrentFamily().StartPersonMode = 0;
             break;
         case 'H':
-            if (!StartPerson) {
-                StartPerson = person;
-                StartPersonMode = person ? 2 : 0;
+            if (!CurrentFamily().StartPerson) {
+                CurrentFamily().StartPerson = person;
+                CurrentFamily().StartPersonMode = person ? 2 : 0;
             }
             break;
         case 'C':
-            if (!ColourCodingPerson)
-                ColourCodingPerson = person;
+            if (!CurrentFamily().ColourCodingPerson)
+                CurrentFamily().ColourCodingPerson = person;
             break;
         }
     }

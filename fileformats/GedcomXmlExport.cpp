@@ -1,7 +1,6 @@
 #include "fileformats/GedcomXmlExport.h"
 
 #include "fileformats/GedcomExport.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/ProgramHelpers.h"
@@ -10,6 +9,7 @@
 #include "model/AllData.h"
 #include "model/GedcomLineWriter.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -139,8 +139,9 @@ QStringList TXmlExport::mediaPaths(const TPerson *person) const
     QStringList paths;
     for (int n = 0; n < person->GetMediaCount(); ++n) {
         QString path;
-        if (!ExportMediaFolder.isEmpty())
-            path = CombinePath(QString::fromUtf8(ExportMediaFolder), person->GetMediaFileName(n));
+        if (!CurrentFamily().ExportMediaFolder.isEmpty())
+            path = CombinePath(QString::fromUtf8(CurrentFamily().ExportMediaFolder),
+                               person->GetMediaFileName(n));
         else {
             path = person->GetMediaFilePath(n);
             if (path.isEmpty())
@@ -153,7 +154,8 @@ QStringList TXmlExport::mediaPaths(const TPerson *person) const
 
 void TXmlExport::number()
 {
-    for (TPerson *person = GetFirstPersonInChain(PersonChainHead); person; person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+         person = person->GetNext()) {
         m_persons.push_back(person);
         person->WorkNumber = int(m_persons.size());
     }
@@ -216,7 +218,8 @@ void TXmlExport::writeHeader()
         m_out.WriteLine(1, "CHAR", QStringLiteral("ANSI"));
         m_out.WriteLine(2, "VERS", QString::number(kAnsiCodePage));
     }
-    const TPerson *home = CurrentPerson ? CurrentPerson : (m_persons.empty() ? nullptr : m_persons.front());
+    const TPerson *home = CurrentFamily().CurrentPerson ? CurrentFamily().CurrentPerson
+                                                        : (m_persons.empty() ? nullptr : m_persons.front());
     m_out.WriteLine(1, "_NAVM", QStringLiteral("1"));
     if (home) {
         m_out.WriteLine(2, "_NAVI", QString::fromLatin1(home->GetXref()));
@@ -535,7 +538,8 @@ bool ExportGedcomXmlFile(const QString &path, TGedcomOutputFormat format, bool u
         ShowSavingProblemMessage(path);
         return false;
     }
-    if (CurrentFileName.isEmpty() || CurrentFileName.endsWith(QLatin1String(".ged")))
+    if (CurrentFamily().CurrentFileName.isEmpty() ||
+        CurrentFamily().CurrentFileName.endsWith(QLatin1String(".ged")))
         ClearDataChanged();
     return true;
 }

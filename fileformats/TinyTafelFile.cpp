@@ -1,10 +1,10 @@
 #include "fileformats/TinyTafelFile.h"
 
 #include "fileformats/GedcomCharsets.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "foundation/ProgramHelpers.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -150,20 +150,20 @@ bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
     }
     TLineWriter out(file);
     const QString version = ProgramVersion();
-    out.line("N " + WideToOem(TinyTafelResearcherName));
-    QString address = TinyTafelResearcherAddress;
+    out.line("N " + WideToOem(CurrentFamily().TinyTafelResearcherName()));
+    QString address = CurrentFamily().TinyTafelResearcherAddress();
     address.remove(u'\r');
     for (const QString &line : address.split(u'\n'))
         out.line("A " + WideToOem(line));
-    if (!TinyTafelResearcherPhone.isEmpty())
-        out.line("T " + WideToOem(TinyTafelResearcherPhone));
+    if (!CurrentFamily().TinyTafelResearcherPhone().isEmpty())
+        out.line("T " + WideToOem(CurrentFamily().TinyTafelResearcherPhone()));
     out.line("D 3/MSDOS/1440");
     out.line(QStringLiteral("F %1 v%2 for Windows (WZH, GED)").arg(kProgramName, version).toLatin1());
     out.line(QStringLiteral("R created with %1 (%2)")
                  .arg(kProgramName, langId == 1031 ? kMakerAddressGerman : kMakerAddress)
                  .toLatin1());
 
-    TPerson *first = GetFirstPersonInChain(PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
     // Counting walk: the number of data lines and the largest group, for the interest marks.
     int lineCount = 0, largest = 0;
     {
@@ -241,7 +241,7 @@ bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
 
 void FillTinyTafelResearcherFromSubmitter()
 {
-    if (!std::all_of(TinyTafelHeader.begin(), TinyTafelHeader.end(),
+    if (!std::all_of(CurrentFamily().TinyTafelHeader.begin(), CurrentFamily().TinyTafelHeader.end(),
                      [](const QString &s) { return s.isEmpty(); }))
         return;
     const TAllData *data = GetAllData();
@@ -250,10 +250,10 @@ void FillTinyTafelResearcherFromSubmitter()
     QString submitter = data->GetSubmitterText();
     submitter.remove(u'\r');
     const qsizetype lineEnd = submitter.indexOf(u'\n');
-    TinyTafelResearcherName = lineEnd < 0 ? submitter : submitter.left(lineEnd);
-    TinyTafelResearcherAddress =
+    CurrentFamily().TinyTafelResearcherName() = lineEnd < 0 ? submitter : submitter.left(lineEnd);
+    CurrentFamily().TinyTafelResearcherAddress() =
         lineEnd < 0 ? QString() : submitter.mid(lineEnd + 1).replace(u'\n', QStringLiteral("\r\n"));
-    TinyTafelResearcherPhone.clear();
+    CurrentFamily().TinyTafelResearcherPhone().clear();
 }
 
 bool ExportTinyTafelFile(const QString &path, const std::function<bool()> &confirmResearcher)

@@ -67,18 +67,17 @@ void guessMissingSexes(TPerson *first)
 
 } // namespace
 
-bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
+bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
 {
-    const QString path = ChosenFileName;
     const bool adding = mode == TWzhLoadMode::Add;
     TFamilyDateFormat dateFormat = FamilyDateFormat();
-    const int keptStartMode = StartPersonMode;
+    const int keptStartMode = CurrentFamily().StartPersonMode;
     if (!adding) {
         ClearDataChanged();
-        DeletedPersonCount = 0;
+        CurrentFamily().DeletedPersonCount = 0;
         CloseFamilyData();
     }
-    TPerson *oldLast = GetLastPersonInChain(PersonChainHead);
+    TPerson *oldLast = GetLastPersonInChain(CurrentFamily().PersonChainHead);
 
     const TFamilyFileHooks &hooks = FamilyFileHooks();
     if (hooks.Progress)
@@ -93,7 +92,7 @@ bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
         hooks.ProcessEvents();
     if (result > 0 && (!adding || !oldLast)) {
         SetDataFileName(path);
-        FamilyFilePath = path;
+        CurrentFamily().FamilyFilePath = path;
     }
 
     if (read.firstPerson) {
@@ -104,15 +103,15 @@ bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
             oldLast->SetNext(read.firstPerson);
             read.firstPerson->SetPrev(oldLast);
         } else {
-            PersonChainHead = read.firstPerson;
+            CurrentFamily().PersonChainHead = read.firstPerson;
         }
     }
     if (adding) {
-        StartPersonMode = keptStartMode;
+        CurrentFamily().StartPersonMode = keptStartMode;
     } else {
-        StartPerson = StartPersonMode != 0 ? read.startPerson : nullptr;
-        CurrentPerson = StartPerson;
-        ColourCodingPerson = read.colourPerson;
+        CurrentFamily().StartPerson = CurrentFamily().StartPersonMode != 0 ? read.startPerson : nullptr;
+        CurrentFamily().MoveCurrentPerson(CurrentFamily().StartPerson);
+        CurrentFamily().ColourCodingPerson = read.colourPerson;
     }
     if (hooks.Progress)
         hooks.Progress(1, 1);
@@ -139,7 +138,7 @@ bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent)
                 hooks.OpenBackupFileIn(ExtractFolderPart(path));
         }
         if (!adding)
-            FamilyFilePath.clear();
+            CurrentFamily().FamilyFilePath.clear();
         return false;
     }
 

@@ -3,14 +3,16 @@
 // person and date format.
 #pragma once
 
-/// How the file named by ChosenFileName is loaded.
+/// How the file is loaded.
 enum class TWzhLoadMode : int {
     Open = 0,    ///< in place of the open family
     Add = 1,     ///< added to the open family
     OpenSet = 2, ///< in place of the open family, path set by the caller
 };
 
-/// Loads ChosenFileName. silent suppresses every failure message (backup files,
+/// Loads the file. silent suppresses every failure message (backup files,
 /// which other readers try next). Adding a damaged file leaves the open family
 /// as it was. True on success.
-bool LoadFamilyFromWzhFile(TWzhLoadMode mode, bool silent);
+#include <QString>
+
+bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent);

@@ -1,10 +1,10 @@
 #include "fileformats/WzhReader.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhMediaPaths.h"
 #include "fileformats/WzhReadContext.h"
+#include "model/OpenFamily.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
@@ -47,8 +47,11 @@ void appendOrigin(QByteArray &chain, QByteArrayView text)
 class TPlaceIndexPause
 {
 public:
-    TPlaceIndexPause() : m_was(PlaceIndexSuspended) { PlaceIndexSuspended = true; }
-    ~TPlaceIndexPause() { PlaceIndexSuspended = m_was; }
+    TPlaceIndexPause() : m_was(CurrentFamily().PlaceIndexSuspended)
+    {
+        CurrentFamily().PlaceIndexSuspended = true;
+    }
+    ~TPlaceIndexPause() { CurrentFamily().PlaceIndexSuspended = m_was; }
 
 private:
     bool m_was;
@@ -501,14 +504,14 @@ private:
     {
         TAllData &db = *m_ctx.db;
         if (m_header.hasCreator)
-            OwnFileCreatorText = m_header.creator;
-        appendOrigin(OrigSourceIds, m_header.origIds);
-        appendOrigin(OrigSourceNames, m_header.origNames);
-        appendOrigin(OrigSourceVersions, m_header.origVersions);
+            CurrentFamily().OwnFileCreatorText = m_header.creator;
+        appendOrigin(CurrentFamily().OrigSourceIds, m_header.origIds);
+        appendOrigin(CurrentFamily().OrigSourceNames, m_header.origNames);
+        appendOrigin(CurrentFamily().OrigSourceVersions, m_header.origVersions);
         if (m_header.hasWriteProtect)
             db.WriteProtected = m_header.writeProtected;
         if (!m_ctx.merge)
-            StartPersonMode = m_result.startPerson ? m_header.startMode : 0;
+            CurrentFamily().StartPersonMode = m_result.startPerson ? m_header.startMode : 0;
 
         if (m_ctx.merge) {
             const QString fileText = m_header.submitter;
@@ -607,7 +610,7 @@ int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhRead
     if (!db)
         return Wzh::Damaged;
     if (!merge)
-        StartPersonMode = 0;
+        CurrentFamily().StartPersonMode = 0;
 
     TWzhReadContext ctx;
     ctx.db = db;

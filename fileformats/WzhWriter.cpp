@@ -2,12 +2,12 @@
 #include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhItemReader.h"
 #include "fileformats/WzhItemWriter.h"
 #include "fileformats/WzhMediaPaths.h"
 #include "fileformats/WzhTagTexts.h"
+#include "model/OpenFamily.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
@@ -732,21 +732,22 @@ TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targe
 {
     TWzhWriteOptions options;
     options.onlyMarked = onlyMarked;
-    if (StartPersonMode == 0)
-        StartPersonMode = 1;
-    options.startPersonMode = StartPersonMode;
-    options.startPerson = StartPersonMode == 2 ? StartPerson : CurrentPerson;
-    options.colourPerson = ColourCodingPerson;
+    if (CurrentFamily().StartPersonMode == 0)
+        CurrentFamily().StartPersonMode = 1;
+    options.startPersonMode = CurrentFamily().StartPersonMode;
+    options.startPerson =
+        CurrentFamily().StartPersonMode == 2 ? CurrentFamily().StartPerson : CurrentFamily().CurrentPerson;
+    options.colourPerson = CurrentFamily().ColourCodingPerson;
     const TFamilyDateFormat format = FamilyDateFormat();
     options.dateSeparator = format.separator;
     options.shortDateFormat = format.shortDateFormat;
-    options.origIds = OrigSourceIds;
-    options.origNames = OrigSourceNames;
-    options.origVersions = OrigSourceVersions;
+    options.origIds = CurrentFamily().OrigSourceIds;
+    options.origNames = CurrentFamily().OrigSourceNames;
+    options.origVersions = CurrentFamily().OrigSourceVersions;
     options.targetPath = targetPath;
     options.dataFileName = DataFileName();
     options.relativeMediaPaths = db.RelativeMediaPaths;
-    options.exportMediaFolder = QString::fromUtf8(ExportMediaFolder);
+    options.exportMediaFolder = QString::fromUtf8(CurrentFamily().ExportMediaFolder);
     return options;
 }
 
@@ -792,7 +793,7 @@ int WriteWzhFile(const QString &path, bool onlyMarked)
     if (!db)
         return Wzh::WriteFailed;
     const TWzhWriteOptions options = CurrentWzhWriteOptions(*db, path, onlyMarked);
-    return WriteWzhFileWithOptions(path, *db, PersonChainHead, options);
+    return WriteWzhFileWithOptions(path, *db, CurrentFamily().PersonChainHead, options);
 }
 
 bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked)
@@ -800,7 +801,7 @@ bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked)
     const TFamilyFileHooks &hooks = FamilyFileHooks();
     if (hooks.Progress)
         hooks.Progress(0, 1);
-    PersonChainHead = GetChainFirstPerson(PersonChainHead);
+    CurrentFamily().PersonChainHead = GetChainFirstPerson(CurrentFamily().PersonChainHead);
     const int result = WriteWzhFile(path, onlyMarked);
     if (result != 0) {
         ShowSavingProblemMessage(path);
@@ -808,7 +809,7 @@ bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked)
     }
     if (interactive) {
         SetDataFileName(path);
-        FamilyFilePath = path;
+        CurrentFamily().FamilyFilePath = path;
         if (TAllData *db = GetAllData())
             db->BasePath = path.toUtf8();
         ClearDataChanged();

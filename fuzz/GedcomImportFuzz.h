@@ -45,8 +45,8 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
             GedcomImportHooks().DownloadMediaFiles = nullptr;
             GedcomImportHooks().GetMediaFolder = nullptr;
             CloseFamilyData();
-            StartPerson = nullptr;
-            ColourCodingPerson = nullptr;
+            CurrentFamily().StartPerson = nullptr;
+            CurrentFamily().ColourCodingPerson = nullptr;
             SetDataFileName(QString());
             SetAllData(data);
             SetMessageBoxHandler(handler);
@@ -61,7 +61,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
     if (opened != 0 && opened != 1)
         return "result neither 0 nor 1";
     const int persons = db.GetPersonCount();
-    if (CountPersonsInChain(PersonChainHead) != persons)
+    if (CountPersonsInChain(CurrentFamily().PersonChainHead) != persons)
         return "persons listed and chained differ after opening";
     if (opened == 0 && (persons != 0 || db.GetRecordTypeCount() != 0 || !DataFileName().isEmpty()))
         return "a file not opened left data or a file name";
@@ -70,7 +70,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
 
     const int added = ImportGedcomFile(file.fileName(), TGedcomImportMode::Add, false);
     const int after = db.GetPersonCount();
-    if (CountPersonsInChain(PersonChainHead) != after)
+    if (CountPersonsInChain(CurrentFamily().PersonChainHead) != after)
         return "persons listed and chained differ after adding";
     if (added == 0 && after != persons)
         return "a file not added changed the family";

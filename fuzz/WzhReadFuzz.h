@@ -75,27 +75,27 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
     TAllData db;
     TAllData *before = GetAllData();
     SetAllData(&db);
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
     const char *broken = nullptr;
 
     TWzhReadResult read;
     const int r = ReadWzhBytes(bytes, false, QString(), &read);
-    PersonChainHead = read.firstPerson;
+    CurrentFamily().PersonChainHead = read.firstPerson;
     if (!knownResult(r))
         broken = "unknown result code";
-    else if (r > 0 && CountPersonsInChain(PersonChainHead) != r)
+    else if (r > 0 && CountPersonsInChain(CurrentFamily().PersonChainHead) != r)
         broken = "persons read differ from the chain";
     else if (r > 0 && db.GetPersonCount() != r)
         broken = "persons read differ from the database";
     if (!broken && r > 0) {
         QByteArray first;
-        SerializeWzhFile(db, PersonChainHead, fuzzWriteOptions(read), first);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(read), first);
         CloseFamilyData();
         TWzhReadResult again;
         const int r2 = ReadWzhBytes(first, false, QString(), &again);
-        PersonChainHead = again.firstPerson;
+        CurrentFamily().PersonChainHead = again.firstPerson;
         QByteArray second;
-        SerializeWzhFile(db, PersonChainHead, fuzzWriteOptions(again), second);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(again), second);
         if (r2 != r)
             broken = "the written file reads back with other persons";
         else if (second != first)
@@ -106,10 +106,10 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
     if (!broken) {
         TWzhReadResult open;
         ReadWzhBytes(smallFamily(), false, QString(), &open);
-        PersonChainHead = open.firstPerson;
+        CurrentFamily().PersonChainHead = open.firstPerson;
         QByteArray family;
-        SerializeWzhFile(db, PersonChainHead, fuzzWriteOptions(open), family);
-        TPerson *last = GetLastPersonInChain(PersonChainHead);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(open), family);
+        TPerson *last = GetLastPersonInChain(CurrentFamily().PersonChainHead);
         TWzhReadResult added;
         const int a = ReadWzhBytes(bytes, true, QString(), &added);
         if (added.firstPerson && last) {
@@ -122,14 +122,14 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
             broken = "a failed addition added persons";
         else if (a < 0) {
             QByteArray after;
-            SerializeWzhFile(db, PersonChainHead, fuzzWriteOptions(open), after);
+            SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(open), after);
             if (after != family)
                 broken = "a failed addition changed the open family";
         }
         CloseFamilyData();
     }
     SetAllData(before);
-    StartPersonMode = 0;
+    CurrentFamily().StartPersonMode = 0;
     return broken;
 }
 

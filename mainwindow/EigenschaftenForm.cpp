@@ -7,8 +7,8 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/NaviRenderCache.h"
 #include "model/AllData.h"
-#include "model/ModelHooks.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -234,7 +234,7 @@ void TEigenschaftenForm::FormShow()
     Adressenzeilen->document()->setModified(false);
 
     const TFamilyFileSettings &file = FamilyFileSettings();
-    m_chosen = file.startPerson ? file.startPerson : CurrentPerson;
+    m_chosen = file.startPerson ? file.startPerson : CurrentFamily().CurrentPerson;
     const bool fixed = file.startPersonMode == 2 && file.startPerson;
     StartPersonOption2->setChecked(fixed);
     StartPersonOption1->setChecked(!fixed);
@@ -342,8 +342,7 @@ void TEigenschaftenForm::FormatChange()
     UpdateExample();
     if (Datumsbeispiel->text() != before) {
         SetFamilyDataChanged(true);
-        if (ModelHooks().ClearNaviCache)
-            ModelHooks().ClearNaviCache();
+        NaviRenderCache().ClearNaviCache();
     }
 }
 

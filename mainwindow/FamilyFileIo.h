@@ -1,35 +1,11 @@
-// The main window's road to the family data and its files: the state of the open
-// family (persons, changed, deleted since loading, file name), the readers chosen
-// by extension and the writers chosen by file kind. Readers and writers register
-// themselves here; until one is registered for a kind, its file cannot be opened.
+// The main window's view of the open family: persons, changed, deleted since loading, file
+// name. Files are read and written through the format table (fileformats/FileFormats.h).
 #pragma once
+#include "fileformats/FileFormats.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
-
-/// File kinds of the open and save commands (menu item tags).
-namespace FamilyFileKind
-{
-constexpr int Own = 1;
-constexpr int Gedcom = 2;
-constexpr int WinHelpBook = 3;
-constexpr int HtmlPage = 4;
-constexpr int TinyTafel = 5;
-constexpr int HtmlSite = 6;
-constexpr int GedMl = 8;
-constexpr int GedcomXml = 9;
-constexpr int Csv = 10;
-constexpr int GedcomWithOptions = 11;
-constexpr int Backup = 99;
-} // namespace FamilyFileKind
-
-/// Reads a family file into the open data (`add`: added to what is loaded, else
-/// in place of it). Returns the number of persons read, 0 for a file without
-/// persons, a negative code when the file could not be read (the reader has
-/// shown its own message then).
-using TFamilyFileReader = std::function<int(const QString &path, bool add)>;
-/// Writes the open data into a file of a kind; true when written.
-using TFamilyFileWriter = std::function<bool(const QString &path, int kind)>;
 
 /// The open family as the main window sees it: by default the model's own state
 /// (changed flags, deleted persons, the database's person count); tests put
@@ -51,8 +27,6 @@ struct TFamilyDataLinks {
     /// The whole open data as the bytes of an own family file, taken on the
     /// user-interface thread; an empty result means no recovery copy can be made.
     std::function<QByteArray()> recoverySnapshot;
-    /// Runs after every file a reader took (`added` for a file added to the open one).
-    std::function<void(bool added)> afterLoad;
 };
 TFamilyDataLinks &FamilyDataLinks();
 
@@ -81,27 +55,3 @@ bool FamilyDataChanged();
 void SetFamilyDataChanged(bool changed);
 int FamilyDeletedPersonCount();
 void SetFamilyDeletedPersonCount(int count);
-
-/// Registers the reader of a lower-case extension with its dot (".ged"); the
-/// reader of "" reads every extension without a reader of its own (the own
-/// format). An empty function removes the registration.
-void SetFamilyFileReader(const QString &extension, TFamilyFileReader reader);
-void SetFamilyFileWriter(int kind, TFamilyFileWriter writer);
-bool HasFamilyFileWriter(int kind);
-/// Forgets every reader and writer (tests).
-void ClearFamilyFileFormats();
-
-/// The reader of a file: by its lower-case extension, else the reader of "".
-/// A ".bak" file is tried with the own-format reader, then the GEDCOM and the
-/// CSV reader. Returns the persons read; a negative code when no reader took the
-/// file ("NoKnownFileFormat" is shown when none exists for it). After a reader
-/// took the file, the links' afterLoad runs.
-int ReadFamilyFile(const QString &path, bool add);
-/// Writes the open data with the writer of the kind; false (with
-/// "NoKnownFileFormat") when none is registered.
-bool WriteFamilyFile(const QString &path, int kind);
-
-/// The file kind of a path for saving: ".ged" GEDCOM, ".csv" CSV, else the own format.
-int FamilyFileKindOfPath(const QString &path);
-/// The extension ("wzh", "ged" ...) a kind is saved with; empty for an unknown kind.
-QString FamilyFileExtensionOfKind(int kind);

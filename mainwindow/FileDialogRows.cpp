@@ -1,5 +1,6 @@
 #include "mainwindow/FileDialogRows.h"
 
+#include "fileformats/FileFormats.h"
 #include "foundation/ProgramHelpers.h"
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
@@ -13,22 +14,28 @@ const TFileFilterRow kListRows[] = {
     {"TxtFilter", 2, ".txt"}, {"HtmFilter", 3, ".htm"}, {"TexFilter", 4, ".tex"},
     {"DocFilter", 5, ".doc"}, {"RtfFilter", 6, ".rtf"},
 };
+// The family-file rows come from the format table.
+QList<TFileFilterRow> familyRows(std::initializer_list<TFamilyFileKind> kinds)
+{
+    QList<TFileFilterRow> rows;
+    for (const TFamilyFileKind kind : kinds) {
+        const TFileFormatRow *row = FindFileFormatRow(kind);
+        rows.append({row->FilterKey, kind, row->Extension});
+    }
+    return rows;
+}
 } // namespace
 
 QList<TFileFilterRow> FileFilterRows(int kind)
 {
     switch (kind) {
     case FileDialogOpenFamily:
-        return {{"WzhFilter", 1, ".wzh"},
-                {"GedFilter", 2, ".ged"},
-                {"CsvFilter", 10, ".csv"},
-                {"BakFilter", 99, ".bak"}};
+        return familyRows({FileKindOwn, FileKindGedcom, FileKindCsv, FileKindBackup});
     case FileDialogAddFamily:
-        return {{"WzhFilter", 1, ".wzh"}, {"GedFilter", 2, ".ged"}};
+        return familyRows({FileKindOwn, FileKindGedcom});
     case FileDialogSaveFamily:
-        return {{"WzhFilter", 1, ".wzh"},   {"GedFilter", 2, ".ged"},   {"HtmFilter", 4, ".htm"},
-                {"TtFilter", 5, ".tt"},     {"HtmWsFilter", 6, ".htm"}, {"GedMlFilter", 8, ".xml"},
-                {"Ged60Filter", 9, ".xml"}, {"CsvFilter", 10, ".csv"}};
+        return familyRows({FileKindOwn, FileKindGedcom, FileKindHtmlPage, FileKindTinyTafel, FileKindHtmlSite,
+                           FileKindGedMl, FileKindGedcomXml, FileKindCsv});
     case FileDialogLoadSearchWords:
         return {{"SbFilter", 0, ".sb"}, {"AllFilter", -1, ".sb"}};
     case FileDialogSaveSearchWords:

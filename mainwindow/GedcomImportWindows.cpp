@@ -55,15 +55,4 @@ void InstallGedcomImportWindows()
     hooks.DownloadMediaFiles = [](TAllData &data, const QString &folder, QStringList *log) {
         return data.DownloadMediaFiles(folder, true, log);
     };
-    SetFamilyFileReader(QStringLiteral(".ged"), [](const QString &path, bool add) {
-        ImportReport().ClearReport();
-        TAllData *data = GetAllData();
-        const int before = add && data ? data->GetPersonCount() : 0;
-        // A backup is tried quietly: it may be a file of another kind.
-        const bool backup = QFileInfo(path).suffix().compare(QLatin1String("bak"), Qt::CaseInsensitive) == 0;
-        if (ImportGedcomFile(path, add ? TGedcomImportMode::Add : TGedcomImportMode::Open, backup) != 1)
-            return -1;
-        data = GetAllData();
-        return (data ? data->GetPersonCount() : 0) - before;
-    });
 }

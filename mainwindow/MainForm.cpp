@@ -124,7 +124,6 @@ TMainForm::~TMainForm()
 {
     if (!m_shutDown)
         ShutDown();
-    ModelHooks().UpdateCaption = nullptr;
     SetNewVersionNoticeHook(nullptr);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
@@ -182,10 +181,10 @@ void TMainForm::FormCreate()
     if (!GetAllData())
         m_database = std::make_unique<TAllData>();
     m_storedDatesStep = AddStoredDatesLanguageStep([] { return GetAllData(); });
-    ModelHooks().UpdateCaption = [] {
-        if (TMainForm *main = MainWindow())
-            main->UpdateCaption();
-    };
+    connect(&ProgramFamily().Notices(), &TFamilyNotices::ChangedStateFlipped, this, [this](bool changed) {
+        if (changed)
+            UpdateCaption();
+    });
     UpdateCaption();
 
     // Only the first running copy asks about the recovery files of ended runs. A lock
@@ -459,8 +458,8 @@ void TMainForm::CloseStartupWindows()
 
 void TMainForm::ShowFamilyAfterLoad()
 {
-    CurrentPerson = TNaviCommands::StartPersonAfterLoad();
-    ShowPerson(CurrentPerson);
+    CurrentFamily().MoveCurrentPerson(TNaviCommands::StartPersonAfterLoad());
+    ShowPerson(CurrentFamily().CurrentPerson);
     UpdateMenuStates();
     UpdateCaptionAndStatusBar();
 }

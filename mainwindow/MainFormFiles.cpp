@@ -4,7 +4,6 @@
 #include "mainwindow/NavigatorView.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ProgramHelpers.h"
@@ -17,6 +16,7 @@
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
 
@@ -93,18 +93,18 @@ bool TMainForm::AskToSaveChanges()
         return false;
     // A save that fails or is cancelled keeps the changes: the command stops.
     if (FamilyDeletedPersonCount() >= kManyDeletedPersons || isBackupFile(OpenFamilyFileName()))
-        return SaveAs(FamilyFileKind::Own);
+        return SaveAs(FileKindOwn);
     return SaveFamilyInPlace();
 }
 
 bool TMainForm::SaveFamilyInPlace()
 {
     if (OpenFamilyFileName().isEmpty())
-        return SaveAs(FamilyFileKind::Own);
+        return SaveAs(FileKindOwn);
     if (!CheckBackgroundSaveIdle())
         return false;
     const QString path = GetDataFileFullPath();
-    if (!WriteFamilyFile(path, FamilyFileKindOfPath(path)))
+    if (!WriteFamilyFile(path, SaveKindOfPath(path)))
         return false;
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);
@@ -125,8 +125,8 @@ bool TMainForm::OpenFileOfKind(int kind, const QString &initialFolder)
         if (!AskToSaveChanges()) {
             UpdateCaption();
         } else {
-            const QString path = askForOpenFile(this, FileDialogOpenFamily,
-                                                kind == 0 ? FamilyFileKind::Own : kind, initialFolder);
+            const QString path =
+                askForOpenFile(this, FileDialogOpenFamily, kind == 0 ? FileKindOwn : kind, initialFolder);
             if (!path.isEmpty())
                 opened = OpenFamily(path, QString());
         }
@@ -202,7 +202,7 @@ void TMainForm::DateiHinzufgenClick()
     CloseStartupWindows();
     if (!CheckBackgroundSaveIdle())
         return;
-    const QString file = askForOpenFile(this, FileDialogAddFamily, FamilyFileKind::Own, QString());
+    const QString file = askForOpenFile(this, FileDialogAddFamily, FileKindOwn, QString());
     if (file.isEmpty())
         return;
     if (ReadFamilyFile(file, true) < 0)
@@ -226,7 +226,7 @@ void TMainForm::DateiSpeichernClick()
     if (!CheckBackgroundSaveIdle())
         return;
     if (isBackupFile(OpenFamilyFileName())) {
-        SaveAs(FamilyFileKind::Own);
+        SaveAs(FileKindOwn);
         return;
     }
     const int deleted = FamilyDeletedPersonCount();
@@ -235,7 +235,7 @@ void TMainForm::DateiSpeichernClick()
             ShowAppMessageBox(FormatLangTextStrInt("TooMuchDeletedSaveNewName", shownFileName(), deleted),
                               MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDYES) {
-            SaveAs(FamilyFileKind::Own);
+            SaveAs(FileKindOwn);
             return;
         }
         if (answer != IDNO)
@@ -254,7 +254,7 @@ void TMainForm::DateiSpeichernClick()
 void TMainForm::DateiSpeichernunterClick(QAction *sender)
 {
     CloseStartupWindows();
-    SaveAs(sender ? sender->data().toInt() : FamilyFileKind::Own);
+    SaveAs(sender ? sender->data().toInt() : FileKindOwn);
 }
 
 bool TMainForm::SaveAs(int kind)
@@ -278,13 +278,14 @@ bool TMainForm::SaveAs(int kind)
     const QString path = state.chosenFileName;
     const int chosen = state.saveDialogFormat;
     // The writers decide whether the written file becomes the family's file and is its saved state.
-    if (!WriteFamilyFile(path, chosen))
+    const TFileFormat format = FileFormatOfId(chosen);
+    if (!WriteFamilyFile(path, format))
         return false;
-    const int baseKind = chosen % 100;
+    const int baseKind = format.Kind;
     // The originator asked for on the way is a change of the family's own file.
-    if (hadFileName && noSubmitter && baseKind == FamilyFileKind::Gedcom)
+    if (hadFileName && noSubmitter && baseKind == FileKindGedcom)
         SetFamilyDataChanged(true);
-    if (baseKind != FamilyFileKind::Own && baseKind != FamilyFileKind::Gedcom)
+    if (baseKind != FileKindOwn && baseKind != FileKindGedcom)
         AskAndOpenOutputFile(path);
     UpdateCaption();
     const QString name = OpenFamilyFileName();
@@ -315,16 +316,16 @@ void TMainForm::ResetToNewFamily()
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);
     // The texts of the last file go, and the system's date format is back in force.
-    ImportSourceId.clear();
-    ImportSourceText.clear();
-    OwnFileCreatorText.clear();
-    ImportCharacterSet.clear();
-    for (QString &field : TinyTafelHeader)
+    CurrentFamily().ImportSourceId.clear();
+    CurrentFamily().ImportSourceText.clear();
+    CurrentFamily().OwnFileCreatorText.clear();
+    CurrentFamily().ImportCharacterSet.clear();
+    for (QString &field : CurrentFamily().TinyTafelHeader)
         field.clear();
-    OrigSourceIds.clear();
-    OrigSourceNames.clear();
-    OrigSourceVersions.clear();
-    StartPersonMode = 1;
+    CurrentFamily().OrigSourceIds.clear();
+    CurrentFamily().OrigSourceNames.clear();
+    CurrentFamily().OrigSourceVersions.clear();
+    CurrentFamily().StartPersonMode = 1;
     ResetFamilyDateFormat();
     UpdateMenuStates();
     UpdateCaption();

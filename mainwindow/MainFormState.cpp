@@ -1,12 +1,12 @@
 // The main window's caption, status bar and menu states, derived from the open data.
 #include "mainwindow/MainForm.h"
 
-#include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
 #include "foundation/ProgramHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 
 #include <QAction>
@@ -130,13 +130,13 @@ void TMainForm::UpdateMenuStates()
     // Places need the place manager; colour coding and the start person follow the navigator.
     set("Ortsverwaltung", false);
     set("TBOrtsverwaltung", false);
-    set("RemoveAllColorCoding2", p && ColourCodingPerson);
-    set("GotoColorCodingPerson2", p && ColourCodingPerson);
-    set("zurStartpersongehen1", p && StartPersonMode == 2 && StartPerson);
-    set("TBStartperson", p && StartPersonMode == 2 && StartPerson);
+    set("RemoveAllColorCoding2", p && CurrentFamily().ColourCodingPerson);
+    set("GotoColorCodingPerson2", p && CurrentFamily().ColourCodingPerson);
+    set("zurStartpersongehen1", p && CurrentFamily().StartPersonMode == 2 && CurrentFamily().StartPerson);
+    set("TBStartperson", p && CurrentFamily().StartPersonMode == 2 && CurrentFamily().StartPerson);
     set("Druckereinrichten1", printersAvailable());
     // The import report has something to show after a GEDCOM import (its source is known) and for a CSV file.
-    set("GedcomImportReport", !ImportSourceId.isEmpty() ||
+    set("GedcomImportReport", !CurrentFamily().ImportSourceId.isEmpty() ||
                                   OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
 
     const TGeneralSettings &general = Settings().Allgemein;

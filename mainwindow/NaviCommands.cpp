@@ -177,15 +177,18 @@ void TNaviCommands::PersonPopupMenuPopup()
     }
     auto find = [menu](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
     TPerson *person = view()->PopupPerson();
-    const bool chosenStart = StartPersonMode == 2 && StartPerson;
+    const bool chosenStart = CurrentFamily().StartPersonMode == 2 && CurrentFamily().StartPerson;
     QAction *start = find("alsStartpersonfestlegen");
     start->setVisible(person);
-    start->setChecked(chosenStart && StartPerson == person);
+    start->setChecked(chosenStart && CurrentFamily().StartPerson == person);
     find("Personaufrufen1")->setVisible(person);
     find("LoeschePerson")->setVisible(person);
     find("Personenblatterstellen")->setVisible(person && !QPrinterInfo::availablePrinterNames().isEmpty());
-    find("zurStartpersongehen")->setVisible(chosenStart && StartPerson != CurrentPerson);
-    find("GotoColorCodingPerson")->setVisible(ColourCodingPerson && ColourCodingPerson != CurrentPerson);
+    find("zurStartpersongehen")
+        ->setVisible(chosenStart && CurrentFamily().StartPerson != CurrentFamily().CurrentPerson);
+    find("GotoColorCodingPerson")
+        ->setVisible(CurrentFamily().ColourCodingPerson &&
+                     CurrentFamily().ColourCodingPerson != CurrentFamily().CurrentPerson);
     const TGeneralSettings &s = Settings().Allgemein;
     find("Vornamenzuerstanzeigen")->setChecked(s.VornamenZuerstImNavigator);
     find("nurRufnamenanzeigen")->setChecked(s.NurRufnamenImNavigator);
@@ -198,30 +201,30 @@ void TNaviCommands::alsStartpersonfestlegenClick()
     TPerson *person = view()->PopupPerson();
     if (!person)
         return;
-    if (!(StartPersonMode == 2 && StartPerson == person))
+    if (!(CurrentFamily().StartPersonMode == 2 && CurrentFamily().StartPerson == person))
         SetDataChanged(true);
-    StartPersonMode = 2;
-    StartPerson = person;
+    CurrentFamily().StartPersonMode = 2;
+    CurrentFamily().StartPerson = person;
     finish();
 }
 
 void TNaviCommands::zurStartpersongehenClick()
 {
     m_form->CloseStartupWindows();
-    if (!StartPerson)
+    if (!CurrentFamily().StartPerson)
         return;
-    CurrentPerson = StartPerson;
-    m_form->ShowPerson(CurrentPerson);
+    CurrentFamily().MoveCurrentPerson(CurrentFamily().StartPerson);
+    m_form->ShowPerson(CurrentFamily().CurrentPerson);
     finish();
 }
 
 void TNaviCommands::GotoColorCodingPersonClick()
 {
     m_form->CloseStartupWindows();
-    if (!ColourCodingPerson)
+    if (!CurrentFamily().ColourCodingPerson)
         return;
-    CurrentPerson = ColourCodingPerson;
-    m_form->ShowPerson(CurrentPerson);
+    CurrentFamily().MoveCurrentPerson(CurrentFamily().ColourCodingPerson);
+    m_form->ShowPerson(CurrentFamily().CurrentPerson);
     finish();
 }
 
@@ -248,11 +251,12 @@ void TNaviCommands::LoeschePersonClick()
             next = model.NaviChildren.first();
     }
     DeletePerson(person);
-    CurrentPerson = next;
-    if (!CurrentPerson && PersonChainHead)
-        CurrentPerson = FindDefaultStartPerson(GetFirstPersonInChain(PersonChainHead));
-    navi->ShowPersonEx(CurrentPerson, false);
-    navi->setVisible(CurrentPerson != nullptr);
+    CurrentFamily().MoveCurrentPerson(next);
+    if (!CurrentFamily().CurrentPerson && CurrentFamily().PersonChainHead)
+        CurrentFamily().MoveCurrentPerson(
+            FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily().PersonChainHead)));
+    navi->ShowPersonEx(CurrentFamily().CurrentPerson, false);
+    navi->setVisible(CurrentFamily().CurrentPerson != nullptr);
     finish();
 }
 
@@ -263,7 +267,7 @@ void TNaviCommands::PersonentextinKurzform1Click()
     m_form->CloseStartupWindows();
     TGeneralSettings &s = Settings().Allgemein;
     s.NavigatorTextKurz = !s.NavigatorTextKurz;
-    view()->ShowPersonInfoText(CurrentPerson);
+    view()->ShowPersonInfoText(CurrentFamily().CurrentPerson);
     finish();
 }
 
@@ -273,8 +277,8 @@ void TNaviCommands::VornamenzuerstanzeigenClick()
     TGeneralSettings &s = Settings().Allgemein;
     s.VornamenZuerstImNavigator = !s.VornamenZuerstImNavigator;
     NaviRenderCache().InvalidateAllNaviTexts();
-    if (CurrentPerson)
-        m_form->ShowPerson(CurrentPerson);
+    if (CurrentFamily().CurrentPerson)
+        m_form->ShowPerson(CurrentFamily().CurrentPerson);
     finish();
 }
 
@@ -284,8 +288,8 @@ void TNaviCommands::nurRufnamenanzeigenClick()
     TGeneralSettings &s = Settings().Allgemein;
     s.NurRufnamenImNavigator = !s.NurRufnamenImNavigator;
     NaviRenderCache().InvalidateNaviMainCaptions();
-    if (CurrentPerson)
-        m_form->ShowPerson(CurrentPerson);
+    if (CurrentFamily().CurrentPerson)
+        m_form->ShowPerson(CurrentFamily().CurrentPerson);
     finish();
 }
 
@@ -322,7 +326,7 @@ void TNaviCommands::BildausblendenClick()
     m_form->CloseStartupWindows();
     TGeneralSettings &s = Settings().Allgemein;
     s.NavigatorBild = !s.NavigatorBild;
-    view()->ShowMainPicture(CurrentPerson);
+    view()->ShowMainPicture(CurrentFamily().CurrentPerson);
     finish();
 }
 
@@ -360,8 +364,8 @@ void TNaviCommands::Bildersuchen1Click()
     SetDataChanged(true);
     ShowAppMessage(FormatLangTextInt("XPicsFound", found));
     NaviRenderCache().ClearNaviCache();
-    if (CurrentPerson)
-        m_form->ShowPerson(CurrentPerson);
+    if (CurrentFamily().CurrentPerson)
+        m_form->ShowPerson(CurrentFamily().CurrentPerson);
     if (copyable > 0 && ShowAppMessageBox(FormatLangTextInt("XPicsCanBeCopied", copyable),
                                           MB_YESNO | MB_ICONQUESTION) == IDYES) {
         int again = 0;
@@ -379,7 +383,7 @@ void TNaviCommands::AlleBilderzeigenClick(QAction *sender)
     const bool allMedia = sender && sender->objectName() == QLatin1String("AlleBilderzeigen");
     TPicViewForm form(m_form);
     int listed = 0;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         const int count = allMedia ? p->GetMediaCount() : p->CountPictures();
         if (count <= 0)
             continue;
@@ -396,8 +400,8 @@ void TNaviCommands::AlleBilderzeigenClick(QAction *sender)
     }
     form.SetPersonListMode(true);
     form.ShowPictureAt(0);
-    if (form.exec() == QDialog::Accepted && CurrentPerson) {
-        view()->ShowPersonWithPicture(CurrentPerson, form.PictureIndex);
+    if (form.exec() == QDialog::Accepted && CurrentFamily().CurrentPerson) {
+        view()->ShowPersonWithPicture(CurrentFamily().CurrentPerson, form.PictureIndex);
         view()->setVisible(true);
     }
     finish();
@@ -407,17 +411,17 @@ void TNaviCommands::AlleBilderzeigenClick(QAction *sender)
 
 void TNaviCommands::ClearColourCoding()
 {
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         p->ColourCode = -1;
         p->ColourLevel = 0;
     }
-    ColourCodingPerson = nullptr;
+    CurrentFamily().ColourCodingPerson = nullptr;
 }
 
 void TNaviCommands::SetColourCodingPerson(TPerson *person)
 {
     ClearColourCoding();
-    ColourCodingPerson = person;
+    CurrentFamily().ColourCodingPerson = person;
     if (!person)
         return;
     person->ColourCode = 0x7C5C45;
@@ -435,16 +439,16 @@ void TNaviCommands::ColorCodingPopupMenuPopup()
             action->setText(GetLangText(key));
     }
     menu->findChild<QAction *>(QStringLiteral("RemoveAllColorCoding"))
-        ->setEnabled(ColourCodingPerson != nullptr);
+        ->setEnabled(CurrentFamily().ColourCodingPerson != nullptr);
 }
 
 void TNaviCommands::SetNewColorCodingClick()
 {
-    if (!CurrentPerson)
+    if (!CurrentFamily().CurrentPerson)
         return;
-    if (CurrentPerson != ColourCodingPerson)
+    if (CurrentFamily().CurrentPerson != CurrentFamily().ColourCodingPerson)
         SetDataChanged(true);
-    SetColourCodingPerson(CurrentPerson);
+    SetColourCodingPerson(CurrentFamily().CurrentPerson);
     NaviRenderCache().InvalidateNaviMainCaptions();
     view()->LayoutNavigator();
     finish();
@@ -452,7 +456,7 @@ void TNaviCommands::SetNewColorCodingClick()
 
 void TNaviCommands::RemoveAllColorCodingClick()
 {
-    if (ColourCodingPerson)
+    if (CurrentFamily().ColourCodingPerson)
         SetDataChanged(true);
     ClearColourCoding();
     NaviRenderCache().InvalidateNaviMainCaptions();
@@ -462,11 +466,11 @@ void TNaviCommands::RemoveAllColorCodingClick()
 
 TPerson *TNaviCommands::StartPersonAfterLoad()
 {
-    if (!PersonChainHead)
+    if (!CurrentFamily().PersonChainHead)
         return nullptr;
-    if (CurrentPerson && IsPersonInChain(CurrentPerson))
-        return CurrentPerson;
-    if (StartPerson && IsPersonInChain(StartPerson))
-        return StartPerson;
-    return FindDefaultStartPerson(GetFirstPersonInChain(PersonChainHead));
+    if (CurrentFamily().CurrentPerson && IsPersonInChain(CurrentFamily().CurrentPerson))
+        return CurrentFamily().CurrentPerson;
+    if (CurrentFamily().StartPerson && IsPersonInChain(CurrentFamily().StartPerson))
+        return CurrentFamily().StartPerson;
+    return FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily().PersonChainHead));
 }

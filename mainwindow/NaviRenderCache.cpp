@@ -1,9 +1,8 @@
 #include "mainwindow/NaviRenderCache.h"
 
-#include "model/ModelHooks.h"
 #include "model/ModelServices.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
-#include "model/PersonDelete.h"
 
 #include <QSet>
 
@@ -178,23 +177,21 @@ void InstallNaviCacheHooks()
     if (installed)
         return;
     installed = true;
-    TModelHooks &hooks = ModelHooks();
+    TFamilyNotices *notices = &ProgramFamily().Notices();
     // Closing the file frees every person at once without single notifications: whatever
     // holds person pointers lets go of them too.
-    hooks.ClearNaviCache = [] {
+    QObject::connect(notices, &TFamilyNotices::FamilyClosing, [] {
         NaviRenderCache().ClearNaviCache();
-        if (FreeingWholeFile)
-            NaviRenderCache().NotifyFileClosed();
-    };
+        NaviRenderCache().NotifyFileClosed();
+    });
     // The person is still intact but its links may already be gone: the entries that
-    // named it as a relative are found through the cache itself.
-    hooks.RemoveNaviCacheEntries = [](TPerson *gone) {
+    // named it as a relative are found through the cache itself. A merge moves the links
+    // to the replacement: its boxes show other families now.
+    QObject::connect(notices, &TFamilyNotices::PersonRemoving, [](TPerson *gone, TPerson *replacement) {
         NaviRenderCache().ForgetPersonAndRelatives(gone, false);
-    };
-    hooks.PersonChanged = [](TPerson *person) { NaviRenderCache().ForgetPersonAndRelatives(person, true); };
-    // A merge moves the links to the replacement: its boxes show other families now.
-    SubscribePersonGone([](TPerson *, TPerson *replacement) {
         if (replacement)
             NaviRenderCache().ForgetPersonAndRelatives(replacement, true);
     });
+    QObject::connect(notices, &TFamilyNotices::PersonChanged,
+                     [](TPerson *person) { NaviRenderCache().ForgetPersonAndRelatives(person, true); });
 }

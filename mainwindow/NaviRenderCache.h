@@ -96,6 +96,6 @@ private:
 TNaviRenderCache &NaviRenderCache();
 
 /// Lets the data core empty the cache when a file closes and drop entries when a person
-/// changes (ModelHooks().PersonChanged) or leaves the file (the person-gone notification).
+/// changes or leaves the file (the family's PersonChanged and PersonRemoving notices).
 /// Called once by the navigator; further calls do nothing.
 void InstallNaviCacheHooks();

@@ -243,15 +243,14 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
 
     m_layout = Layout();
     updateControls();
-    m_goneSubscription =
-        SubscribePersonGone([this](TPerson *gone, TPerson *replacement) { forgetPerson(gone, replacement); });
+    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
+            [this](TPerson *gone, TPerson *replacement) { forgetPerson(gone, replacement); });
     // The persons of a closed file are gone: the slots and the history name none of them.
     m_closedSubscription = NaviRenderCache().SubscribeFileClosed([this] { Reset(); });
 }
 
 TNavigatorView::~TNavigatorView()
 {
-    UnsubscribePersonGone(m_goneSubscription);
     NaviRenderCache().UnsubscribeFileClosed(m_closedSubscription);
 }
 
@@ -300,7 +299,7 @@ void TNavigatorView::rebuild(TPerson *person, TPerson *partner, bool addToHistor
     }
     if (addToHistory && old && old != person)
         m_history.AddToBackHistory(old);
-    CurrentPerson = person;
+    CurrentFamily().MoveCurrentPerson(person);
     m_model.Build(person, partner);
     ShowPersonInfoText(person);
     refillBoxes();

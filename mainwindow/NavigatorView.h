@@ -170,7 +170,6 @@ private:
     int m_generations = 6;
     int m_pictureNumber = -1;
     TPerson *m_popupPerson = nullptr;
-    int m_goneSubscription = -1;
     int m_closedSubscription = -1;
     /// The cache generation the boxes were filled at.
     quint64 m_filledAt = 0;

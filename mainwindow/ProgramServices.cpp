@@ -6,7 +6,6 @@
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileBackups.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "fileformats/GedcomTagNames.h"
 #include "fileformats/GedcomXmlExport.h"
 #include "fileformats/TinyTafelFile.h"
@@ -32,6 +31,7 @@
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MergeServices.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
@@ -103,118 +103,6 @@ void loadQtTranslations()
     QCoreApplication::installTranslator(buttonTexts);
 }
 
-bool isBackupPath(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("bak"), Qt::CaseInsensitive) == 0;
-}
-
-bool samePath(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
-}
-
-int personCount()
-{
-    const TAllData *db = GetAllData();
-    return db ? db->GetPersonCount() : 0;
-}
-
-// What every reader does before it starts: the file it reads, and the texts of the last file gone.
-void prepareRead(const QString &path, int kind, bool added)
-{
-    ChosenFileName = path;
-    OperationFileName = path;
-    CurrentFileKind = kind;
-    for (QString &field : TinyTafelHeader)
-        field.clear();
-    if (!added)
-        PlaceIndexSuspended = true;
-}
-
-// A failed read leaves no place index suspended: it is rebuilt from what the data holds now.
-int readFailed()
-{
-    FillPlaceIndex(true);
-    return -1;
-}
-
-// ---- readers
-
-int readOwnFile(const QString &path, bool added)
-{
-    prepareRead(path, FileKindOwn, added);
-    ImportSourceId.clear();
-    ImportSourceText.clear();
-    OwnFileCreatorText.clear();
-    const int before = added ? personCount() : 0;
-    // A backup is tried quietly: the GEDCOM and the CSV reader come next.
-    if (!LoadFamilyFromWzhFile(added ? TWzhLoadMode::Add : TWzhLoadMode::OpenSet, isBackupPath(path)))
-        return readFailed();
-    if (added)
-        SetDataChanged(true);
-    return personCount() - before;
-}
-
-int readCsvFile(const QString &path, bool added)
-{
-    // The CSV import replaces the open data; adding it would throw away the open family.
-    if (added) {
-        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
-        return -1;
-    }
-    prepareRead(path, FileKindCsv, false);
-    if (!ImportCsvFile(path, isBackupPath(path))) {
-        // The refused file does not become the family's file.
-        SetDataFileName(QString());
-        FamilyFilePath.clear();
-        return readFailed();
-    }
-    ClearDataChanged();
-    return personCount();
-}
-
-// ---- writers
-
-// A save onto the open family's own file in its own kind is the plain save with its questions
-// (a file of another program, a CSV file about to lose details); every other target is a Save As
-// whose dialog the main window has shown.
-bool writeFamilyFile(const QString &path, int kind)
-{
-    const int writtenKind = kind == FileKindBackup ? int(FileKindOwn) : kind;
-    const QString current = GetDataFileFullPath();
-    if (samePath(path, current) && FamilyFileKindOfExtension(path) == writtenKind && !isBackupPath(path)) {
-        FamilyFilePath = current;
-        return SaveFamilyFileAs(false) != 0;
-    }
-    if (!current.isEmpty())
-        FamilyFilePath = current;
-    return SaveFamilyFileTo(path, writtenKind, true) != 0;
-}
-
-bool writeOtherKind(int kind, bool /*askName*/, bool unicode)
-{
-    const QString path = ChosenFileName;
-    switch (kind) {
-    case FileKindGedMl:
-        return ExportGedcomXmlFile(path, TGedcomOutputFormat::GedMl, unicode);
-    case FileKindGedcomXml:
-        return ExportGedcomXmlFile(path, TGedcomOutputFormat::GedcomXml, unicode);
-    case FileKindCsv:
-    case FileKindCsvAnsi:
-    case FileKindCsvUnicode:
-        RotateBackupFiles(path, ConfiguredBackupCount());
-        return ExportCsvFile(path, unicode);
-    case FileKindTinyTafel:
-        // With the researcher dialog the program entry installs.
-        return ExportTinyTafelFile(path);
-    default:
-        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-}
-
 // ---- the dispatcher's links to the main window
 
 bool chooseFile(int dialogKind, const QString &folder)
@@ -222,12 +110,15 @@ bool chooseFile(int dialogKind, const QString &folder)
     TFileDialogState &state = FileDialogState();
     state.openDialogFormat = OpenDialogFormat;
     state.saveDialogFormat = SaveDialogFormat;
-    state.currentFileKind = CurrentFileKind;
+    state.currentFileKind = FileFormatId(TFileFormat(TFamilyFileKind(CurrentFamily().CurrentFileKind),
+                                                     TFileEncoding(CurrentFamily().CurrentFileEncoding)));
     const QString proposed = dialogKind == FileDialogSaveFamily ? GetDataFileFullPath() : QString();
     if (!ShowFileDialog(MainWindow(), dialogKind, folder, proposed))
         return false;
-    ChosenFileName = state.chosenFileName;
-    CurrentFileKind = state.currentFileKind;
+    CurrentFamily().ChosenFileName = state.chosenFileName;
+    const TFileFormat chosen = FileFormatOfId(state.currentFileKind);
+    CurrentFamily().CurrentFileKind = chosen.Kind;
+    CurrentFamily().CurrentFileEncoding = int(chosen.Encoding);
     if (dialogKind == FileDialogSaveFamily)
         SaveDialogFormat = state.saveDialogFormat;
     else
@@ -262,7 +153,6 @@ void installDispatcherHooks()
         TMainForm *main = MainWindow();
         return main && main->BackgroundSaveRunning();
     };
-    hooks.WriteOtherKind = writeOtherKind;
 
     TFamilyFileHooks &fileHooks = FamilyFileHooks();
     fileHooks.ResetToNewFamily = [] {
@@ -307,8 +197,9 @@ void installModelServices()
     merge.FactCaption = factCaption;
     merge.NodeText = nodeText;
     merge.FindMediaFile = FindMediaFileForCurrentFile;
-    InstallRecordMediaLinkServices(
-        []() -> TMyData * { return CurrentPerson ? CurrentPerson->GetIndiNode() : nullptr; });
+    InstallRecordMediaLinkServices([]() -> TMyData * {
+        return CurrentFamily().CurrentPerson ? CurrentFamily().CurrentPerson->GetIndiNode() : nullptr;
+    });
     InstallMediaLinkDialogs();
 }
 
@@ -323,9 +214,9 @@ void CreateGedcomTagCatalogues()
 QByteArray TakeRecoverySnapshot()
 {
     TAllData *db = GetAllData();
-    if (!db || !PersonChainHead)
+    if (!db || !CurrentFamily().PersonChainHead)
         return QByteArray();
-    TPerson *first = FindChainStart(PersonChainHead);
+    TPerson *first = FindChainStart(CurrentFamily().PersonChainHead);
     QByteArray bytes;
     // Media folders stay relative to the family's own folder, where the copy belongs.
     const TWzhWriteOptions options = CurrentWzhWriteOptions(*db, DataFileName(), false);
@@ -336,24 +227,13 @@ QByteArray TakeRecoverySnapshot()
 
 void InstallProgramServices()
 {
-    SetFamilyFileReader(QString(), readOwnFile);
-    SetFamilyFileReader(QStringLiteral(".wzh"), readOwnFile);
-    SetFamilyFileReader(QStringLiteral(".bak"), readOwnFile);
-    // The GEDCOM import with its windows is the reader of ".ged".
+    // The windows of the GEDCOM import (progress, report, web media).
     InstallGedcomImportWindows();
-    SetFamilyFileReader(QStringLiteral(".csv"), readCsvFile);
-
-    for (const int kind :
-         {int(FileKindOwn), int(FileKindGedcom), int(FileKindGedcomAnsi), int(FileKindGedcomUtf8),
-          int(FileKindTinyTafel), int(FileKindGedMl), int(FileKindGedcomXml), int(FileKindCsv),
-          int(FileKindCsvAnsi), int(FileKindCsvUnicode), int(FileKindBackup)})
-        SetFamilyFileWriter(kind, writeFamilyFile);
 
     TFamilyDataLinks &links = FamilyDataLinks();
     links.recoverySnapshot = TakeRecoverySnapshot;
     // No recovery copy starts while a save writes (its dialogs let the timer run).
-    links.backgroundSaveRunning = [] { return SavingInProgress.load(); };
-    links.afterLoad = [](bool added) { RunAfterLoadSteps(added); };
+    links.backgroundSaveRunning = [] { return CurrentFamily().SavingInProgress.load(); };
     installDispatcherHooks();
     installModelServices();
     InstallHintPlacement();

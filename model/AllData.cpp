@@ -4,14 +4,13 @@
 
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 
 namespace
 {
-
-TAllData *g_current = nullptr;
 
 const QByteArray &emptyBytes()
 {
@@ -38,12 +37,12 @@ QByteArray lowerCopy(QByteArrayView text)
 
 TAllData *GetAllData()
 {
-    return g_current;
+    return CurrentFamily().Database;
 }
 
 void SetAllData(TAllData *data)
 {
-    g_current = data;
+    CurrentFamily().Database = data;
 }
 
 // ---- tag path lists -------------------------------------------------------------------
@@ -87,15 +86,18 @@ void TTagPathList::Clear()
 
 TAllData::TAllData()
 {
-    if (!g_current)
-        g_current = this;
+    TOpenFamily &family = CurrentFamily();
+    if (!family.Database)
+        family.Database = this;
 }
 
 TAllData::~TAllData()
 {
     FreeUpMemory();
-    if (g_current == this)
-        g_current = nullptr;
+    for (TOpenFamily *family : {&CurrentFamily(), &ProgramFamily()}) {
+        if (family->Database == this)
+            family->Database = nullptr;
+    }
 }
 
 // ---- record types ----------------------------------------------------------------------
@@ -288,7 +290,7 @@ void TAllData::destroyRecord(TRecordList *list, TMyData *node)
 {
     // While the file is open a listed record unlists itself (a family with its
     // link clean-up); otherwise its entry goes first.
-    const bool unlistsItself = !FreeingWholeFile && node->m_rec && node->m_rec->list == list;
+    const bool unlistsItself = !CurrentFamily().FreeingWholeFile && node->m_rec && node->m_rec->list == list;
     if (!unlistsItself) {
         const int i = list->storageIndexOfNode(node, true);
         if (i >= 0)
@@ -459,8 +461,8 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
 
 void TAllData::FreeUpMemory()
 {
-    const bool wasFreeing = FreeingWholeFile;
-    FreeingWholeFile = true;
+    const bool wasFreeing = CurrentFamily().FreeingWholeFile;
+    CurrentFamily().FreeingWholeFile = true;
 
     qint64 total = 0;
     for (const auto &list : m_types)
@@ -492,7 +494,7 @@ void TAllData::FreeUpMemory()
     if (ownProgress && services.ProgressEnd)
         services.ProgressEnd();
     WriteProtected = false;
-    FreeingWholeFile = wasFreeing;
+    CurrentFamily().FreeingWholeFile = wasFreeing;
 }
 
 void TAllData::TakeRecordsFrom(TAllData &source)

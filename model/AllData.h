@@ -67,9 +67,9 @@ using TLangTextFunction = QString (*)(const QByteArray &key);
 class TAllData
 {
 public:
-    /// Creates the empty database and makes it the current one when there is none.
+    /// Creates the empty database and attaches it to the current family when that has none.
     TAllData();
-    /// Frees every record; stops being the current database.
+    /// Frees every record; leaves the family it was attached to.
     ~TAllData();
 
     TAllData(const TAllData &) = delete;
@@ -148,7 +148,10 @@ public:
     /// partner), created with its HUSB, WIFE and FAMS lines when there is none or
     /// when forceNew is set. Defined in FamilyLinks.cpp.
     TMyData *CreateFamily(TPerson *husband, TPerson *wife, bool forceNew);
-    TMyData *FindOrCreateFamily(TPerson *husband, TPerson *wife) { return CreateFamily(husband, wife, false); }
+    TMyData *FindOrCreateFamily(TPerson *husband, TPerson *wife)
+    {
+        return CreateFamily(husband, wife, false);
+    }
     /// Makes the child a child of the family of father and mother (found or made)
     /// in place of its first parent family; returns that family or null.
     TMyData *SetParentsOfChild(TPerson *father, TPerson *mother, TPerson *child);
@@ -288,7 +291,7 @@ private:
     const TXrefSet *m_chosenWhileShortening = nullptr;
 };
 
-/// The database of the open file (the one the nodes unlist themselves from).
+/// The database of the current family (the one the nodes unlist themselves from): CurrentFamily().Database.
 TAllData *GetAllData();
 void SetAllData(TAllData *data);
 

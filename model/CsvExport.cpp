@@ -184,7 +184,8 @@ void TAllData::WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bo
 void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
                           int maxParentFamilies) const
 {
-    WriteCsvRow(file, separator, unicode, maxFamilies, maxMedia, maxParentFamilies, OperationFileName);
+    WriteCsvRow(file, separator, unicode, maxFamilies, maxMedia, maxParentFamilies,
+                CurrentFamily().OperationFileName);
 }
 
 void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,

@@ -142,7 +142,7 @@ bool SortPersonFamiliesByDate(TPerson *person)
 
 void SortData(bool personsOnly, bool showEndMessage)
 {
-    if (!PersonChainHead) {
+    if (!CurrentFamily().PersonChainHead) {
         if (showEndMessage)
             ShowNoFamilyAvailableMessage();
         return;
@@ -151,7 +151,7 @@ void SortData(bool personsOnly, bool showEndMessage)
     // Numbering the chain and remembering its order are one walk; walks over a large
     // chain cost a memory access per person, so each one counts.
     std::vector<TPerson *> before;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         p->Mark = std::int64_t(before.size());
         before.push_back(p);
     }
@@ -172,7 +172,7 @@ void SortData(bool personsOnly, bool showEndMessage)
 
     // The chain sort reports no change itself: compare the order before and after.
     SortPersonChainByName(true, phaseCount);
-    TPerson *first = GetFirstPersonInChain(PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
     std::size_t at = 0;
     bool chainChanged = false;
     for (TPerson *p = first; p && !chainChanged; p = p->GetNext(), ++at)

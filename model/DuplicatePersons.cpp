@@ -260,7 +260,7 @@ bool IsSameFamily(const TMyData *f, const TMyData *g)
 
 bool HasDuplicateNeighbours()
 {
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         if (p->GetNext() && ComparePersonsForDuplicateBasic(p, p->GetNext()) == 1)
             return true;
         if (p->GetPrev() && ComparePersonsForDuplicateBasic(p, p->GetPrev()) == 1)

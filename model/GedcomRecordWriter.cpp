@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <vector>
 
-QString SaveMediaFolder;
-
 namespace
 {
 
@@ -65,9 +63,9 @@ TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
 {
     TGedcomRecordTarget target;
     target.Utf8 = utf8;
-    target.TargetFileName = OperationFileName;
+    target.TargetFileName = CurrentFamily().OperationFileName;
     target.FamilyFileName = CurrentFamilyFileName();
-    target.SaveMediaFolder = SaveMediaFolder;
+    target.SaveMediaFolder = CurrentFamily().SaveMediaFolder;
     const TAllData *db = GetAllData();
     target.RelativeMediaPaths = db && db->RelativeMediaPaths;
     target.Dates = CurrentDateContext();

@@ -13,16 +13,12 @@ class QIODevice;
 class TAllData;
 class TMyData;
 
-/// A media folder the save dispatcher chose for the running save (for example the new file's
-/// own media folder after the files were copied there); empty otherwise. Reset at every save.
-extern QString SaveMediaFolder;
-
 /// Where and how the record lines are written.
 struct TGedcomRecordTarget {
     bool Utf8 = true;                ///< UTF-8, else the ANSI code page
     QString TargetFileName;          ///< the file being written
     QString FamilyFileName;          ///< the open family file (media paths are found from it)
-    QString SaveMediaFolder;         ///< see the global of that name
+    QString SaveMediaFolder;         ///< a media folder the save dispatcher chose for the running save
     bool RelativeMediaPaths = false; ///< media folders relative to the target file
     TDateContext Dates;              ///< how stored dates are read
 };

@@ -33,8 +33,9 @@ QString defaultFindMediaFile(const QString &name, const QString &folder, const Q
         return {};
     if (IsUrl(folder + name))
         return folder + name;
-    const QString familyFolder =
-        CurrentFileName.isEmpty() ? QString() : QFileInfo(slashes(CurrentFileName)).absolutePath();
+    const QString familyFolder = CurrentFamily().CurrentFileName.isEmpty()
+                                     ? QString()
+                                     : QFileInfo(slashes(CurrentFamily().CurrentFileName)).absolutePath();
     auto inFolder = [&](const QString &dir) -> QString {
         if (dir.isEmpty())
             return {};

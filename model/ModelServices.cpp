@@ -1,8 +1,5 @@
 #include "model/ModelServices.h"
 
-bool FreeingWholeFile = false;
-bool PlaceIndexSuspended = false;
-
 TModelServices &ModelServices()
 {
     static TModelServices services;

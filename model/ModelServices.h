@@ -6,16 +6,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include "model/OpenFamily.h"
+
 class TMyData;
 class TPerson;
 
-/// True only while the whole file is being freed; node and person destructors
-/// then skip unlisting and back-reference clean-up.
-extern bool FreeingWholeFile;
-
-/// While set, changed PLAC values leave the place index alone (opening a file,
-/// replace-all); rebuilding the index clears it.
-extern bool PlaceIndexSuspended;
+// FreeingWholeFile (the whole file is being freed: node and person destructors skip unlisting)
+// and PlaceIndexSuspended (changed PLAC values leave the place index alone) are members of the
+// open family (model/OpenFamily.h).
 
 /// What the database needs of the person class. The person unit fills these in
 /// once at start-up; every entry may stay null, and the database then treats an

@@ -71,7 +71,7 @@ void TMyData::operator delete(void *slot) noexcept
 void TMyData::beforeDestroy()
 {
     m_flags |= FlagPreDestroyed;
-    if (FreeingWholeFile)
+    if (CurrentFamily().FreeingWholeFile)
         return;
     // A listed record leaves its list (also one without xref, so no list
     // keeps a pointer to a freed node).

@@ -264,7 +264,7 @@ bool TMyData::SetSingleValue(QByteArrayView tag, const QString &value)
 
 void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldValue, const QString &newValue)
 {
-    if (!placNode || PlaceIndexSuspended)
+    if (!placNode || CurrentFamily().PlaceIndexSuspended)
         return;
     const TPlaceIndexServices &index = ModelServices().PlaceIndex;
 

@@ -10,89 +10,53 @@
 
 #include <QFileInfo>
 
-TPerson *PersonChainHead = nullptr;
-TPersonGroupNode *PersonGroupHead = nullptr;
-bool DataChanged = false;
-bool ChangedSinceRecoverySave = false;
-std::int32_t DeletedPersonCount = 0;
-TPerson *StartPerson = nullptr;
-int StartPersonMode = 1;
-TPerson *ColourCodingPerson = nullptr;
-TPerson *CurrentPerson = nullptr;
-std::array<TPerson *, 5> RememberedPersonChoices{};
-QString ListFilterSurnames;
-QString ListFilterPlaces;
-QString ListFilterEvents;
-QString PickedSurname;
-QString PickedGivenNames;
-QString CurrentFileName;
-QString OperationFileName;
-std::array<QString, 5> TinyTafelHeader;
-QString &TinyTafelResearcherName = TinyTafelHeader[0];
-QString &TinyTafelResearcherAddress = TinyTafelHeader[1];
-QString &TinyTafelResearcherPhone = TinyTafelHeader[2];
-
 void SetDataChanged(bool changed)
 {
     if (!changed)
         return;
-    if (!DataChanged) {
-        DataChanged = true;
-        ModelHooks().updateCaption();
+    TOpenFamily &family = CurrentFamily();
+    if (!family.DataChanged) {
+        family.DataChanged = true;
+        emit family.Notices().ChangedStateFlipped(true);
     }
-    ChangedSinceRecoverySave = true;
-    ModelHooks().requestPersonListsRefill();
+    family.ChangedSinceRecoverySave = true;
+    emit family.Notices().PersonListsStale();
 }
 
 void ClearDataChanged()
 {
-    ChangedSinceRecoverySave = false;
-    DataChanged = false;
-    DeletedPersonCount = 0;
-    ModelHooks().clearPersonChoiceList();
+    TOpenFamily &family = CurrentFamily();
+    family.ChangedSinceRecoverySave = false;
+    family.DataChanged = false;
+    family.DeletedPersonCount = 0;
+    emit family.Notices().ChangedStateFlipped(false);
 }
 
 void CloseFamilyData()
 {
-    const TModelHooks &hooks = ModelHooks();
-    FreeingWholeFile = true;
-    hooks.clearNaviCache();
-    // The match thread walks the persons: it must have ended before they go.
-    hooks.stopInternetSearch();
-    if (TAllData *db = GetAllData())
+    TOpenFamily &family = CurrentFamily();
+    family.FreeingWholeFile = true;
+    // Threads that walk the persons end, and whatever holds person pointers lets go,
+    // before the persons go.
+    emit family.Notices().FamilyClosing();
+    if (TAllData *db = family.Database)
         db->FreeUpMemory();
-    PersonChainHead = nullptr;
-    ClearDataChanged();
-    hooks.clearPersonChoiceList();
-    hooks.clearPersonSearchLists();
-    hooks.clearHistoryList();
-    RememberedPersonChoices.fill(nullptr);
-    CurrentPerson = nullptr;
-    StartPerson = nullptr;
-    ColourCodingPerson = nullptr;
-    hooks.clearInternetSearchHits();
-    ListFilterSurnames.clear();
-    ListFilterPlaces.clear();
-    ListFilterEvents.clear();
-    for (QString &text : TinyTafelHeader)
-        text.clear();
-    FreeingWholeFile = false;
+    family.Reset();
+    emit family.Notices().ChangedStateFlipped(false);
+    family.FreeingWholeFile = false;
+    emit family.Notices().FamilyReplaced();
 }
 
 QString BuildMainWindowCaption()
 {
+    const TOpenFamily &family = CurrentFamily();
     QString caption = AppMessageBoxCaption;
-    if (PersonChainHead) {
-        const QString name =
-            CurrentFileName.isEmpty() ? GetLangText("NewFamily") : QFileInfo(CurrentFileName).fileName();
+    if (family.PersonChainHead) {
+        const QString name = family.CurrentFileName.isEmpty() ? GetLangText("NewFamily")
+                                                              : QFileInfo(family.CurrentFileName).fileName();
         caption += QStringLiteral(" - [") + name + u']';
     }
     return caption;
-}
-
-void UpdateMainWindowCaption()
-{
-    ModelHooks().setMainCaption(BuildMainWindowCaption().toUtf8());
 }
 
 namespace
@@ -107,12 +71,12 @@ void showWarning(const QString &text)
 
 void ShowCouldNotOpenFileMessage()
 {
-    showWarning(FormatLangTextStr("CouldNotOpenFile", OperationFileName));
+    showWarning(FormatLangTextStr("CouldNotOpenFile", CurrentFamily().OperationFileName));
 }
 
 void ShowCouldNotFindFileMessage()
 {
-    showWarning(FormatLangTextStr("CouldNotFindFile", OperationFileName));
+    showWarning(FormatLangTextStr("CouldNotFindFile", CurrentFamily().OperationFileName));
 }
 
 void ShowNoFamilyAvailableMessage()
@@ -132,7 +96,7 @@ void ShowPrinterNotReadyMessage()
 
 void ShowProblemWhileSavingMessage()
 {
-    ShowSavingProblemMessage(OperationFileName);
+    ShowSavingProblemMessage(CurrentFamily().OperationFileName);
 }
 
 void ShowSavingProblemMessage(const QString &fileName)

@@ -106,7 +106,7 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref)
 
 TPerson::~TPerson()
 {
-    if (!FreeingWholeFile) {
+    if (!CurrentFamily().FreeingWholeFile) {
         if (IndiNode) {
             for (int i = IndiNode->GetChildCount() - 1; i >= 0; --i) {
                 TMyData *child = IndiNode->GetChild(i);
@@ -122,7 +122,7 @@ TPerson::~TPerson()
     delete IndiNode;
     IndiNode = nullptr;
     ChildList.reset();
-    if (!FreeingWholeFile) {
+    if (!CurrentFamily().FreeingWholeFile) {
         // The links that name this person as godparent or witness go with it.
         auto dropLinks = [this](std::vector<TMyData *> *events, bool godparent) {
             if (!events)
@@ -130,7 +130,8 @@ TPerson::~TPerson()
             const std::vector<TMyData *> copy = *events;
             for (TMyData *event : copy) {
                 // Every link naming this person goes, also when it is named twice.
-                while (TMyData *link = godparent ? FindGodparentLink(event, this) : FindWitnessLink(event, this))
+                while (TMyData *link =
+                           godparent ? FindGodparentLink(event, this) : FindWitnessLink(event, this))
                     delete link;
             }
         };
@@ -165,7 +166,7 @@ void TPerson::ChangeXref(const QByteArray &newXref)
         db->AddPerson(x, IndiNode);
     // Another person that shared the old xref (persons without xref all share the
     // empty one) must stay findable under it.
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         if (p != this && p->GetXref() == oldXref) {
             db->AddPerson(oldXref, p->GetIndiNode());
             break;
@@ -180,7 +181,7 @@ void TPerson::SetChanged(bool changed)
     Changed = true;
     ChangedForEditor = true;
     SetDataChanged(true);
-    ModelHooks().personChanged(this);
+    emit CurrentFamily().Notices().PersonChanged(this);
 }
 
 QString UpdateChangedFromText(TPerson *person, const QString &oldText, const QString &newText)

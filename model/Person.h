@@ -75,7 +75,7 @@ public:
     /// Gives the person another xref and keeps the database index right.
     void ChangeXref(const QByteArray &newXref);
     /// With true sets both changed flags, marks the open data changed and tells the windows
-    /// (ModelHooks().PersonChanged); false does nothing.
+    /// (the family's PersonChanged notice); false does nothing.
     void SetChanged(bool changed);
     void ClearChangedFlag() { Changed = false; }
     void ClearEditorChangedFlag() { ChangedForEditor = false; }
@@ -287,7 +287,8 @@ public:
     static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
                                              bool callNameOnly, bool shortForm);
     static QString BuildNameTextSurnameFirst(const TPerson *person, const TNameFitTarget *label,
-                                             bool callNameOnly, bool shortForm, const TNameFormatOptions &options);
+                                             bool callNameOnly, bool shortForm,
+                                             const TNameFormatOptions &options);
     QString GetNameText(bool callNameOnly) const;
     QString GetDisplayName() const;
     QString GetNameTextWithoutId(bool callNameOnly) const;
@@ -435,7 +436,8 @@ public:
 
     // ---- ancestry, descent and relationship walks (PersonRelations.cpp, PersonRelationWalks.cpp);
     // every walk uses an explicit stack, so deep data never exhausts the call stack
-    /// Generation depths (d for this person, d + 1 for its parents ...) into the marks; the greatest depth reached.
+    /// Generation depths (d for this person, d + 1 for its parents ...) into the marks; the greatest depth
+    /// reached.
     std::int32_t MarkAncestorDepth(std::int32_t depth);
     std::int32_t MarkDescendantDepth(std::int32_t depth);
     /// The other person is a parent or an ancestor of a parent (marks: each person once per walk).
@@ -488,7 +490,8 @@ public:
     /// The node where that match lies (a family record or the first FAMC line for a
     /// relative's name); null when none.
     TMyData *FindSearchMatchNode(bool allFields);
-    /// The person's identifier (surname, RIN or each REFN by "NoAfterName") matches a search term by "KzOptions".
+    /// The person's identifier (surname, RIN or each REFN by "NoAfterName") matches a search term by
+    /// "KzOptions".
     bool MatchesIdentifierSearch() const;
 
     // ---- node access of the record and its texts for output (PersonNodeAccess.cpp)

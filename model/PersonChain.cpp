@@ -173,11 +173,11 @@ namespace
 
 template <typename F> void walkBackwardsToFirst(F &&f)
 {
-    if (!PersonChainHead)
+    if (!CurrentFamily().PersonChainHead)
         return;
-    for (TPerson *p = GetLastPersonInChain(PersonChainHead); p; p = p->GetPrev()) {
+    for (TPerson *p = GetLastPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetPrev()) {
         f(p);
-        PersonChainHead = p;
+        CurrentFamily().PersonChainHead = p;
     }
 }
 
@@ -257,13 +257,13 @@ int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, c
 
 int SortPersonChainByName(bool showProgress, int phaseCount)
 {
-    if (!PersonChainHead)
+    if (!CurrentFamily().PersonChainHead)
         return 0;
     const TChainProgressFunc &progress = chainProgressFunc();
     const bool report = showProgress && progress;
-    const int total = report ? CountPersonsInChain(PersonChainHead) : 0;
+    const int total = report ? CountPersonsInChain(CurrentFamily().PersonChainHead) : 0;
     if (showProgress)
-        NumberPersonsInChain(PersonChainHead);
+        NumberPersonsInChain(CurrentFamily().PersonChainHead);
 
     // Phase 1: one visit per person. Equal names share one entry in the name
     // table, so the collation is asked once per distinct name.
@@ -272,7 +272,7 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     QHash<QString, int> nameIndex;
     std::vector<QString> names;
     int position = 0;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         const QString name = foldedName(GetPersonSortName(p));
         auto it = nameIndex.constFind(name);
         int index;
@@ -313,7 +313,7 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
         if (prev)
             prev->SetNext(p);
         prev = p;
-        PersonChainHead = p;
+        CurrentFamily().PersonChainHead = p;
         if (report)
             progress(static_cast<int>(i), total, 2, phaseCount);
     }
@@ -336,18 +336,18 @@ void InsertPersonIntoChainSorted(TPerson *person)
 {
     if (!person)
         return;
-    if (!PersonChainHead) {
+    if (!CurrentFamily().PersonChainHead) {
         person->SetPrev(nullptr);
         person->SetNext(nullptr);
-        PersonChainHead = person;
+        CurrentFamily().PersonChainHead = person;
     } else {
         const QCollator collator = makeNameCollator();
         const TDateContext dates = CurrentDateContext();
         const QString newName = foldedName(GetPersonSortName(person));
         const int newKey = GetPersonBirthSortKey(person, dates);
-        PersonChainHead = GetFirstPersonInChain(PersonChainHead);
+        CurrentFamily().PersonChainHead = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
         for (;;) {
-            TPerson *at = PersonChainHead;
+            TPerson *at = CurrentFamily().PersonChainHead;
             int r = collator.compare(foldedName(GetPersonSortName(at)), newName);
             if (r == 0) {
                 const int atKey = GetPersonBirthSortKey(at, dates);
@@ -355,7 +355,7 @@ void InsertPersonIntoChainSorted(TPerson *person)
             }
             if (r < 0) {
                 if (at->GetNext()) {
-                    PersonChainHead = at->GetNext();
+                    CurrentFamily().PersonChainHead = at->GetNext();
                     continue;
                 }
                 at->SetNext(person);
@@ -379,13 +379,13 @@ void AppendPersonToChain(TPerson *person)
 {
     if (!person)
         return;
-    TPerson *last = GetLastPersonInChain(PersonChainHead);
+    TPerson *last = GetLastPersonInChain(CurrentFamily().PersonChainHead);
     person->SetPrev(last);
     person->SetNext(nullptr);
     if (last)
         last->SetNext(person);
     // The head stays on the last person, so appending a whole file is linear.
-    PersonChainHead = person;
+    CurrentFamily().PersonChainHead = person;
 }
 
 void RemovePersonFromChain(TPerson *person)
@@ -398,8 +398,8 @@ void RemovePersonFromChain(TPerson *person)
         prev->SetNext(next);
     if (next)
         next->SetPrev(prev);
-    if (PersonChainHead == person)
-        PersonChainHead = prev ? prev : next;
+    if (CurrentFamily().PersonChainHead == person)
+        CurrentFamily().PersonChainHead = prev ? prev : next;
     person->SetPrev(nullptr);
     person->SetNext(nullptr);
 }
@@ -434,7 +434,7 @@ TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person
 
 void ClearPersonGroup()
 {
-    TPersonGroupNode *node = PersonGroupHead;
+    TPersonGroupNode *node = CurrentFamily().PersonGroupHead;
     while (node && node->Prev)
         node = node->Prev;
     while (node) {
@@ -442,12 +442,12 @@ void ClearPersonGroup()
         SafeFree(node);
         node = next;
     }
-    PersonGroupHead = nullptr;
+    CurrentFamily().PersonGroupHead = nullptr;
 }
 
 int CountPersonGroup()
 {
-    TPersonGroupNode *node = PersonGroupHead;
+    TPersonGroupNode *node = CurrentFamily().PersonGroupHead;
     while (node && node->Prev)
         node = node->Prev;
     int n = 0;

@@ -115,11 +115,11 @@ QString birthOrChristening(const TPerson *p)
 
 bool TidyPersonRecordsAfterLoad(QStringList *log)
 {
-    if (!PersonChainHead)
+    if (!CurrentFamily().PersonChainHead)
         return false;
     bool changed = false;
     TAllData *db = GetAllData();
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         TMyData *indi = p->GetIndiNode();
         if (indi) {
             // Every RIN but the first, every CHAN but the last.
@@ -346,13 +346,13 @@ std::int64_t CountDescendantsCached(TPerson *person)
 TPerson *FindPersonWithMostRelatives(TPerson *person, int kind, bool withinRelatives)
 {
     ResetPersonWorkFields();
-    const int count = NumberPersonsInChain(PersonChainHead);
+    const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
     TPerson *result = nullptr;
     if (person && withinRelatives) {
         person->MarkRelatedPersons(1);
         const QString surname = person->GetSurname();
         std::int64_t best = 0;
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
             if (p->Group <= 0)
                 continue;
             if ((kind == 1 && p->Mark < best) || (kind == 2 && p->Mark > best)) {
@@ -372,10 +372,10 @@ TPerson *FindPersonWithMostRelatives(TPerson *person, int kind, bool withinRelat
     if (!result) {
         const TModelServices &services = ModelServices();
         const bool window = services.ProgressBegin && services.ProgressBegin("Searching", count);
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
             p->WorkNumber = NotCounted;
         std::int64_t best = -1;
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
             const std::int64_t n =
                 kind == 1 ? CountAncestorsCached(p) : (kind == 2 ? CountDescendantsCached(p) : -1);
             if (n > best || (kind == 2 && n == best && result && result->GetSex() == SexFemale)) {
@@ -395,7 +395,7 @@ bool IsPersonInChain(const TPerson *pointer)
 {
     if (!pointer)
         return false;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
         if (p == pointer)
             return true;
     return false;

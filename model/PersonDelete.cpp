@@ -20,18 +20,6 @@
 namespace
 {
 
-std::map<int, TPersonGoneHandler> &goneHandlers()
-{
-    static std::map<int, TPersonGoneHandler> handlers;
-    return handlers;
-}
-
-int &nextHandlerId()
-{
-    static int id = 0;
-    return id;
-}
-
 QSet<QString> foldedXrefs(const QList<TPerson *> &persons)
 {
     QSet<QString> set;
@@ -149,7 +137,7 @@ void replaceInAllRecords(const QList<TPerson *> &gone, TPerson *replacement)
     }
 
     const QSet<const TPerson *> goneSet(gone.cbegin(), gone.cend());
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         p->ClearLastParents();
         for (const TPerson *child : p->GetChildList())
             if (goneSet.contains(child)) {
@@ -196,42 +184,30 @@ void finishDelete(TPerson *person, TPerson *replacement)
 {
     NotifyPersonGone(person, replacement);
     delete person;
-    ++DeletedPersonCount;
+    ++CurrentFamily().DeletedPersonCount;
 }
 
 } // namespace
 
-int SubscribePersonGone(TPersonGoneHandler handler)
-{
-    const int id = ++nextHandlerId();
-    goneHandlers().emplace(id, std::move(handler));
-    return id;
-}
-
-void UnsubscribePersonGone(int id)
-{
-    goneHandlers().erase(id);
-}
-
 void NotifyPersonGone(TPerson *gone, TPerson *replacement)
 {
-    if (!gone || FreeingWholeFile)
+    if (!gone || CurrentFamily().FreeingWholeFile)
         return;
     if (replacement == gone)
         replacement = nullptr;
-    if (StartPerson == gone) {
-        StartPerson = replacement;
+    if (CurrentFamily().StartPerson == gone) {
+        CurrentFamily().StartPerson = replacement;
         if (!replacement)
-            StartPersonMode = 1;
+            CurrentFamily().StartPersonMode = 1;
     }
-    if (ColourCodingPerson == gone)
-        ColourCodingPerson = replacement;
-    if (CurrentPerson == gone)
-        CurrentPerson = replacement;
-    for (TPerson *&choice : RememberedPersonChoices)
+    if (CurrentFamily().ColourCodingPerson == gone)
+        CurrentFamily().ColourCodingPerson = replacement;
+    if (CurrentFamily().CurrentPerson == gone)
+        CurrentFamily().MoveCurrentPerson(replacement);
+    for (TPerson *&choice : CurrentFamily().RememberedPersonChoices)
         if (choice == gone)
             choice = replacement;
-    TPersonGroupNode *node = PersonGroupHead;
+    TPersonGroupNode *node = CurrentFamily().PersonGroupHead;
     while (node && node->Prev)
         node = node->Prev;
     bool replacementInGroup = false;
@@ -242,14 +218,7 @@ void NotifyPersonGone(TPerson *gone, TPerson *replacement)
             n->Person = replacementInGroup ? nullptr : replacement;
             replacementInGroup = replacementInGroup || replacement;
         }
-    const TModelHooks &hooks = ModelHooks();
-    hooks.removePersonFromInternetSearch(gone);
-    hooks.removeNaviCacheEntries(gone);
-    // A copy: a handler may unsubscribe itself.
-    const std::map<int, TPersonGoneHandler> handlers = goneHandlers();
-    for (const auto &[id, handler] : handlers)
-        if (handler)
-            handler(gone, replacement);
+    emit CurrentFamily().Notices().PersonRemoving(gone, replacement);
 }
 
 int ReplacePersonLinksBelow(TMyData *node, const QList<TPerson *> &oldPersons, TPerson *newPerson)

@@ -5,23 +5,17 @@
 
 #include <QList>
 
-#include <functional>
-
 class TMyData;
 class TPerson;
 
 // ---- the one notification when a person leaves the open file
 
-/// Called with the person that goes and its replacement (null when it is deleted).
-/// Holders of person pointers (histories, recently edited lists, caches, dialogs)
-/// move their entries to the replacement or drop them. The person is still intact.
-using TPersonGoneHandler = std::function<void(TPerson *gone, TPerson *replacement)>;
-/// Adds a handler; returns its id for UnsubscribePersonGone.
-int SubscribePersonGone(TPersonGoneHandler handler);
-void UnsubscribePersonGone(int id);
+// Holders of person pointers (histories, recently edited lists, caches, dialogs) connect to
+// TFamilyNotices::PersonRemoving (model/OpenFamily.h): it names the person that goes and its
+// replacement (null when it is deleted); they move their entries to the replacement or drop them.
 /// Moves the model's own references (start person, colour-coding person, current
-/// person, remembered choices, person group), lets the online search and the navigator
-/// cache forget the person (ModelHooks) and then tells every subscriber.
+/// person, remembered choices, person group) and then announces PersonRemoving on the current
+/// family's notices; the person is still intact meanwhile.
 /// The deletes and merges call it; a person destroyed by other means calls it without replacement.
 void NotifyPersonGone(TPerson *gone, TPerson *replacement);
 

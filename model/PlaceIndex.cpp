@@ -17,11 +17,6 @@
 #include <utility>
 #include <vector>
 
-TPlaceNameIndex PlaceNameIndex;
-TValueList SurnameList;
-TValueList OccupationList;
-TValueList ReligionList;
-
 namespace
 {
 
@@ -41,8 +36,8 @@ void removePlaceUse(TMyData *placNode, const QString &oldPlace)
 {
     TPerson *users[2];
     placeUsers(placNode, users[0], users[1]);
-    const auto entry = PlaceNameIndex.find(oldPlace);
-    if (entry == PlaceNameIndex.end() || !entry->second)
+    const auto entry = CurrentFamily().PlaceNameIndex.find(oldPlace);
+    if (entry == CurrentFamily().PlaceNameIndex.end() || !entry->second)
         return;
     for (TPerson *person : users) {
         if (!person || !person->GetIndiNode())
@@ -52,7 +47,7 @@ void removePlaceUse(TMyData *placNode, const QString &oldPlace)
         entry->second->Remove(person->GetXref());
     }
     if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty())
-        PlaceNameIndex.erase(entry);
+        CurrentFamily().PlaceNameIndex.erase(entry);
 }
 
 QByteArray addPlaceUse(TMyData *placNode, const QString &newPlace)
@@ -80,8 +75,8 @@ void addValue(TValueList &list, const QString &value)
 
 TOrteBackList *FindPlaceEntry(const QString &name)
 {
-    const auto entry = PlaceNameIndex.find(name);
-    return entry == PlaceNameIndex.end() ? nullptr : entry->second.get();
+    const auto entry = CurrentFamily().PlaceNameIndex.find(name);
+    return entry == CurrentFamily().PlaceNameIndex.end() ? nullptr : entry->second.get();
 }
 
 void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const QByteArray &locationXref)
@@ -89,7 +84,7 @@ void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const
     if (name.isEmpty())
         return;
     QByteArray xref = locationXref;
-    auto &slot = PlaceNameIndex.try_emplace(name).first->second;
+    auto &slot = CurrentFamily().PlaceNameIndex.try_emplace(name).first->second;
     if (!slot) {
         slot = std::make_unique<TOrteBackList>();
         const TAllData *db = GetAllData();
@@ -149,20 +144,20 @@ void AddPersonToIndexLists(TPerson *person)
     place(person->GetChristeningPlace(), person);
     place(person->GetConfirmationPlace(), person);
     place(person->GetBurialPlace(), person);
-    addValue(ReligionList, person->GetReligion());
-    addValue(OccupationList, person->GetOccupation());
-    addValue(SurnameList, person->GetSurname());
-    addValue(SurnameList, person->GetValueAt("NAME._MARNM"));
+    addValue(CurrentFamily().ReligionList, person->GetReligion());
+    addValue(CurrentFamily().OccupationList, person->GetOccupation());
+    addValue(CurrentFamily().SurnameList, person->GetSurname());
+    addValue(CurrentFamily().SurnameList, person->GetValueAt("NAME._MARNM"));
 }
 
 void FillPlaceIndex(bool clear, QStringList *log)
 {
     if (clear) {
-        PlaceNameIndex.clear();
-        PlaceIndexSuspended = false;
-        OccupationList.clear();
-        SurnameList.clear();
-        ReligionList.clear();
+        CurrentFamily().PlaceNameIndex.clear();
+        CurrentFamily().PlaceIndexSuspended = false;
+        CurrentFamily().OccupationList.clear();
+        CurrentFamily().SurnameList.clear();
+        CurrentFamily().ReligionList.clear();
     }
     TAllData *db = GetAllData();
     if (!db)
@@ -228,7 +223,7 @@ void MergeDuplicateLocationRecords(QStringList *log)
     if (!db)
         return;
     QList<std::pair<QString, QByteArray>> linked;
-    for (const auto &[name, entry] : PlaceNameIndex) {
+    for (const auto &[name, entry] : CurrentFamily().PlaceNameIndex) {
         if (entry && !entry->LocationXref.isEmpty())
             linked.append({name, entry->LocationXref});
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/PlaceTexts.h"
+#include "model/OpenFamily.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -16,14 +17,7 @@
 class TMyData;
 class TPerson;
 
-/// A sorted list of values compared without regard to case, each once (spelled as first added).
-using TValueList = std::set<QString, TPlaceNameLess>;
-
-/// The program-wide place-name index and value lists; empty until filled.
-extern TPlaceNameIndex PlaceNameIndex;
-extern TValueList SurnameList;
-extern TValueList OccupationList;
-extern TValueList ReligionList;
+// The place-name index and the value lists are members of the open family (model/OpenFamily.h).
 
 /// Adds the name with its users: a new entry takes the xref of the _LOC record
 /// named like the place (whatever is passed); a person without that gives the

@@ -46,7 +46,7 @@ QString GetOutputDocumentName(const TOutputDocumentState &state)
         return MakeFileTitle(state.ChartTitle);
     if (!ListTitle.isEmpty() && (state.ListKind == 0 || state.ListKind == 1))
         return MakeFileTitle(ListTitle);
-    const QString file = ExtractFileTitle(CurrentFileName);
+    const QString file = ExtractFileTitle(CurrentFamily().CurrentFileName);
     const QString dash = QStringLiteral(" - ");
     const auto with = [&](QByteArrayView key) { return JoinNonEmpty(file, GetLangText(key), dash); };
     switch (state.ListKind) {

@@ -196,7 +196,7 @@ bool LoadSearchWordListFile(const QString &path)
     TAllData *db = GetAllData();
     QStringList lines;
     if (!db || !QFile::exists(path) || !ReadSearchWordList(path, lines)) {
-        OperationFileName = path;
+        CurrentFamily().OperationFileName = path;
         ShowCouldNotFindFileMessage();
         return false;
     }

@@ -37,7 +37,7 @@ bool isMatchingSibling(const TPerson *sibling, const TPerson *father, const TPer
 void markAndGroup(TPerson *person)
 {
     person->Mark = 1;
-    PersonGroupHead = AddPersonToPersonGroup(PersonGroupHead, person, false);
+    CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, person, false);
 }
 
 } // namespace

@@ -25,11 +25,11 @@ void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second, 
             AddPlaceWithTwoRefs(n->GetValue(), first, second);
             LinkPlaceToLocationRecord(n, log);
         } else if (tag == "RELI") {
-            ReligionList.insert(n->GetValue());
+            CurrentFamily().ReligionList.insert(n->GetValue());
         } else if (tag == "OCCU") {
-            OccupationList.insert(n->GetValue());
+            CurrentFamily().OccupationList.insert(n->GetValue());
         } else if (tag == "SURN" || tag == "_MARNM") {
-            SurnameList.insert(n->GetValue());
+            CurrentFamily().SurnameList.insert(n->GetValue());
         }
         // Children in order: pushed from the last so the first is taken next.
         for (int i = n->GetChildCount() - 1; i >= 0; --i) {
@@ -94,7 +94,7 @@ void TMyData::RemovePlaceBackReferences(const TMyData *node, const QByteArray &x
         const TMyData *n = stack.top();
         stack.pop();
         if (n->GetTag() == "PLAC")
-            RemovePlaceReference(&PlaceNameIndex, n->GetValue(), xref);
+            RemovePlaceReference(&CurrentFamily().PlaceNameIndex, n->GetValue(), xref);
         for (int i = n->GetChildCount() - 1; i >= 0; --i) {
             if (const TMyData *c = n->GetChild(i))
                 stack.push(c);

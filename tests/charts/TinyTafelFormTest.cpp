@@ -2,7 +2,7 @@
 // export, where the texts come from first, and that they last only as long as the open family.
 #include "charts/TinyTafelForm.h"
 
-#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FileFormats.h"
 #include "fileformats/TinyTafelFile.h"
 #include "foundation/MessageBox.h"
 #include "localisation/FormTexts.h"
@@ -33,7 +33,7 @@ protected:
     TinyTafelFormTest()
     {
         SetAllData(&db);
-        TinyTafelHeader = {};
+        CurrentFamily().TinyTafelHeader = {};
         m_previousBoxes = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
             boxes << request.text;
             boxFlags << request.flags;
@@ -83,9 +83,9 @@ TEST_F(TinyTafelFormTest, OkAcceptsANameWithAnAddressOrATelephoneNumber)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.name) + "|" + c.address + "|" + c.phone);
-        TinyTafelResearcherName = QStringLiteral("before");
-        TinyTafelResearcherAddress = QStringLiteral("Alte Str. 2\r\n");
-        TinyTafelResearcherPhone = QStringLiteral("000");
+        CurrentFamily().TinyTafelResearcherName() = QStringLiteral("before");
+        CurrentFamily().TinyTafelResearcherAddress() = QStringLiteral("Alte Str. 2\r\n");
+        CurrentFamily().TinyTafelResearcherPhone() = QStringLiteral("000");
         boxes.clear();
         boxFlags.clear();
         TTinyTafelForm form;
@@ -99,23 +99,23 @@ TEST_F(TinyTafelFormTest, OkAcceptsANameWithAnAddressOrATelephoneNumber)
             EXPECT_EQ(boxFlags, QList<int>{MB_OK | MB_ICONEXCLAMATION});
             EXPECT_TRUE(form.isVisible());
             EXPECT_EQ(form.focusWidget()->objectName(), QLatin1String(c.focus));
-            EXPECT_EQ(TinyTafelResearcherName, QStringLiteral("before"));
-            EXPECT_EQ(TinyTafelResearcherAddress, QStringLiteral("Alte Str. 2\r\n"));
-            EXPECT_EQ(TinyTafelResearcherPhone, QStringLiteral("000"));
+            EXPECT_EQ(CurrentFamily().TinyTafelResearcherName(), QStringLiteral("before"));
+            EXPECT_EQ(CurrentFamily().TinyTafelResearcherAddress(), QStringLiteral("Alte Str. 2\r\n"));
+            EXPECT_EQ(CurrentFamily().TinyTafelResearcherPhone(), QStringLiteral("000"));
         } else {
             EXPECT_TRUE(boxes.isEmpty());
             EXPECT_FALSE(form.isVisible());
             EXPECT_EQ(form.result(), QDialog::Accepted);
-            EXPECT_EQ(TinyTafelResearcherName, QString::fromUtf8(c.name));
-            EXPECT_EQ(TinyTafelResearcherPhone, QString::fromUtf8(c.phone));
+            EXPECT_EQ(CurrentFamily().TinyTafelResearcherName(), QString::fromUtf8(c.name));
+            EXPECT_EQ(CurrentFamily().TinyTafelResearcherPhone(), QString::fromUtf8(c.phone));
         }
     }
 }
 
 TEST_F(TinyTafelFormTest, AddressLinesEndInCrLfAndCancelKeepsTheTexts)
 {
-    TinyTafelResearcherName = QStringLiteral("Jörg Sucher");
-    TinyTafelResearcherAddress = QStringLiteral("Hauptstr. 1\r\n12345 Dorf\r\n");
+    CurrentFamily().TinyTafelResearcherName() = QStringLiteral("Jörg Sucher");
+    CurrentFamily().TinyTafelResearcherAddress() = QStringLiteral("Hauptstr. 1\r\n12345 Dorf\r\n");
     {
         TTinyTafelForm form;
         form.show();
@@ -125,7 +125,7 @@ TEST_F(TinyTafelFormTest, AddressLinesEndInCrLfAndCancelKeepsTheTexts)
         EXPECT_EQ(form.focusWidget(), form.TTName);
         form.TTAdresse->setPlainText(QStringLiteral("Weg 3\nOrt"));
         form.OK->click();
-        EXPECT_EQ(TinyTafelResearcherAddress, QStringLiteral("Weg 3\r\nOrt\r\n"));
+        EXPECT_EQ(CurrentFamily().TinyTafelResearcherAddress(), QStringLiteral("Weg 3\r\nOrt\r\n"));
     }
     {
         TTinyTafelForm form;
@@ -136,9 +136,9 @@ TEST_F(TinyTafelFormTest, AddressLinesEndInCrLfAndCancelKeepsTheTexts)
         form.Abbruch->click();
         EXPECT_EQ(form.result(), QDialog::Rejected);
     }
-    EXPECT_EQ(TinyTafelResearcherName, QStringLiteral("Jörg Sucher"));
-    EXPECT_EQ(TinyTafelResearcherAddress, QStringLiteral("Weg 3\r\nOrt\r\n"));
-    EXPECT_EQ(TinyTafelResearcherPhone, QString());
+    EXPECT_EQ(CurrentFamily().TinyTafelResearcherName(), QStringLiteral("Jörg Sucher"));
+    EXPECT_EQ(CurrentFamily().TinyTafelResearcherAddress(), QStringLiteral("Weg 3\r\nOrt\r\n"));
+    EXPECT_EQ(CurrentFamily().TinyTafelResearcherPhone(), QString());
 }
 
 // Runs the export with the installed dialog; `answer` sees the shown form and closes it.
@@ -170,8 +170,8 @@ TEST_F(TinyTafelFormTest, TheExportOffersTheSubmitterAndWritesOnlyAfterOk)
         form.Abbruch->click();
     }));
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(TinyTafelResearcherName, QStringLiteral("Hans Muster"));
-    EXPECT_EQ(TinyTafelResearcherAddress, QStringLiteral("Weg 1\r\n12345 Ort"));
+    EXPECT_EQ(CurrentFamily().TinyTafelResearcherName(), QStringLiteral("Hans Muster"));
+    EXPECT_EQ(CurrentFamily().TinyTafelResearcherAddress(), QStringLiteral("Weg 1\r\n12345 Ort"));
 
     // Confirmed texts are written, and offered again next time instead of the submitter's.
     EXPECT_TRUE(exportWith(file, [](TTinyTafelForm &form) {
@@ -192,13 +192,14 @@ TEST_F(TinyTafelFormTest, TheExportOffersTheSubmitterAndWritesOnlyAfterOk)
 TEST_F(TinyTafelFormTest, TheTextsLastOnlyAsLongAsTheOpenFamily)
 {
     const auto fill = [] {
-        TinyTafelResearcherName = QStringLiteral("Anna");
-        TinyTafelResearcherAddress = QStringLiteral("Weg 1\r\n");
-        TinyTafelResearcherPhone = QStringLiteral("030");
+        CurrentFamily().TinyTafelResearcherName() = QStringLiteral("Anna");
+        CurrentFamily().TinyTafelResearcherAddress() = QStringLiteral("Weg 1\r\n");
+        CurrentFamily().TinyTafelResearcherPhone() = QStringLiteral("030");
     };
     const auto empty = [] {
-        return TinyTafelResearcherName.isEmpty() && TinyTafelResearcherAddress.isEmpty() &&
-               TinyTafelResearcherPhone.isEmpty();
+        return CurrentFamily().TinyTafelResearcherName().isEmpty() &&
+               CurrentFamily().TinyTafelResearcherAddress().isEmpty() &&
+               CurrentFamily().TinyTafelResearcherPhone().isEmpty();
     };
     // Closing the family and starting a new one both free the open data.
     fill();
@@ -213,11 +214,11 @@ TEST_F(TinyTafelFormTest, TheTextsLastOnlyAsLongAsTheOpenFamily)
                    "/Neu/\r\n0 TRLR\r\n");
     }
     fill();
-    EXPECT_TRUE(LoadFamilyFileAt(ged, TOpenMode::OpenSet)) << boxes.join(u'|').toStdString();
+    EXPECT_GE(ReadFamilyFile(ged, false), 0) << boxes.join(u'|').toStdString();
     EXPECT_EQ(db.GetPersonCount(), 1);
     EXPECT_TRUE(empty());
     fill();
-    EXPECT_TRUE(LoadFamilyFileAt(ged, TOpenMode::Add)) << boxes.join(u'|').toStdString();
+    EXPECT_GE(ReadFamilyFile(ged, true), 0) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(empty());
 }
 

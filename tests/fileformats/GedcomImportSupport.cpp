@@ -1,10 +1,10 @@
 #include "GedcomImportSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "fileformats/ImportReport.h"
 #include "foundation/IniValues.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
@@ -45,23 +45,23 @@ void dumpNode(const TMyData *node, QString &out)
 
 void resetFileState()
 {
-    PersonChainHead = nullptr;
-    CurrentPerson = nullptr;
-    StartPerson = nullptr;
-    ColourCodingPerson = nullptr;
-    StartPersonMode = 0;
-    OrigSourceIds.clear();
-    OrigSourceNames.clear();
-    OrigSourceVersions.clear();
-    ImportSourceId.clear();
-    ImportSourceName.clear();
-    ImportSourceText.clear();
-    ImportCharacterSet.clear();
-    ChosenFileName.clear();
-    FamilyFilePath.clear();
+    CurrentFamily().PersonChainHead = nullptr;
+    CurrentFamily().CurrentPerson = nullptr;
+    CurrentFamily().StartPerson = nullptr;
+    CurrentFamily().ColourCodingPerson = nullptr;
+    CurrentFamily().StartPersonMode = 0;
+    CurrentFamily().OrigSourceIds.clear();
+    CurrentFamily().OrigSourceNames.clear();
+    CurrentFamily().OrigSourceVersions.clear();
+    CurrentFamily().ImportSourceId.clear();
+    CurrentFamily().ImportSourceName.clear();
+    CurrentFamily().ImportSourceText.clear();
+    CurrentFamily().ImportCharacterSet.clear();
+    CurrentFamily().ChosenFileName.clear();
+    CurrentFamily().FamilyFilePath.clear();
     SetDataFileName(QString());
     ResetFamilyDateFormat();
-    DataChanged = false;
+    CurrentFamily().DataChanged = false;
     ImportReport().ClearReport();
 }
 

@@ -1,7 +1,7 @@
 #include "WzhTestSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
+#include "model/OpenFamily.h"
 
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -151,7 +151,7 @@ void GenerateFamily(TAllData &db, const FamilySpec &spec)
             last->SetNext(p);
             p->SetPrev(last);
         } else {
-            PersonChainHead = p;
+            CurrentFamily().PersonChainHead = p;
         }
         last = p;
         persons.push_back(p);
@@ -199,21 +199,21 @@ namespace
 
 void resetFileState()
 {
-    PersonChainHead = nullptr;
-    CurrentPerson = nullptr;
-    StartPerson = nullptr;
-    ColourCodingPerson = nullptr;
-    StartPersonMode = 0;
-    OrigSourceIds.clear();
-    OrigSourceNames.clear();
-    OrigSourceVersions.clear();
-    OwnFileCreatorText.clear();
-    ExportMediaFolder.clear();
-    ChosenFileName.clear();
-    FamilyFilePath.clear();
+    CurrentFamily().PersonChainHead = nullptr;
+    CurrentFamily().CurrentPerson = nullptr;
+    CurrentFamily().StartPerson = nullptr;
+    CurrentFamily().ColourCodingPerson = nullptr;
+    CurrentFamily().StartPersonMode = 0;
+    CurrentFamily().OrigSourceIds.clear();
+    CurrentFamily().OrigSourceNames.clear();
+    CurrentFamily().OrigSourceVersions.clear();
+    CurrentFamily().OwnFileCreatorText.clear();
+    CurrentFamily().ExportMediaFolder.clear();
+    CurrentFamily().ChosenFileName.clear();
+    CurrentFamily().FamilyFilePath.clear();
     SetDataFileName(QString());
     ResetFamilyDateFormat();
-    DataChanged = false;
+    CurrentFamily().DataChanged = false;
 }
 
 } // namespace
@@ -233,7 +233,7 @@ WzhTest::~WzhTest()
 QByteArray WzhTest::save(const TWzhWriteOptions &options)
 {
     QByteArray bytes;
-    SerializeWzhFile(db, PersonChainHead, options, bytes);
+    SerializeWzhFile(db, CurrentFamily().PersonChainHead, options, bytes);
     return bytes;
 }
 
@@ -243,7 +243,7 @@ int WzhTest::reload(const QByteArray &bytes, TWzhReadResult *result)
     TWzhReadResult local;
     TWzhReadResult &r = result ? *result : local;
     const int n = ReadWzhBytes(bytes, false, QString(), &r);
-    PersonChainHead = r.firstPerson;
+    CurrentFamily().PersonChainHead = r.firstPerson;
     return n;
 }
 
@@ -251,14 +251,14 @@ int WzhTest::add(const QByteArray &bytes, TWzhReadResult *result)
 {
     TWzhReadResult local;
     TWzhReadResult &r = result ? *result : local;
-    TPerson *last = GetLastPersonInChain(PersonChainHead);
+    TPerson *last = GetLastPersonInChain(CurrentFamily().PersonChainHead);
     const int n = ReadWzhBytes(bytes, true, QString(), &r);
     if (r.firstPerson) {
         if (last) {
             last->SetNext(r.firstPerson);
             r.firstPerson->SetPrev(last);
         } else {
-            PersonChainHead = r.firstPerson;
+            CurrentFamily().PersonChainHead = r.firstPerson;
         }
     }
     return n;
@@ -266,7 +266,7 @@ int WzhTest::add(const QByteArray &bytes, TWzhReadResult *result)
 
 int WzhTest::personCount() const
 {
-    return CountPersonsInChain(PersonChainHead);
+    return CountPersonsInChain(CurrentFamily().PersonChainHead);
 }
 
 TPerson *WzhTest::person(const char *xref) const

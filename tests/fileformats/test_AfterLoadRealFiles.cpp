@@ -172,7 +172,7 @@ std::map<QString, std::set<QByteArray>> countPlaces(const TAllData &db)
 std::map<QString, std::set<QByteArray>> indexedPlaces()
 {
     std::map<QString, std::set<QByteArray>> places;
-    for (const auto &[name, entry] : PlaceNameIndex) {
+    for (const auto &[name, entry] : CurrentFamily().PlaceNameIndex) {
         auto &users = places[name.toCaseFolded()];
         EXPECT_TRUE(users.empty()) << "two entries for " << name.toStdString();
         if (entry)
@@ -223,7 +223,7 @@ protected:
     TExpectedTidy expectedTidy() const
     {
         TExpectedTidy expected;
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
             const TMyData *indi = p->GetIndiNode();
             int chans = 0;
             for (int i = 0; i < indi->GetChildCount(); ++i)
@@ -267,7 +267,7 @@ protected:
         const bool changed = RunAfterLoadSteps(false);
         const QStringList log = ImportReport().ErsetztList.mid(reportLines);
         EXPECT_EQ(changed, !log.isEmpty()) << log.join(u'\n').toStdString();
-        EXPECT_EQ(changed, DataChanged);
+        EXPECT_EQ(changed, CurrentFamily().DataChanged);
 
         // Sort the report lines of this run by their message.
         std::map<QString, QString> renamed;
@@ -324,7 +324,7 @@ protected:
         const qsizetype lines = ImportReport().ErsetztList.size();
         ClearDataChanged();
         EXPECT_FALSE(RunAfterLoadSteps(false));
-        EXPECT_FALSE(DataChanged);
+        EXPECT_FALSE(CurrentFamily().DataChanged);
         EXPECT_EQ(ImportReport().ErsetztList.size(), lines);
         EXPECT_EQ(gedimport::dumpDatabase(db), dump);
 
@@ -418,8 +418,8 @@ QByteArray expectedStartPerson(const TAllData &db)
             }
         }
     }
-    if (best.isEmpty() && PersonChainHead)
-        best = GetFirstPersonInChain(PersonChainHead)->GetXref();
+    if (best.isEmpty() && CurrentFamily().PersonChainHead)
+        best = GetFirstPersonInChain(CurrentFamily().PersonChainHead)->GetXref();
     return best;
 }
 
@@ -433,8 +433,8 @@ TEST_F(AfterLoadRealFiles, DefaultStartPersonAgreesWithACountOfItsOwn)
         SCOPED_TRACE(file.toStdString());
         ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
         RunAfterLoadSteps(false);
-        const TPerson *start = FindDefaultStartPerson(PersonChainHead);
-        ASSERT_EQ(start != nullptr, PersonChainHead != nullptr);
+        const TPerson *start = FindDefaultStartPerson(CurrentFamily().PersonChainHead);
+        ASSERT_EQ(start != nullptr, CurrentFamily().PersonChainHead != nullptr);
         if (start) {
             EXPECT_EQ(start->GetXref(), expectedStartPerson(db));
             complete += start->Group >= 30;
@@ -453,16 +453,17 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
         SCOPED_TRACE(file.toStdString());
         ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
         RunAfterLoadSteps(false);
-        const int persons = CountPersonsInChain(PersonChainHead);
+        const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
         if (persons == 0)
             continue;
-        TPerson *start = GetFirstPersonInChain(PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
         QByteArray saved;
-        SerializeWzhFile(db, PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), saved);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
+                         saved);
         CloseFamilyData();
         TWzhReadResult read;
         ASSERT_EQ(ReadWzhBytes(saved, false, QString(), &read), persons);
-        PersonChainHead = read.firstPerson;
+        CurrentFamily().PersonChainHead = read.firstPerson;
         ImportReport().ClearReport();
         ClearDataChanged();
         EXPECT_FALSE(RunAfterLoadSteps(false));
@@ -470,7 +471,8 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
             << ImportReport().ErsetztList.join(u'\n').toStdString();
         EXPECT_EQ(indexedPlaces(), countPlaces(db)) << differences(countPlaces(db), indexedPlaces());
         QByteArray again;
-        SerializeWzhFile(db, PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr), again);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead,
+                         wzhtest::TestWriteOptions(read.startPerson, nullptr), again);
         EXPECT_TRUE(again == saved);
         CloseFamilyData();
     }
@@ -571,7 +573,7 @@ TEST_F(AfterLoadRealFiles, PlaceIndexOfAFixture)
     };
     EXPECT_EQ(countPlaces(db), expected);
     EXPECT_EQ(indexedPlaces(), expected);
-    EXPECT_EQ(PlaceNameIndex.begin()->first, QStringLiteral("Erfurt"));
+    EXPECT_EQ(CurrentFamily().PlaceNameIndex.begin()->first, QStringLiteral("Erfurt"));
     const TOrteBackList *gera = FindPlaceEntry(QStringLiteral("Gera"));
     ASSERT_NE(gera, nullptr);
     EXPECT_FALSE(gera->LocationXref.isEmpty());

@@ -68,7 +68,7 @@ protected:
             boxes << request.text;
             return IDOK;
         });
-        CsvUsesHashRefn = true;
+        CurrentFamily().CsvUsesHashRefn = true;
     }
     ~CsvFileTest() override { SetMessageBoxHandler(m_previous); }
     static QString column(const QList<QStringList> &rows, int row, const QString &name)

@@ -83,7 +83,7 @@ protected:
             boxes << request.text;
             return IDOK;
         });
-        CsvUsesHashRefn = true;
+        CurrentFamily().CsvUsesHashRefn = true;
     }
     ~CsvImportTest() override
     {
@@ -102,13 +102,13 @@ protected:
     }
     TPerson *byGiven(const QString &given) const
     {
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
             if (p->GetValueAt("NAME.GIVN") == given)
                 return p;
         }
         return nullptr;
     }
-    int personCount() const { return CountPersonsInChain(PersonChainHead); }
+    int personCount() const { return CountPersonsInChain(CurrentFamily().PersonChainHead); }
 
     QStringList boxes;
     TMessageBoxHandler m_previous;
@@ -180,7 +180,7 @@ TEST_F(CsvImportTest, AnExportReadsBackWithEveryValue)
         ASSERT_EQ(hans->GetPartner(0), mary);
         EXPECT_EQ(hans->GetMarriageDate(0), QStringLiteral("1875"));
         EXPECT_EQ(hans->GetMarriagePlace(0), QStringLiteral("Bonn"));
-        EXPECT_TRUE(CsvUsesHashRefn);
+        EXPECT_TRUE(CurrentFamily().CsvUsesHashRefn);
         EXPECT_TRUE(hans->GetValueAt("NOTE").contains(QStringLiteral("Er sagte \"ja\"")));
     }
 }
@@ -212,7 +212,7 @@ TEST_F(CsvImportTest, NameModeMakesParentsOnceAndKeepsUnknownColumnsAsNotes)
     EXPECT_EQ(anna->GetFather()->GetValueAt("NAME.SURN"), QStringLiteral("Maier"));
     EXPECT_EQ(anna->GetMother()->GetValueAt("NAME.GIVN"), QStringLiteral("Eva"));
     EXPECT_EQ(anna->GetValueAt("NOTE"), QStringLiteral("// Lieblingsessen: Suppe"));
-    EXPECT_FALSE(CsvUsesHashRefn);
+    EXPECT_FALSE(CurrentFamily().CsvUsesHashRefn);
     EXPECT_EQ(DataFileName(), path(QStringLiteral("in.csv")));
     EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("AssignmentNames")));
 }
@@ -224,7 +224,7 @@ TEST_F(CsvImportTest, IdentifierModeLinksByIdentifierWithOrWithoutAtSigns)
                            "@I2@,Eva Huber,w,,,,\n"
                            "I3,Anna Maier,x,@I1@,I2,I9,\n"
                            "I4,Otto Lang,,,,I1,\n"));
-    EXPECT_FALSE(CsvUsesHashRefn);
+    EXPECT_FALSE(CurrentFamily().CsvUsesHashRefn);
     TPerson *karl = db.FindPerson(QByteArrayView("@I1@"));
     TPerson *eva = db.FindPerson(QByteArrayView("@I2@"));
     TPerson *anna = db.FindPerson(QByteArrayView("@I3@"));

@@ -102,7 +102,7 @@ TEST_F(CsvRealFiles, ASecondExportEqualsTheFirst)
             continue;
         SCOPED_TRACE(name);
         ASSERT_EQ(importFile(sample), 1);
-        CsvUsesHashRefn = true;
+        CurrentFamily().CsvUsesHashRefn = true;
         const QString first = path(QStringLiteral("first.csv"));
         const QString second = path(QStringLiteral("second.csv"));
         ASSERT_TRUE(ExportCsvFile(first, true));

@@ -106,8 +106,7 @@ TEST_F(FamilyDatesInForce, AnOwnFileBringsItsFormatBack)
     EXPECT_EQ(CurrentDateContext().shortDateFormat, SystemShortDateFormat());
     EXPECT_EQ(QString::fromUtf8(FamilyDateFormat().shortDateFormat), SystemShortDateFormat());
 
-    ChosenFileName = file;
-    ASSERT_TRUE(LoadFamilyFromWzhFile(TWzhLoadMode::Open, true)) << shownBoxes();
+    ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true)) << shownBoxes();
     EXPECT_EQ(FamilyDateFormat().shortDateFormat, QByteArray("yyyy-MM-dd"));
     EXPECT_EQ(FamilyDateFormat().separator, u'-');
     expectAgesAndLivingState();

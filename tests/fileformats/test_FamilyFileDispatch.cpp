@@ -6,13 +6,14 @@
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileBackups.h"
+#include "fileformats/FileFormats.h"
 #include "fileformats/GedcomExport.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "localisation/LangTexts.h"
 #include "localisation/MediaLinks.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 
@@ -73,8 +74,8 @@ protected:
             dialogs << kind;
             if (chosen.isEmpty())
                 return false;
-            ChosenFileName = chosen.takeFirst();
-            CurrentFileKind = FamilyFileKindOfExtension(ChosenFileName);
+            CurrentFamily().ChosenFileName = chosen.takeFirst();
+            CurrentFamily().CurrentFileKind = SaveKindOfPath(CurrentFamily().ChosenFileName);
             return true;
         };
     }
@@ -111,7 +112,7 @@ TEST_F(DispatchTest, SavingRotatesTheNumberedBackups)
     writeAll(file, "current");
     for (int n = 1; n <= 3; ++n)
         writeAll(BackupFileName(file, n), "backup " + QByteArray::number(n));
-    FamilyFilePath = file;
+    CurrentFamily().FamilyFilePath = file;
     SetDataFileName(file);
     SetDataChanged(true);
 
@@ -121,7 +122,7 @@ TEST_F(DispatchTest, SavingRotatesTheNumberedBackups)
     EXPECT_EQ(readAll(BackupFileName(file, 3)), QByteArray("backup 2"));
     EXPECT_FALSE(QFile::exists(BackupFileName(file, 4)));
     EXPECT_TRUE(readAll(file).startsWith("qz"));
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     // Nothing of the temporary files is left behind (beside the import's family.ged).
     EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files).size(), 5);
 
@@ -150,9 +151,9 @@ TEST_F(DispatchTest, AFailedSaveLeavesTheFileAndEveryBackupAndCountsAsCancel)
     writeAll(path(QStringLiteral("plain")), "x");
     SetDataChanged(true);
     chosen << path(QStringLiteral("plain/family.ged"));
-    CurrentFileKind = FileKindGedcom;
+    CurrentFamily().CurrentFileKind = FileKindGedcom;
     EXPECT_EQ(SaveFamilyFileAs(true), 0);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_TRUE(boxes.last().contains(QStringLiteral("plain/family.ged"))) << shownBoxes();
     EXPECT_EQ(readAll(file), QByteArray("old"));
@@ -162,7 +163,7 @@ TEST_F(DispatchTest, PlainSaveOfAForeignGedcomFileAsksFirst)
 {
     load();
     const QString file = path(QStringLiteral("family.ged"));
-    FamilyFilePath = file;
+    CurrentFamily().FamilyFilePath = file;
     SetDataFileName(file);
     const QByteArray before = readAll(file);
 
@@ -190,7 +191,7 @@ TEST_F(DispatchTest, GedcomNeedsAnOriginator)
         0 TRLR
     )");
     chosen << path(QStringLiteral("out.ged"));
-    CurrentFileKind = FileKindGedcom;
+    CurrentFamily().CurrentFileKind = FileKindGedcom;
     EXPECT_EQ(SaveFamilyFileAs(true), 0);
     EXPECT_EQ(boxes, QStringList({GetLangText("NameOfOriginatorNeeded"), GetLangText("FileNotSaved")}));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.ged"))));
@@ -209,19 +210,19 @@ TEST_F(DispatchTest, SaveAsUnderAnotherNameLeavesTheOpenFileUnsaved)
 {
     load();
     const QString open = path(QStringLiteral("family.ged"));
-    FamilyFilePath = open;
+    CurrentFamily().FamilyFilePath = open;
     SetDataFileName(open);
     SetDataChanged(true);
     chosen << path(QStringLiteral("copy.ged"));
-    CurrentFileKind = FileKindGedcom;
+    CurrentFamily().CurrentFileKind = FileKindGedcom;
     EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
     EXPECT_EQ(DataFileName(), open);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 
     // Saving the open file itself clears it.
-    ImportSourceId = "WZH";
+    CurrentFamily().ImportSourceId = "WZH";
     EXPECT_NE(SaveFamilyFileAs(false), 0) << shownBoxes();
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
 }
 
 TEST_F(DispatchTest, CharacterSetFollowsEveryRecordAndTheLastImport)
@@ -245,14 +246,14 @@ TEST_F(DispatchTest, CharacterSetFollowsEveryRecordAndTheLastImport)
 
     const QString target = path(QStringLiteral("out.ged"));
     chosen << target;
-    CurrentFileKind = FileKindGedcom;
+    CurrentFamily().CurrentFileKind = FileKindGedcom;
     ASSERT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
     const QByteArray ansi = readAll(target);
     EXPECT_TRUE(ansi.startsWith("0 HEAD\r\n1 CHAR ANSI\r\n2 VERS 1252\r\n1 SOUR WZH\r\n"));
     EXPECT_TRUE(ansi.contains("0 @N1@ NOTE K\xF6ln\r\n"));
 
     // The last import declared UTF-8: UTF-8 even though ANSI would do.
-    ImportCharacterSet = "UTF-8";
+    CurrentFamily().ImportCharacterSet = "UTF-8";
     chosen << target;
     answer = IDYES;
     ASSERT_NE(SaveFamilyFileAs(true), 0);
@@ -267,17 +268,17 @@ TEST_F(DispatchTest, HeaderCarriesOriginNavigationAndTextsInTheFilesEncoding)
     load();
     TPerson *hans = db.FindPerson(QByteArrayView("@I1@"));
     ASSERT_TRUE(hans);
-    StartPersonMode = 0;
-    StartPerson = nullptr;
-    CurrentPerson = hans;
-    ColourCodingPerson = hans;
-    OrigSourceIds = "OTHERPROG";
-    OrigSourceNames = "Other Program";
-    OrigSourceVersions = "7";
+    CurrentFamily().StartPersonMode = 0;
+    CurrentFamily().StartPerson = nullptr;
+    CurrentFamily().CurrentPerson = hans;
+    CurrentFamily().ColourCodingPerson = hans;
+    CurrentFamily().OrigSourceIds = "OTHERPROG";
+    CurrentFamily().OrigSourceNames = "Other Program";
+    CurrentFamily().OrigSourceVersions = "7";
     db.SetHeaderNote(QStringLiteral("Notiz über Łódź"));
     TGedcomExportOptions options = CurrentGedcomExportOptions(path(QStringLiteral("x/fam.ged")), true);
-    EXPECT_EQ(StartPersonMode, 1);
-    EXPECT_EQ(StartPerson, hans);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 1);
+    EXPECT_EQ(CurrentFamily().StartPerson, hans);
     options.date = "05 MAR 2026";
     options.time = QStringLiteral("10:11:12");
     const QByteArray header = GedcomHeaderLines(db, options);
@@ -314,9 +315,9 @@ TEST_F(DispatchTest, EscapesAndLongValuesAreWrittenWhole)
     for (int i = 0; i < 8000; ++i)
         longText += QStringLiteral("word%1 ").arg(i);
     note->SetValue(longText.trimmed());
-    ChosenFileName = path(QStringLiteral("out.ged"));
+    CurrentFamily().ChosenFileName = path(QStringLiteral("out.ged"));
     ASSERT_TRUE(ExportGedcomFile(true, true));
-    const QByteArray out = readAll(ChosenFileName);
+    const QByteArray out = readAll(CurrentFamily().ChosenFileName);
     EXPECT_TRUE(out.contains("2 DATE @#DJULIAN@ 3 MAR 1650\r\n")) << out.constData();
     EXPECT_TRUE(out.contains("word7999\r\n"));
     EXPECT_FALSE(out.contains("..."));
@@ -326,15 +327,13 @@ TEST_F(DispatchTest, OpenChoosesTheReaderAndTriesBackupsWithEachReader)
 {
     // An upper-case extension is still GEDCOM.
     writeAll(path(QStringLiteral("FAMILY.GED")), gedcomText(kFamily));
-    ChosenFileName = path(QStringLiteral("FAMILY.GED"));
-    EXPECT_TRUE(OpenFamilyFile(TOpenMode::OpenSet, QString())) << shownBoxes();
+    EXPECT_EQ(ReadFamilyFile(path(QStringLiteral("FAMILY.GED")), false), 2) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 2);
 
     // A backup holding GEDCOM text opens without the own format's complaints.
     boxes.clear();
     writeAll(path(QStringLiteral("family.001.bak")), gedcomText(kFamily));
-    ChosenFileName = path(QStringLiteral("family.001.bak"));
-    EXPECT_TRUE(OpenFamilyFile(TOpenMode::OpenSet, QString()));
+    EXPECT_EQ(ReadFamilyFile(path(QStringLiteral("family.001.bak")), false), 2);
     EXPECT_EQ(db.GetPersonCount(), 2);
     for (const QString &box : boxes)
         EXPECT_NE(box, GetLangText("NoWurzelhainFile"));
@@ -342,22 +341,17 @@ TEST_F(DispatchTest, OpenChoosesTheReaderAndTriesBackupsWithEachReader)
     // A backup no reader takes: only "NoKnownFileFormat".
     boxes.clear();
     writeAll(path(QStringLiteral("junk.002.bak")), "just some bytes\n");
-    ChosenFileName = path(QStringLiteral("junk.002.bak"));
-    EXPECT_FALSE(OpenFamilyFile(TOpenMode::OpenSet, QString()));
+    EXPECT_LT(ReadFamilyFile(path(QStringLiteral("junk.002.bak")), false), 0);
     EXPECT_EQ(boxes, QStringList{GetLangText("NoKnownFileFormat")});
 
     // A missing file empties the family's file name.
     boxes.clear();
-    ChosenFileName = path(QStringLiteral("missing.wzh"));
-    EXPECT_FALSE(OpenFamilyFile(TOpenMode::OpenSet, QString()));
+    EXPECT_LT(ReadFamilyFile(path(QStringLiteral("missing.wzh")), false), 0);
     EXPECT_TRUE(DataFileName().isEmpty());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("missing.wzh")));
-
-    // Adding to an empty family shows the open dialog; cancel changes nothing.
-    CloseFamilyData();
-    EXPECT_FALSE(OpenFamilyFile(TOpenMode::Add, QString()));
-    EXPECT_EQ(dialogs, QList<int>{0});
+    // Reading never asks for a file: the dialogs are the windows' part.
+    EXPECT_TRUE(dialogs.isEmpty());
 }
 
 TEST_F(DispatchTest, TheWindowsRoadsWithoutDialogs)
@@ -371,10 +365,10 @@ TEST_F(DispatchTest, TheWindowsRoadsWithoutDialogs)
         1 NAME Otto /Neu/
         0 TRLR
     )"));
-    DataChanged = false;
-    EXPECT_TRUE(LoadFamilyFileAt(path(QStringLiteral("more.ged")), TOpenMode::Add)) << shownBoxes();
+    CurrentFamily().DataChanged = false;
+    EXPECT_EQ(ReadFamilyFile(path(QStringLiteral("more.ged")), true), 1) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 3);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 
     // Writing to a path chosen by the window: own file, then read back.
     Settings().Dateien.BackupNum = 2;
@@ -382,9 +376,9 @@ TEST_F(DispatchTest, TheWindowsRoadsWithoutDialogs)
     writeAll(own, "older");
     EXPECT_NE(SaveFamilyFileTo(own, FileKindOwn, true), 0) << shownBoxes();
     EXPECT_EQ(readAll(BackupFileName(own, 1)), QByteArray("older"));
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     CloseFamilyData();
-    EXPECT_TRUE(LoadFamilyFileAt(own, TOpenMode::OpenSet)) << shownBoxes();
+    EXPECT_EQ(ReadFamilyFile(own, false), 3) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 3);
 }
 
@@ -420,44 +414,45 @@ TEST_F(DispatchTest, CsvWarningRemembersItsShowAlwaysBox)
         showAgain = false;
         return IDNO;
     };
-    int written = 0;
-    FileDispatchHooks().WriteOtherKind = [&](int, bool, bool) { return ++written > 0; };
+    auto written = [&] { return QFile::exists(path(QStringLiteral("out.csv"))) ? 1 : 0; };
 
     // No: nothing written, and the box the user cleared stays cleared.
     chosen << path(QStringLiteral("out.csv"));
-    CurrentFileKind = FileKindCsv;
+    CurrentFamily().CurrentFileKind = FileKindCsv;
     EXPECT_EQ(SaveFamilyFileAs(true), 0);
     EXPECT_EQ(asked.size(), 1);
-    EXPECT_EQ(written, 0);
+    EXPECT_EQ(written(), 0);
     EXPECT_FALSE(ShowAgain(TShowAgainFlag::ShowCsvWarning));
 
     // Switched off: the save goes ahead without asking.
     chosen << path(QStringLiteral("out.csv"));
-    CurrentFileKind = FileKindCsv;
+    CurrentFamily().CurrentFileKind = FileKindCsv;
     EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
     EXPECT_EQ(asked.size(), 1);
-    EXPECT_EQ(written, 1);
+    EXPECT_EQ(written(), 1);
     StoreShowAgainAnswer(TShowAgainFlag::ShowCsvWarning, true);
 }
 
 TEST_F(DispatchTest, MovingTheFamilyOntoARemovableDriveOffersItsMedia)
 {
     load();
-    MediaLinkServices().isOnRemovableDrive = [](const QString &p) { return p.contains(QStringLiteral("/stick/")); };
+    MediaLinkServices().isOnRemovableDrive = [](const QString &p) {
+        return p.contains(QStringLiteral("/stick/"));
+    };
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("stick"))));
-    FamilyFilePath = path(QStringLiteral("family.wzh"));
-    SetDataFileName(FamilyFilePath);
+    CurrentFamily().FamilyFilePath = path(QStringLiteral("family.wzh"));
+    SetDataFileName(CurrentFamily().FamilyFilePath);
     answer = IDNO;
 
     chosen << path(QStringLiteral("stick/family.wzh"));
-    CurrentFileKind = FileKindOwn;
+    CurrentFamily().CurrentFileKind = FileKindOwn;
     EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
     EXPECT_EQ(boxes, QStringList{GetLangText("ShouldCopyPictures")});
     EXPECT_TRUE(db.RelativeMediaPaths);
 
     // From the stick to the stick: nothing to ask, paths stay relative.
     boxes.clear();
-    FamilyFilePath = path(QStringLiteral("stick/family.wzh"));
+    CurrentFamily().FamilyFilePath = path(QStringLiteral("stick/family.wzh"));
     chosen << path(QStringLiteral("stick/copy.wzh"));
     EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
     EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();

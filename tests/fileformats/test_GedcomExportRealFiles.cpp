@@ -8,10 +8,11 @@
 #include "common/TestSupport.h"
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/FileFormats.h"
 #include "fileformats/GedcomExport.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "fileformats/WzhLoad.h"
 #include "foundation/TextEncoding.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 
 #include <QFile>
@@ -61,7 +62,7 @@ protected:
         if (db.GetSubmitterText().isEmpty())
             db.SetSubmitter(QStringLiteral("Tester"));
         QDir().mkpath(QFileInfo(target).path());
-        ChosenFileName = target;
+        CurrentFamily().ChosenFileName = target;
         const bool utf8 = FamilyNeedsUnicode(db);
         EXPECT_TRUE(ExportGedcomFile(true, utf8)) << target.toStdString() << shownBoxes();
         return readAll(target);
@@ -69,8 +70,7 @@ protected:
     void open(const QString &file)
     {
         CloseFamilyData();
-        ChosenFileName = file;
-        ASSERT_TRUE(OpenFamilyFile(TOpenMode::OpenSet, QString())) << file.toStdString() << shownBoxes();
+        ASSERT_GE(ReadFamilyFile(file, false), 0) << file.toStdString() << shownBoxes();
     }
 };
 

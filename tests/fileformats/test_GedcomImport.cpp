@@ -4,11 +4,11 @@
 #include "GedcomImportSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "fileformats/ImportReport.h"
 #include "localisation/LangTexts.h"
 #include "localisation/SettingsStore.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -109,7 +109,7 @@ TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
     ASSERT_EQ(importBytes(gedcomText(kFamily)), 1) << shownBoxes();
     EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
     EXPECT_EQ(count("INDI"), 3);
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 3);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 3);
     EXPECT_EQ(count("FAM"), 1);
     EXPECT_EQ(count("SOUR"), 1);
     EXPECT_EQ(count("NOTE"), 2);
@@ -137,16 +137,16 @@ TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
     EXPECT_EQ(record("NOTE", "@N2@")->GetValue(), u"\r\nnur Fortsetzung");
 
     // The header's start person.
-    EXPECT_EQ(StartPerson, person("@I2@"));
-    EXPECT_EQ(StartPersonMode, 2);
-    EXPECT_EQ(CurrentPerson, person("@I2@"));
+    EXPECT_EQ(CurrentFamily().StartPerson, person("@I2@"));
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, person("@I2@"));
 
-    EXPECT_EQ(ImportSourceId, "FAMPROG");
-    EXPECT_EQ(ImportSourceName, "Family Program");
-    EXPECT_EQ(ImportSourceText, "Family Program 4.2");
-    EXPECT_EQ(ImportCharacterSet, "UTF-8");
-    EXPECT_EQ(OrigSourceIds, "FAMPROG");
-    EXPECT_FALSE(DataChanged);
+    EXPECT_EQ(CurrentFamily().ImportSourceId, "FAMPROG");
+    EXPECT_EQ(CurrentFamily().ImportSourceName, "Family Program");
+    EXPECT_EQ(CurrentFamily().ImportSourceText, "Family Program 4.2");
+    EXPECT_EQ(CurrentFamily().ImportCharacterSet, "UTF-8");
+    EXPECT_EQ(CurrentFamily().OrigSourceIds, "FAMPROG");
+    EXPECT_FALSE(CurrentFamily().DataChanged);
 }
 
 TEST_F(GedcomImport, PlaceRecordsBecomeLocationsThatThePlacesLinkTo)
@@ -342,10 +342,10 @@ TEST_F(GedcomImport, RefusedFileLeavesAnEmptyFamilyWithoutFileName)
     EXPECT_EQ(importBytes(withVersion("7.0"), TGedcomImportMode::Open, false, QStringLiteral("new.ged")), 0);
     EXPECT_EQ(db.GetPersonCount(), 0);
     EXPECT_EQ(db.GetRecordTypeCount(), 0);
-    EXPECT_EQ(PersonChainHead, nullptr);
-    EXPECT_EQ(StartPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_EQ(CurrentFamily().StartPerson, nullptr);
     EXPECT_TRUE(DataFileName().isEmpty());
-    EXPECT_TRUE(FamilyFilePath.isEmpty());
+    EXPECT_TRUE(CurrentFamily().FamilyFilePath.isEmpty());
 }
 
 TEST_F(GedcomImport, AddedFileThatIsRefusedLeavesTheFamilyAsItWas)
@@ -358,9 +358,9 @@ TEST_F(GedcomImport, AddedFileThatIsRefusedLeavesTheFamilyAsItWas)
                           TGedcomImportMode::Add, false, QStringLiteral("cut.ged")),
               0);
     EXPECT_EQ(gedimport::dumpDatabase(db), before);
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 3);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 3);
     EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
-    EXPECT_EQ(StartPerson, person("@I2@"));
+    EXPECT_EQ(CurrentFamily().StartPerson, person("@I2@"));
 }
 
 TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
@@ -385,7 +385,7 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
     EXPECT_EQ(importBytes(cut), 1);
     EXPECT_EQ(db.GetPersonCount(), 1);
     EXPECT_EQ(person("@I1@")->GetTagCount("FAMS"), 0);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("PrematureEOF")));
 
     // Cut off before any person: nothing to accept.
@@ -470,7 +470,7 @@ TEST_F(GedcomImport, RecordIdsTakenTwiceKeepBothRecords)
     EXPECT_EQ(db.GetPersonCount(), 3);
     ASSERT_EQ(importBytes(controls, TGedcomImportMode::Add, false, QStringLiteral("again.ged")), 1);
     EXPECT_EQ(db.GetPersonCount(), 6);
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 6);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 6);
     EXPECT_NE(person("@XI1@"), nullptr);
 }
 
@@ -515,9 +515,9 @@ TEST_F(GedcomImport, HeaderStartAndColourPersons)
         0 @I2@ indi
         0 TRLR)")),
               1);
-    EXPECT_EQ(StartPersonMode, 1);
-    EXPECT_EQ(StartPerson, person("@I2@"));
-    EXPECT_EQ(ColourCodingPerson, person("@I1@"));
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 1);
+    EXPECT_EQ(CurrentFamily().StartPerson, person("@I2@"));
+    EXPECT_EQ(CurrentFamily().ColourCodingPerson, person("@I1@"));
 
     // A header naming a person the file does not hold makes no empty person.
     ASSERT_EQ(importBytes(gedcomText(R"(
@@ -529,8 +529,8 @@ TEST_F(GedcomImport, HeaderStartAndColourPersons)
         0 TRLR)")),
               1);
     EXPECT_EQ(db.GetPersonCount(), 1);
-    EXPECT_EQ(StartPerson, nullptr);
-    EXPECT_EQ(StartPersonMode, 0);
+    EXPECT_EQ(CurrentFamily().StartPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 0);
 }
 
 TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
@@ -553,7 +553,7 @@ TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
                           TGedcomImportMode::Add, false, QStringLiteral("other/added.ged")),
               1);
     EXPECT_EQ(db.GetPersonCount(), 4);
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 4);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 4);
     TPerson *paul = person("@XI1@");
     ASSERT_NE(paul, nullptr);
     EXPECT_EQ(paul->GetValueAt("FAMS"), u"@XF1@");
@@ -562,9 +562,9 @@ TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
     // The open family keeps its header, file name and start person.
     EXPECT_EQ(record("HEAD", "HEAD")->GetValueAt("SOUR"), u"FAMPROG");
     EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
-    EXPECT_EQ(StartPerson, person("@I2@"));
+    EXPECT_EQ(CurrentFamily().StartPerson, person("@I2@"));
     EXPECT_EQ(count("_LOC"), 2);
-    EXPECT_EQ(OrigSourceIds, "FAMPROG + OTHER");
+    EXPECT_EQ(CurrentFamily().OrigSourceIds, "FAMPROG + OTHER");
 }
 
 TEST_F(GedcomImport, PlaceRecordWithoutCoordinatesKeepsThoseOfTheEvents)
@@ -617,7 +617,7 @@ TEST_F(GedcomImport, MediaPathsAndWebMedia)
                                   FormatLangTextIntIntStr("XofYFilesDownloaded", 1, 2, folder)}));
     EXPECT_EQ(downloadFolders, QStringList{folder});
     EXPECT_TRUE(ImportReport().SonstigesList.contains(QStringLiteral("downloaded")));
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 
     // Declined, or silent: nothing is fetched.
     for (const bool silent : {false, true}) {
@@ -629,7 +629,7 @@ TEST_F(GedcomImport, MediaPathsAndWebMedia)
         EXPECT_EQ(boxes, QStringList{silent ? QStringLiteral("\n") + FormatLangTextCount("xPersonsLoaded", 1)
                                             : FormatLangTextInt("XInternetFilesDownloadNow", 2)});
         EXPECT_TRUE(downloadFolders.isEmpty());
-        EXPECT_FALSE(DataChanged);
+        EXPECT_FALSE(CurrentFamily().DataChanged);
     }
 }
 

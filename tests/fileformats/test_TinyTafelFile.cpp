@@ -3,8 +3,8 @@
 
 #include "FamilyFixture.h"
 
-#include "fileformats/GedcomFileTexts.h"
 #include "foundation/MessageBox.h"
+#include "model/OpenFamily.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +41,12 @@ protected:
             boxes << request.text;
             return IDOK;
         });
-        TinyTafelHeader = {};
+        CurrentFamily().TinyTafelHeader = {};
     }
     ~TinyTafelFileTest() override
     {
         SetMessageBoxHandler(m_previous);
-        TinyTafelHeader = {};
+        CurrentFamily().TinyTafelHeader = {};
     }
     QStringList boxes;
     TMessageBoxHandler m_previous;
@@ -89,9 +89,9 @@ TEST_F(TinyTafelFileTest, WholeFileEqualsTheExpectedOne)
 {
     const QByteArray gedcom = fixture();
     wzhtest::LoadPersons(db, gedcom.constData());
-    TinyTafelHeader[0] = QStringLiteral("Jörg Sucher");
-    TinyTafelHeader[1] = QStringLiteral("Hauptstr. 1\r\n12345 Dorf\r\n");
-    TinyTafelHeader[2] = QStringLiteral("030 123");
+    CurrentFamily().TinyTafelHeader[0] = QStringLiteral("Jörg Sucher");
+    CurrentFamily().TinyTafelHeader[1] = QStringLiteral("Hauptstr. 1\r\n12345 Dorf\r\n");
+    CurrentFamily().TinyTafelHeader[2] = QStringLiteral("030 123");
     const QString file = path(QStringLiteral("index.tt"));
     ASSERT_TRUE(WriteTinyTafelFile(file, QDate(2024, 5, 5), 1031));
     const QByteArray expected = "N J\x94rg Sucher\r\n"
@@ -127,7 +127,7 @@ TEST_F(TinyTafelFileTest, SmallGroupsHaveBlankMarksAndTheSubmitterFillsTheHeader
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(QFile::exists(file));
 
-    TinyTafelHeader[0] = QStringLiteral("Karl");
+    CurrentFamily().TinyTafelHeader[0] = QStringLiteral("Karl");
     ASSERT_TRUE(WriteTinyTafelFile(file, QDate(2024, 12, 24), 1033));
     const QList<QByteArray> lines = readBytes(file).split('\n');
     EXPECT_TRUE(lines.contains("A \r"));

@@ -117,7 +117,7 @@ TEST_F(WzhBoundaries, PersonCountsTheFileCannotHold)
     old.fileEnd();
     ASSERT_EQ(reload(old.bytes()), 2);
     EXPECT_EQ(personCount(), 2);
-    EXPECT_EQ(PersonChainHead->GetFather(), nullptr);
+    EXPECT_EQ(CurrentFamily().PersonChainHead->GetFather(), nullptr);
 }
 
 } // namespace

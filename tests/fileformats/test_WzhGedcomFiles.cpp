@@ -8,7 +8,6 @@
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
 
-
 namespace
 {
 
@@ -28,20 +27,22 @@ TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
         SCOPED_TRACE(file.toStdString());
         if (importFile(file, TGedcomImportMode::Open, true) != 1)
             continue;
-        const int persons = CountPersonsInChain(PersonChainHead);
+        const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
         if (persons == 0)
             continue;
-        TPerson *start = GetFirstPersonInChain(PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
         QByteArray first;
-        SerializeWzhFile(db, PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), first);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
+                         first);
 
         CloseFamilyData();
         TWzhReadResult read;
         ASSERT_EQ(ReadWzhBytes(first, false, QString(), &read), persons);
-        PersonChainHead = read.firstPerson;
+        CurrentFamily().PersonChainHead = read.firstPerson;
         EXPECT_EQ(read.startPerson, read.firstPerson);
         QByteArray second;
-        SerializeWzhFile(db, PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr), second);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead,
+                         wzhtest::TestWriteOptions(read.startPerson, nullptr), second);
         EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
         ++compared;
         CloseFamilyData();

@@ -4,8 +4,8 @@
 #include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "fileformats/WzhLoad.h"
+#include "model/OpenFamily.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/MessageBox.h"
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(WzhAdd, AddedIdsArePaddedAwayFromTheOpenFamilys)
 {
-    StartPersonMode = 2;
+    CurrentFamily().StartPersonMode = 2;
     ASSERT_EQ(add(fileToAdd().bytes()), 1);
     EXPECT_EQ(personCount(), 9);
     TPerson *added = person("@XI1@");
@@ -56,23 +56,23 @@ TEST_F(WzhAdd, AddedIdsArePaddedAwayFromTheOpenFamilys)
     EXPECT_EQ(person("@I1@")->GetSurname(), QString::fromUtf8("Müller"));
     EXPECT_EQ(record("FAM", "@F1@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
     EXPECT_EQ(db.GetHeaderNote(), QString::fromUtf8("Forschungsstand März 2024"));
-    EXPECT_EQ(StartPersonMode, 2);
-    EXPECT_EQ(OrigSourceIds, QByteArray("GEDCOM"));
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
+    EXPECT_EQ(CurrentFamily().OrigSourceIds, QByteArray("GEDCOM"));
 }
 
 TEST_F(WzhAdd, ADamagedFileLeavesTheOpenFamilyUntouched)
 {
     const QByteArray before = save();
     const int types = db.GetRecordTypeCount();
-    StartPersonMode = 2;
+    CurrentFamily().StartPersonMode = 2;
     for (const QByteArray &bytes : {fileToAdd(false).bytes(), fileToAdd().bytes().left(40),
                                     WzhBytes().header().end().fileEnd().bytes()}) {
         EXPECT_EQ(add(bytes), -5);
         EXPECT_EQ(personCount(), 8);
         EXPECT_EQ(db.GetPersonCount(), 8);
         EXPECT_EQ(db.GetRecordTypeCount(), types);
-        EXPECT_EQ(StartPersonMode, 2);
-        EXPECT_TRUE(OrigSourceIds.isEmpty());
+        EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
+        EXPECT_TRUE(CurrentFamily().OrigSourceIds.isEmpty());
         EXPECT_TRUE(save() == before);
     }
 }
@@ -139,18 +139,17 @@ TEST_F(WzhLoader, OpeningHandsOverStartPersonColourPersonAndDateFormat)
     CloseFamilyData();
 
     TScriptedMessageBoxes boxes;
-    ChosenFileName = file;
-    ASSERT_TRUE(LoadFamilyFromWzhFile(TWzhLoadMode::Open, false));
+    ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, false));
     EXPECT_EQ(personCount(), 8);
     EXPECT_EQ(DataFileName(), file);
-    EXPECT_EQ(FamilyFilePath, file);
-    EXPECT_EQ(StartPersonMode, 2);
-    EXPECT_EQ(StartPerson, person("@I3@"));
-    EXPECT_EQ(CurrentPerson, StartPerson);
-    EXPECT_EQ(ColourCodingPerson, person("@I4@"));
+    EXPECT_EQ(CurrentFamily().FamilyFilePath, file);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
+    EXPECT_EQ(CurrentFamily().StartPerson, person("@I3@"));
+    EXPECT_EQ(CurrentFamily().CurrentPerson, CurrentFamily().StartPerson);
+    EXPECT_EQ(CurrentFamily().ColourCodingPerson, person("@I4@"));
     EXPECT_EQ(FamilyDateFormat().separator, QLatin1Char('/'));
     EXPECT_EQ(FamilyDateFormat().shortDateFormat, QByteArray("MM/dd/yyyy"));
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextCount("xPersonsLoaded", 8)});
 }
 
@@ -163,11 +162,10 @@ TEST_F(WzhLoader, OnlyOldFilesGuessMissingSexesFromTheFamilies)
     const QString file = writeFile(QStringLiteral("familie.wzh"), save());
     CloseFamilyData();
     TScriptedMessageBoxes boxes;
-    ChosenFileName = file;
-    ASSERT_TRUE(LoadFamilyFromWzhFile(TWzhLoadMode::Open, true));
+    ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true));
     EXPECT_EQ(person("@I1@")->GetSex(), SexNone);
     EXPECT_EQ(person("@I1@")->GetIndiNode()->FindChild("SEX"), nullptr);
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
 
     // Version 105: a man and his wife, whose block has no sex field; she becomes the WIFE of
     // their family and is taken as female.
@@ -179,13 +177,13 @@ TEST_F(WzhLoader, OnlyOldFilesGuessMissingSexesFromTheFamilies)
     old.end().end();
     old.fileEnd();
     CloseFamilyData();
-    ChosenFileName = writeFile(QStringLiteral("alt.wzh"), old.bytes());
-    ASSERT_TRUE(LoadFamilyFromWzhFile(TWzhLoadMode::Open, true));
+    ASSERT_TRUE(
+        LoadFamilyFromWzhFile(writeFile(QStringLiteral("alt.wzh"), old.bytes()), TWzhLoadMode::Open, true));
     ASSERT_EQ(personCount(), 2);
-    TPerson *wife = GetFirstPersonInChain(PersonChainHead)->GetNext();
+    TPerson *wife = GetFirstPersonInChain(CurrentFamily().PersonChainHead)->GetNext();
     ASSERT_NE(wife, nullptr);
     EXPECT_EQ(wife->GetSex(), SexFemale);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 }
 
 TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
@@ -264,20 +262,20 @@ TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
         GenerateFamily(db, {8, 0});
         resets = 0;
         backupFolder.clear();
-        FamilyFilePath = QStringLiteral("/vorher/familie.wzh");
+        CurrentFamily().FamilyFilePath = QStringLiteral("/vorher/familie.wzh");
         const QString file = c.bytes.isEmpty() ? path(QStringLiteral("fehlt.wzh"))
                                                : writeFile(QStringLiteral("datei.wzh"), c.bytes);
         TScriptedMessageBoxes boxes;
         for (int answer : c.answers)
             boxes.Answer(answer);
-        ChosenFileName = file;
-        EXPECT_FALSE(LoadFamilyFromWzhFile(c.mode, c.silent));
+        EXPECT_FALSE(LoadFamilyFromWzhFile(file, c.mode, c.silent));
         EXPECT_EQ(boxes.Texts(), c.texts);
         EXPECT_EQ(resets, c.resets);
         EXPECT_EQ(backupFolder, c.backupOffered ? ExtractFolderPart(file) : QString());
         EXPECT_EQ(personCount(), c.personsAfter);
         const bool keepsPath = c.silent || c.mode == TWzhLoadMode::Add;
-        EXPECT_EQ(FamilyFilePath, keepsPath ? QStringLiteral("/vorher/familie.wzh") : QString());
+        EXPECT_EQ(CurrentFamily().FamilyFilePath,
+                  keepsPath ? QStringLiteral("/vorher/familie.wzh") : QString());
     }
 }
 

@@ -61,7 +61,7 @@ class WzhOldFiles : public WzhTest
 protected:
     TPerson *bySurname(const QString &surname) const
     {
-        for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+        for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
             if (p->GetSurname() == surname)
                 return p;
         return nullptr;
@@ -210,7 +210,7 @@ TEST_F(WzhOldFiles, FieldsPicturesAndNodeItems)
     };
     const Fields nodes = [](WzhBytes &f) { f.node(0, "INDI").node(1, "OCCU", "Bauer"); };
     ASSERT_EQ(reload(oldFile({fields}, nodes)), 1);
-    TPerson *p = PersonChainHead;
+    TPerson *p = CurrentFamily().PersonChainHead;
     EXPECT_EQ(p->GetSurname(), QString::fromUtf8("Müller"));
     EXPECT_EQ(p->GetGivenNames(), QStringLiteral("Hans Peter"));
     EXPECT_EQ(p->GetValueAt("NAME._RUFNAME"), QStringLiteral("Peter"));

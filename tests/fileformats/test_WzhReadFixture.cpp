@@ -3,7 +3,7 @@
 #include "WzhTestSupport.h"
 
 #include "fileformats/FamilyFileState.h"
-#include "fileformats/GedcomFileTexts.h"
+#include "model/OpenFamily.h"
 
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -85,7 +85,7 @@ TEST_F(WzhReadFixture, PersonsFamiliesAndTextsComeBack)
     TPerson *zoe = person("@I2@");
     TPerson *child = person("@I3@");
     ASSERT_TRUE(hans && zoe && child);
-    EXPECT_EQ(PersonChainHead, hans);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, hans);
     EXPECT_EQ(hans->GetNext(), zoe);
     EXPECT_EQ(zoe->GetNext(), child);
 
@@ -107,15 +107,15 @@ TEST_F(WzhReadFixture, PersonsFamiliesAndTextsComeBack)
     EXPECT_EQ(record("NOTE", "@N1@")->GetValue(), QStringLiteral("Notiztext"));
 
     EXPECT_EQ(read.startPerson, zoe);
-    EXPECT_EQ(StartPersonMode, 2);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
     EXPECT_EQ(read.colourPerson, child);
     EXPECT_TRUE(read.hasDateSeparator);
     EXPECT_EQ(read.dateSeparator, QLatin1Char('/'));
     EXPECT_EQ(read.shortDateFormat, QByteArray("MM/dd/yyyy"));
-    EXPECT_EQ(OwnFileCreatorText, QByteArray("Wurzelhain 3.50"));
-    EXPECT_EQ(OrigSourceIds, QByteArray("ANCESTRIS"));
-    EXPECT_EQ(OrigSourceNames, QByteArray("Ancestris"));
-    EXPECT_EQ(OrigSourceVersions, QByteArray("11"));
+    EXPECT_EQ(CurrentFamily().OwnFileCreatorText, QByteArray("Wurzelhain 3.50"));
+    EXPECT_EQ(CurrentFamily().OrigSourceIds, QByteArray("ANCESTRIS"));
+    EXPECT_EQ(CurrentFamily().OrigSourceNames, QByteArray("Ancestris"));
+    EXPECT_EQ(CurrentFamily().OrigSourceVersions, QByteArray("11"));
 
     EXPECT_EQ(db.GetHeaderCopyright(), QString::fromUtf8("© Familie Müller"));
     EXPECT_EQ(db.GetHeaderNote(), QStringLiteral("Erste Notiz\nzweite Zeile"));
@@ -165,7 +165,7 @@ TEST_F(WzhReadFixture, SectionCountsStartAndColourReferences)
         EXPECT_EQ(personCount(), c.expected);
         EXPECT_EQ(db.GetPersonCount(), c.expected);
         EXPECT_EQ(read.startPerson != nullptr, c.startKept);
-        EXPECT_EQ(StartPersonMode, c.startKept ? 1 : 0);
+        EXPECT_EQ(CurrentFamily().StartPersonMode, c.startKept ? 1 : 0);
     }
 }
 

@@ -39,7 +39,7 @@ void fixStamps(TMyData *node, int &uid)
 void fixStamps(TAllData &db)
 {
     int uid = 0;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
         fixStamps(p->GetIndiNode(), uid);
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
@@ -63,9 +63,10 @@ protected:
     std::pair<std::string, std::string> saveDigests()
     {
         fixStamps(db);
-        TPerson *start = GetFirstPersonInChain(PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
         QByteArray whole;
-        SerializeWzhFile(db, PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), whole);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
+                         whole);
         int i = 0;
         for (TPerson *p = start; p; p = p->GetNext())
             p->Mark = i++ % 3 != 1 ? 1 : 0;
@@ -73,7 +74,7 @@ protected:
         options.onlyMarked = true;
         options.chosenPerson = start;
         QByteArray marked;
-        SerializeWzhFile(db, PersonChainHead, options, marked);
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, options, marked);
         return {digest(whole), digest(marked)};
     }
 };
@@ -168,7 +169,7 @@ TEST_F(WzhSavedBytes, GeneratedFamiliesSaveToTheSameBytes)
                               ? "7454984bfb30adfd57f734cec58837184b1d6613e1a8484cef772481e9fc98dc"
                               : "bf37961605a277d693a0a1c63162c5926b19f3efabdceb7084e0c925e1c2c427");
         CloseFamilyData();
-        PersonChainHead = nullptr;
+        CurrentFamily().PersonChainHead = nullptr;
     }
 }
 

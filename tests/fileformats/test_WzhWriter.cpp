@@ -55,11 +55,11 @@ QList<int> codes(const QList<Item> &items)
 TPerson *newPerson(const char *xref)
 {
     auto *p = new TPerson(QByteArray(xref));
-    if (TPerson *last = GetLastPersonInChain(PersonChainHead)) {
+    if (TPerson *last = GetLastPersonInChain(CurrentFamily().PersonChainHead)) {
         last->SetNext(p);
         p->SetPrev(last);
     } else {
-        PersonChainHead = p;
+        CurrentFamily().PersonChainHead = p;
     }
     return p;
 }
@@ -190,13 +190,13 @@ TEST_F(WzhWriter, OnlyMarkedPersonsAndTheRecordsTheyNeed)
     // A family listed before any person: its record type comes first.
     db.CreateRecord("FAM", "@F0@");
     GenerateFamily(db, {6, 0});
-    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+    for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
         p->Mark = 0;
     TPerson *mother = person("@I2@");
     TPerson *child = person("@I3@");
     TPerson *grandchild = person("@I5@"); // husband of the next couple, partner unmarked
     mother->Mark = child->Mark = grandchild->Mark = 1;
-    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+    for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
         p->WorkNumber = 77;
 
     TWzhWriteOptions options = TestWriteOptions();
@@ -208,7 +208,7 @@ TEST_F(WzhWriter, OnlyMarkedPersonsAndTheRecordsTheyNeed)
     EXPECT_EQ(number(findItem(sections[0], 206).data), 2);
     EXPECT_EQ(number(findItem(sections[0], 207).data), 1);
     EXPECT_EQ(findItem(sections[0], 215).code, 0);
-    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+    for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
         EXPECT_EQ(p->WorkNumber, 77);
 
     ASSERT_EQ(reload(bytes), 3);
@@ -230,16 +230,16 @@ TEST_F(WzhWriter, OnlyMarkedPersonsAndTheRecordsTheyNeed)
 TEST_F(WzhWriter, WritingLeavesTheModelAsItWas)
 {
     GenerateFamily(db, {30, 0});
-    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+    for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
         p->WorkNumber = -5;
     db.BasePath = "/old/base.wzh";
     const QByteArray first = save();
     const QByteArray second = save();
     EXPECT_TRUE(first == second);
-    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+    for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
         EXPECT_EQ(p->WorkNumber, -5);
     EXPECT_EQ(db.BasePath, QByteArray("/old/base.wzh"));
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     // Person 29 has a picture whose title comes before its file in the model.
     EXPECT_EQ(person("@I30@")->GetIndiNode()->FindChild("OBJE")->GetChildTagAnsi(0), QByteArray("TITL"));
 }
@@ -259,14 +259,14 @@ protected:
 TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
 {
     GenerateFamily(db, {12, 0});
-    CurrentPerson = person("@I4@");
-    DataChanged = true;
+    CurrentFamily().CurrentPerson = person("@I4@");
+    CurrentFamily().DataChanged = true;
     const QString file = path(QStringLiteral("familie.wzh"));
     ASSERT_TRUE(SaveFamilyToWzhFile(file, true, false));
     EXPECT_EQ(DataFileName(), file);
-    EXPECT_EQ(FamilyFilePath, file);
-    EXPECT_FALSE(DataChanged);
-    EXPECT_EQ(StartPersonMode, 1);
+    EXPECT_EQ(CurrentFamily().FamilyFilePath, file);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 1);
     EXPECT_EQ(boxes.Count(), 0);
 
     // The file holds what serialising in memory gives.

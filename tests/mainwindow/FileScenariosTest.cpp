@@ -16,8 +16,8 @@
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 
-#include "common/TestSupport.h"
 #include "ProgramTestSupport.h"
+#include "common/TestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,7 +104,7 @@ TEST_F(FileScenariosTest, GedcomThroughOwnFileExportsTheSame)
         QFile::remove(direct);
         QFile::remove(own);
         QFile::remove(again);
-        if (!WriteFamilyFile(direct, FileKindGedcomUtf8)) {
+        if (!WriteFamilyFile(direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode))) {
             ADD_FAILURE() << "direct " << boxes.LastText().toStdString();
             continue;
         }
@@ -113,7 +113,8 @@ TEST_F(FileScenariosTest, GedcomThroughOwnFileExportsTheSame)
         form->ResetToNewFamily();
         ASSERT_TRUE(form->OpenFileByName(own));
         EXPECT_EQ(personsNow(), persons);
-        ASSERT_TRUE(WriteFamilyFile(again, FileKindGedcomUtf8)) << boxes.LastText().toStdString();
+        ASSERT_TRUE(WriteFamilyFile(again, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)))
+            << boxes.LastText().toStdString();
         const QByteArray a = withoutMoment(readAll(direct));
         const QByteArray b = withoutMoment(readAll(again));
         EXPECT_TRUE(a == b) << "sizes " << a.size() << " " << b.size();
@@ -143,7 +144,7 @@ TEST_F(FileScenariosTest, PlainSavesBackupsAndFailedWrites)
         boxes.Clear();
         form->Item("DateiSpeichern")->trigger();
         EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
-        EXPECT_FALSE(DataChanged);
+        EXPECT_FALSE(CurrentFamily().DataChanged);
     }
     EXPECT_EQ(readAll(own), first);
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("bach.001.bak"))));
@@ -162,7 +163,7 @@ TEST_F(FileScenariosTest, PlainSavesBackupsAndFailedWrites)
     EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.csv")), FileKindCsv));
     EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.xml")), FileKindGedcomXml));
     EXPECT_EQ(OpenFamilyFileName(), own);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     Settings().Dateien.BackupNum = 0;
     Settings().Dateien.Kopie = false;
 }
@@ -217,7 +218,7 @@ TEST_F(FileScenariosTest, FilesThatAreNoFamilyAreRefused)
             form->Item("DateiHinzufgen")->trigger();
         }
         EXPECT_EQ(personsNow(), persons);
-        EXPECT_FALSE(DataChanged);
+        EXPECT_FALSE(CurrentFamily().DataChanged);
         EXPECT_EQ(OpenFamilyFileName(), own);
         EXPECT_GE(boxes.Count(), 1);
     }
@@ -236,7 +237,7 @@ TEST_F(FileScenariosTest, ALanguageSwitchLeavesTheSavedDataAsItWas)
     const QString sample = wzhtest::gedcomDir() + QStringLiteral("/edge/calendar-dates.ged");
     ASSERT_TRUE(form->OpenFileByName(sample));
     const QString first = folder.filePath(QStringLiteral("first.ged"));
-    ASSERT_TRUE(WriteFamilyFile(first, FileKindGedcomUtf8));
+    ASSERT_TRUE(WriteFamilyFile(first, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
     const QByteArray expected = withoutMoment(readAll(first));
     for (const char *language : {"English", "German"}) {
         SCOPED_TRACE(language);
@@ -245,10 +246,10 @@ TEST_F(FileScenariosTest, ALanguageSwitchLeavesTheSavedDataAsItWas)
         const QString own = folder.filePath(QStringLiteral("%1.wzh").arg(QLatin1String(language)));
         ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
         const QString direct = folder.filePath(QStringLiteral("first.ged"));
-        ASSERT_TRUE(WriteFamilyFile(direct, FileKindGedcomUtf8));
+        ASSERT_TRUE(WriteFamilyFile(direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         EXPECT_TRUE(withoutMoment(readAll(direct)) == expected);
         ASSERT_TRUE(form->OpenFileByName(own));
-        ASSERT_TRUE(WriteFamilyFile(direct, FileKindGedcomUtf8));
+        ASSERT_TRUE(WriteFamilyFile(direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         EXPECT_TRUE(withoutMoment(readAll(direct)) == expected);
     }
     SetCurrentLangId(beforeId);
@@ -293,7 +294,7 @@ TEST_F(FileScenariosTest, AddingAFileKeepsEveryRecordOfBoth)
     std::map<QByteArray, int> expected;
     for (const QString &file : pair) {
         ASSERT_TRUE(form->OpenFileByName(file));
-        ASSERT_TRUE(WriteFamilyFile(out, FileKindGedcomUtf8));
+        ASSERT_TRUE(WriteFamilyFile(out, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         QList<QByteArray> dangling;
         for (const auto &[type, count] : recordCounts(readAll(out), &dangling))
             expected[type] += count;
@@ -316,8 +317,8 @@ TEST_F(FileScenariosTest, AddingAFileKeepsEveryRecordOfBoth)
             TScriptedFileDialogs dialogs{added};
             form->Item("DateiHinzufgen")->trigger();
         }
-        EXPECT_TRUE(DataChanged);
-        ASSERT_TRUE(WriteFamilyFile(out, FileKindGedcomUtf8));
+        EXPECT_TRUE(CurrentFamily().DataChanged);
+        ASSERT_TRUE(WriteFamilyFile(out, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         QList<QByteArray> dangling;
         const auto counts = recordCounts(readAll(out), &dangling);
         for (const auto &[type, count] : expected)
@@ -333,7 +334,7 @@ TEST_F(FileScenariosTest, PlainSavesOfOwnGedcomFileKeepItsRecords)
     const QString sample = wzhtest::gedcomDir() + QStringLiteral("/gedcom555/555SAMPLE.GED");
     ASSERT_TRUE(form->OpenFileByName(sample));
     const QString mine = folder.filePath(QStringLiteral("mine.ged"));
-    ASSERT_TRUE(WriteFamilyFile(mine, FileKindGedcomUtf8));
+    ASSERT_TRUE(WriteFamilyFile(mine, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
     QList<QByteArray> dangling;
     const auto expected = recordCounts(readAll(mine), &dangling);
     SetFamilyDataChanged(false);
@@ -342,7 +343,7 @@ TEST_F(FileScenariosTest, PlainSavesOfOwnGedcomFileKeepItsRecords)
         SetDataChanged(true);
         boxes.Clear();
         form->Item("DateiSpeichern")->trigger();
-        EXPECT_FALSE(DataChanged) << boxes.LastText().toStdString();
+        EXPECT_FALSE(CurrentFamily().DataChanged) << boxes.LastText().toStdString();
         EXPECT_EQ(OpenFamilyFileName(), mine);
         EXPECT_EQ(recordCounts(readAll(mine), &dangling), expected);
     }

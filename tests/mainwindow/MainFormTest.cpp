@@ -1,14 +1,13 @@
 // The main window: its menus, tool bar and status bar by name, the caption and
 // menu states that follow the data, the start with a recovery file, the save
 // question of the File commands and of closing, and the shut-down.
-#include "foundation/ui/FormSetup.h"
 #include "mainwindow/MainForm.h"
-#include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TempFiles.h"
 #include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/FormSetup.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/LanguageSwitch.h"
@@ -16,6 +15,7 @@
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/ToolbarVisibility.h"
+#include "model/OpenFamily.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,7 +44,7 @@ struct FakeFamily {
     void Install()
     {
         ResetFamilyDataLinks();
-        ClearFamilyFileFormats();
+        ResetFamilyFileFormats();
         auto &links = FamilyDataLinks();
         links.personCount = [this] { return persons; };
         links.dataChanged = [this] { return changed; };
@@ -77,7 +77,7 @@ protected:
         form.reset();
         SetFormTranslator(previousTranslator);
         ResetFamilyDataLinks();
-        ClearFamilyFileFormats();
+        ResetFamilyFileFormats();
         SetOpenFamilyFileName(QString());
     }
     // Asks the window to close as the close box does; true when it closed.
@@ -217,19 +217,19 @@ TEST_F(MainFormTest, CaptionStatusBarAndMenuStatesFollowTheData)
 
 TEST_F(MainFormTest, TheImportReportItemIsThereAfterAGedcomImportAndForCsvFiles)
 {
-    const QByteArray savedSource = ImportSourceId;
-    ImportSourceId.clear();
+    const QByteArray savedSource = CurrentFamily().ImportSourceId;
+    CurrentFamily().ImportSourceId.clear();
     SetOpenFamilyFileName(QStringLiteral("/tmp/Familie.wzh"));
     form->UpdateMenuStates();
     EXPECT_FALSE(form->Item("GedcomImportReport")->isEnabled());
-    ImportSourceId = "PAF";
+    CurrentFamily().ImportSourceId = "PAF";
     form->UpdateMenuStates();
     EXPECT_TRUE(form->Item("GedcomImportReport")->isEnabled());
-    ImportSourceId.clear();
+    CurrentFamily().ImportSourceId.clear();
     SetOpenFamilyFileName(QStringLiteral("/tmp/Liste.CSV"));
     form->UpdateMenuStates();
     EXPECT_TRUE(form->Item("GedcomImportReport")->isEnabled());
-    ImportSourceId = savedSource;
+    CurrentFamily().ImportSourceId = savedSource;
     SetOpenFamilyFileName(QString());
 }
 
@@ -251,7 +251,7 @@ TEST_F(MainFormTest, CloseAsksAboutChangesAndStopsWhenTheSaveFails)
     SetOpenFamilyFileName(file);
     int writes = 0;
     bool writeSucceeds = false;
-    SetFamilyFileWriter(FamilyFileKind::Own, [&](const QString &path, int) {
+    SetFamilyFileWriter(FileKindOwn, [&](const QString &path, TFileFormat) {
         ++writes;
         EXPECT_EQ(path, file);
         return writeSucceeds;
@@ -285,7 +285,7 @@ TEST_F(MainFormTest, ManyDeletedPersonsOrABackupSaveOnlyThroughTheSaveDialog)
 {
     QTemporaryDir dir;
     int writes = 0;
-    SetFamilyFileWriter(FamilyFileKind::Own, [&](const QString &, int) {
+    SetFamilyFileWriter(FileKindOwn, [&](const QString &, TFileFormat) {
         ++writes;
         return true;
     });
@@ -336,7 +336,7 @@ TEST_F(MainFormTest, CommandsThatReplaceTheDataRefuseWhileTheRecoverySaveRuns)
     family.persons = 2;
     family.saving = true;
     int reads = 0;
-    SetFamilyFileReader(QString(), [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](const QString &, bool) {
         ++reads;
         return 1;
     });
@@ -361,9 +361,9 @@ TEST_F(MainFormTest, OpenStopsWhenTheSaveOnYesFails)
     family.persons = 2;
     family.changed = true;
     SetOpenFamilyFileName(dir.filePath(QStringLiteral("Alt.wzh")));
-    SetFamilyFileWriter(FamilyFileKind::Own, [](const QString &, int) { return false; });
+    SetFamilyFileWriter(FileKindOwn, [](const QString &, TFileFormat) { return false; });
     int reads = 0;
-    SetFamilyFileReader(QString(), [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](const QString &, bool) {
         ++reads;
         family.persons = 5;
         return 5;
@@ -388,15 +388,15 @@ TEST_F(MainFormTest, OpenStopsWhenTheSaveOnYesFails)
 TEST_F(MainFormTest, OpenChoosesTheReaderByExtension)
 {
     QStringList calls;
-    SetFamilyFileReader(QString(), [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](const QString &, bool) {
         calls << "own";
         return -2;
     });
-    SetFamilyFileReader(QStringLiteral(".ged"), [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindGedcom, [&](const QString &, bool) {
         calls << "ged";
         return -4;
     });
-    SetFamilyFileReader(QStringLiteral(".csv"), [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindCsv, [&](const QString &, bool) {
         calls << "csv";
         return 3;
     });
@@ -409,8 +409,8 @@ TEST_F(MainFormTest, OpenChoosesTheReaderByExtension)
     EXPECT_EQ(calls, QStringList({"ged", "own", "own", "own", "ged", "csv"}));
     EXPECT_EQ(boxes.Count(), 0);
 
-    ClearFamilyFileFormats();
-    EXPECT_LT(ReadFamilyFile(QStringLiteral("/x/a.ged"), false), 0);
+    // A kind the table does not know is written by nobody.
+    EXPECT_FALSE(WriteFamilyFile(QStringLiteral("/x/a.xyz"), TFamilyFileKind(42)));
     EXPECT_EQ(boxes.LastText(), GetLangText("NoKnownFileFormat"));
 }
 
@@ -445,7 +445,7 @@ TEST_F(MainFormTest, ACommandLineFileOpensAtStart)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Start.ged"));
     QFile(file).open(QIODevice::WriteOnly);
-    SetFamilyFileReader(QStringLiteral(".ged"), [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindGedcom, [&](const QString &, bool) {
         family.persons = 7;
         return 7;
     });
@@ -476,7 +476,7 @@ TEST(RecentFiles, PortableEntriesAreRelativeToTheProgramFolder)
 TEST_F(MainFormTest, ADropOpensTheFirstFileOnlyAndNotWhileAPreviewShows)
 {
     QStringList opened;
-    SetFamilyFileReader(QString(), [&](const QString &path, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](const QString &path, bool) {
         opened << path;
         family.persons = 1;
         return 1;
@@ -628,7 +628,7 @@ TEST_F(MainFormTest, AnAcceptedRecoveryFileOpensAsAChangedNewFamilyInsteadOfTheC
     }
     const QString leftoverPath = ProgramTempFiles().FilePath(leftover);
     QStringList read;
-    SetFamilyFileReader(QString(), [&](const QString &path, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](const QString &path, bool) {
         read << path;
         family.persons = 2;
         return 2;

@@ -1,15 +1,15 @@
 // The navigator: which persons fill which box for a centre person, the layout
 // of boxes and lines at several panel sizes, and the painted view of a family.
-#include "localisation/LangTexts.h"
-#include "localisation/Settings.h"
 #include "common/FolderSandbox.h"
 #include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviBoxes.h"
 #include "mainwindow/NaviCommands.h"
-#include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NaviLayout.h"
 #include "mainwindow/NaviModel.h"
+#include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorPrint.h"
 #include "mainwindow/NavigatorView.h"
 
@@ -142,7 +142,7 @@ TEST(NaviLayout, FullChildPageOnALowPanelMovesUp)
 class NaviFamily : public ::testing::Test
 {
 protected:
-    NaviFamily() { PersonChainHead = nullptr; }
+    NaviFamily() { CurrentFamily().PersonChainHead = nullptr; }
     ~NaviFamily() override { CloseFamilyData(); }
 
     TPerson *person(const char *given, const char *surname, TSexCode sex)
@@ -353,20 +353,20 @@ TEST_F(NaviFamily, BackAndForwardThroughTheHistory)
 
     // The third entry of the back list: three steps back.
     view.ZurueckClick(2);
-    EXPECT_EQ(CurrentPerson, karl);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, karl);
     EXPECT_EQ(view.Model().Centre(), karl);
     EXPECT_EQ(persons(view.History().Back()), (L{hans}));
     EXPECT_EQ(persons(view.History().Forward()), (L{otto, erna, anna}));
     view.VorClick(0);
-    EXPECT_EQ(CurrentPerson, otto);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, otto);
     EXPECT_EQ(persons(view.History().Forward()), (L{erna, anna}));
 
     // Back, back, then a new navigation cuts the forward list.
     view.ZurueckClick(0);
     view.ZurueckClick(0);
-    EXPECT_EQ(CurrentPerson, hans);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, hans);
     view.PersonClick(4);
-    EXPECT_EQ(CurrentPerson, otto);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, otto);
     EXPECT_TRUE(view.History().Forward().isEmpty());
     EXPECT_EQ(view.History().Back().first().person, hans);
     EXPECT_EQ(view.findChild<QComboBox *>("PersonZurueck")->count(), view.History().Back().size());
@@ -375,7 +375,7 @@ TEST_F(NaviFamily, BackAndForwardThroughTheHistory)
     // Out-of-range choices do nothing; a deleted person leaves the lists.
     view.VorClick(0);
     view.ZurueckClick(-1);
-    EXPECT_EQ(CurrentPerson, otto);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, otto);
     view.History().ReplacePerson(hans, nullptr);
     EXPECT_FALSE(persons(view.History().Back()).contains(hans));
 }
@@ -441,7 +441,8 @@ TEST_F(NaviFamily, ViewPaintsBoxesWithTextsAndColours)
     EXPECT_EQ(view.BoxAt(layout.slotBoxes[1].center()).index, 1);
     EXPECT_EQ(view.BoxAt(layout.childBoxes[1].center()).kind, Kind::Child);
     EXPECT_EQ(view.BoxAt(QPoint(2, 2)).kind, Kind::None);
-    EXPECT_TRUE(view.BoxName(centre).startsWith(QLatin1String("Berger, H"))) << view.BoxName(centre).toStdString();
+    EXPECT_TRUE(view.BoxName(centre).startsWith(QLatin1String("Berger, H")))
+        << view.BoxName(centre).toStdString();
     EXPECT_EQ(view.BoxLifeLine(centre), QStringLiteral("1950 - 2010"));
     EXPECT_EQ(view.BoxHint(Ref{Kind::Child, 2}), QString()) << "only the first empty child box invites";
 
@@ -463,13 +464,12 @@ TEST_F(NaviFamily, MainFormShowsThePersonInTheNavigator)
     buildFamily();
     TMainForm form;
     form.ShowPerson(hans);
-    EXPECT_EQ(CurrentPerson, hans);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, hans);
     EXPECT_EQ(form.NavigatorPanel->Model().Centre(), hans);
     form.ShowPerson(nullptr);
-    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, nullptr);
     EXPECT_TRUE(form.NavigatorPanel->isHidden());
 }
-
 
 // ---- box filling, pictures and the render cache
 
@@ -717,8 +717,8 @@ TEST_F(NaviCommandsTest, StartPersonAndBoxMenu)
     view->SetGenerations(5);
     form.ShowPerson(hans);
     ClearDataChanged();
-    StartPersonMode = 1;
-    StartPerson = nullptr;
+    CurrentFamily().StartPersonMode = 1;
+    CurrentFamily().StartPerson = nullptr;
 
     // An empty box: no person items.
     view->OpenContextMenuAt(view->Box(slot(6))->rect.center(), false);
@@ -733,19 +733,19 @@ TEST_F(NaviCommandsTest, StartPersonAndBoxMenu)
     EXPECT_FALSE(view->findChild<QToolButton *>("Edit")->isEnabled());
     EXPECT_FALSE(form.Item("zurStartpersongehen1")->isEnabled());
     popupItem(view, "alsStartpersonfestlegen")->trigger();
-    EXPECT_EQ(StartPersonMode, 2);
-    EXPECT_EQ(StartPerson, karl);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
+    EXPECT_EQ(CurrentFamily().StartPerson, karl);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_TRUE(form.Item("zurStartpersongehen1")->isEnabled());
     ClearDataChanged();
     view->OpenContextMenuAt(view->Box(slot(2))->rect.center(), false);
     EXPECT_TRUE(popupItem(view, "alsStartpersonfestlegen")->isChecked());
     popupItem(view, "alsStartpersonfestlegen")->trigger();
-    EXPECT_FALSE(DataChanged) << "the same start person again changes nothing";
+    EXPECT_FALSE(CurrentFamily().DataChanged) << "the same start person again changes nothing";
 
     form.Item("zurStartpersongehen1")->trigger();
     EXPECT_EQ(view->Model().Centre(), karl);
-    EXPECT_EQ(CurrentPerson, karl);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, karl);
     EXPECT_EQ(TNaviCommands::StartPersonAfterLoad(), karl);
 }
 
@@ -770,7 +770,7 @@ TEST_F(NaviCommandsTest, DeletingThePersonOfABox)
     boxes.Answer(IDYES);
     popupItem(view, "LoeschePerson")->trigger();
     EXPECT_FALSE(IsPersonInChain(hans));
-    EXPECT_EQ(CurrentPerson, anna);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, anna);
     EXPECT_EQ(view->Model().Centre(), anna);
     EXPECT_TRUE(view->History().Back().isEmpty()) << "the delete adds nothing to the history";
 }
@@ -787,22 +787,22 @@ TEST_F(NaviCommandsTest, DisplayOptionsColourCodingAndPersonText)
 
     // Colour coding from the centre: he, his ancestors and descendants get colours.
     form.Item("SetNewColorCoding2")->trigger();
-    EXPECT_EQ(ColourCodingPerson, hans);
+    EXPECT_EQ(CurrentFamily().ColourCodingPerson, hans);
     EXPECT_EQ(hans->ColourCode, 0x7C5C45);
     EXPECT_NE(karl->ColourCode, -1);
     EXPECT_NE(lena->ColourCode, -1);
     EXPECT_EQ(anna->ColourCode, -1);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_TRUE(view->Box(slot(1))->colVisible);
     EXPECT_TRUE(form.Item("RemoveAllColorCoding2")->isEnabled());
     ClearDataChanged();
     form.Item("SetNewColorCoding2")->trigger();
-    EXPECT_FALSE(DataChanged) << "the same person again";
+    EXPECT_FALSE(CurrentFamily().DataChanged) << "the same person again";
     form.Item("RemoveAllColorCoding2")->trigger();
-    EXPECT_EQ(ColourCodingPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().ColourCodingPerson, nullptr);
     EXPECT_EQ(karl->ColourCode, -1);
     EXPECT_FALSE(view->Box(slot(1))->colVisible);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 
     // Short and long person text; the copy puts the memo's text on the clipboard.
     const QString shortText = view->PersonInfoText();

@@ -12,7 +12,7 @@
 void InstallQuietProgram()
 {
     ResetFamilyDataLinks();
-    ClearFamilyFileFormats();
+    ResetFamilyFileFormats();
     SetOpenFamilyFileName(QString());
     StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
     StoreShowAgainAnswer(TShowAgainFlag::Info, false);
@@ -24,7 +24,7 @@ void ReleaseQuietProgram()
 {
     TRecentFiles().Save();
     ReleaseProgramServices();
-    ClearFamilyFileFormats();
+    ResetFamilyFileFormats();
     ResetFamilyDataLinks();
     SetOpenFamilyFileName(QString());
 }

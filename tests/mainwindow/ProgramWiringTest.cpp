@@ -25,8 +25,8 @@
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
 
-#include "common/TestSupport.h"
 #include "ProgramTestSupport.h"
+#include "common/TestSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -143,11 +143,11 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     }
     ASSERT_TRUE(QFile::exists(own));
     EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("family.wzh"));
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh]")));
 
     // An edit, then the close box: the question names the file; No closes without saving.
-    CurrentPerson->SetGivenNames(QStringLiteral("Zwischenname"));
+    CurrentFamily().CurrentPerson->SetGivenNames(QStringLiteral("Zwischenname"));
     SetDataChanged(true);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh*]")));
     boxes.Clear();
@@ -166,9 +166,10 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     entry->trigger();
     EXPECT_EQ(personsNow(), expected);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh]")));
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     bool edited = false;
-    for (TPerson *p = PersonChainHead ? PersonChainHead : nullptr; p; p = p->GetNext())
+    for (TPerson *p = CurrentFamily().PersonChainHead ? CurrentFamily().PersonChainHead : nullptr; p;
+         p = p->GetNext())
         edited |= p->GetGivenNames() == QLatin1String("Zwischenname");
     EXPECT_FALSE(edited);
 }
@@ -197,18 +198,18 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
     const TTinyTafelResearcherDialog before = SetTinyTafelResearcherDialog([] { return true; });
 
     struct Row {
-        int kind;
+        TFileFormat kind;
         const char *file;
         bool readable; // a reader exists for the written file
     };
     const Row rows[] = {
         {FileKindOwn, "own.wzh", true},
         {FileKindGedcom, "auto.ged", true},
-        {FileKindGedcomAnsi, "ansi.ged", true},
-        {FileKindGedcomUtf8, "utf8.ged", true},
+        {{FileKindGedcom, TFileEncoding::Ansi}, "ansi.ged", true},
+        {{FileKindGedcom, TFileEncoding::Unicode}, "utf8.ged", true},
         {FileKindCsv, "auto.csv", true},
-        {FileKindCsvAnsi, "ansi.csv", true},
-        {FileKindCsvUnicode, "wide.csv", true},
+        {{FileKindCsv, TFileEncoding::Ansi}, "ansi.csv", true},
+        {{FileKindCsv, TFileEncoding::Unicode}, "wide.csv", true},
         {FileKindBackup, "copy.bak", true},
         {FileKindTinyTafel, "index.tt", false},
         {FileKindGedMl, "gedml.xml", false},
@@ -254,7 +255,7 @@ TEST_F(ProgramWiringTest, SaveAsGedcomOfANamedFamilyKeepsItsOwnFileAndChangedSta
     EXPECT_TRUE(QFile::exists(exported));
     // The written GEDCOM file is not the family's file: the changes stay unsaved.
     EXPECT_EQ(OpenFamilyFileName(), own);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 }
 
 TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
@@ -279,7 +280,7 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
     }
     EXPECT_TRUE(QFile::exists(own));
     EXPECT_EQ(OpenFamilyFileName(), own);
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     QFile after(ged);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
@@ -298,7 +299,7 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
                                           GetLangText("SaveAsWzhFile"));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("list.wzh"))));
     EXPECT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QStringLiteral("list.wzh"));
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
 }
 
 TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
@@ -313,7 +314,7 @@ TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
         form->Item("DateiHinzufgen")->trigger();
     }
     EXPECT_EQ(personsNow(), 2 * expected);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_EQ(OpenFamilyFileName(), sample);
 
     // The CSV import replaces the open data, so adding it would lose the open family.
@@ -340,7 +341,7 @@ TEST_F(ProgramWiringTest, AFileNoReaderTakesLeavesAnEmptyFamilyThatKeepsItsPlace
     EXPECT_FALSE(form->OpenFileByName(broken));
     EXPECT_GE(boxes.Count(), 1);
     EXPECT_EQ(personsNow(), 0);
-    EXPECT_FALSE(PlaceIndexSuspended);
+    EXPECT_FALSE(CurrentFamily().PlaceIndexSuspended);
     EXPECT_FALSE(form->windowTitle().contains(QLatin1String("broken")));
 }
 
@@ -348,12 +349,12 @@ TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
 {
     TScriptedMessageBoxes boxes;
     Start({sample});
-    ASSERT_NE(CurrentPerson, nullptr);
+    ASSERT_NE(CurrentFamily().CurrentPerson, nullptr);
     // A family file that stores its own short date format, one the system does not use.
     const TFamilyDateFormat foreign{u'-', QByteArray("yyyy-MM-dd")};
     ASSERT_NE(QString::fromLatin1(foreign.shortDateFormat), SystemShortDateFormat());
     SetFamilyDateFormat(foreign);
-    TPerson *person = CurrentPerson;
+    TPerson *person = CurrentFamily().CurrentPerson;
     person->SetBirthDate(QStringLiteral("1901-04-03"));
     const QString own = folder.filePath(QStringLiteral("dates.wzh"));
     ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
@@ -370,22 +371,20 @@ TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
                   FormatLangTextStrStr("DateFormatDiffersFromOS", QStringLiteral("yyyy-MM-dd"),
                                        SystemShortDateFormat()));
         TPerson *loaded = nullptr;
-        for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+        for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
             if (p->GetGivenNames() == given && p->GetSurname() == surname && !p->GetBirthDate().isEmpty())
                 loaded = p;
         ASSERT_NE(loaded, nullptr);
         if (answer == IDNO) {
             // The family's format stays in force; nothing changed.
-            EXPECT_EQ(QString::fromLatin1(FamilyDateFormat().shortDateFormat),
-                      QStringLiteral("yyyy-MM-dd"));
+            EXPECT_EQ(QString::fromLatin1(FamilyDateFormat().shortDateFormat), QStringLiteral("yyyy-MM-dd"));
             EXPECT_EQ(loaded->GetBirthDate(), QStringLiteral("1901-04-03"));
-            EXPECT_FALSE(DataChanged);
+            EXPECT_FALSE(CurrentFamily().DataChanged);
         } else {
-            EXPECT_EQ(QString::fromLatin1(FamilyDateFormat().shortDateFormat),
-                      SystemShortDateFormat());
+            EXPECT_EQ(QString::fromLatin1(FamilyDateFormat().shortDateFormat), SystemShortDateFormat());
             EXPECT_NE(loaded->GetBirthDate(), QStringLiteral("1901-04-03"));
             EXPECT_TRUE(loaded->GetBirthDate().contains(QLatin1String("1901")));
-            EXPECT_TRUE(DataChanged);
+            EXPECT_TRUE(CurrentFamily().DataChanged);
         }
     }
 }
@@ -462,8 +461,8 @@ TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
     form->SetStartArguments({QStringLiteral("wurzelhain"), QString::fromLocal8Bit(family)});
     form->FormShow();
     form->TippTimer->stop();
-    ASSERT_NE(CurrentPerson, nullptr);
-    CurrentPerson->SetGivenNames(QString::fromLatin1(kEditedName));
+    ASSERT_NE(CurrentFamily().CurrentPerson, nullptr);
+    CurrentFamily().CurrentPerson->SetGivenNames(QString::fromLatin1(kEditedName));
     SetDataChanged(true);
     form->AutoSaveTimerTimer();
     form->WaitForBackgroundSave();
@@ -505,9 +504,9 @@ TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
     EXPECT_EQ(boxes.Texts().value(0), GetLangText("SafetyFileFound"));
     EXPECT_EQ(personsNow(), indiRecordsIn(sample));
     EXPECT_TRUE(OpenFamilyFileName().isEmpty());
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     bool edited = false;
-    for (TPerson *p = PersonChainHead; p; p = p->GetNext())
+    for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
         edited |= p->GetGivenNames() == QLatin1String(kEditedName);
     EXPECT_TRUE(edited);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [") + GetLangText("NewFamily") + u']'));

@@ -181,7 +181,7 @@ protected:
             database = std::make_unique<TAllData>();
         FamilyFileSettings() = TFamilyFileSettings();
         ResetFamilyDateFormat();
-        DataChanged = false;
+        CurrentFamily().DataChanged = false;
     }
     void TearDown() override
     {
@@ -189,7 +189,7 @@ protected:
             GetAllData()->FreeUpMemory();
         FamilyFileSettings() = TFamilyFileSettings();
         ResetFamilyDateFormat();
-        DataChanged = false;
+        CurrentFamily().DataChanged = false;
     }
     std::unique_ptr<TAllData> database;
 };
@@ -225,7 +225,7 @@ TEST_F(PropertiesTest, DateFormatChoicesFollowTheFamilysFormat)
     form._cbDatumstrenner->setCurrentIndex(1);
     emit form._cbDatumstrenner->activated(1);
     EXPECT_EQ(form.EditedFormat(), QStringLiteral("dd/MM/yyyy/"));
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     // OK puts the edited format in force for every reader of the family's dates.
     form.OKClick();
     EXPECT_EQ(FamilyDateFormat().shortDateFormat, QByteArray("dd/MM/yyyy/"));
@@ -248,7 +248,7 @@ TEST_F(PropertiesTest, TheOriginatorIsStoredInTheSubmitterRecordOnlyWhenGiven)
     ASSERT_NE(submitter, nullptr);
     EXPECT_EQ(submitter->GetValueAt("NAME"), QString());
     EXPECT_EQ(submitter->GetValueAt("ADDR"), QStringLiteral("Hauptstraße 1\r\n12345 Dorf"));
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 
     form.FormShow();
     EXPECT_EQ(form.Adressenzeilen->toPlainText(), QStringLiteral("Hauptstraße 1\n12345 Dorf"));

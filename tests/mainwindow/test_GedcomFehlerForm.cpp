@@ -204,7 +204,7 @@ TEST_F(GedcomFehlerFormTest, GedcomFilesOpenThroughTheImportWithItsReport)
     CloseFamilyData();
     SetAllData(nullptr);
     GedcomImportHooks() = TGedcomImportHooks();
-    ClearFamilyFileFormats();
+    ResetFamilyFileFormats();
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         saved = ModelServices();
-        ModelServices().Person = {};  // fake persons here: no person class behind them
+        ModelServices().Person = {}; // fake persons here: no person class behind them
         events.clear();
     }
     void TearDown() override { ModelServices() = saved; }
@@ -195,9 +195,9 @@ TEST_F(AllDataTest, FactsTellTheirDestructionWhileTheFileIsOpen)
     TMyData *indi = db.FindPersonNode("@I1@");
     indi->DeleteAt("CHR");
     EXPECT_EQ(events.join(' '), "CHR");
-    FreeingWholeFile = true;
+    CurrentFamily().FreeingWholeFile = true;
     indi->DeleteAt("BIRT");
-    FreeingWholeFile = false;
+    CurrentFamily().FreeingWholeFile = false;
     EXPECT_EQ(events.join(' '), "CHR");
     db.FreeUpMemory();
     EXPECT_EQ(events.join(' '), "CHR");
@@ -212,7 +212,7 @@ TEST_F(AllDataTest, FreeUpMemoryDestroysPersonsThroughTheirOwner)
     ModelServices().Person.Destroy = [](TPerson *p) {
         events << QStringLiteral("destroy %1").arg(reinterpret_cast<char *>(p) - personSlots);
         // The person frees its INDI node; the flag keeps it from unlisting.
-        EXPECT_TRUE(FreeingWholeFile);
+        EXPECT_TRUE(CurrentFamily().FreeingWholeFile);
         delete personsNode;
     };
     ModelServices().ProgressBegin = [](const char *key, qint64 total) {
@@ -228,7 +228,7 @@ TEST_F(AllDataTest, FreeUpMemoryDestroysPersonsThroughTheirOwner)
     EXPECT_EQ(db.GetRecordList("INDI"), nullptr);
     EXPECT_EQ(db.GetPersonCount(), 0);
     EXPECT_FALSE(db.WriteProtected);
-    EXPECT_FALSE(FreeingWholeFile);
+    EXPECT_FALSE(CurrentFamily().FreeingWholeFile);
     EXPECT_EQ(NodePool::LiveCount(), live - 19);
 }
 
@@ -268,8 +268,9 @@ TEST_F(AllDataTest, DescribeOtherRecordTypes)
     // The texts of the language file ("1 record", "12 records" in English).
     ASSERT_NE(GetLangText("1DataSet"), "1DataSet");
     // Record types are named by their language texts ("Source", "Note" in English).
-    EXPECT_EQ(db.DescribeOtherRecordTypes(), GetLangText("SOUR") + " (" + FormatLangTextInt("XDataSets", 12) + "), " +
-                                                 GetLangText("NOTE") + " (" + GetLangText("1DataSet") + ")");
+    EXPECT_EQ(db.DescribeOtherRecordTypes(), GetLangText("SOUR") + " (" + FormatLangTextInt("XDataSets", 12) +
+                                                 "), " + GetLangText("NOTE") + " (" +
+                                                 GetLangText("1DataSet") + ")");
     EXPECT_TRUE(db.DescribeOtherRecordTypes().contains("12"));
     auto german = [](const QByteArray &key) -> QString {
         static const std::map<QByteArray, QString> texts = {{"SOUR", "Quellen"},

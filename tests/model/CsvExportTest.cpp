@@ -68,7 +68,7 @@ protected:
     QList<QStringList> exportAll(bool hashRefn, const QString &csvPath = QStringLiteral("/export/liste.csv"))
     {
         int maxFamilies = 0, maxMedia = 0, maxParents = 0;
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
             maxFamilies = std::max(maxFamilies, p->GetFamilyCount());
             maxMedia = std::max(maxMedia, p->GetMediaCount());
             maxParents = std::max(maxParents, p->CountParentFamilies());
@@ -76,7 +76,7 @@ protected:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         db.WriteCsvHeader(&buffer, u';', false, hashRefn, maxFamilies, maxMedia, maxParents);
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
             p->WriteCsvRow(&buffer, u';', false, maxFamilies, maxMedia, maxParents, csvPath);
         return parseCsv(QString::fromLatin1(buffer.data()));
     }

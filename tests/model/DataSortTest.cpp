@@ -99,10 +99,10 @@ TEST_F(DataSort, ChildrenByBirth)
     for (const ChildOrderCase &c : cases) {
         SCOPED_TRACE(c.name);
         TMyData *f = family(c.children, c.between);
-        DataChanged = false;
+        CurrentFamily().DataChanged = false;
         EXPECT_EQ(db.SortFamilyChildren(0, 0), c.changed);
         EXPECT_EQ(lines(f), c.expected);
-        EXPECT_EQ(DataChanged, c.changed);
+        EXPECT_EQ(CurrentFamily().DataChanged, c.changed);
         EXPECT_FALSE(db.SortFamilyChildren(0, 0)); // a second run changes nothing
         CloseFamilyData();
     }
@@ -152,12 +152,12 @@ TEST_F(DataSort, PersonsOnlyLeavesFamiliesAlone)
     p("@Z@")->SetSurname(QStringLiteral("Zahn"));
     p("@B@")->SetSurname(QStringLiteral("Bach"));
     TMyData *f = db.FindRecord("FAM", QByteArrayView("@F1@"));
-    DataChanged = false;
+    CurrentFamily().DataChanged = false;
     SortData(true, false);
     EXPECT_EQ(lines(f), "@Z@ @B@");
-    EXPECT_TRUE(DataChanged);
-    EXPECT_EQ(GetFirstPersonInChain(PersonChainHead), p("@I0@")); // no surname sorts first
-    EXPECT_EQ(GetLastPersonInChain(PersonChainHead), p("@Z@"));
+    EXPECT_TRUE(CurrentFamily().DataChanged);
+    EXPECT_EQ(GetFirstPersonInChain(CurrentFamily().PersonChainHead), p("@I0@")); // no surname sorts first
+    EXPECT_EQ(GetLastPersonInChain(CurrentFamily().PersonChainHead), p("@Z@"));
 
     // With every sort setting off only the chain is sorted.
     TFamilySortSettings &sort = Settings().Sort;
@@ -166,7 +166,7 @@ TEST_F(DataSort, PersonsOnlyLeavesFamiliesAlone)
     p("@Z@")->SetSurname(QStringLiteral("Aal"));
     SortData(false, false);
     EXPECT_EQ(lines(f), "@Z@ @B@");
-    EXPECT_EQ(GetLastPersonInChain(PersonChainHead), p("@B@"));
+    EXPECT_EQ(GetLastPersonInChain(CurrentFamily().PersonChainHead), p("@B@"));
     sort = saved;
 
     SortData(false, false);

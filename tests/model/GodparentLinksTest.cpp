@@ -241,9 +241,9 @@ TEST_F(GodparentTest, DestroyedFactsLeaveTheListsExceptWhileTheFileIsFreed)
     delete fam("@F1@")->FindChild("MARR");
     EXPECT_EQ(p("@I4@")->GetWitnessEventCount(), 0);
 
-    FreeingWholeFile = true;
+    CurrentFamily().FreeingWholeFile = true;
     delete bapm;
-    FreeingWholeFile = false;
+    CurrentFamily().FreeingWholeFile = false;
     EXPECT_EQ(p("@I2@")->GetGodparentEventCount(), 1); // untouched (now stale)
     p("@I2@")->ClearEventBackLinks();
 }

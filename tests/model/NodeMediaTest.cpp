@@ -201,7 +201,7 @@ TEST_F(NodeMediaTest, PrimaryPicture)
         TAllData local;
         TAllData *previous = GetAllData();
         SetAllData(&local);
-        PersonChainHead = nullptr;
+        CurrentFamily().PersonChainHead = nullptr;
         wzhtest::LoadPersons(local, c.gedcom);
         EXPECT_EQ(wzhtest::P(local, "@I1@")->GetPrimaryPictureIndex(), c.expected);
         CloseFamilyData();

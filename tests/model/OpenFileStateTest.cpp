@@ -27,11 +27,19 @@ protected:
     OpenFileState()
     {
         saved = ModelHooks();
-        TModelHooks &h = ModelHooks();
-        h.UpdateCaption = [this] { calls.append("caption"); };
-        h.RequestPersonListsRefill = [this] { calls.append("refill"); };
-        h.StopInternetSearch = [this] { calls.append("stop"); };
-        h.ClearNaviCache = [this] { calls.append("navi"); };
+        TFamilyNotices *n = &CurrentFamily().Notices();
+        QObject::connect(n, &TFamilyNotices::ChangedStateFlipped, &receiver,
+                         [this](bool on) { calls.append(on ? "changed" : "cleared"); });
+        QObject::connect(n, &TFamilyNotices::PersonListsStale, &receiver, [this] { calls.append("refill"); });
+        QObject::connect(n, &TFamilyNotices::FamilyClosing, &receiver, [this] {
+            calls.append("closing");
+            freeingSeen = CurrentFamily().FreeingWholeFile;
+            personsLeft = db.GetPersonCount();
+        });
+        QObject::connect(n, &TFamilyNotices::FamilyReplaced, &receiver, [this] {
+            calls.append("replaced");
+            currentAtReplace = CurrentFamily().CurrentPerson;
+        });
         savedBoxes = SetMessageBoxHandler([this](const TMessageBoxRequest &box) {
             messages.append(box.caption + u'|' + box.text + u'|' + QString::number(box.flags));
             return IDOK;
@@ -45,6 +53,10 @@ protected:
 
     TModelHooks saved;
     TMessageBoxHandler savedBoxes;
+    QObject receiver; ///< the subscriptions end with the test
+    bool freeingSeen = false;
+    int personsLeft = -1;
+    TPerson *currentAtReplace = nullptr;
     QStringList calls;
     QStringList messages;
 };
@@ -52,53 +64,53 @@ protected:
 TEST_F(OpenFileState, DataChangedRefreshesTheCaptionOnce)
 {
     SetDataChanged(false);
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_TRUE(calls.isEmpty());
     SetDataChanged(true);
     SetDataChanged(true);
-    EXPECT_TRUE(DataChanged);
-    EXPECT_TRUE(ChangedSinceRecoverySave);
-    EXPECT_EQ(calls.count("caption"), 1);
-    EXPECT_EQ(calls.count("refill"), 2);
-    DeletedPersonCount = 12;
+    EXPECT_TRUE(CurrentFamily().DataChanged);
+    EXPECT_TRUE(CurrentFamily().ChangedSinceRecoverySave);
+    EXPECT_EQ(calls, QStringList({"changed", "refill", "refill"}));
+    CurrentFamily().DeletedPersonCount = 12;
     ClearDataChanged();
-    EXPECT_FALSE(DataChanged || ChangedSinceRecoverySave);
-    EXPECT_EQ(DeletedPersonCount, 0);
+    EXPECT_FALSE(CurrentFamily().DataChanged || CurrentFamily().ChangedSinceRecoverySave);
+    EXPECT_EQ(CurrentFamily().DeletedPersonCount, 0);
+    EXPECT_EQ(calls.last(), "cleared");
 }
 
 TEST_F(OpenFileState, CloseResetsEverythingThatPointsIntoTheFile)
 {
     LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n");
-    CurrentPerson = p("@I1@");
-    RememberedPersonChoices[4] = p("@I2@");
-    ListFilterPlaces = QStringLiteral("Bonn");
+    CurrentFamily().CurrentPerson = p("@I1@");
+    CurrentFamily().RememberedPersonChoices[4] = p("@I2@");
+    CurrentFamily().ListFilterPlaces = QStringLiteral("Bonn");
     SetDataChanged(true);
-    bool freeingSeen = false;
-    ModelHooks().StopInternetSearch = [&] { freeingSeen = FreeingWholeFile; };
+    calls.clear();
     CloseFamilyData();
+    // Holders of persons hear of the closing while the persons still exist, and of the empty
+    // family once everything is reset.
+    EXPECT_EQ(calls, QStringList({"closing", "cleared", "replaced"}));
     EXPECT_TRUE(freeingSeen);
-    EXPECT_FALSE(FreeingWholeFile);
-    EXPECT_EQ(PersonChainHead, nullptr);
-    EXPECT_EQ(CurrentPerson, nullptr);
-    for (TPerson *choice : RememberedPersonChoices)
+    EXPECT_EQ(personsLeft, 2);
+    EXPECT_EQ(currentAtReplace, nullptr);
+    EXPECT_FALSE(CurrentFamily().FreeingWholeFile);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, nullptr);
+    for (TPerson *choice : CurrentFamily().RememberedPersonChoices)
         EXPECT_EQ(choice, nullptr);
-    EXPECT_FALSE(DataChanged);
-    EXPECT_TRUE(ListFilterPlaces.isEmpty());
+    EXPECT_FALSE(CurrentFamily().DataChanged);
+    EXPECT_TRUE(CurrentFamily().ListFilterPlaces.isEmpty());
     EXPECT_EQ(db.GetPersonCount(), 0);
 }
 
 TEST_F(OpenFileState, CaptionNamesTheFileOnlyWhenThereArePersons)
 {
-    CurrentFileName = QStringLiteral("/home/u/Familie.wzh");
+    CurrentFamily().CurrentFileName = QStringLiteral("/home/u/Familie.wzh");
     EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain");
     LoadPersons(db, "0 @I1@ INDI\n");
     EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain - [Familie.wzh]");
-    CurrentFileName.clear();
+    CurrentFamily().CurrentFileName.clear();
     EXPECT_EQ(BuildMainWindowCaption(), "Wurzelhain - [" + GetLangText("NewFamily") + "]");
-    QByteArray shown;
-    ModelHooks().SetMainCaption = [&](const QByteArray &c) { shown = c; };
-    UpdateMainWindowCaption();
-    EXPECT_EQ(shown, ("Wurzelhain - [" + GetLangText("NewFamily") + "]").toUtf8());
 }
 
 TEST_F(OpenFileState, SavingProblemAddsTheFullDriveOnlyForALocalFullDrive)

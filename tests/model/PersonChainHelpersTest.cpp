@@ -37,7 +37,7 @@ protected:
     std::string order()
     {
         QStringList xrefs;
-        for (TPerson *q = GetFirstPersonInChain(PersonChainHead); q; q = q->GetNext())
+        for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext())
             xrefs.append(QString::fromLatin1(q->GetXref()));
         return xrefs.join(u' ').toStdString();
     }

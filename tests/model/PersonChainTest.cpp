@@ -31,14 +31,14 @@ protected:
     std::string order()
     {
         QStringList xrefs;
-        for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
             xrefs.append(QString::fromLatin1(p->GetXref()));
         return xrefs.join(u' ').toStdString();
     }
     // Walks the chain both ways and checks that the links agree.
     bool chainIsSound()
     {
-        TPerson *first = GetFirstPersonInChain(PersonChainHead);
+        TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
         if (first && first->GetPrev())
             return false;
         int forward = 0;
@@ -48,7 +48,7 @@ protected:
             ++forward;
         }
         int backward = 0;
-        for (TPerson *p = GetLastPersonInChain(PersonChainHead); p; p = p->GetPrev())
+        for (TPerson *p = GetLastPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetPrev())
             ++backward;
         return forward == backward;
     }
@@ -65,7 +65,7 @@ TEST_F(PersonChain, SortsByNameIgnoringCaseThenByBirthOrChristening)
     add("@I7@", "", "Zoe");
     SortPersonChain(false);
     EXPECT_EQ(order(), "@I5@ @I6@ @I4@ @I3@ @I2@ @I1@ @I7@");
-    EXPECT_EQ(PersonChainHead, GetLastPersonInChain(PersonChainHead));
+    EXPECT_EQ(CurrentFamily().PersonChainHead, GetLastPersonInChain(CurrentFamily().PersonChainHead));
     EXPECT_TRUE(chainIsSound());
 }
 
@@ -81,9 +81,9 @@ TEST_F(PersonChain, EqualPersonsSortTheSameWhateverTheirChainOrder)
     EXPECT_EQ(first, "@I2@ @I3@ @I10@ @X00000000000000008@ @X00000000000000009@");
     // Reverse the chain by hand and sort again: the same order comes out.
     QList<TPerson *> persons;
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
         persons.prepend(p);
-    PersonChainHead = nullptr;
+    CurrentFamily().PersonChainHead = nullptr;
     for (TPerson *p : persons)
         AppendPersonToChain(p);
     SortPersonChainNoProgress();
@@ -115,10 +115,10 @@ TEST_F(PersonChain, InsertGoesBeforeTheFirstPersonNotSortingBefore)
 {
     auto *only = new TPerson(QByteArray("@I1@"));
     only->SetSurname(QStringLiteral("Kurz"));
-    DataChanged = false;
+    CurrentFamily().DataChanged = false;
     InsertPersonIntoChainSorted(only);
-    EXPECT_EQ(PersonChainHead, only);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, only);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 
     add("@I2@", "Lang", "Eva");
     add("@I3@", "Zander", "");
@@ -136,8 +136,8 @@ TEST_F(PersonChain, InsertGoesBeforeTheFirstPersonNotSortingBefore)
     EXPECT_EQ(order(), "@I6@ @I1@ @I4@ @I2@ @I3@ @I5@");
     EXPECT_TRUE(chainIsSound());
 
-    RemovePersonFromChain(PersonChainHead);
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 5);
+    RemovePersonFromChain(CurrentFamily().PersonChainHead);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 5);
     EXPECT_TRUE(chainIsSound());
 }
 
@@ -149,24 +149,24 @@ TEST_F(PersonChain, MarksAndNumbers)
     TPerson *a = add("@I1@", "A", "");
     TPerson *b = add("@I2@", "B", "");
     TPerson *c = add("@I3@", "C", "");
-    PersonChainHead = b;
-    EXPECT_EQ(NumberPersonsInChain(PersonChainHead), 3);
-    EXPECT_EQ(FindPersonByNumber(PersonChainHead, 2), c);
+    CurrentFamily().PersonChainHead = b;
+    EXPECT_EQ(NumberPersonsInChain(CurrentFamily().PersonChainHead), 3);
+    EXPECT_EQ(FindPersonByNumber(CurrentFamily().PersonChainHead, 2), c);
 
     SetAllPersonMarks(-1);
-    EXPECT_EQ(PersonChainHead, a);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, a);
     b->Mark = 4294967295LL;
     c->Mark = 4294967295LL;
     a->Mark = 0;
-    EXPECT_EQ(FindPersonByNumber(PersonChainHead, -1), nullptr);
+    EXPECT_EQ(FindPersonByNumber(CurrentFamily().PersonChainHead, -1), nullptr);
     c->Mark = -1;
-    EXPECT_EQ(FindPersonByNumber(PersonChainHead, -1), c);
+    EXPECT_EQ(FindPersonByNumber(CurrentFamily().PersonChainHead, -1), c);
 
-    PersonChainHead = c;
+    CurrentFamily().PersonChainHead = c;
     a->WorkNumber = 3;
     b->Group = 9;
     ResetPersonWorkFields();
-    EXPECT_EQ(PersonChainHead, a);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, a);
     EXPECT_EQ(a->WorkNumber + b->Group + c->Mark, 0);
     ClearAllPersonMarks();
     EXPECT_EQ(b->Mark, 0);
@@ -176,15 +176,15 @@ TEST_F(PersonChain, GroupHoldsEachPersonOnce)
 {
     TPerson *a = add("@I1@", "A", "");
     TPerson *b = add("@I2@", "B", "");
-    PersonGroupHead = AddPersonToPersonGroup(PersonGroupHead, a, false);
-    PersonGroupHead = AddPersonToPersonGroup(PersonGroupHead, b, false);
-    TPersonGroupNode *again = AddPersonToPersonGroup(PersonGroupHead, a, false);
+    CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, a, false);
+    CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, b, false);
+    TPersonGroupNode *again = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, a, false);
     EXPECT_EQ(again->Person, a);
     EXPECT_EQ(CountPersonGroup(), 2);
-    PersonGroupHead = AddPersonToPersonGroup(PersonGroupHead, a, true);
+    CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, a, true);
     EXPECT_EQ(CountPersonGroup(), 3);
     ClearPersonGroup();
-    EXPECT_EQ(PersonGroupHead, nullptr);
+    EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
     EXPECT_EQ(CountPersonGroup(), 0);
 }
 

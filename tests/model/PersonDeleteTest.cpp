@@ -73,13 +73,13 @@ protected:
         LoadPersons(db, Family);
         p("@I7@")->AddGodparentEvent(p("@I5@")->FindNode("CHR", 0));
         p("@I8@")->AddWitnessEvent(db.FindRecord("FAM", QByteArrayView("@F2@"))->FindChild("MARR"));
-        DeletedPersonCount = 0;
+        CurrentFamily().DeletedPersonCount = 0;
     }
     void TearDown() override
     {
-        StartPerson = nullptr;
-        ColourCodingPerson = nullptr;
-        StartPersonMode = 1;
+        CurrentFamily().StartPerson = nullptr;
+        CurrentFamily().ColourCodingPerson = nullptr;
+        CurrentFamily().StartPersonMode = 1;
     }
     // Every value in the file that names the xref, as "tag@record" lines.
     QStringList linksTo(const char *xref)
@@ -118,9 +118,9 @@ TEST_F(PersonDelete, LinksGoOnBothSidesAndEveryKindOfLink)
     // F1 kept only its couple: it stays; F2 still joins Maria and Anton.
     EXPECT_NE(db.FindRecord("FAM", QByteArrayView("@F2@")), nullptr);
     EXPECT_EQ(LinkProblems(db), "");
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 6);
-    EXPECT_EQ(DeletedPersonCount, 1);
-    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 6);
+    EXPECT_EQ(CurrentFamily().DeletedPersonCount, 1);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 }
 
 TEST_F(PersonDelete, ReplacementTakesOverLinksAndEventPlaces)
@@ -145,7 +145,7 @@ TEST_F(PersonDelete, ReplacementTakesOverLinksAndEventPlaces)
     EXPECT_EQ(linksTo("@I9@").join(u' ').toStdString(), "CHIL@@F1@ HUSB@@F2@ _FREL@@I8@");
     EXPECT_EQ(p("@I5@")->GetFather(), kurt);
     EXPECT_EQ(LinkProblems(db), "");
-    EXPECT_EQ(DeletedPersonCount, 2);
+    EXPECT_EQ(CurrentFamily().DeletedPersonCount, 2);
     EXPECT_TRUE(rosa->HasWitnessEvent(marriage));
 }
 
@@ -178,52 +178,52 @@ TEST_F(PersonDelete, ProgramWideReferencesMoveOrClear)
     TPerson *paul = p("@I7@");
     TPerson *rosa = p("@I8@");
     TPerson *georg = p("@I1@");
-    RememberedPersonChoices = {georg, paul, paul, nullptr, rosa};
-    StartPerson = paul;
-    StartPersonMode = 2;
-    ColourCodingPerson = paul;
-    CurrentPerson = paul;
+    CurrentFamily().RememberedPersonChoices = {georg, paul, paul, nullptr, rosa};
+    CurrentFamily().StartPerson = paul;
+    CurrentFamily().StartPersonMode = 2;
+    CurrentFamily().ColourCodingPerson = paul;
+    CurrentFamily().CurrentPerson = paul;
     TPersonGroupNode *group = AddPersonToPersonGroup(nullptr, paul, false);
-    PersonGroupHead = AddPersonToPersonGroup(group, georg, false);
+    CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(group, georg, false);
     QList<std::pair<TPerson *, TPerson *>> told;
-    const int id =
-        SubscribePersonGone([&](TPerson *gone, TPerson *by) { told.append(std::make_pair(gone, by)); });
-    QList<TPerson *> forgotten;
-    ModelHooks().RemovePersonFromInternetSearch = [&](TPerson *gone) { forgotten.append(gone); };
+    QList<TPerson *> moved;
+    QObject receiver;
+    QObject::connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonRemoving, &receiver,
+                     [&](TPerson *gone, TPerson *by) { told.append(std::make_pair(gone, by)); });
+    QObject::connect(&CurrentFamily().Notices(), &TFamilyNotices::CurrentPersonMoved, &receiver,
+                     [&](TPerson *to) { moved.append(to); });
 
     DeletePersonReplacing(paul, rosa);
-    EXPECT_EQ(RememberedPersonChoices[0], georg);
-    EXPECT_EQ(RememberedPersonChoices[1], rosa);
-    EXPECT_EQ(RememberedPersonChoices[2], rosa);
-    EXPECT_EQ(StartPerson, rosa);
-    EXPECT_EQ(StartPersonMode, 2);
-    EXPECT_EQ(ColourCodingPerson, rosa);
-    EXPECT_EQ(CurrentPerson, rosa);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[0], georg);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[1], rosa);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[2], rosa);
+    EXPECT_EQ(CurrentFamily().StartPerson, rosa);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
+    EXPECT_EQ(CurrentFamily().ColourCodingPerson, rosa);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, rosa);
     EXPECT_EQ(group->Person, rosa);
     ASSERT_FALSE(told.isEmpty());
     EXPECT_EQ(told.front(), std::make_pair(paul, rosa));
 
     told.clear();
     DeletePerson(rosa);
-    EXPECT_EQ(RememberedPersonChoices[1], nullptr);
-    EXPECT_EQ(RememberedPersonChoices[4], nullptr);
-    EXPECT_EQ(StartPerson, nullptr);
-    EXPECT_EQ(StartPersonMode, 1);
-    EXPECT_EQ(ColourCodingPerson, nullptr);
-    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[1], nullptr);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[4], nullptr);
+    EXPECT_EQ(CurrentFamily().StartPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 1);
+    EXPECT_EQ(CurrentFamily().ColourCodingPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, nullptr);
     EXPECT_EQ(CountPersonGroup(), 1);
     EXPECT_EQ(told.front(), std::make_pair(rosa, static_cast<TPerson *>(nullptr)));
-    UnsubscribePersonGone(id);
-    ModelHooks().RemovePersonFromInternetSearch = nullptr;
-    EXPECT_TRUE(forgotten.contains(paul));
-    EXPECT_TRUE(forgotten.contains(rosa));
+    EXPECT_EQ(moved, QList<TPerson *>({rosa, nullptr}));
+    QObject::disconnect(&CurrentFamily().Notices(), nullptr, &receiver, nullptr);
     ClearPersonGroup();
 
     // A person destroyed without the delete operation still lets go of every pointer.
-    CurrentPerson = georg;
+    CurrentFamily().CurrentPerson = georg;
     RemovePersonFromChain(georg);
     delete georg;
-    EXPECT_EQ(CurrentPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, nullptr);
 }
 
 TEST_F(PersonDelete, DatabaseWalkReachesEveryPersonLink)
@@ -269,24 +269,24 @@ TEST_F(PersonDelete, DeletesReplacementsAndMergesInTurnKeepEveryLinkTwoSided)
     EXPECT_EQ(LinkProblems(db), "");
     for (const char *xref : {"@I1@", "@I3@", "@I7@", "@I9@", "@I10@"})
         EXPECT_TRUE(linksTo(xref).isEmpty()) << xref;
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 4);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 4);
 }
 
 TEST_F(PersonDelete, ChainHeadAndTheOnlyPerson)
 {
     CloseFamilyData();
     LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n");
-    PersonChainHead = p("@I2@");
+    CurrentFamily().PersonChainHead = p("@I2@");
     DeletePerson(p("@I2@"));
-    EXPECT_EQ(PersonChainHead, p("@I1@")); // its previous person
-    PersonChainHead = p("@I1@");
+    EXPECT_EQ(CurrentFamily().PersonChainHead, p("@I1@")); // its previous person
+    CurrentFamily().PersonChainHead = p("@I1@");
     DeletePerson(p("@I1@"));
-    EXPECT_EQ(PersonChainHead, p("@I3@")); // no previous: its next
+    EXPECT_EQ(CurrentFamily().PersonChainHead, p("@I3@")); // no previous: its next
 
     CloseFamilyData();
     LoadPersons(db, "0 @I1@ INDI\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n");
     DeletePerson(p("@I1@"));
-    EXPECT_EQ(PersonChainHead, nullptr);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_EQ(familyCount(), 0);
 }
 
@@ -302,8 +302,8 @@ TEST_F(PersonDelete, ASetOfPersonsGoesInOneWalk)
     EXPECT_EQ(p("@I5@")->CountParentFamilies(), 1);
     EXPECT_EQ(p("@I5@")->GetFather(), nullptr);
     EXPECT_EQ(LinkProblems(db), "");
-    EXPECT_EQ(DeletedPersonCount, 2);
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 5);
+    EXPECT_EQ(CurrentFamily().DeletedPersonCount, 2);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 5);
 }
 
 } // namespace
@@ -459,12 +459,12 @@ TEST_F(PersonDeleteAtScale, TenThousandOfAHundredThousandLeaveNoOneSidedLink)
     }
     ASSERT_EQ(gone.size(), 10000);
     EXPECT_EQ(DeletePersons(gone), 10000);
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 90000);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 90000);
     EXPECT_EQ(db.GetPersonCount(), 90000);
     EXPECT_EQ(LinkProblems(db), "");
     EXPECT_EQ(linksToAny(goneXrefs), 0);
     // Godparents and associates that were left keep their back-references right.
-    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         for (int i = 0; i < p->GetGodparentEventCount(); ++i)
             ASSERT_NE(p->GetGodparentEvent(i)->FindGodparentNode(p), nullptr) << p->GetXref().constData();
     }

@@ -515,7 +515,7 @@ protected:
 1 HUSB @I1@
 1 WIFE @I2@
 )");
-        DataChanged = false;
+        CurrentFamily().DataChanged = false;
         p("@I1@")->ClearChangedFlag();
     }
 };
@@ -535,7 +535,7 @@ TEST_F(FamilyIndex, ReadingADanglingFamilyLinkChangesNothing)
     EXPECT_EQ(partners.size(), 2);
     EXPECT_EQ(familyCount(), families);
     EXPECT_FALSE(hans->IsChanged());
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_EQ(hans->GetFamilyIndexOfPartner(nullptr), -1) << "a missing record is no family without partner";
 }
 
@@ -548,7 +548,7 @@ TEST_F(FamilyIndex, RepairGivesTheDanglingLineANewFamily)
     EXPECT_NE(repaired->GetXref(), QByteArray("@F9@"));
     EXPECT_EQ(repaired->GetValueAt("HUSB"), "@I1@");
     EXPECT_TRUE(hans->IsChanged());
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_EQ(hans->RepairDanglingFamilyLinks(), 0);
     EXPECT_EQ(LinkProblems(db), "");
 }

@@ -127,9 +127,9 @@ std::string LinkProblems(const TAllData &db)
 
 PersonTestBase::PersonTestBase()
 {
-    PersonChainHead = nullptr;
-    DataChanged = false;
-    ChangedSinceRecoverySave = false;
+    CurrentFamily().PersonChainHead = nullptr;
+    CurrentFamily().DataChanged = false;
+    CurrentFamily().ChangedSinceRecoverySave = false;
 }
 
 PersonTestBase::~PersonTestBase()

@@ -62,9 +62,9 @@ TEST_F(NodeAccess, LastChangeTextAndStamp)
     EXPECT_EQ(p1->GetLastChangeText(), "1999");
 
     // A replacement that finds nothing leaves the change record and the state alone.
-    DataChanged = false;
+    CurrentFamily().DataChanged = false;
     EXPECT_EQ(p1->ReplaceText(QStringLiteral("Nowhere"), QStringLiteral("X")), 0);
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
 }
 
 TEST_F(NodeAccess, DescendantSearchPrefersTheOwnRecord)

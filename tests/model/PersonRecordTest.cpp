@@ -41,7 +41,7 @@ protected:
 TEST_F(PersonRecord, NewPersonsAreRegisteredStampedAndGivenAUniqueId)
 {
     LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n0 @I5@ INDI\n");
-    DataChanged = false;
+    CurrentFamily().DataChanged = false;
     auto *person = new TPerson();
     EXPECT_EQ(person->GetXref(), "@I6@");
     EXPECT_EQ(person->GetIndiNode()->GetXref(), "@I6@");
@@ -55,7 +55,7 @@ TEST_F(PersonRecord, NewPersonsAreRegisteredStampedAndGivenAUniqueId)
     EXPECT_EQ(person->GetIndiNode()->GetTag(), "INDI");
     EXPECT_EQ(person->GetIndiNode()->GetOwnerPerson(), person);
     EXPECT_FALSE(person->IsChanged());
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_EQ(person->ColourCode, -1);
     AppendPersonToChain(person);
 
@@ -93,28 +93,28 @@ TEST_F(PersonRecord, DeletingAPersonUnlistsItAndDropsLinksNamingIt)
     TMyData *marriage = db.FindRecord("FAM", QByteArrayView("@F1@"))->FindChild("MARR");
     godfather->AddGodparentEvent(christening);
     godfather->AddWitnessEvent(marriage);
-    RememberedPersonChoices[3] = godfather;
+    CurrentFamily().RememberedPersonChoices[3] = godfather;
 
     RemovePersonFromChain(godfather);
     delete godfather;
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I2@")), nullptr);
     EXPECT_FALSE(christening->HasChild("ASSO"));
     EXPECT_FALSE(marriage->HasChild("ASSO"));
-    EXPECT_EQ(RememberedPersonChoices[3], nullptr);
-    EXPECT_EQ(CountPersonsInChain(PersonChainHead), 1);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[3], nullptr);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 1);
 }
 
 TEST_F(PersonRecord, ClosingTheFileFreesPersonsWithoutUnlinking)
 {
     LoadPersons(db,
                 "0 @I1@ INDI\n1 FAMS @F1@\n0 @I2@ INDI\n1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n");
-    CurrentPerson = p("@I1@");
+    CurrentFamily().CurrentPerson = p("@I1@");
     CloseFamilyData();
     EXPECT_EQ(db.GetPersonCount(), 0);
     EXPECT_EQ(db.GetRecordList("FAM"), nullptr);
-    EXPECT_EQ(PersonChainHead, nullptr);
-    EXPECT_EQ(CurrentPerson, nullptr);
-    EXPECT_FALSE(FreeingWholeFile);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, nullptr);
+    EXPECT_FALSE(CurrentFamily().FreeingWholeFile);
 }
 
 TEST_F(PersonRecord, XrefChanges)
@@ -149,14 +149,14 @@ TEST_F(PersonRecord, ChangedFlags)
 {
     LoadPersons(db, "0 @I1@ INDI\n");
     TPerson *person = p("@I1@");
-    DataChanged = false;
+    CurrentFamily().DataChanged = false;
     EXPECT_EQ(UpdateChangedFromText(person, QStringLiteral("a"), QStringLiteral("a")), "a");
     EXPECT_FALSE(person->IsChanged());
-    EXPECT_FALSE(DataChanged);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
     UpdateChangedFromText(person, QStringLiteral("a"), QStringLiteral("A"));
     EXPECT_TRUE(person->IsChanged());
     EXPECT_TRUE(person->IsChangedForEditor());
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
     person->SetChanged(false);
     EXPECT_TRUE(person->IsChanged());
     person->ClearChangedFlag();
@@ -164,7 +164,7 @@ TEST_F(PersonRecord, ChangedFlags)
     EXPECT_TRUE(person->IsChangedForEditor());
     person->ClearEditorChangedFlag();
     EXPECT_FALSE(person->IsChangedForEditor());
-    EXPECT_TRUE(DataChanged);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
 }
 
 const char *const Fields = R"(

@@ -23,18 +23,18 @@ class PlaceIndex : public wzhtest::PersonTestBase
 protected:
     PlaceIndex()
     {
-        PlaceNameIndex.clear();
+        CurrentFamily().PlaceNameIndex.clear();
         InstallPlaceIndexServices();
-        PlaceIndexSuspended = false;
+        CurrentFamily().PlaceIndexSuspended = false;
     }
     ~PlaceIndex() override
     {
         ModelServices().PlaceIndex = {};
-        PlaceNameIndex.clear();
-        SurnameList.clear();
-        OccupationList.clear();
-        ReligionList.clear();
-        PlaceIndexSuspended = false;
+        CurrentFamily().PlaceNameIndex.clear();
+        CurrentFamily().SurnameList.clear();
+        CurrentFamily().OccupationList.clear();
+        CurrentFamily().ReligionList.clear();
+        CurrentFamily().PlaceIndexSuspended = false;
     }
     static QList<QByteArray> users(const char *place)
     {
@@ -59,8 +59,8 @@ TEST_F(PlaceIndex, NamesIgnoreCaseAndUsersStandOnce)
     AddPersonPlace(QStringLiteral("Berlin"), p("@I2@"));
     AddPersonPlace(QStringLiteral("berlin"), p("@I1@"));
     AddPersonPlace(QStringLiteral("BERLIN"), p("@I1@"));
-    ASSERT_EQ(PlaceNameIndex.size(), 1u);
-    EXPECT_EQ(PlaceNameIndex.begin()->first, QStringLiteral("Berlin"));
+    ASSERT_EQ(CurrentFamily().PlaceNameIndex.size(), 1u);
+    EXPECT_EQ(CurrentFamily().PlaceNameIndex.begin()->first, QStringLiteral("Berlin"));
     EXPECT_EQ(users("berlin"), (QList<QByteArray>{"@I1@", "@I2@"}));
 
     // A new entry takes the place record of its name whatever is passed; an
@@ -71,7 +71,7 @@ TEST_F(PlaceIndex, NamesIgnoreCaseAndUsersStandOnce)
     AddPersonPlace(QStringLiteral("Berlin"), p("@I2@"));
     EXPECT_EQ(location("Berlin"), QByteArray("@L7@"));
     AddPlaceToIndex(QString(), p("@I1@"), nullptr, "@L1@");
-    EXPECT_EQ(PlaceNameIndex.size(), 2u);
+    EXPECT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
 }
 
 TEST_F(PlaceIndex, RebuildCollectsPlacesValuesAndUnusedPlaceRecords)
@@ -82,18 +82,18 @@ TEST_F(PlaceIndex, RebuildCollectsPlacesValuesAndUnusedPlaceRecords)
                     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Kiel\n"
                     "0 @L1@ _LOC\n1 NAME Nowhere\n"
                     "0 @S1@ SOUR\n1 PLAC Ignored\n");
-    PlaceIndexSuspended = true;
+    CurrentFamily().PlaceIndexSuspended = true;
     FillPlaceIndex(true);
-    EXPECT_FALSE(PlaceIndexSuspended);
+    EXPECT_FALSE(CurrentFamily().PlaceIndexSuspended);
     EXPECT_EQ(users("Berlin"), QList<QByteArray>{"@I1@"});
     EXPECT_EQ(users("Hamburg"), QList<QByteArray>{"@I2@"});
     EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
     EXPECT_EQ(users("Nowhere"), QList<QByteArray>{});
     EXPECT_EQ(location("Nowhere"), QByteArray("@L1@"));
     EXPECT_EQ(FindPlaceEntry(QStringLiteral("Ignored")), nullptr);
-    EXPECT_EQ(SurnameList, (TValueList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
-    EXPECT_EQ(OccupationList, TValueList{QString()}); // an empty OCCU value counts
-    EXPECT_EQ(ReligionList, TValueList{QStringLiteral("rk")});
+    EXPECT_EQ(CurrentFamily().SurnameList, (TValueList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
+    EXPECT_EQ(CurrentFamily().OccupationList, TValueList{QString()}); // an empty OCCU value counts
+    EXPECT_EQ(CurrentFamily().ReligionList, TValueList{QStringLiteral("rk")});
     EXPECT_TRUE(db.PlaceIndex.isEmpty());
 }
 
@@ -112,9 +112,9 @@ TEST_F(PlaceIndex, OnePersonsValuesAfterEditing)
     EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
     EXPECT_EQ(users("Bonn"), (QList<QByteArray>{"@I1@", "@I2@"}));
     EXPECT_EQ(users("Ulm"), QList<QByteArray>{"@I1@"}); // no partner: only the person
-    EXPECT_EQ(SurnameList, (TValueList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
-    EXPECT_EQ(OccupationList, TValueList{QStringLiteral("Bauer")});
-    EXPECT_EQ(ReligionList, TValueList{QStringLiteral("ev")});
+    EXPECT_EQ(CurrentFamily().SurnameList, (TValueList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
+    EXPECT_EQ(CurrentFamily().OccupationList, TValueList{QStringLiteral("Bauer")});
+    EXPECT_EQ(CurrentFamily().ReligionList, TValueList{QStringLiteral("ev")});
 }
 
 TEST_F(PlaceIndex, RenamedAndDestroyedPlacesFollowTheData)
@@ -137,7 +137,7 @@ TEST_F(PlaceIndex, RenamedAndDestroyedPlacesFollowTheData)
     EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
 
     // While suspended nothing moves; the rebuild brings the index in line.
-    PlaceIndexSuspended = true;
+    CurrentFamily().PlaceIndexSuspended = true;
     p("@I2@")->GetIndiNode()->FindChild("BIRT")->FindChild("PLAC")->SetValue(QStringLiteral("Jena"));
     EXPECT_EQ(FindPlaceEntry(QStringLiteral("Jena")), nullptr);
     FillPlaceIndex(true);

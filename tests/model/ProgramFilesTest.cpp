@@ -62,13 +62,13 @@ protected:
     ~OutputNames() override
     {
         ListTitle.clear();
-        CurrentFileName.clear();
+        CurrentFamily().CurrentFileName.clear();
     }
 };
 
 TEST_F(OutputNames, DefaultDocumentNamesByListKind)
 {
-    CurrentFileName = QStringLiteral("/data/Familie.wzh");
+    CurrentFamily().CurrentFileName = QStringLiteral("/data/Familie.wzh");
     TOutputDocumentState state;
     state.ListKind = 2;
     EXPECT_EQ(GetOutputDocumentName(state), QStringLiteral("Familie - ") + GetLangText("FamilyList"));

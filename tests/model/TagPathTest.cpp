@@ -194,7 +194,7 @@ protected:
     void TearDown() override
     {
         ModelServices() = saved;
-        PlaceIndexSuspended = false;
+        CurrentFamily().PlaceIndexSuspended = false;
     }
     TModelServices saved;
     TAllData db;
@@ -226,7 +226,7 @@ TEST_F(PlaceTest, ChangedPlaceMovesReferencesAndTakesCoordinates)
 TEST_F(PlaceTest, AddValueAtAndSuspendedIndexLeaveTheIndexAlone)
 {
     indi->FindChild("RESI")->FindChild("PLAC")->AddValueAt("", "Potsdam");
-    PlaceIndexSuspended = true;
+    CurrentFamily().PlaceIndexSuspended = true;
     indi->SetValueAt("RESI.PLAC", "Rom");
     indi->AddValueAt("BIRT.PLAC", "Potsdam");
     EXPECT_TRUE(PlaceIndexProbe::calls.isEmpty());

@@ -1,0 +1,314 @@
+#include "fileformats/FileFormats.h"
+
+#include "fileformats/AfterLoad.h"
+#include "fileformats/CsvFile.h"
+#include "fileformats/CsvImport.h"
+#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FileBackups.h"
+#include "fileformats/GedcomImport.h"
+#include "fileformats/GedcomXmlExport.h"
+#include "fileformats/ImportReport.h"
+#include "fileformats/TinyTafelFile.h"
+#include "fileformats/WzhLoad.h"
+#include "foundation/AppFolders.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/PlaceIndex.h"
+
+#include <QFileInfo>
+
+#include <map>
+
+namespace
+{
+
+const QList<TFileFormatRow> &rows()
+{
+    static const QList<TFileFormatRow> table = {
+        // kind                 extension filter key   keeps all readable media
+        {FileKindOwn, ".wzh", "WzhFilter", true, true, true},
+        {FileKindGedcom, ".ged", "GedFilter", false, true, true},
+        {FileKindHtmlPage, ".htm", "HtmFilter", false, false, false},
+        {FileKindTinyTafel, ".tt", "TtFilter", false, false, false},
+        {FileKindHtmlSite, ".htm", "HtmWsFilter", false, false, false},
+        {FileKindGedMl, ".xml", "GedMlFilter", false, false, true},
+        {FileKindGedcomXml, ".xml", "Ged60Filter", false, false, true},
+        {FileKindCsv, ".csv", "CsvFilter", false, true, false},
+        {FileKindWinHelpBook, ".hpj", "", false, false, false},
+        {FileKindGedcomWithOptions, ".ged", "GedFilter", false, false, true},
+        {FileKindBackup, ".bak", "BakFilter", true, true, true},
+    };
+    return table;
+}
+
+int personCount()
+{
+    const TAllData *db = GetAllData();
+    return db ? db->GetPersonCount() : 0;
+}
+
+// What every reader does before it starts: the file it reads, and the texts of the last file gone.
+void prepareRead(const QString &path, TFamilyFileKind kind, bool added)
+{
+    TOpenFamily &family = CurrentFamily();
+    family.ChosenFileName = path;
+    family.OperationFileName = path;
+    family.CurrentFileKind = kind;
+    family.CurrentFileEncoding = int(TFileEncoding::Automatic);
+    for (QString &field : family.TinyTafelHeader)
+        field.clear();
+    if (!added)
+        family.PlaceIndexSuspended = true;
+}
+
+// A failed read leaves no place index suspended: it is rebuilt from what the data holds now.
+int readFailed()
+{
+    FillPlaceIndex(true);
+    return -1;
+}
+
+int readOwnFile(const QString &path, bool added)
+{
+    prepareRead(path, FileKindOwn, added);
+    TOpenFamily &family = CurrentFamily();
+    family.ImportSourceId.clear();
+    family.ImportSourceText.clear();
+    family.OwnFileCreatorText.clear();
+    const int before = added ? personCount() : 0;
+    // A backup is tried quietly: the GEDCOM and the CSV reader come next.
+    if (!LoadFamilyFromWzhFile(path, added ? TWzhLoadMode::Add : TWzhLoadMode::OpenSet, IsBackupPath(path)))
+        return readFailed();
+    if (added)
+        SetDataChanged(true);
+    return personCount() - before;
+}
+
+int readGedcomFile(const QString &path, bool added)
+{
+    TOpenFamily &family = CurrentFamily();
+    family.ChosenFileName = path;
+    family.OperationFileName = path;
+    family.CurrentFileKind = FileKindGedcom;
+    family.CurrentFileEncoding = int(TFileEncoding::Automatic);
+    for (QString &field : family.TinyTafelHeader)
+        field.clear();
+    ImportReport().ClearReport();
+    const int before = added ? personCount() : 0;
+    // A backup is tried quietly: it may be a file of another kind.
+    if (ImportGedcomFile(path, added ? TGedcomImportMode::Add : TGedcomImportMode::Open,
+                         IsBackupPath(path)) != 1)
+        return -1;
+    return personCount() - before;
+}
+
+int readCsvFile(const QString &path, bool added)
+{
+    // The CSV import replaces the open data; adding it would throw away the open family.
+    if (added) {
+        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
+        return -1;
+    }
+    prepareRead(path, FileKindCsv, false);
+    if (!ImportCsvFile(path, IsBackupPath(path))) {
+        // The refused file does not become the family's file.
+        SetDataFileName(QString());
+        CurrentFamily().FamilyFilePath.clear();
+        return readFailed();
+    }
+    ClearDataChanged();
+    return personCount();
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
+}
+
+// A save onto the open family's own file in its own kind is the plain save with its questions
+// (a file of another program, a CSV file about to lose details); every other target is a Save As
+// whose dialog the windows have shown.
+bool writeFamilyFile(const QString &path, TFileFormat format)
+{
+    if (format.Kind == FileKindBackup)
+        format.Kind = FileKindOwn;
+    const QString current = GetDataFileFullPath();
+    if (samePath(path, current) && FileKindOfPath(path) == format.Kind &&
+        format.Encoding == TFileEncoding::Automatic) {
+        CurrentFamily().FamilyFilePath = current;
+        return SaveFamilyFileAs(false) != 0;
+    }
+    if (!current.isEmpty())
+        CurrentFamily().FamilyFilePath = current;
+    return SaveFamilyFileTo(path, format, true) != 0;
+}
+
+struct TOverrides {
+    std::map<int, TFamilyFileReader> Readers;
+    std::map<int, TFamilyFileWriter> Writers;
+};
+
+TOverrides &overrides()
+{
+    static TOverrides o;
+    return o;
+}
+
+TFamilyFileReader readerOf(TFamilyFileKind kind)
+{
+    const auto it = overrides().Readers.find(kind);
+    if (it != overrides().Readers.end())
+        return it->second;
+    switch (kind) {
+    case FileKindOwn:
+        return readOwnFile;
+    case FileKindGedcom:
+        return readGedcomFile;
+    case FileKindCsv:
+        return readCsvFile;
+    default:
+        return nullptr;
+    }
+}
+
+// Reads with the reader of the path's kind (each in turn for a backup); `substituted` tells
+// whether a reader put in by SetFamilyFileReader took the file.
+int readWithReaders(const QString &path, bool add, bool &substituted)
+{
+    const TFamilyFileKind kind = FileKindOfPath(path);
+    if (kind != FileKindBackup) {
+        substituted = overrides().Readers.count(kind) > 0;
+        const TFamilyFileReader reader = readerOf(kind);
+        if (!reader) {
+            ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
+            return -10;
+        }
+        return reader(path, add);
+    }
+    for (const TFamilyFileKind candidate : {FileKindOwn, FileKindGedcom, FileKindCsv}) {
+        if (const TFamilyFileReader reader = readerOf(candidate)) {
+            substituted = overrides().Readers.count(candidate) > 0;
+            const int result = reader(path, add);
+            if (result >= 0)
+                return result;
+        }
+    }
+    ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
+    return -4;
+}
+
+} // namespace
+
+TFileFormat FileFormatOfId(int id)
+{
+    const int encoding = id / 100;
+    if (id <= 0 || id == FileKindBackup || encoding > int(TFileEncoding::Unicode))
+        return TFileFormat(TFamilyFileKind(id));
+    return TFileFormat(TFamilyFileKind(id % 100), TFileEncoding(encoding));
+}
+
+int FileFormatId(TFileFormat format)
+{
+    return int(format.Kind) + 100 * int(format.Encoding);
+}
+
+const QList<TFileFormatRow> &FileFormatRows()
+{
+    return rows();
+}
+
+const TFileFormatRow *FindFileFormatRow(int kind)
+{
+    for (const TFileFormatRow &row : rows())
+        if (row.Kind == kind)
+            return &row;
+    return nullptr;
+}
+
+TFamilyFileKind FileKindOfPath(const QString &path)
+{
+    const QString suffix = QStringLiteral(".") + QFileInfo(path).suffix().toLower();
+    for (const TFamilyFileKind kind : {FileKindGedcom, FileKindCsv, FileKindBackup})
+        if (suffix == QLatin1String(FindFileFormatRow(kind)->Extension))
+            return kind;
+    return FileKindOwn;
+}
+
+TFamilyFileKind SaveKindOfPath(const QString &path)
+{
+    const TFamilyFileKind kind = FileKindOfPath(path);
+    return kind == FileKindBackup ? FileKindOwn : kind;
+}
+
+QString FileExtensionOfKind(int kind)
+{
+    const TFileFormatRow *row = FindFileFormatRow(kind);
+    return row ? QString::fromLatin1(row->Extension + 1) : QString();
+}
+
+bool IsBackupPath(const QString &path)
+{
+    return FileKindOfPath(path) == FileKindBackup;
+}
+
+int ReadFamilyFile(const QString &path, bool add)
+{
+    // The table's readers are told of a missing file before any of them starts (readers put in
+    // by tests read what they like).
+    const TFamilyFileKind kind = FileKindOfPath(path);
+    const bool ownReader = overrides().Readers.count(kind == FileKindBackup ? FileKindOwn : kind) == 0;
+    if (ownReader && !QFileInfo(path).isFile()) {
+        CurrentFamily().OperationFileName = path;
+        ShowCouldNotFindFileMessage();
+        if (!add)
+            SetDataFileName(QString());
+        return -2;
+    }
+    bool substituted = false;
+    const int result = readWithReaders(path, add, substituted);
+    if (result >= 0) {
+        // A reader put in by a test brings its data as it wants it.
+        if (!substituted)
+            RunAfterLoadSteps(add);
+    }
+    return result;
+}
+
+bool WriteFamilyFile(const QString &path, TFileFormat format)
+{
+    const auto it = overrides().Writers.find(format.Kind);
+    if (it != overrides().Writers.end())
+        return it->second(path, format);
+    if (!FindFileFormatRow(format.Kind)) {
+        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return writeFamilyFile(path, format);
+}
+
+void SetFamilyFileReader(TFamilyFileKind kind, TFamilyFileReader reader)
+{
+    if (reader)
+        overrides().Readers[kind] = std::move(reader);
+    else
+        overrides().Readers.erase(kind);
+}
+
+void SetFamilyFileWriter(TFamilyFileKind kind, TFamilyFileWriter writer)
+{
+    if (writer)
+        overrides().Writers[kind] = std::move(writer);
+    else
+        overrides().Writers.erase(kind);
+}
+
+void ResetFamilyFileFormats()
+{
+    overrides().Readers.clear();
+    overrides().Writers.clear();
+}

@@ -1,0 +1,109 @@
+#include "model/OpenFamily.h"
+
+#include <utility>
+
+namespace
+{
+
+thread_local TOpenFamily *t_bound = nullptr;
+
+} // namespace
+
+TOpenFamily::TOpenFamily() : m_notices(std::make_unique<TFamilyNotices>()) {}
+
+TOpenFamily::~TOpenFamily() = default;
+
+TOpenFamily &ProgramFamily()
+{
+    static TOpenFamily family;
+    return family;
+}
+
+TOpenFamily &CurrentFamily()
+{
+    return t_bound ? *t_bound : ProgramFamily();
+}
+
+TFamilyScope::TFamilyScope(TOpenFamily &family) : m_previous(t_bound)
+{
+    t_bound = &family;
+}
+
+TFamilyScope::~TFamilyScope()
+{
+    t_bound = m_previous;
+}
+
+void TOpenFamily::Reset()
+{
+    PersonChainHead = nullptr;
+    ChangedSinceRecoverySave = false;
+    DataChanged = false;
+    DeletedPersonCount = 0;
+    RememberedPersonChoices.fill(nullptr);
+    CurrentPerson = nullptr;
+    StartPerson = nullptr;
+    ColourCodingPerson = nullptr;
+    ListFilterSurnames.clear();
+    ListFilterPlaces.clear();
+    ListFilterEvents.clear();
+    for (QString &text : TinyTafelHeader)
+        text.clear();
+}
+
+void TOpenFamily::MoveCurrentPerson(TPerson *person)
+{
+    if (CurrentPerson == person)
+        return;
+    CurrentPerson = person;
+    emit m_notices->CurrentPersonMoved(person);
+}
+
+void TOpenFamily::SwapContents(TOpenFamily &other)
+{
+    using std::swap;
+    swap(Database, other.Database);
+    swap(PersonChainHead, other.PersonChainHead);
+    swap(PersonGroupHead, other.PersonGroupHead);
+    swap(FreeingWholeFile, other.FreeingWholeFile);
+    swap(PlaceIndexSuspended, other.PlaceIndexSuspended);
+    swap(DataChanged, other.DataChanged);
+    swap(ChangedSinceRecoverySave, other.ChangedSinceRecoverySave);
+    swap(DeletedPersonCount, other.DeletedPersonCount);
+    const bool saving = SavingInProgress.load();
+    SavingInProgress.store(other.SavingInProgress.load());
+    other.SavingInProgress.store(saving);
+    swap(CurrentPerson, other.CurrentPerson);
+    swap(RememberedPersonChoices, other.RememberedPersonChoices);
+    swap(StartPerson, other.StartPerson);
+    swap(StartPersonMode, other.StartPersonMode);
+    swap(ColourCodingPerson, other.ColourCodingPerson);
+    swap(ListFilterSurnames, other.ListFilterSurnames);
+    swap(ListFilterPlaces, other.ListFilterPlaces);
+    swap(ListFilterEvents, other.ListFilterEvents);
+    swap(PickedSurname, other.PickedSurname);
+    swap(PickedGivenNames, other.PickedGivenNames);
+    swap(CurrentFileName, other.CurrentFileName);
+    swap(CurrentFileKind, other.CurrentFileKind);
+    swap(CurrentFileEncoding, other.CurrentFileEncoding);
+    swap(OperationFileName, other.OperationFileName);
+    swap(ChosenFileName, other.ChosenFileName);
+    swap(FamilyFilePath, other.FamilyFilePath);
+    swap(ImportSourceId, other.ImportSourceId);
+    swap(ImportSourceText, other.ImportSourceText);
+    swap(ImportSourceName, other.ImportSourceName);
+    swap(ImportCharacterSet, other.ImportCharacterSet);
+    swap(OwnFileCreatorText, other.OwnFileCreatorText);
+    swap(ExportMediaFolder, other.ExportMediaFolder);
+    swap(OrigSourceIds, other.OrigSourceIds);
+    swap(OrigSourceNames, other.OrigSourceNames);
+    swap(OrigSourceVersions, other.OrigSourceVersions);
+    swap(SaveMediaFolder, other.SaveMediaFolder);
+    swap(ExportTargetPath, other.ExportTargetPath);
+    swap(CsvUsesHashRefn, other.CsvUsesHashRefn);
+    swap(TinyTafelHeader, other.TinyTafelHeader);
+    swap(PlaceNameIndex, other.PlaceNameIndex);
+    swap(SurnameList, other.SurnameList);
+    swap(OccupationList, other.OccupationList);
+    swap(ReligionList, other.ReligionList);
+}

@@ -1,0 +1,183 @@
+// TOpenFamily: one open family file with everything that belongs to it — its
+// database, person chain, current and start persons, changed state, file name and
+// kind, import origin, Tiny Tafel texts, place index and value lists — and the
+// channel through which it tells the windows what changed.
+//
+// How to reach it:
+//   CurrentFamily()                      the family this thread works on (the program's
+//                                         open family unless a TFamilyScope bound another)
+//   CurrentFamily().CurrentPerson        the navigator's person; move it with
+//                                         CurrentFamily().MoveCurrentPerson(p)
+//   CurrentFamily().DataChanged          unsaved changes; SetDataChanged(true) (OpenFileState.h)
+//   CurrentFamily().Notices()            the change notices (TFamilyNotices below); windows
+//                                         connect to its signals
+//   CurrentFamily().Database             the records (GetAllData() returns the same pointer)
+//
+// Ownership: the family owns its state; the persons of the chain and the records are owned
+// by the database (TAllData). The database itself is made by whoever needs one (the main
+// window, a reader, a test) and is attached as Database; it leaves the family when destroyed.
+//
+// Threads: the program's family belongs to the user-interface thread, except
+// SavingInProgress, which the background recovery save raises from its worker. A reader may
+// fill a family of its own on any thread: a TFamilyScope binds that family to the thread,
+// so every call the reader makes below sees it as CurrentFamily(). Two threads working on two
+// different families do not share any of this state.
+//
+// Swapping: a family filled on its own (on another thread, or by a reader that must not touch
+// the open family before it succeeded) comes in with SwapContents, which moves everything but the
+// notice channel, so the windows stay subscribed; the caller then announces FamilyReplaced.
+#pragma once
+
+#include "foundation/PlaceTexts.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+class TAllData;
+class TPerson;
+struct TPersonGroupNode;
+
+/// A sorted list of values compared without regard to case, each once (spelled as first added).
+using TValueList = std::set<QString, TPlaceNameLess>;
+
+/// Change notices of one family. Every signal is emitted on the family's thread and delivered
+/// directly; a subscriber must not keep pointers to persons past PersonRemoving or FamilyClosing.
+class TFamilyNotices : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    /// A person's data changed (marked changed by the editor, a tool or an import step).
+    void PersonChanged(TPerson *person);
+    /// The person leaves the family (deleted, or merged into the replacement, else null); it
+    /// still exists while the signal is delivered, but its links may be gone already.
+    void PersonRemoving(TPerson *person, TPerson *replacement);
+    /// Every person is about to be freed (the family is closed or replaced): threads that walk
+    /// the persons stop, caches and lists that point at persons drop them.
+    void FamilyClosing();
+    /// Another family (or an empty one) now stands in this family's place.
+    void FamilyReplaced();
+    /// The unsaved-changes state turned on (true) or was cleared (false; also sent when it was
+    /// cleared already, so lists built from the saved state refill).
+    void ChangedStateFlipped(bool changed);
+    /// Data changed: lists of persons refill when next shown.
+    void PersonListsStale();
+    /// The current person moved (null: none).
+    void CurrentPersonMoved(TPerson *person);
+};
+
+class TOpenFamily
+{
+public:
+    TOpenFamily();
+    ~TOpenFamily();
+    TOpenFamily(const TOpenFamily &) = delete;
+    TOpenFamily &operator=(const TOpenFamily &) = delete;
+
+    /// The channel for change notices; it stays with the family object when contents move.
+    TFamilyNotices &Notices() const { return *m_notices; }
+
+    /// Empties every piece of state that points into the data or belongs to the file; the
+    /// database (its records freed by the caller) stays attached, the notice channel stays.
+    void Reset();
+    /// Moves everything but the notice channel from the other family into this one and leaves
+    /// the other one with this family's old contents.
+    void SwapContents(TOpenFamily &other);
+    /// Sets the current person and announces it when it moved.
+    void MoveCurrentPerson(TPerson *person);
+
+    // ---- the data
+    TAllData *Database = nullptr;                ///< the records; null until one is attached
+    TPerson *PersonChainHead = nullptr;          ///< one person of the chain, null when empty
+    TPersonGroupNode *PersonGroupHead = nullptr; ///< one node of the person group, null when empty
+    bool FreeingWholeFile = false; ///< true while every record is freed at once (destructors skip unlisting)
+    bool PlaceIndexSuspended = false; ///< changed PLAC values leave the place index alone
+
+    // ---- changed state
+    bool DataChanged = false;                  ///< unsaved changes
+    bool ChangedSinceRecoverySave = false;     ///< changed since the last recovery save
+    std::int32_t DeletedPersonCount = 0;       ///< persons deleted since loading or saving
+    std::atomic<bool> SavingInProgress{false}; ///< a save or the recovery save writes the file
+
+    // ---- persons of note
+    TPerson *CurrentPerson = nullptr; ///< shown by the navigator, edited by the editor
+    /// Three of the search dialog, two of the common-ancestor choice.
+    std::array<TPerson *, 5> RememberedPersonChoices{};
+    TPerson *StartPerson = nullptr;        ///< the file's fixed start person
+    int StartPersonMode = 1;               ///< 0 none, 1 the current person when saving, 2 StartPerson
+    TPerson *ColourCodingPerson = nullptr; ///< where the navigator's colour coding starts
+
+    // ---- list filters and picks of the dialogs
+    QString ListFilterSurnames;
+    QString ListFilterPlaces;
+    QString ListFilterEvents;
+    QString PickedSurname;
+    QString PickedGivenNames;
+
+    // ---- the file
+    QString CurrentFileName;     ///< path of the open file, empty for a new family
+    int CurrentFileKind = 1;     ///< kind of the file last chosen or opened (a TFamilyFileKind)
+    int CurrentFileEncoding = 0; ///< the encoding chosen with it (a TFileEncoding, 0 automatic)
+    QString OperationFileName;   ///< file of the running open, import, export or save
+    QString ChosenFileName;      ///< path chosen last in a file dialog, the target of the next read or write
+    QString FamilyFilePath;      ///< the save dispatcher's default target
+
+    // ---- where the data came from, and the running export
+    QByteArray ImportSourceId;     ///< HEAD.SOUR of the GEDCOM file imported last
+    QByteArray ImportSourceText;   ///< source program name and version, joined by a blank
+    QByteArray ImportSourceName;   ///< HEAD.SOUR.NAME of the GEDCOM file imported last
+    QByteArray ImportCharacterSet; ///< HEAD.CHAR of the GEDCOM file imported last, " / " and its VERS
+    QByteArray OwnFileCreatorText; ///< program name and version in the header of the own file read last
+    QByteArray ExportMediaFolder;  ///< folder the running export copied the media files to, or empty
+    /// The programs the data passed through, joined by " + ": ids, names and versions.
+    QByteArray OrigSourceIds;
+    QByteArray OrigSourceNames;
+    QByteArray OrigSourceVersions;
+    QString SaveMediaFolder;     ///< media folder of the running GEDCOM export
+    QString ExportTargetPath;    ///< the file the CSV export is writing
+    bool CsvUsesHashRefn = true; ///< identifier columns named "#REFN" (true) or "REFN"
+
+    /// The researcher lines of the Tiny Tafel export: name, address (each line followed by
+    /// CR LF) and telephone; entries four and five are only ever emptied.
+    std::array<QString, 5> TinyTafelHeader;
+    QString &TinyTafelResearcherName() { return TinyTafelHeader[0]; }
+    QString &TinyTafelResearcherAddress() { return TinyTafelHeader[1]; }
+    QString &TinyTafelResearcherPhone() { return TinyTafelHeader[2]; }
+
+    // ---- place index and value lists of the editors' completion
+    TPlaceNameIndex PlaceNameIndex;
+    TValueList SurnameList;
+    TValueList OccupationList;
+    TValueList ReligionList;
+
+private:
+    std::unique_ptr<TFamilyNotices> m_notices;
+};
+
+/// The family this thread works on: the one a TFamilyScope bound on this thread, else the
+/// program's open family.
+TOpenFamily &CurrentFamily();
+/// The program's open family, whatever the thread has bound.
+TOpenFamily &ProgramFamily();
+
+/// Binds a family to the running thread for the scope's lifetime (scopes nest).
+class TFamilyScope
+{
+public:
+    explicit TFamilyScope(TOpenFamily &family);
+    ~TFamilyScope();
+    TFamilyScope(const TFamilyScope &) = delete;
+    TFamilyScope &operator=(const TFamilyScope &) = delete;
+
+private:
+    TOpenFamily *m_previous;
+};

@@ -1,0 +1,133 @@
+// Two families open at once: each thread binds a family of its own, reads an own family file
+// into it and writes it again, and gets exactly what reading that file alone gives, while the
+// program's family stays untouched.
+#include "GedcomImportSupport.h"
+#include "WzhTestSupport.h"
+
+#include "common/TestSupport.h"
+
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+#include "model/PlaceIndex.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <thread>
+
+namespace
+{
+
+struct Outcome {
+    int persons = 0;
+    QString dump;
+    QByteArray saved;
+    size_t places = 0;
+};
+
+// Reads the bytes into a fresh family bound to the running thread, writes it again and frees it.
+Outcome readAlone(const QByteArray &bytes)
+{
+    TOpenFamily family;
+    TFamilyScope scope(family);
+    TAllData db;
+    Outcome out;
+    if (family.Database != &db)
+        return out;
+    TWzhReadResult read;
+    out.persons = ReadWzhBytes(bytes, false, QString(), &read);
+    family.PersonChainHead = read.firstPerson;
+    out.dump = gedimport::dumpDatabase(db);
+    SerializeWzhFile(db, family.PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
+                     out.saved);
+    FillPlaceIndex(true);
+    out.places = family.PlaceNameIndex.size();
+    CloseFamilyData();
+    return out;
+}
+
+class FamiliesOnThreads : public gedimport::ImportTest
+{
+protected:
+    // The own-file bytes of the two largest samples below 3 MB that hold persons.
+    QList<QByteArray> twoSamples()
+    {
+        QStringList files = gedcomFiles();
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [](const QString &f) { return QFileInfo(f).size() > 3 * 1024 * 1024; }),
+                    files.end());
+        std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+            return QFileInfo(a).size() > QFileInfo(b).size();
+        });
+        QList<QByteArray> samples;
+        for (const QString &file : files) {
+            if (samples.size() == 2)
+                break;
+            if (importFile(file, TGedcomImportMode::Open, true) != 1 || !CurrentFamily().PersonChainHead)
+                continue;
+            QByteArray bytes;
+            TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+            SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(first, nullptr),
+                             bytes);
+            samples << bytes;
+            CloseFamilyData();
+        }
+        return samples;
+    }
+};
+
+TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
+{
+    const QList<QByteArray> samples = twoSamples();
+    if (samples.size() < 2)
+        GTEST_SKIP() << "fewer than two GEDCOM samples with persons";
+    const Outcome aloneA = readAlone(samples[0]);
+    const Outcome aloneB = readAlone(samples[1]);
+    ASSERT_GT(aloneA.persons, 0);
+    ASSERT_GT(aloneB.persons, 0);
+    EXPECT_EQ(aloneA.saved, samples[0]) << "reading and writing alone keeps the bytes";
+
+    TAllData *programData = GetAllData();
+    for (int round = 0; round < 3; ++round) {
+        Outcome a, b;
+        std::thread first([&] { a = readAlone(samples[0]); });
+        std::thread second([&] { b = readAlone(samples[1]); });
+        first.join();
+        second.join();
+        EXPECT_EQ(a.persons, aloneA.persons);
+        EXPECT_EQ(b.persons, aloneB.persons);
+        EXPECT_EQ(a.places, aloneA.places);
+        EXPECT_EQ(b.places, aloneB.places);
+        EXPECT_TRUE(a.dump == aloneA.dump);
+        EXPECT_TRUE(b.dump == aloneB.dump);
+        EXPECT_TRUE(a.saved == aloneA.saved);
+        EXPECT_TRUE(b.saved == aloneB.saved);
+    }
+    // Nothing of the threads' families reached the program's family.
+    EXPECT_EQ(GetAllData(), programData);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_EQ(db.GetPersonCount(), 0);
+}
+
+TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)
+{
+    TOpenFamily &program = CurrentFamily();
+    EXPECT_EQ(&program, &ProgramFamily());
+    TOpenFamily outer, inner;
+    {
+        TFamilyScope bindOuter(outer);
+        EXPECT_EQ(&CurrentFamily(), &outer);
+        {
+            TFamilyScope bindInner(inner);
+            EXPECT_EQ(&CurrentFamily(), &inner);
+            TOpenFamily *seenElsewhere = nullptr;
+            std::thread([&] { seenElsewhere = &CurrentFamily(); }).join();
+            EXPECT_EQ(seenElsewhere, &program) << "another thread keeps the program's family";
+        }
+        EXPECT_EQ(&CurrentFamily(), &outer);
+    }
+    EXPECT_EQ(&CurrentFamily(), &program);
+}
+
+} // namespace
