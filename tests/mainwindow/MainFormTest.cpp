@@ -15,6 +15,7 @@
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/ToolbarVisibility.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
 
 #include <QAction>
@@ -666,4 +667,33 @@ TEST_F(MainFormTest, ASecondRunningCopyNeverAsksAboutRecoveryFiles)
     EXPECT_TRUE(QFile::exists(ProgramTempFiles().FilePath(leftover)));
     EXPECT_FALSE(second.RecoveryFileName().isEmpty());
     ProgramTempFiles().DeleteTempFileEntry(leftover);
+}
+
+TEST_F(MainFormTest, RegisteredWindowCommandsAreConnectedAndFollowTheirOwnRule)
+{
+    int runs = 0;
+    bool allowed = false;
+    RegisterWindowCommand(QStringLiteral("SuchenSuchennach"),
+                          {[&runs](TMainForm &, QAction *) { ++runs; }, {}});
+    RegisterWindowCommand(
+        QStringLiteral("Verschmelzen"),
+        {[&runs](TMainForm &, QAction *) { runs += 10; }, [&allowed](const TMainForm &) { return allowed; }});
+    // Commands are connected when the window is built.
+    form = std::make_unique<TMainForm>();
+
+    form->UpdateMenuStates();
+    EXPECT_FALSE(form->Item("SuchenSuchennach")->isEnabled()); // no persons yet
+    EXPECT_FALSE(form->Item("Verschmelzen")->isEnabled());
+    family.persons = 3;
+    form->UpdateMenuStates();
+    EXPECT_TRUE(form->Item("SuchenSuchennach")->isEnabled());
+    EXPECT_FALSE(form->Item("Verschmelzen")->isEnabled());
+    allowed = true;
+    form->UpdateMenuStates();
+    EXPECT_TRUE(form->Item("Verschmelzen")->isEnabled());
+
+    form->Item("SuchenSuchennach")->trigger();
+    form->Item("Verschmelzen")->trigger();
+    EXPECT_EQ(runs, 11);
+    ClearWindowCommands();
 }
