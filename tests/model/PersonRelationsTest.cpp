@@ -471,53 +471,56 @@ namespace
 
 // Families built through the database: a couple with one child, and ancestors
 // above a person generation by generation.
-class CurrentFamily().StartPerson
-    : public PersonTestBase{protected : TPerson * person(bool male){auto *q = new TPerson();
-q->SetSex(male ? SexMale : SexFemale);
-AppendPersonToChain(q);
-return q;
-} // namespace
-/// Gives the person `count` known ancestors, filling generation after generation
-/// (parents, grandparents, ...) from the father's side on.
-void addAncestors(TPerson *q, int count)
+class StartPerson : public PersonTestBase
 {
-    QList<TPerson *> level{q};
-    while (count > 0 && !level.isEmpty()) {
-        QList<TPerson *> above;
-        for (TPerson *child : level) {
-            TPerson *father = count-- > 0 ? person(true) : nullptr;
-            TPerson *mother = count-- > 0 ? person(false) : nullptr;
-            if (father || mother)
-                db.SetParentsOfChild(father, mother, child);
-            for (TPerson *parent : {father, mother})
-                if (parent)
-                    above.append(parent);
-        }
-        level = above;
+protected:
+    TPerson *person(bool male)
+    {
+        auto *q = new TPerson();
+        q->SetSex(male ? SexMale : SexFemale);
+        AppendPersonToChain(q);
+        return q;
     }
-}
-/// A couple with a child; the partners get the given numbers of known ancestors
-/// (-1: that partner is missing).
-TMyData *family(int husbandAncestors, int wifeAncestors, TPerson **husband = nullptr,
-                TPerson **wife = nullptr)
-{
-    TPerson *h = husbandAncestors >= 0 ? person(true) : nullptr;
-    TPerson *w = wifeAncestors >= 0 ? person(false) : nullptr;
-    if (h)
-        addAncestors(h, husbandAncestors);
-    if (w)
-        addAncestors(w, wifeAncestors);
-    TMyData *f = db.SetParentsOfChild(h, w, person(true));
-    if (husband)
-        *husband = h;
-    if (wife)
-        *wife = w;
-    return f;
-}
-}
-;
+    /// Gives the person `count` known ancestors, filling generation after generation
+    /// (parents, grandparents, ...) from the father's side on.
+    void addAncestors(TPerson *q, int count)
+    {
+        QList<TPerson *> level{q};
+        while (count > 0 && !level.isEmpty()) {
+            QList<TPerson *> above;
+            for (TPerson *child : level) {
+                TPerson *father = count-- > 0 ? person(true) : nullptr;
+                TPerson *mother = count-- > 0 ? person(false) : nullptr;
+                if (father || mother)
+                    db.SetParentsOfChild(father, mother, child);
+                for (TPerson *parent : {father, mother})
+                    if (parent)
+                        above.append(parent);
+            }
+            level = above;
+        }
+    }
+    /// A couple with a child; the partners get the given numbers of known ancestors
+    /// (-1: that partner is missing).
+    TMyData *family(int husbandAncestors, int wifeAncestors, TPerson **husband = nullptr,
+                    TPerson **wife = nullptr)
+    {
+        TPerson *h = husbandAncestors >= 0 ? person(true) : nullptr;
+        TPerson *w = wifeAncestors >= 0 ? person(false) : nullptr;
+        if (h)
+            addAncestors(h, husbandAncestors);
+        if (w)
+            addAncestors(w, wifeAncestors);
+        TMyData *f = db.SetParentsOfChild(h, w, person(true));
+        if (husband)
+            *husband = h;
+        if (wife)
+            *wife = w;
+        return f;
+    }
+};
 
-TEST_F(CurrentFamily().StartPerson, PartnerWithMoreAncestorsAndTheirCounts)
+TEST_F(StartPerson, PartnerWithMoreAncestorsAndTheirCounts)
 {
     TPerson *h = nullptr;
     TPerson *w = nullptr;
@@ -535,7 +538,7 @@ TEST_F(CurrentFamily().StartPerson, PartnerWithMoreAncestorsAndTheirCounts)
     EXPECT_EQ(h->Group, 30);
 }
 
-TEST_F(CurrentFamily().StartPerson, ChoiceOverTheFamilyList)
+TEST_F(StartPerson, ChoiceOverTheFamilyList)
 {
     // Without families with children: the first person of the chain.
     TPerson *first = person(true);
@@ -553,7 +556,7 @@ TEST_F(CurrentFamily().StartPerson, ChoiceOverTheFamilyList)
     EXPECT_EQ(FindDefaultStartPerson(first), expected);
 }
 
-TEST_F(CurrentFamily().StartPerson, SearchStopsAtTheFirstCompleteAncestry)
+TEST_F(StartPerson, SearchStopsAtTheFirstCompleteAncestry)
 {
     TPerson *best29 = nullptr;
     TPerson *wife30 = nullptr;
@@ -579,7 +582,7 @@ TEST_F(CurrentFamily().StartPerson, SearchStopsAtTheFirstCompleteAncestry)
     EXPECT_EQ(never->Group, 0); // never inspected
 }
 
-TEST_F(CurrentFamily().StartPerson, FamilyWithoutPartnersIsPassedOver)
+TEST_F(StartPerson, FamilyWithoutPartnersIsPassedOver)
 {
     TMyData *empty = db.CreateRecord("FAM", "@F1@");
     TPerson *child = person(true);
