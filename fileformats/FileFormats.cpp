@@ -102,6 +102,9 @@ int readGedcomFile(const QString &path, bool added)
     if (ImportGedcomFile(path, added ? TGedcomImportMode::Add : TGedcomImportMode::Open,
                          IsBackupPath(path)) != 1)
         return -1;
+    // Added persons are a change of the open family, as with every reader.
+    if (added)
+        SetDataChanged(true);
     return personCount() - before;
 }
 
@@ -194,7 +197,8 @@ int readWithReaders(const QString &path, bool add, bool &substituted)
         if (const TFamilyFileReader reader = readerOf(candidate)) {
             substituted = overrides().Readers.count(candidate) > 0;
             const int result = reader(path, add);
-            if (result >= 0)
+            // Any text passes for a CSV file: a backup counts as one only when persons came of it.
+            if (result > 0 || (result == 0 && candidate != FileKindCsv))
                 return result;
         }
     }
@@ -268,6 +272,13 @@ int ReadFamilyFile(const QString &path, bool add)
         if (!add)
             SetDataFileName(QString());
         return -2;
+    }
+    if (!add) {
+        // The origin of a family read in place of the open one comes from its own file alone.
+        TOpenFamily &family = CurrentFamily();
+        family.OrigSourceIds.clear();
+        family.OrigSourceNames.clear();
+        family.OrigSourceVersions.clear();
     }
     bool substituted = false;
     const int result = readWithReaders(path, add, substituted);

@@ -53,7 +53,7 @@ protected:
     // The own-file bytes of the two largest samples below 3 MB that hold persons.
     QList<QByteArray> twoSamples()
     {
-        QStringList files = gedcomFiles();
+        QStringList files = wzhtest::gedcomFiles();
         files.erase(std::remove_if(files.begin(), files.end(),
                                    [](const QString &f) { return QFileInfo(f).size() > 3 * 1024 * 1024; }),
                     files.end());
