@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "WzhVersion.h"
+#include "charts/MyPicture.h"
 #include "charts/TinyTafelForm.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/HelpFiles.h"
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
     // The Tiny Tafel export asks for the researcher in its own dialog.
     InstallTinyTafelResearcherDialog();
+    // Pictures of the options and charts may be metafiles.
+    InstallChartPictureLoader();
 
     int result = 0;
     try {

@@ -173,8 +173,12 @@ TEST(CanvasUtils, PrinterQueriesWorkWithAndWithoutPrinter)
     EXPECT_GT(GetPrinterOrScreenDpi(), 0);
     EXPECT_FALSE(GetDefaultPrinterName().isEmpty());
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        EXPECT_EQ(GetPaperName(), TPaperInfo{});
-        EXPECT_TRUE(GetPaperNames().isEmpty());
+        // The built-in PDF-file printer stands in: A4 or Letter at 600 dpi.
+        EXPECT_EQ(GetDefaultPrinterName(), QStringLiteral("PDF"));
+        EXPECT_EQ(GetPrinterOrScreenDpi(), 600);
+        EXPECT_TRUE(GetPaperName().code == QPageSize::windowsIdForId(QPageSize::A4) ||
+                    GetPaperName().code == QPageSize::windowsIdForId(QPageSize::Letter));
+        EXPECT_FALSE(GetPaperNames().isEmpty());
     }
 }
 
