@@ -44,6 +44,17 @@ QImage ReadPdfPage(const QString &pdf, int dpi)
     return QImage(base + QStringLiteral(".png"));
 }
 
+/// The part of the picture that is drawn on (pixels darker than near-white).
+QImage Content(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 235)
+                box |= QRect(x, y, 1, 1);
+    return image.copy(box).scaled(200, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 bool Writes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -105,7 +116,7 @@ TEST(MetafileOffice, SavedFilesOpenInLibreOfficeWithTextsAndPictures)
                   QStringLiteral("--outdir"), dir.path(), dir.filePath(QStringLiteral("sample-emf.emf")),
                   dir.filePath(QStringLiteral("sample-wmf.wmf"))});
     ASSERT_TRUE(office.waitForFinished(600000)) << "LibreOffice did not finish";
-    const QImage ours = RenderMetafile(m, QSize(170, 220));
+    const QImage ours = Content(RenderMetafile(m, QSize(425, 550)));
     for (const char *base : {"sample-emf", "sample-wmf"}) {
         SCOPED_TRACE(base);
         const QString pdf = dir.filePath(QLatin1String(base) + QStringLiteral(".pdf"));
@@ -114,11 +125,11 @@ TEST(MetafileOffice, SavedFilesOpenInLibreOfficeWithTextsAndPictures)
             QString::fromUtf8(RunProgram(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
         for (const QString &name : SampleNames())
             EXPECT_TRUE(text.contains(name)) << text.toStdString();
-        const QImage page = ReadPdfPage(pdf, 20);
+        const QImage page = ReadPdfPage(pdf, 50);
         ASSERT_FALSE(page.isNull());
-        const QImage theirs = page.scaled(170, 220, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // Scaled down to a fifth of an inch per 4 pixels the two renderings differ little.
-        EXPECT_LT(MeanDifference(theirs, ours), 8.0);
+        // LibreOffice places the picture on a page of its own: what is drawn, scaled to the same
+        // size, differs little (it leaves out the magenta-keyed frame of the transparent blit).
+        EXPECT_LT(MeanDifference(Content(page), ours), 12.0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/EmfPaintDevice.h"
 #include "platform/Metafile.h"
 #include "platform/MetafilePlayer.h"
+#include "platform/PageCanvas.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -250,4 +251,37 @@ TEST(MetafileReading, DamagedFilesThrowOrPlayWithoutHarm)
             RenderMetafile(m, QSize(50, 60));
         }
     }
+}
+
+TEST(PageCanvas, TextByTopLeftOverSolidBrushWithEmSizeAndThinnestPen)
+{
+    TEmfPaintDevice device(QSize(2000, 1000), TReferenceDevice::Fixed());
+    {
+        QPainter p(&device);
+        TPageCanvas canvas(p, 600);
+        canvas.SetFont(QStringLiteral("Liberation Sans"), 12); // 12 points at 600 dpi: 100 pixels em
+        EXPECT_EQ(canvas.FontPixelHeight(), 100);
+        canvas.SetBrushColor(Qt::yellow);
+        canvas.SetPen(Qt::black, 0);
+        canvas.TextOut(100, 200, QStringLiteral("Anna"));
+        p.drawLine(0, 0, 500, 0);
+    }
+    const TMetafile &m = device.metafile();
+    const TEmfRecord *text = FindRecord(m, emr::ExtTextOutW);
+    ASSERT_NE(text, nullptr);
+    const QRect bounds = text->bounds;
+    EXPECT_NEAR(bounds.top(), 200, 2); // the top of the text box is where it was placed
+    EXPECT_NEAR(bounds.left(), 100, 2);
+    const TEmfRecord *bk = FindRecord(m, emr::SetBkMode);
+    ASSERT_NE(bk, nullptr);
+    EXPECT_EQ(TLeReader(bk->data).u32(), 2u); // opaque: the brush colour behind the text
+    const TEmfRecord *font = FindRecord(m, emr::ExtCreateFontIndirectW);
+    TLeReader f(font->data);
+    f.u32();
+    EXPECT_EQ(f.i32(), -100); // negative height: the em size
+    const TEmfRecord *pen = FindRecord(m, emr::CreatePen);
+    ASSERT_NE(pen, nullptr);
+    TLeReader w(pen->data);
+    w.skip(8);
+    EXPECT_EQ(w.i32(), 0); // width 0: the thinnest line
 }
