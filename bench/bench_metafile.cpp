@@ -70,7 +70,8 @@ const TMetafile &Chart()
                 DrawKeyedImage(p, box, frame, qRgb(255, 0, 255));
                 int textLeft = box.left() + 40;
                 if (n % 10 == 0) {
-                    p.drawImage(QRect(box.left() + 30, box.top() + 40, 200, 250), photos[(n / 10) % photos.size()]);
+                    p.drawImage(QRect(box.left() + 30, box.top() + 40, 200, 250),
+                                photos[(n / 10) % photos.size()]);
                     textLeft += 220;
                 }
                 p.setPen(Qt::black);
@@ -78,7 +79,8 @@ const TMetafile &Chart()
                 p.drawText(QPoint(textLeft, box.top() + 170), QStringLiteral("* 12.03.1850 Łódź"));
                 p.drawText(QPoint(textLeft, box.top() + 240), QStringLiteral("† 01.11.1921 Wien"));
                 p.setPen(QPen(Qt::darkGray, 4));
-                p.drawLine(box.center().x(), box.bottom(), box.center().x(), box.bottom() + kPitchY - kFrameH);
+                p.drawLine(box.center().x(), box.bottom(), box.center().x(),
+                           box.bottom() + kPitchY - kFrameH);
             }
         p.end();
         return device.metafile();

@@ -244,7 +244,8 @@ QTransform TMetafilePlayer::pageTransform() const
 
 void TMetafilePlayer::useLogical()
 {
-    m_painter.setTransform(logicalToDevice() * m_toPainter);
+    if (m_transformMode != 0)
+        m_painter.setTransform(logicalToDevice() * m_toPainter);
     m_transformMode = 0;
 }
 
@@ -404,7 +405,10 @@ bool TMetafilePlayer::playState(const TEmfRecord &rec, TLeReader &r)
     default:
         return false;
     }
-    m_transformMode = -1;
+    if (rec.type <= emr::SetViewportOrgEx ||
+        (rec.type >= emr::ScaleViewportExtEx && rec.type <= emr::ModifyWorldTransform) ||
+        rec.type == emr::SetMapMode)
+        m_transformMode = -1; // the mapping may have changed
     return true;
 }
 
@@ -930,10 +934,14 @@ void TMetafilePlayer::drawText(TLeReader &r, bool wide)
         return;
     if (m_dc.textAlign & 1)
         ref = m_dc.position;
-    QRawFont raw = rawBase;
+    if (rawBase.isValid() && font.sizedEm != emDevice) {
+        font.sized = rawBase;
+        font.sized.setPixelSize(emDevice);
+        font.sizedEm = emDevice;
+    }
+    const QRawFont &raw = rawBase.isValid() ? font.sized : rawBase;
     QList<quint32> glyphs;
     if (raw.isValid()) {
-        raw.setPixelSize(emDevice);
         glyphs = raw.glyphIndexesForString(text);
         if (glyphs.size() != text.size() || glyphs.contains(0))
             glyphs.clear();
@@ -949,11 +957,17 @@ void TMetafilePlayer::drawText(TLeReader &r, bool wide)
     }
     QFont qfont = font.font;
     qfont.setPixelSize(std::max(1, int(std::lround(emDevice))));
-    const QFontMetricsF metrics(qfont);
-    if (glyphs.isEmpty() && dx.isEmpty())
-        x = metrics.horizontalAdvance(text);
-    const double ascent = raw.isValid() ? raw.ascent() : metrics.ascent();
-    const double descent = raw.isValid() ? raw.descent() : metrics.descent();
+    double ascent = 0, descent = 0;
+    if (raw.isValid() && !glyphs.isEmpty()) {
+        ascent = raw.ascent();
+        descent = raw.descent();
+    } else {
+        const QFontMetricsF metrics(qfont);
+        if (dx.isEmpty())
+            x = metrics.horizontalAdvance(text);
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+    }
     double ox = 0, oy = 0;
     const quint32 h = m_dc.textAlign & 6, v = m_dc.textAlign & 24;
     if (h == 6)
@@ -1074,28 +1088,31 @@ void TMetafilePlayer::drawBlit(const TEmfRecord &rec, TLeReader &r)
     if (!whole.contains(source) || source.isEmpty())
         source = whole;
     const bool raster = m_painter.paintEngine() && m_painter.paintEngine()->type() == QPaintEngine::Raster;
-    m_painter.save();
+    const double opacity = m_painter.opacity();
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     if (rec.type == emr::AlphaBlend) {
-        m_painter.setOpacity(m_painter.opacity() * ((extra >> 16) & 0xFF) / 255.0);
+        m_painter.setOpacity(opacity * ((extra >> 16) & 0xFF) / 255.0);
         if (!((extra >> 24) & 1) && image.hasAlphaChannel())
             image = image.convertToFormat(QImage::Format_RGB32);
     } else if (rec.type == emr::TransparentBlt) {
         image = keyed(image, extra);
     } else if (rop == kSrcAnd || rop == kSrcPaint || rop == kSrcInvert) {
         if (raster) {
-            m_painter.setCompositionMode(rop == kSrcAnd     ? QPainter::RasterOp_SourceAndDestination
-                                         : rop == kSrcPaint ? QPainter::RasterOp_SourceOrDestination
-                                                            : QPainter::RasterOp_SourceXorDestination);
+            mode = rop == kSrcAnd     ? QPainter::RasterOp_SourceAndDestination
+                   : rop == kSrcPaint ? QPainter::RasterOp_SourceOrDestination
+                                      : QPainter::RasterOp_SourceXorDestination;
         } else if (rop == kSrcPaint) {
             image = keyed(image, 0); // black adds nothing
         } else {
-            m_painter.restore();
             return;
         }
     }
+    if (mode != QPainter::CompositionMode_SourceOver)
+        m_painter.setCompositionMode(mode);
     m_painter.drawImage(dest, image, source);
-    m_painter.restore();
-    m_transformMode = -1;
+    if (mode != QPainter::CompositionMode_SourceOver)
+        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_painter.setOpacity(opacity);
 }
 
 void TMetafilePlayer::drawGradient(TLeReader &r)

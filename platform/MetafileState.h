@@ -25,6 +25,9 @@ struct TMetaFont {
     int charset = 1;
     QRawFont raw;
     bool rawTried = false;
+    /// The raw font at the size last drawn (setting a size makes a new font engine).
+    QRawFont sized;
+    double sizedEm = -1;
 };
 
 struct TMetaObject {

@@ -49,7 +49,8 @@ bool Write(const QString &path, const QByteArray &bytes)
 TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
 {
     QTemporaryDir dir;
-    const QString emf = dir.filePath(QStringLiteral("man.emf")), wmf = dir.filePath(QStringLiteral("woman.wmf"));
+    const QString emf = dir.filePath(QStringLiteral("man.emf")),
+                  wmf = dir.filePath(QStringLiteral("woman.wmf"));
     ASSERT_TRUE(Write(emf, Medallion(QColor(200, 220, 255)).toEmf()));
     ASSERT_TRUE(Write(wmf, Medallion(QColor(255, 215, 225)).toWmf()));
     const TSettings before = Settings();
@@ -71,12 +72,19 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
                 return;
             seen = true;
             form->ShowPage(int(TOptionenPage::Bilder));
-            EXPECT_TRUE(form->ImageM->isVisibleTo(form));
-            EXPECT_FALSE(form->NoFileTextM->isVisibleTo(form));
-            EXPECT_TRUE(form->ImageW->isVisibleTo(form));
-            EXPECT_FALSE(form->NoFileTextW->isVisibleTo(form));
+            for (const char *shown : {"ImageM", "ImageW"}) {
+                auto *box = form->findChild<QWidget *>(QLatin1String(shown));
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->isVisibleTo(form)) << shown;
+            }
+            for (const char *hidden : {"NoFileTextM", "NoFileTextW"}) {
+                auto *text = form->findChild<QLabel *>(QLatin1String(hidden));
+                ASSERT_NE(text, nullptr);
+                EXPECT_FALSE(text->isVisibleTo(form)) << hidden;
+            }
             if (!screenshots.isEmpty())
-                form->grab().save(QString::fromLocal8Bit(screenshots) + QStringLiteral("/options-pictures-%1.png").arg(language));
+                form->grab().save(QString::fromLocal8Bit(screenshots) +
+                                  QStringLiteral("/options-pictures-%1.png").arg(language));
             form->reject();
         });
         auto *action = mainForm.findChild<QAction *>(QStringLiteral("Optionen1"));

@@ -18,7 +18,7 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const char *Run(const QByteArray &bytes)
+const char *RunFuzz(const QByteArray &bytes)
 {
     return wzhfuzz::FuzzMetafile(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
 }
@@ -36,7 +36,7 @@ TEST(MetafileFuzzCorpus, EverySeedAndDamageKeepsThePromises)
             const QByteArray seed = ReadAll(dir.filePath(name));
             ASSERT_FALSE(seed.isEmpty());
             ++seeds;
-            EXPECT_EQ(Run(seed), nullptr);
+            EXPECT_EQ(RunFuzz(seed), nullptr);
             for (int i = 0; i < 60; ++i) {
                 QByteArray damaged = seed;
                 // Damage sizes and counts where they sit: whole 32-bit words set to odd values.
@@ -45,7 +45,7 @@ TEST(MetafileFuzzCorpus, EverySeedAndDamageKeepsThePromises)
                 const quint32 v = values[random.bounded(6)];
                 for (int k = 0; k < 4 && at + k < damaged.size(); ++k)
                     damaged[at + k] = char((v >> (8 * k)) & 0xFF);
-                const char *broken = Run(damaged);
+                const char *broken = RunFuzz(damaged);
                 EXPECT_EQ(broken, nullptr) << "damage at " << at;
             }
         }

@@ -272,16 +272,19 @@ TEST(PageCanvas, TextByTopLeftOverSolidBrushWithEmSizeAndThinnestPen)
     const QRect bounds = text->bounds;
     EXPECT_NEAR(bounds.top(), 200, 2); // the top of the text box is where it was placed
     EXPECT_NEAR(bounds.left(), 100, 2);
-    const TEmfRecord *bk = FindRecord(m, emr::SetBkMode);
-    ASSERT_NE(bk, nullptr);
-    EXPECT_EQ(TLeReader(bk->data).u32(), 2u); // opaque: the brush colour behind the text
+    const QImage page = RenderMetafile(m, QSize(2000, 1000));
+    EXPECT_EQ(page.pixel(101, 201), QColor(Qt::yellow).rgb()); // the brush colour behind the text
     const TEmfRecord *font = FindRecord(m, emr::ExtCreateFontIndirectW);
     TLeReader f(font->data);
     f.u32();
     EXPECT_EQ(f.i32(), -100); // negative height: the em size
-    const TEmfRecord *pen = FindRecord(m, emr::CreatePen);
-    ASSERT_NE(pen, nullptr);
-    TLeReader w(pen->data);
-    w.skip(8);
-    EXPECT_EQ(w.i32(), 0); // width 0: the thinnest line
+    bool thinnest = false;
+    for (const TEmfRecord &rec : m.records)
+        if (rec.type == emr::CreatePen) {
+            TLeReader w(rec.data);
+            w.u32();
+            const quint32 style = w.u32();
+            thinnest = thinnest || (style == 0 && w.i32() == 0); // a solid pen of width 0
+        }
+    EXPECT_TRUE(thinnest);
 }
