@@ -10,9 +10,12 @@
 #include "platform/MetafilePlayer.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace wzhfuzz
 {
@@ -38,6 +41,22 @@ inline const char *FuzzMetafile(const uint8_t *data, size_t size)
         return "the written metafile cannot be read";
     }
     return nullptr;
+}
+
+/// The fuzz targets' set-up: fonts and painting need a GUI application (offscreen).
+inline void StartMetafileFuzzing(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+}
+
+/// One fuzz input: aborts with what broke when a promise did not hold.
+inline void FuzzMetafileOrAbort(const uint8_t *data, size_t size)
+{
+    if (const char *broken = FuzzMetafile(data, size)) {
+        std::fprintf(stderr, "broken promise: %s\n", broken);
+        std::abort();
+    }
 }
 
 } // namespace wzhfuzz

@@ -174,3 +174,16 @@ void EncodeDib(const QImage &image, bool alpha, QByteArray &info, QByteArray &bi
         std::memcpy(bits.data() + stride * (source.height() - 1 - y), source.constScanLine(y),
                     size_t(rowBytes));
 }
+
+QImage WithoutKeyColour(const QImage &image, QRgb key)
+{
+    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb opaqueKey = key | 0xFF000000u;
+    for (int y = 0; y < masked.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(masked.scanLine(y));
+        for (int x = 0; x < masked.width(); ++x)
+            if ((row[x] | 0xFF000000u) == opaqueKey)
+                row[x] = 0;
+    }
+    return masked;
+}

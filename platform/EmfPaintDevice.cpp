@@ -59,13 +59,6 @@ void DrawKeyedImage(QPainter &painter, const QRectF &target, const QImage &image
             return;
         }
     }
-    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb opaqueKey = key | 0xFF000000u;
-    for (int y = 0; y < masked.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(masked.scanLine(y));
-        for (int x = 0; x < masked.width(); ++x)
-            if ((row[x] | 0xFF000000u) == opaqueKey)
-                row[x] = 0;
-    }
+    const QImage masked = WithoutKeyColour(image, key);
     painter.drawImage(target, masked);
 }

@@ -218,6 +218,8 @@ QImage DecodeDib(const char *info, qsizetype infoSize, const char *bits, qsizety
                  bool alpha = false);
 /// The image as a bottom-up DIB: 24 bits, or 32 bits with premultiplied alpha when alpha is set.
 void EncodeDib(const QImage &image, bool alpha, QByteArray &info, QByteArray &bits);
+/// The image with every pixel of the key colour made transparent (the transparent blit).
+QImage WithoutKeyColour(const QImage &image, QRgb key);
 /// A COLORREF (0x00BBGGRR) as a colour and back.
 QColor ColorRefToColor(quint32 ref);
 quint32 ColorToColorRef(const QColor &color);

@@ -1027,14 +1027,7 @@ QImage TMetafilePlayer::keyed(const QImage &image, quint32 key)
     auto it = m_keyed.find(cacheKey);
     if (it != m_keyed.end())
         return *it;
-    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb k = 0xFF000000u | qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF));
-    for (int y = 0; y < masked.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(masked.scanLine(y));
-        for (int x = 0; x < masked.width(); ++x)
-            if ((row[x] | 0xFF000000u) == k)
-                row[x] = 0;
-    }
+    const QImage masked = WithoutKeyColour(image, ColorRefToColor(key).rgb());
     m_keyed.insert(cacheKey, masked);
     return masked;
 }
