@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QWidget>
@@ -176,8 +177,8 @@ TEST(CanvasUtils, PrinterQueriesWorkWithAndWithoutPrinter)
         // The built-in PDF-file printer stands in: A4 or Letter at 600 dpi.
         EXPECT_EQ(GetDefaultPrinterName(), QStringLiteral("PDF"));
         EXPECT_EQ(GetPrinterOrScreenDpi(), 600);
-        EXPECT_TRUE(GetPaperName().code == QPageSize::windowsIdForId(QPageSize::A4) ||
-                    GetPaperName().code == QPageSize::windowsIdForId(QPageSize::Letter));
+        EXPECT_TRUE(GetPaperName().code == QPageSize(QPageSize::A4).windowsId() ||
+                    GetPaperName().code == QPageSize(QPageSize::Letter).windowsId());
         EXPECT_FALSE(GetPaperNames().isEmpty());
     }
 }
