@@ -54,8 +54,6 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
     ASSERT_TRUE(Write(emf, Medallion(QColor(200, 220, 255)).toEmf()));
     ASSERT_TRUE(Write(wmf, Medallion(QColor(255, 215, 225)).toWmf()));
     const TSettings before = Settings();
-    Settings().Tafel.MaleProfileFile = emf;
-    Settings().Tafel.FemaleProfileFile = wmf;
     Settings().Allgemein.ShowWelcomePage = false;
     const QByteArray screenshots = qgetenv("WZH_SCREENSHOT_DIR");
     InstallChartPictureLoader();
@@ -65,6 +63,9 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
         SetCurrentLangId(language);
         TMainForm mainForm;
         mainForm.show();
+        // The main window has read the settings; the chosen pictures are metafiles.
+        Settings().Tafel.MaleProfileFile = emf;
+        Settings().Tafel.FemaleProfileFile = wmf;
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto *form = qobject_cast<TOptionenForm *>(QApplication::activeModalWidget());
