@@ -10,6 +10,7 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "tools/MergeCommands.h"
 
 int main(int argc, char **argv)
 {
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
     // The Tiny Tafel export asks for the researcher in its own dialog.
     InstallTinyTafelResearcherDialog();
+    // Edit → Verschmelzen, and the question after a file was added.
+    InstallMergeCommands();
 
     int result = 0;
     try {

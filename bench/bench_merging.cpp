@@ -1,17 +1,23 @@
 // Whole-file work of the search, the replace and the record merge on a family
 // file of N persons (with families and shared sources): searching every person
 // for a term (plain and phonetic), one replace run over every person, and
-// merging a copy of every person's record back into it.
+// merging a copy of every person's record back into it; and a family entered twice
+// (a file added to itself) searched for duplicate persons and merged back.
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/DuplicateMerge.h"
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/RecordMerge.h"
 #include "model/SubtreeSearch.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -130,8 +136,70 @@ void BM_MergeCopyOfEveryPerson(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * qint64(persons.size()));
 }
 
+/// n persons in couples with up to three children each, entered twice with the same
+/// data, the chain sorted as after adding a file to the open one.
+void buildTwice(int n)
+{
+    for (int copy = 0; copy < 2; ++copy) {
+        std::mt19937 random(4711);
+        std::vector<TPerson *> persons;
+        for (int i = 0; i < n; ++i) {
+            auto *p = new TPerson();
+            p->SetSurname(QString::fromUtf8(Surnames[random() % 7]));
+            p->SetGivenNames(QString::fromUtf8(Given[random() % 6]));
+            p->SetSex(i % 2 == 0 ? SexMale : SexFemale);
+            p->SetBirthDate(QStringLiteral("%1.%2.%3")
+                                .arg(1 + random() % 28)
+                                .arg(1 + random() % 12)
+                                .arg(1700 + random() % 300));
+            p->SetBirthPlace(QString::fromUtf8(Places[random() % 5]));
+            p->SetOccupation(QStringLiteral("Bauer"));
+            AppendPersonToChain(p);
+            persons.push_back(p);
+        }
+        int nextChild = 2;
+        for (int k = 0; 2 * k + 1 < n; ++k) {
+            persons[std::size_t(2 * k)]->SetPartner(0, persons[std::size_t(2 * k + 1)]);
+            for (int c = 0; c < 3 && nextChild < n; ++c, ++nextChild)
+                persons[std::size_t(2 * k)]->AddChild(persons[std::size_t(nextChild)]);
+        }
+    }
+    SortPersonChainNoProgress();
+}
+
+void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    int left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<TAllData>();
+        SetAllData(db.get());
+        PersonChainHead = nullptr;
+        buildTwice(n);
+        state.ResumeTiming();
+        TDuplicatePairs pairs;
+        FindDuplicatePairs(pairs);
+        MergeCheckedPairs(pairs);
+        state.PauseTiming();
+        left = CountPersonsInChain(PersonChainHead);
+        PersonChainHead = nullptr;
+        CurrentPerson = nullptr;
+        db.reset();
+        SetAllData(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["persons_left"] = left;
+    state.SetItemsProcessed(state.iterations() * qint64(2 * n));
+}
+
 } // namespace
 
+BENCHMARK(BM_DuplicatePersonsOfAFileAddedToItself)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_SearchEveryPerson)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceRunOverEveryPerson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeCopyOfEveryPerson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
