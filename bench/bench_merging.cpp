@@ -3,6 +3,7 @@
 // for a term (plain and phonetic), one replace run over every person, and
 // merging a copy of every person's record back into it; and a family entered twice
 // (a file added to itself) searched for duplicate persons and merged back.
+#include "BenchFamily.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/DuplicateMerge.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace
@@ -136,34 +136,12 @@ void BM_MergeCopyOfEveryPerson(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * qint64(persons.size()));
 }
 
-/// n persons in couples with up to three children each, entered twice with the same
-/// data, the chain sorted as after adding a file to the open one.
+/// The generated family of n persons entered twice, the chain sorted as after adding a
+/// file to the open one.
 void buildTwice(int n)
 {
-    for (int copy = 0; copy < 2; ++copy) {
-        std::mt19937 random(4711);
-        std::vector<TPerson *> persons;
-        for (int i = 0; i < n; ++i) {
-            auto *p = new TPerson();
-            p->SetSurname(QString::fromUtf8(Surnames[random() % 7]));
-            p->SetGivenNames(QString::fromUtf8(Given[random() % 6]));
-            p->SetSex(i % 2 == 0 ? SexMale : SexFemale);
-            p->SetBirthDate(QStringLiteral("%1.%2.%3")
-                                .arg(1 + random() % 28)
-                                .arg(1 + random() % 12)
-                                .arg(1700 + random() % 300));
-            p->SetBirthPlace(QString::fromUtf8(Places[random() % 5]));
-            p->SetOccupation(QStringLiteral("Bauer"));
-            AppendPersonToChain(p);
-            persons.push_back(p);
-        }
-        int nextChild = 2;
-        for (int k = 0; 2 * k + 1 < n; ++k) {
-            persons[std::size_t(2 * k)]->SetPartner(0, persons[std::size_t(2 * k + 1)]);
-            for (int c = 0; c < 3 && nextChild < n; ++c, ++nextChild)
-                persons[std::size_t(2 * k)]->AddChild(persons[std::size_t(nextChild)]);
-        }
-    }
+    wzhbench::AppendGeneratedFamily(n);
+    wzhbench::AppendGeneratedFamily(n);
     SortPersonChainNoProgress();
 }
 

@@ -199,11 +199,11 @@ void TVerschmelzerForm::PruefenClick()
         search(word);
     } else {
         ClearPersonGroup();
-        TPersonGroupNode *node = nullptr;
+        QStringList lines;
         for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
-            if (p->CollectValuesContaining(word, nullptr, 0) > 0)
-                node = AddPersonToPersonGroup(node, p, false);
-        if (!node)
+            if (p->CollectValuesContaining(word, &lines, 0) > 0)
+                PersonGroupHead = AddPersonToPersonGroup(PersonGroupHead, p, true);
+        if (!PersonGroupHead)
             ShowAppMessageBox(GetLangText("NoMatchFound"), MB_OK | MB_ICONINFORMATION);
     }
     TPersonGroupNode *first = PersonGroupHead;

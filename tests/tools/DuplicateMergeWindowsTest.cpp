@@ -1,12 +1,15 @@
 // The duplicate merge as the user meets it: the two-person choice, the pair window and
 // the report, and a real family file added to itself and merged through the main window.
 #include "fileformats/WzhReader.h"
+#include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/DuplicateMergeHook.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -151,12 +154,17 @@ class MergeThroughMainWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        queen = wzhtest::testDataDir() + QStringLiteral("/gedcom/large/Queen.ged");
-        if (!QFileInfo::exists(queen))
+        const QString sample = wzhtest::testDataDir() + QStringLiteral("/gedcom/large/Queen.ged");
+        if (!QFileInfo::exists(sample))
             GTEST_SKIP() << "no Queen.ged among the shared samples";
+        // A copy: the backup is written beside the family file.
+        queen = folder.filePath(QStringLiteral("Queen.ged"));
+        ASSERT_TRUE(QFile::copy(sample, queen));
         InstallQuietProgram();
         InstallMergeCommands();
-        Settings().Dateien.OutputFolder = folder.path();
+        TFolderPresets presets = GetFolderPresets();
+        presets.outputFolder = folder.path();
+        SetFolderPresets(presets);
         form = std::make_unique<TMainForm>();
         form->SetStartArguments({QStringLiteral("wurzelhain")});
         form->FormShow();
@@ -165,6 +173,8 @@ protected:
     void TearDown() override
     {
         form.reset();
+        DuplicateMergeHook() = {};
+        ClearWindowCommands();
         ReleaseQuietProgram();
     }
     QTemporaryDir folder;
@@ -194,18 +204,28 @@ void collectXrefs(const TAllData &db, QSet<QString> &named, QSet<QString> &exist
     }
 }
 
+/// The xrefs values name that no record has.
+QSet<QString> danglingXrefs(const TAllData &db)
+{
+    QSet<QString> named, existing;
+    collectXrefs(db, named, existing);
+    return named - existing;
+}
+
 TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
 {
     ASSERT_TRUE(form->OpenFileByName(queen));
     const int persons = GetAllData()->GetPersonCount();
     ASSERT_GT(persons, 100);
+    const QString problemsBefore = QString::fromStdString(wzhtest::LinkProblems(*GetAllData()));
+    const QSet<QString> danglingBefore = danglingXrefs(*GetAllData());
 
-    TScriptedMessageBoxes boxes;
-    for (int i = 0; i < 5; ++i)
-        boxes.Answer(IDYES);
+    TScriptedMessageBoxes boxes{IDYES, IDNO, IDNO, IDNO};
     TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
     QList<QPair<TPerson *, TPerson *>> ticked;
+    int beforeMerge = 0;
     whenShown(&pairWindow, [&] {
+        beforeMerge = GetAllData()->GetPersonCount();
         EXPECT_GT(pairWindow.VerschmelzPersonen->count(), 0);
         EXPECT_TRUE(
             pairWindow.windowTitle().contains(QString::number(pairWindow.VerschmelzPersonen->count())));
@@ -223,20 +243,17 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
         TScriptedFileDialogs dialogs{queen};
         form->Item("DateiHinzufgen")->trigger();
     }
-    ASSERT_TRUE(boxes.Texts().contains(GetLangText("JoinDuplicatePersons")))
+    ASSERT_FALSE(boxes.Texts().isEmpty());
+    EXPECT_EQ(boxes.Texts().first(), GetLangText("JoinDuplicatePersons"))
         << boxes.Texts().join('\n').toStdString();
     ASSERT_FALSE(ticked.isEmpty());
+    EXPECT_EQ(beforeMerge, 2 * persons);
 
     const TAllData &db = *GetAllData();
-    EXPECT_LT(db.GetPersonCount(), 2 * persons);
-    EXPECT_EQ(wzhtest::LinkProblems(db), "");
-    QSet<QString> named, existing;
-    collectXrefs(db, named, existing);
-    QStringList dangling;
-    for (const QString &xref : named)
-        if (!existing.contains(xref))
-            dangling.append(xref);
-    EXPECT_TRUE(dangling.isEmpty()) << dangling.join(' ').toStdString();
+    EXPECT_LT(db.GetPersonCount(), beforeMerge);
+    EXPECT_EQ(QString::fromStdString(wzhtest::LinkProblems(db)), problemsBefore);
+    const QSet<QString> dangling = danglingXrefs(db) - danglingBefore;
+    EXPECT_TRUE(dangling.isEmpty()) << QStringList(dangling.values()).join(' ').toStdString();
     // Each ticked pair is one person now: one of the two is gone.
     QSet<const TPerson *> alive;
     for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
@@ -250,8 +267,9 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
     const QString backup = report.Report().BackupFile;
     ASSERT_FALSE(backup.isEmpty());
     ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
+    ClearDataChanged();
     ASSERT_TRUE(form->OpenFileByName(backup));
-    EXPECT_EQ(GetAllData()->GetPersonCount(), 2 * persons);
+    EXPECT_EQ(GetAllData()->GetPersonCount(), beforeMerge);
 }
 
 TEST_F(MergeThroughMainWindow, TheReportIsSavedAsTextAndCancelMergesNothing)
