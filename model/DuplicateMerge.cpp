@@ -471,11 +471,17 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
     TPersonReplacements gone;
     QList<TPerson *> received;
     while (!pairs.FirstPersons.isEmpty() && !pairs.SecondPersons.isEmpty()) {
-        TPerson *k = current(mergedInto, pairs.FirstPersons.takeFirst());
-        TPerson *d = current(mergedInto, pairs.SecondPersons.takeFirst());
+        // The pair stays listed while it is merged: the family merges find the two as one.
+        TPerson *k = current(mergedInto, pairs.FirstPersons.first());
+        TPerson *d = current(mergedInto, pairs.SecondPersons.first());
+        pairs.FirstPersons.first() = k;
+        pairs.SecondPersons.first() = d;
+        if (k && d && k != d)
+            merger.Merge(k, d);
+        pairs.FirstPersons.removeFirst();
+        pairs.SecondPersons.removeFirst();
         if (!k || !d || k == d)
             continue;
-        merger.Merge(k, d);
         mergedInto.insert(d, k);
         gone.append(std::make_pair(d, k));
         received.append(k);

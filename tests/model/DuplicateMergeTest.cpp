@@ -46,43 +46,61 @@ TEST_F(DuplicateMerge, SearchProposesClearMatchesAndUidPairsOnce)
     LoadPersons(db, R"(
 0 @I1@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 12 MAR 1850
 0 @I2@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
 0 @I3@ INDI
 1 NAME Karl /Ott/
+2 GIVN Karl
+2 SURN Ott
 1 SEX M
 0 @I4@ INDI
 1 NAME Karl /Ott/
+2 GIVN Karl
+2 SURN Ott
 1 SEX M
 0 @I5@ INDI
 1 NAME Fritz /Weber/
+2 GIVN Fritz
+2 SURN Weber
 1 SEX M
 1 BIRT
 2 DATE 1860
 1 _UID 0123456789ABCDEF0123456789ABCDEF1234
 0 @I6@ INDI
 1 NAME Fritz /Weber/
+2 GIVN Fritz
+2 SURN Weber
 1 SEX M
 1 BIRT
 2 DATE 1860
 1 _UID 0123456789abcdef0123456789abcdef9999
 0 @I7@ INDI
 1 NAME Anna /Berg/
+2 GIVN Anna
+2 SURN Berg
 1 SEX F
 1 _UID 11111111-2222-3333-4444-555555555555
 1 _UID 111111112222333344445555555555550000
 0 @I8@ INDI
 1 NAME Paul /Kurz/
+2 GIVN Paul
+2 SURN Kurz
 1 SEX M
 1 _UID 11111111222233334444555555555555
 0 @I9@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1851
@@ -106,21 +124,29 @@ TEST_F(DuplicateMerge, ChainedPairsEndInOnePersonWithTheirCount)
     LoadPersons(db, R"(
 0 @I1@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
 2 PLAC Berlin
 0 @I2@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
 2 PLAC Hamburg
 0 @I3@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 0 @I4@ INDI
 1 NAME Eva /Ott/
+2 GIVN Eva
+2 SURN Ott
 1 SEX F
 1 ASSO @I3@
 2 RELA Friend
@@ -148,11 +174,15 @@ TEST_F(DuplicateMerge, UntickedPairsAreNotMerged)
     LoadPersons(db, R"(
 0 @I1@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
 0 @I2@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
@@ -171,42 +201,56 @@ TEST_F(DuplicateMerge, UntickedPairsAreNotMerged)
 const char *const Siblings = R"(
 0 @I10@ INDI
 1 NAME Georg /Ott/
+2 GIVN Georg
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1820
 1 FAMS @F1@
 0 @I11@ INDI
 1 NAME Gisela /Ott/
+2 GIVN Gisela
+2 SURN Ott
 1 SEX F
 1 BIRT
 2 DATE 1822
 1 FAMS @F1@
 0 @I12@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
 1 FAMC @F1@
 0 @I20@ INDI
 1 NAME Georg /Ott/
+2 GIVN Georg
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1820
 1 FAMS @F2@
 0 @I21@ INDI
 1 NAME Gisela /Ott/
+2 GIVN Gisela
+2 SURN Ott
 1 SEX F
 1 BIRT
 2 DATE 1822
 1 FAMS @F2@
 0 @I22@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
 1 FAMC @F2@
 0 @I23@ INDI
 1 NAME Emma /Ott/
+2 GIVN Emma
+2 SURN Ott
 1 SEX F
 1 FAMC @F2@
 0 @F1@ FAM
@@ -250,20 +294,28 @@ TEST_F(DuplicateMerge, ParentsThatConflictOrAreUndecidedKeepBothFamilies)
         const QByteArray text = QByteArray(R"(
 0 @I1@ INDI
 1 NAME Georg /Ott/
+2 GIVN Georg
+2 SURN Ott
 1 SEX M
 1 FAMS @F1@
 0 @I2@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
 1 FAMC @F1@
 0 @I3@ INDI
 1 NAME )") + c.father2 + R"( /Ott/
+2 GIVN )" + c.father2 + R"(
+2 SURN Ott
 1 SEX M
 )" + birth + R"(1 FAMS @F2@
 0 @I4@ INDI
 1 NAME Hans /Ott/
+2 GIVN Hans
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
@@ -293,6 +345,8 @@ TEST_F(DuplicateMerge, ParentsThatConflictOrAreUndecidedKeepBothFamilies)
 const char *const Partners = R"(
 0 @I1@ INDI
 1 NAME Karl /Ott/
+2 GIVN Karl
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
@@ -300,6 +354,8 @@ const char *const Partners = R"(
 1 FAMS @F3@
 0 @I2@ INDI
 1 NAME Karl /Ott/
+2 GIVN Karl
+2 SURN Ott
 1 SEX M
 1 BIRT
 2 DATE 1850
@@ -307,15 +363,21 @@ const char *const Partners = R"(
 1 FAMS @F4@
 0 @I3@ INDI
 1 NAME Rosa /Kern/
+2 GIVN Rosa
+2 SURN Kern
 1 SEX F
 1 FAMS @F1@
 1 FAMS @F2@
 0 @I4@ INDI
 1 NAME Lina /Berg/
+2 GIVN Lina
+2 SURN Berg
 1 SEX F
 1 FAMS @F3@
 0 @I5@ INDI
 1 NAME Lina /Berg/
+2 GIVN Lina
+2 SURN Berg
 1 SEX F
 1 FAMS @F4@
 0 @F1@ FAM

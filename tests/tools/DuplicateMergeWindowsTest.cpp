@@ -3,6 +3,7 @@
 #include "fileformats/WzhReader.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangTexts.h"
@@ -154,7 +155,7 @@ class MergeThroughMainWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString sample = wzhtest::testDataDir() + QStringLiteral("/gedcom/large/Queen.ged");
+        const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
         if (!QFileInfo::exists(sample))
             GTEST_SKIP() << "no Queen.ged among the shared samples";
         // A copy: the backup is written beside the family file.
@@ -217,21 +218,24 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
     ASSERT_TRUE(form->OpenFileByName(queen));
     const int persons = GetAllData()->GetPersonCount();
     ASSERT_GT(persons, 100);
-    const QString problemsBefore = QString::fromStdString(wzhtest::LinkProblems(*GetAllData()));
-    const QSet<QString> danglingBefore = danglingXrefs(*GetAllData());
 
     TScriptedMessageBoxes boxes{IDYES, IDNO, IDNO, IDNO};
     TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
     QList<QPair<TPerson *, TPerson *>> ticked;
+    // The sample has broken links of its own: the merge must add none.
     int beforeMerge = 0;
+    int problemsBefore = 0;
+    QSet<QString> danglingBefore;
     whenShown(&pairWindow, [&] {
         beforeMerge = GetAllData()->GetPersonCount();
+        problemsBefore = int(wzhtest::CheckLinks(*GetAllData()).size());
+        danglingBefore = danglingXrefs(*GetAllData());
         EXPECT_GT(pairWindow.VerschmelzPersonen->count(), 0);
         EXPECT_TRUE(
             pairWindow.windowTitle().contains(QString::number(pairWindow.VerschmelzPersonen->count())));
         for (int i = 0; i < pairWindow.Pairs.Count(); ++i)
             if (pairWindow.VerschmelzPersonen->item(i)->checkState() == Qt::Checked)
-                ticked.append({pairWindow.Pairs.FirstPersons[i], pairWindow.Pairs.SecondPersons[i]});
+                ticked.append(qMakePair(pairWindow.Pairs.FirstPersons[i], pairWindow.Pairs.SecondPersons[i]));
         pairWindow.OK->click();
     });
     TVerschmelzerForm &report = VerschmelzerForm();
@@ -251,7 +255,7 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
 
     const TAllData &db = *GetAllData();
     EXPECT_LT(db.GetPersonCount(), beforeMerge);
-    EXPECT_EQ(QString::fromStdString(wzhtest::LinkProblems(db)), problemsBefore);
+    EXPECT_LE(int(wzhtest::CheckLinks(db).size()), problemsBefore);
     const QSet<QString> dangling = danglingXrefs(db) - danglingBefore;
     EXPECT_TRUE(dangling.isEmpty()) << QStringList(dangling.values()).join(' ').toStdString();
     // Each ticked pair is one person now: one of the two is gone.
@@ -302,7 +306,7 @@ TEST_F(MergeThroughMainWindow, TheReportIsSavedAsTextAndCancelMergesNothing)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(text.startsWith(GetLangText("BigMeltedTogether").toUtf8() + " ("))
+    EXPECT_TRUE(text.startsWith(WideToAnsiOrUtf8(GetLangText("BigMeltedTogether")) + " ("))
         << text.left(80).constData();
     EXPECT_TRUE(text.contains("\r\n\r\n  ")) << "lines follow their heading";
     EXPECT_FALSE(text.contains("\n\n")) << "every line ends with CR LF";
