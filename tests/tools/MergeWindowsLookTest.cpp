@@ -87,18 +87,21 @@ protected:
     }
     void save(QWidget *window, const QString &name)
     {
+        TranslateFormWith(TLangFilePair(language), window);
         window->show();
         QApplication::processEvents();
         window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
     TAllData db;
     QString folder;
+    QString language;
 };
 
 TEST_F(MergeScreenshots, PairWindowReportAndTwoPersonChoice)
 {
     for (const char *language : {"German", "English"}) {
         SwitchLanguage(QLatin1String(language));
+        this->language = QLatin1String(language);
         const QString suffix = QLatin1String(language);
         TVerschmelzlisteForm pairs;
         FindDuplicatePairs(pairs.Pairs);
