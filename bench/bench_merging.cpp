@@ -142,6 +142,9 @@ void buildTwice(int n)
 {
     wzhbench::AppendGeneratedFamily(n);
     wzhbench::AppendGeneratedFamily(n);
+    // Birth years alone: the duplicate test reads them without a language's date format.
+    for (TPerson *p = GetFirstPersonInChain(PersonChainHead); p; p = p->GetNext())
+        p->SetBirthDate(p->GetBirthDate().right(4));
     SortPersonChainNoProgress();
 }
 
@@ -149,6 +152,7 @@ void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
 {
     const int n = int(state.range(0));
     int left = 0;
+    int found = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<TAllData>();
@@ -158,6 +162,7 @@ void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
         state.ResumeTiming();
         TDuplicatePairs pairs;
         FindDuplicatePairs(pairs);
+        found = pairs.Count();
         MergeCheckedPairs(pairs);
         state.PauseTiming();
         left = CountPersonsInChain(PersonChainHead);
@@ -168,6 +173,7 @@ void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["persons_left"] = left;
+    state.counters["pairs_found"] = found;
     state.SetItemsProcessed(state.iterations() * qint64(2 * n));
 }
 
