@@ -7,7 +7,6 @@
 #include "localisation/ui/OptionenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
-#include "mainwindow/ProgramServices.h"
 #include "platform/EmfPaintDevice.h"
 
 #include <QAction>
@@ -58,7 +57,6 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
     Settings().Allgemein.ShowWelcomePage = false;
     const QByteArray screenshots = qgetenv("WZH_SCREENSHOT_DIR");
     InstallChartPictureLoader();
-    InstallProgramServices();
     for (int language : {1031, 1033}) {
         SCOPED_TRACE(language);
         SetCurrentLangId(language);
@@ -94,7 +92,6 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
         action->trigger();
         EXPECT_TRUE(seen) << "the options dialog was not shown";
     }
-    ReleaseProgramServices();
     // The main window's family links and file formats go, as the other tests expect.
     ClearFamilyFileFormats();
     ResetFamilyDataLinks();
