@@ -111,7 +111,8 @@ public:
     bool ForeignFrameBetween(const TRahmenData *a, const TRahmenData *b) const;
     bool ChildLinesWouldCross(int row, const TRahmenData *frame, const TRahmenData *parentA,
                               const TRahmenData *parentB) const;
-    bool ChildLinesCross(const TRahmenData *frame, const TRahmenData *parentA, const TRahmenData *parentB) const;
+    bool ChildLinesCross(const TRahmenData *frame, const TRahmenData *parentA,
+                         const TRahmenData *parentB) const;
     bool NeighbourHasSameParents(int row, const TRahmenData *frame, const TRahmenData *parentA,
                                  const TRahmenData *parentB) const;
     int FirstChildIndexWith(int row, const TRahmenData *frame, const TRahmenData *partner) const;

@@ -194,7 +194,8 @@ bool TArray::ChildLinesWouldCross(int row, const TRahmenData *frame, const TRahm
     return ChildLinesCrossAt(*this, row, row - 1, frame, parentA, parentB);
 }
 
-bool TArray::ChildLinesCross(const TRahmenData *frame, const TRahmenData *parentA, const TRahmenData *parentB) const
+bool TArray::ChildLinesCross(const TRahmenData *frame, const TRahmenData *parentA,
+                             const TRahmenData *parentB) const
 {
     if (!frame)
         return false;

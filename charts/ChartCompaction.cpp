@@ -548,7 +548,8 @@ void TArray::CloseSiblingGaps(int gap)
                 }
                 // 2. S's side right.
                 if (!s->Shifted) {
-                    const int h = s->Parents.empty() ? 0 : MaxX(s->Parents) - (s->Parents.size() >= 2 ? t : 0);
+                    const int h =
+                        s->Parents.empty() ? 0 : MaxX(s->Parents) - (s->Parents.size() >= 2 ? t : 0);
                     const TFrameList right = SiblingsBeside(s, false);
                     int m = std::min(s->X, s->Siblings.empty() ? INT_MAX : MinX(s->Siblings)) +
                             (s->Siblings.size() >= 2 ? t : 0);
@@ -574,7 +575,8 @@ void TArray::CloseSiblingGaps(int gap)
                 }
                 // 3. S's side right without its parents.
                 if (!s->Shifted) {
-                    const int e2 = s->Parents.empty() ? 0 : MinX(s->Parents) + (s->Parents.size() >= 2 ? t : 0);
+                    const int e2 =
+                        s->Parents.empty() ? 0 : MinX(s->Parents) + (s->Parents.size() >= 2 ? t : 0);
                     const int o = std::max(s->X, s->Siblings.empty() ? INT_MIN : MaxX(s->Siblings)) - t;
                     if (s->Parents.empty() || o > e2) {
                         marks.markBeyond(s, SiblingsBeside(s, false));

@@ -25,10 +25,7 @@ bool Unplaced(const TRahmenData *f)
 class TBoardLayout
 {
 public:
-    TBoardLayout(TArray &board, double fw, int width)
-        : b(board), FW(fw), C(tr(1.1 * fw + 0.5)), A(width)
-    {
-    }
+    TBoardLayout(TArray &board, double fw, int width) : b(board), FW(fw), C(tr(1.1 * fw + 0.5)), A(width) {}
 
     void PlaceRows();
     void LineReach();
@@ -605,8 +602,9 @@ int LayoutBoardAround(TArray *board, int framePictureWidth, bool ancestorSide, T
     return wc;
 }
 
-int LayoutBoard(TArray *board, int framePictureWidth, bool ancestorSide, int width, int pageWidth, double factor,
-                TChartState *state)
+int LayoutBoard(TArray *board, int framePictureWidth, bool ancestorSide, int width, int pageWidth,
+                double factor, TChartState *state)
 {
-    return LayoutBoardAround(board, framePictureWidth, ancestorSide, nullptr, width, pageWidth, factor, state);
+    return LayoutBoardAround(board, framePictureWidth, ancestorSide, nullptr, width, pageWidth, factor,
+                             state);
 }

@@ -16,8 +16,8 @@ class TPerson;
 /// content width, or -1 when the user declines the size question (board unchanged).
 int LayoutBoardAround(TArray *board, int framePictureWidth, bool ancestorSide, TPerson *person, int width,
                       int pageWidth, double factor, TChartState *state = nullptr);
-int LayoutBoard(TArray *board, int framePictureWidth, bool ancestorSide, int width, int pageWidth, double factor,
-                TChartState *state = nullptr);
+int LayoutBoard(TArray *board, int framePictureWidth, bool ancestorSide, int width, int pageWidth,
+                double factor, TChartState *state = nullptr);
 
 /// The width of the widest row of m frames of width frameWidth, as the drivers pass it.
 int WidestRowWidth(double frameWidth, int m);

@@ -9,7 +9,8 @@
 bool AskChartSizeQuestion(int frameCount)
 {
     if (!FamilyDataChanged()) {
-        const QString text = FormatLangTextCountCount("TafelVeryBigContinue", ChartSizeQuestionLimit, frameCount);
+        const QString text =
+            FormatLangTextCountCount("TafelVeryBigContinue", ChartSizeQuestionLimit, frameCount);
         return ShowAppMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     const QString text = FormatLangTextCountCount("TafelVeryBigSaveNow", ChartSizeQuestionLimit, frameCount);

@@ -117,8 +117,9 @@ int TChartState::CountPosterPages(bool sameOrientation, bool across, int marginM
     }
     if (!sameOrientation)
         std::swap(pageWidth, pageHeight);
-    const int overlap = !device.HasPrinter ? FallbackOverlap
-                                           : Rounded((across ? device.DpiX : device.DpiY) * PosterOverlapMm / MmPerInch);
+    const int overlap = !device.HasPrinter
+                            ? FallbackOverlap
+                            : Rounded((across ? device.DpiX : device.DpiY) * PosterOverlapMm / MmPerInch);
     const int size = across ? 2 * MmToPixelsX(marginMm) + Rounded(ChartWidth * double(zoom))
                             : 2 * MmToPixelsY(marginMm) + Rounded(ChartHeight * double(zoom));
     const int step = (across ? pageWidth : pageHeight) - overlap;

@@ -74,7 +74,8 @@ bool PartnersShown(const TPerson *p)
         if (own.isEmpty())
             return false;
         for (int i = 0, n = p->CountOwnChildren(); i < n; ++i)
-            if (const TPerson *c = p->GetOwnChild(i); c && !c->GetSurnameWithPrefix().isEmpty() && SameSurname(c, p))
+            if (const TPerson *c = p->GetOwnChild(i);
+                c && !c->GetSurnameWithPrefix().isEmpty() && SameSurname(c, p))
                 return true;
         return false;
     }
@@ -224,8 +225,7 @@ void TDescendantWalk::Run()
         const bool early = firstChoice || family == families.second;
         if (childrenAllowed() && !walkCoupleChildren(family, q, d, early))
             return;
-        if (d->Row == row && Settings().Stammposter.STPartnerPartner &&
-            !partnersOfPartner(q, d))
+        if (d->Row == row && Settings().Stammposter.STPartnerPartner && !partnersOfPartner(q, d))
             return;
         d->Row = row;
     }
@@ -289,7 +289,8 @@ TRahmenData *TDescendantWalk::partnerFrame(TPerson *q, bool firstChoice, bool ex
     F->AddPartner(d);
     d->AddPartner(F);
     if (created) {
-        const bool left = (firstChoice && (p->GetFamilyCount() > 1 || p->GetSex() == SexFemale)) || existingRule;
+        const bool left =
+            (firstChoice && (p->GetFamilyCount() > 1 || p->GetSex() == SexFemale)) || existingRule;
         if (left)
             b->InsertFrame(row, posF(), d);
         else
@@ -379,7 +380,8 @@ bool TDescendantWalk::walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool las
             int i = posF();
             int f = i;
             if (d) {
-                const int di = int(std::find(F->Partners.begin(), F->Partners.end(), d) - F->Partners.begin());
+                const int di =
+                    int(std::find(F->Partners.begin(), F->Partners.end(), d) - F->Partners.begin());
                 if (di >= 2)
                     o = F->Partners[di - 1];
                 const int pd = b->IndexOfFrame(row, d);
@@ -454,8 +456,7 @@ bool TDescendantWalk::partnersOfPartner(TPerson *q, TRahmenData *d)
         int e = b->FirstOwnChildIndexAfter(row, b->IndexOfFrame(row, rf ? rf : d));
         while (e > 0) {
             const TRahmenData *g = b->GetFrame(next, e - 1);
-            if (!g || !g->Parents.empty() || g->Partners.empty() ||
-                b->IndexOfFrame(next, g->Partners[0]) < e)
+            if (!g || !g->Parents.empty() || g->Partners.empty() || b->IndexOfFrame(next, g->Partners[0]) < e)
                 break;
             --e;
         }
@@ -479,7 +480,9 @@ bool TDescendantWalk::partnersOfPartner(TPerson *q, TRahmenData *d)
                     int m = b->IndexOfFrame(row, d);
                     if (rf) {
                         const auto far = [](const TRahmenData *a, const TRahmenData *o) {
-                            return std::find(a->Partners.begin(), a->Partners.end(), o) - a->Partners.begin() >= 2;
+                            return std::find(a->Partners.begin(), a->Partners.end(), o) -
+                                       a->Partners.begin() >=
+                                   2;
                         };
                         if (far(rf, d) || far(d, rf))
                             m = b->IndexOfFrame(row, rf);

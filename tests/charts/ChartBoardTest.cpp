@@ -179,7 +179,7 @@ TEST_F(LineTest, ShiftRowRightCarriesIntoTheChildrenOutOfReach)
 {
     row(2);
     TRahmenData *kid = frame(board, 0 + 2, person("K")); // row 2 is the children's row here
-    board.ReverseRows();                                  // children now in row 1, parents in 2
+    board.ReverseRows();                                 // children now in row 1, parents in 2
     parentChild(board.GetFrame(2, 1), kid);
     board.GetFrame(2, 0)->X = 0;
     board.GetFrame(2, 1)->X = 110;

@@ -122,7 +122,8 @@ protected:
             for (auto [h, w] : couples) {
                 const int n = int(rnd() % 4);
                 for (int k = 0; k < n; ++k) {
-                    TPerson *c = person("C", chance(80) ? "Stamm" : "Ander", chance(50) ? SexMale : SexFemale);
+                    TPerson *c =
+                        person("C", chance(80) ? "Stamm" : "Ander", chance(50) ? SexMale : SexFemale);
                     couple(h, w, {c});
                     children.push_back(c);
                 }
