@@ -13,6 +13,7 @@ PACKAGES=(
   xdg-utils shared-mime-info
   fonts-dejavu-core fonts-liberation2
   libxml2-utils python3
+  valgrind
 )
 
 SUDO=""
