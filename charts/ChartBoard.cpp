@@ -270,34 +270,32 @@ int IndexOfPersonFrame(const TFrameList *list, const TPerson *person)
     return -1;
 }
 
+namespace
+{
+// Some frame of the person has exactly `wanted` entries in the list chosen.
+template <class List>
+bool SomeFrameWithCount(const TArray &board, const TPerson *person, int wanted, List list)
+{
+    if (!person || wanted <= 0)
+        return false;
+    for (int r = board.RowCount(); r >= 1; --r)
+        for (const TRahmenData *f : board.RowFrames(r))
+            if (f->Person == person && int(list(f).size()) == wanted)
+                return true;
+    return false;
+}
+} // namespace
+
 bool TArray::AllSiblingsShown(const TPerson *person) const
 {
-    if (!person)
-        return false;
-    const int n = person->CountFullSiblingLinks();
-    if (n <= 0)
-        return false;
-    bool shown = false;
-    forEachFrameBackwards([&](TRahmenData *f) {
-        if (f->Person == person && int(f->Siblings.size()) == n)
-            shown = true;
-    });
-    return shown;
+    return SomeFrameWithCount(*this, person, person ? person->CountFullSiblingLinks() : 0,
+                              [](const TRahmenData *f) -> const TFrameList & { return f->Siblings; });
 }
 
 bool TArray::AllParentsShown(const TPerson *person) const
 {
-    if (!person)
-        return false;
-    const int n = person->CountParents();
-    if (n <= 0)
-        return false;
-    bool shown = false;
-    forEachFrameBackwards([&](TRahmenData *f) {
-        if (f->Person == person && int(f->Parents.size()) == n)
-            shown = true;
-    });
-    return shown;
+    return SomeFrameWithCount(*this, person, person ? person->CountParents() : 0,
+                              [](const TRahmenData *f) -> const TFrameList & { return f->Parents; });
 }
 
 // ---- neighbour queries

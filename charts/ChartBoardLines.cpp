@@ -17,32 +17,30 @@ void RunningMin(int &value, int position)
 
 } // namespace
 
-bool TArray::SiblingLineSpans(int row, int index, bool inclusive) const
+namespace
 {
-    const TRow *r = rowAt(row);
-    if (!r)
-        return false;
-    for (int j = std::min(index - 1, int(r->size()) - 1); j >= 0; --j)
-        for (const TRahmenData *s : (*r)[j]->Siblings) {
-            const int p = IndexOfFrame(row, s);
+// A frame left of index is linked through the list to a frame at index or beyond.
+bool LineSpans(const TArray &board, int row, int index, bool inclusive, TFrameList TRahmenData::*list)
+{
+    const TFrameList &r = board.RowFrames(row);
+    for (int j = std::min(index - 1, int(r.size()) - 1); j >= 0; --j)
+        for (const TRahmenData *s : r[j]->*list) {
+            const int p = board.IndexOfFrame(row, s);
             if (inclusive ? p >= index : p > index)
                 return true;
         }
     return false;
 }
+} // namespace
+
+bool TArray::SiblingLineSpans(int row, int index, bool inclusive) const
+{
+    return LineSpans(*this, row, index, inclusive, &TRahmenData::Siblings);
+}
 
 bool TArray::PartnerLineSpans(int row, int index, bool inclusive) const
 {
-    const TRow *r = rowAt(row);
-    if (!r || index < 0)
-        return false;
-    for (int j = std::min(index - 1, int(r->size()) - 1); j >= 0; --j)
-        for (const TRahmenData *s : (*r)[j]->Partners) {
-            const int p = IndexOfFrame(row, s);
-            if (inclusive ? p >= index : p > index)
-                return true;
-        }
-    return false;
+    return index >= 0 && LineSpans(*this, row, index, inclusive, &TRahmenData::Partners);
 }
 
 bool TArray::InsidePartnerSpan(int row, const TRahmenData *frame) const

@@ -146,31 +146,16 @@ public:
         return true;
     }
 
-    int freeRight(int gap, std::int64_t key)
-    {
-        if (m_board.LiteralScans)
-            return m_board.FreeRightOfMarked(gap, key);
-        const int edge = m_board.RightmostX();
-        int result = INT_MAX;
-        for (TRahmenData *a : members(key)) {
-            const int row = m_board.BoardRowOf(a);
-            if (!row)
-                continue;
-            const int i = m_board.posIn(row, a);
-            const TFrameList &r = m_board.RowFrames(row);
-            if (i + 1 == int(r.size()))
-                result = std::min(result, std::max(0, edge - a->X));
-            else if (r[i + 1]->Group != key)
-                result = std::min(result, std::max(0, r[i + 1]->X - a->X - gap));
-        }
-        return result == INT_MAX ? 0 : result;
-    }
+    int freeRight(int gap, std::int64_t key) { return freeRoom(gap, key, 1); }
+    int freeLeft(int gap, std::int64_t key) { return freeRoom(gap, key, -1); }
 
-    int freeLeft(int gap, std::int64_t key)
+    /// Room of the group to the right (dir 1) or left (-1): to the nearest frame of another
+    /// group, less the gap, or to the board's edge; 0 without members.
+    int freeRoom(int gap, std::int64_t key, int dir)
     {
         if (m_board.LiteralScans)
-            return m_board.FreeLeftOfMarked(gap, key);
-        const int edge = m_board.LeftmostX();
+            return dir > 0 ? m_board.FreeRightOfMarked(gap, key) : m_board.FreeLeftOfMarked(gap, key);
+        const int edge = dir > 0 ? m_board.RightmostX() : m_board.LeftmostX();
         int result = INT_MAX;
         for (TRahmenData *a : members(key)) {
             const int row = m_board.BoardRowOf(a);
@@ -178,10 +163,15 @@ public:
                 continue;
             const int i = m_board.posIn(row, a);
             const TFrameList &r = m_board.RowFrames(row);
-            if (i == 0)
-                result = std::min(result, std::max(0, a->X - edge));
-            else if (r[i - 1]->Group != key)
-                result = std::min(result, std::max(0, a->X - r[i - 1]->X - gap));
+            const int j = i + dir;
+            int room = 0;
+            if (j < 0 || j >= int(r.size()))
+                room = dir * (edge - a->X);
+            else if (r[j]->Group != key)
+                room = dir * (r[j]->X - a->X) - gap;
+            else
+                continue;
+            result = std::min(result, std::max(0, room));
         }
         return result == INT_MAX ? 0 : result;
     }

@@ -80,36 +80,37 @@ TRahmenData *TRahmenData::FindIn(const TFrameList &list, const TPerson *p)
 
 // ---- linking
 
+bool TRahmenData::AddTo(TFrameList &list, TRahmenData *frame)
+{
+    if (!frame || frame == this || FindIn(list, frame->Person))
+        return false;
+    list.push_back(frame);
+    return true;
+}
+
 bool TRahmenData::AddParent(TRahmenData *frame)
 {
-    if (!frame || frame == this || HasParentPerson(frame->Person))
-        return false;
-    Parents.push_back(frame);
-    return true;
+    return AddTo(Parents, frame);
 }
 
 bool TRahmenData::AddChild(TRahmenData *frame)
 {
-    if (!frame || frame == this || HasChildPerson(frame->Person))
-        return false;
-    Children.push_back(frame);
-    return true;
+    // A frame without a person is never a known child.
+    if (frame && !frame->Person && frame != this) {
+        Children.push_back(frame);
+        return true;
+    }
+    return AddTo(Children, frame);
 }
 
 bool TRahmenData::AddPartner(TRahmenData *frame)
 {
-    if (!frame || frame == this || HasPartnerPerson(frame->Person))
-        return false;
-    Partners.push_back(frame);
-    return true;
+    return AddTo(Partners, frame);
 }
 
 bool TRahmenData::AddSibling(TRahmenData *frame)
 {
-    if (!frame || frame == this || HasSiblingPerson(frame->Person))
-        return false;
-    Siblings.push_back(frame);
-    return true;
+    return AddTo(Siblings, frame);
 }
 
 void TRahmenData::RemoveParent(TRahmenData *frame)

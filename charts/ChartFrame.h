@@ -107,6 +107,7 @@ public:
 private:
     friend class TArray;
     static TRahmenData *FindIn(const TFrameList &list, const TPerson *p);
+    bool AddTo(TFrameList &list, TRahmenData *frame);
     void DetachFromNeighbours();
     // Where the frame stands on its board (kept by TArray for position lookups).
     int m_boardRow = 0; ///< 1-based, 0 = on no board

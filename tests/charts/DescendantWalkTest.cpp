@@ -117,6 +117,18 @@ TEST_F(DescendantWalkTest, NoSeventhFrameOfAPerson)
     EXPECT_EQ(LiveFrameCount, 0);
 }
 
+TEST_F(DescendantWalkTest, NoNewFrameAboveTheFrameLimit)
+{
+    Settings().Stammposter.STPartner = true;
+    TArray board;
+    TRahmenData *start = board.NewFrame(g);
+    LiveFrameCount = DescendantWalkFrameLimit + 1;
+    AddDescendantFrames(&board, start, 1, -1);
+    EXPECT_EQ(board.FrameCount(), 1);
+    EXPECT_EQ(board.GetFrame(1, 0), start);
+    EXPECT_EQ(LiveFrameCount, DescendantWalkFrameLimit + 1);
+}
+
 TEST_F(DescendantWalkTest, TheLastRowGetsPartnersButNoChildren)
 {
     Settings().Stammposter.STPartner = true;
