@@ -397,7 +397,9 @@ bool TDescendantWalk::walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool las
             const int last = b->FirstOwnChildIndexAfter(row, f);
             if (last >= 0)
                 g = first < 0 ? 0 : b->FindFreeInsertIndex(next, first, true, last);
-            if (g < 0 && last < first) {
+            // No room only when both neighbours' children were found and overlap; a couple
+            // with no children to its right appends its child.
+            if (g < 0 && last >= 0 && first >= 0 && last < first) {
                 UnlinkParentChild(d, u);
                 if (d && o != F)
                     UnlinkParentChild(o, u);

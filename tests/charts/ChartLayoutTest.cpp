@@ -116,11 +116,11 @@ protected:
             couples.push_back({h, w});
             g.founders.push_back(h);
         }
-        const int generations = 3 + int(rnd() % 2);
+        const int generations = 4 + int(rnd() % 2);
         for (int gen = 0; gen < generations; ++gen) {
             std::vector<TPerson *> children;
             for (auto [h, w] : couples) {
-                const int n = int(rnd() % 4);
+                const int n = 1 + int(rnd() % 3);
                 for (int k = 0; k < n; ++k) {
                     TPerson *c =
                         person("C", chance(80) ? "Stamm" : "Ander", chance(50) ? SexMale : SexFemale);

@@ -7,6 +7,7 @@
 #include "charts/ChartLayout.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "localisation/SettingsStore.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
@@ -23,6 +24,9 @@ protected:
     ChartSizeQuestionTest()
     {
         ResetFamilyDataLinks();
+        // Reading the file back shows no summary box.
+        StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
+        StoreShowAgainAnswer(TShowAgainFlag::Info, false);
         InstallProgramServices();
         path = dir.filePath(QStringLiteral("Grosse Tafel.wzh"));
         SetOpenFamilyFileName(path);
