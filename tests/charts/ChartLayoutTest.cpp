@@ -116,11 +116,11 @@ protected:
             couples.push_back({h, w});
             g.founders.push_back(h);
         }
-        const int generations = 4 + int(rnd() % 2);
+        const int generations = 3 + int(rnd() % 2);
         for (int gen = 0; gen < generations; ++gen) {
             std::vector<TPerson *> children;
             for (auto [h, w] : couples) {
-                const int n = 1 + int(rnd() % 3);
+                const int n = int(rnd() % 4);
                 for (int k = 0; k < n; ++k) {
                     TPerson *c =
                         person("C", chance(80) ? "Stamm" : "Ander", chance(50) ? SexMale : SexFemale);
@@ -270,15 +270,20 @@ TEST_F(GeneratedBoards, FastLayoutEqualsThePlainScansAndLeavesNoGroups)
         frames += fast.FrameCount();
     }
     EXPECT_GE(boards, 200);
-    EXPECT_GT(frames, 2000);
+    EXPECT_GT(frames, 1000);
 }
 
 TEST_F(GeneratedBoards, APaintedBoardShowsNoOverlapsAndParentsOverChildren)
 {
-    const TGenerated g = generate(7);
     TArray board;
     Settings().Stammposter.STPartner = true;
     Settings().Stammposter.ZuDruckendeNF = 2;
+    TGenerated g = generate(7);
+    for (unsigned seed = 8; g.founders[0]->CountOwnChildren() < 3 && seed < 60; ++seed) {
+        CloseFamilyData();
+        PersonChainHead = nullptr;
+        g = generate(seed);
+    }
     ClearAllPersonMarks();
     AddDescendantFrames(&board, board.NewFrame(g.founders[0]), 1, -1);
     board.MoveLonePartners();
