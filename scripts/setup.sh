@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation2
   libxml2-utils python3
   libgif-dev libreoffice-draw-nogui poppler-utils
+  valgrind
 )
 
 SUDO=""
