@@ -7,6 +7,7 @@
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
 #include "model/SubtreeSearch.h"
+#include "model/VerbatimValues.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
@@ -90,6 +91,7 @@ void TMyData::SetNoteOrSourceText(const QString &text)
     } else {
         // A plain text: stored as it is, without place-index bookkeeping.
         m_value.assign(text);
+        ForgetVerbatimValue(this);
     }
     m_linkedPerson = nullptr;
 }
