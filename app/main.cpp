@@ -3,6 +3,7 @@
 
 #include "WzhVersion.h"
 #include "charts/TinyTafelForm.h"
+#include "editor/EditorCommands.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/Splash.h"
@@ -28,6 +29,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
     // The Tiny Tafel export asks for the researcher in its own dialog.
     InstallTinyTafelResearcherDialog();
+    // The person editor behind the main window's commands and the navigator.
+    InstallEditor();
 
     int result = 0;
     try {
