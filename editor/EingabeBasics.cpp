@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTabWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -73,8 +73,8 @@ namespace
 {
 // One row of a group: label, edit, and the place-manager icon for place edits.
 template <typename Edit>
-Edit *addField(QGroupBox *box, int row, const QByteArray &labelName, const QString &label, const QByteArray &name,
-               QToolButton **placeIcon = nullptr)
+Edit *addField(QGroupBox *box, int row, const QByteArray &labelName, const QString &label,
+               const QByteArray &name, QToolButton **placeIcon = nullptr)
 {
     auto *grid = qobject_cast<QGridLayout *>(box->layout());
     if (!grid) {

@@ -1,5 +1,7 @@
 #include "editor/EingabeForm.h"
 
+#include "editor/FormInstance.h"
+
 #include "editor/ChangeGuard.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
@@ -29,17 +31,15 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QPointer>
 
 namespace
 {
@@ -51,9 +51,9 @@ TEntryCheck &entryCheck()
     return check;
 }
 
-QPointer<TEingabeForm> &editorInstance()
+TFormInstance<TEingabeForm> &editorInstance()
 {
-    static QPointer<TEingabeForm> form;
+    static TFormInstance<TEingabeForm> form;
     return form;
 }
 
@@ -71,20 +71,17 @@ void SetEntryPlausibilityCheck(TEntryCheck check)
 
 TEingabeForm &EingabeForm()
 {
-    // Owned by the main window when there is one (freed with it), else by ReleaseEingabeForm.
-    if (!editorInstance())
-        editorInstance() = new TEingabeForm(MainWindow());
-    return *editorInstance();
+    return editorInstance().Get();
 }
 
 TEingabeForm *EingabeFormIfMade()
 {
-    return editorInstance().data();
+    return editorInstance().IfMade();
 }
 
 void ReleaseEingabeForm()
 {
-    delete editorInstance().data();
+    editorInstance().Release();
 }
 
 TEingabeForm::TEingabeForm(QWidget *parent) : TTntForm(parent)
@@ -268,10 +265,12 @@ void TEingabeForm::BuildOptionsMenu()
         s.RufnameOnly = s.NoSurname3 = !checked;
         AfterOptionChange(true);
     });
-    option("VornamenZuerst", QStringLiteral("Vornamen zuerst anzeigen"), toggle(s.VornamenZuerstImNavigator, true));
+    option("VornamenZuerst", QStringLiteral("Vornamen zuerst anzeigen"),
+           toggle(s.VornamenZuerstImNavigator, true));
     option("RufnameMustPartOfGivenNames", QStringLiteral("Rufname muss einer der Vornamen sein"),
            toggle(s.RufnameInVornamen, false));
-    option("TablesShortenPlaces", QStringLiteral("Orte in Kurzform in Tabellen"), toggle(s.InputShortenPlaces, true));
+    option("TablesShortenPlaces", QStringLiteral("Orte in Kurzform in Tabellen"),
+           toggle(s.InputShortenPlaces, true));
     option("CorrectDatesWhileEntering", QStringLiteral("Datumskorrektur während der Eingabe"),
            toggle(s.AutoRepairDates, false));
     option("PlausiCheckWhileInput", QStringLiteral("Plausibilitätsprüfung während der Eingabe"),

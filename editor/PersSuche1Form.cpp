@@ -1,5 +1,7 @@
 #include "editor/PersSuche1Form.h"
 
+#include "editor/FormInstance.h"
+
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/LookupEdit.h"
@@ -19,13 +21,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <QPointer>
-
 namespace
 {
-QPointer<TPersSuche1Form> &instance()
+TFormInstance<TPersSuche1Form> &instance()
 {
-    static QPointer<TPersSuche1Form> form;
+    static TFormInstance<TPersSuche1Form> form;
     return form;
 }
 
@@ -44,20 +44,17 @@ QString trimmedName(const QString &text)
 
 TPersSuche1Form &PersSuche1Form()
 {
-    // Owned by the main window when there is one (freed with it), else by ReleasePersSuche1Form.
-    if (!instance())
-        instance() = new TPersSuche1Form(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TPersSuche1Form *PersSuche1FormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleasePersSuche1Form()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TPersSuche1Form::TPersSuche1Form(QWidget *parent) : TTntForm(parent)

@@ -1,5 +1,7 @@
 #include "editor/PersSuche2Form.h"
 
+#include "editor/FormInstance.h"
+
 #include "editor/PersonPickList.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
@@ -19,39 +21,34 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
-
-#include <QPointer>
 
 namespace
 {
 constexpr int kHelpTopic = 423;
 
-QPointer<TPersSuche2Form> &instance()
+TFormInstance<TPersSuche2Form> &instance()
 {
-    static QPointer<TPersSuche2Form> form;
+    static TFormInstance<TPersSuche2Form> form;
     return form;
 }
 } // namespace
 
 TPersSuche2Form &PersSuche2Form()
 {
-    // Owned by the main window when there is one (freed with it), else by ReleasePersSuche2Form.
-    if (!instance())
-        instance() = new TPersSuche2Form(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TPersSuche2Form *PersSuche2FormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleasePersSuche2Form()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TPersSuche2Form::TPersSuche2Form(QWidget *parent) : TTntForm(parent)

@@ -1,5 +1,7 @@
 #include "editor/PersSuche3Form.h"
 
+#include "editor/FormInstance.h"
+
 #include "editor/PersSuche1Form.h"
 #include "editor/PersonPickList.h"
 #include "foundation/MessageBox.h"
@@ -26,8 +28,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <QPointer>
-
 TPerson *ChosenYoungestPerson = nullptr;
 TPerson *ChosenOldestPerson = nullptr;
 TPerson *ChosenStartPerson = nullptr;
@@ -35,9 +35,9 @@ TPerson *LastChosenPerson = nullptr;
 
 namespace
 {
-QPointer<TPersSuche3Form> &instance()
+TFormInstance<TPersSuche3Form> &instance()
 {
-    static QPointer<TPersSuche3Form> form;
+    static TFormInstance<TPersSuche3Form> form;
     return form;
 }
 
@@ -58,20 +58,17 @@ void ClearChosenPersons()
 
 TPersSuche3Form &PersSuche3Form()
 {
-    // Owned by the main window when there is one (freed with it), else by ReleasePersSuche3Form.
-    if (!instance())
-        instance() = new TPersSuche3Form(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TPersSuche3Form *PersSuche3FormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleasePersSuche3Form()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TPersSuche3Form::TPersSuche3Form(QWidget *parent) : TTntForm(parent)

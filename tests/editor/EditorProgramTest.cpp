@@ -12,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/MsgBoxForm.h"
@@ -109,6 +110,8 @@ TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
     TScriptedMessageBoxes boxes;
     int modeQuestions = 0;
     WhenShown<TPersSuche1Form>([&](TPersSuche1Form *d) {
+        // The user's dates are written day, month, year with periods.
+        SetFamilyDateFormat({QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")});
         answerNewPerson(d, QStringLiteral("Berger"), QStringLiteral("Anna"), 1);
         // The editor asks for the input mode once.
         WhenShown<TInputmodeForm>([&](TInputmodeForm *mode) {
@@ -180,6 +183,8 @@ TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
         ASSERT_TRUE(form->SaveAs(FileKindOwn));
     }
     form->ResetToNewFamily();
+    boxes.Clear();
+    boxes.Answer(IDNO); // the family keeps its own date format
     ASSERT_TRUE(form->OpenFileByName(own));
     EXPECT_EQ(CountPersonsInChain(PersonChainHead), 2);
 
@@ -204,10 +209,13 @@ TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
     const QString ged = folder.filePath(QStringLiteral("zwei.ged"));
     ASSERT_TRUE(WriteFamilyFile(ged, FileKindGedcomUtf8));
     const QByteArray text = readAll(ged);
-    EXPECT_TRUE(text.contains("2 DATE 5 MAY 1900"));
-    for (const QByteArray &line : text.split('\n')) {
-        const QByteArray t = line.trimmed();
-        EXPECT_FALSE(t == "1 SEX" || t == "1 CHR" || t == "1 BURI" || t == "1 RELI" || t == "1 MARR") << t.data();
+    EXPECT_TRUE(text.contains("2 DATE 5 MAY 1900")) << text.toStdString();
+    // No fact is left empty: every level-1 fact line has a value or lines below it.
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QList<QByteArray> words = lines[i].trimmed().split(' ');
+        if (words.size() == 2 && words[0] == "1" && !words[1].startsWith('@'))
+            EXPECT_FALSE(lines[i + 1].startsWith("0 ") || lines[i + 1].startsWith("1 ")) << lines[i].data();
     }
 }
 
@@ -226,8 +234,8 @@ TEST_F(EditorProgramTest, ShowingAPersonOfARealFileChangesNothing)
         GTEST_SKIP() << "no public GEDCOM samples";
     Settings().Allgemein.InputmodeQuestion = true;
     Settings().Allgemein.InputMode = 1;
-    TScriptedMessageBoxes boxes;
-    ASSERT_TRUE(form->OpenFileByName(sample));
+    TScriptedMessageBoxes boxes{IDYES, IDNO}; // open a file of no stated version; keep its dates
+    ASSERT_TRUE(form->OpenFileByName(sample)) << boxes.Texts().join(u'|').toStdString();
     SetFamilyDataChanged(false);
     const QString before = folder.filePath(QStringLiteral("before.ged"));
     const QString after = folder.filePath(QStringLiteral("after.ged"));
@@ -246,8 +254,15 @@ TEST_F(EditorProgramTest, ShowingAPersonOfARealFileChangesNothing)
         EXPECT_FALSE(form->windowTitle().contains(u'*')) << closeBox;
     }
     ASSERT_TRUE(WriteFamilyFile(after, FileKindGedcomUtf8));
-    EXPECT_EQ(readAll(before).size(), readAll(after).size());
-    EXPECT_TRUE(readAll(before) == readAll(after));
+    // Apart from the moment of writing in the header, the two saves are the same bytes.
+    const QList<QByteArray> a = readAll(before).split('\n');
+    const QList<QByteArray> b = readAll(after).split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].startsWith("1 DATE") || a[i].startsWith("2 TIME") || a[i].startsWith("1 FILE"))
+            continue;
+        EXPECT_EQ(a[i], b[i]) << "line " << i;
+    }
 }
 
 TEST_F(EditorProgramTest, ThePlausibilityFindingKeepsTheEditorOnThePerson)

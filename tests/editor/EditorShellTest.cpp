@@ -116,8 +116,8 @@ TEST_F(EditorFamily, OneMarriageGroupPerFamilyInFamilyOrder)
     EXPECT_EQ(e.MarriageGroup(0).DateEdit->text(), QStringLiteral("1920"));
     EXPECT_TRUE(e.MarriageGroup(1).Box->title().contains(QStringLiteral("Stein")));
     EXPECT_TRUE(e.MarriageGroup(1).Box->title().endsWith(u'(' + Settings().Textbausteine.geschieden + u')'));
-    EXPECT_EQ(e.MarriageGroup(2).Box->title(), GetLangText("MARR") + QStringLiteral(" - ... (") +
-                                                   GetLangText("notmarried") + u')');
+    EXPECT_EQ(e.MarriageGroup(2).Box->title(),
+              GetLangText("MARR") + QStringLiteral(" - ... (") + GetLangText("notmarried") + u')');
 
     // A changed date of the second group stamps the second partner only.
     ModelHooks().NowTimeText = [] { return QStringLiteral("11:11:11"); };
@@ -164,8 +164,9 @@ TEST_F(EditorFamily, InitialJumpsAndCaptionInAClosedGroup)
     e.ShowPerson();
     e.SBtnVorMouseUp();
     EXPECT_EQ(CurrentPerson, p[3]) << "the group is walked, not the chain";
-    EXPECT_EQ(e.windowTitle(), p[3]->GetNameTextSurnameFirst(true) + u' ' + FormatLangTextIntInt("XOfY", 2, 3) +
-                                   QStringLiteral(" (") + GetLangText("ClosedGroup") + u')');
+    EXPECT_EQ(e.windowTitle(), p[3]->GetNameTextSurnameFirst(true) + u' ' +
+                                   FormatLangTextIntInt("XOfY", 2, 3) + QStringLiteral(" (") +
+                                   GetLangText("ClosedGroup") + u')');
     e.SBtnVVVorClick();
     EXPECT_EQ(CurrentPerson, p[4]);
     EXPECT_FALSE(e.SBtnVor->isEnabled());
@@ -266,10 +267,10 @@ TEST_F(EditorFamily, StartPagesByNodeAndInputMode)
         bool keepsTarget;
     };
     const Case cases[] = {
-        {2, birth, StartPageFacts, true},       {1, birth, StartPageBasics, false},
-        {0, birth, StartPageTimeline, false},   {2, marriage, StartPagePartners, true},
-        {1, marriage, StartPageBasics, false},  {0, marriage, StartPageTimeline, false},
-        {2, source, StartPageFacts, true},      {1, source, StartPageBasics, false},
+        {2, birth, StartPageFacts, true},      {1, birth, StartPageBasics, false},
+        {0, birth, StartPageTimeline, false},  {2, marriage, StartPagePartners, true},
+        {1, marriage, StartPageBasics, false}, {0, marriage, StartPageTimeline, false},
+        {2, source, StartPageFacts, true},     {1, source, StartPageBasics, false},
         {0, source, StartPageTimeline, false},
     };
     for (const Case &c : cases) {

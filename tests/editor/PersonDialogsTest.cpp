@@ -115,7 +115,8 @@ TEST_F(EditorFamily, PersonChoiceProposalsByMode)
     TPerson *father = Person("Karl", "Berger");
     TPerson *mother = Person("Erna", "Roth", SexFemale);
     TPerson *hans = Person("Hans", "Berger");
-    TPerson *kids[3] = {Person("Lena", "Berger", SexFemale), Person("Paul", "Berger"), Person("Ida", "Berger")};
+    TPerson *kids[3] = {Person("Lena", "Berger", SexFemale), Person("Paul", "Berger"),
+                        Person("Ida", "Berger")};
     father->SetFather(grand);
     hans->SetFather(father);
     hans->SetMother(mother);
