@@ -53,6 +53,7 @@ TEST_F(EditorFamily, ScreenshotsOfPagesAndDialogs)
         TEingabeForm &e = Editor();
         CurrentPerson = hans;
         WhenShown<TEingabeForm>([&](TEingabeForm *form) {
+            form->PageControlMain->setCurrentWidget(form->TSBasics);
             save(form, QStringLiteral("editor-quickentry") + suffix);
             form->PageControlMain->setCurrentWidget(form->TSAnmerkungen);
             save(form, QStringLiteral("editor-notes") + suffix);
