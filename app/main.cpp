@@ -11,6 +11,7 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "tools/MergeCommands.h"
 
 int main(int argc, char **argv)
 {
@@ -31,6 +32,8 @@ int main(int argc, char **argv)
     InstallTinyTafelResearcherDialog();
     // The person editor behind the main window's commands and the navigator.
     InstallEditor();
+    // Edit → Verschmelzen, and the question after a file was added.
+    InstallMergeCommands();
 
     int result = 0;
     try {
