@@ -4,6 +4,7 @@
 #include "WzhVersion.h"
 #include "charts/MyPicture.h"
 #include "charts/TinyTafelForm.h"
+#include "editor/EditorCommands.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/Splash.h"
@@ -32,6 +33,8 @@ int main(int argc, char **argv)
     InstallTinyTafelResearcherDialog();
     // Pictures of the options and charts may be metafiles.
     InstallChartPictureLoader();
+    // The person editor behind the main window's commands and the navigator.
+    InstallEditor();
     // Edit → Verschmelzen, and the question after a file was added.
     InstallMergeCommands();
 
