@@ -11,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+namespace wzhtest
+{
+void LoadNamedPersons(TAllData &db, const std::string &gedcom);
+}
+
 namespace
 {
 
 using wzhtest::CheckLinks;
-using wzhtest::LoadPersons;
+using wzhtest::LoadNamedPersons;
 
 class FamilyLinkRepairTest : public wzhtest::PersonTestBase
 {
@@ -36,29 +41,30 @@ TEST(XrefVariantTest, TheAddedFilesMarkIsTakenAwayOrPutIn)
 
 TEST_F(FamilyLinkRepairTest, AnEntryTakesTheVariantWhoseHolderLinksBack)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 NAME Karl /Alt/\n0 @XI1@ INDI\n1 NAME Karl /Neu/\n1 FAMS @F1@\n"
-                    "0 @F1@ FAM\n1 HUSB @I1@");
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Karl /Alt/\n0 @XI1@ INDI\n1 NAME Karl /Neu/\n1 FAMS @F1@\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@");
     TMyData *entry = fam("@F1@")->FindChild("HUSB");
     EXPECT_TRUE(repair.RepairFamilyEntry(fam("@F1@"), entry, "FAMS"));
     EXPECT_EQ(entry->GetValue(), QStringLiteral("@XI1@"));
     EXPECT_EQ(logText(), "Karl Neu: Familienverbindung korrigiert (HUSB @XI1@)");
 }
 
-TEST_F(FamilyLinkRepairTest, ALinkBackUnderTheFamilysVariantIsMendedOnThePersonItself)
+TEST_F(FamilyLinkRepairTest, ALinkBackUnderTheFamilysOtherXrefIsMendedOnThePersonItself)
 {
-    // The person named by the entry holds FAMS @XF1@: the family keeps the person's xref.
-    LoadPersons(db, "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 FAMS @XF1@\n0 @XI1@ INDI\n1 NAME Karl /Neu/\n"
-                    "0 @F1@ FAM\n1 HUSB @I1@");
-    TMyData *entry = fam("@F1@")->FindChild("HUSB");
-    EXPECT_TRUE(repair.RepairFamilyEntry(fam("@F1@"), entry, "FAMS"));
+    // The added file's family @XF1@ names @I1@, who still holds FAMS @F1@; a person @XI1@
+    // exists too. The family keeps @I1@, and @I1@'s link takes the family's xref.
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 FAMS @F1@\n0 @XI1@ INDI\n1 NAME Karl /Neu/\n"
+                         "0 @XF1@ FAM\n1 HUSB @I1@");
+    TMyData *entry = fam("@XF1@")->FindChild("HUSB");
+    EXPECT_TRUE(repair.RepairFamilyEntry(fam("@XF1@"), entry, "FAMS"));
     EXPECT_EQ(entry->GetValue(), QStringLiteral("@I1@"));
-    EXPECT_EQ(p("@I1@")->GetValueAt("FAMS"), QStringLiteral("@F1@"));
-    EXPECT_EQ(logText(), "Karl Alt: Familienverbindung korrigiert (FAMS @F1@)");
+    EXPECT_EQ(p("@I1@")->GetValueAt("FAMS"), QStringLiteral("@XF1@"));
+    EXPECT_EQ(logText(), "Karl Alt: Familienverbindung korrigiert (FAMS @XF1@)");
 }
 
 TEST_F(FamilyLinkRepairTest, AnEntryNamingNobodyIsDeleted)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@");
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@");
     TMyData *entry = fam("@F1@")->FindChild("CHIL");
     EXPECT_TRUE(repair.RepairFamilyEntry(fam("@F1@"), entry, "FAMC"));
     EXPECT_EQ(entry, nullptr);
@@ -68,9 +74,10 @@ TEST_F(FamilyLinkRepairTest, AnEntryNamingNobodyIsDeleted)
 
 TEST_F(FamilyLinkRepairTest, TwoHalfFamiliesAreJoined)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 NAME Kind /A/\n1 FAMC @F2@\n0 @I2@ INDI\n1 NAME Vater /A/\n1 FAMS @F2@\n"
-                    "0 @I3@ INDI\n1 NAME Mutter /A/\n1 FAMS @F1@\n0 @F1@ FAM\n1 WIFE @I3@\n1 CHIL @I1@\n"
-                    "0 @F2@ FAM\n1 HUSB @I2@\n1 CHIL @I1@");
+    LoadNamedPersons(db,
+                     "0 @I1@ INDI\n1 NAME Kind /A/\n1 FAMC @F2@\n0 @I2@ INDI\n1 NAME Vater /A/\n1 FAMS @F2@\n"
+                     "0 @I3@ INDI\n1 NAME Mutter /A/\n1 FAMS @F1@\n0 @F1@ FAM\n1 WIFE @I3@\n1 CHIL @I1@\n"
+                     "0 @F2@ FAM\n1 HUSB @I2@\n1 CHIL @I1@");
     TMyData *entry = fam("@F1@")->FindChild("CHIL");
     EXPECT_TRUE(repair.RepairFamilyEntry(fam("@F1@"), entry, "FAMC"));
     EXPECT_EQ(entry, nullptr);
@@ -82,10 +89,10 @@ TEST_F(FamilyLinkRepairTest, TwoHalfFamiliesAreJoined)
 
 TEST_F(FamilyLinkRepairTest, AChildOfAnotherFamilyKeepsThisOneAsFurtherParents)
 {
-    LoadPersons(db,
-                "0 @I1@ INDI\n1 NAME Kind /A/\n1 FAMC @F2@\n0 @I2@ INDI\n1 NAME Vater /A/\n1 FAMS @F2@\n"
-                "0 @I3@ INDI\n1 NAME Mutter /A/\n1 FAMS @F2@\n0 @I4@ INDI\n1 NAME Pflege /B/\n1 FAMS @F1@\n"
-                "0 @F1@ FAM\n1 HUSB @I4@\n1 CHIL @I1@\n0 @F2@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@");
+    LoadNamedPersons(
+        db, "0 @I1@ INDI\n1 NAME Kind /A/\n1 FAMC @F2@\n0 @I2@ INDI\n1 NAME Vater /A/\n1 FAMS @F2@\n"
+            "0 @I3@ INDI\n1 NAME Mutter /A/\n1 FAMS @F2@\n0 @I4@ INDI\n1 NAME Pflege /B/\n1 FAMS @F1@\n"
+            "0 @F1@ FAM\n1 HUSB @I4@\n1 CHIL @I1@\n0 @F2@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@");
     TMyData *entry = fam("@F1@")->FindChild("CHIL");
     EXPECT_TRUE(repair.RepairFamilyEntry(fam("@F1@"), entry, "FAMC"));
     ASSERT_NE(entry, nullptr);
@@ -96,7 +103,7 @@ TEST_F(FamilyLinkRepairTest, AChildOfAnotherFamilyKeepsThisOneAsFurtherParents)
 
 TEST_F(FamilyLinkRepairTest, APersonsLinkToAVariantFamilyTakesTheVariant)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 NAME Karl /A/\n1 SEX M\n1 FAMS @F1@\n0 @XF1@ FAM\n1 HUSB @I1@");
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Karl /A/\n1 SEX M\n1 FAMS @F1@\n0 @XF1@ FAM\n1 HUSB @I1@");
     TMyData *entry = p("@I1@")->FindNthChild("FAMS", 0);
     EXPECT_TRUE(repair.RepairPersonFamilyLink(p("@I1@"), entry, "HUSB", "WIFE"));
     EXPECT_EQ(entry->GetValue(), QStringLiteral("@XF1@"));
@@ -126,11 +133,11 @@ TEST_F(FamilyLinkRepairTest, AMissingPartnerEntryGoesIntoTheFreePlaceOnly)
         CloseFamilyData();
         PersonChainHead = nullptr;
         log.clear();
-        LoadPersons(db, (std::string("0 @I1@ INDI\n1 NAME Karl /A/\n1 FAMS @F1@\n") + row.sex +
-                         "\n0 @I3@ INDI\n1 NAME Eva /B/\n1 FAMS @F1@\n0 @I4@ INDI\n1 NAME Udo /C/\n"
-                         "0 @F1@ FAM\n" +
-                         row.family)
-                            .c_str());
+        LoadNamedPersons(db, (std::string("0 @I1@ INDI\n1 NAME Karl /A/\n1 FAMS @F1@\n") + row.sex +
+                              "\n0 @I3@ INDI\n1 NAME Eva /B/\n1 FAMS @F1@\n0 @I4@ INDI\n1 NAME Udo /C/\n"
+                              "0 @F1@ FAM\n" +
+                              row.family)
+                                 .c_str());
         repair.RepairPersonFamilyLink(p("@I1@"), p("@I1@")->FindNthChild("FAMS", 0), "HUSB", "WIFE");
         EXPECT_EQ(fam("@F1@")->GetValueAt("HUSB"), QString::fromLatin1(row.expectedHusband));
         EXPECT_LE(CountChildrenWithTag(fam("@F1@"), "HUSB"), 1);
@@ -141,7 +148,7 @@ TEST_F(FamilyLinkRepairTest, AMissingPartnerEntryGoesIntoTheFreePlaceOnly)
 
 TEST_F(FamilyLinkRepairTest, ALinkToAFamilyThatExistsNowhereCreatesIt)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 NAME Karl /A/\n1 SEX M\n1 FAMS @F7@\n1 FAMC @F8@");
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Karl /A/\n1 SEX M\n1 FAMS @F7@\n1 FAMC @F8@");
     EXPECT_TRUE(repair.RepairPersonFamilyLink(p("@I1@"), p("@I1@")->FindNthChild("FAMS", 0), "HUSB", "WIFE"));
     EXPECT_TRUE(repair.RepairPersonFamilyLink(p("@I1@"), p("@I1@")->FindNthChild("FAMC", 0), "CHIL", ""));
     EXPECT_EQ(fam("@F7@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
@@ -152,8 +159,9 @@ TEST_F(FamilyLinkRepairTest, ALinkToAFamilyThatExistsNowhereCreatesIt)
 
 TEST_F(FamilyLinkRepairTest, PartnersGetTheirMissingLinks)
 {
-    LoadPersons(db, "0 @I1@ INDI\n1 NAME Karl /A/\n0 @I2@ INDI\n1 NAME Eva /A/\n0 @F1@ FAM\n1 HUSB @I1@\n"
-                    "1 WIFE @I2@");
+    LoadNamedPersons(db,
+                     "0 @I1@ INDI\n1 NAME Karl /A/\n0 @I2@ INDI\n1 NAME Eva /A/\n0 @F1@ FAM\n1 HUSB @I1@\n"
+                     "1 WIFE @I2@");
     EXPECT_EQ(repair.AddMissingPartnerLinks(fam("@F1@")), 2);
     EXPECT_TRUE(CheckLinks(db).isEmpty()) << wzhtest::LinkProblems(db);
 }
@@ -167,7 +175,7 @@ bool KeepSexes(TGenderQuestion &question, int, int)
 
 TEST_F(FamilyLinkRepairTest, TheRunMendsAnAddedFileAndASecondRunFindsNothing)
 {
-    LoadPersons(db, R"(0 @I1@ INDI
+    LoadNamedPersons(db, R"(0 @I1@ INDI
 1 NAME Karl /Alt/
 1 SEX M
 1 FAMS @XF1@
@@ -237,9 +245,9 @@ TEST_F(FamilyLinkRepairTest, TheRunMendsAnAddedFileAndASecondRunFindsNothing)
 
 TEST_F(FamilyLinkRepairTest, ACancelledGenderQuestionChangesNothingOfThatCouple)
 {
-    LoadPersons(db,
-                "0 @I1@ INDI\n1 NAME Karl /A/\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Paul /A/\n1 SEX M\n"
-                "1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@");
+    LoadNamedPersons(
+        db, "0 @I1@ INDI\n1 NAME Karl /A/\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Paul /A/\n1 SEX M\n"
+            "1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@");
     TFamilyRepairHooks hooks;
     QList<std::pair<int, int>> asked;
     hooks.AskGenders = [&asked](TGenderQuestion &, int index, int total) {
@@ -255,9 +263,9 @@ TEST_F(FamilyLinkRepairTest, ACancelledGenderQuestionChangesNothingOfThatCouple)
 
 TEST_F(FamilyLinkRepairTest, AnAnswerSettlesTheCoupleFromBothSides)
 {
-    LoadPersons(db,
-                "0 @I1@ INDI\n1 NAME Karl /A/\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Paula /A/\n1 SEX M\n"
-                "1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@");
+    LoadNamedPersons(
+        db, "0 @I1@ INDI\n1 NAME Karl /A/\n1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Paula /A/\n1 SEX M\n"
+            "1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@");
     int questions = 0;
     TFamilyRepairHooks hooks;
     hooks.AskGenders = [&questions](TGenderQuestion &q, int, int) {
@@ -275,10 +283,10 @@ TEST_F(FamilyLinkRepairTest, AnAnswerSettlesTheCoupleFromBothSides)
 
 TEST_F(FamilyLinkRepairTest, MixedUpParentsAreExchangedOnceWithoutCounting)
 {
-    LoadPersons(db,
-                "0 @I1@ INDI\n1 NAME Frau /A/\n1 SEX F\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Mann /A/\n1 SEX M\n"
-                "1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Kind /A/\n1 FAMC @F1@\n0 @I4@ INDI\n1 NAME Kind /B/\n"
-                "1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@");
+    LoadNamedPersons(
+        db, "0 @I1@ INDI\n1 NAME Frau /A/\n1 SEX F\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Mann /A/\n1 SEX M\n"
+            "1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Kind /A/\n1 FAMC @F1@\n0 @I4@ INDI\n1 NAME Kind /B/\n"
+            "1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@");
     TFamilyLinkRepair pass(db, log);
     EXPECT_EQ(pass.RepairPartnersAndChildLinks(), 0);
     EXPECT_EQ(logText(), "Mann A / Frau A: HUSB/WIFE Eintrag getauscht");
@@ -287,12 +295,12 @@ TEST_F(FamilyLinkRepairTest, MixedUpParentsAreExchangedOnceWithoutCounting)
 
 TEST_F(FamilyLinkRepairTest, AParentMarriedByTheChildLosesThatPartnership)
 {
-    LoadPersons(db,
-                "0 @I1@ INDI\n1 NAME Sohn /A/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"
-                "0 @I2@ INDI\n1 NAME Vater /A/\n1 SEX M\n1 FAMS @F1@\n"
-                "0 @I3@ INDI\n1 NAME Mutter /A/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
-                "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n"
-                "1 MARR\n2 DATE 1920");
+    LoadNamedPersons(
+        db, "0 @I1@ INDI\n1 NAME Sohn /A/\n1 SEX M\n1 FAMC @F1@\n1 FAMS @F2@\n"
+            "0 @I2@ INDI\n1 NAME Vater /A/\n1 SEX M\n1 FAMS @F1@\n"
+            "0 @I3@ INDI\n1 NAME Mutter /A/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
+            "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n"
+            "1 MARR\n2 DATE 1920");
     TFamilyLinkRepair pass(db, log);
     EXPECT_GT(pass.RepairPartnersAndChildLinks(), 0);
     EXPECT_FALSE(p("@I1@")->IsPartnerOf(p("@I3@")));

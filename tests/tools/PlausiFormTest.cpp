@@ -31,6 +31,11 @@
 
 #include <gtest/gtest.h>
 
+namespace wzhtest
+{
+void LoadNamedPersons(TAllData &db, const std::string &gedcom);
+}
+
 namespace
 {
 
@@ -47,8 +52,9 @@ protected:
     {
         SetCurrentLangId(1033);
         LoadLangConstants(QStringLiteral("English"));
-        wzhtest::LoadPersons(db, "0 @I1@ INDI\n1 NAME Jürgen /Müller/\n2 GIVN Jürgen\n2 SURN Müller\n"
-                                 "0 @I2@ INDI\n1 NAME Ōtomo /Yakamochi/\n2 GIVN Ōtomo\n2 SURN Yakamochi\n");
+        wzhtest::LoadNamedPersons(db,
+                                  "0 @I1@ INDI\n1 NAME Jürgen /Müller/\n2 GIVN Jürgen\n2 SURN Müller\n"
+                                  "0 @I2@ INDI\n1 NAME Ōtomo /Yakamochi/\n2 GIVN Ōtomo\n2 SURN Yakamochi\n");
     }
     ~PlausiFormTest() override
     {
@@ -194,7 +200,29 @@ protected:
 
 const char *const kSiblings = "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE 1800\n1 FAMC @F1@\n"
                               "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 BIRT\n2 DATE 1850\n1 FAMC @F1@\n"
-                              "0 @F1@ FAM\n1 CHIL @I1@\n1 CHIL @I2@";
+                              "0 @I3@ INDI\n1 NAME Carl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+                              "0 @F1@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n1 CHIL @I2@";
+
+/// Runs the action once the modal window (found by `shown`) is up: the walk before it lets
+/// timers run, so a plain zero timer could fire too early.
+void WhenShown(std::function<bool()> shown, std::function<void()> action)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, shown, action] {
+        if (!shown())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start(20);
+}
+
+bool ModalNamed(const char *name)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String(name);
+}
 
 TEST_F(PlausiProgramTest, TheRepairIsAskedForAndNoChangesNothing)
 {
@@ -228,11 +256,8 @@ TEST_F(PlausiProgramTest, TheRepairIsAskedForAndNoChangesNothing)
     // Yes repairs: the child entry naming nobody goes, and the log is shown.
     {
         TScriptedMessageBoxes boxes{IDYES};
-        QTimer::singleShot(0, [] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == QStringLiteral("ProtokollForm") && w->isVisible())
-                    static_cast<QDialog *>(w)->accept();
-        });
+        WhenShown([] { return ModalNamed("ProtokollForm"); },
+                  [] { static_cast<QDialog *>(QApplication::activeModalWidget())->accept(); });
         item->trigger();
     }
     EXPECT_TRUE(DataChanged);
@@ -248,15 +273,15 @@ TEST_F(PlausiProgramTest, AFindingOfPageTwoOpensTheEditorOnTheParentsPage)
     };
     Hold(Qt::KeyboardModifiers());
     TPerson *chosen = nullptr;
-    QTimer::singleShot(0, [&chosen] {
-        TPlausiForm &form = PlausiForm();
-        ASSERT_TRUE(form.isVisible());
-        ASSERT_EQ(form.LBPersonen->count(), 2);
-        EXPECT_TRUE(form._OK->isEnabled());
-        form.LBPersonen->setCurrentRow(1);
-        chosen = form.Persons[1];
-        form._OK->click();
-    });
+    WhenShown([] { return PlausiForm().isVisible(); },
+              [&chosen] {
+                  TPlausiForm &form = PlausiForm();
+                  ASSERT_EQ(form.LBPersonen->count(), 2);
+                  EXPECT_TRUE(form._OK->isEnabled());
+                  form.LBPersonen->setCurrentRow(1);
+                  chosen = form.Persons[1];
+                  form._OK->click();
+              });
     mainForm->Item("TBPlausi") ? mainForm->Item("TBPlausi")->trigger()
                                : mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
     ASSERT_EQ(opened.size(), 1);
@@ -274,7 +299,9 @@ TEST_F(PlausiProgramTest, NextErrorStopsAtTheFirstFaultyPerson)
     TScriptedMessageBoxes boxes;
     mainForm->Item("zumnchstenFehler1")->trigger();
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Shown()[0].caption, QStringLiteral("Alt, Anna"));
+    TPerson *anna = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(boxes.Shown()[0].caption, anna->GetFullNameSurnameFirst());
     EXPECT_EQ(pages, QList<int>{2});
     EXPECT_FALSE(PlausiForm().isVisible());
 }

@@ -18,6 +18,11 @@
 
 #include <gtest/gtest.h>
 
+namespace wzhtest
+{
+void LoadNamedPersons(TAllData &db, const std::string &gedcom);
+}
+
 namespace
 {
 
@@ -41,7 +46,7 @@ TEST_F(PlausiScreenshots, ResultWindowGenderDialogAndLog)
     if (dir.isEmpty())
         GTEST_SKIP() << "set WZH_SCREENSHOT_DIR to take the screenshots";
     QDir().mkpath(dir);
-    wzhtest::LoadPersons(
+    wzhtest::LoadNamedPersons(
         db, "0 @I1@ INDI\n1 NAME Johann Georg /Müller/\n2 GIVN Johann Georg\n2 SURN Müller\n"
             "1 SEX M\n1 BIRT\n2 DATE 12.05.1850\n1 FAMS @F1@\n"
             "0 @I2@ INDI\n1 NAME Paul /Müller/\n2 GIVN Paul\n2 SURN Müller\n1 SEX M\n1 FAMS @F1@\n"
@@ -83,11 +88,11 @@ TEST_F(PlausiScreenshots, ResultWindowGenderDialogAndLog)
         Snap(log, dir + QStringLiteral("/repair-log-") + lang + QStringLiteral(".png"));
         CloseFamilyData();
         PersonChainHead = nullptr;
-        wzhtest::LoadPersons(db,
-                             "0 @I1@ INDI\n1 NAME Johann Georg /Müller/\n2 GIVN Johann Georg\n2 SURN Müller\n"
-                             "1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Paul /Müller/\n2 GIVN Paul\n"
-                             "2 SURN Müller\n1 SEX M\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
-                             "1 CHIL @I9@");
+        wzhtest::LoadNamedPersons(
+            db, "0 @I1@ INDI\n1 NAME Johann Georg /Müller/\n2 GIVN Johann Georg\n2 SURN Müller\n"
+                "1 SEX M\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Paul /Müller/\n2 GIVN Paul\n"
+                "2 SURN Müller\n1 SEX M\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                "1 CHIL @I9@");
     }
     ClearLangConstants();
 }
