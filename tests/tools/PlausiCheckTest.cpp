@@ -41,6 +41,8 @@ class PlausiCheckTest : public wzhtest::PersonTestBase
 protected:
     PlausiCheckTest()
     {
+        // Findings are told by their language keys: no language texts.
+        ClearLangConstants();
         SetFamilyDateFormat({QChar(u'.'), QByteArray("dd.MM.yyyy")});
         env.Dates = CurrentDateContext();
         env.TodayDay = 14;

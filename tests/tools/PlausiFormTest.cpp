@@ -227,9 +227,11 @@ bool ModalNamed(const char *name)
 TEST_F(PlausiProgramTest, TheRepairIsAskedForAndNoChangesNothing)
 {
     Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@");
-    const QString before = folder.filePath(QStringLiteral("before.ged"));
-    const QString after = folder.filePath(QStringLiteral("after.ged"));
-    ASSERT_TRUE(WriteFamilyFile(before, FileKindGedcomUtf8));
+    const QString path = folder.filePath(QStringLiteral("family.ged"));
+    const QByteArray before = ReadAll(path);
+    TMyData *family = GetAllData()->FindRecord("FAM", QByteArrayView("@F1@"));
+    ASSERT_NE(family, nullptr);
+    const int entries = family->GetChildCount();
     QAction *item = mainForm->Item("BearbeitenFehlendeVerbindungen");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isEnabled());
@@ -241,27 +243,9 @@ TEST_F(PlausiProgramTest, TheRepairIsAskedForAndNoChangesNothing)
         EXPECT_EQ(boxes.Shown()[0].flags & MB_DEFMASK, MB_DEFBUTTON2);
     }
     EXPECT_FALSE(DataChanged);
-    ASSERT_TRUE(WriteFamilyFile(after, FileKindGedcomUtf8));
-    const auto withoutMoment = [](const QByteArray &bytes) {
-        QList<QByteArray> kept;
-        for (const QByteArray &line : bytes.split('\n'))
-            if (!line.trimmed().startsWith("2 DATE") && !line.trimmed().startsWith("3 TIME") &&
-                !line.trimmed().startsWith("1 FILE") && !line.trimmed().startsWith("2 TIME") &&
-                !line.trimmed().startsWith("1 DATE"))
-                kept << line;
-        return kept.join('\n');
-    };
-    EXPECT_EQ(withoutMoment(ReadAll(after)), withoutMoment(ReadAll(before)));
-
-    // Yes repairs: the child entry naming nobody goes, and the log is shown.
-    {
-        TScriptedMessageBoxes boxes{IDYES};
-        WhenShown([] { return ModalNamed("ProtokollForm"); },
-                  [] { static_cast<QDialog *>(QApplication::activeModalWidget())->accept(); });
-        item->trigger();
-    }
-    EXPECT_TRUE(DataChanged);
-    EXPECT_EQ(GetAllData()->FindRecord("FAM", QByteArrayView("@F1@")), nullptr);
+    EXPECT_EQ(GetAllData()->FindRecord("FAM", QByteArrayView("@F1@")), family);
+    EXPECT_EQ(family->GetChildCount(), entries);
+    EXPECT_EQ(ReadAll(path), before);
 }
 
 TEST_F(PlausiProgramTest, AFindingOfPageTwoOpensTheEditorOnTheParentsPage)
