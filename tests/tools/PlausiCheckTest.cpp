@@ -27,13 +27,35 @@ namespace
 
 using wzhtest::LoadNamedPersons;
 
-/// "Key/page/TAG" of a finding: the language key (the text without a language is the key
-/// with its values), the page and the tag of the node ("-" for none).
+/// The message keys the tests expect.
+QStringList &Keys()
+{
+    static QStringList keys;
+    return keys;
+}
+
+/// "Key/page/TAG" of a finding: the key whose language text (up to its first value) begins
+/// the finding's text, the longest such; without a language text the key itself stands.
 QString Signature(const TPlausiFinding &f)
 {
-    static const QRegularExpression key(QStringLiteral("^[A-Za-z]+"));
-    return key.match(f.Text).captured(0) + u'/' + QString::number(f.PageCode) + u'/' +
+    QString best;
+    qsizetype bestLength = -1;
+    for (const QString &key : Keys()) {
+        const QString prefix = GetLangText(key.toLatin1()).section(u'%', 0, 0);
+        if (f.Text.startsWith(prefix) && prefix.size() > bestLength) {
+            best = key;
+            bestLength = prefix.size();
+        }
+    }
+    return best + u'/' + QString::number(f.PageCode) + u'/' +
            (f.Node ? QString::fromLatin1(f.Node->GetTag()) : QStringLiteral("-"));
+}
+
+void AddKeys(const QStringList &signatures)
+{
+    for (const QString &signature : signatures)
+        if (!Keys().contains(signature.section(u'/', 0, 0)))
+            Keys().append(signature.section(u'/', 0, 0));
 }
 
 class PlausiCheckTest : public wzhtest::PersonTestBase
@@ -41,8 +63,11 @@ class PlausiCheckTest : public wzhtest::PersonTestBase
 protected:
     PlausiCheckTest()
     {
-        // Findings are told by their language keys: no language texts.
-        ClearLangConstants();
+        AddKeys({QStringLiteral("WrongLinkToPartner"), QStringLiteral("DuplicatePerson"),
+                 QStringLiteral("FilexNotFound"), QStringLiteral("ParentsAreMixedUp"),
+                 QStringLiteral("FatherLaterBornThanBirth"), QStringLiteral("InvalidEventDate"),
+                 QStringLiteral("InvalidPartnerDate"), QStringLiteral("TooYoungToMarry"),
+                 QStringLiteral("MultipleEvent")});
         SetFamilyDateFormat({QChar(u'.'), QByteArray("dd.MM.yyyy")});
         env.Dates = CurrentDateContext();
         env.TodayDay = 14;
@@ -414,6 +439,8 @@ TEST_F(PlausiCheckTest, EveryMessageWithItsPageAndNode)
          {},
          [](TPlausiEnvironment &e) { e.WithoutRelations = true; }},
     };
+    for (const Row &row : rows)
+        AddKeys(row.expected);
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         CloseFamilyData();
