@@ -40,11 +40,18 @@ QString Signature(const TPlausiFinding &f)
 {
     QString best;
     qsizetype bestLength = -1;
+    static const QRegularExpression value(QStringLiteral("%[sd]"));
     for (const QString &key : Keys()) {
-        const QString prefix = GetLangText(key.toLatin1()).section(u'%', 0, 0);
-        if (f.Text.startsWith(prefix) && prefix.size() > bestLength) {
+        const QStringList pieces = GetLangText(key.toLatin1()).split(value);
+        QStringList escaped;
+        for (const QString &piece : pieces)
+            escaped.append(QRegularExpression::escape(piece));
+        const QRegularExpression pattern(QStringLiteral("^") + escaped.join(QStringLiteral(".*?")),
+                                         QRegularExpression::DotMatchesEverythingOption);
+        const qsizetype length = pieces.join(QString()).size();
+        if (pattern.match(f.Text).hasMatch() && length > bestLength) {
             best = key;
-            bestLength = prefix.size();
+            bestLength = length;
         }
     }
     return best + u'/' + QString::number(f.PageCode) + u'/' +
