@@ -10,6 +10,7 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "tools/MergeCommands.h"
 #include "tools/PlausiRun.h"
 
 int main(int argc, char **argv)
@@ -31,6 +32,8 @@ int main(int argc, char **argv)
     InstallTinyTafelResearcherDialog();
     // The plausibility check and the family-link repair behind the Edit menu and the toolbar.
     InstallPlausiCommands();
+    // Edit → Verschmelzen, and the question after a file was added.
+    InstallMergeCommands();
 
     int result = 0;
     try {

@@ -13,10 +13,12 @@
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
 #include "localisation/Settings.h"
+#include "mainwindow/DuplicateMergeHook.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
+#include "model/DuplicatePersons.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
 
@@ -214,6 +216,11 @@ void TMainForm::DateiHinzufgenClick()
     if (!name.isEmpty() && !isCsvFile(name))
         AddToRecentFiles(GetDataFileFullPath());
     UpdateStatusBar();
+    // The added file may hold persons the open data has already: offer to merge them.
+    const auto &mergeDuplicates = DuplicateMergeHook().mergeDuplicates;
+    if (mergeDuplicates && HasDuplicateNeighbours() &&
+        ShowAppMessageBox(GetLangText("JoinDuplicatePersons"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        mergeDuplicates(*this);
 }
 
 void TMainForm::DateiSpeichernClick()
