@@ -13,6 +13,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
 #include "tools/MergeCommands.h"
+#include "tools/PlausiRun.h"
 
 int main(int argc, char **argv)
 {
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
     InstallChartPictureLoader();
     // The person editor behind the main window's commands and the navigator.
     InstallEditor();
+    // The plausibility check and the family-link repair behind the Edit menu and the toolbar.
+    InstallPlausiCommands();
     // Edit → Verschmelzen, and the question after a file was added.
     InstallMergeCommands();
 
