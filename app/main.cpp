@@ -10,6 +10,7 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "reports/ListWriter.h"
 
 int main(int argc, char **argv)
 {
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
     // The Tiny Tafel export asks for the researcher in its own dialog.
     InstallTinyTafelResearcherDialog();
+    InstallListWriter();
 
     int result = 0;
     try {

@@ -13,6 +13,7 @@ PACKAGES=(
   xdg-utils shared-mime-info
   fonts-dejavu-core fonts-liberation2
   libxml2-utils python3
+  libreoffice-writer-nogui poppler-utils tidy texlive-latex-base texlive-lang-german
 )
 
 SUDO=""
