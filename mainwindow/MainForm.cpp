@@ -32,6 +32,7 @@
 #include "mainwindow/TBAnpassenForm.h"
 #include "mainwindow/ToolbarVisibility.h"
 #include "mainwindow/WillkommenForm.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/OpenFileState.h"
@@ -729,6 +730,18 @@ void TMainForm::ConnectCommands()
     Item("TBHilfe")->setProperty("wzhBuilt", true);
     connect(Item("ToolButton2"), &QAction::triggered, this, &TMainForm::close);
     Item("ToolButton2")->setProperty("wzhBuilt", true);
+
+    // Commands of the windows above the main window, registered from the program's entry.
+    for (QAction *action : findChildren<QAction *>()) {
+        if (action->objectName().isEmpty() || !FindWindowCommand(action->objectName()))
+            continue;
+        connect(action, &QAction::triggered, this, [this, action] {
+            if (const TWindowCommand *command = FindWindowCommand(action->objectName());
+                command && command->run)
+                command->run(*this, action);
+        });
+        action->setProperty("wzhBuilt", true);
+    }
 
     // Commands whose work is not built yet stay in the menus, disabled.
     for (QAction *action : findChildren<QAction *>()) {

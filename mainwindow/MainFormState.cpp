@@ -7,6 +7,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/OpenFileState.h"
 
 #include <QAction>
@@ -138,6 +139,13 @@ void TMainForm::UpdateMenuStates()
     // The import report has something to show after a GEDCOM import (its source is known) and for a CSV file.
     set("GedcomImportReport", !ImportSourceId.isEmpty() ||
                                   OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
+
+    // Registered commands follow their own rule (by default: the family has persons).
+    ForEachWindowCommand([this, p](const QString &name, const TWindowCommand &command) {
+        if (QAction *action = Item(name.toLatin1().constData()))
+            action->setEnabled(action->property("wzhBuilt").toBool() &&
+                               (command.isEnabled ? command.isEnabled(*this) : p));
+    });
 
     const TGeneralSettings &general = Settings().Allgemein;
     Item("nurRufnamenanzeigen1")->setChecked(general.NurRufnamenImNavigator);

@@ -1,7 +1,6 @@
 // The main window: its menus, tool bar and status bar by name, the caption and
 // menu states that follow the data, the start with a recovery file, the save
 // question of the File commands and of closing, and the shut-down.
-#include "foundation/ui/FormSetup.h"
 #include "mainwindow/MainForm.h"
 #include "fileformats/GedcomFileTexts.h"
 #include "foundation/AppFolders.h"
@@ -9,6 +8,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/TempFiles.h"
 #include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/FormSetup.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/LanguageSwitch.h"
@@ -16,6 +16,7 @@
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/ToolbarVisibility.h"
+#include "mainwindow/WindowCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -666,4 +667,33 @@ TEST_F(MainFormTest, ASecondRunningCopyNeverAsksAboutRecoveryFiles)
     EXPECT_TRUE(QFile::exists(ProgramTempFiles().FilePath(leftover)));
     EXPECT_FALSE(second.RecoveryFileName().isEmpty());
     ProgramTempFiles().DeleteTempFileEntry(leftover);
+}
+
+TEST_F(MainFormTest, RegisteredWindowCommandsAreConnectedAndFollowTheirOwnRule)
+{
+    int runs = 0;
+    bool allowed = false;
+    RegisterWindowCommand(QStringLiteral("SuchenSuchennach"),
+                          {[&runs](TMainForm &, QAction *) { ++runs; }, {}});
+    RegisterWindowCommand(
+        QStringLiteral("Verschmelzen"),
+        {[&runs](TMainForm &, QAction *) { runs += 10; }, [&allowed](const TMainForm &) { return allowed; }});
+    // Commands are connected when the window is built.
+    form = std::make_unique<TMainForm>();
+
+    form->UpdateMenuStates();
+    EXPECT_FALSE(form->Item("SuchenSuchennach")->isEnabled()); // no persons yet
+    EXPECT_FALSE(form->Item("Verschmelzen")->isEnabled());
+    family.persons = 3;
+    form->UpdateMenuStates();
+    EXPECT_TRUE(form->Item("SuchenSuchennach")->isEnabled());
+    EXPECT_FALSE(form->Item("Verschmelzen")->isEnabled());
+    allowed = true;
+    form->UpdateMenuStates();
+    EXPECT_TRUE(form->Item("Verschmelzen")->isEnabled());
+
+    form->Item("SuchenSuchennach")->trigger();
+    form->Item("Verschmelzen")->trigger();
+    EXPECT_EQ(runs, 11);
+    ClearWindowCommands();
 }
