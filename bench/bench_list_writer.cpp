@@ -11,30 +11,12 @@
 #include "reports/ListWriterState.h"
 #include "reports/PersonEntry.h"
 
-#include <QIODevice>
-
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 namespace
 {
-
-// Counts what is written and keeps nothing.
-class CountingDevice : public QIODevice
-{
-public:
-    CountingDevice() { open(QIODevice::WriteOnly); }
-    qint64 written = 0;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override
-    {
-        written += len;
-        return len;
-    }
-};
 
 void BM_PersonEntriesIntoFormat(benchmark::State &state)
 {
@@ -48,12 +30,12 @@ void BM_PersonEntriesIntoFormat(benchmark::State &state)
     for (auto _ : state) {
         ResetListState();
         ListState().ListOutputFormat = format;
-        CountingDevice device;
+        wzhbench::TNullDevice device;
         std::int64_t number = 0;
         for (TPerson *p : persons)
             WritePersonEntry(++number, p, true, true, false, ListTargetFile, &device);
         EndListLine(1, ListTargetFile, &device);
-        bytes = device.written;
+        bytes = device.Written;
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);

@@ -287,10 +287,12 @@ void WriteFormattedLine(QIODevice *file, const QString &line, int lineCount, boo
 {
     const TListWriterState &state = ListState();
     switch (state.ListOutputFormat) {
-    case ListFormatAmiPro:
-        PutListBytes(file, QByteArray(state.ListContinuation ? "@Wurzelhain 2@" : "@Wurzelhain 1@") +
-                               ConvertTextToAmiPro(WideToAnsi(line)));
+    case ListFormatAmiPro: {
+        // The style is chosen before the line breaks inside the text change the flag.
+        const QByteArray style = state.ListContinuation ? "@Wurzelhain 2@" : "@Wurzelhain 1@";
+        PutListBytes(file, style + ConvertTextToAmiPro(WideToAnsi(line)));
         break;
+    }
     case ListFormatText:
         PutListBytes(file, QByteArray(state.ListContinuation ? qMax(state.ListIndentWidth, 0) : 0, ' ') +
                                ConvertTextToPlain(line).toUtf8());

@@ -8,6 +8,9 @@
 #include "model/TextListHelpers.h"
 #include "reports/ListWriterState.h"
 
+#include <array>
+#include <utility>
+
 namespace
 {
 
@@ -17,6 +20,22 @@ void continueEntry()
     TListWriterState &state = ListState();
     state.ListContinuation = !state.ListFlatEntries;
 }
+
+// Fixed replacements of the characters below 256, found by a direct look-up.
+class TReplacements
+{
+public:
+    TReplacements(std::initializer_list<std::pair<char16_t, const char *>> rows)
+    {
+        m_text.fill(nullptr);
+        for (const auto &[code, text] : rows)
+            m_text[code] = text;
+    }
+    const char *find(char16_t c) const { return c < m_text.size() ? m_text[c] : nullptr; }
+
+private:
+    std::array<const char *, 256> m_text;
+};
 
 void appendHex2(QByteArray &out, unsigned value)
 {
@@ -44,97 +63,50 @@ int listFontHalfPoints()
 QByteArray HtmlEncodeText(const QString &text, bool nonBreakingBlanks, QList<TPerson *> *linkedPersons,
                           int outputKind)
 {
+    static const TReplacements table({{1, "<b>"},
+                                      {2, "</b>"},
+                                      {3, "<"},
+                                      {4, ">"},
+                                      {5, "<u>"},
+                                      {6, "</u>"},
+                                      {7, "<h2>"},
+                                      {8, "</h2>"},
+                                      {u'&', "&amp;"},
+                                      {u'<', "&lt;"},
+                                      {u'>', "&gt;"},
+                                      {0xE4, "&auml;"},
+                                      {0xC4, "&Auml;"},
+                                      {0xF6, "&ouml;"},
+                                      {0xD6, "&Ouml;"},
+                                      {0xFC, "&uuml;"},
+                                      {0xDC, "&Uuml;"},
+                                      {0xDF, "&szlig;"}});
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
     bool linkOpen = false;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        switch (c) {
-        case 1:
-            out += "<b>";
-            continue;
-        case 2:
-            out += "</b>";
-            continue;
-        case 3:
-            out += '<';
-            continue;
-        case 4:
-            out += '>';
-            continue;
-        case 5:
-            out += "<u>";
-            continue;
-        case 6:
-            out += "</u>";
-            continue;
-        case 7:
-            out += "<h2>";
-            continue;
-        case 8:
-            out += "</h2>";
-            continue;
-        case 10:
-        case 13:
+        if (const char *replacement = table.find(c)) {
+            out += replacement;
+        } else if (c == 10 || c == 13) {
             continueEntry();
             out += "<br />";
             if (c == 13 && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
-            continue;
-        case 16:
-            linkOpen = false;
-            if (linkedPersons && !linkedPersons->isEmpty() && linkedPersons->first()) {
+        } else if (c == 16) {
+            linkOpen = linkedPersons && !linkedPersons->isEmpty() && linkedPersons->first();
+            if (linkOpen)
                 out += linkOpening(linkedPersons->takeFirst(), outputKind);
-                linkOpen = true;
-            }
-            continue;
-        case 17:
+        } else if (c == 17) {
             if (linkOpen)
                 out += "</a>";
             linkOpen = false;
-            continue;
-        case 32:
-        case 0x2063:
+        } else if (c == 32 || c == 0x2063) {
             out += nonBreakingBlanks ? "&nbsp;" : " ";
-            continue;
-        case u'&':
-            out += "&amp;";
-            continue;
-        case u'<':
-            out += "&lt;";
-            continue;
-        case u'>':
-            out += "&gt;";
-            continue;
-        case 0xE4:
-            out += "&auml;";
-            continue;
-        case 0xC4:
-            out += "&Auml;";
-            continue;
-        case 0xF6:
-            out += "&ouml;";
-            continue;
-        case 0xD6:
-            out += "&Ouml;";
-            continue;
-        case 0xFC:
-            out += "&uuml;";
-            continue;
-        case 0xDC:
-            out += "&Uuml;";
-            continue;
-        case 0xDF:
-            out += "&szlig;";
-            continue;
-        case 0x20AC:
+        } else if (c == 0x20AC) {
             out += "&euro;";
-            continue;
-        default:
-            break;
-        }
-        if (c < 32) {
+        } else if (c < 32) {
             out += ' ';
         } else if (c < 128) {
             out += char(c);
@@ -184,57 +156,32 @@ QByteArray ConvertTextToHtmlAttribute(const QString &text)
 
 QByteArray ConvertTextToRtf(const QString &text)
 {
+    static const TReplacements table({{1, "{\\b "},
+                                      {2, "}"},
+                                      {3, "{"},
+                                      {4, "\\"},
+                                      {5, "{\\ul "},
+                                      {6, "}"},
+                                      {9, "\\tx283\\tab "},
+                                      {u'\\', "\\\\"},
+                                      {u'{', "\\{"},
+                                      {u'}', "\\}"}});
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        switch (c) {
-        case 1:
-            out += "{\\b ";
-            continue;
-        case 2:
-            out += '}';
-            continue;
-        case 3:
-            out += '{';
-            continue;
-        case 4:
-            out += '\\';
-            continue;
-        case 5:
-            out += "{\\ul ";
-            continue;
-        case 6:
-            out += '}';
-            continue;
-        case 9:
-            out += "\\tx283\\tab ";
-            continue;
-        case 10:
-        case 13: {
+        if (const char *replacement = table.find(c)) {
+            out += replacement;
+        } else if (c == 10 || c == 13) {
             continueEntry();
-            out += "\\par\r\n";
             const QByteArray size = QByteArray::number(listFontHalfPoints());
-            out += ListState().ListContinuation ? "\\pard\\s2\\f0\\fs" + size + "\\cf1\\ql\\li283\\sb0\\sa0 "
-                                                : "\\pard\\s2\\f0\\fs" + size + "\\cf1\\ql\\sb0\\sa0 ";
+            out += ListState().ListContinuation
+                       ? "\\par\r\n\\pard\\s2\\f0\\fs" + size + "\\cf1\\ql\\li283\\sb0\\sa0 "
+                       : "\\par\r\n\\pard\\s2\\f0\\fs" + size + "\\cf1\\ql\\sb0\\sa0 ";
             if (c == 13 && i + 1 < n && text[i + 1] == u'\n')
                 ++i;
-            continue;
-        }
-        case u'\\':
-            out += "\\\\";
-            continue;
-        case u'{':
-            out += "\\{";
-            continue;
-        case u'}':
-            out += "\\}";
-            continue;
-        default:
-            break;
-        }
-        if (c < 32) {
+        } else if (c < 32) {
             out += ' ';
         } else if (c < 128) {
             out += char(c);
@@ -267,71 +214,40 @@ QString ConvertTextToPlain(const QString &text)
 
 QByteArray ConvertTextToAmiPro(const QByteArray &text)
 {
+    static const TReplacements table({{1, "<+!>"},
+                                      {2, "<-!>"},
+                                      {5, "<+#>"},
+                                      {6, "<-#>"},
+                                      {u'<', "<<"},
+                                      {u'>', "<;>"},
+                                      {0xA7, "</g>"},
+                                      {0xC4, "<\\D>"},
+                                      {0xD6, "<\\V>"},
+                                      {0xDC, "<\\\\>"},
+                                      {0xDF, "<\\_>"},
+                                      {0xE4, "<\\d>"},
+                                      {0xF6, "<\\v>"},
+                                      {0xFC, "<\\|>"}});
     const bool replaceNewlines = Settings().Druck.ReplaceNewlines;
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-        case 1:
-            out += "<+!>";
-            continue;
-        case 2:
-            out += "<-!>";
-            continue;
-        case 5:
-            out += "<+#>";
-            continue;
-        case 6:
-            out += "<-#>";
-            continue;
-        case 10:
-        case 13:
+        if (const char *replacement = table.find(c)) {
+            out += replacement;
+        } else if (c == 10 || c == 13) {
             if (c == 13 && i + 1 < n && text[i + 1] == '\n')
                 ++i;
-            if (replaceNewlines) {
-                if (!out.endsWith(", "))
-                    out += ", ";
-            } else {
+            if (!replaceNewlines) {
                 continueEntry();
                 out += "\r\n\r\n@Wurzelhain 2@";
+            } else if (!out.endsWith(", ")) {
+                out += ", ";
             }
-            continue;
-        case '<':
-            out += "<<";
-            continue;
-        case '>':
-            out += "<;>";
-            continue;
-        case 0xA7:
-            out += "</g>";
-            continue;
-        case 0xC4:
-            out += "<\\D>";
-            continue;
-        case 0xD6:
-            out += "<\\V>";
-            continue;
-        case 0xDC:
-            out += "<\\\\>";
-            continue;
-        case 0xDF:
-            out += "<\\_>";
-            continue;
-        case 0xE4:
-            out += "<\\d>";
-            continue;
-        case 0xF6:
-            out += "<\\v>";
-            continue;
-        case 0xFC:
-            out += "<\\|>";
-            continue;
-        default:
-            break;
+        } else {
+            out += c < 32 ? ' ' : char(c);
         }
-        out += c < 32 ? ' ' : char(c);
     }
     return out;
 }

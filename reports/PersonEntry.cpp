@@ -305,7 +305,9 @@ int WritePersonEntry(std::int64_t number, TPerson *person, bool withNotes, bool 
         state.ListContinuation = false;
     }
     const std::int64_t own = person->Mark;
-    const bool repeat = number != 0 && std::llabs(number) != std::llabs(own) && own != 0;
+    // An entry under another number than the person's own: an ancestor reached again.
+    // An entry without number (-1) is none.
+    const bool repeat = number != 0 && number != -1 && std::llabs(number) != std::llabs(own) && own != 0;
     const bool allData = Settings().Druck.PrintAllData3 && !repeat;
     const QString dataText =
         allData ? sortedDataText(person, !out.plain(), withNotes, withSources, withPartnerData) : QString();

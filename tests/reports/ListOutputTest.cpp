@@ -134,7 +134,7 @@ TEST_F(ListOutputTest, ConfirmedListReplacesTheFile)
     TScriptedMessageBoxes boxes{IDYES};
     TListOutput output;
     EXPECT_TRUE(writeOneLine(output));
-    EXPECT_EQ(readAll(path), QByteArray("neu\r\n"));
+    EXPECT_EQ(readAll(path), QByteArray("  neu\r\n")) << "a list starts as a continuation";
     EXPECT_EQ(ListState().ListOutputFileName, path);
 }
 

@@ -140,6 +140,11 @@ void ListTest::load(const char *gedcom)
         }
         while (stack.size() > level)
             stack.removeLast();
+        if (level == 1 && tag == "_UID" && current && stack.last() == current->GetIndiNode()) {
+            current->SetValueAt("_UID", value); // a new person has an id of its own
+            stack.append(current->GetIndiNode()->FindChild("_UID"));
+            continue;
+        }
         TMyData *node = stack.last()->AddChild(tag, value);
         stack.append(node);
         static const QRegularExpression nameRe(QStringLiteral("^([^/]*)/([^/]*)/"));

@@ -84,6 +84,7 @@ TEST_F(ListTest, EmptyPiecesAndLinesWriteNothingTheyShouldNot)
     EXPECT_TRUE(printer.log.isEmpty()) << "nothing on a fresh page: " << printer.joined().toStdString();
     EXPECT_EQ(writeFile(ListFormatText,
                         [](QIODevice *f) {
+                            ListState().ListContinuation = false;
                             WriteListText(QStringLiteral("a"), F, f);
                             EndListLine(2, F, f);
                         }),
@@ -236,7 +237,27 @@ TEST_F(ListTest, SubmitterBlockFillsInTodayAndLeavesTwoEmptyLines)
     db.SetSubmitter(QStringLiteral("Hans Forscher\nGasse 1, Stand $datum"));
     const QByteArray bytes = writeFile(ListFormatText, [](QIODevice *f) { WriteSubmitterBlock(F, f); });
     ModelHooks().TodayText = nullptr;
-    EXPECT_EQ(bytes, QByteArray("Hans Forscher\r\nGasse 1, Stand 14.12.2026\r\n\r\n\r\n")) << shown(bytes);
+    // A list starts as a continuation, so the lines of the text format are indented.
+    EXPECT_EQ(bytes, QByteArray("  Hans Forscher\r\n  Gasse 1, Stand 14.12.2026\r\n\r\n\r\n"))
+        << shown(bytes);
+}
+
+TEST_F(ListTest, RecordTextsWriteThroughTheInstalledWriter)
+{
+    InstallListWriter();
+    TListWriterServices *services = GetListWriterServices();
+    ASSERT_NE(services, nullptr);
+    const QByteArray bytes = writeFile(ListFormatHtml, [&](QIODevice *f) {
+        ListState().ListContinuation = false;
+        services->WriteListText(QStringLiteral("Beruf: Bäcker"), F, f);
+        services->EndListParagraph(1, F, f, true);
+    });
+    EXPECT_EQ(bytes,
+              QByteArray("<tr><td align=\"right\" valign=\"top\">Beruf:</td><td>B&auml;cker</td></tr>\r\n"));
+    services->SetPreviewPrintPosition(30);
+    EXPECT_EQ(printer.x, 30);
+    EXPECT_EQ(services->PreviewTextWidth(QStringLiteral("abc")), 30);
+    SetListWriterServices(nullptr);
 }
 
 } // namespace

@@ -32,6 +32,7 @@ protected:
         Settings().Druck.ReplaceNewlines = false;
         Settings().Druck.PlaceBeforeDate = true;
         Settings().Textbausteine.NoAfterName = 0;
+        ListState().ListLineWidth = 200; // one line per paragraph where the test does not wrap
     }
 
     QString entry(std::int64_t number, const char *xref, int format = ListFormatText, bool notes = true,
@@ -39,7 +40,6 @@ protected:
     {
         return QString::fromUtf8(writeFile(format, [&](QIODevice *f) {
             WritePersonEntry(number, person(xref), notes, true, partnerData, F, f);
-            EndListLine(1, F, f);
         }));
     }
 };
