@@ -12,6 +12,7 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "reports/ListWriter.h"
 #include "tools/MergeCommands.h"
 #include "tools/PlausiRun.h"
 
@@ -40,6 +41,8 @@ int main(int argc, char **argv)
     InstallPlausiCommands();
     // Edit → Verschmelzen, and the question after a file was added.
     InstallMergeCommands();
+    // Lists reach their files and the preview through the list writer.
+    InstallListWriter();
 
     int result = 0;
     try {

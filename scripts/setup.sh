@@ -16,6 +16,7 @@ PACKAGES=(
   libgif-dev libreoffice-draw-nogui poppler-utils
   valgrind
   locales
+  libreoffice-writer-nogui tidy texlive-latex-base texlive-lang-german
 )
 
 SUDO=""
