@@ -12,8 +12,10 @@
 #include <random>
 #include <vector>
 
-namespace wzhbench {
-namespace {
+namespace wzhbench
+{
+namespace
+{
 
 const QStringList Surnames = {QStringLiteral("Müller"), QStringLiteral("Schmidt"),  QStringLiteral("Weber"),
                               QStringLiteral("Becker"), QStringLiteral("Schröder"), QStringLiteral("Koch")};
@@ -43,6 +45,15 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
     db = std::make_unique<TAllData>();
     SetAllData(db.get());
     PersonChainHead = nullptr;
+    AppendGeneratedFamily(n);
+    chainPerson = PersonChainHead;
+    return db;
+}
+
+} // namespace
+
+void AppendGeneratedFamily(int n)
+{
     std::mt19937 random(4711);
     std::vector<TPerson *> persons;
     persons.reserve(std::size_t(n));
@@ -68,11 +79,7 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
         for (int c = 0; c < 3 && nextChild < n; ++c, ++nextChild)
             persons[std::size_t(2 * k)]->AddChild(persons[std::size_t(nextChild)]);
     }
-    chainPerson = PersonChainHead;
-    return db;
 }
-
-} // namespace
 
 TAllData &BenchFamily(int n)
 {
