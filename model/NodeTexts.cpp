@@ -7,6 +7,7 @@
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
 #include "model/SubtreeSearch.h"
+#include "model/VerbatimValues.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
@@ -93,6 +94,7 @@ void TMyData::SetNoteOrSourceText(const QString &text)
         // dead link, so nothing the user typed is lost. Stored without place-index bookkeeping.
         // (A citation of a missing source keeps its link: its text is the source's title.)
         m_value.assign(text);
+        ForgetVerbatimValue(this);
     }
     m_linkedPerson = nullptr;
 }
