@@ -79,7 +79,8 @@ QString TMyData::GetNoteOrSourceText() const
 
 void TMyData::SetNoteOrSourceText(const QString &text)
 {
-    TMyData *record = ValueIsXref() ? linkedRecord(this) : nullptr;
+    const bool link = ValueIsXref();
+    TMyData *record = link ? linkedRecord(this) : nullptr;
     if (record) {
         if (GetTag() == "NOTE") {
             record->SetValue(text);
@@ -88,9 +89,10 @@ void TMyData::SetNoteOrSourceText(const QString &text)
         } else if (GetTag() == "SOUR") {
             record->SetValueAt("TITL", text);
         }
-    } else {
-        // A plain text, or a link whose record is missing: the text is kept in place of the
+    } else if (!link || GetTag() == "NOTE") {
+        // A plain text, or a note whose record is missing: the text is kept in place of the
         // dead link, so nothing the user typed is lost. Stored without place-index bookkeeping.
+        // (A citation of a missing source keeps its link: its text is the source's title.)
         m_value.assign(text);
         ForgetVerbatimValue(this);
     }
