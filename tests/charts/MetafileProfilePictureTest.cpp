@@ -5,6 +5,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/OptionenForm.h"
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
 #include "platform/EmfPaintDevice.h"
@@ -94,6 +95,10 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
         EXPECT_TRUE(seen) << "the options dialog was not shown";
     }
     ReleaseProgramServices();
+    // The main window's family links and file formats go, as the other tests expect.
+    ClearFamilyFileFormats();
+    ResetFamilyDataLinks();
+    SetOpenFamilyFileName(QString());
     Settings() = before;
     SetCurrentLangId(1031);
 }
