@@ -4,6 +4,7 @@
 #include "WzhVersion.h"
 #include "charts/MyPicture.h"
 #include "charts/TinyTafelForm.h"
+#include "editor/EditorCommands.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/Splash.h"
@@ -11,7 +12,9 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "reports/ListWriter.h"
 #include "tools/MergeCommands.h"
+#include "tools/PlausiRun.h"
 
 int main(int argc, char **argv)
 {
@@ -32,8 +35,14 @@ int main(int argc, char **argv)
     InstallTinyTafelResearcherDialog();
     // Pictures of the options and charts may be metafiles.
     InstallChartPictureLoader();
+    // The person editor behind the main window's commands and the navigator.
+    InstallEditor();
+    // The plausibility check and the family-link repair behind the Edit menu and the toolbar.
+    InstallPlausiCommands();
     // Edit → Verschmelzen, and the question after a file was added.
     InstallMergeCommands();
+    // Lists reach their files and the preview through the list writer.
+    InstallListWriter();
 
     int result = 0;
     try {

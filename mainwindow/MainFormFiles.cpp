@@ -1,6 +1,8 @@
 // The File menu of the main window: open, add, save, save as, new family, send by
 // e-mail and exit, with the save question around them and the recent-files list.
 #include "mainwindow/MainForm.h"
+
+#include "mainwindow/EditorHooks.h"
 #include "mainwindow/NavigatorView.h"
 
 #include "fileformats/FamilyFileState.h"
@@ -308,6 +310,9 @@ void TMainForm::DateiNeuClick()
     if (!AskToSaveChanges())
         return;
     ResetToNewFamily();
+    // A new family starts with the dialog for its first person.
+    if (EditorHooks().NewFirstPerson)
+        EditorHooks().NewFirstPerson();
 }
 
 void TMainForm::ResetToNewFamily()
@@ -333,6 +338,8 @@ void TMainForm::ResetToNewFamily()
     OrigSourceVersions.clear();
     StartPersonMode = 1;
     ResetFamilyDateFormat();
+    if (EditorHooks().ClearPersonLists)
+        EditorHooks().ClearPersonLists();
     UpdateMenuStates();
     UpdateCaption();
 }

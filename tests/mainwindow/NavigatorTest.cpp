@@ -1,15 +1,16 @@
 // The navigator: which persons fill which box for a centre person, the layout
 // of boxes and lines at several panel sizes, and the painted view of a family.
-#include "localisation/LangTexts.h"
-#include "localisation/Settings.h"
 #include "common/FolderSandbox.h"
 #include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/EditorHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviBoxes.h"
 #include "mainwindow/NaviCommands.h"
-#include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NaviLayout.h"
 #include "mainwindow/NaviModel.h"
+#include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorPrint.h"
 #include "mainwindow/NavigatorView.h"
 
@@ -441,7 +442,8 @@ TEST_F(NaviFamily, ViewPaintsBoxesWithTextsAndColours)
     EXPECT_EQ(view.BoxAt(layout.slotBoxes[1].center()).index, 1);
     EXPECT_EQ(view.BoxAt(layout.childBoxes[1].center()).kind, Kind::Child);
     EXPECT_EQ(view.BoxAt(QPoint(2, 2)).kind, Kind::None);
-    EXPECT_TRUE(view.BoxName(centre).startsWith(QLatin1String("Berger, H"))) << view.BoxName(centre).toStdString();
+    EXPECT_TRUE(view.BoxName(centre).startsWith(QLatin1String("Berger, H")))
+        << view.BoxName(centre).toStdString();
     EXPECT_EQ(view.BoxLifeLine(centre), QStringLiteral("1950 - 2010"));
     EXPECT_EQ(view.BoxHint(Ref{Kind::Child, 2}), QString()) << "only the first empty child box invites";
 
@@ -469,7 +471,6 @@ TEST_F(NaviFamily, MainFormShowsThePersonInTheNavigator)
     EXPECT_EQ(CurrentPerson, nullptr);
     EXPECT_TRUE(form.NavigatorPanel->isHidden());
 }
-
 
 // ---- box filling, pictures and the render cache
 
@@ -729,8 +730,22 @@ TEST_F(NaviCommandsTest, StartPersonAndBoxMenu)
     view->OpenContextMenuAt(view->Box(slot(2))->rect.center(), false);
     ASSERT_EQ(view->PopupPerson(), karl);
     EXPECT_TRUE(popupItem(view, "LoeschePerson")->isVisible());
-    EXPECT_FALSE(popupItem(view, "Personaufrufen1")->isEnabled()) << "the person editor is not there yet";
+    EXPECT_FALSE(popupItem(view, "Personaufrufen1")->isEnabled()) << "no person editor is installed";
     EXPECT_FALSE(view->findChild<QToolButton *>("Edit")->isEnabled());
+    {
+        // With the editor's hook the box item and the Edit button open it on their person.
+        QList<TPerson *> edited;
+        EditorHooks().EditPerson = [&](TPerson *p) { edited.append(p); };
+        view->OpenContextMenuAt(view->Box(slot(2))->rect.center(), false);
+        popupItem(view, "Personaufrufen1")->trigger();
+        form.ShowPerson(hans);
+        QToolButton *edit = view->findChild<QToolButton *>("Edit");
+        EXPECT_TRUE(edit->isEnabled());
+        edit->click();
+        EXPECT_EQ(edited, (QList<TPerson *>{karl, hans}));
+        EditorHooks() = TEditorHooks();
+        form.ShowPerson(hans);
+    }
     EXPECT_FALSE(form.Item("zurStartpersongehen1")->isEnabled());
     popupItem(view, "alsStartpersonfestlegen")->trigger();
     EXPECT_EQ(StartPersonMode, 2);
