@@ -291,24 +291,10 @@ void TPlausiForm::SaveProtocolClick()
 {
     const QString base =
         CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFileName).completeBaseName();
-    const QString folder = GetOutputFolder();
-    QDir().mkpath(folder);
-    ReportSaveDialog->selectNameFilter(ReportSaveDialog->nameFilters().value(0));
-    ReportSaveDialog->setDirectory(folder);
-    ReportSaveDialog->selectFile(base + QStringLiteral(" - ") + GetLangText("Problems") +
-                                 QStringLiteral(".txt"));
-    const QString path = ExecFileDialog(*ReportSaveDialog);
-    if (path.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    const bool saved = SaveFindings(path, &error);
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        ShowAppMessageBox(FormatLangTextStrStr("ProtocolNotSaved", path, error), MB_OK | MB_ICONERROR);
-        return;
-    }
-    AskAndOpenOutputFile(path);
+    SaveReportThroughDialog(
+        *ReportSaveDialog, base + QStringLiteral(" - ") + GetLangText("Problems") + QStringLiteral(".txt"),
+        "ProtocolNotSaved",
+        [this](const QString &path, QString *error) { return SaveFindings(path, error); });
 }
 
 void TPlausiForm::MakeTasksClick()

@@ -7,6 +7,7 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/Protokoll.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
@@ -234,23 +235,8 @@ bool TVerschmelzerForm::SaveToFile(const QString &path, QString *error) const
 
 void TVerschmelzerForm::SpeichernClick()
 {
-    VerschmelzReportSaveDialog->selectNameFilter(VerschmelzReportSaveDialog->nameFilters().value(0));
-    const QString folder = GetOutputFolder();
-    QDir().mkpath(folder);
-    VerschmelzReportSaveDialog->setDirectory(folder);
-    VerschmelzReportSaveDialog->selectFile(ProposedFileName());
-    const QString path = ExecFileDialog(*VerschmelzReportSaveDialog);
-    if (path.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    const bool saved = SaveToFile(path, &error);
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        ShowAppMessageBox(FormatLangTextStrStr("MergeReportNotSaved", path, error), MB_OK | MB_ICONERROR);
-        return;
-    }
-    AskAndOpenOutputFile(path);
+    SaveReportThroughDialog(*VerschmelzReportSaveDialog, ProposedFileName(), "MergeReportNotSaved",
+                            [this](const QString &path, QString *error) { return SaveToFile(path, error); });
 }
 
 TVerschmelzerForm &VerschmelzerForm()
