@@ -1,8 +1,13 @@
 // Program entry of Wurzelhain.
 #include <QApplication>
+#include <QGroupBox>
 
 #include "WzhVersion.h"
+#include "charts/MyPicture.h"
 #include "charts/TinyTafelForm.h"
+#include "editor/EditorCommands.h"
+#include "editor/EingabeForm.h"
+#include "editor/PersSuche3Form.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/Splash.h"
@@ -10,6 +15,11 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "reports/ListWriter.h"
+#include "tools/GVAuswahlForm.h"
+#include "tools/MergeCommands.h"
+#include "tools/PlausiRun.h"
+#include "tools/VerschmelzerForm.h"
 
 int main(int argc, char **argv)
 {
@@ -28,6 +38,30 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
     // The Tiny Tafel export asks for the researcher in its own dialog.
     InstallTinyTafelResearcherDialog();
+    // Pictures of the options and charts may be metafiles.
+    InstallChartPictureLoader();
+    // The person editor behind the main window's commands and the navigator.
+    InstallEditor();
+    // The plausibility check and the family-link repair behind the Edit menu and the toolbar.
+    InstallPlausiCommands();
+    // Edit → Verschmelzen, and the question after a file was added.
+    InstallMergeCommands();
+    // Lists reach their files and the preview through the list writer.
+    InstallListWriter();
+    // The check and the merge open the person editor and its person choice.
+    PlausiOpenEditorHook() = [](TPerson *person, TMyData *node, int) {
+        EingabeForm().ShowPersonAt(person, node);
+    };
+    SetEntryPlausibilityCheck([](TPerson *person) { return CheckPersonWhileStoring(person); });
+    OpenPersonEditorHook() = [](TPerson *person) { EingabeForm().ShowPersonAt(person, nullptr); };
+    ChoosePersonHook() = [](const QString &caption, const QString &groupCaption) -> TPerson * {
+        TPersSuche3Form &choice = PersSuche3Form();
+        choice.SetMode(0);
+        choice.setWindowTitle(caption);
+        if (choice.PersonGroupBox)
+            choice.PersonGroupBox->setTitle(groupCaption);
+        return choice.exec() == QDialog::Accepted ? choice.ChosenPerson : nullptr;
+    };
 
     int result = 0;
     try {

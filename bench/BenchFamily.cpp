@@ -45,6 +45,15 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
     db = std::make_unique<TAllData>();
     SetAllData(db.get());
     CurrentFamily().PersonChainHead = nullptr;
+    AppendGeneratedFamily(n);
+    chainPerson = CurrentFamily().PersonChainHead;
+    return db;
+}
+
+} // namespace
+
+void AppendGeneratedFamily(int n)
+{
     std::mt19937 random(4711);
     std::vector<TPerson *> persons;
     persons.reserve(std::size_t(n));
@@ -70,11 +79,7 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
         for (int c = 0; c < 3 && nextChild < n; ++c, ++nextChild)
             persons[std::size_t(2 * k)]->AddChild(persons[std::size_t(nextChild)]);
     }
-    chainPerson = CurrentFamily().PersonChainHead;
-    return db;
 }
-
-} // namespace
 
 TAllData &BenchFamily(int n)
 {

@@ -1,14 +1,32 @@
 // Shared helpers of the benchmarks: test data location and peak memory.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
-namespace wzhbench {
+namespace wzhbench
+{
 
 /// Folder of the public sample files beside the project.
 QString testDataDir();
 
 /// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
 long long peakMemoryBytes();
+
+/// A device that counts the bytes written to it and keeps none.
+class TNullDevice : public QIODevice
+{
+public:
+    TNullDevice() { open(QIODevice::WriteOnly); }
+    qint64 Written = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 length) override
+    {
+        Written += length;
+        return length;
+    }
+};
 
 } // namespace wzhbench

@@ -1,11 +1,17 @@
 // Whole-file work of the search, the replace and the record merge on a family
 // file of N persons (with families and shared sources): searching every person
 // for a term (plain and phonetic), one replace run over every person, and
-// merging a copy of every person's record back into it.
+// merging a copy of every person's record back into it; and a family entered twice
+// (a file added to itself) searched for duplicate persons and merged back.
+#include "BenchFamily.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/DuplicateMerge.h"
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/RecordMerge.h"
 #include "model/SubtreeSearch.h"
 
@@ -130,8 +136,54 @@ void BM_MergeCopyOfEveryPerson(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * qint64(persons.size()));
 }
 
+/// The generated family of n persons entered twice, the chain sorted as after adding a
+/// file to the open one.
+void buildTwice(int n)
+{
+    wzhbench::AppendGeneratedFamily(n);
+    wzhbench::AppendGeneratedFamily(n);
+    // Birth years alone: the duplicate test reads them without a language's date format.
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        p->SetBirthDate(p->GetBirthDate().right(4));
+    SortPersonChainNoProgress();
+}
+
+void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    int left = 0;
+    int found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_unique<TAllData>();
+        SetAllData(db.get());
+        CurrentFamily().PersonChainHead = nullptr;
+        buildTwice(n);
+        state.ResumeTiming();
+        TDuplicatePairs pairs;
+        FindDuplicatePairs(pairs);
+        found = pairs.Count();
+        MergeCheckedPairs(pairs);
+        state.PauseTiming();
+        left = CountPersonsInChain(CurrentFamily().PersonChainHead);
+        CurrentFamily().PersonChainHead = nullptr;
+        CurrentFamily().CurrentPerson = nullptr;
+        db.reset();
+        SetAllData(nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["persons_left"] = left;
+    state.counters["pairs_found"] = found;
+    state.SetItemsProcessed(state.iterations() * qint64(2 * n));
+}
+
 } // namespace
 
+BENCHMARK(BM_DuplicatePersonsOfAFileAddedToItself)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_SearchEveryPerson)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceRunOverEveryPerson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeCopyOfEveryPerson)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -25,22 +25,6 @@
 namespace
 {
 
-// A device that counts the bytes and keeps none.
-class TNullDevice : public QIODevice
-{
-public:
-    TNullDevice() { open(QIODevice::WriteOnly); }
-    qint64 Written = 0;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 length) override
-    {
-        Written += length;
-        return length;
-    }
-};
-
 void BM_WriteGedcomRecords(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -49,7 +33,7 @@ void BM_WriteGedcomRecords(benchmark::State &state)
     target.Utf8 = true;
     qint64 bytes = 0;
     for (auto _ : state) {
-        TNullDevice device;
+        wzhbench::TNullDevice device;
         TGedcomRecordWriter writer(&device, target);
         benchmark::DoNotOptimize(writer.WriteRecords(db));
         writer.Flush();
@@ -69,7 +53,7 @@ void BM_WriteCsvRows(benchmark::State &state)
     TAllData &db = wzhbench::BenchFamily(n);
     qint64 bytes = 0;
     for (auto _ : state) {
-        TNullDevice device;
+        wzhbench::TNullDevice device;
         db.CollectCsvTagPaths();
         int maxFamilies = 0, maxMedia = 0, maxParents = 0;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {

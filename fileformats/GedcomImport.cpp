@@ -5,6 +5,7 @@
 #include "fileformats/GedcomImportRun.h"
 #include "model/OpenFamily.h"
 
+#include "foundation/DateFormat.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangDateContext.h"
@@ -241,9 +242,15 @@ int TGedcomImportRun::Execute()
         ReadIniString("GedcomDate", "GedcomDateSeparator", QString(SystemDateSeparator()).toUtf8());
     const QByteArray format =
         ReadIniString("GedcomDate", "GedcomShortDateFormat", SystemShortDateFormat().toUtf8());
+    // A format whose dates would not read back (a blank separator, a month name) is not taken:
+    // the dates would come back out of the family as phrases. The system's is then taken, which
+    // always reads back.
     const QString separatorText = QString::fromUtf8(separator);
-    m_dates = MakeLangDateContext(QString::fromUtf8(format),
-                                  separatorText.isEmpty() ? SystemDateSeparator() : separatorText.at(0));
+    const QChar separatorChar = separatorText.isEmpty() ? SystemDateSeparator() : separatorText.at(0);
+    if (IsReadableShortDateFormat(QString::fromUtf8(format), separatorChar))
+        m_dates = MakeLangDateContext(QString::fromUtf8(format), separatorChar);
+    else
+        m_dates = MakeLangDateContext(SystemShortDateFormat(), SystemDateSeparator());
 
     m_data = std::make_unique<TAllData>();
     SetAllData(m_data.get());

@@ -6,6 +6,7 @@
 #include "model/OpenFamily.h"
 
 #include "foundation/CommonHelpers.h"
+#include "foundation/DisplayDateGedcom.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
@@ -16,6 +17,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/UniqueIds.h"
+#include "model/VerbatimValues.h"
 #include "model/XrefSets.h"
 
 namespace
@@ -142,6 +144,7 @@ void TGedcomImportRun::storeLevel0(const TGEDLine &line)
 {
     m_person = nullptr;
     m_record = nullptr;
+    m_lastValueNode = nullptr;
     m_uidSeen = false;
     m_inHeader = false;
     if (!line.Xref.isEmpty()) {
@@ -234,7 +237,50 @@ TMyData *TGedcomImportRun::createRecord(const QByteArray &type, const QByteArray
     return record;
 }
 
+bool TGedcomImportRun::continuesNothing(const TGEDLine &line) const
+{
+    if (line.Level != 1 || (line.Tag != "CONC" && line.Tag != "CONT"))
+        return false;
+    // A person's record line never holds text, nor does that of another record without any.
+    return m_person || (m_record && !m_record->HasTag(KnownTag::NOTE) && m_record->IsValueEmpty());
+}
+
+void TGedcomImportRun::joinStrayContinuation(const TGEDLine &line)
+{
+    // The text goes on the nearest line above that holds one; without any it becomes a note.
+    TMyData *target = m_lastValueNode;
+    if (target)
+        target->AddValueAt(line.Tag, line.Value);
+    else if (m_person)
+        m_lastValueNode = m_person->AddValueAt("NOTE", line.Value);
+    else
+        m_lastValueNode = m_record->AddValueAt("NOTE", line.Value);
+    m_report.ErsetztList << FormatLangTextInt("StrayContinuationJoined", line.LineNumber);
+}
+
 void TGedcomImportRun::storeSubLine(const TGEDLine &line, const QByteArray &path)
+{
+    if (continuesNothing(line)) {
+        joinStrayContinuation(line);
+        return;
+    }
+    TMyData *const stored = storeSubValue(line, path);
+    if (stored && !stored->IsValueEmpty())
+        m_lastValueNode = stored;
+}
+
+TMyData *TGedcomImportRun::storeDate(TMyData *owner, const QByteArray &path, const QString &gedcomDate)
+{
+    bool verbatim = false;
+    const QString stored = displayDate(gedcomDate, &verbatim);
+    TMyData *node = owner->AddValueAt(path, stored);
+    // A date whose display form would not give it back is written back as it came.
+    if (node && verbatim)
+        MarkVerbatimValue(node);
+    return node;
+}
+
+TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray &path)
 {
     const QByteArray &tag = line.Tag;
     const QString *value = &line.Value;
@@ -253,46 +299,61 @@ void TGedcomImportRun::storeSubLine(const TGEDLine &line, const QByteArray &path
     }
     const bool isDate = tag == "DATE" || tag == "_DATE";
     if (m_person) {
-        if (isDate) {
-            m_person->AddValueAt(path, displayDate(*value));
-        } else if (tag == "EMAIL" && value->contains(QLatin1String("@@"))) {
+        if (isDate)
+            return storeDate(m_person->GetIndiNode(), path, *value);
+        if (tag == "EMAIL" && value->contains(QLatin1String("@@"))) {
             changed = *value;
-            m_person->AddValueAt(path, changed.replace(QLatin1String("@@"), QLatin1String("@")));
-        } else if (tag == "_UID" && line.Level == 1) {
-            // The first _UID replaces the one every new person gets; later ones are kept as well.
-            if (m_uidSeen)
-                m_person->AddValueAt(path, *value);
-            else
-                m_person->SetValueAt(path, *value);
-            m_uidSeen = true;
-        } else if (tag == "RIN") {
-            m_person->SetValueAt(path, *value);
-        } else if (tag == "CHAN" && line.Level == 1) {
-            m_person->GetIndiNode()->DeleteAt("CHAN");
-            m_person->AddValueAt(path, *value);
-        } else {
-            m_person->AddValueAt(path, *value);
+            return m_person->AddValueAt(path, changed.replace(QLatin1String("@@"), QLatin1String("@")));
         }
-    } else if (m_record) {
-        m_record->AddValueAt(path, isDate ? displayDate(*value) : *value);
-    } else if (m_inHeader && m_header) {
-        m_header->AddValueAt(path, tag == "DATE" ? displayDate(*value) : *value);
+        if (tag == "_UID" && line.Level == 1) {
+            // The first _UID replaces the one every new person gets; later ones are kept as well.
+            const bool seen = std::exchange(m_uidSeen, true);
+            if (seen)
+                return m_person->AddValueAt(path, *value);
+            m_person->SetValueAt(path, *value);
+            return nullptr;
+        }
+        if (tag == "RIN") {
+            m_person->SetValueAt(path, *value);
+            return nullptr;
+        }
+        if (tag == "CHAN" && line.Level == 1) {
+            m_person->GetIndiNode()->DeleteAt("CHAN");
+            m_lastValueNode = nullptr; // it may have been below the stamp just deleted
+        }
+        return m_person->AddValueAt(path, *value);
     }
+    if (m_record) {
+        if (isDate)
+            return storeDate(m_record, path, *value);
+        return m_record->AddValueAt(path, *value);
+    }
+    if (m_inHeader && m_header)
+        m_header->AddValueAt(path, tag == "DATE" ? displayDate(*value) : *value);
+    return nullptr;
 }
 
-QString TGedcomImportRun::displayDate(const QString &gedcomDate)
+QString TGedcomImportRun::displayDate(const QString &gedcomDate, bool *verbatim)
 {
+    if (verbatim)
+        *verbatim = false;
     if (gedcomDate.isEmpty())
         return gedcomDate;
     // The same dates come again and again (years, days of common events).
     const auto known = m_dateCache.constFind(gedcomDate);
-    if (known != m_dateCache.constEnd())
-        return *known;
-    const QString display = GedcomDateToDisplay(m_dates, gedcomDate);
+    if (known != m_dateCache.constEnd()) {
+        if (verbatim)
+            *verbatim = known->verbatim;
+        return known->stored;
+    }
+    bool kept = false;
+    const QString stored = GedcomDateToStored(m_dates, gedcomDate, kept);
     if (m_dateCache.size() >= kDateCacheSize)
         m_dateCache.clear();
-    m_dateCache.insert(gedcomDate, display);
-    return display;
+    m_dateCache.insert(gedcomDate, {stored, kept});
+    if (verbatim)
+        *verbatim = kept;
+    return stored;
 }
 
 // ---- the header -----------------------------------------------------------------------------

@@ -62,6 +62,12 @@ private:
     void storeLevel0(const TGEDLine &line);
     void storeRecordLine(const TGEDLine &line);
     void storeSubLine(const TGEDLine &line, const QByteArray &path);
+    /// Stores a line below a record; returns the node that took its value, if any.
+    TMyData *storeSubValue(const TGEDLine &line, const QByteArray &path);
+    TMyData *storeDate(TMyData *owner, const QByteArray &path, const QString &gedcomDate);
+    /// A CONC or CONT line right below a record line that holds no text.
+    bool continuesNothing(const TGEDLine &line) const;
+    void joinStrayContinuation(const TGEDLine &line);
     TPerson *startPerson(const QByteArray &xref, int lineNumber);
     TMyData *createRecord(const QByteArray &type, const QByteArray &xref, int lineNumber);
     void readHeader();
@@ -73,7 +79,8 @@ private:
     void listUnlistedRecords();
     void resolveHeaderPersons();
     QByteArray newXref(const QByteArray &type);
-    QString displayDate(const QString &gedcomDate);
+    /// The stored form of a date value read (GedcomDateToStored), remembered for the next time.
+    QString displayDate(const QString &gedcomDate, bool *verbatim = nullptr);
     void progress(qint64 done, qint64 total);
 
     // ---- completion (GedcomImportCompletion.cpp)
@@ -99,7 +106,11 @@ private:
     TGedcomLineReader m_reader;
     TImportReport &m_report;
     TDateContext m_dates;
-    QHash<QString, QString> m_dateCache; ///< GEDCOM date -> display form
+    struct StoredDate {
+        QString stored;
+        bool verbatim = false;
+    };
+    QHash<QString, StoredDate> m_dateCache; ///< GEDCOM date -> its stored form
 
     TAllData *m_live = nullptr;       ///< the open family's database
     TPerson *m_liveHead = nullptr;    ///< its PersonChainHead
@@ -116,6 +127,7 @@ private:
     // store step
     TPerson *m_person = nullptr;
     TMyData *m_record = nullptr;
+    TMyData *m_lastValueNode = nullptr; ///< the last node of the record that took a text
     bool m_uidSeen = false;
     bool m_inHeader = false; ///< the lines belong to the HEAD record
     TGEDLine m_padded;

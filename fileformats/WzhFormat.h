@@ -31,7 +31,7 @@ enum Section : quint8 {
 };
 
 /// Item codes. 101 to 182 are the fixed person fields of old files (and the
-/// field codes of the current one), 191 to 197 the node items, 201 to 218 the
+/// field codes of the current one), 191 to 198 the node items, 201 to 218 the
 /// header items.
 enum Item : quint8 {
     Surname = 101,
@@ -82,6 +82,9 @@ enum Item : quint8 {
     CodedValue = 195,
     MediaValue = 196,
     Continuation = 197,
+    /// An empty item after a node's value: the value is a GEDCOM value kept as it was read
+    /// (IsVerbatimValue). Readers that do not know it skip it.
+    VerbatimValue = 198,
 
     Copyright = 201,
     Creator = 202,

@@ -84,13 +84,13 @@ bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
         hooks.Progress(0, QFileInfo(path).size());
     TWzhReadResult read;
     const int result = ReadWzhFile(path, adding, &read);
-    if (adding && result > 0) {
+    if (adding && result >= 0) {
         if (TAllData *db = GetAllData())
             db->MergeSubmitterRecords();
     }
     if (hooks.ProcessEvents)
         hooks.ProcessEvents();
-    if (result > 0 && (!adding || !oldLast)) {
+    if (result >= 0 && (!adding || !oldLast)) {
         SetDataFileName(path);
         CurrentFamily().FamilyFilePath = path;
     }

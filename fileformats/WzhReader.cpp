@@ -15,10 +15,13 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/UniqueIds.h"
+#include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 const char *const LegacyDefaultCopyright =
     "Erstellt mit Wurzelhain - dem Ahnenprogramm von Wurzelhain Software";
@@ -177,6 +180,10 @@ private:
             case Wzh::Continuation:
                 appendValue(m_ctx.Text(item.data));
                 break;
+            case Wzh::VerbatimValue:
+                if (m_pendingNode == m_current)
+                    m_pendingVerbatim = true;
+                break;
             default:
                 break;
             }
@@ -238,6 +245,8 @@ private:
         if (!m_pendingNode)
             return;
         m_pendingNode->SetValue(m_ctx.merge ? PadXref(m_pending, m_ctx.xrefPrefix) : m_pending);
+        if (std::exchange(m_pendingVerbatim, false))
+            MarkVerbatimValue(m_pendingNode);
         m_pendingNode = nullptr;
         m_pending.clear();
     }
@@ -250,6 +259,7 @@ private:
     bool m_rinFromXref = false;
     TMyData *m_pendingNode = nullptr;
     QString m_pending;
+    bool m_pendingVerbatim = false;
 };
 
 struct THeaderTexts {
@@ -601,9 +611,16 @@ int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhRead
                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return Wzh::NewerVersionDeclined;
 
-    const bool readable = layout.complete && layout.personSections > 0;
-    // A damaged file adds nothing to an open family.
-    if (merge && !readable)
+    // A family without persons (only a header, families, sources, notes or repositories) is a
+    // family too; a file that stops before its end byte or holds nothing at all is damaged.
+    const bool holdsData =
+        std::any_of(layout.sections.begin(), layout.sections.end(), [](const auto &section) {
+            return section.kind == Wzh::SectionPerson || section.kind == Wzh::SectionHeader ||
+                   section.kind == Wzh::SectionRecord;
+        });
+    const bool readable = layout.complete && holdsData;
+    // A damaged file adds nothing to an open family, nor does one without persons.
+    if (merge && (!readable || layout.personSections == 0))
         return Wzh::Damaged;
 
     TAllData *db = GetAllData();
@@ -630,7 +647,9 @@ int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhRead
     TWzhFileReader reader(ctx, out);
     reader.ReadSections(layout);
     reader.Finish();
-    return readable && ctx.personsRead > 0 ? ctx.personsRead : Wzh::Damaged;
+    if (!readable || (layout.personSections > 0 && ctx.personsRead == 0))
+        return Wzh::Damaged;
+    return ctx.personsRead;
 }
 
 int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result)

@@ -28,9 +28,12 @@ struct TWzhReadResult {
 };
 
 /// Reads the file into the current database (GetAllData()). Returns the number
-/// of persons read (at least 1), or a negative code: -1 newer version declined,
-/// -2 cannot open, -4 not an own family file, -5 damaged (ends before its end
-/// byte or holds no person), -7 WinAhnen, -8 FamilienChronik, -9 AhnenCo.
+/// of persons read (0 for a family of records without persons), or a negative
+/// code: -1 newer version declined, -2 cannot open, -4 not an own family file,
+/// -5 damaged (ends before its end byte, holds no section, or has person
+/// sections of which no person could be read; when merging, also a file
+/// without persons), -7 WinAhnen, -8 FamilienChronik,
+/// -9 AhnenCo.
 ///
 /// Merging (adding the file to the open family) checks the whole file first and
 /// adds nothing when it is damaged; ids of the added records are padded with "X"

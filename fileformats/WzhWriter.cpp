@@ -20,6 +20,7 @@
 #include "model/Person.h"
 #include "model/ProgramFiles.h"
 #include "model/RecordList.h"
+#include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
 
 #include <QFileInfo>
@@ -531,6 +532,8 @@ private:
             codedValue(quint8(code), value);
             break;
         }
+        if (IsVerbatimValue(node))
+            m_out.Data(Wzh::VerbatimValue, {});
         return true;
     }
 

@@ -110,6 +110,30 @@ QString MakeFullDateFormat(const QString &format, QChar separator)
     return result;
 }
 
+bool IsReadableShortDateFormat(const QString &format, QChar separator)
+{
+    if (separator != u'.' && separator != u'/' && separator != u'-')
+        return false;
+    bool seen[4] = {false, false, false, false};
+    int fields = 0;
+    for (QStringView part : QStringView(format).split(separator)) {
+        if (part.isEmpty())
+            continue;
+        const TDateField field = DateFieldOf(part);
+        // Every character of a part is its field's letter: "MMM" would write a month name.
+        if (field == TDateField::None || seen[int(field)] || part.size() > 4 ||
+            (field != TDateField::Year && part.size() > 2))
+            return false;
+        for (QChar c : part) {
+            if (c != part[0])
+                return false;
+        }
+        seen[int(field)] = true;
+        ++fields;
+    }
+    return fields == 3;
+}
+
 bool IsValidCalendarDate(int year, int month, int day)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)

@@ -17,6 +17,11 @@ TDateField DateFieldOf(QStringView formatPart);
 /// are appended in the order dd, MM, yyyy; a trailing separator is kept. "d.M.yy" gives "dd.MM.yyyy".
 QString MakeFullDateFormat(const QString &format, QChar separator);
 
+/// True when numeric dates written in the format read back as the same date: the separator is
+/// ".", "/" or "-" and the format names day, month and year once each ("d.M.yy", "M/d/yy",
+/// "yyyy-MM-dd"); false for a blank or letter separator ("d MMM yyyy") or a missing field.
+bool IsReadableShortDateFormat(const QString &format, QChar separator);
+
 /// True when day, month and year form a real date of the Gregorian calendar (years 1 to 9999).
 bool IsValidCalendarDate(int year, int month, int day);
 

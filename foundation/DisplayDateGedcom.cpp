@@ -466,6 +466,53 @@ QString DisplayDateToGedcom(const TDateContext &context, const QString &text)
     return TopLevel(context, text, 0);
 }
 
+namespace
+{
+
+bool IsGedcomMonthWord(QStringView word)
+{
+    static constexpr std::array<const char *, 38> months = {
+        "JAN",  "FEB",  "MAR",  "APR",  "MAY",  "JUN",  "JUL",  "AUG",  "SEP",  "OCT",
+        "NOV",  "DEC",  "VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM", "FLOR",
+        "PRAI", "MESS", "THER", "FRUC", "COMP", "TSH",  "CSH",  "KSL",  "TVT",  "SHV",
+        "ADR",  "ADS",  "NSN",  "IYR",  "SVN",  "TMZ",  "AAV",  "ELL"};
+    for (const char *month : months) {
+        if (word.compare(QLatin1String(month), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsSameGedcomDateValue(QStringView written, QStringView read)
+{
+    if (written == read)
+        return true;
+    if (written.size() != read.size())
+        return false;
+    // Word by word: only a month word may differ, and only in its capitals.
+    qsizetype start = 0;
+    while (start < read.size()) {
+        qsizetype end = read.indexOf(u' ', start);
+        if (end < 0)
+            end = read.size();
+        const QStringView a = written.mid(start, end - start);
+        const QStringView b = read.mid(start, end - start);
+        if (a != b && (a.compare(b, Qt::CaseInsensitive) != 0 || !IsGedcomMonthWord(b)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+QString GedcomDateToStored(const TDateContext &context, const QString &value, bool &verbatim)
+{
+    const QString display = GedcomDateToDisplay(context, value);
+    verbatim = !IsSameGedcomDateValue(DisplayDateToGedcom(context, display), value);
+    return verbatim ? value : display;
+}
+
 TDisplayDateConverter::TDisplayDateConverter(TDateContext context) : m_context(std::move(context)) {}
 
 QString TDisplayDateConverter::ToGedcom(const QString &text)

@@ -26,6 +26,15 @@ QString DisplayDateToGedcomFully(const TDateContext &context, const QString &tex
 /// false for every other text, which needs the full reading.
 bool PlainDisplayDateToGedcom(const TDateContext &context, QStringView text, QString &result);
 
+/// True when a written GEDCOM date value says what a read one said in the same bytes, but for
+/// month words, which may come back in capitals ("7 JUL 1877" for "7 Jul 1877").
+bool IsSameGedcomDateValue(QStringView written, QStringView read);
+
+/// How a GEDCOM date value read from a file is kept: its display form when that converts back to
+/// the value (IsSameGedcomDateValue); else the value as it came ("07 JUL 1877", "28 Jan
+/// 1456-1457", "Abt. 1900") with verbatim set, for the GEDCOM writer to write back unchanged.
+QString GedcomDateToStored(const TDateContext &context, const QString &value, bool &verbatim);
+
 /// DisplayDateToGedcom for many dates of one context (a whole-file export): each distinct text
 /// is read once; the results are remembered up to a bounded number of texts.
 class TDisplayDateConverter

@@ -65,7 +65,7 @@ inline QByteArray smallFamily()
 
 inline bool knownResult(int r)
 {
-    return r > 0 || r == -1 || r == -4 || r == -5 || r == -7 || r == -8 || r == -9;
+    return r >= 0 || r == -1 || r == -4 || r == -5 || r == -7 || r == -8 || r == -9;
 }
 
 /// Runs one input; returns null when every promise held, else what broke.

@@ -32,15 +32,42 @@ TLocaleDateConventions LocaleDateConventions(const QLocale &locale)
     return conventions;
 }
 
-QString SystemShortDateFormat()
+namespace
+{
+
+/// The format made full when its numeric dates read back (IsReadableShortDateFormat); else the
+/// short-date format of the current language's country ("MM/dd/yyyy" for English): a system
+/// format such as the C locale's "d MMM yyyy" would turn every stored date into a phrase.
+TFamilyDateFormat ReadableDateFormat(const QString &format, QChar separator)
+{
+    if (IsReadableShortDateFormat(format, separator))
+        return {separator, MakeFullDateFormat(format, separator).toUtf8()};
+    // The format of the language's own country ("dd.MM.yyyy" for German, "MM/dd/yyyy" for
+    // English), and the German one when even that would not read back.
+    const QString iso = LangIdToIsoCode(CurrentLangId());
+    const QString own = QLocale(iso.isEmpty() ? QStringLiteral("en") : iso).dateFormat(QLocale::ShortFormat);
+    const QChar ownSeparator = DateSeparatorOf(own);
+    if (IsReadableShortDateFormat(own, ownSeparator))
+        return {ownSeparator, MakeFullDateFormat(own, ownSeparator).toUtf8()};
+    return {QLatin1Char('.'), QByteArrayLiteral("dd.MM.yyyy")};
+}
+
+TFamilyDateFormat systemDateFormat()
 {
     const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    return MakeFullDateFormat(format, DateSeparatorOf(format));
+    return ReadableDateFormat(format, DateSeparatorOf(format));
+}
+
+} // namespace
+
+QString SystemShortDateFormat()
+{
+    return QString::fromUtf8(systemDateFormat().shortDateFormat);
 }
 
 QChar SystemDateSeparator()
 {
-    return DateSeparatorOf(QLocale::system().dateFormat(QLocale::ShortFormat));
+    return systemDateFormat().separator;
 }
 
 TDateContext MakeLangDateContext(const QString &shortDateFormat, QChar dateSeparator)
@@ -101,7 +128,7 @@ TFamilyDateFormat completed(const TFamilyDateFormat &format)
 {
     if (format.shortDateFormat.isEmpty()) {
         // The system's format as found at the first use: asking the locale every time costs.
-        static const TFamilyDateFormat system{SystemDateSeparator(), SystemShortDateFormat().toUtf8()};
+        static const TFamilyDateFormat system = systemDateFormat();
         return system;
     }
     TFamilyDateFormat result = format;

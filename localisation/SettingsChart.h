@@ -2,6 +2,8 @@
 // memory: the look of charts and the choice of persons of the two posters.
 #pragma once
 
+#include <algorithm>
+
 #include <QString>
 
 #include "foundation/ColorUtils.h"
@@ -114,3 +116,29 @@ struct TDescendantPosterSettings {
 
     bool operator==(const TDescendantPosterSettings &) const = default;
 };
+
+/// Holds values read from the file within the ranges the options dialog allows, so that a
+/// hand-edited value cannot divide by zero or index outside a list.
+inline void ClampChartSettings(TChartSettings &t)
+{
+    t.GroesseUeberschrift = std::clamp(t.GroesseUeberschrift, 0.01f, 9.99f);
+    t.TextVerkleinerAnteil = std::clamp(t.TextVerkleinerAnteil, 0.0f, 0.5f);
+    t.PlatzZwischenRahmen = std::clamp(t.PlatzZwischenRahmen, 0.25f, 9.99f);
+    t.LinienDicke = std::clamp(t.LinienDicke, 1, 999);
+    t.ChartLinesUserDefinedValue = std::clamp(t.ChartLinesUserDefinedValue, 0, 9);
+    t.MindestRandAbstand = std::clamp(t.MindestRandAbstand, 0, 200);
+    t.Tafelbilder = std::max(t.Tafelbilder, 0);
+}
+
+inline void ClampAncestorPosterSettings(TAncestorPosterSettings &t)
+{
+    t.ATMaxAnzGen = std::clamp(t.ATMaxAnzGen, 2, 99);
+    t.ATGwMaxAnzGen = std::clamp(t.ATGwMaxAnzGen, 1, 99);
+    t.updateSiblingDescendantGenerations();
+}
+
+inline void ClampDescendantPosterSettings(TDescendantPosterSettings &t)
+{
+    t.STMaxAnzGen = std::clamp(t.STMaxAnzGen, 2, 99);
+    t.ZuDruckendeNF = std::clamp(t.ZuDruckendeNF, 0, 2);
+}

@@ -22,11 +22,13 @@ void ReadPrintAndChartSections(const TIniFile &ini, TSettings &s)
     chart.MaleProfileFile = ResolvePicturePath(chart.MaleProfileFile, s.ProfilePicturesFolder);
     chart.FemaleProfileFile = ResolvePicturePath(chart.FemaleProfileFile, s.ProfilePicturesFolder);
     chart.UnknownProfileFile = ResolvePicturePath(chart.UnknownProfileFile, s.ProfilePicturesFolder);
+    ClampChartSettings(chart);
     s.Tafel = chart;
 
     VisitAncestorPosterKeys(TSectionReader(ini, "Ahnenposter"), s.Ahnenposter);
-    s.Ahnenposter.updateSiblingDescendantGenerations();
+    ClampAncestorPosterSettings(s.Ahnenposter);
     VisitDescendantPosterKeys(TSectionReader(ini, "Stammposter"), s.Stammposter);
+    ClampDescendantPosterSettings(s.Stammposter);
 
     // Applied to the default printer by the print layer, when there is one.
     TSectionReader(ini, "Druck")("Ausrichtung", s.Druck.Ausrichtung);

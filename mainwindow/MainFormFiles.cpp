@@ -1,6 +1,8 @@
 // The File menu of the main window: open, add, save, save as, new family, send by
 // e-mail and exit, with the save question around them and the recent-files list.
 #include "mainwindow/MainForm.h"
+
+#include "mainwindow/EditorHooks.h"
 #include "mainwindow/NavigatorView.h"
 
 #include "fileformats/FamilyFileState.h"
@@ -12,11 +14,13 @@
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
 #include "localisation/Settings.h"
+#include "mainwindow/DuplicateMergeHook.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "model/DuplicatePersons.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
 
@@ -214,6 +218,11 @@ void TMainForm::DateiHinzufgenClick()
     if (!name.isEmpty() && !isCsvFile(name))
         AddToRecentFiles(GetDataFileFullPath());
     UpdateStatusBar();
+    // The added file may hold persons the open data has already: offer to merge them.
+    const auto &mergeDuplicates = DuplicateMergeHook().mergeDuplicates;
+    if (mergeDuplicates && HasDuplicateNeighbours() &&
+        ShowAppMessageBox(GetLangText("JoinDuplicatePersons"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        mergeDuplicates(*this);
 }
 
 void TMainForm::DateiSpeichernClick()
@@ -302,6 +311,9 @@ void TMainForm::DateiNeuClick()
     if (!AskToSaveChanges())
         return;
     ResetToNewFamily();
+    // A new family starts with the dialog for its first person.
+    if (EditorHooks().NewFirstPerson)
+        EditorHooks().NewFirstPerson();
 }
 
 void TMainForm::ResetToNewFamily()
@@ -327,6 +339,8 @@ void TMainForm::ResetToNewFamily()
     CurrentFamily().OrigSourceVersions.clear();
     CurrentFamily().StartPersonMode = 1;
     ResetFamilyDateFormat();
+    if (EditorHooks().ClearPersonLists)
+        EditorHooks().ClearPersonLists();
     UpdateMenuStates();
     UpdateCaption();
 }

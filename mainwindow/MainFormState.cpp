@@ -9,12 +9,12 @@
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
+#include "platform/ReferenceDevice.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinterInfo>
 #include <QTimer>
 
 QString TMainForm::BuildCaption(const QString &title, int personCount, const QString &fileName, bool changed)
@@ -50,7 +50,7 @@ void TMainForm::UpdateCaptionAndStatusBar()
 bool TMainForm::printersAvailable()
 {
     if (m_printersAvailable < 0)
-        m_printersAvailable = QPrinterInfo::availablePrinterNames().isEmpty() ? 0 : 1;
+        m_printersAvailable = ProgramPrintersAvailable() ? 1 : 0;
     return m_printersAvailable == 1;
 }
 

@@ -1,5 +1,7 @@
 #include "mainwindow/NaviCommands.h"
 
+#include "mainwindow/EditorHooks.h"
+
 #include "foundation/ColorUtils.h"
 #include "foundation/MessageBox.h"
 #include "foundation/WaitCursor.h"
@@ -115,8 +117,8 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
     auto none = [] {};
     item(boxes, "alsStartpersonfestlegen", "NaviMenuStartPerson",
          &TNaviCommands::alsStartpersonfestlegenClick, true);
-    // The person editor opens from these two; they stay disabled until it exists.
-    item(boxes, "Personaufrufen1", "NaviMenuEdit", none)->setEnabled(false);
+    // The person editor opens from these two (enabled once the editor is installed).
+    item(boxes, "Personaufrufen1", "NaviMenuEdit", [this] { editPerson(view()->PopupPerson(), false); });
     item(boxes, "LoeschePerson", "NaviMenuDelete", &TNaviCommands::LoeschePersonClick);
     item(boxes, "Personenblatterstellen", "NaviMenuPersonSheet", none)->setEnabled(false);
     boxes->addSeparator();
@@ -135,7 +137,12 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
     connect(boxes, &QMenu::aboutToShow, this, &TNaviCommands::PersonPopupMenuPopup);
 
     QMenu *picture = navi->BildPopupMenu();
-    item(picture, "Personaufrufen2", "NaviMenuOpenPerson", none)->setEnabled(false);
+    item(picture, "Personaufrufen2", "NaviMenuOpenPerson",
+         [this] { editPerson(view()->Model().Centre(), true); });
+    connect(navi, &TNavigatorView::EditRequested, this,
+            [this](TPerson *person) { editPerson(person, false); });
+    connect(navi, &TNavigatorView::PictureEditRequested, this,
+            [this](TPerson *person) { editPerson(person, true); });
     item(picture, "Bildausblenden", "NaviMenuHidePicture", &TNaviCommands::BildausblendenClick, true);
     connect(picture, &QMenu::aboutToShow, this, &TNaviCommands::BildPopupMenuPopup);
 
@@ -147,6 +154,14 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
 
     qApp->installEventFilter(new TNaviKeyHook(form));
     m_form->UpdateMenuStates();
+}
+
+void TNaviCommands::editPerson(TPerson *person, bool mediaPage)
+{
+    const TEditorHooks &hooks = EditorHooks();
+    const auto &open = mediaPage ? hooks.EditPersonMedia : hooks.EditPerson;
+    if (person && open)
+        open(person);
 }
 
 TNavigatorView *TNaviCommands::view() const
@@ -182,6 +197,7 @@ void TNaviCommands::PersonPopupMenuPopup()
     start->setVisible(person);
     start->setChecked(chosenStart && CurrentFamily().StartPerson == person);
     find("Personaufrufen1")->setVisible(person);
+    find("Personaufrufen1")->setEnabled(bool(EditorHooks().EditPerson));
     find("LoeschePerson")->setVisible(person);
     find("Personenblatterstellen")->setVisible(person && !QPrinterInfo::availablePrinterNames().isEmpty());
     find("zurStartpersongehen")
@@ -338,6 +354,8 @@ void TNaviCommands::BildPopupMenuPopup()
         if (!key.isEmpty())
             action->setText(GetLangText(key));
     }
+    menu->findChild<QAction *>(QStringLiteral("Personaufrufen2"))
+        ->setEnabled(bool(EditorHooks().EditPersonMedia) && view()->Model().Centre());
     menu->findChild<QAction *>(QStringLiteral("Bildausblenden"))
         ->setChecked(!Settings().Allgemein.NavigatorBild);
 }

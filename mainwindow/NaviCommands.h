@@ -55,6 +55,8 @@ public:
 
 private:
     TNavigatorView *view() const;
+    /// Opens the person editor on the person (on its media page) through the editor's hooks.
+    void editPerson(TPerson *person, bool mediaPage);
     void finish();
     QAction *menuItem(const char *name, const char *textKey, bool checkable = false);
 

@@ -1,5 +1,7 @@
 #include "mainwindow/NavigatorView.h"
 
+#include "mainwindow/EditorHooks.h"
+
 #include "foundation/ui/ExtendedImage.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "localisation/LangTexts.h"
@@ -151,8 +153,8 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
     m_colorize = button("Colorize", "colour", "NaviColorize", [this] {
         m_colourMenu->popup(m_colorize->mapToGlobal(QPoint(0, m_colorize->height() + 3)));
     });
-    // The person editor opens from these; they stay disabled until it exists.
-    for (QToolButton *b : {m_edit, m_add, m_addPartner})
+    // Adding relatives comes with the editor's relatives; those two stay disabled until then.
+    for (QToolButton *b : {m_add, m_addPartner})
         b->setEnabled(false);
 
     auto combo = [this](const char *name, auto handler) {
@@ -199,6 +201,8 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
     m_info->setFrameShape(QFrame::Box);
     m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_info->hide();
+    m_info->viewport()->installEventFilter(this);
+    m_picturePanel->installEventFilter(this);
 
     // The generation slider with its two arrows.
     m_trackBarPanel = new QWidget(this);
@@ -413,6 +417,21 @@ void TNavigatorView::EditClick()
 {
     if (TPerson *centre = m_model.Centre())
         emit EditRequested(centre);
+}
+
+bool TNavigatorView::eventFilter(QObject *watched, QEvent *event)
+{
+    TPerson *centre = m_model.Centre();
+    if (centre && watched == m_info->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        EditClick();
+        return true;
+    }
+    if (centre && watched == m_picturePanel && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        emit PictureEditRequested(centre);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TNavigatorView::ZurueckClick(int i)
@@ -711,6 +730,8 @@ void TNavigatorView::updateControls()
     for (QWidget *w : std::initializer_list<QWidget *>{m_edit, m_add, m_addPartner, m_colorize,
                                                        m_picturePanel, m_info, m_trackBarPanel})
         w->setVisible(shown);
+    // The editor's button works once the editor is installed.
+    m_edit->setEnabled(bool(EditorHooks().EditPerson));
     if (!shown) {
         m_picLast->hide();
         m_picNext->hide();

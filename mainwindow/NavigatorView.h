@@ -131,6 +131,8 @@ signals:
     /// The editor is wanted on the person, for a new relative of an empty slot
     /// or for a new child in child box i.
     void EditRequested(TPerson *person);
+    /// The editor is wanted on the person's media page (a click on the picture).
+    void PictureEditRequested(TPerson *person);
     void AddRelativeRequested(int slot);
     void AddChildRequested(int childBox);
 
@@ -142,6 +144,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    /// A double click on the person text and a click on the picture open the editor.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TNaviLayoutInput layoutInput() const;

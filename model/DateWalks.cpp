@@ -3,6 +3,7 @@
 #include "model/MyData.h"
 
 #include "model/AllData.h"
+#include "model/VerbatimValues.h"
 #include "model/WalkStack.h"
 
 #include "foundation/DateSort.h"
@@ -117,7 +118,7 @@ bool TMyData::NormalizeDatesDepth(int depth)
             if (TMyData *record = db->FindRecord(QByteArrayView(n->GetTag()), n->GetValue()))
                 stack.push({record, item.depth + 1});
         }
-        if (n->GetTag() == "DATE") {
+        if (n->GetTag() == "DATE" && !IsVerbatimValue(n)) {
             const QString value = n->GetValue();
             const QString normalized = NormalizeDateEntry(context, value);
             if (normalized != value) {

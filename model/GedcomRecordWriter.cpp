@@ -15,6 +15,7 @@
 #include "model/Person.h"
 #include "model/RecordList.h"
 #include "model/TagTable.h"
+#include "model/VerbatimValues.h"
 #include "model/XrefSets.h"
 
 #include <QDir>
@@ -58,6 +59,15 @@ int fileFirst(const TMyData *node)
 }
 
 } // namespace
+
+bool RecordLineHoldsNoText(QByteArrayView type)
+{
+    for (const char *plain : {"INDI", "FAM", "SOUR", "REPO", "OBJE", "SUBM", "SUBN"}) {
+        if (type == QByteArrayView(plain))
+            return true;
+    }
+    return false;
+}
 
 TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
 {
@@ -186,6 +196,11 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
         } else if (node->IsValueEmpty()) {
             if (!AppendPlainGedcomLine(m_buffer, 0, xref, QLatin1StringView(tag)))
                 line(0, xref, QString::fromLatin1(tag));
+        } else if (RecordLineHoldsNoText(tag)) {
+            // A text that came to such a record (a continuation line of a damaged file) goes out
+            // as the record's note: a reader would refuse the record with it.
+            line(0, xref, QString::fromLatin1(tag));
+            line(1, "NOTE", node->GetValue());
         } else {
             line(0, xref, JoinWithBlank(QString::fromLatin1(tag), node->GetValue()));
         }
@@ -200,8 +215,12 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
     }
     static const TagId OwnDateTag = InternTag("_DATE");
     if ((id == KnownTag::DATE || id == OwnDateTag) && !(node->IsValueEmpty() && node->GetChildCount() == 0)) {
-        // An unreadable date (also a change date) goes out as a date phrase of what was found.
-        line(level, tag, m_dates.ToGedcom(node->GetValue()));
+        // A date kept as it was read goes out so; an unreadable date (also a change date) goes
+        // out as a date phrase of what was found.
+        if (IsVerbatimValue(node))
+            valueLine(level, tag, node);
+        else
+            line(level, tag, m_dates.ToGedcom(node->GetValue()));
         return;
     }
     if (id == KnownTag::_UID) {

@@ -27,6 +27,11 @@ struct TGedcomRecordTarget {
 /// the database's relative-media-paths flag and the dates of the current language.
 TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8);
 
+/// True for the record types whose record line never carries text in GEDCOM 5.5.1 (INDI, FAM,
+/// SOUR, REPO, OBJE, SUBM, SUBN): a text such a record holds is written as its first NOTE line.
+/// Note records and the records of other programs keep theirs on the record line.
+bool RecordLineHoldsNoText(QByteArrayView type);
+
 /// Writes nodes as GEDCOM lines into a device, buffered; the buffer goes out at Flush and at
 /// destruction.
 class TGedcomRecordWriter

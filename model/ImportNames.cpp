@@ -15,6 +15,17 @@ QString collapseDoubleBlanks(QString text)
     return text.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
+/// The given names of a NAME value without the name's own prefix in front ("Dr John" with the
+/// prefix "Dr" gives "John"); the value holds the prefix, the given names do not.
+QString withoutPrefix(const QString &given, const QString &prefix)
+{
+    if (prefix.isEmpty() || !given.startsWith(prefix))
+        return given;
+    if (given.size() == prefix.size())
+        return QString();
+    return given.at(prefix.size()) == QLatin1Char(' ') ? given.mid(prefix.size()).trimmed() : given;
+}
+
 } // namespace
 
 void TMyData::NormalizeImportedNameParts()
@@ -93,9 +104,12 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
         QString surname;
         QString suffix;
         const QString value = name->GetValue();
+        const QString namePrefix = name->GetValueAt("NPFX").trimmed();
+        const QString nameSuffix = name->GetValueAt("NSFX").trimmed();
         if (name->GetValueAt("GIVN").isEmpty() && name->GetValueAt("SURN").isEmpty()) {
             SplitGedcomNameValue(value, given, surname, suffix);
-            if (given.isEmpty()) {
+            given = withoutPrefix(given, namePrefix);
+            if (given.isEmpty() && suffix != nameSuffix) {
                 given = suffix; // "/Berg/ Hans"
                 suffix.clear();
             }
@@ -118,7 +132,8 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
             given = name->GetValueAt("GIVN");
         } else {
             SplitGedcomNameValue(value, given, surname, suffix);
-            if (given.isEmpty())
+            given = withoutPrefix(given, namePrefix);
+            if (given.isEmpty() && suffix != nameSuffix)
                 given = suffix;
             if (!given.isEmpty())
                 name->SetValueAt("GIVN", given);

@@ -6,6 +6,7 @@
 #include "model/ModelServices.h"
 #include "model/NodePool.h"
 #include "model/RecordList.h"
+#include "model/VerbatimValues.h"
 #include "model/WalkStack.h"
 
 #include "foundation/DateSort.h"
@@ -85,6 +86,7 @@ void TMyData::beforeDestroy()
 
 TMyData::~TMyData()
 {
+    ForgetVerbatimValue(this);
     if (!(m_flags & FlagPreDestroyed))
         beforeDestroy();
 
@@ -245,12 +247,14 @@ void TMyData::SetValue(const QString &value)
         const QString old = m_value.toString();
         m_value.assign(value);
         m_linkedPerson = nullptr;
+        ForgetVerbatimValue(this);
         if (old != value)
             UpdatePlaceBackReferences(this, old, value);
         return;
     }
     m_value.assign(value);
     m_linkedPerson = nullptr;
+    ForgetVerbatimValue(this);
 }
 
 bool TMyData::ValueIsXref() const

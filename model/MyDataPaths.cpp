@@ -5,6 +5,7 @@
 #include "model/AllData.h"
 #include "model/ModelServices.h"
 #include "model/TagPath.h"
+#include "model/VerbatimValues.h"
 
 #include "foundation/TextUtils.h"
 
@@ -79,11 +80,14 @@ bool TMyData::SetValueAt(QByteArrayView path, const QString &value)
         const QString old = n->m_value.toString();
         n->m_value.assign(value);
         n->m_linkedPerson = nullptr;
+        ForgetVerbatimValue(n);
         UpdatePlaceBackReferences(n, old, value);
         return true;
     }
-    if (changed)
+    if (changed) {
         n->m_value.assign(value);
+        ForgetVerbatimValue(n);
+    }
     n->m_linkedPerson = nullptr;
     return changed;
 }

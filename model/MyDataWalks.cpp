@@ -3,6 +3,7 @@
 #include "model/MyData.h"
 
 #include "model/AllData.h"
+#include "model/VerbatimValues.h"
 #include "model/WalkStack.h"
 
 #include "foundation/TextEncoding.h"
@@ -133,6 +134,7 @@ void TMyData::ReplaceTagValue(QByteArrayView tag, const QString &oldValue, const
             return;
         n->m_value.assign(newValue);
         n->m_linkedPerson = nullptr;
+        ForgetVerbatimValue(n);
         if (n->m_tag == KnownTag::PLAC)
             UpdatePlaceBackReferences(n, oldValue, newValue);
     });

@@ -2,6 +2,7 @@
 // or surname first, by the name options.
 #include "model/NameFormat.h"
 
+#include "foundation/TextMarks.h"
 #include "foundation/TextUtils.h"
 #include "localisation/Settings.h"
 #include "model/MyData.h"
@@ -18,6 +19,13 @@ constexpr QChar kSurnameEnd = QChar(2);
 QString enclosedInSurnameMarks(const QString &text)
 {
     return kSurnameStart + text + kSurnameEnd;
+}
+
+/// A name part; characters that would act as text marks become blanks, so the marks
+/// added here are the only ones.
+QString nameValue(const TMyData *node, const char *path)
+{
+    return BlankMarkCharacters(node->GetValueAt(path));
 }
 
 void addBlank(QString &text)
@@ -42,11 +50,11 @@ QString identifierOf(const TMyData *record, const TNameFormatOptions &options)
 {
     QString id;
     if (options.NoAfterName == 1) {
-        id = record->GetValueAt("RIN");
+        id = nameValue(record, "RIN");
         if (options.ShortenRINs)
             id = TextAfter(id, u':');
     } else if (options.NoAfterName == 2) {
-        id = record->GetValueAt("REFN");
+        id = nameValue(record, "REFN");
     }
     id = id.trimmed();
     return id.isEmpty() ? QString() : u'[' + id + u']';
@@ -61,7 +69,7 @@ struct SurnameChoice {
 SurnameChoice chooseSurname(const TMyData *name, bool gedcomForm, const TNameFormatOptions &options)
 {
     SurnameChoice c;
-    const QString birth = JoinWithBlank(name->GetValueAt("SPFX"), name->GetValueAt("SURN"));
+    const QString birth = JoinWithBlank(nameValue(name, "SPFX"), nameValue(name, "SURN"));
     if (gedcomForm || options.FamilyNameMode == 0) {
         c.Surname = birth;
         return c;
@@ -83,7 +91,7 @@ QString birthNamePart(const TMyData *name, const SurnameChoice &c, const TNameFo
 {
     if (options.FamilyNameMode != 2 || !c.MarriedUsed)
         return {};
-    const QString birth = JoinWithBlank(name->GetValueAt("SPFX"), name->GetValueAt("SURN"));
+    const QString birth = JoinWithBlank(nameValue(name, "SPFX"), nameValue(name, "SURN"));
     if (birth.isEmpty() || birth.compare(c.MarriedName, Qt::CaseInsensitive) == 0)
         return {};
     return JoinWithBlank(options.BirthNameWord, birth);
@@ -123,9 +131,9 @@ QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname
 {
     if (GetTag() != "NAME")
         return {};
-    QString text = GetValueAt("NPFX");
+    QString text = nameValue(this, "NPFX");
 
-    QString given = GetValueAt("GIVN");
+    QString given = nameValue(this, "GIVN");
     if (!given.isEmpty()) {
         addBlank(text);
         if (!gedcomForm) {
@@ -140,7 +148,7 @@ QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname
     }
 
     if (!gedcomForm) {
-        const QString nick = GetValueAt("NICK");
+        const QString nick = nameValue(this, "NICK");
         if (!nick.isEmpty()) {
             addBlank(text);
             text += u'\'' + nick + u'\'';
@@ -173,7 +181,7 @@ QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname
         }
     }
 
-    QString suffix = GetValueAt("NSFX");
+    QString suffix = nameValue(this, "NSFX");
     if (gedcomForm)
         suffix.replace(u'/', u'\\');
     text = JoinWithBlank(text, suffix);
@@ -200,7 +208,7 @@ QString TMyData::FormatNameSurnameFirst(bool markSurname, const TNameFormatOptio
 {
     if (GetTag() != "NAME")
         return {};
-    QString text = GetValueAt("NPFX");
+    QString text = nameValue(this, "NPFX");
 
     const SurnameChoice choice = chooseSurname(this, false, options);
     if (!choice.Surname.isEmpty()) {
@@ -224,13 +232,13 @@ QString TMyData::FormatNameSurnameFirst(bool markSurname, const TNameFormatOptio
         }
         text += part;
     };
-    const QString given = GetValueAt("GIVN");
+    const QString given = nameValue(this, "GIVN");
     if (!given.isEmpty())
         appendPart(markSurname ? UnderscoresToMarks(markCallNameIn(given, GetCallName())) : given);
-    const QString nick = GetValueAt("NICK");
+    const QString nick = nameValue(this, "NICK");
     if (!nick.isEmpty())
         appendPart(u'\'' + nick + u'\'');
-    const QString suffix = GetValueAt("NSFX");
+    const QString suffix = nameValue(this, "NSFX");
     if (!suffix.isEmpty())
         appendPart(suffix);
 

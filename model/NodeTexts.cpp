@@ -7,6 +7,7 @@
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
 #include "model/SubtreeSearch.h"
+#include "model/VerbatimValues.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/TextUtils.h"
@@ -78,18 +79,22 @@ QString TMyData::GetNoteOrSourceText() const
 
 void TMyData::SetNoteOrSourceText(const QString &text)
 {
-    if (ValueIsXref()) {
-        TMyData *record = linkedRecord(this);
-        if (record && GetTag() == "NOTE") {
+    const bool link = ValueIsXref();
+    TMyData *record = link ? linkedRecord(this) : nullptr;
+    if (record) {
+        if (GetTag() == "NOTE") {
             record->SetValue(text);
             if (text.isEmpty())
                 SetValue(QString());
-        } else if (record && GetTag() == "SOUR") {
+        } else if (GetTag() == "SOUR") {
             record->SetValueAt("TITL", text);
         }
-    } else {
-        // A plain text: stored as it is, without place-index bookkeeping.
+    } else if (!link || GetTag() == "NOTE") {
+        // A plain text, or a note whose record is missing: the text is kept in place of the
+        // dead link, so nothing the user typed is lost. Stored without place-index bookkeeping.
+        // (A citation of a missing source keeps its link: its text is the source's title.)
         m_value.assign(text);
+        ForgetVerbatimValue(this);
     }
     m_linkedPerson = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "model/PersonDataText.h"
 
 #include "foundation/CommonHelpers.h"
+#include "foundation/TextMarks.h"
 #include "foundation/TextUtils.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
@@ -39,7 +40,7 @@ QString addNameLineFact(QString text, TMyData *fact, bool withNotes, bool withSo
 {
     if (!fact)
         return text;
-    text = JoinWithComma(text, fact->GetValue());
+    text = JoinWithComma(text, BlankMarkCharacters(fact->GetValue()));
     if (fact->IsEmptyWithOptions(false, withNotes, withSources, false))
         fact->SetOutputMark(true);
     return text;

@@ -2,7 +2,7 @@
 
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
-#include "model/ModelHooks.h"
+#include "model/OpenFamily.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -12,6 +12,7 @@
 #include "model/RecordMerge.h"
 #include "model/WalkStack.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <map>
@@ -20,17 +21,20 @@
 namespace
 {
 
-QSet<QString> foldedXrefs(const QList<TPerson *> &persons)
+/// Folded xref of each leaving person -> its replacement (null: the links go).
+QHash<QString, TPerson *> replacementsByXref(const TPersonReplacements &gone)
 {
-    QSet<QString> set;
-    for (const TPerson *p : persons)
+    QHash<QString, TPerson *> map;
+    for (const auto &[p, replacement] : gone)
         if (p) {
             const QByteArray xref = PersonLinkXref(p);
             if (!xref.isEmpty())
-                set.insert(QString::fromLatin1(xref).toCaseFolded());
+                map.insert(QString::fromLatin1(xref).toCaseFolded(), replacement);
         }
-    return set;
+    return map;
 }
+
+using TLinkList = std::vector<std::pair<TMyData *, TPerson *>>;
 
 bool isPersonLinkCandidate(const TMyData *node)
 {
@@ -44,30 +48,34 @@ bool isPersonLinkCandidate(const TMyData *node)
     return node->ValueIsXref();
 }
 
-/// Collects the link nodes below the node, in pre-order.
-void collectLinks(TMyData *node, const QSet<QString> &xrefs, std::vector<TMyData *> &out)
+/// Collects the link nodes below the node with their replacements, in pre-order.
+void collectLinks(TMyData *node, const QHash<QString, TPerson *> &xrefs, TLinkList &out)
 {
     TWalkStack<TMyData *> stack;
     stack.push(node);
     while (!stack.empty()) {
         TMyData *n = stack.top();
         stack.pop();
-        if (isPersonLinkCandidate(n) && xrefs.contains(n->GetValue().trimmed().toCaseFolded()))
-            out.push_back(n);
+        if (isPersonLinkCandidate(n)) {
+            const auto it = xrefs.constFind(n->GetValue().trimmed().toCaseFolded());
+            if (it != xrefs.constEnd())
+                out.emplace_back(n, it.value());
+        }
         for (int i = n->GetChildCount() - 1; i >= 0; --i)
             if (TMyData *child = n->GetChild(i))
                 stack.push(child);
     }
 }
 
-int applyLinks(std::vector<TMyData *> &links, TPerson *newPerson)
+int applyLinks(TLinkList &links)
 {
-    const QString newXref = newPerson ? QString::fromLatin1(PersonLinkXref(newPerson)) : QString();
     // From the last to the first: a link below another link goes before it.
     // A link whose parent already names the new person the same way goes instead, so
     // that nobody is listed twice.
     for (auto it = links.rbegin(); it != links.rend(); ++it) {
-        TMyData *link = *it;
+        TMyData *link = it->first;
+        TPerson *newPerson = it->second;
+        const QString newXref = newPerson ? QString::fromLatin1(PersonLinkXref(newPerson)) : QString();
         bool duplicate = newXref.isEmpty();
         if (const TMyData *parent = link->GetParent(); parent && !duplicate) {
             for (int i = 0; i < parent->GetChildCount() && !duplicate; ++i) {
@@ -102,17 +110,21 @@ int applyLinks(std::vector<TMyData *> &links, TPerson *newPerson)
 
 /// The links of all records but the given persons' own, changed in one walk; then the
 /// families left with at most one entry go, and the cached relatives follow.
-void replaceInAllRecords(const QList<TPerson *> &gone, TPerson *replacement)
+void replaceInAllRecords(const TPersonReplacements &gone)
 {
     TAllData *db = GetAllData();
     if (!db)
         return;
-    const QSet<QString> xrefs = foldedXrefs(gone);
+    const QHash<QString, TPerson *> xrefs = replacementsByXref(gone);
     QSet<const TMyData *> skipped;
-    for (const TPerson *p : gone)
-        if (p && p->GetIndiNode())
-            skipped.insert(p->GetIndiNode());
-    std::vector<TMyData *> links;
+    QSet<const TPerson *> goneSet;
+    for (const auto &[p, replacement] : gone)
+        if (p) {
+            goneSet.insert(p);
+            if (p->GetIndiNode())
+                skipped.insert(p->GetIndiNode());
+        }
+    TLinkList links;
     if (!xrefs.isEmpty()) {
         for (int t = 0; t < db->GetRecordTypeCount(); ++t) {
             TRecordList *list = db->GetRecordListAt(t);
@@ -123,7 +135,7 @@ void replaceInAllRecords(const QList<TPerson *> &gone, TPerson *replacement)
             }
         }
     }
-    applyLinks(links, replacement);
+    applyLinks(links);
 
     if (TRecordList *families = db->GetRecordList("FAM")) {
         std::vector<TMyData *> empty;
@@ -136,7 +148,6 @@ void replaceInAllRecords(const QList<TPerson *> &gone, TPerson *replacement)
             delete family;
     }
 
-    const QSet<const TPerson *> goneSet(gone.cbegin(), gone.cend());
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         p->ClearLastParents();
         for (const TPerson *child : p->GetChildList())
@@ -225,12 +236,15 @@ int ReplacePersonLinksBelow(TMyData *node, const QList<TPerson *> &oldPersons, T
 {
     if (!node)
         return 0;
-    const QSet<QString> xrefs = foldedXrefs(oldPersons);
+    TPersonReplacements pairs;
+    for (TPerson *p : oldPersons)
+        pairs.append(std::make_pair(p, newPerson));
+    const QHash<QString, TPerson *> xrefs = replacementsByXref(pairs);
     if (xrefs.isEmpty())
         return 0;
-    std::vector<TMyData *> links;
+    TLinkList links;
     collectLinks(node, xrefs, links);
-    return applyLinks(links, newPerson);
+    return applyLinks(links);
 }
 
 void DeletePersonOrReplace(TPerson *person, TPerson *replacement)
@@ -242,9 +256,49 @@ void DeletePersonOrReplace(TPerson *person, TPerson *replacement)
     if (replacement)
         moveEventPlaces(person, replacement);
     RemovePersonFromChain(person);
-    replaceInAllRecords({person}, replacement);
+    replaceInAllRecords(TPersonReplacements{std::make_pair(person, replacement)});
     finishDelete(person, replacement);
     SetDataChanged(true);
+}
+
+int DeletePersonsReplacing(const TPersonReplacements &goneAndReplacement)
+{
+    // Each replacement followed through the later entries to the one that stays.
+    QHash<TPerson *, TPerson *> next;
+    for (const auto &[p, replacement] : goneAndReplacement)
+        if (p && !next.contains(p))
+            next.insert(p, replacement == p ? nullptr : replacement);
+    TPersonReplacements gone;
+    QSet<TPerson *> done;
+    for (const auto &entry : goneAndReplacement) {
+        TPerson *p = entry.first;
+        if (!p || done.contains(p))
+            continue;
+        done.insert(p);
+        TPerson *replacement = next.value(p);
+        QSet<TPerson *> seen{p};
+        while (replacement && (next.contains(replacement) || seen.contains(replacement))) {
+            if (seen.contains(replacement)) {
+                replacement = nullptr; // a cycle: nobody of it stays
+                break;
+            }
+            seen.insert(replacement);
+            replacement = next.value(replacement);
+        }
+        gone.append(std::make_pair(p, replacement));
+    }
+    if (gone.isEmpty())
+        return 0;
+    for (const auto &[p, replacement] : gone) {
+        if (replacement)
+            moveEventPlaces(p, replacement);
+        RemovePersonFromChain(p);
+    }
+    replaceInAllRecords(gone);
+    for (const auto &[p, replacement] : gone)
+        finishDelete(p, replacement);
+    SetDataChanged(true);
+    return int(gone.size());
 }
 
 int DeletePersons(const QList<TPerson *> &persons)
@@ -258,9 +312,12 @@ int DeletePersons(const QList<TPerson *> &persons)
         }
     if (gone.isEmpty())
         return 0;
-    for (TPerson *p : gone)
+    TPersonReplacements pairs;
+    for (TPerson *p : gone) {
         RemovePersonFromChain(p);
-    replaceInAllRecords(gone, nullptr);
+        pairs.append(std::make_pair(p, static_cast<TPerson *>(nullptr)));
+    }
+    replaceInAllRecords(pairs);
     for (TPerson *p : gone)
         finishDelete(p, nullptr);
     SetDataChanged(true);

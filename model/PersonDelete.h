@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <utility>
+
 class TMyData;
 class TPerson;
 
@@ -36,6 +38,13 @@ inline void DeletePersonReplacing(TPerson *person, TPerson *replacement)
 {
     DeletePersonOrReplace(person, replacement);
 }
+/// Persons that leave the file, each with its replacement (null: it is deleted).
+using TPersonReplacements = QList<std::pair<TPerson *, TPerson *>>;
+/// Deletes every person of the list with one walk over the file, each one's references
+/// moving to its replacement as DeletePersonReplacing does. A replacement that leaves
+/// further down the list is followed to the person that stays; repeats are ignored.
+/// Returns the number deleted.
+int DeletePersonsReplacing(const TPersonReplacements &goneAndReplacement);
 /// Deletes all the persons (nulls and repeats ignored) with one walk over the file;
 /// returns the number deleted.
 int DeletePersons(const QList<TPerson *> &persons);

@@ -2,6 +2,7 @@
 #include "model/RecordRenderer.h"
 
 #include "foundation/PlaceTexts.h"
+#include "foundation/TextMarks.h"
 #include "foundation/TextUtils.h"
 #include "localisation/EventDetailTexts.h"
 #include "localisation/LangTexts.h"
@@ -296,7 +297,7 @@ QString plainValue(TMyData *node, QString &caption)
             else if (value != a)
                 value += QStringLiteral(" [") + a + u']';
         }
-        return value;
+        return BlankMarkCharacters(value);
     }
     if (caption == u":")
         caption.clear();
@@ -310,7 +311,7 @@ QString plainValue(TMyData *node, QString &caption)
     else
         value = node->GetValue();
     value.replace(QStringLiteral("@@"), QStringLiteral("@"));
-    return TrimLineBreaks(value);
+    return TrimLineBreaks(BlankMarkCharacters(value));
 }
 
 QString firstChildValue(const TMyData *node, const char *tag)

@@ -5,6 +5,7 @@
 #include "model/MyData.h"
 #include "model/RecordList.h"
 #include "model/TagTable.h"
+#include "model/VerbatimValues.h"
 #include "model/WalkStack.h"
 
 int ConvertStoredDates(TAllData &data, const TDateContext &from, const TDateContext &to)
@@ -21,7 +22,9 @@ int ConvertStoredDates(TAllData &data, const TDateContext &from, const TDateCont
             while (!stack.empty()) {
                 TMyData *node = stack.top();
                 stack.pop();
-                if (TagsEqualIgnoringCase(node->GetTagId(), KnownTag::DATE) && !node->IsValueEmpty()) {
+                // A date kept as it was read is GEDCOM text, the same in every language.
+                if (TagsEqualIgnoringCase(node->GetTagId(), KnownTag::DATE) && !node->IsValueEmpty() &&
+                    !IsVerbatimValue(node)) {
                     const QString value = node->GetValue();
                     const QString converted = ConvertDisplayDate(from, to, value);
                     if (converted != value) {

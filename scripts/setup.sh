@@ -13,6 +13,10 @@ PACKAGES=(
   xdg-utils shared-mime-info
   fonts-dejavu-core fonts-liberation2
   libxml2-utils python3
+  libgif-dev libreoffice-draw-nogui poppler-utils
+  valgrind
+  locales
+  libreoffice-writer-nogui tidy texlive-latex-base texlive-lang-german
 )
 
 SUDO=""
@@ -34,3 +38,11 @@ if [ "${#missing[@]}" -gt 0 ]; then
 else
   echo "All build packages are installed."
 fi
+
+# The real-file tests run in the English and German locales as well as in C.
+for loc in en_US.UTF-8 de_DE.UTF-8; do
+  if ! locale -a 2>/dev/null | grep -qix "${loc/UTF-8/utf8}"; then
+    $SUDO sed -i "s/^# *\(${loc} UTF-8\)/\1/" /etc/locale.gen
+    $SUDO locale-gen >/dev/null
+  fi
+done

@@ -6,6 +6,8 @@
 #include <QPolygon>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include "platform/ReferenceDevice.h"
 #include <QScreen>
 #include <QWidget>
 
@@ -115,15 +117,7 @@ TWinColor GetControlPixelColor(QWidget *control)
 
 int GetPrinterOrScreenDpi()
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull()) {
-        QPrinter printer(info, QPrinter::HighResolution);
-        if (printer.isValid() && printer.logicalDpiX() > 0)
-            return printer.logicalDpiX();
-    }
-    if (QGuiApplication::primaryScreen())
-        return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-    return 96;
+    return GetReferenceDevice().dpiX;
 }
 
 int DecipointsToPixels(int decipoints)
@@ -133,12 +127,9 @@ int DecipointsToPixels(int decipoints)
 
 QString GetDefaultPrinterName()
 {
-    QString name = QPrinterInfo::defaultPrinterName();
-    if (name.isEmpty()) {
-        const QStringList names = QPrinterInfo::availablePrinterNames();
-        if (!names.isEmpty())
-            name = names.first();
-    }
+    if (ProgramPrinterIsPdf())
+        return BuiltInPdfPrinterName();
+    const QString name = GetProgramPrinter().printerName();
     return name.isEmpty() ? GetLangText("NoPrinter") : name;
 }
 

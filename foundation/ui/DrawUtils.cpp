@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/ReferenceDevice.h"
+
 #include <stdexcept>
 
 #include "foundation/PictureGeometry.h"
@@ -58,20 +60,21 @@ void DrawGradient(QPainter &canvas, const QRect &rect, bool horizontal, const QL
 TPaperInfos GetPaperNames()
 {
     TPaperInfos papers;
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull())
-        return papers;
-    for (const QPageSize &size : printer.supportedPageSizes())
+    QList<QPageSize> sizes;
+    if (ProgramPrinterIsPdf()) {
+        for (QPageSize::PageSizeId id :
+             {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::Letter, QPageSize::Legal})
+            sizes.append(QPageSize(id));
+    } else {
+        sizes = QPrinterInfo(GetProgramPrinter()).supportedPageSizes();
+    }
+    for (const QPageSize &size : sizes)
         papers.append(PaperInfoOf(size));
     return papers;
 }
 
 TPaperInfo GetPaperName()
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return {};
-    QPrinter printer(info);
-    const QPageSize size = printer.pageLayout().pageSize();
+    const QPageSize size = GetProgramPrinter().pageLayout().pageSize();
     return size.isValid() ? PaperInfoOf(size) : TPaperInfo{};
 }

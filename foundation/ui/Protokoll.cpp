@@ -143,25 +143,32 @@ void TProtokollForm::OKClick()
     accept();
 }
 
-void TProtokollForm::SpeichernClick()
+void SaveReportThroughDialog(QFileDialog &dialog, const QString &proposedName, const char *failureKey,
+                             const std::function<bool(const QString &, QString *)> &write)
 {
-    ProtokollSaveDialog->selectNameFilter(ProtokollSaveDialog->nameFilters().value(0));
+    dialog.selectNameFilter(dialog.nameFilters().value(0));
     const QString folder = GetOutputFolder();
     QDir().mkpath(folder);
-    ProtokollSaveDialog->setDirectory(folder);
-    ProtokollSaveDialog->selectFile(ProposedFileName());
-    const QString path = ExecFileDialog(*ProtokollSaveDialog);
+    dialog.setDirectory(folder);
+    dialog.selectFile(proposedName);
+    const QString path = ExecFileDialog(dialog);
     if (path.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool saved = SaveToFile(path, &error);
+    const bool saved = write(path, &error);
     QApplication::restoreOverrideCursor();
     if (!saved) {
-        ShowAppMessageBox(FormatLangTextStrStr("ProtocolNotSaved", path, error), MB_OK | MB_ICONERROR);
+        ShowAppMessageBox(FormatLangTextStrStr(failureKey, path, error), MB_OK | MB_ICONERROR);
         return;
     }
     AskAndOpenOutputFile(path);
+}
+
+void TProtokollForm::SpeichernClick()
+{
+    SaveReportThroughDialog(*ProtokollSaveDialog, ProposedFileName(), "ProtocolNotSaved",
+                            [this](const QString &path, QString *error) { return SaveToFile(path, error); });
 }
 
 void TProtokollForm::FormShow()

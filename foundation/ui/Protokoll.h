@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QFileDialog;
 class QLabel;
 class QListWidget;
@@ -13,6 +15,12 @@ class QPushButton;
 
 /// Use: ClearList; optionally SetSorted(true); AddLine for each line; SetTitle;
 /// Execute; SetSorted(false).
+/// The Save button of the report windows (log, plausibility findings, merge report): the
+/// dialog opens in the output folder with `proposedName`, `write` writes the chosen file, a
+/// failure is shown with the message `failureKey` (path, reason), a success offers to open it.
+void SaveReportThroughDialog(QFileDialog &dialog, const QString &proposedName, const char *failureKey,
+                             const std::function<bool(const QString &path, QString *error)> &write);
+
 class TProtokollForm : public TTntForm
 {
     Q_OBJECT

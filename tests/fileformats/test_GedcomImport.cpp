@@ -4,6 +4,7 @@
 #include "GedcomImportSupport.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/GedcomExport.h"
 #include "fileformats/ImportReport.h"
 #include "localisation/LangTexts.h"
 #include "localisation/SettingsStore.h"
@@ -13,6 +14,8 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
+
+#include <QFile>
 
 namespace
 {
@@ -710,6 +713,53 @@ TEST_F(GedcomImport, SameFamilyInEveryCharacterSetAndLineEnd)
             }
             EXPECT_EQ(dump, reference);
         }
+    }
+}
+
+// A CONC or CONT line right below a record line that holds no text continues the nearest text
+// above it, or becomes a note when there is none; the report names each, and the record lines
+// are written without text again.
+TEST_F(GedcomImport, StrayContinuationLinesJoinTheTextAbove)
+{
+    ASSERT_EQ(importBytes(gedcomText(R"(0 HEAD
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 CONC said before anything
+        1 NAME Eva /Ende/
+        1 NOTE A note that goes
+        1 CONC  on and on
+        1 CONT in two lines
+        0 @S1@ SOUR
+        1 CONT only a continuation
+        0 @N1@ NOTE A note record
+        1 CONC  continued as usual
+        0 TRLR)")),
+              1)
+        << shownBoxes();
+    TMyData *eva = person("@I1@")->GetIndiNode();
+    EXPECT_TRUE(eva->IsValueEmpty());
+    EXPECT_EQ(eva->GetValueAt("NOTE"), u"said before anything");
+    ASSERT_EQ(person("@I1@")->GetTagCount("NOTE"), 2);
+    EXPECT_EQ(eva->GetChild(eva->IndexOfChildTag("NAME") + 1)->GetValue(),
+              u"A note that goes on and on\r\nin two lines");
+    EXPECT_TRUE(record("SOUR", "@S1@")->IsValueEmpty());
+    EXPECT_EQ(record("SOUR", "@S1@")->GetValueAt("NOTE"), u"only a continuation");
+    EXPECT_EQ(record("NOTE", "@N1@")->GetValue(), u"A note record continued as usual");
+    const QStringList replaced = ImportReport().ErsetztList.filter(QStringLiteral("(CONC, CONT)"));
+    EXPECT_EQ(replaced.size(), 4) << ImportReport().ErsetztList.join(u'\n').toStdString();
+
+    // A text that reaches a record line in another way goes out as the record's note.
+    eva->SetValue(QStringLiteral("text on the record line"));
+    db.SetSubmitter(QStringLiteral("Tester"));
+    CurrentFamily().ChosenFileName = path(QStringLiteral("out.ged"));
+    ASSERT_TRUE(ExportGedcomFile(true, true)) << shownBoxes();
+    QFile written(CurrentFamily().ChosenFileName);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("0 @I1@ INDI\r\n1 NOTE text on the record line\r\n")) << bytes.toStdString();
+    for (const QByteArray &line : bytes.split('\n')) {
+        if (line.startsWith("0 @") && !line.contains(" NOTE"))
+            EXPECT_EQ(line.trimmed().count(' '), 2) << line.toStdString();
     }
 }
 

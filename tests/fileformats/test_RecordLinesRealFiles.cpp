@@ -82,11 +82,17 @@ void signature(const TMyData *node, int level, QStringList &out)
     const bool converted = tag == "DATE" || tag == "_DATE" || tag == "FILE" ||
                            (tag == "NAME" && level == 1 && node->GetParent()->GetTag() == "INDI");
     // A record's own text follows its tag after a blank, so its leading blanks cannot survive.
-    const QString value = converted    ? QStringLiteral("<%1>").arg(node->IsValueEmpty())
-                          : level == 0 ? node->GetValue().trimmed()
-                                       : node->GetValue();
+    QString value = converted    ? QStringLiteral("<%1>").arg(node->IsValueEmpty())
+                    : level == 0 ? node->GetValue().trimmed()
+                                 : node->GetValue();
+    // A record of a type that holds no text has its text written as its first note.
+    QString movedText;
+    if (level == 0 && RecordLineHoldsNoText(tag))
+        std::swap(movedText, value);
     out << QString::number(level) + u' ' + QString::fromLatin1(node->GetXref()) + u' ' +
                QString::fromLatin1(tag) + u' ' + value;
+    if (!movedText.isEmpty())
+        out << QStringLiteral("1  NOTE ") + movedText;
     // The file of a media link held in place (not a pointer) is written in front of its other
     // lines; the rest keep their stored order.
     const int front = level > 0 && tag.compare("OBJE", Qt::CaseInsensitive) == 0 && !node->ValueIsXref()

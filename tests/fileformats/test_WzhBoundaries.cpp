@@ -43,7 +43,8 @@ TEST_F(WzhBoundaries, SignaturesAndFilesThatAreNoFamilyFile)
         {"one byte", QByteArray("q"), -4},
         {"magic only", QByteArray("qz"), -5},
         {"magic and version", WzhBytes().bytes(), -5},
-        {"header and end byte, no person", WzhBytes().header().u16(204, 0).end().fileEnd().bytes(), -5},
+        {"header and end byte, no person: a family all the same",
+         WzhBytes().header().u16(204, 0).end().fileEnd().bytes(), 0},
         {"person without end byte", WzhBytes().header().end().person().end().bytes(), -5},
         {"smallest file", WzhBytes().person().end().fileEnd().bytes(), 1},
     };

@@ -287,3 +287,42 @@ TEST(DateRoundTrip, EveryDateOfTheSampleFilesSurvives)
         EXPECT_EQ(failures, 0) << named.name;
     }
 }
+
+// What a file says is what is written back: each value is kept in display form where that gives
+// it back, else as it came, in every language and format.
+TEST(DateRoundTrip, StoredFormWritesEverySampleValueBack)
+{
+    const QString dir = wzhtest::gedcomDir();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "no sample files";
+    // The value as the line reader gives it: the blanks after the tag are no part of it.
+    static const QRegularExpression dateLine(QStringLiteral("^\\s*\\d+\\s+DATE +(.+)$"));
+    QStringList values = {QStringLiteral("7 Jul 1877"), QStringLiteral("28 Jan 1456-1457"),
+                          QStringLiteral("Abt 1900"), QStringLiteral("07 JUL 1877")};
+    for (QDirIterator it(dir, {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString text = ReadLeniently(it.next());
+        for (QStringView line : QStringView(text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+            const auto match = dateLine.match(line.toString().remove(QChar(0xFEFF)));
+            if (match.hasMatch())
+                values.append(match.captured(1));
+        }
+    }
+    values.removeDuplicates();
+    for (const TNamedContext &named : AllContexts()) {
+        for (const QString &value : values) {
+            bool verbatim = false;
+            const QString stored = GedcomDateToStored(named.context, value, verbatim);
+            const QString written = verbatim ? stored : DisplayDateToGedcom(named.context, stored);
+            EXPECT_TRUE(IsSameGedcomDateValue(written, value))
+                << named.name << ": '" << value.toStdString() << "' written as '" << written.toStdString()
+                << "'";
+        }
+        // A value the display form gives back is shown in it: "7 Jul 1877" as a date of the format.
+        bool verbatim = true;
+        EXPECT_EQ(GedcomDateToStored(named.context, QStringLiteral("7 Jul 1877"), verbatim),
+                  GedcomDateToDisplay(named.context, QStringLiteral("7 JUL 1877")));
+        EXPECT_FALSE(verbatim);
+    }
+}

@@ -145,16 +145,44 @@ TEST(DateFormat, FormatPartialDateAndFullFormats)
     EXPECT_EQ(MakeFullDateFormat(QStringLiteral("MM.yy"), u'.'), "MM.yyyy.dd");
 }
 
+// Only formats whose numeric dates read back can hold the family's dates: the C locale's
+// "d MMM yyyy" (a blank and a month name) cannot.
+TEST(DateFormat, ReadableShortDateFormats)
+{
+    const struct {
+        const char *format;
+        char16_t separator;
+        bool readable;
+    } cases[] = {
+        {"dd.MM.yy", u'.', true},    {"M/d/yy", u'/', true},       {"yyyy-MM-dd", u'-', true},
+        {"TT.MM.JJJJ", u'.', true},  {"dd.MM.yyyy.", u'.', true},  {"d MMM yyyy", u' ', false},
+        {"d MM yyyy", u' ', false},  {"dd.MMM.yyyy", u'.', false}, {"dd.MM", u'.', false},
+        {"dd.dd.yyyy", u'.', false}, {"dd,MM,yyyy", u',', false},  {"", u'.', false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsReadableShortDateFormat(QString::fromUtf8(c.format), QChar(c.separator)), c.readable)
+            << c.format;
+}
+
 TEST(DateFormat, ExtractYearText)
 {
     const TDateContext de = GermanDates();
     const std::pair<const char *, const char *> cases[] = {
-        {"5 JAN 1900", "1900"}, {"05.01.1900", "1900"},       {"1900", "1900"},
-        {"ca. 1900", "1900"},   {"vor 05.1900", "1900"},      {"1900.05", "1900"},
-        {"1900 B.C.", "1900"},  {"05/01/1900", "1900"}, // another separator: the run in the year field's
-                                                        // place
-        {"05.01.", "?"},        {"05.01.50", "50"},           {"5 JAN 1699/00", "1699"},
-        {"abc1900", "1900"},    {"kein Datum", "kein Datum"}, {"", ""},
+        {"5 JAN 1900", "1900"},
+        {"05.01.1900", "1900"},
+        {"1900", "1900"},
+        {"ca. 1900", "1900"},
+        {"vor 05.1900", "1900"},
+        {"1900.05", "1900"},
+        {"1900 B.C.", "1900"},
+        {"05/01/1900", "1900"}, // another separator: the run in the year field's
+                                // place
+        {"05.01.", "?"},
+        {"05.01.50", "50"},
+        {"5 JAN 1699/00", "1699"},
+        {"abc1900", "1900"},
+        {"kein Datum", "kein Datum"},
+        {"", ""},
     };
     for (const auto &[text, year] : cases)
         EXPECT_EQ(GetDateYearText(de, QString::fromUtf8(text)), QString::fromUtf8(year)) << text;

@@ -4,6 +4,7 @@
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/EditorHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviBoxes.h"
 #include "mainwindow/NaviCommands.h"
@@ -729,8 +730,22 @@ TEST_F(NaviCommandsTest, StartPersonAndBoxMenu)
     view->OpenContextMenuAt(view->Box(slot(2))->rect.center(), false);
     ASSERT_EQ(view->PopupPerson(), karl);
     EXPECT_TRUE(popupItem(view, "LoeschePerson")->isVisible());
-    EXPECT_FALSE(popupItem(view, "Personaufrufen1")->isEnabled()) << "the person editor is not there yet";
+    EXPECT_FALSE(popupItem(view, "Personaufrufen1")->isEnabled()) << "no person editor is installed";
     EXPECT_FALSE(view->findChild<QToolButton *>("Edit")->isEnabled());
+    {
+        // With the editor's hook the box item and the Edit button open it on their person.
+        QList<TPerson *> edited;
+        EditorHooks().EditPerson = [&](TPerson *p) { edited.append(p); };
+        view->OpenContextMenuAt(view->Box(slot(2))->rect.center(), false);
+        popupItem(view, "Personaufrufen1")->trigger();
+        form.ShowPerson(hans);
+        QToolButton *edit = view->findChild<QToolButton *>("Edit");
+        EXPECT_TRUE(edit->isEnabled());
+        edit->click();
+        EXPECT_EQ(edited, (QList<TPerson *>{karl, hans}));
+        EditorHooks() = TEditorHooks();
+        form.ShowPerson(hans);
+    }
     EXPECT_FALSE(form.Item("zurStartpersongehen1")->isEnabled());
     popupItem(view, "alsStartpersonfestlegen")->trigger();
     EXPECT_EQ(CurrentFamily().StartPersonMode, 2);

@@ -68,6 +68,10 @@ TEST_F(NodeTexts, NoteAndSourceReferences)
 
     missing->SetNoteOrSourceText(QStringLiteral("new"));
     EXPECT_EQ(missing->GetValue(), QStringLiteral("@S9@"));
+    // Text for a note whose record is missing is kept in place of the dead link.
+    TMyData *deadNote = family->AddValueAt("NOTE", QStringLiteral("@N9@"));
+    deadNote->SetNoteOrSourceText(QStringLiteral("kept"));
+    EXPECT_EQ(deadNote->GetValue(), QStringLiteral("kept"));
 
     family->GetChild(1)->SetNoteOrSourceText(QStringLiteral("Standesamt"));
     EXPECT_EQ(db.FindRecord("SOUR", QByteArrayView("@S1@"))->GetValueAt("TITL"),

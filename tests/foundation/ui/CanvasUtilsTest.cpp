@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QWidget>
@@ -173,8 +174,12 @@ TEST(CanvasUtils, PrinterQueriesWorkWithAndWithoutPrinter)
     EXPECT_GT(GetPrinterOrScreenDpi(), 0);
     EXPECT_FALSE(GetDefaultPrinterName().isEmpty());
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-        EXPECT_EQ(GetPaperName(), TPaperInfo{});
-        EXPECT_TRUE(GetPaperNames().isEmpty());
+        // The built-in PDF-file printer stands in: A4 or Letter at 600 dpi.
+        EXPECT_EQ(GetDefaultPrinterName(), QStringLiteral("PDF"));
+        EXPECT_EQ(GetPrinterOrScreenDpi(), 600);
+        EXPECT_TRUE(GetPaperName().code == QPageSize(QPageSize::A4).windowsId() ||
+                    GetPaperName().code == QPageSize(QPageSize::Letter).windowsId());
+        EXPECT_FALSE(GetPaperNames().isEmpty());
     }
 }
 

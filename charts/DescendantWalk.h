@@ -1,0 +1,22 @@
+// The descendant walk: fills a board with the frames of a person's descendants, depth
+// first, one row per generation, partners beside each person and each couple's children
+// linked to both partner frames, choosing positions so that child lines cross little.
+// It leaves X alone; the layout comes afterwards.
+//
+// Frames are made through the board (TArray::NewFrame) and belong to its run. A frame
+// handed in with place set belongs to the walk: it is placed or deleted. No new frame is
+// made while LiveFrameCount is above DescendantWalkFrameLimit, so one walk cannot build a
+// chart far beyond what the drivers would accept.
+#pragma once
+
+class TArray;
+class TRahmenData;
+
+inline constexpr int DescendantWalkFrameLimit = 8000;
+
+void PlaceDescendantFrames(TArray *board, TRahmenData *frame, int row, bool place, int index, int lastRow);
+void AddDescendantFrames(TArray *board, TRahmenData *frame, int row, int lastRow);
+void InsertDescendantFrames(TArray *board, TRahmenData *frame, int row, int index, int lastRow);
+void WalkDescendantFrames(TArray *board, TRahmenData *frame, int row, bool place, int lastRow);
+void AddSiblingFrames(TArray *board, TRahmenData *frame, int row, bool keepOrder, bool fullSiblingsOnly,
+                      int lastRow);

@@ -1,0 +1,174 @@
+#include "editor/EditorCommands.h"
+
+#include "editor/EingabeForm.h"
+#include "editor/PersSuche1Form.h"
+#include "editor/PersSuche2Form.h"
+#include "editor/PersSuche3Form.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
+#include "localisation/ui/MsgBoxForm.h"
+#include "mainwindow/EditorHooks.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/NaviRenderCache.h"
+#include "mainwindow/NavigatorView.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/PersonRelations.h"
+
+#include <QCheckBox>
+
+namespace
+{
+
+/// Owner of the connections to the family notices; deleting it ends them.
+QObject *&noticeContext()
+{
+    static QObject *context = nullptr;
+    return context;
+}
+bool familyHasPersons()
+{
+    return CurrentFamily().PersonChainHead != nullptr;
+}
+
+// The navigator follows the data: the current person (else the default start person).
+void refreshNavigator(TMainForm *form)
+{
+    if (!form)
+        return;
+    if (!CurrentFamily().CurrentPerson && familyHasPersons())
+        CurrentFamily().MoveCurrentPerson(FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily().PersonChainHead)));
+    form->ShowPerson(familyHasPersons() ? CurrentFamily().CurrentPerson : nullptr);
+}
+
+void afterEditing(TMainForm *form)
+{
+    if (!form)
+        return;
+    form->UpdateCaptionAndStatusBar();
+    form->UpdateMenuStates();
+    if (familyHasPersons())
+        refreshNavigator(form);
+    form->UpdateCaption();
+}
+} // namespace
+
+void EditPersonCommand(TMainForm *form, TPerson *person, int startPage)
+{
+    if (!person)
+        return;
+    if (form)
+        form->CloseStartupWindows();
+    TEingabeForm &editor = EingabeForm();
+    CurrentFamily().MoveCurrentPerson(person);
+    editor.FStartPage = startPage;
+    editor.exec();
+    afterEditing(form);
+}
+
+void NewPersonCommand(TMainForm *form, bool askFirst)
+{
+    if (form)
+        form->CloseStartupWindows();
+    TGeneralSettings &s = Settings().Allgemein;
+    if (askFirst && familyHasPersons() && s.NewPersonInfo) {
+        const TMsgBoxAnswer answer = AskMsgBoxQuestion(true, GetLangText("AlreadyPersonsEntered"));
+        StoreShowAgainAnswer(TShowAgainFlag::NewPersonInfo, answer.showAgain);
+        s.NewPersonInfo = answer.showAgain;
+        if (answer.answer != IDYES)
+            return;
+    }
+    CurrentFamily().PickedSurname.clear();
+    CurrentFamily().PickedGivenNames.clear();
+    TPersSuche1Form &dialog = PersSuche1Form();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    auto *person = new TPerson();
+    person->SetSurname(CurrentFamily().PickedSurname);
+    person->SetGivenNames(CurrentFamily().PickedGivenNames);
+    person->SetSex(dialog.GetGender());
+    InsertPersonIntoChainSorted(person);
+    CurrentFamily().MoveCurrentPerson(person);
+    if (form)
+        form->UpdateCaptionAndStatusBar();
+    TEingabeForm &editor = EingabeForm();
+    editor.FStartPage = StartPageBasics;
+    editor.exec();
+    afterEditing(form);
+}
+
+void GoToCommand(TMainForm *form)
+{
+    if (form)
+        form->CloseStartupWindows();
+    TPersSuche2Form &dialog = PersSuche2Form();
+    dialog.FillList();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ClearPersonGroup();
+    refreshNavigator(form);
+    if (form)
+        form->UpdateMenuStates();
+    if (form && form->NavigatorPanel && form->NavigatorPanel->isVisible() &&
+        dialog.EingabedialogOeffnen->isChecked())
+        EditPersonCommand(form, CurrentFamily().CurrentPerson, StartPageNone);
+}
+
+void InstallEditor()
+{
+    // Edit, New person (Ctrl+P) and the tool bar's New work also in an empty family.
+    const TWindowCommand newPerson{[](TMainForm &form, QAction *) { NewPersonCommand(&form); },
+                                   [](const TMainForm &) { return true; }};
+    RegisterWindowCommand(QStringLiteral("BearbeitenPersoneingeben"), newPerson);
+    RegisterWindowCommand(QStringLiteral("TBPersonEingeben"), newPerson);
+    const TWindowCommand goTo{[](TMainForm &form, QAction *) { GoToCommand(&form); }, {}};
+    RegisterWindowCommand(QStringLiteral("BearbeitenGehezu"), goTo);
+    RegisterWindowCommand(QStringLiteral("TBGeheZu"), goTo);
+
+    TEditorHooks &hooks = EditorHooks();
+    hooks.EditPerson = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageNone); };
+    hooks.EditPersonMedia = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageMedia); };
+    hooks.NewFirstPerson = [] { NewPersonCommand(MainWindow(), false); };
+    hooks.ClearPersonLists = [] {
+        if (TPersSuche2Form *goTo = PersSuche2FormIfMade())
+            goTo->ClearList();
+        if (TPersSuche3Form *choice = PersSuche3FormIfMade())
+            choice->ClearList();
+        ClearChosenPersons();
+    };
+    // The person lists of the dialogs follow the data: a change makes them stale, a closed
+    // file empties them and forgets the remembered choices. Dialogs not made yet have no list.
+    delete noticeContext();
+    noticeContext() = new QObject();
+    TFamilyNotices *notices = &ProgramFamily().Notices();
+    QObject::connect(notices, &TFamilyNotices::PersonListsStale, noticeContext(), [] {
+        if (TPersSuche2Form *goTo = PersSuche2FormIfMade())
+            goTo->SetListStale();
+        if (TPersSuche3Form *choice = PersSuche3FormIfMade())
+            choice->SetListStale();
+    });
+    QObject::connect(notices, &TFamilyNotices::FamilyClosing, noticeContext(), [] {
+        if (TPersSuche2Form *goTo = PersSuche2FormIfMade())
+            goTo->ClearList();
+        if (TPersSuche3Form *choice = PersSuche3FormIfMade())
+            choice->ClearList();
+        ClearChosenPersons();
+    });
+}
+
+void ReleaseEditor()
+{
+    EditorHooks() = TEditorHooks();
+    delete noticeContext();
+    noticeContext() = nullptr;
+    ReleaseEingabeForm();
+    ReleasePersSuche1Form();
+    ReleasePersSuche2Form();
+    ReleasePersSuche3Form();
+    ClearChosenPersons();
+}

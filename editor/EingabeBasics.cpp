@@ -1,0 +1,437 @@
+// The quick-entry page of the person editor: names, birth, christening, religion,
+// occupation, one marriage group per own family, death and burial as plain fields.
+#include "editor/EingabeForm.h"
+
+#include "foundation/DateSort.h"
+#include "foundation/ui/LookupEdit.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/NaviRenderCache.h"
+#include "model/MarriageStatus.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChainHelpers.h"
+#include "model/PersonDisplayTexts.h"
+#include "model/PlaceIndex.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+TPlaceManagerHook &placeManager()
+{
+    static TPlaceManagerHook hook;
+    return hook;
+}
+
+void fillEdit(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setModified(false);
+    edit->setCursorPosition(0);
+}
+
+// Copies a value list into the completion list when the value list has grown (or was emptied).
+void refreshList(QStringList &list, size_t &count, const TValueList &values)
+{
+    if (count == values.size())
+        return;
+    list.clear();
+    list.reserve(qsizetype(values.size()));
+    for (const QString &value : values)
+        list.append(value);
+    count = values.size();
+}
+} // namespace
+
+void SetEditorPlaceManager(TPlaceManagerHook hook)
+{
+    placeManager() = std::move(hook);
+}
+
+QGroupBox *TEingabeForm::AddGroupBox(QVBoxLayout *layout, const char *name, const QString &caption)
+{
+    auto *box = new QGroupBox(caption);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(box);
+    return box;
+}
+
+namespace
+{
+// One row of a group: label, edit, and the place-manager icon for place edits.
+template <typename Edit>
+Edit *addField(QGroupBox *box, int row, const QByteArray &labelName, const QString &label,
+               const QByteArray &name, QToolButton **placeIcon = nullptr)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid) {
+        grid = new QGridLayout(box);
+        grid->setColumnMinimumWidth(0, 110);
+        grid->setColumnStretch(1, 1);
+        grid->setContentsMargins(8, 4, 8, 6);
+        grid->setVerticalSpacing(4);
+    }
+    auto *caption = new QLabel(label, box);
+    caption->setObjectName(QString::fromLatin1(labelName));
+    auto *edit = new Edit(box);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumHeight(23);
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (placeIcon) {
+        auto *icon = new QToolButton(box);
+        icon->setObjectName(QString::fromLatin1(name).replace(QLatin1String("Edit"), QLatin1String("Ov")));
+        icon->setIcon(box->style()->standardIcon(QStyle::SP_DirIcon));
+        icon->setAutoRaise(true);
+        icon->setToolTip(QStringLiteral("Ortsverwaltung"));
+        icon->setFocusPolicy(Qt::NoFocus);
+        icon->hide();
+        grid->addWidget(icon, row, 2);
+        *placeIcon = icon;
+    }
+    return edit;
+}
+} // namespace
+
+QWidget *TEingabeForm::BuildBasicsPage()
+{
+    BasicScrollBox = new QScrollArea;
+    BasicScrollBox->setObjectName(QStringLiteral("BasicScrollBox"));
+    BasicScrollBox->setWidgetResizable(true);
+    BasicScrollBox->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("BasicScrollContent"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setSpacing(4);
+
+    BasicsNameBox = AddGroupBox(layout, "BasicsNameBox", QStringLiteral("Name"));
+    GeburtsnameEdit = addField<TLookupEdit>(BasicsNameBox, 0, "BasicsSurnameLabel",
+                                            QStringLiteral("Geburtsname:"), "GeburtsnameEdit");
+    VornamenEdit = addField<QLineEdit>(BasicsNameBox, 1, "BasicsGivenLabel", QStringLiteral("Vornamen:"),
+                                       "VornamenEdit");
+    BasicsBirthBox = AddGroupBox(layout, "BasicsBirthBox", QStringLiteral("Geburt"));
+    GeburtDatumEdit = addField<QLineEdit>(BasicsBirthBox, 0, "BasicsBirthDateLabel", QStringLiteral("Datum:"),
+                                          "GeburtDatumEdit");
+    GeburtOrtEdit = addField<TLookupEdit>(BasicsBirthBox, 1, "BasicsBirthPlaceLabel", QStringLiteral("Ort:"),
+                                          "GeburtOrtEdit", &OrtsOvBirth);
+    OrtsOvBirth->setObjectName(QStringLiteral("OrtsOvBirth"));
+    BasicsReligionBox = AddGroupBox(layout, "BasicsReligionBox", QStringLiteral("Religion"));
+    ReligionEdit = addField<TLookupEdit>(BasicsReligionBox, 0, "BasicsReligionLabel",
+                                         QStringLiteral("Religion:"), "ReligionEdit");
+    BasicsChristeningBox = AddGroupBox(layout, "BasicsChristeningBox", QStringLiteral("Taufe"));
+    TaufDatumEdit = addField<QLineEdit>(BasicsChristeningBox, 0, "BasicsChristeningDateLabel",
+                                        QStringLiteral("Datum:"), "TaufDatumEdit");
+    TaufOrtEdit = addField<TLookupEdit>(BasicsChristeningBox, 1, "BasicsChristeningPlaceLabel",
+                                        QStringLiteral("Ort:"), "TaufOrtEdit", &OrtsOvChristening);
+    OrtsOvChristening->setObjectName(QStringLiteral("OrtsOvChristening"));
+    BasicsJobBox = AddGroupBox(layout, "BasicsJobBox", QStringLiteral("Beruf"));
+    JobEdit = addField<TLookupEdit>(BasicsJobBox, 0, "BasicsJobLabel", QStringLiteral("Beruf:"), "JobEdit");
+    BasicsMarriageBox = AddGroupBox(layout, "BasicsMarriageBox", QStringLiteral("Heirat"));
+    MarriageGroups.push_back(BuildMarriageGroup(0, BasicsMarriageBox));
+    MarriageDatumEdit = MarriageGroups[0].DateEdit;
+    MarriageOrtEdit = MarriageGroups[0].PlaceEdit;
+    OrtsOvMarriage = MarriageGroups[0].PlaceIcon;
+    BasicsDeathBox = AddGroupBox(layout, "BasicsDeathBox", QStringLiteral("Tod"));
+    TodDatumEdit = addField<QLineEdit>(BasicsDeathBox, 0, "BasicsDeathDateLabel", QStringLiteral("Datum:"),
+                                       "TodDatumEdit");
+    TodOrtEdit = addField<TLookupEdit>(BasicsDeathBox, 1, "BasicsDeathPlaceLabel", QStringLiteral("Ort:"),
+                                       "TodOrtEdit", &OrtsOvDeath);
+    OrtsOvDeath->setObjectName(QStringLiteral("OrtsOvDeath"));
+    BasicsBurialBox = AddGroupBox(layout, "BasicsBurialBox", QStringLiteral("Bestattung"));
+    GrabDatumEdit = addField<QLineEdit>(BasicsBurialBox, 0, "BasicsBurialDateLabel", QStringLiteral("Datum:"),
+                                        "GrabDatumEdit");
+    GrabOrtEdit = addField<TLookupEdit>(BasicsBurialBox, 1, "BasicsBurialPlaceLabel", QStringLiteral("Ort:"),
+                                        "GrabOrtEdit", &OrtsOvBurial);
+    OrtsOvBurial->setObjectName(QStringLiteral("OrtsOvBurial"));
+    layout->addStretch(1);
+    BasicScrollBox->setWidget(content);
+
+    for (TLookupEdit *edit :
+         {GeburtsnameEdit, GeburtOrtEdit, ReligionEdit, TaufOrtEdit, JobEdit, TodOrtEdit, GrabOrtEdit})
+        edit->SetSorted(false); // the value lists are sorted already
+    for (QLineEdit *date : {GeburtDatumEdit, TaufDatumEdit, TodDatumEdit, GrabDatumEdit})
+        connect(date, &QLineEdit::editingFinished, this, [this, date] { DatumExit(date); });
+    for (QLineEdit *name : {static_cast<QLineEdit *>(GeburtsnameEdit), VornamenEdit})
+        connect(name, &QLineEdit::textEdited, this, &TEingabeForm::BasicNameChange);
+    const std::pair<TLookupEdit *, QToolButton *> places[] = {{GeburtOrtEdit, OrtsOvBirth},
+                                                              {TaufOrtEdit, OrtsOvChristening},
+                                                              {TodOrtEdit, OrtsOvDeath},
+                                                              {GrabOrtEdit, OrtsOvBurial}};
+    for (const auto &[edit, icon] : places) {
+        connect(edit, &QLineEdit::textChanged, this, &TEingabeForm::UpdatePlaceIcons);
+        connect(icon, &QToolButton::clicked, this, [this, edit = edit] { OpenPlaceManager(edit->text()); });
+    }
+    return BasicScrollBox;
+}
+
+TMarriageGroup TEingabeForm::BuildMarriageGroup(int number, QGroupBox *box)
+{
+    TMarriageGroup group;
+    group.Box = box;
+    const QByteArray suffix = number == 0 ? QByteArray() : QByteArray::number(number);
+    group.DateEdit = addField<QLineEdit>(box, 0, "BasicsMarriageDateLabel" + suffix, QStringLiteral("Datum:"),
+                                         "MarriageDatumEdit" + suffix);
+    group.PlaceEdit =
+        addField<TLookupEdit>(box, 1, "BasicsMarriagePlaceLabel" + suffix, QStringLiteral("Ort:"),
+                              "MarriageOrtEdit" + suffix, &group.PlaceIcon);
+    group.PlaceIcon->setObjectName(QStringLiteral("OrtsOvMarriage") + QString::fromLatin1(suffix));
+    group.PlaceEdit->SetSorted(false);
+    QLineEdit *date = group.DateEdit;
+    connect(date, &QLineEdit::editingFinished, this, [this, date] { DatumExit(date); });
+    connect(group.PlaceEdit, &QLineEdit::textChanged, this, &TEingabeForm::UpdatePlaceIcons);
+    TLookupEdit *place = group.PlaceEdit;
+    connect(group.PlaceIcon, &QToolButton::clicked, this, [this, place] { OpenPlaceManager(place->text()); });
+    return group;
+}
+
+void TEingabeForm::AddMarriageGroup(int number)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(BasicScrollBox->widget()->layout());
+    auto *box = new QGroupBox(BasicsMarriageBox->title());
+    // Data-holding copy: named with "_" so that the translation leaves its caption alone.
+    box->setObjectName(QStringLiteral("_BasicsMarriageBox%1").arg(number));
+    box->setSizePolicy(BasicsMarriageBox->sizePolicy());
+    layout->insertWidget(layout->indexOf(BasicsDeathBox), box);
+    TMarriageGroup group = BuildMarriageGroup(number, box);
+    // The labels of the copies take the designed group's (translated) texts.
+    const QList<QLabel *> designed = BasicsMarriageBox->findChildren<QLabel *>();
+    const QList<QLabel *> copies = box->findChildren<QLabel *>();
+    for (int i = 0; i < designed.size() && i < copies.size(); ++i)
+        copies[i]->setText(designed[i]->text());
+    box->setVisible(BasicsMarriageBox->isVisibleTo(BasicsMarriageBox->parentWidget()));
+    MarriageGroups.push_back(group);
+}
+
+void TEingabeForm::AttachCompletionLists()
+{
+    const bool on = Settings().Allgemein.UseLookupLists;
+    if (on) {
+        refreshList(m_surnames, m_surnameCount, CurrentFamily().SurnameList);
+        if (m_placeCount != CurrentFamily().PlaceNameIndex.size()) {
+            m_places.clear();
+            for (const auto &entry : CurrentFamily().PlaceNameIndex)
+                m_places.append(entry.first);
+            m_placeCount = CurrentFamily().PlaceNameIndex.size();
+        }
+        refreshList(m_religions, m_religionCount, CurrentFamily().ReligionList);
+        refreshList(m_occupations, m_occupationCount, CurrentFamily().OccupationList);
+    }
+    auto attach = [on](TLookupEdit *edit, QStringList *list) {
+        QStringList *wanted = on ? list : nullptr;
+        if (edit->GetStringList() != wanted)
+            edit->SetStringList(wanted);
+    };
+    attach(GeburtsnameEdit, &m_surnames);
+    for (TLookupEdit *place : {GeburtOrtEdit, TaufOrtEdit, TodOrtEdit, GrabOrtEdit})
+        attach(place, &m_places);
+    for (const TMarriageGroup &group : MarriageGroups)
+        attach(group.PlaceEdit, &m_places);
+    attach(ReligionEdit, &m_religions);
+    attach(JobEdit, &m_occupations);
+}
+
+void TEingabeForm::UpdatePlaceIcons()
+{
+    // The icons stand for the place manager; without one they stay hidden.
+    const bool manager = bool(placeManager());
+    const std::pair<QLineEdit *, QToolButton *> places[] = {{GeburtOrtEdit, OrtsOvBirth},
+                                                            {TaufOrtEdit, OrtsOvChristening},
+                                                            {TodOrtEdit, OrtsOvDeath},
+                                                            {GrabOrtEdit, OrtsOvBurial}};
+    for (const auto &[edit, icon] : places)
+        icon->setVisible(manager && !edit->text().isEmpty());
+    for (const TMarriageGroup &group : MarriageGroups)
+        group.PlaceIcon->setVisible(manager && !group.PlaceEdit->text().isEmpty());
+}
+
+void TEingabeForm::ShowBasics()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!person)
+        return;
+    fillEdit(GeburtsnameEdit, person->GetSurname());
+    fillEdit(VornamenEdit, person->GetGivenNames());
+    fillEdit(GeburtDatumEdit, person->GetBirthDate());
+    fillEdit(GeburtOrtEdit, person->GetBirthPlace());
+    fillEdit(TaufDatumEdit, person->GetChristeningDate());
+    fillEdit(TaufOrtEdit, person->GetChristeningPlace());
+    fillEdit(TodDatumEdit, person->GetDeathDate());
+    fillEdit(TodOrtEdit, person->GetDeathPlace());
+    fillEdit(GrabDatumEdit, person->GetBurialDate());
+    fillEdit(GrabOrtEdit, person->GetBurialPlace());
+    fillEdit(ReligionEdit, person->GetReligion());
+    fillEdit(JobEdit, person->GetOccupation());
+    ShowMarriageGroups();
+    AttachCompletionLists();
+    UpdatePlaceIcons();
+}
+
+void TEingabeForm::FillMarriageGroup(int number, TMyData *family)
+{
+    TMarriageGroup &group = MarriageGroups[size_t(number)];
+    fillEdit(group.DateEdit, family->GetValueAt("MARR.DATE"));
+    fillEdit(group.PlaceEdit, family->GetEventPlaceText("MARR"));
+    const TGeneralSettings &s = Settings().Allgemein;
+    QString caption = GetLangText("MARR") + QStringLiteral(" - ") +
+                      GetPersonDisplayName(GetOtherPartner(family, CurrentFamily().CurrentPerson),
+                                           s.VornamenZuerstImNavigator, s.RufnameOnly);
+    if (IsMarriageMissing(family))
+        caption += QStringLiteral(" (") + GetLangText("notmarried") + u')';
+    else if (CurrentFamily().CurrentPerson->IsDivorcedInFamily(number))
+        caption += QStringLiteral(" (") + Settings().Textbausteine.geschieden + u')';
+    group.Box->setTitle(caption);
+}
+
+void TEingabeForm::ShowMarriageGroups()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    const int n = person->GetFamilyCount();
+    BasicsMarriageBox->setVisible(n > 0);
+    for (int i = 0; i < n; ++i) {
+        if (i >= int(MarriageGroups.size()))
+            AddMarriageGroup(i);
+        MarriageGroups[size_t(i)].Box->setVisible(true);
+        if (TMyData *family = person->GetFamilyEx(i, true))
+            FillMarriageGroup(i, family);
+    }
+    // Surplus run-time groups go with their controls; the designed group stays.
+    while (int(MarriageGroups.size()) > qMax(n, 1)) {
+        delete MarriageGroups.back().Box;
+        MarriageGroups.pop_back();
+    }
+}
+
+void TEingabeForm::StoreMarriageGroups()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!BasicsMarriageBox->isVisibleTo(BasicScrollBox->widget()))
+        return;
+    for (int i = 0; i < int(MarriageGroups.size()); ++i) {
+        TMyData *family = person->GetFamily(i);
+        if (!family)
+            continue;
+        const TMarriageGroup &group = MarriageGroups[size_t(i)];
+        person->ClearEditorChangedFlag();
+        if (group.DateEdit->hasFocus())
+            DatumExit(group.DateEdit);
+        const QString date = group.DateEdit->text();
+        if (date != family->GetValueAt("MARR.DATE")) {
+            person->SetChanged(true);
+            family->SetValueAt("MARR.DATE", date);
+        }
+        const QString place = group.PlaceEdit->text();
+        if (place != family->GetEventPlaceText("MARR")) {
+            person->SetChanged(true);
+            family->SetValueAt("MARR.PLAC", place);
+        }
+        if (person->IsChangedForEditor()) {
+            if (TPerson *partner = GetOtherPartner(family, person))
+                partner->StampChangeDate();
+        }
+    }
+}
+
+void TEingabeForm::StoreBasics()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!person || !PageControlMain->isTabVisible(PageBasics))
+        return;
+    const bool namesChanged = GeburtsnameEdit->isModified() || VornamenEdit->isModified();
+    bool datesChanged = false;
+    struct Field {
+        QLineEdit *edit;
+        QString (TPerson::*get)() const;
+        void (TPerson::*set)(const QString &);
+        bool date;
+    };
+    const Field fields[] = {
+        {GeburtsnameEdit, &TPerson::GetSurname, &TPerson::SetSurname, false},
+        {VornamenEdit, &TPerson::GetGivenNames, &TPerson::SetGivenNames, false},
+        {GeburtDatumEdit, &TPerson::GetBirthDate, &TPerson::SetBirthDate, true},
+        {GeburtOrtEdit, &TPerson::GetBirthPlace, &TPerson::SetBirthPlace, false},
+        {TaufDatumEdit, &TPerson::GetChristeningDate, &TPerson::SetChristeningDate, true},
+        {TaufOrtEdit, &TPerson::GetChristeningPlace, &TPerson::SetChristeningPlace, false},
+        {TodDatumEdit, &TPerson::GetDeathDate, &TPerson::SetDeathDate, true},
+        {TodOrtEdit, &TPerson::GetDeathPlace, &TPerson::SetDeathPlace, false},
+        {GrabDatumEdit, &TPerson::GetBurialDate, &TPerson::SetBurialDate, true},
+        {GrabOrtEdit, &TPerson::GetBurialPlace, &TPerson::SetBurialPlace, false},
+        {ReligionEdit, &TPerson::GetReligion, &TPerson::SetReligion, false},
+        {JobEdit, &TPerson::GetOccupation, &TPerson::SetOccupation, false},
+    };
+    for (const Field &field : fields) {
+        if (field.date) {
+            if (field.edit->hasFocus())
+                DatumExit(field.edit); // a date typed last is corrected as on leaving it
+            datesChanged = datesChanged || field.edit->isModified();
+        }
+        // Only a differing text is written, so that showing and leaving a person changes nothing.
+        const QString text = field.edit->text();
+        if (text != (person->*field.get)()) {
+            person->SetChanged(true);
+            (person->*field.set)(text);
+        }
+    }
+    StoreMarriageGroups();
+    if (namesChanged) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ResortPersonInList(person);
+        UpdateNavigationButtons();
+        QApplication::restoreOverrideCursor();
+        GeburtsnameEdit->setModified(false);
+        VornamenEdit->setModified(false);
+        UpdateCaption();
+    }
+    if (namesChanged || datesChanged)
+        NaviRenderCache().InvalidateNaviTexts(person);
+}
+
+void TEingabeForm::BasicNameChange()
+{
+    if (!CurrentFamily().CurrentPerson || !isVisible() || !PageControlMain->isTabVisible(PageBasics))
+        return;
+    const QString given = VornamenEdit->text().trimmed();
+    const QString surname = GeburtsnameEdit->text().trimmed();
+    _Fullname->setText(given.isEmpty() || surname.isEmpty() ? given + surname : given + u' ' + surname);
+}
+
+void TEingabeForm::DatumExit(QLineEdit *edit)
+{
+    if (!Settings().Allgemein.AutoRepairDates)
+        return;
+    const bool wasModified = edit->isModified();
+    const QString text = edit->text();
+    const QString normalised = NormalizeDateEntry(CurrentDateContext(), text);
+    if (normalised == text)
+        return;
+    edit->setText(normalised);
+    edit->setModified(true);
+    Q_UNUSED(wasModified);
+}
+
+void TEingabeForm::OpenPlaceManager(const QString &place)
+{
+    if (!placeManager() || !StorePersonEx(true, false))
+        return;
+    TPerson *goTo = placeManager()(place);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowPerson();
+    if (goTo && goTo != CurrentFamily().CurrentPerson && !CurrentFamily().PersonGroupHead && StorePerson()) {
+        CurrentFamily().MoveCurrentPerson(goTo);
+        ShowPerson();
+    }
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,165 @@
+// The notes and sources pages of the person editor: the person's first note and its first
+// record-level citation as one free text each.
+#include "editor/EingabeForm.h"
+
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+QPlainTextEdit *makeMemo(QWidget *page, const char *name)
+{
+    auto *memo = new QPlainTextEdit(page);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+QToolButton *makeSideButton(QWidget *panel, const char *name, const QString &hint,
+                            QStyle::StandardPixmap icon)
+{
+    auto *button = new QToolButton(panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setIcon(panel->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    // The details open on the full facts page, which comes with the fact pages.
+    button->hide();
+    return button;
+}
+
+void setMemo(QPlainTextEdit *memo, const QString &text)
+{
+    memo->setPlainText(text);
+    memo->document()->setModified(false);
+}
+
+// The source record a citation names; null for a plain text or a dead link.
+TMyData *linkedSource(const TMyData *citation)
+{
+    if (!citation->ValueIsXref())
+        return nullptr;
+    const TAllData *db = GetAllData();
+    return db ? db->FindRecord("SOUR", citation->GetValue().trimmed()) : nullptr;
+}
+} // namespace
+
+QWidget *TEingabeForm::BuildNotesPage()
+{
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    NoteMemo = makeMemo(page, "NoteMemo");
+    auto *panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("NotePanel"));
+    auto *side = new QVBoxLayout(panel);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addStretch(1);
+    NoteDetails =
+        makeSideButton(panel, "NoteDetails", QStringLiteral("Details"), QStyle::SP_FileDialogContentsView);
+    side->addWidget(NoteDetails);
+    row->addWidget(NoteMemo, 1);
+    row->addWidget(panel);
+    connect(NoteMemo, &QPlainTextEdit::textChanged, this,
+            [this] { SetPageImage(TSAnmerkungen, !NoteMemo->toPlainText().isEmpty()); });
+    return page;
+}
+
+QWidget *TEingabeForm::BuildSourcesPage()
+{
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    SourceMemo = makeMemo(page, "SourceMemo");
+    auto *panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("SourcePanel"));
+    auto *side = new QVBoxLayout(panel);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addStretch(1);
+    SourceEdit =
+        makeSideButton(panel, "SourceEdit", QStringLiteral("Quelle bearbeiten"), QStyle::SP_FileIcon);
+    SourceDetails =
+        makeSideButton(panel, "SourceDetails", QStringLiteral("Details"), QStyle::SP_FileDialogContentsView);
+    side->addWidget(SourceEdit);
+    side->addWidget(SourceDetails);
+    row->addWidget(SourceMemo, 1);
+    row->addWidget(panel);
+    connect(SourceMemo, &QPlainTextEdit::textChanged, this,
+            [this] { SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty()); });
+    return page;
+}
+
+void TEingabeForm::ShowNotes()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    TMyData *note = person ? person->FindNthChild("NOTE", 0) : nullptr;
+    setMemo(NoteMemo, note ? note->GetNoteOrSourceText() : QString());
+    SetPageImage(TSAnmerkungen, !NoteMemo->toPlainText().isEmpty());
+    if (NoteMemo->isVisible())
+        NoteMemo->setFocus();
+}
+
+void TEingabeForm::StoreNotes()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!person || !PageControlMain->isTabVisible(PageNotes) || !NoteMemo->document()->isModified())
+        return;
+    TMyData *note = person->GetNthTagNode("NOTE", 0);
+    if (!note)
+        note = person->AddNodeAtPath("NOTE");
+    const QString text = NoteMemo->toPlainText();
+    if (text != note->GetNoteOrSourceText()) {
+        SetDataChanged(true);
+        person->SetChanged(true);
+    }
+    note->SetNoteOrSourceText(text);
+    NoteMemo->document()->setModified(false);
+}
+
+void TEingabeForm::ShowPersonSourceMemo()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    TMyData *citation = person ? person->FindNthChild("SOUR", 0) : nullptr;
+    if (citation) {
+        const bool plain = !citation->ValueIsXref();
+        SourceMemo->setEnabled(plain);
+        const TMyData *source = plain ? nullptr : linkedSource(citation);
+        setMemo(SourceMemo, plain ? citation->GetValue() : source ? source->GetValueAt("TITL") : QString());
+        // Editing the linked source record comes with the source pages.
+        SourceEdit->setVisible(false);
+    } else {
+        SourceMemo->setEnabled(true);
+        setMemo(SourceMemo, QString());
+        SourceEdit->setVisible(false);
+    }
+    SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty());
+    if (SourceMemo->isVisible())
+        SourceMemo->setFocus();
+}
+
+void TEingabeForm::StoreSources()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!person || !PageControlMain->isTabVisible(PageSources) || !SourceMemo->document()->isModified())
+        return;
+    TMyData *citation = person->GetNthTagNode("SOUR", 0);
+    if (!citation)
+        citation = person->AddNodeAtPath("SOUR");
+    const TMyData *source = linkedSource(citation);
+    const QString old = source ? source->GetValueAt("TITL") : citation->GetValue();
+    const QString text = SourceMemo->toPlainText();
+    if (text != old) {
+        SetDataChanged(true);
+        person->SetChanged(true);
+    }
+    citation->SetNoteOrSourceText(text);
+    SourceMemo->document()->setModified(false);
+}

@@ -1,0 +1,7 @@
+#include "mainwindow/DuplicateMergeHook.h"
+
+TDuplicateMergeHook &DuplicateMergeHook()
+{
+    static TDuplicateMergeHook hook;
+    return hook;
+}

@@ -1,0 +1,7 @@
+#include "mainwindow/EditorHooks.h"
+
+TEditorHooks &EditorHooks()
+{
+    static TEditorHooks hooks;
+    return hooks;
+}

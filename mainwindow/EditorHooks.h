@@ -1,0 +1,22 @@
+// What the main window and the navigator ask of the person editor, which lives in a folder
+// above them: the editor fills these from the program's entry. While a hook is empty, the
+// controls that need it stay disabled.
+#pragma once
+
+#include <functional>
+
+class TPerson;
+
+struct TEditorHooks {
+    /// Opens the editor modally on the person; the navigator follows when it closes.
+    std::function<void(TPerson *person)> EditPerson;
+    /// Opens the editor modally on the person's media page (the navigator's picture).
+    std::function<void(TPerson *person)> EditPersonMedia;
+    /// Asks for the first person of a new family and opens the editor on it (File, New).
+    std::function<void()> NewFirstPerson;
+    /// The person lists of the go-to and choice dialogs must be built again (file closed).
+    std::function<void()> ClearPersonLists;
+};
+
+/// The one set of editor hooks of the program.
+TEditorHooks &EditorHooks();

@@ -1,0 +1,103 @@
+// The device context a metafile is played against: mapping, objects, colours, clipping and
+// paths, interpreting EMF records one by one onto a QPainter.
+#pragma once
+
+#include "platform/Metafile.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QHash>
+#include <QPainterPath>
+#include <QPen>
+#include <QRawFont>
+#include <QTransform>
+
+#include <optional>
+
+class QPainter;
+
+/// A font object of a metafile: the font and the values of its logical font that matter.
+struct TMetaFont {
+    QFont font;
+    double em = 12;        // character height in logical units
+    double cellHeight = 0; // positive heights ask for the cell height instead
+    double escapement = 0; // tenths of a degree, counter-clockwise
+    int charset = 1;
+    QRawFont raw;
+    bool rawTried = false;
+    /// The raw font at the size last drawn (setting a size makes a new font engine).
+    QRawFont sized;
+    double sizedEm = -1;
+};
+
+struct TMetaObject {
+    enum Kind { None, Pen, Brush, Font, Other } kind = None;
+    QPen pen;
+    QBrush brush;
+    std::shared_ptr<TMetaFont> font;
+};
+
+struct TDcState {
+    int mapMode = 1;
+    QPointF windowOrg, viewportOrg;
+    QSizeF windowExt{1, 1}, viewportExt{1, 1};
+    QTransform world;
+    QPen pen{Qt::black, 0};
+    QBrush brush{Qt::white};
+    std::shared_ptr<TMetaFont> font;
+    QColor textColor{Qt::black};
+    QColor bkColor{Qt::white};
+    bool opaqueBk = true;
+    quint32 textAlign = 0;
+    Qt::FillRule fillRule = Qt::OddEvenFill;
+    QPointF position;
+    std::optional<QPainterPath> clip; // device coordinates
+    bool clockwise = false;
+};
+
+class TMetafilePlayer
+{
+public:
+    /// toPainter maps device pixels of the metafile to the painter's device.
+    TMetafilePlayer(QPainter &painter, const TMetafile &metafile, const QTransform &toPainter);
+    void play();
+
+private:
+    void playRecord(const TEmfRecord &rec);
+    bool playDrawing(const TEmfRecord &rec, TLeReader &r);
+    bool playState(const TEmfRecord &rec, TLeReader &r);
+    bool playObject(const TEmfRecord &rec, TLeReader &r);
+    bool playPathOrClip(const TEmfRecord &rec, TLeReader &r);
+    QTransform pageTransform() const;
+    QTransform logicalToDevice() const { return m_dc.world * pageTransform(); }
+    void useLogical();
+    void useDevice();
+    void applyClip();
+    void combineClip(const QPainterPath &path, int mode);
+    void fillAndStroke(const QPainterPath &logicalPath, bool fill, bool stroke);
+    void drawText(TLeReader &r, bool wide);
+    void drawBlit(const TEmfRecord &rec, TLeReader &r);
+    void drawGradient(TLeReader &r);
+    QList<QPointF> readPoints(TLeReader &r, quint32 count, bool small);
+    QPainterPath readRegion(TLeReader &r, quint32 size);
+    QPainterPath arcPath(quint32 type, const QRectF &box, const QPointF &start, const QPointF &end);
+    QImage keyed(const QImage &image, quint32 key);
+    QRawFont &rawFont(TMetaFont &font);
+
+    QPainter &m_painter;
+    const TMetafile &m_metafile;
+    QTransform m_toPainter;
+    std::optional<QPainterPath> m_painterClip;
+    QRectF m_visible; // device coordinates
+    TDcState m_dc;
+    QList<TDcState> m_saved;
+    QHash<quint32, TMetaObject> m_objects;
+    QHash<QByteArray, std::shared_ptr<TMetaFont>> m_fonts;
+    QHash<quint64, QImage> m_keyed;
+    bool m_inPath = false;
+    QPainterPath m_path; // device coordinates
+    int m_transformMode = -1;
+};
+
+/// The Windows code page of a font character set (1252 for those without one).
+int CodePageOfCharset(int charset);

@@ -1,0 +1,84 @@
+#include "ChartFixture.h"
+
+#include "model/PersonChain.h"
+
+namespace charttest
+{
+
+ChartTest::ChartTest() : m_saved(Settings())
+{
+    CurrentFamily().PersonChainHead = nullptr;
+    CurrentFamily().DataChanged = false;
+    CurrentFamily().ChangedSinceRecoverySave = false;
+    LiveFrameCount = 0;
+}
+
+ChartTest::~ChartTest()
+{
+    CloseFamilyData();
+    Settings() = m_saved;
+}
+
+TPerson *ChartTest::person(const char *given, const char *surname, TSexCode sex)
+{
+    auto *p = new TPerson();
+    p->SetGivenNames(QString::fromUtf8(given));
+    p->SetSurname(QString::fromUtf8(surname));
+    p->SetSex(sex);
+    AppendPersonToChain(p);
+    return p;
+}
+
+void ChartTest::couple(TPerson *father, TPerson *mother, std::initializer_list<TPerson *> children)
+{
+    for (TPerson *c : children)
+        db.SetParentsOfChild(father, mother, c);
+}
+
+TRahmenData *ChartTest::frame(TArray &board, int row, TPerson *person)
+{
+    TRahmenData *f = board.NewFrame(person);
+    board.AddFrame(row, f);
+    f->Row = row;
+    return f;
+}
+
+void ChartTest::parentChild(TRahmenData *parent, TRahmenData *child)
+{
+    parent->AddChild(child);
+    child->AddParent(parent);
+}
+
+void ChartTest::partners(TRahmenData *a, TRahmenData *b)
+{
+    a->AddPartner(b);
+    b->AddPartner(a);
+}
+
+void ChartTest::siblings(TRahmenData *a, TRahmenData *b)
+{
+    a->AddSibling(b);
+    b->AddSibling(a);
+}
+
+std::vector<std::vector<int>> Positions(const TArray &board)
+{
+    std::vector<std::vector<int>> xs;
+    for (int r = 1; r <= board.RowCount(); ++r) {
+        xs.emplace_back();
+        for (const TRahmenData *f : board.RowFrames(r))
+            xs.back().push_back(f->X);
+    }
+    return xs;
+}
+
+bool AllGroupsCleared(const TArray &board)
+{
+    for (int r = 1; r <= board.RowCount(); ++r)
+        for (const TRahmenData *f : board.RowFrames(r))
+            if (f->Group != 0)
+                return false;
+    return true;
+}
+
+} // namespace charttest

@@ -1,0 +1,101 @@
+// The options dialog of the real main window shows default profile pictures that are
+// metafiles (EMF and WMF) in their boxes. With WZH_SCREENSHOT_DIR set, the page is saved there.
+#include "charts/MyPicture.h"
+
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/ui/OptionenForm.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
+#include "platform/EmfPaintDevice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+/// A medallion: a golden oval frame with a grey head and shoulders, 1.2 x 1.5 inches.
+TMetafile Medallion(const QColor &colour)
+{
+    TEmfPaintDevice device(QSize(720, 900), TReferenceDevice::Fixed());
+    QPainter p(&device);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(190, 150, 40), 30));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(30, 30, 660, 840));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(110, 110, 110));
+    p.drawEllipse(QRectF(250, 200, 220, 260));
+    p.drawChord(QRectF(140, 480, 440, 500), 0, 180 * 16);
+    p.end();
+    return device.metafile();
+}
+
+bool Write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
+{
+    QTemporaryDir dir;
+    const QString emf = dir.filePath(QStringLiteral("man.emf")),
+                  wmf = dir.filePath(QStringLiteral("woman.wmf"));
+    ASSERT_TRUE(Write(emf, Medallion(QColor(200, 220, 255)).toEmf()));
+    ASSERT_TRUE(Write(wmf, Medallion(QColor(255, 215, 225)).toWmf()));
+    const TSettings before = Settings();
+    Settings().Allgemein.ShowWelcomePage = false;
+    const QByteArray screenshots = qgetenv("WZH_SCREENSHOT_DIR");
+    InstallChartPictureLoader();
+    for (int language : {1031, 1033}) {
+        SCOPED_TRACE(language);
+        SetCurrentLangId(language);
+        TMainForm mainForm;
+        mainForm.show();
+        // The main window has read the settings; the chosen pictures are metafiles.
+        Settings().Tafel.MaleProfileFile = emf;
+        Settings().Tafel.FemaleProfileFile = wmf;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *form = qobject_cast<TOptionenForm *>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            seen = true;
+            form->ShowPage(int(TOptionenPage::Bilder));
+            for (const char *shown : {"ImageM", "ImageW"}) {
+                auto *box = form->findChild<QWidget *>(QLatin1String(shown));
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->isVisibleTo(form)) << shown;
+            }
+            for (const char *hidden : {"NoFileTextM", "NoFileTextW"}) {
+                auto *text = form->findChild<QLabel *>(QLatin1String(hidden));
+                ASSERT_NE(text, nullptr);
+                EXPECT_FALSE(text->isVisibleTo(form)) << hidden;
+            }
+            if (!screenshots.isEmpty())
+                form->grab().save(QString::fromLocal8Bit(screenshots) +
+                                  QStringLiteral("/options-pictures-%1.png").arg(language));
+            form->reject();
+        });
+        auto *action = mainForm.findChild<QAction *>(QStringLiteral("Optionen1"));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_TRUE(seen) << "the options dialog was not shown";
+    }
+    // The main window's family links and file formats go, as the other tests expect.
+    ResetFamilyFileFormats();
+    ResetFamilyDataLinks();
+    SetOpenFamilyFileName(QString());
+    Settings() = before;
+    SetCurrentLangId(1031);
+}

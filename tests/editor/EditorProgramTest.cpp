@@ -1,0 +1,300 @@
+// The person editor used through the real main window: File, New into the first person,
+// quick entry, a second person, moving between them, saving and reopening; the cancel paths;
+// the plausibility hook while entering.
+#include "EditorTestSupport.h"
+
+#include "editor/EditorCommands.h"
+#include "editor/EingabeForm.h"
+#include "editor/PersSuche1Form.h"
+#include "editor/PersSuche2Form.h"
+#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FamilyFileState.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/LookupEdit.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/ui/MsgBoxForm.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/InputmodeForm.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
+#include "model/AllData.h"
+
+#include "common/TestSupport.h"
+#include "mainwindow/ProgramTestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using editortest::WhenShown;
+
+namespace
+{
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void typeInto(QWidget *edit, const QString &text)
+{
+    edit->setFocus();
+    editortest::TypeText(edit, text);
+}
+
+class EditorProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallQuietProgram();
+        InstallEditor();
+        // A GEDCOM export asks for the submitter; the tests answer for the user.
+        FileDispatchHooks().EditFileProperties = [] {
+            if (TAllData *db = GetAllData())
+                db->SetSubmitter(QStringLiteral("Tester"));
+            return true;
+        };
+        TGeneralSettings &s = Settings().Allgemein;
+        kept = s;
+        s.InputmodeQuestion = false;
+        s.InputMode = 2;
+        s.NewPersonInfo = true;
+        s.PlausiBeiEingabe = true;
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+        QApplication::setActiveWindow(form.get());
+    }
+    void TearDown() override
+    {
+        editortest::CancelWaiting();
+        SetEntryPlausibilityCheck(nullptr);
+        form.reset();
+        ReleaseEditor();
+        ReleaseQuietProgram();
+        Settings().Allgemein = kept;
+    }
+    // Answers the new-person dialog.
+    static void answerNewPerson(TPersSuche1Form *d, const QString &surname, const QString &given, int sexItem)
+    {
+        typeInto(d->EditNachnamen, surname);
+        typeInto(d->EditVornamen, given);
+        d->GeschlechtCB->setCurrentIndex(sexItem);
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+    TGeneralSettings kept;
+};
+} // namespace
+
+TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
+{
+    TScriptedMessageBoxes boxes;
+    int modeQuestions = 0;
+    WhenShown<TPersSuche1Form>([&](TPersSuche1Form *d) {
+        // The user's dates are written day, month, year with periods.
+        SetFamilyDateFormat({QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")});
+        answerNewPerson(d, QStringLiteral("Berger"), QStringLiteral("Anna"), 1);
+        // The editor asks for the input mode once.
+        WhenShown<TInputmodeForm>([&](TInputmodeForm *mode) {
+            EXPECT_TRUE(mode->rb_readonly->isHidden());
+            ++modeQuestions;
+            mode->rb_simple->setChecked(true);
+            QTest::mouseClick(mode->OK, Qt::LeftButton);
+            WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+                EXPECT_EQ(e->GeburtsnameEdit->text(), QStringLiteral("Berger"));
+                typeInto(e->GeburtDatumEdit, QStringLiteral("05.05.1900"));
+                typeInto(e->GeburtOrtEdit, QStringLiteral("Köln"));
+                typeInto(e->TaufDatumEdit, QStringLiteral("07.05.1900"));
+                typeInto(e->TodDatumEdit, QStringLiteral("1970"));
+                typeInto(e->JobEdit, QStringLiteral("Lehrerin"));
+                QTabBar *tabs = e->PageControlMain->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(PageNotes).center());
+                EXPECT_EQ(e->PageControlMain->currentWidget(), e->TSAnmerkungen);
+                typeInto(e->NoteMemo, QStringLiteral("Erste Notiz"));
+                QTest::keyClick(e->NoteMemo, Qt::Key_Escape);
+            });
+        });
+    });
+    form->Item("DateiNeu")->trigger();
+    EXPECT_EQ(modeQuestions, 1);
+    EXPECT_EQ(Settings().Allgemein.InputMode, 1);
+    ASSERT_TRUE(CurrentFamily().CurrentPerson);
+    TPerson *anna = CurrentFamily().CurrentPerson;
+    EXPECT_EQ(anna->GetBirthPlace(), QStringLiteral("Köln"));
+    EXPECT_EQ(anna->GetNote(), QStringLiteral("Erste Notiz"));
+    EXPECT_TRUE(form->NavigatorPanel->isVisible());
+
+    // Ctrl+P: a second person after the question whether to add an unconnected one.
+    SetMsgBoxFormHandler([](TMsgBoxForm &box) {
+        EXPECT_EQ(box.MessageText(), GetLangText("AlreadyPersonsEntered"));
+        return IDYES;
+    });
+    TPerson *carl = nullptr;
+    WhenShown<TPersSuche1Form>([&](TPersSuche1Form *d) {
+        answerNewPerson(d, QStringLiteral("Albers"), QStringLiteral("Carl"), 0);
+        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+            carl = CurrentFamily().CurrentPerson;
+            typeInto(e->GeburtDatumEdit, QStringLiteral("1899"));
+            QTest::keyClick(e->GeburtDatumEdit, Qt::Key_PageDown);
+            EXPECT_EQ(CurrentFamily().CurrentPerson, anna) << "Albers sorts before Berger";
+            QTest::keyClick(e->GeburtsnameEdit, Qt::Key_PageUp);
+            EXPECT_EQ(CurrentFamily().CurrentPerson, carl);
+            EXPECT_EQ(carl->GetBirthDate(), QStringLiteral("1899"));
+            QTest::mouseClick(e->findChild<QToolButton *>(QStringLiteral("SBtnPersonUndo")), Qt::LeftButton);
+            QMenu *last = e->PopupMenuLastPersons;
+            QAction *p1 = last->findChild<QAction *>(QStringLiteral("_P1"));
+            ASSERT_TRUE(p1 && p1->isVisible());
+            last->close();
+            p1->trigger();
+            EXPECT_EQ(CurrentFamily().CurrentPerson, anna);
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+    });
+    QAction *newPerson = form->Item("BearbeitenPersoneingeben");
+    ASSERT_EQ(newPerson->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    ASSERT_TRUE(newPerson->isEnabled());
+    newPerson->trigger();
+    SetMsgBoxFormHandler(nullptr);
+    ASSERT_TRUE(carl);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
+
+    const QString own = folder.filePath(QStringLiteral("zwei.wzh"));
+    {
+        TScriptedFileDialogs dialogs{own};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    form->ResetToNewFamily();
+    boxes.Clear();
+    boxes.Answer(IDNO); // the family keeps its own date format
+    ASSERT_TRUE(form->OpenFileByName(own));
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
+
+    // The navigator's Edit button opens the editor on the same values.
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        EXPECT_EQ(e->GeburtOrtEdit->text(), QStringLiteral("Köln"));
+        EXPECT_EQ(e->JobEdit->text(), QStringLiteral("Lehrerin"));
+        EXPECT_FALSE(e->TaufDatumEdit->text().isEmpty());
+        e->accept();
+    });
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        if (p->GetGivenNames() == QStringLiteral("Anna"))
+            form->ShowPerson(p);
+    }
+    QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+    ASSERT_TRUE(edit && edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+
+    const QString ged = folder.filePath(QStringLiteral("zwei.ged"));
+    ASSERT_TRUE(WriteFamilyFile(ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    const QByteArray text = readAll(ged);
+    EXPECT_TRUE(text.contains("2 DATE 5 MAY 1900")) << text.toStdString();
+    // No fact is left empty: every level-1 fact line has a value or lines below it.
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QList<QByteArray> words = lines[i].trimmed().split(' ');
+        if (words.size() == 2 && words[0] == "1" && !words[1].startsWith('@'))
+            EXPECT_FALSE(lines[i + 1].startsWith("0 ") || lines[i + 1].startsWith("1 ")) << lines[i].data();
+    }
+}
+
+TEST_F(EditorProgramTest, CancelledNewPersonCreatesNobody)
+{
+    WhenShown<TPersSuche1Form>([](TPersSuche1Form *d) { d->reject(); });
+    form->Item("DateiNeu")->trigger();
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_FALSE(FamilyDataChanged());
+}
+
+TEST_F(EditorProgramTest, ShowingAPersonOfARealFileChangesNothing)
+{
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    Settings().Allgemein.InputmodeQuestion = true;
+    Settings().Allgemein.InputMode = 1;
+    TScriptedMessageBoxes boxes{IDYES, IDNO}; // open a file of no stated version; keep its dates
+    ASSERT_TRUE(form->OpenFileByName(sample)) << boxes.Texts().join(u'|').toStdString();
+    SetFamilyDataChanged(false);
+    const QString before = folder.filePath(QStringLiteral("before.ged"));
+    const QString after = folder.filePath(QStringLiteral("after.ged"));
+    ASSERT_TRUE(WriteFamilyFile(before, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    TPerson *person = CurrentFamily().PersonChainHead;
+    for (int i = 0; i < 100 && person->GetNext(); ++i)
+        person = person->GetNext();
+    for (bool closeBox : {false, true}) {
+        WhenShown<TEingabeForm>([closeBox](TEingabeForm *e) {
+            if (closeBox)
+                e->close();
+            else
+                QTest::keyClick(e->GeburtsnameEdit, Qt::Key_Escape);
+        });
+        EditPersonCommand(form.get(), person, StartPageNone);
+        EXPECT_FALSE(form->windowTitle().contains(u'*')) << closeBox;
+    }
+    ASSERT_TRUE(WriteFamilyFile(after, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    // Apart from the moment of writing in the header, the two saves are the same bytes.
+    const QList<QByteArray> a = readAll(before).split('\n');
+    const QList<QByteArray> b = readAll(after).split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].startsWith("1 DATE") || a[i].startsWith("2 TIME") || a[i].startsWith("1 FILE"))
+            continue;
+        EXPECT_EQ(a[i], b[i]) << "line " << i;
+    }
+}
+
+TEST_F(EditorProgramTest, ThePlausibilityFindingKeepsTheEditorOnThePerson)
+{
+    Settings().Allgemein.InputmodeQuestion = true;
+    Settings().Allgemein.InputMode = 1;
+    for (const char *name : {"Albers", "Berger"}) {
+        auto *p = new TPerson();
+        p->SetSurname(QString::fromLatin1(name));
+        p->SetSex(SexMale);
+        InsertPersonIntoChainSorted(p);
+    }
+    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    bool goBack = true;
+    int checks = 0;
+    SetEntryPlausibilityCheck([&](TPerson *) {
+        ++checks;
+        return !goBack;
+    });
+    bool closed = true;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        QTest::keyClick(e->GeburtsnameEdit, Qt::Key_PageDown);
+        EXPECT_EQ(CurrentFamily().CurrentPerson, first) << "Back keeps the person";
+        QTest::keyClick(e->GeburtsnameEdit, Qt::Key_Escape);
+        closed = !e->isVisible();
+        EXPECT_FALSE(closed) << "closing is refused";
+        goBack = false;
+        QTest::keyClick(e->GeburtsnameEdit, Qt::Key_PageDown);
+        EXPECT_NE(CurrentFamily().CurrentPerson, first) << "Ignore goes on";
+        e->accept();
+    });
+    EditPersonCommand(form.get(), first, StartPageNone);
+    EXPECT_FALSE(closed);
+    EXPECT_GE(checks, 3);
+}

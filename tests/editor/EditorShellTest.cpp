@@ -1,0 +1,285 @@
+// The person editor's show and store cycle, quick entry with its marriage groups, notes and
+// sources, the moves between persons, the last persons, deleting and the start pages.
+#include "EditorTestSupport.h"
+
+#include "editor/EingabeForm.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/LookupEdit.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/ModelHooks.h"
+#include "model/MyData.h"
+#include "model/PersonDelete.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using editortest::EditorFamily;
+
+namespace
+{
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    editortest::TypeText(edit, text);
+}
+
+void typeMemo(QPlainTextEdit *memo, const QString &text)
+{
+    memo->selectAll();
+    editortest::TypeText(memo, text);
+}
+} // namespace
+
+TEST_F(EditorFamily, ShowingAndStoringWithoutTypingChangesNothing)
+{
+    TPerson *anna = Person("Anna", "Berger", SexFemale);
+    anna->SetBirthDate(QStringLiteral("1.2.1900"));
+    anna->ClearChangedFlag();
+    ClearDataChanged();
+    TPerson *noSex = Person("Otto", "Roth", SexNone);
+    noSex->GetIndiNode()->DeleteAt("SEX");
+    const int nodes = noSex->GetSubNodeCount();
+    for (TPerson *p : {anna, noSex}) {
+        CurrentFamily().CurrentPerson = p;
+        Editor().ShowPerson();
+        ASSERT_TRUE(Editor().StorePerson());
+        EXPECT_FALSE(p->IsChanged());
+    }
+    EXPECT_FALSE(CurrentFamily().DataChanged);
+    // The empty SEX the show adds for the sex field goes again with the store.
+    EXPECT_EQ(noSex->GetSubNodeCount(), nodes);
+}
+
+TEST_F(EditorFamily, QuickEntryWritesEachFieldIntoItsFact)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    p->GetIndiNode()->AddValueAt("BAPM.DATE", QStringLiteral("3.3.1900"));
+    p->GetIndiNode()->AddValueAt("OCCU", QStringLiteral("Weberin"));
+    TMyData *second = p->GetIndiNode()->AddValueAt("OCCU", QStringLiteral("Bäuerin"));
+    second->AddValueAt("_PRIM", QStringLiteral("Y"));
+    CurrentFamily().CurrentPerson = p;
+    TEingabeForm &e = Editor();
+    e.ShowPerson();
+    EXPECT_EQ(e.TaufDatumEdit->text(), QStringLiteral("3.3.1900"));
+    EXPECT_EQ(e.JobEdit->text(), QStringLiteral("Bäuerin"));
+
+    type(e.GeburtOrtEdit, QStringLiteral("Köln"));
+    type(e.TaufOrtEdit, QStringLiteral("Bonn"));
+    type(e.JobEdit, QStringLiteral("Lehrerin"));
+    type(e.TodDatumEdit, QStringLiteral("1970"));
+    ASSERT_TRUE(e.StorePerson());
+    EXPECT_EQ(p->GetValueAt("BIRT.PLAC"), QStringLiteral("Köln"));
+    EXPECT_EQ(p->GetValueAt("BAPM.PLAC"), QStringLiteral("Bonn"));
+    EXPECT_FALSE(p->GetIndiNode()->FindChild("CHR")) << "the christening fields follow the BAPM";
+    EXPECT_EQ(second->GetValue(), QStringLiteral("Lehrerin"));
+    EXPECT_EQ(p->GetNthTagValue("OCCU", 0), QStringLiteral("Weberin"));
+    EXPECT_FALSE(p->GetDeathDate().isEmpty());
+    EXPECT_FALSE(p->GetIndiNode()->FindChild("BURI")) << "empty fields create no fact";
+    EXPECT_TRUE(CurrentFamily().DataChanged);
+    EXPECT_FALSE(p->GetValueAt("CHAN.DATE").isEmpty());
+}
+
+TEST_F(EditorFamily, ANameChangeResortsThePersonAndUpdatesTheCaption)
+{
+    TPerson *a = Person("Anna", "Albers");
+    Person("Berta", "Brandt");
+    CurrentFamily().CurrentPerson = a;
+    TEingabeForm &e = Editor();
+    e.ShowPerson();
+    EXPECT_TRUE(e.windowTitle().contains(FormatLangTextIntInt("XOfY", 1, 2)));
+    type(e.GeburtsnameEdit, QStringLiteral("Zander"));
+    ASSERT_TRUE(e.StorePerson());
+    EXPECT_EQ(GetLastPersonInChain(CurrentFamily().PersonChainHead), a);
+    EXPECT_TRUE(e.windowTitle().contains(FormatLangTextIntInt("XOfY", 2, 2)));
+}
+
+TEST_F(EditorFamily, OneMarriageGroupPerFamilyInFamilyOrder)
+{
+    TPerson *hans = Person("Hans", "Berger");
+    TPerson *anna = Person("Anna", "Kurz", SexFemale);
+    TPerson *berta = Person("Berta", "Stein", SexFemale);
+    TPerson *single = Person("Ida", "Roth", SexFemale);
+    Marry(hans, anna)->AddValueAt("MARR.DATE", QStringLiteral("1920"));
+    TMyData *second = Marry(hans, berta);
+    second->AddValueAt("MARR.DATE", QStringLiteral("1930"));
+    second->AddValueAt("DIV", QStringLiteral("Y"));
+    Marry(hans, nullptr);
+    TEingabeForm &e = Editor();
+    CurrentFamily().CurrentPerson = hans;
+    e.ShowPerson();
+    ASSERT_EQ(e.MarriageGroupCount(), 3);
+    EXPECT_EQ(e.MarriageGroup(0).DateEdit->text(), QStringLiteral("1920"));
+    EXPECT_TRUE(e.MarriageGroup(1).Box->title().contains(QStringLiteral("Stein")));
+    EXPECT_TRUE(e.MarriageGroup(1).Box->title().endsWith(u'(' + Settings().Textbausteine.geschieden + u')'));
+    EXPECT_EQ(e.MarriageGroup(2).Box->title(),
+              GetLangText("MARR") + QStringLiteral(" - ... (") + GetLangText("notmarried") + u')');
+
+    // A changed date of the second group stamps the second partner only.
+    ModelHooks().NowTimeText = [] { return QStringLiteral("11:11:11"); };
+    type(e.MarriageGroup(1).DateEdit, QStringLiteral("1931"));
+    ASSERT_TRUE(e.StorePerson(false));
+    ModelHooks().NowTimeText = nullptr;
+    EXPECT_EQ(second->GetValueAt("MARR.DATE"), QStringLiteral("1931"));
+    EXPECT_EQ(berta->GetValueAt("CHAN.DATE.TIME"), QStringLiteral("11:11:11"));
+    EXPECT_NE(anna->GetValueAt("CHAN.DATE.TIME"), QStringLiteral("11:11:11"));
+
+    // The family that held only the person itself went with the store.
+    EXPECT_EQ(hans->GetFamilyCount(), 2);
+    CurrentFamily().CurrentPerson = anna;
+    e.ShowPerson();
+    EXPECT_EQ(e.MarriageGroupCount(), 1);
+    CurrentFamily().CurrentPerson = single;
+    e.ShowPerson();
+    EXPECT_FALSE(e.BasicsMarriageBox->isVisibleTo(e.BasicsMarriageBox->parentWidget()));
+}
+
+TEST_F(EditorFamily, InitialJumpsAndCaptionInAClosedGroup)
+{
+    TPerson *p[5] = {Person("1", "Adam"), Person("2", "adler"), Person("3", "Bach"), Person("4", "Berg"),
+                     Person("5", "Claus")};
+    TEingabeForm &e = Editor();
+    struct Jump {
+        int from;
+        bool forward;
+        int to;
+    };
+    const Jump jumps[] = {{0, true, 2}, {2, true, 4}, {3, false, 1}, {1, false, 0}, {4, true, 4}};
+    for (const Jump &jump : jumps) {
+        CurrentFamily().CurrentPerson = p[jump.from];
+        e.ShowPerson();
+        jump.forward ? e.SBtnVVorClick() : e.SBtnZZurueckClick();
+        EXPECT_EQ(CurrentFamily().CurrentPerson, p[jump.to]) << "from " << jump.from;
+    }
+
+    for (TPerson *member : {p[1], p[3], p[4]})
+        CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, member, false);
+    while (CurrentFamily().PersonGroupHead->Prev)
+        CurrentFamily().PersonGroupHead = CurrentFamily().PersonGroupHead->Prev;
+    CurrentFamily().CurrentPerson = p[1];
+    e.ShowPerson();
+    e.SBtnVorMouseUp();
+    EXPECT_EQ(CurrentFamily().CurrentPerson, p[3]) << "the group is walked, not the chain";
+    EXPECT_EQ(e.windowTitle(), p[3]->GetNameTextSurnameFirst(true) + u' ' +
+                                   FormatLangTextIntInt("XOfY", 2, 3) + QStringLiteral(" (") +
+                                   GetLangText("ClosedGroup") + u')');
+    e.SBtnVVVorClick();
+    EXPECT_EQ(CurrentFamily().CurrentPerson, p[4]);
+    EXPECT_FALSE(e.SBtnVor->isEnabled());
+}
+
+TEST_F(EditorFamily, LastPersonsOfferTheEditedPersonsAndDropAGoneOne)
+{
+    TPerson *a = Person("A", "Albers");
+    TPerson *b = Person("B", "Brandt");
+    TPerson *c = Person("C", "Claus");
+    TEingabeForm &e = Editor();
+    CurrentFamily().CurrentPerson = a;
+    e.ShowPerson();
+    e.SBtnVorMouseUp();
+    e.SBtnVorMouseUp();
+    EXPECT_EQ(CurrentFamily().CurrentPerson, c);
+    EXPECT_EQ(e.LastPersons(), (QList<TPerson *>{b, a}));
+    e.LastPersonClick(2); // stores C first: C, B, A; entry 2 is A
+    EXPECT_EQ(CurrentFamily().CurrentPerson, a);
+    EXPECT_EQ(e.LastPersons(), (QList<TPerson *>{c}));
+
+    e.RememberLastPerson(b);
+    DeletePerson(b);
+    EXPECT_FALSE(e.LastPersons().contains(b)) << "a deleted person is never offered";
+}
+
+TEST_F(EditorFamily, DeletingTheCurrentPersonGoesToTheLastEditedOne)
+{
+    TPerson *a = Person("A", "Albers");
+    TPerson *b = Person("B", "Brandt");
+    Person("C", "Claus");
+    TEingabeForm &e = Editor();
+    CurrentFamily().CurrentPerson = a;
+    e.ShowPerson();
+    e.SBtnVVVorClick();
+    e.SBtnZurueckMouseUp();
+    ASSERT_EQ(CurrentFamily().CurrentPerson, b);
+    TScriptedMessageBoxes boxes{IDNO, IDYES};
+    e.SBtnDeleteClick();
+    EXPECT_EQ(CurrentFamily().CurrentPerson, b) << "No keeps the person";
+    e.SBtnDeleteClick();
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
+    EXPECT_NE(CurrentFamily().CurrentPerson, b);
+    ASSERT_TRUE(CurrentFamily().CurrentPerson);
+    EXPECT_EQ(CurrentFamily().CurrentPerson->GetGivenNames(), QStringLiteral("C")) << "the head of the last persons";
+}
+
+TEST_F(EditorFamily, NotesAndSourcesKeepTextsAndLinks)
+{
+    TPerson *p = Person("Anna", "Berger");
+    TMyData *record = db.CreateRecord("NOTE", "@N1@");
+    record->SetValue(QStringLiteral("Alte Notiz"));
+    p->AddValueAt("NOTE", QStringLiteral("@N1@"));
+    TPerson *dead = Person("Otto", "Roth");
+    dead->AddValueAt("NOTE", QStringLiteral("@N99@"));
+    TPerson *plain = Person("Ida", "Stein");
+    TEingabeForm &e = Editor();
+
+    CurrentFamily().CurrentPerson = p;
+    e.ShowPerson();
+    EXPECT_EQ(e.NoteMemo->toPlainText(), QStringLiteral("Alte Notiz"));
+    typeMemo(e.NoteMemo, QStringLiteral("Neue Notiz"));
+    ASSERT_TRUE(e.StorePerson());
+    EXPECT_EQ(record->GetValue(), QStringLiteral("Neue Notiz")) << "the linked record takes the text";
+    EXPECT_EQ(p->GetValueAt("NOTE"), QStringLiteral("@N1@"));
+
+    // Text typed for a note whose record is missing is kept in place of the dead link.
+    CurrentFamily().CurrentPerson = dead;
+    e.ShowPerson();
+    typeMemo(e.NoteMemo, QStringLiteral("gerettet"));
+    ASSERT_TRUE(e.StorePerson());
+    EXPECT_EQ(dead->GetValueAt("NOTE"), QStringLiteral("gerettet"));
+
+    // An untouched empty memo adds nothing; a typed source text becomes the first SOUR.
+    CurrentFamily().CurrentPerson = plain;
+    e.ShowPerson();
+    typeMemo(e.SourceMemo, QStringLiteral("Kirchenbuch"));
+    ASSERT_TRUE(e.StorePerson());
+    EXPECT_FALSE(plain->GetIndiNode()->FindChild("NOTE"));
+    EXPECT_EQ(plain->GetValueAt("SOUR"), QStringLiteral("Kirchenbuch"));
+}
+
+TEST_F(EditorFamily, StartPagesByNodeAndInputMode)
+{
+    TPerson *p = Person("Anna", "Berger");
+    TPerson *partner = Person("Hans", "Kurz");
+    TMyData *family = Marry(p, partner);
+    TMyData *marriage = family->AddValueAt("MARR.DATE", QStringLiteral("1920"))->GetParent();
+    TMyData *source = db.CreateRecord("SOUR", "@S1@");
+    source->AddValueAt("TITL", QStringLiteral("Kirchenbuch"));
+    TMyData *birth = p->AddValueAt("BIRT.DATE", QStringLiteral("1900"))->GetParent();
+    TMyData *citation = birth->AddValueAt("SOUR", QStringLiteral("@S1@"));
+    TEingabeForm &e = Editor();
+    struct Case {
+        int mode;
+        TMyData *node;
+        int page;
+        bool keepsTarget;
+    };
+    const Case cases[] = {
+        {2, birth, StartPageFacts, true},      {1, birth, StartPageBasics, false},
+        {0, birth, StartPageTimeline, false},  {2, marriage, StartPagePartners, true},
+        {1, marriage, StartPageBasics, false}, {0, marriage, StartPageTimeline, false},
+        {2, source, StartPageFacts, true},     {1, source, StartPageBasics, false},
+        {0, source, StartPageTimeline, false},
+    };
+    for (const Case &c : cases) {
+        Settings().Allgemein.InputMode = c.mode;
+        e.ApplyInputMode();
+        TMyData *node = c.node;
+        EXPECT_EQ(e.StartPageForNode(p, node), c.page) << "mode " << c.mode << " " << c.node->GetTag().data();
+        EXPECT_EQ(node != nullptr, c.keepsTarget);
+        if (c.node == source && c.keepsTarget)
+            EXPECT_EQ(node, citation) << "a source record leads to the citation below the person";
+    }
+}

@@ -1,0 +1,65 @@
+// A small family for the person editor's tests, and a way to act inside modal dialogs.
+#pragma once
+
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class QWidget;
+class TEingabeForm;
+
+namespace editortest
+{
+/// Runs `action` on the modal dialog of type T as soon as it is shown (checked every 10 ms,
+/// for at most 5 s).
+template <typename T> void WhenShown(std::function<void(T *)> action, int triesLeft = 500);
+/// Drops every WhenShown still waiting (the end of each test).
+void CancelWaiting();
+/// The count of CancelWaiting calls, which a waiting action checks.
+int WaitGeneration();
+
+/// Types the text into the widget key by key (letters beyond ASCII as text-only key events).
+void TypeText(QWidget *widget, const QString &text);
+
+/// A fresh open family with the editor in the given input mode, asked once already.
+class EditorFamily : public ::testing::Test
+{
+protected:
+    EditorFamily();
+    ~EditorFamily() override;
+
+    /// A person appended to the chain (chain order = the order of the calls).
+    TPerson *Person(const char *given, const char *surname, TSexCode sex = SexMale);
+    /// Gives the person a new family with the partner (null: a family without partner).
+    TMyData *Marry(TPerson *person, TPerson *partner);
+    TEingabeForm &Editor();
+
+    TAllData db;
+    int keptMode = 2;
+    bool keptQuestion = false;
+};
+} // namespace editortest
+
+#include <QApplication>
+#include <QTimer>
+template <typename T> void editortest::WhenShown(std::function<void(T *)> action, int triesLeft)
+{
+    QTimer::singleShot(10, qApp, [action, triesLeft, generation = WaitGeneration()] {
+        if (generation != WaitGeneration())
+            return;
+        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible()) {
+            action(dialog);
+            return;
+        }
+        if (triesLeft > 0)
+            WhenShown<T>(action, triesLeft - 1);
+        else
+            ADD_FAILURE() << "the dialog was not shown";
+    });
+}

@@ -1,0 +1,290 @@
+// Recording, saving, reading and replaying metafiles.
+#include "MetafileSamples.h"
+
+#include "platform/EmfPaintDevice.h"
+#include "platform/Metafile.h"
+#include "platform/MetafilePlayer.h"
+#include "platform/PageCanvas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace metafiletest;
+
+namespace
+{
+
+const TEmfRecord *FindRecord(const TMetafile &m, quint32 type, int nth = 0)
+{
+    for (const TEmfRecord &rec : m.records)
+        if (rec.type == type && nth-- == 0)
+            return &rec;
+    return nullptr;
+}
+
+QString TextOf(const TEmfRecord &rec, QList<int> *dx = nullptr)
+{
+    TLeReader r(rec.data);
+    r.seek(16 + 12 + 8);
+    const quint32 chars = r.u32(), offString = r.u32();
+    r.skip(20);
+    const quint32 offDx = r.u32();
+    r.seek(offString - 8);
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(r.here()), chars);
+    if (dx) {
+        r.seek(offDx - 8);
+        for (quint32 i = 0; i < chars; ++i)
+            dx->append(r.i32());
+    }
+    return text;
+}
+
+QImage Blank(int w, int h, int dpi)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return image;
+}
+
+} // namespace
+
+TEST(MetafileRecording, HeaderCarriesBoundsReferenceSizeAndResolution)
+{
+    const TReferenceDevice fixed = TReferenceDevice::Fixed();
+    TEmfPaintDevice device(fixed.printableSize(), fixed);
+    {
+        QPainter p(&device);
+        p.translate(100, 50); // transforms are applied before writing
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::red);
+        p.drawRect(QRect(200, 300, 400, 100));
+    }
+    const TMetafile m = TMetafile::FromBytes(device.metafile().toEmf());
+    EXPECT_EQ(m.deviceSize, QSize(5100, 6600));
+    EXPECT_NEAR(m.dpiX(), 600, 0.01);
+    EXPECT_NEAR(m.dpiY(), 600, 0.01);
+    EXPECT_NEAR(m.deviceFrame().width(), 4800, 1);
+    EXPECT_NEAR(m.deviceFrame().height(), 6300, 1);
+    EXPECT_TRUE(m.exactBounds);
+    EXPECT_EQ(m.bounds, QRect(QPoint(300, 350), QPoint(700, 450)));
+    const TEmfRecord *rect = FindRecord(m, emr::Rectangle);
+    ASSERT_NE(rect, nullptr);
+    TLeReader r(rect->data);
+    EXPECT_EQ(r.i32(), 300);
+    EXPECT_EQ(r.i32(), 350);
+}
+
+TEST(MetafileRecording, TextKeepsWholeUnicodeAndReferenceAdvances)
+{
+    const TMetafile m = TMetafile::FromBytes(RecordSample().toEmf());
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(kNamePixels);
+    TEmfPaintDevice device(QSize(10, 10), TReferenceDevice::Fixed());
+    const QFontMetricsF metrics(font, &device);
+    for (int i = 0; i < 3; ++i) {
+        const TEmfRecord *rec = FindRecord(m, emr::ExtTextOutW, i);
+        ASSERT_NE(rec, nullptr);
+        QList<int> dx;
+        EXPECT_EQ(TextOf(*rec, &dx), SampleNames()[i]);
+        int sum = 0;
+        for (int d : dx)
+            sum += d;
+        EXPECT_NEAR(sum, metrics.horizontalAdvance(SampleNames()[i]), 1.0);
+        TLeReader r(rec->data);
+        r.seek(28);
+        const int x = r.i32();
+        EXPECT_EQ(QPointF(x, r.i32()), NamePosition(i));
+    }
+}
+
+TEST(MetafileRecording, PicturesStaySharedUntilSaved)
+{
+    const TMetafile m = RecordSample();
+    const TEmfRecord *photo = FindRecord(m, emr::StretchDIBits);
+    const TEmfRecord *alpha = FindRecord(m, emr::AlphaBlend);
+    const TEmfRecord *keyed = FindRecord(m, emr::TransparentBlt);
+    ASSERT_TRUE(photo && alpha && keyed);
+    EXPECT_EQ(photo->image.cacheKey(), Photo().cacheKey());
+    EXPECT_EQ(keyed->image.cacheKey(), KeyedFrame().cacheKey());
+    // Saved and read back, the bitmaps are the same pixels.
+    const TMetafile back = TMetafile::FromBytes(m.toEmf());
+    EXPECT_EQ(FindRecord(back, emr::StretchDIBits)->image.convertToFormat(QImage::Format_RGB32),
+              Photo().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(MetafilePlayer, ReplayMatchesPaintingDirectly)
+{
+    const TMetafile m = RecordSample();
+    const QImage replay = RenderMetafile(m, QSize(1275, 1650));
+    QImage direct(1275, 1650, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(Qt::white);
+    {
+        QPainter p(&direct);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(0.25, 0.25);
+        DrawSample(p);
+    }
+    EXPECT_LT(MeanDifference(replay, direct), 2.0);
+}
+
+TEST(MetafilePlayer, SavedEmfAndWmfPlayLikeTheRecording)
+{
+    const TMetafile m = RecordSample();
+    const QImage original = RenderMetafile(m, QSize(850, 1100));
+    const TMetafile emf = TMetafile::FromBytes(m.toEmf());
+    const TMetafile wmf = TMetafile::FromBytes(m.toWmf());
+    EXPECT_TRUE(wmf.fromWmf);
+    EXPECT_NEAR(wmf.sizeAt(600, 600).width(), 5100, 2);
+    EXPECT_LT(MeanDifference(RenderMetafile(emf, QSize(850, 1100)), original), 0.5);
+    EXPECT_LT(MeanDifference(RenderMetafile(wmf, QSize(850, 1100)), original), 3.0);
+}
+
+TEST(MetafilePlayer, PlaysAtTheTargetsResolution)
+{
+    const TMetafile m = RecordSample();
+    QImage image = Blank(2600, 3400, 300);
+    {
+        QPainter p(&image);
+        PlayMetafileAt(p, m, QPointF(0, 0));
+    }
+    // The ellipse of 1600 x 1000 recorded pixels at 600 dpi spans 800 x 500 pixels at 300 dpi.
+    const QRgb fill = qRgb(255, 220, 120);
+    EXPECT_EQ(image.pixel(1700, 450), fill);
+    EXPECT_EQ(image.pixel(1302 + 4, 450), fill);
+    EXPECT_NE(image.pixel(2100 + 8, 450), fill);
+    EXPECT_NE(image.pixel(1300 - 8, 450), fill);
+}
+
+TEST(MetafilePlayer, PosterPageEqualsItsPartOfTheWhole)
+{
+    // A page of a poster plays only what lies on it, with the same result.
+    const TMetafile m = RecordSample();
+    const QImage whole = RenderMetafile(m, QSize(1275, 1650));
+    QImage page(400, 400, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        PlayMetafile(p, m, QRectF(-500, -1000, 1275, 1650));
+    }
+    EXPECT_LT(MeanDifference(page, whole.copy(500, 1000, 400, 400)), 0.5);
+}
+
+TEST(MetafilePlayer, KeyedAndHalfTransparentPicturesBlend)
+{
+    const TMetafile m = TMetafile::FromBytes(RecordSample().toEmf());
+    QImage image(5100, 6600, QImage::Format_RGB32);
+    image.fill(qRgb(200, 200, 200));
+    {
+        QPainter p(&image);
+        PlayMetafile(p, m, QRectF(0, 0, 5100, 6600));
+    }
+    EXPECT_EQ(image.pixel(3900, 4600), qRgb(200, 200, 200)); // magenta left out
+    EXPECT_EQ(image.pixel(3900, 4310), QColor(Qt::darkGreen).rgb());
+    const QColor blended = image.pixelColor(2420, 4320); // half blue over grey
+    EXPECT_NEAR(blended.blue(), 227, 3);
+    EXPECT_NEAR(blended.red(), 100, 3);
+}
+
+TEST(MetafilePlayer, ImageAndWidgetPlaceTextAlike)
+{
+    const TMetafile m = RecordSample();
+    const QImage image = RenderMetafile(m, QSize(850, 1100));
+    struct TView : QWidget {
+        const TMetafile *m = nullptr;
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::white);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            PlayMetafile(p, *m, QRectF(0, 0, 850, 1100));
+        }
+    } view;
+    view.m = &m;
+    view.resize(850, 1100);
+    const QImage grabbed = view.grab().toImage();
+    EXPECT_LT(MeanDifference(grabbed.copy(0, 0, 850, 400), image.copy(0, 0, 850, 400)), 0.2);
+}
+
+TEST(MetafileReading, DamagedFilesThrowOrPlayWithoutHarm)
+{
+    const QByteArray good = RecordSample().toEmf();
+    struct TCase {
+        const char *name;
+        QByteArray bytes;
+        bool throws;
+    };
+    QByteArray sizeBeyond = good;
+    sizeBeyond[good.size() - 20 + 4] = char(0x7F); // the end record claims more than is left
+    QByteArray huge = good.left(good.size() - 20);
+    TLeWriter poly;
+    poly.u32(emr::Polyline);
+    poly.u32(8 + 16 + 4 + 8);
+    poly.rect(QRect(0, 0, 10, 10));
+    poly.u32(0x40000000); // a count far beyond the record
+    poly.i32(1);
+    poly.i32(1);
+    huge += poly.bytes;
+    const TCase cases[] = {
+        {"empty", QByteArray(), true},
+        {"not a metafile", QByteArray(200, 'x'), true},
+        {"cut header", good.left(60), true},
+        {"record beyond the file", sizeBeyond, true},
+        {"count beyond the record", huge, false},
+        {"cut in the middle", good.left(good.size() / 2), true},
+        {"WMF without records", QByteArray::fromHex("010009000003000000000000000000000000"), false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.throws) {
+            EXPECT_THROW(TMetafile::FromBytes(c.bytes), EMetafileError);
+        } else {
+            TMetafile m;
+            ASSERT_NO_THROW(m = TMetafile::FromBytes(c.bytes));
+            RenderMetafile(m, QSize(50, 60));
+        }
+    }
+}
+
+TEST(PageCanvas, TextByTopLeftOverSolidBrushWithEmSizeAndThinnestPen)
+{
+    TEmfPaintDevice device(QSize(2000, 1000), TReferenceDevice::Fixed());
+    {
+        QPainter p(&device);
+        TPageCanvas canvas(p, 600);
+        canvas.SetFont(QStringLiteral("Liberation Sans"), 12); // 12 points at 600 dpi: 100 pixels em
+        EXPECT_EQ(canvas.FontPixelHeight(), 100);
+        canvas.SetBrushColor(Qt::yellow);
+        canvas.SetPen(Qt::black, 0);
+        canvas.TextOut(100, 200, QStringLiteral("Anna"));
+        p.drawLine(0, 0, 500, 0);
+    }
+    const TMetafile &m = device.metafile();
+    const TEmfRecord *text = FindRecord(m, emr::ExtTextOutW);
+    ASSERT_NE(text, nullptr);
+    const QRect bounds = text->bounds;
+    EXPECT_NEAR(bounds.top(), 200, 2); // the top of the text box is where it was placed
+    EXPECT_NEAR(bounds.left(), 100, 2);
+    const QImage page = RenderMetafile(m, QSize(2000, 1000));
+    EXPECT_EQ(page.pixel(101, 201), QColor(Qt::yellow).rgb()); // the brush colour behind the text
+    const TEmfRecord *font = FindRecord(m, emr::ExtCreateFontIndirectW);
+    TLeReader f(font->data);
+    f.u32();
+    EXPECT_EQ(f.i32(), -100); // negative height: the em size
+    bool thinnest = false;
+    for (const TEmfRecord &rec : m.records)
+        if (rec.type == emr::CreatePen) {
+            TLeReader w(rec.data);
+            w.u32();
+            const quint32 style = w.u32();
+            thinnest = thinnest || (style == 0 && w.i32() == 0); // a solid pen of width 0
+        }
+    EXPECT_TRUE(thinnest);
+}

@@ -1,0 +1,95 @@
+// Test helpers of the list writer: a page printer that records what the preview is
+// told, a family built from indented GEDCOM text, and a list written into memory.
+#pragma once
+
+#include "model/AllData.h"
+#include "reports/ListPagePrinter.h"
+#include "reports/ListWriterState.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+class QIODevice;
+class TPerson;
+struct TSettings;
+
+namespace listtest
+{
+
+/// Records every call as a short line: "W:text", "NL", "B+", "B-", "U+", "U-", "X=n",
+/// "PAGE", "SPACING=n", ... Positions follow the text: each written character is 10 pixels.
+class RecordingPagePrinter : public TListPagePrinter
+{
+public:
+    QStringList log;
+    int x = 0;
+    int y = 0;
+    int indent = 0;
+    bool bold = false;
+    bool underline = false;
+    bool borders = false;
+    int pages = 1;
+
+    void BeginDoc() override;
+    void EndDoc() override { log << QStringLiteral("ENDDOC"); }
+    void SetPageOffset(int offset) override { log << QStringLiteral("OFFSET=%1").arg(offset); }
+    void NewPage() override;
+    int GetPageCount() const override { return pages; }
+    void SetFont(const QString &family, int size) override;
+    void SetMargins(double l, double r, double t, double b) override;
+    double GetPrintableWidth() const override { return 6.5; }
+    void SetHeader(const QString &format, const QString &text) override;
+    void SetFooter(const QString &format, const QString &text) override;
+    void SetTopBottomBorders(bool on) override { borders = on; }
+    bool HasTopBottomBorders() const override { return borders; }
+    void WideWrite(const QString &text) override;
+    void NewLine() override;
+    void SetBold(bool on) override;
+    void SetUnderline(bool on) override;
+    bool IsBold() const override { return bold; }
+    bool IsUnderline() const override { return underline; }
+    int TextWidth(const QString &text) const override { return int(text.size()) * 10; }
+    int CurrentX() const override { return x; }
+    int CurrentY() const override { return y; }
+    void SetCurrentX(int value) override;
+    int GetIndent() const override { return indent; }
+    void SetIndent(int pixels) override;
+    void SetLineSpacing(int spacing) override { log << QStringLiteral("SPACING=%1").arg(spacing); }
+    /// The log joined with "|".
+    QString joined() const { return log.join(u'|'); }
+};
+
+/// A fresh writer state, the settings kept and put back, and a family of its own.
+class ListTest : public ::testing::Test
+{
+protected:
+    ListTest();
+    ~ListTest() override;
+
+    /// Builds every level-0 record of the indented GEDCOM text; INDI records become
+    /// persons of the chain in text order.
+    void load(const char *gedcom);
+    TPerson *person(const char *xref) const;
+    /// Writes with the format into memory: `body` gets the file to write to.
+    QByteArray writeFile(int format, const std::function<void(QIODevice *)> &body);
+
+    TAllData db;
+    RecordingPagePrinter printer;
+
+private:
+    TSettings *m_savedSettings;
+};
+
+/// The bytes with CR LF shown as "\n" and other control bytes as "<n>", for readable failures.
+std::string shown(const QByteArray &bytes);
+
+/// The six persons of the output tests: umlauts, a Polish and a Cyrillic name, the
+/// characters & % _ ~ \ # " in values, a two-line note, two marriages, a divorce.
+extern const char *const kSixPersons;
+
+} // namespace listtest

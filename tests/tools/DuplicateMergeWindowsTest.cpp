@@ -1,0 +1,315 @@
+// The duplicate merge as the user meets it: the two-person choice, the pair window and
+// the report, and a real family file added to itself and merged through the main window.
+#include "fileformats/WzhReader.h"
+#include "foundation/AppFolders.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/LookupEdit.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/DuplicateMergeHook.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/RecordList.h"
+#include "tools/GVAuswahlForm.h"
+#include "tools/MergeCommands.h"
+#include "tools/VerschmelzerForm.h"
+#include "tools/VerschmelzlisteForm.h"
+
+#include "common/TestSupport.h"
+#include "mainwindow/ProgramTestSupport.h"
+#include "model/PersonFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+/// Runs `act` on the modal window once it is up (polling, so that progress windows in
+/// between do not count).
+void whenShown(QWidget *window, std::function<void()> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, window, act] {
+        if (!window->isVisible() || QApplication::activeModalWidget() != window)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act();
+    });
+    timer->start();
+}
+
+class TwoPersonChoice : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CloseFamilyData();
+        SetAllData(&db);
+        hansA = person("Hans", "Ott");
+        hansB = person("Hans", "Ott");
+        eva = person("Eva", "Ott");
+    }
+    void TearDown() override
+    {
+        ChoosePersonHook() = nullptr;
+        CloseFamilyData();
+        SetAllData(nullptr);
+    }
+    TPerson *person(const char *given, const char *surname)
+    {
+        auto *p = new TPerson();
+        p->SetGivenNames(QString::fromUtf8(given));
+        p->SetSurname(QString::fromUtf8(surname));
+        AppendPersonToChain(p);
+        return p;
+    }
+    /// Shows the dialog, lets `act` fill it, and returns the modal result.
+    int run(bool preselect, std::function<void(TGVAuswahlForm &)> act)
+    {
+        TGVAuswahlForm &form = GVAuswahlForm();
+        whenShown(&form, [&form, act] { act(form); });
+        return form.Execute(QStringLiteral("test"), 429, preselect);
+    }
+
+    TAllData db;
+    TPerson *hansA = nullptr;
+    TPerson *hansB = nullptr;
+    TPerson *eva = nullptr;
+};
+
+TEST_F(TwoPersonChoice, TypedNamesPickTheFirstOfTheirNameAndUnknownNamesKeepTheDialogOpen)
+{
+    TScriptedMessageBoxes boxes{IDOK, IDOK, IDOK};
+    const QString hans = hansA->GetFullNameSurnameFirst();
+    ASSERT_EQ(hans, hansB->GetFullNameSurnameFirst());
+    const int result = run(false, [&](TGVAuswahlForm &form) {
+        EXPECT_TRUE(form.LEPerson1->text().isEmpty());
+        EXPECT_TRUE(form.LEPerson2->text().isEmpty());
+        form.OK->click(); // both empty
+        form.LEPerson1->setText(QStringLiteral("Nobody, Known"));
+        form.OK->click();
+        form.LEPerson1->setText(hans.toUpper());
+        form.LEPerson2->setText(QStringLiteral("Ott, Ev"));
+        form.OK->click();
+        EXPECT_TRUE(form.isVisible());
+        form.LEPerson2->setText(eva->GetFullNameSurnameFirst());
+        form.OK->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(boxes.Texts(),
+              (QStringList{GetLangText("FirstPersonNotEntered"), GetLangText("FirstPersonUnknown"),
+                           GetLangText("SecondPersonUnknown")}));
+    EXPECT_EQ(GVAuswahlForm().FirstPerson, hansA);
+    EXPECT_EQ(GVAuswahlForm().SecondPerson, eva);
+}
+
+TEST_F(TwoPersonChoice, APickedPersonIsRememberedForTheNextShowing)
+{
+    ChoosePersonHook() = [this](const QString &, const QString &) { return hansB; };
+    ASSERT_EQ(run(true,
+                  [](TGVAuswahlForm &form) {
+                      form.SelectAhnPath->click();
+                      form.LEPerson2->setText(form.LEPerson1->text());
+                      form.OK->click();
+                  }),
+              QDialog::Accepted);
+    EXPECT_EQ(GVAuswahlForm().FirstPerson, hansB);
+    EXPECT_EQ(GVAuswahlForm().SecondPerson, hansA); // typed: the first of the name
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[3], hansB);
+
+    // Shown again: the fields hold the pair, and the same Hans stays chosen.
+    ASSERT_EQ(run(true, [](TGVAuswahlForm &form) { form.OK->click(); }), QDialog::Accepted);
+    EXPECT_EQ(GVAuswahlForm().FirstPerson, hansB);
+    EXPECT_EQ(GVAuswahlForm().SecondPerson, hansA);
+
+    // Cancelling changes nothing.
+    ASSERT_EQ(run(true, [](TGVAuswahlForm &form) { form.Abbruch->click(); }), QDialog::Rejected);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[3], hansB);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[4], hansA);
+}
+
+// ---- the whole merge through the main window
+
+class MergeThroughMainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+        if (!QFileInfo::exists(sample))
+            GTEST_SKIP() << "no Queen.ged among the shared samples";
+        // A copy: the backup is written beside the family file.
+        queen = folder.filePath(QStringLiteral("Queen.ged"));
+        ASSERT_TRUE(QFile::copy(sample, queen));
+        InstallQuietProgram();
+        InstallMergeCommands();
+        TFolderPresets presets = GetFolderPresets();
+        presets.outputFolder = folder.path();
+        SetFolderPresets(presets);
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->FormShow();
+        form->TippTimer->stop();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        DuplicateMergeHook() = {};
+        ClearWindowCommands();
+        ReleaseQuietProgram();
+    }
+    QTemporaryDir folder;
+    QString queen;
+    std::unique_ptr<TMainForm> form;
+};
+
+/// Every xref a value of the file names, and every xref a record has.
+void collectXrefs(const TAllData &db, QSet<QString> &named, QSet<QString> &existing)
+{
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        for (int i = 0; list && i < list->Count(); ++i) {
+            const TMyData *record = list->At(i);
+            if (!record)
+                continue;
+            existing.insert(QString::fromLatin1(record->GetXref()));
+            std::function<void(const TMyData *)> walk = [&](const TMyData *node) {
+                if (node->ValueIsXref())
+                    named.insert(node->GetValue().trimmed());
+                for (int c = 0; c < node->GetChildCount(); ++c)
+                    if (const TMyData *child = node->GetChild(c))
+                        walk(child);
+            };
+            walk(record);
+        }
+    }
+}
+
+/// The xrefs values name that no record has.
+QSet<QString> danglingXrefs(const TAllData &db)
+{
+    QSet<QString> named, existing;
+    collectXrefs(db, named, existing);
+    return named - existing;
+}
+
+TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
+{
+    ASSERT_TRUE(form->OpenFileByName(queen));
+    const int persons = GetAllData()->GetPersonCount();
+    ASSERT_GT(persons, 100);
+
+    TScriptedMessageBoxes boxes{IDYES, IDNO, IDNO, IDNO};
+    TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
+    QList<QPair<TPerson *, TPerson *>> ticked;
+    // The sample has broken links of its own: the merge must add none.
+    int beforeMerge = 0;
+    int problemsBefore = 0;
+    QSet<QString> danglingBefore;
+    whenShown(&pairWindow, [&] {
+        beforeMerge = GetAllData()->GetPersonCount();
+        problemsBefore = int(wzhtest::CheckLinks(*GetAllData()).size());
+        danglingBefore = danglingXrefs(*GetAllData());
+        EXPECT_GT(pairWindow.VerschmelzPersonen->count(), 0);
+        EXPECT_TRUE(
+            pairWindow.windowTitle().contains(QString::number(pairWindow.VerschmelzPersonen->count())));
+        for (int i = 0; i < pairWindow.Pairs.Count(); ++i)
+            if (pairWindow.VerschmelzPersonen->item(i)->checkState() == Qt::Checked)
+                ticked.append(qMakePair(pairWindow.Pairs.FirstPersons[i], pairWindow.Pairs.SecondPersons[i]));
+        pairWindow.OK->click();
+    });
+    TVerschmelzerForm &report = VerschmelzerForm();
+    whenShown(&report, [&] {
+        EXPECT_FALSE(report.GoToButton->isEnabled());
+        report.OK->click();
+    });
+    {
+        TScriptedFileDialogs dialogs{queen};
+        form->Item("DateiHinzufgen")->trigger();
+    }
+    ASSERT_FALSE(boxes.Texts().isEmpty());
+    EXPECT_EQ(boxes.Texts().first(), GetLangText("JoinDuplicatePersons"))
+        << boxes.Texts().join('\n').toStdString();
+    ASSERT_FALSE(ticked.isEmpty());
+    EXPECT_EQ(beforeMerge, 2 * persons);
+
+    const TAllData &db = *GetAllData();
+    EXPECT_LT(db.GetPersonCount(), beforeMerge);
+    EXPECT_LE(int(wzhtest::CheckLinks(db).size()), problemsBefore);
+    const QSet<QString> dangling = danglingXrefs(db) - danglingBefore;
+    EXPECT_TRUE(dangling.isEmpty()) << QStringList(dangling.values()).join(' ').toStdString();
+    // Each ticked pair is one person now: one of the two is gone.
+    QSet<const TPerson *> alive;
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        alive.insert(p);
+    EXPECT_EQ(int(alive.size()), db.GetPersonCount());
+    for (const auto &[a, b] : ticked)
+        EXPECT_FALSE(alive.contains(a) && alive.contains(b));
+    EXPECT_FALSE(report.Report().Merged.isEmpty());
+
+    // The backup holds the data from before the merge.
+    const QString backup = report.Report().BackupFile;
+    ASSERT_FALSE(backup.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
+    ClearDataChanged();
+    ASSERT_TRUE(form->OpenFileByName(backup));
+    EXPECT_EQ(GetAllData()->GetPersonCount(), beforeMerge);
+}
+
+TEST_F(MergeThroughMainWindow, TheReportIsSavedAsTextAndCancelMergesNothing)
+{
+    ASSERT_TRUE(form->OpenFileByName(queen));
+    const int persons = GetAllData()->GetPersonCount();
+    TScriptedMessageBoxes boxes{IDNO, IDNO};
+    TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
+    whenShown(&pairWindow, [&] { pairWindow.Abbruch->click(); });
+    form->Item("Verschmelzen")->trigger();
+    EXPECT_EQ(GetAllData()->GetPersonCount(), persons);
+    EXPECT_EQ(pairWindow.Pairs.Count(), 0);
+
+    // Nothing ticked: nothing merged, every person "not merged", no backup needed.
+    whenShown(&pairWindow, [&] {
+        pairWindow.MarkKeine->click();
+        pairWindow.OK->click();
+    });
+    TVerschmelzerForm &report = VerschmelzerForm();
+    const QString target = folder.filePath(QStringLiteral("report.txt"));
+    whenShown(&report, [&] {
+        TScriptedFileDialogs dialogs{target};
+        report.Speichern->click();
+        report.OK->click();
+    });
+    form->Item("Verschmelzen")->trigger();
+    EXPECT_EQ(GetAllData()->GetPersonCount(), persons);
+    EXPECT_EQ(report.NichtVerschmolzenList->count(), persons);
+    EXPECT_TRUE(report.Report().BackupFile.isEmpty());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith(WideToAnsiOrUtf8(GetLangText("BigMeltedTogether")) + " ("))
+        << text.left(80).constData();
+    EXPECT_TRUE(text.contains("\r\n\r\n  ")) << "lines follow their heading";
+    EXPECT_FALSE(text.contains("\n\n")) << "every line ends with CR LF";
+}
+
+} // namespace

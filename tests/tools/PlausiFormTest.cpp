@@ -1,0 +1,301 @@
+// The result window and the check as the user runs it from the real main window: findings
+// listed and saved, tasks entered once, the repair asked for before it starts, and a chosen
+// finding handed to the person editor with its page.
+#include "tools/PlausiForm.h"
+#include "fileformats/FamilyFileState.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "tools/PlausiRun.h"
+
+#include "common/TestSupport.h"
+#include "mainwindow/ProgramTestSupport.h"
+#include "model/PersonFixture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace wzhtest
+{
+void LoadNamedPersons(TAllData &db, const std::string &gedcom);
+}
+
+namespace
+{
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class PlausiFormTest : public wzhtest::PersonTestBase
+{
+protected:
+    PlausiFormTest()
+    {
+        SetCurrentLangId(1033);
+        LoadLangConstants(QStringLiteral("English"));
+        wzhtest::LoadNamedPersons(db,
+                                  "0 @I1@ INDI\n1 NAME Jürgen /Müller/\n2 GIVN Jürgen\n2 SURN Müller\n"
+                                  "0 @I2@ INDI\n1 NAME Ōtomo /Yakamochi/\n2 GIVN Ōtomo\n2 SURN Yakamochi\n");
+    }
+    ~PlausiFormTest() override
+    {
+        form.ClearProblems();
+        ClearLangConstants();
+    }
+    TPlausiForm form;
+};
+
+TEST_F(PlausiFormTest, FindingsAreCountedAndTheirMessagesShownWithLineBreaks)
+{
+    for (int i = 0; i < 3; ++i)
+        form.AddProblem(p("@I1@"), QStringLiteral("first line\nsecond line"), 2);
+    form.UpdateProblemView();
+    EXPECT_EQ(form.LBPersonen->count(), 3);
+    EXPECT_EQ(form.LBPersonen->item(2)->text(), form.LBPersonen->item(0)->text());
+    EXPECT_EQ(form._Header->text(), FormatLangTextInt("XProblemsFound", 3));
+    EXPECT_EQ(form.Messages[0], QStringLiteral("first line\r\nsecond line"));
+    EXPECT_EQ(form.PersonenMemo->toPlainText(), QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(form.PageOf(1), 2);
+}
+
+TEST_F(PlausiFormTest, TheFindingsFileKeepsCrLfAndTheStoredTextRule)
+{
+    QTemporaryDir dir;
+    form.AddProblem(p("@I1@"), QStringLiteral("Grüße\naus Köln"), 1);
+    form.UpdateProblemView();
+    const QString ansi = dir.filePath(QStringLiteral("ansi.txt"));
+    ASSERT_TRUE(form.SaveFindings(ansi, nullptr));
+    const QByteArray bytes = ReadAll(ansi);
+    EXPECT_TRUE(bytes.contains("Gr\xfc\xdf"
+                               "e\r\naus K\xf6ln\r\n\r\n"))
+        << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("\n\n"));
+
+    form.AddProblem(p("@I2@"), QStringLiteral("Ōtomo"), 1);
+    const QString utf8 = dir.filePath(QStringLiteral("utf8.txt"));
+    ASSERT_TRUE(form.SaveFindings(utf8, nullptr));
+    EXPECT_EQ(QString::fromUtf8(ReadAll(utf8)), form.FindingsText());
+
+    QString error;
+    EXPECT_FALSE(form.SaveFindings(dir.filePath(QStringLiteral("missing/folder/x.txt")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(PlausiFormTest, AFailedWriteIsShown)
+{
+    QTemporaryDir dir;
+    form.AddProblem(p("@I1@"), QStringLiteral("x"), 1);
+    TScriptedFileDialogs dialogs{dir.filePath(QStringLiteral("missing/folder/x.txt"))};
+    TScriptedMessageBoxes boxes;
+    form.SaveProtocolClick();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("missing/folder")))
+        << boxes.LastText().toStdString();
+    EXPECT_TRUE(dialogs.Proposed().value(0).endsWith(QStringLiteral(" - Problems.txt")));
+}
+
+TEST_F(PlausiFormTest, TasksAreEnteredOnceEvenFromMessagesWithLineBreaks)
+{
+    form.AddProblem(p("@I1@"), QStringLiteral("Check\nthe birth"), 1);
+    form.AddProblem(p("@I1@"), QStringLiteral("Check\nthe birth"), 1);
+    TScriptedMessageBoxes boxes;
+    form.MakeTasksClick();
+    EXPECT_EQ(p("@I1@")->GetTagCount("_TODO"), 1);
+    EXPECT_EQ(p("@I1@")->GetValueAt("_TODO.DESC"), QStringLiteral("Check the birth"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("_TODO.PRTY"), QStringLiteral("5"));
+    EXPECT_EQ(p("@I1@")->GetValueAt("_TODO.STAT"), QStringLiteral("open"));
+    EXPECT_TRUE(boxes.LastText().contains(FormatLangTextInt("XAlreadyExisting", 1)));
+    form.MakeTasksClick();
+    EXPECT_EQ(p("@I1@")->GetTagCount("_TODO"), 1);
+    EXPECT_TRUE(boxes.LastText().contains(FormatLangTextInt("XAlreadyExisting", 2)));
+}
+
+TEST_F(PlausiFormTest, ChoosingNeedsALineAndTheRepairButtonNeedsCtrl)
+{
+    TScriptedMessageBoxes boxes;
+    form.AddProblem(p("@I1@"), QStringLiteral("x"), 2);
+    form.LBPersonen->setCurrentRow(-1);
+    form._OKClick();
+    EXPECT_EQ(boxes.LastText(), GetLangText("NoPersonChoosen"));
+    EXPECT_EQ(form.ChosenIndex(), -1);
+
+    auto keys = PlausiModifierKeys();
+    PlausiModifierKeys() = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
+    QTimer::singleShot(0, &form, [this] { form.reject(); });
+    form.exec();
+    PlausiModifierKeys() = [] { return Qt::KeyboardModifiers(); };
+    QTimer::singleShot(0, &form, [this] {
+        EXPECT_TRUE(form.Reparatur->isHidden());
+        EXPECT_FALSE(form.Speichern->isHidden());
+        form.reject();
+    });
+    form.exec();
+    PlausiModifierKeys() = keys;
+}
+
+// ---- through the real main window ------------------------------------------------------------
+
+class PlausiProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallQuietProgram();
+        InstallPlausiCommands();
+        mainForm = std::make_unique<TMainForm>();
+        mainForm->SetStartArguments({QStringLiteral("wurzelhain")});
+        mainForm->FormShow();
+        mainForm->TippTimer->stop();
+        savedKeys = PlausiModifierKeys();
+    }
+    void TearDown() override
+    {
+        PlausiModifierKeys() = savedKeys;
+        PlausiOpenEditorHook() = nullptr;
+        PlausiForm().ClearProblems();
+        SetFamilyDataChanged(false);
+        mainForm.reset();
+        ReleaseQuietProgram();
+    }
+    /// Opens a GEDCOM file written from the lines.
+    void Open(const char *lines)
+    {
+        const QString path = folder.filePath(QStringLiteral("family.ged"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n") + lines + "\n0 TRLR\n");
+        file.close();
+        TScriptedMessageBoxes boxes;
+        ASSERT_TRUE(mainForm->OpenFileByName(path));
+        SetFamilyDataChanged(false);
+    }
+    void Hold(Qt::KeyboardModifiers keys)
+    {
+        PlausiModifierKeys() = [keys] { return keys; };
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> mainForm;
+    std::function<Qt::KeyboardModifiers()> savedKeys;
+};
+
+const char *const kSiblings = "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE 1800\n1 FAMC @F1@\n"
+                              "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 BIRT\n2 DATE 1850\n1 FAMC @F1@\n"
+                              "0 @I3@ INDI\n1 NAME Carl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+                              "0 @F1@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n1 CHIL @I2@";
+
+/// Runs the action once the modal window (found by `shown`) is up: the walk before it lets
+/// timers run, so a plain zero timer could fire too early.
+void WhenShown(std::function<bool()> shown, std::function<void()> action)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, shown, action] {
+        if (!shown())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start(20);
+}
+
+bool ModalNamed(const char *name)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->objectName() == QLatin1String(name);
+}
+
+TEST_F(PlausiProgramTest, TheRepairIsAskedForAndNoChangesNothing)
+{
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@");
+    const QString path = folder.filePath(QStringLiteral("family.ged"));
+    const QByteArray before = ReadAll(path);
+    TMyData *family = GetAllData()->FindRecord("FAM", QByteArrayView("@F1@"));
+    ASSERT_NE(family, nullptr);
+    const int entries = family->GetChildCount();
+    QAction *item = mainForm->Item("BearbeitenFehlendeVerbindungen");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    Hold(Qt::ControlModifier);
+    {
+        TScriptedMessageBoxes boxes{IDNO};
+        item->trigger();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Shown()[0].flags & MB_DEFMASK, MB_DEFBUTTON2);
+    }
+    EXPECT_FALSE(CurrentFamily().DataChanged);
+    EXPECT_EQ(GetAllData()->FindRecord("FAM", QByteArrayView("@F1@")), family);
+    EXPECT_EQ(family->GetChildCount(), entries);
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST_F(PlausiProgramTest, AFindingOfPageTwoOpensTheEditorOnTheParentsPage)
+{
+    Open(kSiblings);
+    QList<std::tuple<TPerson *, TMyData *, int>> opened;
+    PlausiOpenEditorHook() = [&opened](TPerson *person, TMyData *node, int page) {
+        opened.append({person, node, page});
+    };
+    Hold(Qt::KeyboardModifiers());
+    TPerson *chosen = nullptr;
+    WhenShown([] { return PlausiForm().isVisible(); },
+              [&chosen] {
+                  TPlausiForm &form = PlausiForm();
+                  ASSERT_EQ(form.LBPersonen->count(), 2);
+                  EXPECT_TRUE(form._OK->isEnabled());
+                  form.LBPersonen->setCurrentRow(1);
+                  chosen = form.Persons[1];
+                  form._OK->click();
+              });
+    mainForm->Item("TBPlausi") ? mainForm->Item("TBPlausi")->trigger()
+                               : mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(std::get<0>(opened[0]), chosen);
+    EXPECT_EQ(std::get<1>(opened[0]), nullptr);
+    EXPECT_EQ(std::get<2>(opened[0]), 2);
+    EXPECT_EQ(CurrentFamily().CurrentPerson, chosen);
+}
+
+TEST_F(PlausiProgramTest, NextErrorStopsAtTheFirstFaultyPerson)
+{
+    Open(kSiblings);
+    QList<int> pages;
+    PlausiOpenEditorHook() = [&pages](TPerson *, TMyData *, int page) { pages.append(page); };
+    TScriptedMessageBoxes boxes;
+    mainForm->Item("zumnchstenFehler1")->trigger();
+    ASSERT_EQ(boxes.Count(), 1);
+    TPerson *anna = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(boxes.Shown()[0].caption, anna->GetFullNameSurnameFirst());
+    EXPECT_EQ(pages, QList<int>{2});
+    EXPECT_FALSE(PlausiForm().isVisible());
+}
+
+TEST_F(PlausiProgramTest, AFileWithoutProblemsSaysSo)
+{
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/");
+    TScriptedMessageBoxes boxes;
+    mainForm->Item("zumnchstenFehler1")->trigger();
+    EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("NoProblems")});
+}
+
+} // namespace

@@ -1,0 +1,611 @@
+#include "tools/PlausiCheck.h"
+
+#include "foundation/CommonHelpers.h"
+#include "foundation/DateTriples.h"
+#include "foundation/DisplayDateGedcom.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/DuplicatePersons.h"
+#include "model/FactCaptions.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/PersonDisplayTexts.h"
+
+#include <QList>
+
+#include <cstdlib>
+
+TPlausiEnvironment TPlausiEnvironment::FromSettings()
+{
+    const TGeneralSettings &s = Settings().Allgemein;
+    TPlausiEnvironment e;
+    e.ConfirmationIsConfirmation = s.EinsegnungIstKonfirmation;
+    e.FutureDates = s.PlausiZukunftsdatum;
+    e.GedcomDates = s.PlausiGedcomDatum;
+    e.MinAgeAtBirth = s.PlausiMinAlterGeburt;
+    e.MaxAgeAtBirthMale = s.PlausiMaxAlterGeburtM;
+    e.MaxAgeAtBirthFemale = s.PlausiMaxAlterGeburtW;
+    e.MinAgeAtMarriage = s.PlausiMinAlterEhe;
+    e.MaxPartnerDifference = s.PlausiMaxDiffPartner;
+    e.MaxSiblingDifference = s.PlausiMaxDiffGeschwister;
+    e.MaxAge = s.PlausiMaxAlter;
+    e.Underscores = s.PlausiUnterstriche;
+    e.CallNameInGivenNames = s.PlausiRufnameInVornamen;
+    e.UnknownSex = s.PlausiUnbekanntesGeschlecht;
+    e.DuplicatePersons = s.PlausiDoppeltePersonen;
+    e.WithoutRelations = s.PlausiKeineVerweise;
+    e.MissingMedia = s.PlausiSuchtBilder;
+    GetTodayDMY(e.TodayDay, e.TodayMonth, e.TodayYear);
+    e.Dates = CurrentDateContext();
+    return e;
+}
+
+namespace
+{
+
+const QString LF = QStringLiteral("\n");
+
+/// A date text split into day, month and year (0 missing, negative uncertain).
+struct TTriple {
+    int D = 0, M = 0, Y = 0;
+    bool YearKnown() const { return Y >= 1; }
+};
+
+bool After(const TTriple &a, const TTriple &b)
+{
+    return IsDateAfter(a.D, a.M, a.Y, b.D, b.M, b.Y);
+}
+
+bool AfterOrEqual(const TTriple &a, const TTriple &b)
+{
+    return IsDateAfterOrEqual(a.D, a.M, a.Y, b.D, b.M, b.Y);
+}
+
+int Years(const TTriple &from, const TTriple &to)
+{
+    return YearsBetween(from.D, from.M, from.Y, to.D, to.M, to.Y);
+}
+
+/// Age difference of two birth dates; -1 when it cannot be told.
+int AgeDifference(const TTriple &x, const TTriple &y)
+{
+    if (!x.YearKnown() || !y.YearKnown())
+        return -1;
+    if (After(y, x))
+        return Years(x, y);
+    if (After(x, y))
+        return Years(y, x);
+    return -1;
+}
+
+/// Age at a later event: whole years, or the difference of the years when those are uncertain.
+int AgeAt(const TTriple &birth, const TTriple &event)
+{
+    const int a = Years(birth, event);
+    return a < 0 ? event.Y - birth.Y : a;
+}
+
+bool IsSameSexFamily(const TMyData *family)
+{
+    return family && family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0;
+}
+
+QString NameOf(const TPerson *p)
+{
+    return p ? p->GetNameText(false) : QString();
+}
+
+/// One call of the check: the person, its relatives and the sink.
+class TPlausiChecker
+{
+public:
+    TPlausiChecker(TPerson *person, bool stopAtFirst, const TPlausiEnvironment &env,
+                   const TPlausiFindingFunc &found)
+        : P(person), StopAtFirst(stopAtFirst), Env(env), Found(found)
+    {
+        P->CollectChildren(Children);
+        P->CollectSiblings(Siblings);
+        CollectPartners();
+        Father = P->GetFather();
+        Mother = P->GetMother();
+    }
+
+    /// The partner of every own family in order (null where there is none); a family whose
+    /// husband and wife both name the person gives the person itself.
+    void CollectPartners()
+    {
+        const int n = P->GetFamilyCount();
+        for (int i = 0; i < n; ++i) {
+            TPerson *partner = P->GetPartner(i);
+            if (!partner) {
+                const TMyData *family = P->GetFamily(i);
+                if (family && family->GetHusband() == P && family->GetWife() == P)
+                    partner = P;
+            }
+            Partners.append(partner);
+        }
+    }
+
+    int Run(bool whileEntering)
+    {
+        if (!whileEntering)
+            ImpossibleLinks();
+        SiblingsAndPartners();
+        OwnDates();
+        EventDates();
+        ParentDates();
+        ChildrenDates();
+        SiblingAges();
+        FamilyDates();
+        AgeAtDeath();
+        RecordTests(whileEntering);
+        return Count;
+    }
+
+private:
+    bool Done() const { return Stopped; }
+
+    void Report(int page, TMyData *node, const QString &text)
+    {
+        if (Stopped)
+            return;
+        Found(TPlausiFinding{P, page, node, text});
+        ++Count;
+        Stopped = StopAtFirst;
+    }
+
+    TTriple Decode(const QString &text) const
+    {
+        TTriple t;
+        if (!text.isEmpty())
+            DecodeDateText(Env.Dates, text, t.D, t.M, t.Y);
+        return t;
+    }
+
+    TMyData *Node(const char *tag) const { return P->FindNode(tag, 0); }
+
+    // ---- steps 1 to 9
+    void ImpossibleLinks()
+    {
+        if (Father == P)
+            Report(1, nullptr, GetLangText("PersonIsOwnFather"));
+        else if (Mother == P)
+            Report(1, nullptr, GetLangText("PersonIsOwnMother"));
+        if (Father && Children.contains(Father))
+            Report(1, nullptr, FormatLangTextStr("FatherIsOwnChild", NameOf(Father)));
+        else if (Mother && Children.contains(Mother))
+            Report(1, nullptr, FormatLangTextStr("MotherIsOwnChild", NameOf(Mother)));
+        if (Partners.contains(P))
+            Report(2, nullptr, GetLangText("PersonIsOwnSpouse"));
+        if (Children.contains(P))
+            Report(4, nullptr, GetLangText("PersonIsOwnChild"));
+        if (Father && Partners.contains(Father))
+            Report(3, nullptr, GetLangText("PersonHasMarriedOwnFather"));
+        else if (Mother && Partners.contains(Mother))
+            Report(3, nullptr, GetLangText("PersonHasMarriedOwnMother"));
+        GrandparentAsPartner();
+        for (TPerson *partner : Partners)
+            if (partner && (partner == Father || partner == Mother))
+                Report(3, nullptr, GetLangText("PersonHasMarriedOwnChild") + LF + NameOf(partner));
+        ParentsSexes();
+        if (Father && Father == Mother)
+            Report(1, nullptr, GetLangText("SameFatherAndMother"));
+    }
+
+    void GrandparentAsPartner()
+    {
+        auto isPartner = [this](TPerson *p) { return p && Partners.contains(p); };
+        TPerson *ff = Father ? Father->GetFather() : nullptr;
+        TPerson *mf = Mother ? Mother->GetFather() : nullptr;
+        TPerson *fm = Father ? Father->GetMother() : nullptr;
+        TPerson *mm = Mother ? Mother->GetMother() : nullptr;
+        if (isPartner(ff) || isPartner(mf))
+            Report(3, nullptr, GetLangText("PersonHasMarriedOwnGrandFather"));
+        else if (isPartner(fm) || isPartner(mm))
+            Report(3, nullptr, GetLangText("PersonHasMarriedOwnGrandMother"));
+    }
+
+    void ParentsSexes()
+    {
+        const int f = Father ? Father->GetSex() : 0;
+        const int m = Mother ? Mother->GetSex() : 0;
+        if (IsSameSexFamily(P->GetFirstParentFamily())) {
+            if (Father && Mother && f != m)
+                Report(1, nullptr, GetLangText("DifferentGenderInSameSexParents"));
+        } else if (Father && Mother && f == SexFemale && m == SexMale) {
+            Report(1, nullptr, GetLangText("ParentsAreMixedUp"));
+        } else if (Father && f == SexFemale) {
+            Report(1, nullptr, GetLangText("WrongGenderFather"));
+        } else if (Mother && m == SexMale) {
+            Report(1, nullptr, GetLangText("WrongGenderMother"));
+        }
+    }
+
+    // ---- steps 10 to 16
+    void SiblingsAndPartners()
+    {
+        if (!Siblings.isEmpty())
+            for (TPerson *partner : Partners)
+                if (partner && Siblings.contains(partner))
+                    Report(2, nullptr, GetLangText("MarriedWithOwnBroSis") + LF + NameOf(partner));
+        if (!Children.isEmpty())
+            for (TPerson *sibling : Siblings)
+                if (Children.contains(sibling))
+                    Report(2, nullptr, GetLangText("ChildIsOwnBroSis") + LF + NameOf(sibling));
+        if (Father && Siblings.contains(Father))
+            Report(2, nullptr, GetLangText("FatherIsOwnBroSis") + LF + NameOf(Father));
+        if (Mother && Siblings.contains(Mother))
+            Report(2, nullptr, GetLangText("MotherIsOwnBroSis") + LF + NameOf(Mother));
+        PartnerLoop();
+        DoubledChildLinks();
+        for (const char *tag : {"BIRT", "DEAT"}) {
+            const int n = P->GetTagCount(tag);
+            if (n >= 2) {
+                TMyData *last = P->FindNode(tag, n - 1);
+                Report(1, last, FormatLangTextStr("MultipleEvent", GetFactCaption(last, false)));
+            }
+        }
+    }
+
+    void PartnerLoop()
+    {
+        QList<TPerson *> seen;
+        for (int i = 0; i < Partners.size() && !Done(); ++i) {
+            TPerson *p = Partners[i];
+            if (!p)
+                continue;
+            TMyData *family = P->GetFamily(i);
+            const int s = P->GetSex();
+            const int t = p->GetSex();
+            if (!IsSameSexFamily(family)) {
+                if (s == t && (s == SexMale || s == SexFemale))
+                    Report(3, nullptr, GetLangText("SpouseWithSameGender") + LF + p->GetDisplayName());
+            } else if (s != t) {
+                Report(3, nullptr,
+                       GetLangText("DifferentGenderInSameSexMarriage") + LF + p->GetDisplayName());
+            }
+            if (!seen.contains(p)) {
+                seen.append(p);
+            } else {
+                const int j = int(Partners.indexOf(p));
+                if (IsSameMarriage(i, j))
+                    Report(3, nullptr,
+                           GetLangText("DuplicateMarriage") + LF + TextOrEllipsis(P->GetPartnerName(j)) +
+                               QStringLiteral(" / ") + TextOrEllipsis(P->GetPartnerName(i)));
+            }
+            if (Env.ShiftHeld && Env.ShiftHeld() && family &&
+                !p->FindChildWithValue("FAMS", QString::fromLatin1(family->GetXref())))
+                Report(3, nullptr, GetLangText("WrongLinkToPartner") + LF + p->GetDisplayName());
+        }
+    }
+
+    bool IsSameMarriage(int i, int j) const
+    {
+        const QString di = P->GetMarriageDate(i), pi = P->GetMarriagePlace(i);
+        const QString dj = P->GetMarriageDate(j), pj = P->GetMarriagePlace(j);
+        if ((di.isEmpty() && pi.isEmpty()) || (dj.isEmpty() && pj.isEmpty()))
+            return true;
+        const auto agree = [](const QString &a, const QString &b) {
+            return a.isEmpty() || b.isEmpty() || a == b;
+        };
+        return agree(di, dj) && agree(pi, pj);
+    }
+
+    void DoubledChildLinks()
+    {
+        for (int k = int(Children.size()) - 1; k >= 0; --k) {
+            TPerson *c = Children[k];
+            if (c && Children.indexOf(c) < k && c->CountParentFamilies() <= 1)
+                Report(4, nullptr, GetLangText("LinksToSameChild") + LF + NameOf(c));
+        }
+    }
+
+    // ---- step 17
+    void ReadLifeDates()
+    {
+        BText = P->GetBirthDate();
+        CText = P->GetChristeningDate();
+        if (CText.isEmpty())
+            CText = P->GetValueAt("BAPM.DATE");
+        FText = P->GetConfirmationDate();
+        DText = P->GetDeathDate();
+        UText = P->GetBurialDate();
+        B = Decode(BText);
+        C = Decode(CText);
+        F = Decode(FText);
+        D = Decode(DText);
+        U = Decode(UText);
+    }
+
+    void OwnDates()
+    {
+        ReadLifeDates();
+        const bool conf = Env.ConfirmationIsConfirmation;
+        if (C.YearKnown() && B.YearKnown() && AfterOrEqual(C, B) && Years(B, C) > Env.MaxAge)
+            Report(1, Node("CHR"), FormatLangTextIntInt("TooOldForChristening", Years(B, C), Env.MaxAge));
+        if (F.YearKnown() && B.YearKnown() && AfterOrEqual(F, B) && Years(B, F) > Env.MaxAge)
+            Report(1, Node("CONF"), FormatLangTextIntInt("TooOldForConfirmation", Years(B, F), Env.MaxAge));
+        struct Order {
+            const char *key;
+            const TTriple &first;
+            const QString &firstText;
+            const TTriple &second;
+            const QString &secondText;
+            const char *node;
+            bool active;
+        };
+        const Order orders[] = {
+            {"BirthdayAfterChristday", B, BText, C, CText, "CHR", true},
+            {"BirthdayAfterConfirmday", B, BText, F, FText, "CONF", conf},
+            {"BirthdayAfterDeathday", B, BText, D, DText, "DEAT", true},
+            {"BirthdayAfterBurialday", B, BText, U, UText, "BURI", true},
+            {"ChristdayAfterConfirmday", C, CText, F, FText, "CONF", conf},
+            {"ChristdayAfterDeathday", C, CText, D, DText, "CHR", true},
+            {"ChristdayAfterBurialday", C, CText, U, UText, "CHR", true},
+            {"ConfirmdayAfterDeathday", F, FText, D, DText, "CONF", conf},
+            {"ConfirmdayAfterBurialday", F, FText, U, UText, "CONF", conf},
+            {"DeathdayAfterBurialday", D, DText, U, UText, "DEAT", true},
+        };
+        for (const Order &o : orders)
+            if (o.active && o.second.YearKnown() && After(o.first, o.second))
+                Report(1, Node(o.node), FormatLangTextStrStr(o.key, o.firstText, o.secondText));
+    }
+
+    // ---- step 18 and the family part of step 23
+    void CheckEventDates(TMyData *record, const char *invalidKey, const char *futureKey,
+                         const char *gedcomKey,
+                         const std::function<QString(const char *key, const QString &caption)> &format,
+                         const QString &tail)
+    {
+        for (int k = 0; k < record->GetChildCount() && !Done(); ++k) {
+            TMyData *event = record->GetChild(k);
+            const QString text = event ? event->GetValueAt("DATE") : QString();
+            if (text.isEmpty())
+                continue;
+            const TTriple t = Decode(text);
+            const QString caption = GetFactCaption(event, false);
+            const QString suffix = QStringLiteral(" [") + text + QStringLiteral("].") + tail;
+            if (IsInvalidDayOrMonth(t.D, t.M, t.Y))
+                Report(1, event, format(invalidKey, caption) + suffix);
+            if (Env.FutureDates && IsDateAfter(t.D, t.M, t.Y, Env.TodayDay, Env.TodayMonth, Env.TodayYear))
+                Report(1, event, format(futureKey, caption) + suffix);
+            if (Env.GedcomDates) {
+                const QString gedcom = DisplayDateToGedcom(Env.Dates, text);
+                if (gedcom.isEmpty() || gedcom.startsWith(u'('))
+                    Report(1, event, format(gedcomKey, caption) + suffix);
+            }
+        }
+    }
+
+    void EventDates()
+    {
+        CheckEventDates(
+            P->GetIndiNode(), "InvalidEventDate", "EventDateInFuture", "NoGedcomCompatibleEventDate",
+            [](const char *key, const QString &caption) { return FormatLangTextStr(key, caption); },
+            QString());
+    }
+
+    // ---- steps 19 and 20
+    void ParentDates()
+    {
+        if (Father) {
+            const QString fb = Father->GetBirthDate(), fd = Father->GetDeathDate(),
+                          fu = Father->GetBurialDate();
+            const TTriple FB = Decode(fb), FD = Decode(fd), FU = Decode(fu);
+            const QString name = NameOf(Father);
+            auto report = [&](const char *key, TMyData *node, const QString &his, const QString &own) {
+                Report(1, node, FormatLangTextStrStrStr(key, name, his, own));
+            };
+            if (B.YearKnown() && After(FB, B))
+                report("FatherLaterBornThanBirth", Node("BIRT"), fb, BText);
+            if (C.YearKnown() && After(FB, C))
+                report("FatherLaterBornThanChrist", Node("CHR"), fb, CText);
+            if (D.YearKnown() && After(FB, D))
+                report("FatherLaterBornThanDeath", Node("DEAT"), fb, DText);
+            if (U.YearKnown() && After(FB, U))
+                report("FatherLaterBornThanBurial", Node("BURI"), fb, UText);
+            if (FD.YearKnown() && After(B, TTriple{FD.D, FD.M, FD.Y + 1}))
+                report("FatherLaterDiedThanBirth", nullptr, fd, BText);
+            if (FU.YearKnown() && After(B, TTriple{FU.D, FU.M, FU.Y + 1}))
+                report("FatherLaterBurriedThanBirth", nullptr, fu, BText);
+        }
+        if (Mother) {
+            const QString mb = Mother->GetBirthDate(), md = Mother->GetDeathDate(),
+                          mu = Mother->GetBurialDate();
+            const TTriple MB = Decode(mb), MD = Decode(md), MU = Decode(mu);
+            const QString name = NameOf(Mother);
+            auto report = [&](const char *key, int page, TMyData *node, const QString &her,
+                              const QString &own) {
+                Report(page, node, FormatLangTextStrStrStr(key, name, her, own));
+            };
+            if (B.YearKnown() && After(MB, B))
+                report("MotherLaterBornThanBirth", 4, nullptr, mb, BText);
+            if (C.YearKnown() && After(MB, C))
+                report("MotherLaterBornThanChrist", 1, Node("CHR"), mb, CText);
+            if (D.YearKnown() && After(MB, D))
+                report("MotherLaterBornThanDeath", 1, nullptr, mb, DText);
+            if (U.YearKnown() && After(MB, U))
+                report("MotherLaterBornThanBurial", 1, Node("BURI"), mb, UText);
+            if (MD.YearKnown() && After(B, MD))
+                report("MotherDiedBeforeThanBirth", 1, nullptr, md, BText);
+            if (MU.YearKnown() && After(B, MU))
+                report("MotherBurriedBeforeThanBirth", 1, nullptr, mu, BText);
+        }
+    }
+
+    // ---- steps 21 and 22
+    void ChildrenDates()
+    {
+        const int sex = P->GetSex();
+        for (TPerson *child : Children) {
+            if (!child || Done())
+                continue;
+            const QString cb = child->GetBirthDate();
+            const TTriple CB = Decode(cb);
+            const QString name = NameOf(child);
+            if (CB.YearKnown() && After(B, CB))
+                Report(4, nullptr, FormatLangTextStrStrStr("ChildBornBeforeOwnBirth", name, cb, BText));
+            if (!CB.YearKnown() || !B.YearKnown() || !AfterOrEqual(CB, B))
+                continue;
+            const int a = AgeAt(B, CB);
+            const int limit = sex == SexMale ? Env.MaxAgeAtBirthMale : Env.MaxAgeAtBirthFemale;
+            if (a >= 0 && a < Env.MinAgeAtBirth)
+                Report(4, nullptr,
+                       FormatLangTextStrIntInt("TooYoungWhenChildBorn", name, a, Env.MinAgeAtBirth));
+            else if ((sex == SexMale || sex == SexFemale) && a > limit)
+                Report(4, nullptr, FormatLangTextStrIntInt("TooOldWhenChildBorn", name, a, limit));
+        }
+    }
+
+    void SiblingAges()
+    {
+        for (TPerson *sibling : Siblings) {
+            if (Done())
+                return;
+            const int diff = AgeDifference(B, Decode(sibling->GetBirthDate()));
+            if (diff > Env.MaxSiblingDifference)
+                Report(2, nullptr,
+                       FormatLangTextStrIntInt("AgeDiffBroSisTooBig", NameOf(sibling), diff,
+                                               Env.MaxSiblingDifference));
+        }
+    }
+
+    // ---- step 23
+    void FamilyDates()
+    {
+        for (int i = 0; i < Partners.size() && !Done(); ++i) {
+            TMyData *family = P->GetFamily(i);
+            if (!family)
+                continue;
+            const int n = i + 1;
+            const QString mText = family->GetValueAt("MARR.DATE");
+            const QString vText = family->GetValueAt("DIV.DATE");
+            const TTriple M = Decode(mText), V = Decode(vText);
+            const QString tail =
+                LF + P->GetDisplayName() + QStringLiteral(" / ") + TextOrEllipsis(P->GetPartnerName(i));
+            if (V.YearKnown() && After(M, V))
+                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterDivorce", n, mText, vText) + tail);
+            if (TPerson *partner = Partners[i]) {
+                const int diff = AgeDifference(B, Decode(partner->GetBirthDate()));
+                if (diff > Env.MaxPartnerDifference)
+                    Report(
+                        3, nullptr,
+                        FormatLangTextIntIntInt("AgeDiffSpousesTooBig", n, diff, Env.MaxPartnerDifference) +
+                            tail);
+            }
+            if (M.YearKnown() && B.YearKnown() && AfterOrEqual(M, B)) {
+                const int a = AgeAt(B, M);
+                if (a >= 0 && a < Env.MinAgeAtMarriage)
+                    Report(3, nullptr,
+                           FormatLangTextIntIntInt("TooYoungToMarry", n, a, Env.MinAgeAtMarriage) + tail);
+                if (a > Env.MaxAge)
+                    Report(3, nullptr, FormatLangTextIntIntInt("TooOldToMarry", n, a, Env.MaxAge) + tail);
+            }
+            const QString marriage = P->GetMarriageDate(i);
+            if (D.YearKnown() && After(M, D))
+                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterDeath", n, marriage, DText) + tail);
+            if (U.YearKnown() && After(M, U))
+                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterBurial", n, mText, UText) + tail);
+            if (M.YearKnown() && After(B, M))
+                Report(3, nullptr, FormatLangTextIntStrStr("MarriedBeforeBirth", n, mText, BText) + tail);
+            ParentBornAfterMarriage(Father, "FatherBornAfterMarriage", M, mText);
+            ParentBornAfterMarriage(Mother, "MotherBornAfterMarriage", M, mText);
+            CheckEventDates(
+                family, "InvalidPartnerDate", "PartnerDateInFuture", "NoGedcomCompatiblePartnerDate",
+                [n](const char *key, const QString &caption) {
+                    return FormatLangTextStrInt(key, caption, n);
+                },
+                tail);
+        }
+    }
+
+    void ParentBornAfterMarriage(TPerson *parent, const char *key, const TTriple &M, const QString &mText)
+    {
+        if (!parent || !M.YearKnown())
+            return;
+        const QString birth = parent->GetBirthDate();
+        if (After(Decode(birth), M))
+            Report(3, nullptr, FormatLangTextStrStrStr(key, NameOf(parent), birth, mText));
+    }
+
+    // ---- step 24
+    void AgeAtDeath()
+    {
+        const int first = B.Y != 0 ? B.Y : C.Y;
+        const int last = D.Y != 0 ? D.Y : U.Y;
+        if (first == 0 || last == 0)
+            return;
+        const int diff = std::abs(last) - std::abs(first);
+        if (diff > Env.MaxAge)
+            Report(1, U.Y != 0 ? Node("BURI") : Node("DEAT"),
+                   FormatLangTextIntInt("PersonTooOld", diff, Env.MaxAge));
+    }
+
+    // ---- steps 25 to 30
+    void RecordTests(bool whileEntering)
+    {
+        const QString given = P->GetGivenNames();
+        TMyData *nameNode = P->FindNode("NAME", 0);
+        if (Env.Underscores && given.contains(u'_'))
+            Report(1, nameNode, FormatLangTextStr("NoMoreUnderscoresInGivenNames", given));
+        const QString callName = P->GetValueAt("NAME._RUFNAME");
+        if (Env.CallNameInGivenNames && !callName.isEmpty() && !given.contains(callName, Qt::CaseSensitive))
+            Report(1, nameNode, FormatLangTextStrStr("RufnameMustPartOfGivenNames", callName, given));
+        const int sex = P->GetSex();
+        if (Env.UnknownSex && (sex == SexNone || sex == SexOther))
+            Report(1, P->FindNode("SEX", 0), GetLangText("UnknownGender"));
+        if (Env.DuplicatePersons)
+            DuplicatePersons();
+        if (whileEntering)
+            return;
+        if (Env.WithoutRelations && HasNoRelations())
+            Report(1, nullptr, GetLangText("PersonWithoutLinks"));
+        if (Env.MissingMedia) {
+            const int count = P->GetMediaCount();
+            for (int k = 0; k < count && !Done(); ++k)
+                if (P->GetMediaFilePath(k).isEmpty())
+                    Report(8, nullptr, FormatLangTextIntStr("FilexNotFound", k + 1, P->GetMediaFileName(k)));
+        }
+    }
+
+    void DuplicatePersons()
+    {
+        TPerson *start = P;
+        while (start->GetPrev() && P->HasSameNameAs(start->GetPrev()))
+            start = start->GetPrev();
+        for (TPerson *other = start; other && (other == P || P->HasSameNameAs(other)) && !Done();
+             other = other->GetNext())
+            if (other != P && ComparePersonsForDuplicateBasic(P, other) == 1)
+                Report(1, nullptr, GetLangText("DuplicatePerson") + LF + GetPersonNameWithLifeSummary(other));
+    }
+
+    bool HasNoRelations() const
+    {
+        return !Father && !Mother && !P->HasSiblings() && Partners.isEmpty() && !P->HasChildren() &&
+               P->GetGodparentEventCount() == 0 && P->GetWitnessEventCount() == 0 &&
+               !P->HasEventWithGodparents() && !P->HasMarriageWithWitnesses() && P->GetTagCount("ASSO") == 0;
+    }
+
+    TPerson *P;
+    bool StopAtFirst;
+    const TPlausiEnvironment &Env;
+    const TPlausiFindingFunc &Found;
+    QList<TPerson *> Children, Siblings, Partners;
+    TPerson *Father = nullptr;
+    TPerson *Mother = nullptr;
+    QString BText, CText, FText, DText, UText;
+    TTriple B, C, F, D, U;
+    int Count = 0;
+    bool Stopped = false;
+};
+
+} // namespace
+
+int CollectPersonFindings(TPerson *person, bool whileEntering, bool stopAtFirst,
+                          const TPlausiEnvironment &environment, const TPlausiFindingFunc &found)
+{
+    if (!person)
+        return 0;
+    return TPlausiChecker(person, stopAtFirst, environment, found).Run(whileEntering);
+}

@@ -1,0 +1,191 @@
+#include "tools/PlausiRun.h"
+
+#include "foundation/MessageBox.h"
+#include "foundation/ui/Progress.h"
+#include "foundation/ui/Protokoll.h"
+#include "foundation/ui/WindowHelpers.h"
+#include "localisation/LangTexts.h"
+#include "mainwindow/MainForm.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "tools/PlausiCheck.h"
+#include "tools/PlausiForm.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace
+{
+
+TMainForm *MainWindow()
+{
+    return qobject_cast<TMainForm *>(MainForm());
+}
+
+void RefreshMainWindow()
+{
+    if (TMainForm *main = MainWindow()) {
+        main->UpdateCaptionAndStatusBar();
+        main->UpdateMenuStates();
+    }
+}
+
+TPlausiEnvironment Environment()
+{
+    TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+    environment.ShiftHeld = [] { return bool(PlausiModifierKeys()() & Qt::ShiftModifier); };
+    return environment;
+}
+
+int CheckWith(TPerson *person, bool collect, bool whileEntering, const TPlausiEnvironment &environment)
+{
+    if (!person)
+        return 0;
+    if (collect) {
+        TPlausiForm &form = PlausiForm();
+        return CollectPersonFindings(
+            person, whileEntering, false, environment,
+            [&form](const TPlausiFinding &f) { form.AddProblemAt(f.Person, f.Node, f.Text, f.PageCode); });
+    }
+    TPlausiFinding first;
+    if (CollectPersonFindings(person, whileEntering, true, environment,
+                              [&first](const TPlausiFinding &f) { first = f; }) == 0)
+        return 0;
+    ShowPlausibilityFindingAt(first.Person, first.Node, first.PageCode, first.Text);
+    return -1;
+}
+
+void OpenEditor(TPerson *person, TMyData *node, int pageCode)
+{
+    if (const TPlausiEditorOpener &open = PlausiOpenEditorHook())
+        open(person, node, pageCode);
+    else if (TMainForm *main = MainWindow())
+        main->ShowPerson(person);
+    RefreshMainWindow();
+}
+
+void ListNullLinks()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TProtokollForm &log = ProtokollForm();
+    log.ClearList();
+    QStringList lines;
+    if (TAllData *db = GetAllData())
+        db->ListNullLinks(&lines);
+    log.SetSorted(true);
+    log.AddLines(lines);
+    log.SetTitle(QString::number(lines.size()) + QStringLiteral(" Verweise ins Leere gefunden..."));
+    QApplication::restoreOverrideCursor();
+    log.Execute();
+    log.SetSorted(false);
+}
+
+void CloseStartupWindows()
+{
+    if (TMainForm *main = MainWindow())
+        main->CloseStartupWindows();
+}
+
+} // namespace
+
+TPlausiEditorOpener &PlausiOpenEditorHook()
+{
+    static TPlausiEditorOpener hook;
+    return hook;
+}
+
+std::function<Qt::KeyboardModifiers()> &PlausiModifierKeys()
+{
+    static std::function<Qt::KeyboardModifiers()> keys = [] {
+        return QGuiApplication::queryKeyboardModifiers();
+    };
+    return keys;
+}
+
+int CheckPersonPlausibility(TPerson *person, bool collect, bool whileEntering)
+{
+    return CheckWith(person, collect, whileEntering, Environment());
+}
+
+bool CheckPersonWhileStoring(TPerson *person)
+{
+    TPlausiForm &form = PlausiForm();
+    form.ClearProblems();
+    if (CheckPersonPlausibility(person, true, true) < 1)
+        return true;
+    form.EditorMode = true;
+    return form.exec() != QDialog::Accepted;
+}
+
+void RunPlausibilityCheck(bool collect)
+{
+    if (!CurrentFamily().PersonChainHead) {
+        ShowNoFamilyAvailableMessage();
+        return;
+    }
+    TPlausiForm &form = PlausiForm();
+    const TPlausiEnvironment environment = Environment();
+    {
+        TProgressRun progress(GetLangText("ExamineData"), 1);
+        SortPersonChainNoProgress();
+        const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
+        ProgressForm().SetTotal(count);
+        if (collect)
+            form.ClearProblems();
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+            progress.Step(int(p->Mark), 1, 1);
+            if (CheckWith(p, collect, false, environment) < 0)
+                return;
+        }
+    }
+    if ((collect && form.ProblemCount() > 0) || (PlausiModifierKeys()() & Qt::ShiftModifier)) {
+        if (form.isVisible()) {
+            form.FormShow();
+            return;
+        }
+        form.EditorMode = false;
+        if (form.exec() == QDialog::Accepted && form.ChosenIndex() >= 0) {
+            const int index = form.ChosenIndex();
+            OpenEditor(form.Persons[index], form.ProblemNodes[index], form.PageOf(index));
+        }
+    } else if (!form.isVisible()) {
+        ShowAppMessageBox(GetLangText("NoProblems"), 0);
+    }
+}
+
+void ShowPlausibilityFindingAt(TPerson *person, TMyData *node, int pageCode, const QString &text)
+{
+    ClearPersonGroup();
+    ProgressForm().close();
+    QApplication::restoreOverrideCursor();
+    ShowMessageBoxWide(text, person->GetFullNameSurnameFirst(), MB_ICONEXCLAMATION);
+    CurrentFamily().MoveCurrentPerson(person);
+    OpenEditor(person, node, pageCode);
+}
+
+void BearbeitenFehlendeVerbindungenClick()
+{
+    CloseStartupWindows();
+    const Qt::KeyboardModifiers keys = PlausiModifierKeys()();
+    if (!(keys & Qt::ControlModifier)) {
+        RunPlausibilityCheck(true);
+        return;
+    }
+    if (keys & Qt::AltModifier) {
+        ListNullLinks();
+        return;
+    }
+    // The repair changes the whole file: a held key alone never starts it.
+    if (ShowAppMessageBox(GetLangText("AskFamilyRepair"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+        IDYES)
+        return;
+    PlausiForm().ReparaturClick();
+}
+
+void zumnchstenFehler1Click()
+{
+    CloseStartupWindows();
+    RunPlausibilityCheck(false);
+}
