@@ -2,7 +2,10 @@
 // says or in a message that says why not, and the menu states tell the truth about the data.
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/FormSetup.h"
 #include "localisation/LangTexts.h"
+#include "localisation/ui/FormTranslation.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "localisation/ui/OptionenForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramTestSupport.h"
@@ -11,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -88,4 +92,38 @@ TEST_F(MenuWalkTest, TheImportReportOfAFileWithoutSourceNameOpensAndOffersItsOpt
     form->DateiNeuClick();
     form->UpdateMenuStates();
     EXPECT_FALSE(form->Item("GedcomImportReport")->isEnabled());
+}
+
+// Pictures of what a user meets with Queen.ged open, in German and English. Runs only when
+// WZH_SCREENSHOT_DIR names a folder to write them to.
+TEST_F(MenuWalkTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set";
+    TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+    ASSERT_TRUE(form->OpenFileByName(queen));
+    form->resize(1200, 850);
+    form->show();
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    for (const char *language : {"German", "English"}) {
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        const QString suffix = QStringLiteral("-") + QString::fromLatin1(language) + QStringLiteral(".png");
+        QApplication::processEvents();
+        form->grab().save(QDir(folder).filePath(QStringLiteral("main") + suffix));
+        for (const char *item : {"Eigenschaften", "GedcomImportReport"}) {
+            QTimer::singleShot(100, [&, item] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                if (!dialog)
+                    return;
+                dialog->grab().save(QDir(folder).filePath(QString::fromLatin1(item) + suffix));
+                dialog->close();
+            });
+            form->Item(item)->trigger();
+        }
+    }
+    SwitchLanguage(before);
+    SetFormTranslator(previousTranslator);
 }
