@@ -334,7 +334,8 @@ void TArray::ShiftRowAndParents(bool flag, int row, int gap, int delta, int inde
 {
     for (;;) {
         const TRow *r = rowAt(row);
-        if (!r || index < 0 || index >= int(r->size()))
+        // A shift of nothing changes nothing here nor in the rows it would go on to.
+        if (!r || index < 0 || index >= int(r->size()) || delta == 0)
             return;
         const int next = flag ? row + 1 : row - 1;
         const int rightEdge = (*r)[index]->RightmostPartnerX();
@@ -342,6 +343,10 @@ void TArray::ShiftRowAndParents(bool flag, int row, int gap, int delta, int inde
         int parentIndex = -1;
         int noted = 0;
         for (int k = index; k < int(r->size()); ++k) {
+            // Once the shift is used up the rest of the row stays; with no parent found yet
+            // the next row would be shifted by nothing, so the work ends here.
+            if (shift == 0 && parentIndex < 0)
+                return;
             TRahmenData *a = (*r)[k];
             a->X += shift;
             for (const TRahmenData *p : a->Parents) {
