@@ -2,6 +2,7 @@
 // metafiles (EMF and WMF) in their boxes. With WZH_SCREENSHOT_DIR set, the page is saved there.
 #include "charts/MyPicture.h"
 
+#include "foundation/MessageBox.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -55,11 +56,27 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
                   wmf = dir.filePath(QStringLiteral("woman.wmf"));
     ASSERT_TRUE(Write(emf, Medallion(QColor(200, 220, 255)).toEmf()));
     ASSERT_TRUE(Write(wmf, Medallion(QColor(255, 215, 225)).toWmf()));
-    const TSettings before = Settings();
+    // Whatever happens below, the main window's links, the settings and the language go back,
+    // so that no later test of this process meets them.
+    struct TRestore {
+        TSettings settings = Settings();
+        QString language = LoadedConstantsLanguage();
+        ~TRestore()
+        {
+            ResetFamilyFileFormats();
+            ResetFamilyDataLinks();
+            SetOpenFamilyFileName(QString());
+            Settings() = settings;
+            SwitchLanguage(language.isEmpty() ? QStringLiteral("German") : language);
+        }
+    } restore;
+    // No welcome page and no last family reopened at start-up (an earlier test may have read a
+    // file that is gone now); a message box would be answered and counted, never left open.
     Settings().Allgemein.ShowWelcomePage = false;
+    Settings().Allgemein.OpenLastUsed = false;
+    TScriptedMessageBoxes boxes;
     const QByteArray screenshots = qgetenv("WZH_SCREENSHOT_DIR");
     InstallChartPictureLoader();
-    const QString languageBefore = LoadedConstantsLanguage();
     QStringList titles;
     for (const char *language : {"German", "English"}) {
         SCOPED_TRACE(language);
@@ -106,10 +123,5 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
     }
     ASSERT_EQ(titles.size(), 2);
     EXPECT_NE(titles[0], titles[1]) << "the dialog shows the texts of the language switched to";
-    // The main window's family links and file formats go, as the other tests expect.
-    ResetFamilyFileFormats();
-    ResetFamilyDataLinks();
-    SetOpenFamilyFileName(QString());
-    Settings() = before;
-    SwitchLanguage(languageBefore.isEmpty() ? QStringLiteral("German") : languageBefore);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
 }
