@@ -84,13 +84,15 @@ bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
         hooks.Progress(0, QFileInfo(path).size());
     TWzhReadResult read;
     const int result = ReadWzhFile(path, adding, &read);
-    if (adding && result >= 0) {
+    // Adding a family without persons is accepted and leaves the open family as it was.
+    const bool nothingAdded = adding && result == 0;
+    if (adding && result > 0) {
         if (TAllData *db = GetAllData())
             db->MergeSubmitterRecords();
     }
     if (hooks.ProcessEvents)
         hooks.ProcessEvents();
-    if (result >= 0 && (!adding || !oldLast)) {
+    if (result >= 0 && !nothingAdded && (!adding || !oldLast)) {
         SetDataFileName(path);
         CurrentFamily().FamilyFilePath = path;
     }
@@ -147,7 +149,7 @@ bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
     if (read.hasShortDateFormat)
         dateFormat.shortDateFormat = read.shortDateFormat;
     SetFamilyDateFormat(dateFormat);
-    if (adding) {
+    if (adding && !nothingAdded) {
         SortPersonChainNoProgress();
         SetDataChanged(true);
     }
