@@ -3,7 +3,10 @@
 #include "foundation/IniValues.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsEnvironment.h"
 #include "localisation/SettingsStore.h"
+#include "localisation/ui/OptionenForm.h"
 #include "mainwindow/PrinterHook.h"
 #include "mainwindow/WindowCommands.h"
 #include "platform/ReferenceDevice.h"
@@ -62,6 +65,19 @@ TPagePrinter &PreviewPagePrinter()
         printer = new TPagePrinter(MainForm());
         printer->setObjectName(QStringLiteral("_PrintPreview"));
         printer->hide();
+        // The preview of the main window: the list font, quarter-inch margins, borders 0.1 inch
+        // off, a plain background and the scroll position kept when zooming.
+        QFont font(QStringLiteral("Courier New"));
+        font.setPointSizeF(11.25);
+        printer->SetFont(font);
+        printer->SetGradientBackground(false);
+        printer->SetMarginLeft(0.25);
+        printer->SetMarginRight(0.25);
+        printer->SetMarginTop(0.25);
+        printer->SetMarginBottom(0.25);
+        printer->SetPageBorderOffset(0.1);
+        printer->ZoomLocation = zlDefault;
+        printer->SetShowMargins(Settings().Druck.ShowMargins);
     }
     return *printer;
 }
@@ -75,4 +91,9 @@ void InstallPrinterCommands()
                            [](const TMainForm &) { return ProgramPrintersAvailable(); }});
     static TPagePrinterListOutput listOutput([]() -> TPagePrinter & { return PreviewPagePrinter(); });
     SetListPagePrinter(&listOutput);
+    // The options dialog and the settings save read and set the preview's margin display.
+    auto showsMargins = [] { return PreviewPagePrinter().GetShowMargins(); };
+    OptionenFormLinks().getShowMargins = showsMargins;
+    OptionenFormLinks().setShowMargins = [](bool on) { PreviewPagePrinter().SetShowMargins(on); };
+    SettingsLinks().listPreviewShowMargins = showsMargins;
 }
