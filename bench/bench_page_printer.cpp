@@ -66,7 +66,10 @@ void BM_PreviewRepaintAt1600(benchmark::State &state)
     TPagePrinter printer;
     WritePages(printer, 3);
     printer.resize(1200, 900);
+    printer.show();
+    QApplication::processEvents();
     printer.SetZoomPercent(1600);
+    QApplication::processEvents();
     printer.horizontalScrollBar()->setValue(printer.horizontalScrollBar()->maximum() / 3);
     printer.verticalScrollBar()->setValue(printer.verticalScrollBar()->maximum() / 3);
     const QRect visible(QPoint(printer.horizontalScrollBar()->value(), printer.verticalScrollBar()->value()),

@@ -84,7 +84,6 @@ void TPagePrinter::WideTextOut(int x, int y, const QString &text)
         return;
     }
     m_textOutFailed = false;
-    m_painter->setFont(m_canvasFont);
     m_painter->drawText(QPointF(x, y + Metrics().ascent()), text);
 }
 

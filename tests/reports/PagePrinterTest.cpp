@@ -5,6 +5,7 @@
 #include "platform/MetafilePlayer.h"
 #include "reports/PPPrnPrgDlg.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -261,10 +262,13 @@ TEST_F(PagePrinterTest, ZoomStaysWithinItsBoundsWhateverTheWindow)
     printer.SetZoomPercent(100000);
     EXPECT_EQ(printer.GetZoomPercent(), MaxZoomPercent);
     EXPECT_EQ(printer.GetPreviewPagePixelsH(), 816 * 64);
+    printer.show();
     printer.resize(12, 12);
+    QApplication::processEvents();
     printer.ZoomToWidth();
     EXPECT_EQ(printer.GetZoomPercent(), 1);
     printer.resize(900, 300);
+    QApplication::processEvents();
     printer.ZoomToFit(); // a wide window fits the height
     EXPECT_LE(printer.GetPreviewPagePixelsV(), printer.viewport()->height());
 }

@@ -3,10 +3,13 @@
 // File > "Drucker einrichten..." in the real main window.
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
+#include "localisation/SettingsEnvironment.h"
+#include "localisation/ui/OptionenForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/PrinterHook.h"
 #include "mainwindow/WindowCommands.h"
 #include "platform/ReferenceDevice.h"
+#include "reports/ListPagePrinter.h"
 #include "reports/PrinterCommands.h"
 #include "reports/PrinterSelectForm.h"
 
@@ -109,6 +112,10 @@ protected:
         mainForm.reset();
         ReleaseQuietProgram();
         PrinterHooks().ensurePrinter = nullptr;
+        SetListPagePrinter(nullptr);
+        OptionenFormLinks().getShowMargins = nullptr;
+        OptionenFormLinks().setShowMargins = nullptr;
+        SettingsLinks().listPreviewShowMargins = nullptr;
         PrinterChoiceTest::TearDown();
     }
 
