@@ -390,10 +390,17 @@ QPainter &TPagePrinter::GetCanvas()
     return *m_painter;
 }
 
+int TPagePrinter::GetPageCount() const
+{
+    return int(m_pages.size()) + (m_device && !m_pageIsScratch ? 1 : 0);
+}
+
 const TMetafile &TPagePrinter::GetPages(int number) const
 {
     if (number < 1 || number > GetPageCount())
         throw EPagePrinter("No page " + std::to_string(number));
+    if (size_t(number) > m_pages.size())
+        return m_device->metafile(); // the page being recorded, as far as it is
     return m_pages[size_t(number - 1)];
 }
 

@@ -130,7 +130,8 @@ public:
     void EndDoc();
     void Clear();
     bool GetPrinting() const;
-    int GetPageCount() const { return int(m_pages.size()); }
+    /// Finished pages and, while a document is open, the page being recorded.
+    int GetPageCount() const;
     /// The page (1-based); the scratch page's recording is not among them.
     const TMetafile &GetPages(int number) const;
     int GetPageNumber() const { return m_pageNumber; }

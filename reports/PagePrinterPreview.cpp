@@ -201,7 +201,7 @@ void TPagePrinter::PaintPreview(QPainter &painter, const QRect &area)
     painter.setBrush(Qt::white);
     painter.drawRect(sheet.adjusted(0, 0, -1, -1));
     if (m_pageNumber >= 1 && m_pageNumber <= GetPageCount()) {
-        const TMetafile &page = m_pages[size_t(m_pageNumber - 1)];
+        const TMetafile &page = GetPages(m_pageNumber);
         const QRectF frame = page.deviceFrame();
         const double scaleX = double(w) / std::max(1, Reference().pageSize.width());
         const double scaleY = double(h) / std::max(1, Reference().pageSize.height());

@@ -89,7 +89,7 @@ void TPagePrinter::PrintSheet(QPainter &painter, QPrinter &printer, int page, in
         throw ECancelPrinting();
     UpdateProgressDlg(ProgressMessage, page, first, last);
     // The page was recorded for the printer's resolution with its origin at the printable corner.
-    PlayMetafileAt(painter, m_pages[size_t(page - 1)], QPointF(0, 0));
+    PlayMetafileAt(painter, GetPages(page), QPointF(0, 0));
     if (!lastSheet && !printer.newPage())
         throw EPagePrinter("Unable to start a new page");
 }

@@ -154,7 +154,7 @@ void TPagePrinter::WideWriteLine(const QString &input)
     }
     PageBreakTest();
     if (m_printToFile)
-        WriteToFile(QString(std::max(0, CurrentX / BlankWidth()), u' ') + text + QStringLiteral("\r\n"));
+        WriteToFile(QString(std::max(0, CurrentX / BlankWidth()), u' ') + text); // NewLine ends the line
     else
         WideTextOut(StartingLeft() + CurrentX, StartingTop() + CurrentY, text);
     NewLine();

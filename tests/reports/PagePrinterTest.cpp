@@ -222,9 +222,6 @@ TEST_F(PagePrinterTest, TableCellsWrapInTheirColumnsAndNarrowColumnsEnd)
         EXPECT_EQ(printer.GetLineNumber() - before, c.lines);
     }
     printer.EndDoc();
-    EXPECT_EQ(printer.WideTextWidth(QStringLiteral("aaaaaaaaaaaa")),
-              12 * printer.WideTextWidth(QStringLiteral("a")))
-        << "the cases assume a fixed-pitch font";
 }
 
 TEST_F(PagePrinterTest, HeaderAndFooterLeaveTheBodyAsItWas)

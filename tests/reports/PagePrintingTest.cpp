@@ -21,8 +21,9 @@ class PagePrintingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setResolution(600);
         pdf.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
@@ -51,8 +52,14 @@ protected:
     /// The page numbers the footers of the printed file show, sheet by sheet.
     std::vector<int> PrintedFooters()
     {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf.outputFileName()});
+        info.waitForFinished(20000);
+        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        const qsizetype at = infoText.indexOf(QLatin1String("Pages:"));
+        const int sheets = at < 0 ? 0 : infoText.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
         std::vector<int> footers;
-        for (int sheet = 1; sheet <= 12; ++sheet) {
+        for (int sheet = 1; sheet <= sheets; ++sheet) {
             QProcess process;
             process.start(QStringLiteral("pdftotext"),
                           {QStringLiteral("-f"), QString::number(sheet), QStringLiteral("-l"),
