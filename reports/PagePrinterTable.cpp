@@ -227,7 +227,7 @@ void TPagePrinter::SetFriendlyFooter(const QByteArray &text)
 
 void TPagePrinter::ExpandFriendlyFormat(const QByteArray &input, bool header)
 {
-    const QString text = QString::fromLatin1(input);
+    const QString text = QString::fromUtf8(input);
     QString collected;
     QByteArray columns;
     bool armed = false;

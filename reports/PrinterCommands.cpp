@@ -29,7 +29,7 @@ bool QtPrinterSetupDialog(QPrinter &printer)
         return dialog.exec() == QDialog::Accepted;
     }
     QPrintDialog dialog(&printer, MainForm());
-    dialog.setWindowTitle(GetLangText("Druckereinrichten1").remove(u'&').remove(QStringLiteral("...")));
+    dialog.setWindowTitle(GetLangText("PrinterSetup"));
     // Only printer, paper and orientation: no range, copies or file here.
     dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
     return dialog.exec() == QDialog::Accepted;

@@ -72,8 +72,9 @@ TEST(PagePrinterScreenshots, PreviewChoiceAndProgress)
     printer.ZoomToFit();
     Snap(printer, dir + QStringLiteral("/preview-fit.png"));
     printer.SetZoomPercent(1600);
-    printer.horizontalScrollBar()->setValue(printer.horizontalScrollBar()->maximum() / 6);
-    printer.verticalScrollBar()->setValue(printer.verticalScrollBar()->maximum() / 9);
+    // Where the table's second column starts, 1.95 inches from the left and 1 inch from the top.
+    printer.horizontalScrollBar()->setValue(2900);
+    printer.verticalScrollBar()->setValue(1450);
     Snap(printer, dir + QStringLiteral("/preview-1600.png"));
 
     const TPrinterDirectory saved = PrinterDirectory();
