@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -294,6 +295,11 @@ private:
     bool m_autoFooterFont = true;
     QFont m_canvasFont;
     mutable std::optional<QFontMetricsF> m_metrics;
+    /// Advance widths of single characters per canvas font, so measuring does not shape text.
+    std::shared_ptr<std::vector<float>> m_advances;
+    std::unordered_map<QString, std::shared_ptr<std::vector<float>>> m_advanceTables;
+    /// The character's advance in the canvas font; negative when the text must be measured whole.
+    double CharAdvance(QChar c) const;
     int m_externalLeading = 0;
 
     std::vector<TMetafile> m_pages;

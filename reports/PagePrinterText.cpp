@@ -62,9 +62,28 @@ QStringList WideTokenizeString(const QString &text, QChar separator)
     return text.split(separator);
 }
 
+double TPagePrinter::CharAdvance(QChar c) const
+{
+    // Surrogates and combining marks join their neighbours: such text is measured whole.
+    if (c.isSurrogate() || c.isMark() || !m_advances)
+        return -1;
+    float &advance = (*m_advances)[c.unicode()];
+    if (advance < 0)
+        advance = float(Metrics().horizontalAdvance(c));
+    return advance;
+}
+
 int TPagePrinter::WideTextWidth(const QString &text) const
 {
-    return int(std::ceil(Metrics().horizontalAdvance(text)));
+    // Widths add up character by character (no kerning), as printer text extents do.
+    double sum = 0;
+    for (const QChar c : text) {
+        const double advance = CharAdvance(c);
+        if (advance < 0)
+            return int(std::ceil(Metrics().horizontalAdvance(text)));
+        sum += advance;
+    }
+    return int(std::ceil(sum - 1e-6));
 }
 
 int TPagePrinter::WideTextHeight() const
@@ -256,6 +275,22 @@ QString TPagePrinter::WideGetClippedLine(const QString &text, int maxWidth) cons
 {
     if (WideTextWidth(text) <= maxWidth)
         return text;
+    // Characters measured one by one: the longest prefix whose width fits, in one pass.
+    double sum = 0;
+    int fitting = 0;
+    for (const QChar c : text) {
+        const double advance = CharAdvance(c);
+        if (advance < 0) {
+            fitting = -1;
+            break;
+        }
+        sum += advance;
+        if (int(std::ceil(sum - 1e-6)) > maxWidth)
+            break;
+        ++fitting;
+    }
+    if (fitting >= 0)
+        return text.left(std::max(1, fitting));
     // The longest prefix that fits, found by bisection; the first character at least.
     int low = 1, high = text.size();
     int best = 1;
