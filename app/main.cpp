@@ -16,6 +16,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
 #include "reports/ListWriter.h"
+#include "reports/PrinterCommands.h"
 #include "tools/GVAuswahlForm.h"
 #include "tools/MergeCommands.h"
 #include "tools/PlausiRun.h"
@@ -48,6 +49,8 @@ int main(int argc, char **argv)
     InstallMergeCommands();
     // Lists reach their files and the preview through the list writer.
     InstallListWriter();
+    // File > "Drucker einrichten...", the printer check and the preview's page printer.
+    InstallPrinterCommands();
     // The check and the merge open the person editor and its person choice.
     PlausiOpenEditorHook() = [](TPerson *person, TMyData *node, int) {
         EingabeForm().ShowPersonAt(person, node);
