@@ -35,6 +35,7 @@
 namespace wzhtest
 {
 void LoadNamedPersons(TAllData &db, const std::string &gedcom);
+void OpenGedcomLines(TMainForm &form, const QString &folder, const char *lines);
 }
 
 namespace
@@ -178,17 +179,7 @@ protected:
         ReleaseQuietProgram();
     }
     /// Opens a GEDCOM file written from the lines.
-    void Open(const char *lines)
-    {
-        const QString path = folder.filePath(QStringLiteral("family.ged"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n") + lines + "\n0 TRLR\n");
-        file.close();
-        TScriptedMessageBoxes boxes;
-        ASSERT_TRUE(mainForm->OpenFileByName(path));
-        SetFamilyDataChanged(false);
-    }
+    void Open(const char *lines) { wzhtest::OpenGedcomLines(*mainForm, folder.path(), lines); }
     void Hold(Qt::KeyboardModifiers keys)
     {
         PlausiModifierKeys() = [keys] { return keys; };

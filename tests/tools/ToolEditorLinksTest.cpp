@@ -40,6 +40,11 @@
 #include <functional>
 #include <memory>
 
+namespace wzhtest
+{
+void OpenGedcomLines(TMainForm &form, const QString &folder, const char *lines);
+}
+
 namespace
 {
 
@@ -114,17 +119,7 @@ protected:
         Settings().Allgemein = kept;
     }
     /// Opens a GEDCOM file written from the lines.
-    void Open(const char *lines)
-    {
-        const QString path = folder.filePath(QStringLiteral("family.ged"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n") + lines + "\n0 TRLR\n");
-        file.close();
-        TScriptedMessageBoxes boxes;
-        ASSERT_TRUE(form->OpenFileByName(path));
-        SetFamilyDataChanged(false);
-    }
+    void Open(const char *lines) { wzhtest::OpenGedcomLines(*form, folder.path(), lines); }
     TPerson *Person(const char *xref) { return GetAllData()->FindPerson(QByteArrayView(xref)); }
 
     QTemporaryDir folder;
