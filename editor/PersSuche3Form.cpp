@@ -11,13 +11,13 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonChainHelpers.h"
 #include "model/PersonDelete.h"
 #include "model/PersonDisplayTexts.h"
-#include "model/OpenFamily.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -133,24 +133,24 @@ TPersSuche3Form::TPersSuche3Form(QWidget *parent) : TTntForm(parent)
     connect(PersonVorschlagen, &QPushButton::clicked, this, &TPersSuche3Form::PersonVorschlagenClick);
     connect(NeuePerson, &QPushButton::clicked, this, &TPersSuche3Form::NeuePersonClick);
     // Neither the lists nor the remembered persons keep a person that left the file.
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this, [this](TPerson *gone, TPerson *replacement) {
-        for (TPerson **remembered :
-             {&ChosenYoungestPerson, &ChosenOldestPerson, &ChosenStartPerson, &LastChosenPerson}) {
-            if (*remembered == gone)
-                *remembered = replacement;
-        }
-        if (ChosenPerson == gone)
-            ChosenPerson = replacement;
-        ClearList();
-        for (int i = PersonenListe->count() - 1; i >= 0; --i) {
-            if (ProposalPerson(i) == gone)
-                delete PersonenListe->takeItem(i);
-        }
-        m_checked = -1;
-    });
+    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
+            [this](TPerson *gone, TPerson *replacement) {
+                for (TPerson **remembered :
+                     {&ChosenYoungestPerson, &ChosenOldestPerson, &ChosenStartPerson, &LastChosenPerson}) {
+                    if (*remembered == gone)
+                        *remembered = replacement;
+                }
+                if (ChosenPerson == gone)
+                    ChosenPerson = replacement;
+                ClearList();
+                for (int i = PersonenListe->count() - 1; i >= 0; --i) {
+                    if (ProposalPerson(i) == gone)
+                        delete PersonenListe->takeItem(i);
+                }
+                m_checked = -1;
+            });
     PrepareForm(this);
 }
-
 
 TPerson *TPersSuche3Form::ProposalPerson(int i) const
 {
@@ -247,11 +247,8 @@ void TPersSuche3Form::SetMode(int mode)
 
 void TPersSuche3Form::FillPersonList(TPerson *partnersOf)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_pick->Clear();
-    m_pick->Fill(partnersOf);
+    m_pick->FillWaiting(partnersOf);
     m_listFilled = true;
-    QApplication::restoreOverrideCursor();
 }
 
 void TPersSuche3Form::FillPartnerList(TPerson *person)
@@ -319,13 +316,9 @@ void TPersSuche3Form::OKClick()
 {
     OK->setFocus();
     if (PageControl->currentIndex() == 1) {
-        TPerson *person = m_pick->SelectedPerson();
-        if (!person) {
-            ShowAppMessageBox(GetLangText(LEPerson->text().isEmpty() ? "NoPersonChoosen" : "PersonIsUnknown"),
-                              MB_OK);
-            LEPerson->setFocus();
+        TPerson *person = m_pick->ChosenPersonOrSayWhy();
+        if (!person)
             return;
-        }
         ChosenPerson = person;
     } else {
         if (m_checked < 0) {
