@@ -69,19 +69,8 @@ TTinyTafelForm::TTinyTafelForm(QWidget *parent) : TTntForm(parent)
     fields->setRowStretch(1, 1);
     layout->addLayout(fields, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch);
     connect(OK, &QPushButton::clicked, this, &TTinyTafelForm::OKClick);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     PrepareForm(this);
 }
 

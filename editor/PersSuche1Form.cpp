@@ -95,18 +95,8 @@ TPersSuche1Form::TPersSuche1Form(QWidget *parent) : TTntForm(parent)
     grid->addWidget(GeschlechtCB, 2, 1);
     grid->setColumnMinimumWidth(1, 240);
     layout->addWidget(NameGroupBox);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch, QStringLiteral("&OK"), false);
     connect(OK, &QPushButton::clicked, this, &TPersSuche1Form::OKClick);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     PrepareForm(this);
 }
 

@@ -74,20 +74,9 @@ TPersSuche2Form::TPersSuche2Form(QWidget *parent) : TTntForm(parent)
     inner->addWidget(LBPersonen, 1);
     inner->addWidget(EingabedialogOeffnen);
     layout->addWidget(Person, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch);
     m_pick = new TPersonPickList(LEPerson, LBPersonen, this);
     connect(OK, &QPushButton::clicked, this, &TPersSuche2Form::OKClick);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(LBPersonen, &QListView::doubleClicked, this, &TPersSuche2Form::OKClick);
     // The list points at persons: a person that leaves the file empties it.
     connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,

@@ -80,20 +80,9 @@ TPrinterSelectForm::TPrinterSelectForm(QWidget *parent) : TTntForm(parent)
     PrinterChoice->setMinimumWidth(320);
     groupLayout->addWidget(PrinterChoice);
     layout->addWidget(PrinterGroupBox);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch);
     connect(PrinterChoice, &QComboBox::currentIndexChanged, this, &TPrinterSelectForm::PrinterChoiceChange);
     connect(OK, &QPushButton::clicked, this, &TPrinterSelectForm::OKClick);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     PrepareForm(this);
 }
 

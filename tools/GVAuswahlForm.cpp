@@ -73,24 +73,13 @@ TGVAuswahlForm::TGVAuswahlForm(QWidget *parent) : TTntForm(parent)
     layout->addLayout(fields);
     layout->addStretch(1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch);
 
     LEPerson1->installEventFilter(this);
     connect(LEPerson2, &QLineEdit::textChanged, this, &TGVAuswahlForm::LEPerson2Change);
     connect(SelectAhnPath, &QPushButton::clicked, this, &TGVAuswahlForm::SelectAhnPathClick);
     connect(Button1, &QPushButton::clicked, this, &TGVAuswahlForm::Button1Click);
     connect(OK, &QPushButton::clicked, this, &TGVAuswahlForm::OKClick);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     PrepareForm(this);
 }
 

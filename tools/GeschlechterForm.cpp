@@ -99,18 +99,8 @@ TGeschlechterForm::TGeschlechterForm(QWidget *parent) : TTntForm(parent), m_sexI
     group->addWidget(SameSex);
     layout->addWidget(GroupBox1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch, QStringLiteral("&OK"), false);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     PrepareForm(this);
 }
 

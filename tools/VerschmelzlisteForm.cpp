@@ -57,20 +57,9 @@ TVerschmelzlisteForm::TVerschmelzlisteForm(QWidget *parent) : TTntForm(parent)
     cbMergeToOneEvent->setObjectName(QStringLiteral("cbMergeToOneEvent"));
     layout->addWidget(cbMergeToOneEvent);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&Start"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch, QStringLiteral("&Start"));
 
     connect(OK, &QPushButton::clicked, this, &TVerschmelzlisteForm::OKClick);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(Hinzufuegen, &QPushButton::clicked, this, &TVerschmelzlisteForm::HinzufuegenClick);
     connect(MarkAlle, &QPushButton::clicked, this, &TVerschmelzlisteForm::MarkAlleClick);
     connect(MarkKeine, &QPushButton::clicked, this, &TVerschmelzlisteForm::MarkKeineClick);

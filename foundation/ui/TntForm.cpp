@@ -4,6 +4,7 @@
 #include "localisation/LangTexts.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -28,6 +29,24 @@ QPushButton *TTntForm::HelpButton()
         UpdateHelpButton();
     }
     return m_helpButton;
+}
+
+void TTntForm::AddOkCancelRow(QBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel,
+                              const QString &okText, bool withHelp)
+{
+    auto *buttons = new QHBoxLayout;
+    if (withHelp)
+        buttons->addWidget(HelpButton());
+    buttons->addStretch(1);
+    ok = new QPushButton(okText, this);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+    cancel->setObjectName(QStringLiteral("Abbruch"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TTntForm::ShowFormHelp()

@@ -9,6 +9,8 @@ class QPushButton;
 /// Every dialog derives from TTntForm, gives itself and its controls their object
 /// names (the form translation finds them by name) and calls PrepareForm(this)
 /// at the end of its constructor.
+class QBoxLayout;
+
 class TTntForm : public QDialog
 {
     Q_OBJECT
@@ -26,6 +28,11 @@ public:
     /// "_HelpButton", text from the language key "HelpButton"). It is shown while
     /// the help context is above 0 and the program has help pages.
     QPushButton *HelpButton();
+    /// Adds the usual closing row to the layout: the help button (with `withHelp`), space, OK
+    /// (the default button, object name "OK", text `okText`) and "&Abbrechen" (object name
+    /// "Abbruch", which rejects the dialog). The form connects OK itself.
+    void AddOkCancelRow(QBoxLayout *layout, QPushButton *&ok, QPushButton *&cancel,
+                        const QString &okText = QStringLiteral("&OK"), bool withHelp = true);
 
     /// Opens the dialog's help topic (F1 and the Help button); false when the
     /// dialog has no help context or the program has no help.
