@@ -1,6 +1,7 @@
 #include "foundation/TextFormat.h"
 
 #include <QLocale>
+#include <QMutex>
 
 #include <cmath>
 
@@ -9,16 +10,31 @@ namespace
 
 constexpr int MaxWidth = 1000; // wider fields are taken as a mistake, not padded
 
+// Set by the language switch on the user-interface thread, read by formatting on any thread.
+QMutex numberLocaleLock;
+
+std::optional<QLocale> &numberLocaleStore()
+{
+    static std::optional<QLocale> locale;
+    return locale;
+}
+
+QLocale numberLocale()
+{
+    QMutexLocker locker(&numberLocaleLock);
+    return numberLocaleStore().value_or(QLocale());
+}
+
 QLocale groupingLocale()
 {
-    QLocale locale;
+    QLocale locale = numberLocale();
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return locale;
 }
 
 QLocale plainLocale()
 {
-    QLocale locale;
+    QLocale locale = numberLocale();
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale;
 }
@@ -180,4 +196,10 @@ QString FormatText(const QString &format, const QList<TFormatArg> &args)
         out += value;
     }
     return out;
+}
+
+void SetTextNumberLocale(const std::optional<QLocale> &locale)
+{
+    QMutexLocker locker(&numberLocaleLock);
+    numberLocaleStore() = locale;
 }

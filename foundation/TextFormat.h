@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 /// One argument of `FormatText`.
 class TFormatArg
@@ -52,6 +54,9 @@ private:
 /// the specifier asks for is shown as well as it goes (a text stays the text,
 /// a number in a "%s" is written in decimal).
 QString FormatText(const QString &format, const QList<TFormatArg> &args);
+/// The locale whose digit grouping and decimal separator the numbers of formatted texts
+/// use: the language shown (set when its texts are loaded); none: the default locale.
+void SetTextNumberLocale(const std::optional<QLocale> &locale);
 inline QString FormatText(const QString &format, std::initializer_list<TFormatArg> args)
 {
     return FormatText(format, QList<TFormatArg>(args));

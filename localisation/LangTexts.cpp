@@ -222,6 +222,10 @@ void LoadLangConstants(const QString &langName)
     const QString path = GetLangFilePath(language);
     if (!language.isEmpty() && QFileInfo::exists(path)) {
         const TIniFile file(path, IniReadMode::LanguageFile);
+        // Numbers in the texts follow the language shown ("4.683 Personen" in German).
+        bool idRead = false;
+        const int fileLangId = file.ReadString("General", "LangID", QByteArray()).trimmed().toInt(&idRead);
+        SetTextNumberLocale(idRead ? std::optional<QLocale>(LangIdLocale(fileLangId)) : std::nullopt);
         const QString fallbackPath = GetLangFilePath(FallbackLanguageOf(language));
         if (QFileInfo::exists(fallbackPath)) {
             const TIniFile fallback(fallbackPath, IniReadMode::LanguageFile);
@@ -392,6 +396,17 @@ int SystemLangId()
         if (info.language == system.language())
             return info.id;
     return 1033;
+}
+
+QLocale LangIdLocale(int langId)
+{
+    for (const LangIdInfo &info : LangIds)
+        if (info.id == langId)
+            return QLocale(info.language, info.territory);
+    for (const LangIdInfo &info : LangIds) // same primary language, other region
+        if ((info.id & 0x3FF) == (langId & 0x3FF))
+            return QLocale(info.language, info.territory);
+    return QLocale();
 }
 
 QStringList LanguageMonthNames()

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +76,8 @@ QString LangIdToIsoCode(int langId);
 /// Allgemein/LangName and Allgemein/LangID.
 QString SystemLanguageName();
 int SystemLangId();
+/// The locale of a language id (region included when the table knows it); the system's otherwise.
+QLocale LangIdLocale(int langId);
 
 /// The month names January to December in the start language (12 texts).
 QStringList LanguageMonthNames();

@@ -128,18 +128,36 @@ int IndexOfVersionLine(const QStringList &lines, const QString &version)
     return -1;
 }
 
+static QString &lastAddress()
+{
+    static QString address;
+    return address;
+}
+
 bool CheckForUpdate(bool manual)
+{
+    return RunVersionCheck(manual) == TUpdateCheckResult::Newer;
+}
+
+QString LastVersionFileAddress()
+{
+    return lastAddress();
+}
+
+TUpdateCheckResult RunVersionCheck(bool manual)
 {
     TWaitCursor cursor;
     const QString programVersion = QString::fromLatin1(kProgramVersionText);
+    const QUrl address = VersionFileUrl(CurrentLangId(), programVersion);
+    lastAddress() = address.toDisplayString();
     QByteArray bytes;
-    if (!fetch(VersionFileUrl(CurrentLangId(), programVersion), bytes))
-        return false;
+    if (!fetch(address, bytes))
+        return TUpdateCheckResult::Failed;
     TIniFile ini;
     ini.LoadFromBytes(bytes);
     const QByteArray section("Wurzelhain");
     if (!ini.SectionExists(section))
-        return false;
+        return TUpdateCheckResult::Failed;
     auto value = [&](const char *key) { return AnsiOrUtf8ToWide(ini.ReadString(section, key)).trimmed(); };
 
     TSettings &settings = Settings();
@@ -169,7 +187,7 @@ bool CheckForUpdate(bool manual)
         }
     }
     settings.Allgemein.LastUpdateCheck = TodayDayNumber();
-    return newer;
+    return newer ? TUpdateCheckResult::Newer : TUpdateCheckResult::UpToDate;
 }
 
 bool CheckForUpdateQuietly()

@@ -47,6 +47,10 @@ bool IsOfferedVersionNewer(const QString &found, const QString &programVersion);
 /// The index of the first line that ends with the version (with case); -1 when none does.
 int IndexOfVersionLine(const QStringList &lines, const QString &version);
 
+/// How a check ended: the version file could not be fetched or read, or it names the
+/// running version (or an older one), or a newer one.
+enum class TUpdateCheckResult { Failed, UpToDate, Newer };
+
 /// Runs the check: fetches the version file (https, or http to this computer), stores
 /// Common/NV and Common/NL and refreshes the new-version notice, records the version found
 /// (Allgemein/LastKnownVersion) and today (Allgemein/LastUpdateCheck), and keeps what it found
@@ -54,6 +58,10 @@ int IndexOfVersionLine(const QStringList &lines, const QString &version);
 /// is not newer. Returns true when the server offers a newer version; false, with nothing
 /// stored, when the file could not be fetched or holds no section "Wurzelhain".
 bool CheckForUpdate(bool manual);
+/// The same check, telling a check that could not be made from one that found nothing newer.
+TUpdateCheckResult RunVersionCheck(bool manual);
+/// The address of the version file the last check asked for (empty before the first).
+QString LastVersionFileAddress();
 /// CheckForUpdate(false).
 bool CheckForUpdateQuietly();
 /// What the last check found (details keep their values while a check does not fill them).

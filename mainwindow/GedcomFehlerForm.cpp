@@ -9,6 +9,7 @@
 #include "localisation/OutputFileOpening.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
+#include "localisation/ui/OptionenForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -207,7 +208,13 @@ void TGedcomFehlerForm::closeEvent(QCloseEvent *event)
 TGedcomFehlerForm &GedcomFehlerForm()
 {
     static QPointer<TGedcomFehlerForm> form;
-    if (!form)
+    if (!form) {
         form = new TGedcomFehlerForm(MainForm());
+        form->OpenGedcomOptions = [] {
+            TOptionenForm options(QApplication::activeWindow());
+            options.StartPageIndex = int(TOptionenPage::Gedcom);
+            options.exec();
+        };
+    }
     return *form;
 }

@@ -301,7 +301,7 @@ void TMainForm::NewVersionButtonClick()
         const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
         link = QString::fromLatin1(german ? kHomepageGerman : kHomepageInternational);
     }
-    QDesktopServices::openUrl(QUrl(link));
+    OpenAddressOrSay(QUrl(link));
 }
 
 void TMainForm::AnpassenItemClick()
@@ -601,9 +601,15 @@ void TMainForm::SearchUpdateClick()
 {
     CloseStartupWindows();
     TUpdateForm form(this);
-    if (!RunUpdateCheck(form, true)) {
+    switch (RunUpdateCheck(form, true)) {
+    case TUpdateCheckResult::Failed:
+        ShowUpdateCheckFailed();
+        return;
+    case TUpdateCheckResult::UpToDate:
         ShowAppMessageBox(GetLangText("UpToDate"), MB_OK | MB_ICONINFORMATION);
         return;
+    case TUpdateCheckResult::Newer:
+        break;
     }
     // Accepting opens the download page; nothing downloaded is run. A portable copy
     // ends so that its files can be replaced.
@@ -627,12 +633,12 @@ void TMainForm::IconTextItemClick(bool checked)
 
 void TMainForm::MenuItemInhaltClick()
 {
-    ShowHelpTopic(100);
+    ShowHelpTopicOrSay(100);
 }
 
 void TMainForm::TippszurEingabeClick()
 {
-    ShowHelpTopic(510);
+    ShowHelpTopicOrSay(510);
 }
 
 void TMainForm::OpenWebAddress(bool support)
@@ -640,7 +646,7 @@ void TMainForm::OpenWebAddress(bool support)
     const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
     const char *address = support ? (german ? kSupportGerman : kSupportInternational)
                                   : (german ? kHomepageGerman : kHomepageInternational);
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(address)));
+    OpenAddressOrSay(QUrl(QString::fromLatin1(address)));
 }
 
 void TMainForm::WurzelhainHomepageClick()
@@ -656,8 +662,8 @@ void TMainForm::WurzelhainSupportHomepageClick()
 void TMainForm::OnlineManualsClick()
 {
     const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
-    QDesktopServices::openUrl(QUrl(german ? QStringLiteral("https://www.wurzelhain.de/handbuecher")
-                                          : QStringLiteral("https://www.wurzelhain.com/manuals")));
+    OpenAddressOrSay(QUrl(german ? QStringLiteral("https://www.wurzelhain.de/handbuecher")
+                                 : QStringLiteral("https://www.wurzelhain.com/manuals")));
 }
 
 void TMainForm::changeEvent(QEvent *event)

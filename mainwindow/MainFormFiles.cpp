@@ -6,6 +6,7 @@
 #include "mainwindow/NavigatorView.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/ImportReport.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ProgramHelpers.h"
@@ -19,8 +20,8 @@
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
-#include "model/OpenFamily.h"
 #include "model/DuplicatePersons.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
 
@@ -328,6 +329,7 @@ void TMainForm::ResetToNewFamily()
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);
     // The texts of the last file go, and the system's date format is back in force.
+    ImportReport().ClearReport();
     CurrentFamily().ImportSourceId.clear();
     CurrentFamily().ImportSourceText.clear();
     CurrentFamily().OwnFileCreatorText.clear();

@@ -1,6 +1,7 @@
 // The main window's caption, status bar and menu states, derived from the open data.
 #include "mainwindow/MainForm.h"
 
+#include "fileformats/ImportReport.h"
 #include "foundation/AppFolders.h"
 #include "foundation/ProgramHelpers.h"
 #include "localisation/LangTexts.h"
@@ -136,8 +137,9 @@ void TMainForm::UpdateMenuStates()
     set("zurStartpersongehen1", p && CurrentFamily().StartPersonMode == 2 && CurrentFamily().StartPerson);
     set("TBStartperson", p && CurrentFamily().StartPersonMode == 2 && CurrentFamily().StartPerson);
     set("Druckereinrichten1", printersAvailable());
-    // The import report has something to show after a GEDCOM import (its source is known) and for a CSV file.
-    set("GedcomImportReport", !CurrentFamily().ImportSourceId.isEmpty() ||
+    // The import report has something to show after a GEDCOM import and for a CSV file. A GEDCOM
+    // file that does not name its source program has a report all the same.
+    set("GedcomImportReport", !CurrentFamily().ImportSourceId.isEmpty() || !ImportReport().IsEmpty() ||
                                   OpenFamilyFileName().endsWith(QLatin1String(".csv"), Qt::CaseInsensitive));
 
     // Registered commands follow their own rule (by default: the family has persons).

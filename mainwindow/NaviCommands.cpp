@@ -7,6 +7,7 @@
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/PicView.h"
 #include "foundation/ui/WindowHelpers.h"
+#include "localisation/ui/ClipboardNotice.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/OptionenBuild.h"
@@ -332,7 +333,7 @@ void TNaviCommands::NavigatorfarbeFestlegenClick()
 void TNaviCommands::PersonentextkopierenClick()
 {
     m_form->CloseStartupWindows();
-    QApplication::clipboard()->setText(view()->PersonInfoText());
+    CopyTextToClipboardWithNotice(view()->PersonInfoText());
 }
 
 // ---- picture ------------------------------------------------------------------------------

@@ -1,5 +1,9 @@
 #include "foundation/ui/HelpFiles.h"
 
+#include "foundation/AppFolders.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +63,32 @@ bool ShowHelpTopic(int helpContext)
     if (!page.isValid())
         return false;
     return opener() ? opener()(page) : QDesktopServices::openUrl(page);
+}
+
+bool OpenAddressOrSay(const QUrl &address)
+{
+    const bool opened = opener() ? opener()(address) : QDesktopServices::openUrl(address);
+    if (!opened)
+        ShowAppMessageBox(
+            FormatLangTextStr("CouldNotOpenAddress", address.isLocalFile()
+                                                         ? QDir::toNativeSeparators(address.toLocalFile())
+                                                         : address.toDisplayString()),
+            MB_OK | MB_ICONWARNING);
+    return opened;
+}
+
+bool ShowHelpTopicOrSay(int helpContext)
+{
+    if (helpContext <= 0)
+        return false;
+    const QUrl page = HelpTopicUrl(helpContext);
+    if (!page.isValid()) {
+        ShowAppMessageBox(FormatLangTextStr("NoHelpInstalled", QDir::toNativeSeparators(GetProgramFilePath(
+                                                                   QStringLiteral("help")))),
+                          MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    return OpenAddressOrSay(page);
 }
 
 THelpOpener SetHelpOpener(THelpOpener newOpener)

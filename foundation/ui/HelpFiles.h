@@ -20,7 +20,14 @@ QUrl HelpTopicUrl(int helpContext);
 /// opening failed. Topic numbers of 0 or less open nothing.
 bool ShowHelpTopic(int helpContext);
 
-/// How a help page is opened; tests replace it. Returns the one before; an empty
+/// Opens an address in the browser (through the opener below); when that fails the user is
+/// told which address could not be opened. False then.
+bool OpenAddressOrSay(const QUrl &address);
+/// Opens the page of a topic; without help pages, or when the browser cannot open the page,
+/// the user is told why. False then.
+bool ShowHelpTopicOrSay(int helpContext);
+
+/// How a help page or web address is opened; tests replace it. Returns the one before; an empty
 /// opener restores the browser.
 using THelpOpener = std::function<bool(const QUrl &page)>;
 THelpOpener SetHelpOpener(THelpOpener opener);

@@ -32,7 +32,7 @@ QPushButton *TTntForm::HelpButton()
 
 bool TTntForm::ShowFormHelp()
 {
-    return m_helpContext > 0 && HasHelpFile() && ShowHelpTopic(m_helpContext);
+    return m_helpContext > 0 && ShowHelpTopicOrSay(m_helpContext);
 }
 
 void TTntForm::changeEvent(QEvent *event)

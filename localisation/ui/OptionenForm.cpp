@@ -432,7 +432,7 @@ void TOptionenForm::bTBSStandardClick()
 
 void TOptionenForm::DatatransmissionToInternetClick()
 {
-    ShowHelpTopic(4541);
+    ShowHelpTopicOrSay(4541);
 }
 
 void TOptionenForm::IsNeverClick()

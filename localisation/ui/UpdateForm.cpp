@@ -93,17 +93,26 @@ void TUpdateForm::accept()
     QDialog::accept();
 }
 
-bool RunUpdateCheck(TUpdateForm &form, bool manual)
+TUpdateCheckResult RunUpdateCheck(TUpdateForm &form, bool manual)
 {
-    const bool newer = CheckForUpdate(manual);
+    const TUpdateCheckResult result = RunVersionCheck(manual);
     form.ShowOffer(LastUpdateOffer()); // after a failed check: what the last good one found
-    return newer;
+    return result;
+}
+
+void ShowUpdateCheckFailed()
+{
+    ShowAppMessageBox(FormatLangTextStr("UpdateCheckFailed", LastVersionFileAddress()),
+                      MB_OK | MB_ICONWARNING);
 }
 
 void RunUpdateCommand(TUpdateForm &form, bool fromMenu)
 {
-    if (RunUpdateCheck(form, true))
+    const TUpdateCheckResult result = RunUpdateCheck(form, true);
+    if (result == TUpdateCheckResult::Newer)
         form.exec();
+    else if (fromMenu && result == TUpdateCheckResult::Failed)
+        ShowUpdateCheckFailed();
     else if (fromMenu)
         ShowAppMessageBox(GetLangText("UpToDate"), MB_OK | MB_ICONINFORMATION);
 }

@@ -38,7 +38,9 @@ private:
 };
 
 /// Runs the check and fills the dialog with what it found; true when a newer version exists.
-bool RunUpdateCheck(TUpdateForm &form, bool manual);
+TUpdateCheckResult RunUpdateCheck(TUpdateForm &form, bool manual);
+/// Tells the user that the check could not be made and which address it asked.
+void ShowUpdateCheckFailed();
 
 /// The main window's update command: a check asked for; a newer version shows the dialog
 /// modally, otherwise a command from the menu says "UpToDate".

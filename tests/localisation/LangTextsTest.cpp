@@ -1,6 +1,7 @@
 // Language texts: fallback between the chosen language and its fallback file,
 // escapes, encodings, the settings that name the language, reverse lookup and
 // the formatting family.
+#include "foundation/TextFormat.h"
 #include "localisation/LangTexts.h"
 
 #include "foundation/IniValues.h"
@@ -165,6 +166,21 @@ TEST_F(LangTexts, FormattingFamily)
     EXPECT_EQ(FormatLangTextIntInt("Mixed", 1, 2), "1 hat 2 Kinder");
     EXPECT_EQ(FormatLangTextInt("Mixed", 7), "7 hat %d Kinder");
     EXPECT_EQ(FormatLangTextStrStrStr("Count", "x", "y", "z"), "x Personen");
-    EXPECT_EQ(FormatLangTextCountCount("Mixed", 1000, 2000), "1,000 hat 2,000 Kinder");
+    EXPECT_EQ(FormatLangTextCountCount("Mixed", 1000, 2000), "1.000 hat 2.000 Kinder") << "German texts, German digits";
     EXPECT_EQ(FormatLangTextIntIntStr("Lines", 1, 2, "s"), "Zeile 1\nZeile 2: a=b\r");
+}
+
+TEST_F(LangTexts, NumbersFollowTheLanguageShown)
+{
+    // Whatever the system's locale, a file that names its language groups digits its way.
+    FolderSandbox::write(m_files.filePath("English.lng"), "[General]\nLangID=1033\n" + EnglishFixture +
+                                                              "Count=%d persons\n");
+    ClearLangConstants();
+    LoadLangConstants("German");
+    EXPECT_EQ(FormatLangTextCount("Count", 4683), "4.683 Personen");
+    EXPECT_EQ(FormatText(QStringLiteral("%.1f"), {2.5}), "2,5");
+    LoadLangConstants("English");
+    EXPECT_EQ(FormatLangTextCount("Count", 4683), "4,683 persons");
+    EXPECT_EQ(FormatText(QStringLiteral("%.1f"), {2.5}), "2.5");
+    SetTextNumberLocale(std::nullopt);
 }

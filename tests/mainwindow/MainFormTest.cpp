@@ -2,6 +2,7 @@
 // menu states that follow the data, the start with a recovery file, the save
 // question of the File commands and of closing, and the shut-down.
 #include "mainwindow/MainForm.h"
+#include "fileformats/ImportReport.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
@@ -220,6 +221,7 @@ TEST_F(MainFormTest, TheImportReportItemIsThereAfterAGedcomImportAndForCsvFiles)
 {
     const QByteArray savedSource = CurrentFamily().ImportSourceId;
     CurrentFamily().ImportSourceId.clear();
+    ImportReport().ClearReport();
     SetOpenFamilyFileName(QStringLiteral("/tmp/Familie.wzh"));
     form->UpdateMenuStates();
     EXPECT_FALSE(form->Item("GedcomImportReport")->isEnabled());

@@ -4,6 +4,7 @@
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/EditorHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviBoxes.h"
@@ -825,8 +826,25 @@ TEST_F(NaviCommandsTest, DisplayOptionsColourCodingAndPersonText)
     form.Item("PersonentextinKurzform1")->trigger();
     EXPECT_FALSE(Settings().Allgemein.NavigatorTextKurz);
     EXPECT_NE(view->PersonInfoText(), shortText);
-    form.Item("Personentextkopieren")->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), view->PersonInfoText());
+    {
+        // The notice shows what was copied; switched off, it stays away.
+        QStringList notices;
+        SetMsgBoxFormHandler([&notices](TMsgBoxForm &box) {
+            notices << box.MessageText();
+            box.SetOptionChecked(false);
+            return int(QDialog::Accepted);
+        });
+        form.Item("Personentextkopieren")->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), view->PersonInfoText());
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices.first().startsWith(GetLangText("CopiedTextToClipboard")));
+        EXPECT_TRUE(notices.first().endsWith(view->PersonInfoText().left(1000)));
+        EXPECT_FALSE(Settings().Allgemein.ShowClipboardText);
+        form.Item("Personentextkopieren")->trigger();
+        EXPECT_EQ(notices.size(), 1);
+        SetMsgBoxFormHandler({});
+        Settings().Allgemein.ShowClipboardText = true;
+    }
 
     // Pictures off and on again.
     form.Item("Bildausblenden1")->trigger();

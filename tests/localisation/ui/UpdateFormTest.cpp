@@ -31,7 +31,7 @@ TEST_F(SettingsTest, UpdateDialogShowsTheOfferAndOpensOnlyTheDownloadPage)
         return true;
     });
     TUpdateForm form;
-    EXPECT_TRUE(RunUpdateCheck(form, false));
+    EXPECT_EQ(RunUpdateCheck(form, false), TUpdateCheckResult::Newer);
     EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("_NewVersion"))->text(), QStringLiteral("3.8"));
     EXPECT_EQ(form.findChild<QPlainTextEdit *>(QStringLiteral("DetailsMemo"))->toPlainText(),
               QStringLiteral("3.8 Neue Karten\n3.7 Bessere Suche"));
