@@ -1,13 +1,10 @@
 // Program entry of Wurzelhain.
 #include <QApplication>
-#include <QGroupBox>
 
 #include "WzhVersion.h"
 #include "charts/MyPicture.h"
 #include "charts/TinyTafelForm.h"
 #include "editor/EditorCommands.h"
-#include "editor/EingabeForm.h"
-#include "editor/PersSuche3Form.h"
 #include "foundation/ui/AppMessageBox.h"
 #include "foundation/ui/HelpFiles.h"
 #include "foundation/ui/Splash.h"
@@ -16,10 +13,10 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
 #include "reports/ListWriter.h"
-#include "tools/GVAuswahlForm.h"
+#include "reports/PrinterCommands.h"
 #include "tools/MergeCommands.h"
 #include "tools/PlausiRun.h"
-#include "tools/VerschmelzerForm.h"
+#include "tools/ToolEditorLinks.h"
 
 int main(int argc, char **argv)
 {
@@ -48,20 +45,10 @@ int main(int argc, char **argv)
     InstallMergeCommands();
     // Lists reach their files and the preview through the list writer.
     InstallListWriter();
+    // File > "Drucker einrichten...", the printer check and the preview's page printer.
+    InstallPrinterCommands();
     // The check and the merge open the person editor and its person choice.
-    PlausiOpenEditorHook() = [](TPerson *person, TMyData *node, int) {
-        EingabeForm().ShowPersonAt(person, node);
-    };
-    SetEntryPlausibilityCheck([](TPerson *person) { return CheckPersonWhileStoring(person); });
-    OpenPersonEditorHook() = [](TPerson *person) { EingabeForm().ShowPersonAt(person, nullptr); };
-    ChoosePersonHook() = [](const QString &caption, const QString &groupCaption) -> TPerson * {
-        TPersSuche3Form &choice = PersSuche3Form();
-        choice.SetMode(0);
-        choice.setWindowTitle(caption);
-        if (choice.PersonGroupBox)
-            choice.PersonGroupBox->setTitle(groupCaption);
-        return choice.exec() == QDialog::Accepted ? choice.ChosenPerson : nullptr;
-    };
+    InstallToolEditorLinks();
 
     int result = 0;
     try {

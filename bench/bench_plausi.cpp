@@ -3,6 +3,7 @@
 #include "BenchFamily.h"
 
 #include "model/AllData.h"
+#include "model/DuplicatePersons.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -17,9 +18,11 @@ namespace
 void BM_PlausiCheckAllPersons(benchmark::State &state)
 {
     wzhbench::BenchFamily(int(state.range(0)));
-    const TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+    TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
     for (auto _ : state) {
         SortPersonChainNoProgress();
+        const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+        environment.SameNameRuns = &namesakes;
         int findings = 0;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
             findings += CollectPersonFindings(p, false, false, environment, [](const TPlausiFinding &) {});

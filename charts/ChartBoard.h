@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -121,6 +122,19 @@ public:
     int FreeSpaceLeft(const TRahmenData *frame, int gap) const;
 
     // ---- row shifts
+    /// While one lives, the rows keep their frames and order (only X changes), so the row
+    /// shifts may keep what they learn about the rows.
+    class TFixedRows
+    {
+    public:
+        explicit TFixedRows(TArray &board);
+        ~TFixedRows();
+        TFixedRows(const TFixedRows &) = delete;
+        TFixedRows &operator=(const TFixedRows &) = delete;
+
+    private:
+        TArray &m_board;
+    };
     void ShiftRowTail(int row, int index, int delta);
     void ShiftRowRight(bool flag, int row, double factor, int frameWidth, int delta, int index);
     void ShiftRowAndParents(bool flag, int row, int gap, int delta, int index);
@@ -158,8 +172,18 @@ private:
     void dropFromRow(int row, int index);
     template <class F> void forEachFrameBackwards(F f) const;
 
+    /// Per frame of a row to the row's end: the lowest position of their parents in the next
+    /// row (-1: none), and whether one of those parents stands outside it.
+    struct TParentTail {
+        std::vector<int> lowest;
+        std::vector<char> missing;
+    };
+    const TParentTail &parentTail(int row, int next) const;
+
     std::vector<TRow> m_rows;
     mutable std::vector<char> m_dirty;
+    bool m_fixedRows = false;
+    mutable std::map<std::pair<int, int>, TParentTail> m_parentTails;
     std::unordered_set<TRahmenData *> m_owned;
 };
 

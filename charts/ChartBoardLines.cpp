@@ -334,7 +334,8 @@ void TArray::ShiftRowAndParents(bool flag, int row, int gap, int delta, int inde
 {
     for (;;) {
         const TRow *r = rowAt(row);
-        if (!r || index < 0 || index >= int(r->size()))
+        // A shift of nothing changes nothing here nor in the rows it would go on to.
+        if (!r || index < 0 || index >= int(r->size()) || delta == 0)
             return;
         const int next = flag ? row + 1 : row - 1;
         const int rightEdge = (*r)[index]->RightmostPartnerX();
@@ -342,6 +343,21 @@ void TArray::ShiftRowAndParents(bool flag, int row, int gap, int delta, int inde
         int parentIndex = -1;
         int noted = 0;
         for (int k = index; k < int(r->size()); ++k) {
+            // Once the shift is used up the rest of the row stays; with no parent found yet
+            // the next row would be shifted by nothing, so the work ends here.
+            if (shift == 0 && parentIndex < 0)
+                return;
+            // With the rows fixed, what the rest of the row adds is known: its lowest parent
+            // position, or, where a parent stands outside the next row, a restart that would
+            // shift the next row by nothing.
+            if (shift == 0 && m_fixedRows) {
+                const TParentTail &tail = parentTail(row, next);
+                if (tail.missing[size_t(k)])
+                    return;
+                if (tail.lowest[size_t(k)] >= 0)
+                    parentIndex = std::min(parentIndex, tail.lowest[size_t(k)]);
+                break;
+            }
             TRahmenData *a = (*r)[k];
             a->X += shift;
             for (const TRahmenData *p : a->Parents) {
@@ -361,4 +377,41 @@ void TArray::ShiftRowAndParents(bool flag, int row, int gap, int delta, int inde
         index = parentIndex;
         delta = noted;
     }
+}
+
+const TArray::TParentTail &TArray::parentTail(int row, int next) const
+{
+    TParentTail &tail = m_parentTails[{row, next}];
+    const TRow *r = rowAt(row);
+    const size_t n = r ? r->size() : 0;
+    if (tail.lowest.size() == n + 1)
+        return tail;
+    tail.lowest.assign(n + 1, -1);
+    tail.missing.assign(n + 1, 0);
+    for (size_t k = n; k-- > 0;) {
+        int lowest = tail.lowest[k + 1];
+        bool missing = tail.missing[k + 1];
+        for (const TRahmenData *p : (*r)[k]->Parents) {
+            const int at = IndexOfFrame(next, p);
+            if (at < 0)
+                missing = true;
+            else
+                lowest = lowest < 0 ? at : std::min(lowest, at);
+        }
+        tail.lowest[k] = lowest;
+        tail.missing[k] = missing;
+    }
+    return tail;
+}
+
+TArray::TFixedRows::TFixedRows(TArray &board) : m_board(board)
+{
+    m_board.m_fixedRows = true;
+    m_board.m_parentTails.clear();
+}
+
+TArray::TFixedRows::~TFixedRows()
+{
+    m_board.m_fixedRows = false;
+    m_board.m_parentTails.clear();
 }

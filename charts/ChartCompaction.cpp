@@ -107,13 +107,18 @@ public:
             members(key).push_back(f);
         m_touched.insert(m_touched.end(), got.begin(), got.end());
     }
-    /// Group 1: what start reaches without passing the barrier frames.
+    /// Group 1: what start reaches without passing the barrier frames. Every caller moves the
+    /// group only when it stands together in each row, so the walk stops as soon as one of its
+    /// frames stands on each side of a barrier frame in a row: the group is then known to be
+    /// split (contiguous(1) is false) and its members are left incomplete. On boards where
+    /// partners are cousins almost every group reaches round the barriers, and walking it
+    /// whole for each frame pair made the compaction quadratic.
     void markBeyond(TRahmenData *start, const TFrameList &barriers)
     {
         for (TRahmenData *b : barriers)
             if (b)
                 b->Group = 1;
-        markConnected(start, 1);
+        markSplitting(start, 1, barriers);
         for (TRahmenData *b : barriers)
             if (b)
                 b->Group = 0;
@@ -124,6 +129,8 @@ public:
 
     bool contiguous(std::int64_t key)
     {
+        if (isSplit(key))
+            return false;
         if (m_board.LiteralScans)
             return m_board.MarkedRunsContiguous(key);
         struct TSpan {
@@ -202,6 +209,7 @@ public:
 
     void clear()
     {
+        m_split.clear();
         if (m_board.LiteralScans)
             m_board.ClearMarks();
         for (TRahmenData *f : m_touched)
@@ -218,10 +226,94 @@ public:
         return m_members[size_t(key)];
     }
 
+    /// The group of the key: what start reaches over frames not numbered yet. Its frames are
+    /// moved only when they stand together in every row, so with `frames` set (frames that
+    /// already carry another number) the walk stops as soon as two of its frames stand on
+    /// both sides of one of those: the group is then known to be split (contiguous is false)
+    /// and its members are left incomplete.
+    void markSplitting(TRahmenData *start, std::int64_t key, const TFrameList &others)
+    {
+        if (m_board.LiteralScans) {
+            markConnected(start, key);
+            return;
+        }
+        TRowPositions cuts;
+        for (const TRahmenData *b : others)
+            if (const int row = b ? m_board.BoardRowOf(b) : 0)
+                cuts.push_back({row, m_board.posIn(row, b)});
+        std::sort(cuts.begin(), cuts.end());
+        walk(start, key, cuts);
+    }
+
 private:
+    using TRowPositions = std::vector<std::pair<int, int>>; // (row, position), sorted
+
+    /// Breadth first from start, numbering each frame when it is found; stops when the group
+    /// is split at one of the cuts.
+    void walk(TRahmenData *start, std::int64_t key, const TRowPositions &cuts)
+    {
+        TFrameList &found = members(key);
+        const auto take = [&](TRahmenData *f) {
+            f->Group = key;
+            found.push_back(f);
+            m_touched.push_back(f);
+        };
+        const size_t first = found.size();
+        if (start->Group == 0)
+            take(start);
+        for (int row : m_spanRows)
+            m_spans[size_t(row)] = {INT_MAX, -1};
+        m_spanRows.clear();
+        if (m_spans.size() < size_t(m_board.RowCount()) + 1)
+            m_spans.resize(size_t(m_board.RowCount()) + 1, {INT_MAX, -1});
+        for (size_t next = first; next < found.size(); ++next) {
+            TRahmenData *f = found[next];
+            if (!cuts.empty() && splitAt(f, cuts)) {
+                setSplit(key);
+                return;
+            }
+            for (const TFrameList *list : {&f->Siblings, &f->Partners, &f->Children, &f->Parents})
+                for (TRahmenData *n : *list)
+                    if (n && n->Group == 0)
+                        take(n);
+        }
+    }
+
+    /// Widens the frame's row span of the group; true when a cut lies inside the span.
+    bool splitAt(const TRahmenData *f, const TRowPositions &cuts)
+    {
+        const int row = m_board.BoardRowOf(f);
+        if (!row)
+            return false;
+        const int pos = m_board.posIn(row, f);
+        auto &[lo, hi] = m_spans[size_t(row)];
+        if (pos >= lo && pos <= hi)
+            return false;
+        if (hi < 0)
+            m_spanRows.push_back(row);
+        lo = std::min(lo, pos);
+        hi = std::max(hi, pos);
+        const auto cut = std::upper_bound(cuts.begin(), cuts.end(), std::make_pair(row, lo));
+        return cut != cuts.end() && cut->first == row && cut->second < hi;
+    }
+
+    void setSplit(std::int64_t key)
+    {
+        if (key >= std::int64_t(m_split.size()))
+            m_split.resize(size_t(key) + 1);
+        m_split[size_t(key)] = 1;
+    }
+    bool isSplit(std::int64_t key) const
+    {
+        return key < std::int64_t(m_split.size()) && m_split[size_t(key)];
+    }
+
     TArray &m_board;
     TFrameList m_touched;
     std::vector<TFrameList> m_members;
+    std::vector<char> m_split;                ///< per key: the group is known to be split
+    std::vector<std::pair<int, int>> m_spans; ///< per row: outermost positions of the group walked
+    std::vector<int> m_spanRows;              ///< the rows whose span is set
 };
 
 namespace
@@ -469,7 +561,9 @@ void MarkParentsApart(TGroupMarks &marks, TRahmenData *d, TRahmenData *s)
             marks.mark(x, 2);
     if (s->Group == 0)
         marks.mark(s, 2);
-    marks.markConnected(d->Parents[0], 3);
+    TFrameList numbered = marks.members(1);
+    numbered.insert(numbered.end(), marks.members(2).begin(), marks.members(2).end());
+    marks.markSplitting(d->Parents[0], 3, numbered);
 }
 
 TFrameList SiblingsBeside(const TRahmenData *f, bool left)
@@ -587,6 +681,11 @@ void TArray::CloseSiblingGaps(int gap)
 
 namespace
 {
+int SweepRoundLimit(const TArray &board)
+{
+    return 4 * board.FrameCount() + 16;
+}
+
 // Numbers every connected group 1, 2, 3 ... (rows from the first, each from its end).
 int NumberComponents(TArray &board, TGroupMarks &marks)
 {
@@ -600,9 +699,12 @@ int NumberComponents(TArray &board, TGroupMarks &marks)
     return key;
 }
 
-void SweepComponents(TGroupMarks &marks, int groups, int gap, int dir)
+// Ends: a round that moves a group raises (dir 1) or lowers (-1) the sum of all X by at least
+// one, and no group passes the outermost frames of the board, so the sum is bounded. The
+// round limit is a guard, far above what a board needs.
+void SweepComponents(TGroupMarks &marks, int groups, int gap, int dir, int roundLimit)
 {
-    for (bool moved = true; moved;) {
+    for (bool moved = true; moved && roundLimit-- > 0;) {
         moved = false;
         for (int key = 1; key <= groups; ++key)
             if (marks.move(gap, key, dir) > 0)
@@ -614,7 +716,7 @@ void SweepComponents(TGroupMarks &marks, int groups, int gap, int dir)
 void TArray::SpreadComponents(int gap)
 {
     TGroupMarks marks(*this);
-    SweepComponents(marks, NumberComponents(*this, marks), gap, 1);
+    SweepComponents(marks, NumberComponents(*this, marks), gap, 1, SweepRoundLimit(*this));
     marks.clear();
 }
 
@@ -622,8 +724,8 @@ void TArray::PackComponents(int gap)
 {
     TGroupMarks marks(*this);
     const int groups = NumberComponents(*this, marks);
-    SweepComponents(marks, groups, gap, 1);
-    SweepComponents(marks, groups, gap, -1);
+    SweepComponents(marks, groups, gap, 1, SweepRoundLimit(*this));
+    SweepComponents(marks, groups, gap, -1, SweepRoundLimit(*this));
     marks.clear();
     // Join the groups one by one from the right; the growing block slides left each time.
     std::vector<int> tail(RowCount() + 1);
@@ -651,7 +753,10 @@ void TArray::CloseWideGaps(int gap)
     const int t = gap / 10;
     TGroupMarks marks(*this);
     std::vector<int> xs;
-    for (;;) {
+    // Ends: each round moves every frame from the widest gap on to the left, lowering the sum of
+    // all X, and none passes the leftmost frame; each round closes the topmost gap or stops,
+    // so there are fewer rounds than frames (the limit is a guard).
+    for (int round = FrameCount(); round >= 0; --round) {
         xs.clear();
         for (const TRow &r : m_rows)
             for (const TRahmenData *f : r)

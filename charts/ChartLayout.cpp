@@ -224,6 +224,7 @@ void TBoardLayout::LineReach()
 {
     if (Settings().Tafel.ChartLinesCompact)
         return;
+    const TArray::TFixedRows fixed(b);
     for (int r = 1; r <= b.RowCount(); ++r)
         for (int i = 0; i < b.RowLength(r); ++i)
             reachFrame(r, i);

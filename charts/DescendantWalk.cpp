@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "charts/ChartBoard.h"
+#include "charts/WalkSteps.h"
 #include "localisation/Settings.h"
 #include "model/Person.h"
 #include "model/PersonChainHelpers.h"
@@ -149,6 +150,9 @@ TFamilyOrder ChooseFamilies(TArray *board, TRahmenData *f, TPerson *p)
     return result;
 }
 
+/// The walk from one frame as a step: the frame placed (or dropped), then Run.
+TWalkStep PlaceStep(TArray *board, TRahmenData *frame, int row, bool place, int index, int lastRow);
+
 class TDescendantWalk
 {
 public:
@@ -156,18 +160,17 @@ public:
         : b(board), F(frame), p(frame->Person), row(row), index(index), lastRow(lastRow)
     {
     }
-    /// Steps 4 to 12 for a frame already placed; false when the walk from F ended early.
-    void Run();
+    /// Steps 4 to 12 for a frame already placed.
+    TWalkStep Run();
 
 private:
     bool childrenAllowed() const { return lastRow == -1 || row < lastRow; }
-    void walkWithoutPartners();
-    /// One family (or NoFamily); false ends the whole walk from F.
-    bool walkFamily(int family, bool firstChoice, bool existingRule);
+    TWalkStep walkWithoutPartners();
     TRahmenData *partnerFrame(TPerson *q, bool firstChoice, bool existingRule, bool &created);
-    bool walkCoupleChildren(int family, TPerson *q, TRahmenData *d, bool firstChoice);
-    bool walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool lastChild, bool earlyFamily);
-    bool partnersOfPartner(TPerson *q, TRahmenData *d);
+    /// Steps with a false result end the whole walk from F.
+    TWalkStep walkCoupleChildren(int family, TPerson *q, TRahmenData *d, bool firstChoice);
+    TWalkStep walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool lastChild, bool earlyFamily);
+    TWalkStep partnersOfPartner(TPerson *q, TRahmenData *d);
     int posF() const { return b->IndexOfFrame(row, F); }
 
     TArray *b;
@@ -179,7 +182,7 @@ private:
     TRahmenData *firstOfNextRow = nullptr; ///< the next row's first frame when F's walk began
 };
 
-void TDescendantWalk::Run()
+TWalkStep TDescendantWalk::Run()
 {
     firstOfNextRow = b->GetFrame(row + 1, 0);
     const TDescendantPosterSettings &st = Settings().Stammposter;
@@ -188,14 +191,14 @@ void TDescendantWalk::Run()
         if (st.STAllePersonen && !p->AreRelativesMarked(withChildren)) {
             if (TRahmenData *g = NewWalkFrame(b, p)) {
                 const int at = posF() < b->RowLength(row) / 2 ? 0 : -1;
-                PlaceDescendantFrames(b, g, row, true, at, lastRow);
+                co_await PlaceStep(b, g, row, true, at, lastRow);
             }
         }
-        return;
+        co_return true;
     }
     if (!st.STPartner || !PartnersShown(p) || p->GetFamilyCount() == 0) {
-        walkWithoutPartners();
-        return;
+        co_await walkWithoutPartners();
+        co_return true;
     }
     const TFamilyOrder families = ChooseFamilies(b, F, p);
     bool withoutPartnerDone = false;
@@ -204,8 +207,8 @@ void TDescendantWalk::Run()
             if (withoutPartnerDone || !p->IsPartnerOrCoParent(nullptr))
                 continue;
             withoutPartnerDone = true;
-            if (!walkCoupleChildren(NoFamily, nullptr, nullptr, false))
-                return;
+            if (!co_await walkCoupleChildren(NoFamily, nullptr, nullptr, false))
+                co_return true;
             continue;
         }
         TPerson *q = p->GetPartner(family);
@@ -218,20 +221,21 @@ void TDescendantWalk::Run()
             if (withoutPartnerDone)
                 continue;
             withoutPartnerDone = true;
-            if (!walkCoupleChildren(NoFamily, nullptr, nullptr, false))
-                return;
+            if (!co_await walkCoupleChildren(NoFamily, nullptr, nullptr, false))
+                co_return true;
             continue;
         }
         const bool early = firstChoice || family == families.second;
-        if (childrenAllowed() && !walkCoupleChildren(family, q, d, early))
-            return;
-        if (d->Row == row && Settings().Stammposter.STPartnerPartner && !partnersOfPartner(q, d))
-            return;
+        if (childrenAllowed() && !co_await walkCoupleChildren(family, q, d, early))
+            co_return true;
+        if (d->Row == row && Settings().Stammposter.STPartnerPartner && !co_await partnersOfPartner(q, d))
+            co_return true;
         d->Row = row;
     }
+    co_return true;
 }
 
-void TDescendantWalk::walkWithoutPartners()
+TWalkStep TDescendantWalk::walkWithoutPartners()
 {
     for (int i = 0, n = p->CountOwnChildren(); i < n && p->Mark == 1; ++i) {
         TPerson *c = p->GetOwnChild(i);
@@ -239,7 +243,7 @@ void TDescendantWalk::walkWithoutPartners()
             continue;
         TRahmenData *child = NewWalkFrame(b, c);
         if (!child)
-            return;
+            co_return true;
         LinkParentChild(F, child);
         TRahmenData *h = nullptr;
         if (p == c->GetFather() && c->GetMother())
@@ -255,8 +259,9 @@ void TDescendantWalk::walkWithoutPartners()
         int at = -1;
         if (last >= 0)
             at = first < 0 ? 0 : b->FindFreeInsertIndex(row + 1, first, true, last);
-        InsertDescendantFrames(b, child, F->Row + 1, at, lastRow);
+        co_await PlaceStep(b, child, F->Row + 1, true, at, lastRow);
     }
+    co_return true;
 }
 
 TRahmenData *TDescendantWalk::partnerFrame(TPerson *q, bool firstChoice, bool existingRule, bool &created)
@@ -300,10 +305,10 @@ TRahmenData *TDescendantWalk::partnerFrame(TPerson *q, bool firstChoice, bool ex
     return d;
 }
 
-bool TDescendantWalk::walkCoupleChildren(int family, TPerson *q, TRahmenData *d, bool early)
+TWalkStep TDescendantWalk::walkCoupleChildren(int family, TPerson *q, TRahmenData *d, bool early)
 {
     if (!childrenAllowed())
-        return true;
+        co_return true;
     const int n = p->CountOwnChildrenWithPartner(q);
     QList<TPerson *> children;
     for (int k = 0; k < n; ++k)
@@ -311,7 +316,7 @@ bool TDescendantWalk::walkCoupleChildren(int family, TPerson *q, TRahmenData *d,
             children.append(c);
     if (p->Mark > 1 && (!q || q->Mark > 1) &&
         std::all_of(children.begin(), children.end(), [](const TPerson *c) { return c->Mark > 0; }))
-        return true;
+        co_return true;
     F->LinkChildrenOfSiblings();
     if (d)
         d->LinkChildrenOfSiblings();
@@ -320,13 +325,13 @@ bool TDescendantWalk::walkCoupleChildren(int family, TPerson *q, TRahmenData *d,
         TPerson *c = children[k];
         if (F->HasChildPerson(c) && (!d || d->HasChildPerson(c)))
             continue;
-        if (!walkChild(c, q, d, k == children.size() - 1, early || family == NoFamily))
-            return false;
+        if (!co_await walkChild(c, q, d, k == children.size() - 1, early || family == NoFamily))
+            co_return false;
     }
-    return true;
+    co_return true;
 }
 
-bool TDescendantWalk::walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool lastChild, bool earlyFamily)
+TWalkStep TDescendantWalk::walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool lastChild, bool earlyFamily)
 {
     (void)q;
     const TDescendantPosterSettings &st = Settings().Stammposter;
@@ -365,7 +370,7 @@ bool TDescendantWalk::walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool las
     if (created) {
         u = NewWalkFrame(b, c);
         if (!u)
-            return true;
+            co_return true;
     }
     LinkParentChild(F, u);
     if (d)
@@ -405,7 +410,7 @@ bool TDescendantWalk::walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool las
                     UnlinkParentChild(o, u);
                 if (!st.STAllePersonen) {
                     DropWalkFrame(b, u);
-                    return false;
+                    co_return false;
                 }
                 u->UnlinkSiblings();
                 g = last + first >= b->RowLength(next) ? -1 : 0;
@@ -429,11 +434,11 @@ bool TDescendantWalk::walkChild(TPerson *c, TPerson *q, TRahmenData *d, bool las
     } else {
         g = b->FirstOwnChildIndexAfter(row, posF());
     }
-    PlaceDescendantFrames(b, u, next, created, g, lastRow);
-    return true;
+    co_await PlaceStep(b, u, next, created, g, lastRow);
+    co_return true;
 }
 
-bool TDescendantWalk::partnersOfPartner(TPerson *q, TRahmenData *d)
+TWalkStep TDescendantWalk::partnersOfPartner(TPerson *q, TRahmenData *d)
 {
     const TDescendantPosterSettings &st = Settings().Stammposter;
     const int next = row + 1;
@@ -470,7 +475,7 @@ bool TDescendantWalk::partnersOfPartner(TPerson *q, TRahmenData *d)
                 continue;
             TRahmenData *u = NewWalkFrame(b, c);
             if (!u)
-                return true;
+                co_return true;
             LinkParentChild(d, u);
             if (rf)
                 LinkParentChild(rf, u);
@@ -497,7 +502,7 @@ bool TDescendantWalk::partnersOfPartner(TPerson *q, TRahmenData *d)
                         x = 0;
                     else if ((x = b->FindFreeInsertIndex(next, first, true, last)) < 0) {
                         DropWalkFrame(b, u);
-                        return false;
+                        co_return false;
                     }
                 }
                 at = x;
@@ -509,21 +514,19 @@ bool TDescendantWalk::partnersOfPartner(TPerson *q, TRahmenData *d)
                 else
                     at = e;
             }
-            PlaceDescendantFrames(b, u, next, true, at, lastRow);
+            co_await PlaceStep(b, u, next, true, at, lastRow);
         }
     }
-    return true;
+    co_return true;
 }
 
-} // namespace
-
-void PlaceDescendantFrames(TArray *board, TRahmenData *frame, int row, bool place, int index, int lastRow)
+TWalkStep PlaceStep(TArray *board, TRahmenData *frame, int row, bool place, int index, int lastRow)
 {
     TPerson *p = frame->Person;
     if ((lastRow != -1 && row > lastRow) || !p || p->Mark > MaxFramesPerPerson) {
         if (place)
             DropWalkFrame(board, frame);
-        return;
+        co_return true;
     }
     if (place) {
         if (index == -1)
@@ -533,7 +536,16 @@ void PlaceDescendantFrames(TArray *board, TRahmenData *frame, int row, bool plac
         ++p->Mark;
     }
     frame->Row = row;
-    TDescendantWalk(board, frame, row, index, lastRow).Run();
+    TDescendantWalk walk(board, frame, row, index, lastRow);
+    co_await walk.Run();
+    co_return true;
+}
+
+} // namespace
+
+void PlaceDescendantFrames(TArray *board, TRahmenData *frame, int row, bool place, int index, int lastRow)
+{
+    RunWalkSteps(PlaceStep(board, frame, row, place, index, lastRow));
 }
 
 void AddDescendantFrames(TArray *board, TRahmenData *frame, int row, int lastRow)

@@ -7,6 +7,9 @@
 // handed in with place set belongs to the walk: it is placed or deleted. No new frame is
 // made while LiveFrameCount is above DescendantWalkFrameLimit, so one walk cannot build a
 // chart far beyond what the drivers would accept.
+//
+// The walk from each frame is a step of its own (charts/WalkSteps.h) kept on the heap, so a
+// line of thousands of generations needs no deeper call stack than one of three.
 #pragma once
 
 class TArray;

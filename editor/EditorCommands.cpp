@@ -42,7 +42,8 @@ void refreshNavigator(TMainForm *form)
     if (!form)
         return;
     if (!CurrentFamily().CurrentPerson && familyHasPersons())
-        CurrentFamily().MoveCurrentPerson(FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily().PersonChainHead)));
+        CurrentFamily().MoveCurrentPerson(
+            FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily().PersonChainHead)));
     form->ShowPerson(familyHasPersons() ? CurrentFamily().CurrentPerson : nullptr);
 }
 
@@ -58,16 +59,13 @@ void afterEditing(TMainForm *form)
 }
 } // namespace
 
-void EditPersonCommand(TMainForm *form, TPerson *person, int startPage)
+void EditPersonCommand(TMainForm *form, TPerson *person, int startPage, TMyData *node)
 {
     if (!person)
         return;
     if (form)
         form->CloseStartupWindows();
-    TEingabeForm &editor = EingabeForm();
-    CurrentFamily().MoveCurrentPerson(person);
-    editor.FStartPage = startPage;
-    editor.exec();
+    EingabeForm().ShowPersonAt(person, node, startPage);
     afterEditing(form);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 class TMainForm;
+class TMyData;
 class TPerson;
 
 /// Edit, New person: asks name and sex of a new person, files it into the chain and opens
@@ -14,9 +15,10 @@ void NewPersonCommand(TMainForm *form, bool askFirst = true);
 /// Edit, Go to: the go-to dialog, then the navigator on the chosen person, and the editor
 /// when the dialog's box asks for it.
 void GoToCommand(TMainForm *form);
-/// Opens the editor on the person at a start page (TEditorStartPage), then brings the main
-/// window's caption, status bar, menus and navigator up to date.
-void EditPersonCommand(TMainForm *form, TPerson *person, int startPage);
+/// Opens the editor on the person at a start page (TEditorStartPage), or on the page of the
+/// node when one is given, then brings the main window's caption, status bar, menus and
+/// navigator up to date.
+void EditPersonCommand(TMainForm *form, TPerson *person, int startPage, TMyData *node = nullptr);
 
 /// Installs the editor's commands and hooks (main window, navigator, data notices).
 void InstallEditor();

@@ -13,6 +13,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -20,7 +21,6 @@
 #include "model/PersonRelations.h"
 #include "model/PlaceIndex.h"
 #include "model/ProgramFiles.h"
-#include "model/OpenFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,9 +96,9 @@ TEingabeForm::TEingabeForm(QWidget *parent) : TTntForm(parent)
     BuildForm();
     PrepareForm(this);
     // A person that leaves the file is never shown or made current by the editor again.
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this, [this](TPerson *gone, TPerson *replacement) { ForgetPerson(gone, replacement); });
+    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
+            [this](TPerson *gone, TPerson *replacement) { ForgetPerson(gone, replacement); });
 }
-
 
 // ---- building ------------------------------------------------------------------------------
 
@@ -513,11 +513,11 @@ int TEingabeForm::StartPageForNode(TPerson *person, TMyData *&node) const
     return page;
 }
 
-int TEingabeForm::ShowPersonAt(TPerson *person, TMyData *node)
+int TEingabeForm::ShowPersonAt(TPerson *person, TMyData *node, int startPage)
 {
     CurrentFamily().MoveCurrentPerson(person);
     FTargetNode = node;
-    FStartPage = StartPageNone;
+    FStartPage = startPage;
     if (node) {
         ApplyInputMode();
         FStartPage = StartPageForNode(person, FTargetNode);

@@ -95,8 +95,9 @@ public:
     /// Closing moves the navigator to the current person (the caller refreshes it when off).
     bool FRefreshNavigatorOnClose = true;
     /// Makes the person current and shows the editor modally on the page of the node, a
-    /// node of any record (null: the usual page). Returns the dialog's result.
-    int ShowPersonAt(TPerson *person, TMyData *node);
+    /// node of any record; without node on the start page (TEditorStartPage; none: the
+    /// usual page). Returns the dialog's result.
+    int ShowPersonAt(TPerson *person, TMyData *node, int startPage = StartPageNone);
     /// The start page ShowPersonAt chooses for the node in the current input mode; a node
     /// of another record becomes the person's node that links to it (written to node).
     int StartPageForNode(TPerson *person, TMyData *&node) const;

@@ -10,10 +10,10 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonDelete.h"
-#include "model/OpenFamily.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -90,10 +90,10 @@ TPersSuche2Form::TPersSuche2Form(QWidget *parent) : TTntForm(parent)
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(LBPersonen, &QListView::doubleClicked, this, &TPersSuche2Form::OKClick);
     // The list points at persons: a person that leaves the file empties it.
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this, [this](TPerson *, TPerson *) { ClearList(); });
+    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
+            [this](TPerson *, TPerson *) { ClearList(); });
     PrepareForm(this);
 }
-
 
 void TPersSuche2Form::ClearList()
 {
@@ -105,10 +105,8 @@ void TPersSuche2Form::FillList()
 {
     if (!m_listStale && !m_pick->IsEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString typed = LEPerson->text();
-    m_pick->Clear();
-    m_pick->Fill(nullptr);
+    m_pick->FillWaiting(nullptr);
     // Wider rows widen the dialog, up to the screen's width.
     const QString longest = m_pick->Model().LongestRowText();
     const int wanted = QFontMetrics(LBPersonen->font()).horizontalAdvance(longest) + 40;
@@ -124,7 +122,6 @@ void TPersSuche2Form::FillList()
         LEPerson->clear();
     }
     m_listStale = false;
-    QApplication::restoreOverrideCursor();
 }
 
 void TPersSuche2Form::showEvent(QShowEvent *event)
@@ -144,13 +141,9 @@ void TPersSuche2Form::FormShow()
 void TPersSuche2Form::OKClick()
 {
     OK->setFocus();
-    TPerson *person = m_pick->SelectedPerson();
-    if (!person) {
-        ShowAppMessageBox(GetLangText(LEPerson->text().isEmpty() ? "NoPersonChoosen" : "PersonIsUnknown"),
-                          MB_OK);
-        LEPerson->setFocus();
+    TPerson *person = m_pick->ChosenPersonOrSayWhy();
+    if (!person)
         return;
-    }
     CurrentFamily().MoveCurrentPerson(person);
     const QString surname = person->GetSurname();
     const QString given = person->GetGivenNames();

@@ -252,11 +252,8 @@ void TPersSuche3Form::SetMode(int mode)
 
 void TPersSuche3Form::FillPersonList(TPerson *partnersOf)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_pick->Clear();
-    m_pick->Fill(partnersOf);
+    m_pick->FillWaiting(partnersOf);
     m_listFilled = true;
-    QApplication::restoreOverrideCursor();
 }
 
 void TPersSuche3Form::FillPartnerList(TPerson *person)
@@ -324,13 +321,9 @@ void TPersSuche3Form::OKClick()
 {
     OK->setFocus();
     if (PageControl->currentIndex() == 1) {
-        TPerson *person = m_pick->SelectedPerson();
-        if (!person) {
-            ShowAppMessageBox(GetLangText(LEPerson->text().isEmpty() ? "NoPersonChoosen" : "PersonIsUnknown"),
-                              MB_OK);
-            LEPerson->setFocus();
+        TPerson *person = m_pick->ChosenPersonOrSayWhy();
+        if (!person)
             return;
-        }
         ChosenPerson = person;
     } else {
         if (m_checked < 0) {

@@ -1,5 +1,6 @@
 #include "editor/PersonPickList.h"
 
+#include "foundation/MessageBox.h"
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -138,6 +139,23 @@ int TPersonPickList::SelectedRow() const
 TPerson *TPersonPickList::SelectedPerson() const
 {
     return m_model->PersonAt(SelectedRow());
+}
+
+TPerson *TPersonPickList::ChosenPersonOrSayWhy() const
+{
+    if (TPerson *person = SelectedPerson())
+        return person;
+    ShowAppMessageBox(GetLangText(m_edit->text().isEmpty() ? "NoPersonChoosen" : "PersonIsUnknown"), MB_OK);
+    m_edit->setFocus();
+    return nullptr;
+}
+
+void TPersonPickList::FillWaiting(TPerson *partnersOf)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Clear();
+    Fill(partnersOf);
+    QApplication::restoreOverrideCursor();
 }
 
 void TPersonPickList::SelectRow(int row, bool toTop)

@@ -61,6 +61,11 @@ public:
     bool IsEmpty() const { return m_model->rowCount() == 0; }
     /// The selected row's person; null when no row is selected.
     TPerson *SelectedPerson() const;
+    /// The selected row's person for the dialog's OK. Without one it says why (nothing
+    /// typed, or a name of nobody), puts the focus into the edit and gives null.
+    TPerson *ChosenPersonOrSayWhy() const;
+    /// Fills the list with the wait cursor showing (see Fill).
+    void FillWaiting(TPerson *partnersOf);
     int SelectedRow() const;
     void SelectRow(int row, bool toTop);
 

@@ -13,6 +13,8 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/TagTable.h"
+#include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
 
 #include <QDate>
@@ -70,6 +72,7 @@ std::vector<TPiece> CutText(QString text)
 struct TEvent {
     const char *tag;
     QString date, place, address, godparents;
+    const TMyData *dateNode = nullptr; ///< the DATE node the date comes from, when there is one
     bool empty() const
     {
         return date.isEmpty() && place.isEmpty() && address.isEmpty() && godparents.isEmpty();
@@ -87,7 +90,14 @@ public:
     void run();
 
 private:
-    QString gedcomDate(const QString &date) const { return DisplayDateToGedcom(m_dates, date); }
+    /// The date as GEDCOM; a date kept as it was read goes out as it came, as the GEDCOM
+    /// writer does.
+    QString gedcomDate(const QString &date, const TMyData *dateNode) const
+    {
+        if (dateNode && IsVerbatimValue(dateNode))
+            return dateNode->GetValue();
+        return DisplayDateToGedcom(m_dates, date);
+    }
     std::vector<TEvent> events(const TPerson *person) const;
     QStringList mediaPaths(const TPerson *person) const;
     void number();
@@ -117,21 +127,40 @@ private:
     std::vector<std::pair<TPerson *, int>> m_couples; // first partner and family index, numbered order
 };
 
+// The first DATE node under the first child with the tag.
+const TMyData *DateNodeOf(const TMyData *record, TagId tag)
+{
+    const TMyData *event = record ? record->FindChildById(tag) : nullptr;
+    return event ? event->FindChildById(KnownTag::DATE) : nullptr;
+}
+
+const TMyData *DateNodeOf(const TMyData *event)
+{
+    return event ? event->FindChildById(KnownTag::DATE) : nullptr;
+}
+
 std::vector<TEvent> TXmlExport::events(const TPerson *person) const
 {
     const bool confirmation = Settings().Allgemein.EinsegnungIstKonfirmation;
+    const TMyData *indi = person->GetIndiNode();
     return {
-        {"BIRT", person->GetBirthDate(), person->GetBirthPlace(), {}, {}},
+        {"BIRT", person->GetBirthDate(), person->GetBirthPlace(), {}, {}, DateNodeOf(indi, KnownTag::BIRT)},
         {"CHR", person->GetChristeningDate(), person->GetChristeningPlace(), person->GetChristeningAddress(),
-         person->GetGodparents()},
+         person->GetGodparents(), DateNodeOf(person->GetChristeningNode())},
         {confirmation ? "CONF" : "BLES",
          person->GetConfirmationDate(),
          person->GetConfirmationPlace(),
          person->GetConfirmationAddress(),
-         {}},
-        {"DEAT", person->GetDeathDate(), person->GetDeathPlace(), {}, {}},
-        {"BURI", person->GetBurialDate(), person->GetBurialPlace(), {}, {}},
+         {},
+         DateNodeOf(indi, KnownTag::CONF)},
+        {"DEAT", person->GetDeathDate(), person->GetDeathPlace(), {}, {}, DateNodeOf(indi, KnownTag::DEAT)},
+        {"BURI", person->GetBurialDate(), person->GetBurialPlace(), {}, {}, DateNodeOf(indi, KnownTag::BURI)},
     };
+}
+
+const TMyData *MarriageDateNode(const TPerson *person, int i)
+{
+    return DateNodeOf(person->GetFamily(i), KnownTag::MARR);
 }
 
 QStringList TXmlExport::mediaPaths(const TPerson *person) const
@@ -273,7 +302,7 @@ void TXmlExport::writePersons()
                 m_out.WriteTagLine(1, event.tag);
                 if (QByteArrayView(event.tag) == "CHR")
                     optional(2, "_GODP", event.godparents);
-                optional(2, "DATE", gedcomDate(event.date));
+                optional(2, "DATE", gedcomDate(event.date, event.dateNode));
                 optional(2, "PLAC", event.place);
                 optional(2, "ADDR", event.address);
             }
@@ -327,7 +356,8 @@ void TXmlExport::writePersons()
         const QString changeTime = person->GetValueAt("CHAN.DATE.TIME");
         if (!changeDate.isEmpty() || !changeTime.isEmpty()) {
             m_out.WriteTagLine(1, "CHAN");
-            m_out.WriteLine(2, "DATE", gedcomDate(changeDate));
+            m_out.WriteLine(2, "DATE",
+                            gedcomDate(changeDate, DateNodeOf(person->GetIndiNode(), KnownTag::CHAN)));
             optional(3, "TIME", changeTime);
         }
     }
@@ -345,7 +375,7 @@ void TXmlExport::writeEvents()
             if (!event.godparents.isEmpty())
                 m_out.WriteLine(1, "_GODP", Ref("GP", ++godparents));
             if (!event.date.isEmpty())
-                m_out.WriteLine(1, "DATE", gedcomDate(event.date));
+                m_out.WriteLine(1, "DATE", gedcomDate(event.date, event.dateNode));
             if (!event.place.isEmpty())
                 m_out.WriteLine(1, "PLAC", event.place);
             if (!event.address.isEmpty()) {
@@ -383,7 +413,7 @@ void TXmlExport::writeFamilies()
             } else {
                 m_out.WriteTagLine(1, "MARR");
                 if (!date.isEmpty())
-                    m_out.WriteLine(2, "DATE", gedcomDate(date));
+                    m_out.WriteLine(2, "DATE", gedcomDate(date, MarriageDateNode(person, i)));
                 if (!place.isEmpty())
                     m_out.WriteLine(2, "PLAC", place);
             }
@@ -431,7 +461,7 @@ void TXmlExport::writeMarriages()
         m_out.WriteLine(1, "ASSO", Id(person));
         m_out.WriteLine(1, "ASSO", Id(person->GetPartner(i)));
         if (!date.isEmpty())
-            m_out.WriteLine(1, "DATE", gedcomDate(date));
+            m_out.WriteLine(1, "DATE", gedcomDate(date, MarriageDateNode(person, i)));
         if (!place.isEmpty())
             m_out.WriteLine(1, "PLAC", place);
     }

@@ -112,7 +112,7 @@ int readInto(const QString &path, bool adding, TFamilyDateFormat &dateFormat, TW
     if (hooks.Progress)
         hooks.Progress(0, QFileInfo(path).size());
     const int result = ReadWzhFile(path, adding, &read);
-    if (adding && result >= 0) {
+    if (adding && result > 0) {
         if (TAllData *db = GetAllData())
             db->MergeSubmitterRecords();
     }
@@ -175,7 +175,7 @@ int addFile(const QString &path, TFamilyDateFormat &dateFormat)
     const bool wasEmpty = CurrentFamily().PersonChainHead == nullptr;
     TWzhReadResult read;
     const int result = readInto(path, true, dateFormat, read);
-    if (result >= 0 && wasEmpty) {
+    if (result > 0 && wasEmpty) {
         SetDataFileName(path);
         CurrentFamily().FamilyFilePath = path;
     }
@@ -195,7 +195,8 @@ bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
         return false;
     }
     SetFamilyDateFormat(dateFormat);
-    if (adding) {
+    // Adding a family without persons is accepted and leaves the open family as it was.
+    if (adding && result > 0) {
         SortPersonChainNoProgress();
         SetDataChanged(true);
     }

@@ -619,9 +619,12 @@ int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhRead
                    section.kind == Wzh::SectionRecord;
         });
     const bool readable = layout.complete && holdsData;
-    // A damaged file adds nothing to an open family, nor does one without persons.
-    if (merge && (!readable || layout.personSections == 0))
+    // A damaged file adds nothing to an open family; one without persons is accepted and adds
+    // nothing either (its records belong to no person of the open family).
+    if (merge && !readable)
         return Wzh::Damaged;
+    if (merge && layout.personSections == 0)
+        return 0;
 
     TAllData *db = GetAllData();
     if (!db)

@@ -1,7 +1,5 @@
 #include "model/DuplicateMerge.h"
 
-#include "foundation/DateTriples.h"
-#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
@@ -17,9 +15,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdlib>
-#include <iterator>
-#include <map>
 #include <vector>
 
 // ---- the pairs
@@ -67,55 +62,18 @@ QString pairLine(const TPerson *a, const TPerson *b)
     return GetPersonNameWithLifeSummary(a) + QStringLiteral(" / ") + GetPersonNameWithLifeSummary(b);
 }
 
-/// The birth year as the duplicate test decodes it; -1 without a birth date, whose owner
-/// may be the same person as anyone of its name. Two persons with birth dates of different
-/// years are never the same person.
-int birthYearBucket(const TPerson *p, const TDateContext &context)
+/// The name pass: each person with every later one of its name that may share its birth year.
+void pairNamesakes(const TSameNameRuns &runs, TDuplicatePairs &pairs,
+                   QSet<QPair<TPerson *, TPerson *>> &listed)
 {
-    const QString text = p->GetBirthDate();
-    if (text.isEmpty())
-        return -1;
-    int day = 0, month = 0, year = 0;
-    DecodeDateText(context, text, day, month, year);
-    return std::abs(year);
-}
-
-/// The name pass over one run of persons with the same name, in chain order: each person
-/// with every later one that may share its birth year.
-void pairRun(const std::vector<TPerson *> &run, TDuplicatePairs &pairs,
-             QSet<QPair<TPerson *, TPerson *>> &listed)
-{
-    if (run.size() < 2)
-        return;
-    const TDateContext context = CurrentDateContext();
-    std::vector<int> years(run.size());
-    std::map<int, std::vector<int>> byYear; // year -> run indexes, ascending; -1 the undated
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        years[i] = birthYearBucket(run[i], context);
-        byYear[years[i]].push_back(int(i));
-    }
-    const std::vector<int> none;
-    for (std::size_t i = 0; i + 1 < run.size(); ++i) {
-        const std::vector<int> &undated = byYear[-1];
-        const std::vector<int> &sameYear = years[i] < 0 ? none : byYear[years[i]];
-        std::vector<int> candidates;
-        if (years[i] < 0) {
-            for (std::size_t j = i + 1; j < run.size(); ++j)
-                candidates.push_back(int(j));
-        } else {
-            auto u = std::upper_bound(undated.begin(), undated.end(), int(i));
-            auto s = std::upper_bound(sameYear.begin(), sameYear.end(), int(i));
-            std::merge(u, undated.end(), s, sameYear.end(), std::back_inserter(candidates));
-        }
-        TPerson *p = run[i];
-        for (int j : candidates) {
-            TPerson *q = run[std::size_t(j)];
-            if (ComparePersonsForDuplicateBasic(p, q) != 1)
-                continue;
-            pairs.AddPair(p, q, pairLine(p, q), true);
-            listed.insert(qMakePair(p, q));
-        }
-    }
+    for (const std::vector<TPerson *> &run : runs.Runs())
+        for (TPerson *p : run)
+            for (TPerson *q : runs.Candidates(p, true)) {
+                if (ComparePersonsForDuplicateBasic(p, q) != 1)
+                    continue;
+                pairs.AddPair(p, q, pairLine(p, q), true);
+                listed.insert(qMakePair(p, q));
+            }
 }
 
 void uidPass(TDuplicatePairs &pairs, QSet<QPair<TPerson *, TPerson *>> &listed)
@@ -153,20 +111,11 @@ void FindDuplicatePairs(TDuplicatePairs &pairs, const std::function<void(int, in
     const int total = NumberPersonsInChain(CurrentFamily().PersonChainHead);
     SortPersonChainNoProgress();
     QSet<QPair<TPerson *, TPerson *>> listed;
-    std::vector<TPerson *> run;
-    int position = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext(), ++position) {
+    const TSameNameRuns runs(CurrentFamily().PersonChainHead, [&step, total](int position) {
         if (step)
             step(position, total);
-        if (!run.empty() && !run.front()->HasSameNameAs(p)) {
-            pairRun(run, pairs, listed);
-            run.clear();
-        }
-        // A person whose name is too short for the name test starts no run of its own.
-        if (!run.empty() || p->HasSameNameAs(p))
-            run.push_back(p);
-    }
-    pairRun(run, pairs, listed);
+    });
+    pairNamesakes(runs, pairs, listed);
     uidPass(pairs, listed);
 }
 

@@ -11,7 +11,9 @@
 #include "foundation/TextUtils.h"
 #include "localisation/LangDateContext.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace
 {
@@ -287,4 +289,90 @@ bool TPerson::HasSameNameAs(const TPerson *other) const
     if (g.size() < 2 || !g.front().isLetter())
         return false;
     return equalNoCase(g, RemoveUnderscores(other->GetGivenNames()));
+}
+
+// ---- the runs of one name
+
+namespace
+{
+
+/// The birth year as the duplicate test decodes it; -1 without a birth date.
+int birthYearBucket(const TPerson *p, const TDateContext &context)
+{
+    const QString text = p->GetBirthDate();
+    if (text.isEmpty())
+        return -1;
+    int day = 0, month = 0, year = 0;
+    DecodeDateText(context, text, day, month, year);
+    return std::abs(year);
+}
+
+} // namespace
+
+TSameNameRuns::TSameNameRuns(TPerson *chainHead, const std::function<void(int)> &step)
+{
+    std::vector<TPerson *> run;
+    int position = 0;
+    for (TPerson *p = GetFirstPersonInChain(chainHead); p; p = p->GetNext(), ++position) {
+        if (step)
+            step(position);
+        if (!run.empty() && !run.front()->HasSameNameAs(p)) {
+            AddRun(run);
+            run.clear();
+        }
+        // A person whose name is too short for the name test starts no run of its own.
+        if (!run.empty() || p->HasSameNameAs(p))
+            run.push_back(p);
+    }
+    AddRun(run);
+}
+
+void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
+{
+    if (run.size() < 2)
+        return;
+    const TDateContext context = CurrentDateContext();
+    const int index = int(m_runs.size());
+    TRunYears years;
+    years.Years.resize(run.size());
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        years.Years[i] = birthYearBucket(run[i], context);
+        years.Positions[years.Years[i]].push_back(int(i));
+        m_place.insert(run[i], {index, int(i)});
+    }
+    m_runs.push_back(std::move(run));
+    m_years.push_back(std::move(years));
+}
+
+std::vector<TPerson *> TSameNameRuns::Candidates(const TPerson *p, bool laterOnly) const
+{
+    const auto place = m_place.constFind(p);
+    if (place == m_place.constEnd())
+        return {};
+    const auto [index, own] = place.value();
+    const std::vector<TPerson *> &run = m_runs[std::size_t(index)];
+    const TRunYears &years = m_years[std::size_t(index)];
+    const int first = laterOnly ? own + 1 : 0;
+    std::vector<int> positions;
+    if (years.Years[std::size_t(own)] < 0) {
+        for (int j = first; j < int(run.size()); ++j)
+            positions.push_back(j);
+    } else {
+        static const std::vector<int> none;
+        const auto at = [&years](int year) -> const std::vector<int> & {
+            const auto it = years.Positions.find(year);
+            return it == years.Positions.end() ? none : it->second;
+        };
+        const std::vector<int> &undated = at(-1);
+        const std::vector<int> &sameYear = at(years.Years[std::size_t(own)]);
+        std::merge(std::lower_bound(undated.begin(), undated.end(), first), undated.end(),
+                   std::lower_bound(sameYear.begin(), sameYear.end(), first), sameYear.end(),
+                   std::back_inserter(positions));
+    }
+    std::vector<TPerson *> persons;
+    persons.reserve(positions.size());
+    for (int j : positions)
+        if (j != own)
+            persons.push_back(run[std::size_t(j)]);
+    return persons;
 }

@@ -2,8 +2,13 @@
 // same couple: the tests of the duplicate search, the file join and the record merge.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <map>
+#include <vector>
 
 class TMyData;
 class TPerson;
@@ -29,5 +34,36 @@ bool FamiliesMatchByDateOrChild(const TMyData *f, const TMyData *g);
 bool IsSameFamily(const TMyData *f, const TMyData *g);
 /// Some person of the chain is the same person as its chain neighbour.
 bool HasDuplicateNeighbours();
+/// The persons of the sorted chain grouped for the duplicate search, so that it grows with
+/// the file and not with the square of a common name: runs of chain neighbours with the
+/// same name, within a run by birth year. Two persons whose birth dates decode to
+/// different years are never the same person, so only the persons of one year and those
+/// without a birth date need the full test. Pointers stay valid while the chain is unchanged.
+class TSameNameRuns
+{
+public:
+    /// Walks the chain from its first person; step gets each person's position.
+    explicit TSameNameRuns(TPerson *chainHead, const std::function<void(int position)> &step = {});
+
+    /// The other persons of p's run that may be the same person as p, in chain order:
+    /// those of p's birth year and those without a birth date (every one when p has no
+    /// birth date). laterOnly: only those after p. Empty for a person of no run.
+    std::vector<TPerson *> Candidates(const TPerson *p, bool laterOnly) const;
+
+    /// The runs of two or more persons, in chain order.
+    const std::vector<std::vector<TPerson *>> &Runs() const { return m_runs; }
+
+private:
+    struct TRunYears {
+        std::vector<int> Years;                    ///< per run position; -1 without birth date
+        std::map<int, std::vector<int>> Positions; ///< year -> run positions, ascending
+    };
+    void AddRun(std::vector<TPerson *> &run);
+
+    std::vector<std::vector<TPerson *>> m_runs;
+    std::vector<TRunYears> m_years;
+    QHash<const TPerson *, std::pair<int, int>> m_place; ///< person -> run, position
+};
+
 /// Makes the record merge use this duplicate test (idempotent).
 void InstallDuplicatePersonTest();

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTextItem>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -528,12 +529,36 @@ void TEmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
     const QFontMetricsF metrics(font, m_device);
     const double scaleX = std::hypot(m_transform.m11(), m_transform.m12());
     QList<qint32> dx(text.size(), 0);
+    // Each character's end position: from the characters' own advances when they add up to the
+    // whole text's width (no kerning or joining), else from the text shaped once as a line. So
+    // the advances always sum to the whole width, in time linear in the text.
+    std::vector<double> ends(size_t(text.size()) + 1, 0.0);
+    bool additive = true;
+    for (qsizetype i = 0; i < text.size() && additive; ++i) {
+        const QChar c = text.at(i);
+        additive = !c.isSurrogate() && !c.isMark();
+        ends[size_t(i) + 1] = ends[size_t(i)] + (additive ? metrics.horizontalAdvance(c) : 0);
+    }
+    additive = additive && std::abs(ends.back() - metrics.horizontalAdvance(text)) <= 0.5;
+    QTextLayout layout(text, font, m_device);
+    QTextLine line;
+    if (!additive) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+    }
     int previous = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i).isLowSurrogate() && i > 0)
             continue;
         const qsizetype end = i + (text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
-        const int position = qRound(metrics.horizontalAdvance(text.left(end)) * scaleX);
+        const double x = additive         ? ends[size_t(end)]
+                         : line.isValid() ? line.cursorToX(int(end))
+                                          : metrics.horizontalAdvance(text.left(end));
+        const int position = qRound(x * scaleX);
         dx[i] = position - previous;
         previous = position;
     }

@@ -41,6 +41,9 @@ TReferenceDevice LetterAt(int dpi)
 
 QPrinterInfo ChosenPrinterInfo(const QString &chosen)
 {
+    // The built-in PDF-file printer chosen by name, unless an installed printer bears that name.
+    if (chosen == BuiltInPdfPrinterName() && QPrinterInfo::printerInfo(chosen).isNull())
+        return QPrinterInfo();
     if (!chosen.isEmpty()) {
         const QPrinterInfo info = QPrinterInfo::printerInfo(chosen);
         if (!info.isNull())
@@ -146,9 +149,22 @@ QPrinter &GetProgramPrinter()
 void SetProgramPrinterName(const QString &name)
 {
     TPrinterState &s = State();
+    if (s.printer && name == s.chosenName)
+        return;
     s.chosenName = name;
     s.printer.reset();
     s.device.reset();
+}
+
+QString ProgramPrinterName()
+{
+    return State().chosenName;
+}
+
+void AdoptProgramPrinterSettings(const QString &name)
+{
+    State().chosenName = name;
+    State().device.reset();
 }
 
 bool ProgramPrinterIsPdf()

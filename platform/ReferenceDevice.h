@@ -45,6 +45,11 @@ QString BuiltInPdfPrinterName();
 QPrinter &GetProgramPrinter();
 /// Chooses the program's printer by name (empty: the system default) and resets the reference device.
 void SetProgramPrinterName(const QString &name);
+/// The name chosen with SetProgramPrinterName (empty: none).
+QString ProgramPrinterName();
+/// The program's printer was changed in place (a print or page set-up dialog): keeps its name as
+/// the choice and reads the reference device again.
+void AdoptProgramPrinterSettings(const QString &name);
 /// True when the program's printer is the built-in PDF-file printer.
 bool ProgramPrinterIsPdf();
 /// True when any printer can be used: an installed one or the built-in PDF-file printer.

@@ -86,6 +86,39 @@ void TFamilyLinkRepair::RemoveFamily(TMyData *family)
     delete family;
 }
 
+void TFamilyLinkRepair::CollectFamilyNamers()
+{
+    m_familyNamers.clear();
+    for (const QByteArray &xref : XrefsOf(m_db, "INDI")) {
+        TPerson *person = m_db.FindPerson(QByteArrayView(xref));
+        if (!person)
+            continue;
+        for (const char *tag : {"FAMC", "FAMS"})
+            for (int n = person->GetTagCount(tag) - 1; n >= 0; --n)
+                if (TMyData *entry = person->GetNthTagNode(tag, n))
+                    m_familyNamers[entry->GetValue().toCaseFolded()].append(QString::fromLatin1(xref));
+    }
+}
+
+bool TFamilyLinkRepair::IsEmptyFamily(TMyData *family) const
+{
+    if (!family->HasAtMostOneEntry())
+        return false;
+    const auto namers = m_familyNamers.constFind(XrefOf(family).toCaseFolded());
+    if (namers == m_familyNamers.constEnd())
+        return true;
+    for (const QString &person : *namers) {
+        if (!m_db.FindPerson(QStringView(person)))
+            continue;
+        bool isEntry = false;
+        for (const char *tag : {"HUSB", "WIFE", "CHIL"})
+            isEntry = isEntry || family->FindChildWithValue(tag, person);
+        if (!isEntry)
+            return false;
+    }
+    return true;
+}
+
 void TFamilyLinkRepair::Phase(const QString &caption, int total, int phase)
 {
     if (m_hooks.ShowProgress)
@@ -316,6 +349,7 @@ int TFamilyLinkRepair::Run()
         total += n;
     }
     total += EmptySubmitters();
+    CollectFamilyNamers();
     total += RepairFamilies();
     total += RepairPersons();
     total += RepairChildVariants();
@@ -434,7 +468,7 @@ int TFamilyLinkRepair::RepairFamily(TMyData *family)
             seen.append(value);
         }
     }
-    if (family->HasAtMostOneEntry()) {
+    if (IsEmptyFamily(family)) {
         Log(QStringLiteral("Familie gelöscht (FAM ") + f + u')');
         RemoveFamily(family);
         ++total;
@@ -622,7 +656,7 @@ int TFamilyLinkRepair::RepairChildEntries(TMyData *family, bool &removed)
             continue;
         family->DeleteChildAndPrune(entry);
         ++total;
-        if (family->HasAtMostOneEntry()) {
+        if (IsEmptyFamily(family)) {
             Log(QStringLiteral("Familie gelöscht (FAM ") + f + u')');
             RemoveFamily(family);
             removed = true;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,12 @@ public:
 private:
     void Log(const QString &line) { m_log.append(line); }
     void RemoveFamily(TMyData *family);
+    /// Notes, for each family, the persons that name it by FAMC or FAMS when the run starts.
+    void CollectFamilyNamers();
+    /// True when the family has at most one entry and no person outside its entries names
+    /// it: such a person's missing entry is restored by the person step instead, so a
+    /// family that still holds a real child or partner is never deleted.
+    bool IsEmptyFamily(TMyData *family) const;
     void Phase(const QString &caption, int total, int phase);
     void Step(int total, int index, int phase);
     int EmptySubmitters();
@@ -97,6 +104,7 @@ private:
     bool JoinHalfFamilies(TPerson *child, TMyData *family);
     TMyData *FindBackEntry(TMyData *family, const QByteArray &tag1, const QByteArray &tag2,
                            const QString &xref) const;
+    QHash<QString, QStringList> m_familyNamers; ///< folded family xref -> xrefs of persons naming it
 
     // the partner, sex and child-link pass
     void ExchangeMixedUpParents();

@@ -212,17 +212,20 @@ TPerson *TGVAuswahlForm::choose(const QString &groupCaptionKey)
     return hook ? hook(GetLangText("CommonAncestor"), GetLangText(groupCaptionKey.toLatin1())) : nullptr;
 }
 
+// A cancelled person choice keeps the person chosen before, whose name the field still shows.
+
 void TGVAuswahlForm::SelectAhnPathClick()
 {
-    TPerson *person = choose(QStringLiteral("FirstPerson"));
-    FirstPerson = showPerson(LEPerson1, person) ? person : nullptr;
+    if (TPerson *person = choose(QStringLiteral("FirstPerson")))
+        FirstPerson = showPerson(LEPerson1, person) ? person : nullptr;
 }
 
 void TGVAuswahlForm::Button1Click()
 {
-    TPerson *person = choose(QStringLiteral("SecondPerson"));
-    const bool shown = showPerson(LEPerson2, person); // the text change forgets the old choice
-    SecondPerson = shown ? person : nullptr;
+    if (TPerson *person = choose(QStringLiteral("SecondPerson"))) {
+        const bool shown = showPerson(LEPerson2, person); // the text change forgets the old choice
+        SecondPerson = shown ? person : nullptr;
+    }
 }
 
 void TGVAuswahlForm::LEPerson1Enter()

@@ -571,13 +571,27 @@ private:
 
     void DuplicatePersons()
     {
+        if (Env.SameNameRuns) {
+            for (TPerson *other : Env.SameNameRuns->Candidates(P, false)) {
+                if (Done())
+                    return;
+                if (ComparePersonsForDuplicateBasic(P, other) == 1)
+                    ReportDuplicate(other);
+            }
+            return;
+        }
         TPerson *start = P;
         while (start->GetPrev() && P->HasSameNameAs(start->GetPrev()))
             start = start->GetPrev();
         for (TPerson *other = start; other && (other == P || P->HasSameNameAs(other)) && !Done();
              other = other->GetNext())
             if (other != P && ComparePersonsForDuplicateBasic(P, other) == 1)
-                Report(1, nullptr, GetLangText("DuplicatePerson") + LF + GetPersonNameWithLifeSummary(other));
+                ReportDuplicate(other);
+    }
+
+    void ReportDuplicate(const TPerson *other)
+    {
+        Report(1, nullptr, GetLangText("DuplicatePerson") + LF + GetPersonNameWithLifeSummary(other));
     }
 
     bool HasNoRelations() const

@@ -12,6 +12,7 @@
 
 class TMyData;
 class TPerson;
+class TSameNameRuns;
 
 /// Pages of the person editor a finding opens.
 namespace PlausiPage
@@ -54,6 +55,9 @@ struct TPlausiEnvironment {
     TDateContext Dates;
     /// True while a Shift key is held (adds the partner link-back test); empty: never.
     std::function<bool()> ShiftHeld;
+    /// Set for a run over the whole sorted chain: the duplicate-person test takes the
+    /// persons to compare from it instead of walking the person's run of its name.
+    const TSameNameRuns *SameNameRuns = nullptr;
 
     /// The current settings, today's date and the current language's date reading.
     static TPlausiEnvironment FromSettings();

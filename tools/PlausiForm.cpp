@@ -289,8 +289,9 @@ bool TPlausiForm::SaveFindings(const QString &path, QString *error) const
 
 void TPlausiForm::SaveProtocolClick()
 {
-    const QString base =
-        CurrentFamily().CurrentFileName.isEmpty() ? QString() : QFileInfo(CurrentFamily().CurrentFileName).completeBaseName();
+    const QString base = CurrentFamily().CurrentFileName.isEmpty()
+                             ? QString()
+                             : QFileInfo(CurrentFamily().CurrentFileName).completeBaseName();
     SaveReportThroughDialog(
         *ReportSaveDialog, base + QStringLiteral(" - ") + GetLangText("Problems") + QStringLiteral(".txt"),
         "ProtocolNotSaved",

@@ -7,6 +7,7 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
 #include "model/AllData.h"
+#include "model/DuplicatePersons.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -126,10 +127,12 @@ void RunPlausibilityCheck(bool collect)
         return;
     }
     TPlausiForm &form = PlausiForm();
-    const TPlausiEnvironment environment = Environment();
+    TPlausiEnvironment environment = Environment();
     {
         TProgressRun progress(GetLangText("ExamineData"), 1);
         SortPersonChainNoProgress();
+        const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+        environment.SameNameRuns = &namesakes;
         const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
         ProgressForm().SetTotal(count);
         if (collect)

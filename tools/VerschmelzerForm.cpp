@@ -203,7 +203,8 @@ void TVerschmelzerForm::PruefenClick()
         QStringList lines;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
             if (p->CollectValuesContaining(word, &lines, 0) > 0)
-                CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, p, true);
+                CurrentFamily().PersonGroupHead =
+                    AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, p, true);
         if (!CurrentFamily().PersonGroupHead)
             ShowAppMessageBox(GetLangText("NoMatchFound"), MB_OK | MB_ICONINFORMATION);
     }

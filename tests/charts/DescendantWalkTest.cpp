@@ -1,6 +1,7 @@
 // The descendant walk on a small family: partner sides, the line rule, the frame limits,
 // the last row, and the siblings of the start person.
 #include <QSet>
+#include <QThread>
 
 #include "ChartFixture.h"
 #include "charts/DescendantWalk.h"
@@ -127,6 +128,33 @@ TEST_F(DescendantWalkTest, NoNewFrameAboveTheFrameLimit)
     EXPECT_EQ(board.FrameCount(), 1);
     EXPECT_EQ(board.GetFrame(1, 0), start);
     EXPECT_EQ(LiveFrameCount, DescendantWalkFrameLimit + 1);
+}
+
+// Thousands of generations walk on a thread whose stack holds a few hundred call frames at
+// most: the walk keeps its pending steps on the heap, not one call per generation.
+TEST_F(DescendantWalkTest, AVeryLongLineWalksOnASmallStack)
+{
+    constexpr int generations = 3000;
+    Settings().Stammposter.STPartner = true;
+    TPerson *top = person("Ahn", "Lang");
+    TPerson *father = top;
+    for (int i = 1; i < generations; ++i) {
+        TPerson *child = person("Kind", "Lang");
+        couple(father, person("Frau", "Lang", SexFemale), {child});
+        father = child;
+    }
+    ClearAllPersonMarks();
+    LiveFrameCount = 0;
+    TArray board;
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { AddDescendantFrames(&board, board.NewFrame(top), 1, -1); }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    EXPECT_EQ(board.RowCount(), generations);
+    EXPECT_EQ(board.GetPerson(generations, 0), father);
+    EXPECT_EQ(board.FrameCount(), 2 * generations - 1);
+    EXPECT_EQ(board.OwnedFrameCount(), board.FrameCount());
 }
 
 TEST_F(DescendantWalkTest, TheLastRowGetsPartnersButNoChildren)

@@ -2,8 +2,11 @@
 // metafiles (EMF and WMF) in their boxes. With WZH_SCREENSHOT_DIR set, the page is saved there.
 #include "charts/MyPicture.h"
 
+#include "foundation/MessageBox.h"
+#include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "localisation/ui/OptionenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
@@ -53,15 +56,40 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
                   wmf = dir.filePath(QStringLiteral("woman.wmf"));
     ASSERT_TRUE(Write(emf, Medallion(QColor(200, 220, 255)).toEmf()));
     ASSERT_TRUE(Write(wmf, Medallion(QColor(255, 215, 225)).toWmf()));
-    const TSettings before = Settings();
+    // Whatever happens below, the main window's links, the settings and the language go back,
+    // so that no later test of this process meets them.
+    struct TRestore {
+        TSettings settings = Settings();
+        QString language = LoadedConstantsLanguage();
+        ~TRestore()
+        {
+            ResetFamilyFileFormats();
+            ResetFamilyDataLinks();
+            SetOpenFamilyFileName(QString());
+            Settings() = settings;
+            SwitchLanguage(language.isEmpty() ? QStringLiteral("German") : language);
+        }
+    } restore;
+    // No welcome page and no last family reopened at start-up (an earlier test may have read a
+    // file that is gone now); a message box would be answered and counted, never left open.
     Settings().Allgemein.ShowWelcomePage = false;
+    Settings().Allgemein.OpenLastUsed = false;
+    TScriptedMessageBoxes boxes;
     const QByteArray screenshots = qgetenv("WZH_SCREENSHOT_DIR");
     InstallChartPictureLoader();
-    for (int language : {1031, 1033}) {
+    QStringList titles;
+    for (const char *language : {"German", "English"}) {
         SCOPED_TRACE(language);
-        SetCurrentLangId(language);
         TMainForm mainForm;
+        // The main window's start-up step, queued when it is first shown, switches to the
+        // language of the settings file, retranslating every open window; the user's switch
+        // comes after it.
+        SetMainFormShown(false);
         mainForm.show();
+        for (int i = 0; i < 200 && !MainFormShown(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(MainFormShown());
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
         // The main window has read the settings; the chosen pictures are metafiles.
         Settings().Tafel.MaleProfileFile = emf;
         Settings().Tafel.FemaleProfileFile = wmf;
@@ -72,6 +100,7 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
                 return;
             seen = true;
             form->ShowPage(int(TOptionenPage::Bilder));
+            titles << form->windowTitle();
             for (const char *shown : {"ImageM", "ImageW"}) {
                 auto *box = form->findChild<QWidget *>(QLatin1String(shown));
                 ASSERT_NE(box, nullptr);
@@ -84,7 +113,7 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
             }
             if (!screenshots.isEmpty())
                 form->grab().save(QString::fromLocal8Bit(screenshots) +
-                                  QStringLiteral("/options-pictures-%1.png").arg(language));
+                                  QStringLiteral("/options-pictures-%1.png").arg(QLatin1String(language)));
             form->reject();
         });
         auto *action = mainForm.findChild<QAction *>(QStringLiteral("Optionen1"));
@@ -92,10 +121,7 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
         action->trigger();
         EXPECT_TRUE(seen) << "the options dialog was not shown";
     }
-    // The main window's family links and file formats go, as the other tests expect.
-    ResetFamilyFileFormats();
-    ResetFamilyDataLinks();
-    SetOpenFamilyFileName(QString());
-    Settings() = before;
-    SetCurrentLangId(1031);
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_NE(titles[0], titles[1]) << "the dialog shows the texts of the language switched to";
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
 }

@@ -1,6 +1,8 @@
 // GedML and GEDCOM XML: the element writer's rules and whole exports checked by xmllint.
 #include "fileformats/GedcomXmlExport.h"
 
+#include "fileformats/FileFormats.h"
+
 #include "FamilyFixture.h"
 
 #include "foundation/AppFolders.h"
@@ -235,6 +237,31 @@ TEST_F(GedcomXmlExportTest, TheDocumentTypeBesideTheFileIsNeverOverwritten)
     own.close();
     ASSERT_TRUE(ExportGedcomXmlFile(path(QStringLiteral("b.xml")), TGedcomOutputFormat::GedcomXml, true));
     EXPECT_EQ(readBytes(path(QStringLiteral("GEDCOM60.dtd"))), QByteArray("<!-- mine -->"));
+}
+
+// Dates read from a GEDCOM file that their display form would not give back go out as they came,
+// as the GEDCOM writer keeps them: in events, marriages and both XML formats.
+TEST_F(GedcomXmlExportTest, DatesKeptAsReadGoOutAsTheyCame)
+{
+    const QString ged = path(QStringLiteral("dates.ged"));
+    {
+        QFile file(ged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+                   "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 28 Jan 1456-1457\n"
+                   "1 DEAT\n2 DATE 5 Mai 1950\n1 FAMS @F1@\n"
+                   "0 @I2@ INDI\n1 NAME Eva /Alt/\n1 SEX F\n1 FAMS @F1@\n"
+                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE um 1900\n0 TRLR\n");
+    }
+    ASSERT_GE(ReadFamilyFile(ged, false), 0) << boxes.join(u'|').toStdString();
+    for (const auto format : {TGedcomOutputFormat::GedMl, TGedcomOutputFormat::GedcomXml}) {
+        const QString file = path(QStringLiteral("dates.xml"));
+        ASSERT_TRUE(ExportGedcomXmlFile(file, format, true));
+        const QByteArray xml = readBytes(file);
+        for (const char *date : {">28 Jan 1456-1457", ">5 Mai 1950", ">um 1900"})
+            EXPECT_TRUE(xml.contains(date)) << date << "\n" << xml.constData();
+        EXPECT_FALSE(xml.contains("(28")) << "no date phrase";
+    }
 }
 
 TEST_F(GedcomXmlExportTest, AFileThatCannotBeWrittenIsReported)

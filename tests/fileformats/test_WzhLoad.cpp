@@ -65,8 +65,7 @@ TEST_F(WzhAdd, ADamagedFileLeavesTheOpenFamilyUntouched)
     const QByteArray before = save();
     const int types = db.GetRecordTypeCount();
     CurrentFamily().StartPersonMode = 2;
-    for (const QByteArray &bytes : {fileToAdd(false).bytes(), fileToAdd().bytes().left(40),
-                                    WzhBytes().header().end().fileEnd().bytes()}) {
+    for (const QByteArray &bytes : {fileToAdd(false).bytes(), fileToAdd().bytes().left(40)}) {
         EXPECT_EQ(add(bytes), -5);
         EXPECT_EQ(personCount(), 8);
         EXPECT_EQ(db.GetPersonCount(), 8);
@@ -75,6 +74,41 @@ TEST_F(WzhAdd, ADamagedFileLeavesTheOpenFamilyUntouched)
         EXPECT_TRUE(CurrentFamily().OrigSourceIds.isEmpty());
         EXPECT_TRUE(save() == before);
     }
+}
+
+// A family without persons (a header, a family or a note record alone) is accepted when it is
+// added, and the open family stays as it was: no person, record, file name or changed flag.
+TEST_F(WzhAdd, AFamilyWithoutPersonsAddsNothing)
+{
+    const QByteArray before = save();
+    const int types = db.GetRecordTypeCount();
+    WzhBytes headerOnly;
+    headerOnly.header().text(203, "Leer").end().fileEnd();
+    WzhBytes familyOnly;
+    familyOnly.other().record("FAM", "@F9@").node(1, "MARR", "Y").end();
+    familyOnly.other().record("NOTE", "@N1@").node(1, "CONC", "Nur eine Notiz").end().fileEnd();
+    for (const QByteArray &bytes : {headerOnly.bytes(), familyOnly.bytes()}) {
+        EXPECT_EQ(add(bytes), 0);
+        EXPECT_EQ(db.GetPersonCount(), 8);
+        EXPECT_EQ(db.GetRecordTypeCount(), types);
+        EXPECT_TRUE(save() == before);
+    }
+
+    // Through the loader, as Datei > Hinzufügen does it.
+    const QString file = path(QStringLiteral("leer.wzh"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(familyOnly.bytes());
+    }
+    ClearDataChanged();
+    const QString openName = DataFileName();
+    TScriptedMessageBoxes boxes;
+    EXPECT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Add, false));
+    EXPECT_FALSE(CurrentFamily().DataChanged);
+    EXPECT_EQ(DataFileName(), openName);
+    EXPECT_EQ(personCount(), 8);
+    EXPECT_TRUE(save() == before);
 }
 
 TEST_F(WzhAdd, SubmitterTextsAreJoined)

@@ -310,3 +310,26 @@ TEST_F(FamilyLinkRepairTest, AParentMarriedByTheChildLosesThatPartnership)
 }
 
 } // namespace
+
+TEST_F(FamilyLinkRepairTest, AFamilyAPersonStillNamesIsMendedNotDeleted)
+{
+    // The father's only child entry names nobody, but the real child names the family: the
+    // family keeps its father and gets the child's entry back instead of going.
+    LoadNamedPersons(db, "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+                         "0 @I2@ INDI\n1 NAME Lena /Alt/\n1 SEX F\n1 FAMC @F1@\n"
+                         "0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@");
+    TFamilyRepairHooks hooks;
+    TFamilyLinkRepair run(db, log, hooks);
+    EXPECT_GT(run.Run(), 0);
+    ASSERT_NE(fam("@F1@"), nullptr) << logText();
+    EXPECT_EQ(fam("@F1@")->GetValueAt("HUSB"), QStringLiteral("@I1@"));
+    EXPECT_EQ(fam("@F1@")->GetValueAt("CHIL"), QStringLiteral("@I2@")) << logText();
+    EXPECT_EQ(p("@I2@")->GetFather(), p("@I1@"));
+    EXPECT_TRUE(CheckLinks(db).isEmpty()) << wzhtest::LinkProblems(db) << "\n" << logText();
+    // A family named only by its one partner still goes.
+    LoadNamedPersons(db, "0 @I3@ INDI\n1 NAME Otto /Solo/\n1 SEX M\n1 FAMS @F3@\n0 @F3@ FAM\n1 HUSB @I3@");
+    QStringList second;
+    TFamilyLinkRepair(db, second, hooks).Run();
+    EXPECT_EQ(fam("@F3@"), nullptr) << second.join(u'\n').toStdString();
+    EXPECT_TRUE(CheckLinks(db).isEmpty()) << wzhtest::LinkProblems(db);
+}

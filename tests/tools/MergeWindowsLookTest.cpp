@@ -122,9 +122,12 @@ TEST_F(MergeScreenshots, PairWindowReportAndTwoPersonChoice)
             save(&report, QStringLiteral("report-%1-").arg(tab) + suffix);
         }
 
+        // The "..." buttons show when the program's person choice is there.
+        ChoosePersonHook() = [](const QString &, const QString &) -> TPerson * { return nullptr; };
         TGVAuswahlForm choice;
         choice.setWindowTitle(GetLangText("SelectSamePersons"));
         save(&choice, QStringLiteral("choice-") + suffix);
+        ChoosePersonHook() = nullptr;
     }
 }
 

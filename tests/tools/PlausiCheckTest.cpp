@@ -3,8 +3,11 @@
 #include "tools/PlausiCheck.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
+#include "model/DuplicatePersons.h"
 #include "model/MyData.h"
+#include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 
 #include "model/PersonFixture.h"
 
@@ -533,6 +536,52 @@ TEST_F(PlausiCheckTest, DuplicatesAreFoundAmongSameNamedNeighbours)
     EXPECT_TRUE(Signatures("@I9@").isEmpty());
     env.DuplicatePersons = false;
     EXPECT_TRUE(Signatures("@I1@").isEmpty());
+}
+
+TEST_F(PlausiCheckTest, TheWholeFileRunFindsTheSameDuplicatesAsTheWalkAlongTheName)
+{
+    // Namesakes whose dates agree, conflict or cannot be compared: year-only and full dates
+    // of one year, vague and unreadable texts, years below 1000, no birth date at all, other
+    // events deciding, and a sex that rules a pair out.
+    const char *const rows[][3] = {
+        {"M", "12.05.1900", ""},     {"M", "12.05.1900", ""}, {"M", "1900", ""},
+        {"U", "13.05.1900", ""},     {"F", "12.05.1900", ""}, {"M", "ABT 1900", ""},
+        {"M", "1901", ""},           {"M", "", "03.04.1960"}, {"M", "", "03.04.1960"},
+        {"M", "", "1961"},           {"M", "", ""},           {"M", "unbekannt", ""},
+        {"M", "unbekannt", ""},      {"M", "900", ""},        {"M", "0900", ""},
+        {"M", "12.05.1900", "1960"}, {"M", "BEF 1901", ""},   {"M", "5.1900", "03.04.1960"}};
+    std::string gedcom;
+    int n = 0;
+    for (const char *given : {"Johann", "Johann"}) {
+        for (const auto &row : rows) {
+            gedcom +=
+                "0 @I" + std::to_string(++n) + "@ INDI\n1 NAME " + given + " /Meier/\n1 SEX " + row[0] + "\n";
+            if (*row[1])
+                gedcom += Date("BIRT", row[1]);
+            if (*row[2])
+                gedcom += Date("DEAT", row[2]);
+        }
+        gedcom += "0 @I" + std::to_string(++n) + "@ INDI\n1 NAME Jo /Meier/\n" + Date("BIRT", "1900");
+    }
+    LoadNamedPersons(db, gedcom);
+    SortPersonChainNoProgress();
+    const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+    TPlausiEnvironment indexed = env;
+    indexed.SameNameRuns = &runs;
+    int duplicates = 0;
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+         person = person->GetNext()) {
+        for (bool stopAtFirst : {false, true}) {
+            QStringList walked, looked;
+            CollectPersonFindings(person, false, stopAtFirst, env,
+                                  [&walked](const TPlausiFinding &f) { walked.append(f.Text); });
+            CollectPersonFindings(person, false, stopAtFirst, indexed,
+                                  [&looked](const TPlausiFinding &f) { looked.append(f.Text); });
+            EXPECT_EQ(looked, walked) << person->GetXref().constData();
+            duplicates += int(walked.filter(GetLangText("DuplicatePerson")).size());
+        }
+    }
+    EXPECT_GT(duplicates, 20);
 }
 
 TEST_F(PlausiCheckTest, MissingMediaFilesAreNamedByNumber)

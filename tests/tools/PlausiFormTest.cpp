@@ -5,6 +5,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/Protokoll.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
@@ -34,6 +35,7 @@
 namespace wzhtest
 {
 void LoadNamedPersons(TAllData &db, const std::string &gedcom);
+void OpenGedcomLines(TMainForm &form, const QString &folder, const char *lines);
 }
 
 namespace
@@ -177,17 +179,7 @@ protected:
         ReleaseQuietProgram();
     }
     /// Opens a GEDCOM file written from the lines.
-    void Open(const char *lines)
-    {
-        const QString path = folder.filePath(QStringLiteral("family.ged"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n") + lines + "\n0 TRLR\n");
-        file.close();
-        TScriptedMessageBoxes boxes;
-        ASSERT_TRUE(mainForm->OpenFileByName(path));
-        SetFamilyDataChanged(false);
-    }
+    void Open(const char *lines) { wzhtest::OpenGedcomLines(*mainForm, folder.path(), lines); }
     void Hold(Qt::KeyboardModifiers keys)
     {
         PlausiModifierKeys() = [keys] { return keys; };
@@ -296,6 +288,106 @@ TEST_F(PlausiProgramTest, AFileWithoutProblemsSaysSo)
     TScriptedMessageBoxes boxes;
     mainForm->Item("zumnchstenFehler1")->trigger();
     EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("NoProblems")});
+}
+
+TEST_F(PlausiProgramTest, CtrlAltListsTheLinksThatLeadNowhere)
+{
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@");
+    Hold(Qt::ControlModifier | Qt::AltModifier);
+    QString title;
+    QStringList lines;
+    WhenShown([] { return ModalNamed("ProtokollForm"); },
+              [&] {
+                  TProtokollForm &log = ProtokollForm();
+                  title = log.Title();
+                  for (int i = 0; i < log.ProtokollList->count(); ++i)
+                      lines.append(log.ProtokollList->item(i)->text());
+                  log.OK->click();
+              });
+    TScriptedMessageBoxes boxes;
+    mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
+    EXPECT_EQ(boxes.Count(), 0) << "listing asks nothing";
+    EXPECT_TRUE(title.startsWith(QStringLiteral("1 "))) << title.toStdString();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("@I9@"))) << lines[0].toStdString();
+    EXPECT_FALSE(CurrentFamily().DataChanged) << "listing changes nothing";
+}
+
+TEST_F(PlausiProgramTest, YesRunsTheRepairAndShowsItsLog)
+{
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Erna /Alt/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @I2@ INDI\n1 NAME Emil /Alt/\n1 SEX M\n1 FAMC @F1@\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I9@\n1 CHIL @I2@");
+    Hold(Qt::ControlModifier);
+    QStringList lines;
+    WhenShown([] { return ModalNamed("ProtokollForm"); },
+              [&lines] {
+                  TProtokollForm &log = ProtokollForm();
+                  for (int i = 0; i < log.ProtokollList->count(); ++i)
+                      lines.append(log.ProtokollList->item(i)->text());
+                  log.OK->click();
+              });
+    TScriptedMessageBoxes boxes{IDYES};
+    mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
+    ASSERT_GE(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Shown()[0].text, GetLangText("AskFamilyRepair"));
+    EXPECT_FALSE(lines.isEmpty());
+    TPerson *karl = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    TPerson *emil = GetAllData()->FindPerson(QByteArrayView("@I2@"));
+    ASSERT_TRUE(karl && emil);
+    // The child that exists is Karl's child now; the one that does not is gone.
+    EXPECT_EQ(emil->GetFather(), karl) << lines.join(u'\n').toStdString();
+    QList<TPerson *> children;
+    karl->CollectChildren(children);
+    EXPECT_EQ(children, QList<TPerson *>{emil});
+    EXPECT_TRUE(wzhtest::CheckLinks(*GetAllData()).isEmpty());
+    EXPECT_TRUE(CurrentFamily().DataChanged);
+}
+
+TEST_F(PlausiProgramTest, TheQueensFindingsAreSavedWithCrLfAndTheirNames)
+{
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no Queen.ged among the shared samples";
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(mainForm->OpenFileByName(sample));
+    }
+    Hold(Qt::KeyboardModifiers());
+    const QString target = folder.filePath(QStringLiteral("findings.txt"));
+    QStringList names;
+    WhenShown([] { return PlausiForm().isVisible(); },
+              [&] {
+                  TPlausiForm &plausi = PlausiForm();
+                  for (TPerson *p : plausi.Persons)
+                      names.append(p->GetSurname());
+                  TScriptedFileDialogs dialogs{target};
+                  TScriptedMessageBoxes boxes{IDNO}; // do not open the file
+                  plausi.SaveProtocol->trigger();
+                  plausi._Abbruch->click();
+              });
+    mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
+    ASSERT_FALSE(names.isEmpty());
+    const QByteArray bytes = ReadAll(target);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(QByteArray(bytes).replace("\r\n", "").contains('\n')) << "every line ends with CR LF";
+    // Decoded by another program as the stored-text rule says: Windows-1252, else UTF-8.
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys\nb=sys.stdin.buffer.read()\n"
+                                                       "try: t=b.decode('cp1252')\n"
+                                                       "except UnicodeDecodeError: t=b.decode('utf-8')\n"
+                                                       "sys.stdout.buffer.write(t.encode('utf-8'))")});
+    ASSERT_TRUE(python.waitForStarted());
+    python.write(bytes);
+    python.closeWriteChannel();
+    ASSERT_TRUE(python.waitForFinished());
+    const QString text = QString::fromUtf8(python.readAllStandardOutput());
+    for (const QString &name : names)
+        EXPECT_TRUE(text.contains(name)) << name.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "model/AllData.h"
+#include "model/DuplicatePersons.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -36,11 +37,15 @@ protected:
         return ImportGedcomFile(file, TGedcomImportMode::Open, true) == 1 && CurrentFamily().PersonChainHead;
     }
 
-    /// Every finding of every person of the sorted chain, one line each.
-    static QStringList CheckAll()
+    /// Every finding of every person of the sorted chain, one line each. byRuns: as the
+    /// whole-file run does it, the duplicate test looking up namesakes in an index.
+    static QStringList CheckAll(bool byRuns)
     {
         SortPersonChainNoProgress();
-        const TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+        TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+        const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+        if (byRuns)
+            environment.SameNameRuns = &runs;
         QStringList lines;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
             CollectPersonFindings(p, false, false, environment, [&lines](const TPlausiFinding &f) {
@@ -64,12 +69,12 @@ TEST_F(PlausiRealFilesTest, EveryFileIsCheckedAndTheQueenTwiceAlike)
         SCOPED_TRACE(file.toStdString());
         if (!Load(file))
             continue;
-        const QStringList first = CheckAll();
+        const QStringList first = CheckAll(true);
         ++checked;
-        if (file.endsWith(QStringLiteral("large/Queen.ged"))) {
+        // The namesakes' index gives exactly the findings of the walk along each name.
+        EXPECT_EQ(CheckAll(false), first);
+        if (file.endsWith(QStringLiteral("large/Queen.ged")))
             EXPECT_FALSE(first.isEmpty());
-            EXPECT_EQ(CheckAll(), first);
-        }
     }
     EXPECT_GT(checked, 50);
 }
