@@ -16,10 +16,11 @@ namespace
 void run(benchmark::State &state, bool added)
 {
     wzhbench::BenchFamily(int(state.range(0)));
-    RunAfterLoadSteps(added); // the first run may change the data; the measured ones repeat the work
+    RunAfterLoadSteps(CurrentFamily(),
+                      added); // the first run may change the data; the measured ones repeat the work
     for (auto _ : state) {
         ImportReport().ClearReport();
-        benchmark::DoNotOptimize(RunAfterLoadSteps(added));
+        benchmark::DoNotOptimize(RunAfterLoadSteps(CurrentFamily(), added));
     }
     state.counters["places"] = double(CurrentFamily().PlaceNameIndex.size());
     state.counters["peakMB"] = double(wzhbench::peakMemoryBytes()) / (1024 * 1024);

@@ -36,16 +36,16 @@ void BM_ExportGedcomFile(benchmark::State &state)
     // whatever the machine's locale (else every date would go out as a date phrase).
     SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
     QTemporaryDir dir;
-    CurrentFamily().ChosenFileName = dir.filePath(QStringLiteral("family.ged"));
-    CurrentFamily().FamilyFilePath = CurrentFamily().ChosenFileName;
+    const QString target = dir.filePath(QStringLiteral("family.ged"));
+    CurrentFamily().FamilyFilePath = target;
     qint64 bytes = 0;
     for (auto _ : state) {
         const bool utf8 = FamilyNeedsUnicode(db);
-        if (!ExportGedcomFile(true, utf8, 0)) {
+        if (!ExportGedcomFile(target, true, utf8, 0)) {
             state.SkipWithError("export failed");
             break;
         }
-        bytes = QFileInfo(CurrentFamily().ChosenFileName).size();
+        bytes = QFileInfo(target).size();
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);

@@ -29,11 +29,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TPerson *ChosenYoungestPerson = nullptr;
-TPerson *ChosenOldestPerson = nullptr;
-TPerson *ChosenStartPerson = nullptr;
-TPerson *LastChosenPerson = nullptr;
-
 namespace
 {
 TFormInstance<TPersSuche3Form> &instance()
@@ -50,11 +45,23 @@ TPerson *topFatherLineAncestor(TPerson *person)
 }
 
 constexpr int kPersonRole = Qt::UserRole + 1;
+
+// The person last chosen with OK in mode 1, 2 and 3: the family's first three remembered choices
+// (cleared with the family, replaced when the person leaves it).
+TPerson *&rememberedChoice(int mode)
+{
+    return CurrentFamily().RememberedPersonChoices[std::size_t(mode - 1)];
+}
+
+// The person last chosen in any mode.
+TPerson *lastChosenPerson = nullptr;
 } // namespace
 
 void ClearChosenPersons()
 {
-    ChosenYoungestPerson = ChosenOldestPerson = ChosenStartPerson = LastChosenPerson = nullptr;
+    for (int mode = 1; mode <= 3; ++mode)
+        rememberedChoice(mode) = nullptr;
+    lastChosenPerson = nullptr;
 }
 
 TPersSuche3Form &PersSuche3Form()
@@ -136,7 +143,7 @@ TPersSuche3Form::TPersSuche3Form(QWidget *parent) : TTntForm(parent)
     connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
             [this](TPerson *gone, TPerson *replacement) {
                 for (TPerson **remembered :
-                     {&ChosenYoungestPerson, &ChosenOldestPerson, &ChosenStartPerson, &LastChosenPerson}) {
+                     {&rememberedChoice(1), &rememberedChoice(2), &rememberedChoice(3), &lastChosenPerson}) {
                     if (*remembered == gone)
                         *remembered = replacement;
                 }
@@ -229,16 +236,14 @@ void TPersSuche3Form::SetMode(int mode)
             }
         }
     }
-    TPerson *remembered = mode == 1   ? ChosenYoungestPerson
-                          : mode == 2 ? ChosenOldestPerson
-                                      : ChosenStartPerson;
+    TPerson *remembered = rememberedChoice(mode == 1 || mode == 2 ? mode : 3);
     TPerson *toCheck = remembered;
     if (remembered) {
         AddProposal(remembered);
     } else {
         if (mode == 3) {
-            AddProposal(ChosenYoungestPerson);
-            AddProposal(ChosenOldestPerson);
+            AddProposal(rememberedChoice(1));
+            AddProposal(rememberedChoice(2));
         }
         toCheck = CurrentFamily().CurrentPerson;
     }
@@ -284,7 +289,7 @@ void TPersSuche3Form::FormShow()
     LBPersonen->scrollToTop();
     LEPerson->clear();
     ChosenPerson = nullptr;
-    LastChosenPerson = nullptr;
+    lastChosenPerson = nullptr;
     const bool proposals = PersonenListe->count() > 0;
     PageControl->setTabVisible(0, proposals);
     if (proposals) {
@@ -327,15 +332,11 @@ void TPersSuche3Form::OKClick()
         }
         ChosenPerson = ProposalPerson(m_checked);
     }
-    LastChosenPerson = ChosenPerson;
+    lastChosenPerson = ChosenPerson;
     CurrentFamily().PickedSurname = ChosenPerson->GetSurname();
     CurrentFamily().PickedGivenNames = ChosenPerson->GetGivenNames();
-    if (m_mode == 1)
-        ChosenYoungestPerson = ChosenPerson;
-    else if (m_mode == 2)
-        ChosenOldestPerson = ChosenPerson;
-    else if (m_mode == 3)
-        ChosenStartPerson = ChosenPerson;
+    if (m_mode >= 1 && m_mode <= 3)
+        rememberedChoice(m_mode) = ChosenPerson;
     accept();
 }
 

@@ -20,12 +20,6 @@ class TLookupEdit;
 class TPerson;
 class TPersonPickList;
 
-/// The person last chosen with OK in mode 1, 2 and 3, and in any mode.
-extern TPerson *ChosenYoungestPerson;
-extern TPerson *ChosenOldestPerson;
-extern TPerson *ChosenStartPerson;
-extern TPerson *LastChosenPerson;
-
 class TPersSuche3Form : public TTntForm
 {
     Q_OBJECT

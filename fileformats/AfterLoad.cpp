@@ -46,11 +46,12 @@ bool shortenLongXrefs(TAllData &db, QStringList &log)
 
 } // namespace
 
-bool RunAfterLoadSteps(bool added)
+bool RunAfterLoadSteps(TOpenFamily &family, bool added)
 {
+    const TFamilyScope scope(family);
     QStringList &log = ImportReport().ErsetztList;
     bool changed = false;
-    if (TAllData *db = GetAllData(); db && shortenLongXrefs(*db, log))
+    if (TAllData *db = family.Database; db && shortenLongXrefs(*db, log))
         changed = true;
     if (TidyPersonRecordsAfterLoad(&log))
         changed = true;

@@ -18,11 +18,6 @@ QChar CsvListSeparator()
     return QLocale::system().decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
 }
 
-bool ExportCsvFile(bool unicode)
-{
-    return ExportCsvFile(CurrentFamily().ChosenFileName, unicode);
-}
-
 bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
 {
     TAllData *data = GetAllData();
@@ -31,7 +26,6 @@ bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
         ShowSavingProblemMessage(path);
         return false;
     }
-    CurrentFamily().ExportTargetPath = path;
     if (unicode) {
         file.write("\xFF\xFE", 2);
         separator = u'\t';

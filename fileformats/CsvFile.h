@@ -8,7 +8,7 @@
 #include "model/OpenFamily.h"
 
 // CsvUsesHashRefn (the identifier columns are named "#REFN" or "REFN"; every CSV import sets it
-// from its header) and ExportTargetPath are members of the open family (model/OpenFamily.h).
+// from its header) is a member of the open family (model/OpenFamily.h).
 
 /// The list separator of the user's regional settings: ";" where the decimal point is a comma,
 /// else ",".
@@ -19,5 +19,3 @@ QChar CsvListSeparator();
 /// code page with `separator` (0: CsvListSeparator). False, after the saving-problem message,
 /// when the file could not be created or written.
 bool ExportCsvFile(const QString &path, bool unicode, QChar separator = QChar());
-/// The same for ChosenFileName.
-bool ExportCsvFile(bool unicode);

@@ -28,9 +28,8 @@ QString CleanColumnLabel(const QString &text);
 void ApplyCsvName(TPerson *person, const QString &name);
 
 /// Replaces the open data with the persons of the CSV file and fills the import report (emptied
-/// first); the file becomes the family's file (DataFileName, FamilyFilePath). False when the file
-/// cannot be opened ("CouldNotOpenFile") or its header names no column that can be read
-/// ("NoCorrectCsvFile"); with `quiet` these messages are not shown. Sets CsvUsesHashRefn.
+/// first); the file becomes the family's file (DataFileName, FamilyFilePath). The file is read
+/// into a family of its own first: when it cannot be opened ("CouldNotOpenFile") or its header
+/// names no column that can be read ("NoCorrectCsvFile") the result is false and the open family
+/// stays as it was; with `quiet` these messages are not shown. Sets CsvUsesHashRefn.
 bool ImportCsvFile(const QString &path, bool quiet);
-/// The same for ChosenFileName.
-bool ImportCsvFile(bool quiet);

@@ -60,10 +60,10 @@ bool keepsMediaLinks(int kind)
     return row && row->KeepsMediaLinks;
 }
 
-bool chooseFile(int dialogKind, const QString &folder)
+bool chooseFile(int dialogKind, const QString &folder, QString &path)
 {
     const auto &choose = FileDispatchHooks().ChooseFile;
-    return choose && choose(dialogKind, folder);
+    return choose && choose(dialogKind, folder, path);
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -141,10 +141,9 @@ struct TSavingFlag {
     ~TSavingFlag() { CurrentFamily().SavingInProgress = false; }
 };
 
-// The writers of the kinds that are neither GEDCOM nor the own format, into ChosenFileName.
-bool writeOtherKind(int kind, bool unicode)
+// The writers of the kinds that are neither GEDCOM nor the own format.
+bool writeOtherKind(const QString &path, int kind, bool unicode)
 {
-    const QString path = CurrentFamily().ChosenFileName;
     switch (kind) {
     case FileKindGedMl:
         return ExportGedcomXmlFile(path, TGedcomOutputFormat::GedMl, unicode);
@@ -162,7 +161,7 @@ bool writeOtherKind(int kind, bool unicode)
     }
 }
 
-int writeKind(TFileFormat format, bool askName, bool converted)
+int writeKind(const QString &path, TFileFormat format, bool askName, bool converted)
 {
     const int kind = format.Kind;
     TAllData *db = GetAllData();
@@ -181,18 +180,18 @@ int writeKind(TFileFormat format, bool askName, bool converted)
         // Every record counts, so no character of the data turns into "?".
         const bool unicode = format.Unicode(importedAsUnicode() || FamilyNeedsUnicode(*db));
         if (kind == FileKindGedcom)
-            return ExportGedcomFile(askName, unicode, backups) ? 1 : 0;
-        return writeOtherKind(kind, unicode) ? 1 : 0;
+            return ExportGedcomFile(path, askName, unicode, backups) ? 1 : 0;
+        return writeOtherKind(path, kind, unicode) ? 1 : 0;
     }
     if (kind == FileKindOwn) {
-        if (!SaveOwnFamilyFile(CurrentFamily().ChosenFileName, backups))
+        if (!SaveOwnFamilyFile(path, backups))
             return 0;
         if (converted && hooks.AddToRecentFiles)
-            hooks.AddToRecentFiles(CurrentFamily().ChosenFileName);
+            hooks.AddToRecentFiles(path);
         return 1;
     }
     const bool unicode = format.Unicode(kind == FileKindCsv && FamilyNeedsUnicode(*db));
-    return writeOtherKind(kind, unicode) ? 1 : 0;
+    return writeOtherKind(path, kind, unicode) ? 1 : 0;
 }
 
 } // namespace
@@ -202,24 +201,25 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
     const TFileDispatchHooks &hooks = FileDispatchHooks();
     TAllData *db = GetAllData();
     CurrentFamily().ExportMediaFolder.clear();
+    // The file the save writes: the family's own, or the one the user chose.
+    QString target;
     bool converted = false;
     QString folder;
     if (useCurrentPath) {
-        CurrentFamily().ChosenFileName = CurrentFamily().FamilyFilePath;
+        target = CurrentFamily().FamilyFilePath;
     } else {
         if (!askName) {
             CurrentFamily().CurrentFileKind = SaveKindOfPath(CurrentFamily().FamilyFilePath);
             CurrentFamily().CurrentFileEncoding = int(TFileEncoding::Automatic);
             SaveDialogFormat = CurrentFamily().CurrentFileKind;
         }
-        CurrentFamily().ChosenFileName = CurrentFamily().FamilyFilePath;
+        target = CurrentFamily().FamilyFilePath;
         const QString own = QFileInfo(CurrentFamily().FamilyFilePath).path();
         folder = CurrentFamily().FamilyFilePath.isEmpty() || !Settings().Dateien.Familien.isEmpty() ||
                          own == QLatin1String(".")
                      ? Settings().Dateien.Familien
                      : own;
-        const bool exists =
-            !CurrentFamily().ChosenFileName.isEmpty() && QFileInfo::exists(CurrentFamily().ChosenFileName);
+        const bool exists = !target.isEmpty() && QFileInfo::exists(target);
 
         if (CurrentFamily().CurrentFileKind == FileKindGedcom && !askName && exists &&
             SaveDialogFormat == FileKindGedcom && !CurrentFamily().ImportSourceId.isEmpty() &&
@@ -239,17 +239,15 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
                                   GetLangText("SaveAsWzhFile"),
                               MB_ICONWARNING))
                     return 0;
-                const QFileInfo info(CurrentFamily().ChosenFileName);
-                CurrentFamily().ChosenFileName =
-                    info.path() + u'/' + info.completeBaseName() + QStringLiteral(".wzh");
+                const QFileInfo info(target);
+                target = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".wzh");
                 CurrentFamily().CurrentFileKind = FileKindOwn;
                 CurrentFamily().CurrentFileEncoding = int(TFileEncoding::Automatic);
                 converted = true;
             }
         }
-        if (converted && !askName && QFileInfo::exists(CurrentFamily().ChosenFileName) &&
-            !askYesNo(FormatLangTextStr("ThisFileAlreadyExists", CurrentFamily().ChosenFileName),
-                      MB_ICONQUESTION, true)) {
+        if (converted && !askName && QFileInfo::exists(target) &&
+            !askYesNo(FormatLangTextStr("ThisFileAlreadyExists", target), MB_ICONQUESTION, true)) {
             askName = true;
             SaveDialogFormat = FileKindOwn;
         }
@@ -260,17 +258,16 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
     if (!useCurrentPath && (askName || CurrentFamily().FamilyFilePath.isEmpty() ||
                             (writeProtected && !ignoreWriteProtection && !shift))) {
         for (;;) {
-            CurrentFamily().ChosenFileName = QStringLiteral("*.wzh");
-            if (!chooseFile(2, folder))
+            target = QStringLiteral("*.wzh");
+            if (!chooseFile(2, folder, target))
                 return 0;
-            if (QFileInfo::exists(CurrentFamily().ChosenFileName)) {
-                if (writeProtected && samePath(CurrentFamily().ChosenFileName, DataFileName())) {
-                    ShowAppMessageBox(FormatLangTextStr("NoSaveFileSameName", CurrentFamily().ChosenFileName),
+            if (QFileInfo::exists(target)) {
+                if (writeProtected && samePath(target, DataFileName())) {
+                    ShowAppMessageBox(FormatLangTextStr("NoSaveFileSameName", target),
                                       MB_OK | MB_ICONWARNING);
                     continue;
                 }
-                if (!askYesNo(FormatLangTextStr("ThisFileAlreadyExists", CurrentFamily().ChosenFileName),
-                              MB_ICONQUESTION, true))
+                if (!askYesNo(FormatLangTextStr("ThisFileAlreadyExists", target), MB_ICONQUESTION, true))
                     continue;
             }
             break;
@@ -278,37 +275,36 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
         if (db)
             db->WriteProtected = false;
         // Moving the family onto or off a removable drive: its media may go along.
-        const bool toRemovable = IsPathOnRemovableDrive(CurrentFamily().ChosenFileName);
+        const bool toRemovable = IsPathOnRemovableDrive(target);
         if (personCount() > 0 && IsPathOnRemovableDrive(CurrentFamily().FamilyFilePath) != toRemovable &&
             askYesNo(GetLangText("ShouldCopyPictures"), MB_ICONQUESTION) &&
             keepsMediaLinks(CurrentFamily().CurrentFileKind)) {
-            const QString mediaFolder = GetMediaFolder(CurrentFamily().ChosenFileName);
+            const QString mediaFolder = GetMediaFolder(target);
             CopyMediaFilesToFolder(mediaFolder, CurrentFamily().CurrentFileKind == FileKindOwn);
             CurrentFamily().ExportMediaFolder =
-                (toRemovable
-                     ? QDir(QFileInfo(CurrentFamily().ChosenFileName).path()).relativeFilePath(mediaFolder)
-                     : mediaFolder)
+                (toRemovable ? QDir(QFileInfo(target).path()).relativeFilePath(mediaFolder) : mediaFolder)
                     .toUtf8();
         }
     } else if (copyMedia && personCount() > 0) {
-        const QString mediaFolder = GetMediaFolder(CurrentFamily().ChosenFileName);
+        const QString mediaFolder = GetMediaFolder(target);
         CopyMediaFilesToFolder(mediaFolder, false);
         CurrentFamily().ExportMediaFolder =
-            QDir(QFileInfo(CurrentFamily().ChosenFileName).path()).relativeFilePath(mediaFolder).toUtf8();
+            QDir(QFileInfo(target).path()).relativeFilePath(mediaFolder).toUtf8();
     }
     if (db)
-        db->RelativeMediaPaths = IsPathOnRemovableDrive(CurrentFamily().ChosenFileName) || db->WriteProtected;
+        db->RelativeMediaPaths = IsPathOnRemovableDrive(target) || db->WriteProtected;
 
     TSavingFlag saving;
     try {
-        return writeKind(TFileFormat(TFamilyFileKind(CurrentFamily().CurrentFileKind),
+        return writeKind(target,
+                         TFileFormat(TFamilyFileKind(CurrentFamily().CurrentFileKind),
                                      TFileEncoding(CurrentFamily().CurrentFileEncoding)),
                          askName, converted);
     } catch (const std::exception &) {
-        ShowSavingProblemMessage(CurrentFamily().ChosenFileName);
+        ShowSavingProblemMessage(target);
         return 0;
     } catch (...) {
-        ShowSavingProblemMessage(CurrentFamily().ChosenFileName);
+        ShowSavingProblemMessage(target);
         return 0;
     }
 }
@@ -316,14 +312,13 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
 int SaveFamilyFileTo(const QString &path, TFileFormat format, bool askName)
 {
     CurrentFamily().ExportMediaFolder.clear();
-    CurrentFamily().ChosenFileName = path;
     CurrentFamily().CurrentFileKind = format.Kind;
     CurrentFamily().CurrentFileEncoding = int(format.Encoding);
     if (TAllData *db = GetAllData())
         db->RelativeMediaPaths = db->WriteProtected;
     TSavingFlag saving;
     try {
-        return writeKind(format, askName, false);
+        return writeKind(path, format, askName, false);
     } catch (...) {
         ShowSavingProblemMessage(path);
         return 0;

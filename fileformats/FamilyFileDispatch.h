@@ -13,9 +13,10 @@
 /// What the dispatchers need of the windows above them. Every entry may stay empty: a missing
 /// dialog counts as cancelled, a missing action does nothing.
 struct TFileDispatchHooks {
-    /// The shared file dialog (0 open, 1 add, 2 save) in the folder; on OK it sets
-    /// ChosenFileName and CurrentFileKind (and SaveDialogFormat for saving) and returns true.
-    std::function<bool(int dialogKind, const QString &folder)> ChooseFile;
+    /// The shared file dialog (0 open, 1 add, 2 save) in the folder, proposing `path`; on OK it
+    /// sets `path` to the chosen file and CurrentFileKind (and SaveDialogFormat for saving) and
+    /// returns true.
+    std::function<bool(int dialogKind, const QString &folder, QString &path)> ChooseFile;
     /// The file-properties dialog, modally; false when cancelled.
     std::function<bool()> EditFileProperties;
     /// Save As in the own format (the main window's command); its result is the save's.

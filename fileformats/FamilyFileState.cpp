@@ -9,15 +9,20 @@ int SaveDialogFormat = FileKindOwn;
 
 // StartPersonMode, StartPerson and ColourCodingPerson are the open file's state (model/OpenFileState).
 
+// The name belongs to the family; the program's family mirrors it into the folders unit, which
+// media paths and the windows read from any thread.
 QString DataFileName()
 {
-    return CurrentFamilyFileName();
+    const TOpenFamily &family = CurrentFamily();
+    return &family == &ProgramFamily() ? CurrentFamilyFileName() : family.CurrentFileName;
 }
 
 void SetDataFileName(const QString &path)
 {
-    SetCurrentFamilyFileName(path);
-    CurrentFamily().CurrentFileName = path;
+    TOpenFamily &family = CurrentFamily();
+    family.CurrentFileName = path;
+    if (&family == &ProgramFamily())
+        SetCurrentFamilyFileName(path);
 }
 
 TPerson *FindChainStart(TPerson *person)

@@ -26,8 +26,9 @@ extern int OpenDialogFormat;
 /// Format id whose row the save dialogs preselect.
 extern int SaveDialogFormat;
 
-/// Path of the open family file, empty for a family never saved (stored as the
-/// setting "LastFileName"); kept in CurrentFamilyFileName and the caption's file name.
+/// Path of the current family's file, empty for a family never saved (stored as the
+/// setting "LastFileName"): the family's CurrentFileName; the program's family mirrors it
+/// into CurrentFamilyFileName (foundation/AppFolders.h) for readers on any thread.
 QString DataFileName();
 void SetDataFileName(const QString &path);
 
@@ -56,8 +57,6 @@ struct TFamilyFileHooks {
     std::function<void(qint64 position, qint64 maximum)> Progress;
     /// Lets pending events run during a long read (between persons).
     std::function<void()> ProcessEvents;
-    /// The main window starts an empty family (after a damaged file).
-    std::function<void()> ResetToNewFamily;
     /// The open command for backup files, starting in the folder.
     std::function<void(const QString &folder)> OpenBackupFileIn;
     /// The information box with a show-always check box; returns the box's state

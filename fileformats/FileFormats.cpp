@@ -50,52 +50,60 @@ int personCount()
     return db ? db->GetPersonCount() : 0;
 }
 
-// What every reader does before it starts: the file it reads, and the texts of the last file gone.
-void prepareRead(const QString &path, TFamilyFileKind kind, bool added)
+// The file a reader took, its kind, and the texts of the last file gone.
+void noteRead(const QString &path, TFamilyFileKind kind)
 {
     TOpenFamily &family = CurrentFamily();
-    family.ChosenFileName = path;
     family.OperationFileName = path;
     family.CurrentFileKind = kind;
     family.CurrentFileEncoding = int(TFileEncoding::Automatic);
     for (QString &field : family.TinyTafelHeader)
         field.clear();
-    if (!added)
-        family.PlaceIndexSuspended = true;
 }
 
-// A failed read leaves no place index suspended: it is rebuilt from what the data holds now.
-int readFailed()
+// Adding a file reads into the open family itself: it counts as changed afterwards, and a failed
+// read leaves no place index suspended (it is rebuilt from what the data holds now).
+int addedCount(bool read, int before)
 {
-    FillPlaceIndex(true);
-    return -1;
+    if (!read) {
+        FillPlaceIndex(true);
+        return -1;
+    }
+    SetDataChanged(true);
+    return personCount() - before;
 }
 
+// Opening reads into a family of its own that takes the open family's place only on success, so
+// a file that cannot be read leaves the open family as it was.
 int readOwnFile(const QString &path, bool added)
 {
-    prepareRead(path, FileKindOwn, added);
+    const bool backup = IsBackupPath(path);
+    if (!added) {
+        if (!LoadFamilyFromWzhFile(path, TWzhLoadMode::OpenSet, backup))
+            return -1;
+        noteRead(path, FileKindOwn);
+        return personCount();
+    }
+    noteRead(path, FileKindOwn);
     TOpenFamily &family = CurrentFamily();
     family.ImportSourceId.clear();
     family.ImportSourceText.clear();
     family.OwnFileCreatorText.clear();
-    const int before = added ? personCount() : 0;
+    const int before = personCount();
     // A backup is tried quietly: the GEDCOM and the CSV reader come next.
-    if (!LoadFamilyFromWzhFile(path, added ? TWzhLoadMode::Add : TWzhLoadMode::OpenSet, IsBackupPath(path)))
-        return readFailed();
-    if (added)
-        SetDataChanged(true);
-    return personCount() - before;
+    return addedCount(LoadFamilyFromWzhFile(path, TWzhLoadMode::Add, backup), before);
 }
 
 int readGedcomFile(const QString &path, bool added)
 {
-    TOpenFamily &family = CurrentFamily();
-    family.ChosenFileName = path;
-    family.OperationFileName = path;
-    family.CurrentFileKind = FileKindGedcom;
-    family.CurrentFileEncoding = int(TFileEncoding::Automatic);
-    for (QString &field : family.TinyTafelHeader)
-        field.clear();
+    noteRead(path, FileKindGedcom);
+    if (!added) {
+        // The origin of a family read in place of the open one comes from its own file alone.
+        TOpenFamily &family = CurrentFamily();
+        family.OrigSourceIds.clear();
+        family.OrigSourceNames.clear();
+        family.OrigSourceVersions.clear();
+    }
     ImportReport().ClearReport();
     const int before = added ? personCount() : 0;
     // A backup is tried quietly: it may be a file of another kind.
@@ -115,13 +123,9 @@ int readCsvFile(const QString &path, bool added)
         ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }
-    prepareRead(path, FileKindCsv, false);
-    if (!ImportCsvFile(path, IsBackupPath(path))) {
-        // The refused file does not become the family's file.
-        SetDataFileName(QString());
-        CurrentFamily().FamilyFilePath.clear();
-        return readFailed();
-    }
+    if (!ImportCsvFile(path, IsBackupPath(path)))
+        return -1;
+    noteRead(path, FileKindCsv);
     ClearDataChanged();
     return personCount();
 }
@@ -273,7 +277,7 @@ int ReadFamilyFile(const QString &path, bool add)
             SetDataFileName(QString());
         return -2;
     }
-    if (!add) {
+    if (!add && !ownReader) {
         // The origin of a family read in place of the open one comes from its own file alone.
         TOpenFamily &family = CurrentFamily();
         family.OrigSourceIds.clear();
@@ -285,9 +289,21 @@ int ReadFamilyFile(const QString &path, bool add)
     if (result >= 0) {
         // A reader put in by a test brings its data as it wants it.
         if (!substituted)
-            RunAfterLoadSteps(add);
+            RunAfterLoadSteps(CurrentFamily(), add);
     }
     return result;
+}
+
+int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add)
+{
+    TFamilyScope scope(family);
+    return ReadFamilyFile(path, add);
+}
+
+bool WriteFamilyFile(TOpenFamily &family, const QString &path, TFileFormat format)
+{
+    TFamilyScope scope(family);
+    return WriteFamilyFile(path, format);
 }
 
 bool WriteFamilyFile(const QString &path, TFileFormat format)

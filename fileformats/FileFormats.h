@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class TOpenFamily;
+
 /// Kind of a family file (also the format ids of the family-file rows of the file dialogs and
 /// of the remembered dialog choices).
 enum TFamilyFileKind : int {
@@ -84,9 +86,14 @@ bool IsBackupPath(const QString &path);
 /// A missing file is named in "CouldNotFindFile" (and, when opening, leaves no file name).
 /// After one of the table's readers took the file the after-load steps run.
 int ReadFamilyFile(const QString &path, bool add);
+/// The same into the family, which is bound to the running thread while it is read.
+int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add);
 /// Writes the current family into the path as a file of the format; false (after the message)
 /// when not written.
 bool WriteFamilyFile(const QString &path, TFileFormat format);
+/// The same for the family, which is bound to the running thread while it is written (a save in
+/// the family's own kind marks it saved, so the family is not const).
+bool WriteFamilyFile(TOpenFamily &family, const QString &path, TFileFormat format);
 
 /// Reads a file of one kind; the result as ReadFamilyFile's.
 using TFamilyFileReader = std::function<int(const QString &path, bool add)>;

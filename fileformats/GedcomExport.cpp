@@ -240,10 +240,9 @@ bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &
     return !FileHasWriteError(&file);
 }
 
-bool ExportGedcomFile(bool askName, bool utf8, int backupCount)
+bool ExportGedcomFile(const QString &target, bool askName, bool utf8, int backupCount)
 {
     TAllData *db = GetAllData();
-    const QString target = CurrentFamily().ChosenFileName;
     CurrentFamily().OperationFileName = target;
     if (!db || target.isEmpty()) {
         ShowCouldNotOpenFileMessage();

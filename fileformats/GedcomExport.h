@@ -49,10 +49,10 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
 /// False on a write error.
 bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &options);
 
-/// Writes the open family to ChosenFileName through a temporary file that replaces the target
+/// Writes the open family to the target path through a temporary file that replaces the target
 /// only when complete, keeping `backupCount` numbered backups of the old file. When askName is
 /// false or the family has no file yet, the written file becomes the family's file. The changed
 /// state is cleared only when the written file is the open family file and that is a GEDCOM
 /// file. A failure shows "CouldNotOpenFile" or the saving-problem message and leaves the old
 /// file and its backups as they were.
-bool ExportGedcomFile(bool askName, bool utf8, int backupCount = 0);
+bool ExportGedcomFile(const QString &target, bool askName, bool utf8, int backupCount = 0);

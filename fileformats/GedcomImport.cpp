@@ -32,11 +32,6 @@ int ImportGedcomFile(const QString &fileName, TGedcomImportMode mode, bool silen
     return run.Execute();
 }
 
-int ImportGedcomFile(TGedcomImportMode mode, bool silent)
-{
-    return ImportGedcomFile(CurrentFamily().ChosenFileName, mode, silent);
-}
-
 TPerson *GetOrCreateGedcomPerson(const QString &id)
 {
     const QString trimmed = id.trimmed();

@@ -31,8 +31,6 @@ enum class TGedcomImportMode : int {
 /// a file cut off before it) and the data is now the open family's; else 0.
 /// The import report (`ImportReport`) receives the lines of this import.
 int ImportGedcomFile(const QString &fileName, TGedcomImportMode mode, bool silent);
-/// The same for `ChosenFileName`.
-int ImportGedcomFile(TGedcomImportMode mode, bool silent);
 
 /// The person listed under the trimmed id in the current database, or a new
 /// person made with that id and linked into the chain after `PersonChainHead`

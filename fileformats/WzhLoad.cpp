@@ -10,6 +10,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/SettingsStore.h"
 #include "model/AllData.h"
+#include "model/FreshFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -65,37 +66,58 @@ void guessMissingSexes(TPerson *first)
     }
 }
 
-} // namespace
-
-bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
+// The messages of a failed read. After a damaged file the user may open one of its backups.
+void reportFailure(const QString &path, int result, bool adding)
 {
-    const bool adding = mode == TWzhLoadMode::Add;
-    TFamilyDateFormat dateFormat = FamilyDateFormat();
-    const int keptStartMode = CurrentFamily().StartPersonMode;
-    if (!adding) {
-        ClearDataChanged();
-        CurrentFamily().DeletedPersonCount = 0;
-        CloseFamilyData();
+    const QByteArray key = failureKey(result);
+    if (result == Wzh::NewerVersionDeclined) {
+        // The user has already said no.
+    } else if (key.isEmpty()) {
+        warn(FormatLangTextInt("UnknownError", result));
+    } else {
+        warn(GetLangText(key));
     }
-    TPerson *oldLast = GetLastPersonInChain(CurrentFamily().PersonChainHead);
+    const TFamilyFileHooks &hooks = FamilyFileHooks();
+    if (result == Wzh::Damaged && !adding &&
+        ShowAppMessageBox(GetLangText("OpenBackupFileInstead"), MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        hooks.OpenBackupFileIn)
+        hooks.OpenBackupFileIn(ExtractFolderPart(path));
+}
+
+void showLoadedCount(int count)
+{
+    if (!ShowAgain(TShowAgainFlag::Info))
+        return;
+    const TFamilyFileHooks &hooks = FamilyFileHooks();
+    const QString text = FormatLangTextCount("xPersonsLoaded", count);
+    bool showAlways = true;
+    if (hooks.ShowInfoWithCheckBox)
+        showAlways = hooks.ShowInfoWithCheckBox(text, true);
+    else
+        ShowAppMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    if (!showAlways)
+        StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+}
+
+// Reads the file into the current family: in place of an empty family (a fresh one bound by the
+// caller) or added to the open one. Returns the reader's result; `dateFormat` receives the
+// file's date format.
+int readInto(const QString &path, bool adding, TFamilyDateFormat &dateFormat, TWzhReadResult &read)
+{
+    TOpenFamily &family = CurrentFamily();
+    const int keptStartMode = family.StartPersonMode;
+    TPerson *oldLast = GetLastPersonInChain(family.PersonChainHead);
 
     const TFamilyFileHooks &hooks = FamilyFileHooks();
     if (hooks.Progress)
         hooks.Progress(0, QFileInfo(path).size());
-    TWzhReadResult read;
     const int result = ReadWzhFile(path, adding, &read);
-    // Adding a family without persons is accepted and leaves the open family as it was.
-    const bool nothingAdded = adding && result == 0;
     if (adding && result > 0) {
         if (TAllData *db = GetAllData())
             db->MergeSubmitterRecords();
     }
     if (hooks.ProcessEvents)
         hooks.ProcessEvents();
-    if (result >= 0 && !nothingAdded && (!adding || !oldLast)) {
-        SetDataFileName(path);
-        CurrentFamily().FamilyFilePath = path;
-    }
 
     if (read.firstPerson) {
         NumberPersonChain(read.firstPerson);
@@ -105,63 +127,79 @@ bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
             oldLast->SetNext(read.firstPerson);
             read.firstPerson->SetPrev(oldLast);
         } else {
-            CurrentFamily().PersonChainHead = read.firstPerson;
+            family.PersonChainHead = read.firstPerson;
         }
     }
     if (adding) {
-        CurrentFamily().StartPersonMode = keptStartMode;
+        family.StartPersonMode = keptStartMode;
     } else {
-        CurrentFamily().StartPerson = CurrentFamily().StartPersonMode != 0 ? read.startPerson : nullptr;
-        CurrentFamily().MoveCurrentPerson(CurrentFamily().StartPerson);
-        CurrentFamily().ColourCodingPerson = read.colourPerson;
+        family.StartPerson = family.StartPersonMode != 0 ? read.startPerson : nullptr;
+        family.MoveCurrentPerson(family.StartPerson);
+        family.ColourCodingPerson = read.colourPerson;
     }
     if (hooks.Progress)
         hooks.Progress(1, 1);
+    if (result >= 0) {
+        if (read.hasDateSeparator)
+            dateFormat.separator = read.dateSeparator;
+        if (read.hasShortDateFormat)
+            dateFormat.shortDateFormat = read.shortDateFormat;
+    }
+    return result;
+}
 
+// Opening: the file is read into a family of its own, which takes the open family's place only
+// when the read succeeded; a file that cannot be read leaves the open family as it was.
+int openFile(const QString &path, TFamilyDateFormat &dateFormat)
+{
+    TOpenFamily &target = CurrentFamily();
+    if (!target.Database)
+        return Wzh::CannotOpen;
+    TFreshFamily fresh(target);
+    int result = 0;
+    {
+        TFamilyScope scope(fresh.Family());
+        TWzhReadResult read;
+        result = readInto(path, false, dateFormat, read);
+    }
+    if (result < 0)
+        return result;
+    fresh.MoveIntoTarget();
+    SetDataFileName(path);
+    target.FamilyFilePath = path;
+    return result;
+}
+
+int addFile(const QString &path, TFamilyDateFormat &dateFormat)
+{
+    const bool wasEmpty = CurrentFamily().PersonChainHead == nullptr;
+    TWzhReadResult read;
+    const int result = readInto(path, true, dateFormat, read);
+    if (result > 0 && wasEmpty) {
+        SetDataFileName(path);
+        CurrentFamily().FamilyFilePath = path;
+    }
+    return result;
+}
+
+} // namespace
+
+bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
+{
+    const bool adding = mode == TWzhLoadMode::Add;
+    TFamilyDateFormat dateFormat = FamilyDateFormat();
+    const int result = adding ? addFile(path, dateFormat) : openFile(path, dateFormat);
     if (result < 0) {
-        if (silent)
-            return false;
-        const QByteArray key = failureKey(result);
-        if (result == Wzh::NewerVersionDeclined) {
-            // The user has already said no.
-        } else if (key.isEmpty()) {
-            warn(FormatLangTextInt("UnknownError", result));
-        } else {
-            warn(GetLangText(key));
-        }
-        if (result == Wzh::Damaged && !adding) {
-            if (hooks.ResetToNewFamily)
-                hooks.ResetToNewFamily();
-            else
-                CloseFamilyData();
-            if (ShowAppMessageBox(GetLangText("OpenBackupFileInstead"), MB_YESNO | MB_ICONQUESTION) ==
-                    IDYES &&
-                hooks.OpenBackupFileIn)
-                hooks.OpenBackupFileIn(ExtractFolderPart(path));
-        }
-        if (!adding)
-            CurrentFamily().FamilyFilePath.clear();
+        if (!silent)
+            reportFailure(path, result, adding);
         return false;
     }
-
-    if (read.hasDateSeparator)
-        dateFormat.separator = read.dateSeparator;
-    if (read.hasShortDateFormat)
-        dateFormat.shortDateFormat = read.shortDateFormat;
     SetFamilyDateFormat(dateFormat);
-    if (adding && !nothingAdded) {
+    // Adding a family without persons is accepted and leaves the open family as it was.
+    if (adding && result > 0) {
         SortPersonChainNoProgress();
         SetDataChanged(true);
     }
-    if (ShowAgain(TShowAgainFlag::Info)) {
-        const QString text = FormatLangTextCount("xPersonsLoaded", result);
-        bool showAlways = true;
-        if (hooks.ShowInfoWithCheckBox)
-            showAlways = hooks.ShowInfoWithCheckBox(text, true);
-        else
-            ShowAppMessageBox(text, MB_OK | MB_ICONINFORMATION);
-        if (!showAlways)
-            StoreShowAgainAnswer(TShowAgainFlag::Info, false);
-    }
+    showLoadedCount(result);
     return true;
 }

@@ -11,8 +11,9 @@ enum class TWzhLoadMode : int {
 };
 
 /// Loads the file. silent suppresses every failure message (backup files,
-/// which other readers try next). Adding a damaged file leaves the open family
-/// as it was. True on success.
+/// which other readers try next). Opening reads into a family of its own that
+/// takes the open family's place only on success, so a file that cannot be read
+/// (opened or added) leaves the open family as it was. True on success.
 #include <QString>
 
 bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent);

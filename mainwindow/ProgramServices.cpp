@@ -105,7 +105,7 @@ void loadQtTranslations()
 
 // ---- the dispatcher's links to the main window
 
-bool chooseFile(int dialogKind, const QString &folder)
+bool chooseFile(int dialogKind, const QString &folder, QString &path)
 {
     TFileDialogState &state = FileDialogState();
     state.openDialogFormat = OpenDialogFormat;
@@ -115,7 +115,7 @@ bool chooseFile(int dialogKind, const QString &folder)
     const QString proposed = dialogKind == FileDialogSaveFamily ? GetDataFileFullPath() : QString();
     if (!ShowFileDialog(MainWindow(), dialogKind, folder, proposed))
         return false;
-    CurrentFamily().ChosenFileName = state.chosenFileName;
+    path = state.chosenFileName;
     const TFileFormat chosen = FileFormatOfId(state.currentFileKind);
     CurrentFamily().CurrentFileKind = chosen.Kind;
     CurrentFamily().CurrentFileEncoding = int(chosen.Encoding);
@@ -155,10 +155,6 @@ void installDispatcherHooks()
     };
 
     TFamilyFileHooks &fileHooks = FamilyFileHooks();
-    fileHooks.ResetToNewFamily = [] {
-        if (TMainForm *main = MainWindow())
-            main->ResetToNewFamily();
-    };
     fileHooks.OpenBackupFileIn = [](const QString &folder) {
         if (TMainForm *main = MainWindow())
             main->OpenFileOfKind(FileKindBackup, folder);

@@ -139,7 +139,7 @@ TEST_F(EditorFamily, PersonChoiceProposalsByMode)
         d.OKClick();
     });
     ASSERT_EQ(d.exec(), QDialog::Accepted);
-    EXPECT_EQ(ChosenYoungestPerson, kids[1]);
+    EXPECT_EQ(CurrentFamily().RememberedPersonChoices[0], kids[1]) << "remembered with the family";
     EXPECT_EQ(CurrentFamily().PickedGivenNames, QStringLiteral("Paul"));
 
     CurrentFamily().CurrentPerson = kids[0];

@@ -57,7 +57,6 @@ void resetFileState()
     CurrentFamily().ImportSourceName.clear();
     CurrentFamily().ImportSourceText.clear();
     CurrentFamily().ImportCharacterSet.clear();
-    CurrentFamily().ChosenFileName.clear();
     CurrentFamily().FamilyFilePath.clear();
     SetDataFileName(QString());
     ResetFamilyDateFormat();

@@ -209,7 +209,6 @@ void resetFileState()
     CurrentFamily().OrigSourceVersions.clear();
     CurrentFamily().OwnFileCreatorText.clear();
     CurrentFamily().ExportMediaFolder.clear();
-    CurrentFamily().ChosenFileName.clear();
     CurrentFamily().FamilyFilePath.clear();
     SetDataFileName(QString());
     ResetFamilyDateFormat();

@@ -264,7 +264,7 @@ protected:
         const qsizetype reportLines = ImportReport().ErsetztList.size();
         ClearDataChanged();
 
-        const bool changed = RunAfterLoadSteps(false);
+        const bool changed = RunAfterLoadSteps(CurrentFamily(), false);
         const QStringList log = ImportReport().ErsetztList.mid(reportLines);
         EXPECT_EQ(changed, !log.isEmpty()) << log.join(u'\n').toStdString();
         EXPECT_EQ(changed, CurrentFamily().DataChanged);
@@ -323,7 +323,7 @@ protected:
         const QString dump = gedimport::dumpDatabase(db);
         const qsizetype lines = ImportReport().ErsetztList.size();
         ClearDataChanged();
-        EXPECT_FALSE(RunAfterLoadSteps(false));
+        EXPECT_FALSE(RunAfterLoadSteps(CurrentFamily(), false));
         EXPECT_FALSE(CurrentFamily().DataChanged);
         EXPECT_EQ(ImportReport().ErsetztList.size(), lines);
         EXPECT_EQ(gedimport::dumpDatabase(db), dump);
@@ -333,12 +333,12 @@ protected:
         // The steps of a file added to the open family: what changes has its line, and a
         // second run changes nothing.
         const qsizetype addLines = ImportReport().ErsetztList.size();
-        RunAfterLoadSteps(true);
+        RunAfterLoadSteps(CurrentFamily(), true);
         const QString added = gedimport::dumpDatabase(db);
         if (ImportReport().ErsetztList.size() == addLines)
             EXPECT_EQ(added, dump);
         const qsizetype secondAddLines = ImportReport().ErsetztList.size();
-        RunAfterLoadSteps(true);
+        RunAfterLoadSteps(CurrentFamily(), true);
         EXPECT_EQ(ImportReport().ErsetztList.size(), secondAddLines);
         EXPECT_EQ(gedimport::dumpDatabase(db), added);
         EXPECT_EQ(indexedPlaces(), countPlaces(db)) << differences(countPlaces(db), indexedPlaces());
@@ -432,7 +432,7 @@ TEST_F(AfterLoadRealFiles, DefaultStartPersonAgreesWithACountOfItsOwn)
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
-        RunAfterLoadSteps(false);
+        RunAfterLoadSteps(CurrentFamily(), false);
         const TPerson *start = FindDefaultStartPerson(CurrentFamily().PersonChainHead);
         ASSERT_EQ(start != nullptr, CurrentFamily().PersonChainHead != nullptr);
         if (start) {
@@ -452,7 +452,7 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
-        RunAfterLoadSteps(false);
+        RunAfterLoadSteps(CurrentFamily(), false);
         const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
         if (persons == 0)
             continue;
@@ -466,7 +466,7 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
         CurrentFamily().PersonChainHead = read.firstPerson;
         ImportReport().ClearReport();
         ClearDataChanged();
-        EXPECT_FALSE(RunAfterLoadSteps(false));
+        EXPECT_FALSE(RunAfterLoadSteps(CurrentFamily(), false));
         EXPECT_TRUE(ImportReport().ErsetztList.isEmpty())
             << ImportReport().ErsetztList.join(u'\n').toStdString();
         EXPECT_EQ(indexedPlaces(), countPlaces(db)) << differences(countPlaces(db), indexedPlaces());
@@ -565,7 +565,7 @@ TEST_F(AfterLoadRealFiles, PlaceIndexOfAFixture)
         0 TRLR
     )")),
               1);
-    ASSERT_TRUE(RunAfterLoadSteps(false)); // Gera gets a place record
+    ASSERT_TRUE(RunAfterLoadSteps(CurrentFamily(), false)); // Gera gets a place record
     const std::map<QString, std::set<QByteArray>> expected{
         {QStringLiteral("jena"), {"@I1@", "@I2@"}}, {QStringLiteral("weimar"), {"@I2@"}},
         {QStringLiteral("gera"), {"@I3@"}},         {QStringLiteral("erfurt"), {"@I2@", "@I3@"}},

@@ -6,6 +6,8 @@
 
 #include "common/TestSupport.h"
 
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FileFormats.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
@@ -108,6 +110,46 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
     EXPECT_EQ(GetAllData(), programData);
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_EQ(db.GetPersonCount(), 0);
+}
+
+// A family of its own, read and written through the one road for files, beside the program's.
+TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
+{
+    QStringList files = wzhtest::gedcomFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const QString &f) { return QFileInfo(f).size() > 1024 * 1024; }),
+                files.end());
+    if (files.isEmpty())
+        GTEST_SKIP() << "no GEDCOM sample below 1 MB";
+    TOpenFamily family, copy;
+    std::unique_ptr<TAllData> data, copyData;
+    for (auto [f, d] : {std::pair{&family, &data}, std::pair{&copy, &copyData}}) {
+        TFamilyScope scope(*f);
+        *d = std::make_unique<TAllData>();
+    }
+    const QString sample = files.first();
+    const int persons = ReadFamilyFile(family, sample, false);
+    ASSERT_GE(persons, 0) << sample.toStdString() << shownBoxes();
+    EXPECT_EQ(family.CurrentFileName, sample);
+    EXPECT_EQ(data->GetPersonCount(), persons);
+
+    const QString own = path(QStringLiteral("own.wzh"));
+    ASSERT_TRUE(WriteFamilyFile(family, own, FileKindOwn)) << shownBoxes();
+    EXPECT_EQ(family.CurrentFileName, own);
+    EXPECT_FALSE(family.DataChanged);
+    ASSERT_EQ(ReadFamilyFile(copy, own, false), persons) << shownBoxes();
+    EXPECT_TRUE(gedimport::dumpDatabase(*copyData) == gedimport::dumpDatabase(*data));
+
+    // The program's family saw none of it.
+    EXPECT_EQ(db.GetPersonCount(), 0);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
+    EXPECT_TRUE(DataFileName().isEmpty());
+    for (auto [f, d] : {std::pair{&family, &data}, std::pair{&copy, &copyData}}) {
+        TFamilyScope scope(*f);
+        CloseFamilyData();
+        d->reset();
+    }
 }
 
 TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)

@@ -70,12 +70,12 @@ protected:
     {
         m_settings = Settings().Dateien;
         FileDispatchHooks() = {};
-        FileDispatchHooks().ChooseFile = [this](int kind, const QString &) {
+        FileDispatchHooks().ChooseFile = [this](int kind, const QString &, QString &path) {
             dialogs << kind;
             if (chosen.isEmpty())
                 return false;
-            CurrentFamily().ChosenFileName = chosen.takeFirst();
-            CurrentFamily().CurrentFileKind = SaveKindOfPath(CurrentFamily().ChosenFileName);
+            path = chosen.takeFirst();
+            CurrentFamily().CurrentFileKind = SaveKindOfPath(path);
             return true;
         };
     }
@@ -315,9 +315,9 @@ TEST_F(DispatchTest, EscapesAndLongValuesAreWrittenWhole)
     for (int i = 0; i < 8000; ++i)
         longText += QStringLiteral("word%1 ").arg(i);
     note->SetValue(longText.trimmed());
-    CurrentFamily().ChosenFileName = path(QStringLiteral("out.ged"));
-    ASSERT_TRUE(ExportGedcomFile(true, true));
-    const QByteArray out = readAll(CurrentFamily().ChosenFileName);
+    const QString target = path(QStringLiteral("out.ged"));
+    ASSERT_TRUE(ExportGedcomFile(target, true, true));
+    const QByteArray out = readAll(target);
     EXPECT_TRUE(out.contains("2 DATE @#DJULIAN@ 3 MAR 1650\r\n")) << out.constData();
     EXPECT_TRUE(out.contains("word7999\r\n"));
     EXPECT_FALSE(out.contains("..."));
@@ -380,6 +380,62 @@ TEST_F(DispatchTest, TheWindowsRoadsWithoutDialogs)
     CloseFamilyData();
     EXPECT_EQ(ReadFamilyFile(own, false), 3) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 3);
+}
+
+// Opening reads into a family of its own: a file that cannot be read leaves the open family, its
+// current person, file name and changed state as they were, and announces nothing.
+TEST_F(DispatchTest, ADamagedFileOpenedOverAFamilyLeavesItUntouched)
+{
+    load();
+    const QString own = path(QStringLiteral("family.wzh"));
+    ASSERT_NE(SaveFamilyFileTo(own, FileKindOwn, true), 0) << shownBoxes();
+    const QByteArray saved = readAll(own);
+    writeAll(path(QStringLiteral("damaged.wzh")), saved.left(saved.size() - 20));
+    writeAll(path(QStringLiteral("nocolumns.csv")), "RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n");
+    writeAll(path(QStringLiteral("binary.csv")), QByteArray("NAME\0\x01\x02", 7));
+
+    CurrentFamily().MoveCurrentPerson(person("@I2@"));
+    SetDataChanged(true);
+    const QString dump = gedimport::dumpDatabase(db);
+    const QString fileName = DataFileName();
+    const QString familyPath = CurrentFamily().FamilyFilePath;
+    ASSERT_FALSE(fileName.isEmpty());
+    int announced = 0;
+    QObject context;
+    for (auto signal : {&TFamilyNotices::FamilyClosing, &TFamilyNotices::FamilyReplaced})
+        QObject::connect(&CurrentFamily().Notices(), signal, &context, [&announced] { ++announced; });
+
+    const struct {
+        const char *file;
+        const char *message;
+    } cases[] = {
+        {"damaged.wzh", "CorruptWzhFile"},
+        {"nocolumns.csv", "NoCorrectCsvFile"},
+        {"binary.csv", "NoCorrectCsvFile"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        boxes.clear();
+        answer = IDNO; // no backup instead
+        EXPECT_LT(ReadFamilyFile(path(QString::fromLatin1(c.file)), false), 0);
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes.first(), GetLangText(c.message));
+        EXPECT_EQ(gedimport::dumpDatabase(db), dump);
+        EXPECT_EQ(db.GetPersonCount(), 2);
+        EXPECT_EQ(CurrentFamily().CurrentPerson, person("@I2@"));
+        EXPECT_EQ(DataFileName(), fileName);
+        EXPECT_EQ(CurrentFamily().FamilyFilePath, familyPath);
+        EXPECT_TRUE(CurrentFamily().DataChanged);
+        EXPECT_EQ(announced, 0);
+    }
+
+    // The undamaged file takes the family's place, announced once each.
+    boxes.clear();
+    EXPECT_EQ(ReadFamilyFile(own, false), 2) << shownBoxes();
+    EXPECT_EQ(db.GetPersonCount(), 2);
+    EXPECT_EQ(DataFileName(), own);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
+    EXPECT_EQ(announced, 2);
 }
 
 TEST(DispatchHelpers, YearsAndRanges)

@@ -62,9 +62,8 @@ protected:
         if (db.GetSubmitterText().isEmpty())
             db.SetSubmitter(QStringLiteral("Tester"));
         QDir().mkpath(QFileInfo(target).path());
-        CurrentFamily().ChosenFileName = target;
         const bool utf8 = FamilyNeedsUnicode(db);
-        EXPECT_TRUE(ExportGedcomFile(true, utf8)) << target.toStdString() << shownBoxes();
+        EXPECT_TRUE(ExportGedcomFile(target, true, utf8)) << target.toStdString() << shownBoxes();
         return readAll(target);
     }
     void open(const QString &file)

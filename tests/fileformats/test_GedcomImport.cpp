@@ -751,9 +751,9 @@ TEST_F(GedcomImport, StrayContinuationLinesJoinTheTextAbove)
     // A text that reaches a record line in another way goes out as the record's note.
     eva->SetValue(QStringLiteral("text on the record line"));
     db.SetSubmitter(QStringLiteral("Tester"));
-    CurrentFamily().ChosenFileName = path(QStringLiteral("out.ged"));
-    ASSERT_TRUE(ExportGedcomFile(true, true)) << shownBoxes();
-    QFile written(CurrentFamily().ChosenFileName);
+    const QString target = path(QStringLiteral("out.ged"));
+    ASSERT_TRUE(ExportGedcomFile(target, true, true)) << shownBoxes();
+    QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.contains("0 @I1@ INDI\r\n1 NOTE text on the record line\r\n")) << bytes.toStdString();

@@ -111,7 +111,6 @@ protected:
     void open(const QString &file)
     {
         CloseFamilyData();
-        CurrentFamily().ChosenFileName = file;
         ASSERT_GE(ReadFamilyFile(file, false), 0) << file.toStdString() << shownBoxes();
     }
 
@@ -120,8 +119,8 @@ protected:
         if (db.GetSubmitterText().isEmpty())
             db.SetSubmitter(QStringLiteral("Tester"));
         QDir().mkpath(QFileInfo(target).path());
-        CurrentFamily().ChosenFileName = target;
-        EXPECT_TRUE(ExportGedcomFile(true, FamilyNeedsUnicode(db))) << target.toStdString() << shownBoxes();
+        EXPECT_TRUE(ExportGedcomFile(target, true, FamilyNeedsUnicode(db)))
+            << target.toStdString() << shownBoxes();
         return readAll(target);
     }
 

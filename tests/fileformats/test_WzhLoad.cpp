@@ -142,10 +142,6 @@ class WzhLoader : public WzhTest
 protected:
     WzhLoader()
     {
-        FamilyFileHooks().ResetToNewFamily = [this] {
-            ++resets;
-            CloseFamilyData();
-        };
         FamilyFileHooks().OpenBackupFileIn = [this](const QString &folder) { backupFolder = folder; };
     }
     ~WzhLoader() override { FamilyFileHooks() = TFamilyFileHooks(); }
@@ -159,7 +155,6 @@ protected:
         return file;
     }
 
-    int resets = 0;
     QString backupFolder;
 };
 
@@ -229,9 +224,7 @@ TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
         bool silent;
         QList<int> answers;
         QStringList texts;
-        int resets;
         bool backupOffered;
-        int personsAfter;
     };
     const QString corrupt = GetLangText("CorruptWzhFile");
     const Case cases[] = {
@@ -241,60 +234,29 @@ TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
          false,
          {IDOK, IDYES},
          {corrupt, GetLangText("OpenBackupFileInstead")},
-         1,
-         true,
-         0},
-        {"damaged while adding",
-         fileToAdd(false).bytes(),
-         TWzhLoadMode::Add,
-         false,
-         {},
-         {corrupt},
-         0,
-         false,
-         8},
-        {"damaged, silent: what was read stays for the next reader",
-         fileToAdd(false).bytes(),
-         TWzhLoadMode::Open,
-         true,
-         {},
-         {},
-         0,
-         false,
-         1},
+         true},
+        {"damaged while adding", fileToAdd(false).bytes(), TWzhLoadMode::Add, false, {}, {corrupt}, false},
+        {"damaged, silent", fileToAdd(false).bytes(), TWzhLoadMode::Open, true, {}, {}, false},
         {"WinAhnen",
          QByteArray("AHN\x01\x02", 5),
          TWzhLoadMode::Open,
          false,
          {},
          {GetLangText("NoWurzelhainFileWinAhnen")},
-         0,
-         false,
-         0},
-        {"no file",
-         QByteArray(),
-         TWzhLoadMode::Open,
-         false,
-         {},
-         {GetLangText("WzhFileOpenError")},
-         0,
-         false,
-         0},
+         false},
+        {"no file", QByteArray(), TWzhLoadMode::Open, false, {}, {GetLangText("WzhFileOpenError")}, false},
         {"newer version declined",
          WzhBytes(110).header().end().fileEnd().bytes(),
          TWzhLoadMode::Open,
          false,
          {IDNO},
          {GetLangText("MadeWithNewerProgramVersion")},
-         0,
-         false,
-         0},
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         CloseFamilyData();
         GenerateFamily(db, {8, 0});
-        resets = 0;
         backupFolder.clear();
         CurrentFamily().FamilyFilePath = QStringLiteral("/vorher/familie.wzh");
         const QString file = c.bytes.isEmpty() ? path(QStringLiteral("fehlt.wzh"))
@@ -304,12 +266,10 @@ TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
             boxes.Answer(answer);
         EXPECT_FALSE(LoadFamilyFromWzhFile(file, c.mode, c.silent));
         EXPECT_EQ(boxes.Texts(), c.texts);
-        EXPECT_EQ(resets, c.resets);
         EXPECT_EQ(backupFolder, c.backupOffered ? ExtractFolderPart(file) : QString());
-        EXPECT_EQ(personCount(), c.personsAfter);
-        const bool keepsPath = c.silent || c.mode == TWzhLoadMode::Add;
-        EXPECT_EQ(CurrentFamily().FamilyFilePath,
-                  keepsPath ? QStringLiteral("/vorher/familie.wzh") : QString());
+        // A file that cannot be read leaves the open family as it was.
+        EXPECT_EQ(personCount(), 8);
+        EXPECT_EQ(CurrentFamily().FamilyFilePath, QStringLiteral("/vorher/familie.wzh"));
     }
 }
 

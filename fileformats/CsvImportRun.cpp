@@ -1,0 +1,637 @@
+// The steps of a CSV import run.
+#include "fileformats/CsvImportRun.h"
+
+#include "fileformats/CsvFile.h"
+#include "fileformats/ImportReport.h"
+#include "foundation/DateSort.h"
+#include "foundation/FileReaders.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/TextUtils.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/RecordMerge.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace
+{
+
+// The header is cut to this many bytes: a longer one cannot be a header of this format.
+constexpr qsizetype kMaxHeaderBytes = 199998;
+
+QByteArray BaseName(const QByteArray &name, int &n)
+{
+    n = 1;
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < 0 || name.isEmpty() || !isdigit(uchar(name.back())))
+        return name;
+    bool ok = false;
+    const int number = name.mid(dot + 1).toInt(&ok);
+    if (!ok || number < 1)
+        return name;
+    n = number;
+    return name.left(dot);
+}
+
+bool IsXrefForm(const QString &value)
+{
+    return value.size() >= 3 && value.startsWith(u'@') && value.endsWith(u'@');
+}
+
+QByteArray XrefOf(const QString &value)
+{
+    return (IsXrefForm(value) ? value : QLatin1Char('@') + value + QLatin1Char('@')).toLatin1();
+}
+
+void SplitPersonName(const QString &name, QString &surname, QString &given)
+{
+    const QString text = name.trimmed();
+    const qsizetype blank = text.lastIndexOf(u' ');
+    surname = blank < 0 ? QString() : text.mid(blank + 1);
+    given = blank < 0 ? text : text.left(blank).trimmed();
+}
+
+TPerson *NewNamedPerson(const QString &name, TSexCode sex)
+{
+    auto *person = new TPerson();
+    QString surname, given;
+    SplitPersonName(name, surname, given);
+    person->SetValueAt("NAME", given + QStringLiteral(" /") + surname + QLatin1Char('/'));
+    if (!given.isEmpty())
+        person->SetValueAt("NAME.GIVN", given);
+    if (!surname.isEmpty())
+        person->SetValueAt("NAME.SURN", surname);
+    if (sex != SexNone)
+        person->SetSex(sex);
+    AppendPersonToChain(person);
+    return person;
+}
+
+void AddFamilyChild(TMyData *family, TPerson *child)
+{
+    if (!family)
+        return;
+    const QString childXref = QString::fromLatin1(child->GetXref());
+    bool present = false;
+    for (int i = 0; i < family->GetChildCount() && !present; ++i)
+        present = family->GetChild(i)->GetTag() == "CHIL" && family->GetChild(i)->GetValue() == childXref;
+    if (!present)
+        family->AddValueAt("CHIL", childXref);
+    const QString familyXref = QString::fromLatin1(family->GetXref());
+    for (int i = 0; i < child->GetTagCount("FAMC"); ++i) {
+        if (child->GetNthTagValue("FAMC", i + 1) == familyXref)
+            return;
+    }
+    child->AddValueAt("FAMC", familyXref);
+}
+
+// Value into the n-th (from 1) `tag` node of `owner` (added when missing), or into its sub-path.
+void SetNthValue(TMyData *owner, const QByteArray &tag, int n, const QByteArray &subPath,
+                 const QString &value)
+{
+    TMyData *node = owner->FindNthChild(tag, n - 1);
+    while (!node) {
+        owner->AddValueAt(tag, QString());
+        node = owner->FindNthChild(tag, n - 1);
+    }
+    if (subPath.isEmpty())
+        node->SetValue(value);
+    else
+        node->SetValueAt(subPath, value);
+    if (subPath == "FILE")
+        node->SetValueAt("FILE.FORM", QFileInfo(value).suffix().toLower());
+}
+
+bool IsBlankRecord(const QByteArray &record, char separator)
+{
+    for (const char c : record) {
+        if (c != separator && c != ' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TCsvImportRun::Reader
+{
+public:
+    explicit Reader(QFile &file) : m_file(file)
+    {
+        QByteArray start = file.peek(3);
+        if (start.startsWith("\xEF\xBB\xBF"))
+            file.skip(3);
+        else if (start.startsWith("\xFF\xFE")) {
+            file.skip(2);
+            m_wide = true;
+        }
+        m_dataStart = file.pos();
+    }
+    bool atEnd() const { return m_file.atEnd(); }
+    QByteArray next()
+    {
+        QByteArray record = m_wide ? ReadCsvRecordWide(m_file).toUtf8() : ReadCsvRecordAnsi(m_file);
+        if (record.endsWith('\n'))
+            record.chop(1);
+        if (record.endsWith('\r'))
+            record.chop(1);
+        return record;
+    }
+    void rewind(qint64 pos) { m_file.seek(pos); }
+    qint64 pos() const { return m_file.pos(); }
+
+private:
+    QFile &m_file;
+    bool m_wide = false;
+    qint64 m_dataStart = 0;
+};
+
+TCsvImportRun::Record::Record() = default;
+TCsvImportRun::Record::~Record() = default;
+
+TCsvImportRun::TCsvImportRun(const QString &path, bool quiet)
+    : m_path(path), m_quiet(quiet), m_report(ImportReport()), m_file(path)
+{
+}
+
+TCsvImportRun::~TCsvImportRun() = default;
+
+bool TCsvImportRun::Execute()
+{
+    if (!openFile() || !readHeader())
+        return false;
+    chooseIdentifierColumns();
+    readPersons();
+    readValuesAndLinks();
+    m_file.close();
+    guessSexes();
+    finishReport();
+    ClearDataChanged();
+    return true;
+}
+
+QString TCsvImportRun::field(const QByteArray &line, int i) const
+{
+    return Utf8ToWide(GetCsvField(line, m_separator, i + 1)).trimmed();
+}
+
+void TCsvImportRun::refuse()
+{
+    if (!m_quiet)
+        ShowMessageBoxWide(GetLangText("NoCorrectCsvFile"), QString(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool TCsvImportRun::openFile()
+{
+    CurrentFamily().OperationFileName = m_path;
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        if (!m_quiet)
+            ShowCouldNotOpenFileMessage();
+        return false;
+    }
+    // Text of a list never holds a NUL byte (but in UTF-16); a binary file (a damaged own file, a picture) is
+    // no list.
+    const QByteArray start = m_file.peek(4096);
+    if (!start.startsWith("\xFF\xFE") && start.contains('\0')) {
+        refuse();
+        return false;
+    }
+    m_reader = std::make_unique<Reader>(m_file);
+    m_report.ClearReport();
+    m_data = GetAllData();
+    return m_data != nullptr;
+}
+
+// The separator is the one of the list separator, ";", "," and tab that the header holds most
+// often; every column is a known tag path or an unknown column kept as a note.
+bool TCsvImportRun::readHeader()
+{
+    QByteArray header = m_reader->next();
+    if (header.size() > kMaxHeaderBytes)
+        header.truncate(kMaxHeaderBytes);
+    m_separator = CsvListSeparator().toLatin1();
+    int best = CountSeparatorsOutsideQuotes(header, m_separator);
+    for (const char candidate : {';', ',', '\t'}) {
+        const int count = CountSeparatorsOutsideQuotes(header, candidate);
+        if (count > best) {
+            best = count;
+            m_separator = candidate;
+        }
+    }
+    m_columns.assign(best + 1, Column{});
+    bool anyRead = false;
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        Column &column = m_columns[i];
+        const QByteArray text = GetCsvField(header, m_separator, i + 1).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (IsKnownColumnName(text)) {
+            column.Name = text.toUpper();
+            column.Kind = GetCsvColumnKind(column.Name);
+            if (column.Name == "SURN")
+                column.Name = "NAME.SURN";
+            else if (column.Name == "GIVN")
+                column.Name = "NAME.GIVN";
+        } else {
+            column.Kind = TCsvColumnKind::Unknown;
+            column.Label = CleanColumnLabel(Utf8ToWide(text));
+        }
+        anyRead = anyRead || column.Kind != TCsvColumnKind::NotRecognised;
+    }
+    if (!anyRead) {
+        refuse();
+        return false;
+    }
+    return true;
+}
+
+// With a "#REFN" column the identifiers are named "#REFN" and a "REFN" column is a value like any
+// other; else the first "REFN" column holds the identifiers and further ones are dropped. With an
+// identifier column persons are linked by identifier, else by name.
+void TCsvImportRun::chooseIdentifierColumns()
+{
+    TOpenFamily &family = CurrentFamily();
+    family.CsvUsesHashRefn =
+        std::any_of(m_columns.begin(), m_columns.end(), [](const Column &c) { return c.Name == "#REFN"; });
+    bool firstRefn = true;
+    for (Column &column : m_columns) {
+        if (column.Name != "REFN")
+            continue;
+        if (family.CsvUsesHashRefn) {
+            if (firstRefn)
+                column.Kind = TCsvColumnKind::Other;
+        } else if (!firstRefn) {
+            column = Column{};
+        }
+        firstRefn = false;
+    }
+    m_idName = family.CsvUsesHashRefn ? "#REFN" : "REFN";
+    bool hasName = false, hasNameParts = false;
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const TCsvColumnKind kind = m_columns[i].Kind;
+        if (kind == TCsvColumnKind::Identifier && m_columns[i].Name == m_idName && m_idColumn < 0)
+            m_idColumn = i;
+        hasName = hasName || kind == TCsvColumnKind::Name;
+        hasNameParts = hasNameParts || kind == TCsvColumnKind::Surname || kind == TCsvColumnKind::GivenName;
+    }
+    if (hasName && hasNameParts)
+        m_report.AllgemeinList << GetLangText("Ignore_NAME_Row") << QStringLiteral("\n\n");
+    m_idMode = m_idColumn >= 0;
+    m_dataStart = m_reader->pos();
+}
+
+// First pass: one person per record, named already when persons are linked by name.
+void TCsvImportRun::readPersons()
+{
+    while (!m_reader->atEnd()) {
+        const QByteArray line = m_reader->next();
+        if (IsBlankRecord(line, m_separator))
+            continue;
+        TPerson *person = nullptr;
+        const QString id = m_idMode ? field(line, m_idColumn) : QString();
+        if (!id.isEmpty() && !m_data->FindPerson(XrefOf(id)))
+            person = new TPerson(XrefOf(id));
+        else
+            person = new TPerson();
+        AppendPersonToChain(person);
+        m_persons.push_back(person);
+        if (m_idMode)
+            continue;
+        bool parts = false;
+        QString wholeName;
+        for (int i = 0; i < int(m_columns.size()); ++i) {
+            const QString value = field(line, i);
+            if (value.isEmpty())
+                continue;
+            if (m_columns[i].Name == "NAME")
+                wholeName = value;
+            else if (m_columns[i].Name.startsWith("NAME.")) {
+                person->SetValueAt(m_columns[i].Name, value);
+                parts = true;
+            }
+        }
+        if (!parts && !wholeName.isEmpty())
+            ApplyCsvName(person, wholeName);
+    }
+    if (!m_idMode) {
+        for (TPerson *person : m_persons)
+            indexByName(person);
+    }
+}
+
+// Name mode: persons by the names the records give for parents and partners.
+void TCsvImportRun::indexByName(TPerson *person)
+{
+    m_byDisplayName.emplace(person->GetDisplayName(), person);
+    m_byChildListName.emplace(person->GetChildListName(), person);
+}
+
+// Second pass: the values of every record and the links it names.
+void TCsvImportRun::readValuesAndLinks()
+{
+    m_repairDates = Settings().Allgemein.AutoRepairDates;
+    m_dateContext = CurrentDateContext();
+    m_reader->rewind(m_dataStart);
+    int lineNumber = 1;
+    size_t personIndex = 0;
+    while (!m_reader->atEnd()) {
+        const QByteArray line = m_reader->next();
+        ++lineNumber;
+        if (IsBlankRecord(line, m_separator) || personIndex >= m_persons.size())
+            continue;
+        Record record;
+        record.Person = m_persons[personIndex++];
+        readRecord(line, record);
+        finishRecord(record, lineNumber);
+    }
+}
+
+void TCsvImportRun::readRecord(const QByteArray &line, Record &record)
+{
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const Column &column = m_columns[i];
+        QString value = field(line, i);
+        if (column.Kind == TCsvColumnKind::Unknown) {
+            if (value.isEmpty())
+                continue;
+            applyValue(record, Column{"NOTE", column.Label, column.Kind},
+                       QStringLiteral("// ") + column.Label + QStringLiteral(": ") + value);
+            continue;
+        }
+        if (column.Name.isEmpty() || i == m_idColumn)
+            continue;
+        applyValue(record, column, value);
+    }
+}
+
+void TCsvImportRun::applyValue(Record &record, const Column &column, QString value)
+{
+    const QByteArray &name = column.Name;
+    if ((name.contains(".DATE") || name.contains("._DATE")) && m_repairDates && !value.isEmpty())
+        value = NormalizeDateEntry(m_dateContext, value);
+    if (column.Kind == TCsvColumnKind::Surname || column.Kind == TCsvColumnKind::GivenName)
+        record.HadNameParts = record.HadNameParts || !value.isEmpty();
+    int n = 1;
+    const QByteArray base = BaseName(name, n);
+    if (name == "NAME") {
+        record.NameValue = value;
+    } else if (base == "FATH.NAME" || base == "MOTH.NAME") {
+        if (!m_idMode && !value.isEmpty())
+            (base == "FATH.NAME" ? record.FatherName : record.MotherName) = value;
+    } else if (base == "FATH." + m_idName || base == "MOTH." + m_idName) {
+        if (m_idMode && !value.isEmpty()) {
+            if (TPerson *parent = lookUp(record, value))
+                (base.startsWith("FATH") ? record.Fathers : record.Mothers)[n] = parent;
+        }
+    } else if (name == "SEX") {
+        applySex(record.Person, value);
+    } else if (name.startsWith("MARR.") || name.startsWith("FAM.")) {
+        if (!value.isEmpty())
+            applyFamilyValue(record, name, value);
+    } else if (!value.isEmpty()) {
+        applyPersonValue(record.Person, name, value);
+    }
+}
+
+void TCsvImportRun::applySex(TPerson *person, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    QChar sex = value.at(0).toUpper();
+    if (sex == u'W')
+        sex = u'F';
+    if (sex == u'M' || sex == u'F' || sex == u'U')
+        person->SetValueAt("SEX", QString(sex));
+}
+
+// A value of the person's e-th family: "FAM.e.path" or "MARR.path.e"; the partner by name or
+// identifier, or a value of the family record.
+void TCsvImportRun::applyFamilyValue(Record &record, const QByteArray &name, const QString &value)
+{
+    int e = 1;
+    QByteArray rest;
+    bool ok = false;
+    const int famNumber = name.startsWith("FAM.") ? name.mid(4).split('.').value(0).toInt(&ok) : 0;
+    if (ok && famNumber > 0) {
+        e = famNumber;
+        rest = name.mid(4 + QByteArray::number(famNumber).size() + 1);
+    } else {
+        rest = BaseName(name, e);
+        if (rest.startsWith("MARR.SPOU."))
+            rest = rest.mid(5);
+    }
+    if (rest == "SPOU.NAME") {
+        if (!m_idMode)
+            applySpouseByName(record.Person, value);
+    } else if (rest == "SPOU." + m_idName || (!CurrentFamily().CsvUsesHashRefn && rest == "SPOU.REFN")) {
+        if (!m_idMode)
+            return;
+        applySpouseById(record.Person, e, lookUp(record, value));
+    } else {
+        const qsizetype dot = rest.indexOf('.');
+        const QByteArray tag = dot < 0 ? rest : rest.left(dot);
+        SetNthValue(familyNode(record, e), tag, 1, dot < 0 ? QByteArray() : rest.mid(dot + 1), value);
+    }
+}
+
+// The partner named in the record: a person of the file with that full name (four words or more),
+// else a new person of the other sex.
+void TCsvImportRun::applySpouseByName(TPerson *person, const QString &value)
+{
+    TPerson *partner = nullptr;
+    if (CountWords(value) >= 4) {
+        auto it = m_byChildListName.find(value);
+        if (it == m_byChildListName.end())
+            it = m_byDisplayName.find(value);
+        if (it != m_byDisplayName.end() && it != m_byChildListName.end())
+            partner = it->second;
+    }
+    if (!partner) {
+        const TSexCode own = person->GetSex();
+        const TSexCode sex = own == SexMale     ? SexFemale
+                             : own == SexFemale ? SexMale
+                             : own == SexNone   ? SexNone
+                                                : SexOther;
+        partner = NewNamedPerson(value, sex);
+        indexByName(partner);
+        m_persons.push_back(partner);
+    }
+    const bool male = person->GetSex() == SexMale;
+    m_data->FindOrCreateFamily(male ? person : partner, male ? partner : person);
+}
+
+// The partner by identifier (none when it names nobody); the family made with them becomes the
+// person's e-th family.
+void TCsvImportRun::applySpouseById(TPerson *person, int e, TPerson *partner)
+{
+    const bool male = person->GetSex() == SexMale;
+    TMyData *made = m_data->FindOrCreateFamily(male ? person : partner, male ? partner : person);
+    int w = -1;
+    for (int f = 0; f < person->GetFamilyCount(); ++f) {
+        if (person->GetFamily(f) == made)
+            w = f + 1;
+    }
+    if (w > 0 && w != e && e <= person->GetFamilyCount())
+        person->SwapFamilyLinks(w - 1, e - 1);
+}
+
+// A value of the person: a path once ("BIRT.DATE"; notes and sources are joined), or numbered
+// ("OCCU.2", "RESI.PLAC.3") into the n-th such event.
+void TCsvImportRun::applyPersonValue(TPerson *person, const QByteArray &name, const QString &value)
+{
+    int n = 1;
+    const QByteArray base = BaseName(name, n);
+    const bool numbered = n > 1 || base != name;
+    const QByteArray last = base.mid(base.lastIndexOf('.') + 1);
+    if (!numbered) {
+        if (last == "NOTE" || last == "SOUR")
+            person->SetValueAt(name, JoinNonEmpty(person->GetValueAt(name), value, QStringLiteral("\r\n")));
+        else
+            person->SetValueAt(name, value);
+        return;
+    }
+    const qsizetype dot = base.indexOf('.');
+    SetNthValue(person->GetIndiNode(), dot < 0 ? base : base.left(dot), n,
+                dot < 0 ? QByteArray() : base.mid(dot + 1), value);
+}
+
+TPerson *TCsvImportRun::lookUp(Record &record, const QString &value)
+{
+    TPerson *found = m_data->FindPerson(XrefOf(value));
+    if (!found) {
+        ++m_unresolvedCount;
+        record.Unresolved << QLatin1Char('\'') + value + QLatin1Char('\'');
+    }
+    return found;
+}
+
+// The values of the record's e-th family, gathered apart and merged once the families are made.
+TMyData *TCsvImportRun::familyNode(Record &record, int e)
+{
+    std::unique_ptr<TMyData> &node = record.Families[e];
+    if (!node) {
+        node = std::make_unique<TMyData>();
+        node->SetTag("FAM");
+    }
+    return node.get();
+}
+
+void TCsvImportRun::finishRecord(Record &record, int lineNumber)
+{
+    TPerson *person = record.Person;
+    // A whole name in GEDCOM form beside its parts is the name the parts came from: it is kept
+    // as the NAME value rather than lost.
+    if (record.HadNameParts && record.NameValue.count(u'/') >= 2 && person->GetValueAt("NAME").isEmpty())
+        person->SetValueAt("NAME", record.NameValue);
+    person->NormalizeImportedNames();
+    if (!record.Unresolved.isEmpty()) {
+        m_report.IgnoriertList << FormatLangTextInt("LineX", lineNumber) + QStringLiteral(" - ") +
+                                      person->GetDisplayName() + QStringLiteral(" - ") +
+                                      GetLangText("NotFound") + QStringLiteral(": ") +
+                                      record.Unresolved.join(QStringLiteral(", "));
+    }
+    if (!m_idMode)
+        linkParentsByName(record);
+    mergeFamilyValues(record);
+    if (m_idMode)
+        linkParentsById(record);
+    if (!record.HadNameParts && !record.NameValue.isEmpty())
+        ApplyCsvName(person, record.NameValue);
+}
+
+// Name mode: the parents' names make one family per couple, with new persons as the parents.
+void TCsvImportRun::linkParentsByName(Record &record)
+{
+    if (record.FatherName.isEmpty() && record.MotherName.isEmpty())
+        return;
+    const QString couple = record.FatherName + QStringLiteral(" / ") + record.MotherName;
+    TMyData *parents = m_coupleFamilies.value(couple);
+    if (!parents) {
+        TPerson *father = record.FatherName.isEmpty() ? nullptr : NewNamedPerson(record.FatherName, SexMale);
+        TPerson *mother =
+            record.MotherName.isEmpty() ? nullptr : NewNamedPerson(record.MotherName, SexFemale);
+        for (TPerson *parent : {father, mother}) {
+            if (parent) {
+                indexByName(parent);
+                m_persons.push_back(parent);
+            }
+        }
+        parents = m_data->FindOrCreateFamily(father, mother);
+        m_coupleFamilies.insert(couple, parents);
+    }
+    AddFamilyChild(parents, record.Person);
+}
+
+// The family values go into the person's families; a couple whose roles contradict their sexes
+// swaps HUSB and WIFE.
+void TCsvImportRun::mergeFamilyValues(Record &record)
+{
+    for (auto &[e, node] : record.Families) {
+        TMyData *target = record.Person->GetFamily(e - 1);
+        if (!target)
+            continue; // family values of a family the person does not have
+        MergeData(target, node.get());
+        TMyData *husband = target->FindNthChild("HUSB", 1);
+        TMyData *wife = target->FindNthChild("WIFE", 1);
+        const TPerson *h = husband ? m_data->FindPerson(QStringView(husband->GetValue())) : nullptr;
+        const TPerson *w = wife ? m_data->FindPerson(QStringView(wife->GetValue())) : nullptr;
+        const bool hFemale = h && h->GetSex() == SexFemale, wMale = w && w->GetSex() == SexMale;
+        if ((hFemale && !(w && w->GetSex() == SexFemale)) || (wMale && !(h && h->GetSex() == SexMale))) {
+            if (husband)
+                husband->SetTag("WIFE");
+            if (wife)
+                wife->SetTag("HUSB");
+        }
+    }
+}
+
+// Identifier mode: the k-th father and the k-th mother named make one parents' family.
+void TCsvImportRun::linkParentsById(Record &record)
+{
+    int pairs = 0;
+    for (const auto &[k, p] : record.Fathers)
+        pairs = std::max(pairs, k);
+    for (const auto &[k, p] : record.Mothers)
+        pairs = std::max(pairs, k);
+    for (int k = 1; k <= pairs; ++k) {
+        TPerson *father = record.Fathers.count(k) ? record.Fathers[k] : nullptr;
+        TPerson *mother = record.Mothers.count(k) ? record.Mothers[k] : nullptr;
+        if (father || mother)
+            AddFamilyChild(m_data->FindOrCreateFamily(father, mother), record.Person);
+    }
+}
+
+// Persons still without sex get one from their roles in the families, else "U".
+void TCsvImportRun::guessSexes()
+{
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+         person = person->GetNext()) {
+        if (person->GetSex() != SexNone)
+            continue;
+        const int role = person->GuessSexFromFamilies();
+        person->SetValueAt("SEX", role == 0   ? QStringLiteral("M")
+                                  : role == 1 ? QStringLiteral("F")
+                                              : QStringLiteral("U"));
+    }
+}
+
+void TCsvImportRun::finishReport()
+{
+    const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
+    m_report.AllgemeinList << GetLangText(m_idMode ? "AssignmentREFN" : "AssignmentNames");
+    if (m_idMode && m_unresolvedCount > 0) {
+        m_report.IgnoriertList.prepend(QStringLiteral("\n\n"));
+        m_report.IgnoriertList.prepend(FormatLangTextInt("XREFNCouldntFound", m_unresolvedCount));
+        m_report.IgnoriertList.prepend(GetLangText("SomeConnectionsFailed"));
+    }
+    m_report.AllgemeinList << QStringLiteral("\n\n") << FormatLangTextCount("xPersonsLoaded", count);
+}

@@ -1,0 +1,103 @@
+// One CSV import from start to end: the state of the run and its steps. Internal to the CSV
+// import (CsvImport.cpp); others use CsvImport.h.
+#pragma once
+
+#include "fileformats/CsvImport.h"
+
+#include "foundation/DateContext.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TAllData;
+class TImportReport;
+class TMyData;
+class TPerson;
+
+/// Reads the records of a CSV file into the current family (which the caller has bound and
+/// emptied): one person a record, then the values and the links to parents and partners.
+class TCsvImportRun
+{
+public:
+    TCsvImportRun(const QString &path, bool quiet);
+    ~TCsvImportRun();
+    TCsvImportRun(const TCsvImportRun &) = delete;
+    TCsvImportRun &operator=(const TCsvImportRun &) = delete;
+
+    /// False when the file cannot be opened or holds no list with a column that can be read.
+    bool Execute();
+
+    /// One column of the header.
+    struct Column {
+        QByteArray Name;
+        QString Label;
+        TCsvColumnKind Kind = TCsvColumnKind::NotRecognised;
+    };
+    class Reader;
+
+private:
+    /// What one record gives beside the person's own values.
+    struct Record {
+        TPerson *Person = nullptr;
+        QString NameValue, FatherName, MotherName;
+        std::map<int, TPerson *> Fathers, Mothers;
+        std::map<int, std::unique_ptr<TMyData>> Families;
+        QStringList Unresolved;
+        bool HadNameParts = false;
+        Record();
+        ~Record();
+    };
+
+    bool openFile();
+    void refuse();
+    bool readHeader();
+    void chooseIdentifierColumns();
+    void readPersons();
+    void indexByName(TPerson *person);
+    void readValuesAndLinks();
+    void readRecord(const QByteArray &line, Record &record);
+    void applyValue(Record &record, const Column &column, QString value);
+    void applySex(TPerson *person, const QString &value);
+    void applyFamilyValue(Record &record, const QByteArray &name, const QString &value);
+    void applySpouseByName(TPerson *person, const QString &value);
+    void applySpouseById(TPerson *person, int e, TPerson *partner);
+    void applyPersonValue(TPerson *person, const QByteArray &name, const QString &value);
+    TPerson *lookUp(Record &record, const QString &value);
+    TMyData *familyNode(Record &record, int e);
+    void finishRecord(Record &record, int lineNumber);
+    void linkParentsByName(Record &record);
+    void mergeFamilyValues(Record &record);
+    void linkParentsById(Record &record);
+    void guessSexes();
+    void finishReport();
+    QString field(const QByteArray &line, int i) const;
+
+    QString m_path;
+    bool m_quiet;
+    TImportReport &m_report;
+    QFile m_file;
+    std::unique_ptr<Reader> m_reader;
+    TAllData *m_data = nullptr;
+
+    char m_separator = ';';
+    std::vector<Column> m_columns;
+    QByteArray m_idName;
+    int m_idColumn = -1;
+    bool m_idMode = false;
+    qint64 m_dataStart = 0;
+
+    std::vector<TPerson *> m_persons;
+    std::map<QString, TPerson *> m_byDisplayName, m_byChildListName;
+    QHash<QString, TMyData *> m_coupleFamilies;
+    bool m_repairDates = false;
+    TDateContext m_dateContext;
+    int m_unresolvedCount = 0;
+};
