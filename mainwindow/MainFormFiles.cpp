@@ -21,6 +21,7 @@
 #include "mainwindow/WillkommenForm.h"
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
+#include "model/FamilyOrigin.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
@@ -330,15 +331,7 @@ void TMainForm::ResetToNewFamily()
     SetFamilyDeletedPersonCount(0);
     // The texts of the last file go, and the system's date format is back in force.
     ImportReport().ClearReport();
-    CurrentFamily().ImportSourceId.clear();
-    CurrentFamily().ImportSourceText.clear();
-    CurrentFamily().OwnFileCreatorText.clear();
-    CurrentFamily().ImportCharacterSet.clear();
-    for (QString &field : CurrentFamily().TinyTafelHeader)
-        field.clear();
-    CurrentFamily().OrigSourceIds.clear();
-    CurrentFamily().OrigSourceNames.clear();
-    CurrentFamily().OrigSourceVersions.clear();
+    ClearFamilyOrigin(CurrentFamily());
     CurrentFamily().StartPersonMode = 1;
     ResetFamilyDateFormat();
     if (EditorHooks().ClearPersonLists)

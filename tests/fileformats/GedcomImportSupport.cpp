@@ -3,6 +3,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/ImportReport.h"
 #include "foundation/IniValues.h"
+#include "model/FamilyOrigin.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
@@ -50,13 +51,7 @@ void resetFileState()
     CurrentFamily().StartPerson = nullptr;
     CurrentFamily().ColourCodingPerson = nullptr;
     CurrentFamily().StartPersonMode = 0;
-    CurrentFamily().OrigSourceIds.clear();
-    CurrentFamily().OrigSourceNames.clear();
-    CurrentFamily().OrigSourceVersions.clear();
-    CurrentFamily().ImportSourceId.clear();
-    CurrentFamily().ImportSourceName.clear();
-    CurrentFamily().ImportSourceText.clear();
-    CurrentFamily().ImportCharacterSet.clear();
+    ClearFamilyOrigin(CurrentFamily());
     CurrentFamily().FamilyFilePath.clear();
     SetDataFileName(QString());
     ResetFamilyDateFormat();

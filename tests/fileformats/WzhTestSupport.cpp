@@ -3,6 +3,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "model/OpenFamily.h"
 
+#include "model/FamilyOrigin.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -204,11 +205,7 @@ void resetFileState()
     CurrentFamily().StartPerson = nullptr;
     CurrentFamily().ColourCodingPerson = nullptr;
     CurrentFamily().StartPersonMode = 0;
-    CurrentFamily().OrigSourceIds.clear();
-    CurrentFamily().OrigSourceNames.clear();
-    CurrentFamily().OrigSourceVersions.clear();
-    CurrentFamily().OwnFileCreatorText.clear();
-    CurrentFamily().ExportMediaFolder.clear();
+    ClearFamilyOrigin(CurrentFamily());
     CurrentFamily().FamilyFilePath.clear();
     SetDataFileName(QString());
     ResetFamilyDateFormat();
