@@ -127,16 +127,15 @@ private:
     std::vector<std::pair<TPerson *, int>> m_couples; // first partner and family index, numbered order
 };
 
-// The first DATE node under the first child with the tag.
-const TMyData *DateNodeOf(const TMyData *record, TagId tag)
-{
-    const TMyData *event = record ? record->FindChildById(tag) : nullptr;
-    return event ? event->FindChildById(KnownTag::DATE) : nullptr;
-}
-
 const TMyData *DateNodeOf(const TMyData *event)
 {
     return event ? event->FindChildById(KnownTag::DATE) : nullptr;
+}
+
+// The first DATE node under the first child with the tag.
+const TMyData *DateNodeOf(const TMyData *record, TagId tag)
+{
+    return DateNodeOf(record ? record->FindChildById(tag) : nullptr);
 }
 
 std::vector<TEvent> TXmlExport::events(const TPerson *person) const
