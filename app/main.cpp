@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "WzhVersion.h"
+#include "charts/ChartPreview.h"
 #include "charts/MyPicture.h"
 #include "charts/TinyTafelForm.h"
 #include "editor/EditorCommands.h"
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
     InstallPrinterCommands();
     // The check and the merge open the person editor and its person choice.
     InstallToolEditorLinks();
+    // Erstellen > Tafel, the chart dialog and the chart preview in the main window.
+    InstallChartCommands();
 
     int result = 0;
     try {

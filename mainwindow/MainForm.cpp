@@ -1,4 +1,5 @@
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ChartPreviewHook.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"
@@ -119,6 +120,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     centralLayout->addWidget(NavigatorPanel);
     new TNaviCommands(this);
     PrepareForm(this);
+    if (ChartPreviewHooks().AttachToMainForm)
+        ChartPreviewHooks().AttachToMainForm(*this);
 }
 
 TMainForm::~TMainForm()

@@ -3,6 +3,7 @@
 #include "mainwindow/MainForm.h"
 
 #include "foundation/MessageBox.h"
+#include "mainwindow/ChartPreviewHook.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -42,5 +43,8 @@ void TMainForm::HandleDroppedFiles(const QList<QUrl> &urls)
         return;
     CloseStartupWindows();
     TDropOwnerWindowScope owner(this);
+    if (ChartPreviewHooks().DropOnPreview &&
+        ChartPreviewHooks().DropOnPreview(*this, urls.first().toLocalFile()))
+        return;
     OpenFileByName(urls.first().toLocalFile());
 }

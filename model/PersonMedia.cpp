@@ -1,5 +1,6 @@
 // A person's media entries and the choice of the main picture.
 #include "model/Person.h"
+#include "model/PersonPictures.h"
 
 #include "foundation/FileHelpers.h"
 #include "model/MyData.h"
@@ -95,6 +96,22 @@ int TPerson::GetPictureMediaIndex(int n) const
             return k;
     }
     return -1;
+}
+
+bool HasPrimaryPictureFile(const TPerson *person)
+{
+    if (person->CountPictures() == 0)
+        return false;
+    const int primary = person->GetPrimaryPictureIndex();
+    return primary >= 0 && !person->GetMediaFilePath(primary).isEmpty();
+}
+
+bool HasExistingPicture(const TPerson *person)
+{
+    for (int n = person->CountPictures() - 1; n >= 0; --n)
+        if (!person->GetMediaFilePath(person->GetPictureMediaIndex(n)).isEmpty())
+            return true;
+    return false;
 }
 
 int TPerson::GetPrimaryPictureIndex() const

@@ -1,0 +1,79 @@
+// The line charts (male line, female line, line to the oldest ancestor) and the pipeline they
+// share: frame and font sizes from the chosen data items, size and layout, title, background,
+// frames and lines drawn once on the chart recording, and the status texts of the preview.
+// A builder reaches the main window only through TChartWindowLink, so it runs in tests alone.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QList>
+#include <QString>
+
+#include "charts/ChartDrawing.h"
+
+class TArray;
+class TChartState;
+class TMetafile;
+class TPerson;
+
+/// The options of a line chart page.
+struct TLineChartOptions {
+    int StartPos = 1; ///< 0 start person at the top, 1 at the bottom
+    bool AllSiblings = false;
+    bool BothParents = false;
+    int FrameWidthMm = 40;
+};
+
+/// What the preview shows beside a finished chart.
+struct TChartStatus {
+    QString Pages;
+    QString Persons;
+    QString Size;
+    int PersonCount = 0;
+    int FrameCount = 0;
+};
+
+/// The main-window controls a chart build touches; every member may stay empty.
+struct TChartWindowLink {
+    std::function<void()> HidePreview;
+    /// Chooses one of several persons (the oldest ancestors); null: cancelled.
+    std::function<TPerson *(const QList<TPerson *> &candidates)> ChoosePerson;
+};
+
+class TChartBuilder
+{
+public:
+    TChartBuilder(TChartState &state, TMetafile &chart, const TChartLook &look, TChartWindowLink link = {});
+
+    /// The male line (maleLine) or female line of the start person; 1 when a chart was made.
+    int CreateMainLineChart(TPerson *startPerson, bool maleLine, const TLineChartOptions &options,
+                            bool showMessages);
+    /// The line from the start person to its oldest ancestor; 0 when the choice was cancelled.
+    int CreateOldestAncestorChart(TPerson *startPerson, const TLineChartOptions &options, bool showMessages);
+
+    TChartStatus Status;
+    TChartDrawing Drawing;
+    /// The oldest ancestor chosen last (a redraw keeps it while it is still a candidate).
+    TPerson *ChosenAncestor = nullptr;
+
+private:
+    struct TRun;
+    int finish(std::unique_ptr<TArray> board, const TLineChartOptions &options, const QString &title,
+               bool showMessages);
+    TChartState &m_state;
+    TMetafile &m_chart;
+    TChartWindowLink m_link;
+};
+
+/// Builds the male-line or female-line board of the start person (rows from 1 = the start
+/// person's generation up the line); the walk stops where the line returns to a person.
+std::unique_ptr<TArray> BuildMainLineBoard(TPerson *startPerson, bool maleLine, bool allSiblings,
+                                           bool bothParents);
+/// Builds the board from the oldest ancestor (last row) down to the start person (row 1).
+std::unique_ptr<TArray> BuildOldestAncestorBoard(TPerson *oldest, bool allSiblings, bool bothParents);
+/// The persons of the greatest ancestor depth of the start person, in chain order (marks left
+/// as depths).
+QList<TPerson *> FindOldestAncestors(TPerson *startPerson);
+/// Fills the rectangle from colour 1 to colour 2, top to bottom, in bands of one colour each.
+void DrawBandGradient(QPainter &canvas, const QRect &rect, const QColor &from, const QColor &to);

@@ -1,0 +1,7 @@
+#include "mainwindow/ChartPreviewHook.h"
+
+TChartPreviewHooks &ChartPreviewHooks()
+{
+    static TChartPreviewHooks hooks;
+    return hooks;
+}
