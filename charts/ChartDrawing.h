@@ -34,6 +34,12 @@ struct TChartLook {
     bool GeburtsnameZuerst = false;
 };
 
+/// The default profile picture's file: the file itself when it exists, else the file of that
+/// name among the program's shipped profile pictures; empty when neither exists.
+QString ExistingProfileFile(const QString &file);
+/// The default profile picture named for a sex (1 male, 2 female, else unknown).
+QString ProfileFileOf(int sex);
+
 class TChartDrawing
 {
 public:

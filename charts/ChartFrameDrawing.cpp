@@ -11,6 +11,7 @@
 #include "charts/ChartBoard.h"
 #include "charts/ChartFrame.h"
 #include "charts/ChartState.h"
+#include "foundation/AppFolders.h"
 #include "foundation/ImageUtils.h"
 #include "foundation/PictureFiles.h"
 #include "foundation/PictureGeometry.h"
@@ -74,6 +75,28 @@ bool somethingBetween(const TArray *board, int row, int lo, int hi)
     return false;
 }
 } // namespace
+
+QString ProfileFileOf(int sex)
+{
+    // A stored name that was not found beside the program reads as empty: the shipped pictures
+    // of men and women stand in for it.
+    const TChartSettings &t = Settings().Tafel;
+    if (sex == SexMale)
+        return t.MaleProfileFile.isEmpty() ? QStringLiteral("08-man-medaillon.emf") : t.MaleProfileFile;
+    if (sex == SexFemale)
+        return t.FemaleProfileFile.isEmpty() ? QStringLiteral("08-woman-medaillon.emf") : t.FemaleProfileFile;
+    return t.UnknownProfileFile;
+}
+
+QString ExistingProfileFile(const QString &file)
+{
+    if (file.isEmpty())
+        return {};
+    if (QFileInfo(file).isFile())
+        return file;
+    const QString shipped = GetProgramFilePath(QStringLiteral("ProfilePics/") + QFileInfo(file).fileName());
+    return QFileInfo(shipped).isFile() ? shipped : QString();
+}
 
 TMyPicture TChartDrawing::LoadFramePicture(const QString &fileName)
 {
@@ -180,9 +203,7 @@ bool TChartDrawing::drawPhoto(QPainter &canvas, const TFrameGeometry &g, TPerson
     bool transparent = false;
     if ((file.isEmpty() || !QFileInfo(file).isFile()) && (t.UseDefaultPic || !file.isEmpty())) {
         const int sex = person->GetSex();
-        file = sex == SexMale     ? t.MaleProfileFile
-               : sex == SexFemale ? t.FemaleProfileFile
-                                  : t.UnknownProfileFile;
+        file = ExistingProfileFile(ProfileFileOf(sex));
         profile = sex == SexMale     ? &MaleProfilePicture
                   : sex == SexFemale ? &FemaleProfilePicture
                                      : &OtherProfilePicture;

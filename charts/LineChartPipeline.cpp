@@ -32,8 +32,9 @@ int rounded(double v)
     return int(v + 0.5);
 }
 
-void loadProfile(TMyPicture &picture, bool &loaded, const QString &file)
+void loadProfile(TMyPicture &picture, bool &loaded, const QString &name)
 {
+    const QString file = ExistingProfileFile(name);
     picture = TMyPicture();
     loaded = false;
     if (file.isEmpty() || !QFileInfo(file).isFile())
@@ -131,9 +132,9 @@ int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions
     TMyPicture male = TChartDrawing::LoadFramePicture(s.FrameFileMale);
     TMyPicture female = TChartDrawing::LoadFramePicture(s.FrameFileFemale);
     TMyPicture other = TChartDrawing::LoadFramePicture(s.FrameFileUnknown);
-    loadProfile(Drawing.MaleProfilePicture, s.HasDefaultPictureMale, t.MaleProfileFile);
-    loadProfile(Drawing.FemaleProfilePicture, s.HasDefaultPictureFemale, t.FemaleProfileFile);
-    loadProfile(Drawing.OtherProfilePicture, s.HasDefaultPictureUnknown, t.UnknownProfileFile);
+    loadProfile(Drawing.MaleProfilePicture, s.HasDefaultPictureMale, ProfileFileOf(SexMale));
+    loadProfile(Drawing.FemaleProfilePicture, s.HasDefaultPictureFemale, ProfileFileOf(SexFemale));
+    loadProfile(Drawing.OtherProfilePicture, s.HasDefaultPictureUnknown, ProfileFileOf(SexNone));
     const double frameWidthPx = options.FrameWidthMm * device.dpiX / 25.4;
     const int W = std::max(male.GetWidth(), 1);
     const double scale = frameWidthPx / W;

@@ -7,6 +7,7 @@
 
 #include "charts/ChartState.h"
 #include "charts/LineCharts.h"
+#include "foundation/AppFolders.h"
 #include "localisation/LangTexts.h"
 #include "model/PersonChain.h"
 #include "platform/EmfPaintDevice.h"
@@ -265,4 +266,21 @@ TEST(ChartBackground, GradientIsDrawnInBandsOfOneColour)
     canvas.end();
     // A few records per colour step (81 here), far from one per pixel row (3000).
     EXPECT_LT(device.metafile().records.size(), 81 * 5);
+}
+
+TEST(ChartShippedFiles, ProfilePicturesAndFrameStyleLoad)
+{
+    for (const char *name : {"ProfilePics/08-man-medaillon.emf", "ProfilePics/08-woman-medaillon.emf",
+                             "TafelPics/AntiquePaper.jpg", "Rahmen/Standard-Mann.png"}) {
+        TMyPicture picture;
+        const QString file = GetProgramFilePath(QString::fromLatin1(name));
+        try {
+            picture.LoadFromFile(file);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << name << ": " << e.what();
+        }
+        EXPECT_GT(picture.GetWidth(), 0) << name;
+    }
+    EXPECT_EQ(ExistingProfileFile(QStringLiteral("/nowhere/08-man-medaillon.emf")),
+              GetProgramFilePath(QStringLiteral("ProfilePics/08-man-medaillon.emf")));
 }
