@@ -567,18 +567,23 @@ void TTafelDruckForm::ShowPreview(QLabel *image, QLabel *noFile, const QString &
     image->setPixmap(canvas);
 }
 
-void TTafelDruckForm::ShowDataItemsInDisplayOrder()
+void TTafelDruckForm::orderDataItems(const std::array<int, chartitems::Count> &codes)
 {
-    if (m_inDisplayOrder)
-        return;
     // Every item carries its field code, so it takes its place by that code with its tick.
     QList<QListWidgetItem *> items;
     while (TafelDatenListe->count() > 0)
         items.append(TafelDatenListe->takeItem(0));
-    for (int code : chartitems::DisplayCodes)
+    for (int code : codes)
         for (QListWidgetItem *item : items)
             if (item->data(Qt::UserRole).toInt() == code)
                 TafelDatenListe->addItem(item);
+}
+
+void TTafelDruckForm::ShowDataItemsInDisplayOrder()
+{
+    if (m_inDisplayOrder)
+        return;
+    orderDataItems(chartitems::DisplayCodes);
     m_inDisplayOrder = true;
 }
 
@@ -586,13 +591,7 @@ void TTafelDruckForm::TntFormClose()
 {
     if (!m_inDisplayOrder)
         return;
-    QList<QListWidgetItem *> items;
-    while (TafelDatenListe->count() > 0)
-        items.append(TafelDatenListe->takeItem(0));
-    for (int code : chartitems::DesignCodes)
-        for (QListWidgetItem *item : items)
-            if (item->data(Qt::UserRole).toInt() == code)
-                TafelDatenListe->addItem(item);
+    orderDataItems(chartitems::DesignCodes);
     m_inDisplayOrder = false;
 }
 

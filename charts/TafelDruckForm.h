@@ -9,6 +9,7 @@
 
 #include <QList>
 
+#include "charts/ChartOptions.h"
 #include "charts/ChartState.h"
 #include "charts/FrameStyles.h"
 #include "foundation/ColorUtils.h"
@@ -140,6 +141,7 @@ private:
     void SelectVariant(QComboBox *box, int &stored);
     void SyncPair(QComboBox *from, QComboBox *to);
     void WriteOptions(TIniFile &ini) const;
+    void orderDataItems(const std::array<int, chartitems::Count> &codes);
     bool m_inDisplayOrder = false;
 };
 

@@ -189,32 +189,27 @@ void TTafelDruckForm::ApplyChartStyles()
         ApplyAncestorVariant(s.Ahnenposter.ATStil, s);
         const QString page =
             PageControl1->currentWidget() ? PageControl1->currentWidget()->objectName() : QString();
-        // The kinship variants of the two posters go together.
-        if (page == u"TabSheet2") {
-            const int want = s.Ahnenposter.ATAllePersonen && STStilCB->currentIndex() < 5 ? 5
-                             : !s.Ahnenposter.ATAllePersonen && s.Ahnenposter.ATMehrNachkommen &&
-                                     STStilCB->currentIndex() != 4
-                                 ? 4
-                                 : -1;
-            if (want >= 0) {
-                STStilCB->setCurrentIndex(want);
-                STStilCBChange();
-                continue;
-            }
+        // The kinship variants of the two posters go together: the complete one with the
+        // complete one, the larger with the larger.
+        auto couple = [](QComboBox *other, bool all, bool more, int complete) {
+            const int want = all && other->currentIndex() < complete                 ? complete
+                             : !all && more && other->currentIndex() != complete - 1 ? complete - 1
+                                                                                     : -1;
+            if (want >= 0)
+                other->setCurrentIndex(want);
+            return want >= 0;
+        };
+        if (page == u"TabSheet2" &&
+            couple(STStilCB, s.Ahnenposter.ATAllePersonen, s.Ahnenposter.ATMehrNachkommen, 5)) {
+            STStilCBChange();
+            continue;
         }
         s.Stammposter.STStil = indexOf(STStilCB);
         ApplyDescendantVariant(s.Stammposter.STStil, s);
-        if (page == u"TabSheet3") {
-            const int want = s.Stammposter.STAllePersonen && ATStilCB->currentIndex() < 8 ? 8
-                             : !s.Stammposter.STAllePersonen && s.Ahnenposter.STMehrNachkommen &&
-                                     ATStilCB->currentIndex() != 7
-                                 ? 7
-                                 : -1;
-            if (want >= 0) {
-                ATStilCB->setCurrentIndex(want);
-                ATStilCBChange();
-                continue;
-            }
+        if (page == u"TabSheet3" &&
+            couple(ATStilCB, s.Stammposter.STAllePersonen, s.Ahnenposter.STMehrNachkommen, 8)) {
+            ATStilCBChange();
+            continue;
         }
         break;
     }
