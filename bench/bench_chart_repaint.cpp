@@ -115,4 +115,4 @@ void BM_RepaintVisiblePartAt100Percent(benchmark::State &state)
 BENCHMARK(BM_RepaintVisiblePartAt100Percent)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
-BENCHMARK_MAIN();
+
