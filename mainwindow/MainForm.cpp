@@ -1,4 +1,8 @@
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ListPreviewHook.h"
+#include "mainwindow/FileDialogRows.h"
+#include "platform/ReferenceDevice.h"
+#include "mainwindow/PrinterHook.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"
@@ -119,6 +123,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     centralLayout->addWidget(NavigatorPanel);
     new TNaviCommands(this);
     PrepareForm(this);
+    if (ListPreviewHooks().attach)
+        ListPreviewHooks().attach(*this);
 }
 
 TMainForm::~TMainForm()
@@ -146,9 +152,16 @@ void TMainForm::ShowPersonWithPartner(TPerson *person, TPerson *partner)
 
 void TMainForm::NavigatordruckenClick()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty())
+    CloseStartupWindows();
+    // The program's printer, chosen when there is none yet (the PDF-file printer included).
+    if (!EnsurePrinterChosen())
         return;
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter &printer = GetProgramPrinter();
+    if (ProgramPrinterIsPdf()) {
+        if (!ShowFileDialog(this, FileDialogSavePages, QString(), QString()))
+            return;
+        printer.setOutputFileName(FileDialogState().chosenFileName);
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QImage picture = NavigatorPanel->grab().toImage();
     const bool printed = PrintNavigatorPicture(printer, picture);
