@@ -1,8 +1,8 @@
 #include "mainwindow/MainForm.h"
-#include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/FileDialogRows.h"
-#include "platform/ReferenceDevice.h"
+#include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/PrinterHook.h"
+#include "platform/ReferenceDevice.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"

@@ -1,7 +1,7 @@
 // Closing the main window ends the program: the save question, the settings saved
 // in their order, the data freed and this run's recovery file removed.
-#include "mainwindow/MainForm.h"
 #include "mainwindow/ListPreviewHook.h"
+#include "mainwindow/MainForm.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"

@@ -63,7 +63,8 @@ TALOptionenForm::TALOptionenForm(QWidget *parent) : TTntForm(parent)
     auto *genGroup = new QButtonGroup(generations);
     auto *genLayout = new QGridLayout(generations);
     alle1 = option(generations, genGroup, "alle1", QStringLiteral("alle"));
-    biszurGeneration = option(generations, genGroup, "biszurGeneration", QStringLiteral("bis zur Generation"));
+    biszurGeneration =
+        option(generations, genGroup, "biszurGeneration", QStringLiteral("bis zur Generation"));
     dieletzten = option(generations, genGroup, "dieletzten", QStringLiteral("die letzten"));
     GenMax = numberEdit(generations, "GenMax");
     GenLast = numberEdit(generations, "GenLast");
@@ -104,8 +105,7 @@ TALOptionenForm::TALOptionenForm(QWidget *parent) : TTntForm(parent)
 void TALOptionenForm::showEvent(QShowEvent *event)
 {
     TTntForm::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TALOptionenForm::FormShow()

@@ -258,7 +258,8 @@ void TAncestorListRun::processEntry(const TAncestorEntry &entry)
     if (passesListing(person)) {
         if (m_type == AncestorListByNumbers) {
             if (repeat) {
-                if (TListPagePrinter *printer = m_target == ListTargetPreview ? GetListPagePrinter() : nullptr)
+                if (TListPagePrinter *printer =
+                        m_target == ListTargetPreview ? GetListPagePrinter() : nullptr)
                     printer->SetCurrentX(0);
                 ListState().ListContinuation = false;
                 ++m_repeats;

@@ -176,7 +176,8 @@ int TFamilyListRun::Run()
             }
         }
         if (!m_queue.empty()) {
-            ShowAppMessageBox(FormatLangTextCount("TooManyPrintPages", ListPreviewPageLimit), MB_ICONEXCLAMATION);
+            ShowAppMessageBox(FormatLangTextCount("TooManyPrintPages", ListPreviewPageLimit),
+                              MB_ICONEXCLAMATION);
             stopped = true;
             break;
         }
@@ -234,8 +235,9 @@ void TFamilyListRun::writeEntry(TPerson *person)
     ++person->WorkNumber;
     if (person->Group == 0)
         person->Group = m_heading;
-    WritePersonEntry(0, person, (m_flags & PersDatenBits::Notes) != 0, (m_flags & PersDatenBits::Sources) != 0,
-                     m_mode == DescendantListPartnersInText, m_target, m_output.File());
+    WritePersonEntry(0, person, (m_flags & PersDatenBits::Notes) != 0,
+                     (m_flags & PersDatenBits::Sources) != 0, m_mode == DescendantListPartnersInText,
+                     m_target, m_output.File());
     EndListLine(1, m_target, m_output.File());
 }
 
@@ -265,8 +267,9 @@ void TFamilyListRun::processWritten(TPerson *parent)
         if (!familyList() && parent->Group >= m_heading)
             heading(++m_heading);
         const int count = int(children.size());
-        WriteListText(FormatLangTextIntInt(count == 1 ? "XChildOfNoY" : "XChildrenOfNoY", count, int(parent->Mark)),
-                      m_target, m_output.File());
+        WriteListText(
+            FormatLangTextIntInt(count == 1 ? "XChildOfNoY" : "XChildrenOfNoY", count, int(parent->Mark)),
+            m_target, m_output.File());
         EndListLine(2, m_target, m_output.File());
         for (TPerson *child : children) {
             const int generation = parent->Group + 1;

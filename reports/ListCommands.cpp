@@ -37,11 +37,12 @@ void attach(TMainForm &form)
 
 void InstallListCommands()
 {
-    RegisterWindowCommand(QStringLiteral("TBListeDrucken"), {[](TMainForm &form, QAction *) {
-                                                                 if (TListPreview *preview = ListPreviewOf(form))
-                                                                     preview->ListeDruckenClick(nullptr);
-                                                             },
-                                                             {}});
+    RegisterWindowCommand(QStringLiteral("TBListeDrucken"),
+                          {[](TMainForm &form, QAction *) {
+                               if (TListPreview *preview = ListPreviewOf(form))
+                                   preview->ListeDruckenClick(nullptr);
+                           },
+                           {}});
     TListPreviewHooks &hooks = ListPreviewHooks();
     hooks.attach = attach;
     hooks.isShowing = [](const TMainForm &form) {

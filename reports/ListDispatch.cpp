@@ -1,11 +1,11 @@
 #include "reports/ListDispatch.h"
 
 #include "editor/PersSuche3Form.h"
+#include "foundation/ui/CheckGroupBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
-#include "foundation/ui/CheckGroupBox.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/AncestorList.h"
@@ -32,10 +32,11 @@ TPerson *&startPerson()
         auto *context = new QObject;
         TFamilyNotices &notices = CurrentFamily().Notices();
         QObject::connect(&notices, &TFamilyNotices::FamilyClosing, context, [] { person = nullptr; });
-        QObject::connect(&notices, &TFamilyNotices::PersonRemoving, context, [](TPerson *gone, TPerson *replacement) {
-            if (gone == person)
-                person = replacement;
-        });
+        QObject::connect(&notices, &TFamilyNotices::PersonRemoving, context,
+                         [](TPerson *gone, TPerson *replacement) {
+                             if (gone == person)
+                                 person = replacement;
+                         });
         return context;
     }();
     Q_UNUSED(watcher);

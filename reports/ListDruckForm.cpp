@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QShowEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -146,7 +146,8 @@ TListDruckForm::TListDruckForm(QWidget *parent) : TTntForm(parent)
     Quellen = check(Inklusive, "Quellen", QStringLiteral("Quellen"), inklusive);
     Ueberschrift = check(Inklusive, "Ueberschrift", QStringLiteral("Ersteller"), inklusive);
     ErstellerButton = button(Inklusive, "_ErstellerButton", QStringLiteral("..."), inklusive);
-    ErstellerButton->setFixedWidth(ErstellerButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    ErstellerButton->setFixedWidth(ErstellerButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) +
+                                   24);
     inklusive->addStretch(1);
     right->addWidget(Inklusive);
 
@@ -198,8 +199,9 @@ QWidget *TListDruckForm::addPage(const char *name, const QString &caption, const
 void TListDruckForm::buildPages()
 {
     const QStringList byName{QStringLiteral("alphabetisch"), QStringLiteral("Häufigkeit")};
-    QWidget *page = addPage("TabAhnenliste", QStringLiteral("Ahnenliste"),
-                            QStringLiteral("Erstellung einer Liste aller Vorfahren einer ausgewählten Person."));
+    QWidget *page =
+        addPage("TabAhnenliste", QStringLiteral("Ahnenliste"),
+                QStringLiteral("Erstellung einer Liste aller Vorfahren einer ausgewählten Person."));
     ALSortierung = radio(page, "ALSortierung", QStringLiteral("Sortierung"),
                          {QStringLiteral("nach Kennziffern"), QStringLiteral("nach Stämmen")});
     ALOptionen = button(page, "ALOptionen", QStringLiteral("&Optionen..."), row(page));
@@ -207,14 +209,15 @@ void TListDruckForm::buildPages()
 
     page = addPage("TabStammliste", QStringLiteral("Stammliste"),
                    QStringLiteral("Erstellung einer Liste aller Nachfahren einer ausgewählten Person."));
-    Angeheiratete = radio(page, "Angeheiratete", QStringLiteral("Angeheiratete"),
-                          {QStringLiteral("als Anhang"), QStringLiteral("im Text"), QStringLiteral("weglassen")});
+    Angeheiratete =
+        radio(page, "Angeheiratete", QStringLiteral("Angeheiratete"),
+              {QStringLiteral("als Anhang"), QStringLiteral("im Text"), QStringLiteral("weglassen")});
     QHBoxLayout *line = row(page);
     label(page, "ZuDruckendeNFLabel", QStringLiteral("Zu druckende Nachfahren:"), line);
-    ZuDruckendeNF = combo(page, "ZuDruckendeNF",
-                          {QStringLiteral("nur von männlichen"), QStringLiteral("gleichen Namens"),
-                           QStringLiteral("alle")},
-                          line);
+    ZuDruckendeNF = combo(
+        page, "ZuDruckendeNF",
+        {QStringLiteral("nur von männlichen"), QStringLiteral("gleichen Namens"), QStringLiteral("alle")},
+        line);
     line->addStretch(1);
 
     page = addPage("TabFamilienliste", QStringLiteral("Familienliste"),
@@ -231,15 +234,18 @@ void TListDruckForm::buildPages()
         filterRow->addStretch(1);
         return push;
     };
-    ChooseSurnames = addFilter("ChooseSurnames", "SurnamesInfo", QStringLiteral("Geburtsnamen wählen..."), SurnamesInfo);
+    ChooseSurnames =
+        addFilter("ChooseSurnames", "SurnamesInfo", QStringLiteral("Geburtsnamen wählen..."), SurnamesInfo);
     ChoosePlaces = addFilter("ChoosePlaces", "PlacesInfo", QStringLiteral("Orte wählen..."), PlacesInfo);
-    ChooseEvents = addFilter("ChooseEvents", "EventsInfo", QStringLiteral("Ereignisse wählen..."), EventsInfo);
+    ChooseEvents =
+        addFilter("ChooseEvents", "EventsInfo", QStringLiteral("Ereignisse wählen..."), EventsInfo);
 
     page = addPage("TabEreignisliste", QStringLiteral("Ereignisliste"),
                    QStringLiteral("Erstellung einer Liste von Geburtstagen, Hochzeitstagen und Todestagen."));
     GLKurznamen = check(page, "GLKurznamen", QStringLiteral("nur Rufnamen"));
-    GLPersonen = radio(page, "GLPersonen", QStringLiteral("Personen"),
-                       {QStringLiteral("alle Personen"), QStringLiteral("nur Lebende"), QStringLiteral("nur Verstorbene")});
+    GLPersonen = radio(
+        page, "GLPersonen", QStringLiteral("Personen"),
+        {QStringLiteral("alle Personen"), QStringLiteral("nur Lebende"), QStringLiteral("nur Verstorbene")});
     GLOrte = checkGroup(page, "GLOrte", QStringLiteral("Orte"));
     GLOrteKuerzen = check(GLOrte, "GLOrteKuerzen", QStringLiteral("Ortstexte kürzen"));
     GLAusgewaehlt = checkGroup(page, "GLAusgewaehlt", QStringLiteral("nur ausgewählte Ereignisse"));
@@ -258,12 +264,13 @@ void TListDruckForm::buildPages()
     PbDate = check(header, "PbDate", QStringLiteral("Aktuelles Datum"));
     PbAuthor = check(header, "PbAuthor", QStringLiteral("Ersteller (nur Name)"));
 
-    page = addPage("TabOrtsliste", QStringLiteral("Ortsliste"),
-                   QStringLiteral("Erstellung einer Liste aller Orte mit den Familien, Personen oder Ereignissen."));
+    page = addPage(
+        "TabOrtsliste", QStringLiteral("Ortsliste"),
+        QStringLiteral("Erstellung einer Liste aller Orte mit den Familien, Personen oder Ereignissen."));
     OLOrtsDetails = check(page, "OLOrtsDetails", QStringLiteral("inklusive Ortsdetails aus Ortsverwaltung"));
     OLOption = radio(page, "OLOption", QStringLiteral("Inhalt"),
-                     {QStringLiteral("nur Orte"), QStringLiteral("Familiennamen"), QStringLiteral("Personennamen"),
-                      QStringLiteral("Ereignisse")});
+                     {QStringLiteral("nur Orte"), QStringLiteral("Familiennamen"),
+                      QStringLiteral("Personennamen"), QStringLiteral("Ereignisse")});
 
     page = addPage("TabNamensliste", QStringLiteral("Namensliste"),
                    QStringLiteral("Erstellung einer Liste aller Familiennamen."));
@@ -294,7 +301,8 @@ void TListDruckForm::buildPages2()
     TLSearchOptions = button(TLVolltext, "TLSearchOptions", QStringLiteral("..."), search);
     TLSearchWhere = new TRadioGroup(QString(), TLVolltext);
     TLSearchWhere->setObjectName(QStringLiteral("TLSearchWhere"));
-    TLSearchWhere->SetItems({QStringLiteral("innerhalb der Person"), QStringLiteral("innerhalb der Aufgabe")});
+    TLSearchWhere->SetItems(
+        {QStringLiteral("innerhalb der Person"), QStringLiteral("innerhalb der Aufgabe")});
     TLVolltext->layout()->addWidget(TLSearchWhere);
     auto *status = checkGroup(page, "TLStatus", QStringLiteral("Status"));
     status->CheckBox()->hide();
@@ -304,8 +312,8 @@ void TListDruckForm::buildPages2()
     TLErledigt = check(status, "TLErledigt", QStringLiteral("erledigt"));
     QHBoxLayout *line = row(page);
     label(page, "TLSortLabel", QStringLiteral("Sortierung:"), line);
-    TLSort = combo(page, "TLSort", {QStringLiteral("Status"), QStringLiteral("Priorität"), QStringLiteral("Person")},
-                   line);
+    TLSort = combo(page, "TLSort",
+                   {QStringLiteral("Status"), QStringLiteral("Priorität"), QStringLiteral("Person")}, line);
     line->addStretch(1);
 
     page = addPage("TabSpitzenahnen", QStringLiteral("Spitzenahnen"),
@@ -343,7 +351,8 @@ void TListDruckForm::buildPages2()
     VADoppelte = radio(page, "VADoppelte", QStringLiteral("Anzahl Doppelte zeigen"),
                        {QStringLiteral("nie"), QStringLiteral("wenn vorhanden"), QStringLiteral("immer")});
 
-    page = addPage("TabTaufpaten", QStringLiteral("Taufpaten"), QStringLiteral("Erstellung einer Liste der Taufpaten."));
+    page = addPage("TabTaufpaten", QStringLiteral("Taufpaten"),
+                   QStringLiteral("Erstellung einer Liste der Taufpaten."));
     TPSort = radio(page, "TPSort", QStringLiteral("Sortierung"),
                    {QStringLiteral("chronologisch (Taufen)"), QStringLiteral("alphabetisch (Täuflinge)"),
                     QStringLiteral("alphabetisch (Taufpaten)")});
@@ -354,15 +363,18 @@ void TListDruckForm::buildPages2()
                     QStringLiteral("alphabetisch (Braut)"), QStringLiteral("alphabetisch (Trauzeugen)")});
     page = addPage("TabTodesursachen", QStringLiteral("Todesursachen"),
                    QStringLiteral("Erstellung einer Liste der Todesursachen."));
-    TUSort = radio(page, "TUSort", QStringLiteral("Sortierung"),
-                   {QStringLiteral("chronologisch (Tod)"), QStringLiteral("alphabetisch (Person)"),
-                    QStringLiteral("alphabetisch (Todesursache)"), QStringLiteral("Häufigkeit (Todesursache)")});
-    page = addPage("TabAdressen", QStringLiteral("Adressen"), QStringLiteral("Erstellung einer Adressliste."));
+    TUSort =
+        radio(page, "TUSort", QStringLiteral("Sortierung"),
+              {QStringLiteral("chronologisch (Tod)"), QStringLiteral("alphabetisch (Person)"),
+               QStringLiteral("alphabetisch (Todesursache)"), QStringLiteral("Häufigkeit (Todesursache)")});
+    page =
+        addPage("TabAdressen", QStringLiteral("Adressen"), QStringLiteral("Erstellung einer Adressliste."));
     AdrSort = radio(page, "AdrSort", QStringLiteral("Sortierung"),
                     {QStringLiteral("Personen"), QStringLiteral("Adressen")});
     AdrLastAddresses = check(page, "AdrLastAddresses", QStringLiteral("nur die letzte Adresse pro Person"));
     AdrLivingPersons = check(page, "AdrLivingPersons", QStringLiteral("nur lebende Personen"));
-    page = addPage("TabQuellen", QStringLiteral("Quellen"), QStringLiteral("Erstellung einer Liste der Quellen."));
+    page = addPage("TabQuellen", QStringLiteral("Quellen"),
+                   QStringLiteral("Erstellung einer Liste der Quellen."));
     SrcSort = radio(page, "SrcSort", QStringLiteral("Sortierung"),
                     {QStringLiteral("Personen"), QStringLiteral("Quellen")});
     page = addPage("TabAenderungshistorie", QStringLiteral("Änderungshistorie"),
@@ -370,8 +382,8 @@ void TListDruckForm::buildPages2()
     line = row(page);
     label(page, "MaxHistorieLabel", QStringLiteral("Maximale Anzahl an Personen:"), line);
     MaxHistorie = combo(page, "MaxHistorie",
-                        {QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("1000"),
-                         QStringLiteral("alle")},
+                        {QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("500"),
+                         QStringLiteral("1000"), QStringLiteral("alle")},
                         line);
     line->addStretch(1);
     HistSort = radio(page, "HistSort", QStringLiteral("Sortierung"),
@@ -380,7 +392,8 @@ void TListDruckForm::buildPages2()
                    QStringLiteral("Erstellung einer Übersicht über die Nachfahren je Generation."));
     SNPersonendaten = check(page, "SNPersonendaten", QStringLiteral("Personendaten"));
     SNFarben = check(page, "SNFarben", QStringLiteral("farbig"));
-    page = addPage("TabReligionen", QStringLiteral("Religionen"), QStringLiteral("Erstellung einer Liste der Religionen."));
+    page = addPage("TabReligionen", QStringLiteral("Religionen"),
+                   QStringLiteral("Erstellung einer Liste der Religionen."));
     RelSort = radio(page, "RelSort", QStringLiteral("Sortierung"), byName);
 
     for (int i = 0; i < PageControl1->count(); ++i)
@@ -409,8 +422,7 @@ QStringList TListDruckForm::PageCaptions() const
 void TListDruckForm::showEvent(QShowEvent *event)
 {
     TTntForm::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TListDruckForm::FormShow()
@@ -639,9 +651,12 @@ void TListDruckForm::updateFilterHints()
         info->setToolTip(summary);
         info->setVisible(on && active);
     };
-    hint(SurnamesInfo, GetSelectionSummaryTextPlain(family.ListFilterSurnames), !family.ListFilterSurnames.isEmpty());
-    hint(PlacesInfo, GetSelectionSummaryTextPlain(family.ListFilterPlaces), !family.ListFilterPlaces.isEmpty());
-    hint(EventsInfo, GetSelectionSummaryTextTranslated(family.ListFilterEvents), !family.ListFilterEvents.isEmpty());
+    hint(SurnamesInfo, GetSelectionSummaryTextPlain(family.ListFilterSurnames),
+         !family.ListFilterSurnames.isEmpty());
+    hint(PlacesInfo, GetSelectionSummaryTextPlain(family.ListFilterPlaces),
+         !family.ListFilterPlaces.isEmpty());
+    hint(EventsInfo, GetSelectionSummaryTextTranslated(family.ListFilterEvents),
+         !family.ListFilterEvents.isEmpty());
 }
 
 void TListDruckForm::ChooseSurnamesClick()

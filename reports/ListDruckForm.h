@@ -22,12 +22,12 @@ class TRadioGroup;
 
 /// Choices of the list dialog that are kept while the program runs, never stored.
 struct TListRuntimeChoices {
-    int EventPersons = 0;        ///< event list: 0 all, 1 living, 2 deceased
-    bool EventPlaces = false;    ///< event list: places shown
+    int EventPersons = 0;     ///< event list: 0 all, 1 living, 2 deceased
+    bool EventPlaces = false; ///< event list: places shown
     bool EventShortPlaces = false;
-    bool EventAllEvents = true;  ///< event list: not limited to the chosen events
-    bool EventByMonths = true;   ///< event list: sorted by months, not years
-    bool TaskFullText = false;   ///< task list: full-text search on
+    bool EventAllEvents = true; ///< event list: not limited to the chosen events
+    bool EventByMonths = true;  ///< event list: sorted by months, not years
+    bool TaskFullText = false;  ///< task list: full-text search on
     QString TaskSearchText;
     bool TaskWithinPerson = false;
 };
@@ -88,7 +88,8 @@ public:
     QCheckBox *VAFarben = nullptr;
     TRadioGroup *VADoppelte = nullptr;
     // Taufpaten, Trauzeugen, Todesursachen, Adressen, Quellen, Änderungshistorie, Religionen
-    TRadioGroup *TPSort = nullptr, *TZSort = nullptr, *TUSort = nullptr, *AdrSort = nullptr, *SrcSort = nullptr;
+    TRadioGroup *TPSort = nullptr, *TZSort = nullptr, *TUSort = nullptr, *AdrSort = nullptr,
+                *SrcSort = nullptr;
     QCheckBox *AdrLastAddresses = nullptr, *AdrLivingPersons = nullptr;
     QComboBox *MaxHistorie = nullptr;
     TRadioGroup *HistSort = nullptr, *RelSort = nullptr;

@@ -84,7 +84,8 @@ bool ChooseListFilter(TListFilterKind kind, QWidget *owner)
         form.SetCheckedFromKeys(*filter);
     else
         form.SetCheckedFromText(*filter);
-    if (form.ShowWithCaptions(GetLangText(caption), GetLangText(group), GetLangText(group)) != QDialog::Accepted)
+    if (form.ShowWithCaptions(GetLangText(caption), GetLangText(group), GetLangText(group)) !=
+        QDialog::Accepted)
         return false;
     *filter = kind == TListFilterKind::Events ? form.GetCheckedValues(pairs) : form.GetCheckedText();
     return true;

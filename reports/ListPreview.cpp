@@ -1,6 +1,7 @@
 #include "reports/ListPreview.h"
 
 #include "foundation/FileHelpers.h"
+#include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
@@ -11,7 +12,6 @@
 #include "mainwindow/NavigatorView.h"
 #include "model/OpenFamily.h"
 #include "platform/ReferenceDevice.h"
-#include "foundation/IniValues.h"
 #include "reports/ListDispatch.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListWriterState.h"
@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,7 +32,6 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QCheckBox>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -116,7 +116,8 @@ void TListPreview::buildToolBar()
         PageToolBar->addAction(action);
         return action;
     };
-    TBPPPrint = add("TBPPPrint", QStringLiteral("Drucken"), QStyle::SP_DialogOkButton, &TListPreview::PPPrintClick);
+    TBPPPrint =
+        add("TBPPPrint", QStringLiteral("Drucken"), QStyle::SP_DialogOkButton, &TListPreview::PPPrintClick);
     TBPrintOptionen = add("TBPrintOptionen", QStringLiteral("Einrichten"), QStyle::SP_FileDialogDetailedView,
                           &TListPreview::TBPrintOptionenClick);
     TBOptionen = add("TBOptionen", QStringLiteral("Optionen"), QStyle::SP_FileDialogInfoView,
@@ -132,14 +133,19 @@ void TListPreview::buildToolBar()
     connect(saveList, &QAction::triggered, this, &TListPreview::SaveListClick);
     TBPPExport->setMenu(SavePopupMenu);
     PageToolBar->addSeparator();
-    TBPPTLeft = add("TBPPTLeft", QStringLiteral("Erste"), QStyle::SP_MediaSkipBackward, &TListPreview::PPTLeftClick);
-    TBPPLeft = add("TBPPLeft", QStringLiteral("Vorherige"), QStyle::SP_MediaSeekBackward, &TListPreview::PPLeftClick);
-    TBPPRight = add("TBPPRight", QStringLiteral("Nächste"), QStyle::SP_MediaSeekForward, &TListPreview::PPRightClick);
-    TBPPTRight = add("TBPPTRight", QStringLiteral("Letzte"), QStyle::SP_MediaSkipForward, &TListPreview::PPTRightClick);
+    TBPPTLeft =
+        add("TBPPTLeft", QStringLiteral("Erste"), QStyle::SP_MediaSkipBackward, &TListPreview::PPTLeftClick);
+    TBPPLeft = add("TBPPLeft", QStringLiteral("Vorherige"), QStyle::SP_MediaSeekBackward,
+                   &TListPreview::PPLeftClick);
+    TBPPRight =
+        add("TBPPRight", QStringLiteral("Nächste"), QStyle::SP_MediaSeekForward, &TListPreview::PPRightClick);
+    TBPPTRight = add("TBPPTRight", QStringLiteral("Letzte"), QStyle::SP_MediaSkipForward,
+                     &TListPreview::PPTRightClick);
     PageToolBar->addSeparator();
     TBPPView1 = add("TBPPView1", QStringLiteral("Originalgröße"), QStyle::SP_TitleBarNormalButton,
                     &TListPreview::PPView1Click);
-    TBPPView2 = add("TBPPView2", QStringLiteral("Ganze Seite"), QStyle::SP_FileIcon, &TListPreview::PPView2Click);
+    TBPPView2 =
+        add("TBPPView2", QStringLiteral("Ganze Seite"), QStyle::SP_FileIcon, &TListPreview::PPView2Click);
     TBPPView3 = add("TBPPView3", QStringLiteral("Fensterbreite"), QStyle::SP_TitleBarMaxButton,
                     &TListPreview::PPView3Click);
     for (QAction *view : {TBPPView1, TBPPView2, TBPPView3})
@@ -152,18 +158,21 @@ void TListPreview::buildToolBar()
     ZoomList->setObjectName(QStringLiteral("_TBZoomList"));
     ZoomList->setEditable(true);
     ZoomList->setInsertPolicy(QComboBox::NoInsert);
-    ZoomList->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("125%"), QStringLiteral("100%"),
-                        QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("35%"), QStringLiteral("25%"),
-                        QStringLiteral("10%"), QStringLiteral("5%")});
+    ZoomList->addItems({QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("125%"),
+                        QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"),
+                        QStringLiteral("35%"), QStringLiteral("25%"), QStringLiteral("10%"),
+                        QStringLiteral("5%")});
     ZoomList->setMinimumWidth(ZoomList->fontMetrics().horizontalAdvance(QStringLiteral("00000%")) + 40);
     ZoomList->lineEdit()->installEventFilter(this);
     connect(ZoomList, &QComboBox::activated, this, &TListPreview::ZoomListClick);
     zoomLayout->addWidget(ZoomList);
     PageToolBar->addWidget(zoomPanel);
-    TBSmaller = add("TBSmaller", QStringLiteral("Kleiner"), QStyle::SP_ArrowDown, &TListPreview::TBSmallerClick);
+    TBSmaller =
+        add("TBSmaller", QStringLiteral("Kleiner"), QStyle::SP_ArrowDown, &TListPreview::TBSmallerClick);
     TBBigger = add("TBBigger", QStringLiteral("Größer"), QStyle::SP_ArrowUp, &TListPreview::TBBiggerClick);
     PageToolBar->addSeparator();
-    TBPPClose = add("TBPPClose", QStringLiteral("Schließen"), QStyle::SP_DialogCloseButton, &TListPreview::PPCloseClick);
+    TBPPClose = add("TBPPClose", QStringLiteral("Schließen"), QStyle::SP_DialogCloseButton,
+                    &TListPreview::PPCloseClick);
     m_form.addToolBar(Qt::TopToolBarArea, PageToolBar);
     PageToolBar->hide();
 }

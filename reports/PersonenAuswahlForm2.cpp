@@ -139,8 +139,6 @@ TPersonenAuswahlForm2::TPersonenAuswahlForm2(QWidget *parent) : TTntForm(parent)
 void TPersonenAuswahlForm2::showEvent(QShowEvent *event)
 {
     TTntForm::showEvent(event);
-    if (event->spontaneous())
-        return;
     LBPersonenClickCheck();
     CenterOnMainForm(this);
     OK->setFocus();

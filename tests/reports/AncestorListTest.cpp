@@ -91,22 +91,27 @@ const char *const kCollapsed = R"(
 1 SEX M
 1 FAMS @F6@
 0 @F1@ FAM
+1 MARR Y
 1 HUSB @I2@
 1 WIFE @I3@
 1 CHIL @I1@
 0 @F2@ FAM
+1 MARR Y
 1 HUSB @I4@
 1 WIFE @I5@
 1 CHIL @I2@
 0 @F3@ FAM
+1 MARR Y
 1 HUSB @I6@
 1 WIFE @I7@
 1 CHIL @I3@
 0 @F4@ FAM
+1 MARR Y
 1 HUSB @I8@
 1 WIFE @I9@
 1 CHIL @I6@
 0 @F5@ FAM
+1 MARR Y
 1 HUSB @I8@
 1 WIFE @I10@
 1 CHIL @I7@
@@ -159,12 +164,15 @@ protected:
 
 QStringList numbersOf(const QStringList &lines)
 {
+    static const QRegularExpression entry(QStringLiteral("^\\d+[a-z]?\\. "));
     QStringList numbers;
     for (const QString &line : lines)
-        if (!line.isEmpty() && line.at(0).isDigit())
-            numbers.append(line.section(u' ', 0, 0) + (line.contains(QStringLiteral(". = ")) ? QStringLiteral("=") +
-                                                         line.section(QStringLiteral(". = "), 1).section(u'.', 0, 0)
-                                                                                                : QString()));
+        if (entry.match(line).hasMatch() && !line.endsWith(QStringLiteral("Generation")))
+            numbers.append(
+                line.section(u' ', 0, 0) +
+                (line.contains(QStringLiteral(". = "))
+                     ? QStringLiteral("=") + line.section(QStringLiteral(". = "), 1).section(u'.', 0, 0)
+                     : QString()));
     return numbers;
 }
 
@@ -225,7 +233,8 @@ TEST_F(BuilderTest, GenerationLimitAndSiblingsAsStartPersons)
     Settings().Druck.Geschwister = 1;
     ListState().ListKind = 0;
     const QStringList numbers = numbersOf(ancestors("@I2@"));
-    EXPECT_EQ(numbers.mid(0, 5), (QStringList{"1a.", "1b.", "1c.", "2.", "3."})) << numbers.join(u' ').toStdString();
+    EXPECT_EQ(numbers.mid(0, 5), (QStringList{"1a.", "1b.", "1c.", "2.", "3."}))
+        << numbers.join(u' ').toStdString();
     EXPECT_EQ(numbers.count(QStringLiteral("2.")), 1);
 }
 
@@ -252,7 +261,8 @@ TEST_F(BuilderTest, ByLinesWritesEachSurnameLineUpwards)
     // Every listed person appears; the Adler line climbs 1, 2, 4, 8.
     const qsizetype adler = numbers.indexOf(QStringLiteral("1."));
     ASSERT_GE(adler, 0) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(numbers.mid(adler, 4), (QStringList{"1.", "2.", "4.", "8."})) << numbers.join(u' ').toStdString();
+    EXPECT_EQ(numbers.mid(adler, 4), (QStringList{"1.", "2.", "4.", "8."}))
+        << numbers.join(u' ').toStdString();
     for (const char *n : {"3.", "5.", "6.", "7.", "12.", "13.", "15.", "24.", "25."})
         EXPECT_TRUE(numbers.contains(QString::fromLatin1(n))) << n << " " << numbers.join(u' ').toStdString();
 }
@@ -265,13 +275,15 @@ TEST_F(BuilderTest, DescendantListWithInLawAppendixAndChildLines)
     });
     const QString text = lines.join(u'\n');
     EXPECT_TRUE(lines.startsWith(QStringLiteral("1. Generation"))) << text.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("2 Kinder von Nr. 1")) || lines.contains(QStringLiteral("2 children of no. 1")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("2 Kinder von Nr. 1")) ||
+                lines.contains(QStringLiteral("2 children of no. 1")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("3. Generation"))) << text.toStdString();
-    const qsizetype appendix = lines.indexOf(QRegularExpression(QStringLiteral("^(Angeheiratete|Related by marriage):")));
+    const qsizetype appendix =
+        lines.indexOf(QRegularExpression(QStringLiteral("^(Angeheiratete|Related by marriage):")));
     ASSERT_GT(appendix, 0) << text.toStdString();
-    // The wives of Anton and of his two children follow, numbered on.
-    EXPECT_EQ(lines.size() - appendix - 1, 4) << text.toStdString();
+    // Anton's two wives and his granddaughter's husband follow, numbered on.
+    EXPECT_EQ(numbersOf(lines.mid(appendix)), (QStringList{"6.", "7.", "8."})) << text.toStdString();
 
     lines = writeText([&](int target) {
         return CreateFamilyList(person("@I8@"), target, DescendantListNoInLaws, 0, false);
@@ -283,18 +295,17 @@ TEST_F(BuilderTest, DescendantListWithInLawAppendixAndChildLines)
 TEST_F(BuilderTest, FamilyListsListEveryPersonOnce)
 {
     load(kCollapsed);
-    const QStringList alphabetical = writeText([&](int target) {
-        return CreateFamilyList(nullptr, target, FamilyListAlphabetical, 0, false);
-    });
+    const QStringList alphabetical = writeText(
+        [&](int target) { return CreateFamilyList(nullptr, target, FamilyListAlphabetical, 0, false); });
     EXPECT_EQ(numbersOf(alphabetical).size(), 13);
-    EXPECT_TRUE(alphabetical.first().startsWith(QStringLiteral("1. Adler"))) << alphabetical.join(u'\n').toStdString();
+    EXPECT_TRUE(alphabetical.first().startsWith(QStringLiteral("1. Adler")))
+        << alphabetical.join(u'\n').toStdString();
 
     // A person who is his own ancestor does not hang the climb.
     GetAllData()->FindRecord("FAM", "@F6@")->FindChild("HUSB")->SetValue(QStringLiteral("@I1@"));
     person("@I1@")->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F6@"));
-    const QStringList chronological = writeText([&](int target) {
-        return CreateFamilyList(nullptr, target, FamilyListChronological, 0, false);
-    });
+    const QStringList chronological = writeText(
+        [&](int target) { return CreateFamilyList(nullptr, target, FamilyListChronological, 0, false); });
     QStringList numbers = numbersOf(chronological);
     EXPECT_EQ(numbers.size(), 13) << chronological.join(u'\n').toStdString();
     numbers.removeDuplicates();

@@ -8,6 +8,7 @@
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/RadioGroup.h"
 #include "localisation/Settings.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/ALOptionenForm.h"
@@ -51,6 +52,8 @@ const char *const kThree = R"(
 1 NAME Maria /Berg/
 1 SEX F
 1 FAMS @F1@
+0 @I4@ INDI
+1 NAME Ida /Zorn/
 0 @F1@ FAM
 1 HUSB @I2@
 1 WIFE @I3@
@@ -90,7 +93,8 @@ TEST_F(ListDialogsTest, ListDialogOpensOnTheStoredPageAndStoresItsChoices)
     Settings().Druck.PersDaten = 15;
     Settings().Druck.Liste = 0;
     whenShown(form, [&form] {
-        EXPECT_TRUE(form.Zusaetze->isChecked() && form.Quellen->isChecked() && form.Ueberschrift->isChecked());
+        EXPECT_TRUE(form.Zusaetze->isChecked() && form.Quellen->isChecked() &&
+                    form.Ueberschrift->isChecked());
         form.OK->click();
     });
     EXPECT_EQ(form.exec(), QDialog::Accepted);
@@ -106,7 +110,8 @@ TEST_F(ListDialogsTest, IncludeGroupFollowsThePageAndUnbuiltListsCannotBeMade)
         bool group;
         bool creator;
     };
-    for (const Case c : {Case{0, true, true}, Case{12, false, true}, Case{4, true, false}, Case{2, true, true}}) {
+    for (const Case c :
+         {Case{0, true, true}, Case{12, false, true}, Case{4, true, false}, Case{2, true, true}}) {
         form.NaviList->setCurrentRow(c.kind);
         EXPECT_EQ(form.ActiveKind(), c.kind);
         EXPECT_EQ(form.Inklusive->isVisible(), c.group) << c.kind;
@@ -196,20 +201,21 @@ TEST_F(ListDialogsTest, CheckListChoice)
         form.Model().SetChecked(1, true);
         form.OK->click();
     });
-    EXPECT_EQ(form.ShowWithCaptions(QStringLiteral("Auswahl"), QStringLiteral("Orte"), QStringLiteral("Orte")),
-              QDialog::Accepted);
+    EXPECT_EQ(
+        form.ShowWithCaptions(QStringLiteral("Auswahl"), QStringLiteral("Orte"), QStringLiteral("Orte")),
+        QDialog::Accepted);
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(form.windowTitle(), caption);
     EXPECT_EQ(form.GetCheckedText(), QStringLiteral("Adler"));
 
     // Persons: all, or the person group; a person without life dates has no brackets.
     form.Fill();
-    ASSERT_EQ(form.Model().rowCount(), 3);
-    EXPECT_EQ(form.CountChecked(), 3);
-    EXPECT_TRUE(form.Model().Items()[0].text.contains(u'[')) << form.Model().Items()[0].text.toStdString();
-    EXPECT_FALSE(form.Model().Items()[1].text.contains(u'['));
-    TPersonGroupNode *node = AddPersonToPersonGroup(nullptr, person("@I3@"), false);
-    AddPersonToPersonGroup(node, person("@I2@"), false);
+    ASSERT_EQ(form.Model().rowCount(), 4);
+    EXPECT_EQ(form.CountChecked(), 4);
+    EXPECT_TRUE(form.Model().Items()[0].text.contains(QStringLiteral("1900")));
+    EXPECT_EQ(form.Model().Items()[3].text, QStringLiteral("Zorn, Ida")) << "no life dates: no brackets";
+    CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(nullptr, person("@I3@"), false);
+    AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, person("@I2@"), false);
     form.Fill();
     ClearPersonGroup();
     ASSERT_EQ(form.Model().rowCount(), 2);
@@ -274,8 +280,8 @@ TEST(PreviewZoomSteps, StepDownAndUp)
     struct Case {
         int zoom, smaller, bigger;
     };
-    for (const Case c : {Case{100, 77, 125}, Case{6, 1, 13}, Case{1, 1, 6}, Case{6400, 3200, 6400}, Case{90, 77, 100},
-                         Case{7000, 7000, 6400}, Case{0, 1, 0}})
+    for (const Case c : {Case{100, 77, 125}, Case{6, 1, 13}, Case{1, 1, 6}, Case{6400, 3200, 6400},
+                         Case{90, 77, 100}, Case{7000, 7000, 6400}, Case{0, 1, 0}})
         EXPECT_TRUE(PreviewZoomSmaller(c.zoom) == c.smaller && PreviewZoomBigger(c.zoom) == c.bigger)
             << c.zoom << ": " << PreviewZoomSmaller(c.zoom) << " " << PreviewZoomBigger(c.zoom);
 }
