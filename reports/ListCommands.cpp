@@ -3,10 +3,12 @@
 #include "localisation/LanguageSwitchSteps.h"
 #include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/PersonSummaryHook.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListPreview.h"
+#include "reports/PersonSummaryText.h"
 
 #include <QAction>
 #include <QMenu>
@@ -43,6 +45,7 @@ void InstallListCommands()
                                    preview->ListeDruckenClick(nullptr);
                            },
                            {}});
+    PersonSummaryTextHook() = GetPersonSummaryText;
     TListPreviewHooks &hooks = ListPreviewHooks();
     hooks.attach = attach;
     hooks.isShowing = [](const TMainForm &form) {
@@ -63,6 +66,7 @@ void InstallListCommands()
 void ReleaseListCommands()
 {
     ListPreviewHooks() = TListPreviewHooks();
+    PersonSummaryTextHook() = nullptr;
     if (g_languageStep >= 0) {
         RemoveLanguageSwitchStep(g_languageStep);
         g_languageStep = -1;

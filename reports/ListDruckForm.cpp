@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,15 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &caption, QLay
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     (layout ? layout : parent->layout())->addWidget(box);
+    return box;
+}
+
+QGroupBox *group(QWidget *page, const char *name, const QString &caption)
+{
+    auto *box = new QGroupBox(caption, page);
+    box->setObjectName(QString::fromLatin1(name));
+    new QVBoxLayout(box);
+    page->layout()->addWidget(box);
     return box;
 }
 
@@ -136,11 +146,8 @@ TListDruckForm::TListDruckForm(QWidget *parent) : TTntForm(parent)
     buildPages();
     buildPages2();
 
-    Inklusive = new TCheckGroupBox(QStringLiteral("inklusive"), this);
-    // A plain frame: its caption carries no check box of its own meaning.
+    Inklusive = new QGroupBox(QStringLiteral("inklusive"), this);
     Inklusive->setObjectName(QStringLiteral("Inklusive"));
-    Inklusive->CheckBox()->hide();
-    Inklusive->SetChecked(true);
     auto *inklusive = new QHBoxLayout(Inklusive);
     Zusaetze = check(Inklusive, "Zusaetze", QStringLiteral("Notizen"), inklusive);
     Quellen = check(Inklusive, "Quellen", QStringLiteral("Quellen"), inklusive);
@@ -225,6 +232,7 @@ void TListDruckForm::buildPages()
     Stammreihenfolge = radio(page, "Stammreihenfolge", QStringLiteral("Stammreihenfolge"),
                              {QStringLiteral("alphabetisch"), QStringLiteral("chronologisch")});
     FilterGroupBox = checkGroup(page, "FilterGroupBox", QStringLiteral("Filter"));
+    FilterGroupBox->SetChecked(false);
     auto addFilter = [this](const char *name, const char *infoName, const QString &caption, QLabel *&info) {
         auto *filterRow = new QHBoxLayout;
         static_cast<QVBoxLayout *>(FilterGroupBox->layout())->addLayout(filterRow);
@@ -258,9 +266,7 @@ void TListDruckForm::buildPages()
     page = addPage("TabPersonenblaetter", QStringLiteral("Personenblätter"),
                    QStringLiteral("Erstellung von Personenblättern mit allen Daten ausgewählter Personen."));
     PbPrintPics = check(page, "PbPrintPics", QStringLiteral("Profilbilder"));
-    auto *header = checkGroup(page, "Kopfzeile", QStringLiteral("Kopfzeile"));
-    header->CheckBox()->hide();
-    header->SetChecked(true);
+    QGroupBox *header = group(page, "Kopfzeile", QStringLiteral("Kopfzeile"));
     PbDate = check(header, "PbDate", QStringLiteral("Aktuelles Datum"));
     PbAuthor = check(header, "PbAuthor", QStringLiteral("Ersteller (nur Name)"));
 
@@ -304,9 +310,7 @@ void TListDruckForm::buildPages2()
     TLSearchWhere->SetItems(
         {QStringLiteral("innerhalb der Person"), QStringLiteral("innerhalb der Aufgabe")});
     TLVolltext->layout()->addWidget(TLSearchWhere);
-    auto *status = checkGroup(page, "TLStatus", QStringLiteral("Status"));
-    status->CheckBox()->hide();
-    status->SetChecked(true);
+    QGroupBox *status = group(page, "TLStatus", QStringLiteral("Status"));
     TLOffen = check(status, "TLOffen", QStringLiteral("offen"));
     TLInArbeit = check(status, "TLInArbeit", QStringLiteral("in Arbeit"));
     TLErledigt = check(status, "TLErledigt", QStringLiteral("erledigt"));

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -96,7 +97,7 @@ public:
     // Zusammenfassung Nachfahren
     QCheckBox *SNPersonendaten = nullptr, *SNFarben = nullptr;
     // outside the pages
-    TCheckGroupBox *Inklusive = nullptr;
+    QGroupBox *Inklusive = nullptr;
     QCheckBox *Zusaetze = nullptr, *Quellen = nullptr, *Ueberschrift = nullptr;
     QPushButton *ErstellerButton = nullptr;
     TCheckGroupBox *cgbPageCount = nullptr;
