@@ -126,8 +126,7 @@ TEST_F(ListFilesTest, BirthdayFileIsWindows1252AndAmiProHasItsHeader)
 
     const QByteArray amiPro = readAll(writeList(ListFormatAmiPro, QStringLiteral("liste.sam")));
     EXPECT_TRUE(amiPro.startsWith("[ver]\r\n4\r\n[sty]\r\n")) << shown(amiPro.left(40));
-    EXPECT_TRUE(amiPro.contains("@Wurzelhain 2@<+!>Liste mit ?ukasz & \?\?\?\?\?<-!>\r\n\r\n"))
-        << shown(amiPro);
+    EXPECT_TRUE(amiPro.contains("@Wurzelhain 2@<+!>Liste mit ?ukasz & \?\?\?\?\?<-!>\r\n\r\n")) << shown(amiPro);
     EXPECT_TRUE(amiPro.contains("M<\\|>ller")) << shown(amiPro);
     EXPECT_TRUE(amiPro.endsWith("\r\n>\r\n"));
 }

@@ -6,6 +6,7 @@
 #include "foundation/MessageBox.h"
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
 #include "localisation/ui/FormTranslation.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/PrinterHook.h"
