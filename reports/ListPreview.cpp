@@ -219,6 +219,9 @@ void TListPreview::showPreview()
         m_navigatorWasVisible = m_form.NavigatorPanel->isVisible();
     m_form.NavigatorPanel->hide();
     PrintPreviewPanel->show();
+    // The page toolbar looks like the main toolbar (icon size, texts under the icons or not).
+    PageToolBar->setIconSize(m_form.MainToolBar->iconSize());
+    PageToolBar->setToolButtonStyle(m_form.MainToolBar->toolButtonStyle());
     m_form.MainToolBar->hide();
     PageToolBar->show();
     printer.show();
