@@ -13,6 +13,7 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "reports/ListCommands.h"
 #include "reports/ListWriter.h"
 #include "reports/PrinterCommands.h"
 #include "tools/MergeCommands.h"
@@ -48,6 +49,8 @@ int main(int argc, char **argv)
     InstallListWriter();
     // File > "Drucker einrichten...", the printer check and the preview's page printer.
     InstallPrinterCommands();
+    // Toolbar "Liste", Erstellen > Liste and the list preview in the main window.
+    InstallListCommands();
     // The check and the merge open the person editor and its person choice.
     InstallToolEditorLinks();
     // Erstellen > Tafel, the chart dialog and the chart preview in the main window.

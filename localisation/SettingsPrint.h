@@ -111,7 +111,7 @@ struct TPrintSettings {
     int HistSort = 0; ///< change history: 0 by time, 1 by persons (SavePlausiSettings)
 
     /// The list dialog's page to open: Liste, or the first page when out of range.
-    int listPageToOpen() const { return Liste >= 0 && Liste < ListPageCount ? Liste : 0; }
+    int listPageToOpen() const { return Liste >= 0 && Liste < ::ListPageCount ? Liste : 0; }
 
     bool operator==(const TPrintSettings &) const = default;
 };

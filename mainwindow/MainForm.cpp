@@ -1,5 +1,9 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ChartPreviewHook.h"
+#include "mainwindow/FileDialogRows.h"
+#include "mainwindow/ListPreviewHook.h"
+#include "mainwindow/PrinterHook.h"
+#include "platform/ReferenceDevice.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"
@@ -122,6 +126,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     PrepareForm(this);
     if (ChartPreviewHooks().AttachToMainForm)
         ChartPreviewHooks().AttachToMainForm(*this);
+    if (ListPreviewHooks().attach)
+        ListPreviewHooks().attach(*this);
 }
 
 TMainForm::~TMainForm()
@@ -149,9 +155,16 @@ void TMainForm::ShowPersonWithPartner(TPerson *person, TPerson *partner)
 
 void TMainForm::NavigatordruckenClick()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty())
+    CloseStartupWindows();
+    // The program's printer, chosen when there is none yet (the PDF-file printer included).
+    if (!EnsurePrinterChosen())
         return;
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter &printer = GetProgramPrinter();
+    if (ProgramPrinterIsPdf()) {
+        if (!ShowFileDialog(this, FileDialogSavePages, QString(), QString()))
+            return;
+        printer.setOutputFileName(FileDialogState().chosenFileName);
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QImage picture = NavigatorPanel->grab().toImage();
     const bool printed = PrintNavigatorPicture(printer, picture);

@@ -1,5 +1,6 @@
 // Closing the main window ends the program: the save question, the settings saved
 // in their order, the data freed and this run's recovery file removed.
+#include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/MainForm.h"
 
 #include "foundation/AppFolders.h"
@@ -32,6 +33,12 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     if (m_shutDown) {
         event->accept();
+        return;
+    }
+    // The first close request while the list preview shows only leaves the preview.
+    if (ListPreviewHooks().isShowing && ListPreviewHooks().isShowing(*this)) {
+        ListPreviewHooks().close(*this);
+        event->ignore();
         return;
     }
     if (!FormCloseQuery()) {

@@ -129,6 +129,7 @@ void TMainForm::UpdateMenuStates()
         set(name, p);
     setMenu("DateiSpeichernunter", p);
     setMenu("Statistik", p);
+    setMenu("Erstellen1", p);
     // Places need the place manager; colour coding and the start person follow the navigator.
     set("Ortsverwaltung", false);
     set("TBOrtsverwaltung", false);

@@ -1,4 +1,5 @@
 #include "mainwindow/NavigatorView.h"
+#include "mainwindow/PersonSummaryHook.h"
 
 #include "mainwindow/EditorHooks.h"
 
@@ -650,6 +651,8 @@ void TNavigatorView::ShowPersonInfoText(TPerson *person)
     QString text;
     if (Settings().Allgemein.NavigatorTextKurz)
         text = person->BuildSummaryText();
+    else if (PersonSummaryTextHook())
+        text = PersonSummaryTextHook()(person);
     else
         text = GetPersonDataText(person->GetIndiNode(), false, true, false, false);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,0 +1,87 @@
+// The lists over a whole generated family: the check-list choice filled with every person
+// (the personal sheets' choice), and the family list of all persons and the ancestor list
+// of the last person written into a text file.
+#include "BenchFamily.h"
+#include "BenchSupport.h"
+
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/Person.h"
+#include "reports/AncestorList.h"
+#include "reports/DescendantList.h"
+#include "reports/ListWriterState.h"
+#include "reports/PersonenAuswahlForm2.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "bench_lists";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void report(benchmark::State &state, int n)
+{
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["peak_MB"] = static_cast<double>(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
+}
+
+void BM_CheckListFill(benchmark::State &state)
+{
+    application();
+    const int n = int(state.range(0));
+    wzhbench::BenchFamily(n);
+    TPersonenAuswahlForm2 &form = PersonenAuswahlForm2();
+    for (auto _ : state)
+        form.Fill();
+    report(state, n);
+}
+
+/// Writes the list into a text file of a fresh folder.
+template <typename Build> void writeList(benchmark::State &state, Build build)
+{
+    application();
+    const int n = int(state.range(0));
+    wzhbench::BenchFamily(n);
+    GetLangText("Generation");
+    Settings().Druck.PrintAllData3 = false;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        ResetListState();
+        ListState().ListOutputFormat = ListFormatText;
+        TScriptedFileDialogs dialogs{dir.filePath(QStringLiteral("list.txt"))};
+        build();
+    }
+    report(state, n);
+}
+
+void BM_FamilyListToFile(benchmark::State &state)
+{
+    writeList(state, [] { CreateFamilyList(nullptr, ListTargetFile, FamilyListChronological, 0, false); });
+}
+
+void BM_AncestorListToFile(benchmark::State &state)
+{
+    writeList(state, [] {
+        const std::vector<TPerson *> persons = wzhbench::ChainPersons();
+        CreateAncestorList(persons.back(), ListTargetFile, AncestorListByNumbers, 0);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_CheckListFill)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FamilyListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AncestorListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

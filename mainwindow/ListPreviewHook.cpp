@@ -1,0 +1,7 @@
+#include "mainwindow/ListPreviewHook.h"
+
+TListPreviewHooks &ListPreviewHooks()
+{
+    static TListPreviewHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,74 @@
+#include "reports/ListCommands.h"
+
+#include "localisation/LanguageSwitchSteps.h"
+#include "mainwindow/ListPreviewHook.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/PersonSummaryHook.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/OpenFamily.h"
+#include "reports/ListDruckForm.h"
+#include "reports/ListPreview.h"
+#include "reports/PersonSummaryText.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace
+{
+
+int g_languageStep = -1;
+
+void fillListMenu(TMainForm &form)
+{
+    QMenu *menu = form.Menu("Erstellen1");
+    if (!menu)
+        return;
+    ListDruckForm().BuildListMenu(menu);
+}
+
+void attach(TMainForm &form)
+{
+    auto *preview = new TListPreview(form);
+    fillListMenu(form);
+    if (QMenu *menu = form.Menu("Erstellen1"))
+        QObject::connect(menu, &QMenu::triggered, preview,
+                         [preview](QAction *action) { preview->ListeDruckenClick(action); });
+}
+
+} // namespace
+
+void InstallListCommands()
+{
+    RegisterWindowCommand(QStringLiteral("TBListeDrucken"),
+                          {[](TMainForm &form, QAction *) {
+                               if (TListPreview *preview = ListPreviewOf(form))
+                                   preview->ListeDruckenClick(nullptr);
+                           },
+                           {}});
+    PersonSummaryTextHook() = GetPersonSummaryText;
+    TListPreviewHooks &hooks = ListPreviewHooks();
+    hooks.attach = attach;
+    hooks.isShowing = [](const TMainForm &form) {
+        const TListPreview *preview = ListPreviewOf(form);
+        return preview && preview->IsShowing();
+    };
+    hooks.close = [](TMainForm &form) {
+        if (TListPreview *preview = ListPreviewOf(form))
+            preview->PPCloseClick();
+    };
+    if (g_languageStep < 0)
+        g_languageStep = AddLanguageSwitchStep({nullptr, [](const QString &) {
+                                                    if (TMainForm *form = MainWindow())
+                                                        fillListMenu(*form);
+                                                }});
+}
+
+void ReleaseListCommands()
+{
+    ListPreviewHooks() = TListPreviewHooks();
+    PersonSummaryTextHook() = nullptr;
+    if (g_languageStep >= 0) {
+        RemoveLanguageSwitchStep(g_languageStep);
+        g_languageStep = -1;
+    }
+}

@@ -1,0 +1,218 @@
+#include "reports/ListDispatch.h"
+
+#include "editor/PersSuche3Form.h"
+#include "foundation/ui/CheckGroupBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "reports/AncestorList.h"
+#include "reports/DescendantList.h"
+#include "reports/ListDruckForm.h"
+#include "reports/ListWriterState.h"
+#include "reports/PrinterSelectForm.h"
+
+#include <QPointer>
+#include <QSpinBox>
+
+#include <array>
+
+namespace
+{
+
+int g_target = ListTargetPreview;
+
+TPerson *&startPerson()
+{
+    static TPerson *person = nullptr;
+    // Forgotten when its person or the whole family goes.
+    static QObject *watcher = [] {
+        auto *context = new QObject;
+        TFamilyNotices &notices = CurrentFamily().Notices();
+        QObject::connect(&notices, &TFamilyNotices::FamilyClosing, context, [] { person = nullptr; });
+        QObject::connect(&notices, &TFamilyNotices::PersonRemoving, context,
+                         [](TPerson *gone, TPerson *replacement) {
+                             if (gone == person)
+                                 person = replacement;
+                         });
+        return context;
+    }();
+    Q_UNUSED(watcher);
+    return person;
+}
+
+TListPersonChoice &personChoice()
+{
+    static TListPersonChoice choice;
+    return choice;
+}
+
+TPerson *showPersonChoice(const QString &caption, int mode, bool &cancelled)
+{
+    TPersSuche3Form &form = PersSuche3Form();
+    form.SetMode(mode);
+    form.setWindowTitle(caption);
+    cancelled = form.exec() != QDialog::Accepted;
+    return cancelled ? nullptr : form.ChosenPerson;
+}
+
+/// The start person for a list that needs one: asked the first time, reused when again.
+bool choosePerson(bool again, const QString &caption, int mode)
+{
+    if (again || !CurrentFamily().PersonChainHead)
+        return true;
+    bool cancelled = false;
+    TPerson *person = personChoice() ? personChoice()(caption, mode, cancelled)
+                                     : showPersonChoice(caption, mode, cancelled);
+    if (cancelled)
+        return false;
+    if (!person) {
+        ShowPersonDoesNotExistMessage();
+        return false;
+    }
+    startPerson() = person;
+    return true;
+}
+
+bool printerReady()
+{
+    return g_target != ListTargetPreview || TPrinterSelectForm::EnsurePrinter();
+}
+
+/// Settings a list kind changes for its one call; the old values come back when the
+/// builder returns or throws, so a failed list never leaves them changed.
+class TOneCallSettings
+{
+public:
+    TOneCallSettings() : m_saved(Settings().Druck) {}
+    ~TOneCallSettings()
+    {
+        TPrintSettings &d = Settings().Druck;
+        d.GenArt = m_saved.GenArt;
+        d.GenLetzt = m_saved.GenLetzt;
+        d.Geschwister = m_saved.Geschwister ? 1 : 0;
+    }
+    TOneCallSettings(const TOneCallSettings &) = delete;
+    TOneCallSettings &operator=(const TOneCallSettings &) = delete;
+
+private:
+    TPrintSettings m_saved;
+};
+
+/// The number in the list dialog's "die letzten" field (0 when it has none).
+int lastGenerationsOfDialog()
+{
+    if (TListDruckForm *form = ListDruckFormIfMade())
+        return form->GenLast->value();
+    return Settings().Druck.GenLetzt;
+}
+
+QString pageCaption(int kind)
+{
+    const QStringList captions = ListDruckForm().PageCaptions();
+    return captions.value(kind);
+}
+
+bool ancestorLine(int kind, bool again)
+{
+    TPrintSettings &d = Settings().Druck;
+    const QString caption = kind == 0 ? GetLangText("CreateAncestorList") : pageCaption(kind);
+    if (!choosePerson(again, caption, 1) || !printerReady())
+        return false;
+    d.Linie = kind == 10 ? 1 : kind == 11 ? 2 : 0;
+    TOneCallSettings restore;
+    int type = d.ALSortierung + 1;
+    if (kind == 9) {
+        d.GenArt = 2;
+        d.GenLetzt = lastGenerationsOfDialog();
+        d.Geschwister = 0;
+    } else if (kind == 10 || kind == 11) {
+        d.GenArt = 0;
+        d.Geschwister = (kind == 10 ? d.SLGeschwisterauch : d.MSGeschwisterauch) ? 1 : 0;
+        type = AncestorListByNumbers;
+    }
+    return CreateAncestorList(startPerson(), g_target, type, d.PersDaten) > 0;
+}
+
+bool descendantList(bool again)
+{
+    const TPrintSettings &d = Settings().Druck;
+    if (!choosePerson(again, GetLangText("CreatePedigreeList"), 2) || !printerReady())
+        return false;
+    return CreateFamilyList(startPerson(), g_target, d.Partner + 1, d.PersDaten, false) > 0;
+}
+
+bool familyList(bool)
+{
+    const TPrintSettings &d = Settings().Druck;
+    if (!printerReady())
+        return false;
+    const TListDruckForm *form = ListDruckFormIfMade();
+    const bool filter = form && form->FilterGroupBox->GetChecked();
+    return CreateFamilyList(nullptr, g_target, (d.FLSortierung ? 1 : 0) + 4, d.PersDaten, filter) > 0;
+}
+
+using TListBuilder = bool (*)(int kind, bool again);
+
+/// List kind to builder; null where the list is not built yet.
+const std::array<TListBuilder, ListPageCount> &builders()
+{
+    static const std::array<TListBuilder, ListPageCount> table = [] {
+        std::array<TListBuilder, ListPageCount> t{};
+        t[0] = ancestorLine;
+        t[1] = [](int, bool again) { return descendantList(again); };
+        t[2] = [](int, bool again) { return familyList(again); };
+        t[9] = ancestorLine;
+        t[10] = ancestorLine;
+        t[11] = ancestorLine;
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+int ListOutputTarget()
+{
+    return g_target;
+}
+
+void SetListOutputTarget(int target)
+{
+    g_target = target;
+}
+
+bool ListKindIsBuilt(int kind)
+{
+    return kind >= 0 && kind < ListPageCount && builders()[std::size_t(kind)] != nullptr;
+}
+
+bool ListDispatch(int previewTag, bool again)
+{
+    if (previewTag == 1)
+        return false; // the page-based ancestor chart is the chart dialog's
+    const int kind = Settings().Druck.Liste;
+    if (!ListKindIsBuilt(kind))
+        return false;
+    ListState().ListKind = kind;
+    return builders()[std::size_t(kind)](kind, again);
+}
+
+TPerson *ListStartPerson()
+{
+    return startPerson();
+}
+
+void SetListStartPerson(TPerson *person)
+{
+    startPerson() = person;
+}
+
+TListPersonChoice SetListPersonChoice(TListPersonChoice choice)
+{
+    TListPersonChoice previous = std::move(personChoice());
+    personChoice() = std::move(choice);
+    return previous;
+}

@@ -1,0 +1,85 @@
+// The list preview in the main window: the page printer over the client area with the
+// page toolbar (print, printer set-up, options, save, page moves, three views, zoom box
+// and steps, close), the list command that leads into it and the close that leads back
+// to the navigator. One preview belongs to each main window.
+#pragma once
+
+#include <QObject>
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPlainTextEdit;
+class QToolBar;
+class QWidget;
+class TMainForm;
+class TPagePrinter;
+
+/// The zoom steps of the page preview, each a whole percent.
+inline constexpr std::array<int, 21> PreviewZoomSteps{
+    1, 6, 13, 25, 33, 50, 68, 77, 100, 125, 150, 200, 300, 400, 600, 800, 1200, 1600, 2400, 3200, 6400};
+/// One step down or up from the zoom; the zoom itself beyond the ends.
+int PreviewZoomSmaller(int zoom);
+int PreviewZoomBigger(int zoom);
+
+class TListPreview : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TListPreview(TMainForm &form);
+
+    TMainForm &Form() const { return m_form; }
+    TPagePrinter &PrintPreview() const;
+    QWidget *PrintPreviewPanel = nullptr;
+    QPlainTextEdit *PreviewMemo = nullptr;
+    QToolBar *PageToolBar = nullptr;
+    QAction *TBPPPrint = nullptr, *TBPrintOptionen = nullptr, *TBOptionen = nullptr, *TBPPExport = nullptr;
+    QAction *TBPPTLeft = nullptr, *TBPPLeft = nullptr, *TBPPRight = nullptr, *TBPPTRight = nullptr;
+    QAction *TBPPView1 = nullptr, *TBPPView2 = nullptr, *TBPPView3 = nullptr;
+    QAction *TBSmaller = nullptr, *TBBigger = nullptr, *TBPPClose = nullptr;
+    QComboBox *ZoomList = nullptr;
+    QMenu *SavePopupMenu = nullptr;
+
+    bool IsShowing() const;
+    /// The list command: the list dialog, the list, then the preview. `sender`'s data, when
+    /// above 0, is the list kind + 1 the dialog opens on.
+    void ListeDruckenClick(QAction *sender);
+    void PPTLeftClick();
+    void PPLeftClick();
+    void PPRightClick();
+    void PPTRightClick();
+    void PPView1Click();
+    void PPView2Click();
+    void PPView3Click();
+    void ZoomListClick(int index);
+    /// Enter in the zoom box's edit field.
+    void ZoomListEnter();
+    void PrintPreviewResize();
+    void PPPrintClick();
+    void PPCloseClick();
+    void TBSmallerClick();
+    void TBBiggerClick();
+    void TBPrintOptionenClick();
+    void TBOptionenClick();
+    /// Writes the list shown into a file (the list dispatcher with the file target).
+    void SaveListClick();
+    /// Page buttons and the status bar's page and zoom after a move.
+    void UpdatePageState();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBar();
+    void showPreview();
+    void setZoom(int zoom);
+    void showZoom(bool inStatusBar);
+    void pressView(QAction *view);
+    bool m_navigatorWasVisible = false;
+    TMainForm &m_form;
+};
+
+/// The preview of the main window (made by InstallListCommands' attach), or null.
+TListPreview *ListPreviewOf(const TMainForm &form);

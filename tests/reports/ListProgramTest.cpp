@@ -1,0 +1,318 @@
+// Lists through the real main window: the toolbar's "Liste" and the "Liste" submenu lead
+// through the list dialog and the start person to the preview with its page toolbar;
+// pages, views, zoom box and steps; printing to the PDF-file printer; the list written
+// into a file from the preview; "Schließen" back to the navigator; the navigator print-out.
+#include "foundation/IniValues.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/Settings.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
+#include "mainwindow/PrinterHook.h"
+#include "model/AllData.h"
+#include "model/OpenFamily.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "platform/ReferenceDevice.h"
+#include "reports/ListCommands.h"
+#include "reports/ListDispatch.h"
+#include "reports/ListDruckForm.h"
+#include "reports/ListPagePrinter.h"
+#include "reports/ListPreview.h"
+#include "reports/PagePrinter.h"
+#include "reports/PrintDialogForm.h"
+#include "reports/PrinterCommands.h"
+#include "reports/PrinterSelectForm.h"
+
+#include "common/TestSupport.h"
+#include "mainwindow/ProgramTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString royal92()
+{
+    return wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ListProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedDirectory = PrinterDirectory();
+        PrinterDirectory().installed = [] { return QStringList(); };
+        PrinterDirectory().systemDefault = [] { return QString(); };
+        WriteIniString("Druck", "Drucker", BuiltInPdfPrinterName().toUtf8());
+        kept = Settings().Druck;
+        InstallQuietProgram();
+        InstallPrinterCommands();
+        InstallListCommands();
+        SetListPersonChoice([this](const QString &, int, bool &cancelled) {
+            cancelled = chosen == nullptr;
+            return chosen;
+        });
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        SetListPersonChoice(nullptr);
+        ReleaseListCommands();
+        ReleaseQuietProgram();
+        PrinterHooks().ensurePrinter = nullptr;
+        SetListPagePrinter(nullptr);
+        PrinterDirectory() = savedDirectory;
+        WriteIniString("Druck", "Drucker", QByteArray());
+        SetProgramPrinterName(QString());
+        Settings().Druck = kept;
+    }
+
+    bool openRoyal()
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        return form->OpenFileByName(royal92());
+    }
+
+    /// Runs the list command from `action` with the dialog on `kind`, answered with OK.
+    void runList(QAction *action, int kind)
+    {
+        QTimer::singleShot(0, form.get(), [kind] {
+            TListDruckForm &dialog = ListDruckForm();
+            ASSERT_TRUE(dialog.isVisible());
+            dialog.NaviList->setCurrentRow(kind);
+            dialog.OK->click();
+        });
+        action->trigger();
+    }
+
+    TListPreview &preview() { return *ListPreviewOf(*form); }
+    QString status(int panel) { return form->StatusPanel(panel)->text(); }
+
+    std::unique_ptr<TMainForm> form;
+    TPerson *chosen = nullptr;
+    TPrinterDirectory savedDirectory;
+    TPrintSettings kept;
+};
+
+TEST_F(ListProgramTest, AncestorListOfRoyal92InThePreviewPrintedAndClosed)
+{
+    if (!QFile::exists(royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    ASSERT_TRUE(openRoyal());
+    chosen = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+    ASSERT_TRUE(chosen);
+    form->UpdateMenuStates();
+    QAction *button = form->Item("TBListeDrucken");
+    ASSERT_TRUE(button && button->isEnabled());
+    runList(button, 0);
+
+    TListPreview &p = preview();
+    ASSERT_TRUE(p.IsShowing());
+    EXPECT_TRUE(p.PageToolBar->isVisible());
+    EXPECT_FALSE(form->MainToolBar->isVisible());
+    EXPECT_FALSE(form->NavigatorPanel->isVisible());
+    EXPECT_FALSE(form->Menu("Datei")->menuAction()->isEnabled());
+    TPagePrinter &pages = p.PrintPreview();
+    const int count = pages.GetPageCount();
+    ASSERT_GT(count, 3);
+    EXPECT_TRUE(p.TBPPView3->isChecked());
+    EXPECT_FALSE(p.TBPPLeft->isEnabled());
+    EXPECT_TRUE(p.TBPPRight->isEnabled());
+    EXPECT_TRUE(status(1).contains(QString::number(count))) << status(1).toStdString();
+
+    // Pages.
+    p.TBPPRight->trigger();
+    p.TBPPRight->trigger();
+    EXPECT_EQ(pages.GetPageNumber(), 3);
+    p.TBPPTRight->trigger();
+    EXPECT_EQ(pages.GetPageNumber(), count);
+    EXPECT_FALSE(p.TBPPRight->isEnabled() || p.TBPPTRight->isEnabled());
+    p.TBPPRight->trigger();
+    EXPECT_EQ(pages.GetPageNumber(), count);
+    p.TBPPTLeft->trigger();
+    EXPECT_EQ(pages.GetPageNumber(), 1);
+
+    // Zoom box: typed numbers with or without "%", letters ignored, a picked item.
+    QLineEdit *edit = p.ZoomList->lineEdit();
+    struct Typed {
+        const char *text;
+        int zoom;
+        const char *shown;
+    };
+    for (const Typed t : {Typed{"80", 80, "80%"}, Typed{"90%", 90, "90%"}, Typed{"abc", 90, "abc%"}}) {
+        edit->setText(QString::fromLatin1(t.text));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(pages.GetZoomPercent(), t.zoom) << t.text;
+        EXPECT_EQ(p.ZoomList->currentText(), QString::fromLatin1(t.shown)) << t.text;
+    }
+    const QString zoomPanel = status(2);
+    p.ZoomList->setCurrentIndex(p.ZoomList->count() - 1);
+    emit p.ZoomList->activated(p.ZoomList->count() - 1);
+    EXPECT_EQ(pages.GetZoomPercent(), 5);
+    EXPECT_EQ(status(2), zoomPanel) << "a picked zoom leaves the status bar";
+    EXPECT_FALSE(p.TBPPView1->isChecked() || p.TBPPView2->isChecked() || p.TBPPView3->isChecked());
+
+    // Steps, and a resize that keeps "Originalgröße" down but releases the others.
+    p.TBPPView1->trigger();
+    EXPECT_EQ(pages.GetZoomPercent(), 100);
+    p.TBSmaller->trigger();
+    EXPECT_EQ(pages.GetZoomPercent(), 77);
+    p.TBPPView1->trigger();
+    form->resize(form->width() - 40, form->height() - 30);
+    QApplication::processEvents();
+    EXPECT_TRUE(p.TBPPView1->isChecked());
+    p.TBPPView2->trigger();
+    form->resize(form->width() + 40, form->height() + 30);
+    QApplication::processEvents();
+    EXPECT_FALSE(p.TBPPView2->isChecked());
+
+    // Printing the current page 3, then everything, to the PDF-file printer.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    p.TBPPRight->trigger();
+    p.TBPPRight->trigger();
+    for (const bool currentPage : {true, false}) {
+        const QString pdf =
+            dir.filePath(currentPage ? QStringLiteral("page.pdf") : QStringLiteral("all.pdf"));
+        TScriptedFileDialogs dialogs{pdf};
+        QTimer::singleShot(0, form.get(), [currentPage] {
+            TPrintDialogForm &dialog = PrintDialogForm();
+            ASSERT_TRUE(dialog.isVisible());
+            (currentPage ? dialog.PrintActPage : dialog.PrintAll)->setChecked(true);
+            dialog.OK->click();
+        });
+        p.TBPPPrint->trigger();
+        const QString text = pdfText(pdf);
+        // The footer "- 3 -" (pdftotext may drop the blanks around one digit).
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("-\\s*3\\s*-"))))
+            << text.left(400).toStdString();
+        EXPECT_EQ(text.contains(QRegularExpression(QStringLiteral("-\\s*2\\s*-"))), !currentPage);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ahnenliste")) ||
+                    text.contains(QStringLiteral("Ancestor list")));
+    }
+
+    // "Speichern": the same list as a text file, without asking for the person again.
+    const QString saved = dir.filePath(QStringLiteral("ahnen.txt"));
+    {
+        TScriptedFileDialogs dialogs{saved};
+        chosen = nullptr;
+        form->findChild<QAction *>(QStringLiteral("SaveListAsFile"))->trigger();
+    }
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_GT(file.size(), 1000);
+
+    p.TBPPClose->trigger();
+    EXPECT_FALSE(p.IsShowing());
+    EXPECT_TRUE(form->MainToolBar->isVisible());
+    EXPECT_TRUE(form->NavigatorPanel->isVisible());
+    EXPECT_TRUE(form->Menu("Datei")->menuAction()->isEnabled());
+    EXPECT_TRUE(form->acceptDrops());
+    EXPECT_TRUE(status(1).isEmpty());
+    EXPECT_FALSE(CurrentFamily().DataChanged) << "a list changes nothing in the file";
+}
+
+TEST_F(ListProgramTest, SubmenuEntriesOpenTheirPageAndAOnePageListDisablesPaging)
+{
+    if (!QFile::exists(royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    ASSERT_TRUE(openRoyal());
+    form->UpdateMenuStates();
+    QMenu *menu = form->Menu("Erstellen1");
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), ListPageCount);
+    EXPECT_TRUE(menu->actions()[0]->isEnabled());
+    EXPECT_FALSE(menu->actions()[4]->isEnabled()) << "personal sheets are not built yet";
+    EXPECT_TRUE(menu->menuAction()->isEnabled());
+
+    // An entry opens the dialog on its own page (the religion list's would open the last one
+    // once it can be made).
+    EXPECT_FALSE(menu->actions()[20]->isEnabled());
+    Settings().Druck.Liste = 0;
+    QTimer::singleShot(0, form.get(), [] {
+        TListDruckForm &dialog = ListDruckForm();
+        EXPECT_EQ(dialog.ActiveKind(), 11);
+        dialog.Abbrechen->click();
+    });
+    menu->actions()[11]->trigger();
+    EXPECT_FALSE(preview().IsShowing());
+
+    // The male line of a person without parents is one page.
+    TPerson *alone = nullptr;
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person && !alone;
+         person = person->GetNext())
+        if (!person->GetFather() && !person->GetMother())
+            alone = person;
+    ASSERT_TRUE(alone);
+    chosen = alone;
+    runList(menu->actions()[10], 10);
+    ASSERT_TRUE(preview().IsShowing());
+    EXPECT_EQ(preview().PrintPreview().GetPageCount(), 1);
+    for (QAction *page : {preview().TBPPTLeft, preview().TBPPLeft, preview().TBPPRight, preview().TBPPTRight})
+        EXPECT_FALSE(page->isEnabled());
+    EXPECT_EQ(Settings().Druck.Linie, 1);
+
+    // The window's close button first only leaves the preview.
+    form->close();
+    EXPECT_FALSE(preview().IsShowing());
+    EXPECT_TRUE(form->isVisible());
+
+    // A cancelled person choice leaves the navigator as it was.
+    chosen = nullptr;
+    runList(menu->actions()[0], 0);
+    EXPECT_FALSE(preview().IsShowing());
+}
+
+TEST_F(ListProgramTest, NavigatorPrintGoesToTheProgramsPrinter)
+{
+    if (!QFile::exists(royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(openRoyal());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("navigator.pdf"));
+    const QPageLayout::Orientation before = GetProgramPrinter().pageLayout().orientation();
+    TScriptedFileDialogs dialogs{pdf};
+    form->Item("Navigatordrucken1")->trigger();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(GetProgramPrinter().pageLayout().orientation(), before);
+}
+
+} // namespace
