@@ -12,6 +12,7 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "managers/PlaceCommands.h"
 #include "reports/ListWriter.h"
 #include "reports/PrinterCommands.h"
 #include "tools/MergeCommands.h"
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
     InstallPrinterCommands();
     // The check and the merge open the person editor and its person choice.
     InstallToolEditorLinks();
+    // Edit > "Ortsverwaltung...", the toolbar's "Orte" and the editor's place buttons.
+    InstallPlaceManager();
 
     int result = 0;
     try {
