@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,16 +42,6 @@ namespace
 constexpr int ThumbSize = 64;
 constexpr int InfoRole = Qt::UserRole;
 constexpr int PathRole = Qt::UserRole + 1;
-
-QToolButton *toolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QIcon thumbnailOf(const QString &path, const QColor &background)
 {
@@ -67,6 +58,25 @@ QIcon thumbnailOf(const QString &path, const QColor &background)
 }
 
 } // namespace
+
+QToolButton *MakeManagerToolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon,
+                                   const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QPushButton *MakeManagerPushButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
 
 TMediaPage::TMediaPage(QWidget *parent) : QWidget(parent)
 {
@@ -85,11 +95,14 @@ TMediaPage::TMediaPage(QWidget *parent) : QWidget(parent)
     PicView->setAcceptDrops(false);
     row->addWidget(PicView, 1);
     auto *buttons = new QVBoxLayout;
-    PicAdd = toolButton(this, "PicAdd", QStyle::SP_FileDialogNewFolder, QStringLiteral("Medium hinzufügen"));
-    PicDel =
-        toolButton(this, "PicDel", QStyle::SP_TrashIcon, QStringLiteral("ausgewähltes Medium entfernen"));
-    PicUp = toolButton(this, "PicUp", QStyle::SP_ArrowUp, QStringLiteral("ausgewähltes Medium vor"));
-    PicDown = toolButton(this, "PicDown", QStyle::SP_ArrowDown, QStringLiteral("ausgewähltes Medium zurück"));
+    PicAdd = MakeManagerToolButton(this, "PicAdd", QStyle::SP_FileDialogNewFolder,
+                                   QStringLiteral("Medium hinzufügen"));
+    PicDel = MakeManagerToolButton(this, "PicDel", QStyle::SP_TrashIcon,
+                                   QStringLiteral("ausgewähltes Medium entfernen"));
+    PicUp =
+        MakeManagerToolButton(this, "PicUp", QStyle::SP_ArrowUp, QStringLiteral("ausgewähltes Medium vor"));
+    PicDown = MakeManagerToolButton(this, "PicDown", QStyle::SP_ArrowDown,
+                                    QStringLiteral("ausgewähltes Medium zurück"));
     for (QToolButton *button : {PicAdd, PicDel, PicUp, PicDown})
         buttons->addWidget(button);
     buttons->addStretch(1);
@@ -112,9 +125,10 @@ TMediaPage::TMediaPage(QWidget *parent) : QWidget(parent)
                            QStringLiteral("Dokument"), QStringLiteral("Erbstück"),
                            QStringLiteral("sonstiges")});
     CategoryBox->hide();
-    PicOpenPic = toolButton(PicInfo, "PicOpenPic", QStyle::SP_DialogOpenButton,
-                            QStringLiteral("ausgewähltes Medium öffnen"));
-    PicOpenPath = toolButton(PicInfo, "PicOpenPath", QStyle::SP_DirOpenIcon, QStringLiteral("Ordner öffnen"));
+    PicOpenPic = MakeManagerToolButton(PicInfo, "PicOpenPic", QStyle::SP_DialogOpenButton,
+                                       QStringLiteral("ausgewähltes Medium öffnen"));
+    PicOpenPath = MakeManagerToolButton(PicInfo, "PicOpenPath", QStyle::SP_DirOpenIcon,
+                                        QStringLiteral("Ordner öffnen"));
     info->addWidget(PicTitleLabel);
     info->addWidget(_PicTitle, 1);
     info->addWidget(CategoryBox);

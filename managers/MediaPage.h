@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 #include <functional>
@@ -14,8 +15,15 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QToolButton;
 class TMyData;
+
+/// The picture buttons of the managers: a flat button with the style's picture and a hint.
+QToolButton *MakeManagerToolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon,
+                                   const QString &hint);
+/// A push button of the managers' pages that Enter does not press (OK is the default).
+QPushButton *MakeManagerPushButton(QWidget *parent, const char *name, const QString &text);
 
 class TMediaPage : public QWidget
 {

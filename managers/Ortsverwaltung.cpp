@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -39,24 +40,6 @@ namespace
 
 constexpr int PersonRole = Qt::UserRole;
 constexpr int SortKeyRole = Qt::UserRole + 1;
-
-QToolButton *imageButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    return button;
-}
-
-QPushButton *pushButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 /// Rows of the persons page sort by the full name, surname first, without regard to case.
 class TPersonItem : public QTreeWidgetItem
@@ -113,8 +96,8 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)
     auto *nameRow = new QHBoxLayout(OrtsnameGroupBox);
     OrtsnameEdit = new QLineEdit(OrtsnameGroupBox);
     OrtsnameEdit->setObjectName(QStringLiteral("OrtsnameEdit"));
-    OKImage = imageButton(OrtsnameGroupBox, "OKImage", QStyle::SP_DialogApplyButton,
-                          QStringLiteral("neuen Ortsnamen bestätigen"));
+    OKImage = MakeManagerToolButton(OrtsnameGroupBox, "OKImage", QStyle::SP_DialogApplyButton,
+                                    QStringLiteral("neuen Ortsnamen bestätigen"));
     nameRow->addWidget(OrtsnameEdit, 1);
     nameRow->addWidget(OKImage);
     right->addWidget(OrtsnameGroupBox);
@@ -151,10 +134,10 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(HelpButton());
     buttons->addStretch(1);
-    OK = pushButton(this, "OK", QStringLiteral("&OK"));
+    OK = MakeManagerPushButton(this, "OK", QStringLiteral("&OK"));
     OK->setDefault(true);
-    Abbruch = pushButton(this, "Abbruch", QStringLiteral("&Abbrechen"));
-    Uebernahme = pushButton(this, "Uebernahme", QStringLiteral("Übernehmen"));
+    Abbruch = MakeManagerPushButton(this, "Abbruch", QStringLiteral("&Abbrechen"));
+    Uebernahme = MakeManagerPushButton(this, "Uebernahme", QStringLiteral("Übernehmen"));
     buttons->addWidget(OK);
     buttons->addWidget(Abbruch);
     buttons->addWidget(Uebernahme);
@@ -203,11 +186,12 @@ void TOrtsverwaltungForm::buildLeftPanel()
     OrteGroupBox->setObjectName(QStringLiteral("OrteGroupBox"));
     auto *group = new QVBoxLayout(OrteGroupBox);
     auto *commands = new QHBoxLayout;
-    PlaceAdd = imageButton(OrteGroupBox, "PlaceAdd", QStyle::SP_FileDialogNewFolder,
-                           QStringLiteral("Ort hinzufügen"));
-    PlaceDel = imageButton(OrteGroupBox, "PlaceDel", QStyle::SP_TrashIcon, QStringLiteral("Ort löschen"));
-    PlaceUnusedDel = imageButton(OrteGroupBox, "PlaceUnusedDel", QStyle::SP_DialogResetButton,
-                                 QStringLiteral("unbenutzte Orte entfernen"));
+    PlaceAdd = MakeManagerToolButton(OrteGroupBox, "PlaceAdd", QStyle::SP_FileDialogNewFolder,
+                                     QStringLiteral("Ort hinzufügen"));
+    PlaceDel =
+        MakeManagerToolButton(OrteGroupBox, "PlaceDel", QStyle::SP_TrashIcon, QStringLiteral("Ort löschen"));
+    PlaceUnusedDel = MakeManagerToolButton(OrteGroupBox, "PlaceUnusedDel", QStyle::SP_DialogResetButton,
+                                           QStringLiteral("unbenutzte Orte entfernen"));
     commands->addWidget(PlaceAdd);
     commands->addWidget(PlaceDel);
     commands->addWidget(PlaceUnusedDel);
@@ -278,8 +262,8 @@ QWidget *TOrtsverwaltungForm::buildOtherPage()
     auto *govRow = new QHBoxLayout(govBox);
     _GOVEdit = new QLineEdit(govBox);
     _GOVEdit->setObjectName(QStringLiteral("_GOVEdit"));
-    GOVDetailsWeblink = pushButton(govBox, "GOVDetailsWeblink", QStringLiteral("Details..."));
-    GOVSearchWeblink = pushButton(govBox, "GOVSearchWeblink", QStringLiteral("Suche..."));
+    GOVDetailsWeblink = MakeManagerPushButton(govBox, "GOVDetailsWeblink", QStringLiteral("Details..."));
+    GOVSearchWeblink = MakeManagerPushButton(govBox, "GOVSearchWeblink", QStringLiteral("Suche..."));
     govRow->addWidget(_GOVEdit, 1);
     govRow->addWidget(GOVDetailsWeblink);
     govRow->addWidget(GOVSearchWeblink);
@@ -382,12 +366,13 @@ void TOrtsverwaltungForm::FormShow()
         setSizeGripEnabled(true);
         setMinimumSize(m_savedMinWidth, 350);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(std::max(m_savedWidth, m_savedMinWidth), height());
+        resize(std::max({m_savedWidth, m_savedMinWidth, LeftPanel->sizeHint().width() + tabsWidth()}),
+               height());
     } else {
-        // One place: a dialog of fixed size without the list.
+        // One place: a dialog of fixed size without the list, wide enough for every tab.
         setSizeGripEnabled(false);
         setMinimumWidth(0);
-        setFixedSize(540, height());
+        setFixedSize(std::max(540, tabsWidth()), height());
     }
     const bool personsActive = m_closedOnPersons;
     ShowPlace(full ? (OrteListBox->count() > 0 ? OrteListBox->item(0)->text() : QString())
@@ -400,6 +385,12 @@ void TOrtsverwaltungForm::FormShow()
     FPickedPerson = nullptr;
     FPickedPlaceName.clear();
     updateCountLabel();
+}
+
+int TOrtsverwaltungForm::tabsWidth() const
+{
+    // The tab captions change with the language: the window grows to show them whole.
+    return PageControlMain->tabBar()->sizeHint().width() + 48;
 }
 
 void TOrtsverwaltungForm::activePageChanged()
@@ -451,6 +442,7 @@ void TOrtsverwaltungForm::accept()
     // OK (and Enter) store the shown place; a refused store keeps the window open.
     if (!StorePlace())
         return;
+    dropTransientEntry(); // a name only looked at leaves the index again
     TTntForm::accept();
 }
 

@@ -178,6 +178,7 @@ private:
     void updateTabIcons();
     void setTabIcon(QWidget *page, bool on, int kind);
     void activePageChanged();
+    int tabsWidth() const;
     bool checkCoordinateRange(QLineEdit *decimal, double limit, const QByteArray &axisKey);
     void storeRecordFields(TMyData *record);
     void storeCoordinates(TMyData *record);
@@ -190,7 +191,8 @@ private:
     bool takeDegreeForm(const QString &part, bool latitude);
     void takeDecimalForm(const QString &part, bool latitude);
     void openLink(const QByteArray &section, const QByteArray &key, bool withCoordinates);
-    void setModifiedSilently(QLineEdit *edit, const QString &text);
+    /// No field counts as changed any more (after a place was shown or stored).
+    void clearModifiedFlags();
 
     int m_state = -2;    ///< -2, -1, or 0 while m_entryName names an index entry
     QString m_entryName; ///< the index key of the shown place

@@ -7,6 +7,7 @@
 #include "foundation/PlaceTexts.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "localisation/LangTexts.h"
+#include "managers/MediaPage.h"
 #include "model/Coordinates.h"
 #include "model/MyData.h"
 
@@ -72,14 +73,6 @@ QLineEdit *coordinateEdit(QWidget *parent, const char *name, int width)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaximumWidth(width);
     return edit;
-}
-
-QPushButton *linkButton(QWidget *parent, const char *name, const QString &text)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 QLabel *unitLabel(QWidget *parent, const QString &text)
@@ -155,14 +148,10 @@ QWidget *TOrtsverwaltungForm::buildCoordinatesPage()
     layout->addWidget(KoordinatenPageControl);
 
     auto *tools = new QHBoxLayout;
-    GetCoordFromClipboard = new QToolButton(page);
-    GetCoordFromClipboard->setObjectName(QStringLiteral("GetCoordFromClipboard"));
-    GetCoordFromClipboard->setIcon(page->style()->standardIcon(QStyle::SP_DialogOpenButton));
-    GetCoordFromClipboard->setToolTip(QStringLiteral("aus Zwischenablage übernehmen"));
-    DeleteCoord = new QToolButton(page);
-    DeleteCoord->setObjectName(QStringLiteral("DeleteCoord"));
-    DeleteCoord->setIcon(page->style()->standardIcon(QStyle::SP_DialogDiscardButton));
-    DeleteCoord->setToolTip(QStringLiteral("löschen"));
+    GetCoordFromClipboard = MakeManagerToolButton(page, "GetCoordFromClipboard", QStyle::SP_DialogOpenButton,
+                                                  QStringLiteral("aus Zwischenablage übernehmen"));
+    DeleteCoord =
+        MakeManagerToolButton(page, "DeleteCoord", QStyle::SP_DialogDiscardButton, QStringLiteral("löschen"));
     tools->addWidget(GetCoordFromClipboard);
     tools->addWidget(DeleteCoord);
     tools->addStretch(1);
@@ -171,9 +160,10 @@ QWidget *TOrtsverwaltungForm::buildCoordinatesPage()
     auto *maps = new QGroupBox(QStringLiteral("Karten"), page);
     maps->setObjectName(QStringLiteral("KartenGroupBox"));
     auto *mapRow = new QHBoxLayout(maps);
-    OpenstreetmapWeblink = linkButton(maps, "OpenstreetmapWeblink", QStringLiteral("OpenStreetMap"));
-    BingmapsWeblink = linkButton(maps, "BingmapsWeblink", QStringLiteral("Bing Maps"));
-    GooglemapsWeblink = linkButton(maps, "GooglemapsWeblink", QStringLiteral("Google Maps"));
+    OpenstreetmapWeblink =
+        MakeManagerPushButton(maps, "OpenstreetmapWeblink", QStringLiteral("OpenStreetMap"));
+    BingmapsWeblink = MakeManagerPushButton(maps, "BingmapsWeblink", QStringLiteral("Bing Maps"));
+    GooglemapsWeblink = MakeManagerPushButton(maps, "GooglemapsWeblink", QStringLiteral("Google Maps"));
     for (QPushButton *button : {OpenstreetmapWeblink, BingmapsWeblink, GooglemapsWeblink})
         mapRow->addWidget(button);
     mapRow->addStretch(1);
@@ -275,32 +265,39 @@ void TOrtsverwaltungForm::storeCoordinates(TMyData *record)
 
 // ---- keeping the two forms in step ----------------------------------------------------------
 
-void TOrtsverwaltungForm::setModifiedSilently(QLineEdit *edit, const QString &text)
+namespace
+{
+
+/// A correction never changes the field's Modified flag by itself.
+void setTextKeepingFlag(QLineEdit *edit, const QString &text)
 {
     const bool modified = edit->isModified();
     edit->setText(text);
     edit->setModified(modified);
 }
 
+/// A whole number field when it is left: absolute, at most the cap.
+void correctWholeNumber(QLineEdit *edit, int cap)
+{
+    if (!edit->text().isEmpty())
+        setTextKeepingFlag(edit, QString::number(std::min(std::abs(edit->text().trimmed().toInt()), cap)));
+}
+
+} // namespace
+
 void TOrtsverwaltungForm::LatiDegreeCorrection(QLineEdit *edit)
 {
-    if (edit->text().isEmpty())
-        return;
-    setModifiedSilently(edit, QString::number(std::min(std::abs(edit->text().trimmed().toInt()), 90)));
+    correctWholeNumber(edit, 90);
 }
 
 void TOrtsverwaltungForm::LongDegreeCorrection(QLineEdit *edit)
 {
-    if (edit->text().isEmpty())
-        return;
-    setModifiedSilently(edit, QString::number(std::min(std::abs(edit->text().trimmed().toInt()), 180)));
+    correctWholeNumber(edit, 180);
 }
 
 void TOrtsverwaltungForm::MinuteCorrection(QLineEdit *edit)
 {
-    if (edit->text().isEmpty())
-        return;
-    setModifiedSilently(edit, QString::number(std::min(std::abs(edit->text().trimmed().toInt()), 59)));
+    correctWholeNumber(edit, 59);
 }
 
 void TOrtsverwaltungForm::SecondCorrection(QLineEdit *edit)
@@ -311,7 +308,7 @@ void TOrtsverwaltungForm::SecondCorrection(QLineEdit *edit)
     if (!readUserNumber(edit->text(), value))
         value = 0;
     const double tenths = std::min(std::abs(std::trunc(value * 10.0 + 0.5)), 599.0);
-    setModifiedSilently(edit, userNumber(tenths * 0.1));
+    setTextKeepingFlag(edit, userNumber(tenths * 0.1));
 }
 
 void TOrtsverwaltungForm::fillDecimalFromDms(bool latitude)

@@ -89,6 +89,16 @@ void renameQuietly(const QList<QByteArray> &xrefs, const QString &oldName, const
 
 } // namespace
 
+void TOrtsverwaltungForm::clearModifiedFlags()
+{
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setModified(false);
+    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
+        memo->document()->setModified(false);
+    FHemisphereChanged = false;
+    SetTag(0);
+}
+
 // ---- showing --------------------------------------------------------------------------------
 
 void TOrtsverwaltungForm::clearPlaceFields()
@@ -152,12 +162,7 @@ void TOrtsverwaltungForm::ShowPlace(const QString &requested)
     updateTabIcons();
     activePageChanged();
 
-    for (QLineEdit *edit : findChildren<QLineEdit *>())
-        edit->setModified(false);
-    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
-        memo->document()->setModified(false);
-    FHemisphereChanged = false;
-    SetTag(0);
+    clearModifiedFlags();
     if (name.isEmpty())
         OrtsnameEdit->setFocus();
     OKImage->setEnabled(false);
@@ -324,12 +329,7 @@ bool TOrtsverwaltungForm::StorePlace()
         reloadListItems();
     selectListName(m_entryName);
     OKImage->setEnabled(false);
-    for (QLineEdit *edit : findChildren<QLineEdit *>())
-        edit->setModified(false);
-    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
-        memo->document()->setModified(false);
-    FHemisphereChanged = false;
-    SetTag(0);
+    clearModifiedFlags();
     updateCountLabel();
     return true;
 }
@@ -503,12 +503,7 @@ void TOrtsverwaltungForm::leaveRemovedPlace()
     m_state = -2;
     FPlaceRecord = nullptr;
     OrtsnameEdit->clear();
-    for (QLineEdit *edit : findChildren<QLineEdit *>())
-        edit->setModified(false);
-    for (QPlainTextEdit *memo : findChildren<QPlainTextEdit *>())
-        memo->document()->setModified(false);
-    SetTag(0);
-    FHemisphereChanged = false;
+    clearModifiedFlags();
 }
 
 void TOrtsverwaltungForm::PlaceDelClick()

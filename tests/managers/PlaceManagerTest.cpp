@@ -380,11 +380,13 @@ TEST_F(PlaceManagerTest, TheEditorsPlaceButtonOpensTheWindowOnOnePlace)
     Settings().Allgemein.InputMode = 1;
     bool listVisible = true;
     int width = 0;
+    bool resizable = true;
     QString shown;
     OnceShown<TEingabeForm>([&](TEingabeForm *editor) {
         OnceShown<TOrtsverwaltungForm>([&](TOrtsverwaltungForm *window) {
             listVisible = window->LeftPanel->isVisible();
             width = window->width();
+            resizable = window->minimumWidth() != window->maximumWidth();
             shown = window->OrtsnameEdit->text();
             window->AbbruchClick();
         });
@@ -393,6 +395,7 @@ TEST_F(PlaceManagerTest, TheEditorsPlaceButtonOpensTheWindowOnOnePlace)
     });
     EditPersonCommand(form.get(), Person("@I3@"), StartPageBasics);
     EXPECT_FALSE(listVisible);
-    EXPECT_EQ(width, 540);
+    EXPECT_GE(width, 540);
+    EXPECT_FALSE(resizable);
     EXPECT_EQ(shown, QStringLiteral("Bergheim"));
 }

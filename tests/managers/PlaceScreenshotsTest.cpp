@@ -9,6 +9,7 @@
 #include "tools/DelListForm.h"
 
 #include <QDir>
+#include <QImage>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QThread>
@@ -34,18 +35,26 @@ TEST_F(PlaceManagerTest, Screenshots)
     if (dir.isEmpty())
         GTEST_SKIP() << "set WZH_SCREENSHOT_DIR to take the screenshots";
     QDir().mkpath(dir);
-    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE 1850\n2 PLAC Bergheim, Hessen\n"
-         "0 @I2@ INDI\n1 NAME Bernd /Berg/\n1 BIRT\n2 PLAC Bergheim, Hessen\n1 DEAT\n2 PLAC Altdorf\n"
-         "0 @L1@ _LOC\n1 NAME Bergheim, Hessen\n1 NOTE Dorf am Fuß des Berges.\n1 SOUR Kirchenbuch Bergheim\n"
-         "1 _POST 35000\n1 _GOV BERHEIJO40\n1 MAP\n2 LATI N50.5\n2 LONG E8.25\n"
-         "0 @L2@ _LOC\n1 NAME Wüstung\n");
+    const QString picture = folder.path() + QStringLiteral("/kirche.png");
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(QColor(120, 160, 200));
+    image.save(picture);
+    const QByteArray media = "1 OBJE\n2 FILE " + picture.toUtf8() + "\n2 TITL Kirche\n";
+    const QByteArray lines =
+        "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE 1850\n2 PLAC Bergheim, Hessen\n"
+        "0 @I2@ INDI\n1 NAME Bernd /Berg/\n1 BIRT\n2 PLAC Bergheim, Hessen\n1 DEAT\n2 PLAC Altdorf\n"
+        "0 @L2@ _LOC\n1 NAME Wüstung\n"
+        "0 @L1@ _LOC\n1 NAME Bergheim, Hessen\n1 NOTE Dorf am Fuß des Berges.\n1 SOUR Kirchenbuch Bergheim\n"
+        "1 _POST 35000\n1 _GOV BERHEIJO40\n1 MAP\n2 LATI N50.5\n2 LONG E8.25\n" +
+        media;
+    Open(lines.trimmed().constData());
     for (const auto &[language, id] : {std::pair{"German", 1031}, std::pair{"English", 1033}}) {
         const QString lang = QString::fromLatin1(language);
         SetCurrentLangId(id);
         LoadLangConstants(lang);
         for (const bool single : {false, true}) {
+            TranslateFormWith(TLangFilePair(lang), &OrtsverwaltungForm());
             TOrtsverwaltungForm &window = ShowWindow(single ? QStringLiteral("Bergheim, Hessen") : QString());
-            TranslateFormWith(TLangFilePair(lang), &window);
             if (!single)
                 ClickPlace(QStringLiteral("Bergheim, Hessen"));
             for (int page = 0; page < window.PageControlMain->count(); ++page) {
