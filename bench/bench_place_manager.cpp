@@ -44,7 +44,7 @@ void placeFamily(int n)
         return;
     const std::vector<TPerson *> persons = wzhbench::ChainPersons();
     for (size_t i = 0; i < persons.size(); i += 5)
-        persons[i]->SetDeathPlace(QStringLiteral("Sterbeort %1").arg(i % 4000));
+        persons[i]->SetDeathPlace(QStringLiteral("Sterbeort %1").arg((i / 5) % 4000));
     made = n;
 }
 

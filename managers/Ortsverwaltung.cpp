@@ -389,8 +389,13 @@ void TOrtsverwaltungForm::FormShow()
 
 int TOrtsverwaltungForm::tabsWidth() const
 {
-    // The tab captions change with the language: the window grows to show them whole.
-    return PageControlMain->tabBar()->sizeHint().width() + 48;
+    // The tab captions change with the language and the icons with the place: the window
+    // grows to show every tab whole, with room for the icons a tab lacks now.
+    const QTabBar *bar = PageControlMain->tabBar();
+    int missingIcons = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        missingIcons += bar->tabIcon(i).isNull() ? 1 : 0;
+    return bar->sizeHint().width() + missingIcons * (bar->iconSize().width() + 6) + 48;
 }
 
 void TOrtsverwaltungForm::activePageChanged()
@@ -460,6 +465,13 @@ void TOrtsverwaltungForm::reject()
         FPlaceRecord = nullptr;
     }
     TTntForm::reject();
+}
+
+void TOrtsverwaltungForm::resizeEvent(QResizeEvent *event)
+{
+    if (LeftPanel->isVisible())
+        m_savedWidth = width();
+    TTntForm::resizeEvent(event);
 }
 
 void TOrtsverwaltungForm::hideEvent(QHideEvent *event)

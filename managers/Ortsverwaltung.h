@@ -156,6 +156,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void reject() override;
     void accept() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
