@@ -10,6 +10,7 @@
 #include "mainwindow/MainForm.h"
 #include "managers/MediaPage.h"
 #include "model/AllData.h"
+#include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
