@@ -14,6 +14,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
 #include "reports/ListCommands.h"
+#include "managers/PlaceCommands.h"
 #include "reports/ListWriter.h"
 #include "reports/PrinterCommands.h"
 #include "tools/MergeCommands.h"
@@ -55,6 +56,8 @@ int main(int argc, char **argv)
     InstallToolEditorLinks();
     // Erstellen > Tafel, the chart dialog and the chart preview in the main window.
     InstallChartCommands();
+    // Edit > "Ortsverwaltung...", the toolbar's "Orte" and the editor's place buttons.
+    InstallPlaceManager();
 
     int result = 0;
     try {

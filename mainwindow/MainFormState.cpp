@@ -130,9 +130,7 @@ void TMainForm::UpdateMenuStates()
     setMenu("DateiSpeichernunter", p);
     setMenu("Statistik", p);
     setMenu("Erstellen1", p);
-    // Places need the place manager; colour coding and the start person follow the navigator.
-    set("Ortsverwaltung", false);
-    set("TBOrtsverwaltung", false);
+    // Colour coding and the start person follow the navigator.
     set("RemoveAllColorCoding2", p && CurrentFamily().ColourCodingPerson);
     set("GotoColorCodingPerson2", p && CurrentFamily().ColourCodingPerson);
     set("zurStartpersongehen1", p && CurrentFamily().StartPersonMode == 2 && CurrentFamily().StartPerson);

@@ -54,7 +54,7 @@ TClipboardPictureServices &ClipboardPictureServices()
     return services;
 }
 
-QString SaveClipboardPictureToMediaFolder(QWidget *callingForm)
+QString SaveClipboardPictureToMediaFolder(QWidget *callingForm, QString *typedTitle)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard->mimeData();
@@ -81,6 +81,8 @@ QString SaveClipboardPictureToMediaFolder(QWidget *callingForm)
                                       : askTitleDefault(callingForm, GetLangText("PictureTitle"), title);
     if (!ok)
         return QStringLiteral(".");
+    if (typedTitle)
+        *typedTitle = title;
 
     const QString person = services.editorPersonName ? services.editorPersonName() : QString();
     if (!person.isEmpty())

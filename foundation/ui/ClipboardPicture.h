@@ -23,5 +23,5 @@ TClipboardPictureServices &ClipboardPictureServices();
 /// The path of the saved file; empty when the clipboard holds no picture or the user does not
 /// want it saved (the clipboard is emptied then); "." when the user cancelled the title or the
 /// picture could not be saved (the reason is shown). The calling form is where the preview
-/// window is centred.
-QString SaveClipboardPictureToMediaFolder(QWidget *callingForm);
+/// window is centred. `typedTitle`, when given, receives the title the user typed.
+QString SaveClipboardPictureToMediaFolder(QWidget *callingForm, QString *typedTitle = nullptr);

@@ -5,6 +5,7 @@
 #include "foundation/ColorUtils.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MediaThumbnails.h"
+#include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/ExtendedImage.h"
 #include "localisation/LangTexts.h"
@@ -15,8 +16,10 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace
@@ -121,10 +124,49 @@ QPixmap MediaButtonPicture(TMediaGlyph glyph, bool enabled, int size)
     return pixmap;
 }
 
+bool IsSafeToOpen(const QString &pathOrUrl)
+{
+    if (IsMailtoLink(pathOrUrl))
+        return true;
+    if (IsUrl(pathOrUrl)) {
+        const QString scheme = QUrl::fromUserInput(pathOrUrl).scheme().toLower();
+        return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    }
+    // Any other address ("file:", "javascript:", "smb://" ...) is not a media file.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (scheme.match(pathOrUrl).hasMatch())
+        return false;
+    // Programs, scripts and desktop entries would run rather than open.
+    static const QStringList programs{
+        QStringLiteral("desktop"), QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("zsh"),
+        QStringLiteral("csh"),     QStringLiteral("ksh"), QStringLiteral("py"),   QStringLiteral("pl"),
+        QStringLiteral("rb"),      QStringLiteral("exe"), QStringLiteral("com"),  QStringLiteral("bat"),
+        QStringLiteral("cmd"),     QStringLiteral("msi"), QStringLiteral("jar"),  QStringLiteral("appimage"),
+        QStringLiteral("run"),     QStringLiteral("bin"), QStringLiteral("ps1"),  QStringLiteral("vbs"),
+        QStringLiteral("scr"),     QStringLiteral("lnk"), QStringLiteral("deb"),  QStringLiteral("rpm")};
+    const QFileInfo info(pathOrUrl);
+    if (programs.contains(info.suffix().toLower()))
+        return false;
+    if (info.isFile() && info.isExecutable()) {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
+        for (const char *kind :
+             {"application/x-executable", "application/x-sharedlib", "application/x-shellscript",
+              "application/x-pie-executable", "text/x-script", "application/x-desktop"}) {
+            if (type.inherits(QString::fromLatin1(kind)))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool OpenMediaWithDesktop(const QString &pathOrUrl)
 {
     if (pathOrUrl.isEmpty())
         return false;
+    if (!IsSafeToOpen(pathOrUrl)) {
+        ShowAppMessageBox(FormatLangTextStr("MediaOpenRefused", pathOrUrl), MB_ICONWARNING);
+        return false;
+    }
     if (openHandler())
         return openHandler()(pathOrUrl);
     TWaitCursor wait;

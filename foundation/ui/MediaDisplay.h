@@ -32,8 +32,12 @@ enum class TMediaGlyph {
 /// A button picture, `size` pixels square, drawn in the button text colour (grey when disabled).
 QPixmap MediaButtonPicture(TMediaGlyph glyph, bool enabled, int size = 24);
 
+/// Whether a file or address may be handed to the desktop: http and https addresses, mail
+/// links, and local files that are no program, script or desktop entry.
+bool IsSafeToOpen(const QString &pathOrUrl);
 /// Opens a file, web address or mail link with the desktop's program (under the wait cursor);
-/// false when the desktop could not. Tests put their own handler in place.
+/// false when the desktop could not. Anything IsSafeToOpen refuses is not opened (with the
+/// message "MediaOpenRefused"). Tests put their own handler in place.
 bool OpenMediaWithDesktop(const QString &pathOrUrl);
 /// Replaces the way files are opened; an empty handler goes back to the desktop.
 void SetMediaOpenHandler(std::function<bool(const QString &pathOrUrl)> handler);
