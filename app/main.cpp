@@ -12,6 +12,8 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "mainwindow/SearchCommands.h"
+#include "mainwindow/ToolsMenu.h"
 #include "reports/ListWriter.h"
 #include "reports/PrinterCommands.h"
 #include "tools/MergeCommands.h"
@@ -49,6 +51,10 @@ int main(int argc, char **argv)
     InstallPrinterCommands();
     // The check and the merge open the person editor and its person choice.
     InstallToolEditorLinks();
+    // Search, search again, replace and the identifier search of the Search menu.
+    InstallSearchCommands();
+    // The plug-ins of the Plugins folders in the Tools menu.
+    InstallPluginTools();
 
     int result = 0;
     try {

@@ -31,6 +31,7 @@
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/TBAnpassenForm.h"
 #include "mainwindow/ToolbarVisibility.h"
+#include "mainwindow/ToolsMenuHooks.h"
 #include "mainwindow/WillkommenForm.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
@@ -343,6 +344,8 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::FormShow()
 {
     InitLanguage(Menu("Sprache"), [this](int index) { LanguageItemClick(index); });
+    if (ToolsMenuHooks().Build)
+        ToolsMenuHooks().Build(*this);
     UpdateCaption();
 
     QString chosen;
