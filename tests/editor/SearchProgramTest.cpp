@@ -5,6 +5,7 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
+#include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FileFormats.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
@@ -37,7 +38,7 @@ using editortest::WhenShown;
 namespace
 {
 
-const char *const kFamily = "0 HEAD\n1 CHAR UTF-8\n"
+const char *const kFamily = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
                             "0 @I1@ INDI\n1 NAME Anna /Berger/\n1 SEX F\n1 NOTE Familie Meier aus Hof\n"
                             "0 @I2@ INDI\n1 NAME Otto /Kunz/\n1 SEX M\n1 NOTE Erste Notiz\n"
                             "1 NOTE Zweite Notiz zu Meier\n"
@@ -52,24 +53,30 @@ protected:
         InstallQuietProgram();
         InstallEditor();
         InstallSearchCommands();
+        // A GEDCOM export asks for the originator; the tests answer for the user.
+        FileDispatchHooks().EditFileProperties = [] {
+            if (TAllData *db = GetAllData())
+                db->SetSubmitter(QStringLiteral("Tester"));
+            return true;
+        };
         kept = Settings();
-        Settings().Allgemein.InputmodeQuestion = true;
-        Settings().Allgemein.InputMode = 2;
-        Settings().Allgemein.PlausiBeiEingabe = false;
-        Settings().Dateien.Info = false;
         form = std::make_unique<TMainForm>();
         form->SetStartArguments({QStringLiteral("wurzelhain")});
         form->show();
         form->FormShow();
         form->TippTimer->stop();
         QApplication::setActiveWindow(form.get());
+        Settings().Allgemein.InputmodeQuestion = true;
+        Settings().Allgemein.InputMode = 2;
+        Settings().Allgemein.PlausiBeiEingabe = false;
+        Settings().Dateien.Info = false;
         path = folder.filePath(QStringLiteral("family.ged"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kFamily);
         file.close();
         TScriptedMessageBoxes boxes{IDNO, IDNO};
-        ASSERT_TRUE(form->OpenFileByName(path));
+        ASSERT_TRUE(form->OpenFileByName(path)) << boxes.Texts().join(u'\n').toStdString();
         form->UpdateMenuStates();
     }
     void TearDown() override
@@ -80,6 +87,12 @@ protected:
         ReleaseEditor();
         ReleaseQuietProgram();
         Settings() = kept;
+    }
+    /// A key pressed in the main window (which a closed modal dialog left inactive).
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(form.get(), key, modifiers);
     }
     /// Fills the dialog's page and presses OK.
     static void answerSearch(TSuchNachForm *d, const QString &term, bool hitList)
@@ -108,7 +121,7 @@ protected:
     {
         return GetAllData()->FindRecord("INDI", QByteArrayView(xref))->GetValueAt("NAME");
     }
-    /// The family as GEDCOM without the header's time stamp.
+    /// The family as GEDCOM without the header's time stamp and file name.
     QByteArray exported(const char *name)
     {
         const QString out = folder.filePath(QString::fromLatin1(name));
@@ -118,7 +131,7 @@ protected:
         file.open(QIODevice::ReadOnly);
         QByteArray kept;
         for (const QByteArray &line : file.readAll().split('\n'))
-            if (!line.startsWith("1 DATE") && !line.startsWith("2 TIME"))
+            if (!line.startsWith("1 DATE") && !line.startsWith("2 TIME") && !line.startsWith("1 FILE"))
                 kept += line + '\n';
         return kept;
     }
@@ -145,7 +158,7 @@ TEST_F(SearchProgramTest, HitsOpenTheEditorOnThePageOfTheMatch)
         answerSearch(d, QStringLiteral("Meier"), true);
     });
     goToRow(0, page); // "Berger, Anna": the match lies in her first note
-    QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(hits, 2);
     EXPECT_EQ(hitCaption, FormatLangTextInt("HitListXPersons", 2));
     EXPECT_EQ(page, int(PageNotes));
@@ -153,13 +166,13 @@ TEST_F(SearchProgramTest, HitsOpenTheEditorOnThePageOfTheMatch)
 
     WhenShown<TSuchNachForm>([](TSuchNachForm *d) { QTest::mouseClick(d->OK, Qt::LeftButton); });
     goToRow(1, page); // "Kunz, Otto": the match lies in his second note
-    QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(page, int(PageFacts));
     EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
 
     // F3 searches again with the same terms and opens the editor on the first hit.
     WhenShown<TEingabeForm>([](TEingabeForm *editor) { editor->reject(); });
-    QTest::keyClick(form.get(), Qt::Key_F3);
+    press(Qt::Key_F3);
     EXPECT_EQ(CurrentFamily().CurrentPerson->GetGivenNames(), QStringLiteral("Anna"));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'\n').toStdString();
 }
@@ -189,7 +202,7 @@ TEST_F(SearchProgramTest, ReplaceWithoutTheHitListAsksFirst)
             d->Ersetzwoerter->setText(QStringLiteral("Maier"));
             answerSearch(d, QStringLiteral("Meier"), false);
         });
-        QTest::keyClick(form.get(), Qt::Key_R, Qt::ControlModifier);
+        press(Qt::Key_R, Qt::ControlModifier);
     };
     {
         TScriptedMessageBoxes boxes{IDNO};
@@ -197,7 +210,8 @@ TEST_F(SearchProgramTest, ReplaceWithoutTheHitListAsksFirst)
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_TRUE(boxes.LastText().contains(u'2')) << boxes.LastText().toStdString();
         EXPECT_FALSE(CurrentFamily().DataChanged);
-        EXPECT_EQ(exported("after-no.ged"), before);
+        const QByteArray afterNo = exported("after-no.ged");
+        EXPECT_EQ(afterNo, before);
     }
     TScriptedMessageBoxes boxes{IDYES, IDOK};
     replace();
