@@ -404,6 +404,19 @@ void RemovePersonFromChain(TPerson *person)
     person->SetNext(nullptr);
 }
 
+TPersonGroupNode *AppendToPersonGroup(TPersonGroupNode *last, TPerson *person)
+{
+    auto *n = static_cast<TPersonGroupNode *>(CheckedMalloc(sizeof(TPersonGroupNode)));
+    if (!n)
+        return last;
+    n->Person = person;
+    n->Next = nullptr;
+    n->Prev = last;
+    if (last)
+        last->Next = n;
+    return n;
+}
+
 TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person, bool allowDuplicates)
 {
     auto makeNode = [person](TPersonGroupNode *prev) -> TPersonGroupNode * {

@@ -85,7 +85,7 @@ int SearchPersonsIntoGroup(bool allFields, bool identifierMode)
     int hits = 0;
     for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext()) {
         if (PersonMatchesSearchIn(p, allFields, identifierMode)) {
-            node = AddPersonToPersonGroup(node, p, false);
+            node = AppendToPersonGroup(node, p); // the walk meets each person once
             ++hits;
         }
         if (window && services.ProgressStep)
