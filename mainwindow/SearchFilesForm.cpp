@@ -43,9 +43,15 @@ public:
     }
 };
 
+/// Numbers and dates as the user's language writes them.
+QLocale userLocale()
+{
+    return LangIdLocale(CurrentLangId());
+}
+
 QString thousands(qint64 value)
 {
-    return QLocale().toString(value);
+    return userLocale().toString(value);
 }
 
 QCheckBox *kindBox(QWidget *parent, const char *name, const QString &text)
@@ -72,7 +78,7 @@ TSearchFilesForm::TSearchFilesForm(QWidget *parent)
     setWindowTitle(QStringLiteral("Dateien suchen"));
     SetHelpContext(kHelpTopic);
     setMinimumWidth(600);
-    resize(900, 480);
+    resize(980, 480);
     auto *layout = new QVBoxLayout(this);
     auto *counts = new QHBoxLayout;
     FileLabel = new QLabel(QStringLiteral("Dateien:"), this);
@@ -97,7 +103,7 @@ TSearchFilesForm::TSearchFilesForm(QWidget *parent)
                                QStringLiteral("Personen"), QStringLiteral("Dateityp"),
                                QStringLiteral("Verzeichnis")});
     int column = 0;
-    for (int width : {150, 120, 80, 80, 80, 350})
+    for (int width : {180, 130, 80, 80, 110, 350})
         FileList->setColumnWidth(column++, width);
     FileList->header()->setSortIndicatorShown(true);
     layout->addWidget(FileList, 1);
@@ -246,9 +252,11 @@ void TSearchFilesForm::AddFoundFile(int generation, const TFoundFamilyFile &file
                                  Qt::ElideMiddle, qMax(100, _LastFile->width())));
     auto *item = new TFoundFileItem(FileList);
     item->setText(0, file.Name);
-    item->setText(1, QLocale().toString(file.Modified, QLocale::ShortFormat));
+    item->setText(1, userLocale().toString(file.Modified, QLocale::ShortFormat));
     item->setData(1, kSortRole, file.Modified.toMSecsSinceEpoch());
     item->setText(2, thousands(kilobytes) + QStringLiteral(" kB"));
+    item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     item->setData(2, kSortRole, file.Size);
     item->setText(3, thousands(file.Persons));
     item->setData(3, kSortRole, file.Persons);

@@ -33,7 +33,7 @@ TSuchlisteForm::TSuchlisteForm(QWidget *parent) : TTntForm(parent)
     LBPersonen = new QListWidget(Person);
     LBPersonen->setObjectName(QStringLiteral("LBPersonen"));
     LBPersonen->setSortingEnabled(true);
-    LBPersonen->setMinimumSize(420, 300);
+    LBPersonen->setMinimumSize(560, 320);
     group->addWidget(LBPersonen);
     layout->addWidget(Person, 1);
     auto *row = new QHBoxLayout;
