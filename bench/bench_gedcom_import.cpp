@@ -15,6 +15,7 @@
 #include <map>
 
 #include "BenchSupport.h"
+#include "fileformats/FileFormats.h"
 #include "fileformats/GedcomImport.h"
 #include "foundation/MessageBox.h"
 #include "model/AllData.h"
@@ -110,5 +111,30 @@ void BM_GedcomImport(benchmark::State &state)
     state.counters["peakMB"] = double(wzhbench::peakMemoryBytes()) / (1024 * 1024);
 }
 BENCHMARK(BM_GedcomImport)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What File > Open does below the window: the import into a fresh family, its hand-over in place
+// of the open family and the steps after loading.
+void BM_GedcomOpen(benchmark::State &state)
+{
+    const int persons = int(state.range(0));
+    const GeneratedFile &file = generatedFile(persons);
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
+    TAllData db;
+    SetAllData(&db);
+    for (auto _ : state) {
+        const int read = ReadFamilyFile(file.Path, false);
+        state.PauseTiming();
+        if (read != persons || db.GetPersonCount() != persons)
+            state.SkipWithError("open failed");
+        CloseFamilyData();
+        state.ResumeTiming();
+    }
+    SetAllData(nullptr);
+    SetMessageBoxHandler(previous);
+    state.SetItemsProcessed(state.iterations() * persons);
+    state.counters["peakMB"] = double(wzhbench::peakMemoryBytes()) / (1024 * 1024);
+}
+BENCHMARK(BM_GedcomOpen)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -136,13 +136,6 @@ void InstallEditor()
     };
     hooks.EditPersonMedia = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageMedia); };
     hooks.NewFirstPerson = [] { NewPersonCommand(MainWindow(), false); };
-    hooks.ClearPersonLists = [] {
-        if (TPersSuche2Form *goTo = PersSuche2FormIfMade())
-            goTo->ClearList();
-        if (TPersSuche3Form *choice = PersSuche3FormIfMade())
-            choice->ClearList();
-        ClearChosenPersons();
-    };
     // The person lists of the dialogs follow the data: a change makes them stale, a closed
     // file empties them and forgets the remembered choices. Dialogs not made yet have no list.
     delete noticeContext();

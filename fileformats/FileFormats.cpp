@@ -15,6 +15,7 @@
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
+#include "model/FreshFamily.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
 
@@ -82,6 +83,7 @@ int readOwnFile(const QString &path, bool added)
         if (!LoadFamilyFromWzhFile(path, TWzhLoadMode::OpenSet, backup))
             return -1;
         noteRead(path, FileKindOwn);
+        ImportReport().ClearReport();
         return personCount();
     }
     noteRead(path, FileKindOwn);
@@ -96,23 +98,26 @@ int readOwnFile(const QString &path, bool added)
 
 int readGedcomFile(const QString &path, bool added)
 {
-    noteRead(path, FileKindGedcom);
-    if (!added) {
-        // The origin of a family read in place of the open one comes from its own file alone.
-        TOpenFamily &family = CurrentFamily();
-        family.OrigSourceIds.clear();
-        family.OrigSourceNames.clear();
-        family.OrigSourceVersions.clear();
-    }
     ImportReport().ClearReport();
-    const int before = added ? personCount() : 0;
     // A backup is tried quietly: it may be a file of another kind.
-    if (ImportGedcomFile(path, added ? TGedcomImportMode::Add : TGedcomImportMode::Open,
-                         IsBackupPath(path)) != 1)
+    const bool quiet = IsBackupPath(path);
+    if (!added) {
+        TFreshFamily fresh(CurrentFamily());
+        {
+            TFamilyScope scope(fresh.Family());
+            noteRead(path, FileKindGedcom);
+            if (ImportGedcomFile(path, TGedcomImportMode::Open, quiet) != 1)
+                return -1;
+        }
+        fresh.MoveIntoTarget();
+        return personCount();
+    }
+    noteRead(path, FileKindGedcom);
+    const int before = personCount();
+    if (ImportGedcomFile(path, TGedcomImportMode::Add, quiet) != 1)
         return -1;
     // Added persons are a change of the open family, as with every reader.
-    if (added)
-        SetDataChanged(true);
+    SetDataChanged(true);
     return personCount() - before;
 }
 
@@ -273,8 +278,6 @@ int ReadFamilyFile(const QString &path, bool add)
     if (ownReader && !QFileInfo(path).isFile()) {
         CurrentFamily().OperationFileName = path;
         ShowCouldNotFindFileMessage();
-        if (!add)
-            SetDataFileName(QString());
         return -2;
     }
     if (!add && !ownReader) {

@@ -198,8 +198,8 @@ int TGedcomImportRun::Execute()
         m_live->UpdateXrefPrefixLength();
         m_xrefPrefix = m_live->XrefPrefixLength;
     } else {
-        // Whatever happens now, the family that was open is gone; a file that
-        // cannot be read leaves an empty family without file name.
+        // The family read into starts empty and without file name (the caller reads into a
+        // fresh family that replaces the open one only when the file was read).
         ClearDataChanged();
         CurrentFamily().DeletedPersonCount = 0;
         CloseFamilyData();

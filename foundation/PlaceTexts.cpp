@@ -156,6 +156,12 @@ bool TOrteBackList::Add(const QByteArray &xref)
     return true;
 }
 
+void TOrteBackList::Normalise()
+{
+    std::sort(m_xrefs.begin(), m_xrefs.end());
+    m_xrefs.erase(std::unique(m_xrefs.begin(), m_xrefs.end()), m_xrefs.end());
+}
+
 bool TOrteBackList::Remove(const QByteArray &xref)
 {
     const auto at = std::lower_bound(m_xrefs.begin(), m_xrefs.end(), xref);

@@ -41,6 +41,11 @@ public:
     bool Add(const QByteArray &xref);
     /// Removes the cross-reference; false when it was not there.
     bool Remove(const QByteArray &xref);
+    /// For filling a whole index at once: appends without keeping the order; Normalise() must
+    /// follow before the list is read.
+    void AddUnsorted(const QByteArray &xref) { m_xrefs.append(xref); }
+    /// Sorts the list and drops duplicates (after AddUnsorted).
+    void Normalise();
     int Count() const { return int(m_xrefs.size()); }
     const QList<QByteArray> &Xrefs() const { return m_xrefs; }
 

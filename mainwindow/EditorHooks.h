@@ -18,8 +18,6 @@ struct TEditorHooks {
     std::function<void(TPerson *person)> EditPersonMedia;
     /// Asks for the first person of a new family and opens the editor on it (File, New).
     std::function<void()> NewFirstPerson;
-    /// The person lists of the go-to and choice dialogs must be built again (file closed).
-    std::function<void()> ClearPersonLists;
 };
 
 /// The one set of editor hooks of the program.

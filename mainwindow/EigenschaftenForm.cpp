@@ -2,6 +2,8 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/CommonHelpers.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/ui/EllipsisLabel.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangDateContext.h"
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -38,9 +41,10 @@ std::function<TPerson *()> &personChooser()
     return chooser;
 }
 
-QLabel *dataLabel(const QString &name, QWidget *parent)
+// One line of data text; what does not fit ends in an ellipsis (a folder in its middle).
+QLabel *dataLabel(const QString &name, QWidget *parent, Qt::TextElideMode mode = Qt::ElideRight)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new TEllipsisLabel(parent, mode);
     label->setObjectName(name);
     label->setMinimumWidth(240);
     return label;
@@ -49,12 +53,18 @@ QLabel *dataLabel(const QString &name, QWidget *parent)
 // The format in force for the family (the file's, else the system's).
 QString familyFormat()
 {
-    return QString::fromUtf8(FamilyDateFormat().shortDateFormat);
+    const QString own = QString::fromUtf8(FamilyDateFormat().shortDateFormat);
+    return own.isEmpty() ? SystemShortDateFormat() : own;
 }
 
+// The separator in force: the family's own, else the one its format is written with.
 QChar familySeparator()
 {
-    return FamilyDateFormat().separator;
+    const QChar own = FamilyDateFormat().separator;
+    if (!own.isNull())
+        return own;
+    const QChar ofFormat = DateSeparatorOf(familyFormat());
+    return ofFormat.isNull() ? SystemDateSeparator() : ofFormat;
 }
 } // namespace
 
@@ -142,10 +152,14 @@ TEigenschaftenForm::TEigenschaftenForm(QWidget *parent) : TTntForm(parent)
     auto *form3 = new QFormLayout(page3);
     _FileName = dataLabel(QStringLiteral("_FileName"), page3);
     _FileType = dataLabel(QStringLiteral("_FileType"), page3);
-    _FileDir = dataLabel(QStringLiteral("_FileDir"), page3);
+    _FileDir = dataLabel(QStringLiteral("_FileDir"), page3, Qt::ElideMiddle);
     _FileSize = dataLabel(QStringLiteral("_FileSize"), page3);
     _OrgProg = dataLabel(QStringLiteral("_OrgProg"), page3);
-    form3->addRow(QString(), _FileName);
+    // The file's row is headed by the picture of a file instead of a caption.
+    auto *fileIcon = new QLabel(page3);
+    fileIcon->setObjectName(QStringLiteral("ABIcon"));
+    fileIcon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(32, 32));
+    form3->addRow(fileIcon, _FileName);
     const struct {
         const char *name;
         const char *caption;
@@ -233,9 +247,9 @@ void TEigenschaftenForm::FormShow()
     Namenzeile->setModified(false);
     Adressenzeilen->document()->setModified(false);
 
-    const TFamilyFileSettings &file = FamilyFileSettings();
-    m_chosen = file.startPerson ? file.startPerson : CurrentFamily().CurrentPerson;
-    const bool fixed = file.startPersonMode == 2 && file.startPerson;
+    const TOpenFamily &family = CurrentFamily();
+    m_chosen = family.StartPerson ? family.StartPerson : family.CurrentPerson;
+    const bool fixed = family.StartPersonMode == 2 && family.StartPerson;
     StartPersonOption2->setChecked(fixed);
     StartPersonOption1->setChecked(!fixed);
     _Startperson->setText(m_chosen ? m_chosen->GetFullNameSurnameFirst() : QString());
@@ -286,7 +300,11 @@ void TEigenschaftenForm::FormShow()
         _FileType->setText(type);
         _FileSize->setText(
             FormatLangTextCount("NumBytes", int(qMin<qint64>(GetFileSizeByName(full), INT_MAX))));
-        _OrgProg->setText(file.originProgram);
+        // The program that wrote the file: the creator stored in an own file, else the source
+        // program named by an imported GEDCOM file.
+        const QByteArray &creator =
+            family.OwnFileCreatorText.isEmpty() ? family.ImportSourceText : family.OwnFileCreatorText;
+        _OrgProg->setText(AnsiOrUtf8ToWide(creator));
     } else {
         _FileName->setText(QStringLiteral("[") + GetLangText("NewFamily") + QStringLiteral("]"));
         for (QLabel *label : {_FileDir, _FileType, _FileSize, _OrgProg})
@@ -372,16 +390,17 @@ void TEigenschaftenForm::OKClick()
             SetFamilyDataChanged(true);
     }
 
-    TFamilyFileSettings &file = FamilyFileSettings();
+    // The start person travels in the family's file: the writers store the family's own values.
+    TOpenFamily &family = CurrentFamily();
     if (StartPersonOption2->isChecked() && m_chosen) {
-        if (file.startPersonMode != 2 || file.startPerson != m_chosen)
+        if (family.StartPersonMode != 2 || family.StartPerson != m_chosen)
             SetFamilyDataChanged(true);
-        file.startPersonMode = 2;
-        file.startPerson = m_chosen;
+        family.StartPersonMode = 2;
+        family.StartPerson = m_chosen;
     } else {
-        if (file.startPersonMode != 1)
+        if (family.StartPersonMode != 1)
             SetFamilyDataChanged(true);
-        file.startPersonMode = 1;
+        family.StartPersonMode = 1;
     }
     SetFamilyDateFormat({m_separator, m_format.toUtf8()});
     if (TAllData *db = GetAllData())

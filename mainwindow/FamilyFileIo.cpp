@@ -44,12 +44,6 @@ TFamilyDataLinks &FamilyDataLinks()
     return links;
 }
 
-TFamilyFileSettings &FamilyFileSettings()
-{
-    static TFamilyFileSettings settings;
-    return settings;
-}
-
 void ResetFamilyDataLinks()
 {
     FamilyDataLinks() = defaultLinks();

@@ -30,17 +30,6 @@ struct TFamilyDataLinks {
 };
 TFamilyDataLinks &FamilyDataLinks();
 
-class TPerson;
-/// What the file-properties dialog edits beyond the database: the start person
-/// that travels in the file and what is known of the program that wrote the
-/// file. Defaults keep the values here. (The family's date format is the one in
-/// force for every reader of dates: FamilyDateFormat, localisation/LangDateContext.h.)
-struct TFamilyFileSettings {
-    int startPersonMode = 1; ///< 1 the person shown last, 2 the fixed StartPerson
-    TPerson *startPerson = nullptr;
-    QString originProgram; ///< creator of the own file, else the GEDCOM source
-};
-TFamilyFileSettings &FamilyFileSettings();
 /// Puts the defaults back (tests).
 void ResetFamilyDataLinks();
 

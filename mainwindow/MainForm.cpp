@@ -187,6 +187,12 @@ void TMainForm::FormCreate()
         if (changed)
             UpdateCaption();
     });
+    // A family that closes takes its persons along: the navigator lets go of them first, also
+    // when a freshly read family takes the open one's place.
+    connect(&ProgramFamily().Notices(), &TFamilyNotices::FamilyClosing, this, [this] {
+        if (NavigatorPanel)
+            NavigatorPanel->Reset();
+    });
     UpdateCaption();
 
     // Only the first running copy asks about the recovery files of ended runs. A lock

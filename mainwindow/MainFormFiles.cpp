@@ -169,10 +169,17 @@ bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
             return false;
         }
     }
-    // The new family starts unchanged; what the reader and the steps after it change stays marked.
-    ResetToNewFamily();
+    // The open family stays until the file has been read: the reader fills a family of its own
+    // and puts it in place only when the read succeeded. The read starts from the system's date
+    // format and the default start person, which a file that cannot be read gives back.
+    const TFamilyDateFormat keptDateFormat = FamilyDateFormat();
+    const int keptStartMode = CurrentFamily().StartPersonMode;
+    ResetFamilyDateFormat();
+    CurrentFamily().StartPersonMode = 1;
     const int read = ReadFamilyFile(file, false);
     if (read < 0) {
+        SetFamilyDateFormat(keptDateFormat);
+        CurrentFamily().StartPersonMode = keptStartMode;
         UpdateMenuStates();
         UpdateCaptionAndStatusBar();
         return false;
@@ -338,8 +345,6 @@ void TMainForm::ResetToNewFamily()
     ClearFamilyOrigin(CurrentFamily());
     CurrentFamily().StartPersonMode = 1;
     ResetFamilyDateFormat();
-    if (EditorHooks().ClearPersonLists)
-        EditorHooks().ClearPersonLists();
     UpdateMenuStates();
     UpdateCaption();
 }

@@ -12,14 +12,12 @@ TFreshFamily::TFreshFamily(TOpenFamily &target) : m_target(target)
     m_family.PickedSurname = target.PickedSurname;
     m_family.PickedGivenNames = target.PickedGivenNames;
     m_family.ExportMediaFolder = target.ExportMediaFolder;
-    m_family.ExportTargetPath = target.ExportTargetPath;
     m_family.SaveMediaFolder = target.SaveMediaFolder;
     m_family.CsvUsesHashRefn = target.CsvUsesHashRefn;
     m_family.CurrentFileKind = target.CurrentFileKind;
     m_family.CurrentFileEncoding = target.CurrentFileEncoding;
     m_family.CurrentFileName = target.CurrentFileName;
     m_family.FamilyFilePath = target.FamilyFilePath;
-    m_family.ChosenFileName = target.ChosenFileName;
     m_family.OperationFileName = target.OperationFileName;
 }
 

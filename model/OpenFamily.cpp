@@ -87,7 +87,6 @@ void TOpenFamily::SwapContents(TOpenFamily &other)
     swap(CurrentFileKind, other.CurrentFileKind);
     swap(CurrentFileEncoding, other.CurrentFileEncoding);
     swap(OperationFileName, other.OperationFileName);
-    swap(ChosenFileName, other.ChosenFileName);
     swap(FamilyFilePath, other.FamilyFilePath);
     swap(ImportSourceId, other.ImportSourceId);
     swap(ImportSourceText, other.ImportSourceText);
@@ -99,7 +98,6 @@ void TOpenFamily::SwapContents(TOpenFamily &other)
     swap(OrigSourceNames, other.OrigSourceNames);
     swap(OrigSourceVersions, other.OrigSourceVersions);
     swap(SaveMediaFolder, other.SaveMediaFolder);
-    swap(ExportTargetPath, other.ExportTargetPath);
     swap(CsvUsesHashRefn, other.CsvUsesHashRefn);
     swap(TinyTafelHeader, other.TinyTafelHeader);
     swap(PlaceNameIndex, other.PlaceNameIndex);

@@ -128,7 +128,6 @@ public:
     int CurrentFileKind = 1;     ///< kind of the file last chosen or opened (a TFamilyFileKind)
     int CurrentFileEncoding = 0; ///< the encoding chosen with it (a TFileEncoding, 0 automatic)
     QString OperationFileName;   ///< file of the running open, import, export or save
-    QString ChosenFileName;      ///< path chosen last in a file dialog, the target of the next read or write
     QString FamilyFilePath;      ///< the save dispatcher's default target
 
     // ---- where the data came from, and the running export
@@ -143,7 +142,6 @@ public:
     QByteArray OrigSourceNames;
     QByteArray OrigSourceVersions;
     QString SaveMediaFolder;     ///< media folder of the running GEDCOM export
-    QString ExportTargetPath;    ///< the file the CSV export is writing
     bool CsvUsesHashRefn = true; ///< identifier columns named "#REFN" (true) or "REFN"
 
     /// The researcher lines of the Tiny Tafel export: name, address (each line followed by

@@ -73,6 +73,11 @@ void addValue(TValueList &list, const QString &value)
 
 } // namespace
 
+// While a whole index is filled, the users of a place are appended as they come and sorted once
+// at the end: a place used by very many records would otherwise be inserted into in the middle
+// for every use.
+static thread_local bool t_fillingWholeIndex = false;
+
 TOrteBackList *FindPlaceEntry(const QString &name)
 {
     const auto entry = CurrentFamily().PlaceNameIndex.find(name);
@@ -93,7 +98,10 @@ void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const
     for (TPerson *person : {first, second}) {
         if (!person)
             continue;
-        slot->Add(person->GetXref());
+        if (t_fillingWholeIndex)
+            slot->AddUnsorted(person->GetXref());
+        else
+            slot->Add(person->GetXref());
         if (xref.isEmpty() && person->GetIndiNode())
             xref = FindPlaceLink(person->GetIndiNode(), name);
     }
@@ -168,7 +176,16 @@ void FillPlaceIndex(bool clear, QStringList *log)
         total += db->GetRecordListAt(t)->Count();
     const bool window =
         services.ProgressBegin && services.ProgressBegin("FillList", std::max<qint64>(total, 1));
-    db->RebuildValueLists(log);
+    {
+        struct TFilling {
+            TFilling() { t_fillingWholeIndex = true; }
+            ~TFilling() { t_fillingWholeIndex = false; }
+        } filling;
+        db->RebuildValueLists(log);
+    }
+    for (auto &[name, entry] : CurrentFamily().PlaceNameIndex)
+        if (entry)
+            entry->Normalise();
     if (window && services.ProgressEnd)
         services.ProgressEnd();
     if (const TRecordList *locations = db->GetRecordList("_LOC")) {

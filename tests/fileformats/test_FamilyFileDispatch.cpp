@@ -344,10 +344,11 @@ TEST_F(DispatchTest, OpenChoosesTheReaderAndTriesBackupsWithEachReader)
     EXPECT_LT(ReadFamilyFile(path(QStringLiteral("junk.002.bak")), false), 0);
     EXPECT_EQ(boxes, QStringList{GetLangText("NoKnownFileFormat")});
 
-    // A missing file empties the family's file name.
+    // A missing file is named in the message and leaves the open family's file name.
     boxes.clear();
+    const QString before = DataFileName();
     EXPECT_LT(ReadFamilyFile(path(QStringLiteral("missing.wzh")), false), 0);
-    EXPECT_TRUE(DataFileName().isEmpty());
+    EXPECT_EQ(DataFileName(), before);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("missing.wzh")));
     // Reading never asks for a file: the dialogs are the windows' part.

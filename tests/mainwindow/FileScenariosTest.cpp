@@ -198,18 +198,22 @@ TEST_F(FileScenariosTest, FilesThatAreNoFamilyAreRefused)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(row.bytes);
         f.close();
+        // Opened in place of the open family: refused with a message, and the open family stays
+        // as it was (its persons, file name, current person and unchanged state).
+        ASSERT_TRUE(form->OpenFileByName(own));
+        const int persons = personsNow();
+        TPerson *current = CurrentFamily().CurrentPerson;
         boxes.Clear();
         for (int i = 0; i < 5; ++i)
             boxes.Answer(IDNO);
         EXPECT_FALSE(form->OpenFileByName(path));
-        // Refused with a message: no half-read or made-up persons, no file name of the refused file.
-        EXPECT_EQ(personsNow(), 0);
+        EXPECT_EQ(personsNow(), persons);
         EXPECT_GE(boxes.Count(), 1);
-        EXPECT_TRUE(OpenFamilyFileName().isEmpty()) << OpenFamilyFileName().toStdString();
+        EXPECT_EQ(OpenFamilyFileName(), own);
+        EXPECT_EQ(CurrentFamily().CurrentPerson, current);
+        EXPECT_FALSE(CurrentFamily().DataChanged);
 
         // Added to the open family: the family stays as it was.
-        ASSERT_TRUE(form->OpenFileByName(own));
-        const int persons = personsNow();
         boxes.Clear();
         for (int i = 0; i < 5; ++i)
             boxes.Answer(IDNO);

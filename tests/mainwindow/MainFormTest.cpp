@@ -367,8 +367,10 @@ TEST_F(MainFormTest, OpenStopsWhenTheSaveOnYesFails)
     SetFamilyFileWriter(FileKindOwn, [](const QString &, TFileFormat) { return false; });
     int reads = 0;
     SetFamilyFileReader(FileKindOwn, [&](const QString &, bool) {
+        // A reader puts an unchanged family of its own in place of the open one.
         ++reads;
         family.persons = 5;
+        family.changed = false;
         return 5;
     });
     const QString other = dir.filePath(QStringLiteral("Neu.wzh"));

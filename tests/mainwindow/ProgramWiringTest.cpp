@@ -327,10 +327,14 @@ TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
     EXPECT_EQ(personsNow(), 2 * expected);
 }
 
-TEST_F(ProgramWiringTest, AFileNoReaderTakesLeavesAnEmptyFamilyThatKeepsItsPlaceIndexCurrent)
+TEST_F(ProgramWiringTest, AFileNoReaderTakesLeavesTheOpenFamilyWithItsPlaceIndexCurrent)
 {
     TScriptedMessageBoxes boxes;
     Start({sample});
+    const int persons = personsNow();
+    const QString title = form->windowTitle();
+    const TFamilyDateFormat foreign{u'-', QByteArray("yyyy-MM-dd")};
+    SetFamilyDateFormat(foreign);
     const QString broken = folder.filePath(QStringLiteral("broken.wzh"));
     {
         QFile file(broken);
@@ -340,9 +344,12 @@ TEST_F(ProgramWiringTest, AFileNoReaderTakesLeavesAnEmptyFamilyThatKeepsItsPlace
     boxes.Clear();
     EXPECT_FALSE(form->OpenFileByName(broken));
     EXPECT_GE(boxes.Count(), 1);
-    EXPECT_EQ(personsNow(), 0);
+    EXPECT_EQ(personsNow(), persons);
     EXPECT_FALSE(CurrentFamily().PlaceIndexSuspended);
-    EXPECT_FALSE(form->windowTitle().contains(QLatin1String("broken")));
+    EXPECT_EQ(form->windowTitle(), title);
+    // The open family's date format stays in force.
+    EXPECT_EQ(FamilyDateFormat().shortDateFormat, foreign.shortDateFormat);
+    ResetFamilyDateFormat();
 }
 
 TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)

@@ -1,6 +1,10 @@
 // The welcome dialog and the small dialogs of the main window: what they show
 // for the state they find, and the choices they keep.
+#include "fileformats/FileFormats.h"
 #include "foundation/AppFolders.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TextEncoding.h"
+#include "foundation/ui/EllipsisLabel.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -14,6 +18,7 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
+#include "model/Person.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -179,7 +184,7 @@ protected:
         ResetFamilyDataLinks();
         if (!GetAllData())
             database = std::make_unique<TAllData>();
-        FamilyFileSettings() = TFamilyFileSettings();
+        resetStartPerson();
         ResetFamilyDateFormat();
         CurrentFamily().DataChanged = false;
     }
@@ -187,9 +192,17 @@ protected:
     {
         if (GetAllData())
             GetAllData()->FreeUpMemory();
-        FamilyFileSettings() = TFamilyFileSettings();
+        resetStartPerson();
         ResetFamilyDateFormat();
         CurrentFamily().DataChanged = false;
+        CurrentFamily().OwnFileCreatorText.clear();
+        CurrentFamily().ImportSourceText.clear();
+        SetOpenFamilyFileName(QString());
+    }
+    static void resetStartPerson()
+    {
+        CurrentFamily().StartPersonMode = 1;
+        CurrentFamily().StartPerson = nullptr;
     }
     std::unique_ptr<TAllData> database;
 };
@@ -207,7 +220,9 @@ TEST_F(PropertiesTest, DateFormatChoicesFollowTheFamilysFormat)
     const Case cases[] = {{"yyyy-MM-dd", u'-', 2, "-", false},
                           {"dd.MM.yyyy.", u'.', 0, ".", true},
                           {"dd MM yyyy", u' ', 0, " ", false},
-                          {"MM/dd/yyyy", u'/', 1, "/", false}};
+                          {"MM/dd/yyyy", u'/', 1, "/", false},
+                          // No separator of its own: the one its format is written with.
+                          {"yyyy-MM-dd", QChar(), 2, "-", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
         SetFamilyDateFormat({c.separator, QByteArray(c.format)});
@@ -239,7 +254,7 @@ TEST_F(PropertiesTest, TheOriginatorIsStoredInTheSubmitterRecordOnlyWhenGiven)
     EXPECT_EQ(form._FileName->text(), "[" + GetLangText("NewFamily") + "]");
     form.OKClick();
     EXPECT_EQ(TEigenschaftenForm::SubmitterRecord(false), nullptr);
-    EXPECT_EQ(FamilyFileSettings().startPersonMode, 1);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 1);
 
     form.FormShow();
     form.Adressenzeilen->setPlainText(QStringLiteral("Hauptstraße 1\n12345 Dorf"));
@@ -252,4 +267,66 @@ TEST_F(PropertiesTest, TheOriginatorIsStoredInTheSubmitterRecordOnlyWhenGiven)
 
     form.FormShow();
     EXPECT_EQ(form.Adressenzeilen->toPlainText(), QStringLiteral("Hauptstraße 1\n12345 Dorf"));
+}
+
+TEST_F(PropertiesTest, AFixedStartPersonIsSavedWithTheFileAndTheCreatingProgramIsShown)
+{
+    TScriptedMessageBoxes boxes;
+    QTemporaryDir dir;
+    const QString ged = dir.filePath(QStringLiteral("two.ged"));
+    {
+        QFile file(ged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 SOUR AHN\n2 VERS 7.1\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                   "0 @I1@ INDI\n1 NAME Anna /Alt/\n0 @I2@ INDI\n1 NAME Bernd /Berg/\n0 TRLR\n");
+    }
+    ASSERT_EQ(ReadFamilyFile(ged, false), 2);
+    SetOpenFamilyFileName(ged);
+    TPerson *bernd = GetAllData()->FindPerson(u"@I2@");
+    ASSERT_NE(bernd, nullptr);
+    TEigenschaftenForm::SetPersonChooser([bernd] { return bernd; });
+    {
+        TEigenschaftenForm form;
+        form.FormShow();
+        EXPECT_EQ(form._OrgProg->text(), QStringLiteral("AHN 7.1"));
+        form.Personenwahl->click();
+        EXPECT_TRUE(form.StartPersonOption2->isChecked());
+        form.OKClick();
+    }
+    TEigenschaftenForm::SetPersonChooser(nullptr);
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
+    EXPECT_EQ(CurrentFamily().StartPerson, bernd);
+    EXPECT_TRUE(CurrentFamily().DataChanged);
+
+    // The choice travels in the own file; read back, the dialog names the fixed person and the
+    // program that wrote the file.
+    const QString own = dir.filePath(QStringLiteral("two.wzh"));
+    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    ASSERT_EQ(ReadFamilyFile(own, false), 2);
+    SetOpenFamilyFileName(own);
+    ASSERT_NE(CurrentFamily().StartPerson, nullptr);
+    EXPECT_EQ(CurrentFamily().StartPerson->GetXref(), QByteArray("@I2@"));
+    TEigenschaftenForm form;
+    form.FormShow();
+    EXPECT_TRUE(form.StartPersonOption2->isChecked());
+    EXPECT_EQ(form._Startperson->text(), CurrentFamily().StartPerson->GetFullNameSurnameFirst());
+    EXPECT_FALSE(form._OrgProg->text().isEmpty());
+    EXPECT_EQ(form._OrgProg->text(), AnsiOrUtf8ToWide(CurrentFamily().OwnFileCreatorText));
+}
+
+TEST_F(PropertiesTest, ALongFolderEndsInAnEllipsisWithTheWholePathAsHint)
+{
+    const QString folder = QStringLiteral("/home/anna/Familienforschung/Archiv/Kirchenbücher/Sankt Gallen/"
+                                          "Abschriften aus dem neunzehnten Jahrhundert");
+    TEigenschaftenForm form;
+    form.resize(420, 300);
+    form.show();
+    form.PageControl->setCurrentIndex(form.PageControl->count() - 1);
+    form._FileDir->setText(folder);
+    (void)form.grab();
+    const QString shown = static_cast<TEllipsisLabel *>(form._FileDir)->ShownText();
+    EXPECT_NE(shown, folder);
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/home")));
+    EXPECT_EQ(form._FileDir->toolTip(), folder);
 }
