@@ -425,10 +425,12 @@ void TMainForm::FormShow()
 
 void TMainForm::LanguageItemClick(int index)
 {
+    const QString oldBlessed = GetLangText("blessed");
+    const QString oldBirthNameTag = GetLangText("BirthNameTag");
     if (!LanguageClick(index))
         return;
-    // The event symbols follow the new language, whatever the user had set.
-    ResetTextBlockTexts();
+    // Symbols that still hold the old language's words follow the new language; the user's own stay.
+    FollowLanguageInTextBlocks(oldBlessed, oldBirthNameTag);
     UpdateStatusBar();
 }
 

@@ -228,20 +228,9 @@ QStringList TSuchNachForm::SplitSearchText(const QString &text, bool completePhr
 {
     if (completePhrase)
         return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts);
-    QStringList words;
-    QString word;
-    for (const QChar c : text) {
-        if (c == u' ' || c.category() == QChar::Other_Control) {
-            if (!word.isEmpty())
-                words.append(word);
-            word.clear();
-        } else {
-            word.append(c);
-        }
-    }
-    if (!word.isEmpty())
-        words.append(word);
-    return words;
+    // Blanks and control characters separate words; runs of them give no empty words.
+    static const QRegularExpression separators(QStringLiteral("[ \\x{0}-\\x{1f}\\x{7f}-\\x{9f}]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
 }
 
 void TSuchNachForm::showEvent(QShowEvent *event)

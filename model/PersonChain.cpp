@@ -419,19 +419,8 @@ TPersonGroupNode *AppendToPersonGroup(TPersonGroupNode *last, TPerson *person)
 
 TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person, bool allowDuplicates)
 {
-    auto makeNode = [person](TPersonGroupNode *prev) -> TPersonGroupNode * {
-        auto *n = static_cast<TPersonGroupNode *>(CheckedMalloc(sizeof(TPersonGroupNode)));
-        if (!n)
-            return nullptr;
-        n->Person = person;
-        n->Next = nullptr;
-        n->Prev = prev;
-        if (prev)
-            prev->Next = n;
-        return n;
-    };
     if (!node)
-        return makeNode(nullptr);
+        return AppendToPersonGroup(nullptr, person);
     while (node->Prev)
         node = node->Prev;
     for (;;) {
@@ -441,8 +430,7 @@ TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person
             break;
         node = node->Next;
     }
-    TPersonGroupNode *added = makeNode(node);
-    return added ? added : node;
+    return AppendToPersonGroup(node, person);
 }
 
 void ClearPersonGroup()
