@@ -15,6 +15,7 @@
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SuchNachForm.h"
 #include "mainwindow/SuchlisteForm.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
@@ -84,6 +85,7 @@ protected:
         editortest::CancelWaiting();
         form.reset();
         ReleaseSearchCommands();
+        ClearWindowCommands();
         ReleaseEditor();
         ReleaseQuietProgram();
         Settings() = kept;

@@ -10,6 +10,7 @@
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchFilesForm.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 
@@ -197,5 +198,6 @@ TEST_F(FileFinderTest, TheFileMenuOpensTheChosenFile)
         EXPECT_EQ(CurrentFamily().PersonChainHead != nullptr, true);
     }
     ReleaseSearchCommands();
+    ClearWindowCommands();
     ReleaseQuietProgram();
 }

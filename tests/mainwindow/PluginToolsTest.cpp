@@ -174,7 +174,10 @@ TEST_F(PluginToolsTest, DescriptionFilesGiveTheToolsMenu)
     plugin("family.whp", "text=Family\nFileMustBeOpened=1\n1=/bin/true\n");
     plugin("help.whp", "text=Helped\nhelp=%whplugindir%/help.html\nFileMustBeOpened=1\n1=/bin/true\n");
     startProgram();
-    ASSERT_EQ(CurrentLangId(), 1033);
+    // The caption of the language shown, else the plain one.
+    const bool german = CurrentLangId() == 1031;
+    const QString first = german ? QStringLiteral("Deutsch") : QStringLiteral("Plain");
+    const QString second = german ? QStringLiteral("Plain2") : QStringLiteral("English");
     EXPECT_EQ(Plugins().size(), 10); // every file is recorded, with item or without
 
     QStringList captions;
@@ -183,11 +186,16 @@ TEST_F(PluginToolsTest, DescriptionFilesGiveTheToolsMenu)
             (action->menu() && action->menu()->objectName().startsWith(QLatin1String("_PluginMenu"))))
             captions.append(action->text());
     captions.sort();
-    EXPECT_EQ(captions,
-              QStringList({QStringLiteral("English"), QStringLiteral("Family"), QStringLiteral("Gap"),
-                           QStringLiteral("Helped"), QStringLiteral("Missing"), QStringLiteral("Plain"),
-                           QStringLiteral("mytool")}));
-    EXPECT_TRUE(item(QStringLiteral("Plain"))->isEnabled());
+    QStringList expected{first,
+                         second,
+                         QStringLiteral("Family"),
+                         QStringLiteral("Gap"),
+                         QStringLiteral("Helped"),
+                         QStringLiteral("Missing"),
+                         QStringLiteral("mytool")};
+    expected.sort();
+    EXPECT_EQ(captions, expected);
+    EXPECT_TRUE(item(first)->isEnabled());
     EXPECT_TRUE(item(QStringLiteral("Gap"))->isEnabled()); // requirement 1 empty: none is read
     EXPECT_FALSE(item(QStringLiteral("Missing"))->isEnabled());
     EXPECT_FALSE(item(QStringLiteral("Family"))->isEnabled());

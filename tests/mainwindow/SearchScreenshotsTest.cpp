@@ -13,6 +13,7 @@
 #include "mainwindow/SuchNachForm.h"
 #include "mainwindow/SuchlisteForm.h"
 #include "mainwindow/ToolsMenu.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/PersonChain.h"
 #include "model/SearchRun.h"
@@ -111,5 +112,6 @@ TEST(SearchScreenshots, DialogsAndToolsMenu)
     }
     ReleasePluginTools();
     ReleaseSearchCommands();
+    ClearWindowCommands();
     ReleaseQuietProgram();
 }
