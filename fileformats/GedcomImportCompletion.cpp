@@ -77,6 +77,8 @@ int TGedcomImportRun::complete()
     // Links into the part of a cut-off file that is missing lead nowhere.
     if (m_premature && m_data->DeleteNullLinks(nullptr) > 0)
         m_changed = true;
+    else if (!m_merge)
+        reportMissingLinks();
     downloadWebMedia();
     handOver();
     showResult();
@@ -89,6 +91,23 @@ void TGedcomImportRun::reportIgnoredLines()
         m_report.IgnoriertList << FormatLangTextInt("UncorrectLineFound", line.LineNumber) << line.Text
                                << QString();
     m_reader.Close();
+}
+
+// Links the file holds to records it does not hold (a child whose person record is missing):
+// they stay as they are, and the report names how many and the first of them.
+void TGedcomImportRun::reportMissingLinks()
+{
+    QStringList links;
+    m_data->ListNullLinks(&links);
+    if (links.isEmpty())
+        return;
+    constexpr qsizetype kShownLinks = 20;
+    m_report.SonstigesList << FormatLangTextCount("LinksToMissingRecords", int(links.size()));
+    for (qsizetype i = 0; i < std::min(links.size(), kShownLinks); ++i)
+        m_report.SonstigesList << QStringLiteral("  ") + links[i];
+    if (links.size() > kShownLinks)
+        m_report.SonstigesList << QStringLiteral("  \u2026");
+    m_report.SonstigesList << QString();
 }
 
 void TGedcomImportRun::reportHeaderInformation()

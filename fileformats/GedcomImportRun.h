@@ -86,6 +86,7 @@ private:
     // ---- completion (GedcomImportCompletion.cpp)
     int complete();
     void reportIgnoredLines();
+    void reportMissingLinks();
     void reportHeaderInformation();
     void takeHeader();
     void postProcessPersons();

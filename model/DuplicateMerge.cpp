@@ -1,5 +1,7 @@
 #include "model/DuplicateMerge.h"
 
+#include "model/NodeUtilities.h"
+
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
@@ -29,11 +31,7 @@ void TDuplicatePairs::ClearPairs()
 
 bool TDuplicatePairs::IsPairListed(const TPerson *a, const TPerson *b) const
 {
-    for (qsizetype i = 0; i < FirstPersons.size() && i < SecondPersons.size(); ++i)
-        if ((FirstPersons[i] == a && SecondPersons[i] == b) ||
-            (FirstPersons[i] == b && SecondPersons[i] == a))
-            return true;
-    return false;
+    return IsPairInPairLists(a, b, &FirstPersons, &SecondPersons);
 }
 
 void TDuplicatePairs::AddPair(TPerson *first, TPerson *second, const QString &line, bool checked)

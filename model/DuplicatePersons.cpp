@@ -1,5 +1,7 @@
 #include "model/DuplicatePersons.h"
 
+#include "model/NodeUtilities.h"
+
 #include "model/MergeServices.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -34,22 +36,6 @@ using DateGetter = QString (TPerson::*)() const;
 constexpr DateGetter EventDates[5] = {&TPerson::GetBirthDate, &TPerson::GetChristeningDate,
                                       &TPerson::GetConfirmationDate, &TPerson::GetDeathDate,
                                       &TPerson::GetBurialDate};
-
-bool pairListed(const TPerson *a, const TPerson *b, const TPersonPairList *listA,
-                const TPersonPairList *listB, bool fromLast)
-{
-    if (!listA || !listB)
-        return false;
-    const qsizetype n = std::min(listA->size(), listB->size());
-    for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype i = fromLast ? n - 1 - k : k;
-        const TPerson *x = listA->at(i);
-        const TPerson *y = listB->at(i);
-        if ((x == a && y == b) || (x == b && y == a))
-            return true;
-    }
-    return false;
-}
 
 bool relatedAsParent(const TPerson *parent, const TPerson *other)
 {
@@ -98,7 +84,7 @@ bool IsPairDistinct(TPerson *a, TPerson *b, TPersonPairList *listA, TPersonPairL
         return true;
     if (a == b)
         return false;
-    if (pairListed(a, b, listA, listB, true))
+    if (IsPairInPairLists(a, b, listA, listB))
         return true;
     const QString sa = a->GetSurname();
     const QString sb = b->GetSurname();

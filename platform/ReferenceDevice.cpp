@@ -20,6 +20,7 @@ struct TPrinterState {
     QString chosenName;
     std::unique_ptr<QPrinter> printer;
     bool pdf = false;
+    bool landscape = false;
     std::optional<TReferenceDevice> device;
     std::optional<TReferenceDevice> override;
 };
@@ -142,6 +143,8 @@ QPrinter &GetProgramPrinter()
             s.printer = PdfPrinter();
         else
             s.printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (s.landscape)
+            s.printer->setPageOrientation(QPageLayout::Landscape);
     }
     return *s.printer;
 }
@@ -154,6 +157,16 @@ void SetProgramPrinterName(const QString &name)
     s.chosenName = name;
     s.printer.reset();
     s.device.reset();
+}
+
+void SetProgramPrinterLandscape(bool landscape)
+{
+    TPrinterState &s = State();
+    s.landscape = landscape;
+    if (s.printer) {
+        s.printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        s.device.reset();
+    }
 }
 
 QString ProgramPrinterName()

@@ -45,6 +45,9 @@ QString BuiltInPdfPrinterName();
 QPrinter &GetProgramPrinter();
 /// Chooses the program's printer by name (empty: the system default) and resets the reference device.
 void SetProgramPrinterName(const QString &name);
+/// The orientation the program's printer starts in (the stored choice), also for a printer made
+/// later; applied at once to a printer made already.
+void SetProgramPrinterLandscape(bool landscape);
 /// The name chosen with SetProgramPrinterName (empty: none).
 QString ProgramPrinterName();
 /// The program's printer was changed in place (a print or page set-up dialog): keeps its name as

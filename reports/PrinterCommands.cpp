@@ -54,6 +54,7 @@ void RunPrinterSetup()
     WriteIniString("Druck", "Drucker", name.toUtf8());
     AdoptProgramPrinterSettings(name);
     const int landscape = printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
+    SetProgramPrinterLandscape(landscape == 1);
     Settings().Druck.Ausrichtung = landscape;
     WriteIniInteger("Druck", "Ausrichtung", landscape);
 }
@@ -85,6 +86,7 @@ TPagePrinter &PreviewPagePrinter()
 void InstallPrinterCommands()
 {
     SetProgramPrinterName(QString::fromUtf8(ReadIniString("Druck", "Drucker", QByteArray())));
+    SetProgramPrinterLandscape(ReadIniInteger("Druck", "Ausrichtung", 0) == 1);
     PrinterHooks().ensurePrinter = [] { return TPrinterSelectForm::EnsurePrinter(); };
     RegisterWindowCommand(QStringLiteral("Druckereinrichten1"),
                           {[](TMainForm &, QAction *) { RunPrinterSetup(); },

@@ -4,6 +4,8 @@
 #include "editor/EingabeForm.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/ui/WindowHelpers.h"
+#include "localisation/LangTexts.h"
+#include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/MainForm.h"
 #include "tools/GVAuswahlForm.h"
 #include "tools/PlausiCheck.h"
@@ -53,6 +55,11 @@ void InstallToolEditorLinks()
             choice.PersonGroupBox->setTitle(groupCaption);
         return choice.exec() == QDialog::Accepted ? choice.ChosenPerson : nullptr;
     };
+    // The file properties choose their fixed start person in the same person choice.
+    TEigenschaftenForm::SetPersonChooser([]() -> TPerson * {
+        const auto &choose = ChoosePersonHook();
+        return choose ? choose(GetLangText("SelectStartPerson"), QString()) : nullptr;
+    });
 }
 
 void ReleaseToolEditorLinks()
@@ -61,4 +68,5 @@ void ReleaseToolEditorLinks()
     SetEntryPlausibilityCheck(nullptr);
     OpenPersonEditorHook() = nullptr;
     ChoosePersonHook() = nullptr;
+    TEigenschaftenForm::SetPersonChooser(nullptr);
 }

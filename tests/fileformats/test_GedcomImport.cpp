@@ -397,6 +397,31 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
     EXPECT_EQ(boxes, QStringList{GetLangText("PrematureEOF")});
 }
 
+TEST_F(GedcomImport, LinksToRecordsTheFileDoesNotHoldAreKeptAndReported)
+{
+    QByteArray text =
+        "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 WIFE @I1@\n";
+    // More missing children than the report names one by one.
+    for (int i = 0; i < 23; ++i)
+        text += "1 CHIL @I" + QByteArray::number(100 + i) + "@\n";
+    text += "0 TRLR\n";
+    EXPECT_EQ(importBytes(text), 1);
+    EXPECT_EQ(db.GetPersonCount(), 1);
+    const QStringList &other = ImportReport().SonstigesList;
+    const qsizetype at = other.indexOf(FormatLangTextCount("LinksToMissingRecords", 23));
+    ASSERT_GE(at, 0) << other.join(u'|').toStdString();
+    EXPECT_EQ(other.value(at + 1), QStringLiteral("  @I100@ [CHIL]"));
+    EXPECT_EQ(other.value(at + 21), QStringLiteral("  \u2026"));
+
+    // A file whose links all lead somewhere adds no such lines.
+    EXPECT_EQ(
+        importBytes("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n0 TRLR\n"),
+        1);
+    for (const QString &line : ImportReport().SonstigesList)
+        EXPECT_FALSE(line.contains(QStringLiteral("[CHIL]")));
+}
+
 TEST_F(GedcomImport, FilesThatAreNoGedcomOrCannotBeOpened)
 {
     // No message is read behind an open progress window.

@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -104,7 +106,13 @@ TEST_F(MenuWalkTest, Screenshots)
     TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
     ASSERT_TRUE(form->OpenFileByName(queen));
     form->resize(1200, 850);
+    // The start-up step queued when the window is first shown switches to the settings file's
+    // language; the switches below come after it.
+    SetMainFormShown(false);
     form->show();
+    for (int i = 0; i < 200 && !MainFormShown(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(MainFormShown());
     const QString before = LoadedConstantsLanguage();
     SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
     const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
@@ -119,6 +127,14 @@ TEST_F(MenuWalkTest, Screenshots)
                 if (!dialog)
                     return;
                 dialog->grab().save(QDir(folder).filePath(QString::fromLatin1(item) + suffix));
+                // Every further page of a dialog with pages.
+                if (auto *pages = dialog->findChild<QTabWidget *>()) {
+                    for (int page = 1; page < pages->count(); ++page) {
+                        pages->setCurrentIndex(page);
+                        dialog->grab().save(QDir(folder).filePath(QString::fromLatin1(item) +
+                                                                  QString::number(page) + suffix));
+                    }
+                }
                 dialog->close();
             });
             form->Item(item)->trigger();

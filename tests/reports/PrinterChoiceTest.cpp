@@ -109,6 +109,7 @@ protected:
     void TearDown() override
     {
         PrinterSetupDialog() = savedDialog;
+        SetProgramPrinterLandscape(false);
         mainForm.reset();
         ReleaseQuietProgram();
         PrinterHooks().ensurePrinter = nullptr;
@@ -145,6 +146,12 @@ TEST_F(PrinterSetupProgramTest, TheMenuItemChoosesAPrinterAndOpensTheSetUp)
     EXPECT_EQ(ReadIniString("Druck", "Drucker", "none"), BuiltInPdfPrinterName().toUtf8());
     EXPECT_EQ(ReadIniInteger("Druck", "Ausrichtung", -1), 1);
     EXPECT_TRUE(ProgramPrinterIsPdf());
+    EXPECT_EQ(GetProgramPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+
+    // The next start makes its printer afresh and gives it the stored orientation.
+    SetProgramPrinterLandscape(false);
+    SetProgramPrinterName(QStringLiteral("another"));
+    InstallPrinterCommands();
     EXPECT_EQ(GetProgramPrinter().pageLayout().orientation(), QPageLayout::Landscape);
 
     // Cancel in the choice: no set-up dialog.

@@ -8,8 +8,10 @@
 #include "editor/PersonPickList.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/LookupEdit.h"
+#include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/DuplicateMergeHook.h"
+#include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WindowCommands.h"
@@ -30,6 +32,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -268,6 +271,34 @@ TEST_F(ToolEditorLinks, TheTwoPersonChoicesDotsTakeThePersonChoicesPerson)
     EXPECT_EQ(two.LEPerson1->text(), firstText);
     EXPECT_EQ(two.FirstPerson, hansB) << "not the first Hans of the chain";
     EXPECT_EQ(two.SecondPerson, eva);
+}
+
+TEST_F(ToolEditorLinks, FilePropertiesChooseTheFixedStartPersonInThePersonChoice)
+{
+    Open("0 @I1@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n0 @I2@ INDI\n1 NAME Eva /Ott/\n1 SEX F");
+    TPerson *eva = Person("@I2@");
+    ASSERT_TRUE(eva);
+    QString caption;
+    auto choice = EveryTimeShown<TPersSuche3Form>([&](TPersSuche3Form *dialog) {
+        caption = dialog->windowTitle();
+        dialog->PageControl->setCurrentIndex(1);
+        TPersonListModel &model = dialog->PickList().Model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.PersonAt(row) == eva)
+                dialog->PickList().SelectRow(row, true);
+        dialog->OK->click();
+    });
+    OnceShown<TEigenschaftenForm>([](TEigenschaftenForm *dialog) {
+        ASSERT_TRUE(dialog->Personenwahl->isEnabled());
+        dialog->Personenwahl->click();
+        EXPECT_TRUE(dialog->StartPersonOption2->isChecked());
+        dialog->OK->click();
+    });
+    form->Item("Eigenschaften")->trigger();
+    choice.reset();
+    EXPECT_EQ(caption, GetLangText("SelectStartPerson"));
+    EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
+    EXPECT_EQ(CurrentFamily().StartPerson, eva);
 }
 
 } // namespace
