@@ -15,6 +15,8 @@
 #include "mainwindow/ProgramServices.h"
 #include "reports/ListCommands.h"
 #include "managers/PlaceCommands.h"
+#include "mainwindow/SearchCommands.h"
+#include "mainwindow/ToolsMenu.h"
 #include "reports/ListWriter.h"
 #include "reports/PrinterCommands.h"
 #include "tools/MergeCommands.h"
@@ -58,6 +60,10 @@ int main(int argc, char **argv)
     InstallChartCommands();
     // Edit > "Ortsverwaltung...", the toolbar's "Orte" and the editor's place buttons.
     InstallPlaceManager();
+    // Search, search again, replace and the identifier search of the Search menu.
+    InstallSearchCommands();
+    // The plug-ins of the Plugins folders in the Tools menu.
+    InstallPluginTools();
 
     int result = 0;
     try {

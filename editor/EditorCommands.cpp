@@ -130,6 +130,10 @@ void InstallEditor()
 
     TEditorHooks &hooks = EditorHooks();
     hooks.EditPerson = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageNone); };
+    hooks.EditPersonAt = [](TPerson *person, int startPage, TMyData *node) {
+        // A node decides the page by itself; the caller's page wins where it named one.
+        EditPersonCommand(MainWindow(), person, startPage, startPage == StartPageNone ? node : nullptr);
+    };
     hooks.EditPersonMedia = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageMedia); };
     hooks.NewFirstPerson = [] { NewPersonCommand(MainWindow(), false); };
     // The person lists of the dialogs follow the data: a change makes them stale, a closed

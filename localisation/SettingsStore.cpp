@@ -213,6 +213,15 @@ void ResetTextBlockTexts()
     t.Geburtsname = GetLangText("BirthNameTag");
 }
 
+void FollowLanguageInTextBlocks(const QString &oldBlessed, const QString &oldBirthNameTag)
+{
+    TTextBlockSettings &t = Settings().Textbausteine;
+    if (t.eingesegnet == oldBlessed)
+        t.eingesegnet = GetLangText("blessed");
+    if (t.Geburtsname == oldBirthNameTag)
+        t.Geburtsname = GetLangText("BirthNameTag");
+}
+
 namespace
 {
 

@@ -5,11 +5,15 @@
 
 #include <functional>
 
+class TMyData;
 class TPerson;
 
 struct TEditorHooks {
     /// Opens the editor modally on the person; the navigator follows when it closes.
     std::function<void(TPerson *person)> EditPerson;
+    /// Opens the editor modally on the person at a start page (the editor's start-page codes),
+    /// with the node as the page's target when it is given.
+    std::function<void(TPerson *person, int startPage, TMyData *node)> EditPersonAt;
     /// Opens the editor modally on the person's media page (the navigator's picture).
     std::function<void(TPerson *person)> EditPersonMedia;
     /// Asks for the first person of a new family and opens the editor on it (File, New).

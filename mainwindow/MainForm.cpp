@@ -36,6 +36,7 @@
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/TBAnpassenForm.h"
 #include "mainwindow/ToolbarVisibility.h"
+#include "mainwindow/ToolsMenuHooks.h"
 #include "mainwindow/WillkommenForm.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
@@ -365,6 +366,8 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::FormShow()
 {
     InitLanguage(Menu("Sprache"), [this](int index) { LanguageItemClick(index); });
+    if (ToolsMenuHooks().Build)
+        ToolsMenuHooks().Build(*this);
     UpdateCaption();
 
     QString chosen;
@@ -438,10 +441,12 @@ void TMainForm::FormShow()
 
 void TMainForm::LanguageItemClick(int index)
 {
+    const QString oldBlessed = GetLangText("blessed");
+    const QString oldBirthNameTag = GetLangText("BirthNameTag");
     if (!LanguageClick(index))
         return;
-    // The event symbols follow the new language, whatever the user had set.
-    ResetTextBlockTexts();
+    // Symbols that still hold the old language's words follow the new language; the user's own stay.
+    FollowLanguageInTextBlocks(oldBlessed, oldBirthNameTag);
     UpdateStatusBar();
 }
 

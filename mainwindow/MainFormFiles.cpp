@@ -4,6 +4,7 @@
 
 #include "mainwindow/EditorHooks.h"
 #include "mainwindow/NavigatorView.h"
+#include "mainwindow/ToolsMenuHooks.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/ImportReport.h"
@@ -80,6 +81,9 @@ bool TMainForm::CheckBackgroundSaveIdle()
 
 bool TMainForm::AskToSaveChanges()
 {
+    // A tool script that waits for its program is stopped first, when the user agrees.
+    if (ToolsMenuHooks().MayReplaceFamily && !ToolsMenuHooks().MayReplaceFamily())
+        return false;
     if (!FamilyHasPersons() || !FamilyDataChanged())
         return true;
     const int deleted = FamilyDeletedPersonCount();

@@ -7,6 +7,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/ToolsMenuHooks.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
@@ -156,6 +157,9 @@ void TMainForm::UpdateMenuStates()
     Item("ShowMiniPics2")->setChecked(general.NaviShowMiniPics);
     Item("BigIconsItem2")->setChecked(general.BigIcons);
     Item("IconTextItem2")->setChecked(general.IconText);
+
+    if (ToolsMenuHooks().Update)
+        ToolsMenuHooks().Update(p);
 
     UpdateStatusBar();
     if (Settings().Dateien.AutoSpeichern && p) {

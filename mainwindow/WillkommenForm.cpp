@@ -1,5 +1,7 @@
 #include "mainwindow/WillkommenForm.h"
 
+#include "mainwindow/WindowCommands.h"
+
 #include "foundation/AppFolders.h"
 #include "foundation/CommonHelpers.h"
 #include "foundation/IniValues.h"
@@ -107,7 +109,8 @@ TWillkommenForm::TWillkommenForm(TMainForm *mainForm, QWidget *parent)
     WurzelbuchSearch =
         flatButton(QStringLiteral("WurzelbuchSearch"), QStringLiteral("Wurzelbücher auf dem Rechner suchen"),
                    QStyle::SP_FileDialogDetailedView, _MainPanel);
-    WurzelbuchSearch->setEnabled(false); // the file finder comes with the search windows
+    // The data-file finder is the File menu's "Suchen..." command.
+    WurzelbuchSearch->setEnabled(FindWindowCommand(QStringLiteral("DateiSuchen")) != nullptr);
     panel->addWidget(WurzelbuchSearch);
     Bevel2 = bevel(QStringLiteral("Bevel2"), _MainPanel);
     panel->addWidget(Bevel2);
@@ -155,6 +158,11 @@ TWillkommenForm::TWillkommenForm(TMainForm *mainForm, QWidget *parent)
             [this] { m_mainForm->DateiffnenClick(m_mainForm->Item("Wurzelbuch1")); });
     connect(WurzelbuchGed, &QPushButton::clicked, this,
             [this] { m_mainForm->DateiffnenClick(m_mainForm->Item("GEDCOMDatei1")); });
+    connect(WurzelbuchSearch, &QPushButton::clicked, this, [this] {
+        close();
+        if (QAction *finder = m_mainForm->Item("DateiSuchen"))
+            finder->trigger();
+    });
     connect(AhnenSamples, &QPushButton::clicked, this, &TWillkommenForm::AhnenSamplesClick);
     connect(HilfeTippsZurEingabe, &QPushButton::clicked, m_mainForm, &TMainForm::TippszurEingabeClick);
     connect(Hilfe, &QPushButton::clicked, m_mainForm, &TMainForm::MenuItemInhaltClick);

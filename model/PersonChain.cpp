@@ -404,21 +404,23 @@ void RemovePersonFromChain(TPerson *person)
     person->SetNext(nullptr);
 }
 
+TPersonGroupNode *AppendToPersonGroup(TPersonGroupNode *last, TPerson *person)
+{
+    auto *n = static_cast<TPersonGroupNode *>(CheckedMalloc(sizeof(TPersonGroupNode)));
+    if (!n)
+        return last;
+    n->Person = person;
+    n->Next = nullptr;
+    n->Prev = last;
+    if (last)
+        last->Next = n;
+    return n;
+}
+
 TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person, bool allowDuplicates)
 {
-    auto makeNode = [person](TPersonGroupNode *prev) -> TPersonGroupNode * {
-        auto *n = static_cast<TPersonGroupNode *>(CheckedMalloc(sizeof(TPersonGroupNode)));
-        if (!n)
-            return nullptr;
-        n->Person = person;
-        n->Next = nullptr;
-        n->Prev = prev;
-        if (prev)
-            prev->Next = n;
-        return n;
-    };
     if (!node)
-        return makeNode(nullptr);
+        return AppendToPersonGroup(nullptr, person);
     while (node->Prev)
         node = node->Prev;
     for (;;) {
@@ -428,8 +430,7 @@ TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person
             break;
         node = node->Next;
     }
-    TPersonGroupNode *added = makeNode(node);
-    return added ? added : node;
+    return AppendToPersonGroup(node, person);
 }
 
 void ClearPersonGroup()

@@ -63,6 +63,9 @@ struct TPersonGroupNode {
 };
 /// Adds the person (once unless allowDuplicates); returns the node that holds it.
 TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person, bool allowDuplicates);
+/// Appends the person after the group's last node (null: starts a group) in constant time;
+/// returns the new node. For walks that meet each person once.
+TPersonGroupNode *AppendToPersonGroup(TPersonGroupNode *last, TPerson *person);
 /// Frees all nodes of PersonGroupHead's group and sets it to null.
 void ClearPersonGroup();
 int CountPersonGroup();

@@ -11,10 +11,13 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
+#include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
+#include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/SearchRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,12 +65,6 @@ TMainForm *mainForm()
 std::function<void(TPerson *)> &OpenPersonEditorHook()
 {
     static std::function<void(TPerson *)> hook;
-    return hook;
-}
-
-std::function<void(const QString &)> &SearchPersonsIntoGroupHook()
-{
-    static std::function<void(const QString &)> hook;
     return hook;
 }
 
@@ -195,19 +192,18 @@ void TVerschmelzerForm::VerschmolzenListDblClick()
 
 void TVerschmelzerForm::PruefenClick()
 {
-    const QString word = QStringLiteral(" ; ");
-    if (const auto &search = SearchPersonsIntoGroupHook()) {
-        search(word);
-    } else {
-        ClearPersonGroup();
-        QStringList lines;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-            if (p->CollectValuesContaining(word, &lines, 0) > 0)
-                CurrentFamily().PersonGroupHead =
-                    AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, p, true);
-        if (!CurrentFamily().PersonGroupHead)
-            ShowAppMessageBox(GetLangText("NoMatchFound"), MB_OK | MB_ICONINFORMATION);
+    // Values the merge could not make one are joined by " ; ": the search over every field
+    // finds the persons that hold such a value, whatever the user's search options say.
+    TSearchSettings &options = Settings().Search;
+    const TSearchSettings kept = options;
+    options.MinOneTerm = true;
+    options.CompleteField = options.CompleteWords = options.Phonetic = options.UpperLowerCase = false;
+    if (TAllData *db = GetAllData()) {
+        db->SearchTerms.clear();
+        db->SearchTerms.append({QStringLiteral(" ; "), false});
     }
+    SearchPersonsIntoGroup(true, false);
+    options = kept;
     TPersonGroupNode *first = CurrentFamily().PersonGroupHead;
     while (first && first->Prev)
         first = first->Prev;

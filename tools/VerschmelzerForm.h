@@ -66,6 +66,3 @@ TVerschmelzerForm &VerschmelzerForm();
 /// Opens the person editor on the person (modal); empty: "Prüfen..." is disabled and
 /// "Gehe zu..." only shows the person in the navigator.
 std::function<void(TPerson *person)> &OpenPersonEditorHook();
-/// Collects the persons whose data holds the word into the person group (the search with
-/// its options and progress); empty: the persons with the word in a value are collected here.
-std::function<void(const QString &word)> &SearchPersonsIntoGroupHook();

@@ -597,7 +597,7 @@ TEST(FileDialogs, TheSaveDialogGivesTheRowsExtensionAndKeepsAForcedCharacterSet)
     state = TFileDialogState();
 }
 
-TEST_F(MainFormTest, ALanguageItemSwitchesAndResetsTheEventSymbols)
+TEST_F(MainFormTest, ALanguageItemSwitchesAndTheLanguagesSymbolsFollowIt)
 {
     form->FormShow();
     form->TippTimer->stop();
@@ -611,8 +611,15 @@ TEST_F(MainFormTest, ALanguageItemSwitchesAndResetsTheEventSymbols)
     form->LanguageItemClick(german); // already the current one: nothing changes
     EXPECT_EQ(Settings().Textbausteine.geboren, QStringLiteral("x"));
 
+    Settings().Textbausteine.Geburtsname = GetLangText("BirthNameTag");
+    const QString germanBirthName = Settings().Textbausteine.Geburtsname;
+    Settings().Textbausteine.eingesegnet = QStringLiteral("mine");
     form->LanguageItemClick(english);
-    EXPECT_EQ(Settings().Textbausteine.geboren, QStringLiteral("*"));
+    // The user's own symbols stay; a word of the old language becomes the new language's.
+    EXPECT_EQ(Settings().Textbausteine.geboren, QStringLiteral("x"));
+    EXPECT_EQ(Settings().Textbausteine.eingesegnet, QStringLiteral("mine"));
+    EXPECT_EQ(Settings().Textbausteine.Geburtsname, GetLangText("BirthNameTag"));
+    EXPECT_NE(Settings().Textbausteine.Geburtsname, germanBirthName);
     EXPECT_EQ(form->Item("DateiNeu")->text(), QStringLiteral("&New"));
     EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("0 persons"));
     form->LanguageItemClick(german);

@@ -1,0 +1,7 @@
+#include "mainwindow/ToolsMenuHooks.h"
+
+TToolsMenuHooks &ToolsMenuHooks()
+{
+    static TToolsMenuHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,157 @@
+#include "model/SearchRun.h"
+
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/AllData.h"
+#include "model/ModelServices.h"
+#include "model/MyData.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/RecordList.h"
+#include "model/SubtreeSearch.h"
+
+namespace
+{
+
+/// Every name of the place index with the search text replaced; an entry whose new name
+/// meets another entry's joins its users.
+void ReplaceInPlaceIndex(const QString &search, const QString &replacement, Qt::CaseSensitivity cs)
+{
+    TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
+    TPlaceNameIndex renamed;
+    for (auto &[name, users] : index) {
+        const QString newName = QString(name).replace(search, replacement, cs);
+        auto [it, added] = renamed.try_emplace(newName, std::move(users));
+        if (added || !it->second || !users)
+            continue;
+        for (const QByteArray &xref : users->Xrefs())
+            it->second->Add(xref);
+        if (it->second->LocationXref.isEmpty())
+            it->second->LocationXref = users->LocationXref;
+    }
+    index.swap(renamed);
+}
+
+/// The place record's own data by the search areas, and its names, which are the place's
+/// name in every other record (the search areas leave a record's own NAME out).
+int ReplaceInLocationRecord(TMyData *record, const QString &search, const QString &replacement,
+                            Qt::CaseSensitivity cs)
+{
+    int count = ReplaceInNode(record, search, replacement);
+    for (int i = 0; i < record->GetChildCount(); ++i) {
+        TMyData *child = record->GetChild(i);
+        if (!child || child->GetTag() != "NAME" || !child->GetValue().contains(search, cs))
+            continue;
+        child->SetValue(child->GetValue().replace(search, replacement, cs));
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+bool PersonMatchesSearchIn(TPerson *person, bool allFields, bool identifierMode)
+{
+    if (!person)
+        return false;
+    return identifierMode ? person->MatchesIdentifierSearch() : person->MatchesSearch(allFields);
+}
+
+bool PersonMatchesSearch(TPerson *person)
+{
+    return PersonMatchesSearchIn(person, Settings().Search.AllFields, false);
+}
+
+int SearchPersonsIntoGroup(bool allFields, bool identifierMode)
+{
+    TOpenFamily &family = CurrentFamily();
+    if (!family.PersonChainHead) {
+        ShowNoFamilyAvailableMessage();
+        return 0;
+    }
+    const TAllData *db = GetAllData();
+    if (!db || db->SearchTerms.isEmpty()) {
+        ShowAppMessageBox(GetLangText("NoSearchWords"), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    ClearPersonGroup();
+    const int total = NumberPersonsInChain(family.PersonChainHead);
+    const TModelServices &services = ModelServices();
+    const bool window = services.ProgressBegin && services.ProgressBegin("Searching", total);
+    TPersonGroupNode *node = nullptr;
+    int hits = 0;
+    for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext()) {
+        if (PersonMatchesSearchIn(p, allFields, identifierMode)) {
+            node = AppendToPersonGroup(node, p); // the walk meets each person once
+            ++hits;
+        }
+        if (window && services.ProgressStep)
+            services.ProgressStep();
+    }
+    family.PersonGroupHead = node;
+    if (window && services.ProgressEnd)
+        services.ProgressEnd();
+    if (hits == 0)
+        ShowAppMessage(GetLangText("NoMatchFound"));
+    return hits;
+}
+
+int RunSearch()
+{
+    return SearchPersonsIntoGroup(Settings().Search.AllFields, false);
+}
+
+int RunIdentifierSearch()
+{
+    return SearchPersonsIntoGroup(false, true);
+}
+
+TPersonGroupNode *RewindPersonGroup()
+{
+    TPersonGroupNode *&head = CurrentFamily().PersonGroupHead;
+    while (head && head->Prev)
+        head = head->Prev;
+    return head;
+}
+
+int ReplaceInGroupAndPlaces(const QString &search, const QString &replacement)
+{
+    if (search.isEmpty())
+        return 0;
+    TOpenFamily &family = CurrentFamily();
+    const bool wasSuspended = family.PlaceIndexSuspended;
+    family.PlaceIndexSuspended = true;
+    int count = 0;
+    int placeCount = 0;
+    {
+        // One run: a record reached from several persons changes once.
+        TReplaceRunScope run;
+        for (TPersonGroupNode *node = RewindPersonGroup(); node; node = node->Next)
+            if (node->Person)
+                count += node->Person->ReplaceText(search, replacement);
+        const TSearchSettings &options = Settings().Search;
+        if (options.Places || options.AllFields) {
+            const TAllData *db = GetAllData();
+            const TRecordList *places = db ? db->GetRecordList("_LOC") : nullptr;
+            const Qt::CaseSensitivity cs = options.UpperLowerCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+            for (int i = 0; places && i < places->Count(); ++i)
+                if (TMyData *record = places->At(i))
+                    placeCount += ReplaceInLocationRecord(record, search, replacement, cs);
+            ReplaceInPlaceIndex(search, replacement, cs);
+        }
+    }
+    family.PlaceIndexSuspended = wasSuspended;
+    // Persons mark their own changes; a change to place records alone counts as well.
+    if (placeCount > 0)
+        SetDataChanged(true);
+    return count + placeCount;
+}
+
+TReplaceTexts &ReplaceTexts()
+{
+    static TReplaceTexts texts;
+    return texts;
+}
