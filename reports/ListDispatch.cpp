@@ -8,11 +8,13 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "platform/ReferenceDevice.h"
 #include "reports/AncestorList.h"
 #include "reports/DescendantList.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListWriterState.h"
 #include "reports/PrinterSelectForm.h"
+#include "reports/RegisterLists.h"
 
 #include <QPointer>
 #include <QSpinBox>
@@ -154,6 +156,19 @@ bool familyList(bool)
     return CreateFamilyList(nullptr, g_target, (d.FLSortierung ? 1 : 0) + 4, d.PersDaten, filter) > 0;
 }
 
+/// The place list needs only some printer for the preview and says nothing without one.
+bool placeList(int, bool)
+{
+    if (g_target == ListTargetPreview && !ProgramPrintersAvailable())
+        return false;
+    return CreatePlaceList(g_target);
+}
+
+bool nameList(int, bool)
+{
+    return printerReady() && CreateNameList(g_target);
+}
+
 using TListBuilder = bool (*)(int kind, bool again);
 
 /// List kind to builder; null where the list is not built yet.
@@ -164,6 +179,8 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[0] = ancestorLine;
         t[1] = [](int, bool again) { return descendantList(again); };
         t[2] = [](int, bool again) { return familyList(again); };
+        t[5] = placeList;
+        t[6] = nameList;
         t[9] = ancestorLine;
         t[10] = ancestorLine;
         t[11] = ancestorLine;

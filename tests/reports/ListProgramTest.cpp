@@ -316,3 +316,23 @@ TEST_F(ListProgramTest, NavigatorPrintGoesToTheProgramsPrinter)
 }
 
 } // namespace
+
+TEST_F(ListProgramTest, NameAndPlaceListsOfRoyal92InThePreview)
+{
+    if (!QFile::exists(royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    ASSERT_TRUE(openRoyal());
+    form->UpdateMenuStates();
+    QMenu *menu = form->Menu("Erstellen1");
+    ASSERT_TRUE(menu);
+    for (const int kind : {5, 6}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(menu->actions()[kind]->isEnabled());
+        runList(menu->actions()[kind], kind);
+        ASSERT_TRUE(preview().IsShowing());
+        EXPECT_GT(preview().PrintPreview().GetPageCount(), 3);
+        EXPECT_EQ(Settings().Druck.Liste, kind);
+        preview().PPCloseClick();
+        EXPECT_FALSE(preview().IsShowing());
+    }
+}
