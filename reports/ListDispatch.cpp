@@ -11,6 +11,7 @@
 #include "platform/ReferenceDevice.h"
 #include "reports/AncestorList.h"
 #include "reports/DescendantList.h"
+#include "reports/FactRegisters.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListWriterState.h"
 #include "reports/PrinterSelectForm.h"
@@ -169,6 +170,24 @@ bool nameList(int, bool)
     return printerReady() && CreateNameList(g_target);
 }
 
+/// The fact registers, each with its order setting.
+bool factRegister(int kind, bool)
+{
+    if (!printerReady())
+        return false;
+    const TPrintSettings &d = Settings().Druck;
+    switch (kind) {
+    case 13:
+        return CreateChristeningList(g_target, d.TPSort);
+    case 14:
+        return CreateWitnessList(g_target, d.TZSort);
+    case 15:
+        return CreateDeathCauseList(g_target, d.TUSort);
+    default:
+        return CreateReligionList(g_target, d.RelSort);
+    }
+}
+
 using TListBuilder = bool (*)(int kind, bool again);
 
 /// List kind to builder; null where the list is not built yet.
@@ -184,6 +203,10 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[9] = ancestorLine;
         t[10] = ancestorLine;
         t[11] = ancestorLine;
+        t[13] = factRegister;
+        t[14] = factRegister;
+        t[15] = factRegister;
+        t[20] = factRegister;
         return t;
     }();
     return table;
