@@ -9,6 +9,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/ReferenceDevice.h"
+#include "reports/AddressRegisters.h"
 #include "reports/AncestorList.h"
 #include "reports/DescendantList.h"
 #include "reports/FactRegisters.h"
@@ -170,7 +171,7 @@ bool nameList(int, bool)
     return printerReady() && CreateNameList(g_target);
 }
 
-/// The fact registers, each with its order setting.
+/// The registers of facts, addresses and sources, each with its order setting.
 bool factRegister(int kind, bool)
 {
     if (!printerReady())
@@ -183,6 +184,10 @@ bool factRegister(int kind, bool)
         return CreateWitnessList(g_target, d.TZSort);
     case 15:
         return CreateDeathCauseList(g_target, d.TUSort);
+    case 16:
+        return CreateAddressList(g_target, d.AdrSort);
+    case 17:
+        return CreateSourceList(g_target, d.SrcSort);
     default:
         return CreateReligionList(g_target, d.RelSort);
     }
@@ -206,6 +211,8 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[13] = factRegister;
         t[14] = factRegister;
         t[15] = factRegister;
+        t[16] = factRegister;
+        t[17] = factRegister;
         t[20] = factRegister;
         return t;
     }();

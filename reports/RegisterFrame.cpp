@@ -122,6 +122,27 @@ void TRegisterOutput::HeadingState()
     state.ListFlatEntries = true;
 }
 
+void TRegisterOutput::BoldHeading(const QString &text, int lines)
+{
+    HeadingState();
+    WriteListText(QChar(1) + text + QChar(2), m_target, File());
+    FlushListLine(lines, m_target, File(), true);
+}
+
+void TRegisterOutput::MoveTo(int x)
+{
+    if (TListPagePrinter *printer = Preview() ? GetListPagePrinter() : nullptr) {
+        printer->SetCurrentX(x);
+        printer->SetIndent(x);
+    }
+}
+
+int TRegisterOutput::TextWidth(const QString &text) const
+{
+    TListPagePrinter *printer = Preview() ? GetListPagePrinter() : nullptr;
+    return printer ? printer->TextWidth(text) : 0;
+}
+
 void TRegisterOutput::Line(const QString &text)
 {
     WriteListText(text, m_target, File());

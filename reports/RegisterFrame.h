@@ -70,6 +70,12 @@ public:
 
     /// The state before a group heading.
     void HeadingState();
+    /// A group heading in bold, then `lines` line ends.
+    void BoldHeading(const QString &text, int lines = 2);
+    /// The preview's write position and indent at x (nothing for a file).
+    void MoveTo(int x);
+    /// The text's width on the preview; 0 for a file.
+    int TextWidth(const QString &text) const;
     /// The text and the end of its line (first cell aligned).
     void Line(const QString &text);
     /// Ends the entry.
