@@ -17,6 +17,7 @@
 #include "reports/ListWriterState.h"
 #include "reports/PrinterSelectForm.h"
 #include "reports/RegisterLists.h"
+#include "reports/TaskList.h"
 
 #include <QPointer>
 #include <QSpinBox>
@@ -166,6 +167,11 @@ bool placeList(int, bool)
     return CreatePlaceList(g_target);
 }
 
+bool taskList(int, bool)
+{
+    return printerReady() && CreateTaskList(g_target);
+}
+
 bool nameList(int, bool)
 {
     return printerReady() && CreateNameList(g_target);
@@ -205,6 +211,7 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[2] = [](int, bool again) { return familyList(again); };
         t[5] = placeList;
         t[6] = nameList;
+        t[8] = taskList;
         t[9] = ancestorLine;
         t[10] = ancestorLine;
         t[11] = ancestorLine;
