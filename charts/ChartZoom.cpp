@@ -5,22 +5,12 @@
 
 float ZoomStepDown(float zoom)
 {
-    if (zoom > ChartZoomSteps.back())
-        return zoom;
-    for (std::size_t i = 1; i < ChartZoomSteps.size(); ++i)
-        if (zoom <= ChartZoomSteps[i])
-            return ChartZoomSteps[i - 1];
-    return zoom;
+    return ZoomStepBelow(ChartZoomSteps, zoom);
 }
 
 float ZoomStepUp(float zoom)
 {
-    if (zoom < ChartZoomSteps.front())
-        return zoom;
-    for (int n = int(ChartZoomSteps.size()) - 2; n >= 0; --n)
-        if (zoom >= ChartZoomSteps[n])
-            return ChartZoomSteps[n + 1];
-    return zoom;
+    return ZoomStepAbove(ChartZoomSteps, zoom);
 }
 
 float ClampZoom(float zoom)

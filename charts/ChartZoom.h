@@ -2,11 +2,9 @@
 // typed percentage, and the fit views, as plain arithmetic.
 #pragma once
 
-#include <array>
+#include "foundation/ZoomSteps.h"
 
-inline constexpr std::array<float, 21> ChartZoomSteps{
-    1.0f,   6.25f,  12.5f,  25.0f,  33.3f,  50.0f,   68.0f,   77.4f,   100.0f,  125.0f, 150.0f,
-    200.0f, 300.0f, 400.0f, 600.0f, 800.0f, 1200.0f, 1600.0f, 2400.0f, 3200.0f, 6400.0f};
+inline constexpr const auto &ChartZoomSteps = ZoomSteps;
 /// Chart lengths of the preview are 1/300 inch.
 inline constexpr int ChartUnitsPerInch = 300;
 

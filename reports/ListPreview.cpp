@@ -39,18 +39,12 @@
 
 int PreviewZoomSmaller(int zoom)
 {
-    for (std::size_t i = 1; i < PreviewZoomSteps.size(); ++i)
-        if (PreviewZoomSteps[i] >= zoom)
-            return PreviewZoomSteps[i - 1];
-    return zoom;
+    return ZoomStepBelow(PreviewZoomSteps, zoom);
 }
 
 int PreviewZoomBigger(int zoom)
 {
-    for (int n = int(PreviewZoomSteps.size()) - 2; n >= 0; --n)
-        if (PreviewZoomSteps[std::size_t(n)] <= zoom)
-            return PreviewZoomSteps[std::size_t(n) + 1];
-    return zoom;
+    return ZoomStepAbove(PreviewZoomSteps, zoom);
 }
 
 namespace

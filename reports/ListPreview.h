@@ -4,9 +4,9 @@
 // to the navigator. One preview belongs to each main window.
 #pragma once
 
-#include <QObject>
+#include "foundation/ZoomSteps.h"
 
-#include <array>
+#include <QObject>
 
 class QAction;
 class QComboBox;
@@ -18,8 +18,7 @@ class TMainForm;
 class TPagePrinter;
 
 /// The zoom steps of the page preview, each a whole percent.
-inline constexpr std::array<int, 21> PreviewZoomSteps{
-    1, 6, 13, 25, 33, 50, 68, 77, 100, 125, 150, 200, 300, 400, 600, 800, 1200, 1600, 2400, 3200, 6400};
+inline constexpr const auto &PreviewZoomSteps = WholeZoomSteps;
 /// One step down or up from the zoom; the zoom itself beyond the ends.
 int PreviewZoomSmaller(int zoom);
 int PreviewZoomBigger(int zoom);
