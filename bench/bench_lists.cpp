@@ -8,10 +8,14 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/Person.h"
+#include "model/PlaceIndex.h"
 #include "reports/AncestorList.h"
 #include "reports/DescendantList.h"
+#include "reports/FactRegisters.h"
+#include "reports/FamilyFactsReport.h"
 #include "reports/ListWriterState.h"
 #include "reports/PersonenAuswahlForm2.h"
+#include "reports/RegisterLists.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -80,8 +84,34 @@ void BM_AncestorListToFile(benchmark::State &state)
     });
 }
 
+void BM_NameListToFile(benchmark::State &state)
+{
+    writeList(state, [] { CreateNameList(ListTargetFile); });
+}
+
+void BM_PlaceListWithEventsToFile(benchmark::State &state)
+{
+    Settings().Druck.OLOption = 3;
+    writeList(state, [] {
+        FillPlaceIndex(true);
+        CreatePlaceList(ListTargetFile);
+    });
+}
+
+void BM_FamilyFactsToFile(benchmark::State &state)
+{
+    writeList(state, [] { CreateFamilyFacts(ListTargetFile, 2, false); });
+}
+
 } // namespace
 
 BENCHMARK(BM_CheckListFill)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FamilyListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AncestorListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NameListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlaceListWithEventsToFile)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_FamilyFactsToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -322,6 +322,42 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     return 0;
 }
 
+std::vector<TPerson *> SortedPersonChain()
+{
+    // Each distinct name is ranked once by its collation key; persons then sort by rank
+    // and birth, keeping the chain order among equals.
+    struct Entry {
+        TPerson *person;
+        int rank;
+        int birth;
+    };
+    const TDateContext dates = CurrentDateContext();
+    std::vector<Entry> entries;
+    QHash<QString, int> nameIndex;
+    std::vector<QString> names;
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        const QString name = foldedName(GetPersonSortName(p));
+        const auto known = nameIndex.constFind(name);
+        const int index = known == nameIndex.constEnd() ? int(names.size()) : known.value();
+        if (known == nameIndex.constEnd()) {
+            nameIndex.insert(name, index);
+            names.push_back(name);
+        }
+        entries.push_back({p, index, GetPersonBirthSortKey(p, dates)});
+    }
+    const std::vector<int> ranks = rankNames(names);
+    for (Entry &e : entries)
+        e.rank = ranks[std::size_t(e.rank)];
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &x, const Entry &y) {
+        return x.rank != y.rank ? x.rank < y.rank : x.birth < y.birth;
+    });
+    std::vector<TPerson *> persons;
+    persons.reserve(entries.size());
+    for (const Entry &e : entries)
+        persons.push_back(e.person);
+    return persons;
+}
+
 int SortPersonChain(bool showProgress)
 {
     return SortPersonChainByName(showProgress, 2);

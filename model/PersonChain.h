@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TPerson;
 
@@ -26,6 +27,9 @@ void ClearAllPersonMarks();
 void ResetPersonWorkFields();
 
 // ---- order
+/// Every person of the open family's chain in the order the chain sort gives (name,
+/// then birth), leaving the chain itself as it is.
+std::vector<TPerson *> SortedPersonChain();
 /// Sort name: "surname, given names" from NAME.SURN and NAME.GIVN (either alone, or empty).
 QString GetPersonSortName(const TPerson *person);
 /// Date key of the birth date, else the christening date: |year| x 416 + |month| x 32 + |day|

@@ -50,25 +50,6 @@ bool ListPreviewIsFull(int target)
     return printer && printer->GetPageCount() > ListPreviewPageLimit;
 }
 
-std::vector<TPerson *> SortedPersonChain()
-{
-    struct Entry {
-        TPerson *person;
-        QString name;
-    };
-    std::vector<Entry> entries;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-        entries.push_back({p, GetPersonSortName(p)});
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return ComparePersonsByNameAndBirth(a.name, a.person, b.name, b.person) < 0;
-    });
-    std::vector<TPerson *> persons;
-    persons.reserve(entries.size());
-    for (const Entry &entry : entries)
-        persons.push_back(entry.person);
-    return persons;
-}
-
 namespace
 {
 TListPagePrinter *previewPrinter(int target)

@@ -3,6 +3,8 @@
 // order without touching the file.
 #pragma once
 
+#include "model/PersonChain.h" // SortedPersonChain
+
 #include <QString>
 
 class QIODevice;
@@ -23,9 +25,6 @@ void ShowListPersonCount(int count);
 int LastListPersonCount();
 /// True when the target is the preview and it holds more than the page limit.
 bool ListPreviewIsFull(int target);
-/// Every person of the open family's chain in the order the chain sort gives
-/// (name, then birth), leaving the chain itself as it is.
-std::vector<TPerson *> SortedPersonChain();
 
 // ---- entries of the register lists
 

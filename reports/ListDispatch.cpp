@@ -13,6 +13,7 @@
 #include "reports/AncestorList.h"
 #include "reports/DescendantList.h"
 #include "reports/FactRegisters.h"
+#include "reports/FamilyFactsReport.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListWriterState.h"
 #include "reports/PrinterSelectForm.h"
@@ -172,6 +173,12 @@ bool taskList(int, bool)
     return printerReady() && CreateTaskList(g_target);
 }
 
+bool familyFacts(int, bool)
+{
+    const TPrintSettings &d = Settings().Druck;
+    return printerReady() && CreateFamilyFacts(g_target, d.FamilyFactsDetails, d.FamilyFactsGraphic);
+}
+
 bool nameList(int, bool)
 {
     return printerReady() && CreateNameList(g_target);
@@ -211,6 +218,7 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[2] = [](int, bool again) { return familyList(again); };
         t[5] = placeList;
         t[6] = nameList;
+        t[7] = familyFacts;
         t[8] = taskList;
         t[9] = ancestorLine;
         t[10] = ancestorLine;

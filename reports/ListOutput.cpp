@@ -73,7 +73,9 @@ void openPreview(const TListOpenOptions &options)
                         marginInches(margins.unten));
     const QString columns = u'^' + QString::number(printer->GetPrintableWidth());
     printer->SetHeader(columns, ListState().ListTitle);
-    if (druck.ListPageCount)
+    if (!options.previewFooter.isEmpty())
+        printer->SetFooter(columns, options.previewFooter);
+    else if (druck.ListPageCount)
         printer->SetFooter(columns, QStringLiteral("- {$PAGE} -"));
     else
         printer->SetFooter(QString(), QString());

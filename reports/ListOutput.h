@@ -33,6 +33,8 @@ struct TListOpenOptions {
     int previewIndent = 0;
     /// A file in this format whatever the dialog's row says (the birthday file, Ami Pro); 0: the row's.
     int forcedFormat = 0;
+    /// Preview: this text as every page's footer instead of the page numbers.
+    QString previewFooter;
 };
 
 /// One list being written: its target and, for a file, the file until it is closed.

@@ -24,6 +24,7 @@
 #include "reports/ListWriterState.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -169,8 +170,16 @@ void TPlaceListRun::writeEvents(const QList<TPerson *> &persons, const QString &
 {
     // A family fact reached through both partners is listed once.
     TFactDateList events;
-    for (const TPerson *person : persons)
-        CollectFactPlaces(person, &events, place);
+    QSet<const TMyData *> listed;
+    for (const TPerson *person : persons) {
+        TFactDateList own;
+        CollectFactPlaces(person, &own, place);
+        for (const auto &entry : own)
+            if (!listed.contains(entry.second)) {
+                listed.insert(entry.second);
+                events.append(entry);
+            }
+    }
     std::stable_sort(events.begin(), events.end(),
                      [](const auto &a, const auto &b) { return compareNoCase(a.first, b.first) < 0; });
     for (const auto &[key, fact] : events) {

@@ -5,7 +5,11 @@
 
 #include "localisation/Settings.h"
 #include "model/PlaceIndex.h"
+#include "reports/FamilyFactsReport.h"
 #include "reports/RegisterLists.h"
+
+#include <QDate>
+#include <QLocale>
 
 namespace
 {
@@ -129,4 +133,18 @@ TEST_F(RegisterLists, PlaceListWithSurnamesPersonsOrEvents)
     EXPECT_EQ(berlin[0], QStringLiteral("Berlin"));
     EXPECT_TRUE(berlin[1].contains(QStringLiteral("1850"))) << berlin[1].toStdString();
     EXPECT_TRUE(berlin[2].contains(QStringLiteral("1875"))) << berlin[2].toStdString();
+}
+
+TEST_F(RegisterLists, FamilyFactsWithDetailsAndPercentages)
+{
+    const QStringList lines = writeText([](int target) { return int(CreateFamilyFacts(target, 2, false)); });
+    const QString text = lines.join(u'|');
+    EXPECT_TRUE(text.contains(QStringLiteral("Persons: 7|with photo: 0 / 0.0 %"))) << text.toStdString();
+    // Two islands of people, four persons without relatives.
+    EXPECT_TRUE(text.contains(QStringLiteral("Islands: 6 (2/1/1/1/1/1)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Berlin (3)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Müller (3)"))) << text.toStdString();
+    // The last line is the stamp with today's date.
+    EXPECT_TRUE(lines.last().contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)))
+        << lines.last().toStdString();
 }
