@@ -81,7 +81,6 @@ void TMainForm::UpdateMenuStates()
                              "Eigenschaften",
                              "TBDateiSpeichern",
                              "BearbeitenGehezu",
-                             "BearbeitenGruppelschen",
                              "BearbeitenFehlendeVerbindungen",
                              "zumnchstenFehler1",
                              "Verschmelzen",

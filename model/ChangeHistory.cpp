@@ -1,7 +1,10 @@
 #include "model/ChangeHistory.h"
 
+#include "localisation/LangDateContext.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -29,9 +32,39 @@ QString numericDateKey(QString text)
     return text;
 }
 
+/// Year, month and day of three numbers in the order of the format's fields; empty when the
+/// text is not three numbers.
+QString orderedDateKey(const QString &text, const QString &shortDateFormat)
+{
+    static const QRegularExpression numbers(
+        QStringLiteral("^\\s*(\\d{1,4})[./ -](\\d{1,2})[./ -](\\d{1,4})\\s*$"));
+    const QRegularExpressionMatch match = numbers.match(text);
+    if (!match.hasMatch())
+        return {};
+    QString order;
+    for (const QChar c : shortDateFormat) {
+        const QChar field = c.toLower() == u't' ? u'd' : c.toLower() == u'j' ? u'y' : c.toLower();
+        if ((field == u'd' || field == u'm' || field == u'y') && !order.contains(field))
+            order += field;
+    }
+    if (order.size() != 3)
+        order = QStringLiteral("dmy");
+    QString day, month, year;
+    for (int i = 0; i < 3; ++i) {
+        const QString part = match.captured(i + 1);
+        (order[i] == u'd' ? day : order[i] == u'm' ? month : year) = part;
+    }
+    return year.rightJustified(4, u'0') + month.rightJustified(2, u'0') + day.rightJustified(2, u'0');
+}
+
 } // namespace
 
 QString ChangeDateKey(const QString &changeDate)
+{
+    return ChangeDateKey(changeDate, QString::fromLatin1(FamilyDateFormat().shortDateFormat));
+}
+
+QString ChangeDateKey(const QString &changeDate, const QString &shortDateFormat)
 {
     static const char *const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -47,8 +80,11 @@ QString ChangeDateKey(const QString &changeDate)
         key = year + QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0')) +
               (p == 2 ? QStringLiteral("0") : QString()) + day;
     }
-    if (!found)
-        key = numericDateKey(changeDate);
+    if (!found) {
+        key = orderedDateKey(changeDate, shortDateFormat);
+        if (key.isEmpty())
+            key = numericDateKey(changeDate);
+    }
     return key.size() >= 8 ? key.right(8) : key.rightJustified(8, u'0');
 }
 
@@ -56,6 +92,7 @@ QList<THistoryEntry> BuildHistoryList(TPerson *anyPerson)
 {
     TPerson *first = GetFirstPersonInChain(anyPerson);
     const int count = CountPersonsInChain(first);
+    const QString format = QString::fromLatin1(FamilyDateFormat().shortDateFormat);
     QList<THistoryEntry> entries;
     int index = 0;
     for (TPerson *person = first; person; person = person->GetNext(), ++index) {

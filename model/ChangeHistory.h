@@ -10,6 +10,10 @@ class TPerson;
 
 /// Eight characters, year, month and day, of a stored change date ("5 JAN 2024", "5.1.2024",
 /// "05-01-2024" all give "20240105"); a form it does not recognise still gives eight characters.
+/// Three numbers are read in the field order of the short-date format the family's dates are
+/// stored in ("MM/dd/yyyy" reads "1/5/2024" as 5 January), day, month, year without one.
+QString ChangeDateKey(const QString &changeDate, const QString &shortDateFormat);
+/// The same in the open family's date format.
 QString ChangeDateKey(const QString &changeDate);
 
 struct THistoryEntry {

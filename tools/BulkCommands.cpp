@@ -14,8 +14,10 @@
 #include "model/PersonRelations.h"
 #include "tools/DatenangleicherForm.h"
 #include "tools/FamilySortForm.h"
+#include "tools/GLoeschenForm.h"
 #include "tools/GVAuswahlForm.h"
 #include "tools/GemVorfahrForm.h"
+#include "tools/GruppenLoeschFrage.h"
 #include "tools/HistorieForm.h"
 #include "tools/InselnForm.h"
 
@@ -134,6 +136,8 @@ void InstallBulkTools()
     const TWindowCommand sort{[](TMainForm &form, QAction *) { BearbeitenFamiliesortierenClick(form); }, {}};
     RegisterWindowCommand(QStringLiteral("BearbeitenFamiliesortieren"), sort);
     RegisterWindowCommand(QStringLiteral("TBSortieren"), sort);
+    RegisterWindowCommand(QStringLiteral("BearbeitenGruppelschen"),
+                          {[](TMainForm &form, QAction *) { BearbeitenGruppelschenClick(form); }, {}});
     RegisterWindowCommand(QStringLiteral("AnzeigenGemeinsamerVorfahr"),
                           {[](TMainForm &form, QAction *) { AnzeigenGemeinsamerVorfahrClick(form); }, {}});
     RegisterWindowCommand(QStringLiteral("Aenderungshistorie"),
@@ -149,4 +153,6 @@ void ReleaseBulkTools()
     ReleaseInselnForm();
     ReleaseGemVorfahrForm();
     ReleaseHistorieForm();
+    ReleaseGLoeschenForm();
+    ReleaseGruppenLoeschFrage();
 }

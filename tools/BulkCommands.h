@@ -1,10 +1,12 @@
-// The bulk tools of the main window's Edit menu and toolbar: data clean-up ("Daten
+// The bulk tools of the main window's Edit menu and toolbar: group delete, data clean-up ("Daten
 // angleichen...", "Angleichen"), family sort ("Familie sortieren", "Sortieren") and the
 // islands, the common ancestor and the change history of the Extras menu.
 #pragma once
 
 class TMainForm;
 
+/// Edit, "Gruppe löschen...": the person selection, the confirmation list, the deletion.
+void BearbeitenGruppelschenClick(TMainForm &form);
 void DatenangleichenClick(TMainForm &form);
 void BearbeitenFamiliesortierenClick(TMainForm &form);
 /// Extras, "Inseln zeigen...": the unconnected groups; a chosen member opens in the editor.

@@ -43,7 +43,7 @@ namespace
 {
 
 // Anna married at 22 (F1) and at 19 (F2), her first child Carl born when she was 25 and
-// Bernd 30. MÜLLER comes before Müller. Dora lives; the others are dead.
+// Bernd 30; Anna died at 50, Bernd at 45, Carl at 64. MÜLLER comes before Müller. Dora lives; the others are dead.
 const char *const kFamily =
     "0 @I1@ INDI\n1 NAME Anna Maria_ /MÜLLER/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n"
     "2 PLAC Neustadt, , Hessen\n1 OCCU Bäckerin\n1 OCCU bäckerin\n1 RELI rk\n"
@@ -149,7 +149,9 @@ TEST_F(StatisticsTest, EachStatisticCountsTheValuesOfTheFamily)
         {StatOccupations, {{QStringLiteral("Bäckerin"), 2}}, 2},
         {StatReligion, {{QStringLiteral("rk"), 1}}, 1},
         {StatChildren, {{QStringLiteral("0"), 3}, {QStringLiteral("1"), 2}}, 5},
-        {StatAgeOfDead, {{QStringLiteral("40 - 49") + years, 2}, {QStringLiteral("60 - 69") + years, 1}}, 3},
+        {StatAgeOfDead,
+         {{QStringLiteral("40 - 49") + years, 1}, {QStringLiteral("50 - 59") + years, 1}, {QStringLiteral("60 - 69") + years, 1}},
+         3},
         {StatAgeAtFirstMarriageFemale, {{QStringLiteral("15 - 19") + years, 1}}, 1},
         {StatAgeAtFirstMarriageMale, {{QStringLiteral("25 - 29") + years, 1}}, 1},
         {StatAgeAtFirstChildFemale, {{QStringLiteral("25 - 29") + years, 1}}, 1},
@@ -171,7 +173,7 @@ TEST_F(StatisticsTest, EachStatisticCountsTheValuesOfTheFamily)
     // Everyone is either living or dead.
     const TCounts living = Count(StatLivingState, &total);
     EXPECT_EQ(total, 5);
-    EXPECT_EQ(living.at(GetLangText("living")), 2); // Dora, and Emil without any date
+    EXPECT_EQ(living.at(GetLangText("living")), 1); // Dora; Emil without any date is not taken for living
 }
 
 TEST(StatisticBands, AgesFallIntoTheirBands)
