@@ -93,13 +93,14 @@ void TPieChart::paintEvent(QPaintEvent *)
     // The legend at the top right: colour, caption and percentage.
     painter.setFont(LegendFont());
     painter.setPen(palette().color(QPalette::WindowText));
+    painter.setRenderHint(QPainter::Antialiasing, false);
     const QFontMetrics metrics(painter.font());
     const int left = width() - kLegendWidth - 10;
     int y = 10;
     for (int i = 0; i < SliceCount; ++i) {
         if (m_values[i] == 0 && m_captions[i].isEmpty())
             continue;
-        painter.fillRect(QRect(left, y + 2, 10, 10), SliceColour(i));
+        painter.setBrush(SliceColour(i));
         painter.drawRect(QRect(left, y + 2, 10, 10));
         painter.drawText(QRect(left + 16, y, kLegendWidth - 16, metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,

@@ -58,8 +58,9 @@ TDatenangleicherForm::TDatenangleicherForm(QWidget *parent) : TTntForm(parent)
     layout->addWidget(GroupBox1);
     AddOkCancelRow(layout, OK, Abbruch);
     connect(OK, &QPushButton::clicked, this, &TDatenangleicherForm::OKClick);
+    // Fixed in size, but as large as the texts of the language shown need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     PrepareForm(this);
-    setFixedSize(sizeHint());
 }
 
 void TDatenangleicherForm::FormShow()

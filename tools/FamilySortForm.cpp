@@ -36,8 +36,8 @@ TFamilySortForm::TFamilySortForm(QWidget *parent) : TTntForm(parent)
     layout->addWidget(GroupBox1);
     AddOkCancelRow(layout, OK, Abbruch);
     connect(OK, &QPushButton::clicked, this, &TFamilySortForm::OKClick);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     PrepareForm(this);
-    setMinimumWidth(300);
 }
 
 void TFamilySortForm::FormShow()

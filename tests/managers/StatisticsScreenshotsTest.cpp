@@ -29,7 +29,7 @@ TEST_F(PlaceManagerTest, StatisticsScreenshots)
             lines += QStringLiteral("0 @I%1@ INDI\n1 NAME Hans /%2/\n1 SEX %3\n")
                          .arg(n)
                          .arg(QString::fromUtf8(surnames[s]))
-                         .arg(n % 3 ? u'M' : u'F')
+                         .arg(QChar(n % 3 ? u'M' : u'F'))
                          .toUtf8();
     Open(lines.trimmed().constData());
     TStatistikForm &window = StatistikForm();

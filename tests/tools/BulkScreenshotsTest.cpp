@@ -7,10 +7,13 @@
 #include "localisation/ui/FormTranslation.h"
 #include "model/Islands.h"
 #include "model/OpenFamily.h"
+#include "model/PersonChain.h"
 #include "model/PersonRelations.h"
 #include "tools/DatenangleicherForm.h"
 #include "tools/FamilySortForm.h"
+#include "tools/GLoeschenForm.h"
 #include "tools/GemVorfahrForm.h"
+#include "tools/GruppenLoeschFrage.h"
 #include "tools/HistorieForm.h"
 #include "tools/InselnForm.h"
 
@@ -70,5 +73,18 @@ TEST_F(BulkToolsTest, Screenshots)
         GemVorfahrForm().SetPersons(a, b, ancestor, CommonAncestorGenerations[0],
                                     CommonAncestorGenerations[1]);
         snap(GemVorfahrForm(), dir + QStringLiteral("/commonancestor-") + lang + QStringLiteral(".png"));
+        TranslateFormWith(texts, &GLoeschenForm());
+        GLoeschenForm().setWindowTitle(GetLangText("SelectPersons"));
+        snap(GLoeschenForm(), dir + QStringLiteral("/selection-") + lang + QStringLiteral(".png"));
+        TPersonGroupNode *last = nullptr;
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+            last = AppendToPersonGroup(last, p);
+            if (!CurrentFamily().PersonGroupHead)
+                CurrentFamily().PersonGroupHead = last;
+        }
+        TranslateFormWith(texts, &GruppenLoeschFrage());
+        GruppenLoeschFrage().Fill(SelDirectAncestors | SelNotInverted, Person("@I5@"));
+        snap(GruppenLoeschFrage(), dir + QStringLiteral("/groupdelete-") + lang + QStringLiteral(".png"));
+        ClearPersonGroup();
     }
 }
