@@ -75,25 +75,26 @@ void appendPersons(const std::function<bool(TPerson *)> &takes)
 /// chosen.
 TPerson *chooseReference(const QString &title, int criterion, bool &cancelled)
 {
-    const char *textKey = "RelativesOf";
-    const char *proposalKey = "StartPerson";
-    int mode = 3;
-    switch (criterion) {
-    case SelDirectAncestors:
-        textKey = "DirectAncestors", proposalKey = "YoungestPerson", mode = 1;
-        break;
-    case SelDirectDescendants:
-        textKey = "DescendantsOf", proposalKey = "OldestPerson", mode = 2;
-        break;
-    case SelCompleteAncestors:
-        textKey = "CompleteAncestors", proposalKey = "YoungestPerson", mode = 1;
-        break;
-    case SelCompleteDescendants:
-        textKey = "CompleteDescendants", proposalKey = "OldestPerson", mode = 2;
-        break;
-    default:
-        break;
-    }
+    // The criterion's text, the proposal's caption and the person choice's mode.
+    struct TReferenceChoice {
+        int Criterion;
+        const char *TextKey;
+        const char *ProposalKey;
+        int Mode;
+    };
+    static const TReferenceChoice choices[] = {
+        {SelDirectAncestors, "DirectAncestors", "YoungestPerson", 1},
+        {SelDirectDescendants, "DescendantsOf", "OldestPerson", 2},
+        {SelCompleteAncestors, "CompleteAncestors", "YoungestPerson", 1},
+        {SelCompleteDescendants, "CompleteDescendants", "OldestPerson", 2},
+    };
+    TReferenceChoice how{SelRelatives, "RelativesOf", "StartPerson", 3};
+    for (const TReferenceChoice &entry : choices)
+        if (entry.Criterion == criterion)
+            how = entry;
+    const char *textKey = how.TextKey;
+    const char *proposalKey = how.ProposalKey;
+    const int mode = how.Mode;
     TPersSuche3Form &choice = PersSuche3Form();
     choice.SetMode(mode);
     choice.setWindowTitle(title + QStringLiteral(" - ") + GetLangText(textKey));

@@ -4,6 +4,7 @@
 // with counts made here independently.
 #include "PlaceManagerSupport.h"
 
+#include "common/PersonGroupXrefs.h"
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
@@ -43,7 +44,8 @@ namespace
 {
 
 // Anna married at 22 (F1) and at 19 (F2), her first child Carl born when she was 25 and
-// Bernd 30; Anna died at 50, Bernd at 45, Carl at 64. MÜLLER comes before Müller. Dora lives; the others are dead.
+// Bernd 30; Anna died at 50, Bernd at 45, Carl at 64. MÜLLER comes before Müller. Dora lives; the others are
+// dead.
 const char *const kFamily =
     "0 @I1@ INDI\n1 NAME Anna Maria_ /MÜLLER/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n"
     "2 PLAC Neustadt, , Hessen\n1 OCCU Bäckerin\n1 OCCU bäckerin\n1 RELI rk\n"
@@ -75,17 +77,6 @@ TStatisticList listOf(std::initializer_list<std::pair<const char *, int>> entrie
         for (int i = 0; i < count; ++i)
             list.Add(QString::fromUtf8(text));
     return list;
-}
-
-QStringList groupXrefs()
-{
-    QStringList xrefs;
-    TPersonGroupNode *node = CurrentFamily().PersonGroupHead;
-    while (node && node->Prev)
-        node = node->Prev;
-    for (; node; node = node->Next)
-        xrefs << QString::fromLatin1(node->Person->GetXref());
-    return xrefs;
 }
 
 } // namespace
@@ -150,7 +141,9 @@ TEST_F(StatisticsTest, EachStatisticCountsTheValuesOfTheFamily)
         {StatReligion, {{QStringLiteral("rk"), 1}}, 1},
         {StatChildren, {{QStringLiteral("0"), 3}, {QStringLiteral("1"), 2}}, 5},
         {StatAgeOfDead,
-         {{QStringLiteral("40 - 49") + years, 1}, {QStringLiteral("50 - 59") + years, 1}, {QStringLiteral("60 - 69") + years, 1}},
+         {{QStringLiteral("40 - 49") + years, 1},
+          {QStringLiteral("50 - 59") + years, 1},
+          {QStringLiteral("60 - 69") + years, 1}},
          3},
         {StatAgeAtFirstMarriageFemale, {{QStringLiteral("15 - 19") + years, 1}}, 1},
         {StatAgeAtFirstMarriageMale, {{QStringLiteral("25 - 29") + years, 1}}, 1},
@@ -251,7 +244,7 @@ TEST_F(StatisticsTest, ATermClickFindsEveryPersonTheCountCounted)
         window.show();
         window.TagCloudTagClick(c.term);
         EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(groupXrefs(), c.persons);
+        EXPECT_EQ(wzhtest::PersonGroupXrefs(), c.persons);
         ClearPersonGroup();
     }
 }

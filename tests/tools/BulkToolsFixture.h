@@ -1,9 +1,11 @@
 // The bulk tools' tests: the real main window with a family opened from GEDCOM lines, the
-// editor hook replaced by a recorder, and a helper that acts on a modal window once it is up.
+// editor hook replaced by a recorder.
 #pragma once
 
 #include "mainwindow/EditorHooks.h"
 #include "mainwindow/MainForm.h"
+
+#include "common/ModalWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +22,6 @@ namespace wzhtest
 {
 void OpenGedcomLines(TMainForm &form, const QString &folder, const char *lines);
 
-/// Calls `act` once, when a window of type T is the active modal window.
-template <typename T> void WhenModal(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(15);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        T *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(window);
-    });
-    timer->start();
-}
 } // namespace wzhtest
 
 class BulkToolsTest : public ::testing::Test

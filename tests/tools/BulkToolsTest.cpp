@@ -36,7 +36,7 @@
 #include <map>
 #include <numeric>
 
-using wzhtest::WhenModal;
+using wzhtest::OnceShown;
 
 namespace
 {
@@ -82,7 +82,7 @@ TEST_F(BulkToolsTest, DataCleanupRewritesOnlyWhatItShouldAndStampsOnlyChangedPer
 
     // Cancel: nothing changes, not even the stored choice.
     const TDataCleanupSettings keptChoice = Settings().Datenangleicher;
-    WhenModal<TDatenangleicherForm>([](TDatenangleicherForm *dialog) {
+    OnceShown<TDatenangleicherForm>([](TDatenangleicherForm *dialog) {
         dialog->RemoveNameCommas->setChecked(!dialog->RemoveNameCommas->isChecked());
         dialog->Abbruch->click();
     });
@@ -106,7 +106,7 @@ TEST_F(BulkToolsTest, DataCleanupRewritesOnlyWhatItShouldAndStampsOnlyChangedPer
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        WhenModal<TDatenangleicherForm>([&c](TDatenangleicherForm *dialog) {
+        OnceShown<TDatenangleicherForm>([&c](TDatenangleicherForm *dialog) {
             dialog->TrimFields->setChecked(true);
             dialog->RepairDateFields->setChecked(false);
             dialog->RemoveNameCommas->setChecked(true);
@@ -167,7 +167,7 @@ TEST_F(BulkToolsTest, FamilySortOrdersDatedFamiliesAndLeavesUndatedOnesInPlace)
         return xrefs;
     };
     // Cancel: no sort, no change of the choice.
-    WhenModal<TFamilySortForm>([](TFamilySortForm *dialog) {
+    OnceShown<TFamilySortForm>([](TFamilySortForm *dialog) {
         dialog->cbSortPartners->setChecked(!dialog->cbSortPartners->isChecked());
         dialog->Abbruch->click();
     });
@@ -176,7 +176,7 @@ TEST_F(BulkToolsTest, FamilySortOrdersDatedFamiliesAndLeavesUndatedOnesInPlace)
     EXPECT_EQ(Settings().Sort, kept);
 
     TScriptedMessageBoxes boxes;
-    WhenModal<TFamilySortForm>([](TFamilySortForm *dialog) {
+    OnceShown<TFamilySortForm>([](TFamilySortForm *dialog) {
         dialog->cbSortPartners->setChecked(true);
         dialog->cbSortChildren->setChecked(false);
         dialog->OK->click();
@@ -205,7 +205,7 @@ TEST_F(BulkToolsTest, IslandsListTheGroupsLargestFirstAndOpenAChosenMember)
     QStringList lines;
     QString count;
     int fills = -1;
-    WhenModal<TInselnForm>([&](TInselnForm *window) {
+    OnceShown<TInselnForm>([&](TInselnForm *window) {
         for (int i = 0; i < window->InselnListBox->count(); ++i)
             lines << window->InselnListBox->item(i)->text();
         count = window->_IsleCount->text();
@@ -317,7 +317,7 @@ TEST_F(BulkToolsTest, TheCommonAncestorWindowShowsBothLinesAndFoldsLongOnes)
     EXPECT_TRUE(window.Tafel->isHidden());
 
     // A click on a panel makes that person the navigator's person.
-    WhenModal<TGemVorfahrForm>([](TGemVorfahrForm *shown) { shown->Panels[1]->clicked(); });
+    OnceShown<TGemVorfahrForm>([](TGemVorfahrForm *shown) { shown->Panels[1]->clicked(); });
     window.exec();
     EXPECT_EQ(window.ClickedPerson(), Person("@P2@"));
 }
@@ -364,7 +364,7 @@ TEST_F(BulkToolsTest, TheChangeHistoryShowsTheNewestAndRebuildsOnlyAfterAChange)
     QStringList shown;
     QString count;
     int builds = 0;
-    WhenModal<THistorieForm>([&](THistorieForm *history) {
+    OnceShown<THistorieForm>([&](THistorieForm *history) {
         count = history->_PersCount->text();
         for (int i = 0; i < history->PersonsTree->topLevelItemCount(); ++i)
             shown << history->PersonsTree->topLevelItem(i)->text(1).section(u' ', 0, 0);
@@ -382,13 +382,13 @@ TEST_F(BulkToolsTest, TheChangeHistoryShowsTheNewestAndRebuildsOnlyAfterAChange)
     EXPECT_EQ(Settings().Allgemein.MaxHistorie, 4);
 
     // Shown again without a change: no rebuild. After a change: rebuilt, the changed person newest.
-    WhenModal<THistorieForm>([](THistorieForm *history) { history->Abbruch->click(); });
+    OnceShown<THistorieForm>([](THistorieForm *history) { history->Abbruch->click(); });
     form->Item("Aenderungshistorie")->trigger();
     EXPECT_EQ(window.Builds, builds);
     Person("@I3@")->GetIndiNode()->FindChild("CHAN")->FindChild("DATE")->SetValue(
         QStringLiteral("1 JAN 2021"));
     SetDataChanged(true);
-    WhenModal<THistorieForm>([](THistorieForm *history) {
+    OnceShown<THistorieForm>([](THistorieForm *history) {
         history->PersonsTree->itemClicked(history->PersonsTree->topLevelItem(0), 0);
     });
     form->Item("Aenderungshistorie")->trigger();

@@ -2,6 +2,8 @@
 // confirmation list whose lines carry their persons, and the deletion of the ticked ones.
 #include "BulkToolsFixture.h"
 
+#include "common/PersonGroupXrefs.h"
+
 #include "editor/PersSuche3Form.h"
 #include "editor/PersonPickList.h"
 #include "foundation/MessageBox.h"
@@ -23,7 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-using wzhtest::WhenModal;
+using wzhtest::OnceShown;
 
 namespace
 {
@@ -38,17 +40,6 @@ const char *const kFamily = "0 @I1@ INDI\n1 NAME Kurt /Kern/\n1 FAMC @F1@\n"
                             "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n"
                             "0 @F2@ FAM\n1 HUSB @I4@\n1 CHIL @I2@\n1 CHIL @I5@";
 
-QStringList groupXrefs()
-{
-    QStringList xrefs;
-    TPersonGroupNode *node = CurrentFamily().PersonGroupHead;
-    while (node && node->Prev)
-        node = node->Prev;
-    for (; node; node = node->Next)
-        xrefs << (node->Person ? QString::fromLatin1(node->Person->GetXref()) : QStringLiteral("-"));
-    return xrefs;
-}
-
 /// The xrefs in the order of the person chain (sorted by name after opening).
 QStringList inChainOrder(const QStringList &xrefs)
 {
@@ -62,7 +53,7 @@ QStringList inChainOrder(const QStringList &xrefs)
 /// Picks the person in the person choice's list of all persons and presses OK.
 void pickPerson(TPerson *person)
 {
-    WhenModal<TPersSuche3Form>([person](TPersSuche3Form *dialog) {
+    OnceShown<TPersSuche3Form>([person](TPersSuche3Form *dialog) {
         dialog->PageControl->setCurrentIndex(1);
         TPersonListModel &model = dialog->PickList().Model();
         for (int row = 0; row < model.rowCount(); ++row)
@@ -134,7 +125,7 @@ TEST_F(GroupDeleteTest, EachCriterionSelectsItsPersonsInChainOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        WhenModal<TGLoeschenForm>([&c](TGLoeschenForm *dialog) {
+        OnceShown<TGLoeschenForm>([&c](TGLoeschenForm *dialog) {
             (dialog->*c.criterion)->setChecked(true);
             dialog->CheckInvert->setChecked(c.invert);
             dialog->GLVwSuchtiefe->setValue(c.depth);
@@ -145,18 +136,18 @@ TEST_F(GroupDeleteTest, EachCriterionSelectsItsPersonsInChainOrder)
         if (c.reference)
             pickPerson(Person(c.reference));
         ASSERT_TRUE(GLoeschenForm().SelectPersons(GetLangText("DeleteGroup")));
-        EXPECT_EQ(groupXrefs(), inChainOrder(c.expected));
+        EXPECT_EQ(wzhtest::PersonGroupXrefs(), inChainOrder(c.expected));
         ClearPersonGroup();
     }
     // The choice is kept: the last run was the choice by hand.
     EXPECT_EQ(Settings().Allgemein.GLFlag, int(SelByHand));
 
     // Cancelling the person choice cancels the selection.
-    WhenModal<TGLoeschenForm>([](TGLoeschenForm *dialog) {
+    OnceShown<TGLoeschenForm>([](TGLoeschenForm *dialog) {
         dialog->CheckGLAL->setChecked(true);
         dialog->OK->click();
     });
-    WhenModal<TPersSuche3Form>([](TPersSuche3Form *dialog) { dialog->Abbruch->click(); });
+    OnceShown<TPersSuche3Form>([](TPersSuche3Form *dialog) { dialog->Abbruch->click(); });
     EXPECT_FALSE(GLoeschenForm().SelectPersons(QString()));
     EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
 }
@@ -167,7 +158,7 @@ TEST_F(GroupDeleteTest, AnUntickedLineKeepsExactlyItsPersonAndTheOthersGoInOneSt
     form->UpdateMenuStates();
     ASSERT_TRUE(form->Item("BearbeitenGruppelschen")->isEnabled());
     Settings().Allgemein.GLFlag = 9;
-    WhenModal<TGLoeschenForm>([](TGLoeschenForm *dialog) {
+    OnceShown<TGLoeschenForm>([](TGLoeschenForm *dialog) {
         // A settings file without a choice opens with the search terms, not inverted.
         EXPECT_TRUE(dialog->CheckGLSB->isChecked());
         EXPECT_FALSE(dialog->CheckInvert->isChecked());
@@ -177,7 +168,7 @@ TEST_F(GroupDeleteTest, AnUntickedLineKeepsExactlyItsPersonAndTheOthersGoInOneSt
     pickPerson(Person("@I1@"));
     QStringList lines;
     QString zeile1, counted;
-    WhenModal<TGruppenLoeschFrage>([&](TGruppenLoeschFrage *question) {
+    OnceShown<TGruppenLoeschFrage>([&](TGruppenLoeschFrage *question) {
         zeile1 = question->Zeile1->text();
         for (int i = 0; i < question->LBPersonen->count(); ++i)
             lines << question->LBPersonen->item(i)->text();
@@ -210,12 +201,12 @@ TEST_F(GroupDeleteTest, NoAndTickingNoneDeleteNobody)
     Open(kFamily);
     for (const bool tickNone : {false, true}) {
         SCOPED_TRACE(tickNone);
-        WhenModal<TGLoeschenForm>([](TGLoeschenForm *dialog) {
+        OnceShown<TGLoeschenForm>([](TGLoeschenForm *dialog) {
             dialog->CheckGLAlle->setChecked(true);
             dialog->OK->click();
         });
         QString counted;
-        WhenModal<TGruppenLoeschFrage>([&](TGruppenLoeschFrage *question) {
+        OnceShown<TGruppenLoeschFrage>([&](TGruppenLoeschFrage *question) {
             // After a choice by hand every line starts unticked.
             counted = question->_CheckedPersons->text();
             question->MarkAlleClick();
