@@ -7,6 +7,7 @@
 #include "localisation/ui/FormTranslation.h"
 #include "model/Islands.h"
 #include "model/OpenFamily.h"
+#include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonRelations.h"
 #include "tools/DatenangleicherForm.h"
