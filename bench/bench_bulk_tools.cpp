@@ -65,5 +65,3 @@ void BM_DataCleanup(benchmark::State &state)
 BENCHMARK(BM_Islands)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ChangeHistory)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DataCleanup)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-BENCHMARK_MAIN();

@@ -42,5 +42,3 @@ BENCHMARK(BM_Statistic)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 15, 1), {25000, 100000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-
-BENCHMARK_MAIN();
