@@ -13,12 +13,14 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
-#include "reports/ListCommands.h"
-#include "managers/PlaceCommands.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/ToolsMenu.h"
+#include "managers/PlaceCommands.h"
+#include "managers/StatistikCommands.h"
+#include "reports/ListCommands.h"
 #include "reports/ListWriter.h"
 #include "reports/PrinterCommands.h"
+#include "tools/BulkCommands.h"
 #include "tools/MergeCommands.h"
 #include "tools/PlausiRun.h"
 #include "tools/ToolEditorLinks.h"
@@ -64,6 +66,10 @@ int main(int argc, char **argv)
     InstallSearchCommands();
     // The plug-ins of the Plugins folders in the Tools menu.
     InstallPluginTools();
+    // Extras > Statistik: the fifteen statistics and their window.
+    InstallStatistics();
+    // Edit > "Daten angleichen..." and "Familie sortieren" with their tool buttons.
+    InstallBulkTools();
 
     int result = 0;
     try {

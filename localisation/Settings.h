@@ -26,6 +26,7 @@ struct TSettings {
     TGeneralSettings Allgemein;
     TPrintSettings Druck;
     TFamilySortSettings Sort;
+    TDataCleanupSettings Datenangleicher;
     TChartSettings Tafel;
     TAncestorPosterSettings Ahnenposter;
     TDescendantPosterSettings Stammposter;

@@ -60,6 +60,8 @@ struct TGeneralSettings {
     int InputMode = 2; ///< person editor: 0 read only, 1 simple, 2 complete
     bool InputmodeQuestion = false;
     bool InselnGeschlosseneSuchgruppe = false;
+    int GLFlag = 9;                 ///< the person selection's criterion bits (group delete)
+    int GLSuchtiefe = 4;            ///< its search depth for relatives
     bool AskNewPersonChange = true; ///< do-not-ask-again flag
     bool NewPersonChange = false;   ///< the remembered answer
     bool CVRelativesData = true;

@@ -122,6 +122,8 @@ void ReadGeneralSection(const TIniFile &ini, TSettings &s, const TSettingsEnviro
     r("InputMode", g.InputMode);
     r("InputmodeQuestion", g.InputmodeQuestion);
     r("InselnGeschlosseneSuchgruppe", g.InselnGeschlosseneSuchgruppe);
+    r("GLFlag", g.GLFlag);
+    r("GLSuchtiefe", g.GLSuchtiefe);
     r("AskNewPersonChange", g.AskNewPersonChange);
     r("NewPersonChange", g.NewPersonChange);
     r("CVRelativesData", g.CVRelativesData);
@@ -241,6 +243,8 @@ void WritePlausiKeys(TIniFile &ini, const TSettings &s, const QString &lastFileN
     w("NaviShowMiniPics", g.NaviShowMiniPics);
     w("NavigatorGenerations", g.NavigatorGenerations);
     w("InselnGeschlosseneSuchgruppe", g.InselnGeschlosseneSuchgruppe);
+    w("GLFlag", g.GLFlag);
+    w("GLSuchtiefe", g.GLSuchtiefe);
     w("AskNewPersonChange", g.AskNewPersonChange);
     w("NewPersonChange", g.NewPersonChange);
     w("CVRelativesData", g.CVRelativesData);

@@ -164,6 +164,14 @@ template <class IO, class T> void VisitFamilySortKeys(const IO &io, T &t)
     io("SortAllEvents", t.SortAllEvents);
 }
 
+template <class IO, class T> void VisitDataCleanupKeys(const IO &io, T &t)
+{
+    io("TrimFields", t.TrimFields);
+    io("RepairDateFields", t.RepairDateFields);
+    io("RemoveNameCommas", t.RemoveNameCommas);
+    io("Geburtsnamen", t.Geburtsnamen);
+}
+
 /// The keys of "Tafel" that the bulk load and save handle, in the order read.
 template <class IO, class T> void VisitChartKeys(const IO &io, T &t)
 {

@@ -124,3 +124,13 @@ struct TFamilySortSettings {
 
     bool operator==(const TFamilySortSettings &) const = default;
 };
+
+/// Section "Datenangleicher": the choices of the data clean-up.
+struct TDataCleanupSettings {
+    bool TrimFields = true;
+    bool RepairDateFields = false;
+    bool RemoveNameCommas = false;
+    int Geburtsnamen = 1; ///< 1 unchanged, 2 capitalised words, 3 upper case (0 reads as unchanged)
+
+    bool operator==(const TDataCleanupSettings &) const = default;
+};

@@ -10,6 +10,7 @@ void ReadPrintAndChartSections(const TIniFile &ini, TSettings &s)
 {
     VisitPrintKeys(TSectionReader(ini, "Druck"), s.Druck);
     VisitFamilySortKeys(TSectionReader(ini, "Sort"), s.Sort);
+    VisitDataCleanupKeys(TSectionReader(ini, "Datenangleicher"), s.Datenangleicher);
 
     // The picture keys are read as stored and then found in their folders.
     TChartSettings chart = s.Tafel;
@@ -42,6 +43,7 @@ void WritePrintAndChartSections(TIniFile &ini, const TSettings &s, bool showMarg
     print.ShowMargins = showMargins;
     VisitPrintKeys(TSectionWriter(ini, "Druck"), std::as_const(print));
     VisitFamilySortKeys(TSectionWriter(ini, "Sort"), s.Sort);
+    VisitDataCleanupKeys(TSectionWriter(ini, "Datenangleicher"), s.Datenangleicher);
 
     TChartSettings chart = s.Tafel;
     for (QString *path : {&chart.BackgroundPictureName, &chart.MaleProfileFile, &chart.FemaleProfileFile,

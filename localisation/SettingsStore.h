@@ -38,7 +38,7 @@ bool SaveSettings();
 /// geometry (when changed this run), the open family file as Allgemein/LastFileName,
 /// the language, Druck/HistSort and the main window's placement.
 bool SavePlausiSettings();
-/// Text blocks, margins and font, "Druck", "Sort", "Tafel", "Ahnenposter", "Stammposter".
+/// Text blocks, margins and font, "Druck", "Sort", "Datenangleicher", "Tafel", "Ahnenposter", "Stammposter".
 bool SavePrintSettings();
 /// Allgemein/BigIcons and Allgemein/IconText.
 bool SaveToolbarSettings();

@@ -86,24 +86,24 @@ bool TPerson::MoveAddressesIntoResidences()
 
 bool TPerson::ReplaceCommasInNames()
 {
+    // Only the name and its pieces: a citation's page or a note below the NAME keeps its commas.
+    static const QByteArray pieces[] = {"GIVN", "SURN", "NPFX", "NSFX", "SPFX", "NICK", "_RUFNAME", "_MARNM"};
+    auto replace = [](TMyData *node) {
+        if (!node->GetValue().contains(QLatin1Char(',')))
+            return 0;
+        node->SetValue(node->GetValue().replace(QLatin1Char(','), QLatin1Char(' ')));
+        return 1;
+    };
     int replaced = 0;
     for (int i = 0; IndiNode && i < IndiNode->GetChildCount(); ++i) {
         TMyData *name = IndiNode->GetChild(i);
         if (!name || name->GetTag() != "NAME")
             continue;
-        TWalkStack<TMyData *> stack;
-        stack.push(name);
-        while (!stack.empty()) {
-            TMyData *n = stack.top();
-            stack.pop();
-            if (n->GetValue().contains(QLatin1Char(','))) {
-                n->SetValue(n->GetValue().replace(QLatin1Char(','), QLatin1Char(' ')));
-                ++replaced;
-            }
-            for (int k = 0; k < n->GetChildCount(); ++k) {
-                if (TMyData *c = n->GetChild(k))
-                    stack.push(c);
-            }
+        replaced += replace(name);
+        for (int k = 0; k < name->GetChildCount(); ++k) {
+            TMyData *piece = name->GetChild(k);
+            if (piece && std::find(std::begin(pieces), std::end(pieces), piece->GetTag()) != std::end(pieces))
+                replaced += replace(piece);
         }
     }
     return replaced > 0;

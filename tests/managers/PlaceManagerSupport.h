@@ -6,6 +6,8 @@
 #include "mainwindow/MainForm.h"
 #include "managers/Ortsverwaltung.h"
 
+#include "common/ModalWindows.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,22 +28,6 @@ namespace wzhtest
 /// The index as comparable data: folded name -> (users, record xref).
 using TIndexPicture = std::map<QString, std::pair<QList<QByteArray>, QByteArray>>;
 TIndexPicture PictureOfPlaceIndex();
-
-/// Calls `act` once, when a window of type T is up modally.
-template <typename T> void OnceShown(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(15);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        T *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window || !window->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(window);
-    });
-    timer->start();
-}
 
 } // namespace wzhtest
 

@@ -36,7 +36,7 @@ namespace wzhtest
 {
 void LoadNamedPersons(TAllData &db, const std::string &gedcom);
 void OpenGedcomLines(TMainForm &form, const QString &folder, const char *lines);
-}
+} // namespace wzhtest
 
 namespace
 {

@@ -1,0 +1,43 @@
+#include "BulkToolsFixture.h"
+
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/ProgramTestSupport.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+#include "tools/BulkCommands.h"
+
+void BulkToolsTest::SetUp()
+{
+    InstallQuietProgram();
+    InstallBulkTools();
+    form = std::make_unique<TMainForm>();
+    form->SetStartArguments({QStringLiteral("wurzelhain")});
+    form->FormShow();
+    form->TippTimer->stop();
+    keptEditHook = EditorHooks().EditPerson;
+    EditorHooks().EditPerson = [this](TPerson *person) { edited << person; };
+}
+
+void BulkToolsTest::TearDown()
+{
+    EditorHooks().EditPerson = keptEditHook;
+    ClearPersonGroup();
+    SetFamilyDataChanged(false);
+    form.reset();
+    ClearWindowCommands();
+    ReleaseBulkTools();
+    ReleaseQuietProgram();
+}
+
+void BulkToolsTest::Open(const char *lines)
+{
+    SetFamilyDataChanged(false);
+    wzhtest::OpenGedcomLines(*form, folder.path(), lines);
+}
+
+TPerson *BulkToolsTest::Person(const char *xref) const
+{
+    return GetAllData()->FindPerson(QByteArrayView(xref));
+}

@@ -1,0 +1,158 @@
+#include "tools/BulkCommands.h"
+
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/EditorHooks.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/NaviRenderCache.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/DataSort.h"
+#include "model/Islands.h"
+#include "model/OpenFamily.h"
+#include "model/PersonChain.h"
+#include "model/PersonRelations.h"
+#include "tools/DatenangleicherForm.h"
+#include "tools/FamilySortForm.h"
+#include "tools/GLoeschenForm.h"
+#include "tools/GVAuswahlForm.h"
+#include "tools/GemVorfahrForm.h"
+#include "tools/GruppenLoeschFrage.h"
+#include "tools/HistorieForm.h"
+#include "tools/InselnForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+
+void DatenangleichenClick(TMainForm &form)
+{
+    form.CloseStartupWindows();
+    TDatenangleicherForm &dialog = DatenangleicherForm();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.EqualizeData();
+    if (Settings().Datenangleicher.Geburtsnamen != 1)
+        NaviRenderCache().InvalidateAllNaviTexts();
+    TOpenFamily &family = CurrentFamily();
+    if (!family.CurrentPerson)
+        family.MoveCurrentPerson(FindDefaultStartPerson(family.PersonChainHead));
+    form.ShowPerson(family.CurrentPerson);
+    form.UpdateCaptionAndStatusBar();
+    form.UpdateMenuStates();
+}
+
+void BearbeitenFamiliesortierenClick(TMainForm &form)
+{
+    form.CloseStartupWindows();
+    if (FamilySortForm().exec() != QDialog::Accepted)
+        return;
+    SortData(false, Settings().Allgemein.EndOfSortInfo);
+    form.ShowPerson(CurrentFamily().CurrentPerson);
+    form.UpdateCaptionAndStatusBar();
+    form.UpdateMenuStates();
+}
+
+void InselnZeigenClick(TMainForm &form)
+{
+    form.CloseStartupWindows();
+    TOpenFamily &family = CurrentFamily();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QList<TIsland> islands = FindIslands(family.PersonChainHead);
+    QApplication::restoreOverrideCursor();
+    TInselnForm &window = InselnForm();
+    window.Fill(islands);
+    if (window.exec() != QDialog::Accepted || !window.ChosenPerson())
+        return;
+    TPerson *chosen = window.ChosenPerson();
+    ClearPersonGroup();
+    const bool closedGroup = window.GeschlosseneGruppe->isChecked();
+    if (closedGroup) {
+        // The editor steps through the group only; it starts at the chosen person's node.
+        TPersonGroupNode *last = nullptr;
+        TPersonGroupNode *chosenNode = nullptr;
+        for (TPerson *member : IslandMembers(family.PersonChainHead, window.SelectedGroup())) {
+            last = AppendToPersonGroup(last, member);
+            if (member == chosen)
+                chosenNode = last;
+        }
+        family.PersonGroupHead = chosenNode ? chosenNode : last;
+    }
+    family.MoveCurrentPerson(chosen);
+    if (EditorHooks().EditPerson)
+        EditorHooks().EditPerson(chosen);
+    ClearPersonGroup();
+    form.UpdateCaptionAndStatusBar();
+    form.UpdateMenuStates();
+    form.ShowPerson(family.CurrentPerson);
+}
+
+void AnzeigenGemeinsamerVorfahrClick(TMainForm &form)
+{
+    form.CloseStartupWindows();
+    TGVAuswahlForm &choice = GVAuswahlForm();
+    if (choice.Execute(GetLangText("CommonAncestor"), 461, true) != QDialog::Accepted)
+        return;
+    TPerson *first = choice.FirstPerson;
+    TPerson *second = choice.SecondPerson;
+    TPerson *ancestor = SearchNearestCommonAncestor(first, second);
+    if (!ancestor) {
+        ShowAppMessageBox(GetLangText("NoCommonAncestor"), MB_OK);
+        return;
+    }
+    TGemVorfahrForm &window = GemVorfahrForm();
+    window.SetPersons(first, second, ancestor, CommonAncestorGenerations[0], CommonAncestorGenerations[1]);
+    window.exec();
+    TOpenFamily &family = CurrentFamily();
+    if (window.ClickedPerson())
+        family.MoveCurrentPerson(window.ClickedPerson());
+    if (!family.CurrentPerson)
+        family.MoveCurrentPerson(FindDefaultStartPerson(family.PersonChainHead));
+    form.ShowPerson(family.CurrentPerson);
+    form.UpdateCaptionAndStatusBar();
+}
+
+void AenderungshistorieClick(TMainForm &form)
+{
+    form.CloseStartupWindows();
+    THistorieForm &window = HistorieForm();
+    window.exec();
+    TPerson *chosen = window.ChosenPerson();
+    if (!chosen)
+        return;
+    CurrentFamily().MoveCurrentPerson(chosen);
+    if (EditorHooks().EditPerson)
+        EditorHooks().EditPerson(chosen);
+    form.UpdateCaptionAndStatusBar();
+    form.UpdateMenuStates();
+    form.ShowPerson(CurrentFamily().CurrentPerson);
+}
+
+void InstallBulkTools()
+{
+    const TWindowCommand cleanup{[](TMainForm &form, QAction *) { DatenangleichenClick(form); }, {}};
+    RegisterWindowCommand(QStringLiteral("Datenangleichen"), cleanup);
+    RegisterWindowCommand(QStringLiteral("TBAngleichen"), cleanup);
+    const TWindowCommand sort{[](TMainForm &form, QAction *) { BearbeitenFamiliesortierenClick(form); }, {}};
+    RegisterWindowCommand(QStringLiteral("BearbeitenFamiliesortieren"), sort);
+    RegisterWindowCommand(QStringLiteral("TBSortieren"), sort);
+    RegisterWindowCommand(QStringLiteral("BearbeitenGruppelschen"),
+                          {[](TMainForm &form, QAction *) { BearbeitenGruppelschenClick(form); }, {}});
+    RegisterWindowCommand(QStringLiteral("AnzeigenGemeinsamerVorfahr"),
+                          {[](TMainForm &form, QAction *) { AnzeigenGemeinsamerVorfahrClick(form); }, {}});
+    RegisterWindowCommand(QStringLiteral("Aenderungshistorie"),
+                          {[](TMainForm &form, QAction *) { AenderungshistorieClick(form); }, {}});
+    RegisterWindowCommand(QStringLiteral("InselnZeigen"),
+                          {[](TMainForm &form, QAction *) { InselnZeigenClick(form); }, {}});
+}
+
+void ReleaseBulkTools()
+{
+    ReleaseDatenangleicherForm();
+    ReleaseFamilySortForm();
+    ReleaseInselnForm();
+    ReleaseGemVorfahrForm();
+    ReleaseHistorieForm();
+    ReleaseGLoeschenForm();
+    ReleaseGruppenLoeschFrage();
+}
