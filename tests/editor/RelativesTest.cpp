@@ -5,13 +5,19 @@
 #include "RelativeScript.h"
 
 #include "editor/EingabeForm.h"
+#include "foundation/CommonHelpers.h"
 #include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/MyData.h"
 #include "model/PersonChain.h"
 #include "model/PersonFixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QTreeWidget>
 
 using namespace relativetest;
 
@@ -651,4 +657,292 @@ TEST_P(RelativeScenario, LinksAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Relatives, RelativeScenario, ::testing::ValuesIn(Rows),
                          [](const auto &info) { return std::string(info.param.name); });
+} // namespace
+
+namespace
+{
+struct TCancelRow {
+    const char *name;
+    const char *gedcom;
+    const char *person;
+    TOperation operation;
+    TScript script;
+    std::vector<int> boxes;
+};
+
+const TCancelRow CancelRows[] = {
+    {"NewPersonDialog", MotherOnly, "@I1@", father, with(TScript(), [](TScript &s) { s.name = Cancel; }), {}},
+    {"Chooser",
+     FatherKnownElsewhere,
+     "@I1@",
+     father,
+     with(named("Alt", "Hans", 0), [](TScript &s) { s.chooser = Cancel; }),
+     {}},
+    {"ChildrenDialog",
+     MotherTwoChildren,
+     "@I1@",
+     father,
+     with(named("Alt", "Hans", 0), [](TScript &s) { s.kinder = Cancel; }),
+     {}},
+    {"ChildrenDialogOfAPartner",
+     FatherTwoChildren,
+     "@I1@",
+     partner,
+     with(named("Berg", "Anna", 1), [](TScript &s) { s.kinder = Cancel; }),
+     {}},
+    {"ParentsDialogOfAChild",
+     Single,
+     "@I1@",
+     childWith(nullptr, 1),
+     with(named("Alt", "Kurt", 0), [](TScript &s) { s.eltern = Cancel; }),
+     {IDYES}},
+    {"ParentsDialogOfASibling",
+     Parents,
+     "@I1@",
+     sibling,
+     with(named("Alt", "Paul", 0), [](TScript &s) { s.eltern = Cancel; }),
+     {}},
+    {"NoToRemoveSibling",
+     PartnerlessSiblings,
+     "@I1@",
+     removal([](TEingabeForm &e) { e.SiblingDelDoit(0); }),
+     noDialogs(),
+     {IDNO}},
+    {"NoToRemovePartner",
+     Parents,
+     "@I2@",
+     removal([](TEingabeForm &e) { e.SpouseDelDoit(0); }),
+     noDialogs(),
+     {IDNO}},
+};
+
+// The settings of the relatives tests: the complete input mode, no question to open the
+// new relative.
+class RelativesBase : public editortest::EditorFamily
+{
+protected:
+    RelativesBase()
+    {
+        TGeneralSettings &s = Settings().Allgemein;
+        kept = s;
+        s.AskNewPersonChange = false;
+        s.NewPersonChange = false;
+        s.InputMode = 2;
+    }
+    ~RelativesBase() override { Settings().Allgemein = kept; }
+    TPerson *load(const char *gedcom, const char *xref)
+    {
+        wzhtest::LoadPersons(db, gedcom);
+        TPerson *person = byXref(db, xref);
+        CurrentFamily().MoveCurrentPerson(person);
+        Editor().ShowPerson();
+        return person;
+    }
+    TGeneralSettings kept;
+};
+
+class RelativeCancel : public RelativesBase, public ::testing::WithParamInterface<TCancelRow>
+{
+};
+
+TEST_P(RelativeCancel, LeavesTheFileAsItWas)
+{
+    const TCancelRow &row = GetParam();
+    TPerson *person = load(row.gedcom, row.person);
+    const QByteArray before = RecordsText(db);
+    const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
+    TScriptedMessageBoxes boxes;
+    for (int answer : row.boxes)
+        boxes.Answer(answer);
+    TSeen seen;
+    Arm(row.script, seen);
+    EXPECT_EQ(row.operation(Editor(), person, db), person);
+    editortest::CancelWaiting();
+    ExpectShown(row.script, seen);
+    EXPECT_EQ(RecordsText(db).toStdString(), before.toStdString());
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), persons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Relatives, RelativeCancel, ::testing::ValuesIn(CancelRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- parent statuses -------------------------------------------------------------------------
+
+// Kurt, child of Hans and Anna; the status lines of the FAMC and CHIL nodes come in.
+QByteArray statusFixture(const char *famcLines, const char *chilLines)
+{
+    return QByteArray(R"(
+0 @I1@ INDI
+1 NAME
+2 GIVN Kurt
+1 SEX M
+1 FAMC @F1@
+)") + famcLines +
+           R"(
+0 @I2@ INDI
+1 NAME
+2 GIVN Hans
+1 SEX M
+1 FAMS @F1@
+0 @I3@ INDI
+1 NAME
+2 GIVN Anna
+1 SEX F
+1 FAMS @F1@
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I3@
+1 CHIL @I1@
+)" + chilLines +
+           "\n";
+}
+
+QString statusLines(TAllData &db)
+{
+    QStringList lines;
+    TPerson *kurt = byXref(db, "@I1@");
+    if (TMyData *famc = kurt->FindNthChild("FAMC", 0); famc && famc->FindChild("PEDI"))
+        lines.append(QStringLiteral("PEDI ") + famc->GetValueAt("PEDI"));
+    TMyData *chil =
+        db.FindRecord("FAM", QByteArrayView("@F1@"))->FindChildWithValue("CHIL", QStringLiteral("@I1@"));
+    for (const char *tag : {"_FREL", "_MREL"})
+        if (chil->FindChild(tag))
+            lines.append(QString::fromLatin1(tag) + u' ' + chil->GetValueAt(tag));
+    return lines.join(QStringLiteral(", "));
+}
+
+struct TStatusRow {
+    const char *name;
+    const char *famc, *chil;
+    int shownFather, shownMother; ///< what the lists show at first
+    int father, mother;           ///< what the user picks (-2: leaves the list alone)
+    const char *stored;
+};
+
+const TStatusRow StatusRows[] = {
+    {"BothAdopted", "", "", 0, 0, 1, 1, "PEDI adopted, _FREL adopted, _MREL adopted"},
+    {"BothBackToBirth", "2 PEDI adopted", "2 _FREL adopted\n2 _MREL adopted", 1, 1, 0, 0, ""},
+    {"FatherStepchild", "", "", 0, 0, 2, -2, "_FREL step"},
+    {"BothSealed", "", "", 0, 0, 6, 6, "PEDI sealing, _FREL sealing, _MREL sealing"},
+    {"OneSealed", "", "", 0, 0, 6, -2, "_FREL sealed"},
+    {"FosterByPediWins", "2 PEDI foster", "2 _FREL step", 3, 3, -2, -2, "PEDI foster, _FREL step"},
+    {"UnknownWordStaysUntouched", "", "2 _FREL weird", -1, 0, -2, -2, "_FREL weird"},
+    // Only PEDI held the status: the mother keeps hers when the father's changes.
+    {"PediOnlyThenFatherChanges", "2 PEDI adopted", "", 1, 1, 2, -2, "_FREL step, _MREL adopted"},
+};
+
+class ParentStatus : public RelativesBase, public ::testing::WithParamInterface<TStatusRow>
+{
+};
+
+TEST_P(ParentStatus, ShownAndStored)
+{
+    const TStatusRow &row = GetParam();
+    const QByteArray text = statusFixture(row.famc, row.chil);
+    load(text.constData(), "@I1@");
+    TEingabeForm &e = Editor();
+    EXPECT_EQ(e.VaterStatus->currentIndex(), row.shownFather);
+    EXPECT_EQ(e.MutterStatus->currentIndex(), row.shownMother);
+    if (row.father != -2)
+        e.VaterStatus->setCurrentIndex(row.father);
+    if (row.mother != -2)
+        e.MutterStatus->setCurrentIndex(row.mother);
+    e.StoreParentStatuses();
+    EXPECT_EQ(statusLines(db).toStdString(), row.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Relatives, ParentStatus, ::testing::ValuesIn(StatusRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- parent pairs, panel and menus -----------------------------------------------------------
+
+using ParentPairs = RelativesBase;
+
+TEST_F(ParentPairs, MakingTheFurtherPairPrimaryMovesTheLinksOnly)
+{
+    TPerson *kurt = load(TwoPairs, "@I1@");
+    TEingabeForm &e = Editor();
+    ASSERT_EQ(e.IndiParentsList->count(), 1);
+    EXPECT_EQ(e.IndiParentsList->item(0)->text(), QStringLiteral("Alt, Hans / Dorn, Eva"));
+    const QString families = Families(db);
+    e.IndiParentsList->setCurrentRow(0);
+    e.SetPrimParentsClick();
+    EXPECT_EQ(kurt->GetFather(), byXref(db, "@I3@"));
+    EXPECT_EQ(kurt->GetParentFamily(1), db.FindRecord("FAM", QByteArrayView("@F1@")));
+    EXPECT_EQ(Families(db), families);
+    ASSERT_EQ(e.IndiParentsList->count(), 1);
+    EXPECT_TRUE(e.IndiParentsList->item(0)->text().endsWith(QStringLiteral(" / Berg, Anna")));
+}
+
+TEST_F(ParentPairs, DeletingAPairUnlinksOnlyThePerson)
+{
+    load(TwoPairs, "@I1@");
+    TEingabeForm &e = Editor();
+    e.IndiParentsList->setCurrentRow(0);
+    TScriptedMessageBoxes boxes{IDYES};
+    e.ParentsDelClick();
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(Families(db).toStdString(), "HUSB Hans WIFE Eva MARR CHIL Lisa | WIFE Anna CHIL Kurt");
+    EXPECT_EQ(e.IndiParentsList->count(), 0);
+    EXPECT_EQ(wzhtest::LinkProblems(db), "");
+}
+
+TEST_F(ParentPairs, RelativesPanelGroupsAndRemoveEntries)
+{
+    load(TwoPairs, "@I1@");
+    TEingabeForm &e = Editor();
+    QStringList groups;
+    for (int i = 0; i < e.BasicPersonsTree->topLevelItemCount(); ++i)
+        groups.append(e.BasicPersonsTree->topLevelItem(i)->text(0) + u':' +
+                      QString::number(e.BasicPersonsTree->topLevelItem(i)->childCount()));
+    // Lisa shares only the second pair, so she is no sibling by the primary pair.
+    EXPECT_EQ(groups.join(u' ').toStdString(),
+              (UpperFirstChar(GetLangText("Father")) + QStringLiteral(" ...:1 ") +
+               UpperFirstChar(GetLangText("Mothers")) + QStringLiteral(" ...:2"))
+                  .toStdString());
+    // The remove menu: the title, the father and both mothers; no sibling of a person with parents.
+    QStringList entries;
+    for (QAction *a : e.PopupMenuDelVerwandte->actions())
+        if (a->data().isValid())
+            entries.append(QString::number(a->data().toList().value(0).toInt()) + u'/' +
+                           QString::number(a->data().toList().value(1).toInt()));
+    EXPECT_EQ(entries.join(u' ').toStdString(), "76/0 78/0 78/1");
+}
+
+TEST_F(ParentPairs, RemoveMenuReachesChildrenPastTheTwoHundredFiftySixth)
+{
+    load(Single, "@I1@");
+    TPerson *hans = CurrentFamily().CurrentPerson;
+    TMyData *family = Marry(hans, nullptr);
+    for (int i = 0; i < 300; ++i) {
+        TPerson *child = Person(QByteArray::number(i).constData(), "Alt");
+        child->SetParentFamily(family->GetXref());
+    }
+    TEingabeForm &e = Editor();
+    e.ShowPerson();
+    QAction *last = nullptr;
+    for (QAction *a : e.PopupMenuDelVerwandte->actions())
+        if (a->data().toList() == QVariantList{0, 299})
+            last = a;
+    ASSERT_TRUE(last);
+    TPerson *child299 = hans->GetChild(299);
+    TScriptedMessageBoxes boxes{IDYES};
+    last->trigger();
+    EXPECT_EQ(hans->GetChildCount(), 299);
+    EXPECT_FALSE(hans->HasChild(child299));
+    EXPECT_EQ(child299->GetFirstParentFamily(), nullptr);
+}
+
+TEST_F(ParentPairs, NewRelativeMenuHidesPresentParents)
+{
+    load(Parents, "@I1@");
+    TEingabeForm &e = Editor();
+    e.PopupMenuVerwandtePopup();
+    auto visible = [&](const char *name) {
+        return e.PopupMenuVerwandte->findChild<QAction *>(QString::fromLatin1(name))->isVisible();
+    };
+    EXPECT_FALSE(visible("PMVaterNeu"));
+    EXPECT_FALSE(visible("PMMutterNeu"));
+    EXPECT_TRUE(visible("PMSohnNeu"));
+}
 } // namespace
