@@ -123,38 +123,26 @@ QWidget *TEingabeForm::BuildParentsPage()
     ParentsSiblingsPageControl->setObjectName(QStringLiteral("ParentsSiblingsPageControl"));
     SiblingsTabSheet = new QWidget;
     SiblingsTabSheet->setObjectName(QStringLiteral("SiblingsTabSheet"));
-    auto *siblings = new QHBoxLayout(SiblingsTabSheet);
+    auto *siblings = new QVBoxLayout(SiblingsTabSheet);
     IndiSiblingList = new QListWidget(SiblingsTabSheet);
     IndiSiblingList->setObjectName(QStringLiteral("_IndiSiblingList"));
-    auto *siblingButtons = new QVBoxLayout;
     SiblingAdd = MakeListButton(SiblingsTabSheet, "SiblingAdd", QStringLiteral("+"),
                                 QStringLiteral("Person hinzufügen"));
     SiblingDel = MakeListButton(SiblingsTabSheet, "SiblingDel", QStringLiteral("−"),
                                 QStringLiteral("Eintrag löschen"));
-    siblingButtons->addWidget(SiblingAdd);
-    siblingButtons->addWidget(SiblingDel);
-    siblingButtons->addStretch(1);
-    siblings->addWidget(IndiSiblingList, 1);
-    siblings->addLayout(siblingButtons);
+    siblings->addLayout(ListWithButtons(IndiSiblingList, {SiblingAdd, SiblingDel}));
     ParentsSiblingsPageControl->addTab(SiblingsTabSheet, QStringLiteral("Geschwister"));
 
     ParentsTabSheet = new QWidget;
     ParentsTabSheet->setObjectName(QStringLiteral("ParentsTabSheet"));
     auto *pairs = new QVBoxLayout(ParentsTabSheet);
-    auto *pairRow = new QHBoxLayout;
     IndiParentsList = new QListWidget(ParentsTabSheet);
     IndiParentsList->setObjectName(QStringLiteral("_IndiParentsList"));
-    auto *pairButtons = new QVBoxLayout;
     ParentsAdd = MakeListButton(ParentsTabSheet, "ParentsAdd", QStringLiteral("+"),
                                 QStringLiteral("Elternpaar hinzufügen"));
     ParentsDel = MakeListButton(ParentsTabSheet, "ParentsDel", QStringLiteral("−"),
                                 QStringLiteral("ausgewähltes Elternpaar löschen"));
-    pairButtons->addWidget(ParentsAdd);
-    pairButtons->addWidget(ParentsDel);
-    pairButtons->addStretch(1);
-    pairRow->addWidget(IndiParentsList, 1);
-    pairRow->addLayout(pairButtons);
-    pairs->addLayout(pairRow, 1);
+    pairs->addLayout(ListWithButtons(IndiParentsList, {ParentsAdd, ParentsDel}), 1);
     ParentsGroupBox = new QGroupBox(QStringLiteral("Elternpaar"), ParentsTabSheet);
     ParentsGroupBox->setObjectName(QStringLiteral("ParentsGroupBox"));
     auto *box = new QGridLayout(ParentsGroupBox);

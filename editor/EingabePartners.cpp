@@ -78,18 +78,9 @@ QWidget *listWithButtons(QWidget *parent, const char *panelName, const QString &
     auto *label = new QLabel(caption, panel);
     label->setObjectName(QString::fromLatin1(panelName) + QStringLiteral("Label"));
     layout->addWidget(label);
-    auto *row = new QHBoxLayout;
     list = new QListWidget(panel);
     list->setObjectName(QString::fromLatin1(listName));
-    row->addWidget(list, 1);
-    auto *column = new QVBoxLayout;
-    for (QToolButton *b : buttons) {
-        b->setParent(panel);
-        column->addWidget(b);
-    }
-    column->addStretch(1);
-    row->addLayout(column);
-    layout->addLayout(row, 1);
+    layout->addLayout(ListWithButtons(list, buttons), 1);
     return panel;
 }
 } // namespace

@@ -1,7 +1,9 @@
 #include "editor/RelativeControls.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 TClickEdit::TClickEdit(QWidget *parent, std::function<void()> onClick)
     : QLineEdit(parent), m_onClick(std::move(onClick))
@@ -27,6 +29,18 @@ QToolButton *MakeListButton(QWidget *parent, const char *name, const QString &gl
     b->setFixedSize(24, 24);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+QHBoxLayout *ListWithButtons(QWidget *list, const QList<QToolButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    auto *column = new QVBoxLayout;
+    for (QToolButton *b : buttons)
+        column->addWidget(b);
+    column->addStretch(1);
+    row->addLayout(column);
+    return row;
 }
 
 QComboBox *MakeStatusList(QWidget *parent, const char *name)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
 
 /// A read-only edit showing a relative's name; a click runs the handler.
 class TClickEdit : public QLineEdit
@@ -24,6 +25,8 @@ private:
 
 /// A small flat button with a text glyph ("+", "−", "▲", "▼").
 QToolButton *MakeListButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint);
+/// A row of the list (stretched) and, beside it, its buttons from the top down.
+QHBoxLayout *ListWithButtons(QWidget *list, const QList<QToolButton *> &buttons);
 /// A drop-down list of the eight parent statuses (no free text).
 QComboBox *MakeStatusList(QWidget *parent, const char *name);
 /// The status the list showed when it was filled (its memory of the stored value).

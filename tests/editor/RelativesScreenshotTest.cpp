@@ -3,8 +3,8 @@
 // English. Runs only when WZH_SCREENSHOT_DIR names a folder to write them to.
 #include "EditorTestSupport.h"
 
-#include "editor/ElternForm.h"
 #include "editor/EingabeForm.h"
+#include "editor/ElternForm.h"
 #include "editor/KinderForm.h"
 #include "editor/PersonItems.h"
 #include "editor/PersonenauswahlForm.h"

@@ -5,6 +5,7 @@
 #include "RelativeScript.h"
 
 #include "editor/EingabeForm.h"
+#include "editor/PersonenauswahlForm.h"
 #include "foundation/CommonHelpers.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidget>
 
 using namespace relativetest;
@@ -944,5 +946,35 @@ TEST_F(ParentPairs, NewRelativeMenuHidesPresentParents)
     EXPECT_FALSE(visible("PMVaterNeu"));
     EXPECT_FALSE(visible("PMMutterNeu"));
     EXPECT_TRUE(visible("PMSohnNeu"));
+}
+TEST_F(ParentPairs, ChooserKeepsOneCheckAndRefusesNone)
+{
+    load(Parents, "@I1@");
+    TPersonenAuswahlForm &chooser = PersonenAuswahlForm();
+    auto offer = [&](std::initializer_list<const char *> xrefs) {
+        chooser.PersonenListe->clear();
+        for (const char *x : xrefs)
+            chooser.AddProposal(QString::fromLatin1(x), byXref(db, x));
+    };
+    // One proposal is checked at once: OK takes it.
+    offer({"@I2@"});
+    editortest::WhenShown<TPersonenAuswahlForm>([](TPersonenAuswahlForm *d) { d->ButtonOK->click(); });
+    EXPECT_EQ(chooser.exec(), QDialog::Accepted);
+    EXPECT_EQ(chooser.ChosenPerson, byXref(db, "@I2@"));
+    // Several: none checked; OK without a check is refused; a second check replaces the first.
+    offer({"@I2@", "@I6@"});
+    TScriptedMessageBoxes boxes{IDOK};
+    editortest::WhenShown<TPersonenAuswahlForm>([](TPersonenAuswahlForm *d) {
+        EXPECT_EQ(d->PersonenListe->item(0)->checkState(), Qt::Unchecked);
+        d->ButtonOK->click();
+        EXPECT_TRUE(d->isVisible());
+        d->PersonenListe->item(0)->setCheckState(Qt::Checked);
+        d->PersonenListe->item(1)->setCheckState(Qt::Checked);
+        EXPECT_EQ(d->PersonenListe->item(0)->checkState(), Qt::Unchecked);
+        d->ButtonOK->click();
+    });
+    EXPECT_EQ(chooser.exec(), QDialog::Accepted);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(chooser.ChosenPerson, byXref(db, "@I6@"));
 }
 } // namespace
