@@ -5,6 +5,7 @@
 #include "editor/RelativeControls.h"
 #include "editor/RelativeLinks.h"
 
+#include "foundation/CommonHelpers.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -303,8 +304,8 @@ void TEingabeForm::SetRoleLabels(TMyData *family, QPushButton *fatherLabel, QPus
         if (TPerson *w = family->GetWife(); w && w->GetSex() == SexMale)
             mother = GetLangText("Father");
     }
-    fatherLabel->setText(father + u':');
-    motherLabel->setText(mother + u':');
+    fatherLabel->setText(UpperFirstChar(father) + u':');
+    motherLabel->setText(UpperFirstChar(mother) + u':');
 }
 
 QString TEingabeForm::GetParentPairText(TMyData *family) const
