@@ -1,9 +1,12 @@
 #include "editor/EditorCommands.h"
 
 #include "editor/EingabeForm.h"
+#include "editor/ElternForm.h"
+#include "editor/KinderForm.h"
 #include "editor/PersSuche1Form.h"
 #include "editor/PersSuche2Form.h"
 #include "editor/PersSuche3Form.h"
+#include "editor/PersonenauswahlForm.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -13,6 +16,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorView.h"
+#include "mainwindow/RelativeHooks.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
@@ -136,6 +140,16 @@ void InstallEditor()
     };
     hooks.EditPersonMedia = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageMedia); };
     hooks.NewFirstPerson = [] { NewPersonCommand(MainWindow(), false); };
+    TRelativeHooks &relatives = RelativeHooks();
+    relatives.AddParent = [](TPerson *person, int which) {
+        return EingabeForm().AddParent(person, QString(), true, which);
+    };
+    relatives.AddPartner = [](TPerson *person, int familyIndex) {
+        return EingabeForm().AddPartner(person, familyIndex);
+    };
+    relatives.AddChild = [](TPerson *person, TPerson *otherParent, int position) {
+        return EingabeForm().AddChild(person, otherParent, -1, position);
+    };
     // The person lists of the dialogs follow the data: a change makes them stale, a closed
     // file empties them and forgets the remembered choices. Dialogs not made yet have no list.
     delete noticeContext();
@@ -159,11 +173,15 @@ void InstallEditor()
 void ReleaseEditor()
 {
     EditorHooks() = TEditorHooks();
+    RelativeHooks() = TRelativeHooks();
     delete noticeContext();
     noticeContext() = nullptr;
     ReleaseEingabeForm();
     ReleasePersSuche1Form();
     ReleasePersSuche2Form();
     ReleasePersSuche3Form();
+    ReleasePersonenAuswahlForm();
+    ReleaseElternForm();
+    ReleaseKinderForm();
     ClearChosenPersons();
 }

@@ -147,8 +147,8 @@ void TEingabeForm::BuildForm()
     // Pages of the later parts of the editor start empty.
     TSBasics = page("TSBasics", QStringLiteral("Daten"), BuildBasicsPage());
     TSDaten = page("TSDaten", QStringLiteral("Daten"), nullptr);
-    TSEltern = page("TSEltern", QStringLiteral("Eltern/Geschwister"), nullptr);
-    TSPartner = page("TSPartner", QStringLiteral("Partner/Kinder"), nullptr);
+    TSEltern = page("TSEltern", QStringLiteral("Eltern/Geschwister"), BuildParentsPage());
+    TSPartner = page("TSPartner", QStringLiteral("Partner/Kinder"), BuildPartnersPage());
     TSAnmerkungen = page("TSAnmerkungen", QStringLiteral("Notizen"), BuildNotesPage());
     TSQuellen = page("TSQuellen", QStringLiteral("Quellen"), BuildSourcesPage());
     TSBilder = page("TSBilder", QStringLiteral("Medien"), nullptr);
@@ -157,10 +157,12 @@ void TEingabeForm::BuildForm()
     TChangeGuard::GuardPages(PageControlMain,
                              [this](int leaving) { return PageControlMainChanging(leaving); });
     connect(PageControlMain, &QTabWidget::currentChanged, this, &TEingabeForm::PageControlMainChange);
-    // The relatives panel comes with the relatives of the person; it starts hidden.
+    // The relatives panel stands on the right of every page.
     BasicPersonsPanel = new QWidget(BasicSplitter);
     BasicPersonsPanel->setObjectName(QStringLiteral("BasicPersonsPanel"));
-    BasicPersonsPanel->hide();
+    BuildRelativesPanel();
+    BasicSplitter->setStretchFactor(0, 1);
+    BasicSplitter->setSizes({600, 200});
     layout->addWidget(BasicSplitter, 1);
 
     layout->addWidget(BuildBottomPanel());
@@ -392,6 +394,11 @@ void TEingabeForm::ShowPerson()
         }
         ShowBasics();
     }
+    if (person && mode == 2) {
+        ShowParentsPage();
+        ShowPartnersPage();
+    }
+    FillRelativesTree();
     UpdateNavigationButtons();
     SBtnDelete->setEnabled(person);
     if (counter != m_showCounter)
@@ -429,6 +436,7 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
     }
     StoreNotes();
     StoreSources();
+    StoreParentStatuses();
     if (Settings().Allgemein.UseLookupLists)
         AddPersonToIndexLists(person);
     if (ask && mode != 0 && Settings().Allgemein.PlausiBeiEingabe && entryCheck() && !entryCheck()(person))
@@ -462,6 +470,9 @@ bool TEingabeForm::PageControlMainChanging(int leaving)
     case PageSources:
         StoreSources();
         SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty());
+        break;
+    case PageParents:
+        StoreParentStatuses();
         break;
     default:
         break;

@@ -17,7 +17,11 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
 class QGroupBox;
+class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -148,6 +152,69 @@ public:
     void ShowPersonSourceMemo();
     void StoreSources();
 
+    // ---- new and existing relatives (EingabeRelativeChoice.cpp, EingabeAdd*.cpp)
+    /// Shows the new-person dialog and finds the first person of the typed name and the
+    /// chosen sex (not the edited person); false when the dialog was cancelled.
+    bool AskNewPersonName(TPerson *&candidate);
+    /// Offers the persons of the typed name from the candidate on in the person chooser and
+    /// sets the candidate to the chosen one, or to null for a new person; false on cancel.
+    bool OfferMatchingPersons(TPerson *&candidate, TPerson *relative, bool anyRelation, int sex);
+    /// Gives the person a father (which 76) or a mother (78); the person itself on cancel.
+    TPerson *AddParent(TPerson *person, const QString &name, bool ask, int which);
+    /// Gives the person a partner in the family at the index (-1 a new one); the person on cancel.
+    TPerson *AddPartner(TPerson *person, int familyIndex);
+    /// Gives the person a child with the other parent; the person itself on cancel.
+    TPerson *AddChild(TPerson *person, TPerson *otherParent, int sexPreset, int position);
+    /// Gives the person a brother or sister; the person itself on cancel or when nothing linked.
+    TPerson *AddSibling(TPerson *person, int position, int sexPreset);
+    /// After a relative was added: asks whether to open it and does so.
+    void AfterAdding(TPerson *relative);
+
+    // ---- removing relatives (EingabeRemoveRelatives.cpp)
+    void RemoveParentClick(int which);
+    void ChildDelDoit(int familyIndex, int childIndex);
+    void SpouseDelDoit(int familyIndex);
+    void SiblingDelDoit(int siblingIndex);
+    /// Removes the parent (1 father, 2 mother) of the person's parent pair k after a question.
+    void MoreElternLoeschenDoit(int pair, int which);
+    /// A remove-menu entry: kind (0 child, 1 sibling, 2 partner, 76 father, 78 mother) and index.
+    void DelVerwandte(int kind, int index);
+
+    // ---- relatives panel and new-relative menus (EingabeRelativesPanel.cpp)
+    void FillRelativesTree();
+    void PopupMenuVerwandtePopup();
+    /// A new-relative menu entry: 76 father, 78 mother, 1 sibling, 2 partner, 0 child; sex s.
+    void NewRelativeClick(int kind, int sex);
+    /// The sex menu: what (1 child, 2 sibling) and the sex chosen.
+    void GeschlechtClick(int what, int sex);
+
+    // ---- parents page and parent pairs (EingabeParents.cpp)
+    void ShowParentsPage();
+    void StoreParentStatuses();
+    int GetParentStatus(int pair, const QByteArray &tag) const;
+    void SetParentStatus(int pair, const QByteArray &tag, int index);
+    QString GetParentPairText(TMyData *family) const;
+    void FillSiblingList();
+    void ParentButtonClick(int which);
+    void IndiParentsListClick();
+    void ParentsAddClick();
+    void ParentsDelClick();
+    void SetPrimParentsClick();
+    void MoreElternButtonClick(int which);
+
+    // ---- partner page (EingabePartners.cpp)
+    void ShowPartnersPage();
+    void FillSpouseList();
+    void IndiSpouseListClick();
+    void SpouseAddClick();
+    void SpouseMove(int delta);
+    void ChildMove(int delta);
+    void FillFamilyChildList();
+    /// The family the partner list selects (its index among the person's families); -1 without.
+    int SelectedFamilyIndex() const;
+    /// Runs whenever the partner list selects another family (the index, -1 for none).
+    std::function<void(int familyIndex)> SelectedFamilyChanged;
+
     // ---- controls, by their object names
     QLabel *_Fullname = nullptr;
     QLabel *_Hint = nullptr;
@@ -207,6 +274,54 @@ public:
     TLookupEdit *GrabOrtEdit = nullptr;
     QToolButton *OrtsOvBurial = nullptr;
 
+    // relatives panel
+    QTreeWidget *BasicPersonsTree = nullptr;
+    QPushButton *BasicPersonsButton = nullptr;
+    QToolButton *BasicPersonsDelButton = nullptr;
+    QMenu *PopupMenuVerwandte = nullptr;
+    QMenu *PopupMenuDelVerwandte = nullptr;
+    QMenu *PopupMenuGeschlecht = nullptr;
+    // parents page
+    QPushButton *VaterButton = nullptr;
+    QLineEdit *Vater = nullptr;
+    QComboBox *VaterStatus = nullptr;
+    QToolButton *VaterLoeschen = nullptr;
+    QPushButton *MutterButton = nullptr;
+    QLineEdit *Mutter = nullptr;
+    QComboBox *MutterStatus = nullptr;
+    QToolButton *MutterLoeschen = nullptr;
+    QTabWidget *ParentsSiblingsPageControl = nullptr;
+    QWidget *SiblingsTabSheet = nullptr;
+    QWidget *ParentsTabSheet = nullptr;
+    QListWidget *IndiSiblingList = nullptr;
+    QToolButton *SiblingAdd = nullptr;
+    QToolButton *SiblingDel = nullptr;
+    QListWidget *IndiParentsList = nullptr;
+    QToolButton *ParentsAdd = nullptr;
+    QToolButton *ParentsDel = nullptr;
+    QGroupBox *ParentsGroupBox = nullptr;
+    QPushButton *MoreVaterButton = nullptr;
+    QLineEdit *MoreVater = nullptr;
+    QComboBox *MoreVaterStatus = nullptr;
+    QToolButton *MoreVaterLoeschen = nullptr;
+    QPushButton *MoreMutterButton = nullptr;
+    QLineEdit *MoreMutter = nullptr;
+    QComboBox *MoreMutterStatus = nullptr;
+    QToolButton *MoreMutterLoeschen = nullptr;
+    QPushButton *SetPrimParents = nullptr;
+    // partner page
+    QListWidget *IndiSpouseList = nullptr;
+    QToolButton *SpouseAdd = nullptr;
+    QToolButton *SpouseDel = nullptr;
+    QToolButton *SpouseUp = nullptr;
+    QToolButton *SpouseDown = nullptr;
+    QListWidget *KinderChildList = nullptr;
+    QToolButton *KinderChildAdd = nullptr;
+    QToolButton *KinderChildDel = nullptr;
+    QToolButton *KinderChildUp = nullptr;
+    QToolButton *KinderChildDown = nullptr;
+    QWidget *PartnerFactsArea = nullptr;
+
     QPlainTextEdit *NoteMemo = nullptr;
     QToolButton *NoteDetails = nullptr;
     QPlainTextEdit *SourceMemo = nullptr;
@@ -235,6 +350,23 @@ private:
     QWidget *BuildBasicsPage();
     QWidget *BuildNotesPage();
     QWidget *BuildSourcesPage();
+    void BuildRelativesPanel();
+    QWidget *BuildParentsPage();
+    QWidget *BuildPartnersPage();
+    void RelativeRowClicked(QTreeWidgetItem *item);
+    /// Creation steps after the relative was asked for: takes the chosen person's names, marks
+    /// the edited person changed and creates a new person (sex) when none was chosen.
+    TPerson *TakeOrCreateRelative(TPerson *person, TPerson *chosen, int sex);
+    /// The after-adding frame of the menus: changed flag, panel, caption, open question.
+    void AfterRelativeAdded(TPerson *person, TPerson *relative);
+    void RefreshRelatives();
+    void UpdateSpouseListButtons();
+    void UpdateChildListButtons();
+    void UpdateSiblingButtons();
+    void UpdateParentPairButtons();
+    void ShowParentPair(int entry);
+    void StorePairStatuses(int pair, QComboBox *father, QComboBox *mother);
+    void SetRoleLabels(TMyData *family, QPushButton *fatherLabel, QPushButton *motherLabel);
     QGroupBox *AddGroupBox(QVBoxLayout *layout, const char *name, const QString &caption);
     TMarriageGroup BuildMarriageGroup(int number, QGroupBox *box);
     void AddMarriageGroup(int number);
@@ -258,6 +390,9 @@ private:
     void AfterOptionChange(bool storeAndShow);
 
     std::vector<TMarriageGroup> MarriageGroups;
+    /// The parent pair whose statuses the group box shows (-1 none).
+    int m_shownPair = -1;
+    bool m_fillingRelatives = false;
     QList<TPerson *> FLastPersons;
     QList<QAction *> m_lastPersonItems;
     QList<QAction *> m_optionItems;

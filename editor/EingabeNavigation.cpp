@@ -158,7 +158,8 @@ void TEingabeForm::UpdateCaption()
         int position = 0;
         int count = 0;
         if (CurrentFamily().PersonGroupHead) {
-            for (TPersonGroupNode *node = groupEnd(CurrentFamily().PersonGroupHead, false); node; node = node->Next) {
+            for (TPersonGroupNode *node = groupEnd(CurrentFamily().PersonGroupHead, false); node;
+                 node = node->Next) {
                 ++count;
                 if (node == CurrentFamily().PersonGroupHead)
                     position = count;

@@ -7,9 +7,9 @@
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/PicView.h"
 #include "foundation/ui/WindowHelpers.h"
-#include "localisation/ui/ClipboardNotice.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/ui/ClipboardNotice.h"
 #include "localisation/ui/OptionenBuild.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviRenderCache.h"
@@ -144,6 +144,9 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
             [this](TPerson *person) { editPerson(person, false); });
     connect(navi, &TNavigatorView::PictureEditRequested, this,
             [this](TPerson *person) { editPerson(person, true); });
+    connect(navi, &TNavigatorView::AddRelativeRequested, this, &TNaviCommands::AddRelativeClick);
+    connect(navi, &TNavigatorView::AddPartnerRequested, this, &TNaviCommands::AddEheClick);
+    connect(navi, &TNavigatorView::AddChildRequested, this, &TNaviCommands::AddChildClick);
     item(picture, "Bildausblenden", "NaviMenuHidePicture", &TNaviCommands::BildausblendenClick, true);
     connect(picture, &QMenu::aboutToShow, this, &TNaviCommands::BildPopupMenuPopup);
 

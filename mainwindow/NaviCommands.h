@@ -42,6 +42,14 @@ public:
     void SetNewColorCodingClick();
     void RemoveAllColorCodingClick();
 
+    // ---- adding relatives (NaviAddCommands.cpp)
+    /// An empty father, mother (slot 2 and up) or partner (slot 0) box was clicked.
+    void AddRelativeClick(int slot);
+    /// The add-partner button: a partner in a new family of the centre person.
+    void AddEheClick();
+    /// The add-child button, an empty child box or Ctrl+digit: a child of the centre person.
+    void AddChildClick(int childBox);
+
     /// The menu states that follow the start and colour-coding persons.
     void UpdateNaviMenuStates();
     /// The person a file opened with: the stored start person when it still belongs to the
@@ -58,6 +66,8 @@ private:
     /// Opens the person editor on the person (on its media page) through the editor's hooks.
     void editPerson(TPerson *person, bool mediaPage);
     void finish();
+    /// Opens the editor on the added relative, then shows the person it was added for again.
+    void openAddedRelative(TPerson *addedFor, TPerson *relative, bool asPartner);
     QAction *menuItem(const char *name, const char *textKey, bool checkable = false);
 
     TMainForm *m_form = nullptr;

@@ -2,6 +2,7 @@
 #include "mainwindow/PersonSummaryHook.h"
 
 #include "mainwindow/EditorHooks.h"
+#include "mainwindow/RelativeHooks.h"
 
 #include "foundation/ui/ExtendedImage.h"
 #include "foundation/ui/MediaDisplay.h"
@@ -149,14 +150,11 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
     m_add = button("Add", "add", "NaviAddChild", [this] { KindClick(m_model.ChildBoxCountOnPage()); });
     m_addPartner = button("AddEhe", "add", "NaviAddPartner", [this] {
         if (m_model.Centre())
-            emit AddRelativeRequested(0);
+            emit AddPartnerRequested();
     });
     m_colorize = button("Colorize", "colour", "NaviColorize", [this] {
         m_colourMenu->popup(m_colorize->mapToGlobal(QPoint(0, m_colorize->height() + 3)));
     });
-    // Adding relatives comes with the editor's relatives; those two stay disabled until then.
-    for (QToolButton *b : {m_add, m_addPartner})
-        b->setEnabled(false);
 
     auto combo = [this](const char *name, auto handler) {
         auto *c = new QComboBox(this);
@@ -735,6 +733,8 @@ void TNavigatorView::updateControls()
         w->setVisible(shown);
     // The editor's button works once the editor is installed.
     m_edit->setEnabled(bool(EditorHooks().EditPerson));
+    m_add->setEnabled(bool(RelativeHooks().AddChild));
+    m_addPartner->setEnabled(bool(RelativeHooks().AddPartner));
     if (!shown) {
         m_picLast->hide();
         m_picNext->hide();

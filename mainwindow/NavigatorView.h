@@ -135,6 +135,8 @@ signals:
     void PictureEditRequested(TPerson *person);
     void AddRelativeRequested(int slot);
     void AddChildRequested(int childBox);
+    /// The add-partner button: a partner in a new family of the centre person.
+    void AddPartnerRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

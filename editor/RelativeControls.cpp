@@ -1,0 +1,69 @@
+#include "editor/RelativeControls.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+TClickEdit::TClickEdit(QWidget *parent, std::function<void()> onClick)
+    : QLineEdit(parent), m_onClick(std::move(onClick))
+{
+    setReadOnly(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TClickEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled() && m_onClick)
+        m_onClick();
+}
+
+QToolButton *MakeListButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(glyph);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFixedSize(24, 24);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QHBoxLayout *ListWithButtons(QWidget *list, const QList<QToolButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    auto *column = new QVBoxLayout;
+    for (QToolButton *b : buttons)
+        column->addWidget(b);
+    column->addStretch(1);
+    row->addLayout(column);
+    return row;
+}
+
+QComboBox *MakeStatusList(QWidget *parent, const char *name)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->addItems({QStringLiteral("leiblich"), QStringLiteral("adoptiert"), QStringLiteral("Stiefkind"),
+                    QStringLiteral("Pflegekind"), QStringLiteral("verwandt"), QStringLiteral("Vormund"),
+                    QStringLiteral("gesiegelt"), QStringLiteral("unbekannt")});
+    list->setMaxVisibleItems(20);
+    list->setCurrentIndex(-1);
+    list->setProperty("memory", -1);
+    return list;
+}
+
+int StatusMemory(const QComboBox *list)
+{
+    return list->property("memory").toInt();
+}
+
+void SetStatus(QComboBox *list, bool enabled, int index)
+{
+    list->setEnabled(enabled);
+    list->setCurrentIndex(enabled ? index : -1);
+    list->setProperty("memory", enabled ? index : -1);
+}

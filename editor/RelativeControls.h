@@ -1,0 +1,34 @@
+// Small controls of the editor's relatives pages: a read-only edit that answers a click, the
+// flat image buttons beside the lists, and the status lists of parent pairs.
+#pragma once
+
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <functional>
+
+class QComboBox;
+class QHBoxLayout;
+
+/// A read-only edit showing a relative's name; a click runs the handler.
+class TClickEdit : public QLineEdit
+{
+public:
+    TClickEdit(QWidget *parent, std::function<void()> onClick);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> m_onClick;
+};
+
+/// A small flat button with a text glyph ("+", "−", "▲", "▼").
+QToolButton *MakeListButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint);
+/// A row of the list (stretched) and, beside it, its buttons from the top down.
+QHBoxLayout *ListWithButtons(QWidget *list, const QList<QToolButton *> &buttons);
+/// A drop-down list of the eight parent statuses (no free text).
+QComboBox *MakeStatusList(QWidget *parent, const char *name);
+/// The status the list showed when it was filled (its memory of the stored value).
+int StatusMemory(const QComboBox *list);
+void SetStatus(QComboBox *list, bool enabled, int index);

@@ -1,0 +1,7 @@
+#include "mainwindow/RelativeHooks.h"
+
+TRelativeHooks &RelativeHooks()
+{
+    static TRelativeHooks hooks;
+    return hooks;
+}
