@@ -14,6 +14,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
 #include "reports/ListCommands.h"
+#include "managers/ManagerCommands.h"
 #include "managers/PlaceCommands.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/ToolsMenu.h"
@@ -60,6 +61,8 @@ int main(int argc, char **argv)
     InstallChartCommands();
     // Edit > "Ortsverwaltung...", the toolbar's "Orte" and the editor's place buttons.
     InstallPlaceManager();
+    // Edit > sources, tasks and addresses (and their toolbar buttons), Extras > automatic tasks.
+    InstallRecordManagers();
     // Search, search again, replace and the identifier search of the Search menu.
     InstallSearchCommands();
     // The plug-ins of the Plugins folders in the Tools menu.

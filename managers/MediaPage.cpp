@@ -323,6 +323,8 @@ int TMediaPage::AddFiles(const QStringList &paths)
         const int n = record->GetMediaCount();
         if (!AddMediaFile(path, record))
             continue;
+        if (LinkAdded)
+            LinkAdded(record, n, path);
         appendItem(n);
         SetDataChanged(true);
         ++added;
@@ -379,6 +381,8 @@ void TMediaPage::PicAddClick()
         const int n = record->GetMediaCount();
         if (AddMediaFile(saved, record)) {
             record->SetMediaTitleAt(n, title);
+            if (LinkAdded)
+                LinkAdded(record, n, saved);
             appendItem(n);
             SetDataChanged(true);
         }

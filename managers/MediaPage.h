@@ -45,6 +45,8 @@ public:
 
     /// Gives the record links are added to, making it when there is none yet (null: none).
     std::function<TMyData *()> EnsureRecord;
+    /// Called after the n-th link of the record was added for the file (the owner's own steps).
+    std::function<void(TMyData *record, int n, const QString &path)> LinkAdded;
 
     /// Shows the links of the record (null: none); nothing selected beyond the first item.
     void ShowRecord(TMyData *record);
