@@ -23,12 +23,12 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/RecordList.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QScreen>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -63,8 +64,8 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return QString::compare(data(0, KeyRole + column).toString(), other.data(0, KeyRole + column).toString(),
-                                Qt::CaseInsensitive) < 0;
+        return QString::compare(data(0, KeyRole + column).toString(),
+                                other.data(0, KeyRole + column).toString(), Qt::CaseInsensitive) < 0;
     }
 };
 
@@ -156,8 +157,8 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
                                        QStringLiteral("Adresse hinzufügen"));
     AddressDel = MakeManagerToolButton(this, "AddressDel", QStyle::SP_TrashIcon,
                                        QStringLiteral("ausgewählte Adresse löschen"));
-    GotoPerson = MakeManagerToolButton(this, "GotoPerson", QStyle::SP_ArrowRight,
-                                       QStringLiteral("Person aufrufen"));
+    GotoPerson =
+        MakeManagerToolButton(this, "GotoPerson", QStyle::SP_ArrowRight, QStringLiteral("Person aufrufen"));
     PrintThisList = MakeManagerToolButton(this, "PrintThisList", QStyle::SP_FileDialogDetailedView,
                                           QStringLiteral("Adressenliste erstellen"));
     PrintThisList->hide(); // the address list is not built yet
@@ -169,8 +170,8 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
     AddressDataTree = new QTreeWidget(this);
     AddressDataTree->setObjectName(QStringLiteral("AddressDataTree"));
     AddressDataTree->setColumnCount(4);
-    AddressDataTree->setHeaderLabels(
-        {QStringLiteral("Person"), QStringLiteral("Datum"), QStringLiteral("Ort"), QStringLiteral("Adresse")});
+    AddressDataTree->setHeaderLabels({QStringLiteral("Person"), QStringLiteral("Datum"),
+                                      QStringLiteral("Ort"), QStringLiteral("Adresse")});
     AddressDataTree->setRootIsDecorated(false);
     AddressDataTree->setAlternatingRowColors(true);
     QPalette palette = AddressDataTree->palette();
@@ -268,15 +269,18 @@ QWidget *TAdressenForm::buildAddressPage()
     _AddrZipEdit = makeEdit(OtherAddressPanel, "_AddrZipEdit");
     _AddrStateEdit = makeEdit(OtherAddressPanel, "_AddrStateEdit");
     _AddrCountryEdit = makeEdit(OtherAddressPanel, "_AddrCountryEdit");
-    grid->addWidget(makeLabel(OtherAddressPanel, "AddrPlaceLabel", QStringLiteral("Ort:"), _AddrPlaceEdit), 0, 0);
+    grid->addWidget(makeLabel(OtherAddressPanel, "AddrPlaceLabel", QStringLiteral("Ort:"), _AddrPlaceEdit), 0,
+                    0);
     grid->addWidget(_AddrPlaceEdit, 0, 1);
-    grid->addWidget(makeLabel(OtherAddressPanel, "AddrZipLabel", QStringLiteral("Postleitzahl:"), _AddrZipEdit), 1, 0);
+    grid->addWidget(
+        makeLabel(OtherAddressPanel, "AddrZipLabel", QStringLiteral("Postleitzahl:"), _AddrZipEdit), 1, 0);
     grid->addWidget(_AddrZipEdit, 1, 1);
     grid->addWidget(
-        makeLabel(OtherAddressPanel, "AddrStateLabel", QStringLiteral("Bundesland/Region:"), _AddrStateEdit), 2, 0);
+        makeLabel(OtherAddressPanel, "AddrStateLabel", QStringLiteral("Bundesland/Region:"), _AddrStateEdit),
+        2, 0);
     grid->addWidget(_AddrStateEdit, 2, 1);
-    grid->addWidget(makeLabel(OtherAddressPanel, "AddrCountryLabel", QStringLiteral("Land:"), _AddrCountryEdit), 3,
-                    0);
+    grid->addWidget(
+        makeLabel(OtherAddressPanel, "AddrCountryLabel", QStringLiteral("Land:"), _AddrCountryEdit), 3, 0);
     grid->addWidget(_AddrCountryEdit, 3, 1);
     grid->setRowStretch(4, 1);
     row->addWidget(left, 1);
@@ -293,8 +297,10 @@ QWidget *TAdressenForm::buildContactPage()
     _FaxEdit = makeEdit(page, "_FaxEdit");
     _EmailEdit = makeEdit(page, "_EmailEdit");
     _WebsiteEdit = makeEdit(page, "_WebsiteEdit");
-    MailLink = MakeManagerToolButton(page, "MailLink", QStyle::SP_DialogYesButton, QStringLiteral("E-Mail senden"));
-    WebLink = MakeManagerToolButton(page, "WebLink", QStyle::SP_DriveNetIcon, QStringLiteral("Internet aufrufen"));
+    MailLink =
+        MakeManagerToolButton(page, "MailLink", QStyle::SP_DialogYesButton, QStringLiteral("E-Mail senden"));
+    WebLink =
+        MakeManagerToolButton(page, "WebLink", QStyle::SP_DriveNetIcon, QStringLiteral("Internet aufrufen"));
     grid->addWidget(makeLabel(page, "TelefonLabel", QStringLiteral("Telefon:"), _TelefonEdit), 0, 0);
     grid->addWidget(_TelefonEdit, 0, 1);
     grid->addWidget(makeLabel(page, "FaxLabel", QStringLiteral("Fax:"), _FaxEdit), 1, 0);
@@ -349,9 +355,11 @@ QWidget *TAdressenForm::buildNotesPage()
     auto *side = new QVBoxLayout;
     FactNoteAdd = MakeManagerToolButton(page, "FactNoteAdd", QStyle::SP_FileDialogNewFolder,
                                         QStringLiteral("weitere Notiz hinzufügen"));
-    FactNoteDel = MakeManagerToolButton(page, "FactNoteDel", QStyle::SP_TrashIcon, QStringLiteral("Notiz löschen"));
+    FactNoteDel =
+        MakeManagerToolButton(page, "FactNoteDel", QStyle::SP_TrashIcon, QStringLiteral("Notiz löschen"));
     FactNoteUp = MakeManagerToolButton(page, "FactNoteUp", QStyle::SP_ArrowUp, QStringLiteral("Notiz hoch"));
-    FactNoteDown = MakeManagerToolButton(page, "FactNoteDown", QStyle::SP_ArrowDown, QStringLiteral("Notiz runter"));
+    FactNoteDown =
+        MakeManagerToolButton(page, "FactNoteDown", QStyle::SP_ArrowDown, QStringLiteral("Notiz runter"));
     for (QToolButton *button : {FactNoteAdd, FactNoteDel, FactNoteUp, FactNoteDown})
         side->addWidget(button);
     side->addStretch(1);
@@ -433,7 +441,8 @@ void TAdressenForm::FillRows()
     SelectedPerson = nullptr;
     CurrentAddress = nullptr;
     PrintList = false;
-    for (TPerson *person = CurrentFamily().PersonChainHead; person; person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+         person = person->GetNext()) {
         const TMyData *indi = person->GetIndiNode();
         for (int i = 0; indi && i < indi->GetChildCount(); ++i)
             if (TMyData *child = indi->GetChild(i); child && child->GetTag() == "RESI")
@@ -466,8 +475,8 @@ void TAdressenForm::FillAddressTree()
 {
     FillRows();
     if (RowCount() == 0) {
-        const QString question = JoinNonEmpty(GetLangText("NoAddresses"), GetLangText("AddNewAddress"),
-                                              QStringLiteral("\n\n"));
+        const QString question =
+            JoinNonEmpty(GetLangText("NoAddresses"), GetLangText("AddNewAddress"), QStringLiteral("\n\n"));
         if (ShowAppMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         AddressAddClick();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -112,12 +113,13 @@ void TAdressenForm::ShowAddress(TMyData *node)
     NoKnownData->setVisible(noKnownShows);
     const bool empty = _FaktDate->text().isEmpty() && _FaktPlace->text().isEmpty();
     NoKnownData->setEnabled(noKnownShows && empty);
-    NoKnownData->setChecked(noKnownShows && empty &&
-                            (node->GetValue().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||
-                             !node->IsEmpty()));
+    NoKnownData->setChecked(
+        noKnownShows && empty &&
+        (node->GetValue().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 || !node->IsEmpty()));
 
     auto icon = [this](QWidget *page, bool on, QStyle::StandardPixmap pixmap) {
-        AddressPageControl->setTabIcon(AddressPageControl->indexOf(page), on ? style()->standardIcon(pixmap) : QIcon());
+        AddressPageControl->setTabIcon(AddressPageControl->indexOf(page),
+                                       on ? style()->standardIcon(pixmap) : QIcon());
     };
     icon(FactTabSheet, !empty, QStyle::SP_FileDialogInfoView);
     icon(AddressTabSheet,
@@ -157,7 +159,8 @@ void TAdressenForm::FaktChange()
         NoKnownData->setChecked(false);
     } else {
         NoKnownData->setEnabled(true);
-        NoKnownData->setChecked(CurrentAddress->GetValue().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0);
+        NoKnownData->setChecked(CurrentAddress->GetValue().compare(QLatin1String("Y"), Qt::CaseInsensitive) ==
+                                0);
     }
 }
 
@@ -190,7 +193,8 @@ void TAdressenForm::loadNote(int index)
 
 void TAdressenForm::storeNoteBeingEdited()
 {
-    TMyData *note = CurrentAddress && m_noteEditing >= 0 ? CurrentAddress->FindNthChild("NOTE", m_noteEditing) : nullptr;
+    TMyData *note =
+        CurrentAddress && m_noteEditing >= 0 ? CurrentAddress->FindNthChild("NOTE", m_noteEditing) : nullptr;
     if (!note || !FactNoteMemo->document()->isModified())
         return;
     const QString text = FactNoteMemo->toPlainText();
@@ -367,9 +371,9 @@ void TAdressenForm::StoreAddress(TMyData *node)
 
 void TAdressenForm::clearModified()
 {
-    for (QLineEdit *edit : {static_cast<QLineEdit *>(_FaktDate), static_cast<QLineEdit *>(_FaktPlace), _AddrPlaceEdit,
-                            _AddrZipEdit, _AddrStateEdit, _AddrCountryEdit, _TelefonEdit, _FaxEdit, _EmailEdit,
-                            _WebsiteEdit})
+    for (QLineEdit *edit :
+         {static_cast<QLineEdit *>(_FaktDate), static_cast<QLineEdit *>(_FaktPlace), _AddrPlaceEdit,
+          _AddrZipEdit, _AddrStateEdit, _AddrCountryEdit, _TelefonEdit, _FaxEdit, _EmailEdit, _WebsiteEdit})
         edit->setModified(false);
     StrassenMemo->document()->setModified(false);
     FactNoteMemo->document()->setModified(false);
@@ -402,7 +406,8 @@ void TAdressenForm::AddressAddClick()
         return;
     TMyData *family = nullptr;
     if (person->GetFamilyCount() > 0) {
-        const int answer = ShowAppMessageBox(GetLangText("PartnerOrIndividualAddress"), MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer =
+            ShowAppMessageBox(GetLangText("PartnerOrIndividualAddress"), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL || (answer != IDYES && answer != IDNO))
             return;
         if (answer == IDYES) {
@@ -432,8 +437,8 @@ void TAdressenForm::AddressAddClick()
 void TAdressenForm::AddressDelClick()
 {
     if (CurrentAddress) {
-        const QString question =
-            FormatLangTextStr("DeleteThisAddress", StrassenMemo->toPlainText().replace(u'\n', QLatin1String(", ")));
+        const QString question = FormatLangTextStr(
+            "DeleteThisAddress", StrassenMemo->toPlainText().replace(u'\n', QLatin1String(", ")));
         if (ShowAppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
             QTreeWidgetItem *item = rowOf(CurrentAddress);
             QTreeWidgetItem *next = item ? AddressDataTree->itemBelow(item) : nullptr;
@@ -448,7 +453,8 @@ void TAdressenForm::AddressDelClick()
             m_filling = false;
             if (TMyData *parent = doomed->GetParent())
                 parent->DeleteChildAt(parent->IndexOfChild(doomed));
-            CurrentAddress = next ? static_cast<TMyData *>(next->data(0, Qt::UserRole).value<void *>()) : nullptr;
+            CurrentAddress =
+                next ? static_cast<TMyData *>(next->data(0, Qt::UserRole).value<void *>()) : nullptr;
             ShowAddress(CurrentAddress);
             updateCount();
         }
@@ -491,11 +497,14 @@ QUrl TAdressenForm::WebUrl(const QString &field)
     const QString text = field.trimmed();
     if (text.isEmpty())
         return {};
-    QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
-        url = QUrl(QStringLiteral("https://") + text, QUrl::StrictMode);
+    // A scheme of its own ("javascript:", "file://", "mailto:") is kept and refused below; a
+    // bare host name, also with a port ("example.org:8080"), is read as an https address.
+    static const QRegularExpression ownScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
+    const QUrl url(ownScheme.match(text).hasMatch() ? text : QStringLiteral("https://") + text,
+                   QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return {};
     return url;
 }

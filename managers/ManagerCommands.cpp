@@ -5,8 +5,12 @@
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NaviModel.h"
+#include "mainwindow/NavigatorView.h"
 #include "mainwindow/WindowCommands.h"
 #include "managers/Adressen.h"
+#include "managers/Autotasks.h"
+#include "managers/PersonResultsForm.h"
 #include "managers/Quellenverwaltung.h"
 #include "managers/Tasks.h"
 #include "model/MyData.h"
@@ -56,8 +60,8 @@ void QuellenverwaltungClick(TMainForm *form)
     window.PersonToOpen = nullptr;
     if (person && window.ResultSource) {
         const QString xref = QString::fromLatin1(window.ResultSource->GetXref());
-        TMyData *node = person->GetIndiNode() ? person->GetIndiNode()->FindDescendantWithValue("SOUR", xref)
-                                              : nullptr;
+        TMyData *node =
+            person->GetIndiNode() ? person->GetIndiNode()->FindDescendantWithValue("SOUR", xref) : nullptr;
         openPicked(form, person, node);
     } else if (person) {
         openPicked(form, person, nullptr);
@@ -94,16 +98,49 @@ void AufgabenverwaltungClick(TMainForm *form)
     }
 }
 
+void AutoAufgabenClick(TMainForm *form)
+{
+    TAutoTasksForm &window = AutoTasksForm();
+    TPerson *centre = nullptr;
+    if (form && form->NavigatorPanel && form->NavigatorPanel->Model().NaviPersons.size() > 1)
+        centre = form->NavigatorPanel->Model().Centre();
+    window.SetStartPerson(centre);
+    window.exec();
+    afterManager(form);
+}
+
+namespace
+{
+
+/// The editor's sources page: the window on the cited source, or on a new one.
+TMyData *showSourceForEditor(TMyData *fixedSource)
+{
+    TQuellenverwaltungForm &window = QuellenverwaltungForm();
+    window.FixedSource = fixedSource;
+    window.StartWithNewSource = !fixedSource;
+    window.OpenPersonAllowed = false;
+    const bool ok = window.exec() == QDialog::Accepted;
+    return ok ? window.ResultSource : nullptr;
+}
+
+} // namespace
+
 void InstallRecordManagers()
 {
     registerCommand("Quellenverwaltung", &QuellenverwaltungClick);
     registerCommand("Adressverwaltung", &AdressverwaltungClick);
     registerCommand("Aufgabenverwaltung", &AufgabenverwaltungClick);
+    const TWindowCommand autoTasks{[](TMainForm &form, QAction *) { AutoAufgabenClick(&form); }, {}};
+    RegisterWindowCommand(QStringLiteral("AutoAufgaben"), autoTasks);
+    SetEditorSourceManager(&showSourceForEditor);
 }
 
 void ReleaseRecordManagers()
 {
+    SetEditorSourceManager({});
     ReleaseQuellenverwaltungForm();
     ReleaseAdressenForm();
     ReleaseTasksForm();
+    ReleaseAutoTasksForm();
+    ReleasePersonResultsForm();
 }

@@ -17,6 +17,9 @@ void AdressverwaltungClick(TMainForm *form);
 /// for there opens in the person editor.
 void AufgabenverwaltungClick(TMainForm *form);
 
+/// Shows the automatic tasks dialog, the navigator's centre person as start person.
+void AutoAufgabenClick(TMainForm *form);
+
 /// Registers the commands; called before the main window is built.
 void InstallRecordManagers();
 /// Takes them out and frees the windows (tests).

@@ -16,6 +16,7 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/RecordList.h"
 #include "model/SourceLinks.h"
 
@@ -95,7 +96,8 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(paren
     SourcePageControl->setObjectName(QStringLiteral("SourcePageControl"));
     SourceSourceTabSheet = buildSourcePage();
     SourcePageControl->addTab(SourceSourceTabSheet, QStringLiteral("Quelle"));
-    SourceCitationTabSheet = buildMemoPage("SourceCitationTabSheet", SourceCitationMemo, "SourceCitationMemo");
+    SourceCitationTabSheet =
+        buildMemoPage("SourceCitationTabSheet", SourceCitationMemo, "SourceCitationMemo");
     SourcePageControl->addTab(SourceCitationTabSheet, QStringLiteral("Zitat"));
     SourceNoteTabSheet = buildMemoPage("SourceNoteTabSheet", SourceNoteMemo, "SourceNoteMemo");
     SourcePageControl->addTab(SourceNoteTabSheet, QStringLiteral("Notiz"));
@@ -175,12 +177,14 @@ QWidget *TQuellenverwaltungForm::buildListPanel()
                                       QStringLiteral("Quelle löschen"));
     SourceUnusedDel = MakeManagerToolButton(QuellenGroupBox, "SourceUnusedDel", QStyle::SP_DialogResetButton,
                                             QStringLiteral("unbenutzte Quellen entfernen"));
-    SourceEmptyTitleDel = MakeManagerToolButton(QuellenGroupBox, "SourceEmptyTitleDel",
-                                                QStyle::SP_DialogDiscardButton,
-                                                QStringLiteral("Quellen mit leerem Titel löschen"));
-    SourceCitationDel = MakeManagerToolButton(QuellenGroupBox, "SourceCitationDel", QStyle::SP_LineEditClearButton,
-                                              QStringLiteral("alle Zitate löschen"));
-    for (QToolButton *button : {SourceAdd, SourceDel, SourceUnusedDel, SourceEmptyTitleDel, SourceCitationDel})
+    SourceEmptyTitleDel =
+        MakeManagerToolButton(QuellenGroupBox, "SourceEmptyTitleDel", QStyle::SP_DialogDiscardButton,
+                              QStringLiteral("Quellen mit leerem Titel löschen"));
+    SourceCitationDel =
+        MakeManagerToolButton(QuellenGroupBox, "SourceCitationDel", QStyle::SP_LineEditClearButton,
+                              QStringLiteral("alle Zitate löschen"));
+    for (QToolButton *button :
+         {SourceAdd, SourceDel, SourceUnusedDel, SourceEmptyTitleDel, SourceCitationDel})
         commands->addWidget(button);
     SourceEmptyTitleDel->hide();
     SourceCitationDel->hide();
@@ -260,7 +264,8 @@ TMyData *TQuellenverwaltungForm::SourceAt(int i) const
 
 void TQuellenverwaltungForm::LoadSourceList()
 {
-    TMyData *kept = m_shownIndex >= 0 && m_shownIndex < SourceCount() ? SourceAt(m_shownIndex) : CurrentSource;
+    TMyData *kept =
+        m_shownIndex >= 0 && m_shownIndex < SourceCount() ? SourceAt(m_shownIndex) : CurrentSource;
     std::vector<std::pair<QString, TMyData *>> entries;
     if (const TRecordList *list = GetAllData() ? GetAllData()->GetRecordList("SOUR") : nullptr) {
         entries.reserve(std::size_t(list->Count()));
@@ -397,8 +402,7 @@ void TQuellenverwaltungForm::focusFirstField()
 
 bool TQuellenverwaltungForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress &&
-        (watched == SourceCitationMemo || watched == SourceNoteMemo)) {
+    if (event->type() == QEvent::KeyPress && (watched == SourceCitationMemo || watched == SourceNoteMemo)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
             static_cast<QPlainTextEdit *>(watched)->selectAll();
@@ -492,7 +496,8 @@ void TQuellenverwaltungForm::fillPersonsTree()
 {
     QList<TPerson *> persons;
     if (CurrentSource)
-        persons = PersonsCitingSource(CurrentFamily().PersonChainHead, QString::fromLatin1(CurrentSource->GetXref()));
+        persons = PersonsCitingSource(GetFirstPersonInChain(CurrentFamily().PersonChainHead),
+                                      QString::fromLatin1(CurrentSource->GetXref()));
     FillManagerPersonsTree(PersonsTree, persons);
 }
 
@@ -514,7 +519,8 @@ void TQuellenverwaltungForm::updateTabIcons()
 
 bool TQuellenverwaltungForm::IsSourceModified() const
 {
-    for (const QLineEdit *edit : {QuelleTitelEdit, QuelleAutorEdit, QuellePublikationEdit, MediaPage->_PicTitle})
+    for (const QLineEdit *edit :
+         {QuelleTitelEdit, QuelleAutorEdit, QuellePublikationEdit, MediaPage->_PicTitle})
         if (edit->isModified())
             return true;
     for (const QPlainTextEdit *memo : {QuelleTitelMemo, SourceCitationMemo, SourceNoteMemo})

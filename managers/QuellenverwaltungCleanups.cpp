@@ -5,8 +5,8 @@
 #include "managers/Quellenverwaltung.h"
 
 #include "foundation/MessageBox.h"
-#include "foundation/ui/Progress.h"
 #include "foundation/WaitCursor.h"
+#include "foundation/ui/Progress.h"
 #include "localisation/LangTexts.h"
 #include "managers/MediaPage.h"
 #include "model/AllData.h"

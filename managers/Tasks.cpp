@@ -17,6 +17,7 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/PersonNodeAccess.h"
 #include "model/ValueTexts.h"
 
@@ -125,7 +126,8 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
                                           QStringLiteral("Auswahl angezeigter Aufgaben"));
     TasksDoneHide = MakeManagerToolButton(this, "TasksDoneHide", QStyle::SP_FileDialogDetailedView,
                                           QStringLiteral("Auswahl angezeigter Aufgaben"));
-    GotoPerson = MakeManagerToolButton(this, "GotoPerson", QStyle::SP_ArrowRight, QStringLiteral("Person aufrufen"));
+    GotoPerson =
+        MakeManagerToolButton(this, "GotoPerson", QStyle::SP_ArrowRight, QStringLiteral("Person aufrufen"));
     PrintThisList = MakeManagerToolButton(this, "PrintThisList", QStyle::SP_FileDialogContentsView,
                                           QStringLiteral("Aufgabenliste erstellen"));
     PrintThisList->hide(); // the task list is not built yet
@@ -173,8 +175,8 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
     IndiTaskDataTree->header()->moveSection(ColPerson, 0); // the person comes first on screen
     IndiTaskDataTree->header()->setStretchLastSection(false);
     IndiTaskDataTree->header()->setSectionResizeMode(ColTitle, QHeaderView::Stretch);
-    for (const auto &[column, width] : {std::pair{int(ColPriority), 28}, {int(ColStatus), 120}, {int(ColDate), 90},
-                                        {int(ColPerson), 170}})
+    for (const auto &[column, width] :
+         {std::pair{int(ColPriority), 28}, {int(ColStatus), 120}, {int(ColDate), 90}, {int(ColPerson), 170}})
         IndiTaskDataTree->setColumnWidth(column, width);
     IndiTaskDataTree->setSortingEnabled(true);
     IndiTaskDataTree->sortByColumn(ColStatus, Qt::AscendingOrder);
@@ -238,7 +240,8 @@ QWidget *TTasksForm::buildDataPage()
     TaskPrioComboBox->addItems({QStringLiteral("hoch"), QStringLiteral("mittel"), QStringLiteral("niedrig")});
     TaskStatusComboBox = new QComboBox(page);
     TaskStatusComboBox->setObjectName(QStringLiteral("TaskStatusComboBox"));
-    TaskStatusComboBox->addItems({QStringLiteral("offen"), QStringLiteral("in Arbeit"), QStringLiteral("erledigt")});
+    TaskStatusComboBox->addItems(
+        {QStringLiteral("offen"), QStringLiteral("in Arbeit"), QStringLiteral("erledigt")});
     _TaskDate = new QLabel(page);
     _TaskDate->setObjectName(QStringLiteral("_TaskDate"));
     _TaskEndDate = new QLabel(page);
@@ -311,20 +314,22 @@ void TTasksForm::refreshRow(QTreeWidgetItem *item)
         }
         return;
     }
-    static const QStyle::StandardPixmap priorityIcons[] = {QStyle::SP_MessageBoxCritical,
-                                                           QStyle::SP_MessageBoxInformation, QStyle::SP_ArrowDown};
+    static const QStyle::StandardPixmap priorityIcons[] = {
+        QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation, QStyle::SP_ArrowDown};
     item->setIcon(ColPriority, style()->standardIcon(priorityIcons[TaskPriorityClass(task)]));
     item->setToolTip(ColPriority, TaskPrioComboBox->itemText(TaskPriorityClass(task)));
     item->setData(0, KeyRole + ColPriority, GetTaskPriority(task, 0));
     static const QStyle::StandardPixmap statusIcons[] = {QStyle::SP_CustomBase, QStyle::SP_DialogNoButton,
-                                                         QStyle::SP_BrowserReload, QStyle::SP_DialogApplyButton};
+                                                         QStyle::SP_BrowserReload,
+                                                         QStyle::SP_DialogApplyButton};
     const int state = GetTaskStatusState(task);
     item->setIcon(ColStatus, state < 0 ? QIcon() : style()->standardIcon(statusIcons[state + 1]));
     item->setText(ColStatus, GetTaskStatusText(task));
     item->setData(0, KeyRole + ColStatus, GetTaskStatusIndex(task));
     const QString date = startDate(task);
     item->setText(ColDate, date);
-    item->setData(0, KeyRole + ColDate, date.isEmpty() ? QString() : DateSortString(CurrentDateContext(), date));
+    item->setData(0, KeyRole + ColDate,
+                  date.isEmpty() ? QString() : DateSortString(CurrentDateContext(), date));
     item->setText(ColTitle, task->GetValueAt("DESC"));
     item->setData(0, KeyRole + ColTitle, task->GetValueAt("DESC"));
 }
@@ -337,7 +342,8 @@ int TTasksForm::FillRows()
     SelectedPerson = nullptr;
     CurrentTask = nullptr;
     PrintList = false;
-    for (TPerson *person = CurrentFamily().PersonChainHead; person; person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+         person = person->GetNext()) {
         const TMyData *indi = person->GetIndiNode();
         for (int i = 0; indi && i < indi->GetChildCount(); ++i)
             if (TMyData *child = indi->GetChild(i); child && child->GetTag() == "_TODO")
@@ -368,7 +374,8 @@ void TTasksForm::updateCount()
 
 void TTasksForm::resort()
 {
-    IndiTaskDataTree->sortItems(IndiTaskDataTree->sortColumn(), IndiTaskDataTree->header()->sortIndicatorOrder());
+    IndiTaskDataTree->sortItems(IndiTaskDataTree->sortColumn(),
+                                IndiTaskDataTree->header()->sortIndicatorOrder());
 }
 
 void TTasksForm::SelectRow(QTreeWidgetItem *item)
@@ -376,7 +383,8 @@ void TTasksForm::SelectRow(QTreeWidgetItem *item)
     m_filling = true;
     IndiTaskDataTree->setCurrentItem(item);
     m_filling = false;
-    CurrentTask = item ? ResolveTask(static_cast<TMyData *>(item->data(0, NodeRole).value<void *>())) : nullptr;
+    CurrentTask =
+        item ? ResolveTask(static_cast<TMyData *>(item->data(0, NodeRole).value<void *>())) : nullptr;
     ShowTask();
 }
 
@@ -419,7 +427,8 @@ void TTasksForm::rowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
         m_filling = false;
         return;
     }
-    CurrentTask = current ? ResolveTask(static_cast<TMyData *>(current->data(0, NodeRole).value<void *>())) : nullptr;
+    CurrentTask =
+        current ? ResolveTask(static_cast<TMyData *>(current->data(0, NodeRole).value<void *>())) : nullptr;
     ShowTask();
 }
 

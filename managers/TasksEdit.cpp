@@ -50,14 +50,13 @@ void TTasksForm::ShowTask()
     TaskPrioComboBox->setCurrentIndex(m_shownPriority);
     m_shownStatus = task ? GetTaskStatusState(task) : -1;
     TaskStatusComboBox->setCurrentIndex(m_shownStatus);
-    const QString start =
-        !task ? QString()
-        : record ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt("_DATE2"))
-                 : task->GetValueAt("DATE");
+    const QString start = !task    ? QString()
+                          : record ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt("_DATE2"))
+                                   : task->GetValueAt("DATE");
     _TaskDate->setText(start);
-    _TaskEndDate->setText(task ? GedcomDateToDisplay(CurrentDateContext(),
-                                                     task->GetValueAt(record ? "_DATE3" : "_CDATE"))
-                               : QString());
+    _TaskEndDate->setText(
+        task ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(record ? "_DATE3" : "_CDATE"))
+             : QString());
     _TaskDetails->setPlainText(task ? task->GetValueAt("NOTE") : QString());
     _TaskDetails->document()->setModified(false);
     TaskPageControl->setTabIcon(TaskPageControl->indexOf(TSTaskNote),

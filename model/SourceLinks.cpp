@@ -3,6 +3,7 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/RecordList.h"
 
 #include <functional>
@@ -65,7 +66,7 @@ TXrefSet CollectCitedSources(const TAllData &db)
 QList<TPerson *> PersonsCitingSource(TPerson *head, const QString &xref)
 {
     QList<TPerson *> persons;
-    for (TPerson *person = head; person; person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(head); person; person = person->GetNext()) {
         if (person->ContainsTagWithValue(QByteArrayLiteral("SOUR"), xref))
             persons.append(person);
     }

@@ -15,7 +15,7 @@ class TPerson;
 /// media, other sources); a source's link to itself does not count.
 TXrefSet CollectCitedSources(const TAllData &db);
 
-/// The persons of the chain from head whose record, or a family they are partner of, holds a
+/// The persons of the chain (head: any of its persons) whose record, or a family they are partner of, holds a
 /// SOUR link to the xref; in chain order.
 QList<TPerson *> PersonsCitingSource(TPerson *head, const QString &xref);
 

@@ -4,6 +4,8 @@
 
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "managers/MediaPage.h"
 #include "managers/Quellenverwaltung.h"
@@ -16,6 +18,8 @@
 #include "tools/DelListForm.h"
 
 #include <QAction>
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,7 +134,8 @@ TEST_F(SourceManagerTest, TheMenuListsEverySourceByItsDisplayText)
     });
     QuellenverwaltungForm().ShiftHeld = [] { return false; };
     form->Item("Quellenverwaltung")->trigger();
-    EXPECT_EQ(texts, QStringList({"...", "Adressbuch", "Familienbuch", "Kirchenbuch", "Ortschronik", "Zettel"}));
+    EXPECT_EQ(texts,
+              QStringList({"...", "Adressbuch", "Familienbuch", "Kirchenbuch", "Ortschronik", "Zettel"}));
     EXPECT_EQ(count, QStringLiteral("6"));
     EXPECT_EQ(shortTitle, QString()); // the first entry is the empty source
     EXPECT_FALSE(cleanupsShown);
@@ -184,7 +189,8 @@ TEST_F(SourceManagerTest, ANewSourceNeedsATitleAndIsNotDroppedWithoutAWord)
         TScriptedMessageBoxes boxes{IDOK, IDOK};
         clickSource(window, QStringLiteral("Zettel")); // switching away
         window.OKClick();
-        EXPECT_EQ(boxes.Texts(), QStringList({GetLangText("MissingSourceTitle"), GetLangText("MissingSourceTitle")}));
+        EXPECT_EQ(boxes.Texts(),
+                  QStringList({GetLangText("MissingSourceTitle"), GetLangText("MissingSourceTitle")}));
     }
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(GetAllData()->GetRecordList("SOUR")->Count(), before);
@@ -208,12 +214,12 @@ TEST_F(SourceManagerTest, FixedSourceModeShowsOneSourceAndApplyThenCancelMeansOk
     int result = -1;
     bool listVisible = true;
     int width = 0;
-    int expectedWidth = 0;
+    bool fixedWidth = false;
     QString shown;
     OnceShown<TQuellenverwaltungForm>([&](TQuellenverwaltungForm *w) {
         listVisible = w->QuellenGroupBox->isVisible();
         width = w->width();
-        expectedWidth = w->SourcePageControl->width() + 32;
+        fixedWidth = w->minimumWidth() == w->maximumWidth();
         shown = w->QuelleTitelEdit->text();
         QTest::keyClicks(w->QuelleAutorEdit, QStringLiteral("Schmidt"));
         w->UebernahmeClick();
@@ -225,7 +231,8 @@ TEST_F(SourceManagerTest, FixedSourceModeShowsOneSourceAndApplyThenCancelMeansOk
     EXPECT_EQ(result, int(QDialog::Accepted));
     EXPECT_EQ(window.ResultSource, nullptr);
     EXPECT_FALSE(listVisible);
-    EXPECT_EQ(width, expectedWidth);
+    EXPECT_TRUE(fixedWidth);
+    EXPECT_LT(width, normalWidth);
     EXPECT_EQ(shown, QStringLiteral("Familienbuch"));
     EXPECT_EQ(s2->GetValueAt("AUTH"), QStringLiteral("Schmidt"));
     EXPECT_EQ(window.FixedSource, nullptr);
@@ -346,11 +353,19 @@ TEST_F(SourceManagerTest, AddingAPdfMakesADocumentAndTitlesAnUntitledSource)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("%PDF-1.4\n");
     file.close();
+    TGeneralSettings &general = Settings().Allgemein;
+    const bool keptAsk = general.AskCopyToMediaDir;
+    const bool keptCopy = general.CopyToMediaDir;
+    general.AskCopyToMediaDir = false;
+    general.CopyToMediaDir = true;
     TQuellenverwaltungForm &window = ShowSources();
     window.SourceAddClick();
     const int before = window.SourceCount();
-    TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
-    ASSERT_EQ(window.MediaPage->AddFiles({pdf}), 1);
+    TScriptedMessageBoxes boxes{IDOK, IDOK};
+    const int added = window.MediaPage->AddFiles({pdf});
+    general.AskCopyToMediaDir = keptAsk;
+    general.CopyToMediaDir = keptCopy;
+    ASSERT_EQ(added, 1) << boxes.Texts().join(u'|').toStdString();
     TMyData *record = window.CurrentSource;
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(window.SourceCount(), before + 1);
