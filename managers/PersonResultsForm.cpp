@@ -105,6 +105,7 @@ void TPersonResultsForm::ClearProposals()
 {
     PersonsDataTree->clear();
     Proposals.clear();
+    _TaskCount->clear();
 }
 
 void TPersonResultsForm::AddProposal(TPerson *person, const QString &text)
@@ -122,6 +123,7 @@ void TPersonResultsForm::AddProposal(TPerson *person, const QString &text)
     PersonsDataTree->setSortingEnabled(false);
     PersonsDataTree->addTopLevelItem(item);
     PersonsDataTree->setSortingEnabled(true);
+    _TaskCount->setText(QString::number(PersonsDataTree->topLevelItemCount()));
 }
 
 void TPersonResultsForm::ShowResults()

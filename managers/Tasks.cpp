@@ -314,8 +314,8 @@ void TTasksForm::refreshRow(QTreeWidgetItem *item)
         }
         return;
     }
-    static const QStyle::StandardPixmap priorityIcons[] = {
-        QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxInformation, QStyle::SP_ArrowDown};
+    static const QStyle::StandardPixmap priorityIcons[] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowRight,
+                                                           QStyle::SP_ArrowDown};
     item->setIcon(ColPriority, style()->standardIcon(priorityIcons[TaskPriorityClass(task)]));
     item->setToolTip(ColPriority, TaskPrioComboBox->itemText(TaskPriorityClass(task)));
     item->setData(0, KeyRole + ColPriority, GetTaskPriority(task, 0));
