@@ -242,6 +242,7 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
 
     resize(800, 560);
     setMinimumSize(600, 420);
+    PutCaretAtEndOnEntry(this);
     PrepareForm(this);
 }
 
@@ -258,7 +259,6 @@ QWidget *TAdressenForm::buildAddressPage()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     StrassenMemo = new QPlainTextEdit(left);
     StrassenMemo->setObjectName(QStringLiteral("StrassenMemo"));
-    StrassenMemo->installEventFilter(this);
     leftLayout->addWidget(makeLabel(left, "StrassenLabel", QStringLiteral("Adresse:"), StrassenMemo));
     leftLayout->addWidget(StrassenMemo);
     OtherAddressPanel = new QWidget(page);
@@ -348,7 +348,6 @@ QWidget *TAdressenForm::buildNotesPage()
     auto *row = new QHBoxLayout(page);
     FactNoteMemo = new QPlainTextEdit(page);
     FactNoteMemo->setObjectName(QStringLiteral("FactNoteMemo"));
-    FactNoteMemo->installEventFilter(this);
     FactNoteList = new QListWidget(page);
     FactNoteList->setObjectName(QStringLiteral("_FactNoteList"));
     FactNoteList->setMaximumWidth(180);
@@ -509,16 +508,4 @@ void TAdressenForm::rowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previo
         StoreAddress(CurrentAddress);
     CurrentAddress = current ? static_cast<TMyData *>(current->data(0, NodeRole).value<void *>()) : nullptr;
     ShowAddress(CurrentAddress);
-}
-
-bool TAdressenForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == StrassenMemo || watched == FactNoteMemo)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
-            static_cast<QPlainTextEdit *>(watched)->selectAll();
-            return true;
-        }
-    }
-    return TTntForm::eventFilter(watched, event);
 }

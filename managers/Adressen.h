@@ -110,7 +110,6 @@ public:
     static QUrl WebUrl(const QString &field);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -160,6 +160,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(paren
 
     resize(760, 440);
     setMinimumSize(630, 375);
+    PutCaretAtEndOnEntry(this);
     PrepareForm(this);
 }
 
@@ -232,9 +233,6 @@ QWidget *TQuellenverwaltungForm::buildSourcePage()
                     Qt::AlignTop);
     grid->addWidget(QuelleTitelMemo, 4, 1);
     grid->setRowStretch(4, 1);
-    for (QWidget *edit : {static_cast<QWidget *>(QuelleTitelEdit), static_cast<QWidget *>(QuelleAutorEdit),
-                          static_cast<QWidget *>(QuellePublikationEdit)})
-        edit->installEventFilter(this);
     return page;
 }
 
@@ -244,7 +242,6 @@ QWidget *TQuellenverwaltungForm::buildMemoPage(const char *name, QPlainTextEdit 
     page->setObjectName(QString::fromLatin1(name));
     memo = new QPlainTextEdit(page);
     memo->setObjectName(QString::fromLatin1(memoName));
-    memo->installEventFilter(this); // Ctrl+A selects all and inserts nothing
     (new QVBoxLayout(page))->addWidget(memo);
     return page;
 }
@@ -398,24 +395,6 @@ void TQuellenverwaltungForm::closeEvent(QCloseEvent *event)
 void TQuellenverwaltungForm::focusFirstField()
 {
     FocusFirstEditField(SourcePageControl->currentWidget());
-}
-
-bool TQuellenverwaltungForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == SourceCitationMemo || watched == SourceNoteMemo)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
-            static_cast<QPlainTextEdit *>(watched)->selectAll();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
-            edit->deselect();
-            edit->end(false);
-        }
-    }
-    return TTntForm::eventFilter(watched, event);
 }
 
 // ---- showing and storing a source

@@ -112,7 +112,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     void accept() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildListPanel();

@@ -191,7 +191,6 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
     TSTaskNote->setObjectName(QStringLiteral("TSTaskNote"));
     _TaskDetails = new QPlainTextEdit(TSTaskNote);
     _TaskDetails->setObjectName(QStringLiteral("_TaskDetails"));
-    _TaskDetails->installEventFilter(this);
     (new QVBoxLayout(TSTaskNote))->addWidget(_TaskDetails);
     TaskPageControl->addTab(TSTaskNote, QStringLiteral("Notiz"));
     outer->addWidget(TaskPageControl);
@@ -223,6 +222,7 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
 
     resize(820, 540);
     setMinimumSize(600, 400);
+    PutCaretAtEndOnEntry(this);
     PrepareForm(this);
 }
 
@@ -402,18 +402,6 @@ void TTasksForm::showEvent(QShowEvent *event)
     TTntForm::showEvent(event);
     CenterOnMainForm(this);
     FocusFirstEditField(TaskPageControl->currentWidget());
-}
-
-bool TTasksForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched == _TaskDetails) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
-            _TaskDetails->selectAll();
-            return true;
-        }
-    }
-    return TTntForm::eventFilter(watched, event);
 }
 
 void TTasksForm::rowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
