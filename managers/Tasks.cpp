@@ -41,7 +41,23 @@ namespace
 {
 
 constexpr int NodeRole = Qt::UserRole;
+constexpr int HiddenRole = Qt::UserRole + 10;
 constexpr int KeyRole = Qt::UserRole + 1; // + column
+
+// The item's own hidden flag asks the model for the item's row, a walk over all rows; the
+// filter keeps its answer in the item so that a whole list is filtered in linear time.
+bool rowHidden(const QTreeWidgetItem *item)
+{
+    return item->data(0, HiddenRole).toBool();
+}
+
+void setRowHidden(QTreeWidgetItem *item, bool hide)
+{
+    if (rowHidden(item) == hide)
+        return;
+    item->setData(0, HiddenRole, hide);
+    item->setHidden(hide);
+}
 enum Column { ColPriority, ColStatus, ColDate, ColTitle, ColPerson };
 
 QPointer<TTasksForm> &instance()
@@ -117,6 +133,16 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
     setWindowTitle(QStringLiteral("Aufgaben"));
     SetHelpContext(4222);
     setSizeGripEnabled(true);
+
+    // The row pictures, made once: a style picture is read from its file at every request.
+    const QStyle::StandardPixmap priorityPictures[] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowRight,
+                                                       QStyle::SP_ArrowDown};
+    const QStyle::StandardPixmap statusPictures[] = {QStyle::SP_DialogNoButton, QStyle::SP_BrowserReload,
+                                                     QStyle::SP_DialogApplyButton};
+    for (int i = 0; i < 3; ++i) {
+        m_priorityIcons[i] = style()->standardIcon(priorityPictures[i]);
+        m_statusIcons[i] = style()->standardIcon(statusPictures[i]);
+    }
 
     auto *outer = new QVBoxLayout(this);
     auto *commands = new QHBoxLayout;
@@ -271,7 +297,7 @@ int TTasksForm::VisibleRowCount() const
 {
     int visible = 0;
     for (int i = 0; i < RowCount(); ++i)
-        visible += IndiTaskDataTree->topLevelItem(i)->isHidden() ? 0 : 1;
+        visible += rowHidden(IndiTaskDataTree->topLevelItem(i)) ? 0 : 1;
     return visible;
 }
 
@@ -314,16 +340,11 @@ void TTasksForm::refreshRow(QTreeWidgetItem *item)
         }
         return;
     }
-    static const QStyle::StandardPixmap priorityIcons[] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowRight,
-                                                           QStyle::SP_ArrowDown};
-    item->setIcon(ColPriority, style()->standardIcon(priorityIcons[TaskPriorityClass(task)]));
+    item->setIcon(ColPriority, m_priorityIcons[TaskPriorityClass(task)]);
     item->setToolTip(ColPriority, TaskPrioComboBox->itemText(TaskPriorityClass(task)));
     item->setData(0, KeyRole + ColPriority, GetTaskPriority(task, 0));
-    static const QStyle::StandardPixmap statusIcons[] = {QStyle::SP_CustomBase, QStyle::SP_DialogNoButton,
-                                                         QStyle::SP_BrowserReload,
-                                                         QStyle::SP_DialogApplyButton};
     const int state = GetTaskStatusState(task);
-    item->setIcon(ColStatus, state < 0 ? QIcon() : style()->standardIcon(statusIcons[state + 1]));
+    item->setIcon(ColStatus, state < 0 ? QIcon() : m_statusIcons[state]);
     item->setText(ColStatus, GetTaskStatusText(task));
     item->setData(0, KeyRole + ColStatus, GetTaskStatusIndex(task));
     const QString date = startDate(task);
@@ -392,7 +413,7 @@ void TTasksForm::selectFirstVisibleRow()
 {
     QTreeWidgetItem *first = nullptr;
     for (int i = 0; i < RowCount() && !first; ++i)
-        if (!IndiTaskDataTree->topLevelItem(i)->isHidden())
+        if (!rowHidden(IndiTaskDataTree->topLevelItem(i)))
             first = IndiTaskDataTree->topLevelItem(i);
     SelectRow(first);
 }
@@ -426,10 +447,10 @@ void TTasksForm::ApplyStatusFilter()
         QTreeWidgetItem *item = IndiTaskDataTree->topLevelItem(i);
         const TMyData *task = ResolveTask(NodeAt(i));
         const int index = task ? GetTaskStatusIndex(task) : 99;
-        item->setHidden(index <= 2 && !(StatusFilter & (1 << index)));
+        setRowHidden(item, index <= 2 && !(StatusFilter & (1 << index)));
     }
     QTreeWidgetItem *current = IndiTaskDataTree->currentItem();
-    if (CurrentTask && (!current || current->isHidden())) {
+    if (CurrentTask && (!current || rowHidden(current))) {
         if (VisibleRowCount() > 0) {
             selectFirstVisibleRow();
         } else {

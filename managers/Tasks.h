@@ -7,6 +7,8 @@
 
 #include "foundation/ui/TntForm.h"
 
+#include <QIcon>
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -105,6 +107,8 @@ private:
     bool m_filling = false;
     int m_shownPriority = -1;
     int m_shownStatus = -1;
+    QIcon m_priorityIcons[3];
+    QIcon m_statusIcons[3];
 };
 
 TTasksForm &TasksForm();
