@@ -15,6 +15,7 @@
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/ToolsMenu.h"
+#include "managers/ManagerCommands.h"
 #include "managers/PlaceCommands.h"
 #include "managers/StatistikCommands.h"
 #include "reports/ListCommands.h"
@@ -62,6 +63,8 @@ int main(int argc, char **argv)
     InstallChartCommands();
     // Edit > "Ortsverwaltung...", the toolbar's "Orte" and the editor's place buttons.
     InstallPlaceManager();
+    // Edit > sources, tasks and addresses (and their toolbar buttons), Extras > automatic tasks.
+    InstallRecordManagers();
     // Search, search again, replace and the identifier search of the Search menu.
     InstallSearchCommands();
     // The plug-ins of the Plugins folders in the Tools menu.

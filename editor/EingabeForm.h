@@ -83,6 +83,11 @@ void SetEntryPlausibilityCheck(TEntryCheck check);
 using TPlaceManagerHook = std::function<TPerson *(const QString &place)>;
 /// Installs the place manager (empty: the place icons of the editor stay hidden).
 void SetEditorPlaceManager(TPlaceManagerHook hook);
+/// The source manager opened on one source (fixedSource) or on a new one (null); returns the
+/// source stored there after OK, or null.
+using TSourceManagerHook = std::function<TMyData *(TMyData *fixedSource)>;
+/// Installs the source manager (empty: the sources page's edit button stays hidden).
+void SetEditorSourceManager(TSourceManagerHook hook);
 
 class TEingabeForm : public TTntForm
 {
@@ -151,6 +156,9 @@ public:
     void StoreNotes();
     void ShowPersonSourceMemo();
     void StoreSources();
+    /// The sources page's edit button: the source manager on the cited source, or on a new
+    /// source the person then cites.
+    void EditPersonSource();
 
     // ---- new and existing relatives (EingabeRelativeChoice.cpp, EingabeAdd*.cpp)
     /// Shows the new-person dialog and finds the first person of the typed name and the

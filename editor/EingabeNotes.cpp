@@ -4,6 +4,7 @@
 
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 
@@ -16,6 +17,12 @@
 
 namespace
 {
+TSourceManagerHook &sourceManager()
+{
+    static TSourceManagerHook hook;
+    return hook;
+}
+
 QPlainTextEdit *makeMemo(QWidget *page, const char *name)
 {
     auto *memo = new QPlainTextEdit(page);
@@ -53,6 +60,11 @@ TMyData *linkedSource(const TMyData *citation)
     return db ? db->FindRecord("SOUR", citation->GetValue().trimmed()) : nullptr;
 }
 } // namespace
+
+void SetEditorSourceManager(TSourceManagerHook hook)
+{
+    sourceManager() = std::move(hook);
+}
 
 QWidget *TEingabeForm::BuildNotesPage()
 {
@@ -94,6 +106,7 @@ QWidget *TEingabeForm::BuildSourcesPage()
     row->addWidget(panel);
     connect(SourceMemo, &QPlainTextEdit::textChanged, this,
             [this] { SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty()); });
+    connect(SourceEdit, &QToolButton::clicked, this, &TEingabeForm::EditPersonSource);
     return page;
 }
 
@@ -133,12 +146,12 @@ void TEingabeForm::ShowPersonSourceMemo()
         SourceMemo->setEnabled(plain);
         const TMyData *source = plain ? nullptr : linkedSource(citation);
         setMemo(SourceMemo, plain ? citation->GetValue() : source ? source->GetValueAt("TITL") : QString());
-        // Editing the linked source record comes with the source pages.
-        SourceEdit->setVisible(false);
+        // A linked source is edited in the source manager; a plain text stays a text.
+        SourceEdit->setVisible(bool(sourceManager()) && (source || citation->GetValue().isEmpty()));
     } else {
         SourceMemo->setEnabled(true);
         setMemo(SourceMemo, QString());
-        SourceEdit->setVisible(false);
+        SourceEdit->setVisible(bool(sourceManager()));
     }
     SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty());
     if (SourceMemo->isVisible())
@@ -162,4 +175,25 @@ void TEingabeForm::StoreSources()
     }
     citation->SetNoteOrSourceText(text);
     SourceMemo->document()->setModified(false);
+}
+
+void TEingabeForm::EditPersonSource()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!person || !sourceManager())
+        return;
+    TMyData *citation = person->GetNthTagNode("SOUR", 0);
+    TMyData *source = citation ? linkedSource(citation) : nullptr;
+    if (citation && !source && !citation->GetValue().isEmpty())
+        return; // a plain text citation is edited here
+    TMyData *result = sourceManager()(source);
+    if (!source && result) {
+        // A new source: the person cites it.
+        if (!citation)
+            citation = person->AddNodeAtPath("SOUR");
+        citation->SetValue(QString::fromLatin1(result->GetXref()));
+        SetDataChanged(true);
+        person->SetChanged(true);
+    }
+    ShowPersonSourceMemo();
 }

@@ -31,8 +31,10 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,6 +70,41 @@ QToolButton *MakeManagerToolButton(QWidget *parent, const char *name, QStyle::St
     button->setToolTip(hint);
     button->setAutoRaise(true);
     return button;
+}
+
+namespace
+{
+
+class TCaretAtEndFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        // After the edit's own focus handling, which may select the whole text.
+        if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+            QTimer::singleShot(0, edit, [edit] {
+                edit->deselect();
+                edit->end(false);
+            });
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(watched)) {
+            QTimer::singleShot(0, memo, [memo] { memo->moveCursor(QTextCursor::End); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void PutCaretAtEndOnEntry(QWidget *container)
+{
+    auto *filter = new TCaretAtEndFilter(container);
+    for (QLineEdit *edit : container->findChildren<QLineEdit *>())
+        edit->installEventFilter(filter);
+    for (QPlainTextEdit *memo : container->findChildren<QPlainTextEdit *>())
+        memo->installEventFilter(filter);
 }
 
 QPushButton *MakeManagerPushButton(QWidget *parent, const char *name, const QString &text)
@@ -323,6 +360,8 @@ int TMediaPage::AddFiles(const QStringList &paths)
         const int n = record->GetMediaCount();
         if (!AddMediaFile(path, record))
             continue;
+        if (LinkAdded)
+            LinkAdded(record, n, path);
         appendItem(n);
         SetDataChanged(true);
         ++added;
@@ -379,6 +418,8 @@ void TMediaPage::PicAddClick()
         const int n = record->GetMediaCount();
         if (AddMediaFile(saved, record)) {
             record->SetMediaTitleAt(n, title);
+            if (LinkAdded)
+                LinkAdded(record, n, saved);
             appendItem(n);
             SetDataChanged(true);
         }

@@ -22,6 +22,9 @@ class TMyData;
 /// The picture buttons of the managers: a flat button with the style's picture and a hint.
 QToolButton *MakeManagerToolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon,
                                    const QString &hint);
+/// Entering any line edit or memo inside the container puts the caret at the end of its text
+/// with nothing selected.
+void PutCaretAtEndOnEntry(QWidget *container);
 /// A push button of the managers' pages that Enter does not press (OK is the default).
 QPushButton *MakeManagerPushButton(QWidget *parent, const char *name, const QString &text);
 
@@ -45,6 +48,8 @@ public:
 
     /// Gives the record links are added to, making it when there is none yet (null: none).
     std::function<TMyData *()> EnsureRecord;
+    /// Called after the n-th link of the record was added for the file (the owner's own steps).
+    std::function<void(TMyData *record, int n, const QString &path)> LinkAdded;
 
     /// Shows the links of the record (null: none); nothing selected beyond the first item.
     void ShowRecord(TMyData *record);

@@ -8,6 +8,7 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "managers/ManagerPersonsTree.h"
 #include "managers/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -38,21 +39,6 @@
 
 namespace
 {
-
-constexpr int PersonRole = Qt::UserRole;
-constexpr int SortKeyRole = Qt::UserRole + 1;
-
-/// Rows of the persons page sort by the full name, surname first, without regard to case.
-class TPersonItem : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        return QString::compare(data(0, SortKeyRole).toString(), other.data(0, SortKeyRole).toString(),
-                                Qt::CaseInsensitive) < 0;
-    }
-};
 
 QPointer<TOrtsverwaltungForm> &instance()
 {
@@ -219,18 +205,7 @@ QWidget *TOrtsverwaltungForm::buildPersonsPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TSPersonen"));
     auto *layout = new QVBoxLayout(page);
-    PersonsTree = new QTreeWidget(page);
-    PersonsTree->setObjectName(QStringLiteral("PersonsTree"));
-    PersonsTree->setColumnCount(1);
-    PersonsTree->setHeaderLabels({QStringLiteral("Personen")});
-    PersonsTree->setRootIsDecorated(false);
-    PersonsTree->setAlternatingRowColors(true);
-    QPalette palette = PersonsTree->palette();
-    palette.setColor(QPalette::AlternateBase, QColor(228, 244, 255));
-    PersonsTree->setPalette(palette);
-    PersonsTree->setSortingEnabled(true);
-    PersonsTree->sortByColumn(0, Qt::AscendingOrder);
-    PersonsTree->setUniformRowHeights(true);
+    PersonsTree = MakeManagerPersonsTree(page);
     layout->addWidget(PersonsTree);
     return page;
 }
@@ -490,7 +465,7 @@ void TOrtsverwaltungForm::closeEvent(QCloseEvent *event)
 
 void TOrtsverwaltungForm::PersonPicked(QTreeWidgetItem *item)
 {
-    auto *person = item ? static_cast<TPerson *>(item->data(0, PersonRole).value<void *>()) : nullptr;
+    TPerson *person = ManagerPersonAt(item);
     if (!person)
         return;
     const QString name = OrtsnameEdit->text();
@@ -503,33 +478,14 @@ void TOrtsverwaltungForm::PersonPicked(QTreeWidgetItem *item)
 
 void TOrtsverwaltungForm::fillPersonsTree(const TOrteBackList *entry)
 {
-    PersonsTree->setSortingEnabled(false);
-    PersonsTree->clear();
-    TAllData *db = GetAllData();
-    if (entry && db) {
-        QList<QTreeWidgetItem *> rows;
+    QList<TPerson *> persons;
+    if (TAllData *db = entry ? GetAllData() : nullptr) {
         for (const QByteArray &xref : entry->Xrefs()) {
-            TPerson *person = db->FindPerson(QByteArrayView(xref));
-            if (!person)
-                continue;
-            QString name = person->GetFullNameSurnameFirst();
-            const QString sortKey = name;
-            if (name.isEmpty())
-                name = QStringLiteral("...");
-            const QString summary = GetLifeSummaryTextEx(person, false, true);
-            if (!summary.isEmpty())
-                name += QStringLiteral(" [") + summary + u']';
-            auto *row = new TPersonItem(QStringList{name});
-            row->setData(0, PersonRole, QVariant::fromValue(static_cast<void *>(person)));
-            row->setData(0, SortKeyRole, sortKey);
-            row->setToolTip(0, JoinNonEmpty(person->GetNameText(false), GetLifeSummaryText(person, true),
-                                            QStringLiteral("\n")));
-            rows.append(row);
+            if (TPerson *person = db->FindPerson(QByteArrayView(xref)))
+                persons.append(person);
         }
-        PersonsTree->addTopLevelItems(rows);
     }
-    PersonsTree->setSortingEnabled(true);
-    PersonsTree->sortByColumn(0, Qt::AscendingOrder);
+    FillManagerPersonsTree(PersonsTree, persons);
 }
 
 bool TOrtsverwaltungForm::eventFilter(QObject *watched, QEvent *event)

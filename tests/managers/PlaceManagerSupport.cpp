@@ -9,7 +9,9 @@
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WindowCommands.h"
+#include "managers/ManagerCommands.h"
 #include "managers/PlaceCommands.h"
+#include "managers/Quellenverwaltung.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
@@ -45,6 +47,7 @@ void PlaceManagerTest::SetUp()
     InstallQuietProgram();
     InstallEditor();
     InstallPlaceManager();
+    InstallRecordManagers();
     keptChangeQuestion = Settings().Allgemein.ChangePlaceQuestion;
     form = std::make_unique<TMainForm>();
     form->SetStartArguments({QStringLiteral("wurzelhain")});
@@ -60,7 +63,10 @@ void PlaceManagerTest::TearDown()
 {
     if (TOrtsverwaltungForm *window = OrtsverwaltungFormIfMade())
         window->hide();
+    if (TQuellenverwaltungForm *window = QuellenverwaltungFormIfMade())
+        window->hide();
     ReleasePlaceManager();
+    ReleaseRecordManagers();
     SetFamilyDataChanged(false);
     form.reset();
     ClearWindowCommands();
@@ -77,6 +83,8 @@ void PlaceManagerTest::Open(const char *lines)
     file.write(QByteArray("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n") + lines + "\n0 TRLR\n");
     file.close();
     if (TOrtsverwaltungForm *window = OrtsverwaltungFormIfMade())
+        window->hide();
+    if (TQuellenverwaltungForm *window = QuellenverwaltungFormIfMade())
         window->hide();
     SetFamilyDataChanged(false); // no question about saving the family opened before
     TScriptedMessageBoxes boxes;

@@ -1,0 +1,376 @@
+// The source manager through the real main window: the list and its texts, showing and
+// storing a source, a new source, fixed-source mode, the persons page and the clean-ups.
+#include "PlaceManagerSupport.h"
+
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
+#include "managers/MediaPage.h"
+#include "managers/Quellenverwaltung.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/RecordList.h"
+#include "tools/DelListForm.h"
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <vector>
+
+using wzhtest::OnceShown;
+
+namespace
+{
+
+// S1 is cited by a birth fact, S2 only by a family, S3 only by a place record, S4 by nobody
+// (no long title), S5 by nobody and empty; S6 has no short title and a two-line long title.
+const char *const kSources =
+    "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE 1900\n2 SOUR @S1@\n1 SOUR @S4@\n1 FAMS @F1@\n"
+    "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 FAMS @F1@\n"
+    "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 SOUR @S2@\n"
+    "0 @L1@ _LOC\n1 NAME Bergheim\n1 SOUR @S3@\n"
+    "0 @S1@ SOUR\n1 ABBR Kirchenbuch\n1 TITL Kirchenbuch Altdorf\n1 TEXT erste Zeile\n1 TEXT zweite Zeile\n"
+    "0 @S2@ SOUR\n1 ABBR Familienbuch\n1 TITL Familienbuch\n"
+    "0 @S3@ SOUR\n1 ABBR Ortschronik\n1 TITL Chronik von Bergheim\n"
+    "0 @S4@ SOUR\n1 ABBR Zettel\n1 NOTE\n1 NOTE\n1 NOTE echte Notiz\n"
+    "0 @S5@ SOUR\n"
+    "0 @S6@ SOUR\n1 TITL Adressbuch\n2 CONT der Stadt";
+
+QStringList listTexts(const TQuellenverwaltungForm &window)
+{
+    QStringList texts;
+    for (int i = 0; i < window.QuellenListBox->count(); ++i)
+        texts << window.QuellenListBox->item(i)->text();
+    return texts;
+}
+
+void clickSource(TQuellenverwaltungForm &window, const QString &text)
+{
+    const QList<QListWidgetItem *> found = window.QuellenListBox->findItems(text, Qt::MatchFixedString);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    window.QuellenListBox->setCurrentItem(found.first());
+    window.QuellenListBoxClick();
+}
+
+void typeMemo(QPlainTextEdit *memo, const QString &text)
+{
+    memo->selectAll();
+    memo->insertPlainText(text);
+}
+
+/// Every value of every record, to see that no link names a deleted source.
+QStringList allValues()
+{
+    QStringList values;
+    std::vector<const TMyData *> stack;
+    for (int t = 0; t < GetAllData()->GetRecordTypeCount(); ++t) {
+        const TRecordList *list = GetAllData()->GetRecordListAt(t);
+        for (int i = 0; i < list->Count(); ++i)
+            stack.push_back(list->At(i));
+    }
+    while (!stack.empty()) {
+        const TMyData *node = stack.back();
+        stack.pop_back();
+        values << node->GetValue();
+        for (int c = 0; c < node->GetChildCount(); ++c)
+            stack.push_back(node->GetChild(c));
+    }
+    return values;
+}
+
+} // namespace
+
+class SourceManagerTest : public PlaceManagerTest
+{
+protected:
+    TQuellenverwaltungForm &ShowSources(bool shift = false)
+    {
+        TQuellenverwaltungForm &window = QuellenverwaltungForm();
+        window.hide();
+        window.ShiftHeld = [shift] { return shift; };
+        window.show();
+        return window;
+    }
+};
+
+TEST_F(SourceManagerTest, TheMenuListsEverySourceByItsDisplayText)
+{
+    Open("0 @I1@ INDI\n1 NAME Ohne /Quelle/");
+    form->UpdateMenuStates();
+    ASSERT_TRUE(form->Item("Quellenverwaltung")->isEnabled());
+    EXPECT_TRUE(form->Item("TBQuellenverwaltung")->isEnabled());
+    {
+        TScriptedMessageBoxes boxes{IDOK};
+        form->Item("Quellenverwaltung")->trigger();
+        EXPECT_EQ(boxes.LastText(), GetLangText("NoSourcesInFamily"));
+    }
+
+    Open(kSources);
+    QStringList texts;
+    QString count;
+    QString shortTitle;
+    bool cleanupsShown = true;
+    OnceShown<TQuellenverwaltungForm>([&](TQuellenverwaltungForm *window) {
+        texts = listTexts(*window);
+        count = window->_SourcesCount->text();
+        shortTitle = window->QuelleTitelEdit->text();
+        cleanupsShown = window->SourceCitationDel->isVisible() || window->SourceEmptyTitleDel->isVisible();
+        window->AbbruchClick();
+    });
+    QuellenverwaltungForm().ShiftHeld = [] { return false; };
+    form->Item("Quellenverwaltung")->trigger();
+    EXPECT_EQ(texts,
+              QStringList({"...", "Adressbuch", "Familienbuch", "Kirchenbuch", "Ortschronik", "Zettel"}));
+    EXPECT_EQ(count, QStringLiteral("6"));
+    EXPECT_EQ(shortTitle, QString()); // the first entry is the empty source
+    EXPECT_FALSE(cleanupsShown);
+    EXPECT_FALSE(FamilyDataChanged());
+}
+
+TEST_F(SourceManagerTest, ShowingAndStoringASourceKeepsItsFieldsInOrder)
+{
+    Open(kSources);
+    TQuellenverwaltungForm &window = ShowSources();
+
+    // Two TEXT children are shown joined and stored back as one.
+    clickSource(window, QStringLiteral("Kirchenbuch"));
+    EXPECT_EQ(window.SourceCitationMemo->toPlainText(), QStringLiteral("erste Zeile\nzweite Zeile"));
+    EXPECT_EQ(window.PersonsTree->topLevelItemCount(), 1);
+    typeMemo(window.SourceCitationMemo, QStringLiteral("ein Zitat"));
+    clickSource(window, QStringLiteral("Zettel"));
+    TMyData *s1 = Record("SOUR", "@S1@");
+    EXPECT_EQ(s1->FindNthChild("TEXT", 1), nullptr);
+    EXPECT_EQ(s1->GetValueAt("TEXT"), QStringLiteral("ein Zitat"));
+    EXPECT_TRUE(FamilyDataChanged());
+
+    // Empty notes in front of a real one go; the real one is shown.
+    TMyData *s4 = Record("SOUR", "@S4@");
+    EXPECT_EQ(window.SourceNoteMemo->toPlainText(), QStringLiteral("echte Notiz"));
+    EXPECT_EQ(s4->FindNthChild("NOTE", 1), nullptr);
+
+    // No short title: the long title's first line is shown and stored as it on leaving.
+    SetFamilyDataChanged(false);
+    clickSource(window, QStringLiteral("Adressbuch"));
+    EXPECT_EQ(window.QuelleTitelEdit->text(), QStringLiteral("Adressbuch"));
+    clickSource(window, QStringLiteral("Zettel"));
+    EXPECT_EQ(Record("SOUR", "@S6@")->GetValueAt("ABBR"), QStringLiteral("Adressbuch"));
+    EXPECT_TRUE(FamilyDataChanged());
+
+    // Cancel drops what was typed since the last store.
+    QTest::keyClicks(window.QuelleAutorEdit, QStringLiteral("Niemand"));
+    window.AbbruchClick();
+    EXPECT_EQ(s4->GetValueAt("AUTH"), QString());
+}
+
+TEST_F(SourceManagerTest, ANewSourceNeedsATitleAndIsNotDroppedWithoutAWord)
+{
+    Open(kSources);
+    TQuellenverwaltungForm &window = ShowSources();
+    const int before = GetAllData()->GetRecordList("SOUR")->Count();
+    window.SourceAddClick();
+    EXPECT_EQ(window.ShownIndex(), window.SourceCount());
+    QTest::keyClicks(window.QuelleAutorEdit, QStringLiteral("Meier"));
+    {
+        TScriptedMessageBoxes boxes{IDOK, IDOK};
+        clickSource(window, QStringLiteral("Zettel")); // switching away
+        window.OKClick();
+        EXPECT_EQ(boxes.Texts(),
+                  QStringList({GetLangText("MissingSourceTitle"), GetLangText("MissingSourceTitle")}));
+    }
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(GetAllData()->GetRecordList("SOUR")->Count(), before);
+
+    QTest::keyClicks(window.QuelleTitelEdit, QStringLiteral("Meiers Chronik"));
+    window.OKClick();
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_NE(window.ResultSource, nullptr);
+    EXPECT_EQ(window.ResultSource->GetValueAt("ABBR"), QStringLiteral("Meiers Chronik"));
+    EXPECT_EQ(window.ResultSource->GetValueAt("AUTH"), QStringLiteral("Meier"));
+    EXPECT_EQ(GetAllData()->GetRecordList("SOUR")->Count(), before + 1);
+}
+
+TEST_F(SourceManagerTest, FixedSourceModeShowsOneSourceAndApplyThenCancelMeansOk)
+{
+    Open(kSources);
+    TQuellenverwaltungForm &window = QuellenverwaltungForm();
+    window.ShiftHeld = [] { return false; };
+    const int normalWidth = window.width();
+    TMyData *s2 = Record("SOUR", "@S2@");
+    int result = -1;
+    bool listVisible = true;
+    int width = 0;
+    bool fixedWidth = false;
+    QString shown;
+    OnceShown<TQuellenverwaltungForm>([&](TQuellenverwaltungForm *w) {
+        listVisible = w->QuellenGroupBox->isVisible();
+        width = w->width();
+        fixedWidth = w->minimumWidth() == w->maximumWidth();
+        shown = w->QuelleTitelEdit->text();
+        QTest::keyClicks(w->QuelleAutorEdit, QStringLiteral("Schmidt"));
+        w->UebernahmeClick();
+        w->AbbruchClick();
+    });
+    window.FixedSource = s2;
+    window.OpenPersonAllowed = false;
+    result = window.exec();
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(window.ResultSource, nullptr);
+    EXPECT_FALSE(listVisible);
+    EXPECT_TRUE(fixedWidth);
+    EXPECT_LT(width, normalWidth);
+    EXPECT_EQ(shown, QStringLiteral("Familienbuch"));
+    EXPECT_EQ(s2->GetValueAt("AUTH"), QStringLiteral("Schmidt"));
+    EXPECT_EQ(window.FixedSource, nullptr);
+    EXPECT_TRUE(window.OpenPersonAllowed);
+
+    // The next normal showing has the list and the former width again.
+    TQuellenverwaltungForm &normal = ShowSources();
+    EXPECT_TRUE(normal.QuellenGroupBox->isVisible());
+    EXPECT_EQ(normal.width(), normalWidth);
+}
+
+TEST_F(SourceManagerTest, AClickOnACitingPersonClosesTheWindowOnlyFromTheMainWindow)
+{
+    Open(kSources);
+    TQuellenverwaltungForm &window = ShowSources();
+    window.OpenPersonAllowed = false;
+    clickSource(window, QStringLiteral("Familienbuch"));
+    ASSERT_EQ(window.PersonsTree->topLevelItemCount(), 2); // both partners of the family
+    window.PersonsTreeFocusChanged(window.PersonsTree->topLevelItem(0));
+    EXPECT_TRUE(window.isVisible());
+    window.OpenPersonAllowed = true;
+    window.PersonsTreeFocusChanged(window.PersonsTree->topLevelItem(0));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.PersonToOpen, Person("@I1@")); // Alt, Anna sorts first
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+}
+
+TEST_F(SourceManagerTest, TheHiddenCleanupsAppearWithShiftAndACitedSourceStays)
+{
+    Open(kSources);
+    TQuellenverwaltungForm &window = ShowSources(true);
+    EXPECT_TRUE(window.SourceCitationDel->isVisible());
+    EXPECT_TRUE(window.SourceEmptyTitleDel->isVisible());
+
+    for (const char *cited : {"Kirchenbuch", "Ortschronik"}) {
+        clickSource(window, QString::fromLatin1(cited));
+        TScriptedMessageBoxes boxes{IDYES, IDOK};
+        window.SourceDelClick();
+        EXPECT_EQ(boxes.LastText(), GetLangText("SourceStillInUse")) << cited;
+    }
+    EXPECT_EQ(window.SourceCount(), 6);
+    clickSource(window, QStringLiteral("Adressbuch"));
+    TScriptedMessageBoxes boxes{IDYES};
+    window.SourceDelClick();
+    EXPECT_EQ(Record("SOUR", "@S6@"), nullptr);
+    EXPECT_EQ(window.SourceCount(), 5);
+    EXPECT_EQ(window._SourcesCount->text(), QStringLiteral("5"));
+    EXPECT_EQ(window.QuellenListBox->currentItem()->text(), QStringLiteral("Familienbuch"));
+}
+
+TEST_F(SourceManagerTest, RemovingUnusedSourcesOffersOnlySourcesNoRecordCites)
+{
+    Open(kSources);
+    Person("@I1@")->GetIndiNode()->DeleteNthChildWithTag("SOUR", 0); // Zettel is cited by nobody now
+    TQuellenverwaltungForm &window = ShowSources();
+    clickSource(window, QStringLiteral("Zettel"));
+    QStringList offered;
+    OnceShown<TDelListForm>([&](TDelListForm *dialog) {
+        for (int i = 0; i < dialog->_List->count(); ++i)
+            offered << dialog->_List->item(i)->text();
+        dialog->ButtonNo->click();
+    });
+    window.SourceUnusedDelClick();
+    EXPECT_EQ(offered.size(), 3);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Zettel")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Adressbuch")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Ortschronik"))); // a place record cites it
+    EXPECT_EQ(window.SourceCount(), 6);
+
+    OnceShown<TDelListForm>([](TDelListForm *dialog) { dialog->ButtonYes->click(); });
+    TScriptedMessageBoxes boxes{IDOK};
+    window.SourceUnusedDelClick();
+    EXPECT_EQ(boxes.LastText(), FormatLangTextCount("XDeletedEntries", 3));
+    EXPECT_EQ(window.SourceCount(), 3);
+    EXPECT_EQ(Record("SOUR", "@S5@"), nullptr);
+    EXPECT_NE(Record("SOUR", "@S3@"), nullptr);
+    EXPECT_EQ(window.QuellenListBox->currentItem()->text(), QStringLiteral("Familienbuch"));
+}
+
+TEST_F(SourceManagerTest, DeletingSourcesWithoutLongTitleLeavesNoLinkToThem)
+{
+    Open(kSources);
+    // Zettel (no long title) is cited by the person, by a fact, a family and a place as well.
+    Person("@I2@")->GetIndiNode()->AddChild("BIRT")->AddChild("SOUR", QStringLiteral("@S4@"));
+    Record("FAM", "@F1@")->AddChild("SOUR", QStringLiteral("@S4@"));
+    Record("_LOC", "@L1@")->AddChild("SOUR", QStringLiteral("@S4@"));
+    TQuellenverwaltungForm &window = ShowSources(true);
+    clickSource(window, QStringLiteral("Ortschronik"));
+    TScriptedMessageBoxes boxes{IDYES, IDOK};
+    window.SourceEmptyTitleDelClick();
+    EXPECT_EQ(boxes.LastText(), FormatLangTextCount("XDeletedEntries", 2)); // Zettel and the empty one
+    EXPECT_EQ(Record("SOUR", "@S4@"), nullptr);
+    EXPECT_EQ(Record("SOUR", "@S5@"), nullptr);
+    EXPECT_FALSE(allValues().contains(QStringLiteral("@S4@")));
+    EXPECT_TRUE(allValues().contains(QStringLiteral("@S3@")));
+    EXPECT_EQ(window.QuelleTitelEdit->text(), QStringLiteral("Ortschronik")); // the shown one stays
+}
+
+TEST_F(SourceManagerTest, DeletingAllCitationsEmptiesOnlyTheFirstText)
+{
+    Open(kSources);
+    TQuellenverwaltungForm &window = ShowSources(true);
+    TScriptedMessageBoxes boxes{IDYES};
+    window.SourceCitationDelClick();
+    TMyData *s1 = Record("SOUR", "@S1@");
+    EXPECT_EQ(s1->FindNthChild("TEXT", 0)->GetValue(), QString());
+    EXPECT_EQ(s1->FindNthChild("TEXT", 1)->GetValue(), QStringLiteral("zweite Zeile"));
+    EXPECT_EQ(Record("SOUR", "@S2@")->FindChild("TEXT"), nullptr);
+    EXPECT_EQ(window.QuellenListBox->currentRow(), -1);
+    EXPECT_FALSE(window.SourceDel->isVisible());
+}
+
+TEST_F(SourceManagerTest, AddingAPdfMakesADocumentAndTitlesAnUntitledSource)
+{
+    Open(kSources);
+    const QString pdf = folder.path() + QStringLiteral("/Urkunde.PDF");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    TGeneralSettings &general = Settings().Allgemein;
+    const bool keptAsk = general.AskCopyToMediaDir;
+    const bool keptCopy = general.CopyToMediaDir;
+    general.AskCopyToMediaDir = false;
+    general.CopyToMediaDir = true;
+    TQuellenverwaltungForm &window = ShowSources();
+    window.SourceAddClick();
+    const int before = window.SourceCount();
+    TScriptedMessageBoxes boxes{IDOK, IDOK};
+    const int added = window.MediaPage->AddFiles({pdf});
+    general.AskCopyToMediaDir = keptAsk;
+    general.CopyToMediaDir = keptCopy;
+    ASSERT_EQ(added, 1) << boxes.Texts().join(u'|').toStdString();
+    TMyData *record = window.CurrentSource;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(window.SourceCount(), before + 1);
+    EXPECT_EQ(record->GetValueAt("OBJE.FILE._CTYP"), QStringLiteral("document"));
+    EXPECT_FALSE(window.QuelleTitelEdit->text().isEmpty());
+    EXPECT_EQ(record->GetValueAt("ABBR"), window.QuelleTitelEdit->text());
+    EXPECT_EQ(window.QuellenListBox->currentItem()->text(), window.QuelleTitelEdit->text());
+}
