@@ -161,7 +161,6 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
         MakeManagerToolButton(this, "GotoPerson", QStyle::SP_ArrowRight, QStringLiteral("Person aufrufen"));
     PrintThisList = MakeManagerToolButton(this, "PrintThisList", QStyle::SP_FileDialogDetailedView,
                                           QStringLiteral("Adressenliste erstellen"));
-    PrintThisList->hide(); // the address list is not built yet
     for (QToolButton *button : {AddressAdd, AddressDel, GotoPerson, PrintThisList})
         commands->addWidget(button);
     commands->addStretch(1);
@@ -221,6 +220,11 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
     connect(AddressAdd, &QToolButton::clicked, this, &TAdressenForm::AddressAddClick);
     connect(AddressDel, &QToolButton::clicked, this, &TAdressenForm::AddressDelClick);
     connect(GotoPerson, &QToolButton::clicked, this, &TAdressenForm::GotoPersonClick);
+    // The list is made by the main window once this window is closed.
+    connect(PrintThisList, &QToolButton::clicked, this, [this] {
+        PrintList = true;
+        reject();
+    });
     connect(AddressDataTree, &QTreeWidget::itemDoubleClicked, this, [this] { GotoPersonClick(); });
     connect(AddressDataTree, &QTreeWidget::currentItemChanged, this, &TAdressenForm::rowChanged);
     connect(MailLink, &QToolButton::clicked, this, &TAdressenForm::MailLinkClick);

@@ -65,7 +65,7 @@ public:
     QToolButton *AddressAdd = nullptr;
     QToolButton *AddressDel = nullptr;
     QToolButton *GotoPerson = nullptr;
-    QToolButton *PrintThisList = nullptr; ///< hidden until the address list exists
+    QToolButton *PrintThisList = nullptr; ///< closes the window asking for the address list
     QLabel *Treffer = nullptr;
     QLabel *_AddressCount = nullptr;
     QPushButton *OK = nullptr;

@@ -4,6 +4,7 @@
 #include "editor/EingabeForm.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviModel.h"
 #include "mainwindow/NavigatorView.h"
@@ -16,6 +17,8 @@
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
+
+#include <QAction>
 
 namespace
 {
@@ -33,6 +36,14 @@ void afterManager(TMainForm *form)
         form->UpdateCaptionAndStatusBar();
         form->UpdateMenuStates();
     }
+}
+
+/// The list dialog on the list of the kind, as the list command opens it.
+void printManagersList(TMainForm *form, int kind)
+{
+    Settings().Druck.Liste = kind;
+    if (QAction *listCommand = form ? form->Item("TBListeDrucken") : nullptr)
+        listCommand->trigger();
 }
 
 void registerCommand(const char *name, void (*handler)(TMainForm *))
@@ -81,6 +92,8 @@ void AdressverwaltungClick(TMainForm *form)
         openPicked(form, person, window.CurrentAddress);
     } else {
         afterManager(form);
+        if (window.PrintList)
+            printManagersList(form, 16);
     }
 }
 
@@ -95,6 +108,8 @@ void AufgabenverwaltungClick(TMainForm *form)
         openPicked(form, person, nullptr);
     } else {
         afterManager(form);
+        if (window.PrintList)
+            printManagersList(form, 8);
     }
 }
 

@@ -156,7 +156,6 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
         MakeManagerToolButton(this, "GotoPerson", QStyle::SP_ArrowRight, QStringLiteral("Person aufrufen"));
     PrintThisList = MakeManagerToolButton(this, "PrintThisList", QStyle::SP_FileDialogContentsView,
                                           QStringLiteral("Aufgabenliste erstellen"));
-    PrintThisList->hide(); // the task list is not built yet
     TasksDoneHide->hide();
     for (QToolButton *button : {TaskDel, TasksDoneShow, TasksDoneHide, GotoPerson, PrintThisList})
         commands->addWidget(button);
@@ -243,6 +242,11 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
     connect(Uebernahme, &QPushButton::clicked, this, &TTasksForm::UebernahmeClick);
     connect(TaskDel, &QToolButton::clicked, this, &TTasksForm::TaskDelClick);
     connect(GotoPerson, &QToolButton::clicked, this, &TTasksForm::GotoPersonClick);
+    // The list is made by the main window once this window is closed.
+    connect(PrintThisList, &QToolButton::clicked, this, [this] {
+        PrintList = true;
+        reject();
+    });
     connect(IndiTaskDataTree, &QTreeWidget::itemDoubleClicked, this, [this] { GotoPersonClick(); });
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTasksForm::rowChanged);
 

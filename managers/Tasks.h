@@ -50,7 +50,7 @@ public:
     QToolButton *TasksDoneShow = nullptr;
     QToolButton *TasksDoneHide = nullptr;
     QToolButton *GotoPerson = nullptr;
-    QToolButton *PrintThisList = nullptr; ///< hidden until the task list exists
+    QToolButton *PrintThisList = nullptr; ///< closes the window asking for the task list
     QLabel *Treffer = nullptr;
     QLabel *_TasksCount = nullptr;
     QPushButton *OK = nullptr;

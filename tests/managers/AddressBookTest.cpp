@@ -7,6 +7,7 @@
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "managers/Adressen.h"
 #include "model/AllData.h"
@@ -14,6 +15,7 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "reports/ListDruckForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -250,4 +253,24 @@ TEST_F(AddressBookTest, TheLinksOpenOnlyMailAndWebAddresses)
             EXPECT_FALSE(QUrl(url).hasQuery() && QUrl(url).scheme() == QLatin1String("mailto"))
                 << url.toStdString();
     }
+}
+
+TEST_F(AddressBookTest, ThePrintButtonClosesTheWindowAndOpensTheAddressList)
+{
+    Open(kAddresses);
+    form->UpdateMenuStates();
+    OnceShown<TAdressenForm>([](TAdressenForm *window) {
+        ASSERT_TRUE(window->PrintThisList->isVisibleTo(window));
+        window->PrintThisList->click();
+        // Then the list dialog opens on the address list.
+        OnceShown<TListDruckForm>([](TListDruckForm *dialog) {
+            EXPECT_EQ(dialog->ActiveKind(), 16);
+            dialog->Abbrechen->click();
+        });
+    });
+    Settings().Druck.Liste = 0;
+    form->Item("Adressverwaltung")->trigger();
+    EXPECT_FALSE(AdressenForm().isVisible());
+    EXPECT_EQ(Settings().Druck.Liste, 16);
+    EXPECT_FALSE(ListDruckForm().isVisible());
 }

@@ -18,6 +18,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
+#include "reports/ListCommands.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -48,6 +49,7 @@ void PlaceManagerTest::SetUp()
     InstallEditor();
     InstallPlaceManager();
     InstallRecordManagers();
+    InstallListCommands();
     keptChangeQuestion = Settings().Allgemein.ChangePlaceQuestion;
     form = std::make_unique<TMainForm>();
     form->SetStartArguments({QStringLiteral("wurzelhain")});
@@ -67,6 +69,7 @@ void PlaceManagerTest::TearDown()
         window->hide();
     ReleasePlaceManager();
     ReleaseRecordManagers();
+    ReleaseListCommands();
     SetFamilyDataChanged(false);
     form.reset();
     ClearWindowCommands();
