@@ -11,6 +11,7 @@
 #include "platform/ReferenceDevice.h"
 #include "reports/AddressRegisters.h"
 #include "reports/AncestorList.h"
+#include "reports/ChangeHistoryList.h"
 #include "reports/DescendantList.h"
 #include "reports/FactRegisters.h"
 #include "reports/FamilyFactsReport.h"
@@ -201,6 +202,8 @@ bool factRegister(int kind, bool)
         return CreateAddressList(g_target, d.AdrSort);
     case 17:
         return CreateSourceList(g_target, d.SrcSort);
+    case 18:
+        return CreateChangeHistoryList(g_target, d.HistSort);
     default:
         return CreateReligionList(g_target, d.RelSort);
     }
@@ -228,6 +231,7 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[15] = factRegister;
         t[16] = factRegister;
         t[17] = factRegister;
+        t[18] = factRegister;
         t[20] = factRegister;
         return t;
     }();

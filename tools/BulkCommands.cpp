@@ -21,6 +21,7 @@
 #include "tools/HistorieForm.h"
 #include "tools/InselnForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -116,7 +117,14 @@ void AenderungshistorieClick(TMainForm &form)
 {
     form.CloseStartupWindows();
     THistorieForm &window = HistorieForm();
+    window.PrintList = false;
     window.exec();
+    if (window.PrintList) {
+        Settings().Druck.Liste = 18; // the list dialog on the change-history list
+        if (QAction *listCommand = form.Item("TBListeDrucken"))
+            listCommand->trigger();
+        return;
+    }
     TPerson *chosen = window.ChosenPerson();
     if (!chosen)
         return;

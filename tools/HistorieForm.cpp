@@ -95,8 +95,11 @@ THistorieForm::THistorieForm(QWidget *parent) : TTntForm(parent)
     row->addStretch(1);
     PrintThisList = new QPushButton(QStringLiteral("Liste erstellen"), this);
     PrintThisList->setObjectName(QStringLiteral("PrintThisList"));
-    // The change-history list is not made yet.
-    PrintThisList->hide();
+    // The list is made by the main window once this window is closed.
+    connect(PrintThisList, &QPushButton::clicked, this, [this] {
+        PrintList = true;
+        reject();
+    });
     Abbruch = new QPushButton(QStringLiteral("Schließen"), this);
     Abbruch->setObjectName(QStringLiteral("Abbruch"));
     row->addWidget(PrintThisList);

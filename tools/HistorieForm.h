@@ -23,6 +23,8 @@ public:
     QComboBox *Personenzahl = nullptr;
     QTreeWidget *PersonsTree = nullptr;
     QPushButton *PrintThisList = nullptr;
+    /// Set when the window was closed asking for the change-history list.
+    bool PrintList = false;
     QPushButton *Abbruch = nullptr;
 
     /// Rebuilds the key list when the data changed since the last build (or it is empty).

@@ -4,7 +4,10 @@
 #include "ListTestSupport.h"
 
 #include "localisation/Settings.h"
+#include "model/MyData.h"
+#include "model/Person.h"
 #include "reports/AddressRegisters.h"
+#include "reports/ChangeHistoryList.h"
 
 namespace
 {
@@ -111,4 +114,26 @@ TEST_F(AddressRegisters, SourcesByPersonAndBySource)
     EXPECT_EQ(sources(1),
               "KB Bern|Title: Kirchenbuch Bern|Author: Pfarramt|Meier, Hans|Meier, Hans|Volkszählung|"
               "Note: Census 1950|Meier, Hans|Adler, Eva [1990]|Zivilstand|Meier, Hans");
+}
+
+TEST_F(AddressRegisters, ChangeHistoryNewestFirstWithinTheLimit)
+{
+    // Persons made by the fixture carry today's stamp first: set it to the fixture's.
+    const char *stamps[][2] = {{"@I1@", "1 JAN 2024"}, {"@I2@", "3 JAN 2024"}, {"@I3@", "3 JAN 2024"}};
+    for (const auto &[xref, date] : stamps) {
+        TMyData *stamp = person(xref)->GetIndiNode()->FindChild("CHAN")->FindChild("DATE");
+        stamp->SetValue(QString::fromLatin1(date));
+        stamp->FindChild("TIME")->SetValue(QStringLiteral("10:00:00"));
+    }
+    Settings().Allgemein.MaxHistorie = 4;
+    Settings().Druck.HistSort = 0;
+    const QStringList byTime = writeText([](int target) { return int(CreateChangeHistoryList(target, 0)); });
+    // Two persons changed in the same second share one heading; the newest come first.
+    ASSERT_EQ(byTime.size(), 6) << byTime.join(u'|').toStdString();
+    EXPECT_TRUE(byTime[1].contains(QStringLiteral("2024"))) << byTime[1].toStdString();
+    EXPECT_TRUE(byTime[4].contains(QStringLiteral("2024"))) << byTime[4].toStdString();
+    EXPECT_TRUE(byTime[5].startsWith(QStringLiteral("Meier, Hans"))) << byTime[5].toStdString();
+    const QStringList byName = writeText([](int target) { return int(CreateChangeHistoryList(target, 1)); });
+    ASSERT_EQ(byName.size(), 7) << byName.join(u'|').toStdString();
+    EXPECT_TRUE(byName[1].startsWith(QStringLiteral("Adler, Eva"))) << byName[1].toStdString();
 }

@@ -395,5 +395,13 @@ TEST_F(BulkToolsTest, TheChangeHistoryShowsTheNewestAndRebuildsOnlyAfterAChange)
     EXPECT_EQ(window.Builds, builds + 1);
     ASSERT_EQ(edited.size(), 1);
     EXPECT_EQ(edited[0], Person("@I3@"));
+
+    // "Liste erstellen" closes the window and asks for the change-history list.
+    Settings().Druck.Liste = 0;
+    OnceShown<THistorieForm>([](THistorieForm *history) { history->PrintThisList->click(); });
+    form->Item("Aenderungshistorie")->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Settings().Druck.Liste, 18);
+    EXPECT_EQ(edited.size(), 1);
     Settings().Allgemein.MaxHistorie = keptLimit;
 }
