@@ -17,6 +17,9 @@
 #include <vector>
 
 class QAction;
+class QComboBox;
+class TFactPanel;
+class TFamilyFactsPanel;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -79,6 +82,7 @@ void SetEntryPlausibilityCheck(TEntryCheck check);
 using TPlaceManagerHook = std::function<TPerson *(const QString &place)>;
 /// Installs the place manager (empty: the place icons of the editor stay hidden).
 void SetEditorPlaceManager(TPlaceManagerHook hook);
+bool EditorPlaceManagerInstalled();
 
 class TEingabeForm : public TTntForm
 {
@@ -147,6 +151,20 @@ public:
     void StoreNotes();
     void ShowPersonSourceMemo();
     void StoreSources();
+
+    // ---- the facts page and the family facts of the partner page (EingabeFacts.cpp)
+    /// Fills both fact panels with the current person (complete input mode).
+    void ShowFactPages();
+    /// Stores the facts shown on both pages; false keeps the user on the page named.
+    bool StoreFactPages();
+    bool StorePersonFact();
+    bool StoreFamilyFact();
+    /// The index of the family the partner page shows (-1 none).
+    int SelectedFamilyIndex() const;
+    TFactPanel *FactsPanel = nullptr;
+    TFamilyFactsPanel *PartnerFactsPanel = nullptr;
+    QWidget *PartnerFactsArea = nullptr;
+    QComboBox *_PartnerChoice = nullptr;
 
     // ---- controls, by their object names
     QLabel *_Fullname = nullptr;
@@ -235,6 +253,10 @@ private:
     QWidget *BuildBasicsPage();
     QWidget *BuildNotesPage();
     QWidget *BuildSourcesPage();
+    QWidget *BuildFactsPage();
+    QWidget *BuildPartnerPage();
+    void FillPartnerChoice();
+    void PartnerChoiceChange(int index);
     QGroupBox *AddGroupBox(QVBoxLayout *layout, const char *name, const QString &caption);
     TMarriageGroup BuildMarriageGroup(int number, QGroupBox *box);
     void AddMarriageGroup(int number);
