@@ -101,9 +101,11 @@ void TEingabeForm::FillPartnerChoice()
     _PartnerChoice->clear();
     for (int i = 0; person && i < person->GetFamilyCount(); ++i) {
         TPerson *partner = person->GetPartner(i);
-        _PartnerChoice->addItem(partner ? partner->GetDisplayName() : GetLangText("Partner") + u' ' + QString::number(i + 1));
+        _PartnerChoice->addItem(partner ? partner->GetDisplayName()
+                                        : GetLangText("Partner") + u' ' + QString::number(i + 1));
     }
-    _PartnerChoice->setCurrentIndex(qBound(qMin(0, _PartnerChoice->count() - 1), kept, _PartnerChoice->count() - 1));
+    _PartnerChoice->setCurrentIndex(
+        qBound(qMin(0, _PartnerChoice->count() - 1), kept, _PartnerChoice->count() - 1));
 }
 
 void TEingabeForm::PartnerChoiceChange(int index)

@@ -172,11 +172,13 @@ public:
     // "Paten" (person) or "Trauzeugen" (family)
     QPlainTextEdit *Taufpaten = nullptr;
     QListWidget *TaufpatenList = nullptr;
-    QToolButton *TaufpateAdd = nullptr, *TaufpateDel = nullptr, *TaufpateUp = nullptr, *TaufpateDown = nullptr;
+    QToolButton *TaufpateAdd = nullptr, *TaufpateDel = nullptr, *TaufpateUp = nullptr,
+                *TaufpateDown = nullptr;
     // "Notizen"
     QPlainTextEdit *FactNoteMemo = nullptr;
     QListWidget *FactNoteList = nullptr;
-    QToolButton *FactNoteAdd = nullptr, *FactNoteDel = nullptr, *FactNoteUp = nullptr, *FactNoteDown = nullptr;
+    QToolButton *FactNoteAdd = nullptr, *FactNoteDel = nullptr, *FactNoteUp = nullptr,
+                *FactNoteDown = nullptr;
     // "Quellen"
     QListWidget *FactSourceList = nullptr;
     QToolButton *FactSourceNew = nullptr, *FactSourceDel = nullptr, *FactSourceUp = nullptr,
@@ -184,7 +186,8 @@ public:
     QTabWidget *FactSourcePageControl = nullptr;
     QWidget *SourcesTextTab = nullptr, *SourcesSourceTab = nullptr, *SourcesCitationTab = nullptr,
             *SourcesNoteTab = nullptr, *SourcesQualityTab = nullptr;
-    QPlainTextEdit *FactSourceMemo = nullptr, *FactSourceCitationMemo = nullptr, *FactSourceNoteMemo = nullptr;
+    QPlainTextEdit *FactSourceMemo = nullptr, *FactSourceCitationMemo = nullptr,
+                   *FactSourceNoteMemo = nullptr;
     QLineEdit *QuelleTitelEdit = nullptr, *QuelleSeiteEdit = nullptr, *QuelleDatumEdit = nullptr,
               *QuelleInternetEdit = nullptr;
     QToolButton *SourceWebLink = nullptr;
@@ -232,6 +235,7 @@ private:
     void UpdateNoKnownData();
     void UpdateListButtons();
     void FillRow(int row, TMyData *node);
+    void ApplyHeaderTexts();
     void SortRows();
     void SelectRow(int row);
     void OnCurrentRowChanged(int row, int previous);

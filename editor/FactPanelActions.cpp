@@ -88,7 +88,8 @@ void TFactPanel::FactAddClick()
     if (m_fact && !StoreFact())
         return;
     TFactSelectForm &dialog = FactSelectForm();
-    if (runFactDialog(dialog, m_person, ForFamily(), m_familyIndex) != QDialog::Accepted || dialog.SelectedTag.isEmpty())
+    if (runFactDialog(dialog, m_person, ForFamily(), m_familyIndex) != QDialog::Accepted ||
+        dialog.SelectedTag.isEmpty())
         return;
     const QByteArray kind = dialog.SelectedTag;
     TMyData *fact = FindOrAddFact(kind);

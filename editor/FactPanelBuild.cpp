@@ -59,8 +59,7 @@ QString TFactPanel::ControlName(const char *personName) const
     return QStringLiteral("Spouse") + name;
 }
 
-TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent)
-    : QWidget(parent), m_owner(owner)
+TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent) : QWidget(parent), m_owner(owner)
 {
     setObjectName(ForFamily() ? QStringLiteral("PartnerFactsPanel") : QStringLiteral("FactsPanel"));
     auto *layout = new QVBoxLayout(this);
@@ -92,7 +91,8 @@ TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent)
 
 namespace
 {
-QToolButton *makeButton(QWidget *parent, const QString &name, QStyle::StandardPixmap icon, const QString &hint)
+QToolButton *makeButton(QWidget *parent, const QString &name, QStyle::StandardPixmap icon,
+                        const QString &hint)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
@@ -176,9 +176,9 @@ void TFactPanel::BuildTree(QWidget *top)
                                QStringLiteral("Quellen"),
                                QStringLiteral("Medien"),
                                QStringLiteral("Vertraulich")};
-    const QStringList marks = {QString(), QString(), QString(), QStringLiteral("⌛"), QStringLiteral("✉"),
-                               QStringLiteral("✎"), QStringLiteral("§"), QStringLiteral("▣"),
-                               QStringLiteral("⚿")};
+    const QStringList marks = {QString(),           QString(),           QString(),
+                               QStringLiteral("⌛"), QStringLiteral("✉"), QStringLiteral("✎"),
+                               QStringLiteral("§"), QStringLiteral("▣"), QStringLiteral("⚿")};
     for (int c = 0; c < FactColumnCount; ++c) {
         auto *item = new QStandardItem(c < 3 ? captions[c] : marks[c]);
         item->setToolTip(hints[c]);
@@ -203,12 +203,14 @@ void TFactPanel::BuildTree(QWidget *top)
         m_storedFact = m_fact;
         return true;
     });
-    connect(Tree, &QTreeView::clicked, this, [this](const QModelIndex &index) { OnTreeClick(index.column()); });
+    connect(Tree, &QTreeView::clicked, this,
+            [this](const QModelIndex &index) { OnTreeClick(index.column()); });
     row->addWidget(Tree, 1);
     auto *buttons = new QVBoxLayout;
     FactAdd = makeButton(top, ControlName("FactAdd"), QStyle::SP_FileDialogNewFolder,
                          QStringLiteral("Ereignis/Fakt hinzufügen"));
-    FactDel = makeButton(top, ControlName("FactDel"), QStyle::SP_TrashIcon, QStringLiteral("Ereignis/Fakt löschen"));
+    FactDel = makeButton(top, ControlName("FactDel"), QStyle::SP_TrashIcon,
+                         QStringLiteral("Ereignis/Fakt löschen"));
     FactReplace = makeButton(top, ControlName("FactReplace"), QStyle::SP_BrowserReload,
                              QStringLiteral("Ereignis/Fakt ersetzen"));
     for (QToolButton *b : {FactAdd, FactDel, FactReplace})
@@ -246,7 +248,8 @@ void TFactPanel::BuildFactPage()
     auto *placeRow = new QHBoxLayout;
     FaktPlace = new TLookupEdit(page);
     FaktPlace->setObjectName(ControlName("_FaktPlace"));
-    OrtsOv = makeButton(page, ControlName("OrtsOv"), QStyle::SP_DirHomeIcon, QStringLiteral("Ortsverwaltung"));
+    OrtsOv =
+        makeButton(page, ControlName("OrtsOv"), QStyle::SP_DirHomeIcon, QStringLiteral("Ortsverwaltung"));
     OrtsOv->hide();
     placeRow->addWidget(FaktPlace, 1);
     placeRow->addWidget(OrtsOv);
@@ -287,8 +290,10 @@ void TFactPanel::BuildFactPage()
             FaktReli->setVisible(reli);
             UpdateNoKnownData();
         };
-        connect(CivilCheckBox, &QCheckBox::toggled, this, [this, follow](bool on) { follow(ReliCheckBox, on); });
-        connect(ReliCheckBox, &QCheckBox::toggled, this, [this, follow](bool on) { follow(CivilCheckBox, on); });
+        connect(CivilCheckBox, &QCheckBox::toggled, this,
+                [this, follow](bool on) { follow(ReliCheckBox, on); });
+        connect(ReliCheckBox, &QCheckBox::toggled, this,
+                [this, follow](bool on) { follow(CivilCheckBox, on); });
     } else {
         cbPrimJob = new QCheckBox(QStringLiteral("Hauptberuf"), page);
         cbPrimJob->setObjectName(ControlName("cbPrimJob"));
@@ -326,19 +331,19 @@ void TFactPanel::BuildNamePage()
     EditGeburtsname = static_cast<TLookupEdit *>(addLine(left, page, QStringLiteral("LabelGeburtsname"),
                                                          QStringLiteral("Geburtsname:"), new TLookupEdit,
                                                          QStringLiteral("EditGeburtsname")));
-    EditVornamen = addLine(left, page, QStringLiteral("LabelVornamen"), QStringLiteral("Vornamen:"), new QLineEdit,
-                           QStringLiteral("EditVornamen"));
-    EditRufname = addLine(left, page, QStringLiteral("LabelRufname"), QStringLiteral("Rufname:"), new QLineEdit,
-                          QStringLiteral("EditRufname"));
+    EditVornamen = addLine(left, page, QStringLiteral("LabelVornamen"), QStringLiteral("Vornamen:"),
+                           new QLineEdit, QStringLiteral("EditVornamen"));
+    EditRufname = addLine(left, page, QStringLiteral("LabelRufname"), QStringLiteral("Rufname:"),
+                          new QLineEdit, QStringLiteral("EditRufname"));
     EditMARNM = static_cast<TLookupEdit *>(addLine(left, page, QStringLiteral("LabelMARNM"),
                                                    QStringLiteral("Ehename:"), new TLookupEdit,
                                                    QStringLiteral("EditMARNM")));
     EditNICK = addLine(right, page, QStringLiteral("LabelNICK"), QStringLiteral("Spitzname:"), new QLineEdit,
                        QStringLiteral("EditNICK"));
-    EditNPFX = addLine(right, page, QStringLiteral("LabelNPFX"), QStringLiteral("Titel/Präfix:"), new QLineEdit,
-                       QStringLiteral("EditNPFX"));
-    EditSPFX = addLine(right, page, QStringLiteral("LabelSPFX"), QStringLiteral("Namenszusatz:"), new QLineEdit,
-                       QStringLiteral("EditSPFX"));
+    EditNPFX = addLine(right, page, QStringLiteral("LabelNPFX"), QStringLiteral("Titel/Präfix:"),
+                       new QLineEdit, QStringLiteral("EditNPFX"));
+    EditSPFX = addLine(right, page, QStringLiteral("LabelSPFX"), QStringLiteral("Namenszusatz:"),
+                       new QLineEdit, QStringLiteral("EditSPFX"));
     EditNSFX = addLine(right, page, QStringLiteral("LabelNSFX"), QStringLiteral("Suffix:"), new QLineEdit,
                        QStringLiteral("EditNSFX"));
     LabelNameType = new QLabel(QStringLiteral("Namenstyp:"), page);
@@ -406,12 +411,12 @@ void TFactPanel::BuildAddressPages()
     auto *placeLabel = new QLabel(QStringLiteral("Ort:"), page);
     placeLabel->setObjectName(ControlName("AddrPlaceLabel"));
     form->addRow(placeLabel, placeRow);
-    AddrZipEdit = addLine(form, page, ControlName("AddrZipLabel"), QStringLiteral("Postleitzahl:"), new QLineEdit,
-                          ControlName("_AddrZipEdit"));
+    AddrZipEdit = addLine(form, page, ControlName("AddrZipLabel"), QStringLiteral("Postleitzahl:"),
+                          new QLineEdit, ControlName("_AddrZipEdit"));
     AddrStateEdit = addLine(form, page, ControlName("AddrStateLabel"), QStringLiteral("Bundesland/Region:"),
                             new QLineEdit, ControlName("_AddrStateEdit"));
-    AddrCountryEdit = addLine(form, page, ControlName("AddrCountryLabel"), QStringLiteral("Land:"), new QLineEdit,
-                              ControlName("_AddrCountryEdit"));
+    AddrCountryEdit = addLine(form, page, ControlName("AddrCountryLabel"), QStringLiteral("Land:"),
+                              new QLineEdit, ControlName("_AddrCountryEdit"));
     connect(AddrPlaceCopy, &QToolButton::clicked, this, [this] {
         AddrPlaceEdit->setText(FaktPlace->text());
         AddrPlaceEdit->setModified(true);
@@ -419,8 +424,8 @@ void TFactPanel::BuildAddressPages()
 
     QWidget *contact = AddPage(ContactTab, "ContactTabSheet", QStringLiteral("Kontakt"));
     auto *cform = new QFormLayout(contact);
-    TelefonEdit = addLine(cform, contact, ControlName("TelefonLabel"), QStringLiteral("Telefon:"), new QLineEdit,
-                          ControlName("_TelefonEdit"));
+    TelefonEdit = addLine(cform, contact, ControlName("TelefonLabel"), QStringLiteral("Telefon:"),
+                          new QLineEdit, ControlName("_TelefonEdit"));
     FaxEdit = addLine(cform, contact, ControlName("FaxLabel"), QStringLiteral("Fax:"), new QLineEdit,
                       ControlName("_FaxEdit"));
     auto linkRow = [&](QLineEdit *&edit, QToolButton *&link, const char *editName, const char *labelName,
@@ -465,10 +470,13 @@ void TFactPanel::BuildGodparentPage()
     TaufpatenList->setObjectName(ControlName("TaufpatenList"));
     TaufpateAdd = makeButton(page, ControlName("TaufpateAdd"), QStyle::SP_FileDialogNewFolder,
                              QStringLiteral("Person hinzufügen"));
-    TaufpateDel = makeButton(page, ControlName("TaufpateDel"), QStyle::SP_TrashIcon, QStringLiteral("Person entfernen"));
+    TaufpateDel = makeButton(page, ControlName("TaufpateDel"), QStyle::SP_TrashIcon,
+                             QStringLiteral("Person entfernen"));
     TaufpateUp = makeButton(page, ControlName("TaufpateUp"), QStyle::SP_ArrowUp, QStringLiteral("nach oben"));
-    TaufpateDown = makeButton(page, ControlName("TaufpateDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
-    column->addWidget(listWithButtons(page, TaufpatenList, {TaufpateAdd, TaufpateDel, TaufpateUp, TaufpateDown}), 1);
+    TaufpateDown =
+        makeButton(page, ControlName("TaufpateDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
+    column->addWidget(
+        listWithButtons(page, TaufpatenList, {TaufpateAdd, TaufpateDel, TaufpateUp, TaufpateDown}), 1);
     connect(TaufpateAdd, &QToolButton::clicked, this, &TFactPanel::GodparentAddClick);
     connect(TaufpateDel, &QToolButton::clicked, this, &TFactPanel::GodparentDelClick);
     connect(TaufpateUp, &QToolButton::clicked, this, [this] { GodparentMove(-1); });
@@ -486,10 +494,13 @@ void TFactPanel::BuildNotesPage()
     FactNoteList->setObjectName(ControlName("FactNoteList"));
     FactNoteAdd = makeButton(page, ControlName("FactNoteAdd"), QStyle::SP_FileDialogNewFolder,
                              QStringLiteral("weitere Notiz hinzufügen"));
-    FactNoteDel = makeButton(page, ControlName("FactNoteDel"), QStyle::SP_TrashIcon, QStringLiteral("Notiz löschen"));
+    FactNoteDel =
+        makeButton(page, ControlName("FactNoteDel"), QStyle::SP_TrashIcon, QStringLiteral("Notiz löschen"));
     FactNoteUp = makeButton(page, ControlName("FactNoteUp"), QStyle::SP_ArrowUp, QStringLiteral("nach oben"));
-    FactNoteDown = makeButton(page, ControlName("FactNoteDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
-    row->addWidget(listWithButtons(page, FactNoteList, {FactNoteAdd, FactNoteDel, FactNoteUp, FactNoteDown}), 1);
+    FactNoteDown =
+        makeButton(page, ControlName("FactNoteDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
+    row->addWidget(listWithButtons(page, FactNoteList, {FactNoteAdd, FactNoteDel, FactNoteUp, FactNoteDown}),
+                   1);
     connect(FactNoteList, &QListWidget::itemClicked, this, &TFactPanel::FactNoteListClick);
     connect(FactNoteAdd, &QToolButton::clicked, this, &TFactPanel::FactNoteAddClick);
     connect(FactNoteDel, &QToolButton::clicked, this, &TFactPanel::FactNoteDelClick);
@@ -505,15 +516,19 @@ void TFactPanel::BuildSourcesPage()
     FactSourceList->setObjectName(ControlName("FactSourceList"));
     FactSourceNew = makeButton(page, ControlName("FactSourceNew"), QStyle::SP_FileDialogNewFolder,
                                QStringLiteral("weitere Quelle hinzufügen"));
-    FactSourceDel = makeButton(page, ControlName("FactSourceDel"), QStyle::SP_TrashIcon, QStringLiteral("Quelle löschen"));
-    FactSourceUp = makeButton(page, ControlName("FactSourceUp"), QStyle::SP_ArrowUp, QStringLiteral("nach oben"));
-    FactSourceDown = makeButton(page, ControlName("FactSourceDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
+    FactSourceDel = makeButton(page, ControlName("FactSourceDel"), QStyle::SP_TrashIcon,
+                               QStringLiteral("Quelle löschen"));
+    FactSourceUp =
+        makeButton(page, ControlName("FactSourceUp"), QStyle::SP_ArrowUp, QStringLiteral("nach oben"));
+    FactSourceDown =
+        makeButton(page, ControlName("FactSourceDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
     FactSourceAdd2 = makeButton(page, ControlName("FactSourceAdd2"), QStyle::SP_DirLinkIcon,
                                 QStringLiteral("Quellenverwaltung: auswählen/hinzufügen"));
     FactSourceEdit = makeButton(page, ControlName("FactSourceEdit"), QStyle::SP_FileDialogDetailedView,
                                 QStringLiteral("Quelle bearbeiten"));
-    row->addWidget(listWithButtons(page, FactSourceList, {FactSourceNew, FactSourceDel, FactSourceUp, FactSourceDown,
-                                                          FactSourceAdd2, FactSourceEdit}),
+    row->addWidget(listWithButtons(page, FactSourceList,
+                                   {FactSourceNew, FactSourceDel, FactSourceUp, FactSourceDown,
+                                    FactSourceAdd2, FactSourceEdit}),
                    1);
     FactSourcePageControl = new QTabWidget(page);
     FactSourcePageControl->setObjectName(ControlName("FactSourcePageControl"));
@@ -527,14 +542,15 @@ void TFactPanel::BuildSourcesPage()
     auto *text = new QVBoxLayout(sub(SourcesTextTab, "FactSourcesTextTabSheet", QStringLiteral("Text")));
     FactSourceMemo = makeMemo(SourcesTextTab, ControlName("FactSourceMemo"));
     text->addWidget(FactSourceMemo);
-    auto *sform = new QFormLayout(sub(SourcesSourceTab, "FactSourcesSourceTabSheet", QStringLiteral("Quelle")));
-    QuelleTitelEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleTitelLabel"), QStringLiteral("Titel:"),
-                              new QLineEdit, ControlName("QuelleTitelEdit"));
+    auto *sform =
+        new QFormLayout(sub(SourcesSourceTab, "FactSourcesSourceTabSheet", QStringLiteral("Quelle")));
+    QuelleTitelEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleTitelLabel"),
+                              QStringLiteral("Titel:"), new QLineEdit, ControlName("QuelleTitelEdit"));
     QuelleTitelEdit->setEnabled(false);
-    QuelleSeiteEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleSeiteLabel"), QStringLiteral("Seite:"),
-                              new QLineEdit, ControlName("QuelleSeiteEdit"));
-    QuelleDatumEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleDatumLabel"), QStringLiteral("Datum:"),
-                              new QLineEdit, ControlName("QuelleDatumEdit"));
+    QuelleSeiteEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleSeiteLabel"),
+                              QStringLiteral("Seite:"), new QLineEdit, ControlName("QuelleSeiteEdit"));
+    QuelleDatumEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleDatumLabel"),
+                              QStringLiteral("Datum:"), new QLineEdit, ControlName("QuelleDatumEdit"));
     auto *webRow = new QHBoxLayout;
     QuelleInternetEdit = new QLineEdit(SourcesSourceTab);
     QuelleInternetEdit->setObjectName(ControlName("QuelleInternetEdit"));
@@ -546,16 +562,19 @@ void TFactPanel::BuildSourcesPage()
     auto *webLabel = new QLabel(QStringLiteral("Internet:"), SourcesSourceTab);
     webLabel->setObjectName(ControlName("QuelleInternetLabel"));
     sform->addRow(webLabel, webRow);
-    auto *cite = new QVBoxLayout(sub(SourcesCitationTab, "FactSourcesCitationTabSheet", QStringLiteral("Zitat")));
+    auto *cite =
+        new QVBoxLayout(sub(SourcesCitationTab, "FactSourcesCitationTabSheet", QStringLiteral("Zitat")));
     FactSourceCitationMemo = makeMemo(SourcesCitationTab, ControlName("FactSourceCitationMemo"));
     cite->addWidget(FactSourceCitationMemo);
     auto *note = new QVBoxLayout(sub(SourcesNoteTab, "FactSourcesNoteTabSheet", QStringLiteral("Notizen")));
     FactSourceNoteMemo = makeMemo(SourcesNoteTab, ControlName("FactSourceNoteMemo"));
     note->addWidget(FactSourceNoteMemo);
-    auto *quality = new QVBoxLayout(sub(SourcesQualityTab, "FactSourceQualityTabSheet", QStringLiteral("Qualität")));
+    auto *quality =
+        new QVBoxLayout(sub(SourcesQualityTab, "FactSourceQualityTabSheet", QStringLiteral("Qualität")));
     FactSourceQualityComboBox = new QComboBox(SourcesQualityTab);
     FactSourceQualityComboBox->setObjectName(ControlName("FactSourceQualityComboBox"));
-    FactSourceQualityComboBox->addItems({QStringLiteral("keine Angabe"), QStringLiteral("unzuverlässig/geschätzt"),
+    FactSourceQualityComboBox->addItems({QStringLiteral("keine Angabe"),
+                                         QStringLiteral("unzuverlässig/geschätzt"),
                                          QStringLiteral("fragwürdig"), QStringLiteral("Sekundärquelle"),
                                          QStringLiteral("sicher/Primärquelle")});
     quality->addWidget(FactSourceQualityComboBox);

@@ -214,7 +214,8 @@ void TFactPanel::FactNoteDelClick()
 {
     const int row = FactNoteList->currentRow();
     TMyData *note = itemNode(FactNoteList, row);
-    if (!note || ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (!note ||
+        ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     MarkChanged(!note->IsEmpty());
     delete FactNoteList->takeItem(row);
@@ -255,7 +256,7 @@ void TFactPanel::ShowCitation(TMyData *citation)
     setEdit(QuelleInternetEdit, record ? citation->GetValueAt("_LINK") : none);
     for (QWidget *w : std::initializer_list<QWidget *>{QuelleSeiteEdit, QuelleDatumEdit, QuelleInternetEdit})
         w->setEnabled(record);
-    setMemo(FactSourceCitationMemo, record      ? citation->GetValueAt("DATA.TEXT")
+    setMemo(FactSourceCitationMemo, record     ? citation->GetValueAt("DATA.TEXT")
                                     : citation ? citation->GetAllValuesOfTag("TEXT")
                                                : none);
     setMemo(FactSourceNoteMemo, citation ? citation->GetValueAt("NOTE") : none);
@@ -280,10 +281,9 @@ void TFactPanel::StoreCitation()
         return;
     if (m_sourceShown == -1) {
         // The controls held a citation that does not exist yet: only typed text creates it.
-        const bool typed = !FactSourceMemo->toPlainText().isEmpty() ||
-                           !FactSourceCitationMemo->toPlainText().isEmpty() ||
-                           !FactSourceNoteMemo->toPlainText().isEmpty() ||
-                           FactSourceQualityComboBox->currentIndex() > 0;
+        const bool typed =
+            !FactSourceMemo->toPlainText().isEmpty() || !FactSourceCitationMemo->toPlainText().isEmpty() ||
+            !FactSourceNoteMemo->toPlainText().isEmpty() || FactSourceQualityComboBox->currentIndex() > 0;
         if (!typed)
             return;
         m_citation = m_fact->AddNodeAtPath("SOUR");
@@ -358,7 +358,8 @@ void TFactPanel::FactSourceDelClick()
 {
     const int row = FactSourceList->currentRow();
     TMyData *c = itemNode(FactSourceList, row);
-    if (!c || ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (!c ||
+        ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     MarkChanged(!c->IsEmpty());
     delete FactSourceList->takeItem(row);

@@ -129,8 +129,24 @@ void TFactPanel::SortRows()
     m_filling = was;
 }
 
+void TFactPanel::ApplyHeaderTexts()
+{
+    static const char *const keys[] = {"FactTreeEvent",   "FactTreeDate",      "FactTreePlace",
+                                       "FactTreeAge",     "FactTreeAddresses", "FactTreeNotes",
+                                       "FactTreeSources", "FactTreeMedia",     "FactTreePrivate"};
+    for (int c = 0; c < FactColumnCount; ++c) {
+        QStandardItem *item = Model->horizontalHeaderItem(c);
+        const QString text = GetLangText(keys[c]);
+        if (c < FactColAge)
+            item->setText(text);
+        else
+            item->setToolTip(text);
+    }
+}
+
 void TFactPanel::RebuildTree()
 {
+    ApplyHeaderTexts();
     const bool was = m_filling;
     m_filling = true;
     Model->removeRows(0, Model->rowCount());
@@ -138,6 +154,13 @@ void TFactPanel::RebuildTree()
         m_person->AddEventsToTree(Model);
     else if (m_person && m_record)
         m_person->AddFamilyEventsToTree(Model, m_familyIndex);
+    // Names, sex, addresses and associations have sub-pages of their own but are no events:
+    // every fact the catalogue lists for the record gets its row too.
+    for (int i = 0; m_record && i < m_record->GetChildCount(); ++i) {
+        TMyData *child = m_record->GetChild(i);
+        if (child && FlagOf(child, 1) && RowOf(child) < 0)
+            AppendFactRow(Model, child);
+    }
     SortRows();
     m_filling = was;
 }
@@ -449,8 +472,8 @@ void TFactPanel::ShowFactFields(TMyData *n)
     }
     if (FlagOf(n, 7)) {
         const QByteArray &tag = n->GetTag();
-        const QString caption = (tag == "EVEN" || tag == "FACT") ? GetFactCaption(n, false)
-                                                                 : LookupLangText(tag, true);
+        const QString caption =
+            (tag == "EVEN" || tag == "FACT") ? GetFactCaption(n, false) : LookupLangText(tag, true);
         FaktLabel->setText(n->GetParent() ? caption + u':' : GetLangText("General") + u':');
     } else {
         FaktLabel->clear();
@@ -465,7 +488,10 @@ void TFactPanel::ShowFactFields(TMyData *n)
         // Sex and association
         if (FlagOf(n, 6)) {
             const int code = n->IsValueEmpty() ? 0 : GedcomSexToCode(n->GetValue());
-            QRadioButton *pressed = code == 0 ? nullptr : code == 1 ? MaleButton : code == 2 ? FemaleButton : UnknownButton;
+            QRadioButton *pressed = code == 0   ? nullptr
+                                    : code == 1 ? MaleButton
+                                    : code == 2 ? FemaleButton
+                                                : UnknownButton;
             MaleButton->group()->setExclusive(false);
             for (QRadioButton *b : {MaleButton, FemaleButton, UnknownButton})
                 b->setChecked(b == pressed);
@@ -490,17 +516,17 @@ void TFactPanel::ShowTypeField(TMyData *n)
         return;
     }
     const QString type = n->GetValueAt("TYPE");
-    if (!FaktCause->isVisibleTo(this) && !FaktReli->isVisibleTo(this) && n->GetTag() != "EVEN") {
+    if (!FaktCause->isHidden() == false && !FaktReli->isHidden() == false && n->GetTag() != "EVEN") {
         showPair(TypeLabel, FaktType, true);
         setEdit(FaktType, type);
         return;
     }
     showPair(TypeLabel, FaktType, false);
     setEdit(FaktType, QString());
-    if (FaktValue->isVisibleTo(this))
+    if (FaktValue->isHidden() == false)
         return;
     FaktValue->setVisible(true);
-    if (FaktCause->isVisibleTo(this) || FaktReli->isVisibleTo(this) || n->IsValueEmpty()) {
+    if (FaktCause->isHidden() == false || FaktReli->isHidden() == false || n->IsValueEmpty()) {
         setEdit(FaktValue, type);
     } else {
         setEdit(FaktValue, n->GetValue());
@@ -517,7 +543,8 @@ void TFactPanel::UpdateNoKnownData()
         return;
     TMyData *n = m_fact;
     const QByteArray tag = n ? n->GetTag() : QByteArray();
-    const bool shown = n && !m_personAddress && tag != "EVEN" && tag != "RESI" && !FlagOf(n, 2) && FlagOf(n, 4);
+    const bool shown =
+        n && !m_personAddress && tag != "EVEN" && tag != "RESI" && !FlagOf(n, 2) && FlagOf(n, 4);
     NoKnownData->setVisible(shown);
     if (!shown)
         return;
@@ -622,7 +649,8 @@ void TFactPanel::ShowNotes(TMyData *n)
     if (FactNoteList->count() > 0) {
         FactNoteList->setCurrentRow(0);
         m_noteShown = 0;
-        setMemo(FactNoteMemo, FactNoteList->item(0) ? n->FindChild("NOTE")->GetNoteOrSourceText() : QString());
+        setMemo(FactNoteMemo,
+                FactNoteList->item(0) ? n->FindChild("NOTE")->GetNoteOrSourceText() : QString());
     } else {
         setMemo(FactNoteMemo, QString());
     }
@@ -649,7 +677,8 @@ void TFactPanel::ShowSources(TMyData *n)
     if (FactSourceList->count() > 0) {
         FactSourceList->setCurrentRow(0);
         m_sourceShown = 0;
-        m_citation = reinterpret_cast<TMyData *>(FactSourceList->item(0)->data(Qt::UserRole).value<quintptr>());
+        m_citation =
+            reinterpret_cast<TMyData *>(FactSourceList->item(0)->data(Qt::UserRole).value<quintptr>());
         ShowCitation(m_citation);
     } else {
         m_sourceShown = -1; // the controls edit a citation that the store creates

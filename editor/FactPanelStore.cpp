@@ -26,9 +26,11 @@
 
 namespace
 {
-bool shown(const QWidget *field, const QWidget *panel)
+// A field takes part while it is shown on its sub-page (the sub-page itself need not be the
+// active one).
+bool shown(const QWidget *field, const QWidget *)
 {
-    return field && field->isVisibleTo(panel);
+    return field && !field->isHidden();
 }
 
 bool modified(const QLineEdit *edit, const QWidget *panel)
@@ -100,7 +102,8 @@ bool TFactPanel::StoreFact()
         FaktPlace->setText(AddrPlaceEdit->text());
         FaktPlace->setModified(true);
     }
-    if (shown(FaktPlace, this) && (FaktPlace->isModified() || (f->GetTag() == "RESI" && !f->IsValueEmpty()))) {
+    if (shown(FaktPlace, this) &&
+        (FaktPlace->isModified() || (f->GetTag() == "RESI" && !f->IsValueEmpty()))) {
         if (FaktPlace->text().isEmpty())
             dateChanged = f->DeleteAt("PLAC") || dateChanged;
         else
@@ -181,8 +184,9 @@ bool TFactPanel::StoreAssociation()
         emit PageNeeded();
         PageControl->setCurrentWidget(AssoTab);
         FactAssoRelaEdit->setFocus();
-        const int answer = ShowAppMessageBox(FormatLangTextStr("FieldMustBeFilledDelCancel", GetLangText("RELA")),
-                                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        const int answer =
+            ShowAppMessageBox(FormatLangTextStr("FieldMustBeFilledDelCancel", GetLangText("RELA")),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
         if (answer != IDYES)
             return false;
         FactDelClick(false);
@@ -202,7 +206,10 @@ void TFactPanel::StoreSex(bool &sexChanged)
 {
     if (!PageControl->isTabVisible(PageControl->indexOf(SexTab)))
         return;
-    const int code = MaleButton->isChecked() ? 1 : FemaleButton->isChecked() ? 2 : UnknownButton->isChecked() ? 3 : 0;
+    const int code = MaleButton->isChecked()      ? 1
+                     : FemaleButton->isChecked()  ? 2
+                     : UnknownButton->isChecked() ? 3
+                                                  : 0;
     if (code == 0 || code == GedcomSexToCode(m_fact->GetValue()))
         return;
     MarkChanged(m_person->SetValueAt("SEX", SexCodeToGedcom(code)));
@@ -220,7 +227,8 @@ void TFactPanel::AskRelativesAfterSexChange()
     for (int i = 0; i < m_person->GetFamilyCount(); ++i) {
         TMyData *family = m_person->GetFamily(i);
         TPerson *partner = m_person->GetPartner(i);
-        const bool sameSex = family && family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0;
+        const bool sameSex =
+            family && family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0;
         const TSexCode wanted = sameSex ? m_person->GetSex() : (male ? SexFemale : SexMale);
         if (partner && partner->GetSex() != wanted) {
             partner->SetSex(wanted);
@@ -263,7 +271,8 @@ bool TFactPanel::StoreNames()
             }
         }
     }
-    QLineEdit *all[] = {EditGeburtsname, EditVornamen, EditMARNM, EditNICK, EditNPFX, EditNSFX, EditSPFX, EditRufname};
+    QLineEdit *all[] = {EditGeburtsname, EditVornamen, EditMARNM, EditNICK,
+                        EditNPFX,        EditNSFX,     EditSPFX,  EditRufname};
     bool nameChanged = false;
     for (QLineEdit *e : all)
         nameChanged = nameChanged || e->isModified();
@@ -313,16 +322,20 @@ void TFactPanel::StoreAddressAndContact()
             MarkChanged(owner->GetAddressText() != text);
             owner->SetAddressText(text);
         }
-        const std::pair<QLineEdit *, const char *> own[] = {
-            {AddrPlaceEdit, "CITY"}, {AddrZipEdit, "POST"}, {AddrStateEdit, "STAE"}, {AddrCountryEdit, "CTRY"}};
+        const std::pair<QLineEdit *, const char *> own[] = {{AddrPlaceEdit, "CITY"},
+                                                            {AddrZipEdit, "POST"},
+                                                            {AddrStateEdit, "STAE"},
+                                                            {AddrCountryEdit, "CTRY"}};
         for (const auto &[edit, tag] : own)
             if (edit->isModified())
                 Write(f, m_personAddress ? QByteArray(tag) : QByteArray("ADDR.") + tag, edit->text());
     }
     if (!PageControl->isTabVisible(PageControl->indexOf(ContactTab)))
         return;
-    const std::pair<QLineEdit *, const char *> contacts[] = {
-        {TelefonEdit, "PHON"}, {FaxEdit, "FAX"}, {EmailEdit, "EMAIL"}, {WebsiteEdit, m_personAddress ? "URL" : "WWW"}};
+    const std::pair<QLineEdit *, const char *> contacts[] = {{TelefonEdit, "PHON"},
+                                                             {FaxEdit, "FAX"},
+                                                             {EmailEdit, "EMAIL"},
+                                                             {WebsiteEdit, m_personAddress ? "URL" : "WWW"}};
     for (const auto &[edit, tag] : contacts)
         if (edit->isModified())
             Write(owner, tag, edit->text());

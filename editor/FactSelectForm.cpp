@@ -94,8 +94,7 @@ void ReleaseFactSelectForm()
 
 // ---- TNewFactForm ----------------------------------------------------------------------------
 
-TNewFactForm::TNewFactForm(QWidget *parent)
-    : TTntForm(parent)
+TNewFactForm::TNewFactForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("NewFactForm"));
     setWindowTitle(QStringLiteral("Ereignisdetails"));
@@ -180,7 +179,8 @@ QByteArray TNewFactForm::SaveDefinition(const QString &folder)
     const QString name = _Name->text().trimmed();
     const bool fact = FactButton->isChecked();
     if (DefinitionFile.isEmpty()) {
-        DefinitionFile = WriteEventDefinitionFile(folder, name, _Description->toPlainText(), fact, catalogueLangId());
+        DefinitionFile =
+            WriteEventDefinitionFile(folder, name, _Description->toPlainText(), fact, catalogueLangId());
         if (DefinitionFile.isEmpty())
             return QByteArray();
     } else {
@@ -193,8 +193,7 @@ QByteArray TNewFactForm::SaveDefinition(const QString &folder)
 
 // ---- TFactSelectForm ---------------------------------------------------------------------------
 
-TFactSelectForm::TFactSelectForm(QWidget *parent)
-    : TTntForm(parent)
+TFactSelectForm::TFactSelectForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("FactSelectForm"));
     setWindowTitle(QStringLiteral("Ereignis/Fakt hinzufügen"));
@@ -397,14 +396,19 @@ void TFactSelectForm::SetupForFamily(TPerson *person, int familyIndex)
 
 void TFactSelectForm::FillFactList()
 {
+    for (QTreeWidget *list : {FactListTree, FavoritListTree}) {
+        list->headerItem()->setText(0, GetLangText("FactTreeEvent"));
+        list->headerItem()->setToolTip(1, GetLangText("FactTreeUseCount"));
+        list->headerItem()->setToolTip(2, GetLangText("FactTreeFavourite"));
+    }
     FactListTree->clear();
     std::map<QString, QByteArray> sorted;
     const TTagStringList &tags = Tags();
     for (int i = 0; i < tags.Count(); ++i) {
         const QByteArray tag = tags.NameAt(i);
         if (Listable(tag))
-            sorted.emplace(DisplayName(tag).toCaseFolded() + QStringLiteral(" [") + QString::fromUtf8(tag) + u']',
-                           tag);
+            sorted.emplace(
+                DisplayName(tag).toCaseFolded() + QStringLiteral(" [") + QString::fromUtf8(tag) + u']', tag);
     }
     for (const auto &entry : sorted)
         AddRow(FactListTree, entry.second);
@@ -524,8 +528,8 @@ void TFactSelectForm::EVENButtonClick()
 {
     if (ShowAgain(TShowAgainFlag::ShowUserdefinedEventMessage)) {
         TMsgBoxForm box(this);
-        box.PrepareQuestionDefault(true, FormatLangTextInt("UserdefinedEventMessage", FactListTree->topLevelItemCount()),
-                                   IDNO);
+        box.PrepareQuestionDefault(
+            true, FormatLangTextInt("UserdefinedEventMessage", FactListTree->topLevelItemCount()), IDNO);
         const int answer = box.Execute();
         StoreShowAgainAnswer(TShowAgainFlag::ShowUserdefinedEventMessage, box.IsOptionChecked());
         if (answer != IDYES)
@@ -584,7 +588,8 @@ void TFactSelectForm::EditButtonClick()
     if (NewFactForm->exec() != QDialog::Accepted)
         return;
     if (NewFactForm->_Name->text().trimmed() == oldName &&
-        NewFactForm->_Description->toPlainText() == oldDescription && NewFactForm->FactButton->isChecked() == wasFact)
+        NewFactForm->_Description->toPlainText() == oldDescription &&
+        NewFactForm->FactButton->isChecked() == wasFact)
         return;
     // The definition file is written anew and read back, so the catalogue of the running
     // program and that of the next start agree on name, kind and description.

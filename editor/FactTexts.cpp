@@ -157,7 +157,8 @@ int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person)
         return 0;
     switch (column) {
     case FactColCaption:
-        return sign(FactCellText(a, column, person).compare(FactCellText(b, column, person), Qt::CaseInsensitive));
+        return sign(
+            FactCellText(a, column, person).compare(FactCellText(b, column, person), Qt::CaseInsensitive));
     case FactColDate:
         return sign(compareDates(a->GetValueAt("DATE"), b->GetValueAt("DATE")));
     case FactColValue:
@@ -185,9 +186,9 @@ int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person)
 
 const QList<QByteArray> &NameTypeWords()
 {
-    static const QList<QByteArray> words = {"aka",       "birth",     "immigrant", "maiden",
-                                            "married",   "pseudonym", "religious", "adoption",
-                                            "divorce",   "estate",    "unified",   "variant"};
+    static const QList<QByteArray> words = {"aka",     "birth",     "immigrant", "maiden",
+                                            "married", "pseudonym", "religious", "adoption",
+                                            "divorce", "estate",    "unified",   "variant"};
     return words;
 }
 

@@ -8,10 +8,7 @@ class TFamilyFactsPanel : public TFactPanel
 {
     Q_OBJECT
 public:
-    explicit TFamilyFactsPanel(QWidget *parent = nullptr)
-        : TFactPanel(TFactOwner::Family, parent)
-    {
-    }
+    explicit TFamilyFactsPanel(QWidget *parent = nullptr) : TFactPanel(TFactOwner::Family, parent) {}
     /// Shows the facts of the person's family with the index (-1: none).
     void ShowFamily(TPerson *person, int familyIndex) { ShowFamilyFacts(person, familyIndex); }
     /// Stores the shown family fact; false keeps the user on it.
