@@ -10,6 +10,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonDelete.h"
+#include "model/PersonMarkers.h"
 #include "model/PersonRelations.h"
 
 #include <benchmark/benchmark.h>
@@ -122,6 +123,33 @@ void BM_GroupWholeFile(benchmark::State &state)
         ResetPersonWorkFields();
         file.Persons[file.Persons.size() / 2]->MarkRelatedPersons(1);
         benchmark::DoNotOptimize(file.Persons.front()->Group);
+    }
+    report(state, file);
+}
+
+// Labels every connected group the way the islands and history commands do: the next
+// unmarked person of the chain starts the next group.
+void BM_LabelConnectedGroups(benchmark::State &state)
+{
+    TRelFile &file = relFile(int(state.range(0)));
+    std::int32_t groups = 0;
+    for (auto _ : state) {
+        ClearAllPersonMarks();
+        groups = 0;
+        for (TPerson *p : file.Persons)
+            if (p->Mark == 0)
+                MarkConnectedPersons(p, ++groups, -1);
+    }
+    report(state, file);
+    state.counters["groups"] = double(groups);
+}
+
+void BM_MarkRelativesByDistance(benchmark::State &state)
+{
+    TRelFile &file = relFile(int(state.range(0)));
+    for (auto _ : state) {
+        ClearAllPersonMarks();
+        MarkRelativesByDistance(file.Persons[file.Persons.size() / 2], -1);
     }
     report(state, file);
 }
@@ -257,6 +285,8 @@ BENCHMARK(BM_GroupWholeFile)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+BENCHMARK(BM_LabelConnectedGroups)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MarkRelativesByDistance)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MarkAncestorsOfTheYoungest)
     ->Arg(10000)
     ->Arg(100000)

@@ -136,7 +136,7 @@ QString GetSelectionSummaryText(const QString &items, bool translate)
     return summary;
 }
 
-QString GetAddressBlockText(const TMyData *fact)
+QString GetPostalAddressText(const TMyData *fact)
 {
     if (!fact)
         return {};
@@ -146,7 +146,14 @@ QString GetAddressBlockText(const TMyData *fact)
     const TMyData *source = addr && addr->GetChildCount() > 0 ? addr : fact;
     block = JoinNonEmpty(block, JoinWithBlank(source->GetValueAt("POST"), source->GetValueAt("CITY")), crlf);
     block = JoinNonEmpty(block, source->GetValueAt("STAE"), crlf);
-    block = JoinNonEmpty(block, source->GetValueAt("CTRY"), crlf);
+    return JoinNonEmpty(block, source->GetValueAt("CTRY"), crlf);
+}
+
+QString GetAddressBlockText(const TMyData *fact)
+{
+    if (!fact)
+        return {};
+    QString block = GetPostalAddressText(fact);
     if (block.isEmpty())
         block = fact->GetValueAt("PLAC");
     if (block.isEmpty() && fact->GetValue() != u"Y")

@@ -58,5 +58,7 @@ inline QString GetSelectionSummaryTextPlain(const QString &items)
 
 /// The postal address of a fact, lines joined with CR LF: the address lines, then
 /// postal code and city, state and country (of ADDR when it has sub-nodes, else of
-/// the fact); else the place; else the fact's own value unless it is "Y".
+/// the fact); empty when the fact has none.
+QString GetPostalAddressText(const TMyData *fact);
+/// GetPostalAddressText; else the place; else the fact's own value unless it is "Y".
 QString GetAddressBlockText(const TMyData *fact);

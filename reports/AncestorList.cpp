@@ -110,18 +110,8 @@ int TAncestorListRun::Run()
     ClearPersonGroup();
     ResetPersonWorkFields();
     TListWriterState &state = ListState();
-    state.ListTitle = title();
-    state.HtmlTitle = state.ListTitle;
-    TListOpenOptions options;
-    options.documentName = state.ListTitle;
-    if (TListPagePrinter *printer = m_target == ListTargetPreview ? GetListPagePrinter() : nullptr)
-        options.previewIndent = printer->TextWidth(QStringLiteral("    "));
-    const QString title = state.ListTitle;
-    const int kind = state.ListKind;
-    if (!OpenListOutput(m_output, m_target, options))
+    if (!OpenListUnderTitle(m_output, m_target, title()))
         return 0;
-    state.ListTitle = title;
-    state.ListKind = kind;
     ClearPersonGroup();
     ResetPersonWorkFields();
     state.ListLine.clear();

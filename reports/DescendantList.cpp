@@ -133,13 +133,7 @@ int TFamilyListRun::Run()
     TListWriterState &state = ListState();
     state.ListContinuation = true;
     m_choice = familyList() ? 2 : descendantChoice();
-    state.ListTitle = title();
-    state.HtmlTitle = state.ListTitle;
-    TListOpenOptions options;
-    options.documentName = state.ListTitle;
-    if (TListPagePrinter *printer = m_target == ListTargetPreview ? GetListPagePrinter() : nullptr)
-        options.previewIndent = printer->TextWidth(QStringLiteral("    "));
-    if (!OpenListOutput(m_output, m_target, options))
+    if (!OpenListUnderTitle(m_output, m_target, title()))
         return 0;
     m_sorted = SortedPersonChain();
     ClearPersonGroup();

@@ -6,6 +6,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/ListPagePrinter.h"
+#include "reports/ListWriter.h"
 #include "reports/ListWriterState.h"
 
 #include <QLabel>
@@ -66,4 +67,50 @@ std::vector<TPerson *> SortedPersonChain()
     for (const Entry &entry : entries)
         persons.push_back(entry.person);
     return persons;
+}
+
+namespace
+{
+TListPagePrinter *previewPrinter(int target)
+{
+    return target == ListTargetPreview ? GetListPagePrinter() : nullptr;
+}
+
+/// Line spacings of the page printer the lists use: half a line and the normal one.
+constexpr int HalfLineSpacing = 0;
+constexpr int ListLineSpacing = 2;
+} // namespace
+
+void WriteListTitleLine(int target, QIODevice *file)
+{
+    const TListWriterState &state = ListState();
+    if (target == ListTargetPreview || state.ListOutputFormat == ListFormatBirthday)
+        return;
+    WriteListBold(state.ListOutputFormat == ListFormatHtml ? state.HtmlTitle : state.ListTitle, target, file);
+    EndListLine(2, target, file);
+}
+
+void StartListEntry(int target)
+{
+    ListState().ListContinuation = false;
+    if (TListPagePrinter *printer = previewPrinter(target)) {
+        printer->SetCurrentX(0);
+        printer->SetIndent(0);
+    }
+}
+
+void IndentPreviewEntry(int target)
+{
+    if (TListPagePrinter *printer = previewPrinter(target))
+        printer->SetIndent(printer->TextWidth(QStringLiteral("    ")));
+}
+
+void WritePreviewGap(int target, QIODevice *file)
+{
+    TListPagePrinter *printer = previewPrinter(target);
+    if (!printer)
+        return;
+    printer->SetLineSpacing(HalfLineSpacing);
+    EndListLine(1, target, file);
+    printer->SetLineSpacing(ListLineSpacing);
 }

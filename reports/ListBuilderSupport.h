@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 #include <vector>
 
 class TPerson;
@@ -24,3 +26,15 @@ bool ListPreviewIsFull(int target);
 /// Every person of the open family's chain in the order the chain sort gives
 /// (name, then birth), leaving the chain itself as it is.
 std::vector<TPerson *> SortedPersonChain();
+
+// ---- entries of the register lists
+
+/// A file list's title line in bold (HTML: the title the user gave), then an empty line;
+/// nothing for the preview, whose page header shows the title, or the birthday file.
+void WriteListTitleLine(int target, QIODevice *file);
+/// A new entry at the left margin: no continuation; the preview without indent.
+void StartListEntry(int target);
+/// The preview indents wrapped and following lines of an entry by four blanks.
+void IndentPreviewEntry(int target);
+/// The preview's gap of half a line between entries; nothing for a file.
+void WritePreviewGap(int target, QIODevice *file);

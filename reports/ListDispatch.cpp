@@ -8,11 +8,16 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "platform/ReferenceDevice.h"
+#include "reports/AddressRegisters.h"
 #include "reports/AncestorList.h"
 #include "reports/DescendantList.h"
+#include "reports/FactRegisters.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListWriterState.h"
 #include "reports/PrinterSelectForm.h"
+#include "reports/RegisterLists.h"
+#include "reports/TaskList.h"
 
 #include <QPointer>
 #include <QSpinBox>
@@ -154,6 +159,46 @@ bool familyList(bool)
     return CreateFamilyList(nullptr, g_target, (d.FLSortierung ? 1 : 0) + 4, d.PersDaten, filter) > 0;
 }
 
+/// The place list needs only some printer for the preview and says nothing without one.
+bool placeList(int, bool)
+{
+    if (g_target == ListTargetPreview && !ProgramPrintersAvailable())
+        return false;
+    return CreatePlaceList(g_target);
+}
+
+bool taskList(int, bool)
+{
+    return printerReady() && CreateTaskList(g_target);
+}
+
+bool nameList(int, bool)
+{
+    return printerReady() && CreateNameList(g_target);
+}
+
+/// The registers of facts, addresses and sources, each with its order setting.
+bool factRegister(int kind, bool)
+{
+    if (!printerReady())
+        return false;
+    const TPrintSettings &d = Settings().Druck;
+    switch (kind) {
+    case 13:
+        return CreateChristeningList(g_target, d.TPSort);
+    case 14:
+        return CreateWitnessList(g_target, d.TZSort);
+    case 15:
+        return CreateDeathCauseList(g_target, d.TUSort);
+    case 16:
+        return CreateAddressList(g_target, d.AdrSort);
+    case 17:
+        return CreateSourceList(g_target, d.SrcSort);
+    default:
+        return CreateReligionList(g_target, d.RelSort);
+    }
+}
+
 using TListBuilder = bool (*)(int kind, bool again);
 
 /// List kind to builder; null where the list is not built yet.
@@ -164,9 +209,18 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[0] = ancestorLine;
         t[1] = [](int, bool again) { return descendantList(again); };
         t[2] = [](int, bool again) { return familyList(again); };
+        t[5] = placeList;
+        t[6] = nameList;
+        t[8] = taskList;
         t[9] = ancestorLine;
         t[10] = ancestorLine;
         t[11] = ancestorLine;
+        t[13] = factRegister;
+        t[14] = factRegister;
+        t[15] = factRegister;
+        t[16] = factRegister;
+        t[17] = factRegister;
+        t[20] = factRegister;
         return t;
     }();
     return table;

@@ -230,6 +230,18 @@ bool OpenListOutput(TListOutput &output, int target, const TListOpenOptions &opt
     return true;
 }
 
+bool OpenListUnderTitle(TListOutput &output, int target, const QString &title)
+{
+    TListWriterState &state = ListState();
+    state.ListTitle = title;
+    state.HtmlTitle = title;
+    TListOpenOptions options;
+    options.documentName = title;
+    if (TListPagePrinter *printer = target == ListTargetPreview ? GetListPagePrinter() : nullptr)
+        options.previewIndent = printer->TextWidth(QStringLiteral("    "));
+    return OpenListOutput(output, target, options);
+}
+
 bool CloseListOutput(TListOutput &output)
 {
     if (!output.m_open)

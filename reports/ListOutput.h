@@ -63,6 +63,9 @@ private:
 /// list format (the family file of the save-list dialog) also gives false, with its
 /// format left in ListOutputFormat for the builder.
 bool OpenListOutput(TListOutput &output, int target, const TListOpenOptions &options = {});
+/// Sets the list's title (also as HTML title and proposed document name) and opens the
+/// list; the preview indents wrapped lines by four blanks.
+bool OpenListUnderTitle(TListOutput &output, int target, const QString &title);
 /// The closing sequence; for a file true when it was written completely. A failure
 /// keeps the old file and shows the saving problem.
 bool CloseListOutput(TListOutput &output);

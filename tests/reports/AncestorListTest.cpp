@@ -124,42 +124,13 @@ const char *const kCollapsed = R"(
 1 CHIL @I8@
 )";
 
-class BuilderTest : public ListTest
+class BuilderTest : public listtest::BuilderTest
 {
 protected:
-    BuilderTest()
-    {
-        Settings().Druck.PrintAllData3 = false;
-        Settings().Druck.PersDaten = 0;
-        Settings().Druck.PbDate = false;
-        Settings().Druck.PbAuthor = false;
-    }
-
-    /// Runs the builder with the text file target; the file's lines without the empty ones.
-    QStringList writeText(const std::function<int(int target)> &build)
-    {
-        const QString path = dir.filePath(QStringLiteral("list%1.txt").arg(++files));
-        ListState().ListOutputFormat = ListFormatText;
-        TScriptedFileDialogs dialogs{path};
-        TScriptedMessageBoxes boxes{IDOK, IDOK};
-        EXPECT_EQ(build(ListTargetFile), 1);
-        messages = boxes.Texts();
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QStringList lines;
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")))
-            if (!line.trimmed().isEmpty())
-                lines.append(line.trimmed());
-        return lines;
-    }
     QStringList ancestors(const char *proband, int type = AncestorListByNumbers)
     {
         return writeText([&](int target) { return CreateAncestorList(person(proband), target, type, 0); });
     }
-
-    QTemporaryDir dir;
-    int files = 0;
-    QStringList messages;
 };
 
 QStringList numbersOf(const QStringList &lines)

@@ -261,17 +261,18 @@ TEST_F(ListProgramTest, SubmenuEntriesOpenTheirPageAndAOnePageListDisablesPaging
     EXPECT_FALSE(menu->actions()[4]->isEnabled()) << "personal sheets are not built yet";
     EXPECT_TRUE(menu->menuAction()->isEnabled());
 
-    // An entry opens the dialog on its own page (the religion list's would open the last one
-    // once it can be made).
-    EXPECT_FALSE(menu->actions()[20]->isEnabled());
-    Settings().Druck.Liste = 0;
-    QTimer::singleShot(0, form.get(), [] {
-        TListDruckForm &dialog = ListDruckForm();
-        EXPECT_EQ(dialog.ActiveKind(), 11);
-        dialog.Abbrechen->click();
-    });
-    menu->actions()[11]->trigger();
-    EXPECT_FALSE(preview().IsShowing());
+    // An entry opens the dialog on its own page, the religion list's on the last one.
+    for (const int kind : {11, 20}) {
+        EXPECT_TRUE(menu->actions()[kind]->isEnabled());
+        Settings().Druck.Liste = 0;
+        QTimer::singleShot(0, form.get(), [kind] {
+            TListDruckForm &dialog = ListDruckForm();
+            EXPECT_EQ(dialog.ActiveKind(), kind);
+            dialog.Abbrechen->click();
+        });
+        menu->actions()[kind]->trigger();
+        EXPECT_FALSE(preview().IsShowing());
+    }
 
     // The male line of a person without parents is one page.
     TPerson *alone = nullptr;
@@ -316,3 +317,23 @@ TEST_F(ListProgramTest, NavigatorPrintGoesToTheProgramsPrinter)
 }
 
 } // namespace
+
+TEST_F(ListProgramTest, NameAndPlaceListsOfRoyal92InThePreview)
+{
+    if (!QFile::exists(royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    ASSERT_TRUE(openRoyal());
+    form->UpdateMenuStates();
+    QMenu *menu = form->Menu("Erstellen1");
+    ASSERT_TRUE(menu);
+    for (const int kind : {5, 6}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(menu->actions()[kind]->isEnabled());
+        runList(menu->actions()[kind], kind);
+        ASSERT_TRUE(preview().IsShowing());
+        EXPECT_GT(preview().PrintPreview().GetPageCount(), 3);
+        EXPECT_EQ(Settings().Druck.Liste, kind);
+        preview().PPCloseClick();
+        EXPECT_FALSE(preview().IsShowing());
+    }
+}

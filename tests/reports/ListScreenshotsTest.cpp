@@ -104,18 +104,20 @@ TEST(ListScreenshots, DialogsAndPreview)
             Snap(print, dir + QStringLiteral("/print-") + lang + QStringLiteral(".png"));
             print.hide();
             TranslateFormWith(TLangFilePair(lang), &form);
-            // The preview of an ancestor list of the first person.
-            Settings().Druck.Liste = 0;
+            // The previews of an ancestor list of the first person and of the registers.
             SetListStartPerson(CurrentFamily().PersonChainHead);
             SetListPersonChoice([](const QString &, int, bool &cancelled) {
                 cancelled = false;
                 return ListStartPerson();
             });
-            QTimer::singleShot(0, &form, [] { ListDruckForm().OK->click(); });
-            form.Item("TBListeDrucken")->trigger();
-            Snap(form, dir + QStringLiteral("/preview-") + lang + QStringLiteral(".png"));
-            if (TListPreview *preview = ListPreviewOf(form))
-                preview->PPCloseClick();
+            for (const int kind : {0, 5, 6}) {
+                Settings().Druck.Liste = kind;
+                QTimer::singleShot(0, &form, [] { ListDruckForm().OK->click(); });
+                form.Item("TBListeDrucken")->trigger();
+                Snap(form, dir + QStringLiteral("/preview-%1-%2.png").arg(lang).arg(kind));
+                if (TListPreview *preview = ListPreviewOf(form))
+                    preview->PPCloseClick();
+            }
             Snap(form, dir + QStringLiteral("/navigator-") + lang + QStringLiteral(".png"));
         }
         ClearLangConstants();

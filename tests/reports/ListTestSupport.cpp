@@ -1,5 +1,7 @@
 #include "ListTestSupport.h"
 
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
 #include "localisation/Settings.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -7,6 +9,7 @@
 #include "model/PersonChain.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace listtest
@@ -242,5 +245,30 @@ const char *const kSixPersons = R"(
 1 MARR
 2 DATE 1940
 )";
+
+BuilderTest::BuilderTest()
+{
+    Settings().Druck.PrintAllData3 = false;
+    Settings().Druck.PersDaten = 0;
+    Settings().Druck.PbDate = false;
+    Settings().Druck.PbAuthor = false;
+}
+
+QStringList BuilderTest::writeText(const std::function<int(int target)> &build)
+{
+    const QString path = dir.filePath(QStringLiteral("list%1.txt").arg(++files));
+    ListState().ListOutputFormat = ListFormatText;
+    TScriptedFileDialogs dialogs{path};
+    TScriptedMessageBoxes boxes{IDOK, IDOK};
+    EXPECT_EQ(build(ListTargetFile), 1);
+    messages = boxes.Texts();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")))
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    return lines;
+}
 
 } // namespace listtest

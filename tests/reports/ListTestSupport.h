@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,23 @@ protected:
 
 private:
     TSettings *m_savedSettings;
+};
+
+/// A list test whose builders write text files: no person data flags, no date or
+/// author in the title.
+class BuilderTest : public ListTest
+{
+protected:
+    BuilderTest();
+
+    /// Runs the builder with the text file target (the file dialog answered with a file
+    /// of the temporary folder, message boxes with OK); the file's lines, trimmed,
+    /// without the empty ones. The builder must return 1 (true).
+    QStringList writeText(const std::function<int(int target)> &build);
+
+    QTemporaryDir dir;
+    int files = 0;
+    QStringList messages;
 };
 
 /// The bytes with CR LF shown as "\n" and other control bytes as "<n>", for readable failures.

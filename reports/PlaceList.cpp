@@ -1,0 +1,202 @@
+// The list of places: every place of the place index with the number of persons whose
+// facts name it, the place's own record and, as chosen, the surnames, the persons or
+// the events at that place.
+#include "reports/RegisterLists.h"
+
+#include "foundation/PlaceTexts.h"
+#include "foundation/TextUtils.h"
+#include "localisation/EventDetailTexts.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/AllData.h"
+#include "model/FactCaptions.h"
+#include "model/FactStatistics.h"
+#include "model/MyData.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonDisplayTexts.h"
+#include "model/ReportTexts.h"
+#include "reports/ListBuilderSupport.h"
+#include "reports/ListOutput.h"
+#include "reports/ListPagePrinter.h"
+#include "reports/ListWriter.h"
+#include "reports/ListWriterState.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+enum TPlaceListOption { OnlyPlaces = 0, Surnames = 1, PersonNames = 2, Events = 3 };
+
+int compareNoCase(const QString &a, const QString &b)
+{
+    return QString::localeAwareCompare(a.toLower(), b.toLower());
+}
+
+class TPlaceListRun
+{
+public:
+    TPlaceListRun(int target, QIODevice *file) : m_target(target), m_file(file) {}
+    void writePlace(const QString &place, const TOrteBackList &users);
+
+private:
+    bool writeDetails(const TOrteBackList &users);
+    bool writeSurnames(const QList<TPerson *> &persons);
+    bool writePersonNames(const QList<TPerson *> &persons);
+    void writeEvents(const QList<TPerson *> &persons, const QString &place);
+    void line(const QString &text)
+    {
+        ListState().ListContinuation = true;
+        WriteListText(text, m_target, m_file);
+        EndListLine(1, m_target, m_file);
+    }
+
+    int m_target;
+    QIODevice *m_file;
+    const TPrintSettings &m_druck = Settings().Druck;
+};
+
+void TPlaceListRun::writePlace(const QString &place, const TOrteBackList &users)
+{
+    const int option = m_druck.OLOption;
+    StartListEntry(m_target);
+    const QString counted = place + QStringLiteral(" [") + QString::number(users.Count()) + u']';
+    if (option == Events)
+        WriteListBold(place, m_target, m_file);
+    else if (option == OnlyPlaces && !m_druck.OLOrtsDetails)
+        WriteListText(counted, m_target, m_file);
+    else
+        WriteListBold(counted, m_target, m_file);
+    IndentPreviewEntry(m_target);
+    EndListLine(1, m_target, m_file);
+    const bool details = m_druck.OLOrtsDetails && writeDetails(users);
+    ListState().ListContinuation = true;
+
+    QList<TPerson *> persons;
+    if (option != OnlyPlaces)
+        if (const TAllData *data = GetAllData())
+            for (const QByteArray &xref : users.Xrefs())
+                if (TPerson *person = data->FindPerson(xref))
+                    persons.append(person);
+    bool names = false;
+    if (option == Surnames)
+        names = writeSurnames(persons);
+    else if (option == PersonNames)
+        names = writePersonNames(persons);
+    else if (option == Events)
+        writeEvents(persons, place);
+    if ((m_druck.OLOrtsDetails || option != OnlyPlaces) && (names || !details))
+        WritePreviewGap(m_target, m_file);
+}
+
+bool TPlaceListRun::writeDetails(const TOrteBackList &users)
+{
+    const TAllData *data = GetAllData();
+    TMyData *record =
+        users.LocationXref.isEmpty() || !data ? nullptr : data->FindRecord("_LOC", users.LocationXref);
+    if (!record)
+        return false;
+    record->SetOutputMarkDeep(false);
+    const bool callNameCodes =
+        m_target == ListTargetPreview || ListState().ListOutputFormat != ListFormatText;
+    const QString text = BuildRecordDetailsText(record, callNameCodes, false);
+    if (text.isEmpty())
+        return false;
+    if (m_target == ListTargetPreview) {
+        WritePreviewMarked(text);
+        if (TListPagePrinter *printer = GetListPagePrinter())
+            printer->NewLine();
+        WritePreviewGap(m_target, m_file);
+    } else {
+        WriteListText(text, m_target, m_file);
+        EndListLine(1, m_target, m_file);
+    }
+    return true;
+}
+
+bool TPlaceListRun::writeSurnames(const QList<TPerson *> &persons)
+{
+    // Spellings that differ only in case count under the one met first.
+    std::vector<std::pair<QString, int>> surnames;
+    QHash<QString, std::size_t> at;
+    for (const TPerson *person : persons) {
+        const QString surname = person->GetSurname();
+        const QString key = surname.toCaseFolded();
+        const auto known = at.constFind(key);
+        if (known == at.cend()) {
+            at.insert(key, surnames.size());
+            surnames.emplace_back(surname, 1);
+        } else {
+            ++surnames[known.value()].second;
+        }
+    }
+    std::stable_sort(surnames.begin(), surnames.end(),
+                     [](const auto &a, const auto &b) { return compareNoCase(a.first, b.first) < 0; });
+    for (std::size_t i = 0; i < surnames.size(); ++i) {
+        ListState().ListContinuation = true;
+        const QString entry =
+            surnames[i].first + QStringLiteral(" [") + QString::number(surnames[i].second) + u']';
+        WriteListText(i == 0 ? entry : QStringLiteral(", ") + entry, m_target, m_file);
+    }
+    if (surnames.empty())
+        return false;
+    EndListLine(1, m_target, m_file);
+    return true;
+}
+
+bool TPlaceListRun::writePersonNames(const QList<TPerson *> &persons)
+{
+    QStringList lines;
+    for (const TPerson *person : persons) {
+        QString name = person->FormatPrimaryNameSurnameFirst(true);
+        name.remove(QChar(1)).remove(QChar(2));
+        const QString summary = GetLifeSummaryTextEx(person, false, true);
+        lines.append(summary.isEmpty() ? name : name + QStringLiteral(" [") + summary + u']');
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const QString &a, const QString &b) { return compareNoCase(a, b) < 0; });
+    for (const QString &text : lines)
+        line(text);
+    return !lines.isEmpty();
+}
+
+void TPlaceListRun::writeEvents(const QList<TPerson *> &persons, const QString &place)
+{
+    // A family fact reached through both partners is listed once.
+    TFactDateList events;
+    for (const TPerson *person : persons)
+        CollectFactPlaces(person, &events, place);
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto &a, const auto &b) { return compareNoCase(a.first, b.first) < 0; });
+    for (const auto &[key, fact] : events) {
+        const QString label = BuildFactCaption(fact, false, true) + u':';
+        const QString details = AppendEventDetailsShort(QString(), label, place, fact->GetValueAt("DATE"),
+                                                        m_druck.PlaceBeforeDate);
+        line(GetRecordOwnerNameEx(fact, false) + QStringLiteral(" [") + details + u']');
+    }
+}
+
+} // namespace
+
+bool CreatePlaceList(int target)
+{
+    if (!CurrentFamily().PersonChainHead) {
+        ShowNoFamilyAvailableMessage();
+        return false;
+    }
+    TListOutput output;
+    if (!OpenListUnderTitle(output, target,
+                            JoinWithBlank(GetLangText("ListOfPlaces"), GetListHeaderSuffix())))
+        return false;
+    WriteListTitleLine(target, output.File());
+    TPlaceListRun run(target, output.File());
+    for (const auto &[place, users] : CurrentFamily().PlaceNameIndex)
+        if (users)
+            run.writePlace(place, *users);
+    return CloseListOutput(output);
+}
