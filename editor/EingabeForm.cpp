@@ -493,8 +493,15 @@ void TEingabeForm::PageControlMainChange(int index)
         ShowNotes();
     } else if (index == PageSources) {
         ShowPersonSourceMemo();
-    } else if ((index == PageFacts || index == PagePartners) && FactsPanel->Person() != CurrentFamily().CurrentPerson) {
+    } else if ((index == PageFacts || index == PagePartners) &&
+               FactsPanel->Person() != CurrentFamily().CurrentPerson) {
         ShowFactPages();
+    } else if (index == PageFacts) {
+        // The notes and sources pages may have changed what the shown fact holds; it was
+        // stored when the user left the page.
+        FactsPanel->ShowFact(FactsPanel->CurrentFact());
+    } else if (index == PagePartners) {
+        PartnerFactsPanel->ShowFact(PartnerFactsPanel->CurrentFact());
     }
 }
 

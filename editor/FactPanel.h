@@ -223,6 +223,7 @@ private:
     // showing (FactPanelShow.cpp)
     bool Flag(int position) const;
     bool FlagOf(const TMyData *node, int position) const;
+    void ShowInitialFact(TMyData *fact, TMyData *withoutRows);
     void ShowFactFields(TMyData *n);
     void ShowNameFields(TMyData *n);
     void ShowTypeField(TMyData *n);
@@ -272,3 +273,7 @@ private:
     int m_sortColumn = 1;
     bool m_ascending = true;
 };
+
+/// Puts a text into a field as the program's own (the field counts as not modified).
+void SetFieldText(QLineEdit *edit, const QString &text);
+void SetMemoText(QPlainTextEdit *memo, const QString &text);

@@ -44,6 +44,18 @@ constexpr TNameException nameExceptions[] = {
 };
 } // namespace
 
+void SetFieldText(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setModified(false);
+}
+
+void SetMemoText(QPlainTextEdit *memo, const QString &text)
+{
+    memo->setPlainText(text);
+    memo->document()->setModified(false);
+}
+
 QString TFactPanel::ControlName(const char *personName) const
 {
     const QString name = QString::fromLatin1(personName);

@@ -38,18 +38,6 @@ TOpenUrlHook &urlOpener()
     return hook;
 }
 
-void setEdit(QLineEdit *edit, const QString &text)
-{
-    edit->setText(text);
-    edit->setModified(false);
-}
-
-void setMemo(QPlainTextEdit *memo, const QString &text)
-{
-    memo->setPlainText(text);
-    memo->document()->setModified(false);
-}
-
 TMyData *itemNode(const QListWidget *list, int row)
 {
     const QListWidgetItem *item = row >= 0 ? list->item(row) : nullptr;
@@ -164,9 +152,11 @@ void TFactPanel::SourceWebLinkClick()
 
 void TFactPanel::StoreNotes()
 {
-    if (!m_fact || !PageControl->isTabVisible(PageControl->indexOf(NotesTab)))
+    if (!m_fact || !PageControl->isTabVisible(PageControl->indexOf(NotesTab)) ||
+        !FactNoteMemo->document()->isModified())
         return;
     const QString text = FactNoteMemo->toPlainText();
+    FactNoteMemo->document()->setModified(false);
     TMyData *note = itemNode(FactNoteList, m_noteShown);
     if (note) {
         MarkChanged(note->GetNoteOrSourceText() != text);
@@ -184,7 +174,7 @@ void TFactPanel::FactNoteListClick()
     const int row = FactNoteList->currentRow();
     TMyData *note = itemNode(FactNoteList, row);
     m_noteShown = note ? row : -1;
-    setMemo(FactNoteMemo, note ? note->GetNoteOrSourceText() : QString());
+    SetMemoText(FactNoteMemo, note ? note->GetNoteOrSourceText() : QString());
     UpdateListButtons();
 }
 
@@ -205,7 +195,7 @@ void TFactPanel::FactNoteAddClick()
     item->setData(Qt::UserRole, QVariant::fromValue(quintptr(note)));
     FactNoteList->setCurrentRow(FactNoteList->count() - 1);
     m_noteShown = FactNoteList->count() - 1;
-    setMemo(FactNoteMemo, QString());
+    SetMemoText(FactNoteMemo, QString());
     UpdateListButtons();
     FactNoteMemo->setFocus();
 }
@@ -248,18 +238,18 @@ void TFactPanel::ShowCitation(TMyData *citation)
     m_citation = citation;
     TMyData *record = linkedSource(citation);
     const QString none;
-    setMemo(FactSourceMemo, record ? record->GetValueAt("TITL") : citation ? citation->GetValue() : none);
+    SetMemoText(FactSourceMemo, record ? record->GetValueAt("TITL") : citation ? citation->GetValue() : none);
     FactSourceMemo->setEnabled(!record);
-    setEdit(QuelleTitelEdit, record ? GetSourceAbbreviation(citation) : none);
-    setEdit(QuelleSeiteEdit, record ? citation->GetValueAt("PAGE") : none);
-    setEdit(QuelleDatumEdit, record ? citation->GetValueAt("DATA.DATE") : none);
-    setEdit(QuelleInternetEdit, record ? citation->GetValueAt("_LINK") : none);
+    SetFieldText(QuelleTitelEdit, record ? GetSourceAbbreviation(citation) : none);
+    SetFieldText(QuelleSeiteEdit, record ? citation->GetValueAt("PAGE") : none);
+    SetFieldText(QuelleDatumEdit, record ? citation->GetValueAt("DATA.DATE") : none);
+    SetFieldText(QuelleInternetEdit, record ? citation->GetValueAt("_LINK") : none);
     for (QWidget *w : std::initializer_list<QWidget *>{QuelleSeiteEdit, QuelleDatumEdit, QuelleInternetEdit})
         w->setEnabled(record);
-    setMemo(FactSourceCitationMemo, record     ? citation->GetValueAt("DATA.TEXT")
-                                    : citation ? citation->GetAllValuesOfTag("TEXT")
-                                               : none);
-    setMemo(FactSourceNoteMemo, citation ? citation->GetValueAt("NOTE") : none);
+    SetMemoText(FactSourceCitationMemo, record     ? citation->GetValueAt("DATA.TEXT")
+                                        : citation ? citation->GetAllValuesOfTag("TEXT")
+                                                   : none);
+    SetMemoText(FactSourceNoteMemo, citation ? citation->GetValueAt("NOTE") : none);
     int quality = 0;
     const QString quay = citation ? citation->GetValueAt("QUAY") : none;
     if (!quay.isEmpty())

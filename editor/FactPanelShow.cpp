@@ -40,18 +40,6 @@
 
 namespace
 {
-void setEdit(QLineEdit *edit, const QString &text)
-{
-    edit->setText(text);
-    edit->setModified(false);
-}
-
-void setMemo(QPlainTextEdit *memo, const QString &text)
-{
-    memo->setPlainText(text);
-    memo->document()->setModified(false);
-}
-
 void showPair(QWidget *label, QWidget *field, bool visible)
 {
     if (label)
@@ -243,20 +231,7 @@ void TFactPanel::ShowPersonFacts(TPerson *person)
     TMyData *fact = FactTagToSelect.isEmpty() ? nullptr : person->FindNode(FactTagToSelect, 0);
     if (!fact)
         fact = person->FindNode("NAME", 0);
-    if (!fact)
-        fact = RowNode(0);
-    int row = -1;
-    for (int r = 0; fact && r < RowCount() && row < 0; ++r)
-        if (RowNode(r)->GetTag().compare(fact->GetTag(), Qt::CaseInsensitive) == 0)
-            row = r;
-    if (row < 0 && RowCount() > 0)
-        row = 0;
-    m_fact = row >= 0 ? RowNode(row) : fact;
-    const bool was = m_filling;
-    m_filling = true;
-    SelectRow(row);
-    m_filling = was;
-    ShowFact(m_fact);
+    ShowInitialFact(fact, fact);
 }
 
 void TFactPanel::ShowFamilyFacts(TPerson *person, int familyIndex)
@@ -275,15 +250,21 @@ void TFactPanel::ShowFamilyFacts(TPerson *person, int familyIndex)
         fact = m_record->FindNthChildWide(QString::fromLatin1(FactTagToSelect), 0);
     if (!fact)
         fact = m_record->FindChild("MARR");
+    ShowInitialFact(fact, nullptr);
+}
+
+void TFactPanel::ShowInitialFact(TMyData *fact, TMyData *withoutRows)
+{
+    // The row of the fact itself, else the first row of its tag, else the first row.
     if (!fact)
         fact = RowNode(0);
-    int row = -1;
+    int row = RowOf(fact);
     for (int r = 0; fact && r < RowCount() && row < 0; ++r)
         if (RowNode(r)->GetTag().compare(fact->GetTag(), Qt::CaseInsensitive) == 0)
             row = r;
     if (row < 0 && RowCount() > 0)
         row = 0;
-    m_fact = row >= 0 ? RowNode(row) : nullptr;
+    m_fact = row >= 0 ? RowNode(row) : withoutRows;
     const bool was = m_filling;
     m_filling = true;
     SelectRow(row);
@@ -406,7 +387,7 @@ void TFactPanel::ShowNameFields(TMyData *n)
                           EditRufname,     EditNPFX,     EditNSFX,  EditSPFX};
     if (!FlagOf(n, 5)) {
         for (QLineEdit *e : edits)
-            setEdit(e, QString());
+            SetFieldText(e, QString());
         cbPrimName->setChecked(false);
         return;
     }
@@ -417,14 +398,14 @@ void TFactPanel::ShowNameFields(TMyData *n)
     const bool lists = Settings().Allgemein.UseLookupLists;
     EditGeburtsname->SetStringList(lists ? LookupLists.Surnames : nullptr);
     EditMARNM->SetStringList(lists ? LookupLists.Surnames : nullptr);
-    setEdit(EditGeburtsname, n->GetValueAt("SURN"));
-    setEdit(EditVornamen, n->GetValueAt("GIVN"));
-    setEdit(EditMARNM, n->GetMarriedName());
-    setEdit(EditNICK, n->GetValueAt("NICK"));
-    setEdit(EditRufname, n->GetCallName());
-    setEdit(EditNPFX, n->GetValueAt("NPFX"));
-    setEdit(EditNSFX, n->GetValueAt("NSFX"));
-    setEdit(EditSPFX, n->GetValueAt("SPFX"));
+    SetFieldText(EditGeburtsname, n->GetValueAt("SURN"));
+    SetFieldText(EditVornamen, n->GetValueAt("GIVN"));
+    SetFieldText(EditMARNM, n->GetMarriedName());
+    SetFieldText(EditNICK, n->GetValueAt("NICK"));
+    SetFieldText(EditRufname, n->GetCallName());
+    SetFieldText(EditNPFX, n->GetValueAt("NPFX"));
+    SetFieldText(EditNSFX, n->GetValueAt("NSFX"));
+    SetFieldText(EditSPFX, n->GetValueAt("SPFX"));
     // The name's type: an empty first item, the twelve words, and a stored type outside
     // them as an item of its own.
     const QString type = n->GetValueAt("TYPE");
@@ -452,7 +433,7 @@ void TFactPanel::ShowFactFields(TMyData *n)
     TAllData *db = GetAllData();
     const TFactLookupLists &l = LookupLists;
     FaktValue->setVisible(FlagOf(n, 2));
-    setEdit(FaktValue, FlagOf(n, 2) ? n->GetValue() : QString());
+    SetFieldText(FaktValue, FlagOf(n, 2) ? n->GetValue() : QString());
     QStringList *valueList = nullptr;
     if (lists && FlagOf(n, 2) && n->GetTag() == "RELI")
         valueList = l.Religions;
@@ -463,8 +444,8 @@ void TFactPanel::ShowFactFields(TMyData *n)
     showPair(DateLabel, FaktDate, datePlace);
     showPair(PlaceLabel, FaktPlace, datePlace);
     FaktPlace->SetStringList(lists ? l.Places : nullptr);
-    setEdit(FaktDate, datePlace ? n->GetValueAt("DATE") : QString());
-    setEdit(FaktPlace, datePlace ? n->GetPlaceText() : QString());
+    SetFieldText(FaktDate, datePlace ? n->GetValueAt("DATE") : QString());
+    SetFieldText(FaktPlace, datePlace ? n->GetPlaceText() : QString());
     if (cbPrimJob) {
         cbPrimJob->setChecked(n && (n->GetValueAt("_PRIM") == u"Y" || n->HasChild("_PRI")));
         cbPrimJob->setVisible(n && n->GetTag() == "OCCU" && m_person->GetTagCount("OCCU") > 1);
@@ -479,11 +460,11 @@ void TFactPanel::ShowFactFields(TMyData *n)
         FaktLabel->clear();
     }
     showPair(CauseLabel, FaktCause, FlagOf(n, 15));
-    setEdit(FaktCause, FlagOf(n, 15) ? n->GetValueAt("CAUS") : QString());
+    SetFieldText(FaktCause, FlagOf(n, 15) ? n->GetValueAt("CAUS") : QString());
     const bool reli = FlagOf(n, 16) && (!ForFamily() || !FlagOf(n, 21) || ReliCheckBox->isChecked());
     showPair(ReliLabel, FaktReli, reli);
     FaktReli->SetStringList(lists ? l.Religions : nullptr);
-    setEdit(FaktReli, FlagOf(n, 16) ? n->GetValueAt("RELI") : QString());
+    SetFieldText(FaktReli, FlagOf(n, 16) ? n->GetValueAt("RELI") : QString());
     if (!ForFamily()) {
         // Sex and association
         if (FlagOf(n, 6)) {
@@ -503,7 +484,7 @@ void TFactPanel::ShowFactFields(TMyData *n)
         FactAssoPersonEdit->setText(linked ? personName(linked) : QString());
         FactAssoPersonEdit->setToolTip(linked ? QString() : GetLangText("ChoosePersonByClick"));
         FactAssoPersonEdit->setEnabled(true);
-        setEdit(FactAssoRelaEdit, FlagOf(n, 19) ? GetRelaDisplayText(n) : QString());
+        SetFieldText(FactAssoRelaEdit, FlagOf(n, 19) ? GetRelaDisplayText(n) : QString());
     }
 }
 
@@ -512,27 +493,27 @@ void TFactPanel::ShowTypeField(TMyData *n)
     const bool applies = n && (Flag(3) || n->HasChild("TYPE")) && !HasUserFactType(n);
     if (!applies) {
         showPair(TypeLabel, FaktType, false);
-        setEdit(FaktType, QString());
+        SetFieldText(FaktType, QString());
         return;
     }
     const QString type = n->GetValueAt("TYPE");
     if (!FaktCause->isHidden() == false && !FaktReli->isHidden() == false && n->GetTag() != "EVEN") {
         showPair(TypeLabel, FaktType, true);
-        setEdit(FaktType, type);
+        SetFieldText(FaktType, type);
         return;
     }
     showPair(TypeLabel, FaktType, false);
-    setEdit(FaktType, QString());
+    SetFieldText(FaktType, QString());
     if (FaktValue->isHidden() == false)
         return;
     FaktValue->setVisible(true);
     if (FaktCause->isHidden() == false || FaktReli->isHidden() == false || n->IsValueEmpty()) {
-        setEdit(FaktValue, type);
+        SetFieldText(FaktValue, type);
     } else {
-        setEdit(FaktValue, n->GetValue());
+        SetFieldText(FaktValue, n->GetValue());
         if (!type.isEmpty()) {
             showPair(TypeLabel, FaktType, true);
-            setEdit(FaktType, type);
+            SetFieldText(FaktType, type);
         }
     }
 }
@@ -561,41 +542,41 @@ void TFactPanel::ShowAddressFields(TMyData *n)
     QLineEdit *fields[] = {AddrPlaceEdit, AddrZipEdit, AddrStateEdit, AddrCountryEdit};
     QLineEdit *contacts[] = {TelefonEdit, FaxEdit, EmailEdit, WebsiteEdit};
     if (!FlagOf(n, 8)) {
-        setMemo(StrassenMemo, QString());
+        SetMemoText(StrassenMemo, QString());
         for (QLineEdit *e : fields)
-            setEdit(e, QString());
+            SetFieldText(e, QString());
     } else {
         TMyData *owner = m_personAddress ? n->GetParent() : n;
-        setMemo(StrassenMemo, owner->GetAddressText());
+        SetMemoText(StrassenMemo, owner->GetAddressText());
         const char *own[] = {"CITY", "POST", "STAE", "CTRY"};
         const char *below[] = {"ADDR.CITY", "ADDR.POST", "ADDR.STAE", "ADDR.CTRY"};
         for (int i = 0; i < 4; ++i)
-            setEdit(fields[i], n->GetValueAt(m_personAddress ? own[i] : below[i]));
+            SetFieldText(fields[i], n->GetValueAt(m_personAddress ? own[i] : below[i]));
         AddrPlaceCopy->setEnabled(!FaktPlace->text().isEmpty());
     }
     if (!FlagOf(n, 9)) {
         for (QLineEdit *e : contacts)
-            setEdit(e, QString());
+            SetFieldText(e, QString());
         return;
     }
     TMyData *owner = m_personAddress ? n->GetParent() : n;
-    setEdit(TelefonEdit, owner->GetValueAt("PHON"));
-    setEdit(FaxEdit, owner->GetValueAt("FAX"));
+    SetFieldText(TelefonEdit, owner->GetValueAt("PHON"));
+    SetFieldText(FaxEdit, owner->GetValueAt("FAX"));
     const bool emal = m_personAddress && owner->HasChild("EMAL");
     const bool url = m_personAddress && owner->HasChild("URL");
-    setEdit(EmailEdit, owner->GetValueAt(emal ? "EMAL" : "EMAIL"));
-    setEdit(WebsiteEdit, owner->GetValueAt(url ? "URL" : "WWW"));
+    SetFieldText(EmailEdit, owner->GetValueAt(emal ? "EMAL" : "EMAIL"));
+    SetFieldText(WebsiteEdit, owner->GetValueAt(url ? "URL" : "WWW"));
 }
 
 void TFactPanel::ShowGodparents(TMyData *n)
 {
     TaufpatenList->clear();
     if (!FlagOf(n, 10)) {
-        setMemo(Taufpaten, QString());
+        SetMemoText(Taufpaten, QString());
         UpdateListButtons();
         return;
     }
-    setMemo(Taufpaten, ForFamily() ? GetWitnessesText(n) : GetGodparentsText(n));
+    SetMemoText(Taufpaten, ForFamily() ? GetWitnessesText(n) : GetGodparentsText(n));
     const int count = ForFamily() ? n->GetWitnessCount() : n->GetGodparentCount();
     for (int i = 0; i < count; ++i) {
         TPerson *p = ForFamily() ? n->GetWitness(i) : n->GetGodparent(i);
@@ -635,7 +616,7 @@ void TFactPanel::ShowNotes(TMyData *n)
     FactNoteList->clear();
     m_noteShown = -1;
     if (!FlagOf(n, 12)) {
-        setMemo(FactNoteMemo, QString());
+        SetMemoText(FactNoteMemo, QString());
         UpdateListButtons();
         return;
     }
@@ -649,10 +630,10 @@ void TFactPanel::ShowNotes(TMyData *n)
     if (FactNoteList->count() > 0) {
         FactNoteList->setCurrentRow(0);
         m_noteShown = 0;
-        setMemo(FactNoteMemo,
-                FactNoteList->item(0) ? n->FindChild("NOTE")->GetNoteOrSourceText() : QString());
+        SetMemoText(FactNoteMemo,
+                    FactNoteList->item(0) ? n->FindChild("NOTE")->GetNoteOrSourceText() : QString());
     } else {
-        setMemo(FactNoteMemo, QString());
+        SetMemoText(FactNoteMemo, QString());
     }
     UpdateListButtons();
 }
@@ -705,7 +686,7 @@ void TFactPanel::ShowMarriageMarkers(TMyData *n)
         ReliCheckBox->setVisible(shown);
         if (!shown) {
             FaktValue->setVisible(true);
-            setEdit(FaktValue, type);
+            SetFieldText(FaktValue, type);
         }
         const bool reliField = reli && FlagOf(n, 16);
         showPair(ReliLabel, FaktReli, reliField);

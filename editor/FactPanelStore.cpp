@@ -86,7 +86,7 @@ bool TFactPanel::StoreFact()
         return false;
     TMyData *f = m_fact;
     bool dateChanged = false;
-    if (modified(FaktValue, this) && !(ForFamily() && shown(CivilCheckBox, this))) {
+    if (modified(FaktValue, this) && !(ForFamily() && FlagOf(f, 21))) {
         if (f->GetTag() == "REFN")
             NaviRenderCache().InvalidateNaviTexts(m_person);
         MarkChanged(f->GetValue() != FaktValue->text());

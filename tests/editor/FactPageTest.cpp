@@ -14,6 +14,7 @@
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
@@ -485,4 +486,80 @@ TEST_F(FactPage, LinkIconsAndTheSourceManagerHook)
     EXPECT_EQ(resi->GetValueAt("SOUR"), QString::fromLatin1(answer));
     clickRow(panel, name);
     EXPECT_EQ(CountChildrenByTag(resi, "SOUR"), 1);
+}
+
+// Pictures of every sub-page of both fact pages and of the fact-type dialogs in German and
+// English, for looking at what the user sees. Runs only when WZH_SCREENSHOT_DIR is set.
+TEST_F(FactPage, ScreenshotsOfTheFactPages)
+{
+    if (qEnvironmentVariableIsEmpty("WZH_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set";
+    const QDir out(qEnvironmentVariable("WZH_SCREENSHOT_DIR"));
+    TPerson *p = Person("Hans Georg", "Berger");
+    TPerson *wife = Person("Anna", "Kurz", SexFemale);
+    TPerson *pate = Person("Karl", "Albers");
+    TMyData *indi = p->GetIndiNode();
+    TMyData *birt = indi->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("12 MAR 1850"));
+    birt->AddValueAt("PLAC", QStringLiteral("Köln"));
+    birt->AddValueAt("NOTE", QStringLiteral("Laut Kirchenbuch"));
+    TMyData *sour = birt->AddValueAt("SOUR", QStringLiteral("Kirchenbuch St. Kolumba"));
+    sour->AddValueAt("QUAY", QStringLiteral("3"));
+    TMyData *chr = indi->AddValueAt("CHR", QString());
+    chr->AddValueAt("DATE", QStringLiteral("14 MAR 1850"));
+    chr->AddValueAt("_ASSO", QString::fromLatin1(pate->GetXref()))
+        ->AddValueAt("RELA", QStringLiteral("Godparent"));
+    TMyData *resi = indi->AddValueAt("RESI", QString());
+    resi->AddValueAt("PLAC", QStringLiteral("Bonn"));
+    resi->SetAddressText(QStringLiteral("Markt 3"));
+    resi->AddValueAt("WWW", QStringLiteral("www.example.org"));
+    TMyData *asso = indi->AddValueAt("ASSO", QString::fromLatin1(pate->GetXref()));
+    asso->AddValueAt("RELA", QStringLiteral("Freund"));
+    indi->AddValueAt("OCCU", QStringLiteral("Tuchmacher"));
+    TMyData *family = Marry(p, wife);
+    TMyData *marr = family->AddValueAt("MARR", QString());
+    marr->AddValueAt("DATE", QStringLiteral("1875"));
+    marr->AddValueAt("PLAC", QStringLiteral("Bonn"));
+    const QString before = LoadedConstantsLanguage();
+    for (const char *language : {"German", "English"}) {
+        SwitchLanguage(QString::fromLatin1(language));
+        const QString suffix = QStringLiteral("-") + QString::fromLatin1(language) + QStringLiteral(".png");
+        TFactPanel *panel = Open(p);
+        TEingabeForm &e = Editor();
+        e.resize(900, 700);
+        const std::pair<TMyData *, QWidget *> pages[] = {{p->FindNode("NAME", 0), panel->NameTab},
+                                                         {p->FindNode("SEX", 0), panel->SexTab},
+                                                         {asso, panel->AssoTab},
+                                                         {birt, panel->FactTab},
+                                                         {resi, panel->AddressTab},
+                                                         {resi, panel->ContactTab},
+                                                         {chr, panel->GodParentsTab},
+                                                         {birt, panel->NotesTab},
+                                                         {birt, panel->SourcesTab},
+                                                         {birt, panel->PrivacyTab}};
+        for (const auto &[fact, page] : pages) {
+            panel->SelectFact(fact);
+            panel->PageControl->setCurrentWidget(page);
+            e.grab().save(out.filePath(QStringLiteral("facts-") + page->objectName() + suffix));
+        }
+        e.PageControlMain->setCurrentIndex(PagePartners);
+        TFamilyFactsPanel *family = e.PartnerFactsPanel;
+        for (QWidget *page : {family->FactTab, family->AddressTab, family->ContactTab, family->GodParentsTab,
+                              family->NotesTab, family->SourcesTab, family->PrivacyTab, family->MoreTab}) {
+            family->PageControl->setCurrentWidget(page);
+            e.grab().save(out.filePath(QStringLiteral("partner-") + page->objectName() + suffix));
+        }
+        e.hide();
+        TFactSelectForm &d = FactSelectForm();
+        d.SetupForPerson(p);
+        d.show();
+        d.FactListTree->setCurrentItem(d.FactListTree->topLevelItem(3));
+        d.grab().save(out.filePath(QStringLiteral("dialog-FactSelectForm") + suffix));
+        d.hide();
+        d.NewFactForm->_Name->setText(QStringLiteral("Konfirmation"));
+        d.NewFactForm->show();
+        d.NewFactForm->grab().save(out.filePath(QStringLiteral("dialog-NewFactForm") + suffix));
+        d.NewFactForm->hide();
+    }
+    SwitchLanguage(before);
 }
