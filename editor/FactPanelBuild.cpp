@@ -174,6 +174,7 @@ void TFactPanel::BuildTree(QWidget *top)
     Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tree->setAllColumnsShowFocus(true);
     Tree->header()->setSectionsMovable(true);
+    Tree->header()->setStretchLastSection(false);
     Tree->header()->setSortIndicatorShown(true);
     Tree->header()->setSectionsClickable(true);
     Tree->header()->setMinimumSectionSize(16);
@@ -189,8 +190,8 @@ void TFactPanel::BuildTree(QWidget *top)
                                QStringLiteral("Medien"),
                                QStringLiteral("Vertraulich")};
     const QStringList marks = {QString(),           QString(),           QString(),
-                               QStringLiteral("⌛"), QStringLiteral("✉"), QStringLiteral("✎"),
-                               QStringLiteral("§"), QStringLiteral("▣"), QStringLiteral("⚿")};
+                               QStringLiteral("±"), QStringLiteral("✉"), QStringLiteral("✎"),
+                               QStringLiteral("§"), QStringLiteral("▣"), QStringLiteral("*")};
     for (int c = 0; c < FactColumnCount; ++c) {
         auto *item = new QStandardItem(c < 3 ? captions[c] : marks[c]);
         item->setToolTip(hints[c]);
