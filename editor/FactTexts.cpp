@@ -114,8 +114,13 @@ QString FactCellText(TMyData *fact, int column, const TPerson *person)
     if (!fact)
         return QString();
     switch (column) {
-    case FactColCaption:
-        return fact->GetParent() ? GetFactCaption(fact, false) : GetLangText("General");
+    case FactColCaption: {
+        if (!fact->GetParent())
+            return GetLangText("General");
+        const QString caption = GetFactCaption(fact, false);
+        // The sex has no caption of its own in running texts; the tree names it.
+        return caption.isEmpty() && fact->GetTag() == "SEX" ? GetLangText("FactTreeSex") : caption;
+    }
     case FactColDate:
         return fact->GetValueAt("DATE");
     case FactColValue: {
