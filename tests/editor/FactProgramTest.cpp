@@ -14,7 +14,6 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
-#include "localisation/LangDateContext.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
@@ -77,14 +76,15 @@ protected:
     }
     void TearDown() override
     {
+        // The settings go back before the window closes: closing stores them for the next
+        // program start, which the next test is.
+        Settings().Allgemein = kept;
         editortest::CancelWaiting();
         form.reset();
         ReleaseFactSelectForm();
         ReleaseEditor();
         ReleaseQuietProgram();
         FileDispatchHooks().EditFileProperties = nullptr;
-        ResetFamilyDateFormat();
-        Settings().Allgemein = kept;
     }
     QTemporaryDir folder;
     std::unique_ptr<TMainForm> form;
