@@ -1,16 +1,21 @@
 // The person editor in a generated family of 100,000 persons: showing one person and storing
 // it again (the quick-entry page, the notes and sources, the caption with the person's place
-// in the chain), and filling the go-to dialog's list of every person.
+// in the chain), filling the go-to dialog's list of every person, and moving through the
+// facts of one person on the facts page (each move stores the fact left and shows the next).
 #include "BenchFamily.h"
 
 #include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
 #include "editor/PersSuche2Form.h"
 #include "localisation/Settings.h"
+#include "model/GedcomTagInfo.h"
+#include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 
 #include <benchmark/benchmark.h>
 
+#include "foundation/ui/LookupEdit.h"
 #include <QApplication>
 #include <QLineEdit>
 
@@ -63,4 +68,44 @@ void BM_FillGoToList(benchmark::State &state)
     state.SetLabel("persons: " + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_FillGoToList)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_MoveThroughFacts(benchmark::State &state)
+{
+    application();
+    wzhbench::BenchFamily(10000);
+    TGedcomTagInfoSources sources;
+    sources.CatalogueFile = QString::fromUtf8(WZH_SOURCE_DIR "/data/GedcomTags.ini");
+    sources.LangId = 1031;
+    SetGedcomTagInfo(new TGedcomTagInfo(sources));
+    TPerson *person = wzhbench::ChainPersons()[5000];
+    const char *tags[] = {"OCCU", "RESI", "EVEN", "CHR", "BURI"};
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        TMyData *fact = person->GetIndiNode()->AddValueAt(tags[i % 5], QStringLiteral("Wert %1").arg(i));
+        fact->AddValueAt("DATE", QStringLiteral("%1").arg(1850 + i));
+        fact->AddValueAt("PLAC", QStringLiteral("Ort %1").arg(i));
+        fact->AddValueAt("NOTE", QStringLiteral("Notiz"));
+        fact->AddValueAt("SOUR", QStringLiteral("Quelle"))->AddValueAt("QUAY", QStringLiteral("2"));
+        if (i % 5 == 2)
+            fact->AddValueAt("TYPE", QStringLiteral("Typ"));
+    }
+    Settings().Allgemein.InputMode = 2;
+    TFactPanel panel(TFactOwner::Person);
+    panel.resize(800, 600);
+    panel.show();
+    panel.ShowPersonFacts(person);
+    QList<TMyData *> facts;
+    for (int r = 0; r < panel.RowCount(); ++r)
+        facts.append(panel.RowNode(r));
+    for (auto _ : state) {
+        // Every move stores the fact left (a typed place) and shows the next one.
+        for (TMyData *fact : facts) {
+            panel.FaktPlace->setText(fact->GetValueAt("PLAC"));
+            panel.FaktPlace->setModified(true);
+            panel.SelectFact(fact);
+        }
+    }
+    state.SetLabel("facts: " + std::to_string(facts.size()));
+    FreeGedcomTagInfo();
+}
+BENCHMARK(BM_MoveThroughFacts)->Arg(100)->Unit(benchmark::kMillisecond);
 } // namespace

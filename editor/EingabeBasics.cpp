@@ -60,6 +60,11 @@ void SetEditorPlaceManager(TPlaceManagerHook hook)
     placeManager() = std::move(hook);
 }
 
+bool EditorPlaceManagerInstalled()
+{
+    return bool(placeManager());
+}
+
 QGroupBox *TEingabeForm::AddGroupBox(QVBoxLayout *layout, const char *name, const QString &caption)
 {
     auto *box = new QGroupBox(caption);

@@ -1,5 +1,8 @@
 #include "editor/EingabeForm.h"
 
+#include "editor/FactPanel.h"
+#include "editor/FamilyFactsPanel.h"
+
 #include "editor/FormInstance.h"
 
 #include "editor/ChangeGuard.h"
@@ -146,9 +149,10 @@ void TEingabeForm::BuildForm()
     };
     // Pages of the later parts of the editor start empty.
     TSBasics = page("TSBasics", QStringLiteral("Daten"), BuildBasicsPage());
-    TSDaten = page("TSDaten", QStringLiteral("Daten"), nullptr);
+    TSDaten = page("TSDaten", QStringLiteral("Daten"), BuildFactsPage());
     TSEltern = page("TSEltern", QStringLiteral("Eltern/Geschwister"), BuildParentsPage());
     TSPartner = page("TSPartner", QStringLiteral("Partner/Kinder"), BuildPartnersPage());
+    BuildFamilyFactsPanel();
     TSAnmerkungen = page("TSAnmerkungen", QStringLiteral("Notizen"), BuildNotesPage());
     TSQuellen = page("TSQuellen", QStringLiteral("Quellen"), BuildSourcesPage());
     TSBilder = page("TSBilder", QStringLiteral("Medien"), nullptr);
@@ -393,6 +397,8 @@ void TEingabeForm::ShowPerson()
             ShowPersonSourceMemo();
         }
         ShowBasics();
+        if (mode == 2)
+            ShowFactPages();
     }
     if (person && mode == 2) {
         ShowParentsPage();
@@ -414,7 +420,7 @@ bool TEingabeForm::StoreCurrentPage()
     // The quick-entry page is stored whenever it exists, also after the program itself turned
     // to another page: it writes only what differs from the person's data.
     StoreBasics();
-    return true;
+    return StoreFactPages();
 }
 
 bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
@@ -442,6 +448,9 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
     if (ask && mode != 0 && Settings().Allgemein.PlausiBeiEingabe && entryCheck() && !entryCheck()(person))
         return false;
     if (removeEmpty) {
+        // Empty facts and families go: the fact pages let go of what they show.
+        FactsPanel->Clear();
+        PartnerFactsPanel->Clear();
         person->DeleteEmptyNodes(nullptr, nullptr);
         for (int i = person->GetFamilyCount() - 1; i >= 0; --i) {
             TMyData *family = person->GetFamily(i);
@@ -463,6 +472,10 @@ bool TEingabeForm::PageControlMainChanging(int leaving)
     case PageBasics:
         StoreBasics();
         break;
+    case PageFacts:
+        return StorePersonFact();
+    case PagePartners:
+        return StoreFamilyFact();
     case PageNotes:
         StoreNotes();
         SetPageImage(TSAnmerkungen, !NoteMemo->toPlainText().isEmpty());
@@ -492,6 +505,15 @@ void TEingabeForm::PageControlMainChange(int index)
         ShowNotes();
     } else if (index == PageSources) {
         ShowPersonSourceMemo();
+    } else if ((index == PageFacts || index == PagePartners) &&
+               FactsPanel->Person() != CurrentFamily().CurrentPerson) {
+        ShowFactPages();
+    } else if (index == PageFacts) {
+        // The notes and sources pages may have changed what the shown fact holds; it was
+        // stored when the user left the page.
+        FactsPanel->ShowFact(FactsPanel->CurrentFact());
+    } else if (index == PagePartners) {
+        PartnerFactsPanel->ShowFact(PartnerFactsPanel->CurrentFact());
     }
 }
 
@@ -679,6 +701,8 @@ void TEingabeForm::FormClose()
     FStartPage = StartPageNone;
     FRefreshNavigatorOnClose = true;
     FLastPersons.clear();
+    FactsPanel->Clear();
+    PartnerFactsPanel->Clear();
     TGeneralSettings &s = Settings().Allgemein;
     if (x() != FShownLeft || y() != FShownTop) {
         if (QWidget *main = MainWindow()) {

@@ -18,6 +18,8 @@
 
 class QAction;
 class QComboBox;
+class TFactPanel;
+class TFamilyFactsPanel;
 class QGroupBox;
 class QListWidget;
 class QTreeWidget;
@@ -88,6 +90,7 @@ void SetEditorPlaceManager(TPlaceManagerHook hook);
 using TSourceManagerHook = std::function<TMyData *(TMyData *fixedSource)>;
 /// Installs the source manager (empty: the sources page's edit button stays hidden).
 void SetEditorSourceManager(TSourceManagerHook hook);
+bool EditorPlaceManagerInstalled();
 
 class TEingabeForm : public TTntForm
 {
@@ -222,6 +225,16 @@ public:
     int SelectedFamilyIndex() const;
     /// Runs whenever the partner list selects another family (the index, -1 for none).
     std::function<void(int familyIndex)> SelectedFamilyChanged;
+
+    // ---- the facts page and the family facts of the partner page (EingabeFacts.cpp)
+    /// Fills both fact panels with the current person (complete input mode).
+    void ShowFactPages();
+    /// Stores the facts shown on both pages; false keeps the user on the page named.
+    bool StoreFactPages();
+    bool StorePersonFact();
+    bool StoreFamilyFact();
+    TFactPanel *FactsPanel = nullptr;
+    TFamilyFactsPanel *PartnerFactsPanel = nullptr;
 
     // ---- controls, by their object names
     QLabel *_Fullname = nullptr;
@@ -375,6 +388,12 @@ private:
     void ShowParentPair(int entry);
     void StorePairStatuses(int pair, QComboBox *father, QComboBox *mother);
     void SetRoleLabels(TMyData *family, QPushButton *fatherLabel, QPushButton *motherLabel);
+    QWidget *BuildFactsPage();
+    /// The family facts panel in the partner page's area below the partner and child lists.
+    void BuildFamilyFactsPanel();
+    /// Stores the shown family fact and shows the family of the index; false (the partner
+    /// list back on the shown family) when the store was refused.
+    bool PartnerFamilyChange(int index);
     QGroupBox *AddGroupBox(QVBoxLayout *layout, const char *name, const QString &caption);
     TMarriageGroup BuildMarriageGroup(int number, QGroupBox *box);
     void AddMarriageGroup(int number);

@@ -187,6 +187,8 @@ void TEingabeForm::ShowPartnersPage()
 
 void TEingabeForm::IndiSpouseListClick()
 {
+    if (!PartnerFamilyChange(SelectedFamilyIndex()))
+        return;
     FillFamilyChildList();
     UpdateSpouseListButtons();
     SetPageImage(TSPartner, IndiSpouseList->count() > 0);

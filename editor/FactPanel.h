@@ -1,0 +1,279 @@
+// The fact editor of the person editor: a tree of the facts of one record beside the buttons
+// that add, delete and replace facts, and below it the sub-pages that show one fact at a time
+// (value, date and place, names, sex, association, address, contact, godparents or witnesses,
+// notes, source citations, privacy, marriage markers). The same panel serves the person's
+// facts page and the family facts of the partner page; which sub-pages a fact shows is read
+// from the tag catalogue. A fact is written back only when the user leaves it: another row,
+// another page of the editor, closing the editor, or adding and replacing a fact.
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QStandardItemModel;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+class TLookupEdit;
+class TMyData;
+class TPerson;
+
+/// The completion lists of the editor (owned by it; null: no completion).
+struct TFactLookupLists {
+    QStringList *Surnames = nullptr;
+    QStringList *Places = nullptr;
+    QStringList *Religions = nullptr;
+    QStringList *Occupations = nullptr;
+};
+
+/// Whose facts a panel edits.
+enum class TFactOwner { Person, Family };
+
+/// The source manager as the fact pages need it: link a citation to a source record chosen
+/// there (returns the record's xref, empty for Cancel; text, note and media of a text
+/// citation are handed over to become the new record's), and open a record for editing.
+struct TFactSourceHooks {
+    std::function<QByteArray(const QString &text, TMyData *citation)> ChooseSource;
+    std::function<void(TMyData *sourceRecord)> EditSource;
+};
+/// Installs the source manager for the fact pages (empty: its buttons stay hidden).
+void SetFactSourceHooks(TFactSourceHooks hooks);
+const TFactSourceHooks &FactSourceHooks();
+
+/// Opens a web or mail address from a link icon; the default opens it on the desktop.
+/// Tests record instead.
+using TOpenUrlHook = std::function<void(const QUrl &url)>;
+void SetFactUrlOpener(TOpenUrlHook hook);
+/// The address a web field holds, as http or https (https put before a bare host name);
+/// invalid for anything else (a local file, a program, another scheme).
+QUrl SafeWebUrl(const QString &text);
+/// A mailto: address for the mail field; invalid when the text is no plain address.
+QUrl SafeMailUrl(const QString &text);
+
+class TFactPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    TFactPanel(TFactOwner owner, QWidget *parent = nullptr);
+
+    TFactOwner Owner() const { return m_owner; }
+    bool ForFamily() const { return m_owner == TFactOwner::Family; }
+
+    // ---- what the panel edits
+    /// Person mode: fills the tree with the person's facts and shows the fact with the
+    /// remembered tag (else the first name, else the first row).
+    void ShowPersonFacts(TPerson *person);
+    /// Family mode: the facts of the person's family with the index (-1 or none: empty).
+    void ShowFamilyFacts(TPerson *person, int familyIndex);
+    /// Forgets person, record and current fact (the person is gone or the editor closes).
+    void Clear();
+    TPerson *Person() const { return m_person; }
+    TMyData *Record() const { return m_record; }
+    int FamilyIndex() const { return m_familyIndex; }
+    TMyData *CurrentFact() const { return m_fact; }
+    TFactLookupLists LookupLists;
+    /// The editor's date correction, run on a date field the user leaves.
+    std::function<void(QLineEdit *edit)> DateExit;
+    /// Tag of the fact shown when the facts were last stored (the next person opens there).
+    QByteArray FactTagToSelect;
+
+    // ---- show and store
+    /// Fills the sub-pages from the node (null hides them all).
+    void ShowFact(TMyData *node);
+    /// Writes the sub-pages into the current fact; false when the user must correct a field
+    /// (the focus stands in it).
+    bool StoreFact();
+    /// Brings the fact into view: its row (appended when missing) selected and shown, the
+    /// previous fact stored first.
+    void SelectFact(TMyData *node);
+    /// Shows the fact of the person with the tag (appended when missing; the primary
+    /// occupation for OCCU); empty or "INDI": the person's General row.
+    void ShowFactByTag(const QByteArray &tag);
+    /// The node of a tree row (null when out of range).
+    TMyData *RowNode(int row) const;
+    int RowOf(const TMyData *node) const;
+    int RowCount() const;
+    /// Re-reads the tree from the record, keeps the current fact selected and sorts.
+    void RebuildTree();
+    /// Sorts by the column (toggling the direction when it is the sort column already).
+    void HeaderClick(int column);
+    int SortColumn() const { return m_sortColumn; }
+    bool SortAscending() const { return m_ascending; }
+
+    // ---- the buttons beside the tree
+    void FactAddClick();
+    /// Deletes the current fact; with ask the user confirms first.
+    void FactDelClick(bool ask = true);
+    void FactReplaceClick();
+
+    // ---- list editors of the sub-pages
+    void FactNoteListClick();
+    void FactNoteAddClick();
+    void FactNoteDelClick();
+    void FactNoteMove(int step);
+    void FactSourceListClick();
+    void FactSourceNewClick();
+    void FactSourceDelClick();
+    void FactSourceMove(int step);
+    void FactSourceAddClick();
+    void FactSourceEditClick();
+    void GodparentAddClick();
+    void GodparentDelClick();
+    void GodparentMove(int step);
+    void FactAssoPersonEditClick();
+    void WebLinkClick();
+    void MailLinkClick();
+    void SourceWebLinkClick();
+
+    // ---- controls, by their object names (family mode: the partner page's names)
+    QTreeView *Tree = nullptr;
+    QStandardItemModel *Model = nullptr;
+    QToolButton *FactAdd = nullptr, *FactDel = nullptr, *FactReplace = nullptr;
+    QTabWidget *PageControl = nullptr;
+    QWidget *NameTab = nullptr, *SexTab = nullptr, *AssoTab = nullptr, *FactTab = nullptr,
+            *AddressTab = nullptr, *ContactTab = nullptr, *GodParentsTab = nullptr, *NotesTab = nullptr,
+            *SourcesTab = nullptr, *PicTab = nullptr, *PrivacyTab = nullptr, *MoreTab = nullptr;
+    // "Daten"
+    QLabel *FaktLabel = nullptr, *DateLabel = nullptr, *PlaceLabel = nullptr, *ReliLabel = nullptr,
+           *CauseLabel = nullptr, *TypeLabel = nullptr;
+    TLookupEdit *FaktValue = nullptr, *FaktPlace = nullptr, *FaktReli = nullptr;
+    QLineEdit *FaktDate = nullptr, *FaktCause = nullptr, *FaktType = nullptr;
+    QToolButton *OrtsOv = nullptr;
+    QCheckBox *NoKnownData = nullptr, *cbPrimJob = nullptr, *ReliCheckBox = nullptr, *CivilCheckBox = nullptr;
+    // "Name"
+    QCheckBox *cbPrimName = nullptr;
+    TLookupEdit *EditGeburtsname = nullptr, *EditMARNM = nullptr;
+    QLineEdit *EditVornamen = nullptr, *EditRufname = nullptr, *EditNICK = nullptr, *EditNPFX = nullptr,
+              *EditSPFX = nullptr, *EditNSFX = nullptr;
+    QLabel *LabelNameType = nullptr;
+    QComboBox *NameTypeComboBox = nullptr;
+    // "Geschlecht"
+    QRadioButton *MaleButton = nullptr, *FemaleButton = nullptr, *UnknownButton = nullptr;
+    // "Beziehung"
+    QLineEdit *FactAssoPersonEdit = nullptr, *FactAssoRelaEdit = nullptr;
+    QToolButton *FactAssoChoose = nullptr;
+    // "Adresse", "Kontakt"
+    QPlainTextEdit *StrassenMemo = nullptr;
+    QLineEdit *AddrPlaceEdit = nullptr, *AddrZipEdit = nullptr, *AddrStateEdit = nullptr,
+              *AddrCountryEdit = nullptr;
+    QToolButton *AddrPlaceCopy = nullptr;
+    QLineEdit *TelefonEdit = nullptr, *FaxEdit = nullptr, *EmailEdit = nullptr, *WebsiteEdit = nullptr;
+    QToolButton *MailLink = nullptr, *WebLink = nullptr;
+    // "Paten" (person) or "Trauzeugen" (family)
+    QPlainTextEdit *Taufpaten = nullptr;
+    QListWidget *TaufpatenList = nullptr;
+    QToolButton *TaufpateAdd = nullptr, *TaufpateDel = nullptr, *TaufpateUp = nullptr,
+                *TaufpateDown = nullptr;
+    // "Notizen"
+    QPlainTextEdit *FactNoteMemo = nullptr;
+    QListWidget *FactNoteList = nullptr;
+    QToolButton *FactNoteAdd = nullptr, *FactNoteDel = nullptr, *FactNoteUp = nullptr,
+                *FactNoteDown = nullptr;
+    // "Quellen"
+    QListWidget *FactSourceList = nullptr;
+    QToolButton *FactSourceNew = nullptr, *FactSourceDel = nullptr, *FactSourceUp = nullptr,
+                *FactSourceDown = nullptr, *FactSourceAdd2 = nullptr, *FactSourceEdit = nullptr;
+    QTabWidget *FactSourcePageControl = nullptr;
+    QWidget *SourcesTextTab = nullptr, *SourcesSourceTab = nullptr, *SourcesCitationTab = nullptr,
+            *SourcesNoteTab = nullptr, *SourcesQualityTab = nullptr;
+    QPlainTextEdit *FactSourceMemo = nullptr, *FactSourceCitationMemo = nullptr,
+                   *FactSourceNoteMemo = nullptr;
+    QLineEdit *QuelleTitelEdit = nullptr, *QuelleSeiteEdit = nullptr, *QuelleDatumEdit = nullptr,
+              *QuelleInternetEdit = nullptr;
+    QToolButton *SourceWebLink = nullptr;
+    QComboBox *FactSourceQualityComboBox = nullptr;
+    // "Vertraulich", "Sonstiges"
+    QCheckBox *PrivacyCheckBox = nullptr, *PrivacyPersonCheckBox = nullptr;
+    QCheckBox *UnmarriedCheckBox = nullptr, *SameSexCheckBox = nullptr, *NoChildrenCheckBox = nullptr;
+
+    /// The name a control has in this panel's mode (the partner page's twins are prefixed).
+    QString ControlName(const char *personName) const;
+
+signals:
+    /// A name of the person was stored: the editor updates its caption and navigation.
+    void NameStored();
+    /// A refusal needs the panel's page of the editor in front.
+    void PageNeeded();
+    /// A date or place was stored (the header's age text may change).
+    void FactStored();
+
+private:
+    // building (FactPanelBuild.cpp)
+    void BuildTree(QWidget *top);
+    void BuildFactPage();
+    void BuildNamePage();
+    void BuildSexPage();
+    void BuildAssoPage();
+    void BuildAddressPages();
+    void BuildGodparentPage();
+    void BuildNotesPage();
+    void BuildSourcesPage();
+    void BuildPrivacyAndMorePages();
+    QWidget *AddPage(QWidget *&page, const char *name, const QString &caption);
+    // showing (FactPanelShow.cpp)
+    bool Flag(int position) const;
+    bool FlagOf(const TMyData *node, int position) const;
+    void ShowInitialFact(TMyData *fact, TMyData *withoutRows);
+    void ShowFactFields(TMyData *n);
+    void ShowNameFields(TMyData *n);
+    void ShowTypeField(TMyData *n);
+    void ShowAddressFields(TMyData *n);
+    void ShowGodparents(TMyData *n);
+    void ShowNotes(TMyData *n);
+    void ShowSources(TMyData *n);
+    void ShowMarriageMarkers(TMyData *n);
+    void ShowCitation(TMyData *citation);
+    void UpdateNoKnownData();
+    void UpdateListButtons();
+    void FillRow(int row, TMyData *node);
+    void ApplyHeaderTexts();
+    void SortRows();
+    void SelectRow(int row);
+    void OnCurrentRowChanged(int row, int previous);
+    void OnTreeClick(int column);
+    // storing (FactPanelStore.cpp)
+    bool CheckRequiredFields();
+    bool StoreAssociation();
+    void StoreSex(bool &sexChanged);
+    bool StoreNames();
+    void StoreAddressAndContact();
+    void StoreNotes();
+    void StoreCitation();
+    void StoreMarriageMarkers();
+    void AskRelativesAfterSexChange();
+    bool Write(TMyData *node, QByteArrayView path, const QString &text);
+    void MarkChanged(bool changed);
+    bool RefuseOn(QWidget *page, QWidget *field, const QString &text);
+    // adding and replacing (FactPanelActions.cpp)
+    TMyData *FindOrAddFact(const QByteArray &kind);
+    bool CanDelete(TMyData *fact) const;
+    void AfterAddOrReplace(TMyData *fact, bool typed);
+
+    TFactOwner m_owner;
+    TPerson *m_person = nullptr;
+    TMyData *m_record = nullptr;
+    int m_familyIndex = -1;
+    TMyData *m_fact = nullptr;
+    TMyData *m_citation = nullptr;
+    int m_noteShown = -1;   ///< the note whose text the memo holds (-1: the fact's NOTE path)
+    int m_sourceShown = -2; ///< the citation the controls show (-2 nothing, -1 a new one)
+    bool m_personAddress = false;
+    bool m_filling = false;
+    TMyData *m_storedFact = nullptr; ///< stored by the row guard just before the row moves
+    int m_sortColumn = 1;
+    bool m_ascending = true;
+};
+
+/// Puts a text into a field as the program's own (the field counts as not modified).
+void SetFieldText(QLineEdit *edit, const QString &text);
+void SetMemoText(QPlainTextEdit *memo, const QString &text);

@@ -1,0 +1,524 @@
+// The list editors of the fact panel: notes, source citations, godparents or marriage
+// witnesses, the associated person, and the web and mail links.
+#include "editor/FactPanel.h"
+
+#include "editor/PersSuche3Form.h"
+#include "foundation/CommonHelpers.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TextUtils.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/NodeQueries.h"
+#include "model/Person.h"
+#include "model/PersonDisplayTexts.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace
+{
+TFactSourceHooks &sourceHooks()
+{
+    static TFactSourceHooks hooks;
+    return hooks;
+}
+
+TOpenUrlHook &urlOpener()
+{
+    static TOpenUrlHook hook;
+    return hook;
+}
+
+TMyData *itemNode(const QListWidget *list, int row)
+{
+    const QListWidgetItem *item = row >= 0 ? list->item(row) : nullptr;
+    return item ? reinterpret_cast<TMyData *>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+TPerson *itemPerson(const QListWidget *list, int row)
+{
+    const QListWidgetItem *item = row >= 0 ? list->item(row) : nullptr;
+    return item ? reinterpret_cast<TPerson *>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+void removeChild(TMyData *parent, TMyData *child)
+{
+    const int i = parent->IndexOfChild(child);
+    if (i >= 0)
+        parent->DeleteChildAt(i);
+}
+
+TMyData *linkedSource(const TMyData *citation)
+{
+    if (!citation || !citation->ValueIsXref())
+        return nullptr;
+    const TAllData *db = GetAllData();
+    return db ? db->FindRecord("SOUR", citation->GetValue().trimmed()) : nullptr;
+}
+
+void openUrl(const QUrl &url)
+{
+    if (!url.isValid())
+        return;
+    if (urlOpener())
+        urlOpener()(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+QString personName(const TPerson *person)
+{
+    const TGeneralSettings &s = Settings().Allgemein;
+    return GetPersonDisplayName(person, s.VornamenZuerstImNavigator, s.RufnameOnly);
+}
+
+// The person chosen in the program's person choice; null for Cancel or none.
+TPerson *choosePerson()
+{
+    TPersSuche3Form &form = PersSuche3Form();
+    form.SetMode(4);
+    if (form.exec() != QDialog::Accepted)
+        return nullptr;
+    return form.ChosenPerson;
+}
+} // namespace
+
+void SetFactSourceHooks(TFactSourceHooks hooks)
+{
+    sourceHooks() = std::move(hooks);
+}
+
+const TFactSourceHooks &FactSourceHooks()
+{
+    return sourceHooks();
+}
+
+void SetFactUrlOpener(TOpenUrlHook hook)
+{
+    urlOpener() = std::move(hook);
+}
+
+QUrl SafeWebUrl(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(QRegularExpression(QStringLiteral("\\s"))))
+        return QUrl();
+    // A bare host ("www.example.org/x") gets https; any scheme but http and https is refused.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    QUrl url(scheme.match(t).hasMatch() ? t : QStringLiteral("https://") + t, QUrl::StrictMode);
+    const QString s = url.scheme().toLower();
+    if (!url.isValid() || (s != u"http" && s != u"https") || url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+QUrl SafeMailUrl(const QString &text)
+{
+    static const QRegularExpression address(QStringLiteral("^[^\\s@:/\\\\]+@[^\\s@:/\\\\]+$"));
+    const QString t = text.trimmed();
+    if (!address.match(t).hasMatch())
+        return QUrl();
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(t);
+    return url;
+}
+
+void TFactPanel::WebLinkClick()
+{
+    openUrl(SafeWebUrl(WebsiteEdit->text()));
+}
+
+void TFactPanel::MailLinkClick()
+{
+    openUrl(SafeMailUrl(EmailEdit->text()));
+}
+
+void TFactPanel::SourceWebLinkClick()
+{
+    openUrl(SafeWebUrl(QuelleInternetEdit->text()));
+}
+
+// ---- notes -----------------------------------------------------------------------------------
+
+void TFactPanel::StoreNotes()
+{
+    if (!m_fact || !PageControl->isTabVisible(PageControl->indexOf(NotesTab)) ||
+        !FactNoteMemo->document()->isModified())
+        return;
+    const QString text = FactNoteMemo->toPlainText();
+    FactNoteMemo->document()->setModified(false);
+    TMyData *note = itemNode(FactNoteList, m_noteShown);
+    if (note) {
+        MarkChanged(note->GetNoteOrSourceText() != text);
+        note->SetNoteOrSourceText(text);
+    } else if (FactNoteList->count() == 0) {
+        MarkChanged(m_fact->SetValueAt("NOTE", text));
+    }
+    if (note)
+        FactNoteList->item(m_noteShown)->setText(TextOrEllipsis(text));
+}
+
+void TFactPanel::FactNoteListClick()
+{
+    StoreNotes();
+    const int row = FactNoteList->currentRow();
+    TMyData *note = itemNode(FactNoteList, row);
+    m_noteShown = note ? row : -1;
+    SetMemoText(FactNoteMemo, note ? note->GetNoteOrSourceText() : QString());
+    UpdateListButtons();
+}
+
+void TFactPanel::FactNoteAddClick()
+{
+    if (!m_fact)
+        return;
+    StoreNotes();
+    // A single note is edited without the list; it gets its entry before the second one.
+    if (FactNoteList->count() == 0) {
+        if (TMyData *first = m_fact->FindChild("NOTE")) {
+            auto *item = new QListWidgetItem(TextOrEllipsis(first->GetNoteOrSourceText()), FactNoteList);
+            item->setData(Qt::UserRole, QVariant::fromValue(quintptr(first)));
+        }
+    }
+    TMyData *note = m_fact->AddValueAt("NOTE", QString());
+    auto *item = new QListWidgetItem(TextOrEllipsis(QString()), FactNoteList);
+    item->setData(Qt::UserRole, QVariant::fromValue(quintptr(note)));
+    FactNoteList->setCurrentRow(FactNoteList->count() - 1);
+    m_noteShown = FactNoteList->count() - 1;
+    SetMemoText(FactNoteMemo, QString());
+    UpdateListButtons();
+    FactNoteMemo->setFocus();
+}
+
+void TFactPanel::FactNoteDelClick()
+{
+    const int row = FactNoteList->currentRow();
+    TMyData *note = itemNode(FactNoteList, row);
+    if (!note ||
+        ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    MarkChanged(!note->IsEmpty());
+    delete FactNoteList->takeItem(row);
+    removeChild(m_fact, note);
+    m_noteShown = -1;
+    FactNoteList->setCurrentRow(qMin(row, FactNoteList->count() - 1));
+    FactNoteListClick();
+}
+
+void TFactPanel::FactNoteMove(int step)
+{
+    const int row = FactNoteList->currentRow();
+    const int other = row + step;
+    if (row < 0 || other < 0 || other >= FactNoteList->count())
+        return;
+    StoreNotes();
+    itemNode(FactNoteList, row)->SwapPosition(itemNode(FactNoteList, other));
+    QListWidgetItem *item = FactNoteList->takeItem(row);
+    FactNoteList->insertItem(other, item);
+    FactNoteList->setCurrentRow(other);
+    m_noteShown = other;
+    MarkChanged(true);
+    UpdateListButtons();
+}
+
+// ---- source citations -------------------------------------------------------------------------
+
+void TFactPanel::ShowCitation(TMyData *citation)
+{
+    m_citation = citation;
+    TMyData *record = linkedSource(citation);
+    const QString none;
+    SetMemoText(FactSourceMemo, record ? record->GetValueAt("TITL") : citation ? citation->GetValue() : none);
+    FactSourceMemo->setEnabled(!record);
+    SetFieldText(QuelleTitelEdit, record ? GetSourceAbbreviation(citation) : none);
+    SetFieldText(QuelleSeiteEdit, record ? citation->GetValueAt("PAGE") : none);
+    SetFieldText(QuelleDatumEdit, record ? citation->GetValueAt("DATA.DATE") : none);
+    SetFieldText(QuelleInternetEdit, record ? citation->GetValueAt("_LINK") : none);
+    for (QWidget *w : std::initializer_list<QWidget *>{QuelleSeiteEdit, QuelleDatumEdit, QuelleInternetEdit})
+        w->setEnabled(record);
+    SetMemoText(FactSourceCitationMemo, record     ? citation->GetValueAt("DATA.TEXT")
+                                        : citation ? citation->GetAllValuesOfTag("TEXT")
+                                                   : none);
+    SetMemoText(FactSourceNoteMemo, citation ? citation->GetValueAt("NOTE") : none);
+    int quality = 0;
+    const QString quay = citation ? citation->GetValueAt("QUAY") : none;
+    if (!quay.isEmpty())
+        quality = qBound(0, quay.trimmed().toInt(), 3) + 1;
+    FactSourceQualityComboBox->setCurrentIndex(quality);
+    // A linked citation shows the source tab, a text citation the text tab.
+    const int textIndex = FactSourcePageControl->indexOf(SourcesTextTab);
+    const int sourceIndex = FactSourcePageControl->indexOf(SourcesSourceTab);
+    FactSourcePageControl->setTabVisible(record ? sourceIndex : textIndex, true);
+    if (FactSourcePageControl->currentIndex() == (record ? textIndex : sourceIndex))
+        FactSourcePageControl->setCurrentIndex(record ? sourceIndex : textIndex);
+    FactSourcePageControl->setTabVisible(record ? textIndex : sourceIndex, false);
+    UpdateListButtons();
+}
+
+void TFactPanel::StoreCitation()
+{
+    if (!m_fact || m_sourceShown == -2)
+        return;
+    if (m_sourceShown == -1) {
+        // The controls held a citation that does not exist yet: only typed text creates it.
+        const bool typed =
+            !FactSourceMemo->toPlainText().isEmpty() || !FactSourceCitationMemo->toPlainText().isEmpty() ||
+            !FactSourceNoteMemo->toPlainText().isEmpty() || FactSourceQualityComboBox->currentIndex() > 0;
+        if (!typed)
+            return;
+        m_citation = m_fact->AddNodeAtPath("SOUR");
+        auto *item = new QListWidgetItem(FactSourceList);
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(m_citation)));
+        m_sourceShown = FactSourceList->count() - 1;
+        FactSourceList->setCurrentRow(m_sourceShown);
+    }
+    TMyData *c = itemNode(FactSourceList, m_sourceShown);
+    if (!c)
+        return;
+    if (linkedSource(c)) {
+        MarkChanged(c->SetValueAt("PAGE", QuelleSeiteEdit->text()));
+        MarkChanged(c->SetValueAt("DATA.DATE", QuelleDatumEdit->text()));
+        MarkChanged(c->SetValueAt("DATA.TEXT", FactSourceCitationMemo->toPlainText()));
+        MarkChanged(c->SetValueAt("NOTE", FactSourceNoteMemo->toPlainText()));
+        MarkChanged(c->SetValueAt("_LINK", QuelleInternetEdit->text()));
+    } else {
+        const QString text = FactSourceMemo->toPlainText();
+        MarkChanged(c->GetValue() != text);
+        c->SetValue(text);
+        MarkChanged(c->SetSingleValue("TEXT", FactSourceCitationMemo->toPlainText()));
+        MarkChanged(c->SetValueAt("NOTE", FactSourceNoteMemo->toPlainText()));
+    }
+    const int quality = FactSourceQualityComboBox->currentIndex();
+    if (quality <= 0)
+        MarkChanged(c->DeleteAt("QUAY"));
+    else
+        MarkChanged(c->SetValueAt("QUAY", QString::number(quality - 1)));
+    if (QListWidgetItem *item = FactSourceList->item(m_sourceShown))
+        item->setText(TextOrEllipsis(c->GetNoteOrSourceText()));
+    if (c->IsEmpty()) {
+        delete FactSourceList->takeItem(m_sourceShown);
+        removeChild(m_fact, c);
+        m_citation = nullptr;
+        m_sourceShown = -2;
+    }
+}
+
+void TFactPanel::FactSourceListClick()
+{
+    const int wanted = FactSourceList->currentRow();
+    TMyData *wantedNode = itemNode(FactSourceList, wanted);
+    StoreCitation();
+    int now = -1;
+    for (int r = 0; r < FactSourceList->count(); ++r)
+        if (itemNode(FactSourceList, r) == wantedNode)
+            now = r;
+    if (now < 0 && FactSourceList->count() > 0)
+        now = qMin(qMax(wanted - 1, 0), FactSourceList->count() - 1);
+    FactSourceList->setCurrentRow(now);
+    m_sourceShown = now >= 0 ? now : -1;
+    ShowCitation(itemNode(FactSourceList, now));
+}
+
+void TFactPanel::FactSourceNewClick()
+{
+    if (!m_fact)
+        return;
+    StoreCitation();
+    m_citation = m_fact->AddNodeAtPath("SOUR");
+    auto *item = new QListWidgetItem(TextOrEllipsis(QString()), FactSourceList);
+    item->setData(Qt::UserRole, QVariant::fromValue(quintptr(m_citation)));
+    m_sourceShown = FactSourceList->count() - 1;
+    FactSourceList->setCurrentRow(m_sourceShown);
+    ShowCitation(m_citation);
+    FactSourcePageControl->setCurrentWidget(SourcesTextTab);
+    FactSourceMemo->setFocus();
+}
+
+void TFactPanel::FactSourceDelClick()
+{
+    const int row = FactSourceList->currentRow();
+    TMyData *c = itemNode(FactSourceList, row);
+    if (!c ||
+        ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    MarkChanged(!c->IsEmpty());
+    delete FactSourceList->takeItem(row);
+    removeChild(m_fact, c);
+    const int next = qMin(row, FactSourceList->count() - 1);
+    FactSourceList->setCurrentRow(next);
+    m_sourceShown = next >= 0 ? next : -1;
+    ShowCitation(itemNode(FactSourceList, next));
+}
+
+void TFactPanel::FactSourceMove(int step)
+{
+    const int row = FactSourceList->currentRow();
+    const int other = row + step;
+    if (row < 0 || other < 0 || other >= FactSourceList->count())
+        return;
+    StoreCitation();
+    itemNode(FactSourceList, row)->SwapPosition(itemNode(FactSourceList, other));
+    QListWidgetItem *item = FactSourceList->takeItem(row);
+    FactSourceList->insertItem(other, item);
+    FactSourceList->setCurrentRow(other);
+    m_sourceShown = other;
+    MarkChanged(true);
+    UpdateListButtons();
+}
+
+void TFactPanel::FactSourceAddClick()
+{
+    const TFactSourceHooks &hooks = FactSourceHooks();
+    if (!hooks.ChooseSource || !m_fact)
+        return;
+    StoreCitation();
+    TMyData *c = itemNode(FactSourceList, FactSourceList->currentRow());
+    const bool created = !c;
+    if (!c) {
+        c = m_fact->AddNodeAtPath("SOUR");
+        auto *item = new QListWidgetItem(FactSourceList);
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(c)));
+        FactSourceList->setCurrentRow(FactSourceList->count() - 1);
+    }
+    const QByteArray xref = hooks.ChooseSource(linkedSource(c) ? QString() : c->GetValue(), c);
+    if (xref.isEmpty()) {
+        if (created) {
+            delete FactSourceList->takeItem(FactSourceList->count() - 1);
+            removeChild(m_fact, c);
+        }
+    } else {
+        MarkChanged(c->GetValue() != QString::fromLatin1(xref));
+        c->SetValue(QString::fromLatin1(xref));
+        // The record took the text citation's quoted text, note and media.
+        while (c->HasChild("TEXT"))
+            c->DeleteAt("TEXT");
+    }
+    const int row = FactSourceList->currentRow();
+    if (QListWidgetItem *item = FactSourceList->item(row))
+        item->setText(TextOrEllipsis(itemNode(FactSourceList, row)->GetNoteOrSourceText()));
+    m_sourceShown = row;
+    ShowCitation(itemNode(FactSourceList, row));
+}
+
+void TFactPanel::FactSourceEditClick()
+{
+    const TFactSourceHooks &hooks = FactSourceHooks();
+    TMyData *record = linkedSource(m_citation);
+    if (!hooks.EditSource || !record)
+        return;
+    StoreCitation();
+    hooks.EditSource(record);
+    ShowCitation(m_citation);
+}
+
+// ---- godparents and witnesses ---------------------------------------------------------------
+
+void TFactPanel::GodparentAddClick()
+{
+    if (!m_fact || !m_person)
+        return;
+    TPerson *chosen = choosePerson();
+    if (!chosen)
+        return;
+    const bool witness = ForFamily();
+    if (chosen == m_person) {
+        ShowAppMessageBox(FormatLangTextStr(witness ? "PersonNotOwnWitness" : "PersonNotOwnGodparent",
+                                            m_person->GetDisplayName()),
+                          MB_ICONEXCLAMATION);
+        return;
+    }
+    if (witness ? m_fact->HasWitness(chosen) : m_fact->HasGodparent(chosen)) {
+        ShowAppMessageBox(FormatLangTextStr(witness ? "PersonIsAlreadyWitness" : "PersonIsAlreadyGodparent",
+                                            chosen->GetDisplayName()),
+                          MB_ICONEXCLAMATION);
+        return;
+    }
+    const QString date = FaktDate->text();
+    if (!date.isEmpty() && !chosen->CouldBeAliveAt(date)) {
+        const QString life = GetLifeSummaryTextEx(chosen, false, true);
+        const QString name = life.isEmpty() ? chosen->GetDisplayName()
+                                            : chosen->GetDisplayName() + QStringLiteral(" [") + life + u']';
+        ShowAppMessageBox(FormatLangTextStrStr("PersonNotLivingAtEvent", name, date), MB_ICONEXCLAMATION);
+        return;
+    }
+    TMyData *link = m_fact->AddValueAt("_ASSO", QString::fromLatin1(chosen->GetXref()));
+    link->AddValueAt("RELA", witness ? QStringLiteral("Witness_of_Marriage") : QStringLiteral("Godparent"));
+    if (witness)
+        chosen->AddWitnessEvent(m_fact);
+    else
+        chosen->AddGodparentEvent(m_fact);
+    auto *item = new QListWidgetItem(personName(chosen), TaufpatenList);
+    item->setData(Qt::UserRole, QVariant::fromValue(quintptr(chosen)));
+    TaufpatenList->setCurrentRow(TaufpatenList->count() - 1);
+    MarkChanged(true);
+    UpdateListButtons();
+}
+
+void TFactPanel::GodparentDelClick()
+{
+    if (ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    const int row = TaufpatenList->currentRow();
+    if (row < 0 || !m_fact)
+        return;
+    const bool witness = ForFamily();
+    TPerson *p = witness ? m_fact->GetWitness(row) : m_fact->GetGodparent(row);
+    TMyData *link = witness ? m_fact->GetWitnessNode(row) : m_fact->GetGodparentNode(row);
+    delete TaufpatenList->takeItem(row);
+    if (p)
+        witness ? p->RemoveWitnessEvent(m_fact) : p->RemoveGodparentEvent(m_fact);
+    if (link && link->GetParent())
+        link->GetParent()->DeleteChildAt(link->GetParent()->IndexOfChild(link));
+    MarkChanged(true);
+    TaufpatenList->setCurrentRow(qMin(row, TaufpatenList->count() - 1));
+    UpdateListButtons();
+}
+
+void TFactPanel::GodparentMove(int step)
+{
+    const int row = TaufpatenList->currentRow();
+    const int other = row + step;
+    if (!m_fact || row < 0 || other < 0 || other >= TaufpatenList->count())
+        return;
+    const bool witness = ForFamily();
+    TMyData *a = witness ? m_fact->GetWitnessNode(row) : m_fact->GetGodparentNode(row);
+    TMyData *b = witness ? m_fact->GetWitnessNode(other) : m_fact->GetGodparentNode(other);
+    if (!a || !b)
+        return;
+    a->SwapPosition(b);
+    QListWidgetItem *item = TaufpatenList->takeItem(row);
+    TaufpatenList->insertItem(other, item);
+    TaufpatenList->setCurrentRow(other);
+    MarkChanged(true);
+    UpdateListButtons();
+}
+
+// ---- association -------------------------------------------------------------------------------
+
+void TFactPanel::FactAssoPersonEditClick()
+{
+    if (!m_fact || !m_person || ForFamily())
+        return;
+    TPerson *chosen = choosePerson();
+    if (!chosen)
+        return;
+    if (chosen == m_person) {
+        ShowAppMessageBox(GetLangText("PersonSelfNotChoosable"), MB_ICONEXCLAMATION);
+        return;
+    }
+    const QString xref = QString::fromLatin1(chosen->GetXref());
+    MarkChanged(m_fact->GetValue() != xref);
+    m_fact->SetValue(xref);
+    FactAssoPersonEdit->setText(personName(chosen));
+    FactAssoPersonEdit->setToolTip(QString());
+}

@@ -1,0 +1,718 @@
+// The fact panel's tree and the filling of its sub-pages from one fact.
+#include "editor/FactPanel.h"
+
+#include "editor/FactTexts.h"
+#include "foundation/CommonHelpers.h"
+#include "foundation/TextUtils.h"
+#include "foundation/ui/LookupEdit.h"
+#include "foundation/ui/WindowHelpers.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/AllData.h"
+#include "model/FactCaptions.h"
+#include "model/FactRows.h"
+#include "model/GedcomTagInfo.h"
+#include "model/GodparentTexts.h"
+#include "model/MarriageStatus.h"
+#include "model/MyData.h"
+#include "model/NodeQueries.h"
+#include "model/NodeUtilities.h"
+#include "model/Person.h"
+#include "model/PersonDisplayTexts.h"
+#include "model/PrivacyMarks.h"
+#include "model/ValueTexts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace
+{
+void showPair(QWidget *label, QWidget *field, bool visible)
+{
+    if (label)
+        label->setVisible(visible);
+    field->setVisible(visible);
+}
+
+QString personName(const TPerson *person)
+{
+    const TGeneralSettings &s = Settings().Allgemein;
+    return GetPersonDisplayName(person, s.VornamenZuerstImNavigator, s.RufnameOnly);
+}
+} // namespace
+
+// ---- the tree --------------------------------------------------------------------------------
+
+TMyData *TFactPanel::RowNode(int row) const
+{
+    return FactRowNode(Model, row);
+}
+
+int TFactPanel::RowCount() const
+{
+    return Model->rowCount();
+}
+
+int TFactPanel::RowOf(const TMyData *node) const
+{
+    for (int r = 0; r < Model->rowCount(); ++r)
+        if (RowNode(r) == node)
+            return r;
+    return -1;
+}
+
+void TFactPanel::FillRow(int row, TMyData *node)
+{
+    for (int c = 0; c < FactColumnCount; ++c) {
+        QStandardItem *item = Model->item(row, c);
+        if (!item) {
+            item = new QStandardItem;
+            Model->setItem(row, c, item);
+        }
+        item->setText(FactCellText(node, c, m_person));
+        if (c >= FactColAge)
+            item->setTextAlignment(Qt::AlignCenter);
+        QFont font = item->font();
+        font.setItalic(node && node->IsEmpty());
+        item->setFont(font);
+    }
+}
+
+void TFactPanel::SortRows()
+{
+    QList<TMyData *> nodes;
+    for (int r = 0; r < Model->rowCount(); ++r)
+        nodes.append(RowNode(r));
+    const int column = m_sortColumn;
+    const bool ascending = m_ascending;
+    TPerson *person = m_person;
+    std::stable_sort(nodes.begin(), nodes.end(), [&](TMyData *a, TMyData *b) {
+        const int order = CompareFactRows(a, b, column, person);
+        return ascending ? order < 0 : order > 0;
+    });
+    const bool was = m_filling;
+    m_filling = true;
+    Model->removeRows(0, Model->rowCount());
+    for (TMyData *node : nodes) {
+        AppendFactRow(Model, node);
+        FillRow(Model->rowCount() - 1, node);
+    }
+    Tree->header()->setSortIndicator(m_sortColumn, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    const int row = RowOf(m_fact);
+    if (row >= 0)
+        Tree->setCurrentIndex(Model->index(row, 0));
+    m_filling = was;
+}
+
+void TFactPanel::ApplyHeaderTexts()
+{
+    static const char *const keys[] = {"FactTreeEvent",   "FactTreeDate",      "FactTreePlace",
+                                       "FactTreeAge",     "FactTreeAddresses", "FactTreeNotes",
+                                       "FactTreeSources", "FactTreeMedia",     "FactTreePrivate"};
+    for (int c = 0; c < FactColumnCount; ++c) {
+        QStandardItem *item = Model->horizontalHeaderItem(c);
+        const QString text = GetLangText(keys[c]);
+        if (c < FactColAge)
+            item->setText(text);
+        else
+            item->setToolTip(text);
+    }
+}
+
+void TFactPanel::RebuildTree()
+{
+    ApplyHeaderTexts();
+    const bool was = m_filling;
+    m_filling = true;
+    Model->removeRows(0, Model->rowCount());
+    if (m_person && !ForFamily())
+        m_person->AddEventsToTree(Model);
+    else if (m_person && m_record)
+        m_person->AddFamilyEventsToTree(Model, m_familyIndex);
+    // Names, sex, addresses and associations have sub-pages of their own but are no events:
+    // every fact the catalogue lists for the record gets its row too.
+    for (int i = 0; m_record && i < m_record->GetChildCount(); ++i) {
+        TMyData *child = m_record->GetChild(i);
+        if (child && FlagOf(child, 1) && RowOf(child) < 0)
+            AppendFactRow(Model, child);
+    }
+    SortRows();
+    m_filling = was;
+}
+
+void TFactPanel::HeaderClick(int column)
+{
+    if (column == m_sortColumn)
+        m_ascending = !m_ascending;
+    else
+        m_sortColumn = column;
+    SortRows();
+}
+
+void TFactPanel::SelectRow(int row)
+{
+    if (row < 0 || row >= Model->rowCount())
+        return;
+    Tree->setCurrentIndex(Model->index(row, 0));
+    Tree->scrollTo(Model->index(row, 0));
+}
+
+void TFactPanel::OnCurrentRowChanged(int row, int previous)
+{
+    if (m_filling)
+        return;
+    TMyData *next = RowNode(row);
+    if (next == m_fact)
+        return;
+    const bool stored = m_storedFact && m_storedFact == m_fact;
+    m_storedFact = nullptr;
+    if (m_fact && previous >= 0 && !stored && !StoreFact()) {
+        const bool was = m_filling;
+        m_filling = true;
+        const int back = RowOf(m_fact);
+        if (back >= 0)
+            Tree->setCurrentIndex(Model->index(back, 0));
+        m_filling = was;
+        return;
+    }
+    m_fact = next;
+    SortRows(); // a stored date may move the row
+    ShowFact(m_fact);
+}
+
+void TFactPanel::OnTreeClick(int column)
+{
+    FocusFirstEditField(PageControl);
+    QWidget *pages[] = {AddressTab, NotesTab, SourcesTab, PicTab, PrivacyTab};
+    if (column >= FactColAddress && column <= FactColPrivate) {
+        QWidget *page = pages[column - FactColAddress];
+        const int index = page ? PageControl->indexOf(page) : -1;
+        if (index >= 0 && PageControl->isTabVisible(index))
+            PageControl->setCurrentIndex(index);
+    }
+}
+
+// ---- what the panel edits -------------------------------------------------------------------
+
+void TFactPanel::Clear()
+{
+    m_person = nullptr;
+    m_record = nullptr;
+    m_fact = nullptr;
+    m_citation = nullptr;
+    const bool was = m_filling;
+    m_filling = true;
+    Model->removeRows(0, Model->rowCount());
+    m_filling = was;
+    ShowFact(nullptr);
+}
+
+void TFactPanel::ShowPersonFacts(TPerson *person)
+{
+    m_person = person;
+    m_record = person ? person->GetIndiNode() : nullptr;
+    m_fact = nullptr;
+    RebuildTree();
+    if (!person)
+        return ShowFact(nullptr);
+    TMyData *fact = FactTagToSelect.isEmpty() ? nullptr : person->FindNode(FactTagToSelect, 0);
+    if (!fact)
+        fact = person->FindNode("NAME", 0);
+    ShowInitialFact(fact, fact);
+}
+
+void TFactPanel::ShowFamilyFacts(TPerson *person, int familyIndex)
+{
+    m_person = person;
+    m_familyIndex = familyIndex;
+    m_record = person && familyIndex >= 0 ? person->GetFamily(familyIndex) : nullptr;
+    m_fact = nullptr;
+    RebuildTree();
+    if (!m_record)
+        return ShowFact(nullptr);
+    TMyData *fact = nullptr;
+    if (FactTagToSelect == "FAM")
+        fact = m_record;
+    else if (!FactTagToSelect.isEmpty())
+        fact = m_record->FindNthChildWide(QString::fromLatin1(FactTagToSelect), 0);
+    if (!fact)
+        fact = m_record->FindChild("MARR");
+    ShowInitialFact(fact, nullptr);
+}
+
+void TFactPanel::ShowInitialFact(TMyData *fact, TMyData *withoutRows)
+{
+    // The row of the fact itself, else the first row of its tag, else the first row.
+    if (!fact)
+        fact = RowNode(0);
+    int row = RowOf(fact);
+    for (int r = 0; fact && r < RowCount() && row < 0; ++r)
+        if (RowNode(r)->GetTag().compare(fact->GetTag(), Qt::CaseInsensitive) == 0)
+            row = r;
+    if (row < 0 && RowCount() > 0)
+        row = 0;
+    m_fact = row >= 0 ? RowNode(row) : withoutRows;
+    const bool was = m_filling;
+    m_filling = true;
+    SelectRow(row);
+    m_filling = was;
+    ShowFact(m_fact);
+}
+
+void TFactPanel::SelectFact(TMyData *node)
+{
+    if (!node)
+        return;
+    int row = RowOf(node);
+    if (row < 0) {
+        AppendFactRow(Model, node);
+        row = Model->rowCount() - 1;
+        FillRow(row, node);
+    }
+    if (node != m_fact && m_fact && !StoreFact())
+        return;
+    m_fact = node;
+    const bool was = m_filling;
+    m_filling = true;
+    SelectRow(RowOf(node));
+    m_filling = was;
+    ShowFact(node);
+    if (PageControl->isTabVisible(PageControl->indexOf(FactTab)))
+        PageControl->setCurrentWidget(FactTab);
+    else if (NameTab && PageControl->isTabVisible(PageControl->indexOf(NameTab)))
+        PageControl->setCurrentWidget(NameTab);
+    FocusFirstEditField(PageControl);
+}
+
+void TFactPanel::ShowFactByTag(const QByteArray &tag)
+{
+    if (!m_person)
+        return;
+    TMyData *node = m_person->GetIndiNode();
+    if (!tag.isEmpty() && tag != "INDI") {
+        const int n = tag == "OCCU" ? qMax(0, m_person->GetPrimaryOccupationIndex()) : 0;
+        node = m_person->GetNthTagNode(tag, n);
+        if (!node)
+            node = m_person->AddNodeAtPath(tag);
+    }
+    SelectFact(node);
+}
+
+// ---- showing one fact -------------------------------------------------------------------------
+
+bool TFactPanel::FlagOf(const TMyData *node, int position) const
+{
+    const TGedcomTagInfo *info = GetGedcomTagInfo();
+    if (!node || !info)
+        return false;
+    return ForFamily() ? info->GetFamTagFlag(node->GetTag(), position)
+                       : info->GetIndiTagFlag(node->GetTag(), position);
+}
+
+bool TFactPanel::Flag(int position) const
+{
+    return FlagOf(m_fact, position);
+}
+
+void TFactPanel::ShowFact(TMyData *n)
+{
+    const bool was = m_filling;
+    m_filling = true;
+    setUpdatesEnabled(false);
+    QWidget *active = PageControl->currentWidget();
+    auto show = [this](QWidget *page, bool visible) {
+        if (page)
+            PageControl->setTabVisible(PageControl->indexOf(page), visible);
+    };
+    show(NameTab, FlagOf(n, 5));
+    show(SexTab, FlagOf(n, 6));
+    show(AssoTab, FlagOf(n, 19));
+    show(FactTab, FlagOf(n, 7));
+    show(AddressTab, FlagOf(n, 8));
+    show(ContactTab, FlagOf(n, 9));
+    show(GodParentsTab, FlagOf(n, 10));
+    show(NotesTab, FlagOf(n, 12));
+    show(SourcesTab, FlagOf(n, 13));
+    show(PicTab, false); // the media of facts come with the media pages
+    show(PrivacyTab, FlagOf(n, 18));
+    show(MoreTab, FlagOf(n, 20));
+    m_personAddress = n && n->GetTag() == "ADDR" && n->GetParent() && FlagOf(n, 8);
+    if (!ForFamily())
+        ShowNameFields(n);
+    ShowFactFields(n);
+    ShowAddressFields(n);
+    ShowGodparents(n);
+    ShowNotes(n);
+    ShowSources(n);
+    ShowTypeField(n);
+    ShowMarriageMarkers(n);
+    UpdateNoKnownData();
+    PrivacyCheckBox->setChecked(false);
+    if (PrivacyPersonCheckBox)
+        PrivacyPersonCheckBox->setChecked(false);
+    if (FlagOf(n, 18)) {
+        const bool record = !n->GetParent();
+        PrivacyCheckBox->setChecked(IsMarkedPrivate(n));
+        PrivacyCheckBox->setVisible(!record || ForFamily());
+        if (PrivacyPersonCheckBox) {
+            PrivacyPersonCheckBox->setChecked(IsMarkedPrivate(n));
+            PrivacyPersonCheckBox->setVisible(record);
+        }
+    }
+    const int activeIndex = PageControl->indexOf(active);
+    if (activeIndex < 0 || !PageControl->isTabVisible(activeIndex))
+        ShowFirstVisibleTab(PageControl);
+    FactDel->setEnabled(m_fact && m_fact->GetParent());
+    FactReplace->setEnabled(m_fact && m_fact->GetParent() && !m_fact->IsEmpty());
+    setUpdatesEnabled(true);
+    m_filling = was;
+}
+
+void TFactPanel::ShowNameFields(TMyData *n)
+{
+    QLineEdit *edits[] = {EditGeburtsname, EditVornamen, EditMARNM, EditNICK,
+                          EditRufname,     EditNPFX,     EditNSFX,  EditSPFX};
+    if (!FlagOf(n, 5)) {
+        for (QLineEdit *e : edits)
+            SetFieldText(e, QString());
+        cbPrimName->setChecked(false);
+        return;
+    }
+    const bool several = m_person->GetTagCount("NAME") > 1;
+    cbPrimName->setChecked(m_person->FindNode("NAME", 0) == n);
+    cbPrimName->setVisible(several);
+    cbPrimName->setEnabled(!(several && cbPrimName->isChecked()));
+    const bool lists = Settings().Allgemein.UseLookupLists;
+    EditGeburtsname->SetStringList(lists ? LookupLists.Surnames : nullptr);
+    EditMARNM->SetStringList(lists ? LookupLists.Surnames : nullptr);
+    SetFieldText(EditGeburtsname, n->GetValueAt("SURN"));
+    SetFieldText(EditVornamen, n->GetValueAt("GIVN"));
+    SetFieldText(EditMARNM, n->GetMarriedName());
+    SetFieldText(EditNICK, n->GetValueAt("NICK"));
+    SetFieldText(EditRufname, n->GetCallName());
+    SetFieldText(EditNPFX, n->GetValueAt("NPFX"));
+    SetFieldText(EditNSFX, n->GetValueAt("NSFX"));
+    SetFieldText(EditSPFX, n->GetValueAt("SPFX"));
+    // The name's type: an empty first item, the twelve words, and a stored type outside
+    // them as an item of its own.
+    const QString type = n->GetValueAt("TYPE");
+    NameTypeComboBox->clear();
+    NameTypeComboBox->addItem(QString());
+    int selected = -1;
+    for (const QByteArray &word : NameTypeWords()) {
+        NameTypeComboBox->addItem(NameTypeDisplayText(word));
+        if (selected < 0 && QString::fromLatin1(word).compare(type, Qt::CaseInsensitive) == 0)
+            selected = NameTypeComboBox->count() - 1;
+    }
+    if (!type.isEmpty() && selected < 0) {
+        NameTypeComboBox->addItem(type);
+        selected = NameTypeComboBox->count() - 1;
+    }
+    NameTypeComboBox->setCurrentIndex(selected);
+    const bool typeShown = selected >= 0 || several;
+    NameTypeComboBox->setVisible(typeShown);
+    LabelNameType->setVisible(typeShown);
+}
+
+void TFactPanel::ShowFactFields(TMyData *n)
+{
+    const bool lists = Settings().Allgemein.UseLookupLists;
+    TAllData *db = GetAllData();
+    const TFactLookupLists &l = LookupLists;
+    FaktValue->setVisible(FlagOf(n, 2));
+    SetFieldText(FaktValue, FlagOf(n, 2) ? n->GetValue() : QString());
+    QStringList *valueList = nullptr;
+    if (lists && FlagOf(n, 2) && n->GetTag() == "RELI")
+        valueList = l.Religions;
+    else if (lists && FlagOf(n, 2) && n->GetTag() == "OCCU")
+        valueList = l.Occupations;
+    FaktValue->SetStringList(valueList);
+    const bool datePlace = FlagOf(n, 4);
+    showPair(DateLabel, FaktDate, datePlace);
+    showPair(PlaceLabel, FaktPlace, datePlace);
+    FaktPlace->SetStringList(lists ? l.Places : nullptr);
+    SetFieldText(FaktDate, datePlace ? n->GetValueAt("DATE") : QString());
+    SetFieldText(FaktPlace, datePlace ? n->GetPlaceText() : QString());
+    if (cbPrimJob) {
+        cbPrimJob->setChecked(n && (n->GetValueAt("_PRIM") == u"Y" || n->HasChild("_PRI")));
+        cbPrimJob->setVisible(n && n->GetTag() == "OCCU" && m_person->GetTagCount("OCCU") > 1);
+        cbPrimJob->setEnabled(!(cbPrimJob->isVisible() && cbPrimJob->isChecked()));
+    }
+    if (FlagOf(n, 7)) {
+        const QByteArray &tag = n->GetTag();
+        const QString caption =
+            (tag == "EVEN" || tag == "FACT") ? GetFactCaption(n, false) : LookupLangText(tag, true);
+        FaktLabel->setText(n->GetParent() ? caption + u':' : GetLangText("General") + u':');
+    } else {
+        FaktLabel->clear();
+    }
+    showPair(CauseLabel, FaktCause, FlagOf(n, 15));
+    SetFieldText(FaktCause, FlagOf(n, 15) ? n->GetValueAt("CAUS") : QString());
+    const bool reli = FlagOf(n, 16) && (!ForFamily() || !FlagOf(n, 21) || ReliCheckBox->isChecked());
+    showPair(ReliLabel, FaktReli, reli);
+    FaktReli->SetStringList(lists ? l.Religions : nullptr);
+    SetFieldText(FaktReli, FlagOf(n, 16) ? n->GetValueAt("RELI") : QString());
+    if (!ForFamily()) {
+        // Sex and association
+        if (FlagOf(n, 6)) {
+            const int code = n->IsValueEmpty() ? 0 : GedcomSexToCode(n->GetValue());
+            QRadioButton *pressed = code == 0   ? nullptr
+                                    : code == 1 ? MaleButton
+                                    : code == 2 ? FemaleButton
+                                                : UnknownButton;
+            MaleButton->group()->setExclusive(false);
+            for (QRadioButton *b : {MaleButton, FemaleButton, UnknownButton})
+                b->setChecked(b == pressed);
+            MaleButton->group()->setExclusive(true);
+        }
+        TPerson *linked = nullptr;
+        if (FlagOf(n, 19) && db)
+            linked = db->FindPerson(n->GetValue().trimmed());
+        FactAssoPersonEdit->setText(linked ? personName(linked) : QString());
+        FactAssoPersonEdit->setToolTip(linked ? QString() : GetLangText("ChoosePersonByClick"));
+        FactAssoPersonEdit->setEnabled(true);
+        SetFieldText(FactAssoRelaEdit, FlagOf(n, 19) ? GetRelaDisplayText(n) : QString());
+    }
+}
+
+void TFactPanel::ShowTypeField(TMyData *n)
+{
+    const bool applies = n && (Flag(3) || n->HasChild("TYPE")) && !HasUserFactType(n);
+    if (!applies) {
+        showPair(TypeLabel, FaktType, false);
+        SetFieldText(FaktType, QString());
+        return;
+    }
+    const QString type = n->GetValueAt("TYPE");
+    if (!FaktCause->isHidden() == false && !FaktReli->isHidden() == false && n->GetTag() != "EVEN") {
+        showPair(TypeLabel, FaktType, true);
+        SetFieldText(FaktType, type);
+        return;
+    }
+    showPair(TypeLabel, FaktType, false);
+    SetFieldText(FaktType, QString());
+    if (FaktValue->isHidden() == false)
+        return;
+    FaktValue->setVisible(true);
+    if (FaktCause->isHidden() == false || FaktReli->isHidden() == false || n->IsValueEmpty()) {
+        SetFieldText(FaktValue, type);
+    } else {
+        SetFieldText(FaktValue, n->GetValue());
+        if (!type.isEmpty()) {
+            showPair(TypeLabel, FaktType, true);
+            SetFieldText(FaktType, type);
+        }
+    }
+}
+
+void TFactPanel::UpdateNoKnownData()
+{
+    if (!NoKnownData || (m_filling && !m_fact))
+        return;
+    TMyData *n = m_fact;
+    const QByteArray tag = n ? n->GetTag() : QByteArray();
+    const bool shown =
+        n && !m_personAddress && tag != "EVEN" && tag != "RESI" && !FlagOf(n, 2) && FlagOf(n, 4);
+    NoKnownData->setVisible(shown);
+    if (!shown)
+        return;
+    const bool empty = FaktDate->text().isEmpty() && FaktPlace->text().isEmpty();
+    NoKnownData->setEnabled(empty);
+    bool checked = empty && n->ValueEqualsIgnoringCase(u"Y");
+    if (empty && !checked && CivilCheckBox)
+        checked = CivilCheckBox->isChecked() || ReliCheckBox->isChecked();
+    NoKnownData->setChecked(checked);
+}
+
+void TFactPanel::ShowAddressFields(TMyData *n)
+{
+    QLineEdit *fields[] = {AddrPlaceEdit, AddrZipEdit, AddrStateEdit, AddrCountryEdit};
+    QLineEdit *contacts[] = {TelefonEdit, FaxEdit, EmailEdit, WebsiteEdit};
+    if (!FlagOf(n, 8)) {
+        SetMemoText(StrassenMemo, QString());
+        for (QLineEdit *e : fields)
+            SetFieldText(e, QString());
+    } else {
+        TMyData *owner = m_personAddress ? n->GetParent() : n;
+        SetMemoText(StrassenMemo, owner->GetAddressText());
+        const char *own[] = {"CITY", "POST", "STAE", "CTRY"};
+        const char *below[] = {"ADDR.CITY", "ADDR.POST", "ADDR.STAE", "ADDR.CTRY"};
+        for (int i = 0; i < 4; ++i)
+            SetFieldText(fields[i], n->GetValueAt(m_personAddress ? own[i] : below[i]));
+        AddrPlaceCopy->setEnabled(!FaktPlace->text().isEmpty());
+    }
+    if (!FlagOf(n, 9)) {
+        for (QLineEdit *e : contacts)
+            SetFieldText(e, QString());
+        return;
+    }
+    TMyData *owner = m_personAddress ? n->GetParent() : n;
+    SetFieldText(TelefonEdit, owner->GetValueAt("PHON"));
+    SetFieldText(FaxEdit, owner->GetValueAt("FAX"));
+    const bool emal = m_personAddress && owner->HasChild("EMAL");
+    const bool url = m_personAddress && owner->HasChild("URL");
+    SetFieldText(EmailEdit, owner->GetValueAt(emal ? "EMAL" : "EMAIL"));
+    SetFieldText(WebsiteEdit, owner->GetValueAt(url ? "URL" : "WWW"));
+}
+
+void TFactPanel::ShowGodparents(TMyData *n)
+{
+    TaufpatenList->clear();
+    if (!FlagOf(n, 10)) {
+        SetMemoText(Taufpaten, QString());
+        UpdateListButtons();
+        return;
+    }
+    SetMemoText(Taufpaten, ForFamily() ? GetWitnessesText(n) : GetGodparentsText(n));
+    const int count = ForFamily() ? n->GetWitnessCount() : n->GetGodparentCount();
+    for (int i = 0; i < count; ++i) {
+        TPerson *p = ForFamily() ? n->GetWitness(i) : n->GetGodparent(i);
+        auto *item = new QListWidgetItem(p ? personName(p) : QStringLiteral("?"), TaufpatenList);
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(p)));
+    }
+    if (count > 0)
+        TaufpatenList->setCurrentRow(0);
+    UpdateListButtons();
+}
+
+void TFactPanel::UpdateListButtons()
+{
+    const int row = TaufpatenList->currentRow();
+    TaufpateDel->setEnabled(row >= 0);
+    TaufpateUp->setEnabled(row > 0);
+    TaufpateDown->setEnabled(row >= 0 && row < TaufpatenList->count() - 1);
+    TaufpateAdd->setEnabled(m_fact != nullptr);
+    const int notes = FactNoteList->count();
+    for (QWidget *w : std::initializer_list<QWidget *>{FactNoteList, FactNoteDel, FactNoteUp, FactNoteDown})
+        w->setVisible(notes > 1);
+    const int note = FactNoteList->currentRow();
+    FactNoteUp->setEnabled(note > 0);
+    FactNoteDown->setEnabled(note >= 0 && note < notes - 1);
+    const int sources = FactSourceList->count();
+    const int source = FactSourceList->currentRow();
+    FactSourceDel->setEnabled(source >= 0);
+    FactSourceUp->setEnabled(source > 0);
+    FactSourceDown->setEnabled(source >= 0 && source < sources - 1);
+    const TFactSourceHooks &hooks = FactSourceHooks();
+    FactSourceAdd2->setVisible(bool(hooks.ChooseSource));
+    FactSourceEdit->setVisible(bool(hooks.EditSource) && !QuelleTitelEdit->text().isEmpty());
+}
+
+void TFactPanel::ShowNotes(TMyData *n)
+{
+    FactNoteList->clear();
+    m_noteShown = -1;
+    if (!FlagOf(n, 12)) {
+        SetMemoText(FactNoteMemo, QString());
+        UpdateListButtons();
+        return;
+    }
+    for (int i = 0; i < n->GetChildCount(); ++i) {
+        TMyData *c = n->GetChild(i);
+        if (c && c->GetTag() == "NOTE") {
+            auto *item = new QListWidgetItem(TextOrEllipsis(c->GetNoteOrSourceText()), FactNoteList);
+            item->setData(Qt::UserRole, QVariant::fromValue(quintptr(c)));
+        }
+    }
+    if (FactNoteList->count() > 0) {
+        FactNoteList->setCurrentRow(0);
+        m_noteShown = 0;
+        SetMemoText(FactNoteMemo,
+                    FactNoteList->item(0) ? n->FindChild("NOTE")->GetNoteOrSourceText() : QString());
+    } else {
+        SetMemoText(FactNoteMemo, QString());
+    }
+    UpdateListButtons();
+}
+
+void TFactPanel::ShowSources(TMyData *n)
+{
+    FactSourceList->clear();
+    m_sourceShown = -2;
+    m_citation = nullptr;
+    if (!FlagOf(n, 13)) {
+        ShowCitation(nullptr);
+        UpdateListButtons();
+        return;
+    }
+    for (int i = 0; i < n->GetChildCount(); ++i) {
+        TMyData *c = n->GetChild(i);
+        if (c && c->GetTag() == "SOUR") {
+            auto *item = new QListWidgetItem(TextOrEllipsis(c->GetNoteOrSourceText()), FactSourceList);
+            item->setData(Qt::UserRole, QVariant::fromValue(quintptr(c)));
+        }
+    }
+    if (FactSourceList->count() > 0) {
+        FactSourceList->setCurrentRow(0);
+        m_sourceShown = 0;
+        m_citation =
+            reinterpret_cast<TMyData *>(FactSourceList->item(0)->data(Qt::UserRole).value<quintptr>());
+        ShowCitation(m_citation);
+    } else {
+        m_sourceShown = -1; // the controls edit a citation that the store creates
+        ShowCitation(nullptr);
+    }
+    UpdateListButtons();
+}
+
+void TFactPanel::ShowMarriageMarkers(TMyData *n)
+{
+    if (!ForFamily())
+        return;
+    const bool boxes = FlagOf(n, 21);
+    if (boxes) {
+        const QString type = n->GetValueAt("TYPE");
+        const bool civil = type.compare(u"CIVIL", Qt::CaseInsensitive) == 0;
+        const bool reli = type.compare(u"RELI", Qt::CaseInsensitive) == 0 ||
+                          type.compare(u"Religious", Qt::CaseInsensitive) == 0 ||
+                          type.compare(u"Religious marriage", Qt::CaseInsensitive) == 0;
+        CivilCheckBox->setChecked(civil);
+        ReliCheckBox->setChecked(reli);
+        const bool shown = type.isEmpty() || civil || reli;
+        CivilCheckBox->setVisible(shown);
+        ReliCheckBox->setVisible(shown);
+        if (!shown) {
+            FaktValue->setVisible(true);
+            SetFieldText(FaktValue, type);
+        }
+        const bool reliField = reli && FlagOf(n, 16);
+        showPair(ReliLabel, FaktReli, reliField);
+    } else {
+        CivilCheckBox->setVisible(false);
+        ReliCheckBox->setVisible(false);
+    }
+    for (QCheckBox *b : {UnmarriedCheckBox, SameSexCheckBox, NoChildrenCheckBox}) {
+        b->setChecked(false);
+        b->setEnabled(true);
+    }
+    if (!FlagOf(n, 20))
+        return;
+    TMyData *family = n->GetRoot();
+    // "unverheiratet" only where it destroys nothing: a couple not married, or married only
+    // by a MARR "Y" without date, place, citations, notes or media.
+    TMyData *marr = family->FindChild("MARR");
+    const bool married = IsMarriedEx(family, true);
+    const bool bareMarriage = marr && marr->ValueEqualsIgnoringCase(u"Y") && marr->LacksDateAndPlace() &&
+                              !marr->HasChild("SOUR") && !marr->HasChild("NOTE") && !marr->HasChild("OBJE");
+    UnmarriedCheckBox->setChecked(!married);
+    UnmarriedCheckBox->setEnabled(!married || bareMarriage);
+    SameSexCheckBox->setChecked(family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0);
+    if (family->GetFamilyChildCount() < 1) {
+        NoChildrenCheckBox->setChecked(family->HasChild("_NONE") || family->GetValueAt("NCHI") == u"0");
+    } else {
+        NoChildrenCheckBox->setEnabled(false);
+    }
+}

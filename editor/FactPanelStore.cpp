@@ -1,0 +1,402 @@
+// Writing the fact panel's sub-pages back into the fact it shows.
+#include "editor/FactPanel.h"
+
+#include "editor/FactTexts.h"
+#include "foundation/MessageBox.h"
+#include "foundation/TextUtils.h"
+#include "foundation/ui/LookupEdit.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "mainwindow/NaviRenderCache.h"
+#include "model/GodparentTexts.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/PersonChainHelpers.h"
+#include "model/PrivacyMarks.h"
+#include "model/ValueTexts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace
+{
+// A field takes part while it is shown on its sub-page (the sub-page itself need not be the
+// active one).
+bool shown(const QWidget *field, const QWidget *)
+{
+    return field && !field->isHidden();
+}
+
+bool modified(const QLineEdit *edit, const QWidget *panel)
+{
+    return shown(edit, panel) && edit->isModified();
+}
+
+bool memoModified(const QPlainTextEdit *memo, const QWidget *panel)
+{
+    return shown(memo, panel) && memo->document()->isModified();
+}
+} // namespace
+
+void TFactPanel::MarkChanged(bool changed)
+{
+    if (m_person)
+        m_person->SetChanged(changed);
+}
+
+bool TFactPanel::Write(TMyData *node, QByteArrayView path, const QString &text)
+{
+    const bool changed = node->SetValueAt(path, text);
+    MarkChanged(changed);
+    return changed;
+}
+
+bool TFactPanel::RefuseOn(QWidget *page, QWidget *field, const QString &text)
+{
+    emit PageNeeded();
+    PageControl->setCurrentWidget(page);
+    field->setFocus();
+    ShowAppMessageBox(text, MB_ICONINFORMATION);
+    return false;
+}
+
+bool TFactPanel::CheckRequiredFields()
+{
+    const QByteArray &tag = m_fact->GetTag();
+    if (m_fact->IsEmpty() || (tag != "FACT" && tag != "IDNO" && tag != "EVEN"))
+        return true;
+    if (shown(FaktType, this) && FaktType->text().isEmpty())
+        return RefuseOn(FactTab, FaktType, FormatLangTextStr("FieldMustBeFilled", GetLangText("TYPE")));
+    if (shown(FaktValue, this) && FaktValue->text().isEmpty() && !m_fact->IsEmptyEx(false) && tag != "EVEN")
+        return RefuseOn(FactTab, FaktValue, FormatLangTextStr("FieldMustBeFilled", GetLangText(tag)));
+    return true;
+}
+
+bool TFactPanel::StoreFact()
+{
+    if (!m_fact || !m_person)
+        return true;
+    if (!CheckRequiredFields())
+        return false;
+    TMyData *f = m_fact;
+    bool dateChanged = false;
+    if (modified(FaktValue, this) && !(ForFamily() && FlagOf(f, 21))) {
+        if (f->GetTag() == "REFN")
+            NaviRenderCache().InvalidateNaviTexts(m_person);
+        MarkChanged(f->GetValue() != FaktValue->text());
+        f->SetValue(FaktValue->text());
+    }
+    if (modified(FaktDate, this)) {
+        if (FaktDate->hasFocus() && DateExit)
+            DateExit(FaktDate);
+        dateChanged = Write(f, "DATE", FaktDate->text());
+    }
+    if (shown(FaktPlace, this) && FaktPlace->text().isEmpty() && shown(AddrPlaceEdit, this) &&
+        !AddrPlaceEdit->text().isEmpty()) {
+        FaktPlace->setText(AddrPlaceEdit->text());
+        FaktPlace->setModified(true);
+    }
+    if (shown(FaktPlace, this) &&
+        (FaktPlace->isModified() || (f->GetTag() == "RESI" && !f->IsValueEmpty()))) {
+        if (FaktPlace->text().isEmpty())
+            dateChanged = f->DeleteAt("PLAC") || dateChanged;
+        else
+            dateChanged = f->SetValueAt("PLAC", FaktPlace->text()) || dateChanged;
+        MarkChanged(dateChanged);
+    }
+    if (modified(FaktReli, this))
+        Write(f, "RELI", FaktReli->text());
+    if (modified(FaktType, this))
+        Write(f, "TYPE", FaktType->text());
+    if (modified(FaktCause, this))
+        Write(f, "CAUS", FaktCause->text());
+    if (shown(NoKnownData, this) && NoKnownData->isEnabled()) {
+        const QString value = NoKnownData->isChecked() ? QStringLiteral("Y") : QString();
+        if (f->GetTag() != "EVEN" && f->GetValue() != value) {
+            f->SetValue(value);
+            dateChanged = true;
+            MarkChanged(true);
+        }
+    }
+    if (cbPrimJob && shown(cbPrimJob, this) && cbPrimJob->isChecked() && f->GetValueAt("_PRIM") != u"Y") {
+        // The primary occupation: this one gets the mark, the others lose theirs.
+        for (int i = 0; i < m_person->GetTagCount("OCCU"); ++i)
+            if (TMyData *other = m_person->GetNthTagNode("OCCU", i); other && other != f)
+                other->DeleteAt("_PRIM");
+        Write(f, "_PRIM", QStringLiteral("Y"));
+    }
+    if (!ForFamily() && !StoreAssociation())
+        return false;
+    bool sexChanged = false;
+    if (!ForFamily())
+        StoreSex(sexChanged);
+    bool nameChanged = false;
+    if (!ForFamily() && PageControl->isTabVisible(PageControl->indexOf(NameTab))) {
+        if (!StoreNames())
+            return false;
+        nameChanged = true;
+    }
+    const bool privacyShown = PageControl->isTabVisible(PageControl->indexOf(PrivacyTab));
+    if (privacyShown && shown(PrivacyCheckBox, this))
+        MarkChanged(SetMarkedPrivate(f, PrivacyCheckBox->isChecked()));
+    else if (privacyShown && shown(PrivacyPersonCheckBox, this))
+        MarkChanged(SetMarkedPrivate(f, PrivacyPersonCheckBox->isChecked()));
+    StoreAddressAndContact();
+    if (memoModified(Taufpaten, this)) {
+        const QString text = Taufpaten->toPlainText();
+        if (ForFamily()) {
+            MarkChanged(GetWitnessesText(f) != text);
+            SetWitnessesText(f, text);
+        } else {
+            MarkChanged(GetGodparentsText(f) != text);
+            SetGodparentsText(f, text);
+        }
+        Taufpaten->document()->setModified(false);
+    }
+    if (sexChanged)
+        AskRelativesAfterSexChange();
+    StoreNotes();
+    if (PageControl->isTabVisible(PageControl->indexOf(SourcesTab)))
+        StoreCitation();
+    StoreMarriageMarkers();
+    if (nameChanged || dateChanged) {
+        NaviRenderCache().InvalidateNaviTexts(m_person);
+        emit FactStored();
+    }
+    FactTagToSelect = f->GetParent() ? f->GetTag() : QByteArray(ForFamily() ? "FAM" : "INDI");
+    const int row = RowOf(f);
+    if (row >= 0)
+        FillRow(row, f);
+    return true;
+}
+
+bool TFactPanel::StoreAssociation()
+{
+    if (!PageControl->isTabVisible(PageControl->indexOf(AssoTab)))
+        return true;
+    if (!m_fact->IsEmpty() && FactAssoRelaEdit->text().isEmpty()) {
+        emit PageNeeded();
+        PageControl->setCurrentWidget(AssoTab);
+        FactAssoRelaEdit->setFocus();
+        const int answer =
+            ShowAppMessageBox(FormatLangTextStr("FieldMustBeFilledDelCancel", GetLangText("RELA")),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (answer != IDYES)
+            return false;
+        FactDelClick(false);
+        return true;
+    }
+    if (!FactAssoRelaEdit->text().isEmpty() && FactAssoPersonEdit->text().isEmpty()) {
+        ShowAppMessageBox(GetLangText("NoPersonEntered"), MB_ICONINFORMATION);
+        FactAssoRelaEdit->clear();
+        return false;
+    }
+    if (FactAssoRelaEdit->isModified())
+        MarkChanged(SetRelaFromDisplayText(m_fact, FactAssoRelaEdit->text()));
+    return true;
+}
+
+void TFactPanel::StoreSex(bool &sexChanged)
+{
+    if (!PageControl->isTabVisible(PageControl->indexOf(SexTab)))
+        return;
+    const int code = MaleButton->isChecked()      ? 1
+                     : FemaleButton->isChecked()  ? 2
+                     : UnknownButton->isChecked() ? 3
+                                                  : 0;
+    if (code == 0 || code == GedcomSexToCode(m_fact->GetValue()))
+        return;
+    MarkChanged(m_person->SetValueAt("SEX", SexCodeToGedcom(code)));
+    NaviRenderCache().InvalidateNaviPicture(m_person);
+    sexChanged = code != 3;
+}
+
+void TFactPanel::AskRelativesAfterSexChange()
+{
+    if (m_person->GetChildCount() <= 0 && m_person->GetFamilyCount() <= 0)
+        return;
+    if (ShowAppMessageBox(GetLangText("ChangeGenderAtRelatives"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const bool male = m_person->GetSex() == SexMale;
+    for (int i = 0; i < m_person->GetFamilyCount(); ++i) {
+        TMyData *family = m_person->GetFamily(i);
+        TPerson *partner = m_person->GetPartner(i);
+        const bool sameSex =
+            family && family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0;
+        const TSexCode wanted = sameSex ? m_person->GetSex() : (male ? SexFemale : SexMale);
+        if (partner && partner->GetSex() != wanted) {
+            partner->SetSex(wanted);
+            partner->StampChangeDate();
+            NaviRenderCache().InvalidateNaviPicture(partner);
+        }
+        if (!family || sameSex)
+            continue;
+        const QString self = QString::fromLatin1(m_person->GetXref());
+        const QString other = partner ? QString::fromLatin1(partner->GetXref()) : QString();
+        const QByteArray selfTag = male ? "HUSB" : "WIFE";
+        const QByteArray otherTag = male ? "WIFE" : "HUSB";
+        MarkChanged(family->SetValueAt(selfTag, self));
+        if (other.isEmpty())
+            MarkChanged(family->DeleteAt(otherTag));
+        else
+            MarkChanged(family->SetValueAt(otherTag, other));
+    }
+}
+
+bool TFactPanel::StoreNames()
+{
+    TMyData *f = m_fact;
+    if (Settings().Allgemein.RufnameInVornamen && !EditRufname->text().isEmpty()) {
+        if (EditVornamen->text().isEmpty()) {
+            EditVornamen->setText(EditRufname->text());
+            EditVornamen->setModified(true);
+        }
+        if (!EditVornamen->text().contains(EditRufname->text())) {
+            const QString question =
+                JoinNonEmpty(FormatLangTextStrStr("RufnameMustPartOfGivenNames", EditRufname->text(),
+                                                  EditVornamen->text()),
+                             GetLangText("AcceptAnyway"), QStringLiteral("\n\n"));
+            if (ShowAppMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                emit PageNeeded();
+                PageControl->setCurrentWidget(NameTab);
+                EditRufname->setFocus();
+                EditRufname->end(false);
+                return false;
+            }
+        }
+    }
+    QLineEdit *all[] = {EditGeburtsname, EditVornamen, EditMARNM, EditNICK,
+                        EditNPFX,        EditNSFX,     EditSPFX,  EditRufname};
+    bool nameChanged = false;
+    for (QLineEdit *e : all)
+        nameChanged = nameChanged || e->isModified();
+    const std::pair<QLineEdit *, const char *> paths[] = {{EditGeburtsname, "SURN"}, {EditVornamen, "GIVN"},
+                                                          {EditNICK, "NICK"},        {EditNPFX, "NPFX"},
+                                                          {EditNSFX, "NSFX"},        {EditSPFX, "SPFX"}};
+    for (const auto &[edit, path] : paths)
+        if (edit->isModified())
+            Write(f, path, edit->text());
+    if (EditRufname->isModified()) {
+        MarkChanged(f->GetCallName() != EditRufname->text());
+        f->SetCallName(EditRufname->text());
+    }
+    if (EditMARNM->isModified()) {
+        MarkChanged(f->GetMarriedName() != EditMARNM->text());
+        f->SetMarriedName(EditMARNM->text());
+    }
+    if (shown(NameTypeComboBox, this)) {
+        const QString text = NameTypeComboBox->currentText();
+        const QByteArray word = NameTypeFromDisplayText(text);
+        Write(f, "TYPE", word.isEmpty() ? text : QString::fromLatin1(word));
+    }
+    if (cbPrimName->isChecked() && m_person->FindNode("NAME", 0) != f) {
+        // This name becomes the first: it changes places with the name listed first.
+        if (TMyData *first = m_person->FindNode("NAME", 0))
+            MarkChanged(f->SwapPosition(first));
+        nameChanged = true;
+    }
+    if (nameChanged) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ResortPersonInList(m_person);
+        QApplication::restoreOverrideCursor();
+        for (QLineEdit *e : all)
+            e->setModified(false);
+        emit NameStored();
+    }
+    return true;
+}
+
+void TFactPanel::StoreAddressAndContact()
+{
+    TMyData *f = m_fact;
+    TMyData *owner = m_personAddress ? f->GetParent() : f;
+    if (PageControl->isTabVisible(PageControl->indexOf(AddressTab))) {
+        if (memoModified(StrassenMemo, this)) {
+            const QString text = StrassenMemo->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+            MarkChanged(owner->GetAddressText() != text);
+            owner->SetAddressText(text);
+        }
+        const std::pair<QLineEdit *, const char *> own[] = {{AddrPlaceEdit, "CITY"},
+                                                            {AddrZipEdit, "POST"},
+                                                            {AddrStateEdit, "STAE"},
+                                                            {AddrCountryEdit, "CTRY"}};
+        for (const auto &[edit, tag] : own)
+            if (edit->isModified())
+                Write(f, m_personAddress ? QByteArray(tag) : QByteArray("ADDR.") + tag, edit->text());
+    }
+    if (!PageControl->isTabVisible(PageControl->indexOf(ContactTab)))
+        return;
+    const std::pair<QLineEdit *, const char *> contacts[] = {{TelefonEdit, "PHON"},
+                                                             {FaxEdit, "FAX"},
+                                                             {EmailEdit, "EMAIL"},
+                                                             {WebsiteEdit, m_personAddress ? "URL" : "WWW"}};
+    for (const auto &[edit, tag] : contacts)
+        if (edit->isModified())
+            Write(owner, tag, edit->text());
+    if (m_personAddress && EmailEdit->isModified())
+        owner->DeleteAt("EMAL");
+}
+
+void TFactPanel::StoreMarriageMarkers()
+{
+    if (!ForFamily())
+        return;
+    TMyData *f = m_fact;
+    if (shown(CivilCheckBox, this) || shown(ReliCheckBox, this)) {
+        if (CivilCheckBox->isChecked())
+            Write(f, "TYPE", QStringLiteral("CIVIL"));
+        else if (ReliCheckBox->isChecked())
+            Write(f, "TYPE", QStringLiteral("RELI"));
+        else
+            MarkChanged(f->DeleteAt("TYPE"));
+        if (!shown(FaktReli, this))
+            MarkChanged(f->DeleteAt("RELI"));
+    } else if (shown(FaktValue, this) && FlagOf(f, 21) && FaktValue->isModified()) {
+        Write(f, "TYPE", FaktValue->text());
+    }
+    if (!PageControl->isTabVisible(PageControl->indexOf(MoreTab)))
+        return;
+    TMyData *family = f->GetRoot();
+    TMyData *marr = family->FindChild("MARR");
+    const bool notMarried = family->GetValueAt("_STAT") == u"NOT MARRIED";
+    if (UnmarriedCheckBox->isEnabled() && UnmarriedCheckBox->isChecked() != notMarried) {
+        if (UnmarriedCheckBox->isChecked()) {
+            // Enabled only while the marriage holds nothing but its "Y": nothing is lost.
+            Write(family, "_STAT", QStringLiteral("NOT MARRIED"));
+            Write(family, "_MARR", QStringLiteral("N"));
+            if (marr)
+                marr->SetValue(QString());
+        } else {
+            MarkChanged(family->DeleteAt("_STAT"));
+            MarkChanged(family->DeleteAt("_MARR"));
+            if (!marr)
+                marr = family->AddNodeAtPath("MARR");
+            if (marr->IsEmpty())
+                marr->SetValue(QStringLiteral("Y"));
+        }
+        MarkChanged(true);
+    }
+    const bool sameSex = family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0;
+    if (SameSexCheckBox->isChecked() != sameSex) {
+        if (SameSexCheckBox->isChecked())
+            Write(family, "_TYPE", QStringLiteral("same-sex"));
+        else
+            MarkChanged(family->DeleteAt("_TYPE"));
+    }
+    const bool childless = family->HasChild("_NONE") || family->GetValueAt("NCHI") == u"0";
+    if (NoChildrenCheckBox->isEnabled() && NoChildrenCheckBox->isChecked() != childless) {
+        if (NoChildrenCheckBox->isChecked()) {
+            Write(family, "_NONE", QStringLiteral("Y"));
+            Write(family, "NCHI", QStringLiteral("0"));
+        } else {
+            MarkChanged(family->DeleteAt("_NONE"));
+            MarkChanged(family->DeleteAt("NCHI"));
+        }
+    }
+}

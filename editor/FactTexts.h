@@ -1,0 +1,41 @@
+// Texts and order of the rows of the person editor's fact trees (the facts page and the
+// partner page): the readable value of a fact, the cell texts of the nine columns, the row
+// comparison of a column, and the words of a name's type.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TMyData;
+class TPerson;
+
+/// Columns of both fact trees.
+enum TFactColumn {
+    FactColCaption = 0,
+    FactColDate,
+    FactColValue,
+    FactColAge,
+    FactColAddress,
+    FactColNotes,
+    FactColSources,
+    FactColMedia,
+    FactColPrivate,
+    FactColumnCount
+};
+
+/// The readable value of a fact (value, place, cause, address lines, a linked person).
+QString GetFactDisplayText(const TMyData *fact);
+/// The text of one cell for the fact; the age is the person's at the fact's date.
+QString FactCellText(TMyData *fact, int column, const TPerson *person);
+/// Order of two rows by the column (negative, zero or positive; ascending).
+int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person);
+/// The description column of an empty fact: "smallnot", or nothing where godparents or
+/// witnesses of the record stand for the event.
+bool FactShowsAsEmpty(const TMyData *fact);
+
+/// The twelve words of NAME.TYPE, in the order the box lists them.
+const QList<QByteArray> &NameTypeWords();
+/// The shown text of a word: the language text "GEDCOM.NAME.TYPE.<word>".
+QString NameTypeDisplayText(const QByteArray &word);
+/// The word whose shown text is the text; empty when none is.
+QByteArray NameTypeFromDisplayText(const QString &text);

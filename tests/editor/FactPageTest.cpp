@@ -1,0 +1,565 @@
+// The facts page and the family facts of the person editor: a fact is written when the user
+// leaves it, refusals keep the user on the fact, facts are added, deleted and replaced
+// through the fact-type dialog, user-defined types follow their files, notes, citations,
+// godparents and witnesses are linked, and the link icons open only web and mail addresses.
+#include "EditorTestSupport.h"
+
+#include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
+#include "editor/FactSelectForm.h"
+#include "editor/FactTexts.h"
+#include "editor/FamilyFactsPanel.h"
+#include "editor/PersSuche3Form.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/LookupEdit.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/ui/LanguageSwitch.h"
+#include "model/AllData.h"
+#include "model/FactCaptions.h"
+#include "model/GedcomTagInfo.h"
+#include "model/MyData.h"
+#include "model/NodeQueries.h"
+#include "model/TextListHelpers.h"
+
+#include "common/TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using editortest::WhenShown;
+
+namespace
+{
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    editortest::TypeText(edit, text);
+}
+
+void typeMemo(QPlainTextEdit *memo, const QString &text)
+{
+    memo->setFocus();
+    memo->selectAll();
+    editortest::TypeText(memo, text);
+}
+
+// A click on the row of the node, as the user leaves the shown fact for it.
+void clickRow(TFactPanel *panel, TMyData *node)
+{
+    const int row = panel->RowOf(node);
+    ASSERT_GE(row, 0);
+    const QRect rect = panel->Tree->visualRect(panel->Model->index(row, 0));
+    QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Chooses the kind in the fact-type dialog when it shows (empty: Cancel).
+void chooseKind(const QByteArray &kind)
+{
+    WhenShown<TFactSelectForm>([kind](TFactSelectForm *d) {
+        if (kind.isEmpty()) {
+            QTest::mouseClick(d->ButtonNein, Qt::LeftButton);
+            return;
+        }
+        d->FaktPageControl->setCurrentWidget(d->AlleTabSheet);
+        for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i)
+            if (d->FactListTree->topLevelItem(i)->data(0, Qt::UserRole).toByteArray() == kind)
+                d->FactListTree->setCurrentItem(d->FactListTree->topLevelItem(i));
+        ASSERT_EQ(d->SelectedTag, kind);
+        QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
+    });
+}
+
+// Chooses the person in the program's person choice when it shows.
+void choosePerson(TPerson *person)
+{
+    WhenShown<TPersSuche3Form>([person](TPersSuche3Form *d) {
+        d->ChosenPerson = person;
+        d->accept();
+    });
+}
+
+// The editor on a fixture family in complete input mode with the program's tag catalogue
+// (user types in a private folder).
+class FactPage : public editortest::EditorFamily
+{
+protected:
+    FactPage()
+    {
+        Settings().Allgemein.InputMode = 2;
+        Settings().Allgemein.ShowUserdefinedEventMessage = false;
+        TGedcomTagInfoSources s;
+        s.CatalogueFile = wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini");
+        s.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
+        s.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
+        s.LangId = 1031;
+        SetGedcomTagInfo(new TGedcomTagInfo(s));
+    }
+    ~FactPage() override
+    {
+        if (TEingabeForm *e = EingabeFormIfMade())
+            e->hide();
+        ReleaseFactSelectForm();
+        SetFactUrlOpener(nullptr);
+        SetFactSourceHooks({});
+        FreeGedcomTagInfo();
+    }
+    // Opens the editor (not modal) on the person and its facts page.
+    TFactPanel *Open(TPerson *p)
+    {
+        CurrentFamily().MoveCurrentPerson(p);
+        TEingabeForm &e = Editor();
+        e.show();
+        e.PageControlMain->setCurrentIndex(PageFacts);
+        return e.FactsPanel;
+    }
+    QTemporaryDir folder;
+};
+} // namespace
+
+TEST(FactTexts, DescriptionColumnOfCommonFacts)
+{
+    TMyData indi;
+    indi.SetTag("INDI");
+    TMyData *resi = indi.AddValueAt("RESI", QString());
+    resi->AddValueAt("PLAC", QStringLiteral("Berlin, Preußen"));
+    resi->SetAddressText(QStringLiteral("Hauptstr. 1\r\nMitte"));
+    TMyData *deat = indi.AddValueAt("DEAT", QString());
+    deat->AddValueAt("PLAC", QStringLiteral("Wien"));
+    deat->AddValueAt("CAUS", QStringLiteral("Typhus"));
+    TMyData *buri = indi.AddValueAt("BURI", QStringLiteral("Y"));
+    TMyData *chr = indi.AddValueAt("CHR", QString());
+    TMyData *occu = indi.AddValueAt("OCCU", QStringLiteral("Bäcker"));
+    for (int i = 0; i < 3; ++i)
+        occu->AddValueAt("NOTE", QStringLiteral("n"));
+    occu->AddValueAt("SOUR", QStringLiteral("s"));
+    Settings().Allgemein.InputShortenPlaces = true;
+    EXPECT_EQ(FactCellText(resi, FactColValue, nullptr), QStringLiteral("Berlin, Hauptstr. 1, Mitte"));
+    EXPECT_EQ(FactCellText(deat, FactColValue, nullptr), QStringLiteral("Wien; Typhus"));
+    EXPECT_EQ(FactCellText(buri, FactColValue, nullptr), GetLangText("unknown"));
+    EXPECT_EQ(FactCellText(chr, FactColValue, nullptr), GetLangText("smallnot"));
+    indi.AddValueAt("_GODP", QStringLiteral("Hans"));
+    EXPECT_EQ(FactCellText(chr, FactColValue, nullptr), QString()) << "godparents stand for the christening";
+    EXPECT_EQ(FactCellText(occu, FactColNotes, nullptr), QStringLiteral("3"));
+    EXPECT_EQ(FactCellText(occu, FactColSources, nullptr), QStringLiteral("X"));
+    EXPECT_EQ(FactCellText(&indi, FactColCaption, nullptr), GetLangText("General"));
+    // Undated facts sort first; dates by their sort keys.
+    TMyData *birt = indi.AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("1900"));
+    TMyData *marr = indi.AddValueAt("EVEN", QString());
+    marr->AddValueAt("DATE", QStringLiteral("1890"));
+    EXPECT_LT(CompareFactRows(occu, birt, FactColDate, nullptr), 0);
+    EXPECT_GT(CompareFactRows(birt, marr, FactColDate, nullptr), 0);
+}
+
+TEST(FactLinks, OnlyWebAndMailAddressesOpen)
+{
+    const struct {
+        const char *text;
+        const char *url; // empty: refused
+    } cases[] = {
+        {"www.example.org/ahnen", "https://www.example.org/ahnen"},
+        {"http://example.org", "http://example.org"},
+        {"https://example.org/a?b=c", "https://example.org/a?b=c"},
+        {"file:///etc/passwd", ""},
+        {"/usr/bin/xterm", ""},
+        {"javascript:alert(1)", ""},
+        {"C:\\Windows\\calc.exe", ""},
+        {"ftp://example.org", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SafeWebUrl(QString::fromUtf8(c.text)).toString(), QString::fromUtf8(c.url)) << c.text;
+    EXPECT_EQ(SafeMailUrl(QStringLiteral("anna@example.org")).toString(),
+              QStringLiteral("mailto:anna@example.org"));
+    EXPECT_FALSE(SafeMailUrl(QStringLiteral("/bin/sh")).isValid());
+    EXPECT_FALSE(SafeMailUrl(QStringLiteral("a@b?attach=/etc/passwd x")).isValid());
+}
+
+TEST_F(FactPage, DateAndPlaceAreWrittenWhenTheUserLeavesTheRow)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TMyData *birt = p->GetIndiNode()->AddValueAt("BIRT", QString());
+    TMyData *name = p->FindNode("NAME", 0);
+    TFactPanel *panel = Open(p);
+    clickRow(panel, birt);
+    ASSERT_EQ(panel->CurrentFact(), birt);
+    type(panel->FaktDate, QStringLiteral("05.05.1900"));
+    type(panel->FaktPlace, QStringLiteral("Köln"));
+    EXPECT_TRUE(birt->GetValueAt("DATE").isEmpty()) << "leaving a field writes nothing";
+    panel->PageControl->setCurrentWidget(panel->SourcesTab);
+    EXPECT_TRUE(birt->GetValueAt("DATE").isEmpty()) << "switching sub-pages writes nothing";
+    clickRow(panel, name);
+    EXPECT_EQ(panel->CurrentFact(), name);
+    EXPECT_FALSE(birt->GetValueAt("DATE").isEmpty());
+    EXPECT_EQ(birt->GetValueAt("PLAC"), QStringLiteral("Köln"));
+    EXPECT_TRUE(p->IsChanged());
+    EXPECT_EQ(panel->Model->item(panel->RowOf(birt), FactColValue)->text(), QStringLiteral("Köln"));
+}
+
+TEST_F(FactPage, RefusalsKeepTheUserOnTheFactWithTheTypedText)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TMyData *fact = p->GetIndiNode()->AddValueAt("FACT", QStringLiteral("blond"));
+    TMyData *name = p->FindNode("NAME", 0);
+    TFactPanel *panel = Open(p);
+    clickRow(panel, fact);
+    ASSERT_FALSE(panel->FaktType->isHidden());
+    {
+        TScriptedMessageBoxes boxes;
+        clickRow(panel, name);
+        EXPECT_EQ(boxes.LastText(), FormatLangTextStr("FieldMustBeFilled", GetLangText("TYPE")));
+        EXPECT_EQ(panel->CurrentFact(), fact);
+        EXPECT_EQ(panel->Tree->currentIndex().row(), panel->RowOf(fact));
+    }
+    type(panel->FaktType, QStringLiteral("Haarfarbe"));
+    clickRow(panel, name);
+    EXPECT_EQ(fact->GetValueAt("TYPE"), QStringLiteral("Haarfarbe"));
+
+    // A call name that is none of the given names, answered No.
+    type(panel->EditRufname, QStringLiteral("Hanna"));
+    {
+        TScriptedMessageBoxes boxes{IDNO};
+        clickRow(panel, fact);
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(panel->CurrentFact(), name);
+        EXPECT_EQ(panel->EditRufname->text(), QStringLiteral("Hanna"));
+        EXPECT_TRUE(name->GetCallName().isEmpty());
+    }
+}
+
+TEST_F(FactPage, AddingDeletingAndReplacingThroughTheFactTypeDialog)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TMyData *birt = p->GetIndiNode()->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("1900"));
+    birt->AddValueAt("PLAC", QStringLiteral("Köln"));
+    birt->AddValueAt("NOTE", QStringLiteral("Kirchenbuch"));
+    birt->AddValueAt("SOUR", QStringLiteral("Taufregister"));
+    p->ClearChangedFlag();
+    TFactPanel *panel = Open(p);
+    const int facts = p->GetIndiNode()->GetChildCount();
+
+    chooseKind(QByteArray()); // Cancel adds nothing
+    panel->FactAddClick();
+    EXPECT_EQ(p->GetIndiNode()->GetChildCount(), facts);
+
+    chooseKind("OCCU");
+    panel->FactAddClick();
+    TMyData *occu = p->GetIndiNode()->FindChild("OCCU");
+    ASSERT_TRUE(occu);
+    EXPECT_EQ(panel->CurrentFact(), occu);
+    type(panel->FaktValue, QStringLiteral("Lehrerin"));
+
+    // No to the question leaves the fact; Yes deletes the very node of the row.
+    {
+        TScriptedMessageBoxes boxes{IDNO};
+        panel->FactDelClick();
+        EXPECT_EQ(p->GetIndiNode()->FindChild("OCCU"), occu);
+    }
+    clickRow(panel, birt);
+    EXPECT_EQ(occu->GetValue(), QStringLiteral("Lehrerin"));
+    {
+        TScriptedMessageBoxes boxes{IDNO}; // "ChangeEventNow" answered No
+        panel->FactReplaceClick();
+        EXPECT_EQ(birt->GetTag(), QByteArray("BIRT"));
+    }
+    {
+        TScriptedMessageBoxes boxes{IDYES}; // an occupation cannot stand for a birth
+        chooseKind("OCCU");
+        panel->FactReplaceClick();
+        EXPECT_EQ(boxes.LastText(), FormatLangTextStrStr("NotCompatibleFacts", GetFactCaption(birt, false),
+                                                         GetFactTypeText("OCCU")));
+        EXPECT_EQ(birt->GetTag(), QByteArray("BIRT"));
+    }
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDYES};
+        chooseKind("CHR");
+        panel->FactReplaceClick();
+    }
+    EXPECT_EQ(birt->GetTag(), QByteArray("CHR"));
+    EXPECT_EQ(birt->GetValueAt("DATE"), QStringLiteral("1900"));
+    EXPECT_EQ(birt->GetValueAt("PLAC"), QStringLiteral("Köln"));
+    EXPECT_EQ(birt->GetValueAt("NOTE"), QStringLiteral("Kirchenbuch"));
+    EXPECT_EQ(birt->GetValueAt("SOUR"), QStringLiteral("Taufregister"));
+    EXPECT_EQ(p->GetIndiNode()->IndexOfChildTag("CHR"), p->GetIndiNode()->IndexOfChild(birt));
+    {
+        TScriptedMessageBoxes boxes{IDYES};
+        clickRow(panel, occu);
+        panel->FactDelClick();
+    }
+    EXPECT_FALSE(p->GetIndiNode()->FindChild("OCCU"));
+    EXPECT_EQ(panel->RowOf(occu), -1);
+    EXPECT_TRUE(panel->CurrentFact());
+    {
+        TScriptedMessageBoxes boxes;
+        panel->SelectFact(p->FindNode("NAME", 0));
+        panel->FactDelClick();
+        EXPECT_EQ(boxes.LastText(), FormatLangTextStr("CannotDeleteThisFact", GetLangText("NAME")));
+    }
+}
+
+TEST_F(FactPage, NotesAndATextCitationWithQuality)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TMyData *birt = p->GetIndiNode()->AddValueAt("BIRT", QString());
+    TMyData *name = p->FindNode("NAME", 0);
+    TFactPanel *panel = Open(p);
+    clickRow(panel, birt);
+    panel->PageControl->setCurrentWidget(panel->NotesTab);
+    typeMemo(panel->FactNoteMemo, QStringLiteral("erste"));
+    QTest::mouseClick(panel->FactNoteAdd, Qt::LeftButton);
+    typeMemo(panel->FactNoteMemo, QStringLiteral("zweite"));
+    ASSERT_FALSE(panel->FactNoteUp->isHidden());
+    QTest::mouseClick(panel->FactNoteUp, Qt::LeftButton);
+    panel->PageControl->setCurrentWidget(panel->SourcesTab);
+    typeMemo(panel->FactSourceMemo, QStringLiteral("Kirchenbuch Köln"));
+    typeMemo(panel->FactSourceCitationMemo, QStringLiteral("getauft am"));
+    panel->FactSourceQualityComboBox->setCurrentIndex(4);
+    clickRow(panel, name);
+    ASSERT_EQ(CountChildrenByTag(birt, "NOTE"), 2);
+    EXPECT_EQ(birt->FindNthChild("NOTE", 0)->GetValue(), QStringLiteral("zweite"));
+    EXPECT_EQ(birt->FindNthChild("NOTE", 1)->GetValue(), QStringLiteral("erste"));
+    TMyData *sour = birt->FindChild("SOUR");
+    ASSERT_TRUE(sour);
+    EXPECT_EQ(sour->GetValue(), QStringLiteral("Kirchenbuch Köln"));
+    EXPECT_EQ(sour->GetValueAt("TEXT"), QStringLiteral("getauft am"));
+    EXPECT_EQ(sour->GetValueAt("QUAY"), QStringLiteral("3"));
+    // Showing and leaving again without typing changes nothing.
+    p->ClearChangedFlag();
+    clickRow(panel, birt);
+    clickRow(panel, name);
+    EXPECT_FALSE(p->IsChanged());
+}
+
+TEST_F(FactPage, GodparentsAreChosenAmongPersonsWhoCouldBeThere)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TPerson *hans = Person("Hans", "Roth", SexMale);
+    TPerson *old = Person("Otto", "Alt", SexMale);
+    old->SetBirthDate(QStringLiteral("1700"));
+    old->SetDeathDate(QStringLiteral("1760"));
+    TMyData *chr = p->GetIndiNode()->AddValueAt("CHR", QString());
+    TFactPanel *panel = Open(p);
+    clickRow(panel, chr);
+    type(panel->FaktDate, QStringLiteral("1900"));
+    TScriptedMessageBoxes boxes;
+    choosePerson(p);
+    panel->GodparentAddClick();
+    EXPECT_EQ(boxes.LastText(), FormatLangTextStr("PersonNotOwnGodparent", p->GetDisplayName()));
+    choosePerson(old);
+    panel->GodparentAddClick();
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("1900")));
+    EXPECT_EQ(chr->GetGodparentCount(), 0);
+    choosePerson(hans);
+    panel->GodparentAddClick();
+    ASSERT_EQ(chr->GetGodparentCount(), 1);
+    EXPECT_EQ(chr->GetGodparent(0), hans);
+    EXPECT_EQ(chr->GetValueAt("_ASSO.RELA"), QStringLiteral("Godparent"));
+    EXPECT_EQ(panel->TaufpatenList->count(), 1);
+}
+
+TEST_F(FactPage, FamilyFactsMarriageWitnessAndChildless)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TPerson *carl = Person("Carl", "Albers", SexMale);
+    TPerson *witness = Person("Hans", "Roth", SexMale);
+    TMyData *family = Marry(p, carl);
+    TMyData *marr = family->AddValueAt("MARR", QStringLiteral("Y"));
+    Open(p);
+    TFamilyFactsPanel *panel = Editor().PartnerFactsPanel;
+    Editor().PageControlMain->setCurrentIndex(PagePartners);
+    ASSERT_EQ(panel->Record(), family);
+    ASSERT_EQ(panel->CurrentFact(), marr);
+    EXPECT_TRUE(panel->UnmarriedCheckBox->isEnabled()) << "a bare MARR Y loses nothing";
+    type(panel->FaktDate, QStringLiteral("1925"));
+    type(panel->FaktPlace, QStringLiteral("Bonn"));
+    choosePerson(witness);
+    panel->GodparentAddClick();
+    panel->PageControl->setCurrentWidget(panel->MoreTab);
+    panel->NoChildrenCheckBox->setChecked(true);
+    ASSERT_TRUE(Editor().StoreFamilyFact());
+    EXPECT_EQ(marr->GetValueAt("DATE"), QStringLiteral("1925"));
+    EXPECT_EQ(marr->GetValueAt("PLAC"), QStringLiteral("Bonn"));
+    EXPECT_EQ(marr->GetWitness(0), witness);
+    EXPECT_EQ(family->GetValueAt("NCHI"), QStringLiteral("0"));
+    EXPECT_TRUE(family->HasChild("_NONE"));
+    panel->ShowFamily(p, 0);
+    EXPECT_FALSE(panel->UnmarriedCheckBox->isEnabled())
+        << "a marriage with a date is never undone by the box";
+    EXPECT_TRUE(panel->NoChildrenCheckBox->isChecked());
+}
+
+TEST_F(FactPage, UserDefinedTypeWithACyrillicNameFollowsItsFile)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    Open(p);
+    TFactSelectForm &d = FactSelectForm();
+    d.SetupForPerson(p);
+    const QString folderPath = folder.filePath(QStringLiteral("EVEN_INDI"));
+    WhenShown<TNewFactForm>([](TNewFactForm *f) {
+        f->_Name->setText(QStringLiteral("Крещение"));
+        f->_Description->setPlainText(QStringLiteral("Taufe=orthodox\nzweite Zeile"));
+        f->ButtonOK->click();
+    });
+    d.EVENButtonClick();
+    const QByteArray kind = QByteArray("EVEN.") + QStringLiteral("Крещение").toUtf8();
+    EXPECT_EQ(d.SelectedTag, kind);
+    QStringList files = QDir(folderPath).entryList(QDir::Files);
+    ASSERT_EQ(files, QStringList{QStringLiteral("Крещение.ini")});
+
+    WhenShown<TNewFactForm>([](TNewFactForm *f) {
+        f->_Name->setText(QStringLiteral("Миропомазание"));
+        f->FactButton->setChecked(true);
+        f->ButtonOK->click();
+    });
+    d.EditButtonClick();
+    const QByteArray renamed = QByteArray("FACT.") + QStringLiteral("Миропомазание").toUtf8();
+    EXPECT_EQ(d.SelectedTag, renamed);
+    {
+        // A new catalogue, as after a restart, reads the renamed type from its file.
+        TGedcomTagInfo fresh(GetGedcomTagInfo()->Sources());
+        EXPECT_TRUE(fresh.IsKnownIndiTag(renamed));
+        EXPECT_FALSE(fresh.IsKnownIndiTag(kind));
+        QString name, description;
+        ASSERT_TRUE(fresh.GetEventTypeTexts(renamed, true, name, description));
+        EXPECT_EQ(description, QStringLiteral("Taufe=orthodox\nzweite Zeile"));
+    }
+    TScriptedMessageBoxes boxes{IDYES};
+    d.DeleteButtonClick();
+    EXPECT_TRUE(QDir(folderPath).entryList(QDir::Files).isEmpty());
+    TGedcomTagInfo fresh(GetGedcomTagInfo()->Sources());
+    EXPECT_FALSE(fresh.IsKnownIndiTag(renamed));
+    EXPECT_FALSE(GetGedcomTagInfo()->IsKnownIndiTag(renamed));
+}
+
+TEST_F(FactPage, LinkIconsAndTheSourceManagerHook)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TMyData *resi = p->GetIndiNode()->AddValueAt("RESI", QString());
+    TMyData *name = p->FindNode("NAME", 0);
+    QList<QUrl> opened;
+    SetFactUrlOpener([&](const QUrl &url) { opened.append(url); });
+    TFactPanel *panel = Open(p);
+    clickRow(panel, resi);
+    panel->PageControl->setCurrentWidget(panel->ContactTab);
+    type(panel->WebsiteEdit, QStringLiteral("/usr/bin/xterm"));
+    panel->WebLinkClick();
+    type(panel->WebsiteEdit, QStringLiteral("ahnen.example.org"));
+    panel->WebLinkClick();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("https://ahnen.example.org"));
+
+    // Linking a text citation: the hook makes a source record of its text; Cancel keeps it.
+    QString handed;
+    QByteArray answer;
+    SetFactSourceHooks({[&](const QString &text, TMyData *) {
+                            handed = text;
+                            return answer;
+                        },
+                        nullptr});
+    panel->ShowFact(resi);
+    ASSERT_FALSE(panel->FactSourceAdd2->isHidden());
+    panel->PageControl->setCurrentWidget(panel->SourcesTab);
+    typeMemo(panel->FactSourceMemo, QStringLiteral("Adressbuch 1900"));
+    panel->FactSourceAddClick();
+    EXPECT_EQ(handed, QStringLiteral("Adressbuch 1900"));
+    EXPECT_EQ(resi->GetValueAt("SOUR"), QStringLiteral("Adressbuch 1900"))
+        << "Cancel keeps the text citation";
+    TMyData *record = db.NewRecord("SOUR");
+    record->SetValueAt("TITL", QStringLiteral("Adressbuch 1900"));
+    answer = record->GetXref();
+    panel->FactSourceAddClick();
+    EXPECT_EQ(resi->GetValueAt("SOUR"), QString::fromLatin1(answer));
+    clickRow(panel, name);
+    EXPECT_EQ(CountChildrenByTag(resi, "SOUR"), 1);
+}
+
+// Pictures of every sub-page of both fact pages and of the fact-type dialogs in German and
+// English, for looking at what the user sees. Runs only when WZH_SCREENSHOT_DIR is set.
+TEST_F(FactPage, ScreenshotsOfTheFactPages)
+{
+    if (qEnvironmentVariableIsEmpty("WZH_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set";
+    const QDir out(qEnvironmentVariable("WZH_SCREENSHOT_DIR"));
+    TPerson *p = Person("Hans Georg", "Berger");
+    TPerson *wife = Person("Anna", "Kurz", SexFemale);
+    TPerson *pate = Person("Karl", "Albers");
+    TMyData *indi = p->GetIndiNode();
+    TMyData *birt = indi->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("12 MAR 1850"));
+    birt->AddValueAt("PLAC", QStringLiteral("Köln"));
+    birt->AddValueAt("NOTE", QStringLiteral("Laut Kirchenbuch"));
+    TMyData *sour = birt->AddValueAt("SOUR", QStringLiteral("Kirchenbuch St. Kolumba"));
+    sour->AddValueAt("QUAY", QStringLiteral("3"));
+    TMyData *chr = indi->AddValueAt("CHR", QString());
+    chr->AddValueAt("DATE", QStringLiteral("14 MAR 1850"));
+    chr->AddValueAt("_ASSO", QString::fromLatin1(pate->GetXref()))
+        ->AddValueAt("RELA", QStringLiteral("Godparent"));
+    TMyData *resi = indi->AddValueAt("RESI", QString());
+    resi->AddValueAt("PLAC", QStringLiteral("Bonn"));
+    resi->SetAddressText(QStringLiteral("Markt 3"));
+    resi->AddValueAt("WWW", QStringLiteral("www.example.org"));
+    TMyData *asso = indi->AddValueAt("ASSO", QString::fromLatin1(pate->GetXref()));
+    asso->AddValueAt("RELA", QStringLiteral("Freund"));
+    indi->AddValueAt("OCCU", QStringLiteral("Tuchmacher"));
+    TMyData *family = Marry(p, wife);
+    TMyData *marr = family->AddValueAt("MARR", QString());
+    marr->AddValueAt("DATE", QStringLiteral("1875"));
+    marr->AddValueAt("PLAC", QStringLiteral("Bonn"));
+    const QString before = LoadedConstantsLanguage();
+    for (const char *language : {"German", "English"}) {
+        SwitchLanguage(QString::fromLatin1(language));
+        const QString suffix = QStringLiteral("-") + QString::fromLatin1(language) + QStringLiteral(".png");
+        TFactPanel *panel = Open(p);
+        TEingabeForm &e = Editor();
+        e.resize(900, 700);
+        const std::pair<TMyData *, QWidget *> pages[] = {{p->FindNode("NAME", 0), panel->NameTab},
+                                                         {p->FindNode("SEX", 0), panel->SexTab},
+                                                         {asso, panel->AssoTab},
+                                                         {birt, panel->FactTab},
+                                                         {resi, panel->AddressTab},
+                                                         {resi, panel->ContactTab},
+                                                         {chr, panel->GodParentsTab},
+                                                         {birt, panel->NotesTab},
+                                                         {birt, panel->SourcesTab},
+                                                         {birt, panel->PrivacyTab}};
+        for (const auto &[fact, page] : pages) {
+            panel->SelectFact(fact);
+            panel->PageControl->setCurrentWidget(page);
+            e.grab().save(out.filePath(QStringLiteral("facts-") + page->objectName() + suffix));
+        }
+        e.PageControlMain->setCurrentIndex(PagePartners);
+        TFamilyFactsPanel *family = e.PartnerFactsPanel;
+        for (QWidget *page : {family->FactTab, family->AddressTab, family->ContactTab, family->GodParentsTab,
+                              family->NotesTab, family->SourcesTab, family->PrivacyTab, family->MoreTab}) {
+            family->PageControl->setCurrentWidget(page);
+            e.grab().save(out.filePath(QStringLiteral("partner-") + page->objectName() + suffix));
+        }
+        e.hide();
+        TFactSelectForm &d = FactSelectForm();
+        d.SetupForPerson(p);
+        d.show();
+        d.FactListTree->setCurrentItem(d.FactListTree->topLevelItem(3));
+        d.grab().save(out.filePath(QStringLiteral("dialog-FactSelectForm") + suffix));
+        d.hide();
+        d.NewFactForm->_Name->setText(QStringLiteral("Konfirmation"));
+        d.NewFactForm->show();
+        d.NewFactForm->grab().save(out.filePath(QStringLiteral("dialog-NewFactForm") + suffix));
+        d.NewFactForm->hide();
+    }
+    SwitchLanguage(before);
+}

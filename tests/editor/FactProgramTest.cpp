@@ -1,0 +1,174 @@
+// The facts page used through the real main window: the navigator's Edit button opens the
+// editor in complete input mode; a birth date and place typed on the facts page, an
+// occupation added through the fact-type dialog and a marriage place on the partner page
+// are saved and come back when the file is opened again.
+#include "EditorTestSupport.h"
+
+#include "editor/EditorCommands.h"
+#include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
+#include "editor/FactSelectForm.h"
+#include "editor/FamilyFactsPanel.h"
+#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FamilyFileState.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/LookupEdit.h"
+#include "localisation/Settings.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
+#include "model/AllData.h"
+#include "model/MyData.h"
+
+#include "mainwindow/ProgramTestSupport.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+using editortest::WhenShown;
+
+namespace
+{
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    editortest::TypeText(edit, text);
+}
+
+void clickRow(TFactPanel *panel, TMyData *node)
+{
+    const QRect rect = panel->Tree->visualRect(panel->Model->index(panel->RowOf(node), 0));
+    QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+class FactProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallQuietProgram();
+        InstallEditor();
+        // A GEDCOM export asks for the submitter; the test answers for the user.
+        FileDispatchHooks().EditFileProperties = [] {
+            if (TAllData *db = GetAllData())
+                db->SetSubmitter(QStringLiteral("Tester"));
+            return true;
+        };
+        TGeneralSettings &s = Settings().Allgemein;
+        kept = s;
+        s.InputmodeQuestion = true;
+        s.InputMode = 2;
+        s.PlausiBeiEingabe = false;
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+    }
+    void TearDown() override
+    {
+        // The settings go back before the window closes: closing stores them for the next
+        // program start, which the next test is.
+        Settings().Allgemein = kept;
+        editortest::CancelWaiting();
+        form.reset();
+        ReleaseFactSelectForm();
+        ReleaseEditor();
+        ReleaseQuietProgram();
+        FileDispatchHooks().EditFileProperties = nullptr;
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+    TGeneralSettings kept;
+};
+} // namespace
+
+TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
+{
+    TAllData *db = GetAllData();
+    ASSERT_TRUE(db);
+    auto *anna = new TPerson();
+    anna->SetGivenNames(QStringLiteral("Anna"));
+    anna->SetSurname(QStringLiteral("Berger"));
+    anna->SetSex(SexFemale);
+    AppendPersonToChain(anna);
+    auto *carl = new TPerson();
+    carl->SetGivenNames(QStringLiteral("Carl"));
+    carl->SetSurname(QStringLiteral("Albers"));
+    carl->SetSex(SexMale);
+    AppendPersonToChain(carl);
+    anna->GetFamilyEx(0, true);
+    anna->SetPartner(0, carl);
+    anna->GetFamily(0)->AddValueAt("MARR", QStringLiteral("Y"));
+    TMyData *birt = anna->GetIndiNode()->AddValueAt("BIRT", QString());
+    form->ShowPerson(anna);
+
+    // The user's dates are written day, month, year with periods.
+    SetFamilyDateFormat({QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")});
+    TScriptedMessageBoxes anyBox;                  // nothing else may ask
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        ASSERT_TRUE(e->PageControlMain->isTabVisible(PageFacts));
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        clickRow(panel, birt);
+        type(panel->FaktDate, QStringLiteral("05.05.1900"));
+        type(panel->FaktPlace, QStringLiteral("Köln"));
+        WhenShown<TFactSelectForm>([](TFactSelectForm *d) {
+            for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i)
+                if (d->FactListTree->topLevelItem(i)->data(0, Qt::UserRole).toByteArray() == "OCCU")
+                    d->FactListTree->setCurrentItem(d->FactListTree->topLevelItem(i));
+            QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        type(panel->FaktValue, QStringLiteral("Lehrerin"));
+        e->PageControlMain->setCurrentIndex(PagePartners);
+        TFamilyFactsPanel *family = e->PartnerFactsPanel;
+        type(family->FaktPlace, QStringLiteral("Bonn"));
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+    ASSERT_TRUE(edit && edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    EXPECT_EQ(anna->GetValueAt("BIRT.PLAC"), QStringLiteral("Köln"));
+    EXPECT_EQ(anna->GetValueAt("OCCU"), QStringLiteral("Lehrerin"));
+
+    const QString own = folder.filePath(QStringLiteral("fakten.wzh"));
+    {
+        TScriptedFileDialogs dialogs{own};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    const QString ged = folder.filePath(QStringLiteral("fakten.ged"));
+    ASSERT_TRUE(WriteFamilyFile(ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    QFile file(ged);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("2 DATE 5 MAY 1900")) << text.toStdString();
+    form->ResetToNewFamily();
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDNO);
+    ASSERT_TRUE(form->OpenFileByName(own));
+    TPerson *again = nullptr;
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        if (p->GetGivenNames() == QStringLiteral("Anna"))
+            again = p;
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetValueAt("BIRT.PLAC"), QStringLiteral("Köln"));
+    EXPECT_EQ(again->GetValueAt("OCCU"), QStringLiteral("Lehrerin"));
+    ASSERT_TRUE(again->GetFamily(0));
+    EXPECT_EQ(again->GetFamily(0)->GetValueAt("MARR.PLAC"), QStringLiteral("Bonn"));
+}
