@@ -2,6 +2,7 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -138,6 +139,14 @@ TMyData *showSourceForEditor(TMyData *fixedSource)
     return ok ? window.ResultSource : nullptr;
 }
 
+/// The fact pages' citation link: a source chosen or made in the source manager; empty
+/// when cancelled.
+QByteArray chooseSourceForFact(const QString &, TMyData *)
+{
+    TMyData *source = showSourceForEditor(nullptr);
+    return source ? source->GetXref() : QByteArray();
+}
+
 } // namespace
 
 void InstallRecordManagers()
@@ -148,11 +157,13 @@ void InstallRecordManagers()
     const TWindowCommand autoTasks{[](TMainForm &form, QAction *) { AutoAufgabenClick(&form); }, {}};
     RegisterWindowCommand(QStringLiteral("AutoAufgaben"), autoTasks);
     SetEditorSourceManager(&showSourceForEditor);
+    SetFactSourceHooks({&chooseSourceForFact, [](TMyData *record) { showSourceForEditor(record); }});
 }
 
 void ReleaseRecordManagers()
 {
     SetEditorSourceManager({});
+    SetFactSourceHooks({});
     ReleaseQuellenverwaltungForm();
     ReleaseAdressenForm();
     ReleaseTasksForm();

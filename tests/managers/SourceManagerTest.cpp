@@ -2,6 +2,7 @@
 // storing a source, a new source, fixed-source mode, the persons page and the clean-ups.
 #include "PlaceManagerSupport.h"
 
+#include "editor/FactPanel.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -373,4 +374,29 @@ TEST_F(SourceManagerTest, AddingAPdfMakesADocumentAndTitlesAnUntitledSource)
     EXPECT_FALSE(window.QuelleTitelEdit->text().isEmpty());
     EXPECT_EQ(record->GetValueAt("ABBR"), window.QuelleTitelEdit->text());
     EXPECT_EQ(window.QuellenListBox->currentItem()->text(), window.QuelleTitelEdit->text());
+}
+
+TEST_F(SourceManagerTest, TheFactPagesOpenTheSourceManagerOnACitedOrANewSource)
+{
+    Open(kSources);
+    const TFactSourceHooks &hooks = FactSourceHooks();
+    ASSERT_TRUE(hooks.ChooseSource && hooks.EditSource);
+    TMyData *cited = GetAllData()->FindRecord("SOUR", QByteArrayView("@S1@"));
+    ASSERT_TRUE(cited);
+    TMyData *shown = nullptr;
+    OnceShown<TQuellenverwaltungForm>([&](TQuellenverwaltungForm *window) {
+        shown = window->FixedSource;
+        window->AbbruchClick();
+    });
+    hooks.EditSource(cited);
+    EXPECT_EQ(shown, cited);
+    // Cancel in the source manager links nothing.
+    bool newSource = false;
+    OnceShown<TQuellenverwaltungForm>([&](TQuellenverwaltungForm *window) {
+        newSource = window->StartWithNewSource;
+        window->AbbruchClick();
+    });
+    EXPECT_TRUE(hooks.ChooseSource(QStringLiteral("Taufbuch"), nullptr).isEmpty());
+    EXPECT_TRUE(newSource);
+    EXPECT_FALSE(FamilyDataChanged());
 }
