@@ -7,6 +7,8 @@
 // another page of the editor, closing the editor, or adding and replacing a fact.
 #pragma once
 
+#include "foundation/WebLinks.h" // SafeWebUrl, SafeMailUrl
+
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
@@ -54,11 +56,6 @@ const TFactSourceHooks &FactSourceHooks();
 /// Tests record instead.
 using TOpenUrlHook = std::function<void(const QUrl &url)>;
 void SetFactUrlOpener(TOpenUrlHook hook);
-/// The address a web field holds, as http or https (https put before a bare host name);
-/// invalid for anything else (a local file, a program, another scheme).
-QUrl SafeWebUrl(const QString &text);
-/// A mailto: address for the mail field; invalid when the text is no plain address.
-QUrl SafeMailUrl(const QString &text);
 
 class TFactPanel : public QWidget
 {

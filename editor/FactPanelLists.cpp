@@ -1,6 +1,7 @@
 // The list editors of the fact panel: notes, source citations, godparents or marriage
 // witnesses, the associated person, and the web and mail links.
 #include "editor/FactPanel.h"
+#include "foundation/WebLinks.h"
 
 #include "editor/PersSuche3Form.h"
 #include "foundation/CommonHelpers.h"
@@ -105,32 +106,6 @@ const TFactSourceHooks &FactSourceHooks()
 void SetFactUrlOpener(TOpenUrlHook hook)
 {
     urlOpener() = std::move(hook);
-}
-
-QUrl SafeWebUrl(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.contains(QRegularExpression(QStringLiteral("\\s"))))
-        return QUrl();
-    // A bare host ("www.example.org/x") gets https; any scheme but http and https is refused.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    QUrl url(scheme.match(t).hasMatch() ? t : QStringLiteral("https://") + t, QUrl::StrictMode);
-    const QString s = url.scheme().toLower();
-    if (!url.isValid() || (s != u"http" && s != u"https") || url.host().isEmpty())
-        return QUrl();
-    return url;
-}
-
-QUrl SafeMailUrl(const QString &text)
-{
-    static const QRegularExpression address(QStringLiteral("^[^\\s@:/\\\\]+@[^\\s@:/\\\\]+$"));
-    const QString t = text.trimmed();
-    if (!address.match(t).hasMatch())
-        return QUrl();
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(t);
-    return url;
 }
 
 void TFactPanel::WebLinkClick()

@@ -2,6 +2,7 @@
 // deleting, going to the person, the notes of a residence, and the mail and web links.
 #include "managers/Adressen.h"
 
+#include "editor/FormInstance.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/DateSort.h"
 #include "foundation/MessageBox.h"
@@ -50,9 +51,9 @@ namespace
 constexpr int NodeRole = Qt::UserRole;
 constexpr int KeyRole = Qt::UserRole + 1; // + column
 
-QPointer<TAdressenForm> &instance()
+TFormInstance<TAdressenForm> &instance()
 {
-    static QPointer<TAdressenForm> form;
+    static TFormInstance<TAdressenForm> form;
     return form;
 }
 
@@ -119,19 +120,17 @@ TMyData *AddressFamily(const TMyData *node)
 
 TAdressenForm &AdressenForm()
 {
-    if (!instance())
-        instance() = new TAdressenForm(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TAdressenForm *AdressenFormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleaseAdressenForm()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)

@@ -104,11 +104,6 @@ public:
     void FactNoteDelClick();
     void FactNoteMove(int step);
 
-    /// The link the mail field opens: "mailto:" with the address as its path; empty for none.
-    static QUrl MailUrl(const QString &field);
-    /// The link the web field opens: http or https (https put before a bare host); empty else.
-    static QUrl WebUrl(const QString &field);
-
 protected:
     void showEvent(QShowEvent *event) override;
 

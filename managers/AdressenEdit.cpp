@@ -1,5 +1,6 @@
 // The address book's edit area: showing and storing one residence, its notes, adding and
 // deleting residences, going to the person, and the mail and web links.
+#include "foundation/WebLinks.h"
 #include "managers/Adressen.h"
 
 #include "foundation/MessageBox.h"
@@ -480,45 +481,16 @@ void TAdressenForm::GotoPersonClick()
 
 // ---- links
 
-QUrl TAdressenForm::MailUrl(const QString &field)
-{
-    const QString address = field.trimmed();
-    if (address.isEmpty())
-        return {};
-    // The whole field is the address: "?" or "&" in it cannot add headers or attachments.
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(address, QUrl::DecodedMode);
-    return url;
-}
-
-QUrl TAdressenForm::WebUrl(const QString &field)
-{
-    const QString text = field.trimmed();
-    if (text.isEmpty())
-        return {};
-    // A scheme of its own ("javascript:", "file://", "mailto:") is kept and refused below; a
-    // bare host name, also with a port ("example.org:8080"), is read as an https address.
-    static const QRegularExpression ownScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
-    const QUrl url(ownScheme.match(text).hasMatch() ? text : QStringLiteral("https://") + text,
-                   QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
-}
-
 void TAdressenForm::MailLinkClick()
 {
-    const QUrl url = MailUrl(_EmailEdit->text());
+    const QUrl url = SafeMailUrl(_EmailEdit->text());
     if (url.isValid() && !url.isEmpty())
         OpenMediaWithDesktop(url.toString(QUrl::FullyEncoded));
 }
 
 void TAdressenForm::WebLinkClick()
 {
-    const QUrl url = WebUrl(_WebsiteEdit->text());
+    const QUrl url = SafeWebUrl(_WebsiteEdit->text());
     if (url.isValid() && !url.isEmpty())
         OpenMediaWithDesktop(url.toString(QUrl::FullyEncoded));
 }

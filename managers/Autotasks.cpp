@@ -1,5 +1,6 @@
 #include "managers/Autotasks.h"
 
+#include "editor/FormInstance.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
@@ -25,9 +26,9 @@
 namespace
 {
 
-QPointer<TAutoTasksForm> &instance()
+TFormInstance<TAutoTasksForm> &instance()
 {
-    static QPointer<TAutoTasksForm> form;
+    static TFormInstance<TAutoTasksForm> form;
     return form;
 }
 
@@ -42,19 +43,17 @@ QRadioButton *makeRadio(QWidget *parent, const char *name, const QString &text)
 
 TAutoTasksForm &AutoTasksForm()
 {
-    if (!instance())
-        instance() = new TAutoTasksForm(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TAutoTasksForm *AutoTasksFormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleaseAutoTasksForm()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TAutoTasksForm::TAutoTasksForm(QWidget *parent) : TTntForm(parent)

@@ -2,6 +2,7 @@
 // of the button row and the persons page.
 #include "managers/Ortsverwaltung.h"
 
+#include "editor/FormInstance.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
@@ -40,9 +41,9 @@
 namespace
 {
 
-QPointer<TOrtsverwaltungForm> &instance()
+TFormInstance<TOrtsverwaltungForm> &instance()
 {
-    static QPointer<TOrtsverwaltungForm> form;
+    static TFormInstance<TOrtsverwaltungForm> form;
     return form;
 }
 
@@ -50,19 +51,17 @@ QPointer<TOrtsverwaltungForm> &instance()
 
 TOrtsverwaltungForm &OrtsverwaltungForm()
 {
-    if (!instance())
-        instance() = new TOrtsverwaltungForm(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TOrtsverwaltungForm *OrtsverwaltungFormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleaseOrtsverwaltungForm()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)

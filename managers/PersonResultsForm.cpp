@@ -1,5 +1,6 @@
 #include "managers/PersonResultsForm.h"
 
+#include "editor/FormInstance.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
@@ -21,9 +22,9 @@
 namespace
 {
 
-QPointer<TPersonResultsForm> &instance()
+TFormInstance<TPersonResultsForm> &instance()
 {
-    static QPointer<TPersonResultsForm> form;
+    static TFormInstance<TPersonResultsForm> form;
     return form;
 }
 
@@ -43,19 +44,17 @@ public:
 
 TPersonResultsForm &PersonResultsForm()
 {
-    if (!instance())
-        instance() = new TPersonResultsForm(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TPersonResultsForm *PersonResultsFormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleasePersonResultsForm()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TPersonResultsForm::TPersonResultsForm(QWidget *parent) : TTntForm(parent)

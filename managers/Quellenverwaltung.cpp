@@ -2,6 +2,7 @@
 // and storing a source, and the persons page.
 #include "managers/Quellenverwaltung.h"
 
+#include "editor/FormInstance.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
@@ -44,9 +45,9 @@ namespace
 
 constexpr int RecordRole = Qt::UserRole;
 
-QPointer<TQuellenverwaltungForm> &instance()
+TFormInstance<TQuellenverwaltungForm> &instance()
 {
-    static QPointer<TQuellenverwaltungForm> form;
+    static TFormInstance<TQuellenverwaltungForm> form;
     return form;
 }
 
@@ -65,19 +66,17 @@ bool memoModified(const QPlainTextEdit *memo)
 
 TQuellenverwaltungForm &QuellenverwaltungForm()
 {
-    if (!instance())
-        instance() = new TQuellenverwaltungForm(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TQuellenverwaltungForm *QuellenverwaltungFormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleaseQuellenverwaltungForm()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(parent)

@@ -2,6 +2,7 @@
 // showing and storing a task, deleting a row and going to the task's person.
 #include "managers/Tasks.h"
 
+#include "editor/FormInstance.h"
 #include "fileformats/GedcomExport.h"
 #include "foundation/DateSort.h"
 #include "foundation/GedcomDateDisplay.h"
@@ -60,9 +61,9 @@ void setRowHidden(QTreeWidgetItem *item, bool hide)
 }
 enum Column { ColPriority, ColStatus, ColDate, ColTitle, ColPerson };
 
-QPointer<TTasksForm> &instance()
+TFormInstance<TTasksForm> &instance()
 {
-    static QPointer<TTasksForm> form;
+    static TFormInstance<TTasksForm> form;
     return form;
 }
 
@@ -112,19 +113,17 @@ int TaskPriorityClass(const TMyData *task)
 
 TTasksForm &TasksForm()
 {
-    if (!instance())
-        instance() = new TTasksForm(MainWindow());
-    return *instance();
+    return instance().Get();
 }
 
 TTasksForm *TasksFormIfMade()
 {
-    return instance().data();
+    return instance().IfMade();
 }
 
 void ReleaseTasksForm()
 {
-    delete instance().data();
+    instance().Release();
 }
 
 TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
