@@ -18,6 +18,7 @@
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
+#include "reports/ListCommands.h"
 
 #include <QAction>
 
@@ -37,14 +38,6 @@ void afterManager(TMainForm *form)
         form->UpdateCaptionAndStatusBar();
         form->UpdateMenuStates();
     }
-}
-
-/// The list dialog on the list of the kind, as the list command opens it.
-void printManagersList(TMainForm *form, int kind)
-{
-    Settings().Druck.Liste = kind;
-    if (QAction *listCommand = form ? form->Item("TBListeDrucken") : nullptr)
-        listCommand->trigger();
 }
 
 void registerCommand(const char *name, void (*handler)(TMainForm *))
@@ -93,8 +86,8 @@ void AdressverwaltungClick(TMainForm *form)
         openPicked(form, person, window.CurrentAddress);
     } else {
         afterManager(form);
-        if (window.PrintList)
-            printManagersList(form, 16);
+        if (window.PrintList && form)
+            RunListCommandOn(*form, 16);
     }
 }
 
@@ -109,8 +102,8 @@ void AufgabenverwaltungClick(TMainForm *form)
         openPicked(form, person, nullptr);
     } else {
         afterManager(form);
-        if (window.PrintList)
-            printManagersList(form, 8);
+        if (window.PrintList && form)
+            RunListCommandOn(*form, 8);
     }
 }
 

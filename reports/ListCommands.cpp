@@ -1,6 +1,7 @@
 #include "reports/ListCommands.h"
 
 #include "localisation/LanguageSwitchSteps.h"
+#include "localisation/Settings.h"
 #include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/PersonSummaryHook.h"
@@ -71,4 +72,11 @@ void ReleaseListCommands()
         RemoveLanguageSwitchStep(g_languageStep);
         g_languageStep = -1;
     }
+}
+
+void RunListCommandOn(TMainForm &form, int kind)
+{
+    Settings().Druck.Liste = kind;
+    if (QAction *listCommand = form.Item("TBListeDrucken"))
+        listCommand->trigger();
 }

@@ -6,3 +6,7 @@
 void InstallListCommands();
 /// Takes the commands and hooks out again (tests).
 void ReleaseListCommands();
+
+class TMainForm;
+/// The list command on the page of the kind, as a window's "make the list" button asks for it.
+void RunListCommandOn(TMainForm &form, int kind);

@@ -12,6 +12,7 @@
 #include "model/OpenFamily.h"
 #include "model/PersonChain.h"
 #include "model/PersonRelations.h"
+#include "reports/ListCommands.h"
 #include "tools/DatenangleicherForm.h"
 #include "tools/FamilySortForm.h"
 #include "tools/GLoeschenForm.h"
@@ -120,9 +121,7 @@ void AenderungshistorieClick(TMainForm &form)
     window.PrintList = false;
     window.exec();
     if (window.PrintList) {
-        Settings().Druck.Liste = 18; // the list dialog on the change-history list
-        if (QAction *listCommand = form.Item("TBListeDrucken"))
-            listCommand->trigger();
+        RunListCommandOn(form, 18);
         return;
     }
     TPerson *chosen = window.ChosenPerson();
