@@ -22,6 +22,7 @@
 #include "reports/ListPagePrinter.h"
 #include "reports/ListWriter.h"
 #include "reports/ListWriterState.h"
+#include "reports/RegisterFrame.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,11 +34,6 @@ namespace
 {
 
 enum TPlaceListOption { OnlyPlaces = 0, Surnames = 1, PersonNames = 2, Events = 3 };
-
-int compareNoCase(const QString &a, const QString &b)
-{
-    return QString::localeAwareCompare(a.toLower(), b.toLower());
-}
 
 class TPlaceListRun
 {
@@ -136,8 +132,7 @@ bool TPlaceListRun::writeSurnames(const QList<TPerson *> &persons)
             ++surnames[known.value()].second;
         }
     }
-    std::stable_sort(surnames.begin(), surnames.end(),
-                     [](const auto &a, const auto &b) { return compareNoCase(a.first, b.first) < 0; });
+    SortByCollation(surnames, [](const auto &entry) { return entry.first; });
     for (std::size_t i = 0; i < surnames.size(); ++i) {
         ListState().ListContinuation = true;
         const QString entry =
@@ -159,8 +154,7 @@ bool TPlaceListRun::writePersonNames(const QList<TPerson *> &persons)
         const QString summary = GetLifeSummaryTextEx(person, false, true);
         lines.append(summary.isEmpty() ? name : name + QStringLiteral(" [") + summary + u']');
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString &a, const QString &b) { return compareNoCase(a, b) < 0; });
+    SortByCollation(lines, [](const QString &line) { return line; });
     for (const QString &text : lines)
         line(text);
     return !lines.isEmpty();
@@ -180,8 +174,7 @@ void TPlaceListRun::writeEvents(const QList<TPerson *> &persons, const QString &
                 events.append(entry);
             }
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const auto &a, const auto &b) { return compareNoCase(a.first, b.first) < 0; });
+    SortByCollation(events, [](const auto &entry) { return entry.first; });
     for (const auto &[key, fact] : events) {
         const QString label = BuildFactCaption(fact, false, true) + u':';
         const QString details = AppendEventDetailsShort(QString(), label, place, fact->GetValueAt("DATE"),

@@ -23,21 +23,7 @@
 
 void SortRegister(std::vector<TRegisterEntry> &entries)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(entries.size());
-    for (const TRegisterEntry &entry : entries)
-        keys.push_back(collator.sortKey(entry.key.toCaseFolded()));
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
-    std::vector<TRegisterEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const std::size_t i : order)
-        sorted.push_back(std::move(entries[i]));
-    entries = std::move(sorted);
+    SortByCollation(entries, [](const TRegisterEntry &entry) { return entry.key; });
 }
 
 QString RegisterPersonText(const TPerson *person)

@@ -5,9 +5,13 @@
 #include "reports/ListOutput.h"
 
 #include <QByteArray>
+#include <QCollator>
+#include <QCollatorSortKey>
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -23,8 +27,26 @@ struct TRegisterEntry {
     int runSize = 0;
 };
 
-/// Orders the entries by key, compared in the user's locale without regard to case;
-/// entries with equal keys keep their order.
+/// Orders the items by their key text, compared in the user's locale without regard to
+/// case (each key's collation key made once); items with equal keys keep their order.
+template <typename Container, typename KeyOf> void SortByCollation(Container &items, KeyOf keyOf)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(std::size_t(items.size()));
+    for (qsizetype i = 0; i < qsizetype(items.size()); ++i)
+        keys.emplace_back(collator.sortKey(QString(keyOf(items[i])).toCaseFolded()), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    Container sorted;
+    sorted.reserve(items.size());
+    for (const auto &key : keys)
+        sorted.push_back(std::move(items[key.second]));
+    items = std::move(sorted);
+}
+
+/// SortByCollation of the entries by their keys.
 void SortRegister(std::vector<TRegisterEntry> &entries);
 /// Larger groups first: every entry gets the key "%06d" of 999999 minus the size of its
 /// group (the entries with the same group text) followed by rest(entry), and that size
