@@ -108,7 +108,6 @@ void TMainForm::UpdateMenuStates()
                              "NavigatorfarbeFestlegen1",
                              "ShowMiniPics2",
                              "SetNewColorCoding2",
-                             "Personenblattdrucken1",
                              "nurRufnamenanzeigen1",
                              "Vornamenzuerstanzeigen1",
                              "Bildausblenden1"})

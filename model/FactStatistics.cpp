@@ -1,6 +1,8 @@
 // Counting and collecting over the facts of one record.
 #include "model/FactStatistics.h"
 
+#include <algorithm>
+
 #include "foundation/DateSort.h"
 #include "foundation/FileHelpers.h"
 #include "localisation/LangDateContext.h"
@@ -88,6 +90,34 @@ int CollectFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilte
         InsertByDateSortString(context, *list, maxCount, date->GetValue(), fact);
     });
     return offered;
+}
+
+int AppendFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter)
+{
+    if (!list)
+        return 0;
+    const TDateContext context = CurrentDateContext();
+    int added = 0;
+    forEachFact(node, [&](TMyData *fact) {
+        if (!tagFilter.isEmpty() && fact->GetTag() != tagFilter)
+            return;
+        const TMyData *date = fact->FindNthChild(QByteArrayView("DATE"), 0);
+        if (!date)
+            return;
+        const QString key = GetDateSortString(context, date->GetValue(), QString());
+        if (key.isEmpty())
+            return;
+        list->append(qMakePair(key, fact));
+        ++added;
+    });
+    return added;
+}
+
+void SortFactDates(TFactDateList &list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) {
+        return CompareDateSortStrings(a.first, b.first) < 0;
+    });
 }
 
 int CollectFactPlaces(TMyData *node, TFactDateList *list, const QString &placeFilter)

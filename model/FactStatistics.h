@@ -36,6 +36,13 @@ inline int CollectAllFactDates(TMyData *node, TFactDateList *list, int maxCount)
 {
     return CollectFactDates(node, list, {}, maxCount);
 }
+/// Appends each fact with the tag (any with an empty filter) whose DATE gives a date
+/// sort string, unsorted, in the walk's order; SortFactDates then orders the whole
+/// list at once (the same order CollectFactDates builds one insert at a time).
+int AppendFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter);
+/// Sorts by date sort string; equal keys keep their order.
+void SortFactDates(TFactDateList &list);
+
 /// Adds each fact with a PLAC of exactly the filter (any with an empty filter)
 /// that the list does not hold yet, with its date sort string; returns how many.
 int CollectFactPlaces(TMyData *node, TFactDateList *list, const QString &placeFilter);

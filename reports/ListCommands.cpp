@@ -7,9 +7,13 @@
 #include "mainwindow/PersonSummaryHook.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "reports/HTMLOptionenForm.h"
 #include "reports/ListDruckForm.h"
+#include "reports/ListOutput.h"
 #include "reports/ListPreview.h"
+#include "reports/ListWriterState.h"
 #include "reports/PersonSummaryText.h"
+#include "reports/PersonalSheets.h"
 
 #include <QAction>
 #include <QMenu>
@@ -46,7 +50,21 @@ void InstallListCommands()
                                    preview->ListeDruckenClick(nullptr);
                            },
                            {}});
+    // Ansicht: the personal sheet of the current person in the preview.
+    RegisterWindowCommand(
+        QStringLiteral("Personenblattdrucken1"),
+        {[](TMainForm &form, QAction *) {
+             TPerson *person = CurrentFamily().CurrentPerson;
+             TListPreview *preview = ListPreviewOf(form);
+             if (!person || !preview)
+                 return;
+             preview->BuildAndShow([person] {
+                 return CreatePersonalSheets(ListTargetPreview, Settings().Druck.PersDaten, {{person, true}});
+             });
+         },
+         [](const TMainForm &) { return CurrentFamily().CurrentPerson != nullptr; }});
     PersonSummaryTextHook() = GetPersonSummaryText;
+    InstallHtmlListDialogs();
     TListPreviewHooks &hooks = ListPreviewHooks();
     hooks.attach = attach;
     hooks.isShowing = [](const TMainForm &form) {
@@ -67,6 +85,8 @@ void InstallListCommands()
 void ReleaseListCommands()
 {
     ListPreviewHooks() = TListPreviewHooks();
+    SetHtmlTitleDialog(nullptr);
+    SetStyleSheetDialog(nullptr);
     PersonSummaryTextHook() = nullptr;
     if (g_languageStep >= 0) {
         RemoveLanguageSwitchStep(g_languageStep);

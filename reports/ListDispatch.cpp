@@ -13,14 +13,19 @@
 #include "reports/AncestorList.h"
 #include "reports/ChangeHistoryList.h"
 #include "reports/DescendantList.h"
+#include "reports/EventList.h"
 #include "reports/FactRegisters.h"
 #include "reports/FamilyFactsReport.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListWriterState.h"
+#include "reports/PersonalSheets.h"
+#include "reports/PersonenAuswahlForm2.h"
 #include "reports/PrinterSelectForm.h"
 #include "reports/RegisterLists.h"
 #include "reports/TaskList.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <QSpinBox>
 
@@ -209,6 +214,29 @@ bool factRegister(int kind, bool)
     }
 }
 
+bool eventList(int, bool)
+{
+    return printerReady() && CreateEventList(g_target);
+}
+
+/// The persons of the person group (all without one), ticked in the check-list choice.
+bool personalSheets(int, bool)
+{
+    if (!printerReady())
+        return false;
+    if (!CurrentFamily().PersonChainHead)
+        return CreatePersonalSheets(g_target, Settings().Druck.PersDaten, {}); // says there is no family
+    TPersonenAuswahlForm2 &form = PersonenAuswahlForm2();
+    form.Fill();
+    QString count = form.Treffer->text();
+    if (count.endsWith(u':'))
+        count.chop(1);
+    if (form.ShowWithCaptions(GetLangText("PersonalSheets"), form.Person->title(), count) !=
+        QDialog::Accepted)
+        return false;
+    return CreatePersonalSheetsOfChoice(g_target, Settings().Druck.PersDaten);
+}
+
 using TListBuilder = bool (*)(int kind, bool again);
 
 /// List kind to builder; null where the list is not built yet.
@@ -219,6 +247,8 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[0] = ancestorLine;
         t[1] = [](int, bool again) { return descendantList(again); };
         t[2] = [](int, bool again) { return familyList(again); };
+        t[3] = eventList;
+        t[4] = personalSheets;
         t[5] = placeList;
         t[6] = nameList;
         t[7] = familyFacts;

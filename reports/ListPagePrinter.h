@@ -4,7 +4,10 @@
 // registers itself with SetListPagePrinter; without one, preview output goes nowhere.
 #pragma once
 
+#include <QRect>
 #include <QString>
+
+class QImage;
 
 class TListPagePrinter
 {
@@ -45,6 +48,21 @@ public:
     virtual void SetIndent(int pixels) = 0;
     /// Extra spacing between lines in the page printer's steps (the lists use 0 and 2).
     virtual void SetLineSpacing(int spacing) = 0;
+
+    // ---- headings and pictures of the personal sheets
+    /// Makes the body font larger by the points (smaller when negative).
+    virtual void ChangeFontSize(int points) { (void)points; }
+    /// Height of one line of text in the current font.
+    virtual int TextHeight() const { return 0; }
+    virtual void SetCurrentY(int y) { (void)y; }
+    /// The printable area on the page's canvas, in pixels.
+    virtual QRect PrintableRect() const { return {}; }
+    /// Draws the picture into the area of the page being written, keeping its aspect ratio.
+    virtual void DrawPicture(const QRect &area, const QImage &picture)
+    {
+        (void)area;
+        (void)picture;
+    }
 };
 
 /// The page printer of the preview; null until one registers. The caller keeps ownership.

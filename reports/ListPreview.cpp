@@ -203,6 +203,23 @@ void TListPreview::ListeDruckenClick(QAction *sender)
     m_form.SetMainMenusEnabled(false);
 }
 
+void TListPreview::BuildAndShow(const std::function<bool()> &build)
+{
+    m_form.CloseStartupWindows();
+    if (!ProgramPrintersAvailable()) {
+        ShowAppMessage(GetLangText("NoPrinterFound"));
+        return;
+    }
+    SetListOutputTarget(ListTargetPreview);
+    setStatus(m_form, 3, QString());
+    if (!build() || !TPrinterSelectForm::EnsurePrinter())
+        return;
+    showPreview();
+    PPView3Click();
+    UpdatePageState();
+    m_form.SetMainMenusEnabled(false);
+}
+
 void TListPreview::showPreview()
 {
     TBPPPrint->setToolTip(GetLangText("Printing") + QStringLiteral(" [") + ProgramPrinterName() + u']');

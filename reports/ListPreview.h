@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QMenu;
@@ -45,6 +47,8 @@ public:
     /// The list command: the list dialog, the list, then the preview. `sender`'s data, when
     /// above 0, is the list kind + 1 the dialog opens on.
     void ListeDruckenClick(QAction *sender);
+    /// Builds a list into the preview with `build` (no list dialog) and shows it when built.
+    void BuildAndShow(const std::function<bool()> &build);
     void PPTLeftClick();
     void PPLeftClick();
     void PPRightClick();

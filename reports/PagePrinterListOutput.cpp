@@ -1,6 +1,10 @@
 #include "reports/PagePrinterListOutput.h"
 
+#include "foundation/ui/CanvasUtils.h"
 #include "reports/PagePrinter.h"
+
+#include <QImage>
+#include <QPainter>
 
 void TPagePrinterListOutput::BeginDoc()
 {
@@ -139,4 +143,32 @@ void TPagePrinterListOutput::SetIndent(int pixels)
 void TPagePrinterListOutput::SetLineSpacing(int spacing)
 {
     P().SetLineSpacing(TLineSpacing(std::clamp(spacing, int(lsHalfSpace), int(lsDoubleSpace))));
+}
+
+void TPagePrinterListOutput::ChangeFontSize(int points)
+{
+    QFont font = P().Font();
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
+    P().SetFont(font);
+}
+
+int TPagePrinterListOutput::TextHeight() const
+{
+    return P().WideTextHeight();
+}
+
+void TPagePrinterListOutput::SetCurrentY(int y)
+{
+    P().CurrentY = y;
+}
+
+QRect TPagePrinterListOutput::PrintableRect() const
+{
+    return QRect(P().StartingLeft(), P().StartingTop(), P().PixelPrintWidth(), P().PixelPrintHeight());
+}
+
+void TPagePrinterListOutput::DrawPicture(const QRect &area, const QImage &picture)
+{
+    ::DrawPicture(P().GetCanvas(), area.left(), area.top(), area.right() + 1, area.bottom() + 1, picture,
+                  true, false);
 }

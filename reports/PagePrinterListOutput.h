@@ -41,6 +41,11 @@ public:
     int GetIndent() const override;
     void SetIndent(int pixels) override;
     void SetLineSpacing(int spacing) override;
+    void ChangeFontSize(int points) override;
+    int TextHeight() const override;
+    void SetCurrentY(int y) override;
+    QRect PrintableRect() const override;
+    void DrawPicture(const QRect &area, const QImage &picture) override;
 
 private:
     TPagePrinter &P() const { return m_printer(); }

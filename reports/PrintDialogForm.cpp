@@ -1,65 +1,106 @@
 #include "reports/PrintDialogForm.h"
 
 #include "foundation/ui/FormSetup.h"
+#include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "platform/ReferenceDevice.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+namespace
+{
+
+QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(low, high);
+    return box;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
+{
+    auto *result = new QLabel(text, parent);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setBuddy(buddy);
+    return result;
+}
+
+} // namespace
+
 TPrintDialogForm::TPrintDialogForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("PrintDialogForm"));
     setWindowTitle(QStringLiteral("Drucken"));
+    SetHelpContext(608);
     auto *layout = new QVBoxLayout(this);
-    auto *range = new QGroupBox(QStringLiteral("Druckbereich"), this);
-    range->setObjectName(QStringLiteral("PrintRange"));
-    auto *grid = new QGridLayout(range);
-    PrintAll = new QRadioButton(QStringLiteral("Alles"), range);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Drucker"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *printerRow = new QHBoxLayout(GroupBox1);
+    PrinterName = new QLineEdit(GroupBox1);
+    PrinterName->setObjectName(QStringLiteral("PrinterName"));
+    PrinterName->setEnabled(false);
+    PrinterName->setMinimumWidth(260);
+    printerRow->addWidget(label(GroupBox1, "PrinterNameLabel", QStringLiteral("Name:"), PrinterName));
+    printerRow->addWidget(PrinterName, 1);
+    layout->addWidget(GroupBox1);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Druckbereich"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    auto *grid = new QGridLayout(GroupBox2);
+    PrintAll = new QRadioButton(QStringLiteral("Alles"), GroupBox2);
     PrintAll->setObjectName(QStringLiteral("PrintAll"));
-    PrintActPage = new QRadioButton(QStringLiteral("Aktuelle Seite"), range);
+    PrintAll->setChecked(true);
+    PrintActPage = new QRadioButton(QStringLiteral("Aktuelle Seite"), GroupBox2);
     PrintActPage->setObjectName(QStringLiteral("PrintActPage"));
-    PrintPages = new QRadioButton(QStringLiteral("Seiten"), range);
+    PrintPages = new QRadioButton(QStringLiteral("Seiten"), GroupBox2);
     PrintPages->setObjectName(QStringLiteral("PrintPages"));
-    PrintFrom = new QSpinBox(range);
-    PrintFrom->setObjectName(QStringLiteral("PrintFrom"));
-    PrintTo = new QSpinBox(range);
-    PrintTo->setObjectName(QStringLiteral("PrintTo"));
-    auto *to = new QLabel(QStringLiteral("bis"), range);
-    to->setObjectName(QStringLiteral("PrintToLabel"));
-    grid->addWidget(PrintAll, 0, 0, 1, 4);
-    grid->addWidget(PrintActPage, 1, 0, 1, 4);
+    PrintFrom = spin(GroupBox2, "PrintFrom", 1, 99);
+    PrintTo = spin(GroupBox2, "PrintTo", 1, 99);
+    grid->addWidget(PrintAll, 0, 0, 1, 5);
+    grid->addWidget(PrintActPage, 1, 0, 1, 5);
     grid->addWidget(PrintPages, 2, 0);
-    grid->addWidget(PrintFrom, 2, 1);
-    grid->addWidget(to, 2, 2);
-    grid->addWidget(PrintTo, 2, 3);
-    layout->addWidget(range);
-    auto *copies = new QGroupBox(QStringLiteral("Exemplare"), this);
-    copies->setObjectName(QStringLiteral("PrintCopiesBox"));
-    auto *copiesLayout = new QGridLayout(copies);
-    auto *count = new QLabel(QStringLiteral("Anzahl:"), copies);
-    count->setObjectName(QStringLiteral("PrintCopiesLabel"));
-    PrintCopies = new QSpinBox(copies);
-    PrintCopies->setObjectName(QStringLiteral("PrintCopies"));
-    PrintCopies->setRange(1, 999);
-    PrintCollate = new QCheckBox(QStringLiteral("Sortieren"), copies);
+    grid->addWidget(label(GroupBox2, "PrintFromLabel", QStringLiteral("Von:"), PrintFrom), 2, 1);
+    grid->addWidget(PrintFrom, 2, 2);
+    grid->addWidget(label(GroupBox2, "PrintToLabel", QStringLiteral("Bis:"), PrintTo), 2, 3);
+    grid->addWidget(PrintTo, 2, 4);
+    layout->addWidget(GroupBox2);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("Exemplare"), this);
+    GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
+    auto *copies = new QGridLayout(GroupBox3);
+    PrintCopies = spin(GroupBox3, "PrintCopies", 1, 99);
+    PrintCollate = new QCheckBox(QStringLiteral("Sortieren"), GroupBox3);
     PrintCollate->setObjectName(QStringLiteral("PrintCollate"));
     PrintCollate->setChecked(true);
-    copiesLayout->addWidget(count, 0, 0);
-    copiesLayout->addWidget(PrintCopies, 0, 1);
-    copiesLayout->addWidget(PrintCollate, 1, 0, 1, 2);
-    layout->addWidget(copies);
+    copies->addWidget(label(GroupBox3, "PrintCopiesLabel", QStringLiteral("Anzahl:"), PrintCopies), 0, 0);
+    copies->addWidget(PrintCopies, 0, 1);
+    copies->addWidget(PrintCollate, 1, 0, 1, 2);
+    layout->addWidget(GroupBox3);
+
     AddOkCancelRow(layout, OK, Abbruch);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-    auto choosePages = [this] { PrintPages->setChecked(true); };
-    connect(PrintFrom, &QSpinBox::valueChanged, this, choosePages);
-    connect(PrintTo, &QSpinBox::valueChanged, this, choosePages);
+    connect(PrintCopies, &QSpinBox::valueChanged, this, &TPrintDialogForm::PrintCopiesChange);
+    for (QSpinBox *box : {PrintFrom, PrintTo}) {
+        connect(box, &QSpinBox::valueChanged, this, &TPrintDialogForm::PrintPagesChecked);
+        box->installEventFilter(this); // entering a range field chooses the range
+    }
+    for (QRadioButton *button : {PrintAll, PrintActPage, PrintPages})
+        connect(button, &QRadioButton::toggled, this, &TPrintDialogForm::updateOk);
+    PrintCopiesChange();
     PrepareForm(this);
 }
 
@@ -77,7 +118,55 @@ void TPrintDialogForm::Prepare(int pageCount, bool currentPageAllowed)
     }
     PrintActPage->setEnabled(currentPageAllowed);
     PrintAll->setChecked(true);
-    PrintCopies->setValue(1);
+}
+
+void TPrintDialogForm::showEvent(QShowEvent *event)
+{
+    TTntForm::showEvent(event);
+    FormShow();
+}
+
+void TPrintDialogForm::FormShow()
+{
+    PrinterName->setText(PrintDialogPrinterName());
+    PrintCopiesChange();
+    PrintAll->setChecked(true);
+    updateOk();
+    OK->setFocus();
+}
+
+void TPrintDialogForm::PrintCopiesChange()
+{
+    PrintCollate->setEnabled(PrintCopies->value() > 1);
+}
+
+void TPrintDialogForm::PrintPagesChecked()
+{
+    PrintPages->setChecked(true);
+    updateOk();
+}
+
+bool TPrintDialogForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == PrintFrom || watched == PrintTo))
+        PrintPagesChecked();
+    return TTntForm::eventFilter(watched, event);
+}
+
+void TPrintDialogForm::updateOk()
+{
+    // A range whose start lies behind its end would print nothing.
+    OK->setEnabled(!PrintPages->isChecked() || PrintFrom->value() <= PrintTo->value());
+}
+
+QString PrintDialogPrinterName()
+{
+    if (!ProgramPrintersAvailable())
+        return GetLangText("NoPrinter");
+    if (ProgramPrinterIsPdf())
+        return BuiltInPdfPrinterName();
+    const QString name = GetProgramPrinter().printerName();
+    return name.isEmpty() ? GetLangText("NoPrinter") : name;
 }
 
 TPrintDialogForm &PrintDialogForm()

@@ -1,0 +1,239 @@
+// Personal sheets of a small family written as text: the standard and the complete mode,
+// two parent families, a child of two families, a family without partner, a "Y" fact,
+// godparents, the notes and sources before or after the relatives, the options that
+// leave out church events; and the frame: no choice, the heading of a nameless person,
+// separators between sheets and the preview's heading block.
+#include "ListTestSupport.h"
+
+#include "common/TestSupport.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "model/GedcomTagInfo.h"
+#include "model/MyData.h"
+#include "model/OpenFamily.h"
+#include "model/Person.h"
+#include "reports/PersonalSheetSections.h"
+#include "reports/PersonalSheets.h"
+
+namespace
+{
+
+const char *const kSheets = R"(
+0 @I1@ INDI
+1 NAME Hans /Huber/
+1 NAME Johann /Huber/
+2 NOTE Taufname
+1 SEX M
+1 BIRT
+2 DATE 1 MAR 1900
+2 PLAC Wien
+1 CHR
+2 DATE 3 MAR 1900
+2 PLAC Wien
+2 _GODP Onkel Franz
+1 RELI katholisch
+1 OCCU Schmied
+1 DEAT Y
+1 BURI
+2 DATE 9 SEP 1970
+2 PLAC Graz
+1 NOTE Eine Notiz
+1 SOUR Kirchenbuch Wien
+1 FAMC @F1@
+1 FAMC @F2@
+1 FAMS @F3@
+1 FAMS @F5@
+1 FAMS @F6@
+0 @I2@ INDI
+1 NAME Josef /Huber/
+1 SEX M
+1 FAMS @F1@
+1 BIRT
+2 DATE 1870
+0 @I3@ INDI
+1 NAME Rosa /Maier/
+1 SEX F
+1 FAMS @F1@
+0 @I4@ INDI
+1 NAME Lisa /Huber/
+1 SEX F
+1 FAMC @F1@
+1 FAMC @F2@
+0 @I5@ INDI
+1 NAME Maria /Bauer/
+1 SEX F
+1 FAMS @F3@
+0 @I6@ INDI
+1 NAME Karl /Huber/
+1 SEX M
+1 BIRT
+2 DATE 1930
+1 FAMC @F3@
+1 FAMC @F5@
+0 @I7@ INDI
+1 NAME Eva /Lang/
+1 SEX F
+1 FAMS @F5@
+0 @I8@ INDI
+1 NAME Paul /Pohl/
+1 SEX M
+1 FAMS @F2@
+0 @I9@ INDI
+1 SEX M
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I3@
+1 CHIL @I1@
+1 CHIL @I4@
+0 @F2@ FAM
+1 HUSB @I8@
+1 CHIL @I1@
+2 _FREL adopted
+1 CHIL @I4@
+0 @F3@ FAM
+1 HUSB @I1@
+1 WIFE @I5@
+1 CHIL @I6@
+1 MARR
+2 DATE 10 OCT 1925
+2 PLAC Linz
+0 @F5@ FAM
+1 HUSB @I1@
+1 WIFE @I7@
+1 CHIL @I6@
+2 _FREL adopted
+1 DIV
+2 DATE 1940
+0 @F6@ FAM
+1 HUSB @I1@
+1 MARR
+2 DATE 1950
+)";
+
+class PersonalSheetsTest : public listtest::BuilderTest
+{
+protected:
+    QTemporaryDir folders;
+    PersonalSheetsTest()
+    {
+        TGedcomTagInfoSources sources;
+        sources.CatalogueFile = wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini");
+        sources.PersonFolder = folders.filePath(QStringLiteral("EVEN_INDI"));
+        sources.FamilyFolder = folders.filePath(QStringLiteral("EVEN_FAM"));
+        sources.LangId = 1033;
+        SetGedcomTagInfo(new TGedcomTagInfo(sources));
+        load(kSheets);
+        Settings().Druck.PlaceBeforeDate = true;
+        Settings().Druck.ListNoteSourceAtEnd = true;
+    }
+
+    ~PersonalSheetsTest() override { FreeGedcomTagInfo(); }
+
+    QStringList sheets(int options, std::vector<TSheetEntry> entries = {})
+    {
+        if (entries.empty())
+            entries = {{person("@I1@"), true}};
+        return writeText([&](int target) { return int(CreatePersonalSheets(target, options, entries)); });
+    }
+};
+
+} // namespace
+
+TEST_F(PersonalSheetsTest, StandardMode)
+{
+    EXPECT_EQ(sheets(15).join(u'|').toStdString(),
+              "Hans Huber|Johann Huber|Sex: male|Religion: katholisch|Occupation: Schmied|"
+              "Father: Josef Huber [birth, 1870 (2 Children)]|"
+              "Mother: Rosa Maier [birth, (2 Children)]|"
+              "Father: Paul Pohl [adopted, (2 Children)]|Sibling: Lisa Huber|"
+              "Birth: Wien 1 MAR 1900|Christening: Wien 3 MAR 1900, Godparents: Onkel Franz|"
+              "Burial: Graz 9 SEP 1970|Partner: oo I. Linz 10 OCT 1925 Maria Bauer [(1 Child)]|"
+              "o-o II. Eva Lang [(1 Child)] (o|o 1940)|oo III. 1950|"
+              "Children: I./II. Karl Huber [1930]|Notes: Eine Notiz|Sources: Kirchenbuch Wien");
+}
+
+TEST_F(PersonalSheetsTest, StandardModeWithoutChurchEventsNotesAndSources)
+{
+    Settings().Druck.ListNoteSourceAtEnd = false;
+    EXPECT_EQ(sheets(8).join(u'|').toStdString(),
+              "Hans Huber|Johann Huber|Sex: male|Occupation: Schmied|"
+              "Father: Josef Huber [birth, 1870 (2 Children)]|"
+              "Mother: Rosa Maier [birth, (2 Children)]|"
+              "Father: Paul Pohl [adopted, (2 Children)]|Sibling: Lisa Huber|"
+              "Birth: Wien 1 MAR 1900|Partner: oo I. Linz 10 OCT 1925 Maria Bauer [(1 Child)]|"
+              "o-o II. Eva Lang [(1 Child)] (o|o 1940)|oo III. 1950|"
+              "Children: I./II. Karl Huber [1930]");
+}
+
+TEST_F(PersonalSheetsTest, CompleteMode)
+{
+    Settings().Druck.PrintAllData3 = true;
+    EXPECT_EQ(sheets(15).join(u'|').toStdString(),
+              "Hans Huber|Johann Huber|Name: Johann Huber, Taufname|Sex: male|"
+              "Religion: katholisch|Occupation: Schmied|Death: yes|"
+              "Father: Josef Huber [birth, 1870 (2 Children)]|"
+              "Mother: Rosa Maier [birth, (2 Children)]|"
+              "Father: Paul Pohl [adopted, (2 Children)]|Sibling: Lisa Huber|"
+              "Birth: Wien 1 MAR 1900|Christening: Wien 3 MAR 1900, Godparents: Onkel Franz|"
+              "Burial: Graz 9 SEP 1970|Partner: I. Maria Bauer [(1 Child)]|"
+              "Marriage: Linz 10 OCT 1925|Partner: II. Eva Lang [(1 Child)]|Divorce: 1940|"
+              "Partner: III. ...|Marriage: 1950|Children: I./II. Karl Huber [1930]|"
+              "Notes: Eine Notiz|Sources: Kirchenbuch Wien");
+    Settings().Druck.ListNoteSourceAtEnd = false;
+    EXPECT_EQ(sheets(3).join(u'|').toStdString(),
+              "Hans Huber|Johann Huber|Name: Johann Huber, Taufname|Sex: male|"
+              "Occupation: Schmied|Religion: katholisch|Death: yes|"
+              "Father: Josef Huber [birth, 1870 (2 Children)]|"
+              "Mother: Rosa Maier [birth, (2 Children)]|"
+              "Father: Paul Pohl [adopted, (2 Children)]|Sibling: Lisa Huber|"
+              "Birth: Wien 1 MAR 1900|Christening: Wien 3 MAR 1900, Godparents: Onkel Franz|"
+              "Burial: Graz 9 SEP 1970|Notes: Eine Notiz|Sources: Kirchenbuch Wien|"
+              "Partner: I. Maria Bauer [(1 Child)]|Marriage: Linz 10 OCT 1925|"
+              "Partner: II. Eva Lang [(1 Child)]|Divorce: 1940|Partner: III. ...|"
+              "Marriage: 1950|Children: I./II. Karl Huber [1930]");
+}
+
+TEST_F(PersonalSheetsTest, GermanTexts)
+{
+    LoadLangConstants(QStringLiteral("German"));
+    const QStringList lines = sheets(15);
+    LoadLangConstants(QStringLiteral("English"));
+    EXPECT_EQ(lines.mid(2, 9).join(u'|').toStdString(),
+              "Geschlecht: männlich|Religion: katholisch|Beruf: Schmied|"
+              "Vater: Josef Huber [leiblich, 1870 (2 Kinder)]|Mutter: Rosa Maier [leiblich, (2 Kinder)]|"
+              "Vater: Paul Pohl [adoptiert, (2 Kinder)]|Geschwister: Lisa Huber|Geburt: Wien 1 MAR 1900|"
+              "Taufe: Wien 3 MAR 1900, Paten: Onkel Franz");
+}
+
+TEST_F(PersonalSheetsTest, FrameRefusesAnEmptyChoiceAndSeparatesSheets)
+{
+    {
+        TScriptedMessageBoxes boxes{IDOK};
+        EXPECT_FALSE(CreatePersonalSheets(ListTargetFile, 0, {{person("@I1@"), false}}));
+        EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("NoPersonChoosenForPrinting")});
+    }
+    // The nameless person's heading is "..."; the unticked entry gets no sheet; a line of
+    // "=" separates the two sheets.
+    const QStringList lines =
+        sheets(0, {{person("@I9@"), true}, {person("@I4@"), false}, {person("@I5@"), true}});
+    EXPECT_EQ(lines.join(u'|').toStdString(),
+              "...|Sex: male|============================================================|Maria Bauer|"
+              "Sex: female|Partner: oo Linz 10 OCT 1925 Hans Huber [1 MAR 1900 - (9 SEP 1970) (2|"
+              "Children)]|Children: Karl Huber [1930]");
+    EXPECT_EQ(person("@I5@")->Mark, 2);
+    EXPECT_EQ(person("@I4@")->Mark, 0);
+}
+
+TEST_F(PersonalSheetsTest, PreviewStartsEverySheetOnANewPage)
+{
+    EXPECT_TRUE(CreatePersonalSheets(ListTargetPreview, 0, {{person("@I9@"), true}, {person("@I5@"), true}}));
+    const QString log = printer.joined();
+    EXPECT_TRUE(log.contains(QStringLiteral("HEADER=^6.5,Personal sheets"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("FOOTER=^6.5,- {$PAGE} -"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("|PAGE|")), 1) << log.toStdString();
+    // The labels end at the label column: "Sex: " (5 characters of 10 pixels) right-aligned.
+    const int column = int(printer.log.filter(QStringLiteral("INDENT=")).last().mid(7).toInt());
+    EXPECT_GT(column, 50);
+    EXPECT_TRUE(log.contains(QStringLiteral("X=%1|W:Sex: ").arg(column - 50))) << log.toStdString();
+}
