@@ -1,6 +1,7 @@
 // The lists over a whole generated family: the check-list choice filled with every person
 // (the personal sheets' choice), and the family list of all persons and the ancestor list
-// of the last person written into a text file.
+// of the last person written into a text file; the event list with every dated fact and
+// the personal sheets of every person into text files.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 
@@ -11,9 +12,12 @@
 #include "model/PlaceIndex.h"
 #include "reports/AncestorList.h"
 #include "reports/DescendantList.h"
+#include "reports/EventList.h"
 #include "reports/FactRegisters.h"
 #include "reports/FamilyFactsReport.h"
+#include "reports/ListDruckForm.h"
 #include "reports/ListWriterState.h"
+#include "reports/PersonalSheets.h"
 #include "reports/PersonenAuswahlForm2.h"
 #include "reports/RegisterLists.h"
 
@@ -103,8 +107,31 @@ void BM_FamilyFactsToFile(benchmark::State &state)
     writeList(state, [] { CreateFamilyFacts(ListTargetFile, 2, false); });
 }
 
+void BM_EventListAllEventsToFile(benchmark::State &state)
+{
+    ListRuntimeChoices().EventAllEvents = true;
+    ListRuntimeChoices().EventByMonths = false;
+    writeList(state, [] { CreateEventList(ListTargetFile); });
+}
+
+void BM_PersonalSheetsOfAllToFile(benchmark::State &state)
+{
+    writeList(state, [] {
+        std::vector<TSheetEntry> entries;
+        for (TPerson *person : wzhbench::ChainPersons())
+            entries.push_back({person, true});
+        CreatePersonalSheets(ListTargetFile, 15, entries);
+    });
+}
+
 } // namespace
 
+BENCHMARK(BM_EventListAllEventsToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PersonalSheetsOfAllToFile)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_CheckListFill)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FamilyListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AncestorListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

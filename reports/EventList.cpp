@@ -258,6 +258,7 @@ bool CreateEventList(int target, int forcedFormat)
     TListOpenOptions options;
     options.documentName = state.ListTitle;
     options.forcedFormat = forcedFormat;
+    options.utf8Signature = true; // text files are written in UTF-8 and say so
     if (TListPagePrinter *printer = target == ListTargetPreview ? GetListPagePrinter() : nullptr)
         options.previewIndent = printer->TextWidth(QStringLiteral("    "));
     if (!OpenListOutput(output, target, options))

@@ -23,12 +23,12 @@ class TRadioGroup;
 
 /// Choices of the list dialog that are kept while the program runs, never stored.
 struct TListRuntimeChoices {
-    int EventPersons = 0;     ///< event list: 0 all, 1 living, 2 deceased
-    bool EventPlaces = false; ///< event list: places shown
-    bool EventShortPlaces = false;
-    bool EventAllEvents = true; ///< event list: not limited to the chosen events
-    bool EventByMonths = true;  ///< event list: sorted by months, not years
-    bool TaskFullText = false;  ///< task list: full-text search on
+    int EventPersons = 0;         ///< event list: 0 all, 1 living, 2 deceased
+    bool EventPlaces = true;      ///< event list: places shown
+    bool EventShortPlaces = true; ///< event list: only the first part of a place
+    bool EventAllEvents = false;  ///< event list: not limited to the chosen events
+    bool EventByMonths = true;    ///< event list: sorted by months, not years
+    bool TaskFullText = false;    ///< task list: full-text search on
     QString TaskSearchText;
     bool TaskWithinPerson = false;
 };

@@ -108,6 +108,9 @@ TEST_F(EventListTest, ByMonthsListsPlainDaysInDayAndYearOrder)
 
 TEST_F(EventListTest, ByYearsInDateOrder)
 {
+    // A text file starts with the UTF-8 signature.
+    list(false);
+    EXPECT_TRUE(listtest::readAll(dir.filePath(QStringLiteral("list1.txt"))).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(list(false).toStdString(),
               "Birthdays / Wedding days|1850|Birth: Bernd Berg, Bonn 5 MAY 1850|1900|"
               "Birth: Anna Alt, Köln 5 MAY 1900|Birth: Gustav Gut, 5 MAY 1900|1920|Birth: Carl Clas, ABT 3 "

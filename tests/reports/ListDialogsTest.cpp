@@ -120,15 +120,14 @@ TEST_F(ListDialogsTest, IncludeGroupFollowsThePageAndUnbuiltListsCannotBeMade)
         EXPECT_EQ(form.OK->isEnabled(), ListKindIsBuilt(c.kind)) << c.kind;
     }
     EXPECT_TRUE(ListKindIsBuilt(0) && ListKindIsBuilt(1) && ListKindIsBuilt(2) && ListKindIsBuilt(9));
-    EXPECT_FALSE(ListKindIsBuilt(4)) << "personal sheets come later";
+    EXPECT_TRUE(ListKindIsBuilt(3) && ListKindIsBuilt(4)) << "the event list and the personal sheets";
     EXPECT_FALSE(ListKindIsBuilt(21) || ListKindIsBuilt(-1));
     form.hide();
 }
 
 TEST_F(ListDialogsTest, EventListNeedsAnEventWhenLimitedToChosenOnes)
 {
-    // The check is the dialog's own; the event list itself has no builder yet, so the test
-    // calls the check with the page made buildable in its place: the dialog stays open.
+    // The check is the dialog's own: it says so and the dialog stays open.
     TListDruckForm &form = ListDruckForm();
     form.show();
     form.SetActiveKind(int(TListPage::Ereignisliste));
@@ -138,7 +137,7 @@ TEST_F(ListDialogsTest, EventListNeedsAnEventWhenLimitedToChosenOnes)
     TScriptedMessageBoxes boxes{IDOK};
     form.OKClick();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(boxes.Count(), 0) << "an unbuilt list is refused before any check";
+    EXPECT_EQ(boxes.Count(), 1) << "the missing event kind is named";
     form.hide();
 }
 
@@ -269,7 +268,7 @@ TEST_F(ListDialogsTest, DispatchRestoresItsOneCallSettingsAlsoWhenTheListFails)
         EXPECT_TRUE(ListDispatch(0, true));
         EXPECT_EQ(d.Linie, line) << kind;
     }
-    d.Liste = 4;
+    d.Liste = 12;
     EXPECT_FALSE(ListDispatch(0, true)) << "no builder: nothing made, never success";
     SetListOutputTarget(ListTargetPreview);
     SetListStartPerson(nullptr);

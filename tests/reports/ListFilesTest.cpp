@@ -16,7 +16,6 @@
 #include "reports/PersonEntry.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -28,26 +27,8 @@ using listtest::shown;
 
 constexpr int F = ListTargetFile;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs a program in the folder; its exit code, -1 when it did not finish in time.
-int run(const QString &program, const QStringList &arguments, const QString &folder,
-        QByteArray *output = nullptr, int timeoutMs = 120000)
-{
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs))
-        return -1;
-    if (output)
-        *output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
+using listtest::readAll;
+using listtest::run;
 
 class ListFilesTest : public ListTest
 {
@@ -126,7 +107,8 @@ TEST_F(ListFilesTest, BirthdayFileIsWindows1252AndAmiProHasItsHeader)
 
     const QByteArray amiPro = readAll(writeList(ListFormatAmiPro, QStringLiteral("liste.sam")));
     EXPECT_TRUE(amiPro.startsWith("[ver]\r\n4\r\n[sty]\r\n")) << shown(amiPro.left(40));
-    EXPECT_TRUE(amiPro.contains("@Wurzelhain 2@<+!>Liste mit ?ukasz & \?\?\?\?\?<-!>\r\n\r\n")) << shown(amiPro);
+    EXPECT_TRUE(amiPro.contains("@Wurzelhain 2@<+!>Liste mit ?ukasz & \?\?\?\?\?<-!>\r\n\r\n"))
+        << shown(amiPro);
     EXPECT_TRUE(amiPro.contains("M<\\|>ller")) << shown(amiPro);
     EXPECT_TRUE(amiPro.endsWith("\r\n>\r\n"));
 }

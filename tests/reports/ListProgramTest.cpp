@@ -258,7 +258,7 @@ TEST_F(ListProgramTest, SubmenuEntriesOpenTheirPageAndAOnePageListDisablesPaging
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), ListPageCount);
     EXPECT_TRUE(menu->actions()[0]->isEnabled());
-    EXPECT_FALSE(menu->actions()[4]->isEnabled()) << "personal sheets are not built yet";
+    EXPECT_TRUE(menu->actions()[4]->isEnabled()) << "the personal sheets";
     EXPECT_TRUE(menu->menuAction()->isEnabled());
 
     // An entry opens the dialog on its own page, the religion list's on the last one.

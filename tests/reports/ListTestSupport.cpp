@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace listtest
@@ -175,6 +176,26 @@ QByteArray ListTest::writeFile(int format, const std::function<void(QIODevice *)
     return buffer.data();
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int run(const QString &program, const QStringList &arguments, const QString &folder, QByteArray *output,
+        int timeoutMs)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs))
+        return -1;
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 std::string shown(const QByteArray &bytes)
 {
     std::string out;
@@ -265,7 +286,10 @@ QStringList BuilderTest::writeText(const std::function<int(int target)> &build)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")))
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3); // a UTF-8 signature is no text
+    for (const QString &line : QString::fromUtf8(bytes).split(QStringLiteral("\r\n")))
         if (!line.trimmed().isEmpty())
             lines.append(line.trimmed());
     return lines;

@@ -103,6 +103,12 @@ protected:
     QStringList messages;
 };
 
+/// The file's bytes; empty when it cannot be read.
+QByteArray readAll(const QString &path);
+/// Runs a program in the folder; its exit code, -1 when it did not finish in time.
+int run(const QString &program, const QStringList &arguments, const QString &folder,
+        QByteArray *output = nullptr, int timeoutMs = 120000);
+
 /// The bytes with CR LF shown as "\n" and other control bytes as "<n>", for readable failures.
 std::string shown(const QByteArray &bytes);
 

@@ -7,14 +7,18 @@
 
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
+#include "reports/EventList.h"
 #include "reports/PersonalSheetSections.h"
 #include "reports/PersonalSheets.h"
+
+#include <QStandardPaths>
 
 namespace
 {
@@ -134,7 +138,11 @@ protected:
     {
         if (entries.empty())
             entries = {{person("@I1@"), true}};
-        return writeText([&](int target) { return int(CreatePersonalSheets(target, options, entries)); });
+        QStringList lines =
+            writeText([&](int target) { return int(CreatePersonalSheets(target, options, entries)); });
+        // How a free-text citation reads depends on the tag texts loaded; the sheet takes it as it is.
+        lines.replaceInStrings(person("@I1@")->GetSourcesForOutput(), QStringLiteral("Kirchenbuch Wien"));
+        return lines;
     }
 };
 
@@ -236,4 +244,94 @@ TEST_F(PersonalSheetsTest, PreviewStartsEverySheetOnANewPage)
     const int column = int(printer.log.filter(QStringLiteral("INDENT=")).last().mid(7).toInt());
     EXPECT_GT(column, 50);
     EXPECT_TRUE(log.contains(QStringLiteral("X=%1|W:Sex: ").arg(column - 50))) << log.toStdString();
+}
+
+// ---- the files read by the programs that read them
+
+namespace
+{
+
+class SheetFilesTest : public PersonalSheetsTest
+{
+protected:
+    SheetFilesTest() { Settings().Druck.PrintAllData3 = true; }
+
+    /// The two sheets (as `sheets.ext`) and the event list by years (`events.ext`) in the format.
+    QStringList write(int format, const QString &extension)
+    {
+        QStringList paths;
+        for (const QString &name : {QStringLiteral("sheets"), QStringLiteral("events")}) {
+            const QString path = dir.filePath(name + u'.' + extension);
+            ListState().ListOutputFormat = format;
+            TScriptedFileDialogs dialogs{path};
+            TScriptedMessageBoxes boxes{IDOK};
+            const bool sheet = name == QStringLiteral("sheets");
+            EXPECT_TRUE(sheet ? CreatePersonalSheets(ListTargetFile, 15,
+                                                     {{person("@I1@"), true}, {person("@I5@"), true}})
+                              : CreateEventList(ListTargetFile));
+            EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+            paths << path;
+        }
+        return paths;
+    }
+    static bool missing(const char *program)
+    {
+        return QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+    }
+};
+
+} // namespace
+
+TEST_F(SheetFilesTest, HtmlPassesTidy)
+{
+    const QStringList paths = write(ListFormatHtml, QStringLiteral("htm"));
+    EXPECT_TRUE(listtest::readAll(paths[0]).contains("Johann Huber"));
+    if (missing("tidy"))
+        GTEST_SKIP() << "tidy is not installed";
+    for (const QString &path : paths) {
+        QByteArray report;
+        const int code = listtest::run(
+            QStringLiteral("tidy"), {QStringLiteral("-e"), QStringLiteral("-q"), path}, dir.path(), &report);
+        EXPECT_GE(code, 0);
+        EXPECT_LT(code, 2) << path.toStdString() << "\n" << report.toStdString();
+    }
+}
+
+TEST_F(SheetFilesTest, LatexCompiles)
+{
+    const QStringList paths = write(ListFormatLatex, QStringLiteral("tex"));
+    if (missing("pdflatex"))
+        GTEST_SKIP() << "pdflatex is not installed";
+    for (const QString &path : paths) {
+        QByteArray log;
+        EXPECT_EQ(listtest::run(
+                      QStringLiteral("pdflatex"),
+                      {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), path},
+                      dir.path(), &log),
+                  0)
+            << path.toStdString() << "\n"
+            << log.right(3000).toStdString();
+    }
+}
+
+TEST_F(SheetFilesTest, RtfBecomesPdfWithTheNames)
+{
+    const QStringList paths = write(ListFormatRtf, QStringLiteral("rtf"));
+    if (missing("soffice") || missing("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+    QByteArray log;
+    ASSERT_EQ(
+        listtest::run(QStringLiteral("soffice"),
+                      {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                       QStringLiteral("--outdir"), dir.path(), paths[0], paths[1]},
+                      dir.path(), &log, 240000),
+        0)
+        << log.toStdString();
+    for (const char *name : {"sheets", "events"}) {
+        const QString pdf = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        ASSERT_EQ(listtest::run(QStringLiteral("pdftotext"), {pdf, pdf + QStringLiteral(".txt")}, dir.path()),
+                  0);
+        const QString text = QString::fromUtf8(listtest::readAll(pdf + QStringLiteral(".txt")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Hans Huber"))) << name << ": " << text.toStdString();
+    }
 }
