@@ -154,6 +154,8 @@ public:
     int GetIndent() const { return m_indent; }
     void SetIndent(int pixels) { m_indent = pixels; }
     int GetLineHeight() const { return m_lineHeight; }
+    /// Height of the body font on the page, in printer pixels.
+    int GetFontPixels() const { return m_canvasFont.pixelSize(); }
     TLineSpacing GetLineSpacing() const { return m_lineSpacing; }
     void SetLineSpacing(TLineSpacing spacing);
     TAlignment Alignment = taLeftJustify;
