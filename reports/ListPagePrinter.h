@@ -4,6 +4,8 @@
 // registers itself with SetListPagePrinter; without one, preview output goes nowhere.
 #pragma once
 
+#include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -48,12 +50,19 @@ public:
     virtual void SetIndent(int pixels) = 0;
     /// Extra spacing between lines in the page printer's steps (the lists use 0 and 2).
     virtual void SetLineSpacing(int spacing) = 0;
+    virtual int GetLineSpacing() const = 0;
+
+    // ---- drawing (in the cursor's coordinates: right of the left margin, below the top margin)
+    /// Height of the body font in pixels.
+    virtual int FontHeight() const = 0;
+    /// Fills the rectangle with the colour; the text written later has no background.
+    virtual void FillRect(const QRect &rect, const QColor &colour) = 0;
+    /// A line in the canvas's current pen.
+    virtual void DrawLine(QPoint from, QPoint to) = 0;
 
     // ---- headings and pictures of the personal sheets
     /// Makes the body font larger by the points (smaller when negative).
     virtual void ChangeFontSize(int points) { (void)points; }
-    /// Height of one line of text in the current font.
-    virtual int TextHeight() const { return 0; }
     virtual void SetCurrentY(int y) { (void)y; }
     /// The printable area on the page's canvas, in pixels.
     virtual QRect PrintableRect() const { return {}; }

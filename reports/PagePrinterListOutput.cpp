@@ -145,30 +145,45 @@ void TPagePrinterListOutput::SetLineSpacing(int spacing)
     P().SetLineSpacing(TLineSpacing(std::clamp(spacing, int(lsHalfSpace), int(lsDoubleSpace))));
 }
 
-void TPagePrinterListOutput::ChangeFontSize(int points)
+int TPagePrinterListOutput::GetLineSpacing() const
 {
-    QFont font = P().Font();
-    font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
-    P().SetFont(font);
+    return int(P().GetLineSpacing());
 }
 
-int TPagePrinterListOutput::TextHeight() const
+int TPagePrinterListOutput::FontHeight() const
 {
-    return P().WideTextHeight();
+    return P().GetFontPixels();
 }
 
-void TPagePrinterListOutput::SetCurrentY(int y)
+void TPagePrinterListOutput::FillRect(const QRect &rect, const QColor &colour)
 {
-    P().CurrentY = y;
+    const QPoint origin(P().StartingLeft(), P().StartingTop());
+    P().GetCanvas().fillRect(rect.translated(origin), colour);
 }
 
-QRect TPagePrinterListOutput::PrintableRect() const
+void TPagePrinterListOutput::DrawLine(QPoint from, QPoint to)
 {
-    return QRect(P().StartingLeft(), P().StartingTop(), P().PixelPrintWidth(), P().PixelPrintHeight());
-}
+    const QPoint origin(P().StartingLeft(), P().StartingTop());
+    P().GetCanvas().drawLine(from + origin, to + origin);
+    void TPagePrinterListOutput::ChangeFontSize(int points)
+    {
+        QFont font = P().Font();
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
+        P().SetFont(font);
+    }
 
-void TPagePrinterListOutput::DrawPicture(const QRect &area, const QImage &picture)
-{
-    ::DrawPicture(P().GetCanvas(), area.left(), area.top(), area.right() + 1, area.bottom() + 1, picture,
-                  true, false);
-}
+    void TPagePrinterListOutput::SetCurrentY(int y)
+    {
+        P().CurrentY = y;
+    }
+
+    QRect TPagePrinterListOutput::PrintableRect() const
+    {
+        return QRect(P().StartingLeft(), P().StartingTop(), P().PixelPrintWidth(), P().PixelPrintHeight());
+    }
+
+    void TPagePrinterListOutput::DrawPicture(const QRect &area, const QImage &picture)
+    {
+        ::DrawPicture(P().GetCanvas(), area.left(), area.top(), area.right() + 1, area.bottom() + 1, picture,
+                      true, false);
+    }

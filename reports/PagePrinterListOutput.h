@@ -41,8 +41,11 @@ public:
     int GetIndent() const override;
     void SetIndent(int pixels) override;
     void SetLineSpacing(int spacing) override;
+    int GetLineSpacing() const override;
+    int FontHeight() const override;
+    void FillRect(const QRect &rect, const QColor &colour) override;
+    void DrawLine(QPoint from, QPoint to) override;
     void ChangeFontSize(int points) override;
-    int TextHeight() const override;
     void SetCurrentY(int y) override;
     QRect PrintableRect() const override;
     void DrawPicture(const QRect &area, const QImage &picture) override;

@@ -55,7 +55,7 @@ QString headingText(TPerson *person)
 /// the heading is placed so that it ends at the bottom of that block.
 void drawMainPicture(TListPagePrinter &printer, TPerson *person, int headingWidth, int headingHeight)
 {
-    const int h = printer.TextHeight();
+    const int h = printer.FontHeight();
     int boxHeight = 8 * h;
     const QRect area = printer.PrintableRect();
     const int left = area.left();
@@ -93,7 +93,7 @@ void writeHeading(TPerson *person, int target, QIODevice *file)
     int width = 0;
     for (const QString &line : lines)
         width = std::max(width, printer->TextWidth(line));
-    const int height = int(lines.size()) * printer->TextHeight();
+    const int height = int(lines.size()) * printer->FontHeight();
     printer->SetBold(false);
     printer->ChangeFontSize(-4);
     printer->SetCurrentX(0);

@@ -268,8 +268,8 @@ TEST_F(ListDialogsTest, DispatchRestoresItsOneCallSettingsAlsoWhenTheListFails)
         EXPECT_TRUE(ListDispatch(0, true));
         EXPECT_EQ(d.Linie, line) << kind;
     }
-    d.Liste = 12;
-    EXPECT_FALSE(ListDispatch(0, true)) << "no builder: nothing made, never success";
+    d.Liste = 21;
+    EXPECT_FALSE(ListDispatch(0, true)) << "no such list: nothing made, never success";
     SetListOutputTarget(ListTargetPreview);
     SetListStartPerson(nullptr);
 }
