@@ -73,21 +73,30 @@ void CountFactPlaces(const TMyData *node, TPlaceCountMap *places)
     });
 }
 
+namespace
+{
+/// Calls f(fact, dateValue) for every fact with the tag (any with an empty filter) and a DATE.
+template <typename F> void forEachDatedFact(TMyData *node, QByteArrayView tagFilter, F &&f)
+{
+    forEachFact(node, [&](TMyData *fact) {
+        if (!tagFilter.isEmpty() && fact->GetTag() != tagFilter)
+            return;
+        if (const TMyData *date = fact->FindNthChild(QByteArrayView("DATE"), 0))
+            f(fact, date->GetValue());
+    });
+}
+} // namespace
+
 int CollectFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter, int maxCount)
 {
     if (!list)
         return 0;
     const TDateContext context = CurrentDateContext();
     int offered = 0;
-    forEachFact(node, [&](TMyData *fact) {
-        if (!tagFilter.isEmpty() && fact->GetTag() != tagFilter)
-            return;
-        const TMyData *date = fact->FindNthChild(QByteArrayView("DATE"), 0);
-        if (!date)
-            return;
+    forEachDatedFact(node, tagFilter, [&](TMyData *fact, const QString &date) {
         ++offered;
         // An empty date sorts with the neutral key; a status word stays out.
-        InsertByDateSortString(context, *list, maxCount, date->GetValue(), fact);
+        InsertByDateSortString(context, *list, maxCount, date, fact);
     });
     return offered;
 }
@@ -98,13 +107,8 @@ int AppendFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter
         return 0;
     const TDateContext context = CurrentDateContext();
     int added = 0;
-    forEachFact(node, [&](TMyData *fact) {
-        if (!tagFilter.isEmpty() && fact->GetTag() != tagFilter)
-            return;
-        const TMyData *date = fact->FindNthChild(QByteArrayView("DATE"), 0);
-        if (!date)
-            return;
-        const QString key = GetDateSortString(context, date->GetValue(), QString());
+    forEachDatedFact(node, tagFilter, [&](TMyData *fact, const QString &date) {
+        const QString key = GetDateSortString(context, date, QString());
         if (key.isEmpty())
             return;
         list->append(qMakePair(key, fact));

@@ -77,12 +77,7 @@ class FactRegisters : public listtest::BuilderTest
 protected:
     FactRegisters()
     {
-        TGedcomTagInfoSources sources;
-        sources.CatalogueFile = wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini");
-        sources.PersonFolder = folders.filePath(QStringLiteral("EVEN_INDI"));
-        sources.FamilyFolder = folders.filePath(QStringLiteral("EVEN_FAM"));
-        sources.LangId = 1033;
-        SetGedcomTagInfo(new TGedcomTagInfo(sources));
+        listtest::UseTagCatalogue(folders);
         load(kFacts);
     }
     ~FactRegisters() override { FreeGedcomTagInfo(); }

@@ -1,8 +1,10 @@
 #include "ListTestSupport.h"
+#include "common/TestSupport.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/Settings.h"
+#include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -189,6 +191,16 @@ QByteArray ListTest::writeFile(int format, const std::function<void(QIODevice *)
     buffer.open(QIODevice::WriteOnly);
     body(&buffer);
     return buffer.data();
+}
+
+void UseTagCatalogue(const QTemporaryDir &folders)
+{
+    TGedcomTagInfoSources sources;
+    sources.CatalogueFile = wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini");
+    sources.PersonFolder = folders.filePath(QStringLiteral("EVEN_INDI"));
+    sources.FamilyFolder = folders.filePath(QStringLiteral("EVEN_FAM"));
+    sources.LangId = 1033;
+    SetGedcomTagInfo(new TGedcomTagInfo(sources));
 }
 
 QByteArray readAll(const QString &path)

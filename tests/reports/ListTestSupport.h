@@ -113,6 +113,10 @@ protected:
     QStringList messages;
 };
 
+/// Installs the program's tag catalogue (English texts), its user-defined types kept in
+/// the folder; FreeGedcomTagInfo takes it away again.
+void UseTagCatalogue(const QTemporaryDir &folders);
+
 /// The file's bytes; empty when it cannot be read.
 QByteArray readAll(const QString &path);
 /// Runs a program in the folder; its exit code, -1 when it did not finish in time.

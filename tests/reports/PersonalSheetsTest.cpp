@@ -14,10 +14,14 @@
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
+#include "platform/ReferenceDevice.h"
 #include "reports/EventList.h"
+#include "reports/PagePrinter.h"
+#include "reports/PagePrinterListOutput.h"
 #include "reports/PersonalSheetSections.h"
 #include "reports/PersonalSheets.h"
 
+#include <QPrinter>
 #include <QStandardPaths>
 
 namespace
@@ -121,12 +125,7 @@ protected:
     QTemporaryDir folders;
     PersonalSheetsTest()
     {
-        TGedcomTagInfoSources sources;
-        sources.CatalogueFile = wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini");
-        sources.PersonFolder = folders.filePath(QStringLiteral("EVEN_INDI"));
-        sources.FamilyFolder = folders.filePath(QStringLiteral("EVEN_FAM"));
-        sources.LangId = 1033;
-        SetGedcomTagInfo(new TGedcomTagInfo(sources));
+        listtest::UseTagCatalogue(folders);
         load(kSheets);
         Settings().Druck.PlaceBeforeDate = true;
         Settings().Druck.ListNoteSourceAtEnd = true;
@@ -334,4 +333,31 @@ TEST_F(SheetFilesTest, RtfBecomesPdfWithTheNames)
         const QString text = QString::fromUtf8(listtest::readAll(pdf + QStringLiteral(".txt")));
         EXPECT_TRUE(text.contains(QStringLiteral("Hans Huber"))) << name << ": " << text.toStdString();
     }
+}
+
+TEST_F(PersonalSheetsTest, TwoSheetsPrintedToPdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QPrinter pdf{QPrinter::HighResolution};
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setResolution(600);
+    pdf.setOutputFileName(dir.filePath(QStringLiteral("sheets.pdf")));
+    TPagePrinter pages;
+    pages.SetReference(TReferenceDevice::OfPrinter(pdf));
+    pages.SetTargetPrinter(&pdf);
+    TPagePrinterListOutput output([&pages]() -> TPagePrinter & { return pages; });
+    SetListPagePrinter(&output);
+    Settings().Schrift.Name = QStringLiteral("DejaVu Sans");
+    ASSERT_TRUE(
+        CreatePersonalSheets(ListTargetPreview, 15, {{person("@I1@"), true}, {person("@I5@"), true}}));
+    ASSERT_EQ(pages.GetPageCount(), 2);
+    ASSERT_TRUE(pages.Print());
+    QByteArray text;
+    ASSERT_EQ(listtest::run(QStringLiteral("pdftotext"), {pdf.outputFileName(), QStringLiteral("-")},
+                            dir.path(), &text),
+              0);
+    for (const char *expected :
+         {"Hans Huber", "Johann Huber", "Maria Bauer", "- 1 -", "- 2 -", "Personal sheets"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
