@@ -165,25 +165,27 @@ void TPagePrinterListOutput::DrawLine(QPoint from, QPoint to)
 {
     const QPoint origin(P().StartingLeft(), P().StartingTop());
     P().GetCanvas().drawLine(from + origin, to + origin);
-    void TPagePrinterListOutput::ChangeFontSize(int points)
-    {
-        QFont font = P().Font();
-        font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
-        P().SetFont(font);
-    }
+}
 
-    void TPagePrinterListOutput::SetCurrentY(int y)
-    {
-        P().CurrentY = y;
-    }
+void TPagePrinterListOutput::ChangeFontSize(int points)
+{
+    QFont font = P().Font();
+    font.setPointSizeF(std::max(1.0, font.pointSizeF() + points));
+    P().SetFont(font);
+}
 
-    QRect TPagePrinterListOutput::PrintableRect() const
-    {
-        return QRect(P().StartingLeft(), P().StartingTop(), P().PixelPrintWidth(), P().PixelPrintHeight());
-    }
+void TPagePrinterListOutput::SetCurrentY(int y)
+{
+    P().CurrentY = y;
+}
 
-    void TPagePrinterListOutput::DrawPicture(const QRect &area, const QImage &picture)
-    {
-        ::DrawPicture(P().GetCanvas(), area.left(), area.top(), area.right() + 1, area.bottom() + 1, picture,
-                      true, false);
-    }
+QRect TPagePrinterListOutput::PrintableRect() const
+{
+    return QRect(P().StartingLeft(), P().StartingTop(), P().PixelPrintWidth(), P().PixelPrintHeight());
+}
+
+void TPagePrinterListOutput::DrawPicture(const QRect &area, const QImage &picture)
+{
+    ::DrawPicture(P().GetCanvas(), area.left(), area.top(), area.right() + 1, area.bottom() + 1, picture,
+                  true, false);
+}
