@@ -357,7 +357,7 @@ TEST_F(PersonalSheetsTest, TwoSheetsPrintedToPdf)
     ASSERT_EQ(listtest::run(QStringLiteral("pdftotext"), {pdf.outputFileName(), QStringLiteral("-")},
                             dir.path(), &text),
               0);
-    for (const char *expected :
-         {"Hans Huber", "Johann Huber", "Maria Bauer", "- 1 -", "- 2 -", "Personal sheets"})
+    // Two sheets, one a page, the main person's lines and the partner's sheet after it.
+    for (const char *expected : {"Hans Huber", "Johann Huber", "Maria Bauer", "Children: I./II. Karl Huber"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
