@@ -198,6 +198,11 @@ QString FormatText(const QString &format, const QList<TFormatArg> &args)
     return out;
 }
 
+QLocale TextNumberLocale()
+{
+    return numberLocale();
+}
+
 void SetTextNumberLocale(const std::optional<QLocale> &locale)
 {
     QMutexLocker locker(&numberLocaleLock);

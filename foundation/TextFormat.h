@@ -57,6 +57,8 @@ QString FormatText(const QString &format, const QList<TFormatArg> &args);
 /// The locale whose digit grouping and decimal separator the numbers of formatted texts
 /// use: the language shown (set when its texts are loaded); none: the default locale.
 void SetTextNumberLocale(const std::optional<QLocale> &locale);
+/// That locale (the default locale when none is set): numbers and dates shown to the user.
+QLocale TextNumberLocale();
 inline QString FormatText(const QString &format, std::initializer_list<TFormatArg> args)
 {
     return FormatText(format, QList<TFormatArg>(args));

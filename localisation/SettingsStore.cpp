@@ -213,13 +213,22 @@ void ResetTextBlockTexts()
     t.Geburtsname = GetLangText("BirthNameTag");
 }
 
-void FollowLanguageInTextBlocks(const QString &oldBlessed, const QString &oldBirthNameTag)
+TLanguageDefaults CurrentLanguageDefaults()
 {
-    TTextBlockSettings &t = Settings().Textbausteine;
-    if (t.eingesegnet == oldBlessed)
-        t.eingesegnet = GetLangText("blessed");
-    if (t.Geburtsname == oldBirthNameTag)
-        t.Geburtsname = GetLangText("BirthNameTag");
+    return {GetLangText("blessed"), GetLangText("BirthNameTag"), GetLangText("MyFamily")};
+}
+
+void FollowLanguageInDefaults(const TLanguageDefaults &old)
+{
+    const TLanguageDefaults now = CurrentLanguageDefaults();
+    const auto follow = [](QString &value, const QString &before, const QString &after) {
+        if (value == before)
+            value = after;
+    };
+    TSettings &s = Settings();
+    follow(s.Textbausteine.eingesegnet, old.Blessed, now.Blessed);
+    follow(s.Textbausteine.Geburtsname, old.BirthNameTag, now.BirthNameTag);
+    follow(s.Tafel.TafelUeberschriftText, old.ChartTitle, now.ChartTitle);
 }
 
 namespace

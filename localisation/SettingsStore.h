@@ -66,9 +66,17 @@ void ResetPerFileTexts();
 /// Puts the nine event symbols and name words back to their defaults, the two
 /// language-dependent ones from the current language (after a language switch).
 void ResetTextBlockTexts();
-/// After a language switch: the two language-dependent symbols take the new language's texts
-/// where they still hold the old language's (given); symbols the user set stay.
-void FollowLanguageInTextBlocks(const QString &oldBlessed, const QString &oldBirthNameTag);
+/// The texts of the current language that settings take as their defaults (the blessing
+/// symbol, the birth-name tag, the chart title), taken before a language switch.
+struct TLanguageDefaults {
+    QString Blessed;
+    QString BirthNameTag;
+    QString ChartTitle;
+};
+TLanguageDefaults CurrentLanguageDefaults();
+/// After a language switch: settings that still hold the old language's default texts take
+/// the new language's; what the user set stays.
+void FollowLanguageInDefaults(const TLanguageDefaults &old);
 
 /// The questions whose do-not-ask-again answer is written the moment it is given;
 /// each is the key of the same name, in section Allgemein unless noted.

@@ -441,12 +441,11 @@ void TMainForm::FormShow()
 
 void TMainForm::LanguageItemClick(int index)
 {
-    const QString oldBlessed = GetLangText("blessed");
-    const QString oldBirthNameTag = GetLangText("BirthNameTag");
+    const TLanguageDefaults old = CurrentLanguageDefaults();
     if (!LanguageClick(index))
         return;
-    // Symbols that still hold the old language's words follow the new language; the user's own stay.
-    FollowLanguageInTextBlocks(oldBlessed, oldBirthNameTag);
+    // Settings that still hold the old language's words follow the new language; the user's own stay.
+    FollowLanguageInDefaults(old);
     UpdateStatusBar();
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/SearchFilesForm.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
@@ -46,7 +47,7 @@ public:
 /// Numbers and dates as the user's language writes them.
 QLocale userLocale()
 {
-    return LangIdLocale(CurrentLangId());
+    return TextNumberLocale();
 }
 
 QString thousands(qint64 value)

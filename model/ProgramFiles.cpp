@@ -28,8 +28,6 @@ QByteArray ReadProgramIniString(const QString &fileName, const QByteArray &secti
     return ini.ReadString(section, key);
 }
 
-QString ListTitle;
-
 bool FileOrUrlExists(const QString &path)
 {
     if (path.isEmpty())
@@ -44,8 +42,8 @@ QString GetOutputDocumentName(const TOutputDocumentState &state)
 {
     if (state.ChartPreviewShown)
         return MakeFileTitle(state.ChartTitle);
-    if (!ListTitle.isEmpty() && (state.ListKind == 0 || state.ListKind == 1))
-        return MakeFileTitle(ListTitle);
+    if (!state.ListTitle.isEmpty() && (state.ListKind == 0 || state.ListKind == 1))
+        return MakeFileTitle(state.ListTitle);
     const QString file = ExtractFileTitle(CurrentFamily().CurrentFileName);
     const QString dash = QStringLiteral(" - ");
     const auto with = [&](QByteArrayView key) { return JoinNonEmpty(file, GetLangText(key), dash); };
@@ -84,7 +82,7 @@ QString GetOutputDocumentName(const TOutputDocumentState &state)
     case 14:
         return with("WitnessList");
     default:
-        return JoinNonEmpty(file, ListTitle, dash);
+        return JoinNonEmpty(file, state.ListTitle, dash);
     }
 }
 

@@ -13,19 +13,16 @@
 /// (GetProgramFilePath); empty when the file, the section or the key is missing.
 QByteArray ReadProgramIniString(const QString &fileName, const QByteArray &section, const QByteArray &key);
 
-/// Title of the list the list generator produced last; empty when none.
-extern QString ListTitle;
-
 /// True when the file exists, or when the text is a web address of a single
 /// file (which is not fetched).
 bool FileOrUrlExists(const QString &path);
 
-/// What the default name of the current output depends on beyond the open file
-/// and ListTitle.
+/// What the default name of the current output depends on beyond the open file.
 struct TOutputDocumentState {
     bool ChartPreviewShown = false; ///< the main window shows the chart preview
     QString ChartTitle;
     int ListKind = 0; ///< page of the list dialog: 0 ancestor list ... 14 witness list
+    QString ListTitle; ///< title of the list made last; empty when none
     /// Display name of the single person the person selection holds; empty when
     /// it holds none or several.
     QString SinglePersonName;

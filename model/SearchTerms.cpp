@@ -10,6 +10,7 @@
 #include "platform/CodePages.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -21,8 +22,17 @@ QString comparable(const QString &text, const TSearchSettings &options)
 {
     QString t = options.UpperLowerCase ? text : text.toLower();
     if (options.Phonetic) {
+        // Names and places repeat across a family: each distinct value is coded once.
         static const TPhonem phonem;
-        t = QString::fromLatin1(phonem.PhonemizeWide(t));
+        thread_local QHash<QString, QString> codes;
+        const auto known = codes.constFind(t);
+        if (known != codes.constEnd())
+            return *known;
+        if (codes.size() >= 500000)
+            codes.clear();
+        const QString code = QString::fromLatin1(phonem.PhonemizeWide(t));
+        codes.insert(t, code);
+        return code;
     }
     return t;
 }

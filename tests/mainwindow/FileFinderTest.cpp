@@ -3,6 +3,7 @@
 // chosen file.
 #include "mainwindow/FileFinder.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +132,22 @@ TEST_F(FileFinderTest, ListsProvenFamilyFilesWithoutHiddenFoldersOrLinks)
     EXPECT_EQ(form.FileList->topLevelItem(0)->text(0), QStringLiteral("Ahnen.GED"));
     form.FileList->header()->sectionClicked(2);
     EXPECT_EQ(form.FileList->topLevelItem(0)->text(0), QStringLiteral("exact.ged"));
+}
+
+TEST_F(FileFinderTest, NumbersAndDatesFollowTheShownLanguage)
+{
+    QTemporaryDir many;
+    write(many.path() + QStringLiteral("/many.ged"), gedcom(1234));
+    SetTextNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    TSearchFilesForm form;
+    form.show();
+    walk(form, many.path());
+    SetTextNumberLocale(std::nullopt);
+    ASSERT_EQ(form.FileList->topLevelItemCount(), 1);
+    const QTreeWidgetItem *item = form.FileList->topLevelItem(0);
+    EXPECT_EQ(item->text(3), QStringLiteral("1.234"));
+    EXPECT_TRUE(item->text(1).contains(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d"))))
+        << item->text(1).toStdString();
 }
 
 TEST_F(FileFinderTest, KilobytesAreRoundedAndNoKindMeansNoWalk)

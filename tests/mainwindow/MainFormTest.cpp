@@ -614,16 +614,20 @@ TEST_F(MainFormTest, ALanguageItemSwitchesAndTheLanguagesSymbolsFollowIt)
     Settings().Textbausteine.Geburtsname = GetLangText("BirthNameTag");
     const QString germanBirthName = Settings().Textbausteine.Geburtsname;
     Settings().Textbausteine.eingesegnet = QStringLiteral("mine");
+    Settings().Tafel.TafelUeberschriftText = GetLangText("MyFamily");
     form->LanguageItemClick(english);
     // The user's own symbols stay; a word of the old language becomes the new language's.
     EXPECT_EQ(Settings().Textbausteine.geboren, QStringLiteral("x"));
     EXPECT_EQ(Settings().Textbausteine.eingesegnet, QStringLiteral("mine"));
     EXPECT_EQ(Settings().Textbausteine.Geburtsname, GetLangText("BirthNameTag"));
     EXPECT_NE(Settings().Textbausteine.Geburtsname, germanBirthName);
+    EXPECT_EQ(Settings().Tafel.TafelUeberschriftText, QStringLiteral("My family"))
+        << "the chart title follows";
     EXPECT_EQ(form->Item("DateiNeu")->text(), QStringLiteral("&New"));
     EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("0 persons"));
     form->LanguageItemClick(german);
     EXPECT_EQ(form->Item("DateiNeu")->text(), QStringLiteral("&Neu"));
+    EXPECT_EQ(Settings().Tafel.TafelUeberschriftText, QStringLiteral("Meine Familie"));
 }
 
 TEST_F(MainFormTest, AnAcceptedRecoveryFileOpensAsAChangedNewFamilyInsteadOfTheCommandLineFile)

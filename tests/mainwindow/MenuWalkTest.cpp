@@ -113,6 +113,7 @@ TEST_F(MenuWalkTest, Screenshots)
     for (int i = 0; i < 200 && !MainFormShown(); ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(MainFormShown());
+    form->Item("SetNewColorCoding2")->trigger(); // the boxes with their colour swatches
     const QString before = LoadedConstantsLanguage();
     SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
     const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);

@@ -59,11 +59,7 @@ TEST(ProgramFiles, MonitorOfAFormByItsCentre)
 class OutputNames : public wzhtest::RecordTextsTest
 {
 protected:
-    ~OutputNames() override
-    {
-        ListTitle.clear();
-        CurrentFamily().CurrentFileName.clear();
-    }
+    ~OutputNames() override { CurrentFamily().CurrentFileName.clear(); }
 };
 
 TEST_F(OutputNames, DefaultDocumentNamesByListKind)
@@ -81,7 +77,7 @@ TEST_F(OutputNames, DefaultDocumentNamesByListKind)
     state.ListKind = 4;
     state.SinglePersonName = QStringLiteral("Anna Alt");
     EXPECT_EQ(GetOutputDocumentName(state), GetLangText("PersonalSheet") + QStringLiteral(" - Anna Alt"));
-    ListTitle = QStringLiteral("Ahnen von Anna");
+    state.ListTitle = QStringLiteral("Ahnen von Anna");
     state.ListKind = 1;
     EXPECT_EQ(GetOutputDocumentName(state), QStringLiteral("Ahnen von Anna"));
     state.ListKind = 11;
