@@ -252,8 +252,9 @@ void TFormatForm::FormShow()
 {
     m_showing = true;
     const TChartState &s = chartState();
-    PrinterName->setText(ProgramPrinterName().isEmpty() ? GetProgramPrinter().printerName()
-                                                        : ProgramPrinterName());
+    const QString printer =
+        ProgramPrinterIsPdf() ? BuiltInPdfPrinterName() : GetProgramPrinter().printerName();
+    PrinterName->setText(printer.isEmpty() ? ProgramPrinterName() : printer);
     const QString paper = GetPaperName().name;
     PaperSize->setText(paper.isEmpty() ? QStringLiteral("?") : paper);
     const bool landscape = GetProgramPrinter().pageLayout().orientation() == QPageLayout::Landscape;

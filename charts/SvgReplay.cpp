@@ -197,9 +197,8 @@ void TEMWParser::record(const TEmfRecord &rec)
         m_saved.append(m_sel);
         return;
     case emr::RestoreDC: {
-        const int n = r.i32();
-        const qsizetype index = n < 0 ? m_saved.size() + n : n - 1;
-        if (index < 0 || index >= m_saved.size())
+        const qsizetype index = SavedStateIndex(r.i32(), m_saved.size());
+        if (index < 0)
             return;
         const TSelection restored = m_saved[index];
         m_saved.resize(index);

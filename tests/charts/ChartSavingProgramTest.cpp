@@ -96,6 +96,17 @@ double difference(const QImage &a, const QImage &b)
     return sum / (small.width() * small.height());
 }
 
+/// The picture cut to what is not white (a page that shows the chart somewhere on it).
+QImage withoutWhiteBorder(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 245)
+                box |= QRect(x, y, 1, 1);
+    return box.isEmpty() ? image : image.copy(box);
+}
+
 QString pdfText(const QString &pdf, int page)
 {
     QProcess process;
@@ -254,7 +265,7 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
         EXPECT_EQ(opened.value(opened.size() - 1), path) << "offered to open";
     }
     // EMF bytes are the recording's; PDF and SVG render like the player.
-    const QString emf = dir.filePath(QStringLiteral("c.emf")), wmf = dir.filePath(QStringLiteral("c.wmf"));
+    const QString emf = dir.filePath(QStringLiteral("e.emf")), wmf = dir.filePath(QStringLiteral("w.wmf"));
     const QString pdf = dir.filePath(QStringLiteral("c.pdf")), svg = dir.filePath(QStringLiteral("c.svg"));
     {
         TScriptedMessageBoxes boxes{IDOK, IDOK}; // frame pictures that are no metafiles
@@ -300,10 +311,15 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                        QStringLiteral("png"), QStringLiteral("--outdir"), out, emf, wmf});
         ASSERT_TRUE(office.waitForFinished(240000));
-        for (const char *name : {"c.png"}) {
+        for (const char *name : {"e.png", "w.png"}) {
             const QImage rendered(out + u'/' + QString::fromLatin1(name));
+            if (!qEnvironmentVariableIsEmpty("WZH_SCREENSHOT_DIR"))
+                rendered.save(qEnvironmentVariable("WZH_SCREENSHOT_DIR") + QStringLiteral("/office-") +
+                              QString::fromLatin1(name));
             ASSERT_FALSE(rendered.isNull()) << name;
-            EXPECT_LT(difference(rendered, player(page)), 12.0) << name;
+            // LibreOffice shows the picture on a page of its own.
+            EXPECT_LT(difference(withoutWhiteBorder(rendered), withoutWhiteBorder(player(page))), 12.0)
+                << name;
         }
     }
 }
