@@ -4,8 +4,8 @@
 #include "charts/BildgroesseForm.h"
 #include "charts/FormatForm.h"
 #include "localisation/FormTexts.h"
-#include "localisation/LangTexts.h"
 #include "localisation/ui/FormTranslation.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "reports/SavePopupMenu.h"
@@ -20,13 +20,18 @@
 
 namespace
 {
-void Snap(QWidget &window, const QString &path)
+// Shown, then translated once more into the language of the picture: a window made right after
+// an in-process language switch may take the texts of the language before when it first shows.
+void Snap(QWidget &window, const QString &path, const QString &language)
 {
     window.show();
     for (int i = 0; i < 10; ++i) {
         QApplication::processEvents();
         QThread::msleep(20);
     }
+    TranslateFormWith(TLangFilePair(language),
+                      window.isWindow() && !qobject_cast<QMenu *>(&window) ? &window : window.parentWidget());
+    QApplication::processEvents();
     EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
 }
 
@@ -46,31 +51,29 @@ TEST(ChartOutputScreenshots, DialogsAndSaveMenu)
         QMenu *menu = SavePopupMenuOf(form);
         for (const char *language : {"German", "English"}) {
             const QString lang = QString::fromLatin1(language);
-            LoadLangConstants(lang);
-            TranslateFormWith(TLangFilePair(lang), &form);
+            SwitchLanguage(lang);
             TBildgroesseForm size;
-            TranslateFormWith(TLangFilePair(lang), &size);
             size.PixelWidth = 5164;
             size.PixelHeight = 4131;
             size.WidthMm = 847;
             size.HeightMm = 678;
-            Snap(size, dir + QStringLiteral("/picturesize-") + lang + QStringLiteral(".png"));
+            Snap(size, dir + QStringLiteral("/picturesize-") + lang + QStringLiteral(".png"), lang);
             TFormatForm format;
-            TranslateFormWith(TLangFilePair(lang), &format);
-            Snap(format, dir + QStringLiteral("/format-pages-") + lang + QStringLiteral(".png"));
+            Snap(format, dir + QStringLiteral("/format-pages-") + lang + QStringLiteral(".png"), lang);
             format.TntPageControl1->setCurrentWidget(format.TntTabSheetGroesse);
-            Snap(format, dir + QStringLiteral("/format-size-") + lang + QStringLiteral(".png"));
+            Snap(format, dir + QStringLiteral("/format-size-") + lang + QStringLiteral(".png"), lang);
             for (const bool chart : {true, false}) {
                 TSaveMenuContext context;
                 context.chartPreview = chart;
                 context.listKind = 0;
                 ShowSaveMenuEntries(menu, context);
                 menu->adjustSize();
-                Snap(*menu, dir + QStringLiteral("/savemenu-%1-%2.png").arg(chart ? "chart" : "list", lang));
+                Snap(*menu, dir + QStringLiteral("/savemenu-%1-%2.png").arg(chart ? "chart" : "list", lang),
+                     lang);
                 menu->hide();
             }
         }
-        ClearLangConstants();
+        SwitchLanguage(QStringLiteral("German"));
     }
     ReleaseQuietProgram();
 }
