@@ -66,7 +66,7 @@ const char *PictureSizeRefusal(int format, QSize size)
     if ((format == SaveJpeg && side > 65500) || (format == SaveGif && side > 65535))
         return "PictureSideTooLong";
     if (size.width() < 1 || size.height() < 1 || qint64(size.width()) * size.height() * 4 > kMaxPictureBytes)
-        return "PictureTooLarge";
+        return "ChartPictureTooLarge";
     return nullptr;
 }
 

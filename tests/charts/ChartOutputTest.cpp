@@ -63,9 +63,9 @@ TEST(ChartPictureSize, SizesBeyondAFormatOrTheMemoryAreRefused)
         {SaveGif, 10, 65535, nullptr},
         {SaveGif, 10, 65536, "PictureSideTooLong"},
         {SavePng, 70000, 10, nullptr},
-        {SavePng, 40000, 40000, "PictureTooLarge"},
-        {SaveTiff, 100000, 100000, "PictureTooLarge"},
-        {SaveBmp, 0, 10, "PictureTooLarge"},
+        {SavePng, 40000, 40000, "ChartPictureTooLarge"},
+        {SaveTiff, 100000, 100000, "ChartPictureTooLarge"},
+        {SaveBmp, 0, 10, "ChartPictureTooLarge"},
     };
     for (const Case &c : cases) {
         const char *got = PictureSizeRefusal(c.format, QSize(c.w, c.h));
