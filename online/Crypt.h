@@ -31,10 +31,12 @@ struct TMatchServiceConfig {
     int ReadTimeoutMs = 5000;     ///< without any answer data after that
 };
 
-/// Time-outs used for requests built from the settings (tests make them short).
+/// Time-outs used for requests built from the settings, and the background search's wait
+/// after a busy answer (tests make them short).
 struct TMatchServiceTimeouts {
     int ConnectMs = 10000;
     int ReadMs = 5000;
+    int BusyWaitMs = 60000;
 };
 TMatchServiceTimeouts &MatchServiceTimeouts();
 

@@ -25,7 +25,6 @@ namespace
 {
 
 constexpr int kStepMs = 100;
-constexpr int kBusyWaitMs = 60000;
 constexpr int kMaxBackOffMs = 30000;
 /// Persons handled without a request in one turn of the event loop.
 constexpr int kPersonsPerTurn = 500;
@@ -346,7 +345,7 @@ void TInternetSearchThread::applyAnswer()
         finish();
         return;
     case 429:
-        waitThen(kBusyWaitMs, [this] { backOffThen([this] { step(); }); });
+        waitThen(MatchServiceTimeouts().BusyWaitMs, [this] { backOffThen([this] { step(); }); });
         return;
     default:
         break;

@@ -417,3 +417,24 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNeverOverwritten)
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     QDir(settingsFile()).removeRecursively();
 }
+
+TEST_F(SettingsTest, FileHoldingTheServiceSecretIsReadableByItsOwnerOnly)
+{
+    const auto othersMayRead = [this] {
+        return bool(QFileInfo(settingsFile()).permissions() &
+                    (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+    };
+    LoadSettings();
+    Settings().InternetSearch.MyHeritageSecret = QStringLiteral("s3cret");
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_FALSE(othersMayRead()) << "a new file";
+    EXPECT_EQ(settingsIni().ReadString("InternetSearch", "MyHeritageSecret"), "s3cret");
+
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                          QFile::ReadOther));
+    ASSERT_TRUE(SaveAllSettings());
+    EXPECT_FALSE(othersMayRead()) << "an existing file made readable by others";
+    StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+    EXPECT_FALSE(othersMayRead()) << "a single key written later";
+    EXPECT_TRUE(SettingsFileWritable());
+}
