@@ -239,7 +239,7 @@ void TMatchRequest::onFinished()
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int http = statusAttribute.isValid() ? statusAttribute.toInt() : -1;
     if (http >= 300 && http < 400) {
-        const QUrl next = reply->url().resolved(reply->header(QNetworkRequest::LocationHeader).toUrl());
+        const QUrl next = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
         // The bearer token travels in the address: it goes nowhere but to the service itself.
         if (++m_redirects > kMaxRedirects || !next.isValid() || !sameOrigin(next, m_origin)) {
             finish(-1);

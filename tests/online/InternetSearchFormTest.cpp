@@ -3,6 +3,8 @@
 // service's own host.
 #include "OnlineTestSupport.h"
 
+#include "common/QtPrinters.h"
+
 #include "common/ModalWindows.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/HelpFiles.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrlQuery>
@@ -41,7 +44,9 @@ protected:
     {
         OnlineTest::SetUp();
         Open(DeadPerson("@I1@", "Anna") + DeadPerson("@I2@", "Berta") + DeadPerson("@I3@", "Carl") +
-             DeadPerson("@I4@", "Dora", "1 _INET\n2 _MHRM 3\n2 _MHSM 0\n2 _SDATE " + DaysAgo(1) + "\n"));
+             DeadPerson("@I4@", "Dora",
+                        "1 _INET\n2 _MHRM 3\n2 _MHSM 0\n2 _SDATE " + DaysAgo(1) + "\n1 CHAN\n2 DATE " +
+                            DaysAgo(100) + "\n"));
         CurrentFamily().MoveCurrentPerson(nullptr);
         previousOpener = SetHelpOpener([this](const QUrl &page) {
             opened << page;

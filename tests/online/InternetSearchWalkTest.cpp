@@ -3,6 +3,8 @@
 // persons deleted while it runs.
 #include "OnlineTestSupport.h"
 
+#include "common/QtPrinters.h"
+
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
@@ -62,7 +64,8 @@ TEST_F(OnlineTest, AsksCentreAndStartPersonsWithAncestorsFirstAndStoresTheAnswer
 TEST_F(OnlineTest, AsksOnlyWhatIsDueAndNeverTheLivingOrPrivate)
 {
     const QByteArray known = "1 _INET\n2 _MHRM 1\n2 _MHSM 0\n2 _SDATE ";
-    Open(DeadPerson("@I1@", "Recent", known + DaysAgo(10) + "\n") +
+    // A record read without a change date gets today's: the one searched recently has an older one.
+    Open(DeadPerson("@I1@", "Recent", known + DaysAgo(10) + "\n1 CHAN\n2 DATE " + DaysAgo(100) + "\n") +
          DeadPerson("@I2@", "Old", known + DaysAgo(40) + "\n") +
          DeadPerson("@I3@", "ChangedAfter", known + DaysAgo(10) + "\n1 CHAN\n2 DATE " + DaysAgo(5) + "\n") +
          DeadPerson("@I4@", "ChangedBefore", known + DaysAgo(10) + "\n1 CHAN\n2 DATE " + DaysAgo(20) + "\n") +
@@ -72,7 +75,8 @@ TEST_F(OnlineTest, AsksOnlyWhatIsDueAndNeverTheLivingOrPrivate)
     CurrentFamily().MoveCurrentPerson(nullptr);
 
     ASSERT_TRUE(RunWalk());
-    EXPECT_EQ(service.Asked(), (QStringList{"Old", "ChangedAfter", "Never"}));
+    // The chain is in name order.
+    EXPECT_EQ(service.Asked(), (QStringList{"ChangedAfter", "Never", "Old"}));
     EXPECT_EQ(InternetSearchThread()->Processed, 7);
     // Nobody living or private reaches the service, not even as a relative in a body.
     for (const QByteArray &body : service.Bodies()) {
@@ -83,7 +87,7 @@ TEST_F(OnlineTest, AsksOnlyWhatIsDueAndNeverTheLivingOrPrivate)
     Settings().InternetSearch.InternetSearchNotLiving = false;
     Settings().InternetSearch.InternetSearchDays = 10;
     ASSERT_TRUE(RunWalk());
-    EXPECT_EQ(service.Asked().mid(3), (QStringList{"Recent", "ChangedBefore", "Living"}));
+    EXPECT_EQ(service.Asked().mid(3), (QStringList{"ChangedBefore", "Living", "Recent"}));
 }
 
 TEST_F(OnlineTest, StatusesDecideWhetherTheWalkGoesOn)

@@ -3,9 +3,11 @@
 #include "online/Crypt.h"
 
 #include "MatchServiceFake.h"
+#include "common/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QTcpServer>
 #include <QUrlQuery>
 
@@ -52,9 +54,9 @@ TEST(MatchServiceClient, AnswersAndFailuresAsTheCallersSeeThem)
         QByteArray reasons;
         bool hasLink;
     };
-    const QByteArray factors = u8R"([{"modifier":"A","name":"B"},{"modifier":"Ł","name":"łódź"}])";
+    const QByteArray factors = R"([{"modifier":"A","name":"B"},{"modifier":"Ł","name":"łódź"}])";
     const Case cases[] = {
-        {"counts and reasons", service.Found(3, 2, factors), 200, 3, 2, u8"A B,Ł łódź", true},
+        {"counts and reasons", service.Found(3, 2, factors), 200, 3, 2, "A B,Ł łódź", true},
         {"smart matches missing", service.Found(3, -1), 200, 3, -1, {}, true},
         {"an empty object", Status(200), 200, -1, -1, {}, false},
         {"an empty body", empty, 200, -1, -1, {}, false},
@@ -75,7 +77,8 @@ TEST(MatchServiceClient, AnswersAndFailuresAsTheCallersSeeThem)
         EXPECT_EQ(r.reasons, c.reasons);
         EXPECT_EQ(!r.link.isEmpty(), c.hasLink);
     }
-    EXPECT_EQ(service.Asked().size(), std::size(cases));
+    // Every case reached the service (a connection closed without answer is tried once more).
+    EXPECT_GE(service.Asked().size(), std::size(cases));
 }
 
 TEST(MatchServiceClient, SignsEveryRequestAndRefusesWhatWouldLeakTheToken)

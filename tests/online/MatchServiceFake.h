@@ -34,7 +34,11 @@ public:
     QString Address() const;
 
     /// The answer for one person (by "individual_id"); answered for every request of it.
-    void Script(const QString &id, const Answer &answer) { m_answers[id] = answer; }
+    void Script(const QString &id, const Answer &answer)
+    {
+        m_sequences.remove(id);
+        m_answers[id] = answer;
+    }
     /// Answers in turn for one person; the last one stays.
     void ScriptSequence(const QString &id, const QList<Answer> &answers) { m_sequences[id] = answers; }
     /// The answer for persons without a script.
