@@ -139,6 +139,7 @@ TInternetSearchForm::TInternetSearchForm(QWidget *parent) : TTntForm(parent)
     top->addWidget(Start);
     top->addWidget(Stop);
     top->addWidget(Progress, 1);
+    top->addStretch(0);
     layout->addLayout(top);
 
     DatatransmissionToInternet = new TOptionsLinkLabel(
@@ -166,6 +167,8 @@ TInternetSearchForm::TInternetSearchForm(QWidget *parent) : TTntForm(parent)
     HitDataTree->setAlternatingRowColors(true);
     HitDataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     HitDataTree->header()->setStretchLastSection(false);
+    // The person column takes what the two picture columns leave.
+    HitDataTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     HitDataTree->header()->setSectionsClickable(true);
     HitDataTree->header()->setSortIndicatorShown(true);
     auto *headerItem = new QTreeWidgetItem;
@@ -237,12 +240,6 @@ void TInternetSearchForm::showEvent(QShowEvent *event)
 {
     TTntForm::showEvent(event);
     FormShow();
-}
-
-void TInternetSearchForm::resizeEvent(QResizeEvent *event)
-{
-    TTntForm::resizeEvent(event);
-    AdjustColumnWidths();
 }
 
 void TInternetSearchForm::updateRunState()
@@ -335,15 +332,8 @@ void TInternetSearchForm::HeaderClick(int column)
 
 void TInternetSearchForm::AdjustColumnWidths()
 {
-    if (!HitDataTree)
-        return;
-    int others = 0;
-    for (int column = 1; column < 3; ++column) {
-        const int width = column == 2 ? 58 : (column == m_sortColumn ? 52 : 26);
-        HitDataTree->setColumnWidth(column, width);
-        others += width;
-    }
-    HitDataTree->setColumnWidth(0, std::max(100, HitDataTree->viewport()->width() - others));
+    HitDataTree->setColumnWidth(1, m_sortColumn == 1 ? 52 : 26);
+    HitDataTree->setColumnWidth(2, 58);
 }
 
 void TInternetSearchForm::StartClick()

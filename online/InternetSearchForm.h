@@ -54,12 +54,11 @@ public:
     void ProgressTimerTimer();
     /// Sorts by the column (toggles the direction when it is the sort column already).
     void HeaderClick(int column);
-    /// Column widths: the picture columns 26 pixels, 52 while sorted by; the person column the rest.
+    /// Column widths: the count column 26 pixels, 52 while sorted by; the person column the rest.
     void AdjustColumnWidths();
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void reject() override;
 
 private:

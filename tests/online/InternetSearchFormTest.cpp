@@ -6,6 +6,8 @@
 #include "common/QtPrinters.h"
 
 #include "common/ModalWindows.h"
+#include "editor/EditorCommands.h"
+#include "editor/EingabeForm.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/HelpFiles.h"
 #include "localisation/LangTexts.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrlQuery>
 
@@ -161,6 +164,32 @@ TEST_F(InternetSearchWindow, WithoutServiceSettingsNothingIsSent)
     WaitFor([] { return false; }, 200);
     EXPECT_EQ(service.Requests(), 0);
     window.hide();
+}
+
+TEST_F(InternetSearchWindow, TheEditorsButtonAsksForTheEditedPerson)
+{
+    Settings().Allgemein.InputMode = 1;
+    Settings().InternetSearch.InternetPersonButton = 2;
+    service.Script(QStringLiteral("Berta"), service.Found(2, 0));
+    QString before;
+    QString after;
+    bool foundShown = false;
+    wzhtest::OnceShown<TEingabeForm>([&](TEingabeForm *editor) {
+        before = editor->SBtnInternet->toolTip();
+        EXPECT_TRUE(editor->SBtnInternet->isVisibleTo(editor));
+        editor->SBtnInternet->click();
+        foundShown =
+            editor->SBtnInternetFound->isVisibleTo(editor) && !editor->SBtnInternet->isVisibleTo(editor);
+        after = editor->SBtnInternetFound->toolTip();
+        editor->reject();
+    });
+    EditPersonCommand(form.get(), Person("@I2@"), StartPageBasics);
+    EXPECT_EQ(service.Asked(), QStringList{"Berta"});
+    EXPECT_TRUE(foundShown);
+    EXPECT_TRUE(before.endsWith(QStringLiteral("?")));
+    EXPECT_TRUE(after.endsWith(QStringLiteral("2")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(Person("@I2@")->GetValueAt("_INET._MHRM"), QStringLiteral("2"));
 }
 
 } // namespace
