@@ -41,18 +41,6 @@ struct TInternetSearchSettings {
     int MyHeritageOption = 2; ///< 0 record matches, 1 smart matches, other: all
     /// The matching service's client key of this installation (configuration, never built in).
     QString MyHeritageClientKey;
-    // The service's configuration of this installation, shipped empty: its endpoint (scheme and
-    // host), its web address (result and privacy pages), the fields of the bearer token and the
-    // token's HMAC secret. The file holding them is readable by its owner alone; the secret is
-    // never logged or shown.
-    QString MyHeritageEndpoint;
-    QString MyHeritageWebAddress;
-    QString MyHeritageTokenVersion;
-    QString MyHeritageCredential1;
-    QString MyHeritageCredential2;
-    QString MyHeritageTokenField1;
-    QString MyHeritageTokenField2;
-    QString MyHeritageSecret;
     bool InternetSearchWhenOpen = false;
     bool InternetSearchNotLiving = true;
 

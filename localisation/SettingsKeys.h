@@ -34,14 +34,6 @@ template <class IO, class T> void VisitInternetSearchKeys(const IO &io, T &t)
     io("MyHeritageEmail", t.MyHeritageEmail);
     io("MyHeritageOption", t.MyHeritageOption);
     io("MyHeritageClientKey", t.MyHeritageClientKey);
-    io("MyHeritageEndpoint", t.MyHeritageEndpoint);
-    io("MyHeritageWebAddress", t.MyHeritageWebAddress);
-    io("MyHeritageTokenVersion", t.MyHeritageTokenVersion);
-    io("MyHeritageCredential1", t.MyHeritageCredential1);
-    io("MyHeritageCredential2", t.MyHeritageCredential2);
-    io("MyHeritageTokenField1", t.MyHeritageTokenField1);
-    io("MyHeritageTokenField2", t.MyHeritageTokenField2);
-    io("MyHeritageSecret", t.MyHeritageSecret);
     io("InternetSearchWhenOpen", t.InternetSearchWhenOpen);
     io("InternetSearchNotLiving", t.InternetSearchNotLiving);
 }

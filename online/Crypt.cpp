@@ -1,8 +1,8 @@
 #include "online/Crypt.h"
 
 #include "foundation/HttpDownload.h"
+#include "foundation/IniValues.h"
 #include "localisation/LangTexts.h"
-#include "localisation/Settings.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -27,12 +27,6 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(-1) == b.port(-1);
 }
 
-QUrl endpointUrl(const QString &endpoint)
-{
-    const QUrl url(endpoint.trimmed(), QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty() && IsSecureOrLocalUrl(url) ? url : QUrl();
-}
-
 /// A member read as an integer the way the answer carries counts: a number, or a text of digits.
 int integerMember(const QJsonObject &object, const char *name, int missing)
 {
@@ -46,23 +40,62 @@ int integerMember(const QJsonObject &object, const char *name, int missing)
 
 } // namespace
 
+QUrl MatchServiceUrl(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() && IsSecureOrLocalUrl(url) ? url : QUrl();
+}
+
 TMatchServiceTimeouts &MatchServiceTimeouts()
 {
     static TMatchServiceTimeouts timeouts;
     return timeouts;
 }
 
+namespace
+{
+
+TMatchServiceSettings readMatchServiceSettings()
+{
+    const auto text = [](const char *key) {
+        return QString::fromUtf8(ReadIniString("InternetSearch", key, QByteArray())).trimmed();
+    };
+    TMatchServiceSettings s;
+    s.Endpoint = text("MyHeritageEndpoint");
+    s.WebAddress = text("MyHeritageWebAddress");
+    s.TokenVersion = text("MyHeritageTokenVersion");
+    s.Credential1 = text("MyHeritageCredential1");
+    s.Credential2 = text("MyHeritageCredential2");
+    s.TokenField1 = text("MyHeritageTokenField1");
+    s.TokenField2 = text("MyHeritageTokenField2");
+    s.Secret = ReadIniString("InternetSearch", "MyHeritageSecret", QByteArray());
+    return s;
+}
+
+} // namespace
+
+TMatchServiceSettings &MatchServiceSettings()
+{
+    static TMatchServiceSettings settings = readMatchServiceSettings();
+    return settings;
+}
+
+void LoadMatchServiceSettings()
+{
+    MatchServiceSettings() = readMatchServiceSettings();
+}
+
 TMatchServiceConfig MatchServiceConfigFromSettings()
 {
-    const TInternetSearchSettings &s = Settings().InternetSearch;
+    const TMatchServiceSettings &s = MatchServiceSettings();
     TMatchServiceConfig config;
-    config.Endpoint = s.MyHeritageEndpoint;
-    config.TokenVersion = s.MyHeritageTokenVersion;
-    config.Credential1 = s.MyHeritageCredential1;
-    config.Credential2 = s.MyHeritageCredential2;
-    config.FixedField1 = s.MyHeritageTokenField1;
-    config.FixedField2 = s.MyHeritageTokenField2;
-    config.Secret = s.MyHeritageSecret.toUtf8();
+    config.Endpoint = s.Endpoint;
+    config.TokenVersion = s.TokenVersion;
+    config.Credential1 = s.Credential1;
+    config.Credential2 = s.Credential2;
+    config.FixedField1 = s.TokenField1;
+    config.FixedField2 = s.TokenField2;
+    config.Secret = s.Secret;
     config.ConnectTimeoutMs = MatchServiceTimeouts().ConnectMs;
     config.ReadTimeoutMs = MatchServiceTimeouts().ReadMs;
     return config;
@@ -71,7 +104,7 @@ TMatchServiceConfig MatchServiceConfigFromSettings()
 QStringList MissingMatchServiceSettings(const TMatchServiceConfig &config)
 {
     QStringList missing;
-    if (endpointUrl(config.Endpoint).isEmpty())
+    if (MatchServiceUrl(config.Endpoint).isEmpty())
         missing << QStringLiteral("MatchServiceNoEndpoint");
     if (config.Credential1.trimmed().isEmpty() || config.Credential2.trimmed().isEmpty())
         missing << QStringLiteral("MatchServiceNoCredentials");
@@ -110,7 +143,7 @@ QByteArray MatchBearerToken(const TMatchServiceConfig &config, qint64 localSecon
 
 QUrl MatchRequestUrl(const TMatchServiceConfig &config, const QByteArray &utf8Body, qint64 localSeconds)
 {
-    QUrl url = endpointUrl(config.Endpoint);
+    QUrl url = MatchServiceUrl(config.Endpoint);
     if (url.isEmpty())
         return url;
     QString path = url.path();

@@ -18,6 +18,28 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
 
+/// The service's configuration of this installation, keys of section "InternetSearch" of the
+/// settings file, all empty when not set: the endpoint (MyHeritageEndpoint, scheme and host),
+/// the web address of the result and privacy pages (MyHeritageWebAddress), the fields of the
+/// bearer token (MyHeritageTokenVersion, MyHeritageCredential1, MyHeritageCredential2,
+/// MyHeritageTokenField1, MyHeritageTokenField2) and its HMAC secret (MyHeritageSecret). The
+/// program only reads them; the settings file is kept readable by its owner alone, and the
+/// secret is never logged or shown.
+struct TMatchServiceSettings {
+    QString Endpoint;
+    QString WebAddress;
+    QString TokenVersion;
+    QString Credential1;
+    QString Credential2;
+    QString TokenField1;
+    QString TokenField2;
+    QByteArray Secret;
+};
+/// The configuration, read from the settings file on first use (tests set it directly).
+TMatchServiceSettings &MatchServiceSettings();
+/// Reads the configuration from the settings file again.
+void LoadMatchServiceSettings();
+
 /// Everything one request needs besides its body.
 struct TMatchServiceConfig {
     QString Endpoint;     ///< scheme and host (and an optional path prefix) of the service
@@ -40,7 +62,10 @@ struct TMatchServiceTimeouts {
 };
 TMatchServiceTimeouts &MatchServiceTimeouts();
 
-/// The configuration from Settings().InternetSearch with MatchServiceTimeouts().
+/// A configured address of the service as a URL: https with a host, or http on this computer;
+/// empty for anything else.
+QUrl MatchServiceUrl(const QString &address);
+/// The configuration from MatchServiceSettings() with MatchServiceTimeouts().
 TMatchServiceConfig MatchServiceConfigFromSettings();
 /// The language keys of what is missing before a request can be sent: "MatchServiceNoEndpoint"
 /// (no usable https or local http endpoint), "MatchServiceNoCredentials", "MatchServiceNoSecret".

@@ -378,13 +378,19 @@ void TInternetSearchForm::ShowOptionsClick()
     updateRunState();
 }
 
-void TInternetSearchForm::ShowPersonClick()
+TPerson *TInternetSearchForm::selectedPersonOrSay() const
 {
     TPerson *person = personOf(HitDataTree->currentItem());
-    if (!person) {
+    if (!person)
         ShowAppMessage(GetLangText("NoPersonChoosen"));
+    return person;
+}
+
+void TInternetSearchForm::ShowPersonClick()
+{
+    TPerson *person = selectedPersonOrSay();
+    if (!person)
         return;
-    }
     CurrentFamily().MoveCurrentPerson(person);
     EditPersonCommand(MainWindow(), person, StartPageNone, nullptr);
     // The editor may have changed or deleted persons: the rows show what is stored now.
@@ -393,11 +399,9 @@ void TInternetSearchForm::ShowPersonClick()
 
 void TInternetSearchForm::ShowResultClick()
 {
-    TPerson *person = personOf(HitDataTree->currentItem());
-    if (!person) {
-        ShowAppMessage(GetLangText("NoPersonChoosen"));
+    TPerson *person = selectedPersonOrSay();
+    if (!person)
         return;
-    }
     ShowOnlineMatches(person);
     ProgressTimerTimer();
 }

@@ -63,6 +63,8 @@ protected:
 
 private:
     void updateButtons();
+    /// The person of the selected row; without one the user is told to choose one.
+    TPerson *selectedPersonOrSay() const;
     void updateRunState();
     void addTreeRow(TPerson *person);
     void sortTree();

@@ -2,7 +2,6 @@
 #include "online/InternetSearch.h"
 
 #include "fileformats/GedcomExport.h"
-#include "foundation/HttpDownload.h"
 #include "foundation/MessageBox.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/HelpFiles.h"
@@ -19,19 +18,13 @@
 namespace
 {
 
-QUrl configuredAddress(const QString &text)
-{
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    return url.isValid() && !url.host().isEmpty() && IsSecureOrLocalUrl(url) ? url : QUrl();
-}
-
 /// A link lies on the service when its host is the host of the service's web address or of
 /// its endpoint.
 bool onServiceHost(const QUrl &link)
 {
-    const TInternetSearchSettings &s = Settings().InternetSearch;
-    for (const QString &configured : {s.MyHeritageWebAddress, s.MyHeritageEndpoint}) {
-        const QUrl address = configuredAddress(configured);
+    const TMatchServiceSettings &s = MatchServiceSettings();
+    for (const QString &configured : {s.WebAddress, s.Endpoint}) {
+        const QUrl address = MatchServiceUrl(configured);
         if (!address.isEmpty() && address.host().compare(link.host(), Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -71,9 +64,9 @@ void storeSingleAnswer(TPerson *person, int recordCount, int smartCount)
 
 bool OpenMatchServiceLink(const QByteArray &link)
 {
-    const QUrl url(QString::fromUtf8(link), QUrl::StrictMode);
     // Only a page of the service itself: the answer cannot send the user anywhere else.
-    if (!url.isValid() || url.host().isEmpty() || !IsSecureOrLocalUrl(url) || !onServiceHost(url))
+    const QUrl url = MatchServiceUrl(QString::fromUtf8(link));
+    if (url.isEmpty() || !onServiceHost(url))
         return false;
     OpenAddressOrSay(withLanguage(url));
     return true;
@@ -81,7 +74,7 @@ bool OpenMatchServiceLink(const QByteArray &link)
 
 QUrl MatchServicePrivacyUrl()
 {
-    QUrl url = configuredAddress(Settings().InternetSearch.MyHeritageWebAddress);
+    QUrl url = MatchServiceUrl(MatchServiceSettings().WebAddress);
     if (url.isEmpty())
         return url;
     url.setPath(QStringLiteral("/FP/Company/matches-for-partners-privacy-policy.php"));

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "SettingsTestFixture.h"
+#include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "localisation/SettingsSectionIo.h"
 
@@ -425,16 +426,15 @@ TEST_F(SettingsTest, FileHoldingTheServiceSecretIsReadableByItsOwnerOnly)
                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
     };
     LoadSettings();
-    Settings().InternetSearch.MyHeritageSecret = QStringLiteral("s3cret");
     ASSERT_TRUE(SaveSettings());
     EXPECT_FALSE(othersMayRead()) << "a new file";
-    EXPECT_EQ(settingsIni().ReadString("InternetSearch", "MyHeritageSecret"), "s3cret");
+    WriteIniString("InternetSearch", "MyHeritageSecret", "s3cret");
+    EXPECT_FALSE(othersMayRead()) << "a single key written later";
 
-    ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                          QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ReadGroup | QFile::ReadOther));
     ASSERT_TRUE(SaveAllSettings());
     EXPECT_FALSE(othersMayRead()) << "an existing file made readable by others";
-    StoreShowAgainAnswer(TShowAgainFlag::Info, false);
-    EXPECT_FALSE(othersMayRead()) << "a single key written later";
+    EXPECT_EQ(settingsIni().ReadString("InternetSearch", "MyHeritageSecret"), "s3cret");
     EXPECT_TRUE(SettingsFileWritable());
 }

@@ -145,8 +145,8 @@ TEST_F(InternetSearchWindow, ResultLinksOpenOnlyOnTheServiceHost)
 
 TEST_F(InternetSearchWindow, WithoutServiceSettingsNothingIsSent)
 {
-    Settings().InternetSearch.MyHeritageSecret.clear();
-    Settings().InternetSearch.MyHeritageCredential1.clear();
+    MatchServiceSettings().Secret.clear();
+    MatchServiceSettings().Credential1.clear();
     TInternetSearchForm &window = InternetSearchForm();
     window.show();
     TScriptedMessageBoxes boxes;
@@ -169,6 +169,7 @@ TEST_F(InternetSearchWindow, WithoutServiceSettingsNothingIsSent)
 TEST_F(InternetSearchWindow, TheEditorsButtonAsksForTheEditedPerson)
 {
     Settings().Allgemein.InputMode = 1;
+    Settings().Allgemein.InputmodeQuestion = true; // asked before: the editor opens at once
     Settings().InternetSearch.InternetPersonButton = 2;
     service.Script(QStringLiteral("Berta"), service.Found(2, 0));
     QString before;

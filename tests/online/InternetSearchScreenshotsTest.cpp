@@ -3,6 +3,8 @@
 // QT_QPA_PLATFORM=xcb).
 #include "OnlineTestSupport.h"
 
+#include "common/Screenshots.h"
+
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
 #include "localisation/ui/FormTranslation.h"
@@ -21,15 +23,7 @@
 namespace
 {
 
-void Snap(QWidget &window, const QString &path)
-{
-    window.show();
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    }
-    EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
-}
+using wzhtest::SnapWindow;
 
 TEST_F(OnlineTest, InternetSearchScreenshots)
 {
@@ -51,11 +45,11 @@ TEST_F(OnlineTest, InternetSearchScreenshots)
         InternetSearchForm().ClearHits();
         TInternetSearchForm &window = InternetSearchForm();
         TranslateFormWith(files, &window);
-        Snap(window, dir + QStringLiteral("/internet-empty-") + lang + QStringLiteral(".png"));
+        SnapWindow(window, dir + QStringLiteral("/internet-empty-") + lang + QStringLiteral(".png"));
         window.Start->click();
         WaitFor([&] { return window.HitDataTree->topLevelItemCount() == 2 && window.Start->isEnabled(); });
         window.HitDataTree->setCurrentItem(window.HitDataTree->topLevelItem(0));
-        Snap(window, dir + QStringLiteral("/internet-hits-") + lang + QStringLiteral(".png"));
+        SnapWindow(window, dir + QStringLiteral("/internet-hits-") + lang + QStringLiteral(".png"));
         window.hide();
         for (TPerson *p : {Person("@I1@"), Person("@I2@"), Person("@I3@")})
             p->GetIndiNode()->DeleteAt("_INET");

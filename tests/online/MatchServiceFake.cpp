@@ -41,16 +41,16 @@ TMatchServiceConfig MatchServiceFake::Config() const
 
 void MatchServiceFake::Configure() const
 {
-    TInternetSearchSettings &s = Settings().InternetSearch;
     const TMatchServiceConfig config = Config();
-    s.MyHeritageEndpoint = config.Endpoint;
-    s.MyHeritageWebAddress = config.Endpoint;
-    s.MyHeritageTokenVersion = config.TokenVersion;
-    s.MyHeritageCredential1 = config.Credential1;
-    s.MyHeritageCredential2 = config.Credential2;
-    s.MyHeritageTokenField1 = config.FixedField1;
-    s.MyHeritageTokenField2 = config.FixedField2;
-    s.MyHeritageSecret = QString::fromLatin1(Secret);
+    TMatchServiceSettings &s = MatchServiceSettings();
+    s.Endpoint = config.Endpoint;
+    s.WebAddress = config.Endpoint;
+    s.TokenVersion = config.TokenVersion;
+    s.Credential1 = config.Credential1;
+    s.Credential2 = config.Credential2;
+    s.TokenField1 = config.FixedField1;
+    s.TokenField2 = config.FixedField2;
+    s.Secret = config.Secret;
     MatchServiceTimeouts().ConnectMs = config.ConnectTimeoutMs;
     MatchServiceTimeouts().ReadMs = config.ReadTimeoutMs;
 }

@@ -28,7 +28,7 @@ public:
 
     /// The configuration that reaches this fake (short time-outs).
     TMatchServiceConfig Config() const;
-    /// Puts the fake's endpoint, credentials and secret into the settings.
+    /// Puts the fake's endpoint, credentials and secret into the service's configuration.
     void Configure() const;
     /// "http://127.0.0.1:<port>"
     QString Address() const;

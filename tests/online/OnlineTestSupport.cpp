@@ -48,6 +48,7 @@ void OnlineTest::TearDown()
     ReleaseQuietProgram();
     Settings().InternetSearch = TInternetSearchSettings();
     MatchServiceTimeouts() = TMatchServiceTimeouts();
+    MatchServiceSettings() = TMatchServiceSettings();
 }
 
 void OnlineTest::Open(const QByteArray &lines)
