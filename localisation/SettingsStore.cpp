@@ -64,20 +64,23 @@ void keepPrivate(const QString &path)
 {
     if (path.isEmpty())
         return;
-    constexpr QFileDevice::Permissions ownerBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                                   QFileDevice::WriteUser | QFileDevice::ExeUser;
+    constexpr QFileDevice::Permissions ownerBits =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    constexpr QFileDevice::Permissions othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
     QFile file(path);
     if (!file.exists()) {
         if (!QFileInfo(path).absoluteDir().exists() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return;
         file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                            QFileDevice::WriteUser);
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return;
     }
+    // Only the owner's bits are kept: the "user" bits say what the running user may do, which
+    // for an administrator is everything.
     const QFileDevice::Permissions now = file.permissions();
-    if (now & ~ownerBits)
+    if (now & othersBits)
         file.setPermissions(now & ownerBits);
 }
 
