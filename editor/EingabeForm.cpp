@@ -220,13 +220,15 @@ QWidget *TEingabeForm::BuildBottomPanel()
                             &TEingabeForm::SBtnPersonUndoClick);
     SBtnOptions =
         button("SBtnOptions", QStyle::SP_FileDialogDetailedView, QStringLiteral("Optionen"), nullptr);
+    BuildInternetButtons(panel);
     SBtnOK = new QPushButton(QStringLiteral("Schließen"), panel);
     SBtnOK->setObjectName(QStringLiteral("SBtnOK"));
     SBtnOK->setAutoDefault(false);
     connect(SBtnOK, &QPushButton::clicked, this, &QDialog::accept);
     for (QWidget *w : {static_cast<QWidget *>(SBtnDelete), static_cast<QWidget *>(SBtnZZZurueck),
                        static_cast<QWidget *>(SBtnZurueck), static_cast<QWidget *>(SBtnVor),
-                       static_cast<QWidget *>(SBtnVVVor), static_cast<QWidget *>(SBtnPersonUndo),
+                       static_cast<QWidget *>(SBtnVVVor), static_cast<QWidget *>(SBtnInternet),
+                       static_cast<QWidget *>(SBtnInternetFound), static_cast<QWidget *>(SBtnPersonUndo),
                        static_cast<QWidget *>(SBtnOptions)})
         row->addWidget(w);
     row->addStretch(1);
@@ -282,11 +284,13 @@ void TEingabeForm::BuildOptionsMenu()
     option("QuestionNewPersonChange",
            QStringLiteral("Nachfrage, ob neu angelegter Verwandter direkt aufgerufen werden soll"),
            toggle(s.AskNewPersonChange, false));
+    OptionsMenu->addAction(ShowInternetIcon);
     OptionsMenu->addSeparator();
     QAction *mode = OptionsMenu->addAction(QStringLiteral("Eingabemodus festlegen..."));
     mode->setObjectName(QStringLiteral("inputmode"));
     connect(mode, &QAction::triggered, this, &TEingabeForm::inputmodeClick);
     connect(OptionsMenu, &QMenu::aboutToShow, this, &TEingabeForm::UpdateOptionsMenuChecks);
+    connect(OptionsMenu, &QMenu::aboutToShow, this, &TEingabeForm::UpdateInternetButtons);
     connect(SBtnOptions, &QToolButton::clicked, this, [this] {
         OptionsMenu->popup(SBtnOptions->mapToGlobal(QPoint(0, -OptionsMenu->sizeHint().height())));
     });
@@ -406,6 +410,7 @@ void TEingabeForm::ShowPerson()
     }
     FillRelativesTree();
     UpdateNavigationButtons();
+    UpdateInternetButtons();
     SBtnDelete->setEnabled(person);
     if (counter != m_showCounter)
         return; // a show started from inside this one has filled the header

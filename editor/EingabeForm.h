@@ -144,6 +144,14 @@ public:
 
     // ---- options and status bar
     void UpdateOptionsMenuChecks();
+    /// Shows the online-match button by the setting "InternetPersonButton" and the person's
+    /// stored match count; hides both without the online search.
+    void UpdateInternetButtons();
+    /// Shows the button for the count (-1: never searched) with the count drawn on it.
+    void ShowMatchCount(int count);
+    /// Stores the person, asks the matching service about it and shows the new count.
+    void SBtnInternetClick();
+    void ShowInternetIconClick();
     void DatumExit(QLineEdit *edit);
 
     // ---- quick entry and marriage groups
@@ -259,6 +267,10 @@ public:
     QToolButton *SBtnVVVor = nullptr;
     QToolButton *SBtnOptions = nullptr;
     QToolButton *SBtnPersonUndo = nullptr;
+    /// The online-match buttons: the plain one and the one for a person with matches.
+    QToolButton *SBtnInternet = nullptr;
+    QToolButton *SBtnInternetFound = nullptr;
+    QAction *ShowInternetIcon = nullptr;
     QPushButton *SBtnOK = nullptr;
     QStatusBar *StatusBar = nullptr;
     QLabel *_StatusChange = nullptr;
@@ -367,6 +379,7 @@ protected:
 private:
     void BuildForm();
     QWidget *BuildBottomPanel();
+    void BuildInternetButtons(QWidget *panel);
     void BuildOptionsMenu();
     QWidget *BuildBasicsPage();
     QWidget *BuildNotesPage();
