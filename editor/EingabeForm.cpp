@@ -1,6 +1,7 @@
 #include "editor/EingabeForm.h"
 
 #include "editor/FactPanel.h"
+#include "editor/PersonMediaPage.h"
 #include "editor/FamilyFactsPanel.h"
 
 #include "editor/FormInstance.h"
@@ -130,6 +131,12 @@ void TEingabeForm::BuildForm()
     topLayout->addWidget(ColorCoding);
     topLayout->addWidget(_Fullname, 1);
     topLayout->addWidget(_Hint);
+    ProfileImage = new QLabel(top);
+    ProfileImage->setObjectName(QStringLiteral("ProfileImage"));
+    ProfileImage->setFixedSize(38, 48);
+    ProfileImage->setAlignment(Qt::AlignCenter);
+    ProfileImage->installEventFilter(this);
+    topLayout->addWidget(ProfileImage);
     layout->addWidget(top);
 
     BasicSplitter = new QSplitter(Qt::Horizontal, this);
@@ -155,7 +162,7 @@ void TEingabeForm::BuildForm()
     BuildFamilyFactsPanel();
     TSAnmerkungen = page("TSAnmerkungen", QStringLiteral("Notizen"), BuildNotesPage());
     TSQuellen = page("TSQuellen", QStringLiteral("Quellen"), BuildSourcesPage());
-    TSBilder = page("TSBilder", QStringLiteral("Medien"), nullptr);
+    TSBilder = page("TSBilder", QStringLiteral("Medien"), BuildMediaPage());
     TSTasks = page("TSTasks", QStringLiteral("Aufgaben"), nullptr);
     TSLebenslauf = page("TSLebenslauf", QStringLiteral("Lebenslauf"), nullptr);
     TChangeGuard::GuardPages(PageControlMain,
@@ -395,6 +402,7 @@ void TEingabeForm::ShowPerson()
         if (mode != 0) {
             ShowNotes();
             ShowPersonSourceMemo();
+            ShowPersonMedia();
         }
         ShowBasics();
         if (mode == 2)
@@ -413,6 +421,7 @@ void TEingabeForm::ShowPerson()
     const QString changed = person ? person->GetLastChangeText() : QString();
     _StatusChange->setText(changed.isEmpty() ? QString() : GetLangText("LastChange") + u' ' + changed);
     ColorCoding->setVisible(person && person->ColourCode != -1);
+    ShowPrimaryPicture(true);
 }
 
 bool TEingabeForm::StoreCurrentPage()
@@ -442,6 +451,7 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
     }
     StoreNotes();
     StoreSources();
+    StorePersonMedia();
     StoreParentStatuses();
     if (Settings().Allgemein.UseLookupLists)
         AddPersonToIndexLists(person);
@@ -486,6 +496,9 @@ bool TEingabeForm::PageControlMainChanging(int leaving)
         break;
     case PageParents:
         StoreParentStatuses();
+        break;
+    case PageMedia:
+        StorePersonMedia();
         break;
     default:
         break;
@@ -740,6 +753,10 @@ bool TEingabeForm::eventFilter(QObject *watched, QEvent *event)
         inputmodeClick();
         return true;
     }
+    if (watched == ProfileImage && event->type() == QEvent::MouseButtonRelease) {
+        ProfileImageClick();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress || !isVisible() || QApplication::activeModalWidget() != this)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -786,6 +803,8 @@ void TEingabeForm::ForgetPerson(TPerson *gone, TPerson *replacement)
             FLastPersons.removeAt(i);
     }
     SBtnPersonUndo->setEnabled(!FLastPersons.isEmpty());
+    if (PersonMedia->Person() == gone)
+        PersonMedia->ShowPerson(nullptr);
 }
 
 TEingabeForm::~TEingabeForm() = default;

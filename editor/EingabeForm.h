@@ -38,6 +38,7 @@ class QVBoxLayout;
 class TLookupEdit;
 class TMyData;
 class TPerson;
+class TPersonMediaPage;
 
 /// Start-page requests of the editor (FStartPage).
 enum TEditorStartPage {
@@ -226,6 +227,16 @@ public:
     /// Runs whenever the partner list selects another family (the index, -1 for none).
     std::function<void(int familyIndex)> SelectedFamilyChanged;
 
+    // ---- the person's media and the profile picture (EingabeMedia.cpp)
+    void ShowPersonMedia();
+    void StorePersonMedia();
+    /// Shows the primary picture in the profile image (force: also when it shows that entry).
+    void ShowPrimaryPicture(bool force = false);
+    /// The profile image was clicked: the media page on the primary picture.
+    void ProfileImageClick();
+    TPersonMediaPage *PersonMedia = nullptr;
+    QLabel *ProfileImage = nullptr;
+
     // ---- the facts page and the family facts of the partner page (EingabeFacts.cpp)
     /// Fills both fact panels with the current person (complete input mode).
     void ShowFactPages();
@@ -371,6 +382,7 @@ private:
     QWidget *BuildBasicsPage();
     QWidget *BuildNotesPage();
     QWidget *BuildSourcesPage();
+    QWidget *BuildMediaPage();
     void BuildRelativesPanel();
     QWidget *BuildParentsPage();
     QWidget *BuildPartnersPage();
@@ -419,6 +431,8 @@ private:
     std::vector<TMarriageGroup> MarriageGroups;
     /// The parent pair whose statuses the group box shows (-1 none).
     int m_shownPair = -1;
+    /// The media entry the profile image shows (-1 none, -2 load again).
+    int m_profileIndex = -2;
     bool m_fillingRelatives = false;
     QList<TPerson *> FLastPersons;
     QList<QAction *> m_lastPersonItems;

@@ -27,6 +27,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class TLookupEdit;
+class TMediaPage;
 class TMyData;
 class TPerson;
 
@@ -189,6 +190,10 @@ public:
               *QuelleInternetEdit = nullptr;
     QToolButton *SourceWebLink = nullptr;
     QComboBox *FactSourceQualityComboBox = nullptr;
+    // "Medien" of the fact and of its citation (family mode: of the family record or fact)
+    TMediaPage *FactMedia = nullptr;
+    TMediaPage *FactSourceMedia = nullptr;
+    QWidget *SourcesPicsTab = nullptr;
     // "Vertraulich", "Sonstiges"
     QCheckBox *PrivacyCheckBox = nullptr, *PrivacyPersonCheckBox = nullptr;
     QCheckBox *UnmarriedCheckBox = nullptr, *SameSexCheckBox = nullptr, *NoChildrenCheckBox = nullptr;
@@ -216,6 +221,12 @@ private:
     void BuildNotesPage();
     void BuildSourcesPage();
     void BuildPrivacyAndMorePages();
+    void BuildMediaPages();
+    /// The citation the citation's media go to: the shown one, or a new one made for them.
+    TMyData *EnsureCitation();
+    /// After a file was linked to the citation of a fact without text: asks for the source's
+    /// name; false (the link is taken away again) on Cancel.
+    bool AskSourceName(TMyData *citation, int n);
     QWidget *AddPage(QWidget *&page, const char *name, const QString &caption);
     // showing (FactPanelShow.cpp)
     bool Flag(int position) const;
@@ -228,6 +239,7 @@ private:
     void ShowGodparents(TMyData *n);
     void ShowNotes(TMyData *n);
     void ShowSources(TMyData *n);
+    void ShowMedia(TMyData *n);
     void ShowMarriageMarkers(TMyData *n);
     void ShowCitation(TMyData *citation);
     void UpdateNoKnownData();

@@ -606,8 +606,7 @@ void TFactPanel::BuildSourcesPage()
 
 void TFactPanel::BuildPrivacyAndMorePages()
 {
-    // The media of facts come with the media pages; the tab stays hidden until then.
-    AddPage(PicTab, "PicTabSheet", QStringLiteral("Medien"));
+    BuildMediaPages();
     QWidget *page = AddPage(PrivacyTab, "PrivacyTabSheet", QStringLiteral("Vertraulich"));
     auto *column = new QVBoxLayout(page);
     PrivacyCheckBox = new QCheckBox(QStringLiteral("Vertrauliche Daten"), page);

@@ -12,7 +12,7 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
