@@ -2,6 +2,7 @@
 
 #include "editor/FactPanel.h"
 #include "editor/PersonMediaPage.h"
+#include "editor/TaskPage.h"
 #include "editor/FamilyFactsPanel.h"
 
 #include "editor/FormInstance.h"
@@ -163,7 +164,7 @@ void TEingabeForm::BuildForm()
     TSAnmerkungen = page("TSAnmerkungen", QStringLiteral("Notizen"), BuildNotesPage());
     TSQuellen = page("TSQuellen", QStringLiteral("Quellen"), BuildSourcesPage());
     TSBilder = page("TSBilder", QStringLiteral("Medien"), BuildMediaPage());
-    TSTasks = page("TSTasks", QStringLiteral("Aufgaben"), nullptr);
+    TSTasks = page("TSTasks", QStringLiteral("Aufgaben"), BuildTasksPage());
     TSLebenslauf = page("TSLebenslauf", QStringLiteral("Lebenslauf"), nullptr);
     TChangeGuard::GuardPages(PageControlMain,
                              [this](int leaving) { return PageControlMainChanging(leaving); });
@@ -227,6 +228,8 @@ QWidget *TEingabeForm::BuildBottomPanel()
                             &TEingabeForm::SBtnPersonUndoClick);
     SBtnOptions =
         button("SBtnOptions", QStyle::SP_FileDialogDetailedView, QStringLiteral("Optionen"), nullptr);
+    SBtnTask = button("SBtnTask", QStyle::SP_FileDialogInfoView, QStringLiteral("Aufgabe erstellen"),
+                      &TEingabeForm::SBtnTaskClick);
     SBtnOK = new QPushButton(QStringLiteral("Schließen"), panel);
     SBtnOK->setObjectName(QStringLiteral("SBtnOK"));
     SBtnOK->setAutoDefault(false);
@@ -234,7 +237,7 @@ QWidget *TEingabeForm::BuildBottomPanel()
     for (QWidget *w : {static_cast<QWidget *>(SBtnDelete), static_cast<QWidget *>(SBtnZZZurueck),
                        static_cast<QWidget *>(SBtnZurueck), static_cast<QWidget *>(SBtnVor),
                        static_cast<QWidget *>(SBtnVVVor), static_cast<QWidget *>(SBtnPersonUndo),
-                       static_cast<QWidget *>(SBtnOptions)})
+                       static_cast<QWidget *>(SBtnOptions), static_cast<QWidget *>(SBtnTask)})
         row->addWidget(w);
     row->addStretch(1);
     row->addWidget(SBtnOK);
@@ -412,6 +415,7 @@ void TEingabeForm::ShowPerson()
         ShowParentsPage();
         ShowPartnersPage();
     }
+    TaskPage->ShowPerson(person && mode == 2 ? person : nullptr);
     FillRelativesTree();
     UpdateNavigationButtons();
     SBtnDelete->setEnabled(person);
@@ -449,6 +453,8 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
             return false;
         }
     }
+    if (PageControlMain->isTabVisible(PageTasks) && !TaskPage->StoreTask())
+        return false;
     StoreNotes();
     StoreSources();
     StorePersonMedia();
@@ -500,6 +506,8 @@ bool TEingabeForm::PageControlMainChanging(int leaving)
     case PageMedia:
         StorePersonMedia();
         break;
+    case PageTasks:
+        return TaskPage->StoreTask();
     default:
         break;
     }
@@ -805,6 +813,8 @@ void TEingabeForm::ForgetPerson(TPerson *gone, TPerson *replacement)
     SBtnPersonUndo->setEnabled(!FLastPersons.isEmpty());
     if (PersonMedia->Person() == gone)
         PersonMedia->ShowPerson(nullptr);
+    if (TaskPage->Person() == gone)
+        TaskPage->ShowPerson(nullptr);
 }
 
 TEingabeForm::~TEingabeForm() = default;

@@ -39,6 +39,7 @@ class TLookupEdit;
 class TMyData;
 class TPerson;
 class TPersonMediaPage;
+class TTaskPage;
 
 /// Start-page requests of the editor (FStartPage).
 enum TEditorStartPage {
@@ -152,6 +153,10 @@ public:
     void StoreBasics();
     void BasicNameChange();
     void OpenPlaceManager(const QString &place);
+    /// A group's "Details" button: the details dialog on the person's fact with the tag.
+    void BasicsMoreClick(QGroupBox *box, const QByteArray &tag);
+    /// A marriage group's "Details" button: the details dialog on the marriage of family g.
+    void BasicsMarriageMoreClick(int g);
     int MarriageGroupCount() const { return int(MarriageGroups.size()); }
     const TMarriageGroup &MarriageGroup(int i) const { return MarriageGroups[size_t(i)]; }
 
@@ -236,6 +241,14 @@ public:
     void ProfileImageClick();
     TPersonMediaPage *PersonMedia = nullptr;
     QLabel *ProfileImage = nullptr;
+
+    // ---- the tasks page and the task button (EingabeTasks.cpp)
+    /// The bottom bar's task button: a new task noting where the user is working.
+    void SBtnTaskClick();
+    /// Where in the editor the user is working, as the new task's note names it.
+    QString TaskContextLabel() const;
+    TTaskPage *TaskPage = nullptr;
+    QToolButton *SBtnTask = nullptr;
 
     // ---- the facts page and the family facts of the partner page (EingabeFacts.cpp)
     /// Fills both fact panels with the current person (complete input mode).
@@ -383,6 +396,7 @@ private:
     QWidget *BuildNotesPage();
     QWidget *BuildSourcesPage();
     QWidget *BuildMediaPage();
+    QWidget *BuildTasksPage();
     void BuildRelativesPanel();
     QWidget *BuildParentsPage();
     QWidget *BuildPartnersPage();

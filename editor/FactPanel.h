@@ -73,6 +73,8 @@ public:
     void ShowPersonFacts(TPerson *person);
     /// Family mode: the facts of the person's family with the index (-1 or none: empty).
     void ShowFamilyFacts(TPerson *person, int familyIndex);
+    /// Shows or hides the fact list with its buttons (the details dialog shows one fact).
+    void SetTreeShown(bool shown);
     /// Forgets person, record and current fact (the person is gone or the editor closes).
     void Clear();
     TPerson *Person() const { return m_person; }

@@ -158,6 +158,11 @@ QWidget *TFactPanel::AddPage(QWidget *&page, const char *name, const QString &ca
     return page;
 }
 
+void TFactPanel::SetTreeShown(bool shown)
+{
+    Tree->parentWidget()->setVisible(shown);
+}
+
 void TFactPanel::BuildTree(QWidget *top)
 {
     auto *row = new QHBoxLayout(top);

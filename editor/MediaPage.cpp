@@ -537,13 +537,9 @@ QStringList TMediaPage::chooseFiles()
         m_lastFolder = Settings().Dateien.Bilder;
     if (!m_lastFolder.isEmpty())
         dialog.setDirectory(m_lastFolder);
-    const QString first = ExecFileDialog(dialog);
-    if (first.isEmpty())
-        return {};
-    QStringList files = dialog.selectedFiles();
-    if (!files.contains(first))
-        files = {first};
-    m_lastFolder = QFileInfo(first).absolutePath();
+    const QStringList files = ExecMultiFileDialog(dialog);
+    if (!files.isEmpty())
+        m_lastFolder = QFileInfo(files.first()).absolutePath();
     return files;
 }
 

@@ -98,19 +98,6 @@ QString startDate(const TMyData *task)
 
 } // namespace
 
-TMyData *ResolveTask(TMyData *todo)
-{
-    if (!todo || !todo->ValueIsXref())
-        return todo;
-    return GetAllData() ? GetAllData()->FindRecord(todo->GetTag(), QStringView(todo->GetValue())) : nullptr;
-}
-
-int TaskPriorityClass(const TMyData *task)
-{
-    const int priority = GetTaskPriority(task, 5);
-    return priority <= 2 ? 0 : priority <= 6 ? 1 : 2;
-}
-
 TTasksForm &TasksForm()
 {
     return instance().Get();

@@ -25,10 +25,6 @@
 namespace
 {
 
-const char *const InlineStatusWords[] = {"open", "pending", "completed"};
-const char *const RecordStatusWords[] = {"0", "pending", "1"};
-const char *const PriorityValues[] = {"1", "5", "8"};
-
 QString todayGedcom()
 {
     return QString::fromLatin1(GetTodayGedcomDate());
@@ -80,39 +76,26 @@ bool TTasksForm::StoreTask(TMyData *task)
 {
     if (!task)
         return true;
+    if (!isEdited())
+        return true; // browsing writes nothing, also past an imported task without title
     if (_TaskTitel->text().isEmpty()) {
         ShowAppMessageBox(GetLangText("MissingTaskName"), MB_ICONWARNING);
         _TaskTitel->setFocus();
         return false;
     }
-    if (!isEdited())
-        return true; // browsing writes nothing
-    const bool record = HasDate2(task);
     bool changed = false;
     if (_TaskTitel->isModified())
         changed |= task->SetValueAt("DESC", _TaskTitel->text());
     if (TaskPrioComboBox->currentIndex() != m_shownPriority && TaskPrioComboBox->currentIndex() >= 0) {
-        changed |= task->SetValueAt(record ? "_PRIORITY" : "PRTY",
-                                    QString::fromLatin1(PriorityValues[TaskPrioComboBox->currentIndex()]));
+        changed |= SetTaskPriorityClass(task, TaskPrioComboBox->currentIndex());
         m_shownPriority = TaskPrioComboBox->currentIndex();
     }
     const int status = TaskStatusComboBox->currentIndex();
     if (status != m_shownStatus && status >= 0) {
-        changed |= task->SetValueAt(
-            "STAT", QString::fromLatin1(record ? RecordStatusWords[status] : InlineStatusWords[status]));
-        const QByteArray endTag = record ? "_DATE3" : "_CDATE";
-        if (status < 2 && task->HasChild(endTag)) {
-            task->DeleteAt(endTag);
-            changed = true;
-        } else if (status == 2 && !task->HasChild(endTag)) {
-            changed |= task->SetValueAt(endTag, todayGedcom());
-        }
+        changed |= SetTaskStatus(task, status, todayGedcom());
         m_shownStatus = status;
     }
-    if (record && !task->HasChild("_DATE2"))
-        changed |= task->SetValueAt("_DATE2", todayGedcom());
-    else if (!record && task->GetValueAt("DATE").isEmpty())
-        changed |= task->SetValueAt("DATE", GedcomDateToDisplay(CurrentDateContext(), todayGedcom()));
+    changed |= EnsureTaskStartDate(task, GedcomDateToDisplay(CurrentDateContext(), todayGedcom()));
     if (_TaskDetails->document()->isModified())
         changed |= task->SetValueAt("NOTE", _TaskDetails->toPlainText());
     _TaskTitel->setModified(false);
