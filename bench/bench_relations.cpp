@@ -188,7 +188,7 @@ void BM_CommonAncestorOfTwoYoungest(benchmark::State &state)
     TRelFile &file = relFile(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            SearchNearestCommonAncestor(file.Persons.back(), file.Persons[file.Persons.size() - 3]));
+            SearchNearestCommonAncestor(file.Persons.back(), file.Persons[file.Persons.size() - 3]).Ancestor);
     report(state, file);
     state.counters["reached"] = double(std::count_if(file.Persons.begin(), file.Persons.end(),
                                                      [](const TPerson *p) { return p->Mark != 0; }));

@@ -10,7 +10,32 @@
 #include "model/RecordTextHelpers.h"
 #include "model/ValueTexts.h"
 
-QString NextMarriageCaption;
+namespace
+{
+QString &nextMarriageCaption()
+{
+    thread_local QString caption;
+    return caption;
+}
+} // namespace
+
+void SetNextMarriageCaption(const QString &caption)
+{
+    nextMarriageCaption() = caption;
+}
+
+QString PeekNextMarriageCaption()
+{
+    return nextMarriageCaption();
+}
+
+QString TakeNextMarriageCaption()
+{
+    QString &next = nextMarriageCaption();
+    const QString caption = next.isEmpty() ? LifeDataSymbol(TLifeSymbol::Married) : next;
+    next = LifeDataSymbol(TLifeSymbol::Married);
+    return caption;
+}
 
 QString LifeDataSymbol(TLifeSymbol symbol)
 {
@@ -102,10 +127,7 @@ QString BuildFactCaption(TMyData *fact, bool useSymbols, bool withValue)
                 fact->SetOutputMarkDeep(true);
                 return LifeDataSymbol(TLifeSymbol::Unmarried);
             }
-            const QString caption =
-                NextMarriageCaption.isEmpty() ? LifeDataSymbol(TLifeSymbol::Married) : NextMarriageCaption;
-            NextMarriageCaption = LifeDataSymbol(TLifeSymbol::Married);
-            return caption;
+            return TakeNextMarriageCaption();
         }
         if (TagIsNoCase(fact, "DIV"))
             return LifeDataSymbol(TLifeSymbol::Divorced);

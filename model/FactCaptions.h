@@ -15,8 +15,12 @@ QString LifeDataSymbol(TLifeSymbol symbol);
 /// Caption of the next marriage of a running text. Callers set it just before a
 /// family is written (numbered marriages "oo II.", or the unmarried symbol); the
 /// next marriage caption takes it and sets it back to the married symbol. Empty at
-/// start; an empty caption stands for the married symbol. User-interface thread only.
-extern QString NextMarriageCaption;
+/// start; an empty caption stands for the married symbol. Each thread has its own.
+void SetNextMarriageCaption(const QString &caption);
+/// The caption for the marriage being written; the next one gets the married symbol.
+QString TakeNextMarriageCaption();
+/// The caption as it stands (empty when none was set).
+QString PeekNextMarriageCaption();
 
 /// The caption of a fact. With useSymbols the short form of running texts: the
 /// life-data symbol of BIRT, CHR, CONF, DEAT, BURI, DIV, the marriage caption of a

@@ -156,20 +156,19 @@ QString BuildPersonDataText(TMyData *node, QList<TPerson *> *persons, bool forOu
 
         const bool isMarried = IsMarried(family);
         if (isMarried) {
-            NextMarriageCaption = married;
-            if (familyLinks > 1) {
+            if (familyLinks > 1)
                 ++numbered;
-                NextMarriageCaption = JoinWithBlank(married, ToRomanNumeral(numbered) + u'.');
-            }
+            SetNextMarriageCaption(familyLinks > 1 ? JoinWithBlank(married, ToRomanNumeral(numbered) + u'.')
+                                                   : married);
         } else {
-            NextMarriageCaption = LifeDataSymbol(TLifeSymbol::Unmarried);
+            SetNextMarriageCaption(LifeDataSymbol(TLifeSymbol::Unmarried));
         }
         QString marriage;
         if (isMarried) {
             marriage = GetNodeText(family, persons, QString(), QStringLiteral("MARR"), forOutput, withNotes,
                                    withSources, marriageLines, partnerText, linkMarks, privacyMask);
         } else {
-            marriage = JoinWithBlank(NextMarriageCaption, partnerText);
+            marriage = JoinWithBlank(PeekNextMarriageCaption(), partnerText);
             if (marriageLines)
                 marriage += crlf;
         }

@@ -14,8 +14,6 @@
 #include <limits>
 #include <vector>
 
-std::array<std::int32_t, 2> CommonAncestorGenerations{0, 0};
-
 namespace
 {
 
@@ -34,7 +32,7 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
 
 // ---- common ancestor ------------------------------------------------------------------
 
-TPerson *FindNearestCommonAncestor(TPerson *person, std::int32_t generation)
+TPerson *FindNearestCommonAncestor(TPerson *person, std::int32_t generation, TAncestorDistances &smallest)
 {
     // The recursion father-then-mother, written with frames: stage 0 enters the
     // person, 1 has the father's result, 2 the mother's.
@@ -63,8 +61,8 @@ TPerson *FindNearestCommonAncestor(TPerson *person, std::int32_t generation)
                     result = nullptr;
                 } else {
                     const std::int32_t mark = std::int32_t(p->Mark);
-                    std::int32_t &first = CommonAncestorGenerations[0];
-                    std::int32_t &second = CommonAncestorGenerations[1];
+                    std::int32_t &first = smallest[0];
+                    std::int32_t &second = smallest[1];
                     if (first == 0 || std::abs(first) > std::abs(mark))
                         first = mark;
                     if (second == 0 || std::abs(second) > std::abs(g))
@@ -104,17 +102,18 @@ TPerson *FindNearestCommonAncestor(TPerson *person, std::int32_t generation)
     return result;
 }
 
-TPerson *SearchNearestCommonAncestor(TPerson *first, TPerson *second)
+TCommonAncestor SearchNearestCommonAncestor(TPerson *first, TPerson *second)
 {
+    TCommonAncestor found;
     if (!first || !second)
-        return nullptr;
+        return found;
     ClearAllPersonMarks();
-    CommonAncestorGenerations = {0, 0};
-    FindNearestCommonAncestor(first, 1);
-    TPerson *ancestor = FindNearestCommonAncestor(second, -1);
-    if (ancestor)
-        CommonAncestorGenerations = {std::int32_t(ancestor->Mark), ancestor->WorkNumber};
-    return ancestor;
+    TAncestorDistances smallest{0, 0};
+    FindNearestCommonAncestor(first, 1, smallest);
+    found.Ancestor = FindNearestCommonAncestor(second, -1, smallest);
+    if (found.Ancestor)
+        found.Generations = {std::int32_t(found.Ancestor->Mark), found.Ancestor->WorkNumber};
+    return found;
 }
 
 // ---- depths and descent tests ----------------------------------------------------------

@@ -8,19 +8,26 @@
 class TMyData;
 class TPerson;
 
-/// Smallest generation distances of the last common-ancestor search: [0] the first
-/// side, [1] the second side (0 = none). Callers set both to 0 before a search.
-extern std::array<std::int32_t, 2> CommonAncestorGenerations;
+/// Generation distances of a common-ancestor search: [0] the first side, [1] the second
+/// side (0 = none).
+using TAncestorDistances = std::array<std::int32_t, 2>;
 
 /// One side of the common-ancestor search: generation positive on the first side,
-/// negative on the second. The caller clears all marks, walks the first person
-/// with 1 (which only marks) and then the second with -1, which returns the common
-/// ancestor whose two distances add up to the least (its mark and work number).
-TPerson *FindNearestCommonAncestor(TPerson *person, std::int32_t generation);
+/// negative on the second. The caller clears all marks and the distances, walks the
+/// first person with 1 (which only marks) and then the second with -1, which returns
+/// the common ancestor whose two distances add up to the least (its mark and work
+/// number); `smallest` keeps the smallest distance met on each side.
+TPerson *FindNearestCommonAncestor(TPerson *person, std::int32_t generation, TAncestorDistances &smallest);
 
-/// Convenience: clears the marks, runs both sides and returns the ancestor or null;
-/// the distances are left in CommonAncestorGenerations.
-TPerson *SearchNearestCommonAncestor(TPerson *first, TPerson *second);
+/// The nearest common ancestor of two persons and its distance from each.
+struct TCommonAncestor {
+    TPerson *Ancestor = nullptr;
+    TAncestorDistances Generations{0, 0};
+};
+
+/// Convenience: clears the marks and runs both sides; no ancestor and distances 0 when
+/// the two have none in common.
+TCommonAncestor SearchNearestCommonAncestor(TPerson *first, TPerson *second);
 
 /// Known persons among the couple of the family and the given number of generations
 /// above it (through each partner's first parent family); saturates instead of overflowing.

@@ -117,12 +117,12 @@ QString TPerson::BuildSummaryText()
             continue;
         QString line;
         if (IsMarried(family)) {
-            NextMarriageCaption = married;
-            if (numbered)
-                NextMarriageCaption = married + u' ' + ToRomanNumeral(++marriageNumber) + u'.';
-            line = AppendEventLine(family, QString(), NextMarriageCaption, "MARR");
+            const QString caption =
+                numbered ? married + u' ' + ToRomanNumeral(++marriageNumber) + u'.' : married;
+            SetNextMarriageCaption(caption);
+            line = AppendEventLine(family, QString(), caption, "MARR");
             if (line.isEmpty())
-                line = NextMarriageCaption;
+                line = caption;
         } else {
             line = LifeDataSymbol(TLifeSymbol::Unmarried);
         }

@@ -201,8 +201,7 @@ bool buildCaption(TMyData *node, QString &caption)
     else if (TagIsNoCase(node, "MARR")) {
         if (!IsMarried(node->GetRoot()))
             return false;
-        caption = NextMarriageCaption.isEmpty() ? LifeDataSymbol(TLifeSymbol::Married) : NextMarriageCaption;
-        NextMarriageCaption = LifeDataSymbol(TLifeSymbol::Married);
+        caption = TakeNextMarriageCaption();
     } else if (TagIsNoCase(node, "DIV"))
         caption = LifeDataSymbol(TLifeSymbol::Divorced);
     else if (TagIsNoCase(node, "EVEN") || TagIsNoCase(node, "FACT")) {

@@ -20,7 +20,7 @@
 // is limited), and a residence recorded as "Y" with only a city shows the city as
 // its place without writing it into the data.
 //
-// User-interface thread only: output marks and NextMarriageCaption are shared.
+// User-interface thread only: the output marks are shared.
 #pragma once
 
 #include <QList>

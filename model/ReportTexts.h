@@ -13,7 +13,7 @@ class TMyData;
 /// The events of a family for the personal sheets: the marriage (with `caption`
 /// and the separator after it; the caption and separator alone without a written
 /// marriage), then ENGA, MARL, MARB, MARC, MARS, DIVF, DIV, ANUL and the rest of
-/// the family record. Sets NextMarriageCaption to `caption` first.
+/// the family record. Sets the next marriage caption to `caption` first.
 QString BuildFamilyEventsText(TMyData *family, const QString &caption, bool linkMarks, bool forOutput,
                               bool withNotes, bool withSources, const QString &separator);
 

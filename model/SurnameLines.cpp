@@ -10,8 +10,6 @@
 
 #include <QList>
 
-int ListEntrySiblingCount = 0;
-
 namespace
 {
 
@@ -101,9 +99,11 @@ TPerson *GetLastMatchingSibling(TPerson *proband)
     return last;
 }
 
-QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband)
+QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband, int *siblingCount)
 {
-    ListEntrySiblingCount = 0;
+    int named = 0;
+    if (siblingCount)
+        *siblingCount = 0;
     QString text = entry;
     if (!proband)
         return text;
@@ -116,14 +116,16 @@ QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband)
             if (!sibling || sibling == proband || !isMatchingSibling(sibling, father, mother) ||
                 sibling->GetGivenNames().isEmpty())
                 continue;
-            if (ListEntrySiblingCount > 0)
+            if (named > 0)
                 text += u',';
             text += u' ' + sibling->GetCallNameOrFirstGiven();
             markAndGroup(sibling);
-            ++ListEntrySiblingCount;
+            ++named;
         }
     }
-    if (ListEntrySiblingCount > 0)
+    if (siblingCount)
+        *siblingCount = named;
+    if (named > 0)
         text += u' ' + GetLangText("And");
     const QString given =
         proband->GetGivenNames().isEmpty() ? QStringLiteral("...") : proband->GetCallNameOrFirstGiven();

@@ -6,9 +6,6 @@
 
 class TPerson;
 
-/// Siblings named in the last entry built by AppendSiblingsToListEntry.
-extern int ListEntrySiblingCount;
-
 /// True when one of the persons of the first `generations` steps of the person's
 /// surname line has no parent to continue with. The line goes on through the
 /// parent whose surname the person bears (case ignored, or both empty), the
@@ -23,5 +20,6 @@ TPerson *GetLastMatchingSibling(TPerson *proband);
 /// The entry text with " Anna, Karl <And> Peter Müller" appended: the matching
 /// siblings with given names (when siblings are probands too), then the
 /// proband's call name and surname ("..." where missing). Every person named is
-/// marked (Mark 1) and added to the person group.
-QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband);
+/// marked (Mark 1) and added to the person group; `siblingCount` gets the number of
+/// siblings named.
+QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband, int *siblingCount = nullptr);

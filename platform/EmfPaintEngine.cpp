@@ -1,5 +1,7 @@
 #include "platform/EmfPaintEngine.h"
 
+#include "platform/FontAdvances.h"
+
 #include "platform/EmfPaintDevice.h"
 
 #include <QFontMetricsF>
@@ -11,6 +13,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -520,35 +523,36 @@ void TEmfPaintEngine::ensureTextState()
 
 void TEmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
 {
-    const QString text = textItem.text();
+    drawPlainText(p, textItem.text(), textItem.font(), textItem.width());
+}
+
+void TEmfPaintEngine::drawPlainText(const QPointF &p, const QString &text, const QFont &font,
+                                    double shapedWidth)
+{
     if (text.isEmpty())
         return;
-    const QFont font = textItem.font();
     ensureFont(font);
     ensureTextState();
-    const QFontMetricsF metrics(font, m_device);
+    const std::shared_ptr<TFontAdvances> advances = TFontAdvances::For(font, m_device);
+    const QFontMetricsF &metrics = advances->Metrics();
     const double scaleX = std::hypot(m_transform.m11(), m_transform.m12());
     QList<qint32> dx(text.size(), 0);
     // Each character's end position: from the characters' own advances when they add up to the
-    // whole text's width (no kerning or joining), else from the text shaped once as a line. So
-    // the advances always sum to the whole width, in time linear in the text.
-    std::vector<double> ends(size_t(text.size()) + 1, 0.0);
-    bool additive = true;
-    for (qsizetype i = 0; i < text.size() && additive; ++i) {
-        const QChar c = text.at(i);
-        additive = !c.isSurrogate() && !c.isMark();
-        ends[size_t(i) + 1] = ends[size_t(i)] + (additive ? metrics.horizontalAdvance(c) : 0);
-    }
-    additive = additive && std::abs(ends.back() - metrics.horizontalAdvance(text)) <= 0.5;
-    QTextLayout layout(text, font, m_device);
+    // shaped width (no kerning or joining), else from the text shaped once as a line. So the
+    // advances always sum to the whole width, in time linear in the text.
+    std::vector<double> ends;
+    const bool additive =
+        advances->Ends(text, ends) && (shapedWidth < 0 || std::abs(ends.back() - shapedWidth) <= 0.5);
+    std::optional<QTextLayout> layout;
     QTextLine line;
     if (!additive) {
+        layout.emplace(text, font, m_device);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        line = layout.createLine();
-        layout.endLayout();
+        layout->setTextOption(option);
+        layout->beginLayout();
+        line = layout->createLine();
+        layout->endLayout();
     }
     int previous = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -562,12 +566,14 @@ void TEmfPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
         dx[i] = position - previous;
         previous = position;
     }
+    const double width = additive         ? ends.back()
+                         : line.isValid() ? line.naturalTextWidth()
+                                          : metrics.horizontalAdvance(text);
     const QPoint ref = map(p);
-    const QPolygon box =
-        m_transform
-            .map(QPolygonF(QRectF(p.x(), p.y() - metrics.ascent(), metrics.horizontalAdvance(text),
-                                  metrics.ascent() + metrics.descent())))
-            .toPolygon();
+    const QPolygon box = m_transform
+                             .map(QPolygonF(QRectF(p.x(), p.y() - metrics.ascent(), width,
+                                                   metrics.ascent() + metrics.descent())))
+                             .toPolygon();
     const QRect bounds = box.boundingRect().adjusted(-1, -1, 1, 1);
     TLeWriter w;
     w.rect(bounds);

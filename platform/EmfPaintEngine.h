@@ -31,6 +31,11 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &textItem) override;
     Type type() const override { return QPaintEngine::User; }
 
+    /// Records the text at the baseline point with each character at its own advance,
+    /// without shaping it first (text of surrogates or combining marks is laid out whole).
+    /// The caller brings the engine's state up to date (syncState) before.
+    void drawPlainText(const QPointF &p, const QString &text, const QFont &font, double shapedWidth = -1);
+
     /// One transparent-blit record: the image into a rectangle of device pixels with the key
     /// colour left out.
     void drawKeyedImage(const QRectF &deviceRect, const QImage &image, QRgb key);

@@ -15,6 +15,7 @@
 #include "reports/DescendantList.h"
 #include "reports/FactRegisters.h"
 #include "reports/FamilyFactsReport.h"
+#include "reports/GenerationLists.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListWriterState.h"
 #include "reports/PrinterSelectForm.h"
@@ -209,6 +210,18 @@ bool factRegister(int kind, bool)
     }
 }
 
+/// The two generation tables: completeness of ancestors and descendant statistics.
+bool generationTable(int kind, bool again)
+{
+    const TPrintSettings &d = Settings().Druck;
+    if (!choosePerson(again, pageCaption(kind), kind == 12 ? 1 : 2) || !printerReady())
+        return false;
+    if (kind == 12)
+        return CreateAncestorCompletenessList(startPerson(), g_target, d.VAFarben, d.VAPersonenSumme,
+                                              d.VADoppelte);
+    return CreateDescendantStatisticsList(startPerson(), g_target, d.SNFarben, d.SNPersonendaten);
+}
+
 using TListBuilder = bool (*)(int kind, bool again);
 
 /// List kind to builder; null where the list is not built yet.
@@ -226,12 +239,14 @@ const std::array<TListBuilder, ListPageCount> &builders()
         t[9] = ancestorLine;
         t[10] = ancestorLine;
         t[11] = ancestorLine;
+        t[12] = generationTable;
         t[13] = factRegister;
         t[14] = factRegister;
         t[15] = factRegister;
         t[16] = factRegister;
         t[17] = factRegister;
         t[18] = factRegister;
+        t[19] = generationTable;
         t[20] = factRegister;
         return t;
     }();

@@ -232,13 +232,14 @@ bool OpenListOutput(TListOutput &output, int target, const TListOpenOptions &opt
     return true;
 }
 
-bool OpenListUnderTitle(TListOutput &output, int target, const QString &title)
+bool OpenListUnderTitle(TListOutput &output, int target, const QString &title, bool latex2e)
 {
     TListWriterState &state = ListState();
     state.ListTitle = title;
     state.HtmlTitle = title;
     TListOpenOptions options;
     options.documentName = title;
+    options.latex2e = latex2e;
     if (TListPagePrinter *printer = target == ListTargetPreview ? GetListPagePrinter() : nullptr)
         options.previewIndent = printer->TextWidth(QStringLiteral("    "));
     return OpenListOutput(output, target, options);

@@ -66,8 +66,9 @@ private:
 /// format left in ListOutputFormat for the builder.
 bool OpenListOutput(TListOutput &output, int target, const TListOpenOptions &options = {});
 /// Sets the list's title (also as HTML title and proposed document name) and opens the
-/// list; the preview indents wrapped lines by four blanks.
-bool OpenListUnderTitle(TListOutput &output, int target, const QString &title);
+/// list; the preview indents wrapped lines by four blanks. `latex2e`: a LaTeX file
+/// starts with the 2e header.
+bool OpenListUnderTitle(TListOutput &output, int target, const QString &title, bool latex2e = false);
 /// The closing sequence; for a file true when it was written completely. A failure
 /// keeps the old file and shows the saving problem.
 bool CloseListOutput(TListOutput &output);

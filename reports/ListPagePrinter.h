@@ -4,6 +4,9 @@
 // registers itself with SetListPagePrinter; without one, preview output goes nowhere.
 #pragma once
 
+#include <QColor>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class TListPagePrinter
@@ -45,6 +48,15 @@ public:
     virtual void SetIndent(int pixels) = 0;
     /// Extra spacing between lines in the page printer's steps (the lists use 0 and 2).
     virtual void SetLineSpacing(int spacing) = 0;
+    virtual int GetLineSpacing() const = 0;
+
+    // ---- drawing (in the cursor's coordinates: right of the left margin, below the top margin)
+    /// Height of the body font in pixels.
+    virtual int FontHeight() const = 0;
+    /// Fills the rectangle with the colour; the text written later has no background.
+    virtual void FillRect(const QRect &rect, const QColor &colour) = 0;
+    /// A line in the canvas's current pen.
+    virtual void DrawLine(QPoint from, QPoint to) = 0;
 };
 
 /// The page printer of the preview; null until one registers. The caller keeps ownership.

@@ -2,6 +2,8 @@
 // the document's life cycle.
 #include "reports/PagePrinter.h"
 
+#include "platform/FontAdvances.h"
+
 #include "platform/EmfPaintDevice.h"
 #include "reports/PagePrinterPreview.h"
 
@@ -284,10 +286,7 @@ void TPagePrinter::SetPixelsPerInch()
     m_canvasFont = m_font;
     m_canvasFont.setPixelSize(std::max(1, RoundHalfEven(points * dpi / 72.0)));
     m_metrics.reset();
-    std::shared_ptr<std::vector<float>> &table = m_advanceTables[m_canvasFont.key()];
-    if (!table)
-        table = std::make_shared<std::vector<float>>(0x10000, -1.0f);
-    m_advances = table;
+    m_advances = TFontAdvances::For(m_canvasFont, m_device.get());
     if (m_painter)
         m_painter->setFont(m_canvasFont);
     m_externalLeading = std::max(0, int(std::lround(Metrics().leading())));

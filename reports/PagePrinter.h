@@ -25,6 +25,7 @@ class QPainter;
 class QPrinter;
 class QSaveFile;
 class TEmfPaintDevice;
+class TFontAdvances;
 class TPPPrnPrgDlg;
 class TPreviewBox;
 
@@ -154,6 +155,8 @@ public:
     int GetIndent() const { return m_indent; }
     void SetIndent(int pixels) { m_indent = pixels; }
     int GetLineHeight() const { return m_lineHeight; }
+    /// Height of the body font on the page, in printer pixels.
+    int GetFontPixels() const { return m_canvasFont.pixelSize(); }
     TLineSpacing GetLineSpacing() const { return m_lineSpacing; }
     void SetLineSpacing(TLineSpacing spacing);
     TAlignment Alignment = taLeftJustify;
@@ -296,8 +299,7 @@ private:
     QFont m_canvasFont;
     mutable std::optional<QFontMetricsF> m_metrics;
     /// Advance widths of single characters per canvas font, so measuring does not shape text.
-    std::shared_ptr<std::vector<float>> m_advances;
-    std::unordered_map<QString, std::shared_ptr<std::vector<float>>> m_advanceTables;
+    std::shared_ptr<TFontAdvances> m_advances;
     /// The character's advance in the canvas font; negative when the text must be measured whole.
     double CharAdvance(QChar c) const;
     int m_externalLeading = 0;

@@ -2,6 +2,8 @@
 
 #include "reports/PagePrinter.h"
 
+#include <QPainter>
+
 void TPagePrinterListOutput::BeginDoc()
 {
     P().BeginDoc();
@@ -139,4 +141,26 @@ void TPagePrinterListOutput::SetIndent(int pixels)
 void TPagePrinterListOutput::SetLineSpacing(int spacing)
 {
     P().SetLineSpacing(TLineSpacing(std::clamp(spacing, int(lsHalfSpace), int(lsDoubleSpace))));
+}
+
+int TPagePrinterListOutput::GetLineSpacing() const
+{
+    return int(P().GetLineSpacing());
+}
+
+int TPagePrinterListOutput::FontHeight() const
+{
+    return P().GetFontPixels();
+}
+
+void TPagePrinterListOutput::FillRect(const QRect &rect, const QColor &colour)
+{
+    const QPoint origin(P().StartingLeft(), P().StartingTop());
+    P().GetCanvas().fillRect(rect.translated(origin), colour);
+}
+
+void TPagePrinterListOutput::DrawLine(QPoint from, QPoint to)
+{
+    const QPoint origin(P().StartingLeft(), P().StartingTop());
+    P().GetCanvas().drawLine(from + origin, to + origin);
 }

@@ -41,6 +41,10 @@ public:
     int GetIndent() const override;
     void SetIndent(int pixels) override;
     void SetLineSpacing(int spacing) override;
+    int GetLineSpacing() const override;
+    int FontHeight() const override;
+    void FillRect(const QRect &rect, const QColor &colour) override;
+    void DrawLine(QPoint from, QPoint to) override;
 
 private:
     TPagePrinter &P() const { return m_printer(); }

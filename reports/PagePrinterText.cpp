@@ -2,6 +2,9 @@
 // its page break, word wrapping and clipping, and the same in the text-file mode.
 #include "reports/PagePrinter.h"
 
+#include "platform/EmfPaintEngine.h"
+#include "platform/FontAdvances.h"
+
 #include <QPainter>
 #include <QSaveFile>
 
@@ -65,12 +68,7 @@ QStringList WideTokenizeString(const QString &text, QChar separator)
 double TPagePrinter::CharAdvance(QChar c) const
 {
     // Surrogates and combining marks join their neighbours: such text is measured whole.
-    if (c.isSurrogate() || c.isMark() || !m_advances)
-        return -1;
-    float &advance = (*m_advances)[c.unicode()];
-    if (advance < 0)
-        advance = float(Metrics().horizontalAdvance(c));
-    return advance;
+    return m_advances ? m_advances->Advance(c) : -1;
 }
 
 int TPagePrinter::WideTextWidth(const QString &text) const
@@ -103,7 +101,15 @@ void TPagePrinter::WideTextOut(int x, int y, const QString &text)
         return;
     }
     m_textOutFailed = false;
-    m_painter->drawText(QPointF(x, y + Metrics().ascent()), text);
+    const QPointF baseline(x, y + Metrics().ascent());
+    // Pages are recordings: the text goes straight into the record at the advances the
+    // lines were measured with, without shaping it first.
+    if (auto *engine = dynamic_cast<TEmfPaintEngine *>(m_painter->paintEngine())) {
+        engine->syncState();
+        engine->drawPlainText(baseline, text, m_painter->font());
+        return;
+    }
+    m_painter->drawText(baseline, text);
 }
 
 void TPagePrinter::WriteToFile(const QString &text)

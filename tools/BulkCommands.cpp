@@ -97,13 +97,13 @@ void AnzeigenGemeinsamerVorfahrClick(TMainForm &form)
         return;
     TPerson *first = choice.FirstPerson;
     TPerson *second = choice.SecondPerson;
-    TPerson *ancestor = SearchNearestCommonAncestor(first, second);
-    if (!ancestor) {
+    const TCommonAncestor common = SearchNearestCommonAncestor(first, second);
+    if (!common.Ancestor) {
         ShowAppMessageBox(GetLangText("NoCommonAncestor"), MB_OK);
         return;
     }
     TGemVorfahrForm &window = GemVorfahrForm();
-    window.SetPersons(first, second, ancestor, CommonAncestorGenerations[0], CommonAncestorGenerations[1]);
+    window.SetPersons(first, second, common.Ancestor, common.Generations[0], common.Generations[1]);
     window.exec();
     TOpenFamily &family = CurrentFamily();
     if (window.ClickedPerson())

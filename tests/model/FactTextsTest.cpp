@@ -272,7 +272,7 @@ TEST_F(FactCaptions, MarriageCaptionsTakeTheNextCaptionOnce)
 1 DIV
 )");
     TMyData *f1 = rec("FAM", "@F1@");
-    NextMarriageCaption = QStringLiteral("oo II.");
+    SetNextMarriageCaption(QStringLiteral("oo II."));
     EXPECT_EQ(GetFactCaptionText(f1->GetChild(0)), "oo II.");
     EXPECT_EQ(GetFactCaptionText(f1->GetChild(1)), "oo");
 
@@ -284,7 +284,7 @@ TEST_F(FactCaptions, MarriageCaptionsTakeTheNextCaptionOnce)
     EXPECT_EQ(GetFactCaptionText(f2->GetChild(1)), "o|o");
 
     Settings().Textbausteine.geheiratet = QStringLiteral("\u26AD");
-    NextMarriageCaption.clear();
+    SetNextMarriageCaption(QString());
     EXPECT_EQ(GetFactCaptionText(f1->GetChild(0)), QStringLiteral("\u26AD"))
         << "an empty next caption stands for the married symbol of the settings";
 }

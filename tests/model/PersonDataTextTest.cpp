@@ -127,7 +127,7 @@ TEST_F(PersonDataText, EverythingOnceWithNumberedMarriages)
                              "Source: Church book";
     EXPECT_EQ(p("@I1@")->GetDataText(false, true, true).toStdString(), expected.toStdString());
     EXPECT_EQ(p("@I1@")->GetDataText(false, true, true), expected) << "the marks are cleared first";
-    EXPECT_EQ(NextMarriageCaption, "oo");
+    EXPECT_EQ(PeekNextMarriageCaption(), "oo");
 }
 
 TEST_F(PersonDataText, PrivacyLevelOneKeepsNameLineAndMarriages)

@@ -207,7 +207,7 @@ TEST_F(DisplayTexts, NavigatorSummaryPerNameOrder)
                              "+ 1970";
     EXPECT_EQ(p("@I1@")->BuildSummaryText(),
               "Berg, Hans Peter\r\ncatholic, Farmer\r\n* Bonn 1900\r\n" + families);
-    EXPECT_EQ(NextMarriageCaption, "oo II.") << "the last married family's caption stays";
+    EXPECT_EQ(PeekNextMarriageCaption(), "oo II.") << "the last married family's caption stays";
     Settings().Allgemein.VornamenZuerstImNavigator = true;
     EXPECT_EQ(p("@I1@")->BuildSummaryText(),
               "Hans Peter Berg\r\ncatholic, Farmer\r\n* Bonn 1900\r\n" + families);

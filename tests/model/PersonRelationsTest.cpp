@@ -130,10 +130,10 @@ TEST_F(Relations, NearestCommonAncestorAndItsDistances)
     };
     for (const CommonCase &c : cases) {
         SCOPED_TRACE(std::string(c.first) + " " + c.second);
-        TPerson *found = SearchNearestCommonAncestor(p(c.first), p(c.second));
-        EXPECT_EQ(found, c.ancestor ? p(c.ancestor) : nullptr);
-        EXPECT_EQ(CommonAncestorGenerations[0], c.firstGeneration);
-        EXPECT_EQ(CommonAncestorGenerations[1], c.secondGeneration);
+        const TCommonAncestor found = SearchNearestCommonAncestor(p(c.first), p(c.second));
+        EXPECT_EQ(found.Ancestor, c.ancestor ? p(c.ancestor) : nullptr);
+        EXPECT_EQ(found.Generations[0], c.firstGeneration);
+        EXPECT_EQ(found.Generations[1], c.secondGeneration);
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(Lines, LoopsEndAndShortLoopsAreFound)
     ClearAllPersonMarks();
     EXPECT_EQ(line[0]->MarkAncestorDepth(1), 3);
     EXPECT_EQ(line[0]->GetAncestorGenerations(10), 11);
-    EXPECT_EQ(SearchNearestCommonAncestor(line[0], line[2]), line[2]);
+    EXPECT_EQ(SearchNearestCommonAncestor(line[0], line[2]).Ancestor, line[2]);
     ResetPersonWorkFields();
     line[0]->MarkRelatedPersons(1);
     EXPECT_EQ(line[4]->Group, 1);
@@ -297,8 +297,7 @@ TEST_F(Lines, WalksOverAVeryLongLineUseNoCallStack)
     EXPECT_EQ(bottom->Mark, -(N / 2));
 
     ClearAllPersonMarks();
-    CommonAncestorGenerations = {0, 0};
-    EXPECT_EQ(SearchNearestCommonAncestor(bottom, line[1]), line[1]);
+    EXPECT_EQ(SearchNearestCommonAncestor(bottom, line[1]).Ancestor, line[1]);
 
     for (TPerson *q : line)
         q->ColourCode = -1;

@@ -193,12 +193,12 @@ TEST_F(RecordRenderer, MarriageLineWithPartnerAndWitnesses)
 {
     TMyData *family = rec("FAM", "@F1@");
     QList<TPerson *> persons;
-    NextMarriageCaption = QStringLiteral("oo I.");
+    SetNextMarriageCaption(QStringLiteral("oo I."));
     EXPECT_EQ(GetNodeText(family, &persons, QString(), QStringLiteral("MARR"), false, true, true, false,
                           QStringLiteral("Anna Klein"), false, PrivacyMaskAll),
               "oo I. Köln 1925 Anna Klein, Witnesses of marriage: Otto Zeuge");
     EXPECT_EQ(persons, QList<TPerson *>({nullptr})) << "an empty entry after the marriage line";
-    EXPECT_EQ(NextMarriageCaption, "oo");
+    EXPECT_EQ(PeekNextMarriageCaption(), "oo");
 
     family->SetOutputMarkDeep(false);
     EXPECT_EQ(GetNodeText(family, nullptr, QString(), QStringLiteral("MARR"), false, true, true, true,

@@ -25,7 +25,7 @@ RecordTextsTest::RecordTextsTest() : saved(Settings())
     s.FamilyFolder = folders.filePath(QStringLiteral("EVEN_FAM"));
     s.LangId = 1033;
     SetGedcomTagInfo(new TGedcomTagInfo(s));
-    NextMarriageCaption.clear();
+    SetNextMarriageCaption(QString());
     ClearLinksInProgress();
 }
 
@@ -33,7 +33,7 @@ RecordTextsTest::~RecordTextsTest()
 {
     FreeGedcomTagInfo();
     Settings() = saved;
-    NextMarriageCaption.clear();
+    SetNextMarriageCaption(QString());
     ClearLangConstants();
 }
 

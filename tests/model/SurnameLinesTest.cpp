@@ -148,10 +148,11 @@ TEST_F(SurnameLines, ChildBelongsToTheLineOfTheParentWhoseNameItBears)
 
 TEST_F(SurnameLines, SiblingsAreNamedBesideTheProband)
 {
-    const QString entry = AppendSiblingsToListEntry(QStringLiteral("12."), p("@PETER@"));
+    int named = -1;
+    const QString entry = AppendSiblingsToListEntry(QStringLiteral("12."), p("@PETER@"), &named);
     EXPECT_EQ(entry,
               QStringLiteral("12. Anna, Karl, Susi ") + GetLangText("And") + QStringLiteral(" Peter Meier"));
-    EXPECT_EQ(ListEntrySiblingCount, 3);
+    EXPECT_EQ(named, 3);
     for (const char *named : {"@ANNA@", "@KARL@", "@SUSI@", "@PETER@"})
         EXPECT_EQ(p(named)->Mark, 1) << named;
     EXPECT_EQ(p("@NN@")->Mark, 0) << "a sibling without given names is neither named nor marked";
@@ -166,8 +167,9 @@ TEST_F(SurnameLines, SiblingsAreNamedBesideTheProband)
 
     // Without the option only the proband; "..." for missing names.
     Settings().Druck.Geschwister = 0;
-    EXPECT_EQ(AppendSiblingsToListEntry(QStringLiteral("1."), p("@NN@")), QStringLiteral("1. ... Meier"));
-    EXPECT_EQ(ListEntrySiblingCount, 0);
+    EXPECT_EQ(AppendSiblingsToListEntry(QStringLiteral("1."), p("@NN@"), &named),
+              QStringLiteral("1. ... Meier"));
+    EXPECT_EQ(named, 0);
     EXPECT_EQ(GetLastMatchingSibling(p("@ANNA@")), p("@ANNA@"));
     Settings().Druck.Geschwister = 1;
     EXPECT_EQ(GetLastMatchingSibling(p("@OTTO@")), p("@OTTO@"));

@@ -337,3 +337,33 @@ TEST_F(ListProgramTest, NameAndPlaceListsOfRoyal92InThePreview)
         EXPECT_FALSE(preview().IsShowing());
     }
 }
+
+TEST_F(ListProgramTest, GenerationTablesOfRoyal92InThePreview)
+{
+    if (!QFile::exists(royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    ASSERT_TRUE(openRoyal());
+    chosen = CurrentFamily().CurrentPerson;
+    ASSERT_TRUE(chosen);
+    form->UpdateMenuStates();
+    QMenu *menu = form->Menu("Erstellen1");
+    ASSERT_TRUE(menu);
+    Settings().Druck.VAFarben = true;
+    Settings().Druck.SNFarben = true;
+    for (const int kind : {12, 19}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(menu->actions()[kind]->isEnabled());
+        runList(menu->actions()[kind], kind);
+        ASSERT_TRUE(preview().IsShowing());
+        EXPECT_GE(preview().PrintPreview().GetPageCount(), 1);
+        // The coloured header row is on the page as drawn.
+        QApplication::processEvents();
+        const QImage page = preview().PrintPreview().grab().toImage();
+        bool header = false;
+        for (int y = 0; y < page.height() && !header; ++y)
+            for (int x = 0; x < page.width() && !header; ++x)
+                header = page.pixelColor(x, y) == QColor(0xFE, 0xF5, 0xDA);
+        EXPECT_TRUE(header);
+        preview().PPCloseClick();
+    }
+}

@@ -110,7 +110,8 @@ TEST(ListScreenshots, DialogsAndPreview)
                 cancelled = false;
                 return ListStartPerson();
             });
-            for (const int kind : {0, 5, 6}) {
+            Settings().Druck.VAFarben = true;
+            for (const int kind : {0, 5, 6, 12, 19}) {
                 Settings().Druck.Liste = kind;
                 QTimer::singleShot(0, &form, [] { ListDruckForm().OK->click(); });
                 form.Item("TBListeDrucken")->trigger();

@@ -91,6 +91,21 @@ void RecordingPagePrinter::SetIndent(int pixels)
     log << QStringLiteral("INDENT=%1").arg(pixels);
 }
 
+void RecordingPagePrinter::FillRect(const QRect &rect, const QColor &colour)
+{
+    log << QStringLiteral("FILL=%1,%2,%3,%4,%5")
+               .arg(rect.x())
+               .arg(rect.y())
+               .arg(rect.width())
+               .arg(rect.height())
+               .arg(colour.name(QColor::HexRgb).toUpper());
+}
+
+void RecordingPagePrinter::DrawLine(QPoint from, QPoint to)
+{
+    log << QStringLiteral("LINE=%1,%2,%3,%4").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y());
+}
+
 ListTest::ListTest() : m_savedSettings(new TSettings(Settings()))
 {
     ResetListState();

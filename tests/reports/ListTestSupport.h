@@ -35,6 +35,7 @@ public:
     bool underline = false;
     bool borders = false;
     int pages = 1;
+    int spacing = 1;
 
     void BeginDoc() override;
     void EndDoc() override { log << QStringLiteral("ENDDOC"); }
@@ -60,7 +61,16 @@ public:
     void SetCurrentX(int value) override;
     int GetIndent() const override { return indent; }
     void SetIndent(int pixels) override;
-    void SetLineSpacing(int spacing) override { log << QStringLiteral("SPACING=%1").arg(spacing); }
+    void SetLineSpacing(int value) override
+    {
+        spacing = value;
+        log << QStringLiteral("SPACING=%1").arg(value);
+    }
+    int GetLineSpacing() const override { return spacing; }
+    /// Rows of 20 pixels at spacing 1: the font is 20 pixels high.
+    int FontHeight() const override { return 20; }
+    void FillRect(const QRect &rect, const QColor &colour) override;
+    void DrawLine(QPoint from, QPoint to) override;
     /// The log joined with "|".
     QString joined() const { return log.join(u'|'); }
 };

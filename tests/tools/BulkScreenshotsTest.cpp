@@ -69,10 +69,9 @@ TEST_F(BulkToolsTest, Screenshots)
         snap(HistorieForm(), dir + QStringLiteral("/history-") + lang + QStringLiteral(".png"));
         TPerson *a = Person("@I5@");
         TPerson *b = Person("@I4@");
-        TPerson *ancestor = SearchNearestCommonAncestor(a, b);
+        const TCommonAncestor common = SearchNearestCommonAncestor(a, b);
         TranslateFormWith(texts, &GemVorfahrForm());
-        GemVorfahrForm().SetPersons(a, b, ancestor, CommonAncestorGenerations[0],
-                                    CommonAncestorGenerations[1]);
+        GemVorfahrForm().SetPersons(a, b, common.Ancestor, common.Generations[0], common.Generations[1]);
         snap(GemVorfahrForm(), dir + QStringLiteral("/commonancestor-") + lang + QStringLiteral(".png"));
         TranslateFormWith(texts, &GLoeschenForm());
         GLoeschenForm().setWindowTitle(GetLangText("SelectPersons"));

@@ -301,10 +301,10 @@ TEST_F(BulkToolsTest, TheCommonAncestorWindowShowsBothLinesAndFoldsLongOnes)
     Open(lines.constData());
     TPerson *a = Person("@P10@");
     TPerson *b = Person("@Q1@");
-    TPerson *ancestor = SearchNearestCommonAncestor(a, b);
-    ASSERT_EQ(ancestor, Person("@A@"));
+    const TCommonAncestor common = SearchNearestCommonAncestor(a, b);
+    ASSERT_EQ(common.Ancestor, Person("@A@"));
     TGemVorfahrForm &window = GemVorfahrForm();
-    window.SetPersons(a, b, ancestor, CommonAncestorGenerations[0], CommonAncestorGenerations[1]);
+    window.SetPersons(a, b, common.Ancestor, common.Generations[0], common.Generations[1]);
     window.FormShow();
     QStringList left;
     for (int slot = 0; slot < TGemVorfahrForm::PanelsPerLine; ++slot)

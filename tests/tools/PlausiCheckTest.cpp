@@ -4,6 +4,8 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "model/DuplicatePersons.h"
+#include "model/ModelHooks.h"
+#include "model/ModelHooks.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -83,8 +85,14 @@ protected:
         env.TodayDay = 14;
         env.TodayMonth = 12;
         env.TodayYear = 2026;
+        // Changes are stamped on the same fixed day, so no stamp lies after "today".
+        ModelHooks().TodayText = [] { return QStringLiteral("14.12.2026"); };
     }
-    ~PlausiCheckTest() override { ResetFamilyDateFormat(); }
+    ~PlausiCheckTest() override
+    {
+        ModelHooks().TodayText = nullptr;
+        ResetFamilyDateFormat();
+    }
 
     QList<TPlausiFinding> Check(const char *xref, bool whileEntering = false, bool stopAtFirst = false)
     {
