@@ -1,7 +1,7 @@
 // The quick-entry page of the person editor: names, birth, christening, religion,
 // occupation, one marriage group per own family, death and burial as plain fields.
-#include "editor/EingabeForm.h"
 #include "editor/DetailsForm.h"
+#include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "model/OpenFamily.h"
 
@@ -182,12 +182,14 @@ QWidget *TEingabeForm::BuildBasicsPage()
     layout->addStretch(1);
     BasicScrollBox->setWidget(content);
     const std::pair<QGroupBox *, QByteArray> details[] = {
-        {BasicsNameBox, "NAME"}, {BasicsBirthBox, "BIRT"}, {BasicsReligionBox, "RELI"},
-        {BasicsChristeningBox, "CHR"}, {BasicsJobBox, "OCCU"}, {BasicsDeathBox, "DEAT"},
+        {BasicsNameBox, "NAME"},       {BasicsBirthBox, "BIRT"}, {BasicsReligionBox, "RELI"},
+        {BasicsChristeningBox, "CHR"}, {BasicsJobBox, "OCCU"},   {BasicsDeathBox, "DEAT"},
         {BasicsBurialBox, "BURI"}};
     for (const auto &[box, tag] : details) {
-        QToolButton *more = addDetailsButton(box, box->objectName().replace(QStringLiteral("Box"), QStringLiteral("More")));
-        connect(more, &QToolButton::clicked, this, [this, box = box, tag = tag] { BasicsMoreClick(box, tag); });
+        QToolButton *more =
+            addDetailsButton(box, box->objectName().replace(QStringLiteral("Box"), QStringLiteral("More")));
+        connect(more, &QToolButton::clicked, this,
+                [this, box = box, tag = tag] { BasicsMoreClick(box, tag); });
     }
 
     for (TLookupEdit *edit :

@@ -1,9 +1,9 @@
 #include "editor/EingabeForm.h"
 
 #include "editor/FactPanel.h"
+#include "editor/FamilyFactsPanel.h"
 #include "editor/PersonMediaPage.h"
 #include "editor/TaskPage.h"
-#include "editor/FamilyFactsPanel.h"
 
 #include "editor/FormInstance.h"
 

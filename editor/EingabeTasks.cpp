@@ -114,9 +114,10 @@ QString TEingabeForm::TaskContextLabel() const
         const TMediaPage *media = PersonMedia->Media;
         if (media->CurrentIndex() >= 0) {
             label = JoinNonEmpty(media->_PicTitle->text(), media->_PicDate->text(), QStringLiteral(" / "));
-            label = JoinNonEmpty(label, PersonMedia->_PicFilename->toolTip().isEmpty()
-                                            ? PersonMedia->_PicFilename->text()
-                                            : PersonMedia->_PicFilename->toolTip(),
+            label = JoinNonEmpty(label,
+                                 PersonMedia->_PicFilename->toolTip().isEmpty()
+                                     ? PersonMedia->_PicFilename->text()
+                                     : PersonMedia->_PicFilename->toolTip(),
                                  QStringLiteral(" / "));
         }
         label = JoinNonEmpty(PageControlMain->tabText(page), label, QStringLiteral(": "));
@@ -140,7 +141,8 @@ void TEingabeForm::SBtnTaskClick()
     dialog._TaskDetails->setPlainText(note);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString today = GedcomDateToDisplay(CurrentDateContext(), QString::fromLatin1(GetTodayGedcomDate()));
+    const QString today =
+        GedcomDateToDisplay(CurrentDateContext(), QString::fromLatin1(GetTodayGedcomDate()));
     TMyData *task = AppendPersonTask(person, dialog.TaskPrioComboBox->currentIndex(), today,
                                      dialog._TaskTitel->text(), dialog._TaskDetails->toPlainText());
     person->SetChanged(true);

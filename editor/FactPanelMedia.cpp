@@ -26,8 +26,8 @@ void TFactPanel::BuildMediaPages()
     SourcesPicsTab->setObjectName(ControlName("FactSourcesPicsTabSheet"));
     FactSourcePageControl->addTab(SourcesPicsTab, QStringLiteral("Medien"));
     auto *sourceColumn = new QVBoxLayout(SourcesPicsTab);
-    FactSourceMedia =
-        new TMediaPage(SourcesPicsTab, ForFamily() ? QStringLiteral("SpouseSource") : QStringLiteral("FactSource"));
+    FactSourceMedia = new TMediaPage(SourcesPicsTab, ForFamily() ? QStringLiteral("SpouseSource")
+                                                                 : QStringLiteral("FactSource"));
     FactSourceMedia->SetCategoryBoxVisible(true);
     sourceColumn->addWidget(FactSourceMedia);
     FactSourceMedia->EnsureRecord = [this] { return EnsureCitation(); };
@@ -39,8 +39,8 @@ void TFactPanel::BuildMediaPages()
         connect(media, &TMediaPage::CountChanged, this, [this, media](int count) {
             QWidget *tab = media == FactMedia ? PicTab : SourcesPicsTab;
             QTabWidget *control = media == FactMedia ? PageControl : FactSourcePageControl;
-            control->setTabIcon(control->indexOf(tab), count > 0 ? style()->standardIcon(QStyle::SP_FileIcon)
-                                                                 : QIcon());
+            control->setTabIcon(control->indexOf(tab),
+                                count > 0 ? style()->standardIcon(QStyle::SP_FileIcon) : QIcon());
         });
     }
 }
@@ -73,7 +73,8 @@ TMyData *TFactPanel::EnsureCitation()
 
 bool TFactPanel::AskSourceName(TMyData *citation, int n)
 {
-    const bool textShown = FactSourcePageControl->isTabVisible(FactSourcePageControl->indexOf(SourcesTextTab));
+    const bool textShown =
+        FactSourcePageControl->isTabVisible(FactSourcePageControl->indexOf(SourcesTextTab));
     if (!FactSourceMemo->toPlainText().isEmpty() || !textShown)
         return true;
     TInputForm input(window());

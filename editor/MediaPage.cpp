@@ -3,6 +3,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MediaPaths.h"
+#include "foundation/MediaThumbnails.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PictureFiles.h"
 #include "foundation/TextUtils.h"
@@ -16,13 +17,12 @@
 #include "localisation/MediaInfo.h"
 #include "localisation/MediaLinks.h"
 #include "localisation/Settings.h"
-#include "foundation/MediaThumbnails.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
-#include "model/OpenFileState.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -161,7 +161,8 @@ TMediaPage::TMediaPage(QWidget *parent, const QString &prefix) : QWidget(parent)
     MarkChanged = [] { SetDataChanged(true); };
     const auto named = [&prefix](const char *name) { return prefix + QString::fromLatin1(name); };
     const QByteArray p = prefix.toLatin1();
-    auto tool = [this, &p](QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &hint) {
+    auto tool = [this, &p](QWidget *parent, const char *name, QStyle::StandardPixmap icon,
+                           const QString &hint) {
         QToolButton *button = MakeManagerToolButton(parent, (p + name).constData(), icon, hint);
         return button;
     };
@@ -215,7 +216,8 @@ TMediaPage::TMediaPage(QWidget *parent, const QString &prefix) : QWidget(parent)
     PicDateLabel->setBuddy(_PicDate);
     PicDateLabel->hide();
     _PicDate->hide();
-    PicOpenPic = tool(PicInfo, "PicOpenPic", QStyle::SP_DialogOpenButton, QStringLiteral("ausgewähltes Medium öffnen"));
+    PicOpenPic = tool(PicInfo, "PicOpenPic", QStyle::SP_DialogOpenButton,
+                      QStringLiteral("ausgewähltes Medium öffnen"));
     PicOpenPath = tool(PicInfo, "PicOpenPath", QStyle::SP_DirOpenIcon, QStringLiteral("Ordner öffnen"));
     info->addWidget(PicTitleLabel);
     info->addWidget(_PicTitle, 1);
@@ -344,7 +346,8 @@ void TMediaPage::StoreTitle()
         _PicDate->setModified(false);
         markChanged();
     }
-    if (!CategoryBox->isHidden() && CategoryBox->currentIndex() != m_record->GetMediaTypeAt(m_shownIndex) + 1) {
+    if (!CategoryBox->isHidden() &&
+        CategoryBox->currentIndex() != m_record->GetMediaTypeAt(m_shownIndex) + 1) {
         m_record->SetMediaTypeAt(m_shownIndex, CategoryBox->currentIndex() - 1);
         markChanged();
     }

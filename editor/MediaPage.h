@@ -47,7 +47,8 @@ public:
     QWidget *PicInfo = nullptr;
     QLabel *PicTitleLabel = nullptr;
     QLineEdit *_PicTitle = nullptr;
-    QComboBox *CategoryBox = nullptr; ///< item 0 no category, item i media type i - 1; hidden unless switched on
+    QComboBox *CategoryBox =
+        nullptr; ///< item 0 no category, item i media type i - 1; hidden unless switched on
     QLabel *PicDateLabel = nullptr;
     QLineEdit *_PicDate = nullptr; ///< hidden unless switched on
     QToolButton *PicOpenPic = nullptr;

@@ -23,7 +23,8 @@ TNewTaskForm::TNewTaskForm(QWidget *parent) : TTntForm(parent)
     _TaskTitel->setObjectName(QStringLiteral("_TaskTitel"));
     TaskPrioComboBox = new QComboBox(nameBox);
     TaskPrioComboBox->setObjectName(QStringLiteral("TaskPrioComboBox"));
-    const QString priorities[] = {QStringLiteral("hoch"), QStringLiteral("mittel"), QStringLiteral("niedrig")};
+    const QString priorities[] = {QStringLiteral("hoch"), QStringLiteral("mittel"),
+                                  QStringLiteral("niedrig")};
     for (int i = 0; i < 3; ++i)
         TaskPrioComboBox->addItem(TTaskPage::PriorityIcon(i), priorities[i]);
     nameRow->addWidget(_TaskTitel, 1);
@@ -48,7 +49,8 @@ TNewTaskForm::TNewTaskForm(QWidget *parent) : TTntForm(parent)
     layout->addLayout(buttons);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
-    connect(_TaskTitel, &QLineEdit::textChanged, this, [this](const QString &t) { OK->setEnabled(!t.isEmpty()); });
+    connect(_TaskTitel, &QLineEdit::textChanged, this,
+            [this](const QString &t) { OK->setEnabled(!t.isEmpty()); });
     resize(460, 300);
     PrepareForm(this);
 }

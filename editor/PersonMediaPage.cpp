@@ -46,8 +46,9 @@ void MediaFileSizeTexts(const QString &path, QString &size, QString &format)
 
 QPixmap ProfilePlaceholder(int sex, QSize size)
 {
-    const QColor tone = sex == SexMale ? QColor(0x7d, 0x9c, 0xc8) : sex == SexFemale ? QColor(0xd9, 0x8c, 0xa6)
-                                                                                   : QColor(0xa8, 0xa8, 0xa8);
+    const QColor tone = sex == SexMale     ? QColor(0x7d, 0x9c, 0xc8)
+                        : sex == SexFemale ? QColor(0xd9, 0x8c, 0xa6)
+                                           : QColor(0xa8, 0xa8, 0xa8);
     QPixmap picture(size);
     picture.fill(QColor(0xf2, 0xf2, 0xf2));
     QPainter painter(&picture);
@@ -77,7 +78,8 @@ bool SetPrimaryMediaEntry(TPerson *person, int n, bool primary)
         const bool marked = entry->GetValueAt("_PRIM") == QLatin1String("Y");
         if (i == n && primary && !marked)
             changed |= entry->SetValueAt("_PRIM", QStringLiteral("Y"));
-        else if ((i != n && primary && entry->HasPath("_PRIM")) || (i == n && !primary && entry->HasPath("_PRIM"))) {
+        else if ((i != n && primary && entry->HasPath("_PRIM")) ||
+                 (i == n && !primary && entry->HasPath("_PRIM"))) {
             while (entry->DeleteAt("_PRIM"))
                 changed = true;
         }

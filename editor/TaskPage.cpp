@@ -76,13 +76,15 @@ public:
 
 QIcon TTaskPage::PriorityIcon(int priorityClass)
 {
-    static const QColor colours[] = {QColor(0xd0, 0x30, 0x30), QColor(0xe0, 0xa0, 0x20), QColor(0x50, 0x90, 0x50)};
+    static const QColor colours[] = {QColor(0xd0, 0x30, 0x30), QColor(0xe0, 0xa0, 0x20),
+                                     QColor(0x50, 0x90, 0x50)};
     return priorityClass >= 0 && priorityClass <= 2 ? dot(colours[priorityClass]) : QIcon();
 }
 
 QIcon TTaskPage::StatusIcon(int state)
 {
-    static const QColor colours[] = {QColor(0x40, 0x70, 0xc0), QColor(0xe0, 0xa0, 0x20), QColor(0x40, 0xa0, 0x40)};
+    static const QColor colours[] = {QColor(0x40, 0x70, 0xc0), QColor(0xe0, 0xa0, 0x20),
+                                     QColor(0x40, 0xa0, 0x40)};
     return state >= 0 && state <= 2 ? dot(colours[state], state == 0) : QIcon();
 }
 
@@ -94,8 +96,8 @@ TTaskPage::TTaskPage(QWidget *parent) : QWidget(parent)
     IndiTaskDataTree = new QTreeWidget(this);
     IndiTaskDataTree->setObjectName(QStringLiteral("IndiTaskDataTree"));
     IndiTaskDataTree->setColumnCount(4);
-    IndiTaskDataTree->setHeaderLabels({QString(), QStringLiteral("Status"), QStringLiteral("Datum"),
-                                       QStringLiteral("Aufgabe")});
+    IndiTaskDataTree->setHeaderLabels(
+        {QString(), QStringLiteral("Status"), QStringLiteral("Datum"), QStringLiteral("Aufgabe")});
     IndiTaskDataTree->headerItem()->setToolTip(ColPriority, QStringLiteral("Priorität"));
     IndiTaskDataTree->setRootIsDecorated(false);
     IndiTaskDataTree->setAlternatingRowColors(true);
@@ -152,8 +154,10 @@ QWidget *TTaskPage::buildDataPage()
     TaskPrioComboBox->setObjectName(QStringLiteral("TaskPrioComboBox"));
     TaskStatusComboBox = new QComboBox(page);
     TaskStatusComboBox->setObjectName(QStringLiteral("TaskStatusComboBox"));
-    const QString priorities[] = {QStringLiteral("hoch"), QStringLiteral("mittel"), QStringLiteral("niedrig")};
-    const QString states[] = {QStringLiteral("offen"), QStringLiteral("in Arbeit"), QStringLiteral("erledigt")};
+    const QString priorities[] = {QStringLiteral("hoch"), QStringLiteral("mittel"),
+                                  QStringLiteral("niedrig")};
+    const QString states[] = {QStringLiteral("offen"), QStringLiteral("in Arbeit"),
+                              QStringLiteral("erledigt")};
     for (int i = 0; i < 3; ++i) {
         TaskPrioComboBox->addItem(PriorityIcon(i), priorities[i]);
         TaskStatusComboBox->addItem(StatusIcon(i), states[i]);
@@ -240,7 +244,8 @@ void TTaskPage::FillTaskTree(TMyData *select)
         item->setData(0, NodeRole, QVariant::fromValue(static_cast<void *>(todo)));
         refreshRow(item);
     }
-    IndiTaskDataTree->sortItems(IndiTaskDataTree->sortColumn(), IndiTaskDataTree->header()->sortIndicatorOrder());
+    IndiTaskDataTree->sortItems(IndiTaskDataTree->sortColumn(),
+                                IndiTaskDataTree->header()->sortIndicatorOrder());
     QTreeWidgetItem *current = select ? rowOf(select) : nullptr;
     if (!current)
         current = IndiTaskDataTree->topLevelItem(0);
@@ -264,7 +269,8 @@ void TTaskPage::showTask()
     const bool record = task && HasDate2(task);
     _TaskDate->setText(shownStartDate(task));
     _TaskEndDate->setText(
-        task ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(record ? "_DATE3" : "_CDATE")) : QString());
+        task ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(record ? "_DATE3" : "_CDATE"))
+             : QString());
     _TaskDetails->setPlainText(task ? task->GetValueAt("NOTE") : QString());
     _TaskDetails->document()->setModified(false);
     TaskPageControl->setTabIcon(TaskPageControl->indexOf(TSTaskNote),
@@ -317,7 +323,8 @@ bool TTaskPage::StoreTask()
     const bool noNote = _TaskDetails->toPlainText().isEmpty();
     // Only what the user left empty goes: a task just added, or one whose title and note were
     // cleared. An imported task without title or note is kept as it is while it is browsed.
-    const bool emptied = task == m_added || _TaskTitel->isModified() || _TaskDetails->document()->isModified();
+    const bool emptied =
+        task == m_added || _TaskTitel->isModified() || _TaskDetails->document()->isModified();
     if (noTitle && noNote && emptied) {
         if (QTreeWidgetItem *item = rowOf(task)) {
             removeRow(item);
@@ -355,7 +362,8 @@ bool TTaskPage::StoreTask()
     if (QTreeWidgetItem *item = rowOf(task))
         refreshRow(item);
     m_filling = true;
-    IndiTaskDataTree->sortItems(IndiTaskDataTree->sortColumn(), IndiTaskDataTree->header()->sortIndicatorOrder());
+    IndiTaskDataTree->sortItems(IndiTaskDataTree->sortColumn(),
+                                IndiTaskDataTree->header()->sortIndicatorOrder());
     m_filling = false;
     emit StatusChanged(GetMinTaskStatus());
     return true;
@@ -395,8 +403,8 @@ void TTaskPage::TaskAddClick()
     }
     if (!StoreTask())
         return;
-    m_added = AppendPersonTask(m_person, 1, GedcomDateToDisplay(CurrentDateContext(), todayGedcom()), QString(),
-                               QString());
+    m_added = AppendPersonTask(m_person, 1, GedcomDateToDisplay(CurrentDateContext(), todayGedcom()),
+                               QString(), QString());
     markChanged();
     CurrentTask = m_added;
     FillTaskTree(m_added);

@@ -78,4 +78,3 @@ private:
     int m_shownStatus = -1;
     bool m_filling = false;
 };
-

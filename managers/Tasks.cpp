@@ -3,6 +3,7 @@
 #include "managers/Tasks.h"
 
 #include "editor/FormInstance.h"
+#include "editor/MediaPage.h"
 #include "fileformats/GedcomExport.h"
 #include "foundation/DateSort.h"
 #include "foundation/GedcomDateDisplay.h"
@@ -12,7 +13,6 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
-#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"

@@ -24,7 +24,6 @@ class QTreeWidgetItem;
 class TMyData;
 class TPerson;
 
-
 class TTasksForm : public TTntForm
 {
     Q_OBJECT

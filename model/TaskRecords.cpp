@@ -49,7 +49,8 @@ bool SetTaskPriorityClass(TMyData *task, int priorityClass)
 {
     if (!task || priorityClass < 0 || priorityClass > 2)
         return false;
-    return task->SetValueAt(HasDate2(task) ? "_PRIORITY" : "PRTY", QString::fromLatin1(PriorityValues[priorityClass]));
+    return task->SetValueAt(HasDate2(task) ? "_PRIORITY" : "PRTY",
+                            QString::fromLatin1(PriorityValues[priorityClass]));
 }
 
 bool SetTaskStatus(TMyData *task, int state, const QString &today)
@@ -57,8 +58,8 @@ bool SetTaskStatus(TMyData *task, int state, const QString &today)
     if (!task || state < 0 || state > 2)
         return false;
     const bool record = HasDate2(task);
-    bool changed =
-        task->SetValueAt("STAT", QString::fromLatin1(record ? RecordStatusWords[state] : OwnStatusWords[state]));
+    bool changed = task->SetValueAt(
+        "STAT", QString::fromLatin1(record ? RecordStatusWords[state] : OwnStatusWords[state]));
     const QByteArray endTag = record ? "_DATE3" : "_CDATE";
     if (state < 2 && task->HasChild(endTag)) {
         task->DeleteAt(endTag);

@@ -2,16 +2,16 @@
 // the media of a fact's citation, removing, opening and the detail texts of an entry.
 #include "EditorTestSupport.h"
 
-#include "editor/EditorCommands.h"
 #include "editor/DetailsForm.h"
+#include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/MediaPage.h"
 #include "editor/PersonMediaPage.h"
+#include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/MediaDisplay.h"
-#include "foundation/AppFolders.h"
 #include "localisation/LangTexts.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/Settings.h"
@@ -26,9 +26,9 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,11 +37,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 
 using editortest::WhenShown;
@@ -178,12 +178,12 @@ TEST_F(MediaProgramTest, NavigatorPictureOpensTheMediaPageWhereFilesAreAddedAndO
         // Both entries are pictures without category: the first is the primary picture.
         EXPECT_NE(e->ProfileImage->pixmap().toImage(), placeholder);
         EXPECT_EQ(e->ProfileImage->pixmap().toImage().pixelColor(19, 24), QColor(Qt::red));
-        QTest::mouseClick(page->cbPrimPic, Qt::LeftButton);
+        page->cbPrimPic->click();
         EXPECT_EQ(e->ProfileImage->pixmap().toImage().pixelColor(19, 24), QColor(Qt::blue));
         // Ticking the first takes the mark from the second.
         page->Media->SelectEntry(0);
         EXPECT_FALSE(page->cbPrimPic->isChecked());
-        QTest::mouseClick(page->cbPrimPic, Qt::LeftButton);
+        page->cbPrimPic->click();
         EXPECT_EQ(e->ProfileImage->pixmap().toImage().pixelColor(19, 24), QColor(Qt::red));
         QTest::keyClick(e, Qt::Key_Escape);
     });
@@ -225,6 +225,8 @@ TEST_F(MediaProgramTest, FilesDroppedOnAnEmptyCitationMediaListMakeACitationName
             QTest::mouseClick(input->OK, Qt::LeftButton);
         });
         TScriptedMessageBoxes boxes;
+        fprintf(stderr, "DEBUG modal=%p window=%p accept=%d\n", (void *)QApplication::activeModalWidget(),
+                (void *)panel->FactSourceMedia->window(), panel->FactSourceMedia->acceptDrops());
         dropFiles(panel->FactSourceMedia, {first, second});
         EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
         EXPECT_EQ(panel->FactSourceList->count(), 1);
@@ -370,8 +372,9 @@ TEST_F(MediaListTest, OpeningRefusesProgramsAndHandsWebAndMailAddressesToTheDesk
     file.write("[Desktop Entry]\nExec=rm -rf ~\n");
     file.close();
     TMyData *record = anna->GetIndiNode();
-    for (const QString &value : {desktop, QStringLiteral("https://example.org/bild"),
-                                 QStringLiteral("mailto:archiv@example.org"), QStringLiteral("file:///etc/passwd")})
+    for (const QString &value :
+         {desktop, QStringLiteral("https://example.org/bild"), QStringLiteral("mailto:archiv@example.org"),
+          QStringLiteral("file:///etc/passwd")})
         addLink(record, value);
     TMediaPage page;
     page.ShowRecord(record);
@@ -433,8 +436,9 @@ TEST_F(MediaListTest, DetailTextsOfAnEntry)
     const QString png = picture(folder, "bild.png", Qt::black, QSize(1200, 24));
     const QString pdf = folder.filePath(QStringLiteral("urkunde.pdf"));
     const QString badJpeg = folder.filePath(QStringLiteral("kaputt.jpg"));
-    for (const auto &[path, bytes] : {std::pair{pdf, QByteArray("%PDF-1.4\n")},
-                                      std::pair{badJpeg, QByteArray("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8)}}) {
+    for (const auto &[path, bytes] :
+         {std::pair{pdf, QByteArray("%PDF-1.4\n")},
+          std::pair{badJpeg, QByteArray("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8)}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -443,9 +447,9 @@ TEST_F(MediaListTest, DetailTextsOfAnEntry)
         QString path;
         QString format;
     };
-    for (const Case &c : {Case{png, QStringLiteral("1200 x 24")}, Case{pdf, QStringLiteral(".pdf")},
-                          Case{badJpeg, QString()},
-                          Case{folder.filePath(QStringLiteral("fehlt.jpg")), GetLangText("NotFound")}}) {
+    for (const Case &c :
+         {Case{png, QStringLiteral("1200 x 24")}, Case{pdf, QStringLiteral(".pdf")}, Case{badJpeg, QString()},
+          Case{folder.filePath(QStringLiteral("fehlt.jpg")), GetLangText("NotFound")}}) {
         QString size, format;
         MediaFileSizeTexts(c.path, size, format);
         EXPECT_EQ(format, c.format) << c.path.toStdString();
