@@ -37,14 +37,6 @@ QString todayGedcom()
     return QString::fromLatin1(GetTodayGedcomDate());
 }
 
-QString shownStartDate(const TMyData *task)
-{
-    if (!task)
-        return {};
-    return HasDate2(task) ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt("_DATE2"))
-                          : task->GetValueAt("DATE");
-}
-
 QIcon dot(const QColor &colour, bool ring = false)
 {
     QPixmap picture(14, 14);
@@ -73,6 +65,62 @@ public:
 };
 
 } // namespace
+
+QString ShownTaskStartDate(const TMyData *task)
+{
+    if (!task)
+        return {};
+    return HasDate2(task) ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt("_DATE2"))
+                          : task->GetValueAt("DATE");
+}
+
+QString ShownTaskEndDate(const TMyData *task)
+{
+    if (!task)
+        return {};
+    return GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(HasDate2(task) ? "_DATE3" : "_CDATE"));
+}
+
+TTaskDataControls BuildTaskDataPage()
+{
+    TTaskDataControls c;
+    auto *page = new QWidget;
+    c.Page = page;
+    page->setObjectName(QStringLiteral("TSTaskData"));
+    auto *form = new QFormLayout(page);
+    c._TaskTitel = new QLineEdit(page);
+    c._TaskTitel->setObjectName(QStringLiteral("_TaskTitel"));
+    c.TaskPrioComboBox = new QComboBox(page);
+    c.TaskPrioComboBox->setObjectName(QStringLiteral("TaskPrioComboBox"));
+    c.TaskStatusComboBox = new QComboBox(page);
+    c.TaskStatusComboBox->setObjectName(QStringLiteral("TaskStatusComboBox"));
+    const QString priorities[] = {QStringLiteral("hoch"), QStringLiteral("mittel"),
+                                  QStringLiteral("niedrig")};
+    const QString states[] = {QStringLiteral("offen"), QStringLiteral("in Arbeit"),
+                              QStringLiteral("erledigt")};
+    for (int i = 0; i < 3; ++i) {
+        c.TaskPrioComboBox->addItem(TTaskPage::PriorityIcon(i), priorities[i]);
+        c.TaskStatusComboBox->addItem(TTaskPage::StatusIcon(i), states[i]);
+    }
+    c._TaskDate = new QLabel(page);
+    c._TaskDate->setObjectName(QStringLiteral("_TaskDate"));
+    c._TaskEndDate = new QLabel(page);
+    c._TaskEndDate->setObjectName(QStringLiteral("_TaskEndDate"));
+    auto label = [page](const char *name, const QString &text, QWidget *buddy) {
+        auto *caption = new QLabel(text, page);
+        caption->setObjectName(QString::fromLatin1(name));
+        caption->setBuddy(buddy);
+        return caption;
+    };
+    form->addRow(label("TaskTitelLabel", QStringLiteral("Name:"), c._TaskTitel), c._TaskTitel);
+    form->addRow(label("TaskPrioLabel", QStringLiteral("Priorität:"), c.TaskPrioComboBox),
+                 c.TaskPrioComboBox);
+    form->addRow(label("TaskStatusLabel", QStringLiteral("Status:"), c.TaskStatusComboBox),
+                 c.TaskStatusComboBox);
+    form->addRow(label("TaskDateLabel", QStringLiteral("Startdatum:"), c._TaskDate), c._TaskDate);
+    form->addRow(label("TaskEndDateLabel", QStringLiteral("Enddatum:"), c._TaskEndDate), c._TaskEndDate);
+    return c;
+}
 
 QIcon TTaskPage::PriorityIcon(int priorityClass)
 {
@@ -126,7 +174,13 @@ TTaskPage::TTaskPage(QWidget *parent) : QWidget(parent)
     layout->addLayout(row, 1);
     TaskPageControl = new QTabWidget(this);
     TaskPageControl->setObjectName(QStringLiteral("TaskPageControl"));
-    TSTaskData = buildDataPage();
+    const TTaskDataControls data = BuildTaskDataPage();
+    TSTaskData = data.Page;
+    _TaskTitel = data._TaskTitel;
+    TaskPrioComboBox = data.TaskPrioComboBox;
+    TaskStatusComboBox = data.TaskStatusComboBox;
+    _TaskDate = data._TaskDate;
+    _TaskEndDate = data._TaskEndDate;
     TaskPageControl->addTab(TSTaskData, QStringLiteral("Allgemein"));
     TSTaskNote = new QWidget;
     TSTaskNote->setObjectName(QStringLiteral("TSTaskNote"));
@@ -141,43 +195,6 @@ TTaskPage::TTaskPage(QWidget *parent) : QWidget(parent)
     connect(TaskDel, &QToolButton::clicked, this, &TTaskPage::TaskDelClick);
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTaskPage::rowChanged);
     ShowPerson(nullptr);
-}
-
-QWidget *TTaskPage::buildDataPage()
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TSTaskData"));
-    auto *form = new QFormLayout(page);
-    _TaskTitel = new QLineEdit(page);
-    _TaskTitel->setObjectName(QStringLiteral("_TaskTitel"));
-    TaskPrioComboBox = new QComboBox(page);
-    TaskPrioComboBox->setObjectName(QStringLiteral("TaskPrioComboBox"));
-    TaskStatusComboBox = new QComboBox(page);
-    TaskStatusComboBox->setObjectName(QStringLiteral("TaskStatusComboBox"));
-    const QString priorities[] = {QStringLiteral("hoch"), QStringLiteral("mittel"),
-                                  QStringLiteral("niedrig")};
-    const QString states[] = {QStringLiteral("offen"), QStringLiteral("in Arbeit"),
-                              QStringLiteral("erledigt")};
-    for (int i = 0; i < 3; ++i) {
-        TaskPrioComboBox->addItem(PriorityIcon(i), priorities[i]);
-        TaskStatusComboBox->addItem(StatusIcon(i), states[i]);
-    }
-    _TaskDate = new QLabel(page);
-    _TaskDate->setObjectName(QStringLiteral("_TaskDate"));
-    _TaskEndDate = new QLabel(page);
-    _TaskEndDate->setObjectName(QStringLiteral("_TaskEndDate"));
-    auto label = [page](const char *name, const QString &text, QWidget *buddy) {
-        auto *caption = new QLabel(text, page);
-        caption->setObjectName(QString::fromLatin1(name));
-        caption->setBuddy(buddy);
-        return caption;
-    };
-    form->addRow(label("TaskTitelLabel", QStringLiteral("Name:"), _TaskTitel), _TaskTitel);
-    form->addRow(label("TaskPrioLabel", QStringLiteral("Priorität:"), TaskPrioComboBox), TaskPrioComboBox);
-    form->addRow(label("TaskStatusLabel", QStringLiteral("Status:"), TaskStatusComboBox), TaskStatusComboBox);
-    form->addRow(label("TaskDateLabel", QStringLiteral("Startdatum:"), _TaskDate), _TaskDate);
-    form->addRow(label("TaskEndDateLabel", QStringLiteral("Enddatum:"), _TaskEndDate), _TaskEndDate);
-    return page;
 }
 
 int TTaskPage::RowCount() const
@@ -215,7 +232,7 @@ void TTaskPage::refreshRow(QTreeWidgetItem *item)
     item->setIcon(ColStatus, StatusIcon(state));
     item->setText(ColStatus, task ? GetTaskStatusText(task) : QString());
     item->setData(ColStatus, KeyRole, task ? GetTaskStatusIndex(task) : 99);
-    item->setText(ColDate, shownStartDate(task));
+    item->setText(ColDate, ShownTaskStartDate(task));
     item->setData(ColDate, KeyRole, item->text(ColDate));
     item->setText(ColTitle, task ? task->GetValueAt("DESC") : QString());
     item->setData(ColTitle, KeyRole, item->text(ColTitle));
@@ -267,7 +284,7 @@ void TTaskPage::showTask()
     m_shownStatus = task ? GetTaskStatusState(task) : -1;
     TaskStatusComboBox->setCurrentIndex(m_shownStatus);
     const bool record = task && HasDate2(task);
-    _TaskDate->setText(shownStartDate(task));
+    _TaskDate->setText(ShownTaskStartDate(task));
     _TaskEndDate->setText(
         task ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(record ? "_DATE3" : "_CDATE"))
              : QString());

@@ -18,6 +18,21 @@ class QTreeWidgetItem;
 class TMyData;
 class TPerson;
 
+/// The controls of one task's "Allgemein" page; the tasks page and the task manager both build
+/// theirs with BuildTaskDataPage.
+struct TTaskDataControls {
+    QWidget *Page = nullptr;
+    QLineEdit *_TaskTitel = nullptr;
+    QComboBox *TaskPrioComboBox = nullptr;
+    QComboBox *TaskStatusComboBox = nullptr;
+    QLabel *_TaskDate = nullptr;
+    QLabel *_TaskEndDate = nullptr;
+};
+TTaskDataControls BuildTaskDataPage();
+/// The start and completion date of a task as the task pages show them.
+QString ShownTaskStartDate(const TMyData *task);
+QString ShownTaskEndDate(const TMyData *task);
+
 class TTaskPage : public QWidget
 {
     Q_OBJECT
@@ -64,7 +79,6 @@ signals:
     void PageNeeded();
 
 private:
-    QWidget *buildDataPage();
     void showTask();
     void refreshRow(QTreeWidgetItem *item);
     void rowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);

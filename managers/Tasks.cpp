@@ -4,6 +4,7 @@
 
 #include "editor/FormInstance.h"
 #include "editor/MediaPage.h"
+#include "editor/TaskPage.h"
 #include "fileformats/GedcomExport.h"
 #include "foundation/DateSort.h"
 #include "foundation/GedcomDateDisplay.h"
@@ -246,34 +247,13 @@ TTasksForm::~TTasksForm() = default;
 
 QWidget *TTasksForm::buildDataPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TSTaskData"));
-    auto *form = new QFormLayout(page);
-    _TaskTitel = new QLineEdit(page);
-    _TaskTitel->setObjectName(QStringLiteral("_TaskTitel"));
-    TaskPrioComboBox = new QComboBox(page);
-    TaskPrioComboBox->setObjectName(QStringLiteral("TaskPrioComboBox"));
-    TaskPrioComboBox->addItems({QStringLiteral("hoch"), QStringLiteral("mittel"), QStringLiteral("niedrig")});
-    TaskStatusComboBox = new QComboBox(page);
-    TaskStatusComboBox->setObjectName(QStringLiteral("TaskStatusComboBox"));
-    TaskStatusComboBox->addItems(
-        {QStringLiteral("offen"), QStringLiteral("in Arbeit"), QStringLiteral("erledigt")});
-    _TaskDate = new QLabel(page);
-    _TaskDate->setObjectName(QStringLiteral("_TaskDate"));
-    _TaskEndDate = new QLabel(page);
-    _TaskEndDate->setObjectName(QStringLiteral("_TaskEndDate"));
-    auto label = [page](const char *name, const QString &text, QWidget *buddy) {
-        auto *caption = new QLabel(text, page);
-        caption->setObjectName(QString::fromLatin1(name));
-        caption->setBuddy(buddy);
-        return caption;
-    };
-    form->addRow(label("TaskTitelLabel", QStringLiteral("Name:"), _TaskTitel), _TaskTitel);
-    form->addRow(label("TaskPrioLabel", QStringLiteral("Priorität:"), TaskPrioComboBox), TaskPrioComboBox);
-    form->addRow(label("TaskStatusLabel", QStringLiteral("Status:"), TaskStatusComboBox), TaskStatusComboBox);
-    form->addRow(label("TaskDateLabel", QStringLiteral("Startdatum:"), _TaskDate), _TaskDate);
-    form->addRow(label("TaskEndDateLabel", QStringLiteral("Enddatum:"), _TaskEndDate), _TaskEndDate);
-    return page;
+    const TTaskDataControls data = BuildTaskDataPage();
+    _TaskTitel = data._TaskTitel;
+    TaskPrioComboBox = data.TaskPrioComboBox;
+    TaskStatusComboBox = data.TaskStatusComboBox;
+    _TaskDate = data._TaskDate;
+    _TaskEndDate = data._TaskEndDate;
+    return data.Page;
 }
 
 // ---- the list

@@ -2,6 +2,8 @@
 // menu, deleting a row and going to the task's person.
 #include "managers/Tasks.h"
 
+#include "editor/TaskPage.h"
+
 #include "fileformats/GedcomExport.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/MessageBox.h"
@@ -39,20 +41,14 @@ void TTasksForm::ShowTask()
         CurrentTask = nullptr;
     TMyData *task = CurrentTask;
     TaskPageControl->setVisible(task != nullptr);
-    const bool record = task && HasDate2(task);
     _TaskTitel->setText(task ? task->GetValueAt("DESC") : QString());
     _TaskTitel->setModified(false);
     m_shownPriority = task ? TaskPriorityClass(task) : -1;
     TaskPrioComboBox->setCurrentIndex(m_shownPriority);
     m_shownStatus = task ? GetTaskStatusState(task) : -1;
     TaskStatusComboBox->setCurrentIndex(m_shownStatus);
-    const QString start = !task    ? QString()
-                          : record ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt("_DATE2"))
-                                   : task->GetValueAt("DATE");
-    _TaskDate->setText(start);
-    _TaskEndDate->setText(
-        task ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(record ? "_DATE3" : "_CDATE"))
-             : QString());
+    _TaskDate->setText(ShownTaskStartDate(task));
+    _TaskEndDate->setText(ShownTaskEndDate(task));
     _TaskDetails->setPlainText(task ? task->GetValueAt("NOTE") : QString());
     _TaskDetails->document()->setModified(false);
     TaskPageControl->setTabIcon(TaskPageControl->indexOf(TSTaskNote),

@@ -95,6 +95,10 @@ void dropFiles(QWidget *target, const QStringList &files)
     for (const QString &file : files)
         urls << QUrl::fromLocalFile(file);
     data.setUrls(urls);
+    // The application hands a drop to the widget that accepted the drag: enter first.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
 }
@@ -225,8 +229,6 @@ TEST_F(MediaProgramTest, FilesDroppedOnAnEmptyCitationMediaListMakeACitationName
             QTest::mouseClick(input->OK, Qt::LeftButton);
         });
         TScriptedMessageBoxes boxes;
-        fprintf(stderr, "DEBUG modal=%p window=%p accept=%d\n", (void *)QApplication::activeModalWidget(),
-                (void *)panel->FactSourceMedia->window(), panel->FactSourceMedia->acceptDrops());
         dropFiles(panel->FactSourceMedia, {first, second});
         EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
         EXPECT_EQ(panel->FactSourceList->count(), 1);
