@@ -200,6 +200,7 @@ TMediaPage::TMediaPage(QWidget *parent, const QString &prefix) : QWidget(parent)
     PicTitleLabel->setObjectName(named("PicTitleLabel"));
     _PicTitle = new QLineEdit(PicInfo);
     _PicTitle->setObjectName(QStringLiteral("_") + named("PicTitle"));
+    _PicTitle->setMinimumWidth(140);
     PicTitleLabel->setBuddy(_PicTitle);
     CategoryBox = new QComboBox(PicInfo);
     CategoryBox->setObjectName(named("PicCategoryCB"));
@@ -212,7 +213,7 @@ TMediaPage::TMediaPage(QWidget *parent, const QString &prefix) : QWidget(parent)
     PicDateLabel->setObjectName(named("PicDateLabel"));
     _PicDate = new QLineEdit(PicInfo);
     _PicDate->setObjectName(QStringLiteral("_") + named("PicDate"));
-    _PicDate->setMaximumWidth(120);
+    _PicDate->setMaximumWidth(100);
     PicDateLabel->setBuddy(_PicDate);
     PicDateLabel->hide();
     _PicDate->hide();

@@ -307,6 +307,8 @@ TEST_F(MediaProgramTest, MarriageDetailsShowTheDivorceAndKeepAUserTypeOfAnEvent)
             EXPECT_EQ(d->SecondEvent()->GetTag(), QByteArray("DIV"));
             TSecondEventPage &page = d->FamilySecond;
             QTabWidget *tabs = d->Panel()->PageControl;
+            for (QWidget *shown : {d->FamilyPanel->FactTab, d->FamilyPanel->NotesTab, d->FamilyPanel->PicTab})
+                EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(shown)));
             EXPECT_EQ(tabs->tabText(tabs->indexOf(page.Fact2TabSheet)), GetLangText("DIV"));
             page._FaktDate2->setText(QStringLiteral("1931"));
             page._FaktDate2->setModified(true);

@@ -1,6 +1,7 @@
 // Pictures of the person editor's media page, the details dialog in marriage mode and the tasks
 // page in German and English. Runs only when WZH_SCREENSHOT_DIR names a folder to write them to.
 #include "EditorTestSupport.h"
+#include "common/TestSupport.h"
 
 #include "editor/DetailsForm.h"
 #include "editor/EingabeForm.h"
@@ -9,6 +10,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/LanguageSwitch.h"
+#include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 
 #include <QDir>
@@ -34,6 +36,12 @@ TEST_F(EditorFamily, ScreenshotsOfMediaDetailsAndTasks)
     if (qEnvironmentVariableIsEmpty("WZH_SCREENSHOT_DIR"))
         GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set";
     QTemporaryDir folder;
+    TGedcomTagInfoSources sources; // the sub-pages of a fact come from the tag catalogue
+    sources.CatalogueFile = wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini");
+    sources.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
+    sources.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
+    sources.LangId = 1031;
+    SetGedcomTagInfo(new TGedcomTagInfo(sources));
     TPerson *hans = Person("Hans Georg", "Berger");
     hans->SetBirthDate(QStringLiteral("12.03.1850"));
     const QColor colours[] = {QColor(0x8a, 0x6d, 0x4b), QColor(0x4b, 0x6d, 0x8a), QColor(0x6d, 0x8a, 0x4b)};
@@ -83,4 +91,5 @@ TEST_F(EditorFamily, ScreenshotsOfMediaDetailsAndTasks)
         e.ShowPersonAt(hans, nullptr);
     }
     SwitchLanguage(QStringLiteral("German"));
+    FreeGedcomTagInfo();
 }
