@@ -3,7 +3,6 @@
 #include "editor/MediaPage.h"
 #include "editor/PersonMediaPage.h"
 #include "localisation/MediaInfo.h"
-#include "localisation/Settings.h"
 #include "mainwindow/NaviRenderCache.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
@@ -34,7 +33,8 @@ void TEingabeForm::ShowPersonMedia()
     TPerson *person = CurrentFamily().CurrentPerson;
     ProfileImage->setCursor(Qt::PointingHandCursor);
     PersonMedia->ShowPerson(person);
-    PersonMedia->Media->SetCopyVisible(Settings().Allgemein.InputMode == 2);
+    // The copy button waits for the copy command; until then it stays hidden.
+    PersonMedia->Media->SetCopyVisible(false);
     SetPageImage(TSBilder, PersonMedia->Media->Count() > 0);
 }
 
