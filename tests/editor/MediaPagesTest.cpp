@@ -7,6 +7,7 @@
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/MediaPage.h"
+#include "editor/NewTaskForm.h"
 #include "editor/PersonMediaPage.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/AllData.h"
+#include "model/FactCaptions.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 
@@ -320,6 +322,52 @@ TEST_F(MediaProgramTest, MarriageDetailsShowTheDivorceAndKeepAUserTypeOfAnEvent)
     QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
     ASSERT_TRUE(seen);
     EXPECT_EQ(anna->GetFamily(0)->GetValueAt("DIV.DATE"), QStringLiteral("1931"));
+}
+
+TEST_F(MediaProgramTest, TheTaskButtonNotesTheFactItsSubPageAndTheSelectedWord)
+{
+    Settings().Allgemein.InputMode = 2;
+    TPerson *anna = Anna();
+    TMyData *birt = anna->GetIndiNode()->AddValueAt("BIRT", QString());
+    birt->AddValueAt("SOUR", QStringLiteral("Kirchenbuch Kolumba Köln"));
+    form->ShowPerson(anna);
+    QString note;
+    int tasksAfterCancel = -1;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        panel->SelectFact(birt);
+        panel->PageControl->setCurrentWidget(panel->SourcesTab);
+        panel->FactSourcePageControl->setCurrentWidget(panel->SourcesTextTab);
+        QPlainTextEdit *memo = panel->FactSourceMemo;
+        e->activateWindow();
+        memo->setFocus();
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(12);
+        cursor.setPosition(19, QTextCursor::KeepAnchor); // "Kolumba"
+        memo->setTextCursor(cursor);
+        const QString expected = GetFactCaption(birt, false) + QStringLiteral(" / ") +
+                                 panel->PageControl->tabText(panel->PageControl->indexOf(panel->SourcesTab)) +
+                                 QStringLiteral(" / ") +
+                                 panel->FactSourcePageControl->tabText(
+                                     panel->FactSourcePageControl->indexOf(panel->SourcesTextTab));
+        EXPECT_EQ(e->TaskContextLabel(), expected);
+        WhenShown<TNewTaskForm>([&](TNewTaskForm *d) {
+            note = d->_TaskDetails->toPlainText();
+            EXPECT_FALSE(d->OK->isEnabled());
+            QTest::mouseClick(d->Abbruch, Qt::LeftButton);
+        });
+        if (QApplication::focusWidget() == memo) {
+            QTest::mouseClick(e->SBtnTask, Qt::LeftButton);
+            tasksAfterCancel = anna->GetTagCount("_TODO");
+            EXPECT_EQ(note, expected + QStringLiteral(":\n...Kolumba..."));
+        }
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
+    if (tasksAfterCancel < 0)
+        GTEST_SKIP() << "the platform gave the memo no keyboard focus";
+    EXPECT_EQ(tasksAfterCancel, 0); // Cancel writes nothing
 }
 
 // ---- the media list on its own -------------------------------------------------------------
