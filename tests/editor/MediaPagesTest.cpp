@@ -341,6 +341,7 @@ TEST_F(MediaProgramTest, TheTaskButtonNotesTheFactItsSubPageAndTheSelectedWord)
         panel->FactSourcePageControl->setCurrentWidget(panel->SourcesTextTab);
         QPlainTextEdit *memo = panel->FactSourceMemo;
         e->activateWindow();
+        QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
         memo->setFocus();
         QTextCursor cursor = memo->textCursor();
         cursor.setPosition(12);
