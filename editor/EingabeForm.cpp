@@ -2,6 +2,8 @@
 
 #include "editor/FactPanel.h"
 #include "editor/FamilyFactsPanel.h"
+#include "editor/PersonMediaPage.h"
+#include "editor/TaskPage.h"
 
 #include "editor/FormInstance.h"
 
@@ -130,6 +132,12 @@ void TEingabeForm::BuildForm()
     topLayout->addWidget(ColorCoding);
     topLayout->addWidget(_Fullname, 1);
     topLayout->addWidget(_Hint);
+    ProfileImage = new QLabel(top);
+    ProfileImage->setObjectName(QStringLiteral("ProfileImage"));
+    ProfileImage->setFixedSize(38, 48);
+    ProfileImage->setAlignment(Qt::AlignCenter);
+    ProfileImage->installEventFilter(this);
+    topLayout->addWidget(ProfileImage);
     layout->addWidget(top);
 
     BasicSplitter = new QSplitter(Qt::Horizontal, this);
@@ -155,8 +163,8 @@ void TEingabeForm::BuildForm()
     BuildFamilyFactsPanel();
     TSAnmerkungen = page("TSAnmerkungen", QStringLiteral("Notizen"), BuildNotesPage());
     TSQuellen = page("TSQuellen", QStringLiteral("Quellen"), BuildSourcesPage());
-    TSBilder = page("TSBilder", QStringLiteral("Medien"), nullptr);
-    TSTasks = page("TSTasks", QStringLiteral("Aufgaben"), nullptr);
+    TSBilder = page("TSBilder", QStringLiteral("Medien"), BuildMediaPage());
+    TSTasks = page("TSTasks", QStringLiteral("Aufgaben"), BuildTasksPage());
     TSLebenslauf = page("TSLebenslauf", QStringLiteral("Lebenslauf"), nullptr);
     TChangeGuard::GuardPages(PageControlMain,
                              [this](int leaving) { return PageControlMainChanging(leaving); });
@@ -221,6 +229,8 @@ QWidget *TEingabeForm::BuildBottomPanel()
     SBtnOptions =
         button("SBtnOptions", QStyle::SP_FileDialogDetailedView, QStringLiteral("Optionen"), nullptr);
     BuildInternetButtons(panel);
+    SBtnTask = button("SBtnTask", QStyle::SP_FileDialogInfoView, QStringLiteral("Aufgabe erstellen"),
+                      &TEingabeForm::SBtnTaskClick);
     SBtnOK = new QPushButton(QStringLiteral("Schließen"), panel);
     SBtnOK->setObjectName(QStringLiteral("SBtnOK"));
     SBtnOK->setAutoDefault(false);
@@ -229,7 +239,7 @@ QWidget *TEingabeForm::BuildBottomPanel()
                        static_cast<QWidget *>(SBtnZurueck), static_cast<QWidget *>(SBtnVor),
                        static_cast<QWidget *>(SBtnVVVor), static_cast<QWidget *>(SBtnInternet),
                        static_cast<QWidget *>(SBtnInternetFound), static_cast<QWidget *>(SBtnPersonUndo),
-                       static_cast<QWidget *>(SBtnOptions)})
+                       static_cast<QWidget *>(SBtnOptions), static_cast<QWidget *>(SBtnTask)})
         row->addWidget(w);
     row->addStretch(1);
     row->addWidget(SBtnOK);
@@ -399,6 +409,7 @@ void TEingabeForm::ShowPerson()
         if (mode != 0) {
             ShowNotes();
             ShowPersonSourceMemo();
+            ShowPersonMedia();
         }
         ShowBasics();
         if (mode == 2)
@@ -408,6 +419,7 @@ void TEingabeForm::ShowPerson()
         ShowParentsPage();
         ShowPartnersPage();
     }
+    TaskPage->ShowPerson(person && mode == 2 ? person : nullptr);
     FillRelativesTree();
     UpdateNavigationButtons();
     UpdateInternetButtons();
@@ -418,6 +430,7 @@ void TEingabeForm::ShowPerson()
     const QString changed = person ? person->GetLastChangeText() : QString();
     _StatusChange->setText(changed.isEmpty() ? QString() : GetLangText("LastChange") + u' ' + changed);
     ColorCoding->setVisible(person && person->ColourCode != -1);
+    ShowPrimaryPicture(true);
 }
 
 bool TEingabeForm::StoreCurrentPage()
@@ -445,8 +458,11 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
             return false;
         }
     }
+    if (PageControlMain->isTabVisible(PageTasks) && !TaskPage->StoreTask())
+        return false;
     StoreNotes();
     StoreSources();
+    StorePersonMedia();
     StoreParentStatuses();
     if (Settings().Allgemein.UseLookupLists)
         AddPersonToIndexLists(person);
@@ -492,6 +508,11 @@ bool TEingabeForm::PageControlMainChanging(int leaving)
     case PageParents:
         StoreParentStatuses();
         break;
+    case PageMedia:
+        StorePersonMedia();
+        break;
+    case PageTasks:
+        return TaskPage->StoreTask();
     default:
         break;
     }
@@ -745,6 +766,10 @@ bool TEingabeForm::eventFilter(QObject *watched, QEvent *event)
         inputmodeClick();
         return true;
     }
+    if (watched == ProfileImage && event->type() == QEvent::MouseButtonRelease) {
+        ProfileImageClick();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress || !isVisible() || QApplication::activeModalWidget() != this)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -791,6 +816,10 @@ void TEingabeForm::ForgetPerson(TPerson *gone, TPerson *replacement)
             FLastPersons.removeAt(i);
     }
     SBtnPersonUndo->setEnabled(!FLastPersons.isEmpty());
+    if (PersonMedia->Person() == gone)
+        PersonMedia->ShowPerson(nullptr);
+    if (TaskPage->Person() == gone)
+        TaskPage->ShowPerson(nullptr);
 }
 
 TEingabeForm::~TEingabeForm() = default;
