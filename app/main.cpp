@@ -18,6 +18,7 @@
 #include "managers/ManagerCommands.h"
 #include "managers/PlaceCommands.h"
 #include "managers/StatistikCommands.h"
+#include "online/InternetSearchCommands.h"
 #include "reports/ListCommands.h"
 #include "reports/ListWriter.h"
 #include "reports/PrinterCommands.h"
@@ -73,6 +74,9 @@ int main(int argc, char **argv)
     InstallStatistics();
     // Edit > "Daten angleichen..." and "Familie sortieren" with their tool buttons.
     InstallBulkTools();
+    // Search > "Internetsuche...", the toolbar's "Internet", the editor's online-match button and
+    // the search after opening a file.
+    InstallInternetSearch();
 
     int result = 0;
     try {
@@ -85,6 +89,7 @@ int main(int argc, char **argv)
     } catch (...) {
         TWurzelhainApplication::ReportException(std::current_exception());
     }
+    ReleaseInternetSearch();
     ReleaseProgramServices();
     return result;
 }

@@ -22,7 +22,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "charts/ChartSaving.h"
 #include "charts/ChartZoom.h"
+#include "charts/FormatForm.h"
+#include "charts/PosterPrinting.h"
 #include "charts/TafelDruckForm.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/FileHelpers.h"
@@ -40,6 +43,8 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "platform/ReferenceDevice.h"
+#include "reports/PrinterSelectForm.h"
+#include "reports/SavePopupMenu.h"
 
 namespace
 {
@@ -147,11 +152,18 @@ TChartPreview::TChartPreview(TMainForm &form) : QWidget(form.centralWidget()), m
     PosterToolBar->setObjectName(QStringLiteral("PosterToolBar"));
     PosterToolBar->setMovable(false);
     PosterToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    addButton("TBPPPrint2", "Drucken", "Drucken")->setEnabled(false);
+    QAction *print = addButton("TBPPPrint2", "Drucken", "Drucken");
     addButton("TBPrintOptionen2", "Einrichten", "Druckereinrichtung")->setEnabled(false);
-    addButton("TBPPFormat", "Format", "Ausgabeformat")->setEnabled(false);
+    QAction *format = addButton("TBPPFormat", "Format", "Ausgabeformat");
     QAction *options = addButton("TBPPOptionen", "Optionen", "Optionen");
-    addButton("TBPPExport2", "Speichern", "Speichern")->setEnabled(false);
+    QAction *save = addButton("TBPPExport2", "Speichern", "Speichern");
+    save->setMenu(SavePopupMenuOf(form));
+    connect(save, &QAction::triggered, this, [this, save] {
+        if (auto *button = qobject_cast<QToolButton *>(PosterToolBar->widgetForAction(save)))
+            button->showMenu();
+    });
+    connect(print, &QAction::triggered, this, [] { PrintChartPoster(); });
+    connect(format, &QAction::triggered, this, &TChartPreview::PPFormatClick);
     PosterToolBar->addSeparator();
     for (auto [name, caption] :
          {std::pair{"TBPPView4", "Originalgröße"}, std::pair{"TBPPView5", "Ganze Seite"},
@@ -379,6 +391,15 @@ void TChartPreview::ZoomList2Enter()
     Refresh();
 }
 
+void TChartPreview::PPFormatClick()
+{
+    if (!TPrinterSelectForm::EnsurePrinter())
+        return;
+    TFormatForm dialog(&m_form);
+    if (dialog.exec() == QDialog::Accepted)
+        ShowChartPreview(false);
+}
+
 bool TChartPreview::CreateChartForPreview(bool first)
 {
     TTafelDruckForm &d = ChartDialog();
@@ -529,6 +550,11 @@ void InstallChartCommands()
                                                   if (auto *main = qobject_cast<TMainForm *>(top))
                                                       rebuildMenu(*main);
                                           }});
+    };
+    SaveMenuHooks().chartShowing = [](TMainForm &) { return g_preview && g_preview->IsShowing(); };
+    SaveMenuHooks().saveChart = [](TMainForm &form, int format) {
+        if (g_preview)
+            SaveChartAs(form, *g_preview, format);
     };
     ChartPreviewHooks().DropOnPreview = [](TMainForm &, const QString &file) {
         if (!g_preview || !g_preview->IsShowing())

@@ -96,6 +96,8 @@ public:
     void PPView6Click();
     void TBPPView7Click();
     void ZoomList2Enter();
+    /// "Format": the page format dialog, then the chart laid out again for its choice.
+    void PPFormatClick();
     /// Repaints and brings buttons, zoom box and status up to date.
     void Refresh();
 

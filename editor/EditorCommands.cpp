@@ -1,4 +1,5 @@
 #include "editor/EditorCommands.h"
+#include "editor/DetailsForm.h"
 
 #include "editor/EingabeForm.h"
 #include "editor/ElternForm.h"
@@ -176,6 +177,7 @@ void ReleaseEditor()
     RelativeHooks() = TRelativeHooks();
     delete noticeContext();
     noticeContext() = nullptr;
+    ReleaseDetailsForm();
     ReleaseEingabeForm();
     ReleasePersSuche1Form();
     ReleasePersSuche2Form();

@@ -1,6 +1,9 @@
 // The quick-entry page of the person editor: names, birth, christening, religion,
 // occupation, one marriage group per own family, death and burial as plain fields.
+#include "editor/DetailsForm.h"
 #include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
+#include "model/OpenFamily.h"
 
 #include "foundation/DateSort.h"
 #include "foundation/ui/LookupEdit.h"
@@ -110,6 +113,20 @@ Edit *addField(QGroupBox *box, int row, const QByteArray &labelName, const QStri
     }
     return edit;
 }
+
+// The group's "Details" button at the right of its first row.
+QToolButton *addDetailsButton(QGroupBox *box, const QString &name)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    auto *button = new QToolButton(box);
+    button->setObjectName(name);
+    button->setIcon(box->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    button->setAutoRaise(true);
+    button->setToolTip(QStringLiteral("Details"));
+    button->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(button, 0, 3);
+    return button;
+}
 } // namespace
 
 QWidget *TEingabeForm::BuildBasicsPage()
@@ -164,6 +181,16 @@ QWidget *TEingabeForm::BuildBasicsPage()
     OrtsOvBurial->setObjectName(QStringLiteral("OrtsOvBurial"));
     layout->addStretch(1);
     BasicScrollBox->setWidget(content);
+    const std::pair<QGroupBox *, QByteArray> details[] = {
+        {BasicsNameBox, "NAME"},       {BasicsBirthBox, "BIRT"}, {BasicsReligionBox, "RELI"},
+        {BasicsChristeningBox, "CHR"}, {BasicsJobBox, "OCCU"},   {BasicsDeathBox, "DEAT"},
+        {BasicsBurialBox, "BURI"}};
+    for (const auto &[box, tag] : details) {
+        QToolButton *more =
+            addDetailsButton(box, box->objectName().replace(QStringLiteral("Box"), QStringLiteral("More")));
+        connect(more, &QToolButton::clicked, this,
+                [this, box = box, tag = tag] { BasicsMoreClick(box, tag); });
+    }
 
     for (TLookupEdit *edit :
          {GeburtsnameEdit, GeburtOrtEdit, ReligionEdit, TaufOrtEdit, JobEdit, TodOrtEdit, GrabOrtEdit})
@@ -194,6 +221,8 @@ TMarriageGroup TEingabeForm::BuildMarriageGroup(int number, QGroupBox *box)
         addField<TLookupEdit>(box, 1, "BasicsMarriagePlaceLabel" + suffix, QStringLiteral("Ort:"),
                               "MarriageOrtEdit" + suffix, &group.PlaceIcon);
     group.PlaceIcon->setObjectName(QStringLiteral("OrtsOvMarriage") + QString::fromLatin1(suffix));
+    group.More = addDetailsButton(box, QStringLiteral("BasicsMarriageMore") + QString::fromLatin1(suffix));
+    connect(group.More, &QToolButton::clicked, this, [this, number] { BasicsMarriageMoreClick(number); });
     group.PlaceEdit->SetSorted(false);
     QLineEdit *date = group.DateEdit;
     connect(date, &QLineEdit::editingFinished, this, [this, date] { DatumExit(date); });
@@ -439,4 +468,50 @@ void TEingabeForm::OpenPlaceManager(const QString &place)
         ShowPerson();
     }
     QApplication::restoreOverrideCursor();
+}
+
+// ---- the details dialog ------------------------------------------------------------------------
+
+void TEingabeForm::BasicsMoreClick(QGroupBox *box, const QByteArray &tag)
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!person)
+        return;
+    StoreBasics();
+    QByteArray shown = tag;
+    if (tag == "CHR") {
+        // The person's christening event is the first of these it has.
+        for (const char *t : {"CHR", "BAPM", "CHRA", "BAPL"}) {
+            if (person->GetNthTagNode(t, 0)) {
+                shown = t;
+                break;
+            }
+        }
+    }
+    TDetailsForm &details = DetailsForm();
+    details.PersonPanel->LookupLists = FactsPanel->LookupLists;
+    details.ShowPersonFact(box->title(), shown);
+    details.exec();
+    ShowBasics();
+    BasicNameChange();
+}
+
+void TEingabeForm::BasicsMarriageMoreClick(int g)
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    if (!person)
+        return;
+    StoreBasics();
+    if (!person->GetFamily(g))
+        return;
+    person->ClearEditorChangedFlag();
+    TDetailsForm &details = DetailsForm();
+    details.FamilyPanel->LookupLists = FactsPanel->LookupLists;
+    details.ShowFamilyFact(MarriageGroups[size_t(g)].Box->title(), "MARR", g);
+    details.exec();
+    ShowBasics();
+    if (person->IsChangedForEditor()) {
+        if (TPerson *other = GetOtherPartner(person->GetFamily(g), person))
+            other->StampChangeDate();
+    }
 }

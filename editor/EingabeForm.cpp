@@ -2,6 +2,8 @@
 
 #include "editor/FactPanel.h"
 #include "editor/FamilyFactsPanel.h"
+#include "editor/PersonMediaPage.h"
+#include "editor/TaskPage.h"
 
 #include "editor/FormInstance.h"
 
@@ -130,6 +132,12 @@ void TEingabeForm::BuildForm()
     topLayout->addWidget(ColorCoding);
     topLayout->addWidget(_Fullname, 1);
     topLayout->addWidget(_Hint);
+    ProfileImage = new QLabel(top);
+    ProfileImage->setObjectName(QStringLiteral("ProfileImage"));
+    ProfileImage->setFixedSize(38, 48);
+    ProfileImage->setAlignment(Qt::AlignCenter);
+    ProfileImage->installEventFilter(this);
+    topLayout->addWidget(ProfileImage);
     layout->addWidget(top);
 
     BasicSplitter = new QSplitter(Qt::Horizontal, this);
@@ -155,8 +163,8 @@ void TEingabeForm::BuildForm()
     BuildFamilyFactsPanel();
     TSAnmerkungen = page("TSAnmerkungen", QStringLiteral("Notizen"), BuildNotesPage());
     TSQuellen = page("TSQuellen", QStringLiteral("Quellen"), BuildSourcesPage());
-    TSBilder = page("TSBilder", QStringLiteral("Medien"), nullptr);
-    TSTasks = page("TSTasks", QStringLiteral("Aufgaben"), nullptr);
+    TSBilder = page("TSBilder", QStringLiteral("Medien"), BuildMediaPage());
+    TSTasks = page("TSTasks", QStringLiteral("Aufgaben"), BuildTasksPage());
     TSLebenslauf = page("TSLebenslauf", QStringLiteral("Lebenslauf"), nullptr);
     TChangeGuard::GuardPages(PageControlMain,
                              [this](int leaving) { return PageControlMainChanging(leaving); });
@@ -220,14 +228,18 @@ QWidget *TEingabeForm::BuildBottomPanel()
                             &TEingabeForm::SBtnPersonUndoClick);
     SBtnOptions =
         button("SBtnOptions", QStyle::SP_FileDialogDetailedView, QStringLiteral("Optionen"), nullptr);
+    BuildInternetButtons(panel);
+    SBtnTask = button("SBtnTask", QStyle::SP_FileDialogInfoView, QStringLiteral("Aufgabe erstellen"),
+                      &TEingabeForm::SBtnTaskClick);
     SBtnOK = new QPushButton(QStringLiteral("Schließen"), panel);
     SBtnOK->setObjectName(QStringLiteral("SBtnOK"));
     SBtnOK->setAutoDefault(false);
     connect(SBtnOK, &QPushButton::clicked, this, &QDialog::accept);
     for (QWidget *w : {static_cast<QWidget *>(SBtnDelete), static_cast<QWidget *>(SBtnZZZurueck),
                        static_cast<QWidget *>(SBtnZurueck), static_cast<QWidget *>(SBtnVor),
-                       static_cast<QWidget *>(SBtnVVVor), static_cast<QWidget *>(SBtnPersonUndo),
-                       static_cast<QWidget *>(SBtnOptions)})
+                       static_cast<QWidget *>(SBtnVVVor), static_cast<QWidget *>(SBtnInternet),
+                       static_cast<QWidget *>(SBtnInternetFound), static_cast<QWidget *>(SBtnPersonUndo),
+                       static_cast<QWidget *>(SBtnOptions), static_cast<QWidget *>(SBtnTask)})
         row->addWidget(w);
     row->addStretch(1);
     row->addWidget(SBtnOK);
@@ -282,11 +294,13 @@ void TEingabeForm::BuildOptionsMenu()
     option("QuestionNewPersonChange",
            QStringLiteral("Nachfrage, ob neu angelegter Verwandter direkt aufgerufen werden soll"),
            toggle(s.AskNewPersonChange, false));
+    OptionsMenu->addAction(ShowInternetIcon);
     OptionsMenu->addSeparator();
     QAction *mode = OptionsMenu->addAction(QStringLiteral("Eingabemodus festlegen..."));
     mode->setObjectName(QStringLiteral("inputmode"));
     connect(mode, &QAction::triggered, this, &TEingabeForm::inputmodeClick);
     connect(OptionsMenu, &QMenu::aboutToShow, this, &TEingabeForm::UpdateOptionsMenuChecks);
+    connect(OptionsMenu, &QMenu::aboutToShow, this, &TEingabeForm::UpdateInternetButtons);
     connect(SBtnOptions, &QToolButton::clicked, this, [this] {
         OptionsMenu->popup(SBtnOptions->mapToGlobal(QPoint(0, -OptionsMenu->sizeHint().height())));
     });
@@ -395,6 +409,7 @@ void TEingabeForm::ShowPerson()
         if (mode != 0) {
             ShowNotes();
             ShowPersonSourceMemo();
+            ShowPersonMedia();
         }
         ShowBasics();
         if (mode == 2)
@@ -404,8 +419,10 @@ void TEingabeForm::ShowPerson()
         ShowParentsPage();
         ShowPartnersPage();
     }
+    TaskPage->ShowPerson(person && mode == 2 ? person : nullptr);
     FillRelativesTree();
     UpdateNavigationButtons();
+    UpdateInternetButtons();
     SBtnDelete->setEnabled(person);
     if (counter != m_showCounter)
         return; // a show started from inside this one has filled the header
@@ -413,6 +430,7 @@ void TEingabeForm::ShowPerson()
     const QString changed = person ? person->GetLastChangeText() : QString();
     _StatusChange->setText(changed.isEmpty() ? QString() : GetLangText("LastChange") + u' ' + changed);
     ColorCoding->setVisible(person && person->ColourCode != -1);
+    ShowPrimaryPicture(true);
 }
 
 bool TEingabeForm::StoreCurrentPage()
@@ -440,8 +458,11 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
             return false;
         }
     }
+    if (PageControlMain->isTabVisible(PageTasks) && !TaskPage->StoreTask())
+        return false;
     StoreNotes();
     StoreSources();
+    StorePersonMedia();
     StoreParentStatuses();
     if (Settings().Allgemein.UseLookupLists)
         AddPersonToIndexLists(person);
@@ -487,6 +508,11 @@ bool TEingabeForm::PageControlMainChanging(int leaving)
     case PageParents:
         StoreParentStatuses();
         break;
+    case PageMedia:
+        StorePersonMedia();
+        break;
+    case PageTasks:
+        return TaskPage->StoreTask();
     default:
         break;
     }
@@ -740,6 +766,10 @@ bool TEingabeForm::eventFilter(QObject *watched, QEvent *event)
         inputmodeClick();
         return true;
     }
+    if (watched == ProfileImage && event->type() == QEvent::MouseButtonRelease) {
+        ProfileImageClick();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress || !isVisible() || QApplication::activeModalWidget() != this)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
@@ -786,6 +816,10 @@ void TEingabeForm::ForgetPerson(TPerson *gone, TPerson *replacement)
             FLastPersons.removeAt(i);
     }
     SBtnPersonUndo->setEnabled(!FLastPersons.isEmpty());
+    if (PersonMedia->Person() == gone)
+        PersonMedia->ShowPerson(nullptr);
+    if (TaskPage->Person() == gone)
+        TaskPage->ShowPerson(nullptr);
 }
 
 TEingabeForm::~TEingabeForm() = default;

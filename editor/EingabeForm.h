@@ -38,6 +38,8 @@ class QVBoxLayout;
 class TLookupEdit;
 class TMyData;
 class TPerson;
+class TPersonMediaPage;
+class TTaskPage;
 
 /// Start-page requests of the editor (FStartPage).
 enum TEditorStartPage {
@@ -144,6 +146,14 @@ public:
 
     // ---- options and status bar
     void UpdateOptionsMenuChecks();
+    /// Shows the online-match button by the setting "InternetPersonButton" and the person's
+    /// stored match count; hides both without the online search.
+    void UpdateInternetButtons();
+    /// Shows the button for the count (-1: never searched) with the count drawn on it.
+    void ShowMatchCount(int count);
+    /// Stores the person, asks the matching service about it and shows the new count.
+    void SBtnInternetClick();
+    void ShowInternetIconClick();
     void DatumExit(QLineEdit *edit);
 
     // ---- quick entry and marriage groups
@@ -151,6 +161,10 @@ public:
     void StoreBasics();
     void BasicNameChange();
     void OpenPlaceManager(const QString &place);
+    /// A group's "Details" button: the details dialog on the person's fact with the tag.
+    void BasicsMoreClick(QGroupBox *box, const QByteArray &tag);
+    /// A marriage group's "Details" button: the details dialog on the marriage of family g.
+    void BasicsMarriageMoreClick(int g);
     int MarriageGroupCount() const { return int(MarriageGroups.size()); }
     const TMarriageGroup &MarriageGroup(int i) const { return MarriageGroups[size_t(i)]; }
 
@@ -226,6 +240,24 @@ public:
     /// Runs whenever the partner list selects another family (the index, -1 for none).
     std::function<void(int familyIndex)> SelectedFamilyChanged;
 
+    // ---- the person's media and the profile picture (EingabeMedia.cpp)
+    void ShowPersonMedia();
+    void StorePersonMedia();
+    /// Shows the primary picture in the profile image (force: also when it shows that entry).
+    void ShowPrimaryPicture(bool force = false);
+    /// The profile image was clicked: the media page on the primary picture.
+    void ProfileImageClick();
+    TPersonMediaPage *PersonMedia = nullptr;
+    QLabel *ProfileImage = nullptr;
+
+    // ---- the tasks page and the task button (EingabeTasks.cpp)
+    /// The bottom bar's task button: a new task noting where the user is working.
+    void SBtnTaskClick();
+    /// Where in the editor the user is working, as the new task's note names it.
+    QString TaskContextLabel() const;
+    TTaskPage *TaskPage = nullptr;
+    QToolButton *SBtnTask = nullptr;
+
     // ---- the facts page and the family facts of the partner page (EingabeFacts.cpp)
     /// Fills both fact panels with the current person (complete input mode).
     void ShowFactPages();
@@ -259,6 +291,10 @@ public:
     QToolButton *SBtnVVVor = nullptr;
     QToolButton *SBtnOptions = nullptr;
     QToolButton *SBtnPersonUndo = nullptr;
+    /// The online-match buttons: the plain one and the one for a person with matches.
+    QToolButton *SBtnInternet = nullptr;
+    QToolButton *SBtnInternetFound = nullptr;
+    QAction *ShowInternetIcon = nullptr;
     QPushButton *SBtnOK = nullptr;
     QStatusBar *StatusBar = nullptr;
     QLabel *_StatusChange = nullptr;
@@ -367,10 +403,13 @@ protected:
 private:
     void BuildForm();
     QWidget *BuildBottomPanel();
+    void BuildInternetButtons(QWidget *panel);
     void BuildOptionsMenu();
     QWidget *BuildBasicsPage();
     QWidget *BuildNotesPage();
     QWidget *BuildSourcesPage();
+    QWidget *BuildMediaPage();
+    QWidget *BuildTasksPage();
     void BuildRelativesPanel();
     QWidget *BuildParentsPage();
     QWidget *BuildPartnersPage();
@@ -419,6 +458,8 @@ private:
     std::vector<TMarriageGroup> MarriageGroups;
     /// The parent pair whose statuses the group box shows (-1 none).
     int m_shownPair = -1;
+    /// The media entry the profile image shows (-1 none, -2 load again).
+    int m_profileIndex = -2;
     bool m_fillingRelatives = false;
     QList<TPerson *> FLastPersons;
     QList<QAction *> m_lastPersonItems;

@@ -27,6 +27,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class TLookupEdit;
+class TMediaPage;
 class TMyData;
 class TPerson;
 
@@ -72,6 +73,8 @@ public:
     void ShowPersonFacts(TPerson *person);
     /// Family mode: the facts of the person's family with the index (-1 or none: empty).
     void ShowFamilyFacts(TPerson *person, int familyIndex);
+    /// Shows or hides the fact list with its buttons (the details dialog shows one fact).
+    void SetTreeShown(bool shown);
     /// Forgets person, record and current fact (the person is gone or the editor closes).
     void Clear();
     TPerson *Person() const { return m_person; }
@@ -189,6 +192,10 @@ public:
               *QuelleInternetEdit = nullptr;
     QToolButton *SourceWebLink = nullptr;
     QComboBox *FactSourceQualityComboBox = nullptr;
+    // "Medien" of the fact and of its citation (family mode: of the family record or fact)
+    TMediaPage *FactMedia = nullptr;
+    TMediaPage *FactSourceMedia = nullptr;
+    QWidget *SourcesPicsTab = nullptr;
     // "Vertraulich", "Sonstiges"
     QCheckBox *PrivacyCheckBox = nullptr, *PrivacyPersonCheckBox = nullptr;
     QCheckBox *UnmarriedCheckBox = nullptr, *SameSexCheckBox = nullptr, *NoChildrenCheckBox = nullptr;
@@ -216,6 +223,12 @@ private:
     void BuildNotesPage();
     void BuildSourcesPage();
     void BuildPrivacyAndMorePages();
+    void BuildMediaPages();
+    /// The citation the citation's media go to: the shown one, or a new one made for them.
+    TMyData *EnsureCitation();
+    /// After a file was linked to the citation of a fact without text: asks for the source's
+    /// name; false (the link is taken away again) on Cancel.
+    bool AskSourceName(TMyData *citation, int n);
     QWidget *AddPage(QWidget *&page, const char *name, const QString &caption);
     // showing (FactPanelShow.cpp)
     bool Flag(int position) const;
@@ -228,6 +241,7 @@ private:
     void ShowGodparents(TMyData *n);
     void ShowNotes(TMyData *n);
     void ShowSources(TMyData *n);
+    void ShowMedia(TMyData *n);
     void ShowMarriageMarkers(TMyData *n);
     void ShowCitation(TMyData *citation);
     void UpdateNoKnownData();

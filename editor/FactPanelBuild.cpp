@@ -158,6 +158,11 @@ QWidget *TFactPanel::AddPage(QWidget *&page, const char *name, const QString &ca
     return page;
 }
 
+void TFactPanel::SetTreeShown(bool shown)
+{
+    Tree->parentWidget()->setVisible(shown);
+}
+
 void TFactPanel::BuildTree(QWidget *top)
 {
     auto *row = new QHBoxLayout(top);
@@ -606,8 +611,7 @@ void TFactPanel::BuildSourcesPage()
 
 void TFactPanel::BuildPrivacyAndMorePages()
 {
-    // The media of facts come with the media pages; the tab stays hidden until then.
-    AddPage(PicTab, "PicTabSheet", QStringLiteral("Medien"));
+    BuildMediaPages();
     QWidget *page = AddPage(PrivacyTab, "PrivacyTabSheet", QStringLiteral("Vertraulich"));
     auto *column = new QVBoxLayout(page);
     PrivacyCheckBox = new QCheckBox(QStringLiteral("Vertrauliche Daten"), page);

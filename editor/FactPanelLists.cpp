@@ -1,6 +1,7 @@
 // The list editors of the fact panel: notes, source citations, godparents or marriage
 // witnesses, the associated person, and the web and mail links.
 #include "editor/FactPanel.h"
+#include "editor/MediaPage.h"
 #include "foundation/WebLinks.h"
 
 #include "editor/PersSuche3Form.h"
@@ -237,6 +238,7 @@ void TFactPanel::ShowCitation(TMyData *citation)
     if (FactSourcePageControl->currentIndex() == (record ? textIndex : sourceIndex))
         FactSourcePageControl->setCurrentIndex(record ? sourceIndex : textIndex);
     FactSourcePageControl->setTabVisible(record ? textIndex : sourceIndex, false);
+    FactSourceMedia->ShowRecord(citation);
     UpdateListButtons();
 }
 
@@ -244,6 +246,7 @@ void TFactPanel::StoreCitation()
 {
     if (!m_fact || m_sourceShown == -2)
         return;
+    FactSourceMedia->StoreTitle();
     if (m_sourceShown == -1) {
         // The controls held a citation that does not exist yet: only typed text creates it.
         const bool typed =

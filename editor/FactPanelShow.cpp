@@ -346,7 +346,7 @@ void TFactPanel::ShowFact(TMyData *n)
     show(GodParentsTab, FlagOf(n, 10));
     show(NotesTab, FlagOf(n, 12));
     show(SourcesTab, FlagOf(n, 13));
-    show(PicTab, false); // the media of facts come with the media pages
+    show(PicTab, FlagOf(n, 14));
     show(PrivacyTab, FlagOf(n, 18));
     show(MoreTab, FlagOf(n, 20));
     m_personAddress = n && n->GetTag() == "ADDR" && n->GetParent() && FlagOf(n, 8);
@@ -357,6 +357,7 @@ void TFactPanel::ShowFact(TMyData *n)
     ShowGodparents(n);
     ShowNotes(n);
     ShowSources(n);
+    ShowMedia(n);
     ShowTypeField(n);
     ShowMarriageMarkers(n);
     UpdateNoKnownData();

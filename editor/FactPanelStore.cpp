@@ -1,5 +1,6 @@
 // Writing the fact panel's sub-pages back into the fact it shows.
 #include "editor/FactPanel.h"
+#include "editor/MediaPage.h"
 
 #include "editor/FactTexts.h"
 #include "foundation/MessageBox.h"
@@ -164,6 +165,8 @@ bool TFactPanel::StoreFact()
     StoreNotes();
     if (PageControl->isTabVisible(PageControl->indexOf(SourcesTab)))
         StoreCitation();
+    if (PageControl->isTabVisible(PageControl->indexOf(PicTab)))
+        FactMedia->StoreTitle();
     StoreMarriageMarkers();
     if (nameChanged || dateChanged) {
         NaviRenderCache().InvalidateNaviTexts(m_person);

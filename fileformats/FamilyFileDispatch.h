@@ -30,6 +30,9 @@ struct TFileDispatchHooks {
     std::function<bool()> ShiftHeld;
     /// True while the background recovery save writes.
     std::function<bool()> BackgroundSaveBusy;
+    /// A family file was read in place of the open family (not added to it): the online match
+    /// search may start.
+    std::function<void()> FamilyOpened;
 };
 TFileDispatchHooks &FileDispatchHooks();
 

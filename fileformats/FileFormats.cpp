@@ -293,6 +293,9 @@ int ReadFamilyFile(const QString &path, bool add)
         // A reader put in by a test brings its data as it wants it.
         if (!substituted)
             RunAfterLoadSteps(CurrentFamily(), add);
+        const auto &opened = FileDispatchHooks().FamilyOpened;
+        if (!add && opened && &CurrentFamily() == &ProgramFamily())
+            opened();
     }
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -55,12 +56,41 @@ bool markedReadOnly(const QString &path)
                               (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
+// The settings file holds the matching service's credentials and secret: only its owner may
+// read it. A new file is made that way before anything is written into it, an existing one
+// loses its group and other bits (a file its owner made read-only stays read-only); the later
+// writes keep these permissions.
+void keepPrivate(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    constexpr QFileDevice::Permissions ownerBits =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    constexpr QFileDevice::Permissions othersBits = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile file(path);
+    if (!file.exists()) {
+        if (!QFileInfo(path).absoluteDir().exists() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return;
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return;
+    }
+    // Only the owner's bits are kept: the "user" bits say what the running user may do, which
+    // for an administrator is everything.
+    const QFileDevice::Permissions now = file.permissions();
+    if (now & othersBits)
+        file.setPermissions(now & ownerBits);
+}
+
 // One bulk save: one INI object on the settings file, the keys written by
 // `write`, one write of the whole file. Every other key of the file is kept.
 bool runBulkSave(const std::function<void(TIniFile &)> &write)
 {
     const TWaitCursor wait;
     const QString path = GetSettingsFileName(true);
+    keepPrivate(path);
     TIniFile ini(path);
     bool saved = !path.isEmpty() && !ini.loadFailed() && !markedReadOnly(path);
     if (saved) {

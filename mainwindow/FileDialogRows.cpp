@@ -50,7 +50,8 @@ QList<TFileFilterRow> FileFilterRows(int kind)
     case FileDialogSaveGraphics:
         return {{"EmfFilter", 8, ".emf"},  {"WmfFilter", 9, ".wmf"},  {"BmpFilter", 10, ".bmp"},
                 {"GifFilter", 11, ".gif"}, {"JpgFilter", 12, ".jpg"}, {"PngFilter", 13, ".png"},
-                {"TifFilter", 14, ".tif"}, {"PdfFilter", 15, ".pdf"}, {"WzhFilter", 17, ".wzh"}};
+                {"TifFilter", 14, ".tif"}, {"PdfFilter", 15, ".pdf"}, {"SvgFilter", 16, ".svg"},
+                {"WzhFilter", 17, ".wzh"}};
     case FileDialogSavePages:
         return {{"PdfFilter", 15, ".pdf"}};
     default:

@@ -1,6 +1,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ChartPreviewHook.h"
 #include "mainwindow/FileDialogRows.h"
+#include "mainwindow/InternetSearchLink.h"
 #include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/PrinterHook.h"
 #include "platform/ReferenceDevice.h"
@@ -618,6 +619,8 @@ void TMainForm::Optionen1Click()
     TOptionenForm form(this);
     if (form.exec() != QDialog::Accepted)
         return;
+    if (InternetSearchLink().AfterOptions)
+        InternetSearchLink().AfterOptions();
     if (bigIcons != Settings().Allgemein.BigIcons || iconText != Settings().Allgemein.IconText)
         ApplyToolbarLook();
     UpdateMenuStates();

@@ -16,7 +16,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"

@@ -10,7 +10,7 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
 #include "managers/ManagerPersonsTree.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"

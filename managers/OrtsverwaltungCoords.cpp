@@ -7,7 +7,7 @@
 #include "foundation/PlaceTexts.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "localisation/LangTexts.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "model/Coordinates.h"
 #include "model/MyData.h"
 

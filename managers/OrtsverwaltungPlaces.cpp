@@ -10,7 +10,7 @@
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/MsgBoxForm.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "managers/PlaceEntries.h"
 #include "model/AllData.h"
 #include "model/Coordinates.h"

@@ -6,7 +6,7 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/TaskFromText.h"

@@ -3,6 +3,7 @@
 #include "managers/Quellenverwaltung.h"
 
 #include "editor/FormInstance.h"
+#include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
@@ -10,7 +11,6 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
 #include "managers/ManagerPersonsTree.h"
-#include "managers/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
@@ -155,6 +155,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(paren
     MediaPage->EnsureRecord = [this] { return ensureSourceRecord(); };
     MediaPage->LinkAdded = [this](TMyData *record, int n, const QString &path) {
         SourceMediaAdded(record, n, path);
+        return true;
     };
 
     resize(760, 440);

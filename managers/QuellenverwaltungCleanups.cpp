@@ -8,7 +8,7 @@
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/Progress.h"
 #include "localisation/LangTexts.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"

@@ -3,6 +3,8 @@
 #include "managers/Tasks.h"
 
 #include "editor/FormInstance.h"
+#include "editor/MediaPage.h"
+#include "editor/TaskPage.h"
 #include "fileformats/GedcomExport.h"
 #include "foundation/DateSort.h"
 #include "foundation/GedcomDateDisplay.h"
@@ -12,7 +14,6 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
-#include "managers/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
@@ -97,19 +98,6 @@ QString startDate(const TMyData *task)
 }
 
 } // namespace
-
-TMyData *ResolveTask(TMyData *todo)
-{
-    if (!todo || !todo->ValueIsXref())
-        return todo;
-    return GetAllData() ? GetAllData()->FindRecord(todo->GetTag(), QStringView(todo->GetValue())) : nullptr;
-}
-
-int TaskPriorityClass(const TMyData *task)
-{
-    const int priority = GetTaskPriority(task, 5);
-    return priority <= 2 ? 0 : priority <= 6 ? 1 : 2;
-}
 
 TTasksForm &TasksForm()
 {
@@ -259,34 +247,13 @@ TTasksForm::~TTasksForm() = default;
 
 QWidget *TTasksForm::buildDataPage()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("TSTaskData"));
-    auto *form = new QFormLayout(page);
-    _TaskTitel = new QLineEdit(page);
-    _TaskTitel->setObjectName(QStringLiteral("_TaskTitel"));
-    TaskPrioComboBox = new QComboBox(page);
-    TaskPrioComboBox->setObjectName(QStringLiteral("TaskPrioComboBox"));
-    TaskPrioComboBox->addItems({QStringLiteral("hoch"), QStringLiteral("mittel"), QStringLiteral("niedrig")});
-    TaskStatusComboBox = new QComboBox(page);
-    TaskStatusComboBox->setObjectName(QStringLiteral("TaskStatusComboBox"));
-    TaskStatusComboBox->addItems(
-        {QStringLiteral("offen"), QStringLiteral("in Arbeit"), QStringLiteral("erledigt")});
-    _TaskDate = new QLabel(page);
-    _TaskDate->setObjectName(QStringLiteral("_TaskDate"));
-    _TaskEndDate = new QLabel(page);
-    _TaskEndDate->setObjectName(QStringLiteral("_TaskEndDate"));
-    auto label = [page](const char *name, const QString &text, QWidget *buddy) {
-        auto *caption = new QLabel(text, page);
-        caption->setObjectName(QString::fromLatin1(name));
-        caption->setBuddy(buddy);
-        return caption;
-    };
-    form->addRow(label("TaskTitelLabel", QStringLiteral("Name:"), _TaskTitel), _TaskTitel);
-    form->addRow(label("TaskPrioLabel", QStringLiteral("Priorität:"), TaskPrioComboBox), TaskPrioComboBox);
-    form->addRow(label("TaskStatusLabel", QStringLiteral("Status:"), TaskStatusComboBox), TaskStatusComboBox);
-    form->addRow(label("TaskDateLabel", QStringLiteral("Startdatum:"), _TaskDate), _TaskDate);
-    form->addRow(label("TaskEndDateLabel", QStringLiteral("Enddatum:"), _TaskEndDate), _TaskEndDate);
-    return page;
+    const TTaskDataControls data = BuildTaskDataPage();
+    _TaskTitel = data._TaskTitel;
+    TaskPrioComboBox = data.TaskPrioComboBox;
+    TaskStatusComboBox = data.TaskStatusComboBox;
+    _TaskDate = data._TaskDate;
+    _TaskEndDate = data._TaskEndDate;
+    return data.Page;
 }
 
 // ---- the list

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/ui/TntForm.h"
+#include "model/TaskRecords.h" // ResolveTask, TaskPriorityClass
 
 #include <QIcon>
 
@@ -22,12 +23,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TMyData;
 class TPerson;
-
-/// The task a "_TODO" node stands for: the shared record for a link (null when it is
-/// missing), else the node itself.
-TMyData *ResolveTask(TMyData *todo);
-/// Priority class of a task: 0 high (2 or less), 1 middle (3 to 6, or none), 2 low (7 or more).
-int TaskPriorityClass(const TMyData *task);
 
 class TTasksForm : public TTntForm
 {

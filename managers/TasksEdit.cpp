@@ -2,6 +2,8 @@
 // menu, deleting a row and going to the task's person.
 #include "managers/Tasks.h"
 
+#include "editor/TaskPage.h"
+
 #include "fileformats/GedcomExport.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/MessageBox.h"
@@ -25,10 +27,6 @@
 namespace
 {
 
-const char *const InlineStatusWords[] = {"open", "pending", "completed"};
-const char *const RecordStatusWords[] = {"0", "pending", "1"};
-const char *const PriorityValues[] = {"1", "5", "8"};
-
 QString todayGedcom()
 {
     return QString::fromLatin1(GetTodayGedcomDate());
@@ -43,20 +41,14 @@ void TTasksForm::ShowTask()
         CurrentTask = nullptr;
     TMyData *task = CurrentTask;
     TaskPageControl->setVisible(task != nullptr);
-    const bool record = task && HasDate2(task);
     _TaskTitel->setText(task ? task->GetValueAt("DESC") : QString());
     _TaskTitel->setModified(false);
     m_shownPriority = task ? TaskPriorityClass(task) : -1;
     TaskPrioComboBox->setCurrentIndex(m_shownPriority);
     m_shownStatus = task ? GetTaskStatusState(task) : -1;
     TaskStatusComboBox->setCurrentIndex(m_shownStatus);
-    const QString start = !task    ? QString()
-                          : record ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt("_DATE2"))
-                                   : task->GetValueAt("DATE");
-    _TaskDate->setText(start);
-    _TaskEndDate->setText(
-        task ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(record ? "_DATE3" : "_CDATE"))
-             : QString());
+    _TaskDate->setText(ShownTaskStartDate(task));
+    _TaskEndDate->setText(ShownTaskEndDate(task));
     _TaskDetails->setPlainText(task ? task->GetValueAt("NOTE") : QString());
     _TaskDetails->document()->setModified(false);
     TaskPageControl->setTabIcon(TaskPageControl->indexOf(TSTaskNote),
@@ -80,39 +72,26 @@ bool TTasksForm::StoreTask(TMyData *task)
 {
     if (!task)
         return true;
+    if (!isEdited())
+        return true; // browsing writes nothing, also past an imported task without title
     if (_TaskTitel->text().isEmpty()) {
         ShowAppMessageBox(GetLangText("MissingTaskName"), MB_ICONWARNING);
         _TaskTitel->setFocus();
         return false;
     }
-    if (!isEdited())
-        return true; // browsing writes nothing
-    const bool record = HasDate2(task);
     bool changed = false;
     if (_TaskTitel->isModified())
         changed |= task->SetValueAt("DESC", _TaskTitel->text());
     if (TaskPrioComboBox->currentIndex() != m_shownPriority && TaskPrioComboBox->currentIndex() >= 0) {
-        changed |= task->SetValueAt(record ? "_PRIORITY" : "PRTY",
-                                    QString::fromLatin1(PriorityValues[TaskPrioComboBox->currentIndex()]));
+        changed |= SetTaskPriorityClass(task, TaskPrioComboBox->currentIndex());
         m_shownPriority = TaskPrioComboBox->currentIndex();
     }
     const int status = TaskStatusComboBox->currentIndex();
     if (status != m_shownStatus && status >= 0) {
-        changed |= task->SetValueAt(
-            "STAT", QString::fromLatin1(record ? RecordStatusWords[status] : InlineStatusWords[status]));
-        const QByteArray endTag = record ? "_DATE3" : "_CDATE";
-        if (status < 2 && task->HasChild(endTag)) {
-            task->DeleteAt(endTag);
-            changed = true;
-        } else if (status == 2 && !task->HasChild(endTag)) {
-            changed |= task->SetValueAt(endTag, todayGedcom());
-        }
+        changed |= SetTaskStatus(task, status, todayGedcom());
         m_shownStatus = status;
     }
-    if (record && !task->HasChild("_DATE2"))
-        changed |= task->SetValueAt("_DATE2", todayGedcom());
-    else if (!record && task->GetValueAt("DATE").isEmpty())
-        changed |= task->SetValueAt("DATE", GedcomDateToDisplay(CurrentDateContext(), todayGedcom()));
+    changed |= EnsureTaskStartDate(task, GedcomDateToDisplay(CurrentDateContext(), todayGedcom()));
     if (_TaskDetails->document()->isModified())
         changed |= task->SetValueAt("NOTE", _TaskDetails->toPlainText());
     _TaskTitel->setModified(false);

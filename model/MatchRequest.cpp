@@ -2,6 +2,7 @@
 // descriptions of parents, spouses (with their marriage events), children and siblings.
 #include "model/MyData.h"
 #include "model/Person.h"
+#include "model/PrivacyMarks.h"
 
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/TextEncoding.h"
@@ -134,7 +135,10 @@ QString TPerson::BuildMatchRequestJson() const
         QString entries;
         const QString indent = QStringLiteral("    ");
         const auto add = [&](const TPerson *relative, const char *relationship, const TMyData *family) {
-            if (!relative)
+            // Nobody marked private is sent, nor, while the search leaves the living out, a
+            // living relative.
+            if (!relative || IsMarkedPrivate(relative->GetIndiNode()) ||
+                (search.InternetSearchNotLiving && relative->IsLiving()))
                 return;
             QString text = relative->GetMatchRelativeJson(indent);
             if (text.isEmpty())

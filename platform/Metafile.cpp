@@ -423,3 +423,9 @@ QByteArray TMetafile::toWmf() const
 {
     return WriteWmf(*this);
 }
+
+qsizetype SavedStateIndex(int named, qsizetype count)
+{
+    const qsizetype index = named < 0 ? count + named : named - 1;
+    return index >= 0 && index < count ? index : -1;
+}

@@ -166,6 +166,10 @@ public:
 bool LooksLikeEmf(const QByteArray &bytes);
 bool LooksLikeWmf(const QByteArray &bytes);
 
+/// The index of the saved state a restore record names (negative: counted back from the newest)
+/// among `count` saved states; -1 when it names none.
+qsizetype SavedStateIndex(int named, qsizetype count);
+
 /// Sizes of the fixed parts of the blit records whose bitmap is kept as an image.
 int BlitFixedSize(quint32 type);
 

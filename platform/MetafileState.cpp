@@ -378,9 +378,8 @@ bool TMetafilePlayer::playState(const TEmfRecord &rec, TLeReader &r)
         m_saved.append(m_dc);
         break;
     case emr::RestoreDC: {
-        const int n = r.i32();
-        const qsizetype target = n < 0 ? m_saved.size() + n : n - 1;
-        if (target < 0 || target >= m_saved.size())
+        const qsizetype target = SavedStateIndex(r.i32(), m_saved.size());
+        if (target < 0)
             break;
         m_dc = m_saved.at(target);
         m_saved.resize(target);

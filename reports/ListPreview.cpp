@@ -4,13 +4,17 @@
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
+#include "foundation/WaitCursor.h"
 #include "localisation/LangTexts.h"
+#include "localisation/OutputFileOpening.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/OptionenForm.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/FileDialogRows.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/OpenFamily.h"
+#include "model/ProgramFiles.h"
 #include "platform/ReferenceDevice.h"
 #include "reports/ListDispatch.h"
 #include "reports/ListDruckForm.h"
@@ -19,6 +23,8 @@
 #include "reports/PrintDialogForm.h"
 #include "reports/PrinterCommands.h"
 #include "reports/PrinterSelectForm.h"
+#include "reports/SavePopupMenu.h"
+#include <QFileInfo>
 
 #include <QAction>
 #include <QApplication>
@@ -120,11 +126,7 @@ void TListPreview::buildToolBar()
         if (auto *button = qobject_cast<QToolButton *>(PageToolBar->widgetForAction(TBPPExport)))
             button->showMenu();
     });
-    SavePopupMenu = new QMenu(&m_form);
-    SavePopupMenu->setObjectName(QStringLiteral("SavePopupMenu"));
-    QAction *saveList = SavePopupMenu->addAction(QStringLiteral("Liste als Datei..."));
-    saveList->setObjectName(QStringLiteral("SaveListAsFile"));
-    connect(saveList, &QAction::triggered, this, &TListPreview::SaveListClick);
+    SavePopupMenu = SavePopupMenuOf(m_form);
     TBPPExport->setMenu(SavePopupMenu);
     PageToolBar->addSeparator();
     TBPPTLeft =
@@ -479,12 +481,53 @@ void TListPreview::TBOptionenClick()
     }
 }
 
-void TListPreview::SaveListClick()
+bool TListPreview::SaveListClick()
 {
     SetListOutputTarget(ListTargetFile);
-    ListDispatch(TBPrintOptionen->data().toInt(), true);
+    const bool made = ListDispatch(TBPrintOptionen->data().toInt(), true);
     SetListOutputTarget(ListTargetPreview);
     // The preview's pages stay as they are: the builders wrote into the file only.
+    return made;
+}
+
+int TListPreview::ShownListKind() const
+{
+    return Settings().Druck.Liste;
+}
+
+void TListPreview::FileFormatClick(int format)
+{
+    TFileDialogState &dialogs = FileDialogState();
+    dialogs.currentFileKind = dialogs.saveDialogFormat = format;
+    TOutputDocumentState document;
+    document.ListKind = ShownListKind();
+    const QString name = GetOutputDocumentName(document);
+    bool saved = false;
+    QString written = dialogs.chosenFileName;
+    if (format >= SaveAmiPro && format <= SaveBirthdays) {
+        ListState().ListOutputFormat = format;
+        ListState().ListOutputFileName.clear();
+        saved = SaveListClick();
+        written = ListState().ListOutputFileName;
+        saved = saved && !written.isEmpty() && QFileInfo::exists(written);
+    } else if (format == SaveWzh) {
+        if (!AskSaveFileName(&m_form, FileDialogSaveList, name))
+            return;
+        SaveMarkedPersonsAsFamilyFile(dialogs.chosenFileName);
+        return;
+    } else if (format == SavePdf) {
+        if (!AskSaveFileName(&m_form, FileDialogSavePages, name))
+            return;
+        written = dialogs.chosenFileName;
+        {
+            TWaitCursor wait;
+            saved = WritePagesPdf(PrintPreview(), written, QFileInfo(written).completeBaseName());
+        }
+        if (!saved)
+            ShowSavingError();
+    }
+    if (saved && dialogs.saveDialogFormat != SaveWzh)
+        AskAndOpenOutputFile(written);
 }
 
 TListPreview *ListPreviewOf(const TMainForm &form)

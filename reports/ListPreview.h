@@ -66,8 +66,14 @@ public:
     void TBBiggerClick();
     void TBPrintOptionenClick();
     void TBOptionenClick();
-    /// Writes the list shown into a file (the list dispatcher with the file target).
-    void SaveListClick();
+    /// Writes the list shown into a file (the list dispatcher with the file target); true when
+    /// the list was made.
+    bool SaveListClick();
+    /// The entry of the "Speichern" menu: the list again as a file of a list format, the pages as
+    /// a PDF file, or the listed persons as a family file.
+    void FileFormatClick(int format);
+    /// The kind of list the preview shows (page of the list dialog).
+    int ShownListKind() const;
     /// Page buttons and the status bar's page and zoom after a move.
     void UpdatePageState();
 

@@ -13,7 +13,7 @@ PACKAGES=(
   xdg-utils shared-mime-info
   fonts-dejavu-core fonts-liberation2
   libxml2-utils python3
-  libgif-dev libreoffice-draw-nogui poppler-utils
+  libgif-dev libreoffice-draw-nogui poppler-utils librsvg2-bin
   valgrind
   locales
   libreoffice-writer-nogui tidy texlive-latex-base texlive-lang-german

@@ -31,6 +31,17 @@ QString ExecFileDialog(QFileDialog &dialog)
     return dialog.selectedFiles().value(0);
 }
 
+QStringList ExecMultiFileDialog(QFileDialog &dialog)
+{
+    if (handler()) {
+        const QString answer = handler()(dialog);
+        return answer.isEmpty() ? QStringList() : answer.split(u'\n');
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 QString ProposedFileOf(const QFileDialog &dialog)
 {
     // The name field of the dialog holds what selectFile() put there.

@@ -20,6 +20,9 @@ TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler);
 /// Shows the dialog modally through the handler; the first chosen path, empty
 /// when the user cancelled.
 QString ExecFileDialog(QFileDialog &dialog);
+/// The same for a dialog that lets the user choose several files: every chosen path in the
+/// dialog's order, none when cancelled. A handler answers several files joined by "\n".
+QStringList ExecMultiFileDialog(QFileDialog &dialog);
 
 /// The file the dialog proposes now (its folder joined with the name typed or
 /// selected); empty when none.

@@ -141,9 +141,8 @@ TEST_F(ChartProgramTest, MaleLineChartFromTheMenuToThePreviewAndBack)
     EXPECT_FALSE(form->MainToolBar->isVisible());
     EXPECT_TRUE(preview->PosterToolBar->isVisible());
     EXPECT_FALSE(form->Menu("Datei")->menuAction()->isEnabled());
-    // Print, page format and saving come with the printing of charts.
     for (const char *name : {"TBPPPrint2", "TBPPFormat", "TBPPExport2"})
-        EXPECT_FALSE(posterAction(name)->isEnabled()) << name;
+        EXPECT_TRUE(posterAction(name)->isEnabled()) << name;
     EXPECT_FALSE(ChartDialog().ChartMetafile.isEmpty());
     EXPECT_FALSE(form->StatusPanel(2)->text().isEmpty());
     EXPECT_TRUE(form->StatusPanel(1)->text().startsWith(GetLangText("Pages")))

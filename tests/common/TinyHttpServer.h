@@ -1,12 +1,16 @@
-// A small HTTP server on 127.0.0.1 for tests of downloads: answers GET requests from a table
-// of paths, in the thread that runs the event loop (the client's blocking wait serves it).
+// A small HTTP server on 127.0.0.1 for tests of downloads and posts: answers GET requests from a
+// table of paths, or every request (GET or POST with its body) through a handler, in the thread
+// that runs the event loop (the client's blocking wait serves it).
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <functional>
 
 namespace wzhtest
 {
@@ -14,13 +18,22 @@ namespace wzhtest
 class TinyHttpServer : public QObject
 {
 public:
-    /// One answer: status line code, extra header lines and body. `silent` answers never.
+    /// One answer: status line code, extra header lines and body. `silent` answers never;
+    /// `hangUp` closes the connection without an answer.
     struct Answer {
         int status = 200;
         QByteArray body;
         QByteArray headers; ///< "Location: ...\r\n"
         bool silent = false;
+        bool hangUp = false;
     };
+    /// One request as received: method, target (path and query) and body.
+    struct Request {
+        QByteArray method;
+        QByteArray target;
+        QByteArray body;
+    };
+    using Handler = std::function<Answer(const Request &)>;
 
     TinyHttpServer()
     {
@@ -34,6 +47,11 @@ public:
     }
 
     void set(const QByteArray &path, const Answer &answer) { m_answers[path] = answer; }
+    /// Answers every request through the handler instead of the table.
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    /// Every request received so far, oldest first.
+    const QList<Request> &received() const { return m_received; }
+    quint16 port() const { return m_server.serverPort(); }
     QString url(const QByteArray &path) const
     {
         return QStringLiteral("http://127.0.0.1:%1%2")
@@ -47,15 +65,31 @@ private:
     {
         QByteArray &buffer = m_buffers[socket];
         buffer += socket->readAll();
-        if (!buffer.contains("\r\n\r\n"))
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
             return;
+        qsizetype length = 0;
+        for (const QByteArray &line : buffer.left(headerEnd).split('\n'))
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        if (buffer.size() < headerEnd + 4 + length)
+            return; // the body is still coming
         ++m_requests;
-        const QByteArray path = buffer.split(' ').value(1);
+        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        const Request request{requestLine.value(0), requestLine.value(1), buffer.mid(headerEnd + 4, length)};
+        m_received.append(request);
+        const QByteArray path = request.target;
         buffer.clear();
         const auto it = m_answers.constFind(path);
-        const Answer answer = it == m_answers.cend() ? Answer{404, "not here"} : *it;
+        const Answer answer = m_handler                ? m_handler(request)
+                              : it == m_answers.cend() ? Answer{404, "not here"}
+                                                       : *it;
         if (answer.silent)
             return;
+        if (answer.hangUp) {
+            socket->abort();
+            return;
+        }
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) +
                       " X\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                       "\r\nConnection: close\r\n" + answer.headers + "\r\n" + answer.body);
@@ -65,6 +99,8 @@ private:
     QTcpServer m_server;
     QHash<QByteArray, Answer> m_answers;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<Request> m_received;
+    Handler m_handler;
     int m_requests = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "SettingsTestFixture.h"
+#include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "localisation/SettingsSectionIo.h"
 
@@ -416,4 +417,24 @@ TEST_F(SettingsTest, UnreadableFileGivesDefaultsAndIsNeverOverwritten)
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
     QDir(settingsFile()).removeRecursively();
+}
+
+TEST_F(SettingsTest, FileHoldingTheServiceSecretIsReadableByItsOwnerOnly)
+{
+    const auto othersMayRead = [this] {
+        return bool(QFileInfo(settingsFile()).permissions() &
+                    (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+    };
+    LoadSettings();
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_FALSE(othersMayRead()) << "a new file";
+    WriteIniString("InternetSearch", "MyHeritageSecret", "s3cret");
+    EXPECT_FALSE(othersMayRead()) << "a single key written later";
+
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(SaveAllSettings());
+    EXPECT_FALSE(othersMayRead()) << "an existing file made readable by others";
+    EXPECT_EQ(settingsIni().ReadString("InternetSearch", "MyHeritageSecret"), "s3cret");
+    EXPECT_TRUE(SettingsFileWritable());
 }

@@ -10,7 +10,7 @@
 #include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"

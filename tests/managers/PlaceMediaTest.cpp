@@ -9,7 +9,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/Settings.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/Person.h"

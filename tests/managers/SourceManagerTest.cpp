@@ -8,7 +8,7 @@
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
-#include "managers/MediaPage.h"
+#include "editor/MediaPage.h"
 #include "managers/Quellenverwaltung.h"
 #include "model/AllData.h"
 #include "model/MyData.h"

@@ -26,6 +26,7 @@ protected:
         Settings().InternetSearch.MyHeritageEmail.clear();
         Settings().InternetSearch.MyHeritageOption = 2;
         Settings().InternetSearch.MyHeritageClientKey = QStringLiteral("key-1");
+        Settings().InternetSearch.InternetSearchNotLiving = false;
     }
     ~MatchRequestTest() override { Settings().InternetSearch = saved; }
 
@@ -193,6 +194,51 @@ TEST_F(MatchRequestTest, CloseFamilyWithMarriagesAndEveryPersonValid)
     const QString lonely = p("@I8@")->BuildMatchRequestJson();
     EXPECT_TRUE(lonely.endsWith(QStringLiteral("\"close_family\" : [\r\n\r\n  ]\r\n}")))
         << lonely.toStdString();
+}
+
+TEST_F(MatchRequestTest, PrivateRelativesNeverAndLivingOnlyWhenAllowed)
+{
+    load(R"(
+0 @I1@ INDI
+1 NAME
+2 GIVN Hans
+1 DEAT Y
+1 FAMC @F1@
+1 FAMS @F2@
+0 @I2@ INDI
+1 NAME
+2 GIVN Vater
+1 DEAT Y
+1 FAMS @F1@
+0 @I3@ INDI
+1 NAME
+2 GIVN Mutter
+1 DEAT Y
+1 RESN confidential
+1 FAMS @F1@
+0 @I4@ INDI
+1 NAME
+2 GIVN Kind
+1 BIRT
+2 DATE 2001
+1 FAMC @F2@
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I3@
+1 CHIL @I1@
+0 @F2@ FAM
+1 HUSB @I1@
+1 CHIL @I4@
+)");
+    const auto relations = [&] {
+        QStringList list;
+        for (const auto &entry : parse(p("@I1@")->BuildMatchRequestJson())["close_family"].toArray())
+            list << entry.toObject()["first_name"].toString();
+        return list;
+    };
+    EXPECT_EQ(relations(), (QStringList{"Vater", "Kind"}));
+    Settings().InternetSearch.InternetSearchNotLiving = true;
+    EXPECT_EQ(relations(), (QStringList{"Vater"}));
 }
 
 } // namespace

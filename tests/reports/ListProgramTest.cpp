@@ -121,6 +121,35 @@ protected:
     }
 
     TListPreview &preview() { return *ListPreviewOf(*form); }
+
+    /// The place list's "Speichern" menu holds the list formats without HTML, and PDF; the PDF
+    /// file has a page for each page of the preview.
+    void savePlaceListMenuAndPdf()
+    {
+        QMenu *menu = preview().SavePopupMenu;
+        emit menu->aboutToShow();
+        QStringList shown;
+        for (QAction *a : menu->actions())
+            if (a->isVisible())
+                shown.append(a->objectName());
+        // Textdatei, TeX/LaTeX, Microsoft Word, Rich Text Format and PDF-Datei.
+        EXPECT_EQ(shown.join(u' '),
+                  QStringLiteral("FileFormat3 FileFormat6 FileFormat7 FileFormat8 PDFItem"));
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            return;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("places.pdf"));
+        TScriptedFileDialogs dialogs{pdf};
+        TScriptedMessageBoxes boxes{IDNO}; // not opened
+        menu->findChild<QAction *>(QStringLiteral("PDFItem"))->trigger();
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(60000);
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("Pages:\\s+") + QString::number(preview().PrintPreview().GetPageCount()) + u'\n')))
+            << text.toStdString();
+    }
     QString status(int panel) { return form->StatusPanel(panel)->text(); }
 
     std::unique_ptr<TMainForm> form;
@@ -232,7 +261,7 @@ TEST_F(ListProgramTest, AncestorListOfRoyal92InThePreviewPrintedAndClosed)
     {
         TScriptedFileDialogs dialogs{saved};
         chosen = nullptr;
-        form->findChild<QAction *>(QStringLiteral("SaveListAsFile"))->trigger();
+        form->findChild<QAction *>(QStringLiteral("FileFormat3"))->trigger();
     }
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -333,6 +362,8 @@ TEST_F(ListProgramTest, NameAndPlaceListsOfRoyal92InThePreview)
         ASSERT_TRUE(preview().IsShowing());
         EXPECT_GT(preview().PrintPreview().GetPageCount(), 3);
         EXPECT_EQ(Settings().Druck.Liste, kind);
+        if (kind == 5)
+            savePlaceListMenuAndPdf();
         preview().PPCloseClick();
         EXPECT_FALSE(preview().IsShowing());
     }

@@ -1,0 +1,7 @@
+#include "mainwindow/InternetSearchLink.h"
+
+TInternetSearchLink &InternetSearchLink()
+{
+    static TInternetSearchLink link;
+    return link;
+}

@@ -1,0 +1,490 @@
+// Printing and saving a chart through the real main window: a line chart of royal92 saved
+// through "Speichern" in every format (each read back and compared with the player's picture),
+// the picture size dialog and its questions, the own family file of the chart's persons, the
+// page format dialog with a requested total size, and the poster printed to the PDF-file printer.
+#include "charts/BildgroesseForm.h"
+#include "charts/ChartExport.h"
+#include "charts/ChartPreview.h"
+#include "charts/FormatForm.h"
+#include "charts/PosterPrinting.h"
+#include "charts/TafelDruckForm.h"
+#include "common/TestSupport.h"
+#include "editor/EditorCommands.h"
+#include "editor/PersSuche3Form.h"
+#include "fileformats/GedcomImport.h"
+#include "foundation/IniValues.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/RealSpin.h"
+#include "localisation/LangTexts.h"
+#include "localisation/OutputFileOpening.h"
+#include "localisation/Settings.h"
+#include "mainwindow/ChartPreviewHook.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/FileDialogRows.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramTestSupport.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "platform/MetafilePlayer.h"
+#include "platform/ReferenceDevice.h"
+#include "reports/PrintDialogForm.h"
+#include "reports/PrinterSelectForm.h"
+#include "reports/SavePopupMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+template <typename T> void whenShown(std::function<void(T *)> action, int triesLeft = 500)
+{
+    QTimer::singleShot(10, qApp, [action, triesLeft] {
+        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible())
+            action(dialog);
+        else if (triesLeft > 0)
+            whenShown<T>(action, triesLeft - 1);
+    });
+}
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+QString royal92()
+{
+    const QString path = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+/// Mean difference of two pictures (0..255), both shrunk to the same small grey picture.
+double difference(const QImage &a, const QImage &b)
+{
+    const QSize small(160, std::max(1, 160 * a.height() / std::max(1, a.width())));
+    const QImage x = a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_Grayscale8);
+    const QImage y = b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int row = 0; row < small.height(); ++row)
+        for (int col = 0; col < small.width(); ++col)
+            sum += std::abs(int(x.pixel(col, row) & 0xFF) - int(y.pixel(col, row) & 0xFF));
+    return sum / (small.width() * small.height());
+}
+
+/// The picture cut to what is not white (a page that shows the chart somewhere on it).
+QImage withoutWhiteBorder(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 245)
+                box |= QRect(x, y, 1, 1);
+    return box.isEmpty() ? image : image.copy(box);
+}
+
+QString pdfText(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(tool("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                      QString::number(page), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess process;
+    process.start(tool("pdfinfo"), {pdf});
+    process.waitForFinished(60000);
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &line : info.split(u'\n'))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+class ChartSavingProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = Settings();
+        savedDirectory = PrinterDirectory();
+        PrinterDirectory().installed = [] { return QStringList(); };
+        PrinterDirectory().systemDefault = [] { return QString(); };
+        WriteIniString("Druck", "Drucker", BuiltInPdfPrinterName().toUtf8());
+        InstallQuietProgram();
+        InstallEditor();
+        InstallChartCommands();
+        // Offering to open a file asks whether a program is associated with it first.
+        SetOutputFileOpening({[this](const QString &path) {
+                                  opened.append(path);
+                                  return false;
+                              },
+                              [](const QString &) { return true; }});
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->resize(1100, 800);
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+        QApplication::setActiveWindow(form.get());
+    }
+    void TearDown() override
+    {
+        SetFamilyDataChanged(false);
+        form.reset();
+        CloseFamilyData();
+        ChartPreviewHooks() = {};
+        SaveMenuHooks() = {};
+        ClearWindowCommands();
+        ReleaseEditor();
+        ReleaseQuietProgram();
+        GedcomImportHooks() = {};
+        SetOutputFileOpening({});
+        PrinterDirectory() = savedDirectory;
+        WriteIniString("Druck", "Drucker", QByteArray());
+        SetProgramPrinterName(QString());
+        ChartDialog().State.RequestedTotalWidth = ChartDialog().State.RequestedTotalHeight = 0;
+        Settings() = saved;
+    }
+    QAction *posterAction(const char *name) const
+    {
+        return MainChartPreview()->PosterToolBar->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    /// The male line chart of the person the navigator shows.
+    bool makeChart()
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        if (!form->OpenFileByName(royal92()))
+            return false;
+        QAction *entry = nullptr;
+        for (QAction *a : form->Item("Tafel1")->menu()->actions())
+            if (ChartDialog().PageTag(a->data().toInt() - 1) == 6)
+                entry = a;
+        if (!entry)
+            return false;
+        whenShown<TTafelDruckForm>([](TTafelDruckForm *d) {
+            whenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
+            d->OKClick();
+        });
+        entry->trigger();
+        return MainChartPreview() && MainChartPreview()->isVisible();
+    }
+    QAction *saveEntry(const char *name)
+    {
+        QMenu *menu = posterAction("TBPPExport2")->menu();
+        emit menu->aboutToShow();
+        return menu->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    /// Saves through the entry with the file dialog answered; the picture size dialog takes
+    /// `size` when it shows.
+    void save(const char *entry, const QString &path, QSize size = QSize())
+    {
+        TScriptedFileDialogs dialogs{path};
+        if (size.isValid())
+            whenShown<TBildgroesseForm>([size](TBildgroesseForm *d) {
+                d->ProportionalCB->setChecked(false);
+                d->MyBreite->setText(QString::number(size.width()));
+                d->MyBreiteExit();
+                d->MyHoehe->setText(QString::number(size.height()));
+                d->MyHoeheExit();
+                d->OKClick();
+            });
+        saveEntry(entry)->trigger();
+    }
+    QImage player(QSize size) const { return RenderMetafile(ChartDialog().ChartMetafile, size); }
+
+    TSettings saved;
+    TPrinterDirectory savedDirectory;
+    std::unique_ptr<TMainForm> form;
+    QStringList opened;
+};
+} // namespace
+
+TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
+{
+    if (royal92().isEmpty())
+        GTEST_SKIP() << "royal92.ged is missing";
+    TScriptedMessageBoxes quiet; // every box takes its default answer
+    ASSERT_TRUE(makeChart());
+    for (const char *name : {"TBPPPrint2", "TBPPFormat", "TBPPExport2"})
+        EXPECT_TRUE(posterAction(name)->isEnabled()) << name;
+    // The chart preview's menu: the chart formats, PDF, SVG and the family file only.
+    QStringList shown;
+    QMenu *menu = posterAction("TBPPExport2")->menu();
+    emit menu->aboutToShow();
+    for (QAction *a : menu->actions())
+        if (a->isVisible())
+            shown.append(a->objectName());
+    EXPECT_EQ(shown.join(u' '),
+              QStringLiteral("FileFormat11 FileFormat12 BitmapItem GIFItem JPEGItem PNGItem "
+                             "TIFFItem PDFItem SVGItem WzhItem"));
+
+    QTemporaryDir dir;
+    const TChartState &state = ChartDialog().State;
+    const QSize chart(state.MetafileWidth, state.MetafileHeight);
+    const QSize size(chart.width() / 4, chart.height() / 4);
+    struct Picture {
+        const char *entry;
+        const char *file;
+    };
+    for (const Picture p :
+         {Picture{"BitmapItem", "c.bmp"}, Picture{"GIFItem", "c.gif"}, Picture{"JPEGItem", "c.jpg"},
+          Picture{"PNGItem", "c.png"}, Picture{"TIFFItem", "c.tif"}}) {
+        const QString path = dir.filePath(QString::fromLatin1(p.file));
+        save(p.entry, path, size);
+        const QImage image(path);
+        ASSERT_EQ(image.size(), size) << p.file;
+        EXPECT_LT(difference(image, player(size)), 6.0) << p.file;
+        EXPECT_EQ(opened.value(opened.size() - 1), path) << "offered to open";
+    }
+    // EMF bytes are the recording's; PDF and SVG render like the player.
+    const QString emf = dir.filePath(QStringLiteral("e.emf")), wmf = dir.filePath(QStringLiteral("w.wmf"));
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf")), svg = dir.filePath(QStringLiteral("c.svg"));
+    {
+        TScriptedMessageBoxes boxes{IDOK, IDOK}; // frame pictures that are no metafiles
+        save("FileFormat11", emf);
+        save("FileFormat12", wmf);
+    }
+    QFile emfFile(emf);
+    ASSERT_TRUE(emfFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(emfFile.readAll(), ChartDialog().ChartMetafile.toEmf());
+    EXPECT_TRUE(LooksLikeWmf([&] {
+        QFile f(wmf);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }()));
+    save("PDFItem", pdf);
+    save("SVGItem", svg);
+    const QSize page(800, 800 * chart.height() / chart.width());
+    if (!tool("pdftoppm").isEmpty()) {
+        const QString prefix = dir.filePath(QStringLiteral("pdf"));
+        ASSERT_EQ(QProcess::execute(tool("pdftoppm"),
+                                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"),
+                                     QStringLiteral("-singlefile"), pdf, prefix}),
+                  0);
+        EXPECT_LT(difference(QImage(prefix + QStringLiteral(".png")), player(page)), 8.0);
+    }
+    if (!tool("xmllint").isEmpty())
+        EXPECT_EQ(QProcess::execute(tool("xmllint"), {QStringLiteral("--noout"), svg}), 0);
+    if (!tool("rsvg-convert").isEmpty()) {
+        const QString png = dir.filePath(QStringLiteral("svg.png"));
+        ASSERT_EQ(
+            QProcess::execute(tool("rsvg-convert"),
+                              {QStringLiteral("-w"), QString::number(page.width()), QStringLiteral("-h"),
+                               QString::number(page.height()), QStringLiteral("-b"), QStringLiteral("white"),
+                               QStringLiteral("-o"), png, svg}),
+            0);
+        EXPECT_LT(difference(QImage(png), player(page)), 10.0);
+    }
+    if (!tool("soffice").isEmpty()) {
+        const QString out = dir.filePath(QStringLiteral("lo"));
+        QProcess office;
+        office.start(tool("soffice"), {QStringLiteral("-env:UserInstallation=file://") +
+                                           dir.filePath(QStringLiteral("profile")),
+                                       QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                       QStringLiteral("png"), QStringLiteral("--outdir"), out, emf, wmf});
+        ASSERT_TRUE(office.waitForFinished(240000));
+        for (const char *name : {"e.png", "w.png"}) {
+            const QImage rendered(out + u'/' + QString::fromLatin1(name));
+            if (!qEnvironmentVariableIsEmpty("WZH_SCREENSHOT_DIR"))
+                rendered.save(qEnvironmentVariable("WZH_SCREENSHOT_DIR") + QStringLiteral("/office-") +
+                              QString::fromLatin1(name));
+            ASSERT_FALSE(rendered.isNull()) << name;
+            // LibreOffice shows the picture on a page of its own.
+            EXPECT_LT(difference(withoutWhiteBorder(rendered), withoutWhiteBorder(player(page))), 12.0)
+                << name;
+        }
+    }
+}
+
+TEST_F(ChartSavingProgramTest, PictureSizeQuestionsOverwriteAndTheFamilyFile)
+{
+    if (royal92().isEmpty())
+        GTEST_SKIP() << "royal92.ged is missing";
+    ASSERT_TRUE(makeChart());
+    QTemporaryDir dir;
+    // EMF clicked, PNG chosen in the dialog: the size is asked after the dialog.
+    const QString png = dir.filePath(QStringLiteral("late.png"));
+    FileDialogState().saveDialogFormat = SaveEmf;
+    {
+        TScriptedFileDialogs dialogs;
+        SetFileDialogHandler([png](QFileDialog &dialog) {
+            dialog.selectNameFilter(dialog.nameFilters().value(5)); // PNG
+            return png;
+        });
+        bool asked = false;
+        whenShown<TBildgroesseForm>([&](TBildgroesseForm *d) {
+            asked = true;
+            d->MyBreite->setText(QStringLiteral("300"));
+            d->MyBreiteExit();
+            d->OKClick();
+        });
+        saveEntry("FileFormat11")->trigger();
+        EXPECT_TRUE(asked);
+    }
+    EXPECT_EQ(QImageReader(png).format(), QByteArray("png"));
+    EXPECT_EQ(QImage(png).width(), 300);
+
+    // No to "OverwriteFile" shows the dialog again; cancelling it writes nothing.
+    const QString old = dir.filePath(QStringLiteral("old.pdf"));
+    ASSERT_TRUE(WriteFileWhole(old, "old"));
+    {
+        TScriptedMessageBoxes boxes{IDNO};
+        TScriptedFileDialogs dialogs{old, QString()};
+        saveEntry("PDFItem")->trigger();
+        EXPECT_EQ(dialogs.Count(), 2);
+        EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextStr("OverwriteFile", old)});
+    }
+    QFile kept(old);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+
+    // A larger picture than proposed first saves the family for recovery; the proposal does not.
+    const QSize proposed =
+        ProposedPictureSize(ChartDialog().State.MetafileWidth, ChartDialog().State.MetafileHeight);
+    const auto keptLinks = FamilyDataLinks().changedSinceRecoverySave;
+    int recoveries = 0;
+    FamilyDataLinks().changedSinceRecoverySave = [&recoveries] {
+        ++recoveries;
+        return false;
+    };
+    save("PNGItem", dir.filePath(QStringLiteral("proposed.png")), proposed);
+    EXPECT_EQ(recoveries, 0);
+    save("PNGItem", dir.filePath(QStringLiteral("larger.png")), proposed + QSize(10, 10));
+    EXPECT_EQ(recoveries, 1);
+    FamilyDataLinks().changedSinceRecoverySave = keptLinks;
+
+    // The family file holds the chart's persons only and is not offered to open; the open
+    // family's own file is refused.
+    const int offered = int(opened.size());
+    const QString wzh = dir.filePath(QStringLiteral("persons.wzh"));
+    {
+        TScriptedFileDialogs dialogs{wzh};
+        saveEntry("WzhItem")->trigger();
+    }
+    ASSERT_TRUE(QFileInfo::exists(wzh));
+    EXPECT_EQ(opened.size(), offered);
+    QFile written(wzh);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_LT(bytes.size(), QFileInfo(royal92()).size() / 4) << "only the chart's persons";
+    CurrentFamily().CurrentFileName = wzh;
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDOK}; // replace it, then the refusal
+        TScriptedFileDialogs dialogs{wzh};
+        saveEntry("WzhItem")->trigger();
+        EXPECT_EQ(boxes.Texts().value(1), GetLangText("OutputIsOpenFamilyFile"));
+    }
+}
+
+TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
+{
+    if (royal92().isEmpty())
+        GTEST_SKIP() << "royal92.ged is missing";
+    ASSERT_TRUE(makeChart());
+    // The format dialog asks for a total size of at least three pages across and two down; OK
+    // lays the chart out again to that size.
+    const TReferenceDevice &device = GetReferenceDevice();
+    const int overlap = int(device.dpiX * 10 * 0.0393700787 + 0.5);
+    const QSize page = device.printableSize();
+    TChartState &state = ChartDialog().State;
+    const int margins = 2 * state.MmToPixelsX(Settings().Tafel.MindestRandAbstand) + 50;
+    const int widthPx = std::max(3 * (page.width() - overlap) + overlap - 200, state.ChartWidth + margins);
+    const int heightPx = std::max(2 * (page.height() - overlap) + overlap - 200, state.ChartHeight + margins);
+    const int widthMm = int(widthPx * 25.4 / device.dpiX), heightMm = int(heightPx * 25.4 / device.dpiY);
+    whenShown<TFormatForm>([&](TFormatForm *d) {
+        d->TntPageControl1->setCurrentWidget(d->TntTabSheetGroesse);
+        d->Masseinheit->setCurrentIndex(UnitMm);
+        d->Gesamtbreite->SetValue(widthMm);
+        d->Gesamthoehe->SetValue(heightMm);
+        d->OKClick();
+    });
+    posterAction("TBPPFormat")->trigger();
+    EXPECT_EQ(state.MetafileWidth, state.MmToPixelsX(widthMm));
+    EXPECT_EQ(state.MetafileHeight, state.MmToPixelsY(heightMm));
+    const TPosterGrid grid =
+        TPosterGrid::For(state.MetafileWidth, state.MetafileHeight, page.width(), page.height(), device.dpiX);
+    ASSERT_GE(grid.across, 3);
+    ASSERT_GE(grid.down, 2);
+
+    if (tool("pdftotext").isEmpty() || tool("pdfinfo").isEmpty())
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    // Pages 2 to across + 1: the last is the first page of the second row, with the glue line
+    // naming page 1 at its top and the cut line naming its right neighbour.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("poster.pdf"));
+    const int a = grid.across;
+    {
+        TScriptedFileDialogs dialogs{pdf};
+        whenShown<TPrintDialogForm>([&](TPrintDialogForm *d) {
+            EXPECT_FALSE(d->PrintActPage->isEnabled());
+            EXPECT_EQ(d->PrintTo->value(), grid.PageCount());
+            d->PrintPages->setChecked(true);
+            d->PrintFrom->setValue(2);
+            d->PrintTo->setValue(a + 1);
+            d->OK->click();
+        });
+        posterAction("TBPPPrint2")->trigger();
+    }
+    ASSERT_EQ(pdfPages(pdf), a);
+    const QString sheet = pdfText(pdf, a);
+    EXPECT_TRUE(sheet.contains(FormatLangTextInt("GluePagex", 1).toUpper())) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(FormatLangTextInt("CutHere", a + 2).toUpper())) << sheet.toStdString();
+    if (grid.down == 2)
+        EXPECT_FALSE(sheet.contains(FormatLangTextInt("CutHere", 2 * a + 1).toUpper()));
+    EXPECT_FALSE(sheet.contains(FormatLangTextInt("GluePagex", a).toUpper()));
+
+    // Page 1 looks like the player's drawing of that part of the chart.
+    if (!tool("pdftoppm").isEmpty()) {
+        const QString prefix = dir.filePath(QStringLiteral("one"));
+        const QString one = dir.filePath(QStringLiteral("one.pdf"));
+        TScriptedFileDialogs dialogs{one};
+        whenShown<TPrintDialogForm>([](TPrintDialogForm *d) {
+            d->PrintPages->setChecked(true);
+            d->PrintFrom->setValue(1);
+            d->PrintTo->setValue(1);
+            d->OK->click();
+        });
+        posterAction("TBPPPrint2")->trigger();
+        ASSERT_EQ(QProcess::execute(tool("pdftoppm"),
+                                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
+                                     QStringLiteral("-singlefile"), one, prefix}),
+                  0);
+        const QImage printed(prefix + QStringLiteral(".png"));
+        ASSERT_FALSE(printed.isNull());
+        QImage expected(device.pageSize, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.translate(device.printableOffset);
+        PlayMetafileAt(painter, ChartDialog().ChartMetafile, grid.ChartOrigin(1, 1));
+        painter.end();
+        EXPECT_LT(difference(printed, expected), 8.0);
+    }
+}

@@ -1,0 +1,539 @@
+// The media lists of the person editor: the person's media page with its primary picture,
+// the media of a fact's citation, removing, opening and the detail texts of an entry.
+#include "EditorTestSupport.h"
+
+#include "editor/DetailsForm.h"
+#include "editor/EditorCommands.h"
+#include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
+#include "editor/MediaPage.h"
+#include "editor/NewTaskForm.h"
+#include "editor/PersonMediaPage.h"
+#include "foundation/AppFolders.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "foundation/ui/MediaDisplay.h"
+#include "localisation/LangTexts.h"
+#include "localisation/MediaFolders.h"
+#include "localisation/Settings.h"
+#include "mainwindow/InputForm.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
+#include "model/AllData.h"
+#include "model/FactCaptions.h"
+#include "model/MyData.h"
+#include "model/OpenFamily.h"
+
+#include "mainwindow/ProgramTestSupport.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <QUrl>
+
+using editortest::WhenShown;
+
+namespace
+{
+
+/// Links files where they lie (no copy into a media folder, no question).
+class LinkInPlace
+{
+public:
+    LinkInPlace()
+    {
+        TGeneralSettings &s = Settings().Allgemein;
+        m_ask = s.AskCopyToMediaDir;
+        m_copy = s.CopyToMediaDir;
+        s.AskCopyToMediaDir = false;
+        s.CopyToMediaDir = false;
+    }
+    ~LinkInPlace()
+    {
+        Settings().Allgemein.AskCopyToMediaDir = m_ask;
+        Settings().Allgemein.CopyToMediaDir = m_copy;
+    }
+
+private:
+    bool m_ask, m_copy;
+};
+
+QString picture(const QTemporaryDir &folder, const char *name, QColor colour, QSize size = QSize(40, 30))
+{
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path);
+    return path;
+}
+
+/// A new OBJE link with the file (AddValueAt would put a second FILE into the last OBJE).
+TMyData *addLink(TMyData *record, const QString &file)
+{
+    TMyData *link = record->AddValueAt("OBJE", QString());
+    link->AddValueAt("FILE", file);
+    return link;
+}
+
+void dropFiles(QWidget *target, const QStringList &files)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &file : files)
+        urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    // The application hands a drop to the widget that accepted the drag: enter first.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+class MediaProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallQuietProgram();
+        InstallEditor();
+        TGeneralSettings &s = Settings().Allgemein;
+        kept = s;
+        s.InputmodeQuestion = true;
+        s.InputMode = 1;
+        s.PlausiBeiEingabe = false;
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+        // The window's start read the settings: the input mode counts as chosen already.
+        s.InputmodeQuestion = true;
+        s.InputMode = 1;
+        s.AskCopyToMediaDir = false; // files are linked where they lie
+        s.CopyToMediaDir = false;
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        Settings().Allgemein = kept;
+        editortest::CancelWaiting();
+        form.reset();
+        ReleaseEditor();
+        ReleaseQuietProgram();
+    }
+    TPerson *Anna()
+    {
+        auto *anna = new TPerson();
+        anna->SetGivenNames(QStringLiteral("Anna"));
+        anna->SetSurname(QStringLiteral("Berger"));
+        anna->SetSex(SexFemale);
+        AppendPersonToChain(anna);
+        return anna;
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+    TGeneralSettings kept;
+};
+
+} // namespace
+
+TEST_F(MediaProgramTest, NavigatorPictureOpensTheMediaPageWhereFilesAreAddedAndOneBecomesThePrimaryPicture)
+{
+    TPerson *anna = Anna();
+    form->ShowPerson(anna);
+    const QString red = picture(folder, "rot.png", Qt::red);
+    const QString gone = picture(folder, "weg.png", Qt::green);
+    const QString blue = picture(folder, "blau.png", Qt::blue);
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        EXPECT_EQ(e->PageControlMain->currentIndex(), int(PageMedia));
+        TPersonMediaPage *page = e->PersonMedia;
+        // No picture yet: the placeholder, no information panel.
+        EXPECT_FALSE(page->PicTopPanel->isVisible());
+        const QImage placeholder = e->ProfileImage->pixmap().toImage();
+        {
+            TScriptedMessageBoxes boxes;
+            TScriptedFileDialogs dialogs{red + u'\n' + gone + u'\n' + blue};
+            QFile::remove(gone);
+            QTest::mouseClick(page->Media->PicAdd, Qt::LeftButton);
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.LastText(), FormatLangTextStr("CouldNotFindFile", gone));
+        }
+        ASSERT_EQ(page->Media->PicView->count(), 2);
+        EXPECT_EQ(page->Media->CurrentIndex(), 1); // the last one added
+        EXPECT_TRUE(page->cbPrimPic->isVisible());
+        EXPECT_EQ(page->_PicFilename->text(), QStringLiteral("blau.png"));
+        EXPECT_EQ(page->_PicFormat->text(), QStringLiteral("40 x 30"));
+        // Both entries are pictures without category: the first is the primary picture.
+        EXPECT_NE(e->ProfileImage->pixmap().toImage(), placeholder);
+        EXPECT_EQ(e->ProfileImage->pixmap().toImage().pixelColor(19, 24), QColor(Qt::red));
+        page->cbPrimPic->click();
+        EXPECT_EQ(e->ProfileImage->pixmap().toImage().pixelColor(19, 24), QColor(Qt::blue));
+        // Ticking the first takes the mark from the second.
+        page->Media->SelectEntry(0);
+        EXPECT_FALSE(page->cbPrimPic->isChecked());
+        page->cbPrimPic->click();
+        EXPECT_EQ(e->ProfileImage->pixmap().toImage().pixelColor(19, 24), QColor(Qt::red));
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    emit form->NavigatorPanel->PictureEditRequested(anna); // a click on the navigator's picture
+    ASSERT_TRUE(seen);
+    TMyData *record = anna->GetIndiNode();
+    ASSERT_EQ(record->GetMediaCount(), 2);
+    int marked = 0;
+    for (int i = 0; i < 2; ++i)
+        marked += record->GetMediaEntry(i)->GetValueAt("_PRIM") == QLatin1String("Y");
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(anna->GetPrimaryPictureIndex(), 0);
+    EXPECT_EQ(record->GetMediaEntry(0)->GetValueAt("FILE"), red);
+    EXPECT_EQ(record->GetMediaEntry(1)->GetValueAt("FILE.FORM"), QStringLiteral("png"));
+}
+
+TEST_F(MediaProgramTest, FilesDroppedOnAnEmptyCitationMediaListMakeACitationNamedByTheUser)
+{
+    Settings().Allgemein.InputMode = 2;
+    TPerson *anna = Anna();
+    TMyData *birt = anna->GetIndiNode()->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("1900"));
+    form->ShowPerson(anna);
+    const QString first = picture(folder, "taufbuch1.png", Qt::gray);
+    const QString second = picture(folder, "taufbuch2.png", Qt::darkGray);
+    int asked = 0;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        panel->SelectFact(birt);
+        ASSERT_EQ(panel->FactSourceList->count(), 0);
+        panel->PageControl->setCurrentWidget(panel->SourcesTab);
+        panel->FactSourcePageControl->setCurrentWidget(panel->SourcesPicsTab);
+        WhenShown<TInputForm>([&](TInputForm *input) {
+            ++asked;
+            EXPECT_EQ(input->windowTitle(), GetLangText("SourceName"));
+            EXPECT_EQ(input->_Text->text(), QStringLiteral("taufbuch1"));
+            input->_Text->setText(QStringLiteral("Taufbuch Altdorf"));
+            QTest::mouseClick(input->OK, Qt::LeftButton);
+        });
+        TScriptedMessageBoxes boxes;
+        dropFiles(panel->FactSourceMedia, {first, second});
+        EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+        EXPECT_EQ(panel->FactSourceList->count(), 1);
+        EXPECT_EQ(panel->FactSourceMedia->Count(), 2);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(asked, 1); // the second file finds the citation named
+    TMyData *citation = birt->FindNthChild("SOUR", 0);
+    ASSERT_TRUE(citation);
+    EXPECT_EQ(citation->GetValue(), QStringLiteral("Taufbuch Altdorf"));
+    EXPECT_EQ(citation->GetMediaCount(), 2);
+    EXPECT_EQ(citation->GetMediaFileValueAt(1), second);
+}
+
+TEST_F(MediaProgramTest, BirthDetailsTakeANoteACitationAndAPictureInSimpleMode)
+{
+    TPerson *anna = Anna();
+    form->ShowPerson(anna);
+    const QString scan = picture(folder, "geburt.png", Qt::cyan);
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        EXPECT_EQ(e->PageControlMain->currentIndex(), int(PageBasics));
+        QToolButton *more = e->findChild<QToolButton *>(QStringLiteral("BasicsBirthMore"));
+        ASSERT_TRUE(more);
+        WhenShown<TDetailsForm>([&](TDetailsForm *d) {
+            seen = true;
+            EXPECT_FALSE(d->MarriageMode());
+            TFactPanel *panel = d->Panel();
+            EXPECT_FALSE(panel->Tree->isVisible());
+            EXPECT_EQ(panel->CurrentFact()->GetTag(), QByteArray("BIRT"));
+            EXPECT_FALSE(panel->PageControl->isTabVisible(panel->PageControl->indexOf(panel->PrivacyTab)));
+            panel->PageControl->setCurrentWidget(panel->NotesTab);
+            panel->FactNoteMemo->setFocus();
+            editortest::TypeText(panel->FactNoteMemo, QStringLiteral("Hausgeburt"));
+            panel->PageControl->setCurrentWidget(panel->SourcesTab);
+            panel->FactSourceMemo->setFocus();
+            editortest::TypeText(panel->FactSourceMemo, QStringLiteral("Kirchenbuch"));
+            panel->PageControl->setCurrentWidget(panel->PicTab);
+            {
+                TScriptedFileDialogs dialogs{scan};
+                QTest::mouseClick(panel->FactMedia->PicAdd, Qt::LeftButton);
+            }
+            EXPECT_EQ(panel->FactMedia->Count(), 1);
+            QTest::mouseClick(d->CloseButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(more, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    TMyData *birt = anna->GetNthTagNode("BIRT", 0);
+    ASSERT_TRUE(birt);
+    EXPECT_EQ(birt->GetValueAt("NOTE"), QStringLiteral("Hausgeburt"));
+    EXPECT_EQ(birt->GetValueAt("SOUR"), QStringLiteral("Kirchenbuch"));
+    EXPECT_EQ(birt->GetMediaFileValueAt(0), scan);
+}
+
+TEST_F(MediaProgramTest, MarriageDetailsShowTheDivorceAndKeepAUserTypeOfAnEvent)
+{
+    TPerson *anna = Anna();
+    auto *carl = new TPerson();
+    carl->SetGivenNames(QStringLiteral("Carl"));
+    carl->SetSex(SexMale);
+    AppendPersonToChain(carl);
+    anna->GetFamilyEx(0, true);
+    anna->SetPartner(0, carl);
+    form->ShowPerson(anna);
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        WhenShown<TDetailsForm>([&](TDetailsForm *d) {
+            seen = true;
+            ASSERT_TRUE(d->MarriageMode());
+            ASSERT_TRUE(d->SecondEvent());
+            EXPECT_EQ(d->SecondEvent()->GetTag(), QByteArray("DIV"));
+            TSecondEventPage &page = d->FamilySecond;
+            QTabWidget *tabs = d->Panel()->PageControl;
+            for (QWidget *shown : {d->FamilyPanel->FactTab, d->FamilyPanel->NotesTab, d->FamilyPanel->PicTab})
+                EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(shown)));
+            EXPECT_EQ(tabs->tabText(tabs->indexOf(page.Fact2TabSheet)), GetLangText("DIV"));
+            page._FaktDate2->setText(QStringLiteral("1931"));
+            page._FaktDate2->setModified(true);
+            QTest::mouseClick(d->CloseButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(e->MarriageGroup(0).More, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(anna->GetFamily(0)->GetValueAt("DIV.DATE"), QStringLiteral("1931"));
+}
+
+TEST_F(MediaProgramTest, TheTaskButtonNotesTheFactItsSubPageAndTheSelectedWord)
+{
+    Settings().Allgemein.InputMode = 2;
+    TPerson *anna = Anna();
+    TMyData *birt = anna->GetIndiNode()->AddValueAt("BIRT", QString());
+    birt->AddValueAt("SOUR", QStringLiteral("Kirchenbuch Kolumba Köln"));
+    form->ShowPerson(anna);
+    QString note;
+    int tasksAfterCancel = -1;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        panel->SelectFact(birt);
+        panel->PageControl->setCurrentWidget(panel->SourcesTab);
+        panel->FactSourcePageControl->setCurrentWidget(panel->SourcesTextTab);
+        QPlainTextEdit *memo = panel->FactSourceMemo;
+        e->activateWindow();
+        QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
+        memo->setFocus();
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(12);
+        cursor.setPosition(19, QTextCursor::KeepAnchor); // "Kolumba"
+        memo->setTextCursor(cursor);
+        const QString expected = GetFactCaption(birt, false) + QStringLiteral(" / ") +
+                                 panel->PageControl->tabText(panel->PageControl->indexOf(panel->SourcesTab)) +
+                                 QStringLiteral(" / ") +
+                                 panel->FactSourcePageControl->tabText(
+                                     panel->FactSourcePageControl->indexOf(panel->SourcesTextTab));
+        EXPECT_EQ(e->TaskContextLabel(), expected);
+        WhenShown<TNewTaskForm>([&](TNewTaskForm *d) {
+            note = d->_TaskDetails->toPlainText();
+            EXPECT_FALSE(d->OK->isEnabled());
+            QTest::mouseClick(d->Abbruch, Qt::LeftButton);
+        });
+        if (QApplication::focusWidget() == memo) {
+            QTest::mouseClick(e->SBtnTask, Qt::LeftButton);
+            tasksAfterCancel = anna->GetTagCount("_TODO");
+            EXPECT_EQ(note, expected + QStringLiteral(":\n...Kolumba..."));
+        }
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
+    if (tasksAfterCancel < 0)
+        GTEST_SKIP() << "the platform gave the memo no keyboard focus";
+    EXPECT_EQ(tasksAfterCancel, 0); // Cancel writes nothing
+}
+
+// ---- the media list on its own -------------------------------------------------------------
+
+class MediaListTest : public editortest::EditorFamily
+{
+protected:
+    void SetUp() override
+    {
+        anna = Person("Anna", "Berger", SexFemale);
+        CurrentFamily().MoveCurrentPerson(anna);
+        SetMediaOpenHandler([this](const QString &path) {
+            opened << path;
+            return true;
+        });
+    }
+    void TearDown() override { SetMediaOpenHandler({}); }
+    TPerson *anna = nullptr;
+    QStringList opened;
+    QTemporaryDir folder;
+    LinkInPlace inPlace;
+};
+
+TEST_F(MediaListTest, EveryListCommandActsOnTheEntryShownAlsoBesideFileLinesOfTheRecord)
+{
+    // A record with a FILE line of its own between its OBJE links.
+    TMyData *record = anna->GetIndiNode();
+    addLink(record, QStringLiteral("/nirgends/a.jpg"));
+    record->AddValueAt("FILE", QStringLiteral("/nirgends/b.jpg"));
+    addLink(record, QStringLiteral("/nirgends/c.jpg"));
+    TMediaPage page;
+    page.ShowRecord(record);
+    ASSERT_EQ(page.Count(), 3);
+    page.SelectEntry(2);
+    page._PicTitle->setText(QStringLiteral("Drittes"));
+    page._PicTitle->setModified(true);
+    page.MoveSelected(-1); // stores the title into c, then c moves before b
+    EXPECT_EQ(record->GetMediaFileValueAt(1), QStringLiteral("/nirgends/c.jpg"));
+    EXPECT_EQ(record->GetMediaTitleAt(1), QStringLiteral("Drittes"));
+    EXPECT_EQ(page.PicView->item(1)->text(), QStringLiteral("Drittes"));
+    page.RemoveSelected(false);
+    ASSERT_EQ(record->GetMediaCount(), 2);
+    EXPECT_EQ(record->GetMediaFileValueAt(0), QStringLiteral("/nirgends/a.jpg"));
+    EXPECT_EQ(record->GetMediaFileValueAt(1), QStringLiteral("/nirgends/b.jpg"));
+    EXPECT_EQ(page.CurrentIndex(), 1);
+    EXPECT_EQ(page.PicView->item(1)->text(), record->GetMediaTitleAt(1));
+}
+
+TEST_F(MediaListTest, OpeningRefusesProgramsAndHandsWebAndMailAddressesToTheDesktop)
+{
+    const QString desktop = folder.filePath(QStringLiteral("start.desktop"));
+    QFile file(desktop);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nExec=rm -rf ~\n");
+    file.close();
+    TMyData *record = anna->GetIndiNode();
+    for (const QString &value :
+         {desktop, QStringLiteral("https://example.org/bild"), QStringLiteral("mailto:archiv@example.org"),
+          QStringLiteral("file:///etc/passwd")})
+        addLink(record, value);
+    TMediaPage page;
+    page.ShowRecord(record);
+    TScriptedMessageBoxes boxes;
+    for (int i = 0; i < 4; ++i) {
+        page.SelectEntry(i);
+        page.PicOpenPicClick();
+    }
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.org/bild"),
+                                   QStringLiteral("mailto:archiv@example.org")}));
+    EXPECT_GE(boxes.Count(), 1);
+    page.SelectEntry(1);
+    EXPECT_FALSE(page.PicOpenPath->isEnabled()); // a web address has no folder
+}
+
+TEST_F(MediaListTest, RemovingOffersToDeleteAFileOfTheMediaFolderOnlyWhenNothingElseLinksIt)
+{
+    // The family file has a name, so it has a media folder beside it.
+    const QString familyFile = folder.filePath(QStringLiteral("familie.wzh"));
+    SetCurrentFamilyFileName(familyFile);
+    const QString media = GetMediaFolderFor(familyFile, true);
+    QTemporaryDir unused;
+    const QString shared = media + QStringLiteral("/geteilt.png");
+    const QString own = media + QStringLiteral("/eigen.png");
+    for (const QString &path : {shared, own}) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        image.save(path);
+    }
+    TPerson *bert = Person("Bert", "Berger");
+    addLink(bert->GetIndiNode(), shared);
+    TMyData *record = anna->GetIndiNode();
+    addLink(record, shared);
+    addLink(record, own);
+    TMediaPage page;
+    page.ShowRecord(record);
+    {
+        TScriptedMessageBoxes boxes{IDYES};
+        page.SelectEntry(0);
+        page.PicDelClick(); // only "RemoveLink": Bert still links the file
+        EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("RemoveLink")});
+        EXPECT_TRUE(QFile::exists(shared));
+    }
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        page.SelectEntry(0);
+        page.PicDelClick();
+        EXPECT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(boxes.LastText(), FormatLangTextStr("DeleteFileAlso", own));
+        EXPECT_TRUE(QFile::exists(own)); // No keeps the file
+    }
+    EXPECT_EQ(record->GetMediaCount(), 0);
+    EXPECT_FALSE(page.PicDel->isVisibleTo(&page));
+    SetCurrentFamilyFileName(QString());
+}
+
+TEST_F(MediaListTest, DetailTextsOfAnEntry)
+{
+    const QString png = picture(folder, "bild.png", Qt::black, QSize(1200, 24));
+    const QString pdf = folder.filePath(QStringLiteral("urkunde.pdf"));
+    const QString badJpeg = folder.filePath(QStringLiteral("kaputt.jpg"));
+    for (const auto &[path, bytes] :
+         {std::pair{pdf, QByteArray("%PDF-1.4\n")},
+          std::pair{badJpeg, QByteArray("\xFF\xD8\xFF\xE0\x00\x02\xFF\xD9", 8)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    struct Case {
+        QString path;
+        QString format;
+    };
+    for (const Case &c :
+         {Case{png, QStringLiteral("1200 x 24")}, Case{pdf, QStringLiteral(".pdf")}, Case{badJpeg, QString()},
+          Case{folder.filePath(QStringLiteral("fehlt.jpg")), GetLangText("NotFound")}}) {
+        QString size, format;
+        MediaFileSizeTexts(c.path, size, format);
+        EXPECT_EQ(format, c.format) << c.path.toStdString();
+        if (QFile::exists(c.path))
+            EXPECT_EQ(size, FormatLangTextCount("NumBytes", int(QFileInfo(c.path).size())));
+        else
+            EXPECT_EQ(size, GetLangText("NotFound"));
+    }
+}
+
+TEST_F(MediaListTest, ThePrimaryMarkIsOnOneEntryAtMostAndADocumentNeverGetsTheBox)
+{
+    TMyData *record = anna->GetIndiNode();
+    addLink(record, QStringLiteral("/a/eins.jpg"));
+    addLink(record, QStringLiteral("/a/zwei.jpg"));
+    record->GetMediaEntry(1)->SetValueAt("FILE._CTYP", QStringLiteral("person"));
+    addLink(record, QStringLiteral("/a/akte.pdf"));
+    EXPECT_EQ(anna->GetPrimaryPictureIndex(), 1); // category "person" wins when none is marked
+    EXPECT_TRUE(SetPrimaryMediaEntry(anna, 0, true));
+    EXPECT_EQ(anna->GetPrimaryPictureIndex(), 0);
+    EXPECT_TRUE(SetPrimaryMediaEntry(anna, 1, true));
+    EXPECT_FALSE(record->GetMediaEntry(0)->HasPath("_PRIM"));
+    EXPECT_EQ(anna->GetPrimaryPictureIndex(), 1);
+    EXPECT_FALSE(SetPrimaryMediaEntry(anna, 1, true)); // nothing to change
+    TPersonMediaPage page;
+    page.ShowPerson(anna);
+    page.Media->SelectEntry(2);
+    EXPECT_FALSE(page.cbPrimPic->isVisibleTo(&page));
+    EXPECT_EQ(page._PicFilename->text(), QStringLiteral("akte.pdf"));
+    EXPECT_EQ(page._PicSize->text(), GetLangText("NotFound"));
+    page.Media->SelectEntry(1);
+    EXPECT_TRUE(page.cbPrimPic->isVisibleTo(&page));
+    EXPECT_TRUE(page.cbPrimPic->isChecked());
+}
