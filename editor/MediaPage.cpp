@@ -154,6 +154,31 @@ QPushButton *MakeManagerPushButton(QWidget *parent, const char *name, const QStr
     return button;
 }
 
+TManagerButtonRow AddManagerButtonRow(QWidget *form, QBoxLayout *outer, QWidget *help, const QString &caption,
+                                      const char *countName)
+{
+    TManagerButtonRow row;
+    auto *buttons = new QHBoxLayout;
+    if (countName) {
+        row.Caption = new QLabel(caption, form);
+        row.Caption->setObjectName(QStringLiteral("Treffer"));
+        row.Count = new QLabel(form);
+        row.Count->setObjectName(QString::fromLatin1(countName));
+        buttons->addWidget(row.Caption);
+        buttons->addWidget(row.Count);
+    }
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+    row.OK = MakeManagerPushButton(form, "OK", QStringLiteral("&OK"));
+    row.OK->setDefault(true);
+    row.Abbruch = MakeManagerPushButton(form, "Abbruch", QStringLiteral("&Abbrechen"));
+    row.Uebernahme = MakeManagerPushButton(form, "Uebernahme", QStringLiteral("Übernehmen"));
+    for (QPushButton *button : {row.OK, row.Abbruch, row.Uebernahme})
+        buttons->addWidget(button);
+    outer->addLayout(buttons);
+    return row;
+}
+
 TMediaPage::TMediaPage(QWidget *parent, const QString &prefix) : QWidget(parent)
 {
     setObjectName(prefix + QStringLiteral("MediaPage"));

@@ -7,6 +7,10 @@
 #pragma once
 
 #include <QSize>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
 #include <QString>
 #include <QStyle>
 #include <QWidget>
@@ -30,6 +34,17 @@ QToolButton *MakeManagerToolButton(QWidget *parent, const char *name, QStyle::St
 void PutCaretAtEndOnEntry(QWidget *container);
 /// A push button of the managers' pages that Enter does not press (OK is the default).
 QPushButton *MakeManagerPushButton(QWidget *parent, const char *name, const QString &text);
+/// The closing row of a manager window, added to `outer`: the caption and the count (when
+/// a count name is given), the help button, then OK (the default), Cancel and Apply.
+struct TManagerButtonRow {
+    QLabel *Caption = nullptr;
+    QLabel *Count = nullptr;
+    QPushButton *OK = nullptr;
+    QPushButton *Abbruch = nullptr;
+    QPushButton *Uebernahme = nullptr;
+};
+TManagerButtonRow AddManagerButtonRow(QWidget *form, QBoxLayout *outer, QWidget *help,
+                                      const QString &caption = QString(), const char *countName = nullptr);
 
 /// How many media links of the family (FILE lines anywhere) point at the file, found as the
 /// open family file finds it.

@@ -3,6 +3,7 @@
 #include "managers/Adressen.h"
 
 #include "editor/FormInstance.h"
+#include "editor/MediaPage.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/DateSort.h"
 #include "foundation/MessageBox.h"
@@ -16,7 +17,6 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
-#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
@@ -196,22 +196,13 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
     AddressPageControl->addTab(NotesTabSheet, QStringLiteral("Notizen"));
     outer->addWidget(AddressPageControl);
 
-    auto *buttons = new QHBoxLayout;
-    Treffer = new QLabel(QStringLiteral("Adressen:"), this);
-    Treffer->setObjectName(QStringLiteral("Treffer"));
-    _AddressCount = new QLabel(this);
-    _AddressCount->setObjectName(QStringLiteral("_AddressCount"));
-    buttons->addWidget(Treffer);
-    buttons->addWidget(_AddressCount);
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = MakeManagerPushButton(this, "OK", QStringLiteral("&OK"));
-    OK->setDefault(true);
-    Abbruch = MakeManagerPushButton(this, "Abbruch", QStringLiteral("&Abbrechen"));
-    Uebernahme = MakeManagerPushButton(this, "Uebernahme", QStringLiteral("Übernehmen"));
-    for (QPushButton *button : {OK, Abbruch, Uebernahme})
-        buttons->addWidget(button);
-    outer->addLayout(buttons);
+    const TManagerButtonRow row =
+        AddManagerButtonRow(this, outer, HelpButton(), QStringLiteral("Adressen:"), "_AddressCount");
+    Treffer = row.Caption;
+    _AddressCount = row.Count;
+    OK = row.OK;
+    Abbruch = row.Abbruch;
+    Uebernahme = row.Uebernahme;
 
     connect(OK, &QPushButton::clicked, this, &TAdressenForm::OKClick);
     connect(Abbruch, &QPushButton::clicked, this, &TAdressenForm::AbbruchClick);

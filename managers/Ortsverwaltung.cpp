@@ -3,6 +3,7 @@
 #include "managers/Ortsverwaltung.h"
 
 #include "editor/FormInstance.h"
+#include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
@@ -10,7 +11,6 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
 #include "managers/ManagerPersonsTree.h"
-#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
@@ -117,17 +117,10 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)
     body->addLayout(right, 1);
     outer->addLayout(body, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = MakeManagerPushButton(this, "OK", QStringLiteral("&OK"));
-    OK->setDefault(true);
-    Abbruch = MakeManagerPushButton(this, "Abbruch", QStringLiteral("&Abbrechen"));
-    Uebernahme = MakeManagerPushButton(this, "Uebernahme", QStringLiteral("Übernehmen"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    buttons->addWidget(Uebernahme);
-    outer->addLayout(buttons);
+    const TManagerButtonRow row = AddManagerButtonRow(this, outer, HelpButton());
+    OK = row.OK;
+    Abbruch = row.Abbruch;
+    Uebernahme = row.Uebernahme;
 
     connect(OK, &QPushButton::clicked, this, &TOrtsverwaltungForm::OKClick);
     connect(Abbruch, &QPushButton::clicked, this, &TOrtsverwaltungForm::AbbruchClick);

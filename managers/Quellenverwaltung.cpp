@@ -114,23 +114,13 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(paren
     body->addWidget(SourcePageControl, 1);
     outer->addLayout(body, 1);
 
-    auto *buttons = new QHBoxLayout;
-    Treffer = new QLabel(QStringLiteral("Quellen:"), this);
-    Treffer->setObjectName(QStringLiteral("Treffer"));
-    _SourcesCount = new QLabel(this);
-    _SourcesCount->setObjectName(QStringLiteral("_SourcesCount"));
-    buttons->addWidget(Treffer);
-    buttons->addWidget(_SourcesCount);
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = MakeManagerPushButton(this, "OK", QStringLiteral("&OK"));
-    OK->setDefault(true);
-    Abbruch = MakeManagerPushButton(this, "Abbruch", QStringLiteral("&Abbrechen"));
-    Uebernahme = MakeManagerPushButton(this, "Uebernahme", QStringLiteral("Übernehmen"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    buttons->addWidget(Uebernahme);
-    outer->addLayout(buttons);
+    const TManagerButtonRow row =
+        AddManagerButtonRow(this, outer, HelpButton(), QStringLiteral("Quellen:"), "_SourcesCount");
+    Treffer = row.Caption;
+    _SourcesCount = row.Count;
+    OK = row.OK;
+    Abbruch = row.Abbruch;
+    Uebernahme = row.Uebernahme;
 
     connect(OK, &QPushButton::clicked, this, &TQuellenverwaltungForm::OKClick);
     connect(Abbruch, &QPushButton::clicked, this, &TQuellenverwaltungForm::AbbruchClick);

@@ -207,22 +207,13 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
     TaskPageControl->addTab(TSTaskNote, QStringLiteral("Notiz"));
     outer->addWidget(TaskPageControl);
 
-    auto *buttons = new QHBoxLayout;
-    Treffer = new QLabel(QStringLiteral("Aufgaben:"), this);
-    Treffer->setObjectName(QStringLiteral("Treffer"));
-    _TasksCount = new QLabel(this);
-    _TasksCount->setObjectName(QStringLiteral("_TasksCount"));
-    buttons->addWidget(Treffer);
-    buttons->addWidget(_TasksCount);
-    buttons->addWidget(HelpButton());
-    buttons->addStretch(1);
-    OK = MakeManagerPushButton(this, "OK", QStringLiteral("&OK"));
-    OK->setDefault(true);
-    Abbruch = MakeManagerPushButton(this, "Abbruch", QStringLiteral("&Abbrechen"));
-    Uebernahme = MakeManagerPushButton(this, "Uebernahme", QStringLiteral("Übernehmen"));
-    for (QPushButton *button : {OK, Abbruch, Uebernahme})
-        buttons->addWidget(button);
-    outer->addLayout(buttons);
+    const TManagerButtonRow row =
+        AddManagerButtonRow(this, outer, HelpButton(), QStringLiteral("Aufgaben:"), "_TasksCount");
+    Treffer = row.Caption;
+    _TasksCount = row.Count;
+    OK = row.OK;
+    Abbruch = row.Abbruch;
+    Uebernahme = row.Uebernahme;
 
     connect(OK, &QPushButton::clicked, this, &TTasksForm::OKClick);
     connect(Abbruch, &QPushButton::clicked, this, &TTasksForm::AbbruchClick);
