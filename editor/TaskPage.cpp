@@ -81,6 +81,19 @@ QString ShownTaskEndDate(const TMyData *task)
     return GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(HasDate2(task) ? "_DATE3" : "_CDATE"));
 }
 
+void ShowTaskData(const TTaskDataControls &controls, const TMyData *task, int &shownPriority,
+                  int &shownStatus)
+{
+    controls._TaskTitel->setText(task ? task->GetValueAt("DESC") : QString());
+    controls._TaskTitel->setModified(false);
+    shownPriority = task ? TaskPriorityClass(task) : -1;
+    controls.TaskPrioComboBox->setCurrentIndex(shownPriority);
+    shownStatus = task ? GetTaskStatusState(task) : -1;
+    controls.TaskStatusComboBox->setCurrentIndex(shownStatus);
+    controls._TaskDate->setText(ShownTaskStartDate(task));
+    controls._TaskEndDate->setText(ShownTaskEndDate(task));
+}
+
 TTaskDataControls BuildTaskDataPage()
 {
     TTaskDataControls c;
@@ -277,17 +290,8 @@ void TTaskPage::showTask()
     TaskPageControl->setUpdatesEnabled(false);
     TMyData *task = CurrentTask;
     TaskPageControl->setVisible(task);
-    _TaskTitel->setText(task ? task->GetValueAt("DESC") : QString());
-    _TaskTitel->setModified(false);
-    m_shownPriority = task ? TaskPriorityClass(task) : -1;
-    TaskPrioComboBox->setCurrentIndex(m_shownPriority);
-    m_shownStatus = task ? GetTaskStatusState(task) : -1;
-    TaskStatusComboBox->setCurrentIndex(m_shownStatus);
-    const bool record = task && HasDate2(task);
-    _TaskDate->setText(ShownTaskStartDate(task));
-    _TaskEndDate->setText(
-        task ? GedcomDateToDisplay(CurrentDateContext(), task->GetValueAt(record ? "_DATE3" : "_CDATE"))
-             : QString());
+    ShowTaskData({nullptr, _TaskTitel, TaskPrioComboBox, TaskStatusComboBox, _TaskDate, _TaskEndDate}, task,
+                 m_shownPriority, m_shownStatus);
     _TaskDetails->setPlainText(task ? task->GetValueAt("NOTE") : QString());
     _TaskDetails->document()->setModified(false);
     TaskPageControl->setTabIcon(TaskPageControl->indexOf(TSTaskNote),

@@ -32,6 +32,10 @@ TTaskDataControls BuildTaskDataPage();
 /// The start and completion date of a task as the task pages show them.
 QString ShownTaskStartDate(const TMyData *task);
 QString ShownTaskEndDate(const TMyData *task);
+/// Shows the task (or nothing for null) in the controls, none of them marked as edited; the
+/// priority class and status shown are returned in the two numbers (-1 for none).
+void ShowTaskData(const TTaskDataControls &controls, const TMyData *task, int &shownPriority,
+                  int &shownStatus);
 
 class TTaskPage : public QWidget
 {

@@ -41,14 +41,8 @@ void TTasksForm::ShowTask()
         CurrentTask = nullptr;
     TMyData *task = CurrentTask;
     TaskPageControl->setVisible(task != nullptr);
-    _TaskTitel->setText(task ? task->GetValueAt("DESC") : QString());
-    _TaskTitel->setModified(false);
-    m_shownPriority = task ? TaskPriorityClass(task) : -1;
-    TaskPrioComboBox->setCurrentIndex(m_shownPriority);
-    m_shownStatus = task ? GetTaskStatusState(task) : -1;
-    TaskStatusComboBox->setCurrentIndex(m_shownStatus);
-    _TaskDate->setText(ShownTaskStartDate(task));
-    _TaskEndDate->setText(ShownTaskEndDate(task));
+    ShowTaskData({nullptr, _TaskTitel, TaskPrioComboBox, TaskStatusComboBox, _TaskDate, _TaskEndDate}, task,
+                 m_shownPriority, m_shownStatus);
     _TaskDetails->setPlainText(task ? task->GetValueAt("NOTE") : QString());
     _TaskDetails->document()->setModified(false);
     TaskPageControl->setTabIcon(TaskPageControl->indexOf(TSTaskNote),
