@@ -14,6 +14,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorView.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPrinterInfo>
 
 namespace
 {
@@ -115,13 +115,16 @@ TNaviCommands::TNaviCommands(TMainForm *form) : QObject(form), m_form(form)
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    auto none = [] {};
     item(boxes, "alsStartpersonfestlegen", "NaviMenuStartPerson",
          &TNaviCommands::alsStartpersonfestlegenClick, true);
     // The person editor opens from these two (enabled once the editor is installed).
     item(boxes, "Personaufrufen1", "NaviMenuEdit", [this] { editPerson(view()->PopupPerson(), false); });
     item(boxes, "LoeschePerson", "NaviMenuDelete", &TNaviCommands::LoeschePersonClick);
-    item(boxes, "Personenblatterstellen", "NaviMenuPersonSheet", none)->setEnabled(false);
+    // The personal sheet is a list command: it runs the View menu's command for the box's person.
+    item(boxes, "Personenblattdrucken", "NaviMenuPersonSheet", [this, boxes] {
+        if (const TWindowCommand *command = FindWindowCommand(QStringLiteral("Personenblattdrucken1")))
+            command->run(*m_form, boxes->findChild<QAction *>(QStringLiteral("Personenblattdrucken")));
+    });
     boxes->addSeparator();
     item(boxes, "zurStartpersongehen", "NaviMenuGotoStart", &TNaviCommands::zurStartpersongehenClick);
     item(boxes, "GotoColorCodingPerson", "NaviMenuGotoColour", &TNaviCommands::GotoColorCodingPersonClick);
@@ -203,7 +206,9 @@ void TNaviCommands::PersonPopupMenuPopup()
     find("Personaufrufen1")->setVisible(person);
     find("Personaufrufen1")->setEnabled(bool(EditorHooks().EditPerson));
     find("LoeschePerson")->setVisible(person);
-    find("Personenblatterstellen")->setVisible(person && !QPrinterInfo::availablePrinterNames().isEmpty());
+    // The program's printer falls back to a PDF file, so a sheet can always be made.
+    find("Personenblattdrucken")->setVisible(person);
+    find("Personenblattdrucken")->setEnabled(FindWindowCommand(QStringLiteral("Personenblattdrucken1")));
     find("zurStartpersongehen")
         ->setVisible(chosenStart && CurrentFamily().StartPerson != CurrentFamily().CurrentPerson);
     find("GotoColorCodingPerson")

@@ -4,10 +4,12 @@
 #include "localisation/Settings.h"
 #include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
 #include "mainwindow/PersonSummaryHook.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
 #include "reports/HTMLOptionenForm.h"
+#include "reports/ListDispatch.h"
 #include "reports/ListDruckForm.h"
 #include "reports/ListOutput.h"
 #include "reports/ListPreview.h"
@@ -51,18 +53,24 @@ void InstallListCommands()
                            },
                            {}});
     // Ansicht: the personal sheet of the current person in the preview.
-    RegisterWindowCommand(
-        QStringLiteral("Personenblattdrucken1"),
-        {[](TMainForm &form, QAction *) {
-             TPerson *person = CurrentFamily().CurrentPerson;
-             TListPreview *preview = ListPreviewOf(form);
-             if (!person || !preview)
-                 return;
-             preview->BuildAndShow([person] {
-                 return CreatePersonalSheets(ListTargetPreview, Settings().Druck.PersDaten, {{person, true}});
-             });
-         },
-         [](const TMainForm &) { return CurrentFamily().CurrentPerson != nullptr; }});
+    RegisterWindowCommand(QStringLiteral("Personenblattdrucken1"),
+                          {[](TMainForm &form, QAction *action) {
+                               // From the navigator's box menu the sheet is the box's person.
+                               TPerson *person = CurrentFamily().CurrentPerson;
+                               if (action && action->objectName() == QLatin1String("Personenblattdrucken") &&
+                                   form.NavigatorPanel && form.NavigatorPanel->PopupPerson())
+                                   person = form.NavigatorPanel->PopupPerson();
+                               TListPreview *preview = ListPreviewOf(form);
+                               if (!person || !preview)
+                                   return;
+                               // The list dialog opens on the sheets' page (kind 4) next time.
+                               Settings().Druck.Liste = 4;
+                               preview->BuildAndShow([person] {
+                                   return CreatePersonalSheets(ListOutputTarget(), Settings().Druck.PersDaten,
+                                                               {{person, true}});
+                               });
+                           },
+                           [](const TMainForm &) { return CurrentFamily().CurrentPerson != nullptr; }});
     PersonSummaryTextHook() = GetPersonSummaryText;
     InstallHtmlListDialogs();
     TListPreviewHooks &hooks = ListPreviewHooks();

@@ -195,6 +195,7 @@ void TListPreview::ListeDruckenClick(QAction *sender)
     if (dialog.exec() != QDialog::Accepted)
         return;
     setStatus(m_form, 3, QString());
+    m_rebuild = nullptr;
     if (!ListDispatch(0, false))
         return;
     if (!TPrinterSelectForm::EnsurePrinter())
@@ -214,12 +215,18 @@ void TListPreview::BuildAndShow(const std::function<bool()> &build)
     }
     SetListOutputTarget(ListTargetPreview);
     setStatus(m_form, 3, QString());
+    m_rebuild = build;
     if (!build() || !TPrinterSelectForm::EnsurePrinter())
         return;
     showPreview();
     PPView3Click();
     UpdatePageState();
     m_form.SetMainMenusEnabled(false);
+}
+
+bool TListPreview::rebuildShownList()
+{
+    return m_rebuild ? m_rebuild() : ListDispatch(TBPrintOptionen->data().toInt(), true);
 }
 
 void TListPreview::showPreview()
@@ -455,7 +462,7 @@ void TListPreview::TBPrintOptionenClick()
         Settings().Druck.Ausrichtung = landscape;
         WriteIniInteger("Druck", "Ausrichtung", landscape);
         SetListOutputTarget(ListTargetPreview);
-        ListDispatch(TBPrintOptionen->data().toInt(), true);
+        rebuildShownList();
         showPreview();
         PPView2Click();
         if (TBPrintOptionen->data().toInt() == 0)
@@ -474,7 +481,7 @@ void TListPreview::TBOptionenClick()
         if (options.exec() != QDialog::Accepted)
             return;
         SetListOutputTarget(ListTargetPreview);
-        ListDispatch(TBPrintOptionen->data().toInt(), true);
+        rebuildShownList();
         UpdatePageState();
     } catch (const std::exception &error) {
         ShowAppMessage(QString::fromLocal8Bit(error.what()));
@@ -484,7 +491,7 @@ void TListPreview::TBOptionenClick()
 bool TListPreview::SaveListClick()
 {
     SetListOutputTarget(ListTargetFile);
-    const bool made = ListDispatch(TBPrintOptionen->data().toInt(), true);
+    const bool made = rebuildShownList();
     SetListOutputTarget(ListTargetPreview);
     // The preview's pages stay as they are: the builders wrote into the file only.
     return made;

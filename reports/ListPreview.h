@@ -48,6 +48,7 @@ public:
     /// above 0, is the list kind + 1 the dialog opens on.
     void ListeDruckenClick(QAction *sender);
     /// Builds a list into the preview with `build` (no list dialog) and shows it when built.
+    /// `build` writes to `ListOutputTarget()`: saving the shown list calls it again.
     void BuildAndShow(const std::function<bool()> &build);
     void PPTLeftClick();
     void PPLeftClick();
@@ -83,10 +84,13 @@ protected:
 private:
     void buildToolBar();
     void showPreview();
+    bool rebuildShownList();
     void setZoom(int zoom);
     void showZoom(bool inStatusBar);
     void pressView(QAction *view);
     bool m_navigatorWasVisible = false;
+    /// How the shown list was built when not through the list dialog (the one-person sheet).
+    std::function<bool()> m_rebuild;
     TMainForm &m_form;
 };
 

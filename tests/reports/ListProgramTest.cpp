@@ -20,6 +20,7 @@
 #include "reports/ListPagePrinter.h"
 #include "reports/ListPreview.h"
 #include "reports/PagePrinter.h"
+#include "reports/PersonenAuswahlForm2.h"
 #include "reports/PrintDialogForm.h"
 #include "reports/PrinterCommands.h"
 #include "reports/PrinterSelectForm.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -395,6 +397,99 @@ TEST_F(ListProgramTest, GenerationTablesOfRoyal92InThePreview)
             for (int x = 0; x < page.width() && !header; ++x)
                 header = page.pixelColor(x, y) == QColor(0xFE, 0xF5, 0xDA);
         EXPECT_TRUE(header);
+        preview().PPCloseClick();
+    }
+}
+
+// The navigator's box menu makes the personal sheet of the box's person, not of the
+// centre person, and the list dialog opens on the sheets' page next time.
+TEST_F(ListProgramTest, PersonalSheetFromTheNavigatorBoxMenu)
+{
+    if (!QFile::exists(royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    ASSERT_TRUE(openRoyal());
+    TNavigatorView *view = form->NavigatorPanel;
+    TPerson *boxPerson = nullptr;
+    QPoint where;
+    for (int slot = 0; slot < 16 && !boxPerson; ++slot) {
+        const TNaviBox *box = view->Box({TNavigatorView::TBoxKind::Slot, slot});
+        if (box && box->shown && box->person && box->person != CurrentFamily().CurrentPerson) {
+            boxPerson = box->person;
+            where = box->rect.center();
+        }
+    }
+    ASSERT_TRUE(boxPerson) << "the start person shows no relative";
+    Settings().Druck.Liste = 0;
+    view->OpenContextMenuAt(where, false);
+    ASSERT_EQ(view->PopupPerson(), boxPerson);
+    QAction *sheet = view->PersonPopupMenu()->findChild<QAction *>(QStringLiteral("Personenblattdrucken"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_TRUE(sheet->isEnabled());
+    sheet->trigger();
+    ASSERT_TRUE(preview().IsShowing());
+    EXPECT_EQ(Settings().Druck.Liste, 4);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("sheet.txt"));
+    {
+        TScriptedFileDialogs dialogs{saved};
+        TScriptedMessageBoxes boxes{IDNO}; // not opened
+        form->findChild<QAction *>(QStringLiteral("FileFormat3"))->trigger();
+    }
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // One sheet, headed by the box's person.
+    const QString heading = text.section(u'\n', 0, 3);
+    EXPECT_TRUE(heading.contains(boxPerson->GetSurname())) << text.left(600).toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Sex:")), 1) << text.left(600).toStdString();
+    preview().PPCloseClick();
+}
+
+// Every kind of the list dialog reaches the preview with royal92 and is then written as a
+// text file from the preview's "Speichern" menu; a kind without entries says so instead.
+TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
+{
+    if (!QFile::exists(royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    ASSERT_TRUE(openRoyal());
+    chosen = CurrentFamily().CurrentPerson;
+    ASSERT_TRUE(chosen);
+    form->UpdateMenuStates();
+    QMenu *menu = form->Menu("Erstellen1");
+    ASSERT_TRUE(menu);
+    // The personal sheets' check list is confirmed as it opens (all persons ticked).
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        TPersonenAuswahlForm2 &choice = PersonenAuswahlForm2();
+        if (choice.isVisible())
+            choice.OK->click();
+    });
+    confirm.start(20);
+    QTemporaryDir dir;
+    for (int kind = 0; kind < ListPageCount; ++kind) {
+        SCOPED_TRACE(kind);
+        TScriptedMessageBoxes boxes{IDOK};
+        runList(menu->actions()[kind], kind);
+        if (!preview().IsShowing()) {
+            // Only an empty register may end without pages, and then with its message.
+            EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_GE(preview().PrintPreview().GetPageCount(), 1);
+        const QString saved = dir.filePath(QStringLiteral("list%1.txt").arg(kind));
+        {
+            TScriptedFileDialogs dialogs{saved};
+            // The ancestor lines of royal92 report their repeated ancestors again first.
+            TScriptedMessageBoxes notOpened;
+            if (kind == 0 || kind == 9)
+                notOpened.Answer(IDOK);
+            notOpened.Answer(IDNO);
+            form->findChild<QAction *>(QStringLiteral("FileFormat3"))->trigger();
+            EXPECT_EQ(notOpened.Count(), kind == 0 || kind == 9 ? 2 : 1)
+                << notOpened.Texts().join(u'|').toStdString();
+        }
+        EXPECT_GT(QFileInfo(saved).size(), 20);
         preview().PPCloseClick();
     }
 }
