@@ -22,6 +22,7 @@
 #include "reports/PersonalSheets.h"
 
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace
@@ -349,8 +350,13 @@ TEST_F(PersonalSheetsTest, TwoSheetsPrintedToPdf)
     TPagePrinterListOutput output([&pages]() -> TPagePrinter & { return pages; });
     SetListPagePrinter(&output);
     Settings().Schrift.Name = QStringLiteral("DejaVu Sans");
-    ASSERT_TRUE(
-        CreatePersonalSheets(ListTargetPreview, 15, {{person("@I1@"), true}, {person("@I5@"), true}}));
+    // The program's default margins of 2 cm leave room for the page head and foot.
+    const TMarginSettings savedMargins = Settings().Raender;
+    Settings().Raender = {QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")};
+    const bool made =
+        CreatePersonalSheets(ListTargetPreview, 15, {{person("@I1@"), true}, {person("@I5@"), true}});
+    Settings().Raender = savedMargins;
+    ASSERT_TRUE(made);
     ASSERT_EQ(pages.GetPageCount(), 2);
     ASSERT_TRUE(pages.Print());
     QByteArray text;
@@ -358,6 +364,10 @@ TEST_F(PersonalSheetsTest, TwoSheetsPrintedToPdf)
                             dir.path(), &text),
               0);
     // Two sheets, one a page, the main person's lines and the partner's sheet after it.
-    for (const char *expected : {"Hans Huber", "Johann Huber", "Maria Bauer", "Children: I./II. Karl Huber"})
+    // The page foot "- 2 -" (pdftotext may drop the blanks around one digit).
+    EXPECT_TRUE(QString::fromUtf8(text).contains(QRegularExpression(QStringLiteral("-\\s*2\\s*-"))))
+        << text.toStdString();
+    for (const char *expected :
+         {"Personal sheets", "Hans Huber", "Johann Huber", "Maria Bauer", "Children: I./II. Karl Huber"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
