@@ -158,7 +158,7 @@ void TListPreview::buildToolBar()
                         QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"),
                         QStringLiteral("35%"), QStringLiteral("25%"), QStringLiteral("10%"),
                         QStringLiteral("5%")});
-    ZoomList->setMinimumWidth(ZoomList->fontMetrics().horizontalAdvance(QStringLiteral("00000%")) + 40);
+    ZoomList->setMinimumWidth(ZoomList->fontMetrics().horizontalAdvance(QStringLiteral("0000%")) + 32);
     ZoomList->lineEdit()->installEventFilter(this);
     connect(ZoomList, &QComboBox::activated, this, &TListPreview::ZoomListClick);
     zoomLayout->addWidget(ZoomList);
@@ -166,6 +166,11 @@ void TListPreview::buildToolBar()
     TBSmaller =
         add("TBSmaller", QStringLiteral("Kleiner"), QStyle::SP_ArrowDown, &TListPreview::TBSmallerClick);
     TBBigger = add("TBBigger", QStringLiteral("Größer"), QStyle::SP_ArrowUp, &TListPreview::TBBiggerClick);
+    // The zoom steps show their arrows only (their text is the tool tip), so the whole bar
+    // fits a window of 1,100 pixels in the longer German captions too.
+    for (QAction *step : {TBSmaller, TBBigger})
+        if (auto *button = qobject_cast<QToolButton *>(PageToolBar->widgetForAction(step)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     PageToolBar->addSeparator();
     TBPPClose = add("TBPPClose", QStringLiteral("Schließen"), QStyle::SP_DialogCloseButton,
                     &TListPreview::PPCloseClick);
