@@ -4,6 +4,7 @@
 // merging a copy of every person's record back into it; and a family entered twice
 // (a file added to itself) searched for duplicate persons and merged back.
 #include "BenchFamily.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/DuplicateMerge.h"
@@ -137,14 +138,13 @@ void BM_MergeCopyOfEveryPerson(benchmark::State &state)
 }
 
 /// The generated family of n persons entered twice, the chain sorted as after adding a
-/// file to the open one.
+/// file to the open one. Its birth dates are whole days ("dd.MM.yyyy", the family's date
+/// format), so two persons of one name and year are told apart as in a real family.
 void buildTwice(int n)
 {
+    SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
     wzhbench::AppendGeneratedFamily(n);
     wzhbench::AppendGeneratedFamily(n);
-    // Birth years alone: the duplicate test reads them without a language's date format.
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-        p->SetBirthDate(p->GetBirthDate().right(4));
     SortPersonChainNoProgress();
 }
 

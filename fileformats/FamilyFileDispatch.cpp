@@ -194,6 +194,17 @@ int writeKind(const QString &path, TFileFormat format, bool askName, bool conver
     return writeOtherKind(path, kind, unicode) ? 1 : 0;
 }
 
+/// Copies the family's media files into the media folder of `target`; the written file links
+/// them there, relative to itself.
+void copyMediaAlong(const QString &target)
+{
+    if (personCount() == 0)
+        return;
+    const QString mediaFolder = GetMediaFolder(target);
+    CopyMediaFilesToFolder(mediaFolder, false);
+    CurrentFamily().ExportMediaFolder = QDir(QFileInfo(target).path()).relativeFilePath(mediaFolder).toUtf8();
+}
+
 } // namespace
 
 int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignoreWriteProtection)
@@ -285,11 +296,8 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
                 (toRemovable ? QDir(QFileInfo(target).path()).relativeFilePath(mediaFolder) : mediaFolder)
                     .toUtf8();
         }
-    } else if (copyMedia && personCount() > 0) {
-        const QString mediaFolder = GetMediaFolder(target);
-        CopyMediaFilesToFolder(mediaFolder, false);
-        CurrentFamily().ExportMediaFolder =
-            QDir(QFileInfo(target).path()).relativeFilePath(mediaFolder).toUtf8();
+    } else if (copyMedia) {
+        copyMediaAlong(target);
     }
     if (db)
         db->RelativeMediaPaths = IsPathOnRemovableDrive(target) || db->WriteProtected;
@@ -316,6 +324,8 @@ int SaveFamilyFileTo(const QString &path, TFileFormat format, bool askName)
     CurrentFamily().CurrentFileEncoding = int(format.Encoding);
     if (TAllData *db = GetAllData())
         db->RelativeMediaPaths = db->WriteProtected;
+    if (format.CopyMedia && keepsMediaLinks(format.Kind))
+        copyMediaAlong(path);
     TSavingFlag saving;
     try {
         return writeKind(path, format, askName, false);

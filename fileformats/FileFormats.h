@@ -43,6 +43,9 @@ struct TFileFormat {
     }
     TFamilyFileKind Kind;
     TFileEncoding Encoding;
+    /// Copy the family's media files into a folder beside the written file (kinds that keep
+    /// media links), and link them from there in the written file.
+    bool CopyMedia = false;
     /// Unicode for Unicode, ANSI for ANSI, else `automatic`.
     bool Unicode(bool automatic) const
     {

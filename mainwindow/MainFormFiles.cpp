@@ -299,6 +299,8 @@ bool TMainForm::SaveAs(int kind)
         return false;
     const QString path = state.chosenFileName;
     const int chosen = state.saveDialogFormat;
+    // The menu's CSV names its identifier columns "#REFN" whatever the last import read.
+    CurrentFamily().CsvUsesHashRefn = true;
     // The writers decide whether the written file becomes the family's file and is its saved state.
     const TFileFormat format = FileFormatOfId(chosen);
     if (!WriteFamilyFile(path, format))

@@ -32,41 +32,56 @@ struct TSaveWord {
     const char *word;
     TFamilyFileKind kind;
     TFileEncoding encoding;
+    int csvVariant; ///< CSV column names: 0 "REFN", 1 "#REFN"; -1 for the other kinds
 };
 
 const TSaveWord kSaveWords[] = {
-    {"wurzhain", FileKindOwn, TFileEncoding::Automatic},
-    {"wurzelhain", FileKindOwn, TFileEncoding::Automatic},
-    {"gedcom", FileKindGedcom, TFileEncoding::Automatic},
-    {"gedcom-ansi", FileKindGedcom, TFileEncoding::Ansi},
-    {"gedcom-unicode", FileKindGedcom, TFileEncoding::Unicode},
-    {"rtfhelp", FileKindWinHelpBook, TFileEncoding::Automatic},
-    {"html", FileKindHtmlPage, TFileEncoding::Automatic},
-    {"tinytafel", FileKindTinyTafel, TFileEncoding::Automatic},
-    {"website", FileKindHtmlSite, TFileEncoding::Automatic},
-    {"palmweb", FileKindHtmlSiteForTools, TFileEncoding::Automatic},
-    {"gedml", FileKindGedMl, TFileEncoding::Automatic},
-    {"gedcom60", FileKindGedcomXml, TFileEncoding::Automatic},
-    {"csvfile", FileKindCsv, TFileEncoding::Automatic},
-    {"csvfile-ansi", FileKindCsv, TFileEncoding::Ansi},
-    {"csvfile-unicode", FileKindCsv, TFileEncoding::Unicode},
-    {"csvfile3", FileKindCsv, TFileEncoding::Automatic},
-    {"csvfile3-ansi", FileKindCsv, TFileEncoding::Ansi},
-    {"csvfile3-unicode", FileKindCsv, TFileEncoding::Unicode},
+    {"wurzhain", FileKindOwn, TFileEncoding::Automatic, -1},
+    {"wurzelhain", FileKindOwn, TFileEncoding::Automatic, -1},
+    {"gedcom", FileKindGedcom, TFileEncoding::Automatic, -1},
+    {"gedcom-ansi", FileKindGedcom, TFileEncoding::Ansi, -1},
+    {"gedcom-unicode", FileKindGedcom, TFileEncoding::Unicode, -1},
+    {"rtfhelp", FileKindWinHelpBook, TFileEncoding::Automatic, -1},
+    {"html", FileKindHtmlPage, TFileEncoding::Automatic, -1},
+    {"tinytafel", FileKindTinyTafel, TFileEncoding::Automatic, -1},
+    {"website", FileKindHtmlSite, TFileEncoding::Automatic, -1},
+    {"palmweb", FileKindHtmlSiteForTools, TFileEncoding::Automatic, -1},
+    {"gedml", FileKindGedMl, TFileEncoding::Automatic, -1},
+    {"gedcom60", FileKindGedcomXml, TFileEncoding::Automatic, -1},
+    {"csvfile", FileKindCsv, TFileEncoding::Automatic, 0},
+    {"csvfile-ansi", FileKindCsv, TFileEncoding::Ansi, 0},
+    {"csvfile-unicode", FileKindCsv, TFileEncoding::Unicode, 0},
+    {"csvfile3", FileKindCsv, TFileEncoding::Automatic, 1},
+    {"csvfile3-ansi", FileKindCsv, TFileEncoding::Ansi, 1},
+    {"csvfile3-unicode", FileKindCsv, TFileEncoding::Unicode, 1},
 };
 
-/// The format of a "$saveas" word; any other word writes the program's own file.
-TFileFormat saveFormatOf(QString word)
+/// What a "$saveas" word asks for: the format (with the media copy of a "+pics" word) and,
+/// for CSV, the column names.
+struct TScriptSave {
+    TFileFormat format;
+    int csvVariant = -1;
+};
+
+/// The save of a "$saveas" word; any other word writes the program's own file.
+TScriptSave saveFormatOf(QString word)
 {
+    bool copyMedia = false;
     for (const char *suffix : {"+pics", "+pictures", "+bilder"})
         if (word.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) {
             word.chop(int(qstrlen(suffix)));
+            copyMedia = true;
             break;
         }
+    TScriptSave save;
     for (const TSaveWord &w : kSaveWords)
-        if (word.compare(QLatin1String(w.word), Qt::CaseInsensitive) == 0)
-            return TFileFormat(w.kind, w.encoding);
-    return TFileFormat(FileKindOwn);
+        if (word.compare(QLatin1String(w.word), Qt::CaseInsensitive) == 0) {
+            save.format = TFileFormat(w.kind, w.encoding);
+            save.csvVariant = w.csvVariant;
+            break;
+        }
+    save.format.CopyMedia = copyMedia;
+    return save;
 }
 
 bool hasWildcard(const QString &text)
@@ -356,7 +371,10 @@ bool TToolScriptRun::SaveAs(const QStringList &arguments)
         ShowNoFamilyAvailableMessage();
         return false;
     }
-    const TFileFormat format = saveFormatOf(arguments.value(0));
+    const TScriptSave save = saveFormatOf(arguments.value(0));
+    const TFileFormat &format = save.format;
+    if (save.csvVariant >= 0)
+        CurrentFamily().CsvUsesHashRefn = save.csvVariant == 1;
     QString target = arguments.value(1);
     if (target.isEmpty() && format.Kind == FileKindOwn) {
         // The program's own format without a name is the File menu's Save As.

@@ -12,7 +12,6 @@ TFreshFamily::TFreshFamily(TOpenFamily &target) : m_target(target)
     m_family.PickedSurname = target.PickedSurname;
     m_family.PickedGivenNames = target.PickedGivenNames;
     m_family.ExportMediaFolder = target.ExportMediaFolder;
-    m_family.SaveMediaFolder = target.SaveMediaFolder;
     m_family.CsvUsesHashRefn = target.CsvUsesHashRefn;
     m_family.CurrentFileKind = target.CurrentFileKind;
     m_family.CurrentFileEncoding = target.CurrentFileEncoding;

@@ -75,7 +75,7 @@ TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
     target.Utf8 = utf8;
     target.TargetFileName = CurrentFamily().OperationFileName;
     target.FamilyFileName = CurrentFamilyFileName();
-    target.SaveMediaFolder = CurrentFamily().SaveMediaFolder;
+    target.SaveMediaFolder = QString::fromUtf8(CurrentFamily().ExportMediaFolder);
     const TAllData *db = GetAllData();
     target.RelativeMediaPaths = db && db->RelativeMediaPaths;
     target.Dates = CurrentDateContext();

@@ -97,7 +97,6 @@ void TOpenFamily::SwapContents(TOpenFamily &other)
     swap(OrigSourceIds, other.OrigSourceIds);
     swap(OrigSourceNames, other.OrigSourceNames);
     swap(OrigSourceVersions, other.OrigSourceVersions);
-    swap(SaveMediaFolder, other.SaveMediaFolder);
     swap(CsvUsesHashRefn, other.CsvUsesHashRefn);
     swap(TinyTafelHeader, other.TinyTafelHeader);
     swap(PlaceNameIndex, other.PlaceNameIndex);

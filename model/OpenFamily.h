@@ -141,7 +141,6 @@ public:
     QByteArray OrigSourceIds;
     QByteArray OrigSourceNames;
     QByteArray OrigSourceVersions;
-    QString SaveMediaFolder;     ///< media folder of the running GEDCOM export
     bool CsvUsesHashRefn = true; ///< identifier columns named "#REFN" (true) or "REFN"
 
     /// The researcher lines of the Tiny Tafel export: name, address (each line followed by

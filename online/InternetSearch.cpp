@@ -332,6 +332,8 @@ void TInternetSearchThread::applyAnswer()
         if (person) {
             StoreMatchAnswer(person, records, smart, answer.Reasons);
             noteHit(person, records, smart);
+            if (records > 0 || smart > 0)
+                emit HitStored();
         }
         backOffThen([this] {
             moveOn(true);

@@ -98,6 +98,8 @@ public:
 signals:
     /// The walk ended (chain done, no connection, stopped or consent withdrawn).
     void Finished();
+    /// An answer with matches was stored for a person.
+    void HitStored();
 
 private:
     void scheduleStep();

@@ -43,7 +43,8 @@ TSearchState &state()
     return s;
 }
 
-/// The internet tool button's picture: searching (true) or at rest, also after a hit.
+/// The internet tool button's picture: searching (true), or at rest: after the walk and as
+/// soon as a match was stored.
 void markToolButton(bool searching)
 {
     TMainForm *form = MainWindow();
@@ -126,6 +127,8 @@ void StartInternetSearch()
     auto *thread = new TInternetSearchThread(qApp);
     state().thread = thread;
     QObject::connect(thread, &TInternetSearchThread::Finished, thread, &InternetSearchThreadTerminate);
+    // A stored match shows on the tool button at once, while the walk goes on.
+    QObject::connect(thread, &TInternetSearchThread::HitStored, thread, [] { markToolButton(false); });
     thread->Start();
     showAnimation(true);
 }

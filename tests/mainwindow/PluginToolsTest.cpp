@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -314,4 +315,51 @@ TEST_F(PluginToolsTest, AnUnknownCommandEndsTheScript)
     EXPECT_EQ(RunningToolScript(), nullptr);
     QTest::qWait(2500);
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("after"))));
+}
+
+// "$saveas" words: "+pics" copies the family's media beside the export and links them from
+// there; "csvfile" names the CSV identifier columns "REFN", "csvfile3" "#REFN".
+TEST_F(PluginToolsTest, SaveWordsCopyPicturesAndChooseTheCsvColumnNames)
+{
+    const QString photo = sandbox.filePath(QStringLiteral("pictures/photo.jpg"));
+    write(photo, "not really a JPEG");
+    plugin("exports.whp", "text=Exports\n"
+                          "1=$makedir(%whplugindir%/out)\n"
+                          "2=$saveas(gedcom+PICS, %whplugindir%/out/export.ged)\n"
+                          "3=$saveas(csvfile, %whplugindir%/out/old.csv)\n"
+                          "4=$saveas(CSVfile3, %whplugindir%/out/new.csv)\n");
+    startProgram();
+    familyFile = sandbox.filePath(QStringLiteral("family.ged"));
+    write(familyFile, "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+                      "0 @I1@ INDI\n1 NAME Anna /Meier/\n1 OBJE\n2 FILE " +
+                          photo.toUtf8() + "\n2 FORM jpg\n0 TRLR\n");
+    {
+        TScriptedMessageBoxes boxes{IDNO, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(familyFile));
+    }
+    form->UpdateMenuStates();
+    TScriptedMessageBoxes boxes;
+    run(QStringLiteral("Exports"));
+    EXPECT_EQ(OpenFamilyFileName(), familyFile);
+    const QDir out(QDir(folder).filePath(QStringLiteral("out")));
+
+    QFile gedcom(out.filePath(QStringLiteral("export.ged")));
+    ASSERT_TRUE(gedcom.open(QIODevice::ReadOnly)) << boxes.Texts().join(QStringLiteral(" // ")).toStdString();
+    const QString text = QString::fromUtf8(gedcom.readAll());
+    const QRegularExpressionMatch file =
+        QRegularExpression(QStringLiteral("\\n2 FILE ([^\\r\\n]+)")).match(text);
+    ASSERT_TRUE(file.hasMatch()) << text.toStdString();
+    const QString linked = QDir::cleanPath(out.absoluteFilePath(file.captured(1)));
+    EXPECT_NE(linked, photo) << "the export links the copy";
+    QFile copy(linked);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << linked.toStdString();
+    EXPECT_EQ(copy.readAll(), QByteArray("not really a JPEG"));
+
+    for (const auto &[name, header] :
+         {std::pair{"old.csv", "\"REFN\","}, std::pair{"new.csv", "\"#REFN\","}}) {
+        QFile csv(out.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << name;
+        const QByteArray first = csv.readLine();
+        EXPECT_TRUE(first.startsWith(header)) << name << ": " << first.toStdString();
+    }
 }

@@ -19,10 +19,12 @@
 #include "online/InternetSearchForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrlQuery>
@@ -74,6 +76,15 @@ TEST_F(InternetSearchWindow, StartFromTheMenuFillsTheHitsWhileTheSearchRuns)
     ASSERT_TRUE(menu->isEnabled());
     ASSERT_TRUE(form->Item("TBInternet")->isEnabled());
 
+    // The tool button shows the resting picture as soon as a match is stored, not only at the end.
+    QAction *button = form->Item("TBInternet");
+    const QImage resting = QApplication::style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(16).toImage();
+    bool restingWhileRunning = false;
+    QObject::connect(button, &QAction::changed, form.get(), [&] {
+        const TInternetSearchThread *thread = InternetSearchThread();
+        if (thread && thread->Running && button->icon().pixmap(16).toImage() == resting)
+            restingWhileRunning = true;
+    });
     bool checked = false;
     wzhtest::OnceShown<TInternetSearchForm>([&](TInternetSearchForm *window) {
         // Dora's stored three matches show before any search.
@@ -103,6 +114,7 @@ TEST_F(InternetSearchWindow, StartFromTheMenuFillsTheHitsWhileTheSearchRuns)
     });
     menu->trigger();
     EXPECT_TRUE(checked);
+    EXPECT_TRUE(restingWhileRunning);
     EXPECT_EQ(service.Asked(), (QStringList{"Anna", "Berta", "Carl"}));
 
     // A deleted person leaves the hits.
