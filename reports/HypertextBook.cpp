@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #include <memory>
 
@@ -153,8 +154,10 @@ QByteArray THtmlBookRun::startPart(const TBookPersons &persons) const
             if (line.isEmpty())
                 out += "<br />\n";
             else if (line.contains(u'@') && !line.contains(u' '))
-                out += "<a href=\"mailto:" + ConvertTextToHtmlAttribute(QString::fromLatin1(BookHref(line))) +
-                       "\">" + html(line) + "</a><br />\n";
+                out +=
+                    "<a href=\"mailto:" +
+                    ConvertTextToHtmlAttribute(QString::fromLatin1(QUrl::toPercentEncoding(line, "@-_.~+"))) +
+                    "\">" + html(line) + "</a><br />\n";
             else
                 out += html(line) + "<br />\n";
         }
