@@ -17,6 +17,8 @@ bool askBookOptions(int kind, QString &title)
     THTMLOptionenForm &form = HTMLOptionenForm();
     form.HTMLTitel->setText(GetLangText("MyFamily"));
     form.ShowBookOptions(kind == BookKindSite || kind == BookKindPlainSite, true);
+    // The options box and the texts of the language now in use need their room.
+    form.adjustSize();
     const bool ok = form.exec() == QDialog::Accepted;
     form.ShowBookOptions(false, false);
     title = form.HTMLTitel->text();

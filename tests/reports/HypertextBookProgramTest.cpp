@@ -19,6 +19,7 @@
 #include "mainwindow/ProgramTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,8 @@ TEST_F(HypertextBookProgramTest, TheWebSiteIsWrittenFromTheSaveAsMenuAndOfferedT
                 const QString lang = QString::fromLatin1(language);
                 LoadLangConstants(lang);
                 TranslateFormWith(TLangFilePair(lang), options);
+                options->adjustSize();
+                QApplication::processEvents();
                 options->grab().save(shots + QStringLiteral("/options-") + lang + QStringLiteral(".png"));
             }
         }
