@@ -216,6 +216,21 @@ TEST_F(BookTest, TheSiteRemovesStalePagesAndLeavesTheFamilyUnchanged)
                                QString::fromLatin1(ConvertTextToHtml(ModelHooks().todayText()))));
 }
 
+TEST_F(BookTest, APictureInThePageFolderIsUsedAsItIsAndAMissingOneLeavesNoLine)
+{
+    const QByteArray own = picture(dir.filePath(QStringLiteral("Family/own.jpg")), qRgb(0, 150, 0));
+    const QByteArray text = "0 @I1@ INDI\n1 NAME Eva /Alt/\n1 DEAT\n2 DATE 1800\n1 OBJE\n2 FILE " +
+                            dir.filePath(QStringLiteral("Family/own.jpg")).toUtf8() +
+                            "\n1 OBJE\n2 FILE /nowhere/gone.jpg\n1 _UID EVA\n";
+    load(text.constData());
+    write(BookKindSite);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("Family/own.jpg"))), own);
+    const QString page = QString::fromLatin1(readAll(dir.filePath(QStringLiteral("Family/wh_EVA.htm"))));
+    EXPECT_TRUE(page.contains(QLatin1String("<img src=\"own.jpg\"")));
+    EXPECT_FALSE(page.contains(QLatin1String("gone")));
+}
+
 TEST_F(BookTest, AFolderThatCannotBeMadeFailsAndKeepsTheOldStartFile)
 {
     loadFixture();
