@@ -19,6 +19,7 @@
 #include "managers/PlaceCommands.h"
 #include "managers/StatistikCommands.h"
 #include "online/InternetSearchCommands.h"
+#include "reports/HypertextBook.h"
 #include "reports/ListCommands.h"
 #include "reports/ListWriter.h"
 #include "reports/PrinterCommands.h"
@@ -44,6 +45,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(WZH_VERSION_STRING));
     // The Tiny Tafel export asks for the researcher in its own dialog.
     InstallTinyTafelResearcherDialog();
+    // File > Save as "HTML-Seite" and "HTML-Website" (and the tool scripts' book kinds).
+    InstallHypertextBook();
     // Pictures of the options and charts may be metafiles.
     InstallChartPictureLoader();
     // The person editor behind the main window's commands and the navigator.

@@ -155,6 +155,14 @@ bool writeOtherKind(const QString &path, int kind, bool unicode)
     case FileKindTinyTafel:
         // With the researcher dialog the program entry installs.
         return ExportTinyTafelFile(path);
+    case FileKindWinHelpBook:
+    case FileKindHtmlPage:
+    case FileKindHtmlSite:
+    case FileKindHtmlSiteForTools:
+        // The hypertext book lies above this folder; the program entry installs it.
+        if (const auto &write = FileDispatchHooks().WriteOtherKind)
+            return write(path, kind);
+        [[fallthrough]];
     default:
         ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
         return false;

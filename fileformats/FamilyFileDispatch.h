@@ -33,6 +33,10 @@ struct TFileDispatchHooks {
     /// A family file was read in place of the open family (not added to it): the online match
     /// search may start.
     std::function<void()> FamilyOpened;
+    /// Writes a kind the dispatcher has no writer of its own for (the hypertext book's kinds
+    /// 3, 4, 6 and 7), with its own dialogs; false when cancelled or not written. The book
+    /// leaves the family's file name and changed state alone.
+    std::function<bool(const QString &path, int kind)> WriteOtherKind;
 };
 TFileDispatchHooks &FileDispatchHooks();
 

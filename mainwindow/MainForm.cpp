@@ -720,9 +720,8 @@ void TMainForm::ConnectCommands()
         connect(action, &QAction::triggered, this, [this, action] { DateiffnenClick(action); });
         action->setProperty("wzhBuilt", true);
     }
-    // The hypertext book (HTML page, web site, WinHelp) has no writer yet: those items stay disabled.
-    for (const char *name :
-         {"Wurzelbuch2", "GEDCOMDatei2", "TinyTafel1", "Gedcom601", "GedMLDatei1", "CSVDatei1"}) {
+    for (const char *name : {"Wurzelbuch2", "GEDCOMDatei2", "HTMLSeite1", "HTMLWebsite1", "TinyTafel1",
+                             "Gedcom601", "GedMLDatei1", "CSVDatei1"}) {
         QAction *action = Item(name);
         connect(action, &QAction::triggered, this, [this, action] { DateiSpeichernunterClick(action); });
         action->setProperty("wzhBuilt", true);

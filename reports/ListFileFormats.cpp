@@ -24,28 +24,6 @@ void putLines(QIODevice *file, std::initializer_list<QByteArray> lines)
     PutListBytes(file, bytes);
 }
 
-QByteArray hexColor(TWinColor color)
-{
-    return QByteArray::number(SwapRedBlue(color) & 0xffffff, 16).rightJustified(6, '0');
-}
-
-QByteArray htmlFontFamily()
-{
-    switch (Settings().Allgemein.HTMLFont) {
-    case 1:
-        return "Helvetica,Arial,sans-serif";
-    case 2:
-        return "Courier,'Courier New',monospace";
-    default:
-        return "'Times New Roman',Times,serif";
-    }
-}
-
-QByteArray productWebSite()
-{
-    return GetLangIsoCode() == QLatin1String("de") ? "www.wurzelhain.de" : "www.wurzelhain.de/en";
-}
-
 // Ami Pro: the paragraph sections shared by both styles.
 QByteArray amiProStyleTail(const QByteArray &styleName)
 {
@@ -142,6 +120,29 @@ QByteArray latexLineBreak()
 }
 
 } // namespace
+
+QByteArray HtmlColorHex(TWinColor color)
+{
+    return QByteArray::number(SwapRedBlue(color) & 0xffffff, 16).rightJustified(6, '0');
+}
+
+QByteArray HtmlFontFamily()
+{
+    // A hand-edited value outside the three choices reads as the first.
+    switch (Settings().Allgemein.HTMLFont) {
+    case 1:
+        return "Helvetica,Arial,sans-serif";
+    case 2:
+        return "Courier,'Courier New',monospace";
+    default:
+        return "'Times New Roman',Times,serif";
+    }
+}
+
+QByteArray ProductWebSite()
+{
+    return GetLangIsoCode() == QLatin1String("de") ? "www.wurzelhain.de" : "www.wurzelhain.de/en";
+}
 
 void PutListBytes(QIODevice *file, const QByteArray &bytes)
 {
@@ -258,12 +259,12 @@ void WriteHtmlHeader(QIODevice *file, const QString &styleSheet)
                     "<title>Wurzelhain - " + ConvertTextToHtml(title) + "</title>"});
     if (styleSheet.isEmpty()) {
         const TGeneralSettings &g = Settings().Allgemein;
-        putLines(file,
-                 {"<style type=\"text/css\">", "  body { font-family:" + htmlFontFamily() + "; }",
-                  "  a:hover { color:#" + hexColor(g.HTMLColor5) + "; }", "</style>", "</head>",
-                  "<body text=\"#" + hexColor(g.HTMLColor1) + "\" link=\"#" + hexColor(g.HTMLColor2) +
-                      "\" alink=\"#" + hexColor(g.HTMLColor3) + "\" vlink=\"#" + hexColor(g.HTMLColor4) +
-                      "\" bgcolor=\"#" + hexColor(g.HTMLColor) + "\" background=\"back.jpg\">"});
+        putLines(file, {"<style type=\"text/css\">", "  body { font-family:" + HtmlFontFamily() + "; }",
+                        "  a:hover { color:#" + HtmlColorHex(g.HTMLColor5) + "; }", "</style>", "</head>",
+                        "<body text=\"#" + HtmlColorHex(g.HTMLColor1) + "\" link=\"#" +
+                            HtmlColorHex(g.HTMLColor2) + "\" alink=\"#" + HtmlColorHex(g.HTMLColor3) +
+                            "\" vlink=\"#" + HtmlColorHex(g.HTMLColor4) + "\" bgcolor=\"#" +
+                            HtmlColorHex(g.HTMLColor) + "\" background=\"back.jpg\">"});
     } else {
         putLines(file, {"<link rel=\"stylesheet\" type=\"text/css\" href=\"" +
                             ConvertTextToHtmlAttribute(styleSheet) + "\">",
@@ -274,7 +275,7 @@ void WriteHtmlHeader(QIODevice *file, const QString &styleSheet)
 
 void WriteHtmlTrailer(QIODevice *file)
 {
-    const QByteArray site = productWebSite();
+    const QByteArray site = ProductWebSite();
     putLines(file, {"</table>", "<br /><hr />", "<center>", "<font size=\"-2\">",
                     ConvertTextToHtml(GetLangText("MadeWith")) + ' ' +
                         ConvertTextToHtml(QStringLiteral("WURZELHAIN")) + " (<a href=\"http://" + site +

@@ -4,6 +4,8 @@
 // PutListBytes, which notes a failed write so the file is not kept.
 #pragma once
 
+#include "foundation/ColorUtils.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -35,3 +37,10 @@ void WriteFormattedSeparator(QIODevice *file);
 /// The list font's name and size in points (size 10 when the setting is no number).
 QString ListFontName();
 int ListFontPoints();
+
+/// A Windows colour value as six lower-case hexadecimal digits, red first.
+QByteArray HtmlColorHex(TWinColor color);
+/// The CSS font family of the "HTMLFont" setting (serif for a value outside 0 to 2).
+QByteArray HtmlFontFamily();
+/// The program's web address for the user's language, without scheme.
+QByteArray ProductWebSite();

@@ -17,6 +17,7 @@ PACKAGES=(
   valgrind
   locales
   libreoffice-writer-nogui tidy texlive-latex-base texlive-lang-german
+  linkchecker chromium
 )
 
 SUDO=""

@@ -1,0 +1,167 @@
+// The hypertext book through the real main window: File > Save as > "HTML-Website" on a public
+// sample, the save dialog answered, the HTML options confirmed, the offer to open the result;
+// and, with chromium present, the start page and a person page as the browser shows them.
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/FormTexts.h"
+#include "localisation/LangTexts.h"
+#include "localisation/OutputFileOpening.h"
+#include "localisation/Settings.h"
+#include "localisation/ui/FormTranslation.h"
+#include "mainwindow/MainForm.h"
+#include "model/AllData.h"
+#include "model/OpenFamily.h"
+#include "reports/HTMLOptionenForm.h"
+#include "reports/HypertextBook.h"
+
+#include "common/ModalWindows.h"
+#include "common/TestSupport.h"
+#include "mainwindow/ProgramTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString royal92()
+{
+    const QString dir = wzhtest::gedcomDir();
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/royal92/royal92.ged");
+}
+
+class HypertextBookProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (royal92().isEmpty() || !QFile::exists(royal92()))
+            GTEST_SKIP() << "the public sample royal92 is missing";
+        kept = Settings().Allgemein;
+        InstallQuietProgram();
+        InstallHypertextBook();
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(royal92()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ReleaseQuietProgram();
+        Settings().Allgemein = kept;
+    }
+
+    std::unique_ptr<TMainForm> form;
+    TGeneralSettings kept;
+    QTemporaryDir dir;
+};
+
+TEST_F(HypertextBookProgramTest, TheWebSiteIsWrittenFromTheSaveAsMenuAndOfferedToOpen)
+{
+    const QString start = dir.filePath(QStringLiteral("royal.htm"));
+    const QString familyFile = CurrentFamily().FamilyFilePath;
+    const bool changed = CurrentFamily().DataChanged;
+    QAction *item = form->Item("HTMLWebsite1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    bool optionsShown = false;
+    wzhtest::OnceShown<THTMLOptionenForm>([&](THTMLOptionenForm *options) {
+        optionsShown = true;
+        EXPECT_TRUE(options->Bildausgabe->isVisible());
+        EXPECT_TRUE(options->Datenschutz->isVisible());
+        EXPECT_EQ(options->HTMLTitel->text(), GetLangText("MyFamily"));
+        const QString shots = qEnvironmentVariable("WZH_BOOK_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            for (const char *language : {"German", "English"}) {
+                const QString lang = QString::fromLatin1(language);
+                LoadLangConstants(lang);
+                TranslateFormWith(TLangFilePair(lang), options);
+                options->adjustSize();
+                QApplication::processEvents();
+                options->grab().save(shots + QStringLiteral("/options-") + lang + QStringLiteral(".png"));
+            }
+        }
+        options->HTMLTitel->setText(QStringLiteral("Royal"));
+        options->OK->click();
+    });
+    // A browser is there for ".htm" files: the question to open the start page follows.
+    QString opened;
+    SetOutputFileOpening({[](const QString &) { return true; },
+                          [&](const QString &path) {
+                              opened = path;
+                              return true;
+                          }});
+    TScriptedMessageBoxes boxes{IDYES};
+    {
+        TScriptedFileDialogs dialogs{start};
+        item->trigger();
+    }
+    EXPECT_TRUE(optionsShown);
+    ASSERT_TRUE(QFile::exists(start));
+    SetOutputFileOpening({});
+    EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("OpenOutputFileNow")});
+    EXPECT_EQ(opened, start);
+    const int persons = GetAllData()->GetPersonCount();
+    const QStringList pages =
+        QDir(dir.filePath(QStringLiteral("royal"))).entryList({QStringLiteral("*.htm")});
+    // Privacy on: the living are left out, everyone else has a page.
+    EXPECT_GT(pages.size(), persons / 2);
+    EXPECT_LE(pages.size(), persons);
+    EXPECT_EQ(CurrentFamily().FamilyFilePath, familyFile);
+    EXPECT_EQ(CurrentFamily().DataChanged, changed);
+
+    if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
+        GTEST_SKIP() << "chromium missing: the pages were not shown in a browser";
+    QString page;
+    for (const QString &name : pages) {
+        QFile file(dir.filePath(QStringLiteral("royal/") + name));
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("<table")) {
+            page = file.fileName();
+            break;
+        }
+    }
+    ASSERT_FALSE(page.isEmpty());
+    for (const QString &file : {start, page}) {
+        QProcess chromium;
+        chromium.start(QStringLiteral("chromium"),
+                       {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                        QStringLiteral("--disable-gpu"), QStringLiteral("--dump-dom"),
+                        QStringLiteral("file://") + file});
+        ASSERT_TRUE(chromium.waitForFinished(120000));
+        const QString dom = QString::fromUtf8(chromium.readAllStandardOutput());
+        if (file == start) {
+            EXPECT_TRUE(dom.contains(QLatin1String("href=\"#A\""))) << dom.left(2000).toStdString();
+            EXPECT_TRUE(dom.contains(QLatin1String("href=\"royal/wh")));
+        } else {
+            EXPECT_TRUE(dom.contains(QLatin1String("href=\"../royal.htm\""))) << dom.left(2000).toStdString();
+            EXPECT_TRUE(dom.contains(QLatin1String("<table border=\"0\">")));
+        }
+        const QByteArray shots = qgetenv("WZH_BOOK_SCREENSHOTS");
+        if (!shots.isEmpty()) {
+            QProcess shot;
+            shot.start(QStringLiteral("chromium"),
+                       {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                        QStringLiteral("--disable-gpu"), QStringLiteral("--window-size=1100,900"),
+                        QStringLiteral("--screenshot=") + QString::fromUtf8(shots) +
+                            (file == start ? QStringLiteral("/index.png") : QStringLiteral("/person.png")),
+                        QStringLiteral("file://") + file});
+            shot.waitForFinished(120000);
+        }
+    }
+}
+
+} // namespace
