@@ -2,6 +2,8 @@
 // like a radio button, OK with and without a choice, Cancel keeping the last choice, couples.
 #include "mainwindow/AuswahlPersonForm.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -10,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/MessageBox.h"
+#include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
+#include "localisation/ui/FormTranslation.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -126,5 +130,23 @@ TEST_F(AuswahlPersonFormTest, ACoupleIsExactlyTwoPartners)
         for (TPerson *p : c.persons)
             form.AddPerson(p);
         EXPECT_EQ(form.IsCouple(), c.couple) << c.persons.size();
+    }
+}
+
+TEST_F(AuswahlPersonFormTest, ScreenshotsInGermanAndEnglish)
+{
+    const QString dir = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set";
+    QDir().mkpath(dir);
+    for (const char *language : {"German", "English"}) {
+        for (TPerson *p : {adam, berta, carl})
+            form.AddPerson(p);
+        form.show();
+        TranslateFormWith(TLangFilePair(QString::fromLatin1(language)), &form);
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(form.grab().save(dir + QStringLiteral("/personchoice-%1.png").arg(language)));
+        form.reject();
     }
 }
