@@ -2,7 +2,7 @@
 // persons of both lines down to the two chosen persons.
 #include "charts/PairCharts.h"
 
-#include "charts/ChartBoard.h"
+#include "charts/BoardLinks.h"
 #include "charts/ChartState.h"
 #include "charts/LineCharts.h"
 #include "foundation/MessageBox.h"
@@ -13,25 +13,6 @@
 
 namespace
 {
-TRahmenData *newFrame(TArray &board, TPerson *person, int row)
-{
-    TRahmenData *frame = board.NewFrame(person);
-    frame->Row = row;
-    return frame;
-}
-
-void parentOf(TRahmenData *parent, TRahmenData *child)
-{
-    parent->AddChild(child);
-    child->AddParent(parent);
-}
-
-void partnersOf(TRahmenData *a, TRahmenData *b)
-{
-    a->AddPartner(b);
-    b->AddPartner(a);
-}
-
 /// The partner stands right of the frame when female or when the line person is male.
 int partnerIndex(const TArray &board, const TRahmenData *frame, const TPerson *partner)
 {
@@ -54,9 +35,9 @@ void walkLine(TArray &board, TPerson *current, TRahmenData *currentFrame, std::i
             if (TPerson *next = current->FindChildByMark(gen))
                 partner = next->GetOtherParent(current);
             if (partner) {
-                partnerFrame = newFrame(board, partner, row);
+                partnerFrame = NewRowFrame(board, partner, row);
                 board.InsertFrame(row, partnerIndex(board, currentFrame, partner), partnerFrame);
-                partnersOf(currentFrame, partnerFrame);
+                LinkPartnerFrames(currentFrame, partnerFrame);
             }
         }
         const int n = bothParents ? current->CountChildLinksWithPartner(partner) : current->GetChildCount();
@@ -67,14 +48,14 @@ void walkLine(TArray &board, TPerson *current, TRahmenData *currentFrame, std::i
             TPerson *child = bothParents ? current->GetChildWithPartner(i, partner) : current->GetChild(i);
             if (!child || (!allSiblings && child->Mark != gen))
                 continue;
-            TRahmenData *frame = newFrame(board, child, row + 1);
+            TRahmenData *frame = NewRowFrame(board, child, row + 1);
             if (atFront)
                 board.InsertFrame(row + 1, front++, frame);
             else
                 board.AddFrame(row + 1, frame);
-            parentOf(currentFrame, frame);
+            LinkParentAndChild(currentFrame, frame);
             if (partnerFrame)
-                parentOf(partnerFrame, frame);
+                LinkParentAndChild(partnerFrame, frame);
             last = frame;
             if (child->Mark == gen && !next) {
                 next = child;
@@ -103,7 +84,7 @@ std::unique_ptr<TArray> BuildCommonAncestorBoard(TPerson *a, TPerson *b, bool al
     const std::int32_t genA = common.Generations[0] - 1;
     const std::int32_t genB = common.Generations[1] + 1;
     auto board = std::make_unique<TArray>();
-    TRahmenData *top = newFrame(*board, ancestor, 1);
+    TRahmenData *top = NewRowFrame(*board, ancestor, 1);
     board->AddFrame(1, top);
 
     TPerson *lineA = nullptr, *lineB = nullptr;
@@ -126,9 +107,9 @@ std::unique_ptr<TArray> BuildCommonAncestorBoard(TPerson *a, TPerson *b, bool al
         partner = nullptr;
     TRahmenData *partnerFrame = nullptr;
     if (partner) {
-        partnerFrame = newFrame(*board, partner, 1);
+        partnerFrame = NewRowFrame(*board, partner, 1);
         board->InsertFrame(1, partnerIndex(*board, top, partner), partnerFrame);
-        partnersOf(top, partnerFrame);
+        LinkPartnerFrames(top, partnerFrame);
     }
 
     const int n = partner ? ancestor->CountChildLinksWithPartner(partner) : ancestor->GetChildCount();
@@ -137,11 +118,11 @@ std::unique_ptr<TArray> BuildCommonAncestorBoard(TPerson *a, TPerson *b, bool al
         TPerson *child = partner ? ancestor->GetChildWithPartner(i, partner) : ancestor->GetChild(i);
         if (!child || (!allSiblings && child != lineA && child != lineB))
             continue;
-        TRahmenData *frame = newFrame(*board, child, 2);
+        TRahmenData *frame = NewRowFrame(*board, child, 2);
         board->AddFrame(2, frame);
-        parentOf(top, frame);
+        LinkParentAndChild(top, frame);
         if (partnerFrame)
-            parentOf(partnerFrame, frame);
+            LinkParentAndChild(partnerFrame, frame);
         last = frame;
         if (child == lineA && !frameA)
             frameA = frame;

@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "charts/ChartBoard.h"
+#include "charts/BoardLinks.h"
 #include "charts/ChartState.h"
 #include "charts/LineCharts.h"
 #include "foundation/MessageBox.h"
@@ -40,22 +40,9 @@ TPerson *nextOnChain(const TPerson *person, TLink &link)
 
 TRahmenData *placeFrame(TArray &board, TPerson *person, int row, int index = -1)
 {
-    TRahmenData *frame = board.NewFrame(person);
-    frame->Row = row;
+    TRahmenData *frame = NewRowFrame(board, person, row);
     board.InsertFrame(row, index, frame);
     return frame;
-}
-
-void parentOf(TRahmenData *parent, TRahmenData *child)
-{
-    parent->AddChild(child);
-    child->AddParent(parent);
-}
-
-void partnersOf(TRahmenData *a, TRahmenData *b)
-{
-    a->AddPartner(b);
-    b->AddPartner(a);
 }
 
 /// One step up to a parent: the parent's frame in the row above, the other parent beside it
@@ -65,12 +52,12 @@ TRahmenData *stepToParent(TArray &board, TRahmenData *current, TPerson *parent, 
 {
     const int row = current->Row - 1;
     TRahmenData *frame = placeFrame(board, parent, row);
-    parentOf(frame, current);
+    LinkParentAndChild(frame, current);
     if (otherParent && (otherParent->Mark == parent->Mark || bothParents)) {
         const int at = toFather ? -1 : board.IndexOfFrame(row, frame);
         TRahmenData *other = placeFrame(board, otherParent, row, at);
-        parentOf(other, current);
-        partnersOf(frame, other);
+        LinkParentAndChild(other, current);
+        LinkPartnerFrames(frame, other);
     }
     current->LinkSiblings();
     return frame;
@@ -80,18 +67,18 @@ TRahmenData *stepToChild(TArray &board, TRahmenData *current, TPerson *child, bo
 {
     const int row = current->Row;
     TRahmenData *frame = placeFrame(board, child, row + 1);
-    parentOf(current, frame);
+    LinkParentAndChild(current, frame);
     if (!current->Partners.empty()) {
         TRahmenData *partner = current->Partners.front();
         if (partner && partner->Person && partner->Person->HasChild(child))
-            parentOf(partner, frame);
+            LinkParentAndChild(partner, frame);
     } else if (bothParents) {
         if (TPerson *other = child->GetOtherParent(current->Person)) {
             const int at = board.IndexOfFrame(row, current);
             TRahmenData *otherFrame =
                 placeFrame(board, other, row, other == child->GetFather() ? at : at + 1);
-            partnersOf(current, otherFrame);
-            parentOf(otherFrame, frame);
+            LinkPartnerFrames(current, otherFrame);
+            LinkParentAndChild(otherFrame, frame);
         }
     }
     frame->LinkSiblings();
@@ -139,7 +126,7 @@ std::unique_ptr<TArray> BuildRelationshipBoard(TPerson *a, TPerson *b, bool both
             break;
         default: {
             TRahmenData *partner = placeFrame(*board, p, current->Row);
-            partnersOf(current, partner);
+            LinkPartnerFrames(current, partner);
             current = partner;
         }
         }

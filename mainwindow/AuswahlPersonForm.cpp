@@ -1,7 +1,6 @@
 #include "mainwindow/AuswahlPersonForm.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPalette>
 #include <QPointer>
@@ -34,18 +33,8 @@ TAuswahlPersonForm::TAuswahlPersonForm(QWidget *parent) : TTntForm(parent)
     PersonenListe->setSortingEnabled(true);
     PersonenListe->setMinimumSize(360, 180);
     layout->addWidget(PersonenListe, 1);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    row->addWidget(OK);
-    row->addWidget(Abbruch);
-    layout->addLayout(row);
+    AddOkCancelRow(layout, OK, Abbruch, QStringLiteral("&OK"), false);
     connect(OK, &QPushButton::clicked, this, &TAuswahlPersonForm::OKClick);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(PersonenListe, &QListWidget::itemClicked, this, &TAuswahlPersonForm::PersonenListeClick);
     // A tick set with the keyboard (space) moves like a click.
     connect(PersonenListe, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
