@@ -21,21 +21,9 @@ using TRows = QList<QStringList>;
 TRows rowsOf(const TArray *board)
 {
     TRows rows;
-    for (int r = 1; board && r <= board->RowCount(); ++r) {
-        QStringList names;
-        for (const TRahmenData *f : board->RowFrames(r))
-            names.append(f->Person ? f->Person->GetGivenNames() : QStringLiteral("?"));
-        rows.append(names);
-    }
+    for (int r = 1; board && r <= board->RowCount(); ++r)
+        rows.append(RowNames(*board, r));
     return rows;
-}
-
-QStringList names(const TFrameList &frames)
-{
-    QStringList list;
-    for (const TRahmenData *f : frames)
-        list.append(f && f->Person ? f->Person->GetGivenNames() : QStringLiteral("-"));
-    return list;
 }
 
 class PairChartsTest : public ChartTest
@@ -166,10 +154,10 @@ TEST_F(PairChartsTest, CommonAncestorLinesAreLinkedBothWays)
     ASSERT_TRUE(board);
     TRahmenData *f = board->FindFrame(franz);
     TRahmenData *u = board->FindFrame(ulrich);
-    EXPECT_EQ(names(f->Parents), (QStringList{"Georg", "Gerda"}));
-    EXPECT_EQ(names(f->Partners), QStringList{"Maria"});
-    EXPECT_EQ(names(board->FindFrame(anna)->Parents), (QStringList{"Franz", "Maria"}));
-    EXPECT_EQ(names(board->FindFrame(otto)->Parents), (QStringList{"Ulrich", "Ute"}));
+    EXPECT_EQ(FrameNames(f->Parents), (QStringList{"Georg", "Gerda"}));
+    EXPECT_EQ(FrameNames(f->Partners), QStringList{"Maria"});
+    EXPECT_EQ(FrameNames(board->FindFrame(anna)->Parents), (QStringList{"Franz", "Maria"}));
+    EXPECT_EQ(FrameNames(board->FindFrame(otto)->Parents), (QStringList{"Ulrich", "Ute"}));
     EXPECT_TRUE(f->Siblings.end() != std::find(f->Siblings.begin(), f->Siblings.end(), u));
 }
 
@@ -224,8 +212,8 @@ TEST_F(PairChartsTest, RelationshipChainsStandInTheirGenerations)
         EXPECT_EQ(rowsOf(board.get()), c.rows) << c.what;
     }
     auto board = BuildRelationshipBoard(anna, berta, false);
-    EXPECT_EQ(names(board->FindFrame(berta)->Parents), (QStringList{"Franz", "Maria"}));
-    EXPECT_EQ(names(board->FindFrame(anna)->Parents), (QStringList{"Franz", "Maria"}));
+    EXPECT_EQ(FrameNames(board->FindFrame(berta)->Parents), (QStringList{"Franz", "Maria"}));
+    EXPECT_EQ(FrameNames(board->FindFrame(anna)->Parents), (QStringList{"Franz", "Maria"}));
     // Every person shown is counted once.
     EXPECT_EQ(franz->Mark, 1);
     EXPECT_EQ(hans->Mark, 0);
