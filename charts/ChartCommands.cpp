@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -24,7 +23,9 @@
 
 #include "charts/ChartSaving.h"
 #include "charts/ChartZoom.h"
+#include "charts/EmptyChartOffers.h"
 #include "charts/FormatForm.h"
+#include "charts/PairCharts.h"
 #include "charts/PosterPrinting.h"
 #include "charts/TafelDruckForm.h"
 #include "editor/PersSuche3Form.h"
@@ -35,6 +36,7 @@
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/OptionenForm.h"
+#include "mainwindow/AuswahlPersonForm.h"
 #include "mainwindow/ChartPreviewHook.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
@@ -50,10 +52,16 @@ namespace
 {
 TChartPreview *g_preview = nullptr;
 
+/// The common-ancestor and relationship charts start from two persons.
+bool isPairKind(int kind)
+{
+    return kind == 4 || kind == 5;
+}
+
 /// The chart kinds that can be made so far.
 bool kindBuilt(int kind)
 {
-    return kind == 6 || kind == 7 || kind == 9;
+    return kind == 6 || kind == 7 || kind == 9 || isPairKind(kind);
 }
 
 TChartLook lookOf(const TTafelDruckForm &d)
@@ -75,6 +83,13 @@ TChartLook lookOf(const TTafelDruckForm &d)
 TLineChartOptions lineOptions(const TTafelDruckForm &d, int kind)
 {
     TLineChartOptions o;
+    o.FrameWidthMm = d.RahmenBreite->value();
+    if (isPairKind(kind)) {
+        o.StartPos = (kind == 4 ? d.StartPosGV : d.StartPosVerwandt)->currentIndex();
+        o.AllSiblings = kind == 4 && d.GVAlleGeschwistercb->isChecked();
+        o.BothParents = (kind == 4 ? d.GVAlleElterncb : d.VAlleElterncb)->isChecked();
+        return o;
+    }
     QComboBox *position = kind == 6 ? d.StartPosVS : kind == 7 ? d.StartPosMS : d.StartPosAV;
     o.StartPos = position->currentIndex();
     o.AllSiblings = (kind == 6   ? d.VSAlleGeschwistercb
@@ -87,25 +102,6 @@ TLineChartOptions lineOptions(const TTafelDruckForm &d, int kind)
                         ->isChecked();
     o.FrameWidthMm = d.RahmenBreite->value();
     return o;
-}
-
-TPerson *choosePerson(const QList<TPerson *> &candidates)
-{
-    QList<TPerson *> sorted = candidates;
-    auto entry = [](TPerson *p) {
-        QString text = TPerson::BuildNameTextSurnameFirst(p, nullptr, false, false);
-        const QString life = p->GetChartLifeSpanText(false);
-        return life.isEmpty() ? text : text + QStringLiteral(" [") + life + u']';
-    };
-    std::sort(sorted.begin(), sorted.end(), [&](TPerson *a, TPerson *b) { return entry(a) < entry(b); });
-    QStringList items;
-    for (TPerson *p : sorted)
-        items.append(entry(p));
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(QApplication::activeWindow(), GetLangText("SeveralPersonsFound"),
-                              GetLangText("ChooseOldestAncestor"), items, int(items.size()) - 1, false, &ok);
-    return ok ? sorted.value(int(items.indexOf(chosen))) : nullptr;
 }
 
 void rebuildMenu(TMainForm &form)
@@ -404,18 +400,23 @@ bool TChartPreview::CreateChartForPreview(bool first)
 {
     TTafelDruckForm &d = ChartDialog();
     const int kind = d.ActiveChartKind();
-    if (!StartPerson || !kindBuilt(kind))
+    if (!StartPerson || !kindBuilt(kind) || (isPairKind(kind) && !SecondPerson))
         return false;
     TChartWindowLink link;
     link.HidePreview = [this] { View->viewport()->update(); };
-    link.ChoosePerson = choosePerson;
+    link.ChoosePerson = ChooseOnePerson;
     TChartBuilder builder(d.State, d.ChartMetafile, lookOf(d), link);
     builder.ChosenAncestor = ChosenAncestor;
     int made = 0;
     try {
         const TLineChartOptions options = lineOptions(d, kind);
-        made = kind == 9 ? builder.CreateOldestAncestorChart(StartPerson, options, first)
-                         : builder.CreateMainLineChart(StartPerson, kind == 6, options, first);
+        if (kind == 4)
+            made = builder.CreateCommonAncestorChart(StartPerson, SecondPerson, options, first);
+        else if (kind == 5)
+            made = builder.CreateRelationshipChart(StartPerson, SecondPerson, options, first);
+        else
+            made = kind == 9 ? builder.CreateOldestAncestorChart(StartPerson, options, first)
+                             : builder.CreateMainLineChart(StartPerson, kind == 6, options, first);
     } catch (const std::exception &) {
         ShowAppMessageBox(GetLangText("UnknownProblemCreatingTafel"), MB_OK);
         return false;
@@ -448,6 +449,10 @@ void TChartPreview::ShowChartPreview(bool first)
     const TChartState &s = ChartDialog().State;
     if (s.MetafileWidth == 0 && s.MetafileHeight == 0) {
         ShowAppMessageBox(GetLangText("ProblemCreatingTafel"), MB_OK | MB_ICONEXCLAMATION);
+        if (OfferEmptyChartFallback(ChartDialog())) {
+            ShowChartPreview(false);
+            return;
+        }
         PPCloseClick();
         return;
     }
@@ -456,6 +461,28 @@ void TChartPreview::ShowChartPreview(bool first)
     Refresh();
     // A picture dropped on the window becomes the chart's background.
     m_form.setAcceptDrops(true);
+}
+
+void TChartPreview::ShowPairChart(int kind, TPerson *first, TPerson *second)
+{
+    TTafelDruckForm &d = ChartDialog();
+    int page = -1;
+    for (int i = 0; i < d.PageControl1->count(); ++i)
+        if (d.PageTag(i) == kind)
+            page = i;
+    if (page < 0 || !first || !second || !isPairKind(kind))
+        return;
+    // The dialog's own OK step takes its options without showing it.
+    d.LastChartPageIndex = page;
+    d.FormShow();
+    d.setResult(QDialog::Rejected);
+    d.OKClick();
+    d.TntFormClose();
+    if (d.result() != QDialog::Accepted)
+        return;
+    StartPerson = first;
+    SecondPerson = second;
+    ShowChartPreview(true);
 }
 
 void TChartPreview::PPCloseClick()
@@ -510,6 +537,17 @@ void TChartPreview::Erstellen2Click(int tag)
     const int kind = d.ActiveChartKind();
     if (!kindBuilt(kind))
         return;
+    if (isPairKind(kind)) {
+        TPerson *first = nullptr, *second = nullptr;
+        if (!ChartPairChoiceHook() ||
+            !ChartPairChoiceHook()(GetLangText(kind == 4 ? "CommonAncestor" : "Relationship"),
+                                   kind == 4 ? 461 : 462, first, second))
+            return;
+        StartPerson = first;
+        SecondPerson = second;
+        ShowChartPreview(true);
+        return;
+    }
     TPersSuche3Form &choice = PersSuche3Form();
     choice.SetMode(1);
     choice.setWindowTitle(d.NaviList->currentItem() ? d.NaviList->currentItem()->text() : QString());

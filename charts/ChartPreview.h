@@ -83,6 +83,9 @@ public:
     /// Builds the chart of the dialog's active page for the person and shows it.
     void ShowChartPreview(bool first);
     bool CreateChartForPreview(bool first);
+    /// The common-ancestor (4) or relationship (5) chart of a pair chosen elsewhere: the chart
+    /// dialog's page of that kind with its stored options, then the preview.
+    void ShowPairChart(int kind, TPerson *first, TPerson *second);
     void PPCloseClick();
     bool IsShowing() const;
     /// A picture dropped while the preview shows becomes the background.
@@ -102,6 +105,8 @@ public:
     void Refresh();
 
     TPerson *StartPerson = nullptr;
+    /// The second person of the two-person charts.
+    TPerson *SecondPerson = nullptr;
     TPerson *ChosenAncestor = nullptr;
 
 private:

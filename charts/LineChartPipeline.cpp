@@ -196,9 +196,14 @@ int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions
     int contentHeight = rounded((W * (rows - 1) * gap + rows * (H - overlap)) * scale);
     int totalHeight = s.TotalHeightFor(contentHeight);
 
+    // The layout expects parents in the row after their children.
+    if (m_ancestorRowFirst)
+        board->ReverseRows();
     content = LayoutBoard(board.get(), W, true, content, total, scale, &s);
     if (content < 0)
         return 0;
+    if (m_ancestorRowFirst)
+        board->ReverseRows();
     total = s.TotalWidthFor(content);
 
     // Footer room and title band, measured on the reference device.
@@ -219,7 +224,21 @@ int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions
         Drawing.SetFont(probe, Drawing.Look.HeaderFont, titleSize);
         const int width = GetCanvasTextWidth(probe, s.ChartTitle);
         if (width > content && width > 0) {
+            const int fullSize = titleSize;
             titleSize = std::max(1, int(double(titleSize) * content / width));
+            // A narrow chart (one column of frames) would shrink a long title below the frame
+            // texts: the title keeps one and a half times their size and the chart grows to it.
+            const int least = std::min(fullSize, Drawing.ChartFontSize * 3 / 2);
+            if (titleSize < least) {
+                titleSize = least;
+                Drawing.SetFont(probe, Drawing.Look.HeaderFont, titleSize);
+                const int wider = GetCanvasTextWidth(probe, s.ChartTitle);
+                if (wider > content) {
+                    total = s.TotalWidthFor(wider);
+                    board->CenterInWidth(total, content);
+                    content = wider;
+                }
+            }
             Drawing.SetFont(probe, Drawing.Look.HeaderFont, titleSize);
         }
         titleBand = int(H * 0.2 * scale + textHeight(probe));
@@ -267,6 +286,7 @@ int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions
     board->CountPersonFrames();
     s.DrawnPersons.clear();
     const bool top = options.StartPos == 0;
+    const bool parentsBelow = top != m_ancestorRowFirst;
     const int bottom = totalHeight - (totalHeight - contentHeight + footer) / 2;
     for (int r = 1; r <= rows; ++r) {
         const int m = r - 1;
@@ -278,8 +298,8 @@ int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions
     for (int r = rows; r >= 1; --r) {
         const TFrameList &row = board->RowFrames(r);
         for (auto it = row.rbegin(); it != row.rend(); ++it)
-            Drawing.DrawPersonFrame(canvas, (*it)->X, (*it)->Y, 0, board.get(), top, other, female, male,
-                                    scale, *it);
+            Drawing.DrawPersonFrame(canvas, (*it)->X, (*it)->Y, 0, board.get(), parentsBelow, other, female,
+                                    male, scale, *it);
     }
 
     // Status texts, counts and footer.

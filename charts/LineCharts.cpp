@@ -5,33 +5,17 @@
 
 #include <QPainter>
 
-#include "charts/ChartBoard.h"
+#include "charts/BoardLinks.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
-
-namespace
-{
-TRahmenData *newFrame(TArray &board, TPerson *person, int row)
-{
-    TRahmenData *frame = board.NewFrame(person);
-    frame->Row = row;
-    return frame;
-}
-
-void parentOf(TRahmenData *parent, TRahmenData *child)
-{
-    parent->AddChild(child);
-    child->AddParent(parent);
-}
-} // namespace
 
 std::unique_ptr<TArray> BuildMainLineBoard(TPerson *startPerson, bool maleLine, bool allSiblings,
                                            bool bothParents)
 {
     auto board = std::make_unique<TArray>();
     TPerson *line = startPerson;
-    TRahmenData *lineFrame = newFrame(*board, line, 1);
+    TRahmenData *lineFrame = NewRowFrame(*board, line, 1);
     board->AddFrame(1, lineFrame);
     std::unordered_set<TPerson *> placed{line};
     while (true) {
@@ -40,22 +24,19 @@ std::unique_ptr<TArray> BuildMainLineBoard(TPerson *startPerson, bool maleLine, 
         if (!parent || !placed.insert(parent).second)
             break;
         const int row = lineFrame->Row + 1;
-        TRahmenData *parentFrame = newFrame(*board, parent, row);
-        parentFrame->AddChild(lineFrame);
-        lineFrame->AddParent(parentFrame);
+        TRahmenData *parentFrame = NewRowFrame(*board, parent, row);
+        LinkParentAndChild(parentFrame, lineFrame);
         board->AddFrame(row, parentFrame);
         TPerson *other = bothParents ? line->GetOtherParent(parent) : nullptr;
         TRahmenData *otherFrame = nullptr;
         if (other) {
-            otherFrame = newFrame(*board, other, row);
+            otherFrame = NewRowFrame(*board, other, row);
             if (other->GetSex() == SexFemale || parent->GetSex() == SexMale)
                 board->AddFrame(row, otherFrame);
             else
                 board->InsertFrame(row, 0, otherFrame);
-            otherFrame->AddPartner(parentFrame);
-            parentFrame->AddPartner(otherFrame);
-            otherFrame->AddChild(lineFrame);
-            lineFrame->AddParent(otherFrame);
+            LinkPartnerFrames(otherFrame, parentFrame);
+            LinkParentAndChild(otherFrame, lineFrame);
         }
         if (allSiblings) {
             const int n = other ? parent->CountChildLinksWithPartner(other) : parent->GetChildCount();
@@ -68,14 +49,14 @@ std::unique_ptr<TArray> BuildMainLineBoard(TPerson *startPerson, bool maleLine, 
                     passed = true;
                     continue;
                 }
-                TRahmenData *sibling = newFrame(*board, child, lineFrame->Row);
+                TRahmenData *sibling = NewRowFrame(*board, child, lineFrame->Row);
                 if (passed)
                     board->AddFrame(lineFrame->Row, sibling);
                 else
                     board->InsertFrame(lineFrame->Row, i, sibling);
-                parentOf(parentFrame, sibling);
+                LinkParentAndChild(parentFrame, sibling);
                 if (otherFrame)
-                    parentOf(otherFrame, sibling);
+                    LinkParentAndChild(otherFrame, sibling);
                 sibling->LinkSiblings();
             }
         }
@@ -103,7 +84,7 @@ std::unique_ptr<TArray> BuildOldestAncestorBoard(TPerson *oldest, bool allSiblin
     auto board = std::make_unique<TArray>();
     TPerson *line = oldest;
     int d = int(line->Mark);
-    TRahmenData *lineFrame = newFrame(*board, line, d);
+    TRahmenData *lineFrame = NewRowFrame(*board, line, d);
     board->AddFrame(d, lineFrame);
     std::unordered_set<TPerson *> placed{line};
     while (line && line->Mark > 1) {
@@ -117,9 +98,8 @@ std::unique_ptr<TArray> BuildOldestAncestorBoard(TPerson *oldest, bool allSiblin
                     lineChild = child;
             other = lineChild ? lineChild->GetOtherParent(line) : nullptr;
             if (other) {
-                otherFrame = newFrame(*board, other, d);
-                otherFrame->AddPartner(lineFrame);
-                lineFrame->AddPartner(otherFrame);
+                otherFrame = NewRowFrame(*board, other, d);
+                LinkPartnerFrames(otherFrame, lineFrame);
                 const int at = board->IndexOfFrame(d, lineFrame);
                 board->InsertFrame(d, other == lineChild->GetFather() ? at : at + 1, otherFrame);
             }
@@ -131,11 +111,11 @@ std::unique_ptr<TArray> BuildOldestAncestorBoard(TPerson *oldest, bool allSiblin
             TPerson *child = bothParents ? line->GetChildWithPartner(i, other) : line->GetChild(i);
             if (!child || (child->Mark != e && !allSiblings))
                 continue;
-            TRahmenData *frame = newFrame(*board, child, e);
+            TRahmenData *frame = NewRowFrame(*board, child, e);
             board->AddFrame(e, frame);
-            parentOf(lineFrame, frame);
+            LinkParentAndChild(lineFrame, frame);
             if (otherFrame)
-                parentOf(otherFrame, frame);
+                LinkParentAndChild(otherFrame, frame);
             last = frame;
             if (child->Mark == e && placed.insert(child).second) {
                 next = child;

@@ -51,6 +51,12 @@ public:
                             bool showMessages);
     /// The line from the start person to its oldest ancestor; 0 when the choice was cancelled.
     int CreateOldestAncestorChart(TPerson *startPerson, const TLineChartOptions &options, bool showMessages);
+    /// The nearest common ancestor of a and b with both lines down to them; 0 (after telling the
+    /// user) when they have none.
+    int CreateCommonAncestorChart(TPerson *a, TPerson *b, const TLineChartOptions &options,
+                                  bool showMessages);
+    /// The shortest chain of family links between a and b; 0 (after telling) when there is none.
+    int CreateRelationshipChart(TPerson *a, TPerson *b, const TLineChartOptions &options, bool showMessages);
 
     TChartStatus Status;
     TChartDrawing Drawing;
@@ -64,6 +70,8 @@ private:
     TChartState &m_state;
     TMetafile &m_chart;
     TChartWindowLink m_link;
+    /// The board holds the oldest generation in row 1 (the two-person charts).
+    bool m_ancestorRowFirst = false;
 };
 
 /// Builds the male-line or female-line board of the start person (rows from 1 = the start

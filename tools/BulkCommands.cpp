@@ -1,5 +1,7 @@
 #include "tools/BulkCommands.h"
 
+#include "charts/ChartPreview.h"
+#include "charts/PairCharts.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QPushButton>
 
 void DatenangleichenClick(TMainForm &form)
 {
@@ -104,7 +107,12 @@ void AnzeigenGemeinsamerVorfahrClick(TMainForm &form)
     }
     TGemVorfahrForm &window = GemVorfahrForm();
     window.SetPersons(first, second, common.Ancestor, common.Generations[0], common.Generations[1]);
-    window.exec();
+    // "Tafel..." draws the common-ancestor chart of the pair when the chart preview is there.
+    window.Tafel->setVisible(MainChartPreview() != nullptr);
+    if (window.exec() == TGemVorfahrForm::ChartResult && MainChartPreview()) {
+        MainChartPreview()->ShowPairChart(4, first, second);
+        return;
+    }
     TOpenFamily &family = CurrentFamily();
     if (window.ClickedPerson())
         family.MoveCurrentPerson(window.ClickedPerson());
@@ -151,10 +159,20 @@ void InstallBulkTools()
                           {[](TMainForm &form, QAction *) { AenderungshistorieClick(form); }, {}});
     RegisterWindowCommand(QStringLiteral("InselnZeigen"),
                           {[](TMainForm &form, QAction *) { InselnZeigenClick(form); }, {}});
+    // The common-ancestor and relationship charts take their pair from the two-person choice.
+    ChartPairChoiceHook() = [](const QString &caption, int helpContext, TPerson *&first, TPerson *&second) {
+        TGVAuswahlForm &choice = GVAuswahlForm();
+        if (choice.Execute(caption, helpContext, true) != QDialog::Accepted)
+            return false;
+        first = choice.FirstPerson;
+        second = choice.SecondPerson;
+        return first && second;
+    };
 }
 
 void ReleaseBulkTools()
 {
+    ChartPairChoiceHook() = nullptr;
     ReleaseDatenangleicherForm();
     ReleaseFamilySortForm();
     ReleaseInselnForm();

@@ -114,7 +114,7 @@ TGemVorfahrForm::TGemVorfahrForm(QWidget *parent) : TTntForm(parent)
     row->addStretch(1);
     Tafel = new QPushButton(QStringLiteral("Tafel..."), this);
     Tafel->setObjectName(QStringLiteral("Tafel"));
-    // The common-ancestor chart is not made yet.
+    // Shown by the common-ancestor command when charts can be made.
     Tafel->hide();
     OK = new QPushButton(QStringLiteral("&OK"), this);
     OK->setObjectName(QStringLiteral("OK"));

@@ -43,6 +43,22 @@ TRahmenData *ChartTest::frame(TArray &board, int row, TPerson *person)
     return f;
 }
 
+QStringList FrameNames(const TFrameList &frames)
+{
+    QStringList list;
+    for (const TRahmenData *f : frames)
+        list.append(f && f->Person ? f->Person->GetGivenNames() : QStringLiteral("-"));
+    return list;
+}
+
+QStringList RowNames(const TArray &board, int row)
+{
+    QStringList names;
+    for (const TRahmenData *f : board.RowFrames(row))
+        names.append(f->Person ? f->Person->GetGivenNames() : QStringLiteral("?"));
+    return names;
+}
+
 void ChartTest::parentChild(TRahmenData *parent, TRahmenData *child)
 {
     parent->AddChild(child);

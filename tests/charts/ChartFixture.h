@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include "charts/ChartBoard.h"
@@ -39,6 +41,11 @@ protected:
 private:
     TSettings m_saved;
 };
+
+/// Given names of the frames' persons ("-" for none).
+QStringList FrameNames(const TFrameList &frames);
+/// Given names of the persons of a board row ("?" for none).
+QStringList RowNames(const TArray &board, int row);
 
 /// X of every frame, row by row.
 std::vector<std::vector<int>> Positions(const TArray &board);

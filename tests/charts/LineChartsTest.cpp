@@ -19,22 +19,6 @@ using namespace charttest;
 
 namespace
 {
-QStringList rowNames(const TArray &board, int row)
-{
-    QStringList names;
-    for (const TRahmenData *f : board.RowFrames(row))
-        names.append(f->Person ? f->Person->GetGivenNames() : QStringLiteral("?"));
-    return names;
-}
-
-QStringList names(const TFrameList &frames)
-{
-    QStringList list;
-    for (const TRahmenData *f : frames)
-        list.append(f && f->Person ? f->Person->GetGivenNames() : QStringLiteral("-"));
-    return list;
-}
-
 class LineChartsTest : public ChartTest
 {
 protected:
@@ -82,9 +66,9 @@ TEST_F(LineChartsTest, MaleLineRowsFollowTheOptions)
     for (const auto &c : cases) {
         auto board = BuildMainLineBoard(anna, true, c.siblings, c.parents);
         ASSERT_EQ(board->RowCount(), 3);
-        EXPECT_EQ(rowNames(*board, 1), c.row1) << c.siblings << c.parents;
-        EXPECT_EQ(rowNames(*board, 2), c.row2) << c.siblings << c.parents;
-        EXPECT_EQ(rowNames(*board, 3), c.row3) << c.siblings << c.parents;
+        EXPECT_EQ(RowNames(*board, 1), c.row1) << c.siblings << c.parents;
+        EXPECT_EQ(RowNames(*board, 2), c.row2) << c.siblings << c.parents;
+        EXPECT_EQ(RowNames(*board, 3), c.row3) << c.siblings << c.parents;
     }
 }
 
@@ -93,11 +77,11 @@ TEST_F(LineChartsTest, LinksOfAGenerationGoBothWays)
     auto board = BuildMainLineBoard(anna, true, true, true);
     TRahmenData *annaFrame = board->GetFrame(1, 0);
     TRahmenData *bertaFrame = board->GetFrame(1, 1);
-    EXPECT_EQ(names(annaFrame->Parents), (QStringList{"Franz", "Maria"}));
-    EXPECT_EQ(names(bertaFrame->Parents), (QStringList{"Franz", "Maria"}));
+    EXPECT_EQ(FrameNames(annaFrame->Parents), (QStringList{"Franz", "Maria"}));
+    EXPECT_EQ(FrameNames(bertaFrame->Parents), (QStringList{"Franz", "Maria"}));
     TRahmenData *franzFrame = board->GetFrame(2, 0);
-    EXPECT_EQ(names(franzFrame->Partners), QStringList{"Maria"});
-    EXPECT_EQ(names(franzFrame->Children), (QStringList{"Anna", "Berta"}));
+    EXPECT_EQ(FrameNames(franzFrame->Partners), QStringList{"Maria"});
+    EXPECT_EQ(FrameNames(franzFrame->Children), (QStringList{"Anna", "Berta"}));
     EXPECT_TRUE(annaFrame->HasSibling(bertaFrame));
     // Every frame is counted on its person and left unplaced.
     EXPECT_EQ(anna->Mark, 1);
@@ -109,11 +93,11 @@ TEST_F(LineChartsTest, FemaleLinePutsTheFatherLeftOfTheMother)
 {
     auto board = BuildMainLineBoard(anna, false, false, true);
     ASSERT_EQ(board->RowCount(), 2);
-    EXPECT_EQ(rowNames(*board, 2), (QStringList{"Franz", "Maria"}));
+    EXPECT_EQ(RowNames(*board, 2), (QStringList{"Franz", "Maria"}));
     // Maria has no recorded mother: the line ends with her.
     auto single = BuildMainLineBoard(maria, false, true, true);
     EXPECT_EQ(single->RowCount(), 1);
-    EXPECT_EQ(rowNames(*single, 1), QStringList{"Maria"});
+    EXPECT_EQ(RowNames(*single, 1), QStringList{"Maria"});
 }
 
 TEST_F(LineChartsTest, ALineThatReturnsToAPersonEnds)
@@ -132,15 +116,15 @@ TEST_F(LineChartsTest, OldestAncestorLineRunsDownToTheStartPerson)
     EXPECT_EQ(oldest, (QList<TPerson *>{georg, gerda}));
     auto board = BuildOldestAncestorBoard(georg, false, true);
     ASSERT_EQ(board->RowCount(), 3);
-    EXPECT_EQ(rowNames(*board, 3), (QStringList{"Georg", "Gerda"}));
+    EXPECT_EQ(RowNames(*board, 3), (QStringList{"Georg", "Gerda"}));
     // The line child's other parent stands beside the line person.
-    EXPECT_EQ(rowNames(*board, 2), (QStringList{"Franz", "Hilde"}));
-    EXPECT_EQ(rowNames(*board, 1), QStringList{"Hans"});
+    EXPECT_EQ(RowNames(*board, 2), (QStringList{"Franz", "Hilde"}));
+    EXPECT_EQ(RowNames(*board, 1), QStringList{"Hans"});
     ClearAllPersonMarks();
     FindOldestAncestors(hans);
     auto all = BuildOldestAncestorBoard(georg, true, false);
-    EXPECT_EQ(rowNames(*all, 2), (QStringList{"Franz", "Ulrich"}));
-    EXPECT_EQ(rowNames(*all, 1), (QStringList{"Anna", "Berta", "Hans"}));
+    EXPECT_EQ(RowNames(*all, 2), (QStringList{"Franz", "Ulrich"}));
+    EXPECT_EQ(RowNames(*all, 1), (QStringList{"Anna", "Berta", "Hans"}));
 }
 
 TEST_F(LineChartsTest, ThePipelineRecordsTheChartAndCountsPersonsAndFrames)
