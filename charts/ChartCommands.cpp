@@ -25,7 +25,9 @@
 #include "charts/ChartSaving.h"
 #include "charts/ChartZoom.h"
 #include "charts/FormatForm.h"
+#include "charts/PosterCommands.h"
 #include "charts/PosterPrinting.h"
+#include "charts/Posters.h"
 #include "charts/TafelDruckForm.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/FileHelpers.h"
@@ -40,6 +42,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/WindowCommands.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "platform/ReferenceDevice.h"
@@ -53,7 +56,7 @@ TChartPreview *g_preview = nullptr;
 /// The chart kinds that can be made so far.
 bool kindBuilt(int kind)
 {
-    return kind == 6 || kind == 7 || kind == 9;
+    return kind == 6 || kind == 7 || kind == 9 || IsPosterKind(kind) || kind == PosterKind::PageAncestors;
 }
 
 TChartLook lookOf(const TTafelDruckForm &d)
@@ -404,7 +407,7 @@ bool TChartPreview::CreateChartForPreview(bool first)
 {
     TTafelDruckForm &d = ChartDialog();
     const int kind = d.ActiveChartKind();
-    if (!StartPerson || !kindBuilt(kind))
+    if (!StartPerson || !kindBuilt(kind) || kind == PosterKind::PageAncestors)
         return false;
     TChartWindowLink link;
     link.HidePreview = [this] { View->viewport()->update(); };
@@ -414,8 +417,9 @@ bool TChartPreview::CreateChartForPreview(bool first)
     int made = 0;
     try {
         const TLineChartOptions options = lineOptions(d, kind);
-        made = kind == 9 ? builder.CreateOldestAncestorChart(StartPerson, options, first)
-                         : builder.CreateMainLineChart(StartPerson, kind == 6, options, first);
+        made = IsPosterKind(kind) ? CreatePosterForPreview(builder, d, kind, StartPerson, first)
+               : kind == 9        ? builder.CreateOldestAncestorChart(StartPerson, options, first)
+                                  : builder.CreateMainLineChart(StartPerson, kind == 6, options, first);
     } catch (const std::exception &) {
         ShowAppMessageBox(GetLangText("UnknownProblemCreatingTafel"), MB_OK);
         return false;
@@ -510,6 +514,12 @@ void TChartPreview::Erstellen2Click(int tag)
     const int kind = d.ActiveChartKind();
     if (!kindBuilt(kind))
         return;
+    if (kind == PosterKind::Kinship && CurrentFamily().CurrentPerson) {
+        // The complete kinship starts from the navigator's central person.
+        StartPerson = CurrentFamily().CurrentPerson;
+        ShowChartPreview(true);
+        return;
+    }
     TPersSuche3Form &choice = PersSuche3Form();
     choice.SetMode(1);
     choice.setWindowTitle(d.NaviList->currentItem() ? d.NaviList->currentItem()->text() : QString());
@@ -521,6 +531,10 @@ void TChartPreview::Erstellen2Click(int tag)
     }
     StartPerson = choice.ChosenPerson;
     ChosenAncestor = nullptr;
+    if (kind == PosterKind::PageAncestors) {
+        ShowAncestorPages(m_form, d, lookOf(d), StartPerson);
+        return;
+    }
     ShowChartPreview(true);
 }
 
