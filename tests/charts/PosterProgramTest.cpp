@@ -42,8 +42,11 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "reports/ListCommands.h"
 #include "reports/ListPreview.h"
 #include "reports/PagePrinter.h"
+#include "reports/PrinterCommands.h"
+#include "reports/PrinterSelectForm.h"
 
 namespace
 {
@@ -79,6 +82,8 @@ protected:
     {
         saved = Settings();
         InstallQuietProgram();
+        InstallPrinterCommands();
+        InstallListCommands();
         InstallEditor();
         InstallChartCommands();
         form = std::make_unique<TMainForm>();
@@ -97,6 +102,7 @@ protected:
         ChartPreviewHooks() = {};
         ClearWindowCommands();
         ReleaseEditor();
+        ReleaseListCommands();
         ReleaseQuietProgram();
         GedcomImportHooks() = {};
         Settings() = saved;
@@ -108,6 +114,7 @@ protected:
             return false;
         TScriptedMessageBoxes boxes{IDYES, IDNO};
         EXPECT_TRUE(form->OpenFileByName(file));
+        Settings().Allgemein.ShowDuplicatePersonsInChart = false;
         // A person with a long ancestry: the chart starts from the navigator's person.
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
             if (p->GetGivenNames().startsWith(QStringLiteral("Charles Philip")))
@@ -201,6 +208,7 @@ TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
     const QStringList languages = pictures ? QStringList{"German", "English"} : QStringList{"English"};
     for (const QString &language : languages) {
         SwitchLanguage(language);
+        whenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->accept(); }, 2000);
         makeChart(PosterKind::PageAncestors, [](TTafelDruckForm *d) {
             d->AnzGen->setValue(4);
             d->NichtAlleGen->setChecked(false);
