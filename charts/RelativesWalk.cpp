@@ -16,12 +16,6 @@ namespace
 {
 constexpr int PartnerSkipFrames = 10;
 
-void LinkParentChild(TRahmenData *parent, TRahmenData *child)
-{
-    parent->AddChild(child);
-    child->AddParent(parent);
-}
-
 void LinkPartners(TRahmenData *a, TRahmenData *b)
 {
     a->AddPartner(b);
@@ -48,6 +42,12 @@ int Place(const TArray *b, int row, const TRahmenData *f)
     return b->IndexOfFrame(row, f);
 }
 } // namespace
+
+void LinkParentChild(TRahmenData *parent, TRahmenData *child)
+{
+    parent->AddChild(child);
+    child->AddParent(parent);
+}
 
 TPartnerOrder ChoosePartnerOrder(const TPerson *p)
 {

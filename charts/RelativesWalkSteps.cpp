@@ -16,12 +16,6 @@ namespace
 {
 constexpr int MaxFramesPerAncestor = 3;
 
-void LinkParentChild(TRahmenData *parent, TRahmenData *child)
-{
-    parent->AddChild(child);
-    child->AddParent(parent);
-}
-
 void PartnerFirst(TRahmenData *a, TRahmenData *b)
 {
     a->RemovePartner(b);
