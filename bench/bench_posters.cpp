@@ -10,6 +10,7 @@
 #include "charts/PageAncestorChart.h"
 #include "charts/Posters.h"
 #include "foundation/MessageBox.h"
+#include "model/OpenFileState.h"
 #include "reports/PagePrinter.h"
 
 namespace
