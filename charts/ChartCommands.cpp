@@ -26,7 +26,9 @@
 #include "charts/EmptyChartOffers.h"
 #include "charts/FormatForm.h"
 #include "charts/PairCharts.h"
+#include "charts/PosterCommands.h"
 #include "charts/PosterPrinting.h"
+#include "charts/Posters.h"
 #include "charts/TafelDruckForm.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/FileHelpers.h"
@@ -42,6 +44,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/WindowCommands.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "platform/ReferenceDevice.h"
@@ -61,7 +64,8 @@ bool isPairKind(int kind)
 /// The chart kinds that can be made so far.
 bool kindBuilt(int kind)
 {
-    return kind == 6 || kind == 7 || kind == 9 || isPairKind(kind);
+    return kind == 6 || kind == 7 || kind == 9 || isPairKind(kind) || IsPosterKind(kind) ||
+           kind == PosterKind::PageAncestors;
 }
 
 TChartLook lookOf(const TTafelDruckForm &d)
@@ -400,7 +404,8 @@ bool TChartPreview::CreateChartForPreview(bool first)
 {
     TTafelDruckForm &d = ChartDialog();
     const int kind = d.ActiveChartKind();
-    if (!StartPerson || !kindBuilt(kind) || (isPairKind(kind) && !SecondPerson))
+    if (!StartPerson || !kindBuilt(kind) || kind == PosterKind::PageAncestors ||
+        (isPairKind(kind) && !SecondPerson))
         return false;
     TChartWindowLink link;
     link.HidePreview = [this] { View->viewport()->update(); };
@@ -414,6 +419,8 @@ bool TChartPreview::CreateChartForPreview(bool first)
             made = builder.CreateCommonAncestorChart(StartPerson, SecondPerson, options, first);
         else if (kind == 5)
             made = builder.CreateRelationshipChart(StartPerson, SecondPerson, options, first);
+        else if (IsPosterKind(kind))
+            made = CreatePosterForPreview(builder, d, kind, StartPerson, first);
         else
             made = kind == 9 ? builder.CreateOldestAncestorChart(StartPerson, options, first)
                              : builder.CreateMainLineChart(StartPerson, kind == 6, options, first);
@@ -548,6 +555,12 @@ void TChartPreview::Erstellen2Click(int tag)
         ShowChartPreview(true);
         return;
     }
+    if (kind == PosterKind::Kinship && CurrentFamily().CurrentPerson) {
+        // The complete kinship starts from the navigator's central person.
+        StartPerson = CurrentFamily().CurrentPerson;
+        ShowChartPreview(true);
+        return;
+    }
     TPersSuche3Form &choice = PersSuche3Form();
     choice.SetMode(1);
     choice.setWindowTitle(d.NaviList->currentItem() ? d.NaviList->currentItem()->text() : QString());
@@ -559,6 +572,10 @@ void TChartPreview::Erstellen2Click(int tag)
     }
     StartPerson = choice.ChosenPerson;
     ChosenAncestor = nullptr;
+    if (kind == PosterKind::PageAncestors) {
+        ShowAncestorPages(m_form, d, lookOf(d), StartPerson);
+        return;
+    }
     ShowChartPreview(true);
 }
 

@@ -154,6 +154,5 @@ int TChartBuilder::CreateCommonAncestorChart(TPerson *a, TPerson *b, const TLine
     const QString nameB = b->GetNameTextWithoutId(Drawing.Look.NurErsterVorname);
     const QString title = leftLineIsB ? FormatLangTextStrStr("AncestorOfAnd", nameB, nameA)
                                       : FormatLangTextStrStr("AncestorOfAnd", nameA, nameB);
-    m_ancestorRowFirst = true;
-    return finish(std::move(board), options, title, showMessages);
+    return finishLine(std::move(board), options, title, showMessages, true);
 }

@@ -2,6 +2,7 @@
 // background, frames and lines on the recording, then the status texts.
 #include "charts/LineCharts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -27,6 +28,8 @@
 
 namespace
 {
+constexpr double LineBaseOffset = 0.05;
+
 int rounded(double v)
 {
     return int(v + 0.5);
@@ -87,7 +90,7 @@ int TChartBuilder::CreateMainLineChart(TPerson *startPerson, bool maleLine, cons
     auto board = BuildMainLineBoard(startPerson, maleLine, options.AllSiblings, options.BothParents);
     const QString title = Drawing.BuildChartTitle(GetLangText(maleLine ? "MainLine" : "MothersMain"),
                                                   startPerson, options.AllSiblings, false);
-    return finish(std::move(board), options, title, showMessages);
+    return finishLine(std::move(board), options, title, showMessages);
 }
 
 int TChartBuilder::CreateOldestAncestorChart(TPerson *startPerson, const TLineChartOptions &options,
@@ -114,11 +117,24 @@ int TChartBuilder::CreateOldestAncestorChart(TPerson *startPerson, const TLineCh
     auto board = BuildOldestAncestorBoard(oldest, options.AllSiblings, options.BothParents);
     const QString title =
         Drawing.BuildChartTitle(GetLangText("OldestAncestor"), startPerson, options.AllSiblings, false);
-    return finish(std::move(board), options, title, showMessages);
+    return finishLine(std::move(board), options, title, showMessages);
 }
 
-int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions &options,
-                          const QString &ownTitle, bool showMessages)
+int TChartBuilder::finishLine(std::unique_ptr<TArray> board, const TLineChartOptions &options,
+                              const QString &title, bool showMessages, bool ancestorRowFirst)
+{
+    TChartFinish finish;
+    finish.StartPos = options.StartPos;
+    finish.FrameWidthMm = options.FrameWidthMm;
+    // The layout expects parents in the row after their children: a board with the oldest
+    // generation in row 1 is turned round for it.
+    finish.ReverseAroundLayout = ancestorRowFirst;
+    finish.ParentsBelow = (options.StartPos == 0) != ancestorRowFirst;
+    return FinishChart(std::move(board), finish, title, showMessages);
+}
+
+int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish &options,
+                               const QString &ownTitle, bool showMessages)
 {
     TChartSettings &t = Settings().Tafel;
     TChartState &s = m_state;
@@ -196,13 +212,15 @@ int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions
     int contentHeight = rounded((W * (rows - 1) * gap + rows * (H - overlap)) * scale);
     int totalHeight = s.TotalHeightFor(contentHeight);
 
-    // The layout expects parents in the row after their children.
-    if (m_ancestorRowFirst)
+    if (options.ReverseAroundLayout)
         board->ReverseRows();
-    content = LayoutBoard(board.get(), W, true, content, total, scale, &s);
+    content = options.LayoutPerson
+                  ? LayoutBoardAround(board.get(), W, options.AncestorSide, options.LayoutPerson, content,
+                                      total, scale, &s)
+                  : LayoutBoard(board.get(), W, options.AncestorSide, content, total, scale, &s);
     if (content < 0)
         return 0;
-    if (m_ancestorRowFirst)
+    if (options.ReverseAroundLayout)
         board->ReverseRows();
     total = s.TotalWidthFor(content);
 
@@ -243,10 +261,30 @@ int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions
         }
         titleBand = int(H * 0.2 * scale + textHeight(probe));
     }
+    // Room for the sibling and partner lines of the scanned rows.
+    const auto lineRoom = [&](int row, bool partners) {
+        if (row == 0)
+            return 0;
+        const TFrameList &frames = board->RowFrames(row < 0 ? rows : row);
+        const bool any = std::any_of(frames.begin(), frames.end(), [&](const TRahmenData *f) {
+            return !(partners ? f->Partners : f->Siblings).empty();
+        });
+        if (!any)
+            return 0;
+        Drawing.SetFont(probe, Drawing.Look.FrameFont, Drawing.ChartFontSize);
+        const double g = W * scale * gap;
+        double offset = 1.1 * textHeight(probe) / g + LineBaseOffset;
+        if (partners && s.ShowsMarriageDate() && s.ShowsMarriagePlace())
+            offset *= 2;
+        return rounded(g * (LineBaseOffset + offset));
+    };
+    const int siblingRoom = lineRoom(options.SiblingScanRow, false);
+    const int partnerRoom = lineRoom(options.PartnerScanRow, true);
+    const int row1Room = options.Row1ExtraFromPartner ? partnerRoom : siblingRoom;
     probe.end();
-    contentHeight += titleBand;
+    contentHeight += titleBand + siblingRoom + partnerRoom;
     if (s.RequestedTotalHeight < 1)
-        totalHeight += titleBand + footer;
+        totalHeight += titleBand + footer + siblingRoom + partnerRoom;
     s.ChartWidth = content;
     s.ChartHeight = contentHeight;
     s.MetafileWidth = total;
@@ -286,20 +324,19 @@ int TChartBuilder::finish(std::unique_ptr<TArray> board, const TLineChartOptions
     board->CountPersonFrames();
     s.DrawnPersons.clear();
     const bool top = options.StartPos == 0;
-    const bool parentsBelow = top != m_ancestorRowFirst;
-    const int bottom = totalHeight - (totalHeight - contentHeight + footer) / 2;
+    const int bottom = totalHeight - (totalHeight - contentHeight + footer) / 2 - row1Room;
     for (int r = 1; r <= rows; ++r) {
         const int m = r - 1;
-        const int y = top ? int(((H - overlap) * m + W * m * gap) * scale + 0.5 + titleBand + top0)
+        const int y = top ? int(((H - overlap) * m + W * m * gap) * scale + 0.5 + titleBand + row1Room + top0)
                           : int(bottom - ((H - overlap) * (m + 1) + W * m * gap) * scale - 0.5);
         for (TRahmenData *f : board->RowFrames(r))
             f->Y = y;
     }
-    for (int r = rows; r >= 1; --r) {
-        const TFrameList &row = board->RowFrames(r);
+    for (int k = 0; k < rows; ++k) {
+        const TFrameList &row = board->RowFrames(options.DrawRowsForward ? k + 1 : rows - k);
         for (auto it = row.rbegin(); it != row.rend(); ++it)
-            Drawing.DrawPersonFrame(canvas, (*it)->X, (*it)->Y, 0, board.get(), parentsBelow, other, female,
-                                    male, scale, *it);
+            Drawing.DrawPersonFrame(canvas, (*it)->X, (*it)->Y, 0, board.get(), options.ParentsBelow, other,
+                                    female, male, scale, *it);
     }
 
     // Status texts, counts and footer.

@@ -25,6 +25,26 @@ struct TLineChartOptions {
     int FrameWidthMm = 40;
 };
 
+/// How the common finishing steps treat a board: which side it grows to, how it is laid out,
+/// in which order it is drawn and which rows make room for sibling and partner lines.
+struct TChartFinish {
+    int StartPos = 1; ///< 0 row 1 at the top, 1 at the bottom
+    int FrameWidthMm = 40;
+    bool AncestorSide = true;
+    /// The layout centres this person's group; null: the whole board.
+    TPerson *LayoutPerson = nullptr;
+    /// The board's rows are reversed around the layout (descendant boards).
+    bool ReverseAroundLayout = false;
+    bool ParentsBelow = false;
+    /// Rows drawn from the first to the last (else from the last to the first).
+    bool DrawRowsForward = false;
+    /// Rows scanned for sibling and partner lines that need extra room: 0 none, -1 the last.
+    int SiblingScanRow = 0;
+    int PartnerScanRow = 0;
+    /// Row 1's extra room comes from the partner scan (else from the sibling scan).
+    bool Row1ExtraFromPartner = true;
+};
+
 /// What the preview shows beside a finished chart.
 struct TChartStatus {
     QString Pages;
@@ -58,20 +78,24 @@ public:
     /// The shortest chain of family links between a and b; 0 (after telling) when there is none.
     int CreateRelationshipChart(TPerson *a, TPerson *b, const TLineChartOptions &options, bool showMessages);
 
+    /// The common finishing steps: sizes, layout, title, background, frames, status texts and
+    /// footer on the recording; the board is freed on every path. 0 when the layout was declined.
+    int FinishChart(std::unique_ptr<TArray> board, const TChartFinish &finish, const QString &title,
+                    bool showMessages);
+
     TChartStatus Status;
     TChartDrawing Drawing;
     /// The oldest ancestor chosen last (a redraw keeps it while it is still a candidate).
     TPerson *ChosenAncestor = nullptr;
 
 private:
-    struct TRun;
-    int finish(std::unique_ptr<TArray> board, const TLineChartOptions &options, const QString &title,
-               bool showMessages);
+    /// Finishes a line chart; `ancestorRowFirst`: the board holds the oldest generation in
+    /// row 1 (the two-person charts).
+    int finishLine(std::unique_ptr<TArray> board, const TLineChartOptions &options, const QString &title,
+                   bool showMessages, bool ancestorRowFirst = false);
     TChartState &m_state;
     TMetafile &m_chart;
     TChartWindowLink m_link;
-    /// The board holds the oldest generation in row 1 (the two-person charts).
-    bool m_ancestorRowFirst = false;
 };
 
 /// Builds the male-line or female-line board of the start person (rows from 1 = the start

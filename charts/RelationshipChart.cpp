@@ -149,8 +149,7 @@ int TChartBuilder::CreateRelationshipChart(TPerson *a, TPerson *b, const TLineCh
     const QString title =
         FormatLangTextStrStr("RelationBetweenAnd", a->GetNameTextWithoutId(Drawing.Look.NurErsterVorname),
                              b->GetNameTextWithoutId(Drawing.Look.NurErsterVorname));
-    m_ancestorRowFirst = true;
-    return finish(std::move(board), options, title, showMessages);
+    return finishLine(std::move(board), options, title, showMessages, true);
 }
 
 TChartPairChoice &ChartPairChoiceHook()

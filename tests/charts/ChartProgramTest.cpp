@@ -209,7 +209,7 @@ TEST_F(ChartProgramTest, OnlyTheBuiltChartKindsAreOfferedInTheMenu)
     for (QAction *a : charts->actions())
         if (a->isEnabled())
             enabled << QString::number(ChartDialog().PageTag(a->data().toInt() - 1));
-    EXPECT_EQ(enabled, (QStringList{"4", "5", "6", "7", "9"}));
+    EXPECT_EQ(enabled, (QStringList{"1", "2", "3", "0", "4", "5", "6", "7", "8", "9"}));
     // Without persons the chart command stays disabled.
     EXPECT_FALSE(form->Item("Tafel1")->isEnabled());
 }

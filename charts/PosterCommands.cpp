@@ -1,0 +1,60 @@
+// The poster kinds of the chart dialog, read from its page controls.
+#include "charts/PosterCommands.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+
+#include "charts/ChartDrawing.h"
+#include "charts/PageAncestorChart.h"
+#include "charts/Posters.h"
+#include "charts/TafelDruckForm.h"
+#include "reports/ListPreview.h"
+#include "reports/PagePrinter.h"
+#include "reports/PrinterCommands.h"
+
+bool IsPosterKind(int kind)
+{
+    return kind == PosterKind::Ancestors || kind == PosterKind::Descendants ||
+           kind == PosterKind::Hourglass || kind == PosterKind::Kinship;
+}
+
+int CreatePosterForPreview(TChartBuilder &builder, const TTafelDruckForm &d, int kind, TPerson *person,
+                           bool firstCreation)
+{
+    TPosterOptions options;
+    options.Kind = kind;
+    options.FrameWidthMm = d.RahmenBreite->value();
+    switch (kind) {
+    case PosterKind::Ancestors:
+        options.StartPos = d.StartPosAT->currentIndex();
+        return CreateAncestorPoster(builder, person, options, false, firstCreation);
+    case PosterKind::Hourglass:
+        options.StartPos = d.StartPosSU->currentIndex();
+        return CreateAncestorPoster(builder, person, options, true, firstCreation);
+    case PosterKind::Descendants:
+        options.StartPos = d.StartPosST->currentIndex();
+        return CreateDescendantPoster(builder, person, options, firstCreation);
+    case PosterKind::Kinship:
+        return CreateKinshipPoster(builder, person, d.VarianteVWT->currentIndex(),
+                                   d.StartPosVWT->currentIndex(), options.FrameWidthMm, firstCreation);
+    default:
+        return 0;
+    }
+}
+
+void ShowAncestorPages(TMainForm &form, TTafelDruckForm &d, const TChartLook &look, TPerson *person)
+{
+    TListPreview *preview = ListPreviewOf(form);
+    if (!preview || !person)
+        return;
+    preview->BuildAndShow([&] {
+        TPagePrinter &printer = PreviewPagePrinter();
+        TChartDrawing drawing(d.State, look, printer.Reference().dpiY);
+        TPageChartOptions options;
+        options.GenerationsPerPage = d.AnzGen->value();
+        options.NotAllGenerations = d.NichtAlleGen->isChecked();
+        options.MaxGenerations = d.MaxAnzGen->value();
+        return !CreateAncestorPages(printer, drawing, person, options).isEmpty();
+    });
+}

@@ -1,0 +1,227 @@
+// The posters through the real main window on royal92: Erstellen > Tafel > Ahnentafel,
+// Stammtafel, Sanduhr and Komplette Verwandtschaft make a chart in the chart preview with its
+// status texts; "Ahnentafel (seitenbasiert)" fills the list preview with numbered pages. With
+// WZH_SCREENSHOT_DIR set (under Xvfb) it saves each in German and English, whole page and 100 %.
+#include "charts/ChartPreview.h"
+#include "charts/TafelDruckForm.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "charts/Posters.h"
+#include "common/TestSupport.h"
+#include "editor/EditorCommands.h"
+#include "editor/PersSuche3Form.h"
+#include "fileformats/GedcomImport.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/ui/LanguageSwitch.h"
+#include "mainwindow/ChartPreviewHook.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramTestSupport.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "reports/ListCommands.h"
+#include "reports/ListPreview.h"
+#include "reports/PagePrinter.h"
+#include "reports/PrinterCommands.h"
+#include "reports/PrinterSelectForm.h"
+
+namespace
+{
+template <typename T> void whenShown(std::function<void(T *)> action, int triesLeft = 500)
+{
+    QTimer::singleShot(10, qApp, [action, triesLeft] {
+        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible())
+            action(dialog);
+        else if (triesLeft > 0)
+            whenShown<T>(action, triesLeft - 1);
+    });
+}
+
+QString royal92()
+{
+    const QString path = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+
+class PosterProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = Settings();
+        InstallQuietProgram();
+        InstallPrinterCommands();
+        InstallListCommands();
+        InstallEditor();
+        InstallChartCommands();
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->resize(1200, 900);
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+        QApplication::setActiveWindow(form.get());
+    }
+    void TearDown() override
+    {
+        SetFamilyDataChanged(false);
+        form.reset();
+        CloseFamilyData();
+        ChartPreviewHooks() = {};
+        ClearWindowCommands();
+        ReleaseEditor();
+        ReleaseListCommands();
+        ReleaseQuietProgram();
+        GedcomImportHooks() = {};
+        Settings() = saved;
+    }
+    bool open()
+    {
+        const QString file = royal92();
+        if (file.isEmpty())
+            return false;
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        EXPECT_TRUE(form->OpenFileByName(file));
+        Settings().Allgemein.ShowDuplicatePersonsInChart = false;
+        // A person with a long ancestry: the chart starts from the navigator's person.
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+            if (p->GetGivenNames().startsWith(QStringLiteral("Charles Philip")))
+                CurrentFamily().MoveCurrentPerson(p);
+        return true;
+    }
+    /// Erstellen > Tafel > the entry of the kind, through the dialog (set up by prepare) and,
+    /// where the kind asks, the person choice (its preselected person).
+    void makeChart(int kind, const std::function<void(TTafelDruckForm *)> &prepare = {})
+    {
+        QMenu *charts = form->Item("Tafel1")->menu();
+        ASSERT_TRUE(charts);
+        QAction *entry = nullptr;
+        for (QAction *a : charts->actions())
+            if (ChartDialog().PageTag(a->data().toInt() - 1) == kind)
+                entry = a;
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(entry->isEnabled());
+        bool dialogSeen = false;
+        whenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
+            dialogSeen = true;
+            EXPECT_EQ(d->ActiveChartKind(), kind);
+            if (prepare)
+                prepare(d);
+            if (kind != PosterKind::Kinship)
+                whenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        entry->trigger();
+        EXPECT_TRUE(dialogSeen);
+    }
+    void snap(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        settle();
+        form->grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    }
+    TSettings saved;
+    std::unique_ptr<TMainForm> form;
+};
+} // namespace
+
+TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
+{
+    if (!open())
+        GTEST_SKIP() << "royal92.ged is missing";
+    const bool pictures = !qEnvironmentVariable("WZH_SCREENSHOT_DIR").isEmpty();
+    const struct {
+        int kind;
+        const char *name;
+    } kinds[] = {{PosterKind::Ancestors, "ancestors"},
+                 {PosterKind::Descendants, "descendants"},
+                 {PosterKind::Hourglass, "hourglass"},
+                 {PosterKind::Kinship, "kinship"}};
+    const QStringList languages = pictures ? QStringList{"German", "English"} : QStringList{"English"};
+    for (const QString &language : languages) {
+        SwitchLanguage(language);
+        for (const auto &k : kinds) {
+            TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
+            makeChart(k.kind, [](TTafelDruckForm *d) {
+                d->StartPosAT->setCurrentIndex(1);
+                d->StartPosST->setCurrentIndex(0);
+            });
+            TChartPreview *preview = MainChartPreview();
+            ASSERT_TRUE(preview && preview->isVisible()) << k.name << boxes.Texts().join(u'|').toStdString();
+            EXPECT_FALSE(ChartDialog().ChartMetafile.isEmpty()) << k.name;
+            EXPECT_TRUE(form->StatusPanel(1)->text().startsWith(GetLangText("Pages"))) << k.name;
+            EXPECT_FALSE(form->StatusPanel(2)->text().isEmpty()) << k.name;
+            EXPECT_TRUE(form->StatusPanel(3)->text().endsWith(QStringLiteral(" mm"))) << k.name;
+            const QString base = QString::fromLatin1(k.name) + u'-' + language;
+            snap(base + QStringLiteral("-page"));
+            if (pictures) {
+                preview->ZoomList->setEditText(QStringLiteral("100"));
+                preview->ZoomList2Enter();
+                snap(base + QStringLiteral("-100"));
+            }
+            preview->PPCloseClick();
+        }
+    }
+    EXPECT_TRUE(Settings().Ahnenposter.ATNichtAlleGen == saved.Ahnenposter.ATNichtAlleGen);
+}
+
+TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
+{
+    if (!open())
+        GTEST_SKIP() << "royal92.ged is missing";
+    const bool pictures = !qEnvironmentVariable("WZH_SCREENSHOT_DIR").isEmpty();
+    const QStringList languages = pictures ? QStringList{"German", "English"} : QStringList{"English"};
+    for (const QString &language : languages) {
+        SwitchLanguage(language);
+        whenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->accept(); }, 2000);
+        makeChart(PosterKind::PageAncestors, [](TTafelDruckForm *d) {
+            d->AnzGen->setValue(4);
+            d->NichtAlleGen->setChecked(false);
+        });
+        TListPreview *preview = ListPreviewOf(*form);
+        ASSERT_TRUE(preview);
+        ASSERT_TRUE(preview->IsShowing());
+        EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
+        snap(QStringLiteral("pages-") + language);
+        if (pictures) {
+            preview->PPRightClick();
+            snap(QStringLiteral("pages2-") + language);
+        }
+        preview->PPCloseClick();
+    }
+}
