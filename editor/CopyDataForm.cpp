@@ -56,6 +56,7 @@ TCopyDataForm::TCopyDataForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("CopyDataForm"));
     setWindowTitle(QStringLiteral("Kopieren"));
+    SetHelpContext(612);
     auto *layout = new QVBoxLayout(this);
     auto *lists = new QHBoxLayout;
     auto group = [this](QGroupBox *&box, const char *name, const QString &caption, QListWidget *&list,
@@ -90,19 +91,9 @@ TCopyDataForm::TCopyDataForm(QWidget *parent) : TTntForm(parent)
     options->addWidget(CopyToPerson);
     options->addWidget(CopyToFamily);
     layout->addWidget(CopyPersonGroup);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch);
 
     connect(OK, &QPushButton::clicked, this, &TCopyDataForm::OKClick);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(NewFactButton, &QPushButton::clicked, this, &TCopyDataForm::NewFactButtonClick);
     connect(NewPersonButton, &QPushButton::clicked, this, &TCopyDataForm::NewPersonButtonClick);
     for (QListWidget *list : {FactsListBox, PersonsListBox})

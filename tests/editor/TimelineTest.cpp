@@ -7,6 +7,7 @@
 #include "editor/TimelinePage.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "model/FactCaptions.h"
 #include "model/MyData.h"
@@ -162,6 +163,7 @@ TEST_F(Timeline, ScreenshotsOfTheTimelineAndTheCopyDialog)
         TCopyDataForm dialog(&Editor());
         dialog.AddFact = [] { return nullptr; };
         dialog.FillTargets(0, hans, birt);
+        TranslateForm(&dialog); // the program installs this for every new window at its start
         dialog.show();
         dialog.PersonsListBox->item(0)->setCheckState(Qt::Checked);
         dialog.grab().save(out.filePath(QStringLiteral("copy-dialog") + suffix));
