@@ -1,6 +1,7 @@
 // The person editor's full facts page and the family facts of its partner page: both are fact
 // panels; this unit builds them into the editor and runs them in its show and store cycle.
 #include "editor/EingabeForm.h"
+#include "editor/FactSelectForm.h"
 
 #include "editor/FactPanel.h"
 #include "editor/FamilyFactsPanel.h"
@@ -49,7 +50,17 @@ QWidget *TEingabeForm::BuildFactsPage()
     });
     connect(FactsPanel->OrtsOv, &QToolButton::clicked, this,
             [this] { OpenPlaceManager(FactsPanel->FaktPlace->text()); });
+    FactsPanel->AddPersonFact = [this] { return AddFactForCopy(); };
     return FactsPanel;
+}
+
+TMyData *TEingabeForm::AddFactForCopy()
+{
+    if (!FactsPanel->Person())
+        return nullptr;
+    FactSelectForm().SelectedTag.clear();
+    FactsPanel->FactAddClick();
+    return FactSelectForm().SelectedTag.isEmpty() ? nullptr : FactsPanel->CurrentFact();
 }
 
 void TEingabeForm::BuildFamilyFactsPanel()
@@ -57,6 +68,7 @@ void TEingabeForm::BuildFamilyFactsPanel()
     PartnerFactsPanel = new TFamilyFactsPanel(PartnerFactsArea);
     PartnerFactsPanel->LookupLists = {&m_surnames, &m_places, &m_religions, &m_occupations};
     PartnerFactsPanel->DateExit = [this](QLineEdit *edit) { DatumExit(edit); };
+    PartnerFactsPanel->AddPersonFact = [this] { return AddFactForCopy(); };
     PartnerFactsArea->layout()->addWidget(PartnerFactsPanel);
     connect(PartnerFactsPanel, &TFactPanel::PageNeeded, this, [this] {
         QSignalBlocker block(PageControlMain);

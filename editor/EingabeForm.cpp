@@ -165,7 +165,7 @@ void TEingabeForm::BuildForm()
     TSQuellen = page("TSQuellen", QStringLiteral("Quellen"), BuildSourcesPage());
     TSBilder = page("TSBilder", QStringLiteral("Medien"), BuildMediaPage());
     TSTasks = page("TSTasks", QStringLiteral("Aufgaben"), BuildTasksPage());
-    TSLebenslauf = page("TSLebenslauf", QStringLiteral("Lebenslauf"), nullptr);
+    TSLebenslauf = page("TSLebenslauf", QStringLiteral("Lebenslauf"), BuildTimelinePage());
     TChangeGuard::GuardPages(PageControlMain,
                              [this](int leaving) { return PageControlMainChanging(leaving); });
     connect(PageControlMain, &QTabWidget::currentChanged, this, &TEingabeForm::PageControlMainChange);
@@ -420,6 +420,7 @@ void TEingabeForm::ShowPerson()
         ShowPartnersPage();
     }
     TaskPage->ShowPerson(person && mode == 2 ? person : nullptr);
+    RefreshTimeline();
     FillRelativesTree();
     UpdateNavigationButtons();
     UpdateInternetButtons();

@@ -40,6 +40,7 @@ class TMyData;
 class TPerson;
 class TPersonMediaPage;
 class TTaskPage;
+class TTimelinePage;
 
 /// Start-page requests of the editor (FStartPage).
 enum TEditorStartPage {
@@ -247,6 +248,9 @@ public:
     void ShowPrimaryPicture(bool force = false);
     /// The profile image was clicked: the media page on the primary picture.
     void ProfileImageClick();
+    /// Copies the selected medium of the person to other facts and persons; a copy into the
+    /// person's own facts or families moves it there.
+    void PicCopyClick();
     TPersonMediaPage *PersonMedia = nullptr;
     QLabel *ProfileImage = nullptr;
 
@@ -258,6 +262,14 @@ public:
     TTaskPage *TaskPage = nullptr;
     QToolButton *SBtnTask = nullptr;
 
+    // ---- the timeline page (EingabeTimeline.cpp)
+    /// Fills the timeline with the current person's life chronology.
+    void RefreshTimeline();
+    /// A timeline row was clicked: to the target person (stored first), then to the event's
+    /// page unless the person column was clicked.
+    void FollowTimelineRow(TPerson *target, TMyData *event, bool personColumn);
+    TTimelinePage *Timeline = nullptr;
+
     // ---- the facts page and the family facts of the partner page (EingabeFacts.cpp)
     /// Fills both fact panels with the current person (complete input mode).
     void ShowFactPages();
@@ -265,6 +277,8 @@ public:
     bool StoreFactPages();
     bool StorePersonFact();
     bool StoreFamilyFact();
+    /// The fact-add command for the copy dialog: the fact added to the person, or null.
+    TMyData *AddFactForCopy();
     TFactPanel *FactsPanel = nullptr;
     TFamilyFactsPanel *PartnerFactsPanel = nullptr;
 
@@ -430,6 +444,7 @@ private:
     QWidget *BuildFactsPage();
     /// The family facts panel in the partner page's area below the partner and child lists.
     void BuildFamilyFactsPanel();
+    QWidget *BuildTimelinePage();
     /// Stores the shown family fact and shows the family of the index; false (the partner
     /// list back on the shown family) when the store was refused.
     bool PartnerFamilyChange(int index);

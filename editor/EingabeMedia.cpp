@@ -1,9 +1,13 @@
 // The person editor's media page and the profile picture of its top panel.
+#include "editor/CopyDataForm.h"
 #include "editor/EingabeForm.h"
+#include "editor/EntryCopy.h"
+#include "editor/FactPanel.h"
 #include "editor/MediaPage.h"
 #include "editor/PersonMediaPage.h"
 #include "localisation/MediaInfo.h"
 #include "mainwindow/NaviRenderCache.h"
+#include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 
@@ -20,6 +24,8 @@ QWidget *TEingabeForm::BuildMediaPage()
             person->SetChanged(true);
     };
     connect(media, &TMediaPage::CountChanged, this, [this](int count) { SetPageImage(TSBilder, count > 0); });
+    media->SetCopyVisible(true);
+    connect(media, &TMediaPage::CopyClicked, this, &TEingabeForm::PicCopyClick);
     connect(PersonMedia, &TPersonMediaPage::PrimaryPictureMayChange, this, [this] {
         if (TPerson *person = CurrentFamily().CurrentPerson)
             NaviRenderCache().InvalidateNaviPicture(person);
@@ -33,8 +39,6 @@ void TEingabeForm::ShowPersonMedia()
     TPerson *person = CurrentFamily().CurrentPerson;
     ProfileImage->setCursor(Qt::PointingHandCursor);
     PersonMedia->ShowPerson(person);
-    // The copy button waits for the copy command; until then it stays hidden.
-    PersonMedia->Media->SetCopyVisible(false);
     SetPageImage(TSBilder, PersonMedia->Media->Count() > 0);
 }
 
@@ -68,4 +72,30 @@ void TEingabeForm::ProfileImageClick()
     PageControlMain->setCurrentIndex(PageMedia);
     if (PageControlMain->currentIndex() == PageMedia)
         PersonMedia->Media->SelectEntry(person->GetPrimaryPictureIndex());
+}
+
+void TEingabeForm::PicCopyClick()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    TMediaPage *media = PersonMedia->Media;
+    TMyData *entry =
+        person && media->Record() ? media->Record()->GetMediaEntry(media->CurrentIndex()) : nullptr;
+    if (!entry)
+        return;
+    TCopyDataForm dialog(this);
+    dialog.AddFact = [this] { return AddFactForCopy(); };
+    if (dialog.ShowMediaTargets(person, nullptr) != QDialog::Accepted)
+        return;
+    media->StoreTitle();
+    QString date;
+    entry = MakeMediaEntryRecord(entry, &date);
+    person->SetChanged(true);
+    if (CopyEntryToTargets(dialog, entry, false, date))
+        media->RemoveEntry(entry);
+    const int shown = media->CurrentIndex();
+    PersonMedia->ShowPerson(person);
+    media->SelectEntry(qMin(shown, media->Count() - 1));
+    if (FactsPanel->Person() == person)
+        FactsPanel->RebuildTree();
+    ShowPrimaryPicture(true);
 }

@@ -42,12 +42,11 @@ struct TFactLookupLists {
 /// Whose facts a panel edits.
 enum class TFactOwner { Person, Family };
 
-/// The source manager as the fact pages need it: link a citation to a source record chosen
-/// there (returns the record's xref, empty for Cancel; text, note and media of a text
-/// citation are handed over to become the new record's), and open a record for editing.
+/// The source manager as the fact pages need it: opened on one record alone (a linked
+/// citation's, or the new record a text citation became), or with null to start a new one;
+/// returns the record chosen or stored after OK, null for Cancel.
 struct TFactSourceHooks {
-    std::function<QByteArray(const QString &text, TMyData *citation)> ChooseSource;
-    std::function<void(TMyData *sourceRecord)> EditSource;
+    std::function<TMyData *(TMyData *record)> ShowSource;
 };
 /// Installs the source manager for the fact pages (empty: its buttons stay hidden).
 void SetFactSourceHooks(TFactSourceHooks hooks);
@@ -125,7 +124,18 @@ public:
     void FactSourceNewClick();
     void FactSourceDelClick();
     void FactSourceMove(int step);
-    void FactSourceAddClick();
+    void FactSourceAddClick() { FactSourceAddAction(true); }
+    /// Links the shown citation to a source record: interactive through the source manager;
+    /// otherwise a text citation becomes a new record at once. False when nothing was linked.
+    bool FactSourceAddAction(bool interactive);
+    // ---- copying to other facts and persons (FactPanelCopy.cpp)
+    /// The selected medium of the shown fact (family mode: of the partner page's node).
+    void FactPicCopyClick();
+    /// The shown citation.
+    void FactSourceCopyClick();
+    /// The editor's fact-add command for the copy dialog's further-fact button: returns the
+    /// fact added (null: none).
+    std::function<TMyData *()> AddPersonFact;
     void FactSourceEditClick();
     void GodparentAddClick();
     void GodparentDelClick();
@@ -182,7 +192,8 @@ public:
     // "Quellen"
     QListWidget *FactSourceList = nullptr;
     QToolButton *FactSourceNew = nullptr, *FactSourceDel = nullptr, *FactSourceUp = nullptr,
-                *FactSourceDown = nullptr, *FactSourceAdd2 = nullptr, *FactSourceEdit = nullptr;
+                *FactSourceDown = nullptr, *FactSourceCopy = nullptr, *FactSourceAdd2 = nullptr,
+                *FactSourceEdit = nullptr;
     QTabWidget *FactSourcePageControl = nullptr;
     QWidget *SourcesTextTab = nullptr, *SourcesSourceTab = nullptr, *SourcesCitationTab = nullptr,
             *SourcesNoteTab = nullptr, *SourcesQualityTab = nullptr;
@@ -229,6 +240,10 @@ private:
     /// After a file was linked to the citation of a fact without text: asks for the source's
     /// name; false (the link is taken away again) on Cancel.
     bool AskSourceName(TMyData *citation, int n);
+    /// Removes the citation (moved elsewhere) from its owner and from the list without a question.
+    void RemoveCitation(TMyData *citation);
+    /// Shows the fact anew after a copy changed its lines; the tree is refreshed.
+    void AfterCopy(bool intoOwnData);
     QWidget *AddPage(QWidget *&page, const char *name, const QString &caption);
     // showing (FactPanelShow.cpp)
     bool Flag(int position) const;
@@ -246,6 +261,7 @@ private:
     void ShowCitation(TMyData *citation);
     void UpdateNoKnownData();
     void UpdateListButtons();
+    void UpdateSourceCopyButton();
     void FillRow(int row, TMyData *node);
     void ApplyHeaderTexts();
     void SortRows();

@@ -540,13 +540,15 @@ void TFactPanel::BuildSourcesPage()
         makeButton(page, ControlName("FactSourceUp"), QStyle::SP_ArrowUp, QStringLiteral("nach oben"));
     FactSourceDown =
         makeButton(page, ControlName("FactSourceDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
+    FactSourceCopy = makeButton(page, ControlName("FactSourceCopy"), QStyle::SP_FileLinkIcon,
+                                QStringLiteral("ausgewählte Quelle kopieren"));
     FactSourceAdd2 = makeButton(page, ControlName("FactSourceAdd2"), QStyle::SP_DirLinkIcon,
                                 QStringLiteral("Quellenverwaltung: auswählen/hinzufügen"));
     FactSourceEdit = makeButton(page, ControlName("FactSourceEdit"), QStyle::SP_FileDialogDetailedView,
                                 QStringLiteral("Quelle bearbeiten"));
     row->addWidget(listWithButtons(page, FactSourceList,
                                    {FactSourceNew, FactSourceDel, FactSourceUp, FactSourceDown,
-                                    FactSourceAdd2, FactSourceEdit}),
+                                    FactSourceCopy, FactSourceAdd2, FactSourceEdit}),
                    1);
     FactSourcePageControl = new QTabWidget(page);
     FactSourcePageControl->setObjectName(ControlName("FactSourcePageControl"));
@@ -560,6 +562,8 @@ void TFactPanel::BuildSourcesPage()
     auto *text = new QVBoxLayout(sub(SourcesTextTab, "FactSourcesTextTabSheet", QStringLiteral("Text")));
     FactSourceMemo = makeMemo(SourcesTextTab, ControlName("FactSourceMemo"));
     text->addWidget(FactSourceMemo);
+    // Typed text makes a citation that can be copied.
+    connect(FactSourceMemo, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateSourceCopyButton);
     auto *sform =
         new QFormLayout(sub(SourcesSourceTab, "FactSourcesSourceTabSheet", QStringLiteral("Quelle")));
     QuelleTitelEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleTitelLabel"),
@@ -601,6 +605,7 @@ void TFactPanel::BuildSourcesPage()
     connect(FactSourceNew, &QToolButton::clicked, this, &TFactPanel::FactSourceNewClick);
     connect(FactSourceDel, &QToolButton::clicked, this, &TFactPanel::FactSourceDelClick);
     connect(FactSourceUp, &QToolButton::clicked, this, [this] { FactSourceMove(-1); });
+    connect(FactSourceCopy, &QToolButton::clicked, this, &TFactPanel::FactSourceCopyClick);
     connect(FactSourceDown, &QToolButton::clicked, this, [this] { FactSourceMove(1); });
     connect(FactSourceAdd2, &QToolButton::clicked, this, &TFactPanel::FactSourceAddClick);
     connect(FactSourceEdit, &QToolButton::clicked, this, &TFactPanel::FactSourceEditClick);

@@ -1,5 +1,6 @@
 // The list editors of the fact panel: notes, source citations, godparents or marriage
 // witnesses, the associated person, and the web and mail links.
+#include "editor/EntryCopy.h"
 #include "editor/FactPanel.h"
 #include "editor/MediaPage.h"
 #include "foundation/WebLinks.h"
@@ -13,6 +14,7 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
+#include "model/NodeUtilities.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -354,48 +356,73 @@ void TFactPanel::FactSourceMove(int step)
     UpdateListButtons();
 }
 
-void TFactPanel::FactSourceAddClick()
+bool TFactPanel::FactSourceAddAction(bool interactive)
 {
     const TFactSourceHooks &hooks = FactSourceHooks();
-    if (!hooks.ChooseSource || !m_fact)
-        return;
+    TAllData *db = GetAllData();
+    if (!m_fact || !db || (interactive && !hooks.ShowSource))
+        return false;
     StoreCitation();
     TMyData *c = itemNode(FactSourceList, FactSourceList->currentRow());
-    const bool created = !c;
+    const QString memo = FactSourceMemo->toPlainText();
+    TMyData *result = nullptr;
+    if (TMyData *linked = linkedSource(c)) {
+        // A linked citation: the manager shows its record alone.
+        result = interactive ? hooks.ShowSource(linked) : linked;
+    } else if ((!c || c->IsEmpty()) && memo.isEmpty()) {
+        // No source yet: the manager starts a new one (the user may pick another).
+        result = hooks.ShowSource ? hooks.ShowSource(nullptr) : nullptr;
+    } else {
+        // A text citation: a record with the same title, else a new one that takes over the
+        // citation's quoted text, notes and media.
+        TMyData *given = interactive ? db->FindSourceByTitle(memo) : nullptr;
+        const bool made = !given;
+        QList<TMyData *> moved;
+        if (made) {
+            given = db->NewRecord("SOUR");
+            given->SetValueAt("TITL", memo);
+            moved = MoveCitationLinesTo(c, given);
+        }
+        result = interactive ? hooks.ShowSource(given) : given;
+        if (!result) {
+            for (TMyData *line : moved)
+                MoveNodeUnder(c, line);
+            if (made)
+                db->RemoveRecord("SOUR", given->GetXref());
+            return false;
+        }
+    }
+    if (!result)
+        return false;
     if (!c) {
         c = m_fact->AddNodeAtPath("SOUR");
         auto *item = new QListWidgetItem(FactSourceList);
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(c)));
         FactSourceList->setCurrentRow(FactSourceList->count() - 1);
     }
-    const QByteArray xref = hooks.ChooseSource(linkedSource(c) ? QString() : c->GetValue(), c);
-    if (xref.isEmpty()) {
-        if (created) {
-            delete FactSourceList->takeItem(FactSourceList->count() - 1);
-            removeChild(m_fact, c);
-        }
-    } else {
-        MarkChanged(c->GetValue() != QString::fromLatin1(xref));
-        c->SetValue(QString::fromLatin1(xref));
-        // The record took the text citation's quoted text, note and media.
-        while (c->HasChild("TEXT"))
-            c->DeleteAt("TEXT");
-    }
-    const int row = FactSourceList->currentRow();
-    if (QListWidgetItem *item = FactSourceList->item(row))
-        item->setText(TextOrEllipsis(itemNode(FactSourceList, row)->GetNoteOrSourceText()));
-    m_sourceShown = row;
-    ShowCitation(itemNode(FactSourceList, row));
+    c->SetValue(QString::fromLatin1(result->GetXref()));
+    MarkChanged(true);
+    // Several citations may name the record: every entry's text is read again.
+    for (int row = 0; row < FactSourceList->count(); ++row)
+        FactSourceList->item(row)->setText(
+            TextOrEllipsis(itemNode(FactSourceList, row)->GetNoteOrSourceText()));
+    m_sourceShown = FactSourceList->currentRow();
+    ShowCitation(c);
+    return true;
 }
 
 void TFactPanel::FactSourceEditClick()
 {
     const TFactSourceHooks &hooks = FactSourceHooks();
     TMyData *record = linkedSource(m_citation);
-    if (!hooks.EditSource || !record)
+    if (!hooks.ShowSource || !record)
         return;
     StoreCitation();
-    hooks.EditSource(record);
+    if (!hooks.ShowSource(record))
+        return;
+    for (int row = 0; row < FactSourceList->count(); ++row)
+        FactSourceList->item(row)->setText(
+            TextOrEllipsis(itemNode(FactSourceList, row)->GetNoteOrSourceText()));
     ShowCitation(m_citation);
 }
 

@@ -20,6 +20,8 @@ void TFactPanel::BuildMediaPages()
     auto *column = new QVBoxLayout(page);
     FactMedia = new TMediaPage(page, ForFamily() ? QStringLiteral("Spouse") : QStringLiteral("Fact"));
     FactMedia->SetCategoryBoxVisible(true);
+    FactMedia->SetCopyVisible(true);
+    connect(FactMedia, &TMediaPage::CopyClicked, this, &TFactPanel::FactPicCopyClick);
     column->addWidget(FactMedia);
 
     SourcesPicsTab = new QWidget(FactSourcePageControl);

@@ -589,6 +589,13 @@ void TFactPanel::ShowGodparents(TMyData *n)
     UpdateListButtons();
 }
 
+void TFactPanel::UpdateSourceCopyButton()
+{
+    const bool copyable = m_fact && (m_citation || !FactSourceMemo->toPlainText().isEmpty());
+    FactSourceCopy->setVisible(copyable);
+    FactSourceCopy->setEnabled(copyable);
+}
+
 void TFactPanel::UpdateListButtons()
 {
     const int row = TaufpatenList->currentRow();
@@ -607,9 +614,10 @@ void TFactPanel::UpdateListButtons()
     FactSourceDel->setEnabled(source >= 0);
     FactSourceUp->setEnabled(source > 0);
     FactSourceDown->setEnabled(source >= 0 && source < sources - 1);
+    UpdateSourceCopyButton();
     const TFactSourceHooks &hooks = FactSourceHooks();
-    FactSourceAdd2->setVisible(bool(hooks.ChooseSource));
-    FactSourceEdit->setVisible(bool(hooks.EditSource) && !QuelleTitelEdit->text().isEmpty());
+    FactSourceAdd2->setVisible(bool(hooks.ShowSource));
+    FactSourceEdit->setVisible(bool(hooks.ShowSource) && !QuelleTitelEdit->text().isEmpty());
 }
 
 void TFactPanel::ShowNotes(TMyData *n)

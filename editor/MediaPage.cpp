@@ -420,6 +420,28 @@ void TMediaPage::updateButtons()
     PicCopy->setVisible(count > 0 && PicCopy->property("wanted").toBool());
 }
 
+void TMediaPage::RemoveEntry(TMyData *entry)
+{
+    TMyData *owner = entry ? entry->GetParent() : nullptr;
+    if (!owner)
+        return;
+    int n = 0;
+    while (n < owner->GetMediaCount() && owner->GetMediaEntry(n) != entry)
+        ++n;
+    if (n == owner->GetMediaCount())
+        return;
+    if (owner != m_record) {
+        owner->DeleteMediaEntry(n);
+        markChanged();
+        return;
+    }
+    StoreTitle();
+    m_rebuilding = true;
+    PicView->setCurrentRow(n);
+    m_rebuilding = false;
+    RemoveSelected(false);
+}
+
 void TMediaPage::RemoveSelected(bool ask)
 {
     const int i = PicView->currentRow();

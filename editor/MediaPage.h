@@ -108,6 +108,9 @@ public:
     /// Removes the selected link; with `ask` after the question "RemoveLink".
     void RemoveSelected(bool ask);
     void PicDelClick() { RemoveSelected(true); }
+    /// Removes this media entry of the shown record without a question (a link moved
+    /// elsewhere); an entry of another record is removed from its owner.
+    void RemoveEntry(TMyData *entry);
     void MoveSelected(int step);
     void PicOpenPicClick();
     void PicOpenPathClick();

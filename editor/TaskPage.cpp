@@ -207,6 +207,9 @@ TTaskPage::TTaskPage(QWidget *parent) : QWidget(parent)
     connect(TaskAdd, &QToolButton::clicked, this, &TTaskPage::TaskAddClick);
     connect(TaskDel, &QToolButton::clicked, this, &TTaskPage::TaskDelClick);
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTaskPage::rowChanged);
+    // Priority and status are written the moment the user picks them.
+    for (QComboBox *box : {TaskPrioComboBox, TaskStatusComboBox})
+        connect(box, &QComboBox::activated, this, &TTaskPage::writeMarks);
     ShowPerson(nullptr);
 }
 
@@ -388,6 +391,25 @@ bool TTaskPage::StoreTask()
     m_filling = false;
     emit StatusChanged(GetMinTaskStatus());
     return true;
+}
+
+void TTaskPage::writeMarks()
+{
+    TMyData *task = CurrentTask;
+    if (!task || m_filling)
+        return;
+    bool changed = false;
+    if (TaskPrioComboBox->currentIndex() != m_shownPriority)
+        changed |= SetTaskPriorityClass(task, TaskPrioComboBox->currentIndex());
+    if (TaskStatusComboBox->currentIndex() != m_shownStatus)
+        changed |= SetTaskStatus(task, TaskStatusComboBox->currentIndex(), todayGedcom());
+    m_shownPriority = TaskPrioComboBox->currentIndex();
+    m_shownStatus = TaskStatusComboBox->currentIndex();
+    if (changed)
+        markChanged();
+    if (QTreeWidgetItem *item = rowOf(task))
+        refreshRow(item);
+    emit StatusChanged(GetMinTaskStatus());
 }
 
 void TTaskPage::rowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)

@@ -92,6 +92,8 @@ private:
 
     TPerson *m_person = nullptr;
     TMyData *m_added = nullptr; ///< the task the add button made, until it is filled
+    /// Writes the chosen priority and status into the shown task at once.
+    void writeMarks();
     int m_shownPriority = -1;
     int m_shownStatus = -1;
     bool m_filling = false;

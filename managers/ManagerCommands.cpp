@@ -132,14 +132,6 @@ TMyData *showSourceForEditor(TMyData *fixedSource)
     return ok ? window.ResultSource : nullptr;
 }
 
-/// The fact pages' citation link: a source chosen or made in the source manager; empty
-/// when cancelled.
-QByteArray chooseSourceForFact(const QString &, TMyData *)
-{
-    TMyData *source = showSourceForEditor(nullptr);
-    return source ? source->GetXref() : QByteArray();
-}
-
 } // namespace
 
 void InstallRecordManagers()
@@ -150,7 +142,7 @@ void InstallRecordManagers()
     const TWindowCommand autoTasks{[](TMainForm &form, QAction *) { AutoAufgabenClick(&form); }, {}};
     RegisterWindowCommand(QStringLiteral("AutoAufgaben"), autoTasks);
     SetEditorSourceManager(&showSourceForEditor);
-    SetFactSourceHooks({&chooseSourceForFact, [](TMyData *record) { showSourceForEditor(record); }});
+    SetFactSourceHooks({&showSourceForEditor});
 }
 
 void ReleaseRecordManagers()

@@ -1,10 +1,16 @@
 #include "EditorTestSupport.h"
 
+#include "common/TestSupport.h"
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
+#include "editor/FactSelectForm.h"
 #include "localisation/Settings.h"
+#include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -78,5 +84,36 @@ TMyData *EditorFamily::Marry(TPerson *person, TPerson *partner)
 TEingabeForm &EditorFamily::Editor()
 {
     return EingabeForm();
+}
+
+CatalogueFamily::CatalogueFamily()
+{
+    Settings().Allgemein.InputMode = 2;
+    Settings().Allgemein.ShowUserdefinedEventMessage = false;
+    TGedcomTagInfoSources s;
+    s.CatalogueFile = wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini");
+    s.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
+    s.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
+    s.LangId = 1031;
+    SetGedcomTagInfo(new TGedcomTagInfo(s));
+}
+
+CatalogueFamily::~CatalogueFamily()
+{
+    if (TEingabeForm *e = EingabeFormIfMade())
+        e->hide();
+    ReleaseFactSelectForm();
+    SetFactUrlOpener(nullptr);
+    SetFactSourceHooks({});
+    FreeGedcomTagInfo();
+}
+
+TFactPanel *CatalogueFamily::Open(TPerson *p)
+{
+    CurrentFamily().MoveCurrentPerson(p);
+    TEingabeForm &e = Editor();
+    e.show();
+    e.PageControlMain->setCurrentIndex(PageFacts);
+    return e.FactsPanel;
 }
 } // namespace editortest

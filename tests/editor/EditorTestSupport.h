@@ -5,6 +5,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 class QWidget;
 class TEingabeForm;
+class TFactPanel;
 
 namespace editortest
 {
@@ -42,6 +44,18 @@ protected:
     TAllData db;
     int keptMode = 2;
     bool keptQuestion = false;
+};
+
+/// The family in complete input mode with the program's tag catalogue (user types in a
+/// private folder).
+class CatalogueFamily : public EditorFamily
+{
+protected:
+    CatalogueFamily();
+    ~CatalogueFamily() override;
+    /// Opens the editor (not modal) on the person and its facts page.
+    TFactPanel *Open(TPerson *p);
+    QTemporaryDir folder;
 };
 } // namespace editortest
 

@@ -93,42 +93,7 @@ void choosePerson(TPerson *person)
     });
 }
 
-// The editor on a fixture family in complete input mode with the program's tag catalogue
-// (user types in a private folder).
-class FactPage : public editortest::EditorFamily
-{
-protected:
-    FactPage()
-    {
-        Settings().Allgemein.InputMode = 2;
-        Settings().Allgemein.ShowUserdefinedEventMessage = false;
-        TGedcomTagInfoSources s;
-        s.CatalogueFile = wzhtest::sourceDir() + QStringLiteral("/data/GedcomTags.ini");
-        s.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
-        s.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
-        s.LangId = 1031;
-        SetGedcomTagInfo(new TGedcomTagInfo(s));
-    }
-    ~FactPage() override
-    {
-        if (TEingabeForm *e = EingabeFormIfMade())
-            e->hide();
-        ReleaseFactSelectForm();
-        SetFactUrlOpener(nullptr);
-        SetFactSourceHooks({});
-        FreeGedcomTagInfo();
-    }
-    // Opens the editor (not modal) on the person and its facts page.
-    TFactPanel *Open(TPerson *p)
-    {
-        CurrentFamily().MoveCurrentPerson(p);
-        TEingabeForm &e = Editor();
-        e.show();
-        e.PageControlMain->setCurrentIndex(PageFacts);
-        return e.FactsPanel;
-    }
-    QTemporaryDir folder;
-};
+using FactPage = editortest::CatalogueFamily;
 } // namespace
 
 TEST(FactTexts, DescriptionColumnOfCommonFacts)
@@ -463,27 +428,38 @@ TEST_F(FactPage, LinkIconsAndTheSourceManagerHook)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("https://ahnen.example.org"));
 
-    // Linking a text citation: the hook makes a source record of its text; Cancel keeps it.
-    QString handed;
-    QByteArray answer;
-    SetFactSourceHooks({[&](const QString &text, TMyData *) {
-                            handed = text;
-                            return answer;
-                        },
-                        nullptr});
+    // Linking a text citation: a new source record takes its title, quoted text and note;
+    // Cancel in the manager puts them back and the record goes again.
+    QByteArray handed;
+    QString handedTitle, handedText;
+    bool answerOK = false;
+    SetFactSourceHooks({[&](TMyData *record) {
+        handed = record ? record->GetXref() : QByteArray();
+        handedTitle = record ? record->GetValueAt("TITL") : QString();
+        handedText = record ? record->GetValueAt("TEXT") : QString();
+        return answerOK ? record : nullptr;
+    }});
     panel->ShowFact(resi);
     ASSERT_FALSE(panel->FactSourceAdd2->isHidden());
     panel->PageControl->setCurrentWidget(panel->SourcesTab);
     typeMemo(panel->FactSourceMemo, QStringLiteral("Adressbuch 1900"));
+    typeMemo(panel->FactSourceCitationMemo, QStringLiteral("Berger, Hans, Lehrer"));
+    typeMemo(panel->FactSourceNoteMemo, QStringLiteral("Seite fehlt"));
     panel->FactSourceAddClick();
-    EXPECT_EQ(handed, QStringLiteral("Adressbuch 1900"));
-    EXPECT_EQ(resi->GetValueAt("SOUR"), QStringLiteral("Adressbuch 1900"))
-        << "Cancel keeps the text citation";
-    TMyData *record = db.NewRecord("SOUR");
-    record->SetValueAt("TITL", QStringLiteral("Adressbuch 1900"));
-    answer = record->GetXref();
+    ASSERT_FALSE(handed.isEmpty());
+    EXPECT_EQ(handedTitle, QStringLiteral("Adressbuch 1900"));
+    EXPECT_EQ(handedText, QStringLiteral("Berger, Hans, Lehrer")) << "the manager sees the text";
+    EXPECT_EQ(db.FindRecord("SOUR", handed), nullptr) << "Cancel destroys the new record";
+    EXPECT_EQ(resi->GetValueAt("SOUR"), QStringLiteral("Adressbuch 1900"));
+    EXPECT_EQ(resi->GetValueAt("SOUR.TEXT"), QStringLiteral("Berger, Hans, Lehrer")) << "Cancel puts it back";
+    EXPECT_EQ(resi->GetValueAt("SOUR.NOTE"), QStringLiteral("Seite fehlt"));
+    answerOK = true;
     panel->FactSourceAddClick();
-    EXPECT_EQ(resi->GetValueAt("SOUR"), QString::fromLatin1(answer));
+    TMyData *source = db.FindRecord("SOUR", resi->GetValueAt("SOUR").trimmed());
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetValueAt("TEXT"), QStringLiteral("Berger, Hans, Lehrer"));
+    EXPECT_EQ(source->GetValueAt("NOTE"), QStringLiteral("Seite fehlt"));
+    EXPECT_FALSE(resi->FindChild("SOUR")->HasChild("TEXT"));
     clickRow(panel, name);
     EXPECT_EQ(CountChildrenByTag(resi, "SOUR"), 1);
 }

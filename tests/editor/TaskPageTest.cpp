@@ -76,3 +76,22 @@ TEST_F(EditorFamily, TasksLeftEmptyByTheUserGoWhileImportedTitlelessTasksStay)
     EXPECT_EQ(anna->GetTagCount("_TODO"), 1);
     EXPECT_EQ(anna->FindNthChild("_TODO", 0), imported);
 }
+
+TEST_F(EditorFamily, PriorityAndStatusAreWrittenTheMomentTheyArePicked)
+{
+    TPerson *anna = Person("Anna", "Berger", SexFemale);
+    TMyData *task = anna->GetIndiNode()->AddValueAt("_TODO", QString());
+    task->AddValueAt("DESC", QStringLiteral("Taufbuch"));
+    task->AddValueAt("STAT", QStringLiteral("open"));
+    TTaskPage page;
+    page.ShowPerson(anna);
+    page.IndiTaskDataTree->setCurrentItem(page.IndiTaskDataTree->topLevelItem(0));
+    ASSERT_EQ(page.CurrentTask, task);
+    page.TaskPrioComboBox->setCurrentIndex(0);
+    emit page.TaskPrioComboBox->activated(0);
+    page.TaskStatusComboBox->setCurrentIndex(2);
+    emit page.TaskStatusComboBox->activated(2);
+    EXPECT_EQ(TaskPriorityClass(task), 0) << "without leaving the task";
+    EXPECT_EQ(GetTaskStatusState(task), 2);
+    EXPECT_TRUE(anna->IsChanged());
+}

@@ -3,12 +3,12 @@
 #include "PlaceManagerSupport.h"
 
 #include "editor/FactPanel.h"
+#include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
-#include "editor/MediaPage.h"
 #include "managers/Quellenverwaltung.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -380,7 +380,7 @@ TEST_F(SourceManagerTest, TheFactPagesOpenTheSourceManagerOnACitedOrANewSource)
 {
     Open(kSources);
     const TFactSourceHooks &hooks = FactSourceHooks();
-    ASSERT_TRUE(hooks.ChooseSource && hooks.EditSource);
+    ASSERT_TRUE(hooks.ShowSource);
     TMyData *cited = GetAllData()->FindRecord("SOUR", QByteArrayView("@S1@"));
     ASSERT_TRUE(cited);
     TMyData *shown = nullptr;
@@ -388,7 +388,7 @@ TEST_F(SourceManagerTest, TheFactPagesOpenTheSourceManagerOnACitedOrANewSource)
         shown = window->FixedSource;
         window->AbbruchClick();
     });
-    hooks.EditSource(cited);
+    EXPECT_EQ(hooks.ShowSource(cited), nullptr) << "Cancel";
     EXPECT_EQ(shown, cited);
     // Cancel in the source manager links nothing.
     bool newSource = false;
@@ -396,7 +396,7 @@ TEST_F(SourceManagerTest, TheFactPagesOpenTheSourceManagerOnACitedOrANewSource)
         newSource = window->StartWithNewSource;
         window->AbbruchClick();
     });
-    EXPECT_TRUE(hooks.ChooseSource(QStringLiteral("Taufbuch"), nullptr).isEmpty());
+    EXPECT_EQ(hooks.ShowSource(nullptr), nullptr);
     EXPECT_TRUE(newSource);
     EXPECT_FALSE(FamilyDataChanged());
 }
