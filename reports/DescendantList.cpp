@@ -3,6 +3,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/Progress.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 
 namespace
 {
@@ -100,6 +102,8 @@ private:
     std::int64_t m_nextNumber = 1;
     int m_heading = 1;
     int m_inLawMarker = -1;
+    /// The family list's progress window, one step per written person.
+    std::unique_ptr<TProgressRun> m_progress;
 };
 
 QString TFamilyListRun::title() const
@@ -136,6 +140,8 @@ int TFamilyListRun::Run()
     if (!OpenListUnderTitle(m_output, m_target, title()))
         return 0;
     m_sorted = SortedPersonChain();
+    if (familyList())
+        m_progress = std::make_unique<TProgressRun>(GetLangText("CreateFamilyList"), int(m_sorted.size()));
     ClearPersonGroup();
     state.ListLine.clear();
     if ((m_flags & PersDatenBits::Creator) != 0)
@@ -185,6 +191,7 @@ int TFamilyListRun::Run()
     ShowListPersonCount(CountMarkedPersons());
     if (familyList())
         state.ListTitle.clear();
+    m_progress.reset();
     return 1;
 }
 
@@ -233,6 +240,8 @@ void TFamilyListRun::writeEntry(TPerson *person)
                      (m_flags & PersDatenBits::Sources) != 0, m_mode == DescendantListPartnersInText,
                      m_target, m_output.File());
     EndListLine(1, m_target, m_output.File());
+    if (m_progress)
+        m_progress->Step(int(m_nextNumber - 1));
 }
 
 bool TFamilyListRun::qualifies(const TPerson *parent, const TPerson *child) const
