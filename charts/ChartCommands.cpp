@@ -170,8 +170,16 @@ TChartPreview::TChartPreview(TMainForm &form) : QWidget(form.centralWidget()), m
           std::pair{"TBPPView6", "Fensterbreite"}, std::pair{"TBPPView7", "Fensterhöhe"}})
         addButton(name, caption, caption)->setCheckable(true);
     PosterToolBar->addSeparator();
-    addButton("TBSmaller2", "Kleiner", "Kleiner");
-    addButton("TBBigger2", "Größer", "Größer");
+    // The zoom steps show arrows only, with their (translated) text as the tool tip, so the bar
+    // fits a window of 1,100 pixels in the longer German captions too.
+    const std::pair<QAction *, QStyle::StandardPixmap> steps[] = {
+        {addButton("TBSmaller2", "Kleiner", ""), QStyle::SP_ArrowDown},
+        {addButton("TBBigger2", "Größer", ""), QStyle::SP_ArrowUp}};
+    for (const auto &[step, arrow] : steps) {
+        step->setIcon(style()->standardIcon(arrow));
+        if (auto *button = qobject_cast<QToolButton *>(PosterToolBar->widgetForAction(step)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     addButton("TBPercent2", "Prozent", "Prozent");
     ZoomList = new QComboBox(PosterToolBar);
     ZoomList->setObjectName(QStringLiteral("_TBZoomList2"));
