@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChartWindowTest.h"
+
 #include "common/TestSupport.h"
 #include "editor/EditorCommands.h"
 #include "editor/PersSuche3Form.h"
@@ -60,40 +62,10 @@ QString royal92()
     return QFileInfo(path).isFile() ? path : QString();
 }
 
-class ChartProgramTest : public ::testing::Test
+class ChartProgramTest : public ChartWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        saved = Settings();
-        InstallQuietProgram();
-        InstallEditor();
-        InstallChartCommands();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->resize(1100, 800);
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
-        QApplication::setActiveWindow(form.get());
-    }
-    void TearDown() override
-    {
-        SetFamilyDataChanged(false);
-        form.reset();
-        CloseFamilyData();
-        ChartPreviewHooks() = {};
-        ClearWindowCommands();
-        ReleaseEditor();
-        ReleaseQuietProgram();
-        // The import windows stay behind the reader otherwise; later tests read without them.
-        GedcomImportHooks() = {};
-        Settings() = saved;
-    }
-    QAction *posterAction(const char *name) const
-    {
-        return MainChartPreview()->PosterToolBar->findChild<QAction *>(QString::fromLatin1(name));
-    }
+    void SetUp() override { StartWindow(1100, 800); }
     /// Erstellen > Tafel > the entry of the chart kind, through the dialog and the person choice.
     void makeChart(int kind)
     {
@@ -119,8 +91,6 @@ protected:
         EXPECT_TRUE(dialogSeen);
         EXPECT_TRUE(choiceSeen);
     }
-    TSettings saved;
-    std::unique_ptr<TMainForm> form;
 };
 } // namespace
 

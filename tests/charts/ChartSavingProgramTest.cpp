@@ -57,6 +57,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChartWindowTest.h"
+
 namespace
 {
 template <typename T> void whenShown(std::function<void(T *)> action, int triesLeft = 500)
@@ -128,54 +130,32 @@ int pdfPages(const QString &pdf)
     return -1;
 }
 
-class ChartSavingProgramTest : public ::testing::Test
+class ChartSavingProgramTest : public ChartWindowTest
 {
 protected:
     void SetUp() override
     {
-        saved = Settings();
         savedDirectory = PrinterDirectory();
         PrinterDirectory().installed = [] { return QStringList(); };
         PrinterDirectory().systemDefault = [] { return QString(); };
         WriteIniString("Druck", "Drucker", BuiltInPdfPrinterName().toUtf8());
-        InstallQuietProgram();
-        InstallEditor();
-        InstallChartCommands();
         // Offering to open a file asks whether a program is associated with it first.
         SetOutputFileOpening({[this](const QString &path) {
                                   opened.append(path);
                                   return false;
                               },
                               [](const QString &) { return true; }});
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->resize(1100, 800);
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
-        QApplication::setActiveWindow(form.get());
+        StartWindow(1100, 800);
     }
     void TearDown() override
     {
-        SetFamilyDataChanged(false);
-        form.reset();
-        CloseFamilyData();
-        ChartPreviewHooks() = {};
+        ChartWindowTest::TearDown();
         SaveMenuHooks() = {};
-        ClearWindowCommands();
-        ReleaseEditor();
-        ReleaseQuietProgram();
-        GedcomImportHooks() = {};
         SetOutputFileOpening({});
         PrinterDirectory() = savedDirectory;
         WriteIniString("Druck", "Drucker", QByteArray());
         SetProgramPrinterName(QString());
         ChartDialog().State.RequestedTotalWidth = ChartDialog().State.RequestedTotalHeight = 0;
-        Settings() = saved;
-    }
-    QAction *posterAction(const char *name) const
-    {
-        return MainChartPreview()->PosterToolBar->findChild<QAction *>(QString::fromLatin1(name));
     }
     /// The male line chart of the person the navigator shows.
     bool makeChart()
@@ -220,9 +200,7 @@ protected:
     }
     QImage player(QSize size) const { return RenderMetafile(ChartDialog().ChartMetafile, size); }
 
-    TSettings saved;
     TPrinterDirectory savedDirectory;
-    std::unique_ptr<TMainForm> form;
     QStringList opened;
 };
 } // namespace

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ChartWindowTest.h"
+
 #include "charts/Posters.h"
 #include "common/TestSupport.h"
 #include "editor/EditorCommands.h"
@@ -75,37 +77,19 @@ void settle()
     }
 }
 
-class PosterProgramTest : public ::testing::Test
+class PosterProgramTest : public ChartWindowTest
 {
 protected:
     void SetUp() override
     {
-        saved = Settings();
-        InstallQuietProgram();
         InstallPrinterCommands();
         InstallListCommands();
-        InstallEditor();
-        InstallChartCommands();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->resize(1200, 900);
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
-        QApplication::setActiveWindow(form.get());
+        StartWindow(1200, 900);
     }
     void TearDown() override
     {
-        SetFamilyDataChanged(false);
-        form.reset();
-        CloseFamilyData();
-        ChartPreviewHooks() = {};
-        ClearWindowCommands();
-        ReleaseEditor();
+        ChartWindowTest::TearDown();
         ReleaseListCommands();
-        ReleaseQuietProgram();
-        GedcomImportHooks() = {};
-        Settings() = saved;
     }
     bool open()
     {
@@ -155,8 +139,6 @@ protected:
         settle();
         form->grab().save(dir + u'/' + name + QStringLiteral(".png"));
     }
-    TSettings saved;
-    std::unique_ptr<TMainForm> form;
 };
 } // namespace
 

@@ -1,0 +1,63 @@
+// The real main window with the person editor and the chart commands installed, for tests
+// that make charts through Erstellen > Tafel: the window is built by StartWindow (after a
+// test's own installs) and everything is put back by TearDown.
+#pragma once
+
+#include "charts/ChartPreview.h"
+#include "editor/EditorCommands.h"
+#include "fileformats/GedcomImport.h"
+#include "localisation/Settings.h"
+#include "mainwindow/ChartPreviewHook.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramTestSupport.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/OpenFileState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ChartWindowTest : public ::testing::Test
+{
+protected:
+    /// Installs the quiet program, the editor and the chart commands and shows the window.
+    void StartWindow(int width, int height)
+    {
+        saved = Settings();
+        InstallQuietProgram();
+        InstallEditor();
+        InstallChartCommands();
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->resize(width, height);
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+        QApplication::setActiveWindow(form.get());
+    }
+    void TearDown() override
+    {
+        SetFamilyDataChanged(false);
+        form.reset();
+        CloseFamilyData();
+        ChartPreviewHooks() = {};
+        ClearWindowCommands();
+        ReleaseEditor();
+        ReleaseQuietProgram();
+        // The import windows stay behind the reader otherwise; later tests read without them.
+        GedcomImportHooks() = {};
+        Settings() = saved;
+    }
+    QAction *posterAction(const char *name) const
+    {
+        return MainChartPreview()->PosterToolBar->findChild<QAction *>(QString::fromLatin1(name));
+    }
+
+    TSettings saved;
+    std::unique_ptr<TMainForm> form;
+};
