@@ -15,6 +15,7 @@
 #include "charts/ChartLayout.h"
 #include "charts/ChartState.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ui/CanvasUtils.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -358,7 +359,8 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
     Status.Persons = FormatLangTextInt(persons == 1 ? "XPersonInBoard" : "XPersonsInBoard", persons);
     if (frames != persons)
         Status.Persons += QStringLiteral(" [%1 %2]").arg(frames).arg(GetLangText("Frames"));
-    const QLocale locale;
+    // In the shown language's digit grouping ("37.447 mm" in German).
+    const QLocale locale = TextNumberLocale();
     Status.Size = QStringLiteral("%1 mm x %2 mm")
                       .arg(locale.toString(s.GetChartWidthMm()), locale.toString(s.GetChartHeightMm()));
     Drawing.DrawChartFooter(canvas, persons, rows, frames);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
@@ -180,6 +181,18 @@ TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
         }
     }
     EXPECT_TRUE(Settings().Ahnenposter.ATNichtAlleGen == saved.Ahnenposter.ATNichtAlleGen);
+
+    // The chart's size, metres wide, is grouped as the shown language groups digits.
+    for (const auto &[language, grouped] : {std::pair{"German", "^\\d{1,3}(\\.\\d{3})+ mm x "},
+                                            std::pair{"English", "^\\d{1,3}(,\\d{3})+ mm x "}}) {
+        SwitchLanguage(QString::fromLatin1(language));
+        TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
+        makeChart(PosterKind::Kinship, [](TTafelDruckForm *) {});
+        ASSERT_TRUE(MainChartPreview()->isVisible());
+        EXPECT_TRUE(form->StatusPanel(3)->text().contains(QRegularExpression(QString::fromLatin1(grouped))))
+            << language << ": " << form->StatusPanel(3)->text().toStdString();
+        MainChartPreview()->PPCloseClick();
+    }
 }
 
 TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
