@@ -60,6 +60,11 @@ TChangeGuard *TChangeGuard::GuardRows(QAbstractItemView *view, TCanLeave canLeav
 int TChangeGuard::leavingIndex(QObject *watched, QEvent *event) const
 {
     const QEvent::Type type = event->type();
+    // Only input moves away; other events also come while the watched widget is being
+    // destroyed, when its item-view or tab-widget part is already gone.
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::Wheel &&
+        type != QEvent::KeyPress)
+        return -1;
     if (m_tabs) {
         const int current = m_tabs->currentIndex();
         QTabBar *bar = m_tabs->tabBar();
