@@ -25,6 +25,7 @@
 
 #include "ChartWindowTest.h"
 
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
 #include "editor/EditorCommands.h"
 #include "editor/PersSuche3Form.h"
@@ -44,24 +45,6 @@
 
 namespace
 {
-/// Runs the action on the modal dialog of type T once it shows.
-template <typename T> void whenShown(std::function<void(T *)> action, int triesLeft = 500)
-{
-    QTimer::singleShot(10, qApp, [action, triesLeft] {
-        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            action(dialog);
-        else if (triesLeft > 0)
-            whenShown<T>(action, triesLeft - 1);
-    });
-}
-
-QString royal92()
-{
-    const QString path = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
-    return QFileInfo(path).isFile() ? path : QString();
-}
-
 class ChartProgramTest : public ChartWindowTest
 {
 protected:
@@ -78,10 +61,10 @@ protected:
         ASSERT_TRUE(entry);
         ASSERT_TRUE(entry->isEnabled());
         bool dialogSeen = false, choiceSeen = false;
-        whenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
+        wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
             dialogSeen = true;
             EXPECT_EQ(d->ActiveChartKind(), kind);
-            whenShown<TPersSuche3Form>([&](TPersSuche3Form *c) {
+            wzhtest::WhenShown<TPersSuche3Form>([&](TPersSuche3Form *c) {
                 choiceSeen = true;
                 c->OKClick();
             });
@@ -96,7 +79,7 @@ protected:
 
 TEST_F(ChartProgramTest, MaleLineChartFromTheMenuToThePreviewAndBack)
 {
-    const QString file = royal92();
+    const QString file = wzhtest::Royal92();
     if (file.isEmpty())
         GTEST_SKIP() << "royal92.ged is missing";
     TScriptedMessageBoxes boxes{IDYES, IDNO}; // a file of no stated version; its dates kept
@@ -132,7 +115,7 @@ TEST_F(ChartProgramTest, MaleLineChartFromTheMenuToThePreviewAndBack)
     posterAction("TBPPView4")->trigger();
     EXPECT_TRUE(posterAction("TBPPView4")->isChecked());
     EXPECT_FALSE(posterAction("TBPPView5")->isChecked());
-    whenShown<TPercentageForm>([](TPercentageForm *p) {
+    wzhtest::WhenShown<TPercentageForm>([](TPercentageForm *p) {
         EXPECT_EQ(p->Value->value(), 100);
         p->Value->setValue(0);
         p->SBtnOKClick();
@@ -189,7 +172,7 @@ TEST_F(ChartProgramTest, OnlyTheBuiltChartKindsAreOfferedInTheMenu)
 TEST_F(ChartProgramTest, ScreenshotsOfTheDialogAndThePreview)
 {
     const QString folder = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
-    const QString file = royal92();
+    const QString file = wzhtest::Royal92();
     if (folder.isEmpty() || file.isEmpty())
         GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set or royal92.ged missing";
     TScriptedMessageBoxes boxes{IDYES, IDNO};
@@ -197,7 +180,7 @@ TEST_F(ChartProgramTest, ScreenshotsOfTheDialogAndThePreview)
     for (const char *language : {"German", "English"}) {
         SwitchLanguage(QString::fromLatin1(language));
         const QString suffix = QStringLiteral("-") + QString::fromLatin1(language) + QStringLiteral(".png");
-        whenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
+        wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
             d->SetActivePage(6);
             QApplication::processEvents();
             d->grab().save(folder + QStringLiteral("/dialog-look") + suffix);
@@ -205,7 +188,7 @@ TEST_F(ChartProgramTest, ScreenshotsOfTheDialogAndThePreview)
             QApplication::processEvents();
             d->grab().save(folder + QStringLiteral("/dialog-data") + suffix);
             d->SwitchButtonClick();
-            whenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
+            wzhtest::WhenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
             QTest::mouseClick(d->OK, Qt::LeftButton);
         });
         MainChartPreview()->Erstellen2Click(7);

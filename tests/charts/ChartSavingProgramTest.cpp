@@ -8,6 +8,7 @@
 #include "charts/FormatForm.h"
 #include "charts/PosterPrinting.h"
 #include "charts/TafelDruckForm.h"
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
 #include "editor/EditorCommands.h"
 #include "editor/PersSuche3Form.h"
@@ -61,26 +62,9 @@
 
 namespace
 {
-template <typename T> void whenShown(std::function<void(T *)> action, int triesLeft = 500)
-{
-    QTimer::singleShot(10, qApp, [action, triesLeft] {
-        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            action(dialog);
-        else if (triesLeft > 0)
-            whenShown<T>(action, triesLeft - 1);
-    });
-}
-
 QString tool(const char *name)
 {
     return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
-QString royal92()
-{
-    const QString path = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
-    return QFileInfo(path).isFile() ? path : QString();
 }
 
 /// Mean difference of two pictures (0..255), both shrunk to the same small grey picture.
@@ -161,7 +145,7 @@ protected:
     bool makeChart()
     {
         TScriptedMessageBoxes boxes{IDYES, IDNO};
-        if (!form->OpenFileByName(royal92()))
+        if (!form->OpenFileByName(wzhtest::Royal92()))
             return false;
         QAction *entry = nullptr;
         for (QAction *a : form->Item("Tafel1")->menu()->actions())
@@ -169,8 +153,8 @@ protected:
                 entry = a;
         if (!entry)
             return false;
-        whenShown<TTafelDruckForm>([](TTafelDruckForm *d) {
-            whenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
+        wzhtest::WhenShown<TTafelDruckForm>([](TTafelDruckForm *d) {
+            wzhtest::WhenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
             d->OKClick();
         });
         entry->trigger();
@@ -188,7 +172,7 @@ protected:
     {
         TScriptedFileDialogs dialogs{path};
         if (size.isValid())
-            whenShown<TBildgroesseForm>([size](TBildgroesseForm *d) {
+            wzhtest::WhenShown<TBildgroesseForm>([size](TBildgroesseForm *d) {
                 d->ProportionalCB->setChecked(false);
                 d->MyBreite->setText(QString::number(size.width()));
                 d->MyBreiteExit();
@@ -207,7 +191,7 @@ protected:
 
 TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
 {
-    if (royal92().isEmpty())
+    if (wzhtest::Royal92().isEmpty())
         GTEST_SKIP() << "royal92.ged is missing";
     TScriptedMessageBoxes quiet; // every box takes its default answer
     ASSERT_TRUE(makeChart());
@@ -304,7 +288,7 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
 
 TEST_F(ChartSavingProgramTest, PictureSizeQuestionsOverwriteAndTheFamilyFile)
 {
-    if (royal92().isEmpty())
+    if (wzhtest::Royal92().isEmpty())
         GTEST_SKIP() << "royal92.ged is missing";
     ASSERT_TRUE(makeChart());
     QTemporaryDir dir;
@@ -318,7 +302,7 @@ TEST_F(ChartSavingProgramTest, PictureSizeQuestionsOverwriteAndTheFamilyFile)
             return png;
         });
         bool asked = false;
-        whenShown<TBildgroesseForm>([&](TBildgroesseForm *d) {
+        wzhtest::WhenShown<TBildgroesseForm>([&](TBildgroesseForm *d) {
             asked = true;
             d->MyBreite->setText(QStringLiteral("300"));
             d->MyBreiteExit();
@@ -372,7 +356,7 @@ TEST_F(ChartSavingProgramTest, PictureSizeQuestionsOverwriteAndTheFamilyFile)
     QFile written(wzh);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
-    EXPECT_LT(bytes.size(), QFileInfo(royal92()).size() / 4) << "only the chart's persons";
+    EXPECT_LT(bytes.size(), QFileInfo(wzhtest::Royal92()).size() / 4) << "only the chart's persons";
     CurrentFamily().CurrentFileName = wzh;
     {
         TScriptedMessageBoxes boxes{IDYES, IDOK}; // replace it, then the refusal
@@ -384,7 +368,7 @@ TEST_F(ChartSavingProgramTest, PictureSizeQuestionsOverwriteAndTheFamilyFile)
 
 TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
 {
-    if (royal92().isEmpty())
+    if (wzhtest::Royal92().isEmpty())
         GTEST_SKIP() << "royal92.ged is missing";
     ASSERT_TRUE(makeChart());
     // The format dialog asks for a total size of at least three pages across and two down; OK
@@ -397,7 +381,7 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
     const int widthPx = std::max(3 * (page.width() - overlap) + overlap - 200, state.ChartWidth + margins);
     const int heightPx = std::max(2 * (page.height() - overlap) + overlap - 200, state.ChartHeight + margins);
     const int widthMm = int(widthPx * 25.4 / device.dpiX), heightMm = int(heightPx * 25.4 / device.dpiY);
-    whenShown<TFormatForm>([&](TFormatForm *d) {
+    wzhtest::WhenShown<TFormatForm>([&](TFormatForm *d) {
         d->TntPageControl1->setCurrentWidget(d->TntTabSheetGroesse);
         d->Masseinheit->setCurrentIndex(UnitMm);
         d->Gesamtbreite->SetValue(widthMm);
@@ -421,7 +405,7 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
     const int a = grid.across;
     {
         TScriptedFileDialogs dialogs{pdf};
-        whenShown<TPrintDialogForm>([&](TPrintDialogForm *d) {
+        wzhtest::WhenShown<TPrintDialogForm>([&](TPrintDialogForm *d) {
             EXPECT_FALSE(d->PrintActPage->isEnabled());
             EXPECT_EQ(d->PrintTo->value(), grid.PageCount());
             d->PrintPages->setChecked(true);
@@ -444,7 +428,7 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
         const QString prefix = dir.filePath(QStringLiteral("one"));
         const QString one = dir.filePath(QStringLiteral("one.pdf"));
         TScriptedFileDialogs dialogs{one};
-        whenShown<TPrintDialogForm>([](TPrintDialogForm *d) {
+        wzhtest::WhenShown<TPrintDialogForm>([](TPrintDialogForm *d) {
             d->PrintPages->setChecked(true);
             d->PrintFrom->setValue(1);
             d->PrintTo->setValue(1);

@@ -28,6 +28,7 @@
 #include "ChartWindowTest.h"
 
 #include "charts/Posters.h"
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
 #include "editor/EditorCommands.h"
 #include "editor/PersSuche3Form.h"
@@ -53,23 +54,6 @@
 
 namespace
 {
-template <typename T> void whenShown(std::function<void(T *)> action, int triesLeft = 500)
-{
-    QTimer::singleShot(10, qApp, [action, triesLeft] {
-        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            action(dialog);
-        else if (triesLeft > 0)
-            whenShown<T>(action, triesLeft - 1);
-    });
-}
-
-QString royal92()
-{
-    const QString path = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
-    return QFileInfo(path).isFile() ? path : QString();
-}
-
 void settle()
 {
     for (int i = 0; i < 10; ++i) {
@@ -94,7 +78,7 @@ protected:
     }
     bool open()
     {
-        const QString file = royal92();
+        const QString file = wzhtest::Royal92();
         if (file.isEmpty())
             return false;
         TScriptedMessageBoxes boxes{IDYES, IDNO};
@@ -119,13 +103,13 @@ protected:
         ASSERT_TRUE(entry);
         ASSERT_TRUE(entry->isEnabled());
         bool dialogSeen = false;
-        whenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
+        wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
             dialogSeen = true;
             EXPECT_EQ(d->ActiveChartKind(), kind);
             if (prepare)
                 prepare(d);
             if (kind != PosterKind::Kinship)
-                whenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
+                wzhtest::WhenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
             QTest::mouseClick(d->OK, Qt::LeftButton);
         });
         entry->trigger();
@@ -203,7 +187,7 @@ TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
     const QStringList languages = pictures ? QStringList{"German", "English"} : QStringList{"English"};
     for (const QString &language : languages) {
         SwitchLanguage(language);
-        whenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->accept(); }, 2000);
+        wzhtest::WhenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->accept(); }, 2000);
         makeChart(PosterKind::PageAncestors, [](TTafelDruckForm *d) {
             d->AnzGen->setValue(4);
             d->NichtAlleGen->setChecked(false);

@@ -26,4 +26,17 @@ template <typename T> void OnceShown(std::function<void(T *)> act)
     timer->start();
 }
 
+/// Runs `action` on the modal window of type T once it shows; gives up after `triesLeft`
+/// looks 10 ms apart (for windows that may not come at all).
+template <typename T> void WhenShown(std::function<void(T *)> action, int triesLeft = 500)
+{
+    QTimer::singleShot(10, qApp, [action, triesLeft] {
+        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible())
+            action(dialog);
+        else if (triesLeft > 0)
+            WhenShown<T>(action, triesLeft - 1);
+    });
+}
+
 } // namespace wzhtest

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
-namespace wzhtest {
+namespace wzhtest
+{
 
 QString testDataDir()
 {
@@ -17,6 +19,13 @@ QString gedcomDir()
 {
     const QString base = testDataDir();
     return base.isEmpty() ? QString() : base + QStringLiteral("/gedcom");
+}
+
+QString Royal92()
+{
+    const QString dir = gedcomDir();
+    const QString path = dir + QStringLiteral("/royal92/royal92.ged");
+    return !dir.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
 QStringList gedcomFiles()
@@ -51,8 +60,8 @@ void isolateUserFolders()
 
 void pinLocale()
 {
-    const QByteArray wanted = qEnvironmentVariableIsSet("WZH_TEST_LOCALE") ? qgetenv("WZH_TEST_LOCALE")
-                                                                           : QByteArray("C.UTF-8");
+    const QByteArray wanted =
+        qEnvironmentVariableIsSet("WZH_TEST_LOCALE") ? qgetenv("WZH_TEST_LOCALE") : QByteArray("C.UTF-8");
     qputenv("LC_ALL", wanted);
     qputenv("LANG", wanted);
     qunsetenv("LANGUAGE");

@@ -5,13 +5,17 @@
 #include <QString>
 #include <QStringList>
 
-namespace wzhtest {
+namespace wzhtest
+{
 
 /// Folder of the public sample files (../shared/testdata); empty when missing.
 QString testDataDir();
 
 /// Folder of the public GEDCOM samples; empty when missing.
 QString gedcomDir();
+
+/// The royal92 sample (the British royal family, 3,010 persons); empty when it is missing.
+QString Royal92();
 
 /// Every GEDCOM sample file (*.ged in any case, in all subfolders), sorted;
 /// empty when the samples are missing.

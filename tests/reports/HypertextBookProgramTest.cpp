@@ -34,18 +34,12 @@
 namespace
 {
 
-QString royal92()
-{
-    const QString dir = wzhtest::gedcomDir();
-    return dir.isEmpty() ? QString() : dir + QStringLiteral("/royal92/royal92.ged");
-}
-
 class HypertextBookProgramTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (royal92().isEmpty() || !QFile::exists(royal92()))
+        if (wzhtest::Royal92().isEmpty() || !QFile::exists(wzhtest::Royal92()))
             GTEST_SKIP() << "the public sample royal92 is missing";
         kept = Settings().Allgemein;
         InstallQuietProgram();
@@ -56,7 +50,7 @@ protected:
         form->FormShow();
         form->TippTimer->stop();
         TScriptedMessageBoxes boxes{IDYES, IDNO};
-        ASSERT_TRUE(form->OpenFileByName(royal92()));
+        ASSERT_TRUE(form->OpenFileByName(wzhtest::Royal92()));
     }
     void TearDown() override
     {

@@ -53,11 +53,6 @@
 namespace
 {
 
-QString royal92()
-{
-    return wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
-}
-
 QString pdfText(const QString &pdf)
 {
     QProcess process;
@@ -107,7 +102,7 @@ protected:
     bool openRoyal()
     {
         TScriptedMessageBoxes boxes{IDYES, IDNO};
-        return form->OpenFileByName(royal92());
+        return form->OpenFileByName(wzhtest::Royal92());
     }
 
     /// Runs the list command from `action` with the dialog on `kind`, answered with OK.
@@ -162,7 +157,7 @@ protected:
 
 TEST_F(ListProgramTest, AncestorListOfRoyal92InThePreviewPrintedAndClosed)
 {
-    if (!QFile::exists(royal92()))
+    if (!QFile::exists(wzhtest::Royal92()))
         GTEST_SKIP() << "no public GEDCOM samples";
     ASSERT_TRUE(openRoyal());
     chosen = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
@@ -281,7 +276,7 @@ TEST_F(ListProgramTest, AncestorListOfRoyal92InThePreviewPrintedAndClosed)
 
 TEST_F(ListProgramTest, SubmenuEntriesOpenTheirPageAndAOnePageListDisablesPaging)
 {
-    if (!QFile::exists(royal92()))
+    if (!QFile::exists(wzhtest::Royal92()))
         GTEST_SKIP() << "no public GEDCOM samples";
     ASSERT_TRUE(openRoyal());
     form->UpdateMenuStates();
@@ -333,7 +328,7 @@ TEST_F(ListProgramTest, SubmenuEntriesOpenTheirPageAndAOnePageListDisablesPaging
 
 TEST_F(ListProgramTest, NavigatorPrintGoesToTheProgramsPrinter)
 {
-    if (!QFile::exists(royal92()))
+    if (!QFile::exists(wzhtest::Royal92()))
         GTEST_SKIP() << "no public GEDCOM samples";
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
@@ -351,7 +346,7 @@ TEST_F(ListProgramTest, NavigatorPrintGoesToTheProgramsPrinter)
 
 TEST_F(ListProgramTest, NameAndPlaceListsOfRoyal92InThePreview)
 {
-    if (!QFile::exists(royal92()))
+    if (!QFile::exists(wzhtest::Royal92()))
         GTEST_SKIP() << "no public GEDCOM samples";
     ASSERT_TRUE(openRoyal());
     form->UpdateMenuStates();
@@ -373,7 +368,7 @@ TEST_F(ListProgramTest, NameAndPlaceListsOfRoyal92InThePreview)
 
 TEST_F(ListProgramTest, GenerationTablesOfRoyal92InThePreview)
 {
-    if (!QFile::exists(royal92()))
+    if (!QFile::exists(wzhtest::Royal92()))
         GTEST_SKIP() << "no public GEDCOM samples";
     ASSERT_TRUE(openRoyal());
     chosen = CurrentFamily().CurrentPerson;
@@ -405,7 +400,7 @@ TEST_F(ListProgramTest, GenerationTablesOfRoyal92InThePreview)
 // centre person, and the list dialog opens on the sheets' page next time.
 TEST_F(ListProgramTest, PersonalSheetFromTheNavigatorBoxMenu)
 {
-    if (!QFile::exists(royal92()))
+    if (!QFile::exists(wzhtest::Royal92()))
         GTEST_SKIP() << "no public GEDCOM samples";
     ASSERT_TRUE(openRoyal());
     TNavigatorView *view = form->NavigatorPanel;
@@ -450,7 +445,7 @@ TEST_F(ListProgramTest, PersonalSheetFromTheNavigatorBoxMenu)
 // text file from the preview's "Speichern" menu; a kind without entries says so instead.
 TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
 {
-    if (!QFile::exists(royal92()))
+    if (!QFile::exists(wzhtest::Royal92()))
         GTEST_SKIP() << "no public GEDCOM samples";
     ASSERT_TRUE(openRoyal());
     chosen = CurrentFamily().CurrentPerson;
