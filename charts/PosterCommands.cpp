@@ -9,7 +9,9 @@
 #include "charts/PageAncestorChart.h"
 #include "charts/Posters.h"
 #include "charts/TafelDruckForm.h"
+#include "reports/ListDispatch.h"
 #include "reports/ListPreview.h"
+#include "reports/ListWriterState.h"
 #include "reports/PagePrinter.h"
 #include "reports/PrinterCommands.h"
 
@@ -48,13 +50,19 @@ void ShowAncestorPages(TMainForm &form, TTafelDruckForm &d, const TChartLook &lo
     TListPreview *preview = ListPreviewOf(form);
     if (!preview || !person)
         return;
-    preview->BuildAndShow([&] {
+    // The preview keeps this to build the pages again (printer set-up, options), so it holds
+    // copies, not references to this call's arguments. The pages are drawn only: a list file
+    // cannot be made of them.
+    TPageChartOptions options;
+    options.GenerationsPerPage = d.AnzGen->value();
+    options.NotAllGenerations = d.NichtAlleGen->isChecked();
+    options.MaxGenerations = d.MaxAnzGen->value();
+    TTafelDruckForm *dialog = &d;
+    preview->BuildAndShow([dialog, look, person, options] {
+        if (ListOutputTarget() != ListTargetPreview)
+            return false;
         TPagePrinter &printer = PreviewPagePrinter();
-        TChartDrawing drawing(d.State, look, printer.Reference().dpiY);
-        TPageChartOptions options;
-        options.GenerationsPerPage = d.AnzGen->value();
-        options.NotAllGenerations = d.NichtAlleGen->isChecked();
-        options.MaxGenerations = d.MaxAnzGen->value();
+        TChartDrawing drawing(dialog->State, look, printer.Reference().dpiY);
         return !CreateAncestorPages(printer, drawing, person, options).isEmpty();
     });
 }
