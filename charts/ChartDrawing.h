@@ -101,6 +101,9 @@ public:
     void DrawPersonFrame(QPainter &canvas, int left, int top, qint64 ancestorNumber, TArray *board,
                          bool parentsBelow, const TMyPicture &other, const TMyPicture &female,
                          const TMyPicture &male, double scale, TRahmenData *frame);
+    /// Loads the default profile pictures of the three sexes (empty when a file is missing or
+    /// unreadable) and notes in the state which were loaded.
+    void LoadDefaultProfilePictures();
     /// True when the default profile picture of the person's sex was loaded.
     bool HasDefaultProfilePicture(const TPerson *person) const;
     /// Loads a frame picture; a missing or unreadable file gives a white 400 x 200 picture.

@@ -154,6 +154,7 @@ void TPageChartRun::setUp(TPerson *start)
     male = TChartDrawing::LoadFramePicture(s.FrameFileMale);
     female = TChartDrawing::LoadFramePicture(s.FrameFileFemale);
     other = TChartDrawing::LoadFramePicture(s.FrameFileUnknown);
+    d.LoadDefaultProfilePictures();
     QPainter &canvas = pp.GetCanvas();
     const double W = std::max(male.GetWidth(), 1);
     const double gx = rounded(W * 0.1), gy = rounded(W * t.PlatzZwischenRahmen);
