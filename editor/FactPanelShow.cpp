@@ -1,6 +1,7 @@
 // The fact panel's tree and the filling of its sub-pages from one fact.
 #include "editor/FactPanel.h"
 
+#include "editor/FactRowModel.h"
 #include "editor/FactTexts.h"
 #include "foundation/CommonHelpers.h"
 #include "foundation/TextUtils.h"
@@ -10,7 +11,6 @@
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
-#include "model/FactRows.h"
 #include "model/GedcomTagInfo.h"
 #include "model/GodparentTexts.h"
 #include "model/MarriageStatus.h"
@@ -139,9 +139,9 @@ void TFactPanel::RebuildTree()
     m_filling = true;
     Model->removeRows(0, Model->rowCount());
     if (m_person && !ForFamily())
-        m_person->AddEventsToTree(Model);
+        AddEventsToTree(Model, *m_person);
     else if (m_person && m_record)
-        m_person->AddFamilyEventsToTree(Model, m_familyIndex);
+        AddFamilyEventsToTree(Model, *m_person, m_familyIndex);
     // Names, sex, addresses and associations have sub-pages of their own but are no events:
     // every fact the catalogue lists for the record gets its row too.
     for (int i = 0; m_record && i < m_record->GetChildCount(); ++i) {
