@@ -4,6 +4,7 @@
 // facts of one person on the facts page (each move stores the fact left and shows the next),
 // and filling the media page of a person with 100 large photos (thumbnails read scaled).
 #include "BenchFamily.h"
+#include "BenchSupport.h"
 
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
@@ -20,10 +21,7 @@
 
 #include "foundation/ui/LookupEdit.h"
 #include <QApplication>
-#include <QImage>
-#include <QImageWriter>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -116,26 +114,6 @@ void BM_MoveThroughFacts(benchmark::State &state)
 }
 BENCHMARK(BM_MoveThroughFacts)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// A photo-like JPEG of 3000 x 2000 pixels with its own colours, written into the folder.
-QString writePhoto(const QTemporaryDir &dir, int n)
-{
-    const QString path = dir.filePath(QStringLiteral("photo_%1.jpg").arg(n));
-    QImage image(3000, 2000, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 3000, 2000);
-    gradient.setColorAt(0, QColor::fromHsv((n * 37) % 360, 180, 120));
-    gradient.setColorAt(1, QColor::fromHsv((n * 91) % 360, 120, 230));
-    painter.fillRect(image.rect(), gradient);
-    for (int i = 0; i < 60; ++i)
-        painter.fillRect((i * 7919 + n) % 3000, (i * 104729) % 2000, 150, 100,
-                         QColor::fromHsv((i * 53 + n) % 360, 200, 200));
-    painter.end();
-    QImageWriter writer(path, "jpeg");
-    writer.setQuality(90);
-    writer.write(image);
-    return path;
-}
-
 void BM_MediaPageOf100Photos(benchmark::State &state)
 {
     application();
@@ -143,8 +121,10 @@ void BM_MediaPageOf100Photos(benchmark::State &state)
     TPerson *person = wzhbench::ChainPersons()[500];
     QTemporaryDir dir;
     for (int n = 0; n < int(state.range(0)); ++n) {
+        const QString path = dir.filePath(QStringLiteral("photo_%1.jpg").arg(n));
+        wzhbench::WritePhotoJpeg(path, 3000, 2000, n);
         TMyData *obje = person->GetIndiNode()->AddValueAt("OBJE", QString());
-        obje->AddValueAt("FILE", writePhoto(dir, n))->AddValueAt("FORM", QStringLiteral("jpg"));
+        obje->AddValueAt("FILE", path)->AddValueAt("FORM", QStringLiteral("jpg"));
         obje->AddValueAt("TITL", QStringLiteral("Foto %1").arg(n));
     }
     TPersonMediaPage page;
