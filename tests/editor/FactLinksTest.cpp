@@ -104,6 +104,7 @@ TEST_F(FactLinks, GodparentsAndAssociatedPersonsLeadToTheirPerson)
     CurrentFamily().MoveCurrentPerson(anna);
     e().ShowPerson();
     panel->SelectFact(asso);
+    panel->PageControl->setCurrentWidget(panel->AssoTab);
     ASSERT_TRUE(panel->FactPersonAddAsso->isEnabled()) << "Otto has no association back";
     // Cancel in the relation dialog enters nothing and keeps the button.
     WhenShown<TInputForm>([](TInputForm *d) { QTest::mouseClick(d->Abbruch, Qt::LeftButton); });
@@ -146,6 +147,8 @@ TEST_F(FactLinks, TheDetailsDialogGoesToAGodparent)
     WhenShown<TDetailsForm>([&shown](TDetailsForm *d) {
         shown = true;
         TFactPanel *panel = d->PersonPanel;
+        panel->PageControl->setCurrentWidget(panel->GodParentsTab);
+        EXPECT_EQ(panel->GodParentsPageControl->currentWidget(), panel->PersonenPatenTab);
         EXPECT_EQ(panel->TaufpatenList->count(), 1);
         QTest::mouseClick(panel->TaufpateGoTo, Qt::LeftButton);
     });
@@ -162,6 +165,7 @@ TEST_F(FactLinks, MoreAndLessShowTheRarelyUsedFields)
     TMyData *name = anna->GetIndiNode()->FindChild("NAME");
     TFactPanel *panel = Open(anna);
     panel->SelectFact(name);
+    panel->PageControl->setCurrentWidget(panel->NameTab);
     EXPECT_FALSE(panel->EditNPFX->isVisibleTo(panel));
     EXPECT_TRUE(panel->MoreName->isVisibleTo(panel));
     EXPECT_FALSE(panel->MoreNamePlus->isVisibleTo(panel));
