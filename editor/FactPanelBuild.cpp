@@ -675,8 +675,8 @@ void TFactPanel::BuildSourcesPage()
     connect(FactSourceAdd2, &QToolButton::clicked, this, &TFactPanel::FactSourceAddClick);
     connect(FactSourceEdit, &QToolButton::clicked, this, &TFactPanel::FactSourceEditClick);
     connect(SourceWebLink, &QToolButton::clicked, this, &TFactPanel::SourceWebLinkClick);
-    connect(QuelleInternetEdit, &QLineEdit::textChanged, this,
-            [this](const QString &t) { SourceWebLink->setVisible(!t.isEmpty()); });
+    // The link icon and the "mehr" variant follow the web address.
+    connect(QuelleInternetEdit, &QLineEdit::textChanged, this, &TFactPanel::ApplyMoreOrLess);
 }
 
 void TFactPanel::BuildPrivacyAndMorePages()

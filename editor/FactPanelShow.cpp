@@ -414,6 +414,7 @@ void TFactPanel::ApplyMoreOrLess()
     }
     m_sourceForm->setRowVisible(SourceWebLabel, more);
     const bool web = !QuelleInternetEdit->text().isEmpty();
+    SourceWebLink->setVisible(more && web);
     MoreSourceInfos->setVisible(!more && !web);
     MoreSourceInfosPlus->setVisible(!more && web);
     LessSourceInfos->setVisible(more);

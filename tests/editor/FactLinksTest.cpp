@@ -166,20 +166,20 @@ TEST_F(FactLinks, MoreAndLessShowTheRarelyUsedFields)
     TFactPanel *panel = Open(anna);
     panel->SelectFact(name);
     panel->PageControl->setCurrentWidget(panel->NameTab);
-    EXPECT_FALSE(panel->EditNPFX->isVisibleTo(panel));
-    EXPECT_TRUE(panel->MoreName->isVisibleTo(panel));
-    EXPECT_FALSE(panel->MoreNamePlus->isVisibleTo(panel));
+    EXPECT_TRUE(panel->EditNPFX->isHidden());
+    EXPECT_FALSE(panel->MoreName->isHidden());
+    EXPECT_TRUE(panel->MoreNamePlus->isHidden());
     QTest::mouseClick(panel->MoreName, Qt::LeftButton);
     for (QWidget *w : std::initializer_list<QWidget *>{panel->EditNPFX, panel->EditSPFX, panel->EditNSFX,
                                                        panel->QuelleInternetEdit, panel->LessName})
-        EXPECT_TRUE(w->isVisibleTo(panel)) << w->objectName().toStdString();
-    EXPECT_FALSE(panel->MoreName->isVisibleTo(panel));
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_TRUE(panel->MoreName->isHidden());
     panel->EditSPFX->setText(QStringLiteral("von"));
     QTest::mouseClick(panel->LessName, Qt::LeftButton);
-    EXPECT_FALSE(panel->EditSPFX->isVisibleTo(panel));
-    EXPECT_FALSE(panel->QuelleInternetEdit->isVisibleTo(panel)) << "both pages at once";
-    EXPECT_TRUE(panel->MoreNamePlus->isVisibleTo(panel)) << "a hidden part holds text";
-    EXPECT_FALSE(panel->MoreName->isVisibleTo(panel));
+    EXPECT_TRUE(panel->EditSPFX->isHidden());
+    EXPECT_TRUE(panel->QuelleInternetEdit->isHidden()) << "both pages at once";
+    EXPECT_FALSE(panel->MoreNamePlus->isHidden()) << "a hidden part holds text";
+    EXPECT_TRUE(panel->MoreName->isHidden());
 }
 
 TEST_F(FactLinks, TheNotesPagesDetailsOpenThePersonsOwnNotes)
