@@ -474,8 +474,8 @@ void TEingabeForm::OpenPlaceManager(const QString &place)
 
 void TEingabeForm::ShowIndiData(const QByteArray &tag)
 {
-    PageControlMain->setCurrentWidget(TSDaten);
-    if (PageControlMain->currentWidget() != TSDaten)
+    PageControlMain->setCurrentIndex(PageFacts);
+    if (PageControlMain->currentIndex() != PageFacts)
         return; // leaving the page before was refused
     FactsPanel->ShowFactByTag(tag);
     QTabWidget *sub = FactsPanel->PageControl;

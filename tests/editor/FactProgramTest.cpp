@@ -221,6 +221,8 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
         });
     };
     TScriptedMessageBoxes anyBox;
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
     bool seen = false;
     WhenShown<TEingabeForm>([&](TEingabeForm *e) {
         seen = true;
@@ -228,12 +230,19 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
         TFactPanel *panel = e->FactsPanel;
         clickRow(panel, chr);
         panel->PageControl->setCurrentWidget(panel->PicTab);
-        answerCopy("Karl");
-        QTest::mouseClick(panel->FactMedia->PicCopy, Qt::LeftButton);
+        EXPECT_EQ(panel->CurrentFact(), chr);
+        EXPECT_TRUE(panel->FactMedia->PicCopy->isVisible());
+        if (panel->FactMedia->PicCopy->isVisible()) {
+            answerCopy("Karl");
+            QTest::mouseClick(panel->FactMedia->PicCopy, Qt::LeftButton);
+        }
         clickRow(panel, birt);
         panel->PageControl->setCurrentWidget(panel->SourcesTab);
-        answerCopy("Lisa");
-        QTest::mouseClick(panel->FactSourceCopy, Qt::LeftButton);
+        EXPECT_TRUE(panel->FactSourceCopy->isVisible());
+        if (panel->FactSourceCopy->isVisible()) {
+            answerCopy("Lisa");
+            QTest::mouseClick(panel->FactSourceCopy, Qt::LeftButton);
+        }
         QTest::keyClick(e, Qt::Key_Escape);
     });
     QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
