@@ -157,8 +157,7 @@ TEST_F(EditorFamily, InitialJumpsAndCaptionInAClosedGroup)
     }
 
     for (TPerson *member : {p[1], p[3], p[4]})
-        CurrentFamily().PersonGroupHead =
-            AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, member, false);
+        CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, member, false);
     while (CurrentFamily().PersonGroupHead->Prev)
         CurrentFamily().PersonGroupHead = CurrentFamily().PersonGroupHead->Prev;
     CurrentFamily().CurrentPerson = p[1];
@@ -212,8 +211,7 @@ TEST_F(EditorFamily, DeletingTheCurrentPersonGoesToTheLastEditedOne)
     EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
     EXPECT_NE(CurrentFamily().CurrentPerson, b);
     ASSERT_TRUE(CurrentFamily().CurrentPerson);
-    EXPECT_EQ(CurrentFamily().CurrentPerson->GetGivenNames(), QStringLiteral("C"))
-        << "the head of the last persons";
+    EXPECT_EQ(CurrentFamily().CurrentPerson->GetGivenNames(), QStringLiteral("C")) << "the head of the last persons";
 }
 
 TEST_F(EditorFamily, NotesAndSourcesKeepTextsAndLinks)
