@@ -541,9 +541,12 @@ void TFactPanel::BuildGodparentPage()
                               QStringLiteral("nach unten"));
     TaufpateGoTo = makeButton(PersonenPatenTab, ControlName("TaufpateGoTo"), QStyle::SP_ArrowForward,
                               QStringLiteral("gehe zu..."));
-    listColumn->addWidget(listWithButtons(PersonenPatenTab, TaufpatenList,
-                                          {TaufpateAdd, TaufpateDel, TaufpateUp, TaufpateDown, TaufpateGoTo}),
-                          1);
+    // The inner page is low: the buttons stand in one row beside the list.
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(TaufpatenList, 1);
+    for (QToolButton *b : {TaufpateAdd, TaufpateDel, TaufpateUp, TaufpateDown, TaufpateGoTo})
+        listRow->addWidget(b, 0, Qt::AlignTop);
+    listColumn->addLayout(listRow, 1);
     connect(TaufpateAdd, &QToolButton::clicked, this, &TFactPanel::GodparentAddClick);
     connect(TaufpateDel, &QToolButton::clicked, this, &TFactPanel::GodparentDelClick);
     connect(TaufpateUp, &QToolButton::clicked, this, [this] { GodparentMove(-1); });

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -391,6 +392,18 @@ void TFactPanel::MoreNameClick()
 {
     m_moreShown = true;
     ApplyMoreOrLess();
+    // The page control grows by what the further rows need, the fact tree gives it up.
+    auto *splitter = qobject_cast<QSplitter *>(PageControl->parentWidget());
+    if (!splitter || splitter->count() < 2)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int wanted = qMax(PageControl->minimumHeight() + 48, PageControl->sizeHint().height());
+    if (sizes[1] < wanted && sizes[0] > 0) {
+        const int moved = qMin(wanted - sizes[1], sizes[0]);
+        sizes[0] -= moved;
+        sizes[1] += moved;
+        splitter->setSizes(sizes);
+    }
 }
 
 void TFactPanel::LessNameClick()
