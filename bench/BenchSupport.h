@@ -1,4 +1,4 @@
-// Shared helpers of the benchmarks: test data location and peak memory.
+// Shared helpers of the benchmarks: test data location, peak memory, generated photos.
 #pragma once
 
 #include <QIODevice>
@@ -12,6 +12,10 @@ QString testDataDir();
 
 /// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
 long long peakMemoryBytes();
+
+/// Writes a photo-like JPEG (a gradient with coloured blocks, quality 90) of the size; the
+/// seed varies its colours, so that photos of one size differ.
+void WritePhotoJpeg(const QString &path, int width, int height, int seed = 0);
 
 /// A device that counts the bytes written to it and keeps none.
 class TNullDevice : public QIODevice

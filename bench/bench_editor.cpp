@@ -1,12 +1,16 @@
 // The person editor in a generated family of 100,000 persons: showing one person and storing
 // it again (the quick-entry page, the notes and sources, the caption with the person's place
 // in the chain), filling the go-to dialog's list of every person, and moving through the
-// facts of one person on the facts page (each move stores the fact left and shows the next).
+// facts of one person on the facts page (each move stores the fact left and shows the next),
+// and filling the media page of a person with 100 large photos (thumbnails read scaled).
 #include "BenchFamily.h"
+#include "BenchSupport.h"
 
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
+#include "editor/MediaPage.h"
 #include "editor/PersSuche2Form.h"
+#include "editor/PersonMediaPage.h"
 #include "localisation/Settings.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
@@ -18,6 +22,7 @@
 #include "foundation/ui/LookupEdit.h"
 #include <QApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -108,4 +113,29 @@ void BM_MoveThroughFacts(benchmark::State &state)
     FreeGedcomTagInfo();
 }
 BENCHMARK(BM_MoveThroughFacts)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_MediaPageOf100Photos(benchmark::State &state)
+{
+    application();
+    wzhbench::BenchFamily(1000);
+    TPerson *person = wzhbench::ChainPersons()[500];
+    QTemporaryDir dir;
+    for (int n = 0; n < int(state.range(0)); ++n) {
+        const QString path = dir.filePath(QStringLiteral("photo_%1.jpg").arg(n));
+        wzhbench::WritePhotoJpeg(path, 3000, 2000, n);
+        TMyData *obje = person->GetIndiNode()->AddValueAt("OBJE", QString());
+        obje->AddValueAt("FILE", path)->AddValueAt("FORM", QStringLiteral("jpg"));
+        obje->AddValueAt("TITL", QStringLiteral("Foto %1").arg(n));
+    }
+    TPersonMediaPage page;
+    page.resize(800, 600);
+    page.show();
+    for (auto _ : state) {
+        page.ShowPerson(nullptr);
+        page.ShowPerson(person);
+        benchmark::DoNotOptimize(page.Media->Count());
+    }
+    state.SetLabel("photos: " + std::to_string(page.Media->Count()));
+}
+BENCHMARK(BM_MediaPageOf100Photos)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -2,11 +2,11 @@
 // the whole photo, and reading a picture's title costs about as much for any picture size.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QImage>
-#include <QImageWriter>
-#include <QPainter>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "foundation/MediaMetadata.h"
 #include "foundation/MediaThumbnails.h"
 
@@ -18,21 +18,8 @@ QString photo(int width, int height)
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo_%1x%2.jpg").arg(width).arg(height));
-    if (!QFile::exists(path)) {
-        QImage image(width, height, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient gradient(0, 0, width, height);
-        gradient.setColorAt(0, Qt::darkBlue);
-        gradient.setColorAt(1, Qt::yellow);
-        painter.fillRect(image.rect(), gradient);
-        for (int i = 0; i < 200; ++i)
-            painter.fillRect((i * 7919) % width, (i * 104729) % height, width / 20, height / 20,
-                             QColor::fromHsv((i * 37) % 360, 200, 200));
-        painter.end();
-        QImageWriter writer(path, "jpeg");
-        writer.setQuality(90);
-        writer.write(image);
-    }
+    if (!QFile::exists(path))
+        wzhbench::WritePhotoJpeg(path, width, height);
     return path;
 }
 

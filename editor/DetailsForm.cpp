@@ -96,6 +96,13 @@ TDetailsForm::TDetailsForm(QWidget *parent) : TTntForm(parent)
         panel->SetTreeShown(false);
         panel->DateExit = [](QLineEdit *edit) { normaliseDate(edit); };
         Panels->addWidget(panel);
+        // Going to a godparent or witness closes the dialog; the caller shows that person.
+        connect(panel, &TFactPanel::GoToPersonRequested, this, [this](TPerson *person) {
+            PersonToGoTo = person;
+            reject();
+            if (isVisible())
+                PersonToGoTo = nullptr; // the store refused: the user stays on the fact
+        });
     }
     PersonSecond = buildSecondPage(PersonPanel);
     FamilySecond = buildSecondPage(FamilyPanel);

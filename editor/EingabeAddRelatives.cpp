@@ -81,17 +81,6 @@ TMyData *sharedPartnerlessFamily(const TKinderForm &dialog, TPerson *person)
     return found;
 }
 
-void askSameSex(TMyData *family, const TPerson *person, const TPerson *partner)
-{
-    if (!family || person->GetSex() != partner->GetSex() ||
-        family->GetValueAt("_TYPE").compare(QStringLiteral("same-sex"), Qt::CaseInsensitive) == 0)
-        return;
-    const QString question = person->GetNameText(false) + u'\n' + partner->GetNameText(false) +
-                             QStringLiteral("\n\n") + GetLangText("SameSexPartnership");
-    if (ShowAppMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        family->SetValueAt("_TYPE", QStringLiteral("same-sex"));
-}
-
 void colourFromChild(TPerson *relative)
 {
     if (TPerson *coloured = relative->FindColouredChild())
@@ -195,7 +184,7 @@ TPerson *TEingabeForm::AddPartner(TPerson *person, int familyIndex)
         person->SetPartner(familyIndex, partner);
         family = person->GetFamily(familyIndex);
     }
-    askSameSex(family, person, partner);
+    AskSameSexPartnership(family, person, partner);
     AskWhetherMarried(family, person, partner);
     for (int i = 0; family && i < kinder.Count(); ++i) {
         if (TPerson *c = kinder.ChildAt(i); c && kinder.IsTicked(i)) {

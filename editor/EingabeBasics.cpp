@@ -472,6 +472,21 @@ void TEingabeForm::OpenPlaceManager(const QString &place)
 
 // ---- the details dialog ------------------------------------------------------------------------
 
+void TEingabeForm::ShowIndiData(const QByteArray &tag)
+{
+    PageControlMain->setCurrentIndex(PageFacts);
+    if (PageControlMain->currentIndex() != PageFacts)
+        return; // leaving the page before was refused
+    FactsPanel->ShowFactByTag(tag);
+    QTabWidget *sub = FactsPanel->PageControl;
+    for (QWidget *page : {FactsPanel->FactTab, FactsPanel->NameTab}) {
+        if (sub->isTabVisible(sub->indexOf(page))) {
+            sub->setCurrentWidget(page);
+            break;
+        }
+    }
+}
+
 void TEingabeForm::BasicsMoreClick(QGroupBox *box, const QByteArray &tag)
 {
     TPerson *person = CurrentFamily().CurrentPerson;
@@ -488,12 +503,17 @@ void TEingabeForm::BasicsMoreClick(QGroupBox *box, const QByteArray &tag)
             }
         }
     }
+    if (PageControlMain->isTabVisible(PageFacts)) {
+        ShowIndiData(shown);
+        return;
+    }
     TDetailsForm &details = DetailsForm();
     details.PersonPanel->LookupLists = FactsPanel->LookupLists;
     details.ShowPersonFact(box->title(), shown);
     details.exec();
     ShowBasics();
     BasicNameChange();
+    goToChosenPerson(details);
 }
 
 void TEingabeForm::BasicsMarriageMoreClick(int g)
@@ -502,8 +522,14 @@ void TEingabeForm::BasicsMarriageMoreClick(int g)
     if (!person)
         return;
     StoreBasics();
-    if (!person->GetFamily(g))
+    TMyData *family = person->GetFamily(g);
+    if (!family)
         return;
+    if (PageControlMain->isTabVisible(PageFacts) && PageControlMain->isTabVisible(PagePartners)) {
+        TMyData *marr = family->FindChild("MARR");
+        FollowTimelineRow(person, marr ? marr : family->AddNodeAtPath("MARR"), false);
+        return;
+    }
     person->ClearEditorChangedFlag();
     TDetailsForm &details = DetailsForm();
     details.FamilyPanel->LookupLists = FactsPanel->LookupLists;
@@ -514,4 +540,12 @@ void TEingabeForm::BasicsMarriageMoreClick(int g)
         if (TPerson *other = GetOtherPartner(person->GetFamily(g), person))
             other->StampChangeDate();
     }
+    goToChosenPerson(details);
+}
+
+void TEingabeForm::goToChosenPerson(const TDetailsForm &details)
+{
+    TPerson *target = details.PersonToGoTo;
+    if (target && target != CurrentFamily().CurrentPerson && !CurrentFamily().PersonGroupHead)
+        GoToPerson(target);
 }

@@ -51,6 +51,7 @@ QWidget *TEingabeForm::BuildFactsPage()
     connect(FactsPanel->OrtsOv, &QToolButton::clicked, this,
             [this] { OpenPlaceManager(FactsPanel->FaktPlace->text()); });
     FactsPanel->AddPersonFact = [this] { return AddFactForCopy(); };
+    connect(FactsPanel, &TFactPanel::GoToPersonRequested, this, &TEingabeForm::GoToPerson);
     return FactsPanel;
 }
 
@@ -70,6 +71,7 @@ void TEingabeForm::BuildFamilyFactsPanel()
     PartnerFactsPanel->DateExit = [this](QLineEdit *edit) { DatumExit(edit); };
     PartnerFactsPanel->AddPersonFact = [this] { return AddFactForCopy(); };
     PartnerFactsArea->layout()->addWidget(PartnerFactsPanel);
+    connect(PartnerFactsPanel, &TFactPanel::GoToPersonRequested, this, &TEingabeForm::GoToPerson);
     connect(PartnerFactsPanel, &TFactPanel::PageNeeded, this, [this] {
         QSignalBlocker block(PageControlMain);
         PageControlMain->setCurrentIndex(PagePartners);

@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class TDetailsForm;
 class TFactPanel;
 class TFamilyFactsPanel;
 class QGroupBox;
@@ -129,6 +130,10 @@ public:
     void PageControlMainChange(int index);
     void inputmodeClick();
 
+    /// Stores the edited person and shows the target in its place; false when the store
+    /// refused (the target is not shown then). The edited person itself only stays.
+    bool GoToPerson(TPerson *target);
+
     // ---- navigation, header, last persons
     void SBtnZZZurueckClick();
     void SBtnVVVorClick();
@@ -162,10 +167,15 @@ public:
     void StoreBasics();
     void BasicNameChange();
     void OpenPlaceManager(const QString &place);
-    /// A group's "Details" button: the details dialog on the person's fact with the tag.
+    /// A group's "Details" button: the person's fact with the tag on the full facts page
+    /// while that page is there, else in the details dialog.
     void BasicsMoreClick(QGroupBox *box, const QByteArray &tag);
-    /// A marriage group's "Details" button: the details dialog on the marriage of family g.
+    /// A marriage group's "Details" button: the marriage of family g, on the partner page
+    /// while the full facts page is there, else in the details dialog.
     void BasicsMarriageMoreClick(int g);
+    /// Shows the person's fact with the tag (empty or "INDI": its General row) on the full
+    /// facts page, which comes to the front.
+    void ShowIndiData(const QByteArray &tag);
     int MarriageGroupCount() const { return int(MarriageGroups.size()); }
     const TMarriageGroup &MarriageGroup(int i) const { return MarriageGroups[size_t(i)]; }
 
@@ -177,6 +187,10 @@ public:
     /// The sources page's edit button: the source manager on the cited source, or on a new
     /// source the person then cites.
     void EditPersonSource();
+    /// The notes and sources pages' "Details" buttons: the person's own notes or citations
+    /// on the full facts page.
+    void NoteDetailsClick();
+    void SourceDetailsClick();
 
     // ---- new and existing relatives (EingabeRelativeChoice.cpp, EingabeAdd*.cpp)
     /// Shows the new-person dialog and finds the first person of the typed name and the
@@ -416,6 +430,8 @@ protected:
 
 private:
     void BuildForm();
+    /// After the details dialog: to the person chosen there (stored first).
+    void goToChosenPerson(const TDetailsForm &details);
     QWidget *BuildBottomPanel();
     void BuildInternetButtons(QWidget *panel);
     void BuildOptionsMenu();

@@ -255,6 +255,17 @@ void TEingabeForm::SBtnPersonUndoClick()
             SBtnPersonUndo->mapToGlobal(QPoint(0, -PopupMenuLastPersons->sizeHint().height())));
 }
 
+bool TEingabeForm::GoToPerson(TPerson *target)
+{
+    if (!target || !StorePerson())
+        return false;
+    if (target != CurrentFamily().CurrentPerson) {
+        CurrentFamily().MoveCurrentPerson(target);
+        ShowPerson();
+    }
+    return true;
+}
+
 void TEingabeForm::LastPersonClick(int n)
 {
     if (n < 1 || FBusy)

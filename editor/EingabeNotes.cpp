@@ -1,6 +1,7 @@
 // The notes and sources pages of the person editor: the person's first note and its first
 // record-level citation as one free text each.
 #include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
 
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -9,6 +10,7 @@
 #include "model/Person.h"
 
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabWidget>
@@ -83,6 +85,7 @@ QWidget *TEingabeForm::BuildNotesPage()
     row->addWidget(panel);
     connect(NoteMemo, &QPlainTextEdit::textChanged, this,
             [this] { SetPageImage(TSAnmerkungen, !NoteMemo->toPlainText().isEmpty()); });
+    connect(NoteDetails, &QToolButton::clicked, this, &TEingabeForm::NoteDetailsClick);
     return page;
 }
 
@@ -107,6 +110,7 @@ QWidget *TEingabeForm::BuildSourcesPage()
     connect(SourceMemo, &QPlainTextEdit::textChanged, this,
             [this] { SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty()); });
     connect(SourceEdit, &QToolButton::clicked, this, &TEingabeForm::EditPersonSource);
+    connect(SourceDetails, &QToolButton::clicked, this, &TEingabeForm::SourceDetailsClick);
     return page;
 }
 
@@ -116,6 +120,7 @@ void TEingabeForm::ShowNotes()
     TMyData *note = person ? person->FindNthChild("NOTE", 0) : nullptr;
     setMemo(NoteMemo, note ? note->GetNoteOrSourceText() : QString());
     SetPageImage(TSAnmerkungen, !NoteMemo->toPlainText().isEmpty());
+    NoteDetails->setVisible(PageControlMain->isTabVisible(PageFacts));
     if (NoteMemo->isVisible())
         NoteMemo->setFocus();
 }
@@ -154,8 +159,40 @@ void TEingabeForm::ShowPersonSourceMemo()
         SourceEdit->setVisible(bool(sourceManager()));
     }
     SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty());
+    SourceDetails->setVisible(PageControlMain->isTabVisible(PageFacts));
     if (SourceMemo->isVisible())
         SourceMemo->setFocus();
+}
+
+void TEingabeForm::NoteDetailsClick()
+{
+    StoreNotes();
+    ShowIndiData(QByteArray());
+    if (PageControlMain->currentIndex() != PageFacts)
+        return;
+    FactsPanel->PageControl->setCurrentWidget(FactsPanel->NotesTab);
+    if (FactsPanel->FactNoteList->count() > 1) {
+        FactsPanel->FactNoteList->setCurrentRow(0);
+        FactsPanel->FactNoteListClick();
+    }
+    FactsPanel->FactNoteMemo->setFocus();
+}
+
+void TEingabeForm::SourceDetailsClick()
+{
+    StoreSources();
+    ShowIndiData(QByteArray());
+    if (PageControlMain->currentIndex() != PageFacts)
+        return;
+    FactsPanel->PageControl->setCurrentWidget(FactsPanel->SourcesTab);
+    QTabWidget *sub = FactsPanel->FactSourcePageControl;
+    const bool text = sub->isTabVisible(sub->indexOf(FactsPanel->SourcesTextTab));
+    sub->setCurrentWidget(text ? FactsPanel->SourcesTextTab : FactsPanel->SourcesSourceTab);
+    if (FactsPanel->FactSourceList->count() > 1) {
+        FactsPanel->FactSourceList->setCurrentRow(0);
+        FactsPanel->FactSourceListClick();
+    }
+    FactsPanel->FactSourceList->setFocus();
 }
 
 void TEingabeForm::StoreSources()

@@ -33,10 +33,8 @@ void TEingabeForm::FollowTimelineRow(TPerson *target, TMyData *event, bool perso
     if (!event || !edited)
         return;
     if (target && target != edited) {
-        if (!StorePerson())
+        if (!GoToPerson(target))
             return;
-        CurrentFamily().MoveCurrentPerson(target);
-        ShowPerson();
         edited = target;
     }
     if (personColumn)

@@ -17,10 +17,12 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
 class QTabWidget;
@@ -140,7 +142,20 @@ public:
     void GodparentAddClick();
     void GodparentDelClick();
     void GodparentMove(int step);
+    /// The association's person field or its go-to button: goes to the associated person
+    /// (the fact stored first), or lets the user choose one while it names nobody.
     void FactAssoPersonEditClick();
+    /// Lets the user choose the associated person (the association's choose button).
+    void ChooseAssoPerson();
+    /// Gives the associated person an association back to the edited person, with the
+    /// relation the user confirms.
+    void FactPersonAddAssoClick();
+    /// The go-to button of the godparent or witness list: to the selected entry's person.
+    void TaufpatenGoToClick();
+    /// "mehr" and "weniger" of the name and citation sub-pages: show or hide the rarely
+    /// used name parts and citation fields.
+    void MoreNameClick();
+    void LessNameClick();
     void WebLinkClick();
     void MailLinkClick();
     void SourceWebLinkClick();
@@ -166,12 +181,14 @@ public:
     QLineEdit *EditVornamen = nullptr, *EditRufname = nullptr, *EditNICK = nullptr, *EditNPFX = nullptr,
               *EditSPFX = nullptr, *EditNSFX = nullptr;
     QLabel *LabelNameType = nullptr;
+    QPushButton *MoreName = nullptr, *MoreNamePlus = nullptr, *LessName = nullptr;
     QComboBox *NameTypeComboBox = nullptr;
     // "Geschlecht"
     QRadioButton *MaleButton = nullptr, *FemaleButton = nullptr, *UnknownButton = nullptr;
     // "Beziehung"
     QLineEdit *FactAssoPersonEdit = nullptr, *FactAssoRelaEdit = nullptr;
-    QToolButton *FactAssoChoose = nullptr;
+    QToolButton *FactAssoChoose = nullptr, *GoToAssoButton = nullptr;
+    QPushButton *FactPersonAddAsso = nullptr;
     // "Adresse", "Kontakt"
     QPlainTextEdit *StrassenMemo = nullptr;
     QLineEdit *AddrPlaceEdit = nullptr, *AddrZipEdit = nullptr, *AddrStateEdit = nullptr,
@@ -180,10 +197,12 @@ public:
     QLineEdit *TelefonEdit = nullptr, *FaxEdit = nullptr, *EmailEdit = nullptr, *WebsiteEdit = nullptr;
     QToolButton *MailLink = nullptr, *WebLink = nullptr;
     // "Paten" (person) or "Trauzeugen" (family)
+    QTabWidget *GodParentsPageControl = nullptr;
+    QWidget *TextPatenTab = nullptr, *PersonenPatenTab = nullptr;
     QPlainTextEdit *Taufpaten = nullptr;
     QListWidget *TaufpatenList = nullptr;
     QToolButton *TaufpateAdd = nullptr, *TaufpateDel = nullptr, *TaufpateUp = nullptr,
-                *TaufpateDown = nullptr;
+                *TaufpateDown = nullptr, *TaufpateGoTo = nullptr;
     // "Notizen"
     QPlainTextEdit *FactNoteMemo = nullptr;
     QListWidget *FactNoteList = nullptr;
@@ -202,6 +221,7 @@ public:
     QLineEdit *QuelleTitelEdit = nullptr, *QuelleSeiteEdit = nullptr, *QuelleDatumEdit = nullptr,
               *QuelleInternetEdit = nullptr;
     QToolButton *SourceWebLink = nullptr;
+    QPushButton *MoreSourceInfos = nullptr, *MoreSourceInfosPlus = nullptr, *LessSourceInfos = nullptr;
     QComboBox *FactSourceQualityComboBox = nullptr;
     // "Medien" of the fact and of its citation (family mode: of the family record or fact)
     TMediaPage *FactMedia = nullptr;
@@ -221,6 +241,12 @@ signals:
     void PageNeeded();
     /// A date or place was stored (the header's age text may change).
     void FactStored();
+    /// The user asked to go to this person (a godparent, witness or associated person).
+    void GoToPersonRequested(TPerson *person);
+
+protected:
+    /// A click into the association's read-only person field.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // building (FactPanelBuild.cpp)
@@ -285,6 +311,12 @@ private:
     TMyData *FindOrAddFact(const QByteArray &kind);
     bool CanDelete(TMyData *fact) const;
     void AfterAddOrReplace(TMyData *fact, bool typed);
+    // godparents, witnesses and associations (FactPanelLinks.cpp)
+    void ShowAssoButtons(const TPerson *associated);
+    /// The person the shown association names (null: none, or not an association).
+    TPerson *AssociatedPerson() const;
+    void UpdateGodparentTabs();
+    void ApplyMoreOrLess();
 
     TFactOwner m_owner;
     TPerson *m_person = nullptr;
@@ -299,8 +331,13 @@ private:
     TMyData *m_storedFact = nullptr; ///< stored by the row guard just before the row moves
     int m_sortColumn = 1;
     bool m_ascending = true;
+    bool m_moreShown = false; ///< "mehr" was pressed: the rarely used fields are shown
+    QFormLayout *m_nameForm = nullptr, *m_sourceForm = nullptr;
+    QLabel *SourceWebLabel = nullptr;
 };
 
 /// Puts a text into a field as the program's own (the field counts as not modified).
 void SetFieldText(QLineEdit *edit, const QString &text);
 void SetMemoText(QPlainTextEdit *memo, const QString &text);
+/// A linked person's name as the godparent, witness and association fields show it.
+QString LinkedPersonName(const TPerson *person);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -41,6 +42,7 @@ constexpr TNameException nameExceptions[] = {
     {"TaufpateDel", "TrauzeugeDel"},
     {"TaufpateUp", "TrauzeugeUp"},
     {"TaufpateDown", "TrauzeugeDown"},
+    {"TaufpateGoTo", "TrauzeugeGoTo"},
 };
 } // namespace
 
@@ -124,6 +126,22 @@ QLineEdit *addLine(QFormLayout *form, QWidget *page, const QString &labelName, c
     label->setBuddy(edit);
     form->addRow(label, edit);
     return edit;
+}
+
+// A "mehr" or "weniger" button; the variant for hidden fields that hold text is bold.
+QPushButton *addMoreButton(QWidget *page, QHBoxLayout *row, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, page);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    if (name.endsWith(u"Plus")) {
+        QFont font = b->font();
+        font.setBold(true);
+        b->setFont(font);
+    }
+    row->addWidget(b);
+    return b;
 }
 
 QPlainTextEdit *makeMemo(QWidget *page, const QString &name)
@@ -369,7 +387,17 @@ void TFactPanel::BuildNamePage()
     NameTypeComboBox = new QComboBox(page);
     NameTypeComboBox->setObjectName(QStringLiteral("NameTypeComboBox"));
     right->addRow(LabelNameType, NameTypeComboBox);
+    m_nameForm = right;
+    auto *moreRow = new QHBoxLayout;
+    moreRow->addStretch(1);
+    MoreName = addMoreButton(page, moreRow, QStringLiteral("MoreName"), QStringLiteral("mehr"));
+    MoreNamePlus = addMoreButton(page, moreRow, QStringLiteral("MoreNamePlus"), QStringLiteral("mehr"));
+    LessName = addMoreButton(page, moreRow, QStringLiteral("LessName"), QStringLiteral("weniger"));
     outer->addStretch(1);
+    outer->addLayout(moreRow);
+    for (QPushButton *b : {MoreName, MoreNamePlus})
+        connect(b, &QPushButton::clicked, this, &TFactPanel::MoreNameClick);
+    connect(LessName, &QPushButton::clicked, this, &TFactPanel::LessNameClick);
 }
 
 void TFactPanel::BuildSexPage()
@@ -402,12 +430,22 @@ void TFactPanel::BuildAssoPage()
     FactAssoPersonEdit->setReadOnly(true);
     FactAssoChoose = makeButton(page, QStringLiteral("FactAssoChoose"), QStyle::SP_FileDialogContentsView,
                                 QStringLiteral("Person auswählen"));
+    GoToAssoButton = makeButton(page, QStringLiteral("GoToAssoButton"), QStyle::SP_ArrowForward,
+                                QStringLiteral("gehe zu..."));
     personRow->addWidget(FactAssoPersonEdit, 1);
     personRow->addWidget(FactAssoChoose);
+    personRow->addWidget(GoToAssoButton);
     form->addRow(personLabel, personRow);
     FactAssoRelaEdit = addLine(form, page, QStringLiteral("FactAssoRelaLabel"), QStringLiteral("Beziehung:"),
                                new QLineEdit, QStringLiteral("FactAssoRelaEdit"));
-    connect(FactAssoChoose, &QToolButton::clicked, this, &TFactPanel::FactAssoPersonEditClick);
+    FactPersonAddAsso = new QPushButton(QStringLiteral("auch bei Bezugsperson eintragen"), page);
+    FactPersonAddAsso->setObjectName(QStringLiteral("FactPersonAddAsso"));
+    form->addRow(QString(), FactPersonAddAsso);
+    // A click into the read-only person field acts like the go-to button.
+    FactAssoPersonEdit->installEventFilter(this);
+    connect(FactAssoChoose, &QToolButton::clicked, this, &TFactPanel::ChooseAssoPerson);
+    connect(GoToAssoButton, &QToolButton::clicked, this, &TFactPanel::FactAssoPersonEditClick);
+    connect(FactPersonAddAsso, &QPushButton::clicked, this, &TFactPanel::FactPersonAddAssoClick);
 }
 
 void TFactPanel::BuildAddressPages()
@@ -475,30 +513,46 @@ void TFactPanel::BuildGodparentPage()
     QWidget *page = AddPage(GodParentsTab, "GodParentsTabSheet",
                             ForFamily() ? QStringLiteral("Trauzeugen") : QStringLiteral("Paten"));
     auto *column = new QVBoxLayout(page);
-    auto *textLabel = new QLabel(QStringLiteral("als Text:"), page);
-    textLabel->setObjectName(ControlName("TaufpatenTextLabel"));
-    column->addWidget(textLabel);
-    Taufpaten = makeMemo(page, ControlName("Taufpaten"));
-    Taufpaten->setMaximumHeight(60);
-    column->addWidget(Taufpaten);
-    auto *listLabel = new QLabel(QStringLiteral("als Personen:"), page);
-    listLabel->setObjectName(ControlName("TaufpatenListLabel"));
-    column->addWidget(listLabel);
-    TaufpatenList = new QListWidget(page);
+    GodParentsPageControl = new QTabWidget(page);
+    GodParentsPageControl->setObjectName(ControlName("GodParentsPageControl"));
+    column->addWidget(GodParentsPageControl);
+    TextPatenTab = new QWidget(GodParentsPageControl);
+    TextPatenTab->setObjectName(ControlName("TextPatenTabSheet"));
+    GodParentsPageControl->addTab(TextPatenTab, QStringLiteral("Text"));
+    PersonenPatenTab = new QWidget(GodParentsPageControl);
+    PersonenPatenTab->setObjectName(ControlName("PersonenPatenTabSheet"));
+    GodParentsPageControl->addTab(PersonenPatenTab, QStringLiteral("Personen"));
+
+    auto *textColumn = new QVBoxLayout(TextPatenTab);
+    Taufpaten = makeMemo(TextPatenTab, ControlName("Taufpaten"));
+    textColumn->addWidget(Taufpaten);
+    connect(Taufpaten, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateGodparentTabs);
+
+    auto *listColumn = new QVBoxLayout(PersonenPatenTab);
+    TaufpatenList = new QListWidget(PersonenPatenTab);
     TaufpatenList->setObjectName(ControlName("TaufpatenList"));
-    TaufpateAdd = makeButton(page, ControlName("TaufpateAdd"), QStyle::SP_FileDialogNewFolder,
+    TaufpateAdd = makeButton(PersonenPatenTab, ControlName("TaufpateAdd"), QStyle::SP_FileDialogNewFolder,
                              QStringLiteral("Person hinzufügen"));
-    TaufpateDel = makeButton(page, ControlName("TaufpateDel"), QStyle::SP_TrashIcon,
+    TaufpateDel = makeButton(PersonenPatenTab, ControlName("TaufpateDel"), QStyle::SP_TrashIcon,
                              QStringLiteral("Person entfernen"));
-    TaufpateUp = makeButton(page, ControlName("TaufpateUp"), QStyle::SP_ArrowUp, QStringLiteral("nach oben"));
-    TaufpateDown =
-        makeButton(page, ControlName("TaufpateDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
-    column->addWidget(
-        listWithButtons(page, TaufpatenList, {TaufpateAdd, TaufpateDel, TaufpateUp, TaufpateDown}), 1);
+    TaufpateUp = makeButton(PersonenPatenTab, ControlName("TaufpateUp"), QStyle::SP_ArrowUp,
+                            QStringLiteral("nach oben"));
+    TaufpateDown = makeButton(PersonenPatenTab, ControlName("TaufpateDown"), QStyle::SP_ArrowDown,
+                              QStringLiteral("nach unten"));
+    TaufpateGoTo = makeButton(PersonenPatenTab, ControlName("TaufpateGoTo"), QStyle::SP_ArrowForward,
+                              QStringLiteral("gehe zu..."));
+    // The inner page is low: the buttons stand in one row beside the list.
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(TaufpatenList, 1);
+    for (QToolButton *b : {TaufpateAdd, TaufpateDel, TaufpateUp, TaufpateDown, TaufpateGoTo})
+        listRow->addWidget(b, 0, Qt::AlignTop);
+    listColumn->addLayout(listRow, 1);
     connect(TaufpateAdd, &QToolButton::clicked, this, &TFactPanel::GodparentAddClick);
     connect(TaufpateDel, &QToolButton::clicked, this, &TFactPanel::GodparentDelClick);
     connect(TaufpateUp, &QToolButton::clicked, this, [this] { GodparentMove(-1); });
     connect(TaufpateDown, &QToolButton::clicked, this, [this] { GodparentMove(1); });
+    connect(TaufpateGoTo, &QToolButton::clicked, this, &TFactPanel::TaufpatenGoToClick);
+    connect(TaufpatenList, &QListWidget::itemDoubleClicked, this, &TFactPanel::TaufpatenGoToClick);
     connect(TaufpatenList, &QListWidget::currentRowChanged, this, &TFactPanel::UpdateListButtons);
 }
 
@@ -584,6 +638,20 @@ void TFactPanel::BuildSourcesPage()
     auto *webLabel = new QLabel(QStringLiteral("Internet:"), SourcesSourceTab);
     webLabel->setObjectName(ControlName("QuelleInternetLabel"));
     sform->addRow(webLabel, webRow);
+    m_sourceForm = sform;
+    SourceWebLabel = webLabel;
+    auto *moreRow = new QHBoxLayout;
+    moreRow->addStretch(1);
+    MoreSourceInfos =
+        addMoreButton(SourcesSourceTab, moreRow, ControlName("MoreSourceInfos"), QStringLiteral("mehr"));
+    MoreSourceInfosPlus =
+        addMoreButton(SourcesSourceTab, moreRow, ControlName("MoreSourceInfosPlus"), QStringLiteral("mehr"));
+    LessSourceInfos =
+        addMoreButton(SourcesSourceTab, moreRow, ControlName("LessSourceInfos"), QStringLiteral("weniger"));
+    sform->addRow(moreRow);
+    for (QPushButton *b : {MoreSourceInfos, MoreSourceInfosPlus})
+        connect(b, &QPushButton::clicked, this, &TFactPanel::MoreNameClick);
+    connect(LessSourceInfos, &QPushButton::clicked, this, &TFactPanel::LessNameClick);
     auto *cite =
         new QVBoxLayout(sub(SourcesCitationTab, "FactSourcesCitationTabSheet", QStringLiteral("Zitat")));
     FactSourceCitationMemo = makeMemo(SourcesCitationTab, ControlName("FactSourceCitationMemo"));
@@ -610,8 +678,8 @@ void TFactPanel::BuildSourcesPage()
     connect(FactSourceAdd2, &QToolButton::clicked, this, &TFactPanel::FactSourceAddClick);
     connect(FactSourceEdit, &QToolButton::clicked, this, &TFactPanel::FactSourceEditClick);
     connect(SourceWebLink, &QToolButton::clicked, this, &TFactPanel::SourceWebLinkClick);
-    connect(QuelleInternetEdit, &QLineEdit::textChanged, this,
-            [this](const QString &t) { SourceWebLink->setVisible(!t.isEmpty()); });
+    // The link icon and the "mehr" variant follow the web address.
+    connect(QuelleInternetEdit, &QLineEdit::textChanged, this, &TFactPanel::ApplyMoreOrLess);
 }
 
 void TFactPanel::BuildPrivacyAndMorePages()

@@ -5,7 +5,6 @@
 #include "editor/MediaPage.h"
 #include "foundation/WebLinks.h"
 
-#include "editor/PersSuche3Form.h"
 #include "foundation/CommonHelpers.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
@@ -79,21 +78,6 @@ void openUrl(const QUrl &url)
         QDesktopServices::openUrl(url);
 }
 
-QString personName(const TPerson *person)
-{
-    const TGeneralSettings &s = Settings().Allgemein;
-    return GetPersonDisplayName(person, s.VornamenZuerstImNavigator, s.RufnameOnly);
-}
-
-// The person chosen in the program's person choice; null for Cancel or none.
-TPerson *choosePerson()
-{
-    TPersSuche3Form &form = PersSuche3Form();
-    form.SetMode(4);
-    if (form.exec() != QDialog::Accepted)
-        return nullptr;
-    return form.ChosenPerson;
-}
 } // namespace
 
 void SetFactSourceHooks(TFactSourceHooks hooks)
@@ -424,106 +408,4 @@ void TFactPanel::FactSourceEditClick()
         FactSourceList->item(row)->setText(
             TextOrEllipsis(itemNode(FactSourceList, row)->GetNoteOrSourceText()));
     ShowCitation(m_citation);
-}
-
-// ---- godparents and witnesses ---------------------------------------------------------------
-
-void TFactPanel::GodparentAddClick()
-{
-    if (!m_fact || !m_person)
-        return;
-    TPerson *chosen = choosePerson();
-    if (!chosen)
-        return;
-    const bool witness = ForFamily();
-    if (chosen == m_person) {
-        ShowAppMessageBox(FormatLangTextStr(witness ? "PersonNotOwnWitness" : "PersonNotOwnGodparent",
-                                            m_person->GetDisplayName()),
-                          MB_ICONEXCLAMATION);
-        return;
-    }
-    if (witness ? m_fact->HasWitness(chosen) : m_fact->HasGodparent(chosen)) {
-        ShowAppMessageBox(FormatLangTextStr(witness ? "PersonIsAlreadyWitness" : "PersonIsAlreadyGodparent",
-                                            chosen->GetDisplayName()),
-                          MB_ICONEXCLAMATION);
-        return;
-    }
-    const QString date = FaktDate->text();
-    if (!date.isEmpty() && !chosen->CouldBeAliveAt(date)) {
-        const QString life = GetLifeSummaryTextEx(chosen, false, true);
-        const QString name = life.isEmpty() ? chosen->GetDisplayName()
-                                            : chosen->GetDisplayName() + QStringLiteral(" [") + life + u']';
-        ShowAppMessageBox(FormatLangTextStrStr("PersonNotLivingAtEvent", name, date), MB_ICONEXCLAMATION);
-        return;
-    }
-    TMyData *link = m_fact->AddValueAt("_ASSO", QString::fromLatin1(chosen->GetXref()));
-    link->AddValueAt("RELA", witness ? QStringLiteral("Witness_of_Marriage") : QStringLiteral("Godparent"));
-    if (witness)
-        chosen->AddWitnessEvent(m_fact);
-    else
-        chosen->AddGodparentEvent(m_fact);
-    auto *item = new QListWidgetItem(personName(chosen), TaufpatenList);
-    item->setData(Qt::UserRole, QVariant::fromValue(quintptr(chosen)));
-    TaufpatenList->setCurrentRow(TaufpatenList->count() - 1);
-    MarkChanged(true);
-    UpdateListButtons();
-}
-
-void TFactPanel::GodparentDelClick()
-{
-    if (ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
-        return;
-    const int row = TaufpatenList->currentRow();
-    if (row < 0 || !m_fact)
-        return;
-    const bool witness = ForFamily();
-    TPerson *p = witness ? m_fact->GetWitness(row) : m_fact->GetGodparent(row);
-    TMyData *link = witness ? m_fact->GetWitnessNode(row) : m_fact->GetGodparentNode(row);
-    delete TaufpatenList->takeItem(row);
-    if (p)
-        witness ? p->RemoveWitnessEvent(m_fact) : p->RemoveGodparentEvent(m_fact);
-    if (link && link->GetParent())
-        link->GetParent()->DeleteChildAt(link->GetParent()->IndexOfChild(link));
-    MarkChanged(true);
-    TaufpatenList->setCurrentRow(qMin(row, TaufpatenList->count() - 1));
-    UpdateListButtons();
-}
-
-void TFactPanel::GodparentMove(int step)
-{
-    const int row = TaufpatenList->currentRow();
-    const int other = row + step;
-    if (!m_fact || row < 0 || other < 0 || other >= TaufpatenList->count())
-        return;
-    const bool witness = ForFamily();
-    TMyData *a = witness ? m_fact->GetWitnessNode(row) : m_fact->GetGodparentNode(row);
-    TMyData *b = witness ? m_fact->GetWitnessNode(other) : m_fact->GetGodparentNode(other);
-    if (!a || !b)
-        return;
-    a->SwapPosition(b);
-    QListWidgetItem *item = TaufpatenList->takeItem(row);
-    TaufpatenList->insertItem(other, item);
-    TaufpatenList->setCurrentRow(other);
-    MarkChanged(true);
-    UpdateListButtons();
-}
-
-// ---- association -------------------------------------------------------------------------------
-
-void TFactPanel::FactAssoPersonEditClick()
-{
-    if (!m_fact || !m_person || ForFamily())
-        return;
-    TPerson *chosen = choosePerson();
-    if (!chosen)
-        return;
-    if (chosen == m_person) {
-        ShowAppMessageBox(GetLangText("PersonSelfNotChoosable"), MB_ICONEXCLAMATION);
-        return;
-    }
-    const QString xref = QString::fromLatin1(chosen->GetXref());
-    MarkChanged(m_fact->GetValue() != xref);
-    m_fact->SetValue(xref);
-    FactAssoPersonEdit->setText(personName(chosen));
-    FactAssoPersonEdit->setToolTip(QString());
 }

@@ -1,6 +1,7 @@
 // The fact panel's tree and the filling of its sub-pages from one fact.
 #include "editor/FactPanel.h"
 
+#include "editor/FactRowModel.h"
 #include "editor/FactTexts.h"
 #include "foundation/CommonHelpers.h"
 #include "foundation/TextUtils.h"
@@ -10,13 +11,13 @@
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
-#include "model/FactRows.h"
 #include "model/GedcomTagInfo.h"
 #include "model/GodparentTexts.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/PrivacyMarks.h"
@@ -25,12 +26,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -47,12 +51,13 @@ void showPair(QWidget *label, QWidget *field, bool visible)
     field->setVisible(visible);
 }
 
-QString personName(const TPerson *person)
+} // namespace
+
+QString LinkedPersonName(const TPerson *person)
 {
     const TGeneralSettings &s = Settings().Allgemein;
     return GetPersonDisplayName(person, s.VornamenZuerstImNavigator, s.RufnameOnly);
 }
-} // namespace
 
 // ---- the tree --------------------------------------------------------------------------------
 
@@ -139,9 +144,9 @@ void TFactPanel::RebuildTree()
     m_filling = true;
     Model->removeRows(0, Model->rowCount());
     if (m_person && !ForFamily())
-        m_person->AddEventsToTree(Model);
+        AddEventsToTree(Model, *m_person);
     else if (m_person && m_record)
-        m_person->AddFamilyEventsToTree(Model, m_familyIndex);
+        AddFamilyEventsToTree(Model, *m_person, m_familyIndex);
     // Names, sex, addresses and associations have sub-pages of their own but are no events:
     // every fact the catalogue lists for the record gets its row too.
     for (int i = 0; m_record && i < m_record->GetChildCount(); ++i) {
@@ -378,8 +383,54 @@ void TFactPanel::ShowFact(TMyData *n)
         ShowFirstVisibleTab(PageControl);
     FactDel->setEnabled(m_fact && m_fact->GetParent());
     FactReplace->setEnabled(m_fact && m_fact->GetParent() && !m_fact->IsEmpty());
+    ApplyMoreOrLess();
     setUpdatesEnabled(true);
     m_filling = was;
+}
+
+void TFactPanel::MoreNameClick()
+{
+    m_moreShown = true;
+    ApplyMoreOrLess();
+    // The page control grows by what the further rows need, the fact tree gives it up.
+    auto *splitter = qobject_cast<QSplitter *>(PageControl->parentWidget());
+    if (!splitter || splitter->count() < 2)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int wanted = qMax(PageControl->minimumHeight() + 48, PageControl->sizeHint().height());
+    if (sizes[1] < wanted && sizes[0] > 0) {
+        const int moved = qMin(wanted - sizes[1], sizes[0]);
+        sizes[0] -= moved;
+        sizes[1] += moved;
+        splitter->setSizes(sizes);
+    }
+}
+
+void TFactPanel::LessNameClick()
+{
+    m_moreShown = false;
+    ApplyMoreOrLess();
+}
+
+void TFactPanel::ApplyMoreOrLess()
+{
+    // The rarely used fields: the further name parts and the citation's web address.
+    const bool more = m_moreShown;
+    if (m_nameForm) {
+        for (QWidget *field : std::initializer_list<QWidget *>{EditNPFX, EditSPFX, EditNSFX})
+            m_nameForm->setRowVisible(field, more);
+        const bool filled =
+            !EditNPFX->text().isEmpty() || !EditSPFX->text().isEmpty() || !EditNSFX->text().isEmpty();
+        MoreName->setVisible(!more && !filled);
+        MoreNamePlus->setVisible(!more && filled);
+        LessName->setVisible(more);
+    }
+    m_sourceForm->setRowVisible(SourceWebLabel, more);
+    const bool web = !QuelleInternetEdit->text().isEmpty();
+    SourceWebLink->setVisible(more && web);
+    MoreSourceInfos->setVisible(!more && !web);
+    MoreSourceInfosPlus->setVisible(!more && web);
+    LessSourceInfos->setVisible(more);
 }
 
 void TFactPanel::ShowNameFields(TMyData *n)
@@ -482,9 +533,11 @@ void TFactPanel::ShowFactFields(TMyData *n)
         TPerson *linked = nullptr;
         if (FlagOf(n, 19) && db)
             linked = db->FindPerson(n->GetValue().trimmed());
-        FactAssoPersonEdit->setText(linked ? personName(linked) : QString());
-        FactAssoPersonEdit->setToolTip(linked ? QString() : GetLangText("ChoosePersonByClick"));
-        FactAssoPersonEdit->setEnabled(true);
+        FactAssoPersonEdit->setText(linked ? LinkedPersonName(linked) : QString());
+        FactAssoPersonEdit->setToolTip(linked ? GetPersonInfoText(linked)
+                                              : GetLangText("ChoosePersonByClick"));
+        FactAssoPersonEdit->setEnabled(!CurrentFamily().PersonGroupHead);
+        ShowAssoButtons(linked);
         SetFieldText(FactAssoRelaEdit, FlagOf(n, 19) ? GetRelaDisplayText(n) : QString());
     }
 }
@@ -581,11 +634,13 @@ void TFactPanel::ShowGodparents(TMyData *n)
     const int count = ForFamily() ? n->GetWitnessCount() : n->GetGodparentCount();
     for (int i = 0; i < count; ++i) {
         TPerson *p = ForFamily() ? n->GetWitness(i) : n->GetGodparent(i);
-        auto *item = new QListWidgetItem(p ? personName(p) : QStringLiteral("?"), TaufpatenList);
+        auto *item = new QListWidgetItem(p ? LinkedPersonName(p) : QStringLiteral("?"), TaufpatenList);
         item->setData(Qt::UserRole, QVariant::fromValue(quintptr(p)));
     }
     if (count > 0)
         TaufpatenList->setCurrentRow(0);
+    // The inner page that holds something comes to the front, the persons before the text.
+    GodParentsPageControl->setCurrentWidget(count > 0 ? PersonenPatenTab : TextPatenTab);
     UpdateListButtons();
 }
 
@@ -603,6 +658,7 @@ void TFactPanel::UpdateListButtons()
     TaufpateUp->setEnabled(row > 0);
     TaufpateDown->setEnabled(row >= 0 && row < TaufpatenList->count() - 1);
     TaufpateAdd->setEnabled(m_fact != nullptr);
+    UpdateGodparentTabs();
     const int notes = FactNoteList->count();
     for (QWidget *w : std::initializer_list<QWidget *>{FactNoteList, FactNoteDel, FactNoteUp, FactNoteDown})
         w->setVisible(notes > 1);

@@ -1,8 +1,9 @@
 // Writing the fact panel's sub-pages back into the fact it shows.
 #include "editor/FactPanel.h"
-#include "editor/MediaPage.h"
 
 #include "editor/FactTexts.h"
+#include "editor/MediaPage.h"
+#include "editor/RelativeLinks.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LookupEdit.h"
@@ -224,8 +225,13 @@ void TFactPanel::AskRelativesAfterSexChange()
 {
     if (m_person->GetChildCount() <= 0 && m_person->GetFamilyCount() <= 0)
         return;
-    if (ShowAppMessageBox(GetLangText("ChangeGenderAtRelatives"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowAppMessageBox(GetLangText("ChangeGenderAtRelatives"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        // The partners keep their sex: a couple now of one sex may be marked as such.
+        for (int i = 0; i < m_person->GetFamilyCount(); ++i)
+            if (const TPerson *partner = m_person->GetPartner(i))
+                MarkChanged(AskSameSexPartnership(m_person->GetFamily(i), m_person, partner));
         return;
+    }
     const bool male = m_person->GetSex() == SexMale;
     for (int i = 0; i < m_person->GetFamilyCount(); ++i) {
         TMyData *family = m_person->GetFamily(i);

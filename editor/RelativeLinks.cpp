@@ -35,6 +35,17 @@ QString ChoiceRowText(const TPerson *person)
     return text.isEmpty() ? QStringLiteral("...") : text;
 }
 
+bool AskSameSexPartnership(TMyData *family, const TPerson *person, const TPerson *partner)
+{
+    if (!family || person->GetSex() != partner->GetSex() ||
+        family->GetValueAt("_TYPE").compare(QStringLiteral("same-sex"), Qt::CaseInsensitive) == 0)
+        return false;
+    const QString question = person->GetNameText(false) + u'\n' + partner->GetNameText(false) +
+                             QStringLiteral("\n\n") + GetLangText("SameSexPartnership");
+    return ShowAppMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES &&
+           family->SetValueAt("_TYPE", QStringLiteral("same-sex"));
+}
+
 void AskWhetherMarried(TMyData *family, const TPerson *first, const TPerson *second)
 {
     if (!family || family->FindChild("MARR"))

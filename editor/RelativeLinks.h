@@ -19,6 +19,9 @@ QString ChoiceRowText(const TPerson *person);
 /// Asks "AreTheyMarried" for a family without MARR (not for one declared not married):
 /// Yes writes MARR "Y", No or no question writes _STAT "NOT MARRIED" and _MARR "N".
 void AskWhetherMarried(TMyData *family, const TPerson *first, const TPerson *second);
+/// For partners of the same sex in a family not marked "same-sex": asks with both names
+/// and "SameSexPartnership"; Yes writes _TYPE "same-sex". True when it wrote.
+bool AskSameSexPartnership(TMyData *family, const TPerson *person, const TPerson *partner);
 /// Gives the child a FAMC line to the family and the family a CHIL line to the child,
 /// each unless it is there.
 void LinkChildToFamily(TPerson *child, TMyData *family);

@@ -1,11 +1,11 @@
 #include "editor/TimelinePage.h"
 
+#include "editor/FactRowModel.h"
 #include "editor/FactTexts.h"
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/FactCaptions.h"
-#include "model/FactRows.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
@@ -238,7 +238,7 @@ void TTimelinePage::Refresh()
     Model->removeRows(0, Model->rowCount());
     applyHeaderTexts();
     if (m_person)
-        m_person->FillLifeChronology(Model);
+        FillLifeChronology(Model, *m_person);
     sortRows();
     emit CountChanged(Model->rowCount());
 }
@@ -279,11 +279,8 @@ void TTimelinePage::HeaderClick(int column)
 
 void TTimelinePage::sortRows()
 {
-    struct TRow {
-        TMyData *Node;
-        quint8 Flag;
-    };
-    QList<TRow> rows;
+    using TRow = TFactRow;
+    TFactRowList rows;
     for (int r = 0; r < Model->rowCount(); ++r)
         rows.append({FactRowNode(Model, r), FactRowFlag(Model, r)});
     const TPerson *person = m_person;

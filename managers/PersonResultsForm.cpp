@@ -1,12 +1,12 @@
 #include "managers/PersonResultsForm.h"
 
 #include "editor/FormInstance.h"
+#include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
-#include "editor/MediaPage.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/TaskFromText.h"
@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +38,21 @@ public:
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
         return QString::compare(text(column), other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+/// Rows at even positions are light blue, the others white (not in high-contrast mode).
+class TRowColourDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!IsHighContrast())
+            option->backgroundBrush = index.row() % 2 == 0 ? QColor(228, 244, 255) : QColor(Qt::white);
     }
 };
 
@@ -70,10 +86,7 @@ TPersonResultsForm::TPersonResultsForm(QWidget *parent) : TTntForm(parent)
     PersonsDataTree->setHeaderLabels({QStringLiteral("Person"), QStringLiteral("Aufgabe")});
     PersonsDataTree->setColumnWidth(0, 250);
     PersonsDataTree->setRootIsDecorated(false);
-    PersonsDataTree->setAlternatingRowColors(true);
-    QPalette palette = PersonsDataTree->palette();
-    palette.setColor(QPalette::AlternateBase, QColor(228, 244, 255));
-    PersonsDataTree->setPalette(palette);
+    PersonsDataTree->setItemDelegate(new TRowColourDelegate(PersonsDataTree));
     PersonsDataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     PersonsDataTree->setSortingEnabled(true);
     PersonsDataTree->sortByColumn(0, Qt::AscendingOrder);

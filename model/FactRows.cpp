@@ -9,32 +9,6 @@
 #include "model/MyData.h"
 #include "model/PersonDisplayTexts.h"
 
-#include <QStandardItemModel>
-
-QStandardItem *AppendFactRow(QStandardItemModel *tree, TMyData *node, quint8 flag)
-{
-    if (!tree)
-        return nullptr;
-    auto *item = new QStandardItem;
-    item->setEditable(false);
-    item->setData(QVariant::fromValue(quintptr(node)), FactNodeRole);
-    item->setData(int(flag), FactRowFlagRole);
-    tree->appendRow(item);
-    return item;
-}
-
-TMyData *FactRowNode(const QStandardItemModel *tree, int row)
-{
-    const QStandardItem *item = tree && row >= 0 && row < tree->rowCount() ? tree->item(row) : nullptr;
-    return item ? reinterpret_cast<TMyData *>(item->data(FactNodeRole).value<quintptr>()) : nullptr;
-}
-
-quint8 FactRowFlag(const QStandardItemModel *tree, int row)
-{
-    const QStandardItem *item = tree && row >= 0 && row < tree->rowCount() ? tree->item(row) : nullptr;
-    return item ? quint8(item->data(FactRowFlagRole).toInt()) : 0;
-}
-
 namespace
 {
 
@@ -54,30 +28,32 @@ bool IsQualifyingDatedEvent(const TMyData *node)
     return cls == 1 || cls == 5;
 }
 
-void TMyData::AddEventNodesToTree(TMyData *node, QStandardItemModel *tree, QStandardItem *forced)
+void TMyData::CollectEventNodes(TMyData *node, TFactRowList &rows, bool forced)
 {
     if (!node)
         return;
-    if (forced || (!node->GetTag().isEmpty() && node->GetKind() != ValueKind::OtherRecord))
-        forced = AppendFactRow(tree, node);
+    if (forced || (!node->GetTag().isEmpty() && node->GetKind() != ValueKind::OtherRecord)) {
+        rows.append({node});
+        forced = true;
+    }
     for (int i = 0; i < node->GetChildCount(); ++i) {
         TMyData *d = node->GetChild(i);
         if (!d || !d->IsEvent() || d->GetLevel() > 1)
             continue;
         const int cls = tagClass(d);
         if (cls == 1 || (cls == 5 && d->GetLevel() <= 1))
-            AddEventNodesToTree(d, tree, forced);
+            CollectEventNodes(d, rows, forced);
     }
 }
 
-void TMyData::AddDatedEventsToTree(TMyData *node, QStandardItemModel *tree)
+void TMyData::CollectDatedEvents(TMyData *node, TFactRowList &rows)
 {
     if (!node)
         return;
     for (int i = 0; i < node->GetChildCount(); ++i) {
         TMyData *d = node->GetChild(i);
         if (IsQualifyingDatedEvent(d))
-            AppendFactRow(tree, d);
+            rows.append({d});
     }
 }
 

@@ -1,29 +1,25 @@
 // Rows of the person editor's fact trees and life chronology, and the one-line
-// fact texts of the fact-selection list. A row is a top-level item of an item
-// model that points at its fact node (owned by its record, never by the row).
+// fact texts of the fact-selection list. A row names its fact node (owned by its
+// record, never by the row); the windows build their item models from the rows.
 #pragma once
 
 #include <QList>
 #include <QString>
-#include <Qt>
+#include <QtGlobal>
 
-class QStandardItem;
-class QStandardItemModel;
 class TMyData;
-
-/// Item data roles of a fact row: the node (as quintptr) and the row flag.
-constexpr int FactNodeRole = Qt::UserRole + 1;
-constexpr int FactRowFlagRole = Qt::UserRole + 2;
 
 /// Row flag of a chronology row standing for an event at which the person is
 /// godparent or witness; every other row has 0.
 constexpr quint8 FactRowGodparentOrWitness = 1;
 
-/// Appends a top-level row for the node and returns its item.
-QStandardItem *AppendFactRow(QStandardItemModel *tree, TMyData *node, quint8 flag = 0);
-/// The node and the flag of a top-level row (null and 0 when out of range).
-TMyData *FactRowNode(const QStandardItemModel *tree, int row);
-quint8 FactRowFlag(const QStandardItemModel *tree, int row);
+/// One row of a fact tree or of the life chronology.
+struct TFactRow {
+    TMyData *Node = nullptr;
+    quint8 Flag = 0;
+    bool operator==(const TFactRow &) const = default;
+};
+using TFactRowList = QList<TFactRow>;
 
 /// An event the chronology and the dated fact trees take: an event of the
 /// catalogue directly below its record (level at most 1), with a DATE value and

@@ -22,22 +22,22 @@ bool isEarlier(const QString &key, const QString &than)
 }
 
 /// Appends the first node with the tag of the relative's record.
-void appendFirst(QStandardItemModel *tree, const TPerson *person, QByteArrayView tag)
+void appendFirst(TFactRowList &rows, const TPerson *person, QByteArrayView tag)
 {
     if (TMyData *node = person->GetIndiNode() ? person->GetIndiNode()->FindChild(tag) : nullptr)
-        AppendFactRow(tree, node);
+        rows.append({node});
 }
 
 } // namespace
 
-void TPerson::FillLifeChronology(QStandardItemModel *tree) const
+void TPerson::CollectLifeChronology(TFactRowList &rows) const
 {
-    if (!IndiNode || !tree)
+    if (!IndiNode)
         return;
     const TDateContext context = CurrentDateContext();
     const TGeneralSettings &options = Settings().Allgemein;
 
-    TMyData::AddDatedEventsToTree(IndiNode, tree);
+    TMyData::CollectDatedEvents(IndiNode, rows);
 
     QString ownDeath = GetValueAt("DEAT.DATE");
     if (ownDeath.isEmpty())
@@ -53,14 +53,14 @@ void TPerson::FillLifeChronology(QStandardItemModel *tree) const
         TMyData *family = GetFamily(i);
         if (!family)
             continue;
-        TMyData::AddDatedEventsToTree(family, tree);
+        TMyData::CollectDatedEvents(family, rows);
         if (!options.CVRelativesData)
             continue;
         const TPerson *partner = GetOtherPartner(family, this);
         if (partner) {
             const QString death = partner->GetValueAt("DEAT.DATE");
             if (!death.isEmpty() && withinLifetime(death))
-                appendFirst(tree, partner, "DEAT");
+                appendFirst(rows, partner, "DEAT");
         }
     }
 
@@ -71,50 +71,50 @@ void TPerson::FillLifeChronology(QStandardItemModel *tree) const
             if (!child)
                 continue;
             if (!child->GetValueAt("BIRT.DATE").isEmpty())
-                appendFirst(tree, child, "BIRT");
+                appendFirst(rows, child, "BIRT");
             else if (!child->GetValueAt("CHR.DATE").isEmpty())
-                appendFirst(tree, child, "CHR");
+                appendFirst(rows, child, "CHR");
             for (int f = 0; f < child->GetFamilyCount(); ++f) {
                 TMyData *family = child->GetFamily(f);
                 const QString marriage = family ? family->GetValueAt("MARR.DATE") : QString();
                 if (!marriage.isEmpty() && withinLifetime(marriage))
                     if (TMyData *marr = family->FindChild("MARR"))
-                        AppendFactRow(tree, marr);
+                        rows.append({marr});
             }
             const QString death = child->GetValueAt("DEAT.DATE");
             if (!death.isEmpty() && withinLifetime(death))
-                appendFirst(tree, child, "DEAT");
+                appendFirst(rows, child, "DEAT");
         }
         for (const TPerson *parent : {GetFather(), GetMother()}) {
             if (!parent)
                 continue;
             const QString death = parent->GetValueAt("DEAT.DATE");
             if (!death.isEmpty() && withinLifetime(death))
-                appendFirst(tree, parent, "DEAT");
+                appendFirst(rows, parent, "DEAT");
         }
     }
 
     if (options.CVGodparents) {
         for (int i = 0; i < GetGodparentEventCount(); ++i)
             if (TMyData *event = GetGodparentEvent(i); IsQualifyingDatedEvent(event))
-                AppendFactRow(tree, event, FactRowGodparentOrWitness);
+                rows.append({event, FactRowGodparentOrWitness});
     }
     if (options.CVWitnesses) {
         for (int i = 0; i < GetWitnessEventCount(); ++i)
             if (TMyData *event = GetWitnessEvent(i); IsQualifyingDatedEvent(event))
-                AppendFactRow(tree, event, FactRowGodparentOrWitness);
+                rows.append({event, FactRowGodparentOrWitness});
     }
 }
 
-void TPerson::AddEventsToTree(QStandardItemModel *tree) const
+void TPerson::CollectEventRows(TFactRowList &rows) const
 {
-    TMyData::AddEventNodesToTree(IndiNode, tree, nullptr);
+    TMyData::CollectEventNodes(IndiNode, rows);
 }
 
-void TPerson::AddFamilyEventsToTree(QStandardItemModel *tree, int index) const
+void TPerson::CollectFamilyEventRows(TFactRowList &rows, int index) const
 {
     if (TMyData *family = GetFamily(index))
-        TMyData::AddEventNodesToTree(family, tree, nullptr);
+        TMyData::CollectEventNodes(family, rows);
 }
 
 QString TPerson::GetPartnerName(int i) const

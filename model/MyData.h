@@ -56,8 +56,7 @@
 #include <vector>
 
 class QIODevice;
-class QStandardItem;
-class QStandardItemModel;
+struct TFactRow;
 class TPerson;
 class TAllData;
 class TRecordList;
@@ -473,12 +472,12 @@ public:
 
     // ---- rows of the editor's fact trees (FactRows.cpp) ----------------------------
 
-    /// Appends a row for the node (when forced is given, or the node is tagged and
-    /// no record of another type than INDI and FAM) and one per event of class 1 or
+    /// Appends a row for the node (when forced, or the node is tagged and no
+    /// record of another type than INDI and FAM) and one per event of class 1 or
     /// 5 directly below it.
-    static void AddEventNodesToTree(TMyData *node, QStandardItemModel *tree, QStandardItem *forced);
+    static void CollectEventNodes(TMyData *node, QList<TFactRow> &rows, bool forced = false);
     /// Appends a row for each dated event directly below the node (IsQualifyingDatedEvent).
-    static void AddDatedEventsToTree(TMyData *node, QStandardItemModel *tree);
+    static void CollectDatedEvents(TMyData *node, QList<TFactRow> &rows);
 
     // ---- whole-file walk workers (MyDataRepairs.cpp) -------------------------------
 
@@ -600,7 +599,7 @@ private:
 int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction dateSortKey = nullptr);
 
 /// The media type words of FILE._CTYP, by index.
-inline constexpr const char *MediaTypeWords[] = {"person",    "group",    "place",  "signature",
+inline constexpr const char *MediaTypeWords[] = {"person",    "group",    "place",   "signature",
                                                  "tombstone", "document", "heirloom"};
 
 /// True for a cross-reference id: longer than two characters, "@" first and

@@ -27,9 +27,9 @@
 #include <vector>
 
 class QIODevice;
-class QStandardItemModel;
 class TMyData;
 struct TFactLine;
+struct TFactRow;
 class TXrefMap;
 struct TBackReferenceMenuItem;
 struct TNameFormatOptions;
@@ -552,10 +552,10 @@ public:
     /// Appends the rows of the person's life chronology: own dated events, those
     /// of its families, the births, marriages and deaths of close relatives within
     /// its lifetime, and (flag 1) the events it stood godparent or witness at.
-    void FillLifeChronology(QStandardItemModel *tree) const;
+    void CollectLifeChronology(QList<TFactRow> &rows) const;
     /// The record's row and one row per event of the person (of family index).
-    void AddEventsToTree(QStandardItemModel *tree) const;
-    void AddFamilyEventsToTree(QStandardItemModel *tree, int index) const;
+    void CollectEventRows(QList<TFactRow> &rows) const;
+    void CollectFamilyEventRows(QList<TFactRow> &rows, int index) const;
     /// The fact-selection lines of the person's record and of each family.
     void CollectFactLines(bool forSources, QList<TFactLine> &lines, const TMyData *excludedNode) const;
     /// Display name of the other partner of family i; empty when none.

@@ -518,6 +518,11 @@ TEST_F(FactPage, ScreenshotsOfTheFactPages)
             panel->PageControl->setCurrentWidget(page);
             e.grab().save(out.filePath(QStringLiteral("facts-") + page->objectName() + suffix));
         }
+        panel->SelectFact(p->FindNode("NAME", 0));
+        panel->PageControl->setCurrentWidget(panel->NameTab);
+        panel->MoreNameClick();
+        e.grab().save(out.filePath(QStringLiteral("facts-NameTabSheet-more") + suffix));
+        panel->LessNameClick();
         e.PageControlMain->setCurrentIndex(PagePartners);
         TFamilyFactsPanel *family = e.PartnerFactsPanel;
         for (QWidget *page : {family->FactTab, family->AddressTab, family->ContactTab, family->GodParentsTab,

@@ -1,14 +1,17 @@
 // The facts page used through the real main window: the navigator's Edit button opens the
 // editor in complete input mode; a birth date and place typed on the facts page, an
 // occupation added through the fact-type dialog and a marriage place on the partner page
-// are saved and come back when the file is opened again.
+// are saved and come back when the file is opened again; so do copies made with the copy
+// dialog.
 #include "EditorTestSupport.h"
 
+#include "editor/CopyDataForm.h"
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/FactSelectForm.h"
 #include "editor/FamilyFactsPanel.h"
+#include "editor/MediaPage.h"
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "foundation/MessageBox.h"
@@ -24,6 +27,7 @@
 #include "mainwindow/ProgramTestSupport.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -171,4 +175,110 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
     EXPECT_EQ(again->GetValueAt("OCCU"), QStringLiteral("Lehrerin"));
     ASSERT_TRUE(again->GetFamily(0));
     EXPECT_EQ(again->GetFamily(0)->GetValueAt("MARR.PLAC"), QStringLiteral("Bonn"));
+}
+
+// A baptism picture copied to the father and a birth citation copied to the sister with the
+// copy dialog, in the editor opened from the navigator; both copies come back from the saved
+// family file.
+TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
+{
+    TAllData *db = GetAllData();
+    ASSERT_TRUE(db);
+    const auto person = [](const char *given, TSexCode sex) {
+        auto *p = new TPerson();
+        p->SetGivenNames(QString::fromUtf8(given));
+        p->SetSurname(QStringLiteral("Berger"));
+        p->SetSex(sex);
+        AppendPersonToChain(p);
+        return p;
+    };
+    TPerson *karl = person("Karl", SexMale);
+    TPerson *maria = person("Maria", SexFemale);
+    TPerson *hans = person("Hans", SexMale);
+    TPerson *lisa = person("Lisa", SexFemale);
+    karl->GetFamilyEx(0, true);
+    karl->SetPartner(0, maria);
+    for (TPerson *child : {hans, lisa}) {
+        karl->AddChild(child);
+        maria->AddChild(child);
+    }
+    TMyData *chr = hans->GetIndiNode()->AddValueAt("CHR", QString());
+    chr->AddValueAt("DATE", QStringLiteral("1901"));
+    TMyData *obje = chr->AddValueAt("OBJE", QString());
+    obje->AddValueAt("FILE", QStringLiteral("/bilder/taufe.jpg"));
+    obje->AddValueAt("TITL", QStringLiteral("Taufe"));
+    TMyData *birt = hans->GetIndiNode()->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("1900"));
+    birt->AddValueAt("SOUR", QStringLiteral("Taufbuch Altdorf"))->AddValueAt("PAGE", QStringLiteral("S. 12"));
+    form->ShowPerson(hans);
+
+    const auto answerCopy = [](const char *who) {
+        WhenShown<TCopyDataForm>([who](TCopyDataForm *d) {
+            for (int i = 0; i < d->PersonsListBox->count(); ++i)
+                if (d->PersonsListBox->item(i)->text().contains(QString::fromUtf8(who)))
+                    d->PersonsListBox->item(i)->setCheckState(Qt::Checked);
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+    };
+    TScriptedMessageBoxes anyBox;
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        clickRow(panel, chr);
+        panel->PageControl->setCurrentWidget(panel->PicTab);
+        EXPECT_EQ(panel->CurrentFact(), chr);
+        EXPECT_TRUE(panel->FactMedia->PicCopy->isVisible());
+        if (panel->FactMedia->PicCopy->isVisible()) {
+            answerCopy("Karl");
+            QTest::mouseClick(panel->FactMedia->PicCopy, Qt::LeftButton);
+        }
+        clickRow(panel, birt);
+        panel->PageControl->setCurrentWidget(panel->SourcesTab);
+        EXPECT_TRUE(panel->FactSourceCopy->isVisible());
+        if (panel->FactSourceCopy->isVisible()) {
+            answerCopy("Lisa");
+            QTest::mouseClick(panel->FactSourceCopy, Qt::LeftButton);
+        }
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+    ASSERT_TRUE(edit && edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+
+    const QString own = folder.filePath(QStringLiteral("kopien.wzh"));
+    {
+        TScriptedFileDialogs dialogs{own};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    form->ResetToNewFamily();
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(IDNO);
+    ASSERT_TRUE(form->OpenFileByName(own));
+    const auto find = [](const char *given) -> TPerson * {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+            if (p->GetGivenNames() == QString::fromUtf8(given))
+                return p;
+        return nullptr;
+    };
+    TPerson *karl2 = find("Karl");
+    TPerson *hans2 = find("Hans");
+    TPerson *lisa2 = find("Lisa");
+    ASSERT_TRUE(karl2 && hans2 && lisa2);
+    const TMyData *link = hans2->GetIndiNode()->FindChild("CHR")->FindChild("OBJE");
+    ASSERT_TRUE(link && link->ValueIsXref());
+    EXPECT_EQ(karl2->GetIndiNode()->FindChild("OBJE")->GetValue(), link->GetValue()) << "one shared record";
+    const TMyData *record = GetAllData()->FindRecord("OBJE", link->GetValue().trimmed());
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetValueAt("FILE"), QStringLiteral("/bilder/taufe.jpg"));
+    const TMyData *citation = hans2->GetIndiNode()->FindChild("BIRT")->FindChild("SOUR");
+    const TMyData *copy = lisa2->GetIndiNode()->FindChild("SOUR");
+    ASSERT_TRUE(citation && copy);
+    EXPECT_EQ(copy->GetValue(), citation->GetValue());
+    EXPECT_EQ(copy->GetValueAt("PAGE"), QStringLiteral("S. 12"));
 }

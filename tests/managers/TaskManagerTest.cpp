@@ -328,3 +328,37 @@ TEST_F(TaskManagerTest, AcceptingTheSameProposalsTwiceAddsThemOnce)
     window.OKClick();
     EXPECT_EQ(boxes.LastText(), GetLangText("MissingTaskName"));
 }
+
+// The proposals dialog on its own: a title equal only in case or held only by a linked task
+// record is proposed anew, a repeated proposal finds the task made a moment before, and
+// nothing to propose shows only a notice.
+TEST_F(TaskManagerTest, ProposalsCompareOwnTaskTitlesExactly)
+{
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 _TODO\n2 DESC Taufe suchen\n1 _TODO @T1@\n"
+         "0 @T1@ _TODO\n1 DESC Grab suchen\n");
+    TPerson *anna = Person("@I1@");
+    TPersonResultsForm &results = PersonResultsForm();
+    results.ClearProposals();
+    {
+        TScriptedMessageBoxes boxes{IDOK};
+        results.ShowResults();
+        EXPECT_EQ(boxes.LastText(), GetLangText("NoPersonFound"));
+        EXPECT_FALSE(results.isVisible());
+    }
+    const struct {
+        const char *text;
+        bool inserted;
+    } cases[] = {
+        {"Taufe suchen", false}, {"taufe suchen", true}, {"Grab suchen", true}, {"Grab suchen", false}};
+    for (const auto &c : cases)
+        results.AddProposal(anna, QString::fromUtf8(c.text));
+    TScriptedMessageBoxes boxes{IDOK};
+    results.CloseClick();
+    EXPECT_TRUE(boxes.LastText().contains(FormatLangTextInt("XInserted", 2)))
+        << boxes.LastText().toStdString();
+    EXPECT_TRUE(boxes.LastText().contains(FormatLangTextInt("XAlreadyExisting", 2)));
+    QStringList own;
+    for (int n = 0; n < anna->GetTagCount("_TODO"); ++n)
+        own << anna->FindNthChild("_TODO", n)->GetValueAt("DESC");
+    EXPECT_EQ(own, QStringList({"Taufe suchen", "", "taufe suchen", "Grab suchen"}));
+}

@@ -8,8 +8,6 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 
-#include <QStandardItemModel>
-
 #include <gtest/gtest.h>
 
 namespace
@@ -211,14 +209,14 @@ protected:
     }
 
     /// The rows as "record:TAG" with "*" for flag 1.
-    static QStringList rows(const QStandardItemModel &tree)
+    static QStringList rows(const TFactRowList &tree)
     {
         QStringList list;
-        for (int r = 0; r < tree.rowCount(); ++r) {
-            const TMyData *node = FactRowNode(&tree, r);
+        for (const TFactRow &row : tree) {
+            const TMyData *node = row.Node;
             QString text =
                 QString::fromLatin1(node->GetRoot()->GetXref()) + u':' + QString::fromLatin1(node->GetTag());
-            if (FactRowFlag(&tree, r) == FactRowGodparentOrWitness)
+            if (row.Flag == FactRowGodparentOrWitness)
                 text += u'*';
             list.append(text);
         }
@@ -226,8 +224,8 @@ protected:
     }
     QStringList chronology(const char *xref)
     {
-        QStandardItemModel tree;
-        p(xref)->FillLifeChronology(&tree);
+        TFactRowList tree;
+        p(xref)->CollectLifeChronology(tree);
         return rows(tree);
     }
 };
@@ -270,20 +268,20 @@ TEST_F(LifeChronology, SettingsLeaveOutRelativesGodparentAndWitnessEvents)
 
 TEST_F(LifeChronology, FactTreesHoldTheRecordRowAndItsDirectEvents)
 {
-    QStandardItemModel tree;
-    p("@A@")->AddEventsToTree(&tree);
+    TFactRowList tree;
+    p("@A@")->CollectEventRows(tree);
     // NAME and SEX are of class 0; CHR counts without a date.
     EXPECT_EQ(rows(tree), QStringList({"@A@:INDI", "@A@:BIRT", "@A@:CHR", "@A@:OCCU", "@A@:DEAT"}));
 
-    QStandardItemModel family;
-    p("@A@")->AddFamilyEventsToTree(&family, 1);
+    TFactRowList family;
+    p("@A@")->CollectFamilyEventRows(family, 1);
     EXPECT_EQ(rows(family), QStringList({"@F2@:FAM", "@F2@:MARR"}));
-    p("@A@")->AddFamilyEventsToTree(&family, 7);
-    EXPECT_EQ(family.rowCount(), 2);
+    p("@A@")->CollectFamilyEventRows(family, 7);
+    EXPECT_EQ(family.size(), 2);
 
     // The dated rows of the chronology skip undated events and events below events.
-    QStandardItemModel dated;
-    TMyData::AddDatedEventsToTree(indi("@G@"), &dated);
+    TFactRowList dated;
+    TMyData::CollectDatedEvents(indi("@G@"), dated);
     EXPECT_EQ(rows(dated), QStringList({"@G@:BIRT"}));
 }
 
