@@ -1,11 +1,8 @@
 // Every dialog and window the main window's menus open, in German and in English, with a
 // real file loaded: no label, button or frame title is cut, and no text shows a language key
 // instead of its language's words. The program is installed as the started program is.
-#include "charts/ChartPreview.h"
-#include "charts/MyPicture.h"
-#include "charts/TinyTafelForm.h"
+#include "app/ProgramCommands.h"
 #include "common/TestSupport.h"
-#include "editor/EditorCommands.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"
@@ -15,17 +12,6 @@
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramTestSupport.h"
-#include "mainwindow/SearchCommands.h"
-#include "managers/ManagerCommands.h"
-#include "managers/PlaceCommands.h"
-#include "managers/StatistikCommands.h"
-#include "reports/ListCommands.h"
-#include "reports/ListWriter.h"
-#include "reports/PrinterCommands.h"
-#include "tools/BulkCommands.h"
-#include "tools/MergeCommands.h"
-#include "tools/PlausiRun.h"
-#include "tools/ToolEditorLinks.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -74,6 +60,7 @@ const char *const kDialogItems[] = {"Eigenschaften",
                                     "Aenderungshistorie",
                                     "Optionen1",
                                     "AutoAufgaben",
+                                    "Internetsuche",
                                     "MenuItem1berWurzelhain",
                                     "TippszurEingabe"};
 
@@ -212,21 +199,7 @@ protected:
         if (wzhtest::gedcomDir().isEmpty() || !QFile::exists(queen))
             GTEST_SKIP() << "the public sample Queen.ged is not there";
         InstallQuietProgram();
-        InstallTinyTafelResearcherDialog();
-        InstallChartPictureLoader();
-        InstallEditor();
-        InstallPlausiCommands();
-        InstallMergeCommands();
-        InstallListWriter();
-        InstallPrinterCommands();
-        InstallListCommands();
-        InstallToolEditorLinks();
-        InstallChartCommands();
-        InstallPlaceManager();
-        InstallRecordManagers();
-        InstallSearchCommands();
-        InstallStatistics();
-        InstallBulkTools();
+        InstallProgramCommands();
         form = std::make_unique<TMainForm>();
         form->SetStartArguments({QStringLiteral("wurzelhain")});
         form->resize(1200, 850);
@@ -239,14 +212,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        ReleaseBulkTools();
-        ReleaseStatistics();
-        ReleaseSearchCommands();
-        ReleaseRecordManagers();
-        ReleasePlaceManager();
-        ReleaseToolEditorLinks();
-        ReleaseListCommands();
-        ReleaseEditor();
+        ReleaseProgramCommands();
         ReleaseQuietProgram();
     }
 
@@ -325,6 +291,8 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);
     EXPECT_GE(opened.size(), 2 * 20) << opened.join(u' ').toStdString();
+    EXPECT_EQ(opened.count(QStringLiteral("Internetsuche")), 2)
+        << "the online search is installed as in the program";
     EXPECT_GT(checker.checked, 1000) << "the windows were looked at with their controls";
     EXPECT_TRUE(checker.problems.isEmpty()) << checker.problems.join(u'\n').toStdString();
 }
