@@ -257,7 +257,7 @@ TMyData *TRecordList::Find(QStringView xref) const
 std::size_t TRecordList::MemoryFootprint() const
 {
     return sizeof(*this) + m_entries.capacity() * sizeof(Entry) + m_slots.capacity() * sizeof(quint64) +
-           m_numbers.size() * 48 + m_addedNumbers.capacity() * sizeof(qint64);
+           m_numbers.size() * 48;
 }
 
 // ---- changes -------------------------------------------------------------------------------------
@@ -383,13 +383,29 @@ void TRecordList::noteNumber(const QByteArray &xref, bool added)
     if (v < 0)
         return;
     if (added) {
-        m_addedNumbers.push_back(v);
-        // Merged now and then, so the added numbers never take much more room than the ranges.
-        if (m_addedNumbers.size() >= std::max<std::size_t>(1 << 16, m_numbers.size()))
-            settleNumbers();
+        auto next = m_numbers.upper_bound(v);
+        if (next != m_numbers.begin()) {
+            auto prev = std::prev(next);
+            if (prev->second >= v)
+                return; // already covered
+            if (prev->second == v - 1) {
+                prev->second = v;
+                if (next != m_numbers.end() && next->first == v + 1) {
+                    prev->second = next->second;
+                    m_numbers.erase(next);
+                }
+                return;
+            }
+        }
+        if (next != m_numbers.end() && next->first == v + 1) {
+            const qint64 last = next->second;
+            m_numbers.erase(next);
+            m_numbers.emplace(v, last);
+            return;
+        }
+        m_numbers.emplace(v, v);
         return;
     }
-    settleNumbers();
     // Removed: only when no other entry (differing in case) still holds it.
     if (findSlotEntry(xref) >= 0)
         return;
@@ -408,37 +424,8 @@ void TRecordList::noteNumber(const QByteArray &xref, bool added)
         m_numbers.emplace(v + 1, last);
 }
 
-void TRecordList::settleNumbers() const
-{
-    if (m_addedNumbers.empty())
-        return;
-    std::sort(m_addedNumbers.begin(), m_addedNumbers.end());
-    std::vector<std::pair<qint64, qint64>> ranges;
-    ranges.reserve(m_numbers.size() + m_addedNumbers.size());
-    // Ranges taken in the order of their first numbers join the last one when they touch it.
-    const auto take = [&ranges](qint64 first, qint64 last) {
-        if (!ranges.empty() && first - 1 <= ranges.back().second)
-            ranges.back().second = std::max(ranges.back().second, last);
-        else
-            ranges.emplace_back(first, last);
-    };
-    auto old = m_numbers.cbegin();
-    for (const qint64 v : m_addedNumbers) {
-        for (; old != m_numbers.cend() && old->first <= v; ++old)
-            take(old->first, old->second);
-        take(v, v);
-    }
-    for (; old != m_numbers.cend(); ++old)
-        take(old->first, old->second);
-    m_numbers.clear();
-    for (const auto &[first, last] : ranges)
-        m_numbers.emplace_hint(m_numbers.end(), first, last);
-    m_addedNumbers.clear();
-}
-
 qint64 TRecordList::nextFreeNumber(qint64 start, char letter, const TXrefSet *exclusion) const
 {
-    settleNumbers();
     qint64 n = start + 1;
     for (;;) {
         auto it = m_numbers.upper_bound(n);

@@ -106,9 +106,5 @@ private:
     // Open addressing, linear probing: slot = hash << 32 | (entry index + 1), 0 = empty.
     mutable std::vector<quint64> m_slots;
     // Numbers in use by xrefs of the form @<letter><n>@, as disjoint ranges first -> last.
-    mutable std::map<qint64, qint64> m_numbers;
-    // Numbers added since the ranges were last brought up to date: a file read adds them in
-    // any order, which would split the ranges into very many; merged in one sorted pass.
-    mutable std::vector<qint64> m_addedNumbers;
-    void settleNumbers() const;
+    std::map<qint64, qint64> m_numbers;
 };

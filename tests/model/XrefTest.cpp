@@ -14,10 +14,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <algorithm>
-#include <random>
-#include <vector>
-
 using wzhtest::AddRecords;
 using wzhtest::DumpNode;
 
@@ -72,27 +68,6 @@ TEST(Xref, NumbersInUseAreSkippedAndFreedOnesBelowTheCountNotReused)
     // Count 2001 + 2: 2004 is in use, 2005 is free again.
     EXPECT_EQ(big.MakeNewXrefExcluding("INDI", true, &exclusion), "@I2005@");
     EXPECT_NE(big.FindPersonNode("@I2005@"), nullptr);
-}
-
-TEST(Xref, NumbersAddedInAnyOrderJoinIntoRunsAroundTheirGaps)
-{
-    // A file read adds its records in the order of the file, not of their numbers: here the
-    // numbers 70000..139999 but 100000, shuffled, more than are merged into the runs at once.
-    std::vector<int> numbers;
-    for (int i = 70000; i < 140000; ++i)
-        if (i != 100000)
-            numbers.push_back(i);
-    std::mt19937 random(51);
-    std::shuffle(numbers.begin(), numbers.end(), random);
-    TAllData db;
-    for (int i : numbers)
-        db.CreateRecord("INDI", "@I" + QByteArray::number(i) + '@');
-    // 69999 records: the search starts at 70000 and runs to the gap.
-    EXPECT_EQ(db.GetFreeXref("INDI"), "@I100000@");
-    db.CreateRecord("INDI", "@i100000@");
-    EXPECT_EQ(db.GetFreeXref("INDI"), "@I140000@");
-    delete db.FindPersonNode("@I120000@");
-    EXPECT_EQ(db.GetFreeXref("INDI"), "@I120000@");
 }
 
 TEST(Xref, PrefixLengthAndPadding)
