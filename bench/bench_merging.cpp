@@ -182,6 +182,7 @@ void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
 BENCHMARK(BM_DuplicatePersonsOfAFileAddedToItself)
     ->Arg(5000)
     ->Arg(20000)
+    ->Arg(40000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_SearchEveryPerson)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);

@@ -293,12 +293,13 @@ void TChartPreview::Refresh()
     View->UpdateRanges();
     View->viewport()->update();
     PosterToolBar->findChild<QAction *>(QStringLiteral("TBSmaller2"))
-        ->setEnabled(View->Zoom != ChartZoomSteps.front());
+        ->setEnabled(View->Zoom > ChartZoomSteps.front());
     PosterToolBar->findChild<QAction *>(QStringLiteral("TBBigger2"))
         ->setEnabled(View->Zoom != ChartZoomSteps.back());
     const QLocale locale;
     const bool whole = std::floor(View->Zoom) == View->Zoom;
-    const QString zoom = locale.toString(double(View->Zoom), 'f', whole ? 0 : 1) + u'%';
+    const int decimals = whole ? 0 : View->Zoom < 1 ? 2 : 1;
+    const QString zoom = locale.toString(double(View->Zoom), 'f', decimals) + u'%';
     if (QLabel *panel = m_form.StatusPanel(4))
         panel->setText(zoom);
     if (!ZoomList->lineEdit()->hasFocus())
@@ -360,8 +361,8 @@ void TChartPreview::PPView5Click()
         return;
     const int frame = 4 * View->frameWidth();
     const double w = FitZoom(View->width() - frame, View->WidthUnits(), View->ScreenDpi());
-    const double h = int(FitZoom(View->height() - frame, View->HeightUnits(), View->ScreenDpi()));
-    View->Zoom = float(std::max(int(std::min(w, h)), 5));
+    const double h = FitZoom(View->height() - frame, View->HeightUnits(), View->ScreenDpi());
+    View->Zoom = float(WholePageZoom(w, h));
     releaseViews(PosterToolBar->findChild<QAction *>(QStringLiteral("TBPPView5")));
     Refresh();
 }

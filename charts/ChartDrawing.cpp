@@ -443,3 +443,28 @@ void TChartDrawing::DrawChartFooter(QPainter &canvas, int personCount, int gener
     textOut(canvas, x, y, text);
     SetFont(canvas, Look.FrameFont, ChartFontSize);
 }
+
+namespace
+{
+void loadProfile(TMyPicture &picture, bool &loaded, const QString &name)
+{
+    const QString file = ExistingProfileFile(name);
+    picture = TMyPicture();
+    loaded = false;
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    try {
+        picture.LoadFromFile(file);
+        loaded = true;
+    } catch (const EInvalidGraphic &) {
+        picture = TMyPicture();
+    }
+}
+} // namespace
+
+void TChartDrawing::LoadDefaultProfilePictures()
+{
+    loadProfile(MaleProfilePicture, State.HasDefaultPictureMale, ProfileFileOf(SexMale));
+    loadProfile(FemaleProfilePicture, State.HasDefaultPictureFemale, ProfileFileOf(SexFemale));
+    loadProfile(OtherProfilePicture, State.HasDefaultPictureUnknown, ProfileFileOf(SexNone));
+}

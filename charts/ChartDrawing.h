@@ -81,6 +81,17 @@ public:
     // ---- texts
     QString FrameLineText(int code, TPerson *person, bool measuring) const;
     QString BuildMarriageText(const QString &date, const QString &place) const;
+    /// The texts on a couple's line: the marriage (date and place as set, or the "unmarried"
+    /// text, with the divorce) and, when date and place are both shown, the place on a line of
+    /// its own. Both empty when the two have no family together.
+    struct TCoupleTexts {
+        QString First, Second;
+        bool TwoLines = false;
+    };
+    TCoupleTexts CoupleTexts(TPerson *person, TPerson *partner) const;
+    /// Draws the couple texts fitted into the band: on one line, or in its two halves.
+    void DrawCoupleTexts(QPainter &canvas, int left, int top, int width, int height,
+                         const TCoupleTexts &texts) const;
     QString BuildChartTitle(const QString &text, TPerson *person, bool withSiblings, bool withPartner) const;
     /// The footer line's text (date, time, persons, generations, author, file, program).
     QString FooterText(int personCount, int generationCount, int frameCount) const;
@@ -90,6 +101,9 @@ public:
     void DrawPersonFrame(QPainter &canvas, int left, int top, qint64 ancestorNumber, TArray *board,
                          bool parentsBelow, const TMyPicture &other, const TMyPicture &female,
                          const TMyPicture &male, double scale, TRahmenData *frame);
+    /// Loads the default profile pictures of the three sexes (empty when a file is missing or
+    /// unreadable) and notes in the state which were loaded.
+    void LoadDefaultProfilePictures();
     /// True when the default profile picture of the person's sex was loaded.
     bool HasDefaultProfilePicture(const TPerson *person) const;
     /// Loads a frame picture; a missing or unreadable file gives a white 400 x 200 picture.

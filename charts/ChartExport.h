@@ -4,6 +4,7 @@
 // made is refused before anything is allocated.
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 
@@ -23,5 +24,12 @@ const char *PictureSizeRefusal(int format, QSize size);
 /// the old file then unchanged.
 bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QString &path);
 
-/// The chart as a PDF/A file with one page of the chart's size in millimetres.
+/// The chart as a PDF/A file with one page of the chart's size in millimetres; author is the
+/// first line of the open family's submitter, subject the chart's word ("Sheet").
 bool WriteChartPdf(const TMetafile &chart, QSizeF sizeMm, const QString &path, const QString &title);
+
+/// The document metadata (XMP) of a PDF/A-1b file: title, author, subject, creating program and
+/// the PDF/A marks. Qt's PDF writer has no author of its own; metadata set this way replaces the
+/// writer's, so it carries everything the writer would have put there.
+QByteArray PdfXmpMetadata(const QString &title, const QString &author, const QString &subject,
+                          const QString &creatorTool);

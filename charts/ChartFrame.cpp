@@ -88,6 +88,12 @@ bool TRahmenData::AddTo(TFrameList &list, TRahmenData *frame)
     return true;
 }
 
+void LinkParentChild(TRahmenData *parent, TRahmenData *child)
+{
+    parent->AddChild(child);
+    child->AddParent(parent);
+}
+
 bool TRahmenData::AddParent(TRahmenData *frame)
 {
     return AddTo(Parents, frame);

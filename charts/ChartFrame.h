@@ -115,6 +115,9 @@ private:
     bool m_ownedByBoard = false;
 };
 
+/// Links the two frames as parent and child, both ways.
+void LinkParentChild(TRahmenData *parent, TRahmenData *child);
+
 /// Where the line from the couple a/b down to their children starts.
 int CoupleLineX(const TRahmenData *a, const TRahmenData *b);
 /// The frame at which that line starts, null when it starts between the two.

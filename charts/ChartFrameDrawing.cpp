@@ -250,6 +250,45 @@ void TChartDrawing::drawSiblingLine(QPainter &canvas, const TFrameGeometry &g, T
         canvas.drawLine(c, level, g.centre(right), level);
 }
 
+TChartDrawing::TCoupleTexts TChartDrawing::CoupleTexts(TPerson *person, TPerson *partner) const
+{
+    TCoupleTexts texts;
+    const int f = person ? person->GetFamilyIndexOfPartner(partner) : -1;
+    if (f < 0)
+        return texts;
+    if (person->IsMarriedTo(partner)) {
+        texts.First = BuildMarriageText(person->GetMarriageDate(f), person->GetMarriagePlace(f));
+        if (person->IsDivorcedFrom(partner))
+            texts.First += (texts.First.isEmpty() ? QString() : QStringLiteral(" ")) + u'(' +
+                           Settings().Textbausteine.geschieden + u')';
+    } else {
+        texts.First = Settings().Textbausteine.unverheiratet;
+    }
+    texts.TwoLines = State.ShowsMarriageDate() && State.ShowsMarriagePlace();
+    if (texts.TwoLines) {
+        QString place = CleanPlaceText(person->GetMarriagePlace(f));
+        if (Look.OrtstexteKuerzen)
+            place = GetShortPlaceName(place);
+        texts.Second = place.trimmed();
+        if (texts.Second.isEmpty() && person->IsMarriedInFamily(f) && Look.UnbekanntesDatum)
+            texts.Second = QStringLiteral("...");
+    }
+    return texts;
+}
+
+void TChartDrawing::DrawCoupleTexts(QPainter &canvas, int left, int top, int width, int height,
+                                    const TCoupleTexts &texts) const
+{
+    SetFont(canvas, Look.FrameFont, ChartFontSize);
+    if (!texts.Second.isEmpty() || texts.TwoLines) {
+        const int half = height / 2;
+        DrawFittedTextBand(canvas, left, top, width, half, 0, texts.First);
+        DrawFittedTextBand(canvas, left, top + half, width, half, 0, texts.Second);
+    } else {
+        DrawFittedTextBand(canvas, left, top, width, height, 0, texts.First);
+    }
+}
+
 void TChartDrawing::drawPartnerLines(QPainter &canvas, const TFrameGeometry &g, TArray *board,
                                      TRahmenData *frame) const
 {
@@ -277,45 +316,18 @@ void TChartDrawing::drawPartnerLines(QPainter &canvas, const TFrameGeometry &g, 
             }
             continue;
         }
-        const int f = person ? person->GetFamilyIndexOfPartner(p->Person) : -1;
-        QString text1, text2;
-        if (f >= 0) {
-            if (person->IsMarriedTo(p->Person)) {
-                text1 = BuildMarriageText(person->GetMarriageDate(f), person->GetMarriagePlace(f));
-                if (person->IsDivorcedFrom(p->Person))
-                    text1 += (text1.isEmpty() ? QString() : QStringLiteral(" ")) + u'(' +
-                             Settings().Textbausteine.geschieden + u')';
-            } else {
-                text1 = Settings().Textbausteine.unverheiratet;
-            }
-            if (State.ShowsMarriageDate() && State.ShowsMarriagePlace()) {
-                text2 = CleanPlaceText(person->GetMarriagePlace(f));
-                if (Look.OrtstexteKuerzen)
-                    text2 = GetShortPlaceName(text2);
-                text2 = text2.trimmed();
-                if (text2.isEmpty() && person->IsMarriedInFamily(f) && Look.UnbekanntesDatum)
-                    text2 = QStringLiteral("...");
-            }
-        }
-        if (f >= 0 && !text1.isEmpty() && p->Row == frame->Row) {
+        const TCoupleTexts texts = CoupleTexts(person, p->Person);
+        if (!texts.First.isEmpty() && p->Row == frame->Row) {
             const int x1 = g.innerLeft(frame);
             const int x2 = g.innerRight(p);
             const int a = g.childSide(0.9 * PartnerTextFactorTwoLines);
             const int b = g.childSide(PartnerLineOffset);
             const double e =
                 g.scale * g.FW * PartnerTextFactorTwoLines * Settings().Tafel.PlatzZwischenRahmen;
-            const int left = cut(e * 0.1 + std::min(x1, x2));
-            const int width = cut(std::abs(x1 - x2) - e * 0.2);
             const QPen pen = canvas.pen();
-            SetFont(canvas, Look.FrameFont, ChartFontSize);
             canvas.setPen(g.lineColor);
-            if (!text2.isEmpty() || (State.ShowsMarriageDate() && State.ShowsMarriagePlace())) {
-                const int half = std::abs(a - b) / 2;
-                DrawFittedTextBand(canvas, left, std::min(a, b), width, half, 0, text1);
-                DrawFittedTextBand(canvas, left, std::min(a, b) + half, width, half, 0, text2);
-            } else {
-                DrawFittedTextBand(canvas, left, std::min(a, b), width, std::abs(a - b), 0, text1);
-            }
+            DrawCoupleTexts(canvas, cut(e * 0.1 + std::min(x1, x2)), std::min(a, b),
+                            cut(std::abs(x1 - x2) - e * 0.2), std::abs(a - b), texts);
             canvas.setPen(pen);
         }
         const bool leftOfPartner = frame->X < p->X;

@@ -30,12 +30,6 @@ void DropWalkFrame(TArray *board, TRahmenData *frame)
     --LiveFrameCount;
 }
 
-void LinkParentChild(TRahmenData *parent, TRahmenData *child)
-{
-    parent->AddChild(child);
-    child->AddParent(parent);
-}
-
 void UnlinkParentChild(TRahmenData *parent, TRahmenData *child)
 {
     if (!parent)

@@ -36,21 +36,6 @@ int rounded(double v)
     return int(v + 0.5);
 }
 
-void loadProfile(TMyPicture &picture, bool &loaded, const QString &name)
-{
-    const QString file = ExistingProfileFile(name);
-    picture = TMyPicture();
-    loaded = false;
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return;
-    try {
-        picture.LoadFromFile(file);
-        loaded = true;
-    } catch (const EInvalidGraphic &) {
-        picture = TMyPicture();
-    }
-}
-
 double textHeight(const QPainter &canvas, const QString &text = QStringLiteral("pXq"))
 {
     const QFontMetricsF m(canvas.font(), canvas.device());
@@ -149,9 +134,7 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
     TMyPicture male = TChartDrawing::LoadFramePicture(s.FrameFileMale);
     TMyPicture female = TChartDrawing::LoadFramePicture(s.FrameFileFemale);
     TMyPicture other = TChartDrawing::LoadFramePicture(s.FrameFileUnknown);
-    loadProfile(Drawing.MaleProfilePicture, s.HasDefaultPictureMale, ProfileFileOf(SexMale));
-    loadProfile(Drawing.FemaleProfilePicture, s.HasDefaultPictureFemale, ProfileFileOf(SexFemale));
-    loadProfile(Drawing.OtherProfilePicture, s.HasDefaultPictureUnknown, ProfileFileOf(SexNone));
+    Drawing.LoadDefaultProfilePictures();
     const double frameWidthPx = options.FrameWidthMm * device.dpiX / 25.4;
     const int W = std::max(male.GetWidth(), 1);
     const double scale = frameWidthPx / W;

@@ -128,6 +128,7 @@ private:
     void heading(QPainter &canvas, int pageNumber);
     void drawPage(QPainter &canvas, int pageNumber);
     void drawLines(QPainter &canvas, TRahmenData *frame, std::int64_t n, int x, int y);
+    void drawCoupleTexts(QPainter &canvas, TRahmenData *father, int x, int top, int bottom);
     void drawReference(QPainter &canvas, int x, int y, int page);
     void drawPageNumber(QPainter &canvas, int page);
     int frameTop(std::int64_t n) const { return geo.TopOf(n) + s.HeadingHeight; }
@@ -153,6 +154,7 @@ void TPageChartRun::setUp(TPerson *start)
     male = TChartDrawing::LoadFramePicture(s.FrameFileMale);
     female = TChartDrawing::LoadFramePicture(s.FrameFileFemale);
     other = TChartDrawing::LoadFramePicture(s.FrameFileUnknown);
+    d.LoadDefaultProfilePictures();
     QPainter &canvas = pp.GetCanvas();
     const double W = std::max(male.GetWidth(), 1);
     const double gx = rounded(W * 0.1), gy = rounded(W * t.PlatzZwischenRahmen);
@@ -272,6 +274,22 @@ void TPageChartRun::drawPageNumber(QPainter &canvas, int page)
     DrawCanvasText(canvas, pp.StartingLeft() + (width - GetCanvasTextWidth(canvas, text)) / 2, bottom, text);
 }
 
+// The marriage texts of father (at x) and mother, in the band above the couple line, from
+// inside the father's frame to inside the mother's as on the posters.
+void TPageChartRun::drawCoupleTexts(QPainter &canvas, TRahmenData *father, int x, int top, int bottom)
+{
+    const TChartDrawing::TCoupleTexts texts = d.CoupleTexts(father->Person, father->Partners.front()->Person);
+    if (texts.First.isEmpty() || bottom <= top)
+        return;
+    const double scale = geo.Scale, FW = geo.FrameWidth;
+    const double e = scale * FW * d.PartnerTextFactorTwoLines * t.PlatzZwischenRahmen;
+    const int left = int(scale * FW * (1 - TChartDrawing::PartnerAttachOffset) * 0.5 + x + 0.5);
+    const int right =
+        int(scale * FW * (1 + TChartDrawing::PartnerAttachOffset) * 0.5 + x + scale * (FW + geo.GapX) + 0.5);
+    canvas.setPen(WinColorToQColor(t.LineColorLikeHeader ? d.Look.HeaderColor : t.LineColor));
+    d.DrawCoupleTexts(canvas, int(left + e * 0.1), top, int(right - left - e * 0.2), bottom - top, texts);
+}
+
 // The lines between the fixed places: a father (even n) draws the couple line to the mother at
 // n + 1 and the riser from its middle to the child at n / 2; a lone parent its own riser.
 void TPageChartRun::drawLines(QPainter &canvas, TRahmenData *frame, std::int64_t n, int x, int y)
@@ -289,6 +307,8 @@ void TPageChartRun::drawLines(QPainter &canvas, TRahmenData *frame, std::int64_t
     const bool couple = n % 2 == 0 && partner;
     if (couple) {
         const int xr = int(scale * (FW + geo.GapX) + xm);
+        drawCoupleTexts(canvas, frame, x, level(0.9 * d.PartnerTextFactorTwoLines), nearY);
+        canvas.setPen(pen);
         canvas.drawLine(xm, nearY, xm, coupleY);
         canvas.drawLine(xm, coupleY, xr, coupleY);
         canvas.drawLine(xr, coupleY, xr, nearY);

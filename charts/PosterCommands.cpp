@@ -9,6 +9,8 @@
 #include "charts/PageAncestorChart.h"
 #include "charts/Posters.h"
 #include "charts/TafelDruckForm.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
 #include "reports/ListDispatch.h"
 #include "reports/ListPreview.h"
 #include "reports/ListWriterState.h"
@@ -51,16 +53,19 @@ void ShowAncestorPages(TMainForm &form, TTafelDruckForm &d, const TChartLook &lo
     if (!preview || !person)
         return;
     // The preview keeps this to build the pages again (printer set-up, options), so it holds
-    // copies, not references to this call's arguments. The pages are drawn only: a list file
-    // cannot be made of them.
+    // copies, not references to this call's arguments. The pages are drawings: they print and
+    // save as PDF from the preview's own pages, but no list file (text, RTF, ...) can be made
+    // of them, and the user is told so instead of the save doing nothing.
     TPageChartOptions options;
     options.GenerationsPerPage = d.AnzGen->value();
     options.NotAllGenerations = d.NichtAlleGen->isChecked();
     options.MaxGenerations = d.MaxAnzGen->value();
     TTafelDruckForm *dialog = &d;
     preview->BuildAndShow([dialog, look, person, options] {
-        if (ListOutputTarget() != ListTargetPreview)
+        if (ListOutputTarget() != ListTargetPreview) {
+            ShowAppMessage(GetLangText("PageChartNoListFile"));
             return false;
+        }
         TPagePrinter &printer = PreviewPagePrinter();
         TChartDrawing drawing(dialog->State, look, printer.Reference().dpiY);
         return !CreateAncestorPages(printer, drawing, person, options).isEmpty();

@@ -200,10 +200,8 @@ void TAncestorRun::halfSiblingsDescendants()
 {
     for (TRahmenData *s : TFrameList(startFrame->Siblings))
         for (TRahmenData *p : startFrame->Parents)
-            if (s && p) {
-                s->AddParent(p);
-                p->AddChild(s);
-            }
+            if (s && p)
+                LinkParentChild(p, s);
     board->ReverseRows();
     for (int i = 0; i < P->GetSiblingCount(); ++i) {
         TPerson *s = P->GetSibling(i);
@@ -288,7 +286,7 @@ bool TAncestorRun::Build()
                 for (TRahmenData *p : startFrame->Partners)
                     if (ch && p && ch->Parents.size() < 2 && !p->HasChild(ch) && p->Person && ch->Person &&
                         p->Person->HasChild(ch->Person))
-                        p->AddChild(ch), ch->AddParent(p);
+                        LinkParentChild(p, ch);
     }
     startFrame->Row = R;
     walk.StartPersonRow = Hourglass ? board->RowCount() - 1 : 0;
@@ -338,10 +336,8 @@ void MergeDuplicatePartners(TArray &b)
                 F->AddPartner(into);
                 into->AddPartner(F);
                 for (TRahmenData *ch : children)
-                    if (ch) {
-                        into->AddChild(ch);
-                        ch->AddParent(into);
-                    }
+                    if (ch)
+                        LinkParentChild(into, ch);
                 i = std::max(b.IndexOfFrame(g, F), 1);
                 k = size_t(-1);
             }

@@ -43,12 +43,6 @@ int Place(const TArray *b, int row, const TRahmenData *f)
 }
 } // namespace
 
-void LinkParentChild(TRahmenData *parent, TRahmenData *child)
-{
-    parent->AddChild(child);
-    child->AddParent(parent);
-}
-
 TPartnerOrder ChoosePartnerOrder(const TPerson *p)
 {
     TPartnerOrder o;

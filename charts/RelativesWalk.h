@@ -57,9 +57,6 @@ private:
     struct TWalk;
 };
 
-/// Links the two frames as parent and child, both ways.
-void LinkParentChild(TRahmenData *parent, TRahmenData *child);
-
 /// The partner order of a person: family indexes of the main partner, the second partner
 /// and then every other family with a partner (families without partner left out).
 struct TPartnerOrder {

@@ -64,7 +64,8 @@ void TSVGCanvas::BeginDoc(const QString &width, const QString &height, const QSt
         RootNode->appendChild(node);
         node->appendChild(m_writer->createTextNode(title.toUtf8()));
     }
-    ActivePath = CurrentNode = nullptr;
+    ActivePath = CurrentNode = m_clipGroup = nullptr;
+    m_clipCount = 0;
 }
 
 bool TSVGCanvas::EndDoc()
@@ -73,7 +74,7 @@ bool TSVGCanvas::EndDoc()
         throw ESvgError("The SVG Printer was not activated - no Data to save!");
     const bool written = m_writer->writeDocument();
     m_writer.reset();
-    RootNode = ActivePath = CurrentNode = nullptr;
+    RootNode = ActivePath = CurrentNode = m_clipGroup = nullptr;
     return written;
 }
 
@@ -92,7 +93,7 @@ TSVGNode *TSVGCanvas::element(const QByteArray &name)
     if (!m_writer)
         throw ESvgError("The SVG Printer was not activated - no Data to save!");
     TSVGNode *node = m_writer->createElement(name);
-    (ActivePath ? ActivePath : RootNode)->appendChild(node);
+    (ActivePath ? ActivePath : drawingParent())->appendChild(node);
     CurrentNode = node;
     return node;
 }
@@ -283,7 +284,29 @@ void TSVGCanvas::NewPath()
     if (!m_writer)
         return;
     ActivePath = m_writer->createElement("g");
-    RootNode->appendChild(ActivePath);
+    drawingParent()->appendChild(ActivePath);
+}
+
+void TSVGCanvas::SetClip(const QByteArray &pathData, bool evenOdd)
+{
+    if (!m_writer)
+        return;
+    ActivePath = CurrentNode = nullptr;
+    m_clipGroup = nullptr;
+    if (pathData.isEmpty())
+        return;
+    const QByteArray id = "clip" + QByteArray::number(++m_clipCount);
+    TSVGNode *clip = m_writer->createElement("clipPath");
+    clip->setAttribute("id", id);
+    RootNode->appendChild(clip);
+    TSVGNode *shape = m_writer->createElement("path");
+    shape->setAttribute("d", pathData);
+    if (evenOdd)
+        shape->setAttribute("clip-rule", "evenodd");
+    clip->appendChild(shape);
+    m_clipGroup = m_writer->createElement("g");
+    m_clipGroup->setAttribute("clip-path", "url(#" + id + ')');
+    RootNode->appendChild(m_clipGroup);
 }
 
 void TSVGCanvas::Stroke()

@@ -75,6 +75,10 @@ public:
     /// The picture, as JPEG or (with transparency) PNG data inside the document.
     void ShowImage(const QImage &image, double x, double y, double width, double height);
 
+    /// Clips what is drawn from now on to the path (SVG path data, filled by the rule); empty
+    /// data ends the clipping.
+    void SetClip(const QByteArray &pathData, bool evenOdd);
+
     void NewPath();
     void ClosePath() { ActivePath = nullptr; }
     bool isActivePath() const { return ActivePath != nullptr; }
@@ -103,9 +107,13 @@ public:
 private:
     TSVGNode *element(const QByteArray &name);
     TSVGNode *target() const { return ActivePath ? ActivePath : CurrentNode; }
+    /// Where new elements go: the clipping group, else the document.
+    TSVGNode *drawingParent() const { return m_clipGroup ? m_clipGroup : RootNode; }
     bool arcPoints(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                    QByteArray &d) const;
     std::unique_ptr<TSVGWriter> m_writer;
+    TSVGNode *m_clipGroup = nullptr;
+    int m_clipCount = 0;
 };
 
 /// The chart recording as an SVG file of width × height user units; false when writing failed.

@@ -81,7 +81,7 @@ void TEMWParser::Execute()
     if (!m_metafile)
         throw std::runtime_error("No Metafile located!");
     m_sel = TSelection();
-    m_saved.clear();
+    m_saved.Clear();
     m_objects.clear();
     m_fontChanged = true;
     m_nullBrush = false;
@@ -105,7 +105,7 @@ void TEMWParser::setInText(bool on)
     m_inText = on;
     if (on) {
         setCurFont();
-        passFill(m_textColor);
+        passFill(m_sel.textColor);
     } else {
         passFill(m_brushColor);
     }
@@ -173,40 +173,50 @@ void TEMWParser::record(const TEmfRecord &rec)
     TLeReader r(rec.data);
     switch (rec.type) {
     case emr::SetTextColor:
-        m_textColor = ColorRefToColor(r.u32());
+        m_sel.textColor = ColorRefToColor(r.u32());
         if (m_inText)
-            passFill(m_textColor);
+            passFill(m_sel.textColor);
         return;
     case emr::SetBkColor:
-        m_bkColor = ColorRefToColor(r.u32());
+        m_sel.bkColor = ColorRefToColor(r.u32());
         return;
     case emr::SetPolyFillMode:
-        m_evenOdd = r.u32() == 1;
+        m_sel.evenOdd = r.u32() == 1;
         return;
     case emr::SetTextAlign: {
         const quint32 f = r.u32();
-        m_hor = (f & 6) == 6 ? 1 : (f & 2) ? 2 : 0;
-        m_baseline = (f & 24) == 24;
-        m_vert = m_baseline || (f & 8) ? 2 : 0;
+        m_sel.hor = (f & 6) == 6 ? 1 : (f & 2) ? 2 : 0;
+        m_sel.baseline = (f & 24) == 24;
+        m_sel.vert = m_sel.baseline || (f & 8) ? 2 : 0;
         return;
     }
     case emr::SetArcDirection:
-        m_counterClockwise = r.u32() == 1;
+        m_sel.counterClockwise = r.u32() == 1;
         return;
     case emr::SaveDC:
-        m_saved.append(m_sel);
+        m_saved.Save(m_sel);
         return;
     case emr::RestoreDC: {
-        const qsizetype index = SavedStateIndex(r.i32(), m_saved.size());
-        if (index < 0)
+        const std::optional<QPainterPath> clip = m_sel.clip;
+        if (!m_saved.Restore(r.i32(), m_sel))
             return;
-        const TSelection restored = m_saved[index];
-        m_saved.resize(index);
-        m_sel = restored;
-        for (quint32 h : {restored.pen, restored.brush, restored.font})
+        for (quint32 h : {m_sel.pen, m_sel.brush, m_sel.font})
             select(h, true);
+        if (m_inText)
+            passFill(m_sel.textColor);
+        if (m_sel.clip != clip) {
+            const std::optional<QPainterPath> restored = m_sel.clip;
+            m_sel.clip = clip;
+            setClip(restored);
+        }
         return;
     }
+    case emr::IntersectClipRect:
+    case emr::ExcludeClipRect:
+    case emr::ExtSelectClipRgn:
+    case emr::OffsetClipRgn:
+        clipRecord(rec.type, r);
+        return;
     case emr::SetWorldTransform:
     case emr::ModifyWorldTransform: {
         const float m11 = r.f32();
@@ -223,7 +233,10 @@ void TEMWParser::record(const TEmfRecord &rec)
             m_sel.xScale *= m11;
             m_sel.yScale *= m22;
         } else {
-            m_sel = {m_sel.pen, m_sel.brush, m_sel.font, m11, m22, dx, dy};
+            m_sel.xScale = m11;
+            m_sel.yScale = m22;
+            m_sel.xOffset = dx;
+            m_sel.yOffset = dy;
         }
         return;
     }
@@ -319,8 +332,10 @@ void TEMWParser::select(quint32 handle, bool restoring)
             o.style = n == 5 ? 1 : 0;
         } else if (n <= 8) {
             o.kind = TObject::Pen;
-            o.style = n == 8 ? 5 : m_penStyle;
-            o.width = m_penWidth == 0 ? 1 : m_penWidth;
+            // The stock pens are solid and one pixel wide (the null pen draws nothing), whatever
+            // pen was selected before.
+            o.style = n == 8 ? 5 : 0;
+            o.width = 1;
             o.color = n == 6 ? QColor(Qt::white) : n == 7 ? QColor(Qt::black) : m_penColor;
         } else if (n >= 10 && n <= 13) {
             o.kind = TObject::Font;
@@ -401,10 +416,10 @@ void TEMWParser::shape(quint32 type, TLeReader &r)
         QList<QPointF> list = points(r, type == emr::PolylineTo16);
         if (list.isEmpty())
             return;
-        list.prepend(QPointF(GX(m_pos.x()), GY(m_pos.y())));
+        list.prepend(QPointF(GX(m_sel.pos.x()), GY(m_sel.pos.y())));
         m_canvas.Polyline(list);
         pStroke();
-        m_pos = list.last(); // already mapped; the recordings map with the identity
+        m_sel.pos = list.last(); // already mapped; the recordings map with the identity
         return;
     }
     case emr::PolyBezier:
@@ -414,7 +429,7 @@ void TEMWParser::shape(quint32 type, TLeReader &r)
         QList<QPointF> list = points(r, type == emr::PolyBezier16 || type == emr::PolyBezierTo16);
         const bool to = type == emr::PolyBezierTo || type == emr::PolyBezierTo16;
         if (to)
-            list.prepend(QPointF(GX(m_pos.x()), GY(m_pos.y())));
+            list.prepend(QPointF(GX(m_sel.pos.x()), GY(m_sel.pos.y())));
         if (list.size() < 4)
             return;
         m_canvas.CurrentNode = nullptr;
@@ -423,7 +438,7 @@ void TEMWParser::shape(quint32 type, TLeReader &r)
             m_canvas.Curveto(list[i].x(), list[i].y(), list[i + 1].x(), list[i + 1].y(), list[i + 2].x(),
                              list[i + 2].y());
         if (to)
-            m_pos = list.last();
+            m_sel.pos = list.last();
         pStroke();
         return;
     }
@@ -450,18 +465,18 @@ void TEMWParser::shape(quint32 type, TLeReader &r)
             if (closed)
                 d += " Z";
         }
-        m_canvas.Path(d.trimmed(), closed && m_evenOdd);
+        m_canvas.Path(d.trimmed(), closed && m_sel.evenOdd);
         closed ? pFillAndStroke() : pStroke();
         return;
     }
     case emr::MoveToEx:
-        m_pos = readPoint(r, false);
+        m_sel.pos = readPoint(r, false);
         return;
     case emr::LineTo: {
         const QPointF p = readPoint(r, false);
-        m_canvas.MoveTo(GX(m_pos.x()), GY(m_pos.y()));
+        m_canvas.MoveTo(GX(m_sel.pos.x()), GY(m_sel.pos.y()));
         m_canvas.LineTo(GX(p.x()), GY(p.y()));
-        m_pos = p;
+        m_sel.pos = p;
         pStroke();
         return;
     }
@@ -487,7 +502,7 @@ void TEMWParser::shape(quint32 type, TLeReader &r)
     case emr::Pie: {
         const QRectF box = readRect(r);
         QPointF start = readPoint(r, false), end = readPoint(r, false);
-        if (!m_counterClockwise)
+        if (!m_sel.counterClockwise)
             std::swap(start, end);
         const double a[] = {GX(box.left()), GY(box.top()), GX(box.right()), GY(box.bottom()),
                             GX(start.x()),  GY(start.y()), GX(end.x()),     GY(end.y())};
@@ -500,6 +515,19 @@ void TEMWParser::shape(quint32 type, TLeReader &r)
             type == emr::Arc ? pStroke() : pFillAndStroke();
         return;
     }
+    case emr::ArcTo: {
+        const QRectF box = readRect(r);
+        const QPointF start = readPoint(r, false), end = readPoint(r, false);
+        figure(EmfArcPath(type, box.normalized(), start, end, !m_sel.counterClockwise, m_sel.pos));
+        return;
+    }
+    case emr::AngleArc:
+        figure(EmfAngleArcPath(r, m_sel.pos));
+        return;
+    case emr::PolyDraw:
+    case emr::PolyDraw16:
+        figure(EmfPolyDrawPath(r, type == emr::PolyDraw16, m_sel.pos));
+        return;
     case emr::BeginPath:
         m_inPath = true;
         m_path.clear();
@@ -509,7 +537,7 @@ void TEMWParser::shape(quint32 type, TLeReader &r)
     case emr::StrokeAndFillPath: {
         if (m_path.isEmpty())
             return;
-        m_canvas.Path(m_path.trimmed(), m_evenOdd);
+        m_canvas.Path(m_path.trimmed(), m_sel.evenOdd);
         m_path.clear();
         if (type == emr::StrokePath)
             pStroke();
@@ -537,17 +565,17 @@ void TEMWParser::pathRecord(quint32 type, TLeReader &r)
     auto at = [](const QPointF &p) { return TSVGCanvas::Number(p.x()) + ',' + TSVGCanvas::Number(p.y()); };
     auto begin = [&] {
         if (m_path.isEmpty())
-            m_path = " M" + at(QPointF(GX(m_pos.x()), GY(m_pos.y())));
+            m_path = " M" + at(QPointF(GX(m_sel.pos.x()), GY(m_sel.pos.y())));
     };
     switch (type) {
     case emr::MoveToEx:
-        m_pos = readPoint(r, false);
-        m_path += " M" + at(QPointF(GX(m_pos.x()), GY(m_pos.y())));
+        m_sel.pos = readPoint(r, false);
+        m_path += " M" + at(QPointF(GX(m_sel.pos.x()), GY(m_sel.pos.y())));
         return;
     case emr::LineTo:
         begin();
-        m_pos = readPoint(r, false);
-        m_path += " L" + at(QPointF(GX(m_pos.x()), GY(m_pos.y())));
+        m_sel.pos = readPoint(r, false);
+        m_path += " L" + at(QPointF(GX(m_sel.pos.x()), GY(m_sel.pos.y())));
         return;
     case emr::PolylineTo:
     case emr::PolylineTo16:
@@ -560,7 +588,7 @@ void TEMWParser::pathRecord(quint32 type, TLeReader &r)
         for (qsizetype i = 0; i < list.size(); ++i)
             m_path += QByteArray(curve ? (i % 3 == 0 ? " C" : " ") : " L") + at(list[i]);
         if (!list.isEmpty())
-            m_pos = list.last();
+            m_sel.pos = list.last();
         return;
     }
     case emr::Polyline:
@@ -585,6 +613,12 @@ void TEMWParser::pathRecord(quint32 type, TLeReader &r)
     case emr::CloseFigure:
         m_path += " Z";
         return;
+    case emr::ArcTo:
+    case emr::AngleArc:
+    case emr::PolyDraw:
+    case emr::PolyDraw16:
+        shape(type, r);
+        return;
     case emr::EndPath:
         m_inPath = false;
         return;
@@ -604,6 +638,89 @@ void TEMWParser::pathRecord(quint32 type, TLeReader &r)
     }
 }
 
+namespace
+{
+// SVG path data of a path; continues leaves out a first move to `from` (where the open path
+// already stands).
+QByteArray svgPathData(const QPainterPath &path, bool continues, const QPointF &from = QPointF())
+{
+    QByteArray d;
+    const auto at = [](const QPointF &p) {
+        return TSVGCanvas::Number(p.x()) + ',' + TSVGCanvas::Number(p.y());
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (!(continues && i == 0 && QPointF(e) == from))
+                d += " M" + at(e);
+        } else if (e.isLineTo()) {
+            d += " L" + at(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            d += " C" + at(e) + ' ' + at(path.elementAt(i + 1)) + ' ' + at(path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return d;
+}
+} // namespace
+
+void TEMWParser::figure(const QPainterPath &logical)
+{
+    const QPainterPath mapped = world().map(logical);
+    const QPointF from = world().map(m_sel.pos);
+    m_sel.pos = logical.currentPosition();
+    if (m_inPath) {
+        m_path += svgPathData(mapped, !m_path.isEmpty(), from);
+        return;
+    }
+    const QByteArray d = svgPathData(mapped, false).trimmed();
+    if (d.isEmpty())
+        return;
+    m_canvas.Path(d, m_sel.evenOdd);
+    pStroke();
+}
+
+void TEMWParser::setClip(const std::optional<QPainterPath> &clip)
+{
+    if (clip == m_sel.clip)
+        return;
+    m_sel.clip = clip;
+    // A clip that leaves nothing still clips: an empty path would end the clipping.
+    QByteArray d = clip ? svgPathData(*clip, false).trimmed() : QByteArray();
+    if (clip && d.isEmpty())
+        d = "M0,0";
+    m_canvas.SetClip(d, clip && clip->fillRule() == Qt::OddEvenFill);
+}
+
+void TEMWParser::clipRecord(quint32 type, TLeReader &r)
+{
+    switch (type) {
+    case emr::IntersectClipRect:
+    case emr::ExcludeClipRect: {
+        QPainterPath box;
+        box.addPolygon(world().map(QPolygonF(readRect(r).normalized())));
+        setClip(CombineEmfClip(m_sel.clip, box, type == emr::IntersectClipRect ? 1 : 4));
+        return;
+    }
+    case emr::OffsetClipRgn:
+        if (m_sel.clip)
+            setClip(m_sel.clip->translated(readPoint(r, false)));
+        return;
+    case emr::ExtSelectClipRgn: {
+        const quint32 size = r.u32(), mode = r.u32();
+        if (size == 0) {
+            if (mode == 5)
+                setClip(std::nullopt);
+            return;
+        }
+        setClip(CombineEmfClip(m_sel.clip, ReadEmfRegion(r, size), int(mode)));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 void TEMWParser::text(TLeReader &r, bool wide)
 {
     r.skip(16);
@@ -616,11 +733,11 @@ void TEMWParser::text(TLeReader &r, bool wide)
     if (chars == 0 || offString < 8)
         return;
     if ((options & 2) && !m_inPath && box.isValid()) {
-        passFill(m_bkColor);
+        passFill(m_sel.bkColor);
         m_canvas.Rectangle(GX(box.left()), GY(box.top()), GX(box.right()), GY(box.bottom()));
         m_canvas.Fill();
         m_canvas.CurrentNode->setAttribute("stroke", "none");
-        passFill(m_textColor);
+        passFill(m_sel.textColor);
     }
     r.seek(qsizetype(offString) - 8);
     QString text;
@@ -632,8 +749,8 @@ void TEMWParser::text(TLeReader &r, bool wide)
         text = DecodeCodePage(QByteArrayView(r.here(), qsizetype(chars)), 1252);
     }
     setCurFont();
-    const double ascent = m_vert == 2 ? 0 : std::abs(m_font.height * m_sel.yScale);
-    const QByteArray anchor = m_hor == 1 ? "middle" : m_hor == 2 ? "end" : "";
+    const double ascent = m_sel.vert == 2 ? 0 : std::abs(m_font.height * m_sel.yScale);
+    const QByteArray anchor = m_sel.hor == 1 ? "middle" : m_sel.hor == 2 ? "end" : "";
     m_canvas.TextOut(text, GX(ref.x()), GY(ref.y()), m_font.escapement / 10.0, ascent, anchor);
 }
 

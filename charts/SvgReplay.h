@@ -1,15 +1,22 @@
 // Replays a recorded chart (EMF records) onto the SVG canvas: keeps the recording's drawing
-// state (pens, brushes, fonts, colours, text alignment, transform, path bracket, text mode) on a
-// small state stack of its own and turns each shape, path, text and picture into canvas calls.
+// state (pens, brushes, fonts, colours, text alignment, transform, clipping, path bracket, text
+// mode) on the player's saved-state stack and turns each shape, path, text and picture into
+// canvas calls; figures the player knows (arcs, angle arcs, poly-draw) take its geometry.
 #pragma once
 
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QSize>
 #include <QString>
+#include <QTransform>
+
+#include <optional>
+
+#include "platform/MetafileState.h"
 
 class TMetafile;
 class TSVGCanvas;
@@ -46,10 +53,26 @@ public:
     static QString FaceFor(const QString &face);
 
 private:
+    /// The drawing state SaveDC keeps and RestoreDC brings back.
     struct TSelection {
         quint32 pen = 0x80000007, brush = 0x80000000, font = 0x8000000D;
         double xScale = 1, yScale = 1, xOffset = 0, yOffset = 0;
+        QPointF pos;
+        bool evenOdd = true;
+        QColor textColor = Qt::black, bkColor = Qt::black;
+        int hor = 0, vert = 0; ///< 0 left/top, 1 centre, 2 right/bottom (baseline counts as bottom)
+        bool baseline = false;
+        bool counterClockwise = true;
+        std::optional<QPainterPath> clip; ///< in document units
     };
+    QTransform world() const
+    {
+        return QTransform(m_sel.xScale, 0, 0, m_sel.yScale, m_sel.xOffset, m_sel.yOffset);
+    }
+    void setClip(const std::optional<QPainterPath> &clip);
+    void clipRecord(quint32 type, TLeReader &r);
+    /// A figure of the player's geometry (logical units): drawn, or added to the open path.
+    void figure(const QPainterPath &logical);
     double GX(double x) const { return x * m_sel.xScale + m_sel.xOffset; }
     double GY(double y) const { return y * m_sel.yScale + m_sel.yOffset; }
     void record(const TEmfRecord &rec);
@@ -70,13 +93,7 @@ private:
     const TMetafile *m_metafile = nullptr;
     QHash<quint32, TObject> m_objects;
     TSelection m_sel;
-    QList<TSelection> m_saved;
-    QPointF m_pos;
-    bool m_evenOdd = true;
-    QColor m_textColor = Qt::black, m_bkColor = Qt::black;
-    int m_hor = 0, m_vert = 0; ///< 0 left/top, 1 centre, 2 right/bottom (baseline counts as bottom)
-    bool m_baseline = false;
-    bool m_counterClockwise = true;
+    TSavedDcStates<TSelection> m_saved;
     int m_penStyle = 0;
     double m_penWidth = 0;
     QColor m_penColor = Qt::black, m_brushColor = Qt::white, m_fillColor = Qt::white;

@@ -7,6 +7,7 @@
 #include "model/DuplicatePersons.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
+#include "model/PairListIndex.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonDisplayTexts.h"
@@ -413,6 +414,10 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
         p->Mark = 0;
     InstallDuplicatePersonTest();
 
+    // The merges ask the pair lists over and over whether two persons are listed; the
+    // indexes answer that without a walk over lists as long as the file.
+    TPairListIndex pending(pairs.FirstPersons, pairs.SecondPersons);
+    TPairListIndex distinct(pairs.DistinctFirstPersons, pairs.DistinctSecondPersons);
     TPairMerger merger(pairs);
     QHash<TPerson *, TPerson *> mergedInto;
     TPersonReplacements gone;
@@ -421,12 +426,10 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
         // The pair stays listed while it is merged: the family merges find the two as one.
         TPerson *k = current(mergedInto, pairs.FirstPersons.first());
         TPerson *d = current(mergedInto, pairs.SecondPersons.first());
-        pairs.FirstPersons.first() = k;
-        pairs.SecondPersons.first() = d;
+        pending.SetFirstPair(k, d);
         if (k && d && k != d)
             merger.Merge(k, d);
-        pairs.FirstPersons.removeFirst();
-        pairs.SecondPersons.removeFirst();
+        pending.RemoveFirstPair();
         if (!k || !d || k == d)
             continue;
         mergedInto.insert(d, k);

@@ -133,7 +133,14 @@ int ComparePersonsForDuplicate(TPerson *a, TPerson *b, TPersonPairList *listA, T
         return 0;
     if (!a->HasSameNameAs(b))
         return 0;
-    const bool sameParents = HaveSameParentNames(a, b);
+    // Looking up both pairs of parents costs more than the rest of the test: only a vague
+    // date asks for them.
+    int sameParents = -1;
+    const auto haveSameParents = [&sameParents, a, b] {
+        if (sameParents < 0)
+            sameParents = HaveSameParentNames(a, b) ? 1 : 0;
+        return sameParents == 1;
+    };
     const TDateContext context = CurrentDateContext();
     bool anyAgrees = false;
     for (int e = 0; e < 5; ++e) {
@@ -158,7 +165,7 @@ int ComparePersonsForDuplicate(TPerson *a, TPerson *b, TPersonPairList *listA, T
                 (std::abs(dp) != std::abs(dq) || std::abs(mp) != std::abs(mq)))
                 return 0;
         }
-        if (IsVagueDateText(p) && !sameParents)
+        if (IsVagueDateText(p) && !haveSameParents())
             state = 2;
         anyAgrees = anyAgrees || state == 0;
     }
@@ -282,15 +289,16 @@ bool TPerson::HasSameNameAs(const TPerson *other) const
 namespace
 {
 
-/// The birth year as the duplicate test decodes it; -1 without a birth date.
-int birthYearBucket(const TPerson *p, const TDateContext &context)
+/// The birth date as the duplicate test decodes it: the year (-1 without a birth date)
+/// and day * 100 + month, both without sign (0 when the date gives neither).
+std::pair<int, int> birthKey(const TPerson *p, const TDateContext &context)
 {
     const QString text = p->GetBirthDate();
     if (text.isEmpty())
-        return -1;
+        return {-1, 0};
     int day = 0, month = 0, year = 0;
     DecodeDateText(context, text, day, month, year);
-    return std::abs(year);
+    return {std::abs(year), std::abs(day) * 100 + std::abs(month)};
 }
 
 } // namespace
@@ -320,10 +328,10 @@ void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
     const TDateContext context = CurrentDateContext();
     const int index = int(m_runs.size());
     TRunYears years;
-    years.Years.resize(run.size());
+    years.Births.resize(run.size());
     for (std::size_t i = 0; i < run.size(); ++i) {
-        years.Years[i] = birthYearBucket(run[i], context);
-        years.Positions[years.Years[i]].push_back(int(i));
+        years.Births[i] = birthKey(run[i], context);
+        years.Positions[years.Births[i]].push_back(int(i));
         m_place.insert(run[i], {index, int(i)});
     }
     m_runs.push_back(std::move(run));
@@ -339,21 +347,31 @@ std::vector<TPerson *> TSameNameRuns::Candidates(const TPerson *p, bool laterOnl
     const std::vector<TPerson *> &run = m_runs[std::size_t(index)];
     const TRunYears &years = m_years[std::size_t(index)];
     const int first = laterOnly ? own + 1 : 0;
+    const auto [year, dayMonth] = years.Births[std::size_t(own)];
     std::vector<int> positions;
-    if (years.Years[std::size_t(own)] < 0) {
+    const auto take = [&positions, first](const std::vector<int> &list) {
+        positions.insert(positions.end(), std::lower_bound(list.begin(), list.end(), first), list.end());
+    };
+    if (year < 0) {
         for (int j = first; j < int(run.size()); ++j)
             positions.push_back(j);
     } else {
-        static const std::vector<int> none;
-        const auto at = [&years](int year) -> const std::vector<int> & {
-            const auto it = years.Positions.find(year);
-            return it == years.Positions.end() ? none : it->second;
+        // Those without a birth date, those of the year without day and month, and those
+        // of the same day (of every day of the year when p's date gives none).
+        const auto takeKey = [&years, &take](TBirthKey key) {
+            if (const auto it = years.Positions.find(key); it != years.Positions.end())
+                take(it->second);
         };
-        const std::vector<int> &undated = at(-1);
-        const std::vector<int> &sameYear = at(years.Years[std::size_t(own)]);
-        std::merge(std::lower_bound(undated.begin(), undated.end(), first), undated.end(),
-                   std::lower_bound(sameYear.begin(), sameYear.end(), first), sameYear.end(),
-                   std::back_inserter(positions));
+        takeKey({-1, 0});
+        if (dayMonth == 0) {
+            for (auto it = years.Positions.lower_bound({year, 0});
+                 it != years.Positions.end() && it->first.first == year; ++it)
+                take(it->second);
+        } else {
+            takeKey({year, 0});
+            takeKey({year, dayMonth});
+        }
+        std::sort(positions.begin(), positions.end());
     }
     std::vector<TPerson *> persons;
     persons.reserve(positions.size());

@@ -36,9 +36,11 @@ bool IsSameFamily(const TMyData *f, const TMyData *g);
 bool HasDuplicateNeighbours();
 /// The persons of the sorted chain grouped for the duplicate search, so that it grows with
 /// the file and not with the square of a common name: runs of chain neighbours with the
-/// same name, within a run by birth year. Two persons whose birth dates decode to
-/// different years are never the same person, so only the persons of one year and those
-/// without a birth date need the full test. Pointers stay valid while the chain is unchanged.
+/// same name, within a run by birth date. Two persons whose birth dates decode to
+/// different years, or to different days or months where both give one, are never the
+/// same person, so only the persons of one birth day (with those of its year that give no
+/// day or month) and those without a birth date need the full test. Pointers stay valid
+/// while the chain is unchanged.
 class TSameNameRuns
 {
 public:
@@ -46,17 +48,20 @@ public:
     explicit TSameNameRuns(TPerson *chainHead, const std::function<void(int position)> &step = {});
 
     /// The other persons of p's run that may be the same person as p, in chain order:
-    /// those of p's birth year and those without a birth date (every one when p has no
-    /// birth date). laterOnly: only those after p. Empty for a person of no run.
+    /// those whose birth date fits p's and those without a birth date (every one when p
+    /// has no birth date). laterOnly: only those after p. Empty for a person of no run.
     std::vector<TPerson *> Candidates(const TPerson *p, bool laterOnly) const;
 
     /// The runs of two or more persons, in chain order.
     const std::vector<std::vector<TPerson *>> &Runs() const { return m_runs; }
 
 private:
+    /// A birth date as the duplicate test compares it: the year (-1 without a birth
+    /// date) and the day and month (0 when the date gives neither).
+    using TBirthKey = std::pair<int, int>;
     struct TRunYears {
-        std::vector<int> Years;                    ///< per run position; -1 without birth date
-        std::map<int, std::vector<int>> Positions; ///< year -> run positions, ascending
+        std::vector<TBirthKey> Births;                   ///< per run position
+        std::map<TBirthKey, std::vector<int>> Positions; ///< birth key -> run positions, ascending
     };
     void AddRun(std::vector<TPerson *> &run);
 

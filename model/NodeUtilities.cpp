@@ -3,6 +3,7 @@
 #include "foundation/TextUtils.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/PairListIndex.h"
 #include "model/WalkStack.h"
 
 #include <QSet>
@@ -245,6 +246,8 @@ bool IsPairInPairLists(const TPerson *a, const TPerson *b, const TPersonList *li
 {
     if (!listA || !listB)
         return false;
+    if (TPairListIndex *index = TPairListIndex::For(listA, listB))
+        return index->Contains(a, b);
     const qsizetype n = std::min(listA->size(), listB->size());
     for (qsizetype i = 0; i < n; ++i) {
         const TPerson *x = listA->at(i);

@@ -280,28 +280,28 @@ void TMetafilePlayer::applyClip()
     }
 }
 
-void TMetafilePlayer::combineClip(const QPainterPath &path, int mode)
+QPainterPath CombineEmfClip(const std::optional<QPainterPath> &clip, const QPainterPath &path, int mode)
 {
     QPainterPath whole;
     whole.addRect(QRectF(-1e7, -1e7, 2e7, 2e7));
-    const QPainterPath current = m_dc.clip ? *m_dc.clip : whole;
+    const QPainterPath current = clip ? *clip : whole;
     switch (mode) {
     case 1:
-        m_dc.clip = current.intersected(path);
-        break;
+        return current.intersected(path);
     case 2:
-        m_dc.clip = current.united(path);
-        break;
+        return current.united(path);
     case 3:
-        m_dc.clip = current.united(path).subtracted(current.intersected(path));
-        break;
+        return current.united(path).subtracted(current.intersected(path));
     case 4:
-        m_dc.clip = current.subtracted(path);
-        break;
+        return current.subtracted(path);
     default:
-        m_dc.clip = path;
-        break;
+        return path;
     }
+}
+
+void TMetafilePlayer::combineClip(const QPainterPath &path, int mode)
+{
+    m_dc.clip = CombineEmfClip(m_dc.clip, path, mode);
     applyClip();
 }
 
@@ -375,17 +375,12 @@ bool TMetafilePlayer::playState(const TEmfRecord &rec, TLeReader &r)
             m_path.moveTo(logicalToDevice().map(m_dc.position));
         break;
     case emr::SaveDC:
-        m_saved.append(m_dc);
+        m_saved.Save(m_dc);
         break;
-    case emr::RestoreDC: {
-        const qsizetype target = SavedStateIndex(r.i32(), m_saved.size());
-        if (target < 0)
-            break;
-        m_dc = m_saved.at(target);
-        m_saved.resize(target);
-        applyClip();
+    case emr::RestoreDC:
+        if (m_saved.Restore(r.i32(), m_dc))
+            applyClip();
         break;
-    }
     case emr::Header:
     case emr::Eof:
     case emr::GdiComment:
@@ -506,7 +501,7 @@ bool TMetafilePlayer::playObject(const TEmfRecord &rec, TLeReader &r)
     }
 }
 
-QPainterPath TMetafilePlayer::readRegion(TLeReader &r, quint32 size)
+QPainterPath ReadEmfRegion(TLeReader &r, quint32 size)
 {
     QPainterPath path;
     if (size < 32)
@@ -587,7 +582,7 @@ bool TMetafilePlayer::playPathOrClip(const TEmfRecord &rec, TLeReader &r)
             }
             break;
         }
-        combineClip(readRegion(r, size), int(mode));
+        combineClip(ReadEmfRegion(r, size), int(mode));
         break;
     }
     default:
@@ -596,7 +591,7 @@ bool TMetafilePlayer::playPathOrClip(const TEmfRecord &rec, TLeReader &r)
     return true;
 }
 
-QList<QPointF> TMetafilePlayer::readPoints(TLeReader &r, quint32 count, bool small)
+QList<QPointF> ReadEmfPoints(TLeReader &r, quint32 count, bool small)
 {
     r.need(count, small ? 4 : 8);
     QList<QPointF> points;
@@ -624,8 +619,8 @@ void TMetafilePlayer::fillAndStroke(const QPainterPath &logicalPath, bool fill, 
     m_painter.drawPath(logicalPath);
 }
 
-QPainterPath TMetafilePlayer::arcPath(quint32 type, const QRectF &box, const QPointF &start,
-                                      const QPointF &end)
+QPainterPath EmfArcPath(quint32 type, const QRectF &box, const QPointF &start, const QPointF &end,
+                        bool clockwise, const QPointF &position)
 {
     const QPointF c = box.center();
     const auto angleOf = [&](const QPointF &p) {
@@ -634,9 +629,9 @@ QPainterPath TMetafilePlayer::arcPath(quint32 type, const QRectF &box, const QPo
     };
     const double a0 = angleOf(start);
     double sweep = std::fmod(angleOf(end) - a0, 360.0);
-    if (m_dc.clockwise && sweep >= 0)
+    if (clockwise && sweep >= 0)
         sweep -= 360;
-    else if (!m_dc.clockwise && sweep <= 0)
+    else if (!clockwise && sweep <= 0)
         sweep += 360;
     QPainterPath path;
     if (type == emr::Pie) {
@@ -644,12 +639,46 @@ QPainterPath TMetafilePlayer::arcPath(quint32 type, const QRectF &box, const QPo
         path.arcTo(box, a0, sweep);
         path.closeSubpath();
     } else if (type == emr::ArcTo) {
-        path.moveTo(m_dc.position);
+        path.moveTo(position);
         path.arcTo(box, a0, sweep);
     } else {
         path.arcMoveTo(box, a0);
         path.arcTo(box, a0, sweep);
         if (type == emr::Chord)
+            path.closeSubpath();
+    }
+    return path;
+}
+
+QPainterPath EmfAngleArcPath(TLeReader &r, const QPointF &position)
+{
+    const QPointF c = ReadPoint(r);
+    const double radius = r.u32(), start = r.f32(), sweep = r.f32();
+    const QRectF box(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath path;
+    path.moveTo(position);
+    path.arcTo(box, start, sweep);
+    return path;
+}
+
+QPainterPath EmfPolyDrawPath(TLeReader &r, bool small, const QPointF &position)
+{
+    r.skip(16);
+    const quint32 count = r.u32();
+    const QList<QPointF> pts = ReadEmfPoints(r, count, small);
+    r.need(count, 1);
+    QPainterPath path;
+    path.moveTo(position);
+    for (quint32 i = 0; i < count; ++i) {
+        const quint8 t = r.u8();
+        if ((t & 6) == 6)
+            path.moveTo(pts[i]);
+        else if ((t & 6) == 4 && i + 2 < count) {
+            path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
+            i += 2;
+        } else
+            path.lineTo(pts[i]);
+        if (t & 1)
             path.closeSubpath();
     }
     return path;
@@ -670,7 +699,7 @@ bool TMetafilePlayer::playDrawing(const TEmfRecord &rec, TLeReader &r)
     case emr::PolyBezierTo:
     case emr::PolyBezierTo16: {
         r.skip(16);
-        const QList<QPointF> pts = readPoints(r, r.u32(), small);
+        const QList<QPointF> pts = ReadEmfPoints(r, r.u32(), small);
         if (pts.isEmpty())
             return true;
         const quint32 base = small ? rec.type - emr::PolyBezier16 + emr::PolyBezier : rec.type;
@@ -728,7 +757,7 @@ bool TMetafilePlayer::playDrawing(const TEmfRecord &rec, TLeReader &r)
         }
         if (sum > total)
             throw EMetafileError("polygon counts beyond the record");
-        const QList<QPointF> pts = readPoints(r, total, small);
+        const QList<QPointF> pts = ReadEmfPoints(r, total, small);
         const bool polygon = rec.type == emr::PolyPolygon || rec.type == emr::PolyPolygon16;
         QPainterPath path;
         path.setFillRule(m_dc.fillRule);
@@ -748,24 +777,7 @@ bool TMetafilePlayer::playDrawing(const TEmfRecord &rec, TLeReader &r)
     }
     case emr::PolyDraw:
     case emr::PolyDraw16: {
-        r.skip(16);
-        const quint32 count = r.u32();
-        const QList<QPointF> pts = readPoints(r, count, small);
-        r.need(count, 1);
-        QPainterPath path;
-        path.moveTo(m_dc.position);
-        for (quint32 i = 0; i < count; ++i) {
-            const quint8 t = r.u8();
-            if ((t & 6) == 6)
-                path.moveTo(pts[i]);
-            else if ((t & 6) == 4 && i + 2 < count) {
-                path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
-                i += 2;
-            } else
-                path.lineTo(pts[i]);
-            if (t & 1)
-                path.closeSubpath();
-        }
+        const QPainterPath path = EmfPolyDrawPath(r, small, m_dc.position);
         m_dc.position = path.currentPosition();
         fillAndStroke(path, false, true);
         return true;
@@ -814,19 +826,14 @@ bool TMetafilePlayer::playDrawing(const TEmfRecord &rec, TLeReader &r)
     case emr::ArcTo: {
         const QRectF box = ReadBox(r);
         const QPointF start = ReadPoint(r), end = ReadPoint(r);
-        const QPainterPath path = arcPath(rec.type, box, start, end);
+        const QPainterPath path = EmfArcPath(rec.type, box, start, end, m_dc.clockwise, m_dc.position);
         if (rec.type == emr::ArcTo)
             m_dc.position = path.currentPosition();
         fillAndStroke(path, rec.type == emr::Chord || rec.type == emr::Pie, true);
         return true;
     }
     case emr::AngleArc: {
-        const QPointF c = ReadPoint(r);
-        const double radius = r.u32(), start = r.f32(), sweep = r.f32();
-        const QRectF box(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius);
-        QPainterPath path;
-        path.moveTo(m_dc.position);
-        path.arcTo(box, start, sweep);
+        const QPainterPath path = EmfAngleArcPath(r, m_dc.position);
         m_dc.position = path.currentPosition();
         fillAndStroke(path, false, true);
         return true;
@@ -848,7 +855,7 @@ bool TMetafilePlayer::playDrawing(const TEmfRecord &rec, TLeReader &r)
             if (o.kind == TMetaObject::Brush)
                 brush = o.brush;
         }
-        const QPainterPath region = readRegion(r, size);
+        const QPainterPath region = ReadEmfRegion(r, size);
         useLogical();
         m_painter.fillPath(region, brush);
         return true;

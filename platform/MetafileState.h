@@ -55,6 +55,45 @@ struct TDcState {
     bool clockwise = false;
 };
 
+/// The states saved by SaveDC, restored by RestoreDC: a record names the state by number
+/// (negative: counted back from the newest); restoring drops it and every newer one.
+template <typename TState> class TSavedDcStates
+{
+public:
+    void Save(const TState &state) { m_saved.append(state); }
+    /// Puts the named state into state; false (state unchanged) when the record names none.
+    bool Restore(int named, TState &state)
+    {
+        const qsizetype index = SavedStateIndex(named, m_saved.size());
+        if (index < 0)
+            return false;
+        state = m_saved.at(index);
+        m_saved.resize(index);
+        return true;
+    }
+    void Clear() { m_saved.clear(); }
+
+private:
+    QList<TState> m_saved;
+};
+
+// Figures and regions of the records, as paths in the record's coordinates; the player draws
+// them and the SVG replay writes them.
+/// count points, 16-bit or 32-bit.
+QList<QPointF> ReadEmfPoints(TLeReader &r, quint32 count, bool small);
+/// A region's rectangles (RGNDATA of size bytes) as one path.
+QPainterPath ReadEmfRegion(TLeReader &r, quint32 size);
+/// Arc, Chord, Pie or ArcTo (which starts with a line from position) in the arc direction.
+QPainterPath EmfArcPath(quint32 type, const QRectF &box, const QPointF &start, const QPointF &end,
+                        bool clockwise, const QPointF &position);
+/// AngleArc (centre, radius, start and sweep angle) with its line from position.
+QPainterPath EmfAngleArcPath(TLeReader &r, const QPointF &position);
+/// PolyDraw and PolyDraw16 (points with their kinds: move, line, Bézier, close) from position.
+QPainterPath EmfPolyDrawPath(TLeReader &r, bool small, const QPointF &position);
+/// The clip after combining it (none: everything) with path by a region mode (1 and, 2 or,
+/// 3 xor, 4 difference, otherwise copy).
+QPainterPath CombineEmfClip(const std::optional<QPainterPath> &clip, const QPainterPath &path, int mode);
+
 class TMetafilePlayer
 {
 public:
@@ -78,9 +117,6 @@ private:
     void drawText(TLeReader &r, bool wide);
     void drawBlit(const TEmfRecord &rec, TLeReader &r);
     void drawGradient(TLeReader &r);
-    QList<QPointF> readPoints(TLeReader &r, quint32 count, bool small);
-    QPainterPath readRegion(TLeReader &r, quint32 size);
-    QPainterPath arcPath(quint32 type, const QRectF &box, const QPointF &start, const QPointF &end);
     QImage keyed(const QImage &image, quint32 key);
     QRawFont &rawFont(TMetaFont &font);
 
@@ -90,7 +126,7 @@ private:
     std::optional<QPainterPath> m_painterClip;
     QRectF m_visible; // device coordinates
     TDcState m_dc;
-    QList<TDcState> m_saved;
+    TSavedDcStates<TDcState> m_saved;
     QHash<quint32, TMetaObject> m_objects;
     QHash<QByteArray, std::shared_ptr<TMetaFont>> m_fonts;
     QHash<quint64, QImage> m_keyed;

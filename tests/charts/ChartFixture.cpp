@@ -1,6 +1,8 @@
 #include "ChartFixture.h"
 
+#include "localisation/LangTexts.h"
 #include "model/PersonChain.h"
+#include "platform/ReferenceDevice.h"
 
 namespace charttest
 {
@@ -17,6 +19,30 @@ ChartTest::~ChartTest()
 {
     CloseFamilyData();
     Settings() = m_saved;
+}
+
+MusterFamilyTest::MusterFamilyTest()
+{
+    SetReferenceDevice(TReferenceDevice::Fixed());
+    LoadLangConstants(QStringLiteral("English"));
+    georg = person("Georg");
+    gerda = person("Gerda", "Muster", SexFemale);
+    franz = person("Franz");
+    ulrich = person("Ulrich");
+    maria = person("Maria", "Kern", SexFemale);
+    hilde = person("Hilde", "Berg", SexFemale);
+    anna = person("Anna", "Muster", SexFemale);
+    berta = person("Berta", "Muster", SexFemale);
+    hans = person("Hans");
+    couple(georg, gerda, {franz, ulrich});
+    couple(franz, maria, {anna, berta});
+    couple(franz, hilde, {hans});
+}
+
+MusterFamilyTest::~MusterFamilyTest()
+{
+    ClearLangConstants();
+    ResetReferenceDevice();
 }
 
 TPerson *ChartTest::person(const char *given, const char *surname, TSexCode sex)

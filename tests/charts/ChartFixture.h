@@ -42,6 +42,19 @@ private:
     TSettings m_saved;
 };
 
+/// The small family of the line and pair chart tests, in English on the fixed reference device:
+/// Georg and Gerda have Franz and Ulrich; Franz has Anna and Berta with Maria, and Hans with
+/// Hilde (a half brother).
+class MusterFamilyTest : public ChartTest
+{
+protected:
+    MusterFamilyTest();
+    ~MusterFamilyTest() override;
+
+public:
+    TPerson *georg, *gerda, *franz, *ulrich, *maria, *hilde, *anna, *berta, *hans;
+};
+
 /// Given names of the frames' persons ("-" for none).
 QStringList FrameNames(const TFrameList &frames);
 /// Given names of the persons of a board row ("?" for none).

@@ -174,12 +174,20 @@ TEST(ChartZoom, StepsGoToTheNeighbouringStep)
     const struct {
         float zoom, smaller, bigger;
     } cases[] = {{90, 77.4f, 100},   {33, 25, 33.3f}, {33.3f, 25, 50},    {1, 1, 6.25f},
-                 {6400, 3200, 6400}, {0.5f, 1, 0.5f}, {7000, 7000, 6400}, {6.25f, 1, 12.5f}};
+                 {6400, 3200, 6400}, {0.5f, 0.5f, 1}, {7000, 7000, 6400}, {6.25f, 1, 12.5f}};
     for (const auto &c : cases) {
         EXPECT_FLOAT_EQ(ZoomStepDown(c.zoom), c.smaller) << c.zoom;
         EXPECT_FLOAT_EQ(ZoomStepUp(c.zoom), c.bigger) << c.zoom;
     }
     EXPECT_FLOAT_EQ(ClampZoom(0), 1);
+    // The whole-page view: whole percents from 5 % up, below that as far as the chart needs
+    // (37 m across 1,200 pixels at 96 dpi is about 0.86 %).
+    EXPECT_DOUBLE_EQ(WholePageZoom(48.7, 60), 48);
+    EXPECT_DOUBLE_EQ(WholePageZoom(9, 5.5), 5);
+    EXPECT_DOUBLE_EQ(WholePageZoom(4.99, 30), 4.99);
+    const double huge = FitZoom(1200, int(37000 / 25.4 * ChartUnitsPerInch), 96);
+    EXPECT_DOUBLE_EQ(WholePageZoom(huge, 20), 0.85);
+    EXPECT_DOUBLE_EQ(WholePageZoom(0.0001, 1), 0.01);
     EXPECT_FLOAT_EQ(ClampZoom(9999), 6400);
     // A chart of size 0 has nothing to fit.
     EXPECT_EQ(FitZoom(800, 0, 96), 0);

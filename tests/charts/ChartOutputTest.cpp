@@ -8,10 +8,12 @@
 #include "charts/SvgCanvas.h"
 #include "charts/SvgReplay.h"
 #include "platform/EmfPaintDevice.h"
+#include "platform/Metafile.h"
 #include "reports/SavePopupMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -341,4 +343,158 @@ TEST(SvgReplay, FacesThatAreNotInstalledBecomeArial)
     EXPECT_EQ(TEMWParser::FaceFor(QString()), QStringLiteral("Arial"));
     EXPECT_EQ(TEMWParser::FaceFor(QStringLiteral("symbol")), QStringLiteral("symbol"));
     EXPECT_EQ(TEMWParser::FaceFor(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
+}
+
+namespace
+{
+// The SVG of the recording rendered by rsvg-convert; a null image without the tools.
+QImage renderedSvg(const TMetafile &chart, QSize size, QByteArray *document = nullptr)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    if (!WriteChartSvg(chart, size.width(), size.height(), path, QString()))
+        return {};
+    QFile file(path);
+    if (document && file.open(QIODevice::ReadOnly))
+        *document = file.readAll();
+    if (tool("xmllint").isEmpty() || tool("rsvg-convert").isEmpty())
+        return {};
+    EXPECT_EQ(QProcess::execute(tool("xmllint"), {QStringLiteral("--noout"), path}), 0);
+    const QString png = dir.filePath(QStringLiteral("chart.png"));
+    if (QProcess::execute(tool("rsvg-convert"), {QStringLiteral("-o"), png, path}) != 0)
+        return {};
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+void addRecord(TMetafile &chart, quint32 type, const QByteArray &data)
+{
+    TEmfRecord rec;
+    rec.type = type;
+    rec.data = data;
+    chart.records.append(rec);
+}
+
+bool darkNear(const QImage &image, int x, int y)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (QColor(image.pixel(x + dx, y + dy)).lightness() < 128)
+                return true;
+    return false;
+}
+} // namespace
+
+TEST(SvgReplay, ClippingOfTheRecordingHoldsInTheDocument)
+{
+    TEmfPaintDevice device(QSize(600, 600), TReferenceDevice::Fixed());
+    {
+        QPainter p(&device);
+        p.fillRect(QRect(0, 0, 600, 600), Qt::white);
+        p.save();
+        p.setClipRect(QRect(100, 100, 200, 200));
+        p.fillRect(QRect(0, 0, 600, 600), Qt::red);
+        p.restore();
+        p.fillRect(QRect(400, 400, 100, 100), Qt::blue);
+    }
+    TMetafile chart = device.metafile();
+    // Clip records of other writers: an intersection, a hole and the end of clipping.
+    TLeWriter box;
+    box.rect(QRect(QPoint(0, 500), QPoint(300, 600)));
+    addRecord(chart, emr::IntersectClipRect, box.bytes);
+    TLeWriter hole;
+    hole.rect(QRect(QPoint(100, 500), QPoint(200, 600)));
+    addRecord(chart, emr::ExcludeClipRect, hole.bytes);
+    TLeWriter green;
+    green.u32(1);
+    green.u32(0);
+    green.u32(0x00FF00);
+    green.u32(0);
+    addRecord(chart, emr::CreateBrushIndirect, green.bytes);
+    TLeWriter select;
+    select.u32(1);
+    addRecord(chart, emr::SelectObject, select.bytes);
+    TLeWriter pen;
+    pen.u32(0x80000008); // the null pen
+    addRecord(chart, emr::SelectObject, pen.bytes);
+    TLeWriter all;
+    all.rect(QRect(QPoint(0, 0), QPoint(600, 600)));
+    addRecord(chart, emr::Rectangle, all.bytes);
+
+    QByteArray doc;
+    const QImage image = renderedSvg(chart, QSize(600, 600), &doc);
+    EXPECT_TRUE(doc.contains("<clipPath id=\"clip1\">")) << doc.left(2000).constData();
+    if (image.isNull())
+        GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
+    EXPECT_EQ(QColor(image.pixel(50, 50)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(200, 200)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(350, 200)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(450, 450)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(image.pixel(50, 550)), QColor(Qt::green));
+    EXPECT_EQ(QColor(image.pixel(150, 550)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(400, 550)), QColor(Qt::white));
+}
+
+TEST(SvgReplay, AngleArcsArcsToAndPolyDrawAreDrawnFromTheCurrentPosition)
+{
+    TEmfPaintDevice device(QSize(600, 300), TReferenceDevice::Fixed());
+    {
+        QPainter p(&device);
+        p.fillRect(QRect(0, 0, 600, 300), Qt::white);
+    }
+    TMetafile chart = device.metafile();
+    const auto moveTo = [&](int x, int y) {
+        TLeWriter w;
+        w.i32(x);
+        w.i32(y);
+        addRecord(chart, emr::MoveToEx, w.bytes);
+    };
+    TLeWriter blackPen; // the stock black pen, after the recording's null pen
+    blackPen.u32(0x80000007);
+    addRecord(chart, emr::SelectObject, blackPen.bytes);
+    // An angle arc: a line to the arc's start, then half a circle over the top.
+    moveTo(20, 100);
+    TLeWriter angle;
+    angle.i32(100);
+    angle.i32(100);
+    angle.u32(50);
+    angle.f32(0);
+    angle.f32(180);
+    addRecord(chart, emr::AngleArc, angle.bytes);
+    // Arc-to: the lower half of a circle round (300, 100), counter-clockwise from the left.
+    moveTo(250, 100);
+    TLeWriter arc;
+    arc.rect(QRect(QPoint(250, 50), QPoint(350, 150)));
+    arc.i32(250);
+    arc.i32(100);
+    arc.i32(350);
+    arc.i32(100);
+    addRecord(chart, emr::ArcTo, arc.bytes);
+    // Poly-draw in 16 bits: a move, two lines and a closed figure (a triangle).
+    moveTo(0, 0);
+    TLeWriter poly;
+    poly.rect(QRect());
+    poly.u32(3);
+    for (const QPoint &p : {QPoint(450, 250), QPoint(550, 250), QPoint(500, 180)}) {
+        poly.i16(qint16(p.x()));
+        poly.i16(qint16(p.y()));
+    }
+    poly.u8(6);
+    poly.u8(2);
+    poly.u8(3);
+    addRecord(chart, emr::PolyDraw16, poly.bytes);
+
+    QByteArray doc;
+    const QImage image = renderedSvg(chart, QSize(600, 300), &doc);
+    EXPECT_TRUE(doc.contains("d=\"M20.00,100.00 L150.00,100.00 C")) << doc.constData();
+    EXPECT_TRUE(doc.contains("d=\"M250.00,100.00 ")) << doc.constData();
+    EXPECT_TRUE(doc.contains("M450.00,250.00 L550.00,250.00 L500.00,180.00")) << doc.constData();
+    if (image.isNull())
+        GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
+    EXPECT_TRUE(darkNear(image, 100, 50));   // top of the angle arc
+    EXPECT_FALSE(darkNear(image, 100, 150)); // its lower half is not drawn
+    EXPECT_TRUE(darkNear(image, 300, 150));  // the arc-to goes below its centre
+    EXPECT_FALSE(darkNear(image, 300, 50));
+    EXPECT_TRUE(darkNear(image, 500, 250));  // the triangle's base
+    EXPECT_TRUE(darkNear(image, 475, 215));  // and its closing side
+    EXPECT_FALSE(darkNear(image, 200, 250)); // no line from the origin to the poly-draw
 }

@@ -56,6 +56,8 @@
 
 #include <functional>
 
+#include "model/AllData.h"
+
 #include <gtest/gtest.h>
 
 #include "ChartWindowTest.h"
@@ -242,8 +244,22 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }()));
+    // The PDF's metadata names the family's submitter as its author.
+    GetAllData()->SetSubmitter(QStringLiteral("Anna <Berg>\nMain Street 1"));
     save("PDFItem", pdf);
     save("SVGItem", svg);
+    if (!tool("pdfinfo").isEmpty()) {
+        QProcess info;
+        info.start(tool("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        info.waitForFinished();
+        const QByteArray meta = info.readAllStandardOutput();
+        EXPECT_TRUE(
+            meta.contains("<dc:creator><rdf:Seq><rdf:li>Anna &lt;Berg&gt;</rdf:li></rdf:Seq></dc:creator>"))
+            << meta.constData();
+        EXPECT_FALSE(meta.contains("Main Street"));
+        EXPECT_TRUE(meta.contains("<pdfaid:part>1</pdfaid:part>"));
+        EXPECT_TRUE(meta.contains(state.ChartTitle.toHtmlEscaped().toUtf8()));
+    }
     const QSize page(800, 800 * chart.height() / chart.width());
     if (!tool("pdftoppm").isEmpty()) {
         const QString prefix = dir.filePath(QStringLiteral("pdf"));

@@ -19,35 +19,7 @@ using namespace charttest;
 
 namespace
 {
-class LineChartsTest : public ChartTest
-{
-protected:
-    LineChartsTest()
-    {
-        SetReferenceDevice(TReferenceDevice::Fixed());
-        LoadLangConstants(QStringLiteral("English"));
-        // Grandparents Georg and Gerda; their sons Franz and Ulrich. Franz has Anna and Berta with
-        // Maria, and Hans with Hilde (a half brother).
-        georg = person("Georg");
-        gerda = person("Gerda", "Muster", SexFemale);
-        franz = person("Franz");
-        ulrich = person("Ulrich");
-        maria = person("Maria", "Kern", SexFemale);
-        hilde = person("Hilde", "Berg", SexFemale);
-        anna = person("Anna", "Muster", SexFemale);
-        berta = person("Berta", "Muster", SexFemale);
-        hans = person("Hans");
-        couple(georg, gerda, {franz, ulrich});
-        couple(franz, maria, {anna, berta});
-        couple(franz, hilde, {hans});
-    }
-    ~LineChartsTest() override
-    {
-        ClearLangConstants();
-        ResetReferenceDevice();
-    }
-    TPerson *georg, *gerda, *franz, *ulrich, *maria, *hilde, *anna, *berta, *hans;
-};
+using LineChartsTest = MusterFamilyTest;
 } // namespace
 
 TEST_F(LineChartsTest, MaleLineRowsFollowTheOptions)

@@ -26,36 +26,16 @@ TRows rowsOf(const TArray *board)
     return rows;
 }
 
-class PairChartsTest : public ChartTest
+class PairChartsTest : public MusterFamilyTest
 {
 protected:
+    // The muster family; Ulrich also has Otto with Ute, and Lone stands apart.
     PairChartsTest()
     {
-        SetReferenceDevice(TReferenceDevice::Fixed());
-        LoadLangConstants(QStringLiteral("English"));
-        // Georg and Gerda have Franz and Ulrich. Franz has Anna and Berta with Maria and Hans with
-        // Hilde; Ulrich has Otto with Ute. Lone stands apart.
-        georg = person("Georg");
-        gerda = person("Gerda", "Muster", SexFemale);
-        franz = person("Franz");
-        ulrich = person("Ulrich");
-        maria = person("Maria", "Kern", SexFemale);
-        hilde = person("Hilde", "Berg", SexFemale);
         ute = person("Ute", "Roth", SexFemale);
-        anna = person("Anna", "Muster", SexFemale);
-        berta = person("Berta", "Muster", SexFemale);
-        hans = person("Hans");
         otto = person("Otto");
         lone = person("Lone", "Fremd");
-        couple(georg, gerda, {franz, ulrich});
-        couple(franz, maria, {anna, berta});
-        couple(franz, hilde, {hans});
         couple(ulrich, ute, {otto});
-    }
-    ~PairChartsTest() override
-    {
-        ClearLangConstants();
-        ResetReferenceDevice();
     }
     /// Damaged data: the family of Franz and Maria no longer lists Anna (her own link stays).
     void unlistAnna()
@@ -70,7 +50,7 @@ protected:
     }
 
 public:
-    TPerson *georg, *gerda, *franz, *ulrich, *maria, *hilde, *ute, *anna, *berta, *hans, *otto, *lone;
+    TPerson *ute, *otto, *lone;
 };
 } // namespace
 

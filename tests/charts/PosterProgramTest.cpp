@@ -27,6 +27,8 @@
 
 #include "ChartWindowTest.h"
 
+#include "charts/ChartState.h"
+#include "charts/ChartZoom.h"
 #include "charts/Posters.h"
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
@@ -37,6 +39,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/LanguageSwitch.h"
+#include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/ChartPreviewHook.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
@@ -51,6 +54,7 @@
 #include "reports/PagePrinter.h"
 #include "reports/PrinterCommands.h"
 #include "reports/PrinterSelectForm.h"
+#include "reports/SavePopupMenu.h"
 
 namespace
 {
@@ -151,7 +155,15 @@ TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
             TChartPreview *preview = MainChartPreview();
             ASSERT_TRUE(preview && preview->isVisible()) << k.name << boxes.Texts().join(u'|').toStdString();
             EXPECT_FALSE(ChartDialog().ChartMetafile.isEmpty()) << k.name;
-            EXPECT_TRUE(form->StatusPanel(1)->text().startsWith(GetLangText("Pages"))) << k.name;
+            // "Pages: 6 [3x2]": the count of pages across times down, as the poster prints.
+            const QRegularExpression pages(
+                QStringLiteral("^%1: (\\d+) \\[(\\d+)x(\\d+)\\]$").arg(GetLangText("Pages")));
+            const QRegularExpressionMatch m = pages.match(form->StatusPanel(1)->text());
+            ASSERT_TRUE(m.hasMatch()) << k.name << ": " << form->StatusPanel(1)->text().toStdString();
+            const TChartState &state = ChartDialog().State;
+            EXPECT_EQ(m.captured(2).toInt(), state.GetPageColumns()) << k.name;
+            EXPECT_EQ(m.captured(3).toInt(), state.GetPageRows()) << k.name;
+            EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt() * m.captured(3).toInt()) << k.name;
             EXPECT_FALSE(form->StatusPanel(2)->text().isEmpty()) << k.name;
             EXPECT_TRUE(form->StatusPanel(3)->text().endsWith(QStringLiteral(" mm"))) << k.name;
             const QString base = QString::fromLatin1(k.name) + u'-' + language;
@@ -175,8 +187,50 @@ TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
         ASSERT_TRUE(MainChartPreview()->isVisible());
         EXPECT_TRUE(form->StatusPanel(3)->text().contains(QRegularExpression(QString::fromLatin1(grouped))))
             << language << ": " << form->StatusPanel(3)->text().toStdString();
-        MainChartPreview()->PPCloseClick();
+        // The whole-page view shows the chart whole, metres wide as it is, below 5 %.
+        TChartPreview *preview = MainChartPreview();
+        preview->PosterToolBar->findChild<QAction *>(QStringLiteral("TBPPView5"))->trigger();
+        EXPECT_LT(preview->View->Zoom, 5.0f);
+        EXPECT_GT(preview->View->Zoom, 0.0f);
+        EXPECT_LE(ChartToScreen(preview->View->WidthUnits(), preview->View->ScreenDpi(), preview->View->Zoom),
+                  preview->View->width());
+        EXPECT_LE(
+            ChartToScreen(preview->View->HeightUnits(), preview->View->ScreenDpi(), preview->View->Zoom),
+            preview->View->height());
+        EXPECT_TRUE(form->StatusPanel(4)->text().startsWith(QStringLiteral("0")))
+            << form->StatusPanel(4)->text().toStdString();
+        preview->PPCloseClick();
     }
+}
+
+TEST_F(PosterProgramTest, DuplicatePersonsAreReportedOnlyWhenTheChartIsFirstMade)
+{
+    if (!open())
+        GTEST_SKIP() << "royal92.ged is missing";
+    Settings().Allgemein.ShowDuplicatePersonsInChart = true;
+    int shown = 0;
+    const TMsgBoxFormHandler previous = SetMsgBoxFormHandler([&](TMsgBoxForm &box) {
+        if (box.MessageText().startsWith(FormatLangTextInt("DuplicatePersonsInChart", 1).left(12)))
+            ++shown;
+        box.SetOptionChecked(true); // keep asking: only the first creation may ask
+        return IDOK;
+    });
+    TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
+    makeChart(PosterKind::Kinship, [](TTafelDruckForm *) {});
+    ASSERT_TRUE(MainChartPreview()->isVisible());
+    // Persons in more than one frame: "... [n Frames]" in the status bar.
+    ASSERT_TRUE(form->StatusPanel(2)->text().contains(GetLangText("Frames")))
+        << form->StatusPanel(2)->text().toStdString();
+    EXPECT_EQ(shown, 1);
+    // Redrawn by the preview (footer switched off and on again): no further message.
+    for (int i = 0; i < 2; ++i)
+        MainChartPreview()->PaintBoxPopupMenu->findChild<QAction *>(QStringLiteral("ShowFooter"))->trigger();
+    EXPECT_EQ(shown, 1);
+    MainChartPreview()->PPCloseClick();
+    makeChart(PosterKind::Kinship, [](TTafelDruckForm *) {});
+    EXPECT_EQ(shown, 2);
+    MainChartPreview()->PPCloseClick();
+    SetMsgBoxFormHandler(previous);
 }
 
 TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
@@ -195,6 +249,14 @@ TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
         TListPreview *preview = ListPreviewOf(*form);
         ASSERT_TRUE(preview);
         ASSERT_TRUE(preview->IsShowing());
+        EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
+        // The pages are drawings: a list file cannot be made of them, and the user is told so.
+        {
+            TScriptedMessageBoxes boxes{IDOK};
+            preview->FileFormatClick(SaveText);
+            EXPECT_EQ(boxes.LastText(), GetLangText("PageChartNoListFile"));
+        }
+        EXPECT_TRUE(preview->IsShowing());
         EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
         snap(QStringLiteral("pages-") + language);
         if (pictures) {

@@ -6,6 +6,7 @@
 #include "ChartFixture.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "charts/ChartState.h"
 #include "charts/LineCharts.h"
@@ -420,6 +421,26 @@ TEST_F(PostersTest, PageChartContinuesEachGreatGrandparentOnItsOwnPage)
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].References.isEmpty());
     EXPECT_EQ(printer.GetPageCount(), 1);
+}
+
+TEST_F(PostersTest, PageChartWritesTheMarriageOnEachCoupleLine)
+{
+    // Paul's parents and grandparents are couples: their marriage texts stand on page 1.
+    TChartState state;
+    TChartDrawing drawing(state, TChartLook{}, 600);
+    TPagePrinter printer;
+    ASSERT_FALSE(CreateAncestorPages(printer, drawing, paul, TPageChartOptions{}).isEmpty());
+    QByteArray texts;
+    for (const TEmfRecord &rec : printer.GetPages(1).records)
+        if (rec.type == emr::ExtTextOutW)
+            texts += rec.data;
+    for (const auto &[husband, wife] :
+         {std::pair{vater, mutter}, std::pair{gustav, grete}, std::pair{martin, marta}}) {
+        const QString marriage = drawing.CoupleTexts(husband, wife).First;
+        ASSERT_FALSE(marriage.isEmpty());
+        const QByteArray utf16(reinterpret_cast<const char *>(marriage.utf16()), marriage.size() * 2);
+        EXPECT_TRUE(texts.contains(utf16)) << marriage.toStdString();
+    }
 }
 
 TEST_F(PostersTest, PageChartRefersAPersonReachedTwiceToItsFirstPage)

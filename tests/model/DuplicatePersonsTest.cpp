@@ -5,11 +5,17 @@
 #include "model/DuplicatePersons.h"
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
 #include "foundation/GedcomDateDisplay.h"
 #include "localisation/LangDateContext.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace wzhtest;
 
@@ -186,6 +192,43 @@ TEST_F(Duplicates, NeighboursInTheChain)
     EXPECT_FALSE(HasDuplicateNeighbours());
     person("Ida", "ott", SexFemale, "3 APR 1850");
     EXPECT_TRUE(HasDuplicateNeighbours());
+}
+
+// The namesake index never leaves out a person the duplicate test could call the same,
+// yet leaves out those whose birth days differ, and keeps chain order.
+TEST_F(Duplicates, NamesakeCandidatesFollowTheBirthDate)
+{
+    std::map<const TPerson *, std::string> birthOf;
+    for (const char *birth : {"12 MAR 1850", "13 MAR 1850", "1850", "", "12 MAR 1850", "1851", "MAR 1850",
+                              "ABT 1850", "13 MAR 1850"})
+        birthOf[person("Hans", "Ott", SexMale, birth)] = birth;
+    const auto fullDate = [&birthOf](const TPerson *q) { return birthOf[q].size() > 8; };
+    SortPersonChainNoProgress();
+    const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+    ASSERT_EQ(runs.Runs().size(), 1u);
+    const std::vector<TPerson *> &run = runs.Runs().front();
+    const auto at = [&run](const TPerson *q) { return std::find(run.begin(), run.end(), q) - run.begin(); };
+    for (TPerson *p : run) {
+        SCOPED_TRACE(birthOf[p]);
+        const std::vector<TPerson *> all = runs.Candidates(p, false);
+        EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
+                                   [&at](const TPerson *x, const TPerson *y) { return at(x) < at(y); }));
+        std::vector<TPerson *> later;
+        for (TPerson *q : run) {
+            const bool listed = std::find(all.begin(), all.end(), q) != all.end();
+            if (q == p)
+                EXPECT_FALSE(listed);
+            else if (!listed)
+                EXPECT_EQ(ComparePersonsForDuplicateBasic(p, q), 0) << birthOf[q];
+            else if (at(q) > at(p))
+                later.push_back(q);
+        }
+        EXPECT_EQ(runs.Candidates(p, true), later);
+        // Two full dates of other days are never tried.
+        for (TPerson *q : all)
+            if (fullDate(p) && fullDate(q))
+                EXPECT_EQ(birthOf[p], birthOf[q]);
+    }
 }
 
 } // namespace
