@@ -1,12 +1,15 @@
-// The main window with a big generated family: opening its GEDCOM file by name, saving it as
-// the program's own file, opening that again, and moving the navigator from person to person
-// with the caption, status bar and menu states the window updates on each move.
+// The main window with big families, the generated bench family and a file of the shared
+// GEDCOM generator: opening the GEDCOM file by name, saving it as the program's own file,
+// opening that again (up to a million persons, with the peak memory of each step), and moving
+// the navigator from person to person with the caption, status bar and menu states the window
+// updates on each move.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 #include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomExport.h"
+#include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/Settings.h"
@@ -24,6 +27,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -65,29 +70,92 @@ QTemporaryDir &tempFolder()
     return folder;
 }
 
-QString gedcomPath(int n)
+// Where a family of n persons comes from: the generated bench family, or a file made by the
+// shared GEDCOM generator (realistic families: few places with very many users, shared notes
+// and sources, remarriages).
+enum TSource { BenchSource = 0, GeneratorSource = 1 };
+
+QString sourceName(int source)
 {
-    return tempFolder().filePath(QStringLiteral("family%1.ged").arg(n));
+    return source == BenchSource ? QStringLiteral("bench") : QStringLiteral("gen");
 }
 
-QString ownPath(int n)
+QString gedcomPath(int source, int n)
 {
-    return tempFolder().filePath(QStringLiteral("family%1.wzh").arg(n));
+    return tempFolder().filePath(QStringLiteral("%1%2.ged").arg(sourceName(source)).arg(n));
 }
 
-// The generated family of n persons as a GEDCOM file, written once.
-void writeGedcom(int n)
+QString ownPath(int source, int n)
 {
-    static std::map<int, bool> written;
-    if (written[n])
-        return;
-    written[n] = true;
+    return tempFolder().filePath(QStringLiteral("%1%2.wzh").arg(sourceName(source)).arg(n));
+}
+
+// The peak resident memory from here on: the kernel starts the high-water mark anew.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakMegabytes()
+{
+    return double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
+}
+
+TMainForm &form();
+
+// The family of n persons of the bench as a GEDCOM file, written once; the window's family is
+// closed before and after, so the generated persons do not stay in memory beside the read ones.
+bool writeBenchGedcom(int n)
+{
+    form().ResetToNewFamily();
     TAllData &db = wzhbench::BenchFamily(n);
     SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
-    QFile file(gedcomPath(n));
-    if (!file.open(QIODevice::WriteOnly) ||
-        !WriteGedcomFile(file, db, CurrentGedcomExportOptions(gedcomPath(n), true)))
-        qFatal("could not write the bench family");
+    const QString path = gedcomPath(BenchSource, n);
+    QFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && WriteGedcomFile(file, db, CurrentGedcomExportOptions(path, true));
+    file.close();
+    form().ResetToNewFamily();
+    return written;
+}
+
+// A file of n persons from the shared generator, made with python3; an empty text when made,
+// else why not.
+QString writeGeneratedGedcom(int n)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return QStringLiteral("python3 is missing: no generated GEDCOM file");
+    const QString script = wzhbench::testDataDir() + QStringLiteral("/../bench/gen_gedcom.py");
+    if (!QFile::exists(script))
+        return QStringLiteral("the GEDCOM generator is missing: ") + script;
+    QProcess generator;
+    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    generator.start(python, {script, QStringLiteral("-n"), QString::number(n), QStringLiteral("-s"),
+                             QStringLiteral("1"), QStringLiteral("--eol"), QStringLiteral("lf"),
+                             QStringLiteral("-o"), gedcomPath(GeneratorSource, n)});
+    if (!generator.waitForFinished(-1) || generator.exitStatus() != QProcess::NormalExit ||
+        generator.exitCode() != 0)
+        return QStringLiteral("the GEDCOM generator failed");
+    return QString();
+}
+
+// The GEDCOM file of a source and size, made on first use; an empty text when it is there.
+QString ensureGedcom(int source, int n)
+{
+    static std::map<std::pair<int, int>, QString> made;
+    const auto key = std::make_pair(source, n);
+    if (auto it = made.find(key); it != made.end())
+        return it->second;
+    QString problem;
+    if (source == BenchSource)
+        problem = writeBenchGedcom(n) ? QString() : QStringLiteral("could not write the bench family");
+    else
+        problem = writeGeneratedGedcom(n);
+    made[key] = problem;
+    return problem;
 }
 
 // The quiet program with one main window, as the main-window tests set it up. The window
@@ -123,60 +191,82 @@ bool openByName(const QString &path)
     return opened;
 }
 
-void BM_OpenGedcomByName(benchmark::State &state)
+// Opens a file through the window as the user does after starting the program: no family is
+// open before, so the peak memory is that of the one family read.
+void openFresh(benchmark::State &state, const QString &path)
 {
-    const int n = int(state.range(0));
-    application();
-    writeGedcom(n);
-    form();
     for (auto _ : state) {
-        if (!openByName(gedcomPath(n))) {
+        state.PauseTiming();
+        form().ResetToNewFamily();
+        resetPeakMemory();
+        state.ResumeTiming();
+        if (!openByName(path)) {
             state.SkipWithError("open failed");
-            break;
+            return;
         }
     }
     state.counters["persons"] = FamilyPersonCount();
-    state.counters["peak_MB"] = double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["us_per_person"] =
+        benchmark::Counter(double(FamilyPersonCount()) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_SaveAsOwnFile(benchmark::State &state)
+void BM_OpenGedcomByName(benchmark::State &state, int source)
 {
     const int n = int(state.range(0));
     application();
-    writeGedcom(n);
-    if (!openByName(gedcomPath(n))) {
+    form();
+    if (const QString problem = ensureGedcom(source, n); !problem.isEmpty()) {
+        state.SkipWithError(qPrintable(problem));
+        return;
+    }
+    openFresh(state, gedcomPath(source, n));
+}
+
+void BM_SaveAsOwnFile(benchmark::State &state, int source)
+{
+    const int n = int(state.range(0));
+    application();
+    if (const QString problem = ensureGedcom(source, n); !problem.isEmpty()) {
+        state.SkipWithError(qPrintable(problem));
+        return;
+    }
+    // The open before it left this family open; else it is opened now.
+    if (CurrentFamily().FamilyFilePath != MakePortablePath(gedcomPath(source, n)) &&
+        CurrentFamily().FamilyFilePath != MakePortablePath(ownPath(source, n)) &&
+        !openByName(gedcomPath(source, n))) {
         state.SkipWithError("open failed");
         return;
     }
+    resetPeakMemory();
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(ownPath(n));
+        QFile::remove(ownPath(source, n));
         SetFamilyDataChanged(true);
         state.ResumeTiming();
         TScriptedMessageBoxes boxes;
-        TScriptedFileDialogs dialogs{ownPath(n)};
+        TScriptedFileDialogs dialogs{ownPath(source, n)};
         if (!form().SaveAs(FileKindOwn)) {
             state.SkipWithError("save failed");
-            break;
+            return;
         }
     }
-    state.counters["MB_out"] = double(QFile(ownPath(n)).size()) / (1024.0 * 1024.0);
+    state.counters["MB_out"] = double(QFile(ownPath(source, n)).size()) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["us_per_person"] =
+        benchmark::Counter(double(FamilyPersonCount()) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_OpenOwnFileByName(benchmark::State &state)
+void BM_OpenOwnFileByName(benchmark::State &state, int source)
 {
     const int n = int(state.range(0));
-    if (!QFile::exists(ownPath(n))) {
+    if (!QFile::exists(ownPath(source, n))) {
         state.SkipWithError("no own file (run the save first)");
         return;
     }
-    for (auto _ : state) {
-        if (!openByName(ownPath(n))) {
-            state.SkipWithError("open failed");
-            break;
-        }
-    }
-    state.counters["persons"] = FamilyPersonCount();
+    openFresh(state, ownPath(source, n));
 }
 
 // One step: 100 moves of the navigator through the window to persons spread over the
@@ -185,8 +275,12 @@ void BM_NavigatorMoves(benchmark::State &state)
 {
     const int n = int(state.range(0));
     application();
-    writeGedcom(n);
-    if (FamilyPersonCount() != n && !openByName(ownPath(n)) && !openByName(gedcomPath(n))) {
+    if (const QString problem = ensureGedcom(BenchSource, n); !problem.isEmpty()) {
+        state.SkipWithError(qPrintable(problem));
+        return;
+    }
+    if (FamilyPersonCount() != n && !openByName(ownPath(BenchSource, n)) &&
+        !openByName(gedcomPath(BenchSource, n))) {
         state.SkipWithError("open failed");
         return;
     }
@@ -217,7 +311,31 @@ void BM_NavigatorMoves(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OpenGedcomByName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SaveAsOwnFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_OpenOwnFileByName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// For each source and size the three steps in the order a user takes them: open the GEDCOM
+// file, save it as the program's own file, open that. Runs of a million persons take one
+// iteration.
+const bool registered = [] {
+    for (int source : {BenchSource, GeneratorSource}) {
+        for (int n : {10000, 100000, 1000000}) {
+            const int iterations = n >= 1000000 ? 1 : 2;
+            const std::string suffix = "/" + sourceName(source).toStdString();
+            benchmark::RegisterBenchmark(("BM_OpenGedcomByName" + suffix).c_str(), BM_OpenGedcomByName,
+                                         source)
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
+            benchmark::RegisterBenchmark(("BM_SaveAsOwnFile" + suffix).c_str(), BM_SaveAsOwnFile, source)
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
+            benchmark::RegisterBenchmark(("BM_OpenOwnFileByName" + suffix).c_str(), BM_OpenOwnFileByName,
+                                         source)
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
+        }
+    }
+    return true;
+}();
+
 BENCHMARK(BM_NavigatorMoves)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

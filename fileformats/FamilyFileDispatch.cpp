@@ -94,10 +94,13 @@ bool SaveOwnFamilyFile(const QString &path, int backupCount)
     if (!db)
         return false;
     CurrentFamily().PersonChainHead = FindChainStart(CurrentFamily().PersonChainHead);
-    QByteArray bytes;
     const TWzhWriteOptions options = CurrentWzhWriteOptions(*db, path, false);
-    if (SerializeWzhFile(*db, CurrentFamily().PersonChainHead, options, bytes) != 0 ||
-        !WriteBytesSafely(path, bytes, backupCount)) {
+    // Written straight into the temporary file beside the target, which takes the target's
+    // place (after the backups) only once it is complete.
+    TPerson *const first = CurrentFamily().PersonChainHead;
+    if (!WriteFileSafely(
+            path, [&](QIODevice &device) { return SerializeWzhFileTo(device, *db, first, options); },
+            backupCount)) {
         ShowSavingProblemMessage(path);
         return false;
     }

@@ -763,6 +763,14 @@ int SerializeWzhFile(const TAllData &db, TPerson *chainPerson, const TWzhWriteOp
     return 0;
 }
 
+bool SerializeWzhFileTo(QIODevice &device, const TAllData &db, TPerson *chainPerson,
+                        const TWzhWriteOptions &options)
+{
+    TWzhItemWriter writer(&device);
+    TWzhFileWriter(db, options, writer).Write(chainPerson);
+    return writer.Flush();
+}
+
 int WriteWzhBytesToFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -781,9 +789,7 @@ int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *ch
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Wzh::CannotCreate;
-    TWzhItemWriter writer(&file);
-    TWzhFileWriter(db, options, writer).Write(chainPerson);
-    if (!writer.Flush()) {
+    if (!SerializeWzhFileTo(file, db, chainPerson, options)) {
         file.cancelWriting();
         return Wzh::WriteFailed;
     }

@@ -10,6 +10,7 @@
 #include <QChar>
 #include <QString>
 
+class QIODevice;
 class TAllData;
 class TPerson;
 
@@ -48,6 +49,10 @@ TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targe
 /// Returns 0.
 int SerializeWzhFile(const TAllData &db, TPerson *chainPerson, const TWzhWriteOptions &options,
                      QByteArray &out);
+/// The same bytes written to the device in blocks as they are made, so a big family never
+/// lies in memory twice; false when a write failed.
+bool SerializeWzhFileTo(QIODevice &device, const TAllData &db, TPerson *chainPerson,
+                        const TWzhWriteOptions &options);
 /// Writes the bytes through a temporary file beside the target that replaces it
 /// only when complete: 0, -3 (cannot be created) or -6 (a write failed; the old
 /// file stays as it was).

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,32 @@ void addValue(TValueList &list, const QString &value)
 // at the end: a place used by very many records would otherwise be inserted into in the middle
 // for every use.
 static thread_local bool t_fillingWholeIndex = false;
+// While a whole index is filled, the persons whose records hold no place linked to a location
+// record: their further place uses need not walk the records again. Forgotten whenever a place
+// gets a link on the way.
+static thread_local std::unordered_set<const TPerson *> t_withoutPlaceLinks;
+
+namespace
+{
+QByteArray placeLinkOf(const TPerson *person, const QString &name)
+{
+    const TMyData *node = person->GetIndiNode();
+    if (!t_fillingWholeIndex)
+        return FindPlaceLink(node, name);
+    if (t_withoutPlaceLinks.count(person))
+        return {};
+    if (!HasAnyPlaceLink(node)) {
+        t_withoutPlaceLinks.insert(person);
+        return {};
+    }
+    return FindPlaceLink(node, name);
+}
+} // namespace
+
+void ForgetPlaceLinkLookups()
+{
+    t_withoutPlaceLinks.clear();
+}
 
 TOrteBackList *FindPlaceEntry(const QString &name)
 {
@@ -103,7 +130,7 @@ void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const
         else
             slot->Add(person->GetXref());
         if (xref.isEmpty() && person->GetIndiNode())
-            xref = FindPlaceLink(person->GetIndiNode(), name);
+            xref = placeLinkOf(person, name);
     }
     if (!xref.isEmpty())
         slot->LocationXref = xref;
@@ -179,7 +206,11 @@ void FillPlaceIndex(bool clear, QStringList *log)
     {
         struct TFilling {
             TFilling() { t_fillingWholeIndex = true; }
-            ~TFilling() { t_fillingWholeIndex = false; }
+            ~TFilling()
+            {
+                t_fillingWholeIndex = false;
+                t_withoutPlaceLinks.clear();
+            }
         } filling;
         db->RebuildValueLists(log);
     }

@@ -26,6 +26,9 @@ void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const
 void AddPersonPlace(const QString &name, TPerson *person);
 void AddPlaceWithTwoRefs(const QString &name, TPerson *first, TPerson *second);
 void AddLocationPlace(const QString &name, const QByteArray &locationXref);
+/// To be called when a place gets a "_LOC" link while the whole index is filled: what the
+/// fill knows of persons without linked places is forgotten.
+void ForgetPlaceLinkLookups();
 /// The entry of the name (case ignored), or null.
 TOrteBackList *FindPlaceEntry(const QString &name);
 

@@ -73,6 +73,7 @@ void TMyData::LinkPlaceToLocationRecord(TMyData *node, QStringList *log)
         }
     }
     node->AddValueAt("_LOC", QString::fromLatin1(xref));
+    ForgetPlaceLinkLookups();
     node->LogRepair(log,
                     FormatLangTextStr(made ? "PlaceLinkedToNewLocationRecord" : "PlaceLinkedToLocationRecord",
                                       QString::fromLatin1(xref)));

@@ -10,6 +10,8 @@
 
 #include "common/TestSupport.h"
 
+#include "fileformats/FamilyFileDispatch.h"
+
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -18,6 +20,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -171,6 +175,25 @@ TEST_F(WzhSavedBytes, GeneratedFamiliesSaveToTheSameBytes)
         CloseFamilyData();
         CurrentFamily().PersonChainHead = nullptr;
     }
+}
+
+TEST_F(WzhSavedBytes, TheSaveCommandWritesTheSameBytesStraightIntoTheFile)
+{
+    // Several blocks of the file are written before the last is made.
+    wzhtest::GenerateFamily(db, wzhtest::FamilySpec{66000, 0});
+    fixStamps(db);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("family.wzh"));
+    CurrentFamily().PersonChainHead = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    QByteArray expected;
+    SerializeWzhFile(db, CurrentFamily().PersonChainHead, CurrentWzhWriteOptions(db, path, false), expected);
+    ASSERT_GT(expected.size(), 2 << 20);
+    ASSERT_TRUE(SaveOwnFamilyFile(path, 0));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == expected);
+    CloseFamilyData();
+    CurrentFamily().PersonChainHead = nullptr;
 }
 
 } // namespace

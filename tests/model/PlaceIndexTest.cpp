@@ -165,6 +165,25 @@ TEST_F(PlaceIndex, LocationLookupByName)
     EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC._LOC"), QStringLiteral("@L1@"));
 }
 
+TEST_F(PlaceIndex, RebuildTakesLinksOfPlacesToRecordsOfOtherNames)
+{
+    // The records are named otherwise than the places: only the users' own links tell them.
+    // @I1@ has no linked place at all and uses Gera twice; @I2@'s link comes later. Weimar's
+    // link is found from the family through its husband's records.
+    LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Gera\n1 DEAT\n2 PLAC Gera\n"
+                    "0 @I2@ INDI\n1 BIRT\n2 PLAC Gera\n3 _LOC @L1@\n"
+                    "0 @I3@ INDI\n1 FAMS @F1@\n1 DEAT\n2 PLAC Weimar\n3 _LOC @L2@\n"
+                    "0 @I4@ INDI\n1 FAMS @F1@\n1 BIRT\n2 PLAC Apolda\n"
+                    "0 @F1@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 PLAC Weimar\n"
+                    "0 @L1@ _LOC\n1 NAME Gera, Thüringen\n0 @L2@ _LOC\n1 NAME Weimar, Stadt\n");
+    FillPlaceIndex(true);
+    EXPECT_EQ(location("Gera"), QByteArray("@L1@"));
+    EXPECT_EQ(users("Gera"), (QList<QByteArray>{"@I1@", "@I2@"}));
+    EXPECT_EQ(location("Weimar"), QByteArray("@L2@"));
+    EXPECT_EQ(users("Weimar"), (QList<QByteArray>{"@I3@", "@I4@"}));
+    EXPECT_EQ(location("Apolda"), QByteArray());
+}
+
 TEST_F(PlaceIndex, PlacesWithNotesOrCoordinatesGetPlaceRecords)
 {
     LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Jena\n3 MAP\n4 LATI N50.9\n4 LONG E11.6\n"
