@@ -127,8 +127,18 @@ DateContextState &dateContextState()
 TFamilyDateFormat completed(const TFamilyDateFormat &format)
 {
     if (format.shortDateFormat.isEmpty()) {
-        // The system's format as found at the first use: asking the locale every time costs.
-        static const TFamilyDateFormat system = systemDateFormat();
+        // The system's format, found once per language: asking the locale every time costs, and
+        // where the system's own format does not read back it is the language's, so a language
+        // switch must not leave the family on the previous language's format.
+        thread_local int cachedLangId = -1;
+        thread_local bool cached = false;
+        thread_local TFamilyDateFormat system;
+        const int langId = CurrentLangId();
+        if (!cached || cachedLangId != langId) {
+            system = systemDateFormat();
+            cachedLangId = langId;
+            cached = true;
+        }
         return system;
     }
     TFamilyDateFormat result = format;

@@ -127,3 +127,18 @@ TEST(LangDateContext, TheFamilysFormatIsInForceEverywhere)
     EXPECT_EQ(CurrentDateContext().shortDateFormat, system);
     EXPECT_EQ(QString::fromUtf8(FamilyDateFormat().shortDateFormat), system);
 }
+
+// Without a format of its own the family follows the system's format, and where the system's
+// format does not read back that is the shown language's: after a language switch the family's
+// format and the format dates are converted to must still be one and the same.
+TEST(LangDateContext, TheSystemFormatFollowsALanguageSwitch)
+{
+    ResetFamilyDateFormat();
+    for (const auto &[language, langId] :
+         {std::pair{"German", 1031}, std::pair{"English", 1033}, std::pair{"German", 1031}}) {
+        SCOPED_TRACE(language);
+        ContextOf(language, langId, QStringLiteral("dd.MM.yy"), u'.');
+        EXPECT_EQ(QString::fromLatin1(FamilyDateFormat().shortDateFormat), SystemShortDateFormat());
+        EXPECT_EQ(FamilyDateFormat().separator, SystemDateSeparator());
+    }
+}
