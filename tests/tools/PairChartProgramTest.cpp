@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "charts/ChartWindowTest.h"
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/LookupEdit.h"
@@ -43,50 +45,24 @@
 
 namespace
 {
-template <typename T> void whenShown(std::function<void(T *)> action, int triesLeft = 500)
-{
-    QTimer::singleShot(10, qApp, [action, triesLeft] {
-        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible())
-            action(dialog);
-        else if (triesLeft > 0)
-            whenShown<T>(action, triesLeft - 1);
-    });
-}
-
-class PairChartProgramTest : public ::testing::Test
+class PairChartProgramTest : public ChartWindowTest
 {
 protected:
     void SetUp() override
     {
-        saved = Settings();
-        InstallQuietProgram();
-        InstallChartCommands();
         InstallBulkTools();
+        StartWindow(1100, 800);
         Settings().Tafel.TafelUeberschriftEigene = false;
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->resize(1100, 800);
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
-        QApplication::setActiveWindow(form.get());
     }
     void TearDown() override
     {
-        SetFamilyDataChanged(false);
-        form.reset();
-        CloseFamilyData();
-        ChartPreviewHooks() = {};
-        ClearWindowCommands();
+        ChartWindowTest::TearDown();
         ReleaseBulkTools();
-        ReleaseQuietProgram();
-        Settings() = saved;
     }
     bool openRoyal92()
     {
-        const QString path = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
-        if (!QFileInfo(path).isFile())
+        const QString path = wzhtest::Royal92();
+        if (path.isEmpty())
             return false;
         TScriptedMessageBoxes boxes{IDYES, IDNO};
         return form->OpenFileByName(path);
@@ -112,9 +88,9 @@ protected:
         ASSERT_TRUE(entry);
         ASSERT_TRUE(entry->isEnabled());
         bool pairSeen = false;
-        whenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
+        wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
             EXPECT_EQ(d->ActiveChartKind(), kind);
-            whenShown<TGVAuswahlForm>([&](TGVAuswahlForm *c) {
+            wzhtest::WhenShown<TGVAuswahlForm>([&](TGVAuswahlForm *c) {
                 pairSeen = true;
                 pick(c, first, second);
                 QTest::mouseClick(c->OK, Qt::LeftButton);
@@ -136,8 +112,6 @@ protected:
         }
         EXPECT_TRUE(form->grab().save(dir + u'/' + name + QStringLiteral(".png")));
     }
-    TSettings saved;
-    std::unique_ptr<TMainForm> form;
 };
 } // namespace
 
@@ -197,9 +171,9 @@ TEST_F(PairChartProgramTest, TheCommonAncestorWindowDrawsItsChart)
     TPerson *philip = GetAllData()->FindPerson(QByteArrayView("@I57@"));
     ASSERT_TRUE(elizabeth && philip);
     bool windowSeen = false;
-    whenShown<TGVAuswahlForm>([&](TGVAuswahlForm *c) {
+    wzhtest::WhenShown<TGVAuswahlForm>([&](TGVAuswahlForm *c) {
         pick(c, elizabeth, philip);
-        whenShown<TGemVorfahrForm>([&](TGemVorfahrForm *w) {
+        wzhtest::WhenShown<TGemVorfahrForm>([&](TGemVorfahrForm *w) {
             windowSeen = true;
             EXPECT_FALSE(w->Tafel->isHidden());
             QTest::mouseClick(w->Tafel, Qt::LeftButton);
