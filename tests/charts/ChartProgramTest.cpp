@@ -52,14 +52,8 @@ protected:
     /// Erstellen > Tafel > the entry of the chart kind, through the dialog and the person choice.
     void makeChart(int kind)
     {
-        QMenu *charts = form->Item("Tafel1")->menu();
-        ASSERT_TRUE(charts);
-        QAction *entry = nullptr;
-        for (QAction *a : charts->actions())
-            if (ChartDialog().PageTag(a->data().toInt() - 1) == kind)
-                entry = a;
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(entry->isEnabled());
+        QAction *entry = chartMenuEntry(kind);
+        ASSERT_TRUE(entry) << "no enabled chart entry of kind " << kind;
         bool dialogSeen = false, choiceSeen = false;
         wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
             dialogSeen = true;

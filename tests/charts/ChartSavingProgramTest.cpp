@@ -149,10 +149,7 @@ protected:
         TScriptedMessageBoxes boxes{IDYES, IDNO};
         if (!form->OpenFileByName(wzhtest::Royal92()))
             return false;
-        QAction *entry = nullptr;
-        for (QAction *a : form->Item("Tafel1")->menu()->actions())
-            if (ChartDialog().PageTag(a->data().toInt() - 1) == 6)
-                entry = a;
+        QAction *entry = chartMenuEntry(6);
         if (!entry)
             return false;
         wzhtest::WhenShown<TTafelDruckForm>([](TTafelDruckForm *d) {

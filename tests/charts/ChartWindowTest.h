@@ -4,6 +4,7 @@
 #pragma once
 
 #include "charts/ChartPreview.h"
+#include "charts/TafelDruckForm.h"
 #include "editor/EditorCommands.h"
 #include "fileformats/GedcomImport.h"
 #include "localisation/Settings.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,17 @@ protected:
         // The import windows stay behind the reader otherwise; later tests read without them.
         GedcomImportHooks() = {};
         Settings() = saved;
+    }
+    /// The enabled Erstellen > Tafel entry of a chart kind; null when there is none.
+    QAction *chartMenuEntry(int kind) const
+    {
+        QMenu *charts = form->Item("Tafel1")->menu();
+        if (!charts)
+            return nullptr;
+        for (QAction *a : charts->actions())
+            if (ChartDialog().PageTag(a->data().toInt() - 1) == kind)
+                return a->isEnabled() ? a : nullptr;
+        return nullptr;
     }
     QAction *posterAction(const char *name) const
     {

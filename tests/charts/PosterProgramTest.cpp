@@ -98,14 +98,8 @@ protected:
     /// where the kind asks, the person choice (its preselected person).
     void makeChart(int kind, const std::function<void(TTafelDruckForm *)> &prepare = {})
     {
-        QMenu *charts = form->Item("Tafel1")->menu();
-        ASSERT_TRUE(charts);
-        QAction *entry = nullptr;
-        for (QAction *a : charts->actions())
-            if (ChartDialog().PageTag(a->data().toInt() - 1) == kind)
-                entry = a;
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(entry->isEnabled());
+        QAction *entry = chartMenuEntry(kind);
+        ASSERT_TRUE(entry) << "no enabled chart entry of kind " << kind;
         bool dialogSeen = false;
         wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
             dialogSeen = true;

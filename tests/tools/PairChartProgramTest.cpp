@@ -81,12 +81,8 @@ protected:
     /// Erstellen > Tafel > the entry of the kind; the dialog's OK, then the pair chosen.
     void makeChart(int kind, TPerson *first, TPerson *second)
     {
-        QAction *entry = nullptr;
-        for (QAction *a : form->Item("Tafel1")->menu()->actions())
-            if (ChartDialog().PageTag(a->data().toInt() - 1) == kind)
-                entry = a;
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(entry->isEnabled());
+        QAction *entry = chartMenuEntry(kind);
+        ASSERT_TRUE(entry) << "no enabled chart entry of kind " << kind;
         bool pairSeen = false;
         wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
             EXPECT_EQ(d->ActiveChartKind(), kind);
