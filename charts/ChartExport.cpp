@@ -1,5 +1,6 @@
 #include "charts/ChartExport.h"
 
+#include "charts/SvgWriter.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
@@ -130,7 +131,7 @@ bool WriteChartPdf(const TMetafile &chart, QSizeF sizeMm, const QString &path, c
 QByteArray PdfXmpMetadata(const QString &title, const QString &author, const QString &subject,
                           const QString &creatorTool)
 {
-    const auto esc = [](const QString &text) { return text.toHtmlEscaped().toUtf8(); };
+    const auto esc = [](const QString &text) { return XmlEscapedUtf8(text.toUtf8()); };
     const QDateTime local = QDateTime::currentDateTime();
     const QByteArray now = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate).toUtf8();
     const auto alt = [&](const QString &text) {

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,26 @@ TEST(PosterGrid, GuideLinesOnlyWhereANeighbourLies)
     EXPECT_GT(silverPixels(grid, {4, 1, 2}, right), 0);
     EXPECT_EQ(silverPixels(grid, {4, 1, 2}, left), 0);
     EXPECT_EQ(silverPixels(grid, {4, 1, 2}, bottom), 0);
+}
+
+// The submitter and title are the user's texts: in the PDF's metadata they stay well-formed XML,
+// markup characters escaped and characters XML forbids dropped.
+TEST(PdfMetadata, UserTextsStayWellFormedXml)
+{
+    const QString author = QStringLiteral("M\u00fcller & <S\u00f6hne> \"Archiv\"\x01");
+    const QByteArray xmp = PdfXmpMetadata(QStringLiteral("Tafel <1>"), author, QStringLiteral("Sheet"),
+                                          QStringLiteral("Wurzelhain"));
+    QXmlStreamReader reader(xmp);
+    QString creator;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"creator") {
+            reader.readNextStartElement(); // rdf:Seq
+            reader.readNextStartElement(); // rdf:li
+            creator = reader.readElementText();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(creator, QStringLiteral("M\u00fcller & <S\u00f6hne> \"Archiv\""));
 }
 
 TEST(SvgDocument, ElementsAttributesAndTextAreWrittenOnePerLine)
