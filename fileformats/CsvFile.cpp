@@ -7,6 +7,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/ReadingFamily.h"
 
 #include <QLocale>
 #include <QSaveFile>
@@ -20,7 +21,13 @@ QChar CsvListSeparator()
 
 bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
 {
-    TAllData *data = GetAllData();
+    return ExportCsvFile(CurrentFamily(), path, unicode, separator);
+}
+
+bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode, QChar separator)
+{
+    TFamilyReadScope reading(family);
+    TAllData *data = family.Database;
     QSaveFile file(path);
     if (!data || !file.open(QIODevice::WriteOnly)) {
         ShowSavingProblemMessage(path);
@@ -35,14 +42,14 @@ bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
 
     data->CollectCsvTagPaths();
     int maxParents = 0, maxFamilies = 0, maxMedia = 0, number = 0;
-    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
     for (TPerson *person = first; person; person = person->GetNext()) {
         maxParents = std::max(maxParents, person->CountParentFamilies());
         maxFamilies = std::max(maxFamilies, person->GetFamilyCount());
         maxMedia = std::max(maxMedia, person->GetMediaCount());
         person->WorkNumber = ++number;
     }
-    data->WriteCsvHeader(&file, separator, unicode, CurrentFamily().CsvUsesHashRefn, maxFamilies, maxMedia,
+    data->WriteCsvHeader(&file, separator, unicode, family.CsvUsesHashRefn, maxFamilies, maxMedia,
                          maxParents);
     for (TPerson *person = first; person; person = person->GetNext())
         person->WriteCsvRow(&file, separator, unicode, maxFamilies, maxMedia, maxParents, path);

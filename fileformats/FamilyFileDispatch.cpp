@@ -19,8 +19,10 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/ReadingFamily.h"
 #include "platform/CodePages.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -72,9 +74,9 @@ bool samePath(const QString &a, const QString &b)
 }
 
 // The character set of the file imported last asks for Unicode.
-bool importedAsUnicode()
+bool importedAsUnicode(const TOpenFamily &family)
 {
-    const QByteArray charset = CurrentFamily().ImportCharacterSet.split('/').value(0).trimmed().toUpper();
+    const QByteArray charset = family.ImportCharacterSet.split('/').value(0).trimmed().toUpper();
     return charset == "UNICODE" || charset == "UTF-8" || charset == "UTF8";
 }
 
@@ -88,27 +90,35 @@ TFileDispatchHooks &FileDispatchHooks()
 
 // ---- saving
 
-bool SaveOwnFamilyFile(const QString &path, int backupCount)
+bool WriteOwnFamilyFile(const TOpenFamily &family, const QString &path, int backupCount)
 {
-    TAllData *db = GetAllData();
+    TFamilyReadScope reading(family);
+    const TAllData *db = family.Database;
     if (!db)
         return false;
-    CurrentFamily().PersonChainHead = FindChainStart(CurrentFamily().PersonChainHead);
-    const TWzhWriteOptions options = CurrentWzhWriteOptions(*db, path, false);
+    const TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, path, false);
     // Written straight into the temporary file beside the target, which takes the target's
     // place (after the backups) only once it is complete.
-    TPerson *const first = CurrentFamily().PersonChainHead;
+    TPerson *const first = FindChainStart(family.PersonChainHead);
     if (!WriteFileSafely(
             path, [&](QIODevice &device) { return SerializeWzhFileTo(device, *db, first, options); },
             backupCount)) {
         ShowSavingProblemMessage(path);
         return false;
     }
-    SetDataFileName(path);
-    CurrentFamily().FamilyFilePath = path;
-    db->BasePath = path.toUtf8();
-    // The own format keeps everything, so the written file is the family's saved state.
-    ClearDataChanged();
+    return true;
+}
+
+bool SaveOwnFamilyFile(const QString &path, int backupCount)
+{
+    TOpenFamily &family = CurrentFamily();
+    if (!family.Database)
+        return false;
+    family.PersonChainHead = FindChainStart(family.PersonChainHead);
+    SettleStartPerson(family, false);
+    if (!WriteOwnFamilyFile(family, path, backupCount))
+        return false;
+    NoteFamilyWritten(family, path, TFileFormat(FileKindOwn), false);
     return true;
 }
 
@@ -144,32 +154,19 @@ struct TSavingFlag {
     ~TSavingFlag() { CurrentFamily().SavingInProgress = false; }
 };
 
-// The writers of the kinds that are neither GEDCOM nor the own format.
-bool writeOtherKind(const QString &path, int kind, bool unicode)
+// The writers of the hypertext book's kinds lie above this folder; the program entry installs them.
+bool writeBookKind(const QString &path, int kind)
 {
-    switch (kind) {
-    case FileKindGedMl:
-        return ExportGedcomXmlFile(path, TGedcomOutputFormat::GedMl, unicode);
-    case FileKindGedcomXml:
-        return ExportGedcomXmlFile(path, TGedcomOutputFormat::GedcomXml, unicode);
-    case FileKindCsv:
-        RotateBackupFiles(path, ConfiguredBackupCount());
-        return ExportCsvFile(path, unicode);
-    case FileKindTinyTafel:
-        // With the researcher dialog the program entry installs.
-        return ExportTinyTafelFile(path);
-    case FileKindWinHelpBook:
-    case FileKindHtmlPage:
-    case FileKindHtmlSite:
-    case FileKindHtmlSiteForTools:
-        // The hypertext book lies above this folder; the program entry installs it.
-        if (const auto &write = FileDispatchHooks().WriteOtherKind)
-            return write(path, kind);
-        [[fallthrough]];
-    default:
-        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
+    if (const auto &write = FileDispatchHooks().WriteOtherKind)
+        return write(path, kind);
+    ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool isBookKind(int kind)
+{
+    return kind == FileKindWinHelpBook || kind == FileKindHtmlPage || kind == FileKindHtmlSite ||
+           kind == FileKindHtmlSiteForTools;
 }
 
 int writeKind(const QString &path, TFileFormat format, bool askName, bool converted)
@@ -178,8 +175,8 @@ int writeKind(const QString &path, TFileFormat format, bool askName, bool conver
     TAllData *db = GetAllData();
     if (!db)
         return 0;
+    TOpenFamily &family = CurrentFamily();
     const TFileDispatchHooks &hooks = FileDispatchHooks();
-    const int backups = ConfiguredBackupCount();
     if (kind == FileKindGedcom || kind == FileKindGedMl || kind == FileKindGedcomXml) {
         while (db->GetSubmitterText().trimmed().isEmpty()) {
             ShowAppMessageBox(GetLangText("NameOfOriginatorNeeded"), MB_OK | MB_ICONWARNING);
@@ -188,21 +185,23 @@ int writeKind(const QString &path, TFileFormat format, bool askName, bool conver
                 return 0;
             }
         }
-        // Every record counts, so no character of the data turns into "?".
-        const bool unicode = format.Unicode(importedAsUnicode() || FamilyNeedsUnicode(*db));
-        if (kind == FileKindGedcom)
-            return ExportGedcomFile(path, askName, unicode, backups) ? 1 : 0;
-        return writeOtherKind(path, kind, unicode) ? 1 : 0;
     }
-    if (kind == FileKindOwn) {
-        if (!SaveOwnFamilyFile(path, backups))
-            return 0;
-        if (converted && hooks.AddToRecentFiles)
-            hooks.AddToRecentFiles(path);
-        return 1;
-    }
-    const bool unicode = format.Unicode(kind == FileKindCsv && FamilyNeedsUnicode(*db));
-    return writeOtherKind(path, kind, unicode) ? 1 : 0;
+    if (kind == FileKindOwn || kind == FileKindGedcom)
+        SettleStartPerson(family, kind == FileKindGedcom);
+    bool written = false;
+    if (kind == FileKindTinyTafel)
+        // With the researcher dialog the program entry installs.
+        written = ExportTinyTafelFile(path);
+    else if (isBookKind(kind))
+        written = writeBookKind(path, kind);
+    else
+        written = WriteFamilyFileOfKind(family, path, format);
+    if (!written)
+        return 0;
+    NoteFamilyWritten(family, path, format, askName);
+    if (kind == FileKindOwn && converted && hooks.AddToRecentFiles)
+        hooks.AddToRecentFiles(path);
+    return 1;
 }
 
 /// Copies the family's media files into the media folder of `target`; the written file links
@@ -354,6 +353,45 @@ int SaveFamilyFileAs(bool askName)
 int SaveFamilyFileEx(bool askName, bool useCurrentPath)
 {
     return SaveFamilyFile(askName, useCurrentPath, false, false);
+}
+
+// ---- the writers of the table
+
+bool WriteFamilyFileOfKind(const TOpenFamily &family, const QString &path, TFileFormat format)
+{
+    TFamilyReadScope reading(family);
+    const TAllData *db = family.Database;
+    if (!db)
+        return false;
+    const int backups = ConfiguredBackupCount();
+    // Every record counts, so no character of the data turns into "?".
+    const auto unicode = [&](bool importedCounts) {
+        return format.Unicode((importedCounts && importedAsUnicode(family)) ||
+                              FamilyNeedsUnicode(family, *db));
+    };
+    switch (format.Kind) {
+    case FileKindOwn:
+    case FileKindBackup:
+        return WriteOwnFamilyFile(family, path, backups);
+    case FileKindGedcom:
+        return ExportGedcomFile(family, path, unicode(true), backups);
+    case FileKindGedMl:
+        return ExportGedcomXmlFile(family, path, TGedcomOutputFormat::GedMl, unicode(true));
+    case FileKindGedcomXml:
+        return ExportGedcomXmlFile(family, path, TGedcomOutputFormat::GedcomXml, unicode(true));
+    case FileKindCsv:
+        RotateBackupFiles(path, backups);
+        return ExportCsvFile(family, path, unicode(false));
+    case FileKindTinyTafel:
+        return WriteTinyTafelFile(family, TinyTafelResearcherOf(family), path, QDate::currentDate(),
+                                  CurrentLangId());
+    default:
+        // The hypertext book writes the family the thread works on.
+        if (isBookKind(format.Kind) && &family == &CurrentFamily())
+            return writeBookKind(path, format.Kind);
+        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
 }
 
 // ---- small helpers

@@ -50,10 +50,15 @@ int SaveFamilyFileAs(bool askName);
 int SaveFamilyFileTo(const QString &path, TFileFormat format, bool askName);
 int SaveFamilyFileEx(bool askName, bool useCurrentPath);
 
-/// Writes the open family as own family file to the path through a temporary file, keeping
-/// `backupCount` backups. On success the path becomes the family's file and the changed state
-/// is cleared; a failure shows the saving-problem message and leaves the old file and its
-/// backups alone.
+/// The table's writer of the format's kind for the family (WriteFamilyFile without the writers
+/// put in by tests): asks nothing and leaves the family as it is. False (after the message) when
+/// not written.
+bool WriteFamilyFileOfKind(const TOpenFamily &family, const QString &path, TFileFormat format);
+/// Writes the family as own family file to the path through a temporary file, keeping
+/// `backupCount` backups; the family stays as it is. A failure shows the saving-problem message
+/// and leaves the old file and its backups alone.
+bool WriteOwnFamilyFile(const TOpenFamily &family, const QString &path, int backupCount);
+/// The same for the current family; on success the path becomes its file and its saved state.
 bool SaveOwnFamilyFile(const QString &path, int backupCount);
 
 /// Copies every media file of the family into the folder (made when missing); with updateLinks

@@ -13,7 +13,11 @@ int SaveDialogFormat = FileKindOwn;
 // media paths and the windows read from any thread.
 QString DataFileName()
 {
-    const TOpenFamily &family = CurrentFamily();
+    return FamilyFileNameOf(CurrentFamily());
+}
+
+QString FamilyFileNameOf(const TOpenFamily &family)
+{
     return &family == &ProgramFamily() ? CurrentFamilyFileName() : family.CurrentFileName;
 }
 
@@ -23,6 +27,14 @@ void SetDataFileName(const QString &path)
     family.CurrentFileName = path;
     if (&family == &ProgramFamily())
         SetCurrentFamilyFileName(path);
+}
+
+void SettleStartPerson(TOpenFamily &family, bool fixStartPerson)
+{
+    if (family.StartPersonMode == 0)
+        family.StartPersonMode = 1;
+    if (fixStartPerson && !family.StartPerson)
+        family.StartPerson = family.CurrentPerson;
 }
 
 TPerson *FindChainStart(TPerson *person)

@@ -31,6 +31,8 @@ extern int SaveDialogFormat;
 /// into CurrentFamilyFileName (foundation/AppFolders.h) for readers on any thread.
 QString DataFileName();
 void SetDataFileName(const QString &path);
+/// The same for any family.
+QString FamilyFileNameOf(const TOpenFamily &family);
 
 // ---- persons that travel in the file
 
@@ -39,6 +41,10 @@ void SetDataFileName(const QString &path);
 
 /// The first person of the chain holding the person; null for null.
 TPerson *FindChainStart(TPerson *person);
+/// What the writers take for a start mode of 0 (the navigator's person, as mode 1) made the
+/// family's own, as a save always did; with fixStartPerson (GEDCOM) a missing start person also
+/// becomes the navigator's person.
+void SettleStartPerson(TOpenFamily &family, bool fixStartPerson);
 /// Writes 0, 1, 2 ... into the WorkNumber of every person of the chain from its
 /// first person on; returns the number of persons (0 for null).
 int NumberPersonChain(TPerson *person);

@@ -145,11 +145,13 @@ bool samePath(const QString &a, const QString &b)
 // A save onto the open family's own file in its own kind is the plain save with its questions
 // (a file of another program, a CSV file about to lose details); every other target is a Save As
 // whose dialog the windows have shown.
-bool writeFamilyFile(const QString &path, TFileFormat format)
+bool saveFamilyFile(const QString &path, TFileFormat format)
 {
     if (format.Kind == FileKindBackup)
         format.Kind = FileKindOwn;
-    const QString current = GetDataFileFullPath();
+    // The file of the family being saved (bound to the thread), not necessarily the program's.
+    const TOpenFamily &family = CurrentFamily();
+    const QString current = &family == &ProgramFamily() ? GetDataFileFullPath() : family.CurrentFileName;
     if (samePath(path, current) && FileKindOfPath(path) == format.Kind &&
         format.Encoding == TFileEncoding::Automatic) {
         CurrentFamily().FamilyFilePath = current;
@@ -306,22 +308,60 @@ int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add)
     return ReadFamilyFile(path, add);
 }
 
-bool WriteFamilyFile(TOpenFamily &family, const QString &path, TFileFormat format)
-{
-    TFamilyScope scope(family);
-    return WriteFamilyFile(path, format);
-}
-
-bool WriteFamilyFile(const QString &path, TFileFormat format)
+bool WriteFamilyFile(const TOpenFamily &family, const QString &path, TFileFormat format)
 {
     const auto it = overrides().Writers.find(format.Kind);
     if (it != overrides().Writers.end())
-        return it->second(path, format);
+        return it->second(family, path, format);
     if (!FindFileFormatRow(format.Kind)) {
         ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
         return false;
     }
-    return writeFamilyFile(path, format);
+    return WriteFamilyFileOfKind(family, path, format);
+}
+
+bool SaveFamilyToFile(TOpenFamily &family, const QString &path, TFileFormat format)
+{
+    const auto it = overrides().Writers.find(format.Kind);
+    if (it != overrides().Writers.end())
+        return it->second(family, path, format);
+    if (!FindFileFormatRow(format.Kind)) {
+        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
+        return false;
+    }
+    TFamilyScope scope(family);
+    return saveFamilyFile(path, format);
+}
+
+void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat format, bool askedName)
+{
+    TFamilyScope scope(family);
+    switch (format.Kind) {
+    case FileKindOwn:
+    case FileKindBackup:
+        SetDataFileName(path);
+        family.FamilyFilePath = path;
+        if (family.Database)
+            family.Database->BasePath = path.toUtf8();
+        // The own format keeps everything, so the written file is the family's saved state.
+        ClearDataChanged();
+        break;
+    case FileKindGedcom: {
+        if (!askedName || family.FamilyFilePath.isEmpty()) {
+            SetDataFileName(path);
+            family.FamilyFilePath = path;
+        }
+        // Only the family's own GEDCOM file clears the changed state: a copy under another name
+        // leaves the open file as unsaved as it was.
+        const QFileInfo open(DataFileName());
+        if (open.suffix().compare(QLatin1String("ged"), Qt::CaseInsensitive) == 0 &&
+            open.absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+            ClearDataChanged();
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void SetFamilyFileReader(TFamilyFileKind kind, TFamilyFileReader reader)

@@ -44,7 +44,8 @@ struct TFileFormat {
     TFamilyFileKind Kind;
     TFileEncoding Encoding;
     /// Copy the family's media files into a folder beside the written file (kinds that keep
-    /// media links), and link them from there in the written file.
+    /// media links), and link them from there in the written file: a step of SaveFamilyToFile
+    /// (WriteFamilyFile copies nothing).
     bool CopyMedia = false;
     /// Unicode for Unicode, ANSI for ANSI, else `automatic`.
     bool Unicode(bool automatic) const
@@ -91,18 +92,31 @@ bool IsBackupPath(const QString &path);
 int ReadFamilyFile(const QString &path, bool add);
 /// The same into the family, which is bound to the running thread while it is read.
 int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add);
-/// Writes the current family into the path as a file of the format; false (after the message)
-/// when not written.
-bool WriteFamilyFile(const QString &path, TFileFormat format);
-/// The same for the family, which is bound to the running thread while it is written (a save in
-/// the family's own kind marks it saved, so the family is not const).
-bool WriteFamilyFile(TOpenFamily &family, const QString &path, TFileFormat format);
+/// Writes the family into the path as a file of the format with the table's writer of the kind
+/// (GEDCOM, GEDCOM XML and GedML in Unicode when the data or the file read last asks for it
+/// under TFileEncoding::Automatic; numbered backups of the old file where the kind keeps them).
+/// Asks nothing and changes nothing of the family: what the write means for the family is the
+/// caller's NoteFamilyWritten. False (after the message) when not written.
+bool WriteFamilyFile(const TOpenFamily &family, const QString &path, TFileFormat format);
+/// What a successful write of the family means for it. Own format: the file becomes the family's
+/// file and its saved state. GEDCOM: the file becomes the family's file when no name was asked
+/// for or the family had none; it is the saved state only when it is the family's own GEDCOM
+/// file. Other kinds leave the family as it was.
+void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat format, bool askedName);
+/// The program's save of the family into the path: a save onto the family's own file in its own
+/// kind is the plain save with its questions (a file of another program, a CSV file about to
+/// lose details), every other target a Save As whose dialog the windows have shown (the
+/// originator asked for where the kind needs one, media copied when the format asks). Then
+/// NoteFamilyWritten. False (after the message) when not written or cancelled.
+bool SaveFamilyToFile(TOpenFamily &family, const QString &path, TFileFormat format);
 
 /// Reads a file of one kind; the result as ReadFamilyFile's.
 using TFamilyFileReader = std::function<int(const QString &path, bool add)>;
-using TFamilyFileWriter = std::function<bool(const QString &path, TFileFormat format)>;
+/// Writes the family as a file of one kind (it must leave the family as it is).
+using TFamilyFileWriter =
+    std::function<bool(const TOpenFamily &family, const QString &path, TFileFormat format)>;
 /// Puts another reader or writer in for a kind (tests, the windows); an empty function puts the
-/// table's own back.
+/// table's own back. WriteFamilyFile and SaveFamilyToFile hand such a writer the whole write.
 void SetFamilyFileReader(TFamilyFileKind kind, TFamilyFileReader reader);
 void SetFamilyFileWriter(TFamilyFileKind kind, TFamilyFileWriter writer);
 /// Puts every reader and writer of the table back.

@@ -2,10 +2,13 @@
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileBackups.h"
+#include "fileformats/FileFormats.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/GedcomDateDisplay.h"
+#include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
 #include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/GedcomLineWriter.h"
 #include "model/GedcomRecordWriter.h"
@@ -13,6 +16,7 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/ReadingFamily.h"
 #include "model/RecordList.h"
 #include "model/TagTable.h"
 #include "platform/CodePages.h"
@@ -113,6 +117,11 @@ void repairChangeDates(TAllData &db, TDisplayDateConverter &dates)
     }
 }
 
+void showCouldNotOpen(const QString &target)
+{
+    ShowAppMessageBox(FormatLangTextStr("CouldNotOpenFile", target), MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 QByteArray GetTodayGedcomDate()
@@ -132,8 +141,13 @@ bool FileHasWriteError(const QIODevice *file)
 
 bool FamilyNeedsUnicode(const TAllData &db)
 {
-    for (const QByteArray *chain : {&CurrentFamily().OrigSourceIds, &CurrentFamily().OrigSourceNames,
-                                    &CurrentFamily().OrigSourceVersions}) {
+    return FamilyNeedsUnicode(ReadingFamily(), db);
+}
+
+bool FamilyNeedsUnicode(const TOpenFamily &family, const TAllData &db)
+{
+    for (const QByteArray *chain :
+         {&family.OrigSourceIds, &family.OrigSourceNames, &family.OrigSourceVersions}) {
         if (TextNeedsUnicode(storedText(*chain)))
             return true;
     }
@@ -150,22 +164,24 @@ bool FamilyNeedsUnicode(const TAllData &db)
     return false;
 }
 
-TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool utf8)
+TGedcomExportOptions GedcomExportOptionsOf(const TOpenFamily &family, const QString &targetPath, bool utf8)
 {
-    if (CurrentFamily().StartPersonMode == 0)
-        CurrentFamily().StartPersonMode = 1;
-    if (!CurrentFamily().StartPerson)
-        CurrentFamily().StartPerson = CurrentFamily().CurrentPerson;
     TGedcomExportOptions options;
     options.utf8 = utf8;
     options.targetPath = targetPath;
-    options.startPersonMode = CurrentFamily().StartPersonMode;
-    options.startPerson = CurrentFamily().StartPerson;
-    options.colourPerson = CurrentFamily().ColourCodingPerson;
-    options.origIds = CurrentFamily().OrigSourceIds;
-    options.origNames = CurrentFamily().OrigSourceNames;
-    options.origVersions = CurrentFamily().OrigSourceVersions;
+    options.startPersonMode = family.StartPersonMode == 0 ? 1 : family.StartPersonMode;
+    options.startPerson = family.StartPerson ? family.StartPerson : family.CurrentPerson;
+    options.colourPerson = family.ColourCodingPerson;
+    options.origIds = family.OrigSourceIds;
+    options.origNames = family.OrigSourceNames;
+    options.origVersions = family.OrigSourceVersions;
     return options;
+}
+
+TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool utf8)
+{
+    SettleStartPerson(CurrentFamily(), true);
+    return GedcomExportOptionsOf(CurrentFamily(), targetPath, utf8);
 }
 
 QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &options)
@@ -240,16 +256,15 @@ bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &
     return !FileHasWriteError(&file);
 }
 
-bool ExportGedcomFile(const QString &target, bool askName, bool utf8, int backupCount)
+bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf8, int backupCount)
 {
-    TAllData *db = GetAllData();
-    CurrentFamily().OperationFileName = target;
+    TFamilyReadScope reading(family);
+    TAllData *db = family.Database;
     if (!db || target.isEmpty()) {
-        ShowCouldNotOpenFileMessage();
+        showCouldNotOpen(target);
         return false;
     }
-    CurrentFamily().PersonChainHead = FindChainStart(CurrentFamily().PersonChainHead);
-    const TGedcomExportOptions options = CurrentGedcomExportOptions(target, utf8);
+    const TGedcomExportOptions options = GedcomExportOptionsOf(family, target, utf8);
     QString error;
     bool opened = false;
     const bool written = WriteFileSafely(
@@ -261,23 +276,22 @@ bool ExportGedcomFile(const QString &target, bool askName, bool utf8, int backup
         backupCount, &error);
     if (!written) {
         if (!opened)
-            ShowCouldNotOpenFileMessage();
+            showCouldNotOpen(target);
         else
             ShowSavingProblemMessage(target);
         return false;
     }
-    const bool becomesFamilyFile = !askName || CurrentFamily().FamilyFilePath.isEmpty();
-    if (becomesFamilyFile) {
-        SetDataFileName(target);
-        CurrentFamily().FamilyFilePath = target;
-    }
-    // Only the open family's own file clears the changed state: a copy under another name
-    // leaves the open file as unsaved as it was.
-    const QString open = DataFileName();
-    if (QFileInfo(open).suffix().compare(QLatin1String("ged"), Qt::CaseInsensitive) == 0 &&
-        QFileInfo(open).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
-        ClearDataChanged();
-        CurrentFamily().DeletedPersonCount = 0;
-    }
+    return true;
+}
+
+bool ExportGedcomFile(const QString &target, bool askName, bool utf8, int backupCount)
+{
+    TOpenFamily &family = CurrentFamily();
+    family.OperationFileName = target;
+    family.PersonChainHead = FindChainStart(family.PersonChainHead);
+    SettleStartPerson(family, true);
+    if (!ExportGedcomFile(family, target, utf8, backupCount))
+        return false;
+    NoteFamilyWritten(family, target, TFileFormat(FileKindGedcom), askName);
     return true;
 }

@@ -7,6 +7,7 @@
 
 class QIODevice;
 class TAllData;
+class TOpenFamily;
 class TPerson;
 
 /// Today as a GEDCOM date, "05 MAR 2026".
@@ -16,7 +17,9 @@ QByteArray GetTodayGedcomDate();
 bool FileHasWriteError(const QIODevice *file);
 
 /// True when some text of the data (a value of any record, the header included, or the origin
-/// chains) cannot be written in the ANSI code page.
+/// chains of the family) cannot be written in the ANSI code page.
+bool FamilyNeedsUnicode(const TOpenFamily &family, const TAllData &db);
+/// The same with the origin chains of the family this thread reads.
 bool FamilyNeedsUnicode(const TAllData &db);
 
 /// What a GEDCOM file holds besides the records.
@@ -37,9 +40,10 @@ struct TGedcomExportOptions {
     QString time;
 };
 
-/// The options of the open family: start mode (0 becomes 1, and StartPersonMode with it),
-/// start person (the navigator's person when none is fixed, and StartPerson with it), colour
-/// person and origin chains.
+/// The options of the family: start mode (0 counts as 1), start person (the navigator's person
+/// when none is fixed), colour person and origin chains.
+TGedcomExportOptions GedcomExportOptionsOf(const TOpenFamily &family, const QString &targetPath, bool utf8);
+/// The options of the current family after SettleStartPerson (FamilyFileState.h).
 TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool utf8);
 
 /// The header lines, from "0 HEAD" to the navigation tags, in the file's encoding.
@@ -49,10 +53,13 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
 /// False on a write error.
 bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &options);
 
-/// Writes the open family to the target path through a temporary file that replaces the target
-/// only when complete, keeping `backupCount` numbered backups of the old file. When askName is
-/// false or the family has no file yet, the written file becomes the family's file. The changed
-/// state is cleared only when the written file is the open family file and that is a GEDCOM
-/// file. A failure shows "CouldNotOpenFile" or the saving-problem message and leaves the old
-/// file and its backups as they were.
+/// Writes the family to the target path through a temporary file that replaces the target only
+/// when complete, keeping `backupCount` numbered backups of the old file. The family stays as it
+/// is. A failure shows "CouldNotOpenFile" or the saving-problem message and leaves the old file
+/// and its backups as they were.
+bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf8, int backupCount = 0);
+/// The export of the current family, with what it means for it (NoteFamilyWritten): when askName
+/// is false or the family has no file yet, the written file becomes the family's file; the
+/// changed state is cleared only when the written file is the open family file and that is a
+/// GEDCOM file.
 bool ExportGedcomFile(const QString &target, bool askName, bool utf8, int backupCount = 0);

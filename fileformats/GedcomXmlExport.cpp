@@ -13,6 +13,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/ReadingFamily.h"
 #include "model/TagTable.h"
 #include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
@@ -82,9 +83,10 @@ struct TEvent {
 class TXmlExport
 {
 public:
-    TXmlExport(QIODevice *file, TGedcomOutputFormat format, bool utf8, const QString &path)
-        : m_out(file, format, utf8), m_xml(format == TGedcomOutputFormat::GedcomXml), m_utf8(utf8),
-          m_path(path), m_dates(CurrentDateContext())
+    TXmlExport(const TOpenFamily &family, QIODevice *file, TGedcomOutputFormat format, bool utf8,
+               const QString &path)
+        : m_family(family), m_out(file, format, utf8), m_xml(format == TGedcomOutputFormat::GedcomXml),
+          m_utf8(utf8), m_path(path), m_dates(CurrentDateContext())
     {
     }
     void run();
@@ -116,6 +118,7 @@ private:
     void writeGodparents();
     void writePieces(int level, const char *tag, const QString &text);
 
+    const TOpenFamily &m_family;
     TGedcomXmlWriter m_out;
     bool m_xml;
     bool m_utf8;
@@ -167,9 +170,8 @@ QStringList TXmlExport::mediaPaths(const TPerson *person) const
     QStringList paths;
     for (int n = 0; n < person->GetMediaCount(); ++n) {
         QString path;
-        if (!CurrentFamily().ExportMediaFolder.isEmpty())
-            path = CombinePath(QString::fromUtf8(CurrentFamily().ExportMediaFolder),
-                               person->GetMediaFileName(n));
+        if (!m_family.ExportMediaFolder.isEmpty())
+            path = CombinePath(QString::fromUtf8(m_family.ExportMediaFolder), person->GetMediaFileName(n));
         else {
             path = person->GetMediaFilePath(n);
             if (path.isEmpty())
@@ -182,7 +184,7 @@ QStringList TXmlExport::mediaPaths(const TPerson *person) const
 
 void TXmlExport::number()
 {
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+    for (TPerson *person = GetFirstPersonInChain(m_family.PersonChainHead); person;
          person = person->GetNext()) {
         m_persons.push_back(person);
         person->WorkNumber = int(m_persons.size());
@@ -228,7 +230,7 @@ void TXmlExport::writeHeader()
     m_out.WriteLine(2, "VERS", ProgramVersion());
     m_out.WriteLine(2, "NAME", QStringLiteral("Wurzelhain"));
     m_out.WriteLine(2, "CORP", QString::fromLatin1(kMakerName));
-    const TAllData *data = GetAllData();
+    const TAllData *data = m_family.Database;
     if (m_xml) {
         m_out.WriteLine(1, "SUBM", QStringLiteral("@CN1@"));
         return;
@@ -246,8 +248,8 @@ void TXmlExport::writeHeader()
         m_out.WriteLine(1, "CHAR", QStringLiteral("ANSI"));
         m_out.WriteLine(2, "VERS", QString::number(kAnsiCodePage));
     }
-    const TPerson *home = CurrentFamily().CurrentPerson ? CurrentFamily().CurrentPerson
-                                                        : (m_persons.empty() ? nullptr : m_persons.front());
+    const TPerson *home =
+        m_family.CurrentPerson ? m_family.CurrentPerson : (m_persons.empty() ? nullptr : m_persons.front());
     m_out.WriteLine(1, "_NAVM", QStringLiteral("1"));
     if (home) {
         m_out.WriteLine(2, "_NAVI", QString::fromLatin1(home->GetXref()));
@@ -258,7 +260,7 @@ void TXmlExport::writeHeader()
 
 void TXmlExport::writeSubmitter()
 {
-    const TAllData *data = GetAllData();
+    const TAllData *data = m_family.Database;
     m_out.WriteLine(0,
                     m_xml ? QByteArray("@CN1@")
                           : (data ? data->GetSubmitterXref() : QStringLiteral("@SUBM@")).toLatin1(),
@@ -549,6 +551,13 @@ bool ParentsWithoutFamily(const TPerson *father, const TPerson *mother)
 
 bool ExportGedcomXmlFile(const QString &path, TGedcomOutputFormat format, bool utf8)
 {
+    return ExportGedcomXmlFile(CurrentFamily(), path, format, utf8);
+}
+
+bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcomOutputFormat format,
+                         bool utf8)
+{
+    TFamilyReadScope reading(family);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowSavingProblemMessage(path);
@@ -561,14 +570,13 @@ bool ExportGedcomXmlFile(const QString &path, TGedcomOutputFormat format, bool u
     if (!QFileInfo::exists(dtdTarget))
         QFile::copy(GetProgramFilePath(dtdName), dtdTarget);
 
-    TXmlExport(&file, format, utf8, path).run();
+    TXmlExport(family, &file, format, utf8, path).run();
     if (file.error() != QFileDevice::NoError || !file.commit()) {
         file.cancelWriting();
         ShowSavingProblemMessage(path);
         return false;
     }
-    if (CurrentFamily().CurrentFileName.isEmpty() ||
-        CurrentFamily().CurrentFileName.endsWith(QLatin1String(".ged")))
-        ClearDataChanged();
+    // The program reads neither kind back: the family keeps its changed state, so that closing
+    // it still offers to save it in a file the program can open.
     return true;
 }

@@ -6,13 +6,18 @@
 
 #include <QString>
 
+class TOpenFamily;
 class TPerson;
 
 /// True when exactly one of the two is given, or both are given and are not partners.
 bool ParentsWithoutFamily(const TPerson *father, const TPerson *mother);
 
-/// Writes every person of the open data into `path` (replaced only when the whole file was
-/// written) in UTF-8 or the ANSI code page, and puts the format's document type file beside it
-/// unless a file of that name is there already. False, after the saving-problem message, when
-/// the file could not be written.
+/// Writes every person of the family into `path` (replaced only when the whole file was written)
+/// in UTF-8 or the ANSI code page, and puts the format's document type file beside it unless a
+/// file of that name is there already. The family stays as it is (also its changed state: the
+/// program does not read these files back). False, after the saving-problem message, when the
+/// file could not be written.
+bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcomOutputFormat format,
+                         bool utf8);
+/// The same for the current family.
 bool ExportGedcomXmlFile(const QString &path, TGedcomOutputFormat format, bool utf8);

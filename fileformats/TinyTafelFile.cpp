@@ -8,6 +8,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/ReadingFamily.h"
 
 #include <QSaveFile>
 
@@ -143,6 +144,16 @@ int TinyTafelDateYear(const QString &dateText)
 
 bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
 {
+    const TOpenFamily &family = CurrentFamily();
+    return WriteTinyTafelFile(
+        family, {family.TinyTafelHeader[0], family.TinyTafelHeader[1], family.TinyTafelHeader[2]}, path,
+        today, langId);
+}
+
+bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &researcher,
+                        const QString &path, const QDate &today, int langId)
+{
+    TFamilyReadScope reading(family);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowSavingProblemMessage(path);
@@ -150,20 +161,20 @@ bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
     }
     TLineWriter out(file);
     const QString version = ProgramVersion();
-    out.line("N " + WideToOem(CurrentFamily().TinyTafelResearcherName()));
-    QString address = CurrentFamily().TinyTafelResearcherAddress();
+    out.line("N " + WideToOem(researcher[0]));
+    QString address = researcher[1];
     address.remove(u'\r');
     for (const QString &line : address.split(u'\n'))
         out.line("A " + WideToOem(line));
-    if (!CurrentFamily().TinyTafelResearcherPhone().isEmpty())
-        out.line("T " + WideToOem(CurrentFamily().TinyTafelResearcherPhone()));
+    if (!researcher[2].isEmpty())
+        out.line("T " + WideToOem(researcher[2]));
     out.line("D 3/MSDOS/1440");
     out.line(QStringLiteral("F %1 v%2 for Windows (WZH, GED)").arg(kProgramName, version).toLatin1());
     out.line(QStringLiteral("R created with %1 (%2)")
                  .arg(kProgramName, langId == 1031 ? kMakerAddressGerman : kMakerAddress)
                  .toLatin1());
 
-    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
     // Counting walk: the number of data lines and the largest group, for the interest marks.
     int lineCount = 0, largest = 0;
     {
@@ -239,21 +250,34 @@ bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
     return true;
 }
 
-void FillTinyTafelResearcherFromSubmitter()
+TTinyTafelResearcher TinyTafelResearcherOf(const TOpenFamily &family)
 {
-    if (!std::all_of(CurrentFamily().TinyTafelHeader.begin(), CurrentFamily().TinyTafelHeader.end(),
-                     [](const QString &s) { return s.isEmpty(); }))
-        return;
-    const TAllData *data = GetAllData();
+    const auto &header = family.TinyTafelHeader;
+    TTinyTafelResearcher researcher{header[0], header[1], header[2]};
+    if (!std::all_of(header.begin(), header.end(), [](const QString &s) { return s.isEmpty(); }))
+        return researcher;
+    const TAllData *data = family.Database;
     if (!data)
-        return;
+        return researcher;
     QString submitter = data->GetSubmitterText();
     submitter.remove(u'\r');
     const qsizetype lineEnd = submitter.indexOf(u'\n');
-    CurrentFamily().TinyTafelResearcherName() = lineEnd < 0 ? submitter : submitter.left(lineEnd);
-    CurrentFamily().TinyTafelResearcherAddress() =
+    researcher[0] = lineEnd < 0 ? submitter : submitter.left(lineEnd);
+    researcher[1] =
         lineEnd < 0 ? QString() : submitter.mid(lineEnd + 1).replace(u'\n', QStringLiteral("\r\n"));
-    CurrentFamily().TinyTafelResearcherPhone().clear();
+    researcher[2].clear();
+    return researcher;
+}
+
+void FillTinyTafelResearcherFromSubmitter()
+{
+    TOpenFamily &family = CurrentFamily();
+    if (!std::all_of(family.TinyTafelHeader.begin(), family.TinyTafelHeader.end(),
+                     [](const QString &s) { return s.isEmpty(); }) ||
+        !family.Database)
+        return;
+    const TTinyTafelResearcher researcher = TinyTafelResearcherOf(family);
+    std::copy(researcher.begin(), researcher.end(), family.TinyTafelHeader.begin());
 }
 
 bool ExportTinyTafelFile(const QString &path, const std::function<bool()> &confirmResearcher)

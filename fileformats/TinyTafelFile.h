@@ -6,7 +6,13 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
+
+class TOpenFamily;
+
+/// The researcher lines of an index: name, address (each line followed by CR LF), telephone.
+using TTinyTafelResearcher = std::array<QString, 3>;
 
 /// The American Soundex code of a surname: its first letter and three digits, padded with 0.
 /// Letters with accents count as their base letter and "ß" as "ss"; other characters are
@@ -21,6 +27,12 @@ int TinyTafelDateYear(const QString &dateText);
 /// maker's address. False, after the saving-problem message, when the file could not be
 /// created or written.
 bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId);
+/// The same for the persons of the family with the researcher lines given; the family stays as it is.
+bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &researcher,
+                        const QString &path, const QDate &today, int langId);
+/// The family's researcher texts; when all of them are empty, the ones
+/// FillTinyTafelResearcherFromSubmitter would make of the submitter.
+TTinyTafelResearcher TinyTafelResearcherOf(const TOpenFamily &family);
 
 /// When the three researcher texts are all empty: the name becomes the first line of the
 /// submitter text, the address its other lines (separated by CR LF), the telephone becomes

@@ -19,6 +19,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/ProgramFiles.h"
+#include "model/ReadingFamily.h"
 #include "model/RecordList.h"
 #include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
@@ -731,27 +732,31 @@ int NumberPersonsForWzhFile(TPerson *person, bool onlyMarked)
     return n;
 }
 
-TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targetPath, bool onlyMarked)
+TWzhWriteOptions WzhWriteOptionsOf(const TOpenFamily &family, const TAllData &db, const QString &targetPath,
+                                   bool onlyMarked)
 {
     TWzhWriteOptions options;
     options.onlyMarked = onlyMarked;
-    if (CurrentFamily().StartPersonMode == 0)
-        CurrentFamily().StartPersonMode = 1;
-    options.startPersonMode = CurrentFamily().StartPersonMode;
-    options.startPerson =
-        CurrentFamily().StartPersonMode == 2 ? CurrentFamily().StartPerson : CurrentFamily().CurrentPerson;
-    options.colourPerson = CurrentFamily().ColourCodingPerson;
+    options.startPersonMode = family.StartPersonMode == 0 ? 1 : family.StartPersonMode;
+    options.startPerson = options.startPersonMode == 2 ? family.StartPerson : family.CurrentPerson;
+    options.colourPerson = family.ColourCodingPerson;
     const TFamilyDateFormat format = FamilyDateFormat();
     options.dateSeparator = format.separator;
     options.shortDateFormat = format.shortDateFormat;
-    options.origIds = CurrentFamily().OrigSourceIds;
-    options.origNames = CurrentFamily().OrigSourceNames;
-    options.origVersions = CurrentFamily().OrigSourceVersions;
+    options.origIds = family.OrigSourceIds;
+    options.origNames = family.OrigSourceNames;
+    options.origVersions = family.OrigSourceVersions;
     options.targetPath = targetPath;
-    options.dataFileName = DataFileName();
+    options.dataFileName = FamilyFileNameOf(family);
     options.relativeMediaPaths = db.RelativeMediaPaths;
-    options.exportMediaFolder = QString::fromUtf8(CurrentFamily().ExportMediaFolder);
+    options.exportMediaFolder = QString::fromUtf8(family.ExportMediaFolder);
     return options;
+}
+
+TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targetPath, bool onlyMarked)
+{
+    SettleStartPerson(CurrentFamily(), false);
+    return WzhWriteOptionsOf(CurrentFamily(), db, targetPath, onlyMarked);
 }
 
 int SerializeWzhFile(const TAllData &db, TPerson *chainPerson, const TWzhWriteOptions &options,
@@ -796,13 +801,20 @@ int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *ch
     return file.commit() ? 0 : int(Wzh::WriteFailed);
 }
 
-int WriteWzhFile(const QString &path, bool onlyMarked)
+int WriteWzhFile(const TOpenFamily &family, const QString &path, bool onlyMarked)
 {
-    const TAllData *db = GetAllData();
+    TFamilyReadScope reading(family);
+    const TAllData *db = family.Database;
     if (!db)
         return Wzh::WriteFailed;
-    const TWzhWriteOptions options = CurrentWzhWriteOptions(*db, path, onlyMarked);
-    return WriteWzhFileWithOptions(path, *db, CurrentFamily().PersonChainHead, options);
+    const TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, path, onlyMarked);
+    return WriteWzhFileWithOptions(path, *db, family.PersonChainHead, options);
+}
+
+int WriteWzhFile(const QString &path, bool onlyMarked)
+{
+    SettleStartPerson(CurrentFamily(), false);
+    return WriteWzhFile(CurrentFamily(), path, onlyMarked);
 }
 
 bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked)
@@ -810,18 +822,14 @@ bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked)
     const TFamilyFileHooks &hooks = FamilyFileHooks();
     if (hooks.Progress)
         hooks.Progress(0, 1);
-    CurrentFamily().PersonChainHead = GetChainFirstPerson(CurrentFamily().PersonChainHead);
+    TOpenFamily &family = CurrentFamily();
+    family.PersonChainHead = GetChainFirstPerson(family.PersonChainHead);
     const int result = WriteWzhFile(path, onlyMarked);
     if (result != 0) {
         ShowSavingProblemMessage(path);
         return false;
     }
-    if (interactive) {
-        SetDataFileName(path);
-        CurrentFamily().FamilyFilePath = path;
-        if (TAllData *db = GetAllData())
-            db->BasePath = path.toUtf8();
-        ClearDataChanged();
-    }
+    if (interactive)
+        NoteFamilyWritten(family, path, TFileFormat(FileKindOwn), false);
     return true;
 }

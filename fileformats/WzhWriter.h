@@ -12,6 +12,7 @@
 
 class QIODevice;
 class TAllData;
+class TOpenFamily;
 class TPerson;
 
 /// What one write stores besides the records.
@@ -39,10 +40,13 @@ struct TWzhWriteOptions {
     QString exportMediaFolder;
 };
 
-/// Options taken from the program's state as a save of the open family uses
-/// them: start mode (0 becomes 1, and StartPersonMode with it), the navigator's
-/// or the fixed start person, the colour-coding person, the family's date format,
-/// the origin chains, ExportMediaFolder and the database's relative-paths flag.
+/// Options taken from the family as a save of it uses them: start mode (0 counts
+/// as 1), the navigator's or the fixed start person, the colour-coding person, the
+/// family's date format, the origin chains, ExportMediaFolder and the database's
+/// relative-paths flag.
+TWzhWriteOptions WzhWriteOptionsOf(const TOpenFamily &family, const TAllData &db, const QString &targetPath,
+                                   bool onlyMarked);
+/// The same for the current family, whose start mode 0 becomes 1.
 TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targetPath, bool onlyMarked);
 
 /// The whole file as bytes. The person chain is walked from its first person.
@@ -60,12 +64,13 @@ int WriteWzhBytesToFile(const QString &path, const QByteArray &bytes);
 /// Serialises straight into the file, in blocks, with the same safety: 0, -3, -6.
 int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *chainPerson,
                             const TWzhWriteOptions &options);
-/// The open family (GetAllData(), PersonChainHead) with CurrentWzhWriteOptions.
+/// The family (its database and person chain) with WzhWriteOptionsOf; the family stays as it is.
+int WriteWzhFile(const TOpenFamily &family, const QString &path, bool onlyMarked);
+/// The current family with CurrentWzhWriteOptions.
 int WriteWzhFile(const QString &path, bool onlyMarked);
 
-/// Saves the open family. Interactive: progress, and on success the path becomes
-/// the family's file (DataFileName, FamilyFilePath, the database's base path) and
-/// the changed state is cleared. A failure shows the saving-problem message and
+/// Saves the current family. Interactive: progress, and on success the path becomes
+/// the family's file and its saved state (NoteFamilyWritten). A failure shows the saving-problem message and
 /// returns false; the file that was there stays untouched.
 bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked);
 

@@ -114,7 +114,7 @@ bool TMainForm::SaveFamilyInPlace()
     if (!CheckBackgroundSaveIdle())
         return false;
     const QString path = GetDataFileFullPath();
-    if (!WriteFamilyFile(path, SaveKindOfPath(path)))
+    if (!SaveFamilyToFile(CurrentFamily(), path, SaveKindOfPath(path)))
         return false;
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);
@@ -301,9 +301,9 @@ bool TMainForm::SaveAs(int kind)
     const int chosen = state.saveDialogFormat;
     // The menu's CSV names its identifier columns "#REFN" whatever the last import read.
     CurrentFamily().CsvUsesHashRefn = true;
-    // The writers decide whether the written file becomes the family's file and is its saved state.
+    // What the write means for the family (its file, its saved state) follows from the format.
     const TFileFormat format = FileFormatOfId(chosen);
-    if (!WriteFamilyFile(path, format))
+    if (!SaveFamilyToFile(CurrentFamily(), path, format))
         return false;
     const int baseKind = format.Kind;
     // The originator asked for on the way is a change of the family's own file.

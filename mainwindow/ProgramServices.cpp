@@ -209,13 +209,14 @@ void CreateGedcomTagCatalogues()
 
 QByteArray TakeRecoverySnapshot()
 {
-    TAllData *db = GetAllData();
-    if (!db || !CurrentFamily().PersonChainHead)
+    const TOpenFamily &family = CurrentFamily();
+    const TAllData *db = family.Database;
+    if (!db || !family.PersonChainHead)
         return QByteArray();
-    TPerson *first = FindChainStart(CurrentFamily().PersonChainHead);
+    TPerson *first = FindChainStart(family.PersonChainHead);
     QByteArray bytes;
     // Media folders stay relative to the family's own folder, where the copy belongs.
-    const TWzhWriteOptions options = CurrentWzhWriteOptions(*db, DataFileName(), false);
+    const TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, FamilyFileNameOf(family), false);
     if (SerializeWzhFile(*db, first, options, bytes) != 0)
         return QByteArray();
     return bytes;

@@ -396,7 +396,7 @@ bool TToolScriptRun::SaveAs(const QStringList &arguments)
     // An export: the open family keeps its file name and its changed state.
     const QString keptName = OpenFamilyFileName();
     const bool keptChanged = FamilyDataChanged();
-    const bool written = WriteFamilyFile(target, format);
+    const bool written = SaveFamilyToFile(CurrentFamily(), target, format);
     SetOpenFamilyFileName(keptName);
     SetFamilyDataChanged(keptChanged);
     if (m_form)

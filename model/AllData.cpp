@@ -5,6 +5,7 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "model/ReadingFamily.h"
 
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
@@ -37,7 +38,9 @@ QByteArray lowerCopy(QByteArrayView text)
 
 TAllData *GetAllData()
 {
-    return CurrentFamily().Database;
+    // The records belong to the database, not to the family object: a writer reading a const
+    // family still reaches them, as the family's own pointer does.
+    return ReadingFamily().Database;
 }
 
 void SetAllData(TAllData *data)

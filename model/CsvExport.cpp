@@ -8,6 +8,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/ReadingFamily.h"
 #include "model/RecordList.h"
 #include "model/TagPath.h"
 #include "platform/CodePages.h"
@@ -185,7 +186,7 @@ void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int ma
                           int maxParentFamilies) const
 {
     WriteCsvRow(file, separator, unicode, maxFamilies, maxMedia, maxParentFamilies,
-                CurrentFamily().OperationFileName);
+                ReadingFamily().OperationFileName);
 }
 
 void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,

@@ -13,6 +13,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/ReadingFamily.h"
 #include "model/RecordList.h"
 #include "model/TagTable.h"
 #include "model/VerbatimValues.h"
@@ -73,9 +74,11 @@ TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
 {
     TGedcomRecordTarget target;
     target.Utf8 = utf8;
-    target.TargetFileName = CurrentFamily().OperationFileName;
-    target.FamilyFileName = CurrentFamilyFileName();
-    target.SaveMediaFolder = QString::fromUtf8(CurrentFamily().ExportMediaFolder);
+    const TOpenFamily &family = ReadingFamily();
+    target.TargetFileName = family.OperationFileName;
+    // The program's family keeps its file name where readers on any thread find it.
+    target.FamilyFileName = &family == &ProgramFamily() ? CurrentFamilyFileName() : family.CurrentFileName;
+    target.SaveMediaFolder = QString::fromUtf8(family.ExportMediaFolder);
     const TAllData *db = GetAllData();
     target.RelativeMediaPaths = db && db->RelativeMediaPaths;
     target.Dates = CurrentDateContext();

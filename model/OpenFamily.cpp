@@ -1,4 +1,5 @@
 #include "model/OpenFamily.h"
+#include "model/ReadingFamily.h"
 
 #include <utility>
 
@@ -6,6 +7,10 @@ namespace
 {
 
 thread_local TOpenFamily *t_bound = nullptr;
+// The family bound for reading, and the family CurrentFamily() gave when it was bound: a
+// TFamilyScope binding another family inside the read binding takes precedence.
+thread_local const TOpenFamily *t_reading = nullptr;
+thread_local const TOpenFamily *t_readingOver = nullptr;
 
 } // namespace
 
@@ -22,6 +27,27 @@ TOpenFamily &ProgramFamily()
 TOpenFamily &CurrentFamily()
 {
     return t_bound ? *t_bound : ProgramFamily();
+}
+
+const TOpenFamily &ReadingFamily()
+{
+    const TOpenFamily &current = CurrentFamily();
+    if (!t_reading)
+        return current;
+    return t_readingOver == &current ? *t_reading : current;
+}
+
+TFamilyReadScope::TFamilyReadScope(const TOpenFamily &family)
+    : m_previous(t_reading), m_previousOver(t_readingOver)
+{
+    t_readingOver = &CurrentFamily();
+    t_reading = &family;
+}
+
+TFamilyReadScope::~TFamilyReadScope()
+{
+    t_reading = m_previous;
+    t_readingOver = m_previousOver;
 }
 
 TFamilyScope::TFamilyScope(TOpenFamily &family) : m_previous(t_bound)

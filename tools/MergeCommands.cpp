@@ -75,7 +75,8 @@ QString WriteMergeBackup(QString *error)
         return {};
     }
     QByteArray bytes;
-    SerializeWzhFile(*db, CurrentFamily().PersonChainHead, CurrentWzhWriteOptions(*db, path, false), bytes);
+    const TOpenFamily &family = CurrentFamily();
+    SerializeWzhFile(*db, family.PersonChainHead, WzhWriteOptionsOf(family, *db, path, false), bytes);
     if (!WriteBytesSafely(path, bytes, 0, error))
         return {};
     return path;

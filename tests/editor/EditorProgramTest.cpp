@@ -207,7 +207,7 @@ TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
     EXPECT_TRUE(seen);
 
     const QString ged = folder.filePath(QStringLiteral("zwei.ged"));
-    ASSERT_TRUE(WriteFamilyFile(ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
     const QByteArray text = readAll(ged);
     EXPECT_TRUE(text.contains("2 DATE 5 MAY 1900")) << text.toStdString();
     // No fact is left empty: every level-1 fact line has a value or lines below it.
@@ -239,7 +239,8 @@ TEST_F(EditorProgramTest, ShowingAPersonOfARealFileChangesNothing)
     SetFamilyDataChanged(false);
     const QString before = folder.filePath(QStringLiteral("before.ged"));
     const QString after = folder.filePath(QStringLiteral("after.ged"));
-    ASSERT_TRUE(WriteFamilyFile(before, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    ASSERT_TRUE(
+        SaveFamilyToFile(CurrentFamily(), before, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
     TPerson *person = CurrentFamily().PersonChainHead;
     for (int i = 0; i < 100 && person->GetNext(); ++i)
         person = person->GetNext();
@@ -253,7 +254,8 @@ TEST_F(EditorProgramTest, ShowingAPersonOfARealFileChangesNothing)
         EditPersonCommand(form.get(), person, StartPageNone);
         EXPECT_FALSE(form->windowTitle().contains(u'*')) << closeBox;
     }
-    ASSERT_TRUE(WriteFamilyFile(after, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    ASSERT_TRUE(
+        SaveFamilyToFile(CurrentFamily(), after, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
     // Apart from the moment of writing in the header, the two saves are the same bytes.
     const QList<QByteArray> a = readAll(before).split('\n');
     const QList<QByteArray> b = readAll(after).split('\n');

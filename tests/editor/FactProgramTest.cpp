@@ -157,7 +157,7 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
         ASSERT_TRUE(form->SaveAs(FileKindOwn));
     }
     const QString ged = folder.filePath(QStringLiteral("fakten.ged"));
-    ASSERT_TRUE(WriteFamilyFile(ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
     QFile file(ged);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();

@@ -127,7 +127,7 @@ protected:
     QByteArray exported(const char *name)
     {
         const QString out = folder.filePath(QString::fromLatin1(name));
-        if (!WriteFamilyFile(out, TFileFormat(FileKindGedcom)))
+        if (!SaveFamilyToFile(CurrentFamily(), out, TFileFormat(FileKindGedcom)))
             return {};
         QFile file(out);
         file.open(QIODevice::ReadOnly);

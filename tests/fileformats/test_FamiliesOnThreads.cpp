@@ -134,8 +134,14 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
     EXPECT_EQ(data->GetPersonCount(), persons);
 
     const QString own = path(QStringLiteral("own.wzh"));
+    family.DataChanged = true;
     ASSERT_TRUE(WriteFamilyFile(family, own, FileKindOwn)) << shownBoxes();
+    // Writing leaves the family alone; what the file means for it is the caller's next step.
+    EXPECT_EQ(family.CurrentFileName, sample);
+    EXPECT_TRUE(family.DataChanged);
+    NoteFamilyWritten(family, own, FileKindOwn, false);
     EXPECT_EQ(family.CurrentFileName, own);
+    EXPECT_EQ(family.FamilyFilePath, own);
     EXPECT_FALSE(family.DataChanged);
     ASSERT_EQ(ReadFamilyFile(copy, own, false), persons) << shownBoxes();
     EXPECT_TRUE(gedimport::dumpDatabase(*copyData) == gedimport::dumpDatabase(*data));

@@ -104,16 +104,17 @@ TEST_F(FileScenariosTest, GedcomThroughOwnFileExportsTheSame)
         QFile::remove(direct);
         QFile::remove(own);
         QFile::remove(again);
-        if (!WriteFamilyFile(direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode))) {
+        if (!SaveFamilyToFile(CurrentFamily(), direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode))) {
             ADD_FAILURE() << "direct " << boxes.LastText().toStdString();
             continue;
         }
-        ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
         SetFamilyDataChanged(false);
         form->ResetToNewFamily();
         ASSERT_TRUE(form->OpenFileByName(own));
         EXPECT_EQ(personsNow(), persons);
-        ASSERT_TRUE(WriteFamilyFile(again, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)))
+        ASSERT_TRUE(
+            SaveFamilyToFile(CurrentFamily(), again, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)))
             << boxes.LastText().toStdString();
         const QByteArray a = withoutMoment(readAll(direct));
         const QByteArray b = withoutMoment(readAll(again));
@@ -158,10 +159,14 @@ TEST_F(FileScenariosTest, PlainSavesBackupsAndFailedWrites)
     // A path whose folder is gone.
     boxes.Clear();
     SetDataChanged(true);
-    EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.wzh")), FileKindOwn));
-    EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.ged")), FileKindGedcom));
-    EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.csv")), FileKindCsv));
-    EXPECT_FALSE(WriteFamilyFile(folder.filePath(QStringLiteral("gone/x.xml")), FileKindGedcomXml));
+    EXPECT_FALSE(
+        SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.wzh")), FileKindOwn));
+    EXPECT_FALSE(
+        SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.ged")), FileKindGedcom));
+    EXPECT_FALSE(
+        SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.csv")), FileKindCsv));
+    EXPECT_FALSE(
+        SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.xml")), FileKindGedcomXml));
     EXPECT_EQ(OpenFamilyFileName(), own);
     EXPECT_TRUE(CurrentFamily().DataChanged);
     Settings().Dateien.BackupNum = 0;
@@ -174,7 +179,7 @@ TEST_F(FileScenariosTest, FilesThatAreNoFamilyAreRefused)
     const QString sample = wzhtest::gedcomDir() + QStringLiteral("/famous/bach-PAF.ged");
     ASSERT_TRUE(form->OpenFileByName(sample));
     const QString own = folder.filePath(QStringLiteral("bach.wzh"));
-    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
     const QByteArray whole = readAll(own);
     struct Row {
         const char *name;
@@ -241,19 +246,22 @@ TEST_F(FileScenariosTest, ALanguageSwitchLeavesTheSavedDataAsItWas)
     const QString sample = wzhtest::gedcomDir() + QStringLiteral("/edge/calendar-dates.ged");
     ASSERT_TRUE(form->OpenFileByName(sample));
     const QString first = folder.filePath(QStringLiteral("first.ged"));
-    ASSERT_TRUE(WriteFamilyFile(first, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    ASSERT_TRUE(
+        SaveFamilyToFile(CurrentFamily(), first, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
     const QByteArray expected = withoutMoment(readAll(first));
     for (const char *language : {"English", "German"}) {
         SCOPED_TRACE(language);
         SetCurrentLangId(qstrcmp(language, "German") == 0 ? 1031 : 1033);
         ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
         const QString own = folder.filePath(QStringLiteral("%1.wzh").arg(QLatin1String(language)));
-        ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
         const QString direct = folder.filePath(QStringLiteral("first.ged"));
-        ASSERT_TRUE(WriteFamilyFile(direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        ASSERT_TRUE(
+            SaveFamilyToFile(CurrentFamily(), direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         EXPECT_TRUE(withoutMoment(readAll(direct)) == expected);
         ASSERT_TRUE(form->OpenFileByName(own));
-        ASSERT_TRUE(WriteFamilyFile(direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        ASSERT_TRUE(
+            SaveFamilyToFile(CurrentFamily(), direct, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         EXPECT_TRUE(withoutMoment(readAll(direct)) == expected);
     }
     SetCurrentLangId(beforeId);
@@ -298,7 +306,8 @@ TEST_F(FileScenariosTest, AddingAFileKeepsEveryRecordOfBoth)
     std::map<QByteArray, int> expected;
     for (const QString &file : pair) {
         ASSERT_TRUE(form->OpenFileByName(file));
-        ASSERT_TRUE(WriteFamilyFile(out, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        ASSERT_TRUE(
+            SaveFamilyToFile(CurrentFamily(), out, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         QList<QByteArray> dangling;
         for (const auto &[type, count] : recordCounts(readAll(out), &dangling))
             expected[type] += count;
@@ -306,14 +315,14 @@ TEST_F(FileScenariosTest, AddingAFileKeepsEveryRecordOfBoth)
     }
     const QString own = folder.filePath(QStringLiteral("first.wzh"));
     ASSERT_TRUE(form->OpenFileByName(pair[0]));
-    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
     const QString second = folder.filePath(QStringLiteral("second.wzh"));
     for (const QString &added : {pair[1], second}) {
         SCOPED_TRACE(added.toStdString());
         if (added == second) {
             // The same with an own file added to the own file.
             ASSERT_TRUE(form->OpenFileByName(pair[1]));
-            ASSERT_TRUE(WriteFamilyFile(second, FileKindOwn));
+            ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), second, FileKindOwn));
             SetFamilyDataChanged(false);
         }
         ASSERT_TRUE(form->OpenFileByName(own));
@@ -322,7 +331,8 @@ TEST_F(FileScenariosTest, AddingAFileKeepsEveryRecordOfBoth)
             form->Item("DateiHinzufgen")->trigger();
         }
         EXPECT_TRUE(CurrentFamily().DataChanged);
-        ASSERT_TRUE(WriteFamilyFile(out, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        ASSERT_TRUE(
+            SaveFamilyToFile(CurrentFamily(), out, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         QList<QByteArray> dangling;
         const auto counts = recordCounts(readAll(out), &dangling);
         for (const auto &[type, count] : expected)
@@ -338,7 +348,7 @@ TEST_F(FileScenariosTest, PlainSavesOfOwnGedcomFileKeepItsRecords)
     const QString sample = wzhtest::gedcomDir() + QStringLiteral("/gedcom555/555SAMPLE.GED");
     ASSERT_TRUE(form->OpenFileByName(sample));
     const QString mine = folder.filePath(QStringLiteral("mine.ged"));
-    ASSERT_TRUE(WriteFamilyFile(mine, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), mine, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
     QList<QByteArray> dangling;
     const auto expected = recordCounts(readAll(mine), &dangling);
     SetFamilyDataChanged(false);

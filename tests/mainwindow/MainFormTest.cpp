@@ -254,7 +254,7 @@ TEST_F(MainFormTest, CloseAsksAboutChangesAndStopsWhenTheSaveFails)
     SetOpenFamilyFileName(file);
     int writes = 0;
     bool writeSucceeds = false;
-    SetFamilyFileWriter(FileKindOwn, [&](const QString &path, TFileFormat) {
+    SetFamilyFileWriter(FileKindOwn, [&](const TOpenFamily &, const QString &path, TFileFormat) {
         ++writes;
         EXPECT_EQ(path, file);
         return writeSucceeds;
@@ -288,7 +288,7 @@ TEST_F(MainFormTest, ManyDeletedPersonsOrABackupSaveOnlyThroughTheSaveDialog)
 {
     QTemporaryDir dir;
     int writes = 0;
-    SetFamilyFileWriter(FileKindOwn, [&](const QString &, TFileFormat) {
+    SetFamilyFileWriter(FileKindOwn, [&](const TOpenFamily &, const QString &, TFileFormat) {
         ++writes;
         return true;
     });
@@ -364,7 +364,7 @@ TEST_F(MainFormTest, OpenStopsWhenTheSaveOnYesFails)
     family.persons = 2;
     family.changed = true;
     SetOpenFamilyFileName(dir.filePath(QStringLiteral("Alt.wzh")));
-    SetFamilyFileWriter(FileKindOwn, [](const QString &, TFileFormat) { return false; });
+    SetFamilyFileWriter(FileKindOwn, [](const TOpenFamily &, const QString &, TFileFormat) { return false; });
     int reads = 0;
     SetFamilyFileReader(FileKindOwn, [&](const QString &, bool) {
         // A reader puts an unchanged family of its own in place of the open one.
@@ -415,7 +415,7 @@ TEST_F(MainFormTest, OpenChoosesTheReaderByExtension)
     EXPECT_EQ(boxes.Count(), 0);
 
     // A kind the table does not know is written by nobody.
-    EXPECT_FALSE(WriteFamilyFile(QStringLiteral("/x/a.xyz"), TFamilyFileKind(42)));
+    EXPECT_FALSE(SaveFamilyToFile(CurrentFamily(), QStringLiteral("/x/a.xyz"), TFamilyFileKind(42)));
     EXPECT_EQ(boxes.LastText(), GetLangText("NoKnownFileFormat"));
 }
 

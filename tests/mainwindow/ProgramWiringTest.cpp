@@ -219,7 +219,7 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.file);
         const QString path = folder.filePath(QString::fromLatin1(row.file));
-        ASSERT_TRUE(WriteFamilyFile(path, row.kind)) << boxes.LastText().toStdString();
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), path, row.kind)) << boxes.LastText().toStdString();
         EXPECT_GT(QFileInfo(path).size(), 100);
         if (row.readable)
             written << path;
@@ -247,7 +247,7 @@ TEST_F(ProgramWiringTest, SaveAsGedcomOfANamedFamilyKeepsItsOwnFileAndChangedSta
     TScriptedMessageBoxes boxes;
     Start({sample});
     const QString own = folder.filePath(QStringLiteral("family.wzh"));
-    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
     SetDataChanged(true);
     const QString exported = folder.filePath(QStringLiteral("export.ged"));
     TScriptedFileDialogs dialogs{exported};
@@ -287,7 +287,7 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
 
     // A CSV file: Yes writes the own file beside it under the same name.
     const QString csv = folder.filePath(QStringLiteral("list.csv"));
-    ASSERT_TRUE(WriteFamilyFile(csv, FileKindCsv));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), csv, FileKindCsv));
     boxes.Clear();
     ASSERT_TRUE(form->OpenFileByName(csv));
     EXPECT_EQ(OpenFamilyFileName(), csv);
@@ -308,7 +308,7 @@ TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
     Start({sample});
     const int expected = indiRecordsIn(sample);
     const QString csv = folder.filePath(QStringLiteral("list.csv"));
-    ASSERT_TRUE(WriteFamilyFile(csv, FileKindCsv));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), csv, FileKindCsv));
     {
         TScriptedFileDialogs dialogs{sample};
         form->Item("DateiHinzufgen")->trigger();
@@ -364,7 +364,7 @@ TEST_F(ProgramWiringTest, AFamilyWithAnotherDateFormatIsOfferedTheSystemFormat)
     TPerson *person = CurrentFamily().CurrentPerson;
     person->SetBirthDate(QStringLiteral("1901-04-03"));
     const QString own = folder.filePath(QStringLiteral("dates.wzh"));
-    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
     const QString given = person->GetGivenNames();
     const QString surname = person->GetSurname();
 

@@ -301,7 +301,7 @@ TEST_F(PropertiesTest, AFixedStartPersonIsSavedWithTheFileAndTheCreatingProgramI
     // The choice travels in the own file; read back, the dialog names the fixed person and the
     // program that wrote the file.
     const QString own = dir.filePath(QStringLiteral("two.wzh"));
-    ASSERT_TRUE(WriteFamilyFile(own, FileKindOwn));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
     ASSERT_EQ(ReadFamilyFile(own, false), 2);
     SetOpenFamilyFileName(own);
     ASSERT_NE(CurrentFamily().StartPerson, nullptr);

@@ -1,6 +1,7 @@
 // The media page of the place manager with scripted file dialogs in a temporary media folder.
 #include "PlaceManagerSupport.h"
 
+#include "editor/MediaPage.h"
 #include "fileformats/FileFormats.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
@@ -9,7 +10,6 @@
 #include "localisation/LangTexts.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/Settings.h"
-#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -125,7 +125,7 @@ TEST_F(PlaceMedia, LinksAreAddedTitledMovedAndRemovedInTheirRecord)
     const QString saved = folder.path() + QStringLiteral("/saved.ged");
     GetAllData()->SetSubmitter(QStringLiteral("Prüfer"));
     TScriptedMessageBoxes quiet{IDOK, IDOK};
-    ASSERT_TRUE(WriteFamilyFile(saved, TFileFormat(FileKindGedcom)));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), saved, TFileFormat(FileKindGedcom)));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());

@@ -1,0 +1,212 @@
+// The writers on a family of its own: every kind of the table writes a const family without
+// changing it (nor the program's), two families are written on two threads at once, and the
+// program's save tells the family afterwards what the written file means for it.
+#include "GedcomImportSupport.h"
+
+#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FamilyFileState.h"
+#include "fileformats/FileFormats.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <thread>
+#include <tuple>
+
+namespace
+{
+
+const char *const kFamily = R"(
+    0 HEAD
+    1 CHAR UTF-8
+    1 SUBM @U1@
+    0 @U1@ SUBM
+    1 NAME Jörg Sucher
+    1 ADDR Hauptstr. 1
+    0 @I1@ INDI
+    1 NAME Karl /Müller/
+    1 SEX M
+    1 BIRT
+    2 DATE 12 MAR 1850
+    2 PLAC Köln
+    1 FAMS @F1@
+    0 @I2@ INDI
+    1 NAME Anna /Schmidt/
+    1 SEX F
+    1 FAMS @F1@
+    0 @I3@ INDI
+    1 NAME Paul /Müller/
+    1 BIRT
+    2 DATE 1880
+    1 FAMC @F1@
+    0 @F1@ FAM
+    1 HUSB @I1@
+    1 WIFE @I2@
+    1 CHIL @I3@
+    0 TRLR
+)";
+
+QByteArray readBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a writer of old changed in the family.
+auto stateOf(const TOpenFamily &f)
+{
+    return std::make_tuple(f.CurrentFileName, f.FamilyFilePath, f.OperationFileName, f.DataChanged,
+                           f.DeletedPersonCount, f.StartPersonMode, f.StartPerson, f.PersonChainHead,
+                           f.TinyTafelHeader, f.ExportMediaFolder, f.CurrentFileKind, f.CurrentPerson);
+}
+
+class FamilyWriters : public gedimport::ImportTest
+{
+protected:
+    FamilyWriters()
+    {
+        for (auto [f, d] : {std::pair{&family, &data}, std::pair{&other, &otherData}}) {
+            TFamilyScope scope(*f);
+            *d = std::make_unique<TAllData>();
+        }
+        source = path(QStringLiteral("source.ged"));
+        QFile file(source);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(gedimport::gedcomText(kFamily));
+    }
+    ~FamilyWriters() override
+    {
+        for (auto [f, d] : {std::pair{&family, &data}, std::pair{&other, &otherData}}) {
+            TFamilyScope scope(*f);
+            CloseFamilyData();
+            d->reset();
+        }
+    }
+    // Reads the source into the family and leaves it in a state the writers of old changed.
+    void readInto(TOpenFamily &f)
+    {
+        ASSERT_EQ(ReadFamilyFile(f, source, false), 3) << shownBoxes();
+        // A chain head that is not the first person, no start mode and no start person.
+        f.PersonChainHead = GetFirstPersonInChain(f.PersonChainHead)->GetNext();
+        f.StartPersonMode = 0;
+        f.StartPerson = nullptr;
+        f.DataChanged = true;
+        f.DeletedPersonCount = 2;
+        boxes.clear();
+    }
+
+    TOpenFamily family, other;
+    std::unique_ptr<TAllData> data, otherData;
+    QString source;
+};
+
+TEST_F(FamilyWriters, EveryKindWritesTheFamilyAndLeavesItAsItWas)
+{
+    readInto(family);
+    const auto before = stateOf(family);
+    const auto program = stateOf(CurrentFamily());
+    const struct {
+        TFamilyFileKind kind;
+        const char *name;
+        QByteArray contains;
+    } cases[] = {
+        {FileKindOwn, "a.wzh", "Schmidt"},
+        {FileKindGedcom, "a.ged", "1 NAME Karl /M\xC3\xBCller/"},
+        {FileKindGedcomXml, "a.xml", "M\xC3\xBCller"},
+        {FileKindGedMl, "b.xml", "M\xC3\xBCller"},
+        {FileKindCsv, "a.csv", "M\xFCller"},
+        // Researcher lines the family has not got are taken from the submitter.
+        {FileKindTinyTafel, "a.tt", "N J\x94rg Sucher\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteFamilyFile(family, file, c.kind)) << shownBoxes();
+        EXPECT_TRUE(readBytes(file).contains(c.contains));
+        EXPECT_TRUE(stateOf(family) == before);
+        EXPECT_TRUE(stateOf(CurrentFamily()) == program) << "the program's family is not touched";
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
+
+    // The own file is the one the program's save of the family writes (written again here: the
+    // GEDCOM export above mended the change dates it could not read back).
+    ASSERT_TRUE(WriteFamilyFile(family, path(QStringLiteral("again.wzh")), FileKindOwn));
+    {
+        TFamilyScope scope(family);
+        ASSERT_TRUE(SaveOwnFamilyFile(path(QStringLiteral("saved.wzh")), 0));
+    }
+    EXPECT_EQ(readBytes(path(QStringLiteral("again.wzh"))), readBytes(path(QStringLiteral("saved.wzh"))));
+}
+
+TEST_F(FamilyWriters, TwoFamiliesAreWrittenOnTwoThreadsAsEachAlone)
+{
+    readInto(family);
+    readInto(other);
+    // The other family is told apart by one more person's name.
+    {
+        TFamilyScope scope(other);
+        GetFirstPersonInChain(other.PersonChainHead)->SetSurname(QStringLiteral("Zweit"));
+    }
+    const auto write = [&](const TOpenFamily &f, const QString &stem) {
+        return WriteFamilyFile(f, path(stem + QStringLiteral(".wzh")), FileKindOwn) &&
+               WriteFamilyFile(f, path(stem + QStringLiteral(".csv")), FileKindCsv);
+    };
+    ASSERT_TRUE(write(family, QStringLiteral("aloneA")));
+    ASSERT_TRUE(write(other, QStringLiteral("aloneB")));
+    for (int round = 0; round < 3; ++round) {
+        bool a = false, b = false;
+        std::thread first([&] { a = write(family, QStringLiteral("a")); });
+        std::thread second([&] { b = write(other, QStringLiteral("b")); });
+        first.join();
+        second.join();
+        ASSERT_TRUE(a && b);
+        for (const char *ext : {".wzh", ".csv"}) {
+            const QString e = QString::fromLatin1(ext);
+            EXPECT_EQ(readBytes(path(QStringLiteral("a") + e)),
+                      readBytes(path(QStringLiteral("aloneA") + e)));
+            EXPECT_EQ(readBytes(path(QStringLiteral("b") + e)),
+                      readBytes(path(QStringLiteral("aloneB") + e)));
+        }
+    }
+    EXPECT_NE(readBytes(path(QStringLiteral("a.csv"))), readBytes(path(QStringLiteral("b.csv"))));
+    EXPECT_TRUE(readBytes(path(QStringLiteral("b.wzh"))).contains("Zweit"));
+}
+
+// The program's save: the own format and the family's first GEDCOM file become its file and its
+// saved state; GEDCOM XML and CSV (which the program does not read back, or not completely) leave
+// the family unsaved, so that closing it still asks.
+TEST_F(FamilyWriters, ASaveTellsTheFamilyWhatTheFileMeansForIt)
+{
+    readInto(family);
+    const struct {
+        TFamilyFileKind kind;
+        const char *name;
+        bool becomesItsFile;
+    } cases[] = {
+        {FileKindOwn, "s.wzh", true},    {FileKindGedcom, "s.ged", true}, {FileKindGedcomXml, "s.xml", false},
+        {FileKindGedMl, "t.xml", false}, {FileKindCsv, "s.csv", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TFamilyScope scope(family);
+            SetDataFileName(QString());
+        }
+        family.FamilyFilePath.clear();
+        family.DataChanged = true;
+        const QString file = path(QString::fromLatin1(c.name));
+        ASSERT_TRUE(SaveFamilyToFile(family, file, c.kind)) << shownBoxes();
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(family.CurrentFileName, c.becomesItsFile ? file : QString());
+        EXPECT_EQ(family.DataChanged, !c.becomesItsFile);
+    }
+    EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
+    EXPECT_TRUE(DataFileName().isEmpty());
+}
+
+} // namespace
