@@ -308,7 +308,13 @@ int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add)
     return ReadFamilyFile(path, add);
 }
 
-bool WriteFamilyFile(const TOpenFamily &family, const QString &path, TFileFormat format)
+namespace
+{
+
+// A writer put in for the kind writes the whole file; a kind outside the table is refused; else
+// the table's road does.
+bool writeThrough(const TOpenFamily &family, const QString &path, TFileFormat format,
+                  const std::function<bool()> &tableRoad)
 {
     const auto it = overrides().Writers.find(format.Kind);
     if (it != overrides().Writers.end())
@@ -317,20 +323,22 @@ bool WriteFamilyFile(const TOpenFamily &family, const QString &path, TFileFormat
         ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
         return false;
     }
-    return WriteFamilyFileOfKind(family, path, format);
+    return tableRoad();
+}
+
+} // namespace
+
+bool WriteFamilyFile(const TOpenFamily &family, const QString &path, TFileFormat format)
+{
+    return writeThrough(family, path, format, [&] { return WriteFamilyFileOfKind(family, path, format); });
 }
 
 bool SaveFamilyToFile(TOpenFamily &family, const QString &path, TFileFormat format)
 {
-    const auto it = overrides().Writers.find(format.Kind);
-    if (it != overrides().Writers.end())
-        return it->second(family, path, format);
-    if (!FindFileFormatRow(format.Kind)) {
-        ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
-        return false;
-    }
-    TFamilyScope scope(family);
-    return saveFamilyFile(path, format);
+    return writeThrough(family, path, format, [&] {
+        TFamilyScope scope(family);
+        return saveFamilyFile(path, format);
+    });
 }
 
 void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat format, bool askedName)
