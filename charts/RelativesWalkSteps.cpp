@@ -21,6 +21,16 @@ void PartnerFirst(TRahmenData *a, TRahmenData *b)
     a->RemovePartner(b);
     a->Partners.insert(a->Partners.begin(), b);
 }
+
+/// The mother's frame goes left of the father's when her children stand left of his last
+/// one (his children with another partner stand right of hers), so their lines do not cross.
+bool MotherGoesLeft(const TArray &b, const TRahmenData *father, const TRahmenData *mother)
+{
+    if (father->Children.size() == mother->Children.size())
+        return false;
+    const int hers = b.LastChildIndex(mother);
+    return hers >= 0 && hers < b.LastChildIndex(father);
+}
 } // namespace
 
 struct TRelativesWalk::TWalk {
@@ -352,6 +362,8 @@ TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, TRah
     }
     wf->Group = F->Group > 0 ? 2 * F->Group + 1 : 0;
     LinkChildrenOfCouple(F, wf, V, W);
+    if (isNew && vf && MotherGoesLeft(*b, vf, wf))
+        f = place(row + 1, vf);
     if (!co_await Run(wf, row + 1, f, isNew, limit))
         wf = nullptr;
     if (wf && at.ATStiefeltern)
