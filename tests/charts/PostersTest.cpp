@@ -102,6 +102,16 @@ protected:
         ResetReferenceDevice();
     }
 
+    /// The descendant poster of the person recorded into chart; the driver's result.
+    static int descendantPoster(TPerson *start, bool firstCreation, TMetafile &chart)
+    {
+        TChartState state;
+        TChartBuilder builder(state, chart, TChartLook{});
+        TPosterOptions options;
+        options.Kind = PosterKind::Descendants;
+        return CreateDescendantPoster(builder, start, options, firstCreation);
+    }
+
     TPerson *gg[8];
     TPerson *gustav, *grete, *martin, *marta, *vater, *tante, *mutter, *sven, *paul, *sara, *stefanie,
         *hannes;
@@ -416,15 +426,23 @@ TEST_F(PostersTest, AStoppedPosterLeavesNoFrameBehind)
     }
     Settings().Stammposter.STPartner = true;
     TScriptedMessageBoxes boxes{IDYES};
-    TChartState state;
     TMetafile chart;
-    TChartBuilder builder(state, chart, TChartLook{});
-    TPosterOptions options;
-    options.Kind = PosterKind::Descendants;
-    EXPECT_EQ(CreateDescendantPoster(builder, root, options, true), 0);
+    EXPECT_EQ(descendantPoster(root, true, chart), 0);
     EXPECT_EQ(boxes.LastText().left(20), FormatLangTextCountCount("TafelTooBigStop", 8000, 1).left(20));
     EXPECT_LE(LiveFrameCount, PosterFrameStop + 100) << "the walk stops making frames at the limit";
     EXPECT_EQ(sumOfMarks(), 0) << "every frame was freed";
+
+    // The hourglass's own descendant walk stops at the limit as well.
+    LiveFrameCount = 0;
+    TScriptedMessageBoxes again{IDYES};
+    TChartState state;
+    TChartBuilder builder(state, chart, TChartLook{});
+    TPosterOptions options;
+    options.Kind = PosterKind::Hourglass;
+    EXPECT_EQ(CreateAncestorPoster(builder, root, options, true, true), 0);
+    EXPECT_EQ(again.LastText().left(20), FormatLangTextCountCount("TafelTooBigStop", 8000, 1).left(20));
+    EXPECT_LE(LiveFrameCount, PosterFrameStop + 100);
+    EXPECT_EQ(sumOfMarks(), 0);
 }
 
 TEST_F(PostersTest, KinshipRestoresTheSettingsOnEveryPath)
@@ -492,12 +510,8 @@ TEST_F(PostersTest, TheChildlessMarkDrawsOnlyForTheMarkedCouple)
     Settings().Stammposter.STPartner = true;
     const auto drawing = [&](bool marker) {
         Settings().Tafel.NoChildrenMarker = marker;
-        TChartState state;
         TMetafile chart;
-        TChartBuilder builder(state, chart, TChartLook{});
-        TPosterOptions options;
-        options.Kind = PosterKind::Descendants;
-        EXPECT_EQ(CreateDescendantPoster(builder, vater, options, false), 1);
+        EXPECT_EQ(descendantPoster(vater, false, chart), 1);
         return chart.toEmf();
     };
     EXPECT_NE(drawing(true), drawing(false)) << "Sam and Sara are marked childless";
