@@ -278,11 +278,17 @@ TWalkStep TRelativesWalk::TWalk::Father(TRahmenData *F, int row, int limit, TRah
     TRahmenData *cand = b->FindFrameInRow(row + 1, V);
     if (cand) {
         if (TRahmenData *other = cand->FindChild(P); other && other != F) {
-            if (other->Parents.size() > 1 || !W) {
+            // P stands twice: this frame hangs under the same father frame (no second copy of
+            // his ancestry) when its lines stay clear; else it gets no parents.
+            if (b->InsideForeignSiblingSpan(row, F) || b->ChildLinesWouldCross(row, F, cand, nullptr)) {
                 stop = true;
                 co_return true;
             }
-            cand = nullptr;
+            vf = cand;
+            LinkParentChild(vf, F);
+            F->LinkSiblings();
+            co_await Run(vf, row + 1, -1, false, limit);
+            co_return true;
         }
     }
     if (cand && !F->SiblingHasParent(cand)) {

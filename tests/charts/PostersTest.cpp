@@ -223,6 +223,22 @@ TEST_F(PostersTest, MotherGoesLeftOfTheFatherWhenHisOtherChildStandsRight)
     EXPECT_TRUE(p->HasParent(v));
 }
 
+TEST_F(PostersTest, APersonShownTwiceHangsUnderTheSameFatherFrame)
+{
+    TArray board;
+    ClearAllPersonMarks();
+    TRahmenData *first = frame(board, 1, paul);
+    TRahmenData *second = frame(board, 1, paul);
+    TRahmenData *v = frame(board, 2, vater);
+    parentChild(v, first);
+    paul->Mark = 2;
+    vater->Mark = 1;
+    TRelativesWalk(&board).AddRelatives(second, 1, false, 2);
+    EXPECT_EQ(rowNames(board, 2), (QStringList{"Vater", "Mutter"})) << "no second copy of the father";
+    EXPECT_TRUE(second->HasParent(v));
+    EXPECT_TRUE(second->HasParentPerson(mutter));
+}
+
 TEST_F(PostersTest, SiblingFamiliesPlacePartnersAndChildren)
 {
     TAncestorPosterSettings &at = Settings().Ahnenposter;
