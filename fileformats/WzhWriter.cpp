@@ -83,6 +83,11 @@ public:
         }
         m_out.WideRefs = n > Wzh::MaxNarrowPersons;
         m_familyRanges.resize(m_numbered.size());
+        // Each family comes up once for each partner, each child once for each parent: the
+        // pools are given their room at once instead of being copied as they grow.
+        if (const TRecordList *families = m_db.GetRecordList("FAM"))
+            m_ownFamilies.reserve(2 * size_t(families->Count()));
+        m_childEntries.reserve(2 * m_numbered.size());
         m_childListOwnName = Settings().Allgemein.NoSurname3;
         writeHeader(n);
         writeRecords();

@@ -10,6 +10,7 @@
 
 #include "localisation/LangTexts.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -17,6 +18,19 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+// While a whole index is filled, the users of a place are appended as they come and sorted once
+// at the end: a place used by very many records would otherwise be inserted into in the middle
+// for every use.
+static thread_local bool t_fillingWholeIndex = false;
+// While a whole index is filled, the persons whose records hold no place linked to a location
+// record: their further place uses need not walk the records again. Forgotten whenever a place
+// gets a link on the way.
+static thread_local std::unordered_set<const TPerson *> t_withoutPlaceLinks;
+// While a whole index is filled, each spelling of a place name met so far with its entry: a place
+// used very often is found by one hash lookup instead of a descent through the case-blind order.
+// Emptied whenever an entry is removed on the way, so its pointers never outlive their entries.
+static thread_local QHash<QString, TOrteBackList *> t_entriesBySpelling;
 
 namespace
 {
@@ -47,8 +61,10 @@ void removePlaceUse(TMyData *placNode, const QString &oldPlace)
             continue; // another place of the person still has the name
         entry->second->Remove(person->GetXref());
     }
-    if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty())
+    if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty()) {
+        t_entriesBySpelling.clear(); // it may hold the entry
         CurrentFamily().PlaceNameIndex.erase(entry);
+    }
 }
 
 QByteArray addPlaceUse(TMyData *placNode, const QString &newPlace)
@@ -73,15 +89,6 @@ void addValue(TValueList &list, const QString &value)
 }
 
 } // namespace
-
-// While a whole index is filled, the users of a place are appended as they come and sorted once
-// at the end: a place used by very many records would otherwise be inserted into in the middle
-// for every use.
-static thread_local bool t_fillingWholeIndex = false;
-// While a whole index is filled, the persons whose records hold no place linked to a location
-// record: their further place uses need not walk the records again. Forgotten whenever a place
-// gets a link on the way.
-static thread_local std::unordered_set<const TPerson *> t_withoutPlaceLinks;
 
 namespace
 {
@@ -116,24 +123,30 @@ void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const
     if (name.isEmpty())
         return;
     QByteArray xref = locationXref;
-    auto &slot = CurrentFamily().PlaceNameIndex.try_emplace(name).first->second;
-    if (!slot) {
-        slot = std::make_unique<TOrteBackList>();
-        const TAllData *db = GetAllData();
-        xref = db ? db->FindPlaceXref(name) : QByteArray();
+    TOrteBackList *list = t_fillingWholeIndex ? t_entriesBySpelling.value(name) : nullptr;
+    if (!list) {
+        auto &slot = CurrentFamily().PlaceNameIndex.try_emplace(name).first->second;
+        if (!slot) {
+            slot = std::make_unique<TOrteBackList>();
+            const TAllData *db = GetAllData();
+            xref = db ? db->FindPlaceXref(name) : QByteArray();
+        }
+        list = slot.get();
+        if (t_fillingWholeIndex)
+            t_entriesBySpelling.insert(name, list);
     }
     for (TPerson *person : {first, second}) {
         if (!person)
             continue;
         if (t_fillingWholeIndex)
-            slot->AddUnsorted(person->GetXref());
+            list->AddUnsorted(person->GetXref());
         else
-            slot->Add(person->GetXref());
+            list->Add(person->GetXref());
         if (xref.isEmpty() && person->GetIndiNode())
             xref = placeLinkOf(person, name);
     }
     if (!xref.isEmpty())
-        slot->LocationXref = xref;
+        list->LocationXref = xref;
 }
 
 void AddPersonPlace(const QString &name, TPerson *person)
@@ -210,6 +223,7 @@ void FillPlaceIndex(bool clear, QStringList *log)
             {
                 t_fillingWholeIndex = false;
                 t_withoutPlaceLinks.clear();
+                t_entriesBySpelling.clear();
             }
         } filling;
         db->RebuildValueLists(log);

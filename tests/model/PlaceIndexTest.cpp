@@ -97,6 +97,27 @@ TEST_F(PlaceIndex, RebuildCollectsPlacesValuesAndUnusedPlaceRecords)
     EXPECT_TRUE(db.PlaceIndex.isEmpty());
 }
 
+// Every spelling of one place, met again and again in a rebuild, lands in the one entry spelled
+// as first met; a second rebuild starts from nothing the first one left behind.
+TEST_F(PlaceIndex, RebuildKeepsOneEntryForAllSpellingsOfAPlace)
+{
+    LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Berlin\n1 DEAT\n2 PLAC BERLIN\n"
+                    "0 @I2@ INDI\n1 BIRT\n2 PLAC berlin\n1 BURI\n2 PLAC Berlin\n"
+                    "0 @I3@ INDI\n1 BIRT\n2 PLAC Kiel\n1 DEAT\n2 PLAC BERLIN\n");
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        FillPlaceIndex(true);
+        ASSERT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
+        EXPECT_EQ(CurrentFamily().PlaceNameIndex.begin()->first, QStringLiteral("Berlin"));
+        EXPECT_EQ(users("bErLiN"), (QList<QByteArray>{"@I1@", "@I2@", "@I3@"}));
+        EXPECT_EQ(users("Kiel"), QList<QByteArray>{"@I3@"});
+    }
+    // After a rebuild the index follows single changes again, whatever the spelling.
+    AddPersonPlace(QStringLiteral("BERLIN"), p("@I3@"));
+    AddPersonPlace(QStringLiteral("Kiel"), p("@I1@"));
+    EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I3@"}));
+    EXPECT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
+}
+
 TEST_F(PlaceIndex, OnePersonsValuesAfterEditing)
 {
     LoadPersons(db,
