@@ -27,7 +27,8 @@ bool isContinuation(QByteArrayView step)
 void appendContinuation(TNodeValue &value, QByteArrayView step, const QString &text)
 {
     if (isStep(step, "CONT")) {
-        value.append(u"\r\n", text);
+        value.append(u"\r\n");
+        value.append(text);
     } else {
         value.append(text);
     }

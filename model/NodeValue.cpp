@@ -82,23 +82,16 @@ void TNodeValue::assign(QStringView text)
 
 void TNodeValue::append(QStringView text)
 {
-    append(text, QStringView());
-}
-
-void TNodeValue::append(QStringView first, QStringView second)
-{
     const qsizetype old = size();
-    const qsizetype n = old + first.size() + second.size();
+    const qsizetype n = old + text.size();
     if (n == old)
         return;
     // Built in place: no wide copy of the text so far, one block for the result.
-    const bool latin1 = isLatin1() && fitsLatin1(first) && fitsLatin1(second);
+    const bool latin1 = isLatin1() && fitsLatin1(text);
     if (latin1 && n <= MaxInline) {
         unsigned char *d = m_bytes + old;
-        for (QStringView part : {first, second}) {
-            for (QChar c : part)
-                *d++ = static_cast<unsigned char>(c.unicode());
-        }
+        for (QChar c : text)
+            *d++ = static_cast<unsigned char>(c.unicode());
         m_bytes[CtrlByte] = static_cast<unsigned char>(n);
         return;
     }
@@ -106,10 +99,8 @@ void TNodeValue::append(QStringView first, QStringView second)
         char *p = static_cast<char *>(allocOrThrow(size_t(n)));
         std::memcpy(p, chars8(), size_t(old));
         char *d = p + old;
-        for (QStringView part : {first, second}) {
-            for (QChar c : part)
-                *d++ = static_cast<char>(c.unicode());
-        }
+        for (QChar c : text)
+            *d++ = static_cast<char>(c.unicode());
         release();
         setHeap(p, quint32(n), HeapLatin1);
         return;
@@ -122,8 +113,7 @@ void TNodeValue::append(QStringView first, QStringView second)
     } else {
         std::memcpy(p, chars16(), size_t(old) * sizeof(char16_t));
     }
-    std::memcpy(p + old, first.utf16(), size_t(first.size()) * sizeof(char16_t));
-    std::memcpy(p + old + first.size(), second.utf16(), size_t(second.size()) * sizeof(char16_t));
+    std::memcpy(p + old, text.utf16(), size_t(text.size()) * sizeof(char16_t));
     release();
     setHeap(p, quint32(n), HeapUtf16);
 }

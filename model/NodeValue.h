@@ -35,8 +35,6 @@ public:
     QString toString() const;
     void assign(QStringView text);
     void append(QStringView text);
-    /// Appends both texts with one new block (a line break and a continuation line).
-    void append(QStringView first, QStringView second);
     void clear() { release(); }
 
     bool equals(QStringView text) const;

@@ -27,7 +27,8 @@ TEST(NodeValue, AppendingKeepsTheTextInEveryStorageForm)
     for (const Case &c : cases) {
         TNodeValue value;
         value.assign(c.start);
-        value.append(c.first, c.second);
+        value.append(c.first);
+        value.append(c.second);
         const QString expected = c.start + c.first + c.second;
         EXPECT_EQ(value.toString(), expected) << qPrintable(expected);
         // The same form as the whole text assigned at once (equals compares the forms too).
