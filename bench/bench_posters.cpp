@@ -1,6 +1,6 @@
 // The posters built, laid out and drawn: an ancestor poster of a full ancestor tree (about
-// 2,000 and 4,000 frames; target at most 10 s for 2,500), a descendant poster of about 7,600
-// frames (at most 60 s, goal 10 s), and the page-based ancestor chart of some 16,000
+// 2,000 and 4,000 frames; target at most 10 s for 2,500), a descendant poster and an hourglass
+// of about 7,600 frames (at most 60 s, goal 10 s), and the page-based ancestor chart of some 16,000
 // ancestors on pages of four generations (at most 30 s for 10,000).
 #include <benchmark/benchmark.h>
 
@@ -111,6 +111,24 @@ void BM_DescendantPoster7600Frames(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DescendantPoster7600Frames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The hourglass of the same root: its own descendant walk places the 7,600 frames.
+void BM_HourglassPoster7600Frames(benchmark::State &state)
+{
+    TPosterBench f;
+    TPerson *root = descendantTree(f.db);
+    TScriptedMessageBoxes boxes;
+    for (auto _ : state) {
+        for (int i = 0; i < 4; ++i)
+            boxes.Answer(IDYES);
+        TChartBuilder builder(f.state, f.chart, TChartLook{});
+        TPosterOptions options;
+        options.Kind = PosterKind::Hourglass;
+        benchmark::DoNotOptimize(CreateAncestorPoster(builder, root, options, true, false));
+        state.counters["frames"] = builder.Status.FrameCount;
+    }
+}
+BENCHMARK(BM_HourglassPoster7600Frames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PageAncestorChart16000(benchmark::State &state)
 {

@@ -13,6 +13,10 @@
 
 namespace
 {
+bool SameSurname(const TPerson *a, const TPerson *b)
+{
+    return a->GetSurnameWithPrefix().compare(b->GetSurnameWithPrefix(), Qt::CaseInsensitive) == 0;
+}
 
 constexpr int NoFamily = -1; ///< the pass over the children without a partner
 constexpr int MaxFramesPerPerson = 5;
@@ -36,47 +40,6 @@ void UnlinkParentChild(TRahmenData *parent, TRahmenData *child)
         return;
     parent->RemoveChild(child);
     child->RemoveParent(parent);
-}
-
-bool SameSurname(const TPerson *a, const TPerson *b)
-{
-    return a->GetSurnameWithPrefix().compare(b->GetSurnameWithPrefix(), Qt::CaseInsensitive) == 0;
-}
-
-// The line rule: which children of a person are followed.
-bool Follows(const TPerson *person, const TPerson *child)
-{
-    switch (Settings().Stammposter.ZuDruckendeNF) {
-    case 0:
-        return child->GetFather() == person;
-    case 1:
-        return SameSurname(child, person);
-    default:
-        return true;
-    }
-}
-
-bool PartnersShown(const TPerson *p)
-{
-    const TDescendantPosterSettings &st = Settings().Stammposter;
-    if (!st.STPartnerNFL)
-        return true;
-    switch (st.ZuDruckendeNF) {
-    case 0:
-        return p->GetSex() == SexMale;
-    case 1: {
-        const QString own = p->GetSurnameWithPrefix();
-        if (own.isEmpty())
-            return false;
-        for (int i = 0, n = p->CountOwnChildren(); i < n; ++i)
-            if (const TPerson *c = p->GetOwnChild(i);
-                c && !c->GetSurnameWithPrefix().isEmpty() && SameSurname(c, p))
-                return true;
-        return false;
-    }
-    default:
-        return true;
-    }
 }
 
 /// The family order of step 8: first choice, second choice, the existing-partner rule.
@@ -190,7 +153,7 @@ TWalkStep TDescendantWalk::Run()
         }
         co_return true;
     }
-    if (!st.STPartner || !PartnersShown(p) || p->GetFamilyCount() == 0) {
+    if (!st.STPartner || !ShowsDescendantPartners(p) || p->GetFamilyCount() == 0) {
         co_await walkWithoutPartners();
         co_return true;
     }
@@ -233,7 +196,7 @@ TWalkStep TDescendantWalk::walkWithoutPartners()
 {
     for (int i = 0, n = p->CountOwnChildren(); i < n && p->Mark == 1; ++i) {
         TPerson *c = p->GetOwnChild(i);
-        if (!c || !Follows(p, c) || F->HasChildPerson(c))
+        if (!c || !FollowsDescendantLine(p, c) || F->HasChildPerson(c))
             continue;
         TRahmenData *child = NewWalkFrame(b, c);
         if (!child)
@@ -306,7 +269,7 @@ TWalkStep TDescendantWalk::walkCoupleChildren(int family, TPerson *q, TRahmenDat
     const int n = p->CountOwnChildrenWithPartner(q);
     QList<TPerson *> children;
     for (int k = 0; k < n; ++k)
-        if (TPerson *c = p->GetOwnChildWithPartner(k, q); c && Follows(p, c))
+        if (TPerson *c = p->GetOwnChildWithPartner(k, q); c && FollowsDescendantLine(p, c))
             children.append(c);
     if (p->Mark > 1 && (!q || q->Mark > 1) &&
         std::all_of(children.begin(), children.end(), [](const TPerson *c) { return c->Mark > 0; }))
@@ -537,6 +500,43 @@ TWalkStep PlaceStep(TArray *board, TRahmenData *frame, int row, bool place, int 
 
 } // namespace
 
+bool FollowsDescendantLine(const TPerson *person, const TPerson *child)
+{
+    if (!person || !child)
+        return false;
+    switch (Settings().Stammposter.ZuDruckendeNF) {
+    case 0:
+        return child->GetFather() == person;
+    case 1:
+        return SameSurname(child, person);
+    default:
+        return true;
+    }
+}
+
+bool ShowsDescendantPartners(const TPerson *p)
+{
+    const TDescendantPosterSettings &st = Settings().Stammposter;
+    if (!st.STPartnerNFL)
+        return true;
+    switch (st.ZuDruckendeNF) {
+    case 0:
+        return p->GetSex() == SexMale;
+    case 1: {
+        const QString own = p->GetSurnameWithPrefix();
+        if (own.isEmpty())
+            return false;
+        for (int i = 0, n = p->CountOwnChildren(); i < n; ++i)
+            if (const TPerson *c = p->GetOwnChild(i);
+                c && !c->GetSurnameWithPrefix().isEmpty() && SameSurname(c, p))
+                return true;
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
 void PlaceDescendantFrames(TArray *board, TRahmenData *frame, int row, bool place, int index, int lastRow)
 {
     RunWalkSteps(PlaceStep(board, frame, row, place, index, lastRow));
@@ -557,8 +557,7 @@ void WalkDescendantFrames(TArray *board, TRahmenData *frame, int row, bool place
     PlaceDescendantFrames(board, frame, row, place, -1, lastRow);
 }
 
-void AddSiblingFrames(TArray *board, TRahmenData *frame, int row, bool keepOrder, bool fullSiblingsOnly,
-                      int lastRow)
+TFrameList SiblingFramesOf(TArray *board, TRahmenData *frame, bool keepOrder, bool fullSiblingsOnly)
 {
     TPerson *p = frame->Person;
     TFrameList list{frame};
@@ -585,6 +584,13 @@ void AddSiblingFrames(TArray *board, TRahmenData *frame, int row, bool keepOrder
         std::stable_sort(list.begin(), list.end(), [](const TRahmenData *a, const TRahmenData *b) {
             return ComparePersonsByMarkThenBirth(a->Person, b->Person) < 0;
         });
+    return list;
+}
+
+void AddSiblingFrames(TArray *board, TRahmenData *frame, int row, bool keepOrder, bool fullSiblingsOnly,
+                      int lastRow)
+{
+    const TFrameList list = SiblingFramesOf(board, frame, keepOrder, fullSiblingsOnly);
     for (TRahmenData *a : list)
         for (TRahmenData *o : list)
             a->AddSibling(o);

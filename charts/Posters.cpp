@@ -7,6 +7,7 @@
 
 #include "charts/ChartBoard.h"
 #include "charts/DescendantWalk.h"
+#include "charts/HourglassWalk.h"
 #include "charts/LineCharts.h"
 #include "charts/RelativesWalk.h"
 #include "foundation/MessageBox.h"
@@ -84,10 +85,11 @@ private:
 void TAncestorRun::descendantHalf()
 {
     const int limit = st.STNichtAlleGen ? st.STMaxAnzGen : -1;
+    THourglassWalk descendants(board.get());
     if (!S && st.STProbandenGeschwister)
-        AddSiblingFrames(board.get(), startFrame, 1, true, true, limit);
+        descendants.AddSiblingsWithDescendants(startFrame, 1, true, true, limit);
     else
-        AddDescendantFrames(board.get(), startFrame, 1, limit);
+        descendants.AddDescendants(startFrame, 1, limit);
     board->ReverseRows();
     RecountFrames(*board);
 }
@@ -214,7 +216,7 @@ void TAncestorRun::halfSiblingsDescendants()
         limitRow = st.STNichtAlleGen ? st.STMaxAnzGen : -1;
         f->Group = 0;
         s->Mark = 0;
-        PlaceDescendantFrames(board.get(), f, board->BoardRowOf(f), false, -1, limitRow);
+        THourglassWalk(board.get()).AddDescendantsPlaced(f, board->BoardRowOf(f), false, limitRow);
     }
     board->ReverseRows();
 }

@@ -43,7 +43,7 @@ int Place(const TArray *b, int row, const TRahmenData *f)
 }
 } // namespace
 
-TPartnerOrder ChoosePartnerOrder(const TPerson *p)
+TPartnerOrder ChoosePartnerOrder(const TPerson *p, const std::function<bool(const TPerson *)> &takesPart)
 {
     TPartnerOrder o;
     if (!p)
@@ -51,7 +51,7 @@ TPartnerOrder ChoosePartnerOrder(const TPerson *p)
     int mainChildren = 0;
     for (int i = 0, n = p->GetFamilyCount(); i < n; ++i) {
         TPerson *x = p->GetPartner(i);
-        if (!x)
+        if (!x || (takesPart && !takesPart(x)))
             continue;
         const int children = x->CountOwnChildrenWithPartner(p);
         if (o.Main < 0) {
@@ -222,6 +222,7 @@ void TRelativesWalk::AddSiblingFamily(TRahmenData *siblingFrame, int row, bool w
     QList<int> passes = FamiliesInOrder(p, order);
     passes.insert(order.Main >= 0 ? 1 : 0, -1); // the pass over children without partner
     bool partnerlessDone = false;
+    int o = -1, i = -1; // the sibling's place when the first partner came, and the right end
     for (int family : passes) {
         TPerson *x = family >= 0 ? p->GetPartner(family) : nullptr;
         if (family < 0) {
@@ -229,56 +230,111 @@ void TRelativesWalk::AddSiblingFamily(TRahmenData *siblingFrame, int row, bool w
         } else if (x) {
             if (partnerlessDone && family != order.Main && x->Mark >= PartnerSkipFrames)
                 continue;
-            TRahmenData *xf = siblingFrame->FindPartner(x);
-            if (!xf) {
-                TRahmenData *e = b->FindFrameInRow(row, x);
-                if (e && b->PartnerFrameBetween(e, siblingFrame))
-                    e = nullptr;
-                const int o = Place(b, row, siblingFrame);
-                const bool left = family == order.Main && (mainPartnerLeft || p->GetFamilyCount() > 1);
-                const int near = left ? o - 1 : o + 1;
-                if (e && Place(b, row, e) == near) {
-                    xf = e;
-                } else {
-                    if (!(xf = NewFrame(x)))
-                        return;
-                    b->InsertFrame(row, left ? o : o + 1, xf);
-                }
-                LinkPartners(siblingFrame, xf);
-                xf->Row = row;
-            }
-        }
-        if (!withChildren || !at.ATGeschwisterKinder || row < 2)
-            continue;
-        TRahmenData *xf = x ? siblingFrame->FindPartner(x) : nullptr;
-        const TRahmenData *anchor = xf ? xf : siblingFrame;
-        const int v = Place(b, row, anchor);
-        const int left = b->LastChildIndexBefore(row, v), right = b->FirstChildIndexAfter(row, v);
-        int q = right < 0 ? -1 : left < 0 ? 0 : b->FindFreeInsertIndex(row - 1, left, true, right);
-        for (int k = 0, n = p->CountOwnChildrenWithPartner(x); k < n; ++k) {
-            TPerson *c = p->GetOwnChildWithPartner(k, x);
-            if (!c)
-                continue;
-            if (TRahmenData *known = siblingFrame->FindChild(c)) {
-                if (xf)
-                    LinkParentChild(xf, known);
-                continue;
-            }
-            if (c->Mark > 0 && b->FindFrameInRow(row - 1, c))
-                continue;
-            TRahmenData *cf = NewFrame(c);
-            if (!cf)
+            if (!siblingFrame->FindPartner(x) &&
+                !placeSiblingPartner(siblingFrame, x, row,
+                                     family == order.Main && (mainPartnerLeft || p->GetFamilyCount() > 1), o,
+                                     i))
                 return;
-            b->InsertFrame(row - 1, q, cf);
-            cf->Row = row - 1;
-            LinkParentChild(siblingFrame, cf);
-            if (xf)
-                LinkParentChild(xf, cf);
-            cf->LinkSiblings();
-            if (c->GetFamilyCount() > 0 || c->CountOwnChildren() > 0)
-                AddSiblingFamily(cf, row - 1, true, c->GetSex() == SexFemale, limitRow);
-            if (q >= 0)
-                q = Place(b, row - 1, cf) + 1;
+        }
+        if (withChildren && at.ATGeschwisterKinder && row >= 2 &&
+            (x || !b->InsidePartnerSpan(row, siblingFrame)) &&
+            !addSiblingChildren(siblingFrame, x, row, limitRow))
+            return;
+    }
+}
+
+bool TRelativesWalk::placeSiblingPartner(TRahmenData *siblingFrame, TPerson *x, int row, bool leftOfSibling,
+                                         int &o, int &i)
+{
+    TArray *b = Board;
+    TRahmenData *xf = b->FindFrameInRow(row, x);
+    if (xf && b->PartnerFrameBetween(xf, siblingFrame))
+        xf = nullptr;
+    const bool needNew = !xf || (Place(b, row, xf) != b->RowLength(row) - 1 && !siblingFrame->HasPartner(xf));
+    if (o < 0)
+        o = i = Place(b, row, siblingFrame);
+    bool made = false;
+    if (needNew) {
+        // A frame of the partner right beside the sibling on its side serves.
+        const int beside = leftOfSibling ? i - 1 : i + 1;
+        if (beside >= 0 && b->GetPerson(row, beside) == x) {
+            xf = b->FindFrameInRow(row, x);
+        } else {
+            if (!(xf = NewFrame(x)))
+                return false;
+            made = true;
+            if (leftOfSibling)
+                b->InsertFrame(row, o, xf);
+            else
+                b->InsertFrame(row, i + 1, xf);
+            ++i;
         }
     }
+    LinkPartners(siblingFrame, xf);
+    if (Settings().Ahnenposter.ATPartnerPartner)
+        for (int k = 0, n = x->GetFamilyCount(); k < n; ++k) {
+            TPerson *y = x->GetPartner(k);
+            if (!y || y == siblingFrame->Person || y->Mark > 0)
+                continue;
+            TRahmenData *yf = NewFrame(y);
+            if (!yf)
+                return false;
+            ++i;
+            b->InsertFrame(row, Place(b, row, xf) < Place(b, row, siblingFrame) ? o : i, yf);
+            LinkPartners(xf, yf);
+            yf->Row = row;
+        }
+    if (!made)
+        ++x->Mark; // a reused frame counts again: the partner is met once more
+    xf->Row = row;
+    return true;
+}
+
+bool TRelativesWalk::addSiblingChildren(TRahmenData *siblingFrame, TPerson *x, int row, int limitRow)
+{
+    TArray *b = Board;
+    TPerson *p = siblingFrame->Person;
+    TRahmenData *xf = x ? siblingFrame->FindPartner(x) : nullptr;
+    const int younger = row - 1;
+    bool placeKnown = false;
+    int q = -1;
+    for (int k = 0, n = p->CountOwnChildrenWithPartner(x); k < n; ++k) {
+        TPerson *c = p->GetOwnChildWithPartner(k, x);
+        if (!c)
+            continue;
+        TRahmenData *known = siblingFrame->FindChild(c);
+        if (!known && xf)
+            known = xf->FindChild(c);
+        if (known) {
+            LinkParentChild(siblingFrame, known);
+            if (xf)
+                LinkParentChild(xf, known);
+            continue;
+        }
+        if (!placeKnown) {
+            placeKnown = true;
+            const int v = Place(b, row, xf ? xf : siblingFrame);
+            const int left = b->LastChildIndexBefore(row, v), right = b->FirstChildIndexAfter(row, v);
+            q = right < 0 ? -1 : left < 0 ? 0 : b->FindFreeInsertIndex(younger, left, true, right);
+        }
+        TRahmenData *cf = NewFrame(c);
+        if (!cf)
+            return false;
+        // The child goes before the frame at q, and before that frame's partners without parents.
+        const TRahmenData *g = q >= 0 ? b->GetFrame(younger, q) : nullptr;
+        while (g && q > 0 && g->HasPartner(b->GetFrame(younger, q - 1)) &&
+               b->GetFrame(younger, q - 1)->Parents.empty())
+            --q;
+        b->InsertFrame(younger, q, cf);
+        cf->Row = younger;
+        LinkParentChild(siblingFrame, cf);
+        if (xf)
+            LinkParentChild(xf, cf);
+        cf->LinkSiblings();
+        if (c->GetFamilyCount() > 0 || c->CountOwnChildren() > 0)
+            AddSiblingFamily(cf, younger, true, c->GetSex() == SexFemale, limitRow);
+        if (q >= 0)
+            q = g ? Place(b, younger, g) : Place(b, younger, cf) + 1;
+    }
+    return true;
 }

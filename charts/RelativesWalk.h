@@ -9,6 +9,8 @@
 // the drivers accept: their next limit check stops the chart.
 #pragma once
 
+#include <functional>
+
 class TArray;
 class TPerson;
 class TRahmenData;
@@ -55,6 +57,13 @@ public:
 
 private:
     struct TWalk;
+    /// A sibling's partner beside it (left at o, else right of i, the sibling group's right
+    /// end), with the partner's further partners; false at the frame limit.
+    bool placeSiblingPartner(TRahmenData *siblingFrame, TPerson *x, int row, bool leftOfSibling, int &o,
+                             int &i);
+    /// The sibling's children with x (null: without partner) one row younger, each with its
+    /// own family; false at the frame limit.
+    bool addSiblingChildren(TRahmenData *siblingFrame, TPerson *x, int row, int limitRow);
 };
 
 /// The partner order of a person: family indexes of the main partner, the second partner
@@ -63,4 +72,7 @@ struct TPartnerOrder {
     int Main = -1;
     int Second = -1;
 };
-TPartnerOrder ChoosePartnerOrder(const TPerson *person);
+/// takesPart, when given, limits the choice of main and second partner to the partners it
+/// accepts (the hourglass's descendant walk counts only partners whose children it shows).
+TPartnerOrder ChoosePartnerOrder(const TPerson *person,
+                                 const std::function<bool(const TPerson *)> &takesPart = {});

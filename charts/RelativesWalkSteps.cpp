@@ -21,6 +21,16 @@ void PartnerFirst(TRahmenData *a, TRahmenData *b)
     a->RemovePartner(b);
     a->Partners.insert(a->Partners.begin(), b);
 }
+
+/// The mother's frame goes left of the father's when her children stand left of his last
+/// one (his children with another partner stand right of hers), so their lines do not cross.
+bool MotherGoesLeft(const TArray &b, const TRahmenData *father, const TRahmenData *mother)
+{
+    if (father->Children.size() == mother->Children.size())
+        return false;
+    const int hers = b.LastChildIndex(mother);
+    return hers >= 0 && hers < b.LastChildIndex(father);
+}
 } // namespace
 
 struct TRelativesWalk::TWalk {
@@ -268,11 +278,17 @@ TWalkStep TRelativesWalk::TWalk::Father(TRahmenData *F, int row, int limit, TRah
     TRahmenData *cand = b->FindFrameInRow(row + 1, V);
     if (cand) {
         if (TRahmenData *other = cand->FindChild(P); other && other != F) {
-            if (other->Parents.size() > 1 || !W) {
+            // P stands twice: this frame hangs under the same father frame (no second copy of
+            // his ancestry) when its lines stay clear; else it gets no parents.
+            if (b->InsideForeignSiblingSpan(row, F) || b->ChildLinesWouldCross(row, F, cand, nullptr)) {
                 stop = true;
                 co_return true;
             }
-            cand = nullptr;
+            vf = cand;
+            LinkParentChild(vf, F);
+            F->LinkSiblings();
+            co_await Run(vf, row + 1, -1, false, limit);
+            co_return true;
         }
     }
     if (cand && !F->SiblingHasParent(cand)) {
@@ -352,6 +368,8 @@ TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, TRah
     }
     wf->Group = F->Group > 0 ? 2 * F->Group + 1 : 0;
     LinkChildrenOfCouple(F, wf, V, W);
+    if (isNew && vf && MotherGoesLeft(*b, vf, wf))
+        f = place(row + 1, vf);
     if (!co_await Run(wf, row + 1, f, isNew, limit))
         wf = nullptr;
     if (wf && at.ATStiefeltern)

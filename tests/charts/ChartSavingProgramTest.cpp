@@ -383,6 +383,13 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
 {
     if (wzhtest::Royal92().isEmpty())
         GTEST_SKIP() << "royal92.ged is missing";
+    // A background picture over the whole poster, so that page 1 shows what part of the chart
+    // it prints and at what scale, whatever earlier tests left in the settings file.
+    TChartSettings &t = Settings().Tafel;
+    t.BackgroundPictureName = wzhtest::sourceDir() + QStringLiteral("/data/TafelPics/AntiquePaper.jpg");
+    t.UseBackgroundPicture = true;
+    t.UseBackgroundColor = false;
+    t.BackgroundPictureBehindChart = false;
     ASSERT_TRUE(makeChart());
     // The format dialog asks for a total size of at least three pages across and two down; OK
     // lays the chart out again to that size.
@@ -454,7 +461,10 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
                   0);
         const QImage printed(prefix + QStringLiteral(".png"));
         ASSERT_FALSE(printed.isNull());
+        // The page at the printer's resolution: the player scales the chart by the device's.
         QImage expected(device.pageSize, QImage::Format_RGB32);
+        expected.setDotsPerMeterX(qRound(device.dpiX / 0.0254));
+        expected.setDotsPerMeterY(qRound(device.dpiY / 0.0254));
         expected.fill(Qt::white);
         QPainter painter(&expected);
         painter.translate(device.printableOffset);

@@ -45,6 +45,9 @@ protected:
     void TearDown() override
     {
         SetFamilyDataChanged(false);
+        // The window stores the settings in the settings file when it closes and the next
+        // window reads them: what a test changed must not reach the tests after it.
+        Settings() = saved;
         form.reset();
         CloseFamilyData();
         ChartPreviewHooks() = {};

@@ -1,5 +1,5 @@
 // The posters on a family of about forty persons (a step-mother with a half brother, a cousin
-// marriage that reaches the grandparents twice, a childless couple, three generations of
+// marriage that reaches the grandparents twice, a couple marked childless ("NCHI 0"), three generations of
 // descendants): rows, links and numbers of the ancestor poster, the hourglass and the
 // descendant poster under their options, the frame limits, the kinship's forced settings and
 // the finished recording with its status texts.
@@ -15,6 +15,7 @@
 #include "charts/RelativesWalk.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "model/MyData.h"
 #include "model/PersonChain.h"
 #include "platform/Metafile.h"
 #include "platform/ReferenceDevice.h"
@@ -82,6 +83,7 @@ protected:
         // Sara and Sam stay childless.
         sam = person("Sam", "Leer");
         db.CreateFamily(sam, sara, true);
+        sam->GetFamily(sam->GetFamilyIndexOfPartner(sara))->AddChild("NCHI", QStringLiteral("0"));
         // Paul and Petra (whose parents are Pit and Pia) with Kai and Kim; Kai's daughter Lea.
         pit = person("Pit", "Rand");
         pia = person("Pia", "Rand", SexFemale);
@@ -98,6 +100,16 @@ protected:
     {
         ClearLangConstants();
         ResetReferenceDevice();
+    }
+
+    /// The descendant poster of the person recorded into chart; the driver's result.
+    static int descendantPoster(TPerson *start, bool firstCreation, TMetafile &chart)
+    {
+        TChartState state;
+        TChartBuilder builder(state, chart, TChartLook{});
+        TPosterOptions options;
+        options.Kind = PosterKind::Descendants;
+        return CreateDescendantPoster(builder, start, options, firstCreation);
     }
 
     TPerson *gg[8];
@@ -194,6 +206,86 @@ TEST_F(PostersTest, StepMotherAndHalfBrotherWithTheOptions)
     EXPECT_TRUE(h->HasParentPerson(stefanie));
 }
 
+TEST_F(PostersTest, MotherGoesLeftOfTheFatherWhenHisOtherChildStandsRight)
+{
+    // Vater stands with his son Hannes right of Paul: Mutter goes left of Vater, so her line
+    // to Paul does not cross his to Hannes.
+    TArray board;
+    ClearAllPersonMarks();
+    TRahmenData *p = frame(board, 1, paul);
+    TRahmenData *h = frame(board, 1, hannes);
+    TRahmenData *v = frame(board, 2, vater);
+    parentChild(v, h);
+    paul->Mark = hannes->Mark = vater->Mark = 1;
+    TRelativesWalk(&board).AddRelatives(p, 1, false, 2);
+    EXPECT_EQ(rowNames(board, 2), (QStringList{"Mutter", "Vater"}));
+    EXPECT_TRUE(p->HasParentPerson(mutter));
+    EXPECT_TRUE(p->HasParent(v));
+}
+
+TEST_F(PostersTest, APersonShownTwiceHangsUnderTheSameFatherFrame)
+{
+    TArray board;
+    ClearAllPersonMarks();
+    TRahmenData *first = frame(board, 1, paul);
+    TRahmenData *second = frame(board, 1, paul);
+    TRahmenData *v = frame(board, 2, vater);
+    parentChild(v, first);
+    paul->Mark = 2;
+    vater->Mark = 1;
+    TRelativesWalk(&board).AddRelatives(second, 1, false, 2);
+    EXPECT_EQ(rowNames(board, 2), (QStringList{"Vater", "Mutter"})) << "no second copy of the father";
+    EXPECT_TRUE(second->HasParent(v));
+    EXPECT_TRUE(second->HasParentPerson(mutter));
+}
+
+TEST_F(PostersTest, SiblingFamiliesPlacePartnersAndChildren)
+{
+    TAncestorPosterSettings &at = Settings().Ahnenposter;
+    at.ATGeschwisterPartner = at.ATGeschwisterKinder = true;
+    const auto familyOf = [&](TPerson *sibling, int row, bool mainPartnerLeft, TArray &board) {
+        TRahmenData *f = frame(board, row, sibling);
+        ++sibling->Mark;
+        TRelativesWalk(&board).AddSiblingFamily(f, row, true, mainPartnerLeft, -1);
+        return f;
+    };
+    {
+        ClearAllPersonMarks();
+        TArray board;
+        familyOf(sven, 1, false, board);
+        EXPECT_EQ(rowNames(board, 1), QStringList{"Sven"}) << "no partners of siblings in the first row";
+    }
+    {
+        ClearAllPersonMarks();
+        TArray board;
+        TRahmenData *f = familyOf(paul, 2, false, board);
+        EXPECT_EQ(rowNames(board, 2), (QStringList{"Paul", "Petra"}));
+        EXPECT_EQ(rowNames(board, 1), (QStringList{"Kai", "Kim"}));
+        EXPECT_EQ(board.GetFrame(1, 0)->Parents.size(), 2u);
+        EXPECT_TRUE(f->HasChildPerson(kim));
+    }
+    {
+        // The partner's frame beside the sibling on the partner's side serves; it counts again.
+        ClearAllPersonMarks();
+        TArray board;
+        frame(board, 2, petra);
+        petra->Mark = 1;
+        TRahmenData *f = familyOf(paul, 2, true, board);
+        EXPECT_EQ(rowNames(board, 2), (QStringList{"Petra", "Paul"}));
+        EXPECT_TRUE(f->HasPartner(board.GetFrame(2, 0)));
+        EXPECT_EQ(petra->Mark, 2);
+    }
+    {
+        // Ten frames skip a later partner, never the main one; two families put the main left.
+        ClearAllPersonMarks();
+        at.ATGeschwisterKinder = false;
+        mutter->Mark = stefanie->Mark = 10;
+        TArray board;
+        familyOf(vater, 2, false, board);
+        EXPECT_EQ(rowNames(board, 2), (QStringList{"Mutter", "Vater"}));
+    }
+}
+
 TEST_F(PostersTest, CousinMarriageShowsTheSharedGrandparentsAtMostFourTimes)
 {
     TAncestorPosterSettings &at = Settings().Ahnenposter;
@@ -229,6 +321,57 @@ TEST_F(PostersTest, HourglassPutsTheDescendantsBelowTheStartRow)
     board = BuildAncestorPosterBoard(paul, true);
     ASSERT_TRUE(board);
     EXPECT_EQ(board->RowCount(), 4);
+}
+
+TEST_F(PostersTest, HourglassDescendantHalfUnderItsOptions)
+{
+    struct Case {
+        const char *what;
+        bool partners;
+        bool siblings;
+        int generations;         ///< descendant rows including the start row; 0: all
+        QList<QStringList> rows; ///< from the youngest generation to the start row
+    };
+    const Case cases[] = {
+        {"children only", false, false, 0, {{"Lea"}, {"Kai", "Kim"}, {"Paul"}}},
+        {"partners: a man's right of him",
+         true,
+         false,
+         0,
+         {{"Lea"}, {"Kai", "Lina", "Kim"}, {"Paul", "Petra"}}},
+        // The start person first, then the full siblings in family order; the half brother
+        // stays out; Sara's husband left of her.
+        {"siblings with their partners",
+         true,
+         true,
+         0,
+         {{"Lea"}, {"Kai", "Lina", "Kim"}, {"Paul", "Petra", "Sven", "Clara", "Sam", "Sara"}}},
+        {"two descendant generations", true, false, 2, {{"Kai", "Lina", "Kim"}, {"Paul", "Petra"}}},
+    };
+    for (const Case &c : cases) {
+        Settings().Stammposter = TDescendantPosterSettings();
+        TDescendantPosterSettings &st = Settings().Stammposter;
+        st.STPartner = c.partners;
+        st.STProbandenGeschwister = c.siblings;
+        st.STNichtAlleGen = c.generations > 0;
+        st.STMaxAnzGen = c.generations;
+        auto board = BuildAncestorPosterBoard(paul, true);
+        ASSERT_TRUE(board) << c.what;
+        const int start = int(c.rows.size());
+        ASSERT_EQ(board->RowCount(), start + 3) << c.what;
+        for (int r = 1; r <= start; ++r)
+            EXPECT_EQ(rowNames(*board, r), c.rows[r - 1]) << c.what << ", row " << r;
+        EXPECT_EQ(rowNames(*board, start + 1), (QStringList{"Vater", "Mutter"})) << c.what;
+        // Every child hangs under its parents' frames in the next row up.
+        for (int r = 1; r < start; ++r)
+            for (const TRahmenData *f : board->RowFrames(r))
+                for (const TRahmenData *parent : f->Parents)
+                    EXPECT_EQ(board->BoardRowOf(parent), r + 1)
+                        << c.what << ' ' << f->Person->GetGivenNames().toStdString();
+        TRahmenData *kai = board->FindFrame(this->kai);
+        if (c.partners && kai)
+            EXPECT_EQ(kai->Parents.size(), 2u) << c.what;
+    }
 }
 
 TEST_F(PostersTest, DescendantPosterWithPartnersAndSiblings)
@@ -299,15 +442,23 @@ TEST_F(PostersTest, AStoppedPosterLeavesNoFrameBehind)
     }
     Settings().Stammposter.STPartner = true;
     TScriptedMessageBoxes boxes{IDYES};
-    TChartState state;
     TMetafile chart;
-    TChartBuilder builder(state, chart, TChartLook{});
-    TPosterOptions options;
-    options.Kind = PosterKind::Descendants;
-    EXPECT_EQ(CreateDescendantPoster(builder, root, options, true), 0);
+    EXPECT_EQ(descendantPoster(root, true, chart), 0);
     EXPECT_EQ(boxes.LastText().left(20), FormatLangTextCountCount("TafelTooBigStop", 8000, 1).left(20));
     EXPECT_LE(LiveFrameCount, PosterFrameStop + 100) << "the walk stops making frames at the limit";
     EXPECT_EQ(sumOfMarks(), 0) << "every frame was freed";
+
+    // The hourglass's own descendant walk stops at the limit as well.
+    LiveFrameCount = 0;
+    TScriptedMessageBoxes again{IDYES};
+    TChartState state;
+    TChartBuilder builder(state, chart, TChartLook{});
+    TPosterOptions options;
+    options.Kind = PosterKind::Hourglass;
+    EXPECT_EQ(CreateAncestorPoster(builder, root, options, true, true), 0);
+    EXPECT_EQ(again.LastText().left(20), FormatLangTextCountCount("TafelTooBigStop", 8000, 1).left(20));
+    EXPECT_LE(LiveFrameCount, PosterFrameStop + 100);
+    EXPECT_EQ(sumOfMarks(), 0);
 }
 
 TEST_F(PostersTest, KinshipRestoresTheSettingsOnEveryPath)
@@ -367,6 +518,22 @@ TEST_F(PostersTest, EveryPosterKindRecordsAChartWithItsStatusTexts)
     ASSERT_EQ(CreateDescendantPoster(builder, paul, options, false), 1);
     check("descendants");
     EXPECT_EQ(builder.Status.PersonCount, 4);
+}
+
+TEST_F(PostersTest, TheChildlessMarkDrawsOnlyForTheMarkedCouple)
+{
+    TScriptedMessageBoxes boxes;
+    Settings().Stammposter.STPartner = true;
+    const auto drawing = [&](bool marker) {
+        Settings().Tafel.NoChildrenMarker = marker;
+        TMetafile chart;
+        EXPECT_EQ(descendantPoster(vater, false, chart), 1);
+        return chart.toEmf();
+    };
+    EXPECT_NE(drawing(true), drawing(false)) << "Sam and Sara are marked childless";
+    TMyData *family = sam->GetFamily(sam->GetFamilyIndexOfPartner(sara));
+    family->DeleteNthChildWithTag("NCHI", 0);
+    EXPECT_EQ(drawing(true), drawing(false)) << "no couple is marked childless";
 }
 
 TEST_F(PostersTest, DuplicateFramesAreCountedInTheStatus)
