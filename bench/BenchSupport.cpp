@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,25 @@ namespace wzhbench
 QString testDataDir()
 {
     return QStringLiteral(WZH_BENCH_TESTDATA);
+}
+
+QString WriteGeneratedGedcom(const QString &path, int persons)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return QStringLiteral("python3 is missing: no generated GEDCOM file");
+    const QString script = testDataDir() + QStringLiteral("/../bench/gen_gedcom.py");
+    if (!QFile::exists(script))
+        return QStringLiteral("the GEDCOM generator is missing: ") + script;
+    QProcess generator;
+    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    generator.start(python, {script, QStringLiteral("-n"), QString::number(persons), QStringLiteral("-s"),
+                             QStringLiteral("1"), QStringLiteral("--eol"), QStringLiteral("lf"),
+                             QStringLiteral("-o"), path});
+    if (!generator.waitForFinished(-1) || generator.exitStatus() != QProcess::NormalExit ||
+        generator.exitCode() != 0)
+        return QStringLiteral("the GEDCOM generator failed");
+    return QString();
 }
 
 long long peakMemoryBytes()

@@ -10,6 +10,11 @@ namespace wzhbench
 /// Folder of the public sample files beside the project.
 QString testDataDir();
 
+/// Writes a GEDCOM file of n persons with the shared generator (realistic families: few places
+/// with very many users, shared notes and sources, remarriages; seed 1, LF line ends), run
+/// with python3; an empty text when written, else why not.
+QString WriteGeneratedGedcom(const QString &path, int persons);
+
 /// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
 long long peakMemoryBytes();
 

@@ -1,5 +1,7 @@
 // The whole GEDCOM import (reading, storing, completion, hand-over) of generated
-// files of 100,000 and 1,000,000 persons, about 23 lines a person. Time a person
+// files of 100,000 and 1,000,000 persons: files of this bench (about 23 lines a
+// person) and files of the shared generator (realistic families, about 19 lines a
+// person). Time a person
 // must stay the same as the file grows; goal for a million persons on two cores:
 // 20 seconds and 3 GB.
 //
@@ -9,6 +11,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -86,10 +89,29 @@ const GeneratedFile &generatedFile(int persons)
     return f;
 }
 
-void BM_GedcomImport(benchmark::State &state)
+// A file of the shared generator, made on first use; empty path when it could not be made.
+const GeneratedFile &generatorFile(int persons)
+{
+    static QTemporaryDir dir;
+    static std::map<int, GeneratedFile> files;
+    GeneratedFile &f = files[persons];
+    if (f.Path.isEmpty()) {
+        const QString path = dir.filePath(QStringLiteral("gen-%1.ged").arg(persons));
+        if (!wzhbench::WriteGeneratedGedcom(path, persons).isEmpty())
+            return f;
+        f.Path = path;
+        f.Bytes = QFileInfo(path).size();
+    }
+    return f;
+}
+
+void importFile(benchmark::State &state, const GeneratedFile &file)
 {
     const int persons = int(state.range(0));
-    const GeneratedFile &file = generatedFile(persons);
+    if (file.Path.isEmpty()) {
+        state.SkipWithError("no generated file");
+        return;
+    }
     const TMessageBoxHandler previous =
         SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
     TAllData db;
@@ -109,8 +131,26 @@ void BM_GedcomImport(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * file.Bytes);
     state.counters["lines"] = double(file.Lines);
     state.counters["peakMB"] = double(wzhbench::peakMemoryBytes()) / (1024 * 1024);
+    state.counters["us_per_person"] =
+        benchmark::Counter(double(persons) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_GedcomImport(benchmark::State &state)
+{
+    importFile(state, generatedFile(int(state.range(0))));
 }
 BENCHMARK(BM_GedcomImport)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GedcomImportGenerator(benchmark::State &state)
+{
+    importFile(state, generatorFile(int(state.range(0))));
+}
+BENCHMARK(BM_GedcomImportGenerator)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // What File > Open does below the window: the import into a fresh family, its hand-over in place
 // of the open family and the steps after loading.

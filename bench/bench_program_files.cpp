@@ -27,8 +27,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -121,27 +119,6 @@ bool writeBenchGedcom(int n)
     return written;
 }
 
-// A file of n persons from the shared generator, made with python3; an empty text when made,
-// else why not.
-QString writeGeneratedGedcom(int n)
-{
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        return QStringLiteral("python3 is missing: no generated GEDCOM file");
-    const QString script = wzhbench::testDataDir() + QStringLiteral("/../bench/gen_gedcom.py");
-    if (!QFile::exists(script))
-        return QStringLiteral("the GEDCOM generator is missing: ") + script;
-    QProcess generator;
-    generator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    generator.start(python, {script, QStringLiteral("-n"), QString::number(n), QStringLiteral("-s"),
-                             QStringLiteral("1"), QStringLiteral("--eol"), QStringLiteral("lf"),
-                             QStringLiteral("-o"), gedcomPath(GeneratorSource, n)});
-    if (!generator.waitForFinished(-1) || generator.exitStatus() != QProcess::NormalExit ||
-        generator.exitCode() != 0)
-        return QStringLiteral("the GEDCOM generator failed");
-    return QString();
-}
-
 // The GEDCOM file of a source and size, made on first use; an empty text when it is there.
 QString ensureGedcom(int source, int n)
 {
@@ -153,7 +130,7 @@ QString ensureGedcom(int source, int n)
     if (source == BenchSource)
         problem = writeBenchGedcom(n) ? QString() : QStringLiteral("could not write the bench family");
     else
-        problem = writeGeneratedGedcom(n);
+        problem = wzhbench::WriteGeneratedGedcom(gedcomPath(GeneratorSource, n), n);
     made[key] = problem;
     return problem;
 }

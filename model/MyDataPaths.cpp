@@ -27,10 +27,8 @@ bool isContinuation(QByteArrayView step)
 void appendContinuation(TNodeValue &value, QByteArrayView step, const QString &text)
 {
     if (isStep(step, "CONT")) {
-        QString joined = value.toString();
-        joined += QLatin1StringView("\r\n");
-        joined += text;
-        value.assign(joined);
+        value.append(u"\r\n");
+        value.append(text);
     } else {
         value.append(text);
     }

@@ -2,19 +2,70 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace
 {
 
 constexpr std::size_t Granularity = 8;
 constexpr std::size_t ClassCount = BlockPool::MaxPooledBytes / Granularity;
-constexpr std::size_t ChunkBytes = 256 * 1024;
 constexpr std::size_t NodeBytes = 64;
+
+// A size class starts with a small chunk, so a small family stays small, and doubles the
+// chunks up to the largest. Chunks of whole huge pages are asked to be backed by them: a
+// family of millions of nodes then takes one page fault per 2 MiB rather than one per
+// 4 KiB, and a fault costs far more than writing the page.
+constexpr std::size_t FirstChunkBytes = 256 * 1024;
+constexpr std::size_t LargestChunkBytes = 8 * 1024 * 1024;
+constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
+constexpr std::size_t MappedChunkBytes = 2 * HugePageBytes;
+
+struct Chunk {
+    char *bytes;
+    std::size_t size;
+};
+
+// A chunk of the size, 64-byte aligned; large ones are mapped on a huge-page boundary.
+char *allocateChunk(std::size_t size)
+{
+    if (size < MappedChunkBytes) {
+        void *p = std::aligned_alloc(64, size);
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<char *>(p);
+    }
+    void *raw =
+        mmap(nullptr, size + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    char *start = static_cast<char *>(raw);
+    char *aligned = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + HugePageBytes - 1) &
+                                             ~std::uintptr_t(HugePageBytes - 1));
+    if (aligned > start)
+        munmap(start, std::size_t(aligned - start));
+    const std::size_t tail = std::size_t(start + size + HugePageBytes - (aligned + size));
+    if (tail > 0)
+        munmap(aligned + size, tail);
+#ifdef MADV_HUGEPAGE
+    madvise(aligned, size, MADV_HUGEPAGE); // only a hint: without huge pages all works the same
+#endif
+    return aligned;
+}
+
+void freeChunk(const Chunk &chunk)
+{
+    if (chunk.size < MappedChunkBytes)
+        std::free(chunk.bytes);
+    else
+        munmap(chunk.bytes, chunk.size);
+}
 
 class SpinLock
 {
@@ -50,12 +101,12 @@ public:
             return s;
         }
         if (m_bump + m_slot > m_bumpEnd) {
-            char *chunk = static_cast<char *>(std::aligned_alloc(64, ChunkBytes));
-            if (!chunk)
-                throw std::bad_alloc();
-            m_chunks.push_back(chunk);
+            const std::size_t size =
+                m_chunks.empty() ? FirstChunkBytes : std::min(2 * m_chunks.back().size, LargestChunkBytes);
+            char *chunk = allocateChunk(size);
+            m_chunks.push_back({chunk, size});
             m_bump = chunk;
-            m_bumpEnd = chunk + ChunkBytes;
+            m_bumpEnd = chunk + size;
         }
         ++m_live;
         void *p = m_bump;
@@ -69,11 +120,11 @@ public:
         if (--m_live == 0) {
             // Nothing alive: keep the first chunk and start it afresh.
             for (std::size_t i = 1; i < m_chunks.size(); ++i)
-                std::free(m_chunks[i]);
+                freeChunk(m_chunks[i]);
             m_chunks.resize(m_chunks.empty() ? 0 : 1);
             m_free = nullptr;
-            m_bump = m_chunks.empty() ? nullptr : m_chunks.front();
-            m_bumpEnd = m_chunks.empty() ? nullptr : m_bump + ChunkBytes;
+            m_bump = m_chunks.empty() ? nullptr : m_chunks.front().bytes;
+            m_bumpEnd = m_chunks.empty() ? nullptr : m_bump + m_chunks.front().size;
             return;
         }
         auto *s = static_cast<FreeSlot *>(slot);
@@ -90,7 +141,7 @@ public:
 private:
     SpinLock m_lock;
     std::size_t m_slot = 0;
-    std::vector<char *> m_chunks;
+    std::vector<Chunk> m_chunks;
     FreeSlot *m_free = nullptr;
     char *m_bump = nullptr;
     char *m_bumpEnd = nullptr;

@@ -82,15 +82,40 @@ void TNodeValue::assign(QStringView text)
 
 void TNodeValue::append(QStringView text)
 {
-    if (text.isEmpty())
+    const qsizetype old = size();
+    const qsizetype n = old + text.size();
+    if (n == old)
         return;
-    if (isEmpty()) {
-        assign(text);
+    // Built in place: no wide copy of the text so far, one block for the result.
+    const bool latin1 = isLatin1() && fitsLatin1(text);
+    if (latin1 && n <= MaxInline) {
+        unsigned char *d = m_bytes + old;
+        for (QChar c : text)
+            *d++ = static_cast<unsigned char>(c.unicode());
+        m_bytes[CtrlByte] = static_cast<unsigned char>(n);
         return;
     }
-    QString joined = toString();
-    joined.append(text);
-    assign(joined);
+    if (latin1) {
+        char *p = static_cast<char *>(allocOrThrow(size_t(n)));
+        std::memcpy(p, chars8(), size_t(old));
+        char *d = p + old;
+        for (QChar c : text)
+            *d++ = static_cast<char>(c.unicode());
+        release();
+        setHeap(p, quint32(n), HeapLatin1);
+        return;
+    }
+    auto *p = static_cast<char16_t *>(allocOrThrow(size_t(n) * sizeof(char16_t)));
+    if (isLatin1()) {
+        const char *s = chars8();
+        for (qsizetype i = 0; i < old; ++i)
+            p[i] = char16_t(uchar(s[i]));
+    } else {
+        std::memcpy(p, chars16(), size_t(old) * sizeof(char16_t));
+    }
+    std::memcpy(p + old, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    release();
+    setHeap(p, quint32(n), HeapUtf16);
 }
 
 bool TNodeValue::equals(QStringView text) const

@@ -1,0 +1,61 @@
+// The block pool across many chunks of growing size: blocks never overlap, the counts stay
+// right, and a size class emptied entirely starts afresh and serves again.
+#include "model/NodePool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+// A size no other part of the program asks for, so this test alone empties its class.
+constexpr std::size_t kBlockBytes = 232;
+
+std::vector<unsigned char *> fillBlocks(int count)
+{
+    std::vector<unsigned char *> blocks;
+    for (int i = 0; i < count; ++i) {
+        auto *block = static_cast<unsigned char *>(BlockPool::Allocate(kBlockBytes));
+        std::memset(block, i & 0xFF, kBlockBytes);
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+bool blocksIntact(const std::vector<unsigned char *> &blocks)
+{
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        for (std::size_t k = 0; k < kBlockBytes; ++k) {
+            if (blocks[i][k] != (i & 0xFF))
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(BlockPool, BlocksOfManyChunksStayApartAndServeAgainAfterTheClassEmptied)
+{
+    // About 70 MB: the first small chunks and several of the largest, mapped ones.
+    constexpr int kCount = 300000;
+    const std::size_t before = BlockPool::LiveCount(kBlockBytes);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<unsigned char *> blocks = fillBlocks(kCount);
+        EXPECT_EQ(BlockPool::LiveCount(kBlockBytes), before + kCount);
+        EXPECT_TRUE(blocksIntact(blocks)) << "round " << round;
+        // Every other block back and taken again: the freed slots are reused.
+        for (std::size_t i = 0; i < blocks.size(); i += 2)
+            BlockPool::Release(blocks[i], kBlockBytes);
+        for (std::size_t i = 0; i < blocks.size(); i += 2) {
+            blocks[i] = static_cast<unsigned char *>(BlockPool::Allocate(kBlockBytes));
+            std::memset(blocks[i], int(i & 0xFF), kBlockBytes);
+        }
+        EXPECT_TRUE(blocksIntact(blocks)) << "round " << round;
+        for (unsigned char *block : blocks)
+            BlockPool::Release(block, kBlockBytes);
+        EXPECT_EQ(BlockPool::LiveCount(kBlockBytes), before);
+    }
+}
+
+} // namespace
