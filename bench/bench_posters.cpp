@@ -95,7 +95,9 @@ void BM_AncestorPoster(benchmark::State &state)
 }
 BENCHMARK(BM_AncestorPoster)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DescendantPoster7600Frames(benchmark::State &state)
+/// A poster of the 7,600-frame descendant tree: the descendant poster through the engine's
+/// walk, the hourglass through its own descendant walk.
+void runDescendantTreePoster(benchmark::State &state, int kind)
 {
     TPosterBench f;
     TPerson *root = descendantTree(f.db);
@@ -105,28 +107,23 @@ void BM_DescendantPoster7600Frames(benchmark::State &state)
             boxes.Answer(IDYES);
         TChartBuilder builder(f.state, f.chart, TChartLook{});
         TPosterOptions options;
-        options.Kind = PosterKind::Descendants;
-        benchmark::DoNotOptimize(CreateDescendantPoster(builder, root, options, false));
+        options.Kind = kind;
+        benchmark::DoNotOptimize(kind == PosterKind::Hourglass
+                                     ? CreateAncestorPoster(builder, root, options, true, false)
+                                     : CreateDescendantPoster(builder, root, options, false));
         state.counters["frames"] = builder.Status.FrameCount;
     }
 }
+
+void BM_DescendantPoster7600Frames(benchmark::State &state)
+{
+    runDescendantTreePoster(state, PosterKind::Descendants);
+}
 BENCHMARK(BM_DescendantPoster7600Frames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-/// The hourglass of the same root: its own descendant walk places the 7,600 frames.
 void BM_HourglassPoster7600Frames(benchmark::State &state)
 {
-    TPosterBench f;
-    TPerson *root = descendantTree(f.db);
-    TScriptedMessageBoxes boxes;
-    for (auto _ : state) {
-        for (int i = 0; i < 4; ++i)
-            boxes.Answer(IDYES);
-        TChartBuilder builder(f.state, f.chart, TChartLook{});
-        TPosterOptions options;
-        options.Kind = PosterKind::Hourglass;
-        benchmark::DoNotOptimize(CreateAncestorPoster(builder, root, options, true, false));
-        state.counters["frames"] = builder.Status.FrameCount;
-    }
+    runDescendantTreePoster(state, PosterKind::Hourglass);
 }
 BENCHMARK(BM_HourglassPoster7600Frames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
