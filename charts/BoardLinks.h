@@ -1,5 +1,5 @@
-// Small steps the chart walks share: a frame made for a row, and the two-way links between
-// a parent and a child frame and between two partner frames.
+// Small steps the chart walks share: a frame made for a row and the two-way link between two
+// partner frames (the parent-child link is LinkParentChild in charts/ChartFrame.h).
 #pragma once
 
 #include "charts/ChartBoard.h"
@@ -11,12 +11,6 @@ inline TRahmenData *NewRowFrame(TArray &board, TPerson *person, int row)
     TRahmenData *frame = board.NewFrame(person);
     frame->Row = row;
     return frame;
-}
-
-inline void LinkParentAndChild(TRahmenData *parent, TRahmenData *child)
-{
-    parent->AddChild(child);
-    child->AddParent(parent);
 }
 
 inline void LinkPartnerFrames(TRahmenData *a, TRahmenData *b)

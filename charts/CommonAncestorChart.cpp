@@ -53,9 +53,9 @@ void walkLine(TArray &board, TPerson *current, TRahmenData *currentFrame, std::i
                 board.InsertFrame(row + 1, front++, frame);
             else
                 board.AddFrame(row + 1, frame);
-            LinkParentAndChild(currentFrame, frame);
+            LinkParentChild(currentFrame, frame);
             if (partnerFrame)
-                LinkParentAndChild(partnerFrame, frame);
+                LinkParentChild(partnerFrame, frame);
             last = frame;
             if (child->Mark == gen && !next) {
                 next = child;
@@ -120,9 +120,9 @@ std::unique_ptr<TArray> BuildCommonAncestorBoard(TPerson *a, TPerson *b, bool al
             continue;
         TRahmenData *frame = NewRowFrame(*board, child, 2);
         board->AddFrame(2, frame);
-        LinkParentAndChild(top, frame);
+        LinkParentChild(top, frame);
         if (partnerFrame)
-            LinkParentAndChild(partnerFrame, frame);
+            LinkParentChild(partnerFrame, frame);
         last = frame;
         if (child == lineA && !frameA)
             frameA = frame;

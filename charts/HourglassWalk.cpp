@@ -9,6 +9,7 @@
 
 #include <QList>
 
+#include "charts/BoardLinks.h"
 #include "charts/ChartBoard.h"
 #include "charts/DescendantWalk.h"
 #include "charts/RelativesWalk.h"
@@ -30,12 +31,6 @@ void DropUncountedFrame(TArray *b, TRahmenData *f)
         ++f->Person->Mark; // the frame's destructor takes one count back
     b->DeleteFrame(f);
     --LiveFrameCount;
-}
-
-void LinkPartners(TRahmenData *a, TRahmenData *b)
-{
-    a->AddPartner(b);
-    b->AddPartner(a);
 }
 
 /// The passes of a frame's walk; the early ones put the children at the next row's first frame.
@@ -185,7 +180,7 @@ TWalkStep TFrameWalk::pass(TPerson *&x, TPass kind)
         a = right = place(F);
     }
     if (q) {
-        LinkPartners(F, q);
+        LinkPartnerFrames(F, q);
         if (isNew) {
             const bool left =
                 (kind == TPass::Main && (P->GetFamilyCount() > 1 || P->GetSex() == SexFemale)) || K >= 0;
@@ -289,7 +284,7 @@ TWalkStep TFrameWalk::partnersOfPartner(TPerson *x, TRahmenData *q)
                 b->InsertFrame(row, right + 1, yf);
             ++right;
             ++y->Mark;
-            LinkPartners(q, yf);
+            LinkPartnerFrames(q, yf);
             yf->Row = row;
         }
         if (st.ZuDruckendeNF != 2 || !(x->Mark <= 1 || !y || y->Mark <= 1) || !childRowAllowed())

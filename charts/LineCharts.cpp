@@ -25,7 +25,7 @@ std::unique_ptr<TArray> BuildMainLineBoard(TPerson *startPerson, bool maleLine, 
             break;
         const int row = lineFrame->Row + 1;
         TRahmenData *parentFrame = NewRowFrame(*board, parent, row);
-        LinkParentAndChild(parentFrame, lineFrame);
+        LinkParentChild(parentFrame, lineFrame);
         board->AddFrame(row, parentFrame);
         TPerson *other = bothParents ? line->GetOtherParent(parent) : nullptr;
         TRahmenData *otherFrame = nullptr;
@@ -36,7 +36,7 @@ std::unique_ptr<TArray> BuildMainLineBoard(TPerson *startPerson, bool maleLine, 
             else
                 board->InsertFrame(row, 0, otherFrame);
             LinkPartnerFrames(otherFrame, parentFrame);
-            LinkParentAndChild(otherFrame, lineFrame);
+            LinkParentChild(otherFrame, lineFrame);
         }
         if (allSiblings) {
             const int n = other ? parent->CountChildLinksWithPartner(other) : parent->GetChildCount();
@@ -54,9 +54,9 @@ std::unique_ptr<TArray> BuildMainLineBoard(TPerson *startPerson, bool maleLine, 
                     board->AddFrame(lineFrame->Row, sibling);
                 else
                     board->InsertFrame(lineFrame->Row, i, sibling);
-                LinkParentAndChild(parentFrame, sibling);
+                LinkParentChild(parentFrame, sibling);
                 if (otherFrame)
-                    LinkParentAndChild(otherFrame, sibling);
+                    LinkParentChild(otherFrame, sibling);
                 sibling->LinkSiblings();
             }
         }
@@ -113,9 +113,9 @@ std::unique_ptr<TArray> BuildOldestAncestorBoard(TPerson *oldest, bool allSiblin
                 continue;
             TRahmenData *frame = NewRowFrame(*board, child, e);
             board->AddFrame(e, frame);
-            LinkParentAndChild(lineFrame, frame);
+            LinkParentChild(lineFrame, frame);
             if (otherFrame)
-                LinkParentAndChild(otherFrame, frame);
+                LinkParentChild(otherFrame, frame);
             last = frame;
             if (child->Mark == e && placed.insert(child).second) {
                 next = child;

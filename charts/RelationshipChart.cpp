@@ -52,11 +52,11 @@ TRahmenData *stepToParent(TArray &board, TRahmenData *current, TPerson *parent, 
 {
     const int row = current->Row - 1;
     TRahmenData *frame = placeFrame(board, parent, row);
-    LinkParentAndChild(frame, current);
+    LinkParentChild(frame, current);
     if (otherParent && (otherParent->Mark == parent->Mark || bothParents)) {
         const int at = toFather ? -1 : board.IndexOfFrame(row, frame);
         TRahmenData *other = placeFrame(board, otherParent, row, at);
-        LinkParentAndChild(other, current);
+        LinkParentChild(other, current);
         LinkPartnerFrames(frame, other);
     }
     current->LinkSiblings();
@@ -67,18 +67,18 @@ TRahmenData *stepToChild(TArray &board, TRahmenData *current, TPerson *child, bo
 {
     const int row = current->Row;
     TRahmenData *frame = placeFrame(board, child, row + 1);
-    LinkParentAndChild(current, frame);
+    LinkParentChild(current, frame);
     if (!current->Partners.empty()) {
         TRahmenData *partner = current->Partners.front();
         if (partner && partner->Person && partner->Person->HasChild(child))
-            LinkParentAndChild(partner, frame);
+            LinkParentChild(partner, frame);
     } else if (bothParents) {
         if (TPerson *other = child->GetOtherParent(current->Person)) {
             const int at = board.IndexOfFrame(row, current);
             TRahmenData *otherFrame =
                 placeFrame(board, other, row, other == child->GetFather() ? at : at + 1);
             LinkPartnerFrames(current, otherFrame);
-            LinkParentAndChild(otherFrame, frame);
+            LinkParentChild(otherFrame, frame);
         }
     }
     frame->LinkSiblings();

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include "charts/BoardLinks.h"
 #include "charts/ChartBoard.h"
 #include "charts/WalkSteps.h"
 #include "localisation/Settings.h"
@@ -15,12 +16,6 @@
 namespace
 {
 constexpr int PartnerSkipFrames = 10;
-
-void LinkPartners(TRahmenData *a, TRahmenData *b)
-{
-    a->AddPartner(b);
-    b->AddPartner(a);
-}
 
 /// Puts b at the front of a's partner list (adding it when missing).
 /// Families of the person in partner order: main, second, the others (no partnerless pass).
@@ -127,7 +122,7 @@ void TRelativesWalk::AddPartnerFrames(TRahmenData *frame, TPerson *person, int r
         const bool isNew = !q;
         if (isNew && !(q = NewFrame(x)))
             return;
-        LinkPartners(frame, q);
+        LinkPartnerFrames(frame, q);
         const bool main = family == order.Main;
         if (main) {
             r = isNew ? -1 : Place(b, row, q);
@@ -165,7 +160,7 @@ void TRelativesWalk::AddPartnerFrames(TRahmenData *frame, TPerson *person, int r
                         b->InsertFrame(row, Place(b, row, q) + 1, yf);
                     n = std::max(n, Place(b, row, yf));
                 }
-                LinkPartners(yf, q);
+                LinkPartnerFrames(yf, q);
                 yf->Row = row;
             }
     }
@@ -197,7 +192,7 @@ void TRelativesWalk::AddPartnersOfPartner(TRahmenData *personFrame, TRahmenData 
                 b->InsertFrame(row, ++k, yf);
             }
         }
-        LinkPartners(yf, partnerFrame);
+        LinkPartnerFrames(yf, partnerFrame);
         yf->Row = row;
     }
 }
@@ -270,7 +265,7 @@ bool TRelativesWalk::placeSiblingPartner(TRahmenData *siblingFrame, TPerson *x, 
             ++i;
         }
     }
-    LinkPartners(siblingFrame, xf);
+    LinkPartnerFrames(siblingFrame, xf);
     if (Settings().Ahnenposter.ATPartnerPartner)
         for (int k = 0, n = x->GetFamilyCount(); k < n; ++k) {
             TPerson *y = x->GetPartner(k);
@@ -281,7 +276,7 @@ bool TRelativesWalk::placeSiblingPartner(TRahmenData *siblingFrame, TPerson *x, 
                 return false;
             ++i;
             b->InsertFrame(row, Place(b, row, xf) < Place(b, row, siblingFrame) ? o : i, yf);
-            LinkPartners(xf, yf);
+            LinkPartnerFrames(xf, yf);
             yf->Row = row;
         }
     if (!made)
