@@ -117,11 +117,6 @@ void repairChangeDates(TAllData &db, TDisplayDateConverter &dates)
     }
 }
 
-void showCouldNotOpen(const QString &target)
-{
-    ShowAppMessageBox(FormatLangTextStr("CouldNotOpenFile", target), MB_ICONEXCLAMATION);
-}
-
 } // namespace
 
 QByteArray GetTodayGedcomDate()
@@ -261,7 +256,7 @@ bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf
     TFamilyReadScope reading(family);
     TAllData *db = family.Database;
     if (!db || target.isEmpty()) {
-        showCouldNotOpen(target);
+        ShowCouldNotOpenFileMessage(target);
         return false;
     }
     const TGedcomExportOptions options = GedcomExportOptionsOf(family, target, utf8);
@@ -276,7 +271,7 @@ bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf
         backupCount, &error);
     if (!written) {
         if (!opened)
-            showCouldNotOpen(target);
+            ShowCouldNotOpenFileMessage(target);
         else
             ShowSavingProblemMessage(target);
         return false;

@@ -71,7 +71,12 @@ void showWarning(const QString &text)
 
 void ShowCouldNotOpenFileMessage()
 {
-    showWarning(FormatLangTextStr("CouldNotOpenFile", CurrentFamily().OperationFileName));
+    ShowCouldNotOpenFileMessage(CurrentFamily().OperationFileName);
+}
+
+void ShowCouldNotOpenFileMessage(const QString &path)
+{
+    showWarning(FormatLangTextStr("CouldNotOpenFile", path));
 }
 
 void ShowCouldNotFindFileMessage()

@@ -27,7 +27,9 @@ void CloseFamilyData();
 /// "Wurzelhain", and " - [file name]" (or "NewFamily") when the chain has persons.
 QString BuildMainWindowCaption();
 
+/// "CouldNotOpenFile" for the path (without one: the family's OperationFileName).
 void ShowCouldNotOpenFileMessage();
+void ShowCouldNotOpenFileMessage(const QString &path);
 void ShowCouldNotFindFileMessage();
 void ShowNoFamilyAvailableMessage();
 void ShowPersonDoesNotExistMessage();
