@@ -161,13 +161,20 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
     }
     TLineWriter out(file);
     const QString version = ProgramVersion();
-    out.line("N " + WideToOem(researcher[0]));
+    // Name and phone stand on one line each: a line break typed into them would start a line
+    // of another kind.
+    const auto oneLine = [](QString text) {
+        return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+            .replace(u'\r', u' ')
+            .replace(u'\n', u' ');
+    };
+    out.line("N " + WideToOem(oneLine(researcher[0])));
     QString address = researcher[1];
     address.remove(u'\r');
     for (const QString &line : address.split(u'\n'))
         out.line("A " + WideToOem(line));
     if (!researcher[2].isEmpty())
-        out.line("T " + WideToOem(researcher[2]));
+        out.line("T " + WideToOem(oneLine(researcher[2])));
     out.line("D 3/MSDOS/1440");
     out.line(QStringLiteral("F %1 v%2 for Windows (WZH, GED)").arg(kProgramName, version).toLatin1());
     out.line(QStringLiteral("R created with %1 (%2)")

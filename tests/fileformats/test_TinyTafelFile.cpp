@@ -137,6 +137,20 @@ TEST_F(TinyTafelFileTest, SmallGroupsHaveBlankMarksAndTheSubmitterFillsTheHeader
     EXPECT_TRUE(lines.contains("W 24 Dec 2024\r"));
 }
 
+TEST_F(TinyTafelFileTest, LineBreaksInTheResearcherNameAndPhoneStayOnTheirLine)
+{
+    wzhtest::LoadPersons(db, "0 @I1@ INDI\n1 NAME Karl /Lee/\n2 SURN Lee\n1 BIRT\n2 DATE 1900\n");
+    CurrentFamily().TinyTafelHeader[0] = QStringLiteral("Karl\r\nLee");
+    CurrentFamily().TinyTafelHeader[2] = QStringLiteral("030\n123");
+    const QString file = path(QStringLiteral("breaks.tt"));
+    ASSERT_TRUE(WriteTinyTafelFile(file, QDate(2024, 12, 24), 1033));
+    const QList<QByteArray> lines = readBytes(file).split('\n');
+    EXPECT_TRUE(lines.contains("N Karl Lee\r"));
+    EXPECT_TRUE(lines.contains("T 030 123\r"));
+    EXPECT_FALSE(lines.contains("Lee\r"));
+    EXPECT_FALSE(lines.contains("123\r"));
+}
+
 TEST_F(TinyTafelFileTest, AFileThatCannotBeCreatedIsReported)
 {
     EXPECT_FALSE(WriteTinyTafelFile(path(QStringLiteral("none/x.tt")), QDate(2024, 1, 1), 1031));
