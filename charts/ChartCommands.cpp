@@ -2,6 +2,8 @@
 // options, and the hooks through which the main window reaches them.
 #include "charts/ChartPreview.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -441,6 +443,11 @@ bool TChartPreview::CreateChartForPreview(bool first)
     if (!made)
         return false;
     const TReferenceDevice &device = GetReferenceDevice();
+    const QRect frame = d.State.StartFrameRect;
+    const double w = std::max(d.State.MetafileWidth, 1), h = std::max(d.State.MetafileHeight, 1);
+    View->SetStartArea(frame.isEmpty()
+                           ? QRectF()
+                           : QRectF(frame.x() / w, frame.y() / h, frame.width() / w, frame.height() / h));
     View->SetChart(&d.ChartMetafile, int(double(d.State.MetafileWidth) * ChartUnitsPerInch / device.dpiX),
                    int(double(d.State.MetafileHeight) * ChartUnitsPerInch / device.dpiY));
     for (int i = 1; i <= 3; ++i)
@@ -472,8 +479,7 @@ void TChartPreview::ShowChartPreview(bool first)
         PPCloseClick();
         return;
     }
-    View->horizontalScrollBar()->setValue(View->horizontalScrollBar()->maximum() / 2);
-    View->verticalScrollBar()->setValue(0);
+    View->ScrollToStart();
     Refresh();
     // A picture dropped on the window becomes the chart's background.
     m_form.setAcceptDrops(true);

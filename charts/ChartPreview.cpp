@@ -64,11 +64,14 @@ void TChartPreviewView::UpdateRanges()
 {
     const QSize shown = ShownSize();
     const QSize port = viewport()->size();
-    auto update = [](QScrollBar *bar, int length, int page) {
+    auto update = [this](QScrollBar *bar, int length, int page, double start) {
         const int oldRange = bar->maximum() + bar->pageStep();
         const int newRange = std::max(length, 0);
         int position = 0;
-        if (oldRange > 0) {
+        // The chart stood (all but a few pixels) whole: open on the start area.
+        if (bar->maximum() * 20 <= oldRange && !m_startArea.isEmpty()) {
+            position = int(start * newRange - std::min(newRange, page) / 2);
+        } else if (oldRange > 0) {
             const int centre = std::min(oldRange, page) / 2 + bar->value();
             position = int(double(centre) / oldRange * newRange - std::min(newRange, page) / 2);
         }
@@ -76,8 +79,24 @@ void TChartPreviewView::UpdateRanges()
         bar->setRange(0, std::max(0, newRange - page));
         bar->setValue(position);
     };
-    update(horizontalScrollBar(), shown.width(), port.width());
-    update(verticalScrollBar(), shown.height(), port.height());
+    const QPointF start = m_startArea.center();
+    update(horizontalScrollBar(), shown.width(), port.width(), start.x());
+    update(verticalScrollBar(), shown.height(), port.height(), start.y());
+}
+
+void TChartPreviewView::ScrollToStart()
+{
+    QScrollBar *across = horizontalScrollBar();
+    QScrollBar *down = verticalScrollBar();
+    if (m_startArea.isEmpty()) {
+        across->setValue(across->maximum() / 2);
+        down->setValue(0);
+        return;
+    }
+    const QSize shown = ShownSize();
+    const QPointF start = m_startArea.center();
+    across->setValue(int(start.x() * shown.width() - across->pageStep() / 2));
+    down->setValue(int(start.y() * shown.height() - down->pageStep() / 2));
 }
 
 void TChartPreviewView::paintEvent(QPaintEvent *event)

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QRectF>
 
 #include "charts/LineCharts.h"
 #include "foundation/ui/TntForm.h"
@@ -31,8 +32,15 @@ public:
     double ScreenDpi() const;
     /// Chart size in screen pixels at the zoom.
     QSize ShownSize() const;
-    /// Ranges follow the zoom, keeping the visible centre.
+    /// Ranges follow the zoom, keeping the visible centre; a chart that was shown whole
+    /// opens on its start area.
     void UpdateRanges();
+    /// The part of the chart the detailed views open on (the start person's frame), as
+    /// fractions of the chart's width and height; empty: the chart's top middle.
+    void SetStartArea(const QRectF &area) { m_startArea = area; }
+    QRectF StartArea() const { return m_startArea; }
+    /// Scrolls the start area into the middle of the view (as far as the bars go).
+    void ScrollToStart();
     int WidthUnits() const { return m_widthUnits; }
     int HeightUnits() const { return m_heightUnits; }
 
@@ -49,6 +57,7 @@ private:
     const TMetafile *m_chart = nullptr;
     int m_widthUnits = 0;
     int m_heightUnits = 0;
+    QRectF m_startArea;
     bool m_dragging = false;
     QPoint m_last;
 };

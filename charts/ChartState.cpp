@@ -58,6 +58,7 @@ void TChartState::StartRun()
     DrawnPersons.clear();
     ChartWidth = ChartHeight = 0;
     MetafileWidth = MetafileHeight = 0;
+    StartFrameRect = QRect();
 }
 
 int TChartState::TotalWidthFor(int contentWidth)

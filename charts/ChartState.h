@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -70,6 +71,9 @@ public:
     int ChartHeight = 0;
     int MetafileWidth = 0; ///< size of the chart picture (printer pixels)
     int MetafileHeight = 0;
+    /// The start person's frame in the chart picture (printer pixels); empty when the chart
+    /// has none. The preview opens its detailed views there.
+    QRect StartFrameRect;
     int RequestedTotalWidth = 0; ///< asked for in the page format dialog; 0 = automatic
     int RequestedTotalHeight = 0;
     QString ChartTitle;

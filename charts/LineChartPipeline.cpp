@@ -316,6 +316,9 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
         for (TRahmenData *f : board->RowFrames(r))
             f->Y = y;
     }
+    s.StartFrameRect = QRect();
+    if (const TRahmenData *f = options.StartPerson ? board->FindFrame(options.StartPerson) : nullptr)
+        s.StartFrameRect = QRect(f->X, f->Y, rounded(W * scale), rounded(H * scale));
     for (int k = 0; k < rows; ++k) {
         const TFrameList &row = board->RowFrames(options.DrawRowsForward ? k + 1 : rows - k);
         for (auto it = row.rbegin(); it != row.rend(); ++it)

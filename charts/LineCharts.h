@@ -33,6 +33,8 @@ struct TChartFinish {
     bool AncestorSide = true;
     /// The layout centres this person's group; null: the whole board.
     TPerson *LayoutPerson = nullptr;
+    /// The person whose (first) frame the preview shows first; null: none.
+    TPerson *StartPerson = nullptr;
     /// The board's rows are reversed around the layout (descendant boards).
     bool ReverseAroundLayout = false;
     bool ParentsBelow = false;

@@ -390,6 +390,7 @@ int CreateAncestorPoster(TChartBuilder &builder, TPerson *start, const TPosterOp
     finish.StartPos = options.StartPos;
     finish.FrameWidthMm = options.FrameWidthMm;
     finish.LayoutPerson = kinship || sheet ? nullptr : start;
+    finish.StartPerson = options.FirstShown ? options.FirstShown : start;
     finish.ParentsBelow = options.StartPos == 0;
     finish.SiblingScanRow = -1;
     finish.PartnerScanRow = 1;
@@ -479,6 +480,7 @@ int CreateDescendantPoster(TChartBuilder &builder, TPerson *start, const TPoster
     finish.FrameWidthMm = options.FrameWidthMm;
     finish.AncestorSide = false;
     finish.LayoutPerson = kinship || st.STAllePersonen ? nullptr : start;
+    finish.StartPerson = options.FirstShown ? options.FirstShown : start;
     finish.ReverseAroundLayout = true;
     finish.ParentsBelow = options.StartPos == 1;
     finish.DrawRowsForward = true;
@@ -534,6 +536,7 @@ int CreateKinshipPoster(TChartBuilder &builder, TPerson *central, int variant, i
     TPosterOptions options;
     options.Kind = PosterKind::Kinship;
     options.FrameWidthMm = frameWidthMm;
+    options.FirstShown = central;
     if (variant == 0) {
         options.StartPos = positionBox;
         return CreateAncestorPoster(builder, FindPersonWithMostRelatives(central, 1, true), options, false,

@@ -27,6 +27,8 @@ struct TPosterOptions {
     int Kind = PosterKind::Ancestors;
     int StartPos = 0; ///< 0 row 1 at the top, 1 at the bottom
     int FrameWidthMm = 40;
+    /// The person whose frame the preview shows first; null: the start person.
+    TPerson *FirstShown = nullptr;
 };
 
 /// The frame limits of one run: above 2,500 frames it asks once whether to go on, above

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
@@ -257,6 +258,44 @@ TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
             preview->PPRightClick();
             snap(QStringLiteral("pages2-") + language);
         }
+        preview->PPCloseClick();
+    }
+}
+
+TEST_F(PosterProgramTest, TheDetailedViewOpensOnTheStartPersonsFrame)
+{
+    if (!open())
+        GTEST_SKIP() << "royal92.ged is missing";
+    TPerson *start = CurrentFamily().CurrentPerson;
+    ASSERT_TRUE(start);
+    // A big ancestor poster (the start person at the bottom) shown whole, then at 100 %: the
+    // start person's frame stands in the view, not the background in the board's middle.
+    for (const char *view : {"TBPPView4", "zoom list"}) {
+        TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
+        makeChart(PosterKind::Ancestors, [](TTafelDruckForm *d) {
+            d->ATStilCB->setCurrentIndex(0); // the ancestors only, every generation
+            d->StartPosAT->setCurrentIndex(1);
+        });
+        TChartPreview *preview = MainChartPreview();
+        ASSERT_TRUE(preview && preview->isVisible()) << view;
+        TChartPreviewView *v = preview->View;
+        const QRectF area = v->StartArea();
+        ASSERT_FALSE(area.isEmpty()) << view;
+        if (QByteArray(view) == "zoom list") {
+            preview->ZoomList->setEditText(QStringLiteral("100"));
+            preview->ZoomList2Enter();
+        } else {
+            posterAction(view)->trigger();
+        }
+        ASSERT_EQ(v->Zoom, 100.0f) << view;
+        const QSize shown = v->ShownSize();
+        const QSize port = v->viewport()->size();
+        ASSERT_TRUE(shown.width() > port.width() && shown.height() > port.height())
+            << view << ": the poster fits the view at 100 %";
+        const QPointF centre(area.center().x() * shown.width() - v->horizontalScrollBar()->value(),
+                             area.center().y() * shown.height() - v->verticalScrollBar()->value());
+        EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(port)).contains(centre))
+            << view << ": start frame at " << centre.x() << ',' << centre.y();
         preview->PPCloseClick();
     }
 }
