@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "charts/ChartBoard.h"
-#include "charts/RelativesWalk.h"
-#include "charts/WalkSteps.h"
-#include "localisation/Settings.h"
+#include "charts/BoardLinks.h"
+#include "charts/RelativesWalkStep.h"
 #include "model/Person.h"
 
 namespace
@@ -33,36 +31,15 @@ bool MotherGoesLeft(const TArray &b, const TRahmenData *father, const TRahmenDat
 }
 } // namespace
 
-struct TRelativesWalk::TWalk {
-    TRelativesWalk &w;
-    TArray *b;
-    const TAncestorPosterSettings &at;
-
-    int place(int row, const TRahmenData *f) const { return b->IndexOfFrame(row, f); }
-    int nearEnd(int row, const TRahmenData *f) const
-    {
-        return b->RowLength(row) * 0.5 > place(row, f) ? 0 : -1;
-    }
-    void put(TRahmenData *f, int row, int slot)
-    {
-        if (slot < 0 || slot >= b->RowLength(row))
-            b->AddFrame(row, f);
-        else
-            b->InsertFrame(row, slot, f);
-        f->Row = row;
-    }
-
-    TWalkStep Run(TRahmenData *F, int row, int slot, bool isNew, int limit);
-    TWalkStep Duplicate(TRahmenData *F, int row, int limit, bool condition);
-    void Siblings(TRahmenData *F, int row, int limit);
-    void ChildrenBelow(TRahmenData *sibling, int row);
-    /// Free place in row + 1 for a parent of F between the parents of F's neighbours; -1: none.
-    int ParentPlace(TRahmenData *F, int row, bool isNew) const;
-    TWalkStep Father(TRahmenData *F, int row, int limit, TRahmenData *&vf, bool &stop);
-    TWalkStep Mother(TRahmenData *F, int row, int limit, TRahmenData *vf, TRahmenData *&wf, bool &stop);
-    TWalkStep StepParents(TRahmenData *pf, TPerson *other, int row, int limit, bool left);
-    void LinkChildrenOfCouple(TRahmenData *F, TRahmenData *parent, TPerson *father, TPerson *mother);
-};
+void TRelativesWalk::TWalk::moveTo(TRahmenData *f, int row, int to)
+{
+    const int from = place(row, f);
+    if (from < 0 || from == to)
+        return;
+    b->RemoveFrameAt(row, from);
+    b->InsertFrame(row, from < to ? to - 1 : to, f);
+    f->Row = row;
+}
 
 TWalkStep TRelativesWalk::TWalk::Duplicate(TRahmenData *F, int row, int limit, bool condition)
 {
@@ -98,8 +75,16 @@ TWalkStep TRelativesWalk::TWalk::Run(TRahmenData *F, int row, int slot, bool isN
         }
     if (isNew)
         put(F, row, slot);
+    else if (slot < 0 && place(row, F) >= 0 && place(row, F) < b->RowLength(row) - 1)
+        slot = place(row, F);
     if (F->Row < 1)
         F->Row = row;
+    TPlaced placed;
+    placed.Slot = slot;
+    if (const int k = place(row, F); k >= 0) {
+        placed.Left = b->GetFrame(row, k - 1);
+        placed.Right = b->GetFrame(row, k + 1);
+    }
     if (caseA) {
         if (P->HasAncestorLoop())
             co_return true;
@@ -114,7 +99,7 @@ TWalkStep TRelativesWalk::TWalk::Run(TRahmenData *F, int row, int slot, bool isN
                 co_await Duplicate(F, row, limit, !P->AreParentsMarked());
                 co_return true;
             }
-            Siblings(F, row, limit);
+            Siblings(F, row, limit, slot);
         }
     }
     if (limit != -1 && row >= limit)
@@ -130,10 +115,10 @@ TWalkStep TRelativesWalk::TWalk::Run(TRahmenData *F, int row, int slot, bool isN
         co_return true;
     bool stop = false;
     TRahmenData *vf = nullptr, *wf = nullptr;
-    co_await Father(F, row, limit, vf, stop);
+    co_await Father(F, row, limit, placed, vf, stop);
     if (stop)
         co_return true;
-    co_await Mother(F, row, limit, vf, wf, stop);
+    co_await Mother(F, row, limit, placed, vf, wf, stop);
     if (stop)
         co_return true;
     if (!vf && !wf && at.ATAllePersonen && !P->AreSiblingsMarked())
@@ -150,106 +135,97 @@ TWalkStep TRelativesWalk::TWalk::Run(TRahmenData *F, int row, int slot, bool isN
     co_return true;
 }
 
-// ---- siblings
+// ---- places in the parents' row
 
-void TRelativesWalk::TWalk::Siblings(TRahmenData *F, int row, int limit)
+int TRelativesWalk::TWalk::ParentPlace(TRahmenData *F, int row, bool isNew, const TPlaced &placed) const
 {
-    TPerson *P = F->Person;
-    const bool partnerLeft = b->FirstPartnerIsLeft(row, F);
-    const bool right = partnerLeft || (F->Partners.empty() && !F->IsFatherOfChildren());
-    int next = -1; // the place of the next sibling on the right
-    if (right) {
-        next = place(row, F) + 1;
-        while (next < b->RowLength(row)) {
-            const TRahmenData *g = b->GetFrame(row, next);
-            if (!F->HasPartner(g) || !g->Parents.empty())
-                break;
-            ++next;
-        }
+    const int up = row + 1, top = row + 2;
+    const int own = place(row, F);
+    // The parents of the frames that stood left and right of this one when it came (its
+    // siblings, added since, stand between).
+    const int leftEnd = placed.Left && place(row, placed.Left) >= 0 ? place(row, placed.Left) : own - 1;
+    const int rightStart =
+        placed.Right && place(row, placed.Right) > own ? place(row, placed.Right) : own + 1;
+    int lo = b->LastParentIndexUpTo(row, leftEnd);
+    int hi = b->FirstParentIndexFrom(row, rightStart);
+    // Narrowed by the grandparents' row: a frame whose parents stand right of the left
+    // neighbour's parents stays left of the new frame, and the other way round.
+    if (lo >= 0 && lo < b->RowLength(up) && !b->SiblingLineSpans(up, lo, false)) {
+        const int q = b->FirstParentIndex(top, b->GetFrame(up, lo));
+        if (q >= 0)
+            if (const int n = b->LastChildIndexBefore(top, q + 1); n < hi)
+                lo = std::max(lo, n);
     }
-    for (int i = 0, n = P->GetSiblingCount(); i < n; ++i) {
-        TPerson *s = P->GetSibling(i);
-        if (!s || !s->IsFullSiblingOf(P) || F->HasSiblingPerson(s))
-            continue;
-        TRahmenData *sf = b->FindFrameInRow(row, s);
-        if (sf &&
-            (sf->HasSibling(F) || b->ForeignFrameBetween(F, sf) || b->InsideForeignSiblingSpan(row, sf)))
-            sf = sf->HasSibling(F) ? sf : nullptr;
-        if (!sf) {
-            if (!(sf = w.NewFrame(s)))
-                return;
-            if (right) {
-                put(sf, row, next);
-                next = place(row, sf) + 1;
-            } else {
-                put(sf, row, place(row, F));
-            }
-        }
-        sf->Row = row;
-        sf->AddSibling(F);
-        F->AddSibling(sf);
-        F->JoinSibling(sf);
-        if (at.ATGeschwisterPartner) {
-            if (!b->PartnerLineSpans(row, place(row, sf), false))
-                w.AddSiblingFamily(sf, row, true, !right, limit);
-            if (right)
-                next = std::max(next, b->RightmostPartnerIndex(sf) + 1);
-        } else if (at.ATGeschwisterKinder) {
-            ChildrenBelow(sf, row);
-        }
+    if (hi < b->RowLength(up) && !b->SiblingLineSpans(up, hi, false)) {
+        const int r = b->LastParentIndex(top, b->GetFrame(up, hi));
+        if (r >= 0)
+            if (const int n = b->FirstChildIndexAfter(top, r - 1); n >= 0 && n > lo)
+                hi = std::min(hi, n);
     }
-}
-
-void TRelativesWalk::TWalk::ChildrenBelow(TRahmenData *sibling, int row)
-{
-    TPerson *s = sibling->Person;
-    if (row < 2 || !s)
-        return;
-    int q = b->FirstChildIndexAfter(row, place(row, sibling));
-    for (int i = 0, n = s->CountOwnChildren(); i < n; ++i) {
-        TPerson *c = s->GetOwnChild(i);
-        if (!c || c->Mark > 0)
-            continue;
-        TRahmenData *cf = w.NewFrame(c);
-        if (!cf)
-            return;
-        put(cf, row - 1, q);
-        LinkParentChild(sibling, cf);
-        cf->LinkSiblings();
-        q = q < 0 ? -1 : place(row - 1, cf) + 1;
-    }
-}
-
-// ---- parents
-
-int TRelativesWalk::TWalk::ParentPlace(TRahmenData *F, int row, bool isNew) const
-{
-    int first = place(row, F), last = first;
-    for (const TRahmenData *s : F->Siblings)
-        if (const int p = s ? place(row, s) : -1; p >= 0) {
-            first = std::min(first, p);
-            last = std::max(last, p);
-        }
-    int lo = -1, hi = b->RowLength(row + 1);
-    for (int i = 0; i < b->RowLength(row); ++i) {
-        if (i >= first && i <= last)
-            continue;
-        for (const TRahmenData *p : b->GetFrame(row, i)->Parents) {
-            const int k = p ? place(row + 1, p) : -1;
-            if (k < 0)
-                continue;
-            if (i < first)
-                lo = std::max(lo, k);
-            else
-                hi = std::min(hi, k);
-        }
-    }
-    if (lo < 0)
-        return hi >= 0 ? std::min(0, hi) : 0;
-    const int f = b->FindFreePartnerIndex(row + 1, lo, isNew, hi);
-    if (f < 0 || (f < b->RowLength(row + 1) && b->PartnerLineSpans(row + 1, f, isNew)))
+    const int f = lo < 0 ? 0 : b->FindFreePartnerIndex(up, lo, isNew, hi);
+    if (f < 0 || b->PartnerLineSpans(up, f, isNew))
         return -1;
     return f;
+}
+
+int TRelativesWalk::TWalk::PlaceFromMother(TRahmenData *F, int row, const TRahmenData *mother) const
+{
+    const int m = mother ? place(row + 1, mother) : -1;
+    if (m < 0)
+        return -1;
+    const int own = place(row, F);
+    const int lo = b->LastParentIndexUpTo(row, own - 1);
+    if (lo >= 0)
+        return m > lo ? m : -1;
+    const int hi = b->FirstParentIndexFrom(row, own + 1);
+    if (m >= hi)
+        return -1;
+    return mother->Partners.empty() ? m + 1 : m;
+}
+
+int TRelativesWalk::TWalk::MotherPlace(TRahmenData *F, int row, const TPlaced &placed, TRahmenData *vf,
+                                       TRahmenData *wf) const
+{
+    const int up = row + 1, top = row + 2;
+    TPerson *W = wf->Person;
+    if (!vf) {
+        const int f = ParentPlace(F, row, true, placed);
+        return f < 0 ? -2 : f;
+    }
+    const int v = place(up, vf);
+    if (vf->Parents.empty() || !W->HasParents())
+        return MotherGoesLeft(*b, vf, wf) ? v : v + 1;
+    // Both couples of grandparents stand above: she goes to the side of hers.
+    const int his = b->LastParentIndex(top, vf);
+    const int hers = b->LastParentPersonIndex(top, W);
+    if (his >= 0 && hers >= 0 && !b->IsChildOfParentFrame(top, W))
+        return hers > his ? v + 1 : v;
+    if (placed.Slot >= 0) {
+        if (v == b->RowLength(up) - 1) {
+            // Nothing right of him: the first frame right of the child (and its partners)
+            // that hangs in his row under other parents gives her the place of its leftmost
+            // parent. His own children there (the child's siblings) leave her right of him.
+            int from = place(row, F);
+            for (const TRahmenData *p : F->Partners)
+                from = std::max(from, place(row, p));
+            for (int i = from + 1; i < b->RowLength(row); ++i) {
+                const TRahmenData *g = b->GetFrame(row, i);
+                if (g->HasParent(vf))
+                    continue;
+                if (const int k = b->FirstParentIndex(up, g); k >= 0)
+                    return k;
+            }
+        } else {
+            return v + 1;
+        }
+    }
+    // Left of him when all her children stand left of his children with one parent shown.
+    const int single = b->FirstSingleParentChildIndex(vf);
+    if (!wf->Children.empty() && single >= 0 && b->LastChildIndex(wf) < single)
+        return v;
+    if (b->RowLength(up) - v > 5)
+        return v + 1;
+    return -1;
 }
 
 void TRelativesWalk::TWalk::LinkChildrenOfCouple(TRahmenData *F, TRahmenData *parent, TPerson *father,
@@ -265,7 +241,28 @@ void TRelativesWalk::TWalk::LinkChildrenOfCouple(TRahmenData *F, TRahmenData *pa
     F->LinkSiblings();
 }
 
-TWalkStep TRelativesWalk::TWalk::Father(TRahmenData *F, int row, int limit, TRahmenData *&vf, bool &stop)
+// ---- the father
+
+bool TRelativesWalk::TWalk::KeepsFatherCandidate(TRahmenData *F, int row, const TRahmenData *cand,
+                                                 const TPlaced &placed) const
+{
+    const int up = row + 1;
+    const int n = b->RowLength(up);
+    const int k = place(up, cand);
+    if (F->SiblingHasParent(cand) || k == n - 1)
+        return true;
+    // Appended under a row that ends in him and the mother: the child hangs right below them.
+    TPerson *W = F->Person->GetMother();
+    if (placed.Slot < 0 && k == n - 2 && W && b->GetPerson(up, n - 1) == W)
+        return true;
+    if (cand->HasChild(F) || F->Person->Mark >= 2)
+        return true;
+    const TPerson *last = b->GetPerson(row, b->RowLength(row) - 1);
+    return last && last != F->Person && last->IsFullSiblingOf(F->Person);
+}
+
+TWalkStep TRelativesWalk::TWalk::Father(TRahmenData *F, int row, int limit, const TPlaced &placed,
+                                        TRahmenData *&vf, bool &stop)
 {
     TPerson *P = F->Person;
     TPerson *V = P->GetFather();
@@ -274,34 +271,53 @@ TWalkStep TRelativesWalk::TWalk::Father(TRahmenData *F, int row, int limit, TRah
         co_return true;
     if ((vf = F->FindParent(V)))
         co_return true;
-    bool isNew = false;
-    TRahmenData *cand = b->FindFrameInRow(row + 1, V);
+    const int up = row + 1;
+    TRahmenData *cand = b->FindFrameInRow(up, V);
     if (cand) {
         if (TRahmenData *other = cand->FindChild(P); other && other != F) {
             // P stands twice: this frame hangs under the same father frame (no second copy of
             // his ancestry) when its lines stay clear; else it gets no parents.
-            if (b->InsideForeignSiblingSpan(row, F) || b->ChildLinesWouldCross(row, F, cand, nullptr)) {
+            if (b->InsideForeignSiblingSpan(row, F) || crosses(F, cand)) {
                 stop = true;
                 co_return true;
             }
             vf = cand;
             LinkParentChild(vf, F);
             F->LinkSiblings();
-            co_await Run(vf, row + 1, -1, false, limit);
+            co_await Run(vf, up, -1, false, limit);
             co_return true;
         }
-    }
-    if (cand && !F->SiblingHasParent(cand)) {
-        const bool last = place(row + 1, cand) == b->RowLength(row + 1) - 1;
-        if (!last || b->ChildLinesWouldCross(row, F, cand, nullptr))
+        if (!KeepsFatherCandidate(F, row, cand, placed))
             cand = nullptr;
     }
+    // The mother's frame of the couple, when it is there already.
+    TRahmenData *mother = nullptr;
+    if (W) {
+        mother = cand ? cand->FindPartner(W) : nullptr;
+        if (!mother) {
+            mother = b->FindFrameInRow(up, W);
+            if (mother && (mother->FindChild(P) || crosses(F, mother)))
+                mother = nullptr;
+        }
+    }
+    if (cand && crosses(F, cand)) {
+        // His lines to this child would cross others: a new frame of him instead.
+        cand->RemoveChild(F);
+        F->RemoveParent(cand);
+        F->LinkSiblings();
+        cand = nullptr;
+    }
+    bool isNew = false;
     int f = -1;
     if (cand) {
         vf = cand;
-        f = place(row + 1, cand);
+        f = place(up, cand);
     } else {
-        f = ParentPlace(F, row, true);
+        f = PlaceFromMother(F, row, mother);
+        if (f < 0)
+            f = ParentPlace(F, row, true, placed);
+        else if (b->PartnerLineSpans(up, f, true))
+            f = -1;
         if (f < 0) {
             stop = true;
             if (V->Mark == 0)
@@ -313,64 +329,119 @@ TWalkStep TRelativesWalk::TWalk::Father(TRahmenData *F, int row, int limit, TRah
             co_return true;
         }
         isNew = true;
+        if (mother)
+            LinkPartnerFrames(vf, mother);
     }
     vf->Group = F->Group > 0 ? 2 * F->Group : 0;
     LinkChildrenOfCouple(F, vf, V, W);
-    if (!co_await Run(vf, row + 1, f, isNew, limit))
+    if (!co_await Run(vf, up, f, isNew, limit))
         vf = nullptr;
     if (vf && at.ATStiefeltern)
         co_await StepParents(vf, W, row, limit, true);
     co_return true;
 }
 
-TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, TRahmenData *vf, TRahmenData *&wf,
-                                        bool &stop)
+// ---- the mother
+
+TRahmenData *TRelativesWalk::TWalk::MotherCandidate(TRahmenData *F, int row, int limit, TRahmenData *vf)
+{
+    TPerson *P = F->Person;
+    TPerson *W = P->GetMother();
+    const int up = row + 1;
+    TRahmenData *cand = vf ? vf->FindPartner(W) : nullptr;
+    if (!cand)
+        cand = b->FindFrameInRow(up, W);
+    if (cand && cand->FindChild(P))
+        cand = nullptr;
+    if (cand && place(up, cand) != b->RowLength(up) - 1 && !cand->HasChild(F) && P->Mark < 2) {
+        if (!vf) {
+            cand = nullptr;
+        } else if (const int v = place(up, vf), c = place(up, cand); std::abs(c - v) > 1) {
+            // Far from him: she moves next to him when her sibling stands there already.
+            const int next = c < v ? v - 1 : v + 1;
+            const TRahmenData *there = b->GetFrame(up, next);
+            if (int(cand->Parents.size()) == W->CountParents() && there && cand->HasSibling(there))
+                moveTo(cand, up, c < v ? v : v + 1);
+            else
+                cand = nullptr;
+        }
+    }
+    if (cand && vf && !cand->Partners.empty() && W->HasParents() && (limit == -1 || up < limit))
+        for (const TRahmenData *x : cand->Partners)
+            if (x && x->Person && vf->HasSiblingPerson(x->Person)) {
+                cand = nullptr;
+                break;
+            }
+    if (!cand && vf)
+        cand = vf->FindPartner(W);
+    if (cand && !cand->HasChild(F) && cand->Row >= 1 && crosses(F, cand, vf)) {
+        // Her lines would cross others: a new frame, or beside him when she has partners.
+        if (cand->Partners.empty())
+            cand = nullptr;
+        else if (vf)
+            moveTo(cand, up, place(up, vf) + 1);
+    }
+    return cand;
+}
+
+TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, const TPlaced &placed,
+                                        TRahmenData *vf, TRahmenData *&wf, bool &stop)
 {
     TPerson *P = F->Person;
     TPerson *V = P->GetFather();
     TPerson *W = P->GetMother();
     if (!W)
         co_return true;
+    const int up = row + 1;
     if ((wf = F->FindParent(W)))
         co_return true;
-    TRahmenData *cand = vf ? vf->FindPartner(W) : nullptr;
-    if (!cand) {
-        cand = b->FindFrameInRow(row + 1, W);
-        if (cand && cand->FindChild(P))
-            cand = nullptr;
-        if (cand && vf && std::abs(place(row + 1, cand) - place(row + 1, vf)) > 1)
-            cand = nullptr;
-        if (cand && !vf && place(row + 1, cand) != b->RowLength(row + 1) - 1)
-            cand = nullptr;
+    if (b->IsChildOfMotherFrame(up, P)) {
+        // Another frame of P hangs under her frame: this one joins it there.
+        TRahmenData *known = b->FindFrameInRow(up, W);
+        if (b->InsideForeignSiblingSpan(row, F) || crosses(F, known, vf))
+            co_return true;
+        wf = known;
+        LinkChildrenOfCouple(F, wf, V, W);
+        if (vf && !vf->HasPartner(wf)) {
+            PartnerFirst(vf, wf);
+            PartnerFirst(wf, vf);
+        }
+        co_await Run(wf, up, -1, false, limit);
+        co_return true;
     }
+    TRahmenData *cand = MotherCandidate(F, row, limit, vf);
     bool isNew = false;
     int f = -1;
-    if (cand) {
-        wf = cand;
-        f = place(row + 1, cand);
-    } else {
-        f = vf ? place(row + 1, vf) + 1 : ParentPlace(F, row, true);
-        if (f < 0) {
-            stop = true;
-            if (W->Mark == 0)
-                co_await Duplicate(F, row, limit, true);
-            co_return true;
-        }
-        if (!(wf = w.NewFrame(W))) {
+    if (!cand) {
+        if (!(cand = w.NewFrame(W))) {
             stop = true;
             co_return true;
         }
         isNew = true;
     }
+    wf = cand;
     if (vf && !vf->HasPartner(wf)) {
         PartnerFirst(vf, wf);
         PartnerFirst(wf, vf);
     }
     wf->Group = F->Group > 0 ? 2 * F->Group + 1 : 0;
     LinkChildrenOfCouple(F, wf, V, W);
-    if (isNew && vf && MotherGoesLeft(*b, vf, wf))
-        f = place(row + 1, vf);
-    if (!co_await Run(wf, row + 1, f, isNew, limit))
+    if (isNew) {
+        f = MotherPlace(F, row, placed, vf, wf);
+        if (f == -2) {
+            // No free place between the neighbours' parents.
+            w.DropFrame(wf);
+            wf = nullptr;
+            stop = true;
+            F->LinkSiblings();
+            if (W->Mark == 0)
+                co_await Duplicate(F, row, limit, true);
+            co_return true;
+        }
+    } else {
+        f = place(up, wf);
+    }
+    if (!co_await Run(wf, up, f, isNew, limit))
         wf = nullptr;
     if (wf && at.ATStiefeltern)
         co_await StepParents(wf, V, row, limit, false);

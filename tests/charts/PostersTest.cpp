@@ -5,6 +5,7 @@
 // the finished recording with its status texts.
 #include "ChartFixture.h"
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -221,6 +222,115 @@ TEST_F(PostersTest, MotherGoesLeftOfTheFatherWhenHisOtherChildStandsRight)
     EXPECT_EQ(rowNames(board, 2), (QStringList{"Mutter", "Vater"}));
     EXPECT_TRUE(p->HasParentPerson(mutter));
     EXPECT_TRUE(p->HasParent(v));
+}
+
+TEST_F(PostersTest, ParentsAndSiblingsLandWhereTheirNeighboursLeaveRoom)
+{
+    // Each case lays out a few frames, walks Paul's frame up to row 2 (or 3) and reads the
+    // rows: where the father, the mother or a sibling's family lands.
+    struct Case {
+        const char *what;
+        std::function<TRahmenData *(TArray &)> setUp; ///< the frames; returns Paul's
+        QList<QStringList> rows;                      ///< row 1 upwards
+    };
+    TAncestorPosterSettings &at = Settings().Ahnenposter;
+    const auto placed = [&](TArray &b, int row, TPerson *p) {
+        ++p->Mark;
+        return frame(b, row, p);
+    };
+    const Case cases[] = {
+        {"father left of the mother, right of the step-mother whose son stands left of Paul",
+         [&](TArray &b) {
+             TRahmenData *h = placed(b, 1, hannes), *p = placed(b, 1, paul);
+             parentChild(placed(b, 2, stefanie), h);
+             placed(b, 2, mutter);
+             return p;
+         },
+         {{"Hannes", "Paul"}, {"Stefanie", "Vater", "Mutter"}}},
+        {"father right of a lone mother with nothing left of Paul",
+         [&](TArray &b) {
+             placed(b, 2, mutter);
+             return placed(b, 1, paul);
+         },
+         {{"Paul"}, {"Mutter", "Vater"}}},
+        {"no second father frame when Paul's full brother ends the row",
+         [&](TArray &b) {
+             TRahmenData *p = placed(b, 1, paul);
+             placed(b, 1, sven);
+             placed(b, 2, vater);
+             placed(b, 2, pit);
+             return p;
+         },
+         {{"Paul", "Sven"}, {"Vater", "Mutter", "Pit"}}},
+        {"mother left of the father when her parents stand left of his",
+         [&](TArray &b) {
+             TRahmenData *p = placed(b, 1, paul);
+             TRahmenData *v = placed(b, 2, vater);
+             placed(b, 3, martin);
+             placed(b, 3, marta);
+             parentChild(placed(b, 3, gustav), v);
+             parentChild(placed(b, 3, grete), v);
+             return p;
+         },
+         {{"Paul"}, {"Mutter", "Vater"}, {"Martin", "Marta", "Gustav", "Grete"}}},
+    };
+    for (const Case &c : cases) {
+        ClearAllPersonMarks();
+        TArray board;
+        TRahmenData *p = c.setUp(board);
+        TRelativesWalk(&board).AddRelatives(p, 1, false, 2);
+        for (int r = 1; r <= int(c.rows.size()); ++r)
+            EXPECT_EQ(rowNames(board, r), c.rows[r - 1]) << c.what << ", row " << r;
+        EXPECT_TRUE(p->HasParentPerson(vater) && p->HasParentPerson(mutter)) << c.what;
+        const TRahmenData *v = p->FindParent(vater);
+        EXPECT_TRUE(v && v->HasPartner(p->FindParent(mutter))) << c.what;
+    }
+
+    // The father finds no place that keeps the grandparents' children together: A and C are
+    // siblings, C is B's partner, and Paul stands between A's and B's children. Without that
+    // rule he would stand between A and C.
+    {
+        ClearAllPersonMarks();
+        TPerson *g = person("G"), *a = person("A"), *cc = person("C", "Muster", SexFemale);
+        TPerson *bb = person("B"), *x1 = person("X1"), *x2 = person("X2");
+        couple(g, person("GW", "Muster", SexFemale), {a, cc});
+        couple(a, person("AW", "Muster", SexFemale), {x1});
+        couple(bb, person("BW", "Muster", SexFemale), {x2});
+        TArray board;
+        TRahmenData *f1 = placed(board, 1, x1), *p = placed(board, 1, paul), *f2 = placed(board, 1, x2);
+        TRahmenData *fa = placed(board, 2, a), *fc = placed(board, 2, cc), *fb = placed(board, 2, bb);
+        TRahmenData *fg = placed(board, 3, g);
+        parentChild(fa, f1);
+        parentChild(fb, f2);
+        parentChild(fg, fa);
+        parentChild(fg, fc);
+        siblings(fa, fc);
+        partners(fc, fb);
+        TRelativesWalk(&board).AddRelatives(p, 1, false, 2);
+        EXPECT_EQ(rowNames(board, 2), (QStringList{"A", "C", "B"}));
+        EXPECT_TRUE(p->Parents.empty());
+    }
+
+    // Vater's sister goes left of him with her husband on her left; the mother's brother
+    // Bruno goes right of her (away from Vater) and takes his wife on his left; each couple's
+    // child stands below it in Paul's row.
+    {
+        at.ATGeschwister = at.ATGeschwisterPartner = at.ATGeschwisterKinder = true;
+        TPerson *bruno = person("Bruno", "Kern");
+        couple(martin, marta, {bruno});
+        TPerson *berit = person("Berit", "Kern", SexFemale), *bert = person("Bert", "Kern");
+        couple(bruno, berit, {bert});
+        ClearAllPersonMarks();
+        TArray board;
+        TRahmenData *p = placed(board, 1, paul);
+        TRelativesWalk(&board).AddRelatives(p, 1, false, 2);
+        EXPECT_EQ(rowNames(board, 2), (QStringList{"Onkel", "Tante", "Vater", "Mutter", "Berit", "Bruno"}));
+        EXPECT_EQ(rowNames(board, 1), (QStringList{"Clara", "Paul", "Bert"}));
+        const TRahmenData *son = board.FindFrame(bert);
+        ASSERT_TRUE(son);
+        EXPECT_TRUE(son->HasParentPerson(bruno) && son->HasParentPerson(berit));
+        EXPECT_TRUE(board.FindFrame(bruno)->HasSiblingPerson(mutter));
+    }
 }
 
 TEST_F(PostersTest, APersonShownTwiceHangsUnderTheSameFatherFrame)
