@@ -41,6 +41,8 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
     }
 
     data->CollectCsvTagPaths();
+    // The persons are numbered for the file; their own numbers come back afterwards.
+    const TWorkNumberKeeper keeper(family.PersonChainHead);
     int maxParents = 0, maxFamilies = 0, maxMedia = 0, number = 0;
     TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
     for (TPerson *person = first; person; person = person->GetNext()) {

@@ -51,10 +51,11 @@ int NumberPersonChain(TPerson *person);
 
 // ---- the family's date format
 
-// The short-date format and separator in force for the open family (the file's when it
-// brought one, else the system's) live with the date context, so that every reader of
-// stored dates sees them: FamilyDateFormat, SetFamilyDateFormat and ResetFamilyDateFormat
-// in localisation/LangDateContext.h. The writers store that format in the file.
+// The short-date format and separator in force for a family (the file's when it brought
+// one, else the system's) are the family's own (TOpenFamily::Dates); every reader of stored
+// dates sees those of the family it works on through FamilyDateFormat and CurrentDateContext
+// in localisation/LangDateContext.h. A reader puts the file's format in force for the family it
+// fills; the writers store the format of the family they write.
 
 // ---- what the loaders need of the windows above them
 

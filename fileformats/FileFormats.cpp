@@ -283,11 +283,13 @@ int ReadFamilyFile(const QString &path, bool add)
         return -2;
     }
     if (!add && !ownReader) {
-        // The origin of a family read in place of the open one comes from its own file alone.
+        // The origin and the date format of a family read in place of the open one come from its
+        // own file alone (the table's readers fill a fresh family, which starts so).
         TOpenFamily &family = CurrentFamily();
         family.OrigSourceIds.clear();
         family.OrigSourceNames.clear();
         family.OrigSourceVersions.clear();
+        family.Dates.ResetFormat();
     }
     bool substituted = false;
     const int result = readWithReaders(path, add, substituted);

@@ -18,7 +18,6 @@
 #include "model/Person.h"
 #include "model/ReadingFamily.h"
 #include "model/RecordList.h"
-#include "model/TagTable.h"
 #include "platform/CodePages.h"
 
 #include <QCoreApplication>
@@ -80,41 +79,15 @@ QString storedText(const QByteArray &bytes)
     return AnsiOrUtf8ToWide(bytes);
 }
 
-// A change date that cannot be read back is set to today, with the time of now.
-void repairChangeDates(TAllData &db, TDisplayDateConverter &dates)
+// A change date that cannot be read back goes out as today, with the time of now: today's date
+// in its display form when that reads back, else in its GEDCOM form, which always does.
+void repairChangeDatesInOutput(TGedcomRecordTarget &target, TDisplayDateConverter &dates)
 {
-    // Today's value and the time are made once, at the first change date that needs them.
-    QString todayValue;
-    QString nowTime;
-    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
-        const TRecordList *list = db.GetRecordListAt(t);
-        if (!list)
-            continue;
-        for (int i = 0; i < list->Count(); ++i) {
-            TMyData *record = list->At(i);
-            TMyData *chan = record ? record->FindChildById(KnownTag::CHAN) : nullptr;
-            TMyData *date = chan ? chan->FindChildById(KnownTag::DATE) : nullptr;
-            if (!date || date->IsValueEmpty())
-                continue;
-            // Change dates repeat a lot (every record of one import has the same): the
-            // converter reads each text once.
-            if (!dates.ToGedcom(date->GetValue()).startsWith(u'('))
-                continue;
-            if (todayValue.isEmpty()) {
-                const QString today = QString::fromLatin1(GetTodayGedcomDate());
-                // The display form when it reads back, else the GEDCOM form, which always does.
-                const QString shown = GedcomDateToDisplay(dates.Context(), today);
-                todayValue = dates.ToGedcom(shown) == today ? shown : today;
-                nowTime = GetNowGedcomTime();
-            }
-            date->SetValue(todayValue);
-            TMyData *time = date->FindChild("TIME");
-            if (!time)
-                time = date->AddChild("TIME");
-            if (time)
-                time->SetValue(nowTime);
-        }
-    }
+    const QString today = QString::fromLatin1(GetTodayGedcomDate());
+    const QString shown = GedcomDateToDisplay(dates.Context(), today);
+    const QString value = dates.ToGedcom(shown) == today ? shown : today;
+    target.RepairedChangeDate = dates.ToGedcom(value);
+    target.RepairedChangeTime = GetNowGedcomTime();
 }
 
 } // namespace
@@ -228,25 +201,24 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
     return out;
 }
 
-bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &options)
+bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOptions &options)
 {
     // Dates are stored in the family's own format (the file's, else the system's).
     const TDateContext dates = CurrentDateContext();
     TDisplayDateConverter converter(dates);
-    repairChangeDates(db, converter);
     if (options.utf8)
         file.write("\xEF\xBB\xBF");
     file.write(GedcomHeaderLines(db, options));
     TGedcomRecordTarget target = CurrentGedcomRecordTarget(options.utf8);
     target.TargetFileName = options.targetPath;
     target.Dates = dates;
+    repairChangeDatesInOutput(target, converter);
     {
-        // Written in output order without reordering the lists (and sorting them back).
+        // Written in output order without reordering the lists; the records stay as they are.
         TGedcomRecordWriter writer(&file, target);
         writer.WriteRecordsInOutputOrder(db);
         writer.Flush();
     }
-    db.RestoreSortedRecordLists();
     file.write("0 TRLR\r\n");
     return !FileHasWriteError(&file);
 }
@@ -254,7 +226,7 @@ bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &
 bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf8, int backupCount)
 {
     TFamilyReadScope reading(family);
-    TAllData *db = family.Database;
+    const TAllData *db = family.Database;
     if (!db || target.isEmpty()) {
         ShowCouldNotOpenFileMessage(target);
         return false;

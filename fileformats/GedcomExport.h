@@ -49,9 +49,10 @@ TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool 
 /// The header lines, from "0 HEAD" to the navigation tags, in the file's encoding.
 QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &options);
 
-/// The whole file into the device: byte-order mark (UTF-8), header, records, "0 TRLR".
-/// False on a write error.
-bool WriteGedcomFile(QIODevice &file, TAllData &db, const TGedcomExportOptions &options);
+/// The whole file into the device: byte-order mark (UTF-8), header, records, "0 TRLR". A change
+/// date that does not read back goes out as today with the time of now; the records and the
+/// order of their lists stay as they are. False on a write error.
+bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOptions &options);
 
 /// Writes the family to the target path through a temporary file that replaces the target only
 /// when complete, keeping `backupCount` numbered backups of the old file. The family stays as it

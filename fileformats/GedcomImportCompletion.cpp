@@ -244,9 +244,9 @@ void TGedcomImportRun::downloadWebMedia()
 
 void TGedcomImportRun::handOver()
 {
-    // The dates were stored in the import's format; it stays in force for the family, and
-    // everything that reads them from here on (the sorting below first) reads them in it.
-    SetFamilyDateFormat({m_dates.dateSeparator, m_dates.shortDateFormat.toUtf8()});
+    // The dates were stored in the import's format; it stays in force for the family read into,
+    // and everything that reads them from here on (the sorting below first) reads them in it.
+    CurrentFamily().Dates.SetFormat({m_dates.dateSeparator, m_dates.shortDateFormat.toUtf8()});
     SetAllData(m_live);
     m_live->TakeRecordsFrom(*m_data);
     m_data.reset();

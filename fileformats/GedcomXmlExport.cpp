@@ -570,7 +570,11 @@ bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcom
     if (!QFileInfo::exists(dtdTarget))
         QFile::copy(GetProgramFilePath(dtdName), dtdTarget);
 
-    TXmlExport(family, &file, format, utf8, path).run();
+    {
+        // The persons are numbered for the file; their own numbers come back afterwards.
+        const TWorkNumberKeeper keeper(family.PersonChainHead);
+        TXmlExport(family, &file, format, utf8, path).run();
+    }
     if (file.error() != QFileDevice::NoError || !file.commit()) {
         file.cancelWriting();
         ShowSavingProblemMessage(path);

@@ -99,10 +99,24 @@ void showLoadedCount(int count)
         StoreShowAgainAnswer(TShowAgainFlag::Info, false);
 }
 
+// The date format a file brought (its separator, its format or both) is put in force for the
+// family it was read into; a file without one leaves the family's format as it was.
+void takeDateFormat(TOpenFamily &family, const TWzhReadResult &read)
+{
+    if (!read.hasDateSeparator && !read.hasShortDateFormat)
+        return;
+    TFamilyDateFormat format = family.Dates.Format();
+    if (read.hasDateSeparator)
+        format.separator = read.dateSeparator;
+    if (read.hasShortDateFormat)
+        format.shortDateFormat = read.shortDateFormat;
+    family.Dates.SetFormat(format);
+}
+
 // Reads the file into the current family: in place of an empty family (a fresh one bound by the
-// caller) or added to the open one. Returns the reader's result; `dateFormat` receives the
-// file's date format.
-int readInto(const QString &path, bool adding, TFamilyDateFormat &dateFormat, TWzhReadResult &read)
+// caller) or added to the open one, which then takes the file's date format. Returns the
+// reader's result.
+int readInto(const QString &path, bool adding, TWzhReadResult &read)
 {
     TOpenFamily &family = CurrentFamily();
     const int keptStartMode = family.StartPersonMode;
@@ -139,18 +153,14 @@ int readInto(const QString &path, bool adding, TFamilyDateFormat &dateFormat, TW
     }
     if (hooks.Progress)
         hooks.Progress(1, 1);
-    if (result >= 0) {
-        if (read.hasDateSeparator)
-            dateFormat.separator = read.dateSeparator;
-        if (read.hasShortDateFormat)
-            dateFormat.shortDateFormat = read.shortDateFormat;
-    }
+    if (result >= 0)
+        takeDateFormat(family, read);
     return result;
 }
 
 // Opening: the file is read into a family of its own, which takes the open family's place only
 // when the read succeeded; a file that cannot be read leaves the open family as it was.
-int openFile(const QString &path, TFamilyDateFormat &dateFormat)
+int openFile(const QString &path)
 {
     TOpenFamily &target = CurrentFamily();
     if (!target.Database)
@@ -160,7 +170,7 @@ int openFile(const QString &path, TFamilyDateFormat &dateFormat)
     {
         TFamilyScope scope(fresh.Family());
         TWzhReadResult read;
-        result = readInto(path, false, dateFormat, read);
+        result = readInto(path, false, read);
     }
     if (result < 0)
         return result;
@@ -170,11 +180,11 @@ int openFile(const QString &path, TFamilyDateFormat &dateFormat)
     return result;
 }
 
-int addFile(const QString &path, TFamilyDateFormat &dateFormat)
+int addFile(const QString &path)
 {
     const bool wasEmpty = CurrentFamily().PersonChainHead == nullptr;
     TWzhReadResult read;
-    const int result = readInto(path, true, dateFormat, read);
+    const int result = readInto(path, true, read);
     if (result > 0 && wasEmpty) {
         SetDataFileName(path);
         CurrentFamily().FamilyFilePath = path;
@@ -187,14 +197,12 @@ int addFile(const QString &path, TFamilyDateFormat &dateFormat)
 bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
 {
     const bool adding = mode == TWzhLoadMode::Add;
-    TFamilyDateFormat dateFormat = FamilyDateFormat();
-    const int result = adding ? addFile(path, dateFormat) : openFile(path, dateFormat);
+    const int result = adding ? addFile(path) : openFile(path);
     if (result < 0) {
         if (!silent)
             reportFailure(path, result, adding);
         return false;
     }
-    SetFamilyDateFormat(dateFormat);
     // Adding a family without persons is accepted and leaves the open family as it was.
     if (adding && result > 0) {
         SortPersonChainNoProgress();

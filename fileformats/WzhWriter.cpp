@@ -18,6 +18,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/ProgramFiles.h"
 #include "model/ReadingFamily.h"
 #include "model/RecordList.h"
@@ -40,27 +41,6 @@ bool isMarked(const TPerson *person)
     return person && person->Mark != 0;
 }
 
-/// Restores the persons' WorkNumber fields when the write is over.
-class TNumberKeeper
-{
-public:
-    explicit TNumberKeeper(const std::vector<TPerson *> &persons) : m_persons(persons)
-    {
-        m_saved.reserve(persons.size());
-        for (const TPerson *p : persons)
-            m_saved.push_back(p->WorkNumber);
-    }
-    ~TNumberKeeper()
-    {
-        for (size_t i = 0; i < m_persons.size(); ++i)
-            m_persons[i]->WorkNumber = m_saved[i];
-    }
-
-private:
-    const std::vector<TPerson *> &m_persons;
-    std::vector<std::int32_t> m_saved;
-};
-
 class TWzhFileWriter
 {
 public:
@@ -73,7 +53,7 @@ public:
     {
         for (TPerson *p = GetChainFirstPerson(chainPerson); p; p = p->GetNext())
             m_chain.push_back(p);
-        TNumberKeeper keeper(m_chain);
+        const TWorkNumberKeeper keeper(chainPerson);
         int n = 0;
         for (TPerson *p : m_chain) {
             if (!m_opt.onlyMarked || isMarked(p)) {
@@ -745,7 +725,7 @@ TWzhWriteOptions WzhWriteOptionsOf(const TOpenFamily &family, const TAllData &db
     options.startPersonMode = family.StartPersonMode == 0 ? 1 : family.StartPersonMode;
     options.startPerson = options.startPersonMode == 2 ? family.StartPerson : family.CurrentPerson;
     options.colourPerson = family.ColourCodingPerson;
-    const TFamilyDateFormat format = FamilyDateFormat();
+    const TFamilyDateFormat format = family.Dates.Format();
     options.dateSeparator = format.separator;
     options.shortDateFormat = format.shortDateFormat;
     options.origIds = family.OrigSourceIds;

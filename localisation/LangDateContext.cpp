@@ -7,6 +7,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
+#include <functional>
+#include <utility>
+
 QChar DateSeparatorOf(const QString &format)
 {
     for (QChar c : format) {
@@ -103,26 +107,6 @@ TDateContext MakeLangDateContext(const QString &shortDateFormat, QChar dateSepar
 namespace
 {
 
-/// The family's format and the cached context, under one lock: worker threads read dates too.
-struct DateContextState {
-    QMutex lock;
-    bool formatSet = false;
-    TFamilyDateFormat format;
-    // The cache and what it was built from.
-    bool built = false;
-    TDateContext cached;
-    QString cachedLanguage;
-    int cachedLangId = -1;
-    bool cachedFormatSet = false;
-    TFamilyDateFormat cachedFormat;
-};
-
-DateContextState &dateContextState()
-{
-    static DateContextState state;
-    return state;
-}
-
 /// The format with its gaps filled: an empty format is the system's, a null separator the format's own.
 TFamilyDateFormat completed(const TFamilyDateFormat &format)
 {
@@ -147,56 +131,152 @@ TFamilyDateFormat completed(const TFamilyDateFormat &format)
     return result;
 }
 
+// Every family's dates, and every change of their format, take a number never given before:
+// a thread's cached context, keyed by that number, cannot be taken for another family's (nor
+// for a later family's at the same address).
+std::atomic<quint64> s_nextVersion{1};
+
+quint64 newVersion()
+{
+    return s_nextVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
-TFamilyDateFormat FamilyDateFormat()
+/// The format under a lock (worker threads read dates too), its version, and the context built
+/// last with the version and language it was built for.
+struct TFamilyDates::TState {
+    QMutex lock;
+    bool formatSet = false;
+    TFamilyDateFormat format;
+    std::atomic<quint64> version{newVersion()};
+    quint64 builtVersion = 0;
+    quint64 builtLanguage = 0;
+    TDateContext built;
+};
+
+TFamilyDates::TFamilyDates() : m_state(std::make_unique<TState>()) {}
+
+TFamilyDates::~TFamilyDates() = default;
+
+TFamilyDateFormat TFamilyDates::Format() const
 {
-    DateContextState &state = dateContextState();
     TFamilyDateFormat format;
     {
-        QMutexLocker locker(&state.lock);
-        if (state.formatSet)
-            format = state.format;
+        QMutexLocker locker(&m_state->lock);
+        if (m_state->formatSet)
+            format = m_state->format;
     }
     return completed(format);
 }
 
-void SetFamilyDateFormat(const TFamilyDateFormat &format)
+void TFamilyDates::SetFormat(const TFamilyDateFormat &format)
 {
-    DateContextState &state = dateContextState();
-    QMutexLocker locker(&state.lock);
-    state.format = format;
-    state.formatSet = !format.shortDateFormat.isEmpty();
+    QMutexLocker locker(&m_state->lock);
+    m_state->format = format;
+    m_state->formatSet = !format.shortDateFormat.isEmpty();
+    m_state->version.store(newVersion(), std::memory_order_release);
 }
 
-void ResetFamilyDateFormat()
+void TFamilyDates::ResetFormat()
 {
-    DateContextState &state = dateContextState();
+    SetFormat(TFamilyDateFormat());
+}
+
+void TFamilyDates::SwapFormat(TFamilyDates &other)
+{
+    if (&other == this)
+        return;
+    // Locked in address order, so two swaps the other way round cannot wait on each other.
+    TState &a = *m_state;
+    TState &b = *other.m_state;
+    QMutexLocker first(std::less<TState *>()(&a, &b) ? &a.lock : &b.lock);
+    QMutexLocker second(std::less<TState *>()(&a, &b) ? &b.lock : &a.lock);
+    std::swap(a.formatSet, b.formatSet);
+    std::swap(a.format, b.format);
+    a.version.store(newVersion(), std::memory_order_release);
+    b.version.store(newVersion(), std::memory_order_release);
+}
+
+TDateContext TFamilyDates::Context() const
+{
+    // The calling thread's copy and what it was taken for: in sorting and date walks the family
+    // and the language stay the same for millions of calls, which then take no lock.
+    thread_local quint64 t_version = 0;
+    thread_local quint64 t_language = 0;
+    thread_local TDateContext t_context;
+    TState &state = *m_state;
+    if (state.version.load(std::memory_order_acquire) == t_version && LanguageGeneration() == t_language)
+        return t_context;
+    // Load first, so that the context is built from the language the texts really come from.
+    GetLangText("GEDCOM.ABT");
+    const quint64 language = LanguageGeneration();
     QMutexLocker locker(&state.lock);
-    state.formatSet = false;
-    state.format = TFamilyDateFormat();
+    const quint64 version = state.version.load(std::memory_order_relaxed);
+    if (state.builtVersion != version || state.builtLanguage != language) {
+        const TFamilyDateFormat format = completed(state.formatSet ? state.format : TFamilyDateFormat());
+        state.built = MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
+        state.builtVersion = version;
+        state.builtLanguage = language;
+    }
+    t_version = version;
+    t_language = language;
+    t_context = state.built;
+    return t_context;
+}
+
+namespace
+{
+
+using TReadingDates = const TFamilyDates &(*)();
+using TChangingDates = TFamilyDates &(*)();
+
+std::atomic<TReadingDates> s_readingDates{nullptr};
+std::atomic<TChangingDates> s_changingDates{nullptr};
+
+/// The dates of the whole process, used while no provider is installed.
+TFamilyDates &processDates()
+{
+    static TFamilyDates dates;
+    return dates;
+}
+
+const TFamilyDates &readingDates()
+{
+    const TReadingDates provider = s_readingDates.load(std::memory_order_acquire);
+    return provider ? provider() : processDates();
+}
+
+TFamilyDates &changingDates()
+{
+    const TChangingDates provider = s_changingDates.load(std::memory_order_acquire);
+    return provider ? provider() : processDates();
+}
+
+} // namespace
+
+void InstallFamilyDatesProvider(const TFamilyDatesProvider &provider)
+{
+    s_readingDates.store(provider.reading, std::memory_order_release);
+    s_changingDates.store(provider.changing, std::memory_order_release);
 }
 
 TDateContext CurrentDateContext()
 {
-    DateContextState &state = dateContextState();
-    // Load first, so that the cache is keyed by the language the texts really come from.
-    GetLangText("GEDCOM.ABT");
-    const QString language = LoadedConstantsLanguage();
-    const int langId = CurrentLangId();
-    QMutexLocker locker(&state.lock);
-    const bool sameFormat =
-        state.cachedFormatSet == state.formatSet &&
-        (!state.formatSet || (state.cachedFormat.shortDateFormat == state.format.shortDateFormat &&
-                              state.cachedFormat.separator == state.format.separator));
-    if (!state.built || !sameFormat || language != state.cachedLanguage || langId != state.cachedLangId) {
-        const TFamilyDateFormat format = completed(state.formatSet ? state.format : TFamilyDateFormat());
-        state.cached = MakeLangDateContext(QString::fromUtf8(format.shortDateFormat), format.separator);
-        state.cachedLanguage = language;
-        state.cachedLangId = langId;
-        state.cachedFormatSet = state.formatSet;
-        state.cachedFormat = state.format;
-        state.built = true;
-    }
-    return state.cached;
+    return readingDates().Context();
+}
+
+TFamilyDateFormat FamilyDateFormat()
+{
+    return readingDates().Format();
+}
+
+void SetFamilyDateFormat(const TFamilyDateFormat &format)
+{
+    changingDates().SetFormat(format);
+}
+
+void ResetFamilyDateFormat()
+{
+    changingDates().ResetFormat();
 }

@@ -1,5 +1,5 @@
 // The date context of the current language: its qualifier words, month names and LDS status
-// texts, the conventions of its own locale, and the short-date format in force for the family.
+// texts, the conventions of its own locale, and the short-date format in force for a family.
 #pragma once
 
 #include "foundation/DateContext.h"
@@ -9,27 +9,65 @@
 #include <QLocale>
 #include <QString>
 
+#include <memory>
+
 /// A context with the words of the current language and the given short-date format (made full).
 /// Build one per task and hand it on; it is a plain value that any thread may read.
 TDateContext MakeLangDateContext(const QString &shortDateFormat, QChar dateSeparator);
 
-/// A context with the words of the current language and the family's short-date format
-/// (FamilyDateFormat). Cached; rebuilt when the language texts or the family's format change.
-/// Returns a copy, safe to use on any thread.
-TDateContext CurrentDateContext();
-
-/// The short-date format and separator the stored dates of the open family are written in.
+/// The short-date format and separator the stored dates of a family are written in.
 struct TFamilyDateFormat {
     QChar separator;
     QByteArray shortDateFormat;
 };
-/// The format in force for the open family: the one its file brought or a GEDCOM import put in
-/// force, else the system's. Process-wide; any thread may read it.
+
+/// The date format of one family and the date context built from it, cached per language and
+/// format. A family object holds one. Any thread may read it; its format is changed by the thread
+/// working on the family.
+class TFamilyDates
+{
+public:
+    TFamilyDates();
+    ~TFamilyDates();
+    TFamilyDates(const TFamilyDates &) = delete;
+    TFamilyDates &operator=(const TFamilyDates &) = delete;
+
+    /// The format in force: the one its file brought or a GEDCOM import put in force, else the
+    /// system's.
+    TFamilyDateFormat Format() const;
+    /// Puts a format in force (an empty format: the system's; a null separator: the format's own).
+    void SetFormat(const TFamilyDateFormat &format);
+    /// Back to the system's format.
+    void ResetFormat();
+    /// Exchanges the formats of the two families (a family swapped in brings its own).
+    void SwapFormat(TFamilyDates &other);
+    /// The context with the words of the current language and this format. Rebuilt when the
+    /// language or the format changed; otherwise a copy of the calling thread's cached one,
+    /// taken without a lock.
+    TDateContext Context() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> m_state;
+};
+
+/// How the functions below reach the family being worked on. model/ installs the dates of the
+/// family the thread works on (for reading: also a family bound for reading; for changing: the
+/// thread's own family). Without a provider they use one set of dates for the whole process.
+struct TFamilyDatesProvider {
+    const TFamilyDates &(*reading)() = nullptr;
+    TFamilyDates &(*changing)() = nullptr;
+};
+void InstallFamilyDatesProvider(const TFamilyDatesProvider &provider);
+
+/// The context of the family being worked on (its TFamilyDates::Context). Returns a copy, safe
+/// to use on any thread.
+TDateContext CurrentDateContext();
+/// The format in force for the family being worked on.
 TFamilyDateFormat FamilyDateFormat();
-/// Puts a format in force for the open family (an empty format: the system's; a null separator:
-/// the format's own).
+/// Puts a format in force for the family this thread works on (see TFamilyDates::SetFormat).
 void SetFamilyDateFormat(const TFamilyDateFormat &format);
-/// Back to the system's format (a new family, an interactive open, after converting the dates).
+/// Back to the system's format (a new family, after converting the dates).
 void ResetFamilyDateFormat();
 
 /// The system's short-date format made full ("dd.MM.yyyy") and its date separator.

@@ -13,6 +13,7 @@
 #include <QReadWriteLock>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace
@@ -43,6 +44,15 @@ LangState &state()
 {
     static LangState s;
     return s;
+}
+
+// Counts the changes of what the texts and the language are (loaded texts, language id, month
+// names): a reader that built something from them sees without a lock whether it is still current.
+std::atomic<quint64> s_generation{1};
+
+void noteLanguageChanged()
+{
+    s_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 QByteArray foldKey(QByteArrayView key)
@@ -263,6 +273,7 @@ void LoadLangConstants(const QString &langName)
     s.entries = std::move(entries);
     s.index = std::move(index);
     s.loadedLanguage = language.isNull() ? QStringLiteral("") : language;
+    noteLanguageChanged();
 }
 
 void ClearLangConstants()
@@ -272,6 +283,7 @@ void ClearLangConstants()
     s.entries.clear();
     s.index.clear();
     s.loadedLanguage = QString();
+    noteLanguageChanged();
 }
 
 QString LoadedConstantsLanguage()
@@ -358,7 +370,10 @@ void SetCurrentLangId(int id)
 {
     LangState &s = state();
     QWriteLocker locker(&s.lock);
+    if (s.currentId == id)
+        return;
     s.currentId = id;
+    noteLanguageChanged();
 }
 
 QString LangIdToIsoCode(int langId)
@@ -426,6 +441,12 @@ void FillLanguageMonthNames()
     LangState &s = state();
     QWriteLocker locker(&s.lock);
     s.monthNames = names;
+    noteLanguageChanged();
+}
+
+quint64 LanguageGeneration()
+{
+    return s_generation.load(std::memory_order_acquire);
 }
 
 // ---- formatting

@@ -84,6 +84,9 @@ QStringList LanguageMonthNames();
 /// Fills `LanguageMonthNames` from the keys "January" ... "December" of the
 /// current language (once, at start-up).
 void FillLanguageMonthNames();
+/// A number that changes whenever the loaded texts, the language id or the month names change;
+/// read without a lock, it tells a cache built from them whether it is still current.
+quint64 LanguageGeneration();
 
 // ---- formatting: the key's text with its specifiers filled (an empty key gives an empty text)
 

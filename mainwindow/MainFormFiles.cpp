@@ -170,15 +170,13 @@ bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
         }
     }
     // The open family stays until the file has been read: the reader fills a family of its own
-    // and puts it in place only when the read succeeded. The read starts from the system's date
-    // format and the default start person, which a file that cannot be read gives back.
-    const TFamilyDateFormat keptDateFormat = FamilyDateFormat();
+    // and puts it in place only when the read succeeded. That family starts from the system's
+    // date format (its file may bring another) and the default start person, which a file that
+    // cannot be read gives back.
     const int keptStartMode = CurrentFamily().StartPersonMode;
-    ResetFamilyDateFormat();
     CurrentFamily().StartPersonMode = 1;
     const int read = ReadFamilyFile(file, false);
     if (read < 0) {
-        SetFamilyDateFormat(keptDateFormat);
         CurrentFamily().StartPersonMode = keptStartMode;
         UpdateMenuStates();
         UpdateCaptionAndStatusBar();

@@ -161,6 +161,8 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
         if (node->GetChildCount() > 0) {
             const int front = fileFirst(node);
             stack.push_back({node, 0, level, front, front < 0});
+        } else {
+            closeNode(node, level);
         }
     };
     enter(root, rootLevel);
@@ -174,6 +176,7 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
             if (top.next == top.front)
                 ++top.next;
             if (top.next >= top.node->GetChildCount()) {
+                closeNode(top.node, top.level);
                 stack.pop_back();
                 continue;
             }
@@ -216,6 +219,15 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
         line(level, tag, name.isEmpty() ? node->GetValue() : name);
         return;
     }
+    if (m_repairedDate && parent == m_repairedDate && node == parent->FindChild("TIME")) {
+        line(level, tag, m_target.RepairedChangeTime);
+        return;
+    }
+    if (level == 2 && isRepairedChangeDate(node)) {
+        m_repairedDate = node;
+        line(level, tag, m_target.RepairedChangeDate);
+        return;
+    }
     static const TagId OwnDateTag = InternTag("_DATE");
     if ((id == KnownTag::DATE || id == OwnDateTag) && !(node->IsValueEmpty() && node->GetChildCount() == 0)) {
         // A date kept as it was read goes out so; an unreadable date (also a change date) goes
@@ -240,6 +252,31 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
         return;
     }
     valueLine(level, tag, node);
+}
+
+void TGedcomRecordWriter::closeNode(const TMyData *node, int level)
+{
+    if (node != m_repairedDate)
+        return;
+    m_repairedDate = nullptr;
+    if (!node->FindChild("TIME") && level + 1 <= GedcomMaxLevel)
+        line(level + 1, "TIME", m_target.RepairedChangeTime);
+}
+
+bool TGedcomRecordWriter::isRepairedChangeDate(const TMyData *node)
+{
+    if (m_target.RepairedChangeDate.isEmpty() || node->IsValueEmpty() ||
+        !TagsEqualIgnoringCase(node->GetTagId(), KnownTag::DATE))
+        return false;
+    const TMyData *chan = node->GetParent();
+    const TMyData *record = chan->GetParent();
+    if (!record || record->GetParent() || !TagsEqualIgnoringCase(chan->GetTagId(), KnownTag::CHAN) ||
+        record->FindChildById(KnownTag::CHAN) != chan ||
+        chan->FindChildById(KnownTag::DATE) != node)
+        return false;
+    // Change dates repeat a lot (every record of one import has the same): the converter reads
+    // each text once.
+    return m_dates.ToGedcom(node->GetValue()).startsWith(u'(');
 }
 
 void TGedcomRecordWriter::WriteFileNode(const TMyData *fileNode, int level)

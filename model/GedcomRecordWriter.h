@@ -21,6 +21,10 @@ struct TGedcomRecordTarget {
     QString SaveMediaFolder;         ///< a media folder the save dispatcher chose for the running save
     bool RelativeMediaPaths = false; ///< media folders relative to the target file
     TDateContext Dates;              ///< how stored dates are read
+    /// When not empty: a record's change date (its first CHAN's first DATE) that does not read
+    /// back goes out as this GEDCOM date, with this time as its TIME (the record keeps its own).
+    QString RepairedChangeDate;
+    QString RepairedChangeTime;
 };
 
 /// The target of the running export: OperationFileName, the open family file, SaveMediaFolder,
@@ -59,6 +63,10 @@ public:
 
 private:
     void writeOne(const TMyData *node, int level);
+    /// After the node's subtree: the TIME line a repaired change date lacked.
+    void closeNode(const TMyData *node, int level);
+    /// True for a record's change date that goes out repaired (see RepairedChangeDate).
+    bool isRepairedChangeDate(const TMyData *node);
     void writeFileLine(const TMyData *fileNode, const QString &value, int level);
     void line(int level, QByteArrayView tag, const QString &value);
     /// The node's own value as stored.
@@ -72,4 +80,6 @@ private:
     QByteArray m_buffer;
     /// FILE values of media records as seen from the target file (written in place of the stored one).
     QHash<const TMyData *, QString> m_fileOverrides;
+    /// The change date being written repaired, until its subtree is written.
+    const TMyData *m_repairedDate = nullptr;
 };

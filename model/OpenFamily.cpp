@@ -12,6 +12,23 @@ thread_local TOpenFamily *t_bound = nullptr;
 thread_local const TOpenFamily *t_reading = nullptr;
 thread_local const TOpenFamily *t_readingOver = nullptr;
 
+const TFamilyDates &readingDates()
+{
+    return ReadingFamily().Dates;
+}
+
+TFamilyDates &changingDates()
+{
+    return CurrentFamily().Dates;
+}
+
+// From the start on, whoever reads or sets the family's date format below the family (the date
+// context of localisation/) reaches the family this thread works on.
+[[maybe_unused]] const bool s_datesProviderInstalled = [] {
+    InstallFamilyDatesProvider({&readingDates, &changingDates});
+    return true;
+}();
+
 } // namespace
 
 TOpenFamily::TOpenFamily() : m_notices(std::make_unique<TFamilyNotices>()) {}
@@ -75,6 +92,7 @@ void TOpenFamily::Reset()
     ListFilterEvents.clear();
     for (QString &text : TinyTafelHeader)
         text.clear();
+    Dates.ResetFormat();
 }
 
 void TOpenFamily::MoveCurrentPerson(TPerson *person)
@@ -114,6 +132,7 @@ void TOpenFamily::SwapContents(TOpenFamily &other)
     swap(CurrentFileEncoding, other.CurrentFileEncoding);
     swap(OperationFileName, other.OperationFileName);
     swap(FamilyFilePath, other.FamilyFilePath);
+    Dates.SwapFormat(other.Dates);
     swap(ImportSourceId, other.ImportSourceId);
     swap(ImportSourceText, other.ImportSourceText);
     swap(ImportSourceName, other.ImportSourceName);

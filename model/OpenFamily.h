@@ -1,7 +1,7 @@
 // TOpenFamily: one open family file with everything that belongs to it — its
 // database, person chain, current and start persons, changed state, file name and
-// kind, import origin, Tiny Tafel texts, place index and value lists — and the
-// channel through which it tells the windows what changed.
+// kind, date format, import origin, Tiny Tafel texts, place index and value lists —
+// and the channel through which it tells the windows what changed.
 //
 // How to reach it:
 //   CurrentFamily()                      the family this thread works on (the program's
@@ -12,6 +12,10 @@
 //   CurrentFamily().Notices()            the change notices (TFamilyNotices below); windows
 //                                         connect to its signals
 //   CurrentFamily().Database             the records (GetAllData() returns the same pointer)
+//   CurrentFamily().Dates                the short-date format its stored dates are written in;
+//                                         CurrentDateContext() and FamilyDateFormat()
+//                                         (localisation/LangDateContext.h) read the dates of the
+//                                         family this thread works on (ReadingFamily())
 //
 // Ownership: the family owns its state; the persons of the chain and the records are owned
 // by the database (TAllData). The database itself is made by whoever needs one (the main
@@ -29,6 +33,7 @@
 #pragma once
 
 #include "foundation/PlaceTexts.h"
+#include "localisation/LangDateContext.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -129,6 +134,9 @@ public:
     int CurrentFileEncoding = 0; ///< the encoding chosen with it (a TFileEncoding, 0 automatic)
     QString OperationFileName;   ///< file of the running open, import, export or save
     QString FamilyFilePath;      ///< the save dispatcher's default target
+    /// The short-date format the stored dates are written in (the file's, else the system's),
+    /// and the date context built from it. Any thread may read it.
+    TFamilyDates Dates;
 
     // ---- where the data came from, and the running export
     QByteArray ImportSourceId;     ///< HEAD.SOUR of the GEDCOM file imported last

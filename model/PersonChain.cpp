@@ -202,6 +202,18 @@ void ResetPersonWorkFields()
     });
 }
 
+TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson)
+{
+    for (TPerson *p = GetFirstPersonInChain(anyPerson); p; p = p->GetNext())
+        m_saved.emplace_back(p, p->WorkNumber);
+}
+
+TWorkNumberKeeper::~TWorkNumberKeeper()
+{
+    for (const auto &[person, number] : m_saved)
+        person->WorkNumber = number;
+}
+
 QString GetPersonSortName(const TPerson *person)
 {
     if (!person)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TPerson;
@@ -25,6 +26,21 @@ TPerson *FindPersonByNumber(TPerson *person, std::int32_t number);
 void SetAllPersonMarks(std::int32_t value);
 void ClearAllPersonMarks();
 void ResetPersonWorkFields();
+
+/// Keeps the WorkNumber of every person of a chain and gives it back when destroyed: a writer
+/// numbers the persons for its file and leaves the family's own numbers as they were.
+class TWorkNumberKeeper
+{
+public:
+    /// The persons of the chain of any of them (null: none).
+    explicit TWorkNumberKeeper(TPerson *anyPerson);
+    ~TWorkNumberKeeper();
+    TWorkNumberKeeper(const TWorkNumberKeeper &) = delete;
+    TWorkNumberKeeper &operator=(const TWorkNumberKeeper &) = delete;
+
+private:
+    std::vector<std::pair<TPerson *, std::int32_t>> m_saved;
+};
 
 // ---- order
 /// Every person of the open family's chain in the order the chain sort gives (name,

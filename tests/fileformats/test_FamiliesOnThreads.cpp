@@ -1,6 +1,6 @@
 // Two families open at once: each thread binds a family of its own, reads an own family file
 // into it and writes it again, and gets exactly what reading that file alone gives, while the
-// program's family stays untouched.
+// program's family stays untouched; so do two families whose files store different date formats.
 #include "GedcomImportSupport.h"
 #include "WzhTestSupport.h"
 
@@ -8,15 +8,26 @@
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileFormats.h"
+#include "fileformats/GedcomExport.h"
+#include "fileformats/WzhLoad.h"
+#include "fileformats/WzhWriter.h"
+#include "foundation/DisplayDateGedcom.h"
+#include "foundation/IniValues.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/SettingsStore.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
+#include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PlaceIndex.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -45,6 +56,40 @@ Outcome readAlone(const QByteArray &bytes)
                      out.saved);
     FillPlaceIndex(true);
     out.places = family.PlaceNameIndex.size();
+    CloseFamilyData();
+    return out;
+}
+
+// What a family read from an own file through the reader gives: its date format, the GEDCOM form
+// of every birth date read in its date context, and its GEDCOM export.
+struct DatedOutcome {
+    QByteArray format;
+    QStringList births;
+    QByteArray gedcom;
+};
+
+DatedOutcome readDated(const QString &file)
+{
+    TOpenFamily family;
+    TFamilyScope scope(family);
+    TAllData db;
+    DatedOutcome out;
+    if (!LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true))
+        return out;
+    out.format = FamilyDateFormat().shortDateFormat;
+    TDisplayDateConverter dates(CurrentDateContext());
+    for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext())
+        out.births << dates.ToGedcom(p->GetBirthDate());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TGedcomExportOptions options = GedcomExportOptionsOf(family, QStringLiteral("family.ged"), true);
+    options.date = "1 JAN 2000";
+    options.time = QStringLiteral("12:00:00");
+    if (WriteGedcomFile(buffer, db, options)) {
+        // A change date the export mends gets the time of now, which differs between the reads.
+        static const QRegularExpression now(QStringLiteral("TIME \\d\\d:\\d\\d:\\d\\d"));
+        out.gedcom = QString::fromUtf8(buffer.data()).replace(now, QStringLiteral("TIME")).toUtf8();
+    }
     CloseFamilyData();
     return out;
 }
@@ -110,6 +155,80 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
     EXPECT_EQ(GetAllData(), programData);
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_EQ(db.GetPersonCount(), 0);
+}
+
+// Two own files storing their dates in two formats other than the system's (of day first with
+// points, month first with slashes, year first with dashes), read on two threads at once: each
+// family reads and exports its dates in its own format, as when read alone, and the program's
+// family keeps the system's format.
+TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
+{
+    QStringList files = wzhtest::gedcomFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const QString &f) { return QFileInfo(f).size() > 600 * 1024; }),
+                files.end());
+    std::sort(files.begin(), files.end(),
+              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
+    struct Format {
+        const char *separator;
+        const char *format;
+    };
+    std::vector<Format> formats;
+    for (const Format &f : {Format{".", "dd.MM.yyyy"}, Format{"/", "MM/dd/yyyy"}, Format{"-", "yyyy-MM-dd"}})
+        if (SystemShortDateFormat() != QLatin1String(f.format))
+            formats.push_back(f);
+    QStringList own;
+    for (const QString &file : files) {
+        if (own.size() == 2)
+            break;
+        const auto &f = formats[own.size()];
+        WriteIniString("GedcomDate", "GedcomDateSeparator", f.separator);
+        WriteIniString("GedcomDate", "GedcomShortDateFormat", f.format);
+        if (importFile(file, TGedcomImportMode::Open, true) != 1 || !CurrentFamily().PersonChainHead)
+            continue;
+        ASSERT_EQ(FamilyDateFormat().shortDateFormat, QByteArray(f.format));
+        own << path(QStringLiteral("dated%1.wzh").arg(own.size()));
+        ASSERT_EQ(WriteWzhFile(own.last(), false), 0);
+        CloseFamilyData();
+    }
+    if (own.size() < 2)
+        GTEST_SKIP() << "fewer than two GEDCOM samples with persons";
+    ResetFamilyDateFormat();
+    boxes.clear();
+    const TDateContext programDates = CurrentDateContext();
+    // The reader's count of persons read would be a message box on each thread.
+    const bool showInfo = ShowAgain(TShowAgainFlag::Info);
+    StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+
+    const DatedOutcome aloneA = readDated(own[0]);
+    const DatedOutcome aloneB = readDated(own[1]);
+    EXPECT_EQ(aloneA.format, QByteArray(formats[0].format));
+    EXPECT_EQ(aloneB.format, QByteArray(formats[1].format));
+    ASSERT_FALSE(aloneA.gedcom.isEmpty());
+    ASSERT_FALSE(aloneB.gedcom.isEmpty());
+    // Birth dates read back in their family's format (a date phrase is one that did not).
+    for (const DatedOutcome *alone : {&aloneA, &aloneB})
+        EXPECT_GT(std::count_if(alone->births.begin(), alone->births.end(),
+                                [](const QString &b) { return !b.isEmpty() && !b.startsWith(u'('); }),
+                  0);
+    for (int round = 0; round < 2; ++round) {
+        DatedOutcome a, b;
+        std::thread first([&] { a = readDated(own[0]); });
+        std::thread second([&] { b = readDated(own[1]); });
+        first.join();
+        second.join();
+        EXPECT_EQ(a.format, aloneA.format);
+        EXPECT_EQ(b.format, aloneB.format);
+        EXPECT_TRUE(a.births == aloneA.births);
+        EXPECT_TRUE(b.births == aloneB.births);
+        EXPECT_TRUE(a.gedcom == aloneA.gedcom);
+        EXPECT_TRUE(b.gedcom == aloneB.gedcom);
+    }
+    StoreShowAgainAnswer(TShowAgainFlag::Info, showInfo);
+    EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
+    // Neither family's format reached the program's family.
+    EXPECT_EQ(QString::fromUtf8(FamilyDateFormat().shortDateFormat), SystemShortDateFormat());
+    EXPECT_EQ(CurrentDateContext().shortDateFormat, programDates.shortDateFormat);
 }
 
 // A family of its own, read and written through the one road for files, beside the program's.

@@ -6,6 +6,9 @@
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileFormats.h"
+#include "fileformats/GedcomExport.h"
+#include "model/MyData.h"
+#include "model/RecordList.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -13,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <memory>
 #include <thread>
@@ -133,8 +137,7 @@ TEST_F(FamilyWriters, EveryKindWritesTheFamilyAndLeavesItAsItWas)
     }
     EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
 
-    // The own file is the one the program's save of the family writes (written again here: the
-    // GEDCOM export above mended the change dates it could not read back).
+    // The own file is the one the program's save of the family writes.
     ASSERT_TRUE(WriteFamilyFile(family, path(QStringLiteral("again.wzh")), FileKindOwn));
     {
         TFamilyScope scope(family);
@@ -175,6 +178,61 @@ TEST_F(FamilyWriters, TwoFamiliesAreWrittenOnTwoThreadsAsEachAlone)
     }
     EXPECT_NE(readBytes(path(QStringLiteral("a.csv"))), readBytes(path(QStringLiteral("b.csv"))));
     EXPECT_TRUE(readBytes(path(QStringLiteral("b.wzh"))).contains("Zweit"));
+}
+
+// Every list's xrefs in list order, and every record's change date and time.
+QStringList recordsOf(const TAllData &db)
+{
+    QStringList out;
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        for (int i = 0; list && i < list->Count(); ++i) {
+            const TMyData *record = list->At(i);
+            out << QString::fromLatin1(list->XrefAt(i)) + u' ' + record->GetValueAt("CHAN.DATE") + u' ' +
+                       record->GetValueAt("CHAN.DATE.TIME");
+        }
+    }
+    return out;
+}
+
+// A change date the GEDCOM export cannot read back goes out as today with the time of now (a
+// time of its own replaced in place, else added), while the records keep their change dates and
+// their lists keep their order.
+TEST_F(FamilyWriters, TheGedcomExportMendsUnreadableChangeDatesInTheFileOnly)
+{
+    readInto(family);
+    TMyData *karl = data->FindRecord("INDI", QByteArrayView("@I1@"));
+    TMyData *anna = data->FindRecord("INDI", QByteArrayView("@I2@"));
+    ASSERT_TRUE(karl && anna);
+    {
+        TFamilyScope scope(family);
+        karl->SetValueAt("CHAN.DATE", QStringLiteral("kein Datum"));
+        anna->SetValueAt("CHAN.DATE", QStringLiteral("irgendwann"));
+        anna->SetValueAt("CHAN.DATE.TIME", QStringLiteral("01:02:03"));
+        anna->AddValueAt("CHAN.NOTE", QStringLiteral("nach der Zeit"));
+        // A list whose output order (@N2@ before @N10@) is not its sorted order.
+        data->CreateRecord("NOTE", "@N10@")->SetValue(QStringLiteral("zehn"));
+        data->CreateRecord("NOTE", "@N2@")->SetValue(QStringLiteral("zwei"));
+    }
+    const QStringList before = recordsOf(*data);
+    const QString file = path(QStringLiteral("mended.ged"));
+    ASSERT_TRUE(WriteFamilyFile(family, file, FileKindGedcom)) << shownBoxes();
+    EXPECT_EQ(recordsOf(*data), before);
+
+    const QString written = QString::fromUtf8(readBytes(file));
+    const QString today = QString::fromLatin1(GetTodayGedcomDate());
+    const auto chanOf = [&](const char *xref) {
+        const qsizetype start = written.indexOf(QStringLiteral("0 %1 INDI").arg(QLatin1String(xref)));
+        const qsizetype end = written.indexOf(QStringLiteral("\r\n0 "), start);
+        const QString record = written.mid(start, end - start);
+        return record.mid(record.indexOf(QStringLiteral("1 CHAN")));
+    };
+    const QRegularExpression karlChan(QStringLiteral("^1 CHAN\r\n2 DATE %1\r\n3 TIME \\d\\d:\\d\\d:\\d\\d$").arg(today));
+    EXPECT_TRUE(karlChan.match(chanOf("@I1@")).hasMatch()) << chanOf("@I1@").toStdString();
+    const QRegularExpression annaChan(
+        QStringLiteral("^1 CHAN\r\n2 DATE %1\r\n3 TIME \\d\\d:\\d\\d:\\d\\d\r\n2 NOTE nach der Zeit$").arg(today));
+    EXPECT_TRUE(annaChan.match(chanOf("@I2@")).hasMatch()) << chanOf("@I2@").toStdString();
+    EXPECT_LT(written.indexOf(QStringLiteral("0 @N2@ NOTE")), written.indexOf(QStringLiteral("0 @N10@ NOTE")));
 }
 
 // The program's save: the own format and the family's first GEDCOM file become its file and its

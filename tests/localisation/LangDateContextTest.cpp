@@ -142,3 +142,66 @@ TEST(LangDateContext, TheSystemFormatFollowsALanguageSwitch)
         EXPECT_EQ(FamilyDateFormat().separator, SystemDateSeparator());
     }
 }
+
+namespace
+{
+
+thread_local TFamilyDates *t_family = nullptr;
+
+const TFamilyDates &boundForReading()
+{
+    return *t_family;
+}
+
+TFamilyDates &boundForChange()
+{
+    return *t_family;
+}
+
+} // namespace
+
+// Each family's dates are its own: two families on one thread, or on two threads through the
+// provider, each read their own format, and a family's cached context follows a language switch.
+TEST(LangDateContext, EachFamilysFormatIsItsOwn)
+{
+    ClearLangConstants();
+    LoadLangConstants(QStringLiteral("German"));
+    TFamilyDates iso, dayFirst;
+    iso.SetFormat({u'-', QByteArrayLiteral("yyyy-MM-dd")});
+    dayFirst.SetFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(iso.Context().shortDateFormat, "yyyy-MM-dd");
+        EXPECT_EQ(dayFirst.Context().shortDateFormat, "dd.MM.yyyy");
+    }
+    EXPECT_EQ(iso.Context().Word(TDateKeyword::Abt), "ca.");
+    LoadLangConstants(QStringLiteral("English"));
+    EXPECT_EQ(iso.Context().Word(TDateKeyword::Abt), "abt.");
+    iso.SwapFormat(dayFirst);
+    EXPECT_EQ(iso.Format().shortDateFormat, "dd.MM.yyyy");
+    EXPECT_EQ(dayFirst.Context().shortDateFormat, "yyyy-MM-dd");
+    dayFirst.ResetFormat();
+    EXPECT_EQ(dayFirst.Context().shortDateFormat, SystemShortDateFormat());
+    iso.SetFormat({u'-', QByteArrayLiteral("yyyy-MM-dd")});
+    dayFirst.SetFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
+
+    // Two threads, each bound to one of the families, read and set only their own.
+    ResetFamilyDateFormat();
+    InstallFamilyDatesProvider({&boundForReading, &boundForChange});
+    std::atomic<int> wrong{0};
+    const auto work = [&wrong](TFamilyDates *family, const char *format) {
+        t_family = family;
+        for (int i = 0; i < 300; ++i) {
+            if (CurrentDateContext().shortDateFormat != QLatin1String(format) ||
+                FamilyDateFormat().shortDateFormat != format)
+                ++wrong;
+            SetFamilyDateFormat({QChar(), QByteArray(format)});
+        }
+    };
+    std::thread first(work, &iso, "yyyy-MM-dd");
+    std::thread second(work, &dayFirst, "dd.MM.yyyy");
+    first.join();
+    second.join();
+    InstallFamilyDatesProvider({});
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(CurrentDateContext().shortDateFormat, SystemShortDateFormat()) << "the process's format stays";
+}
