@@ -2,6 +2,7 @@
 #include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/WzhFamilyIndex.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhItemReader.h"
 #include "fileformats/WzhItemWriter.h"
@@ -65,7 +66,7 @@ class TWzhFileWriter
 {
 public:
     TWzhFileWriter(const TAllData &db, const TWzhWriteOptions &options, TWzhItemWriter &out)
-        : m_db(db), m_opt(options), m_out(out)
+        : m_db(db), m_opt(options), m_out(out), m_families(db)
     {
     }
 
@@ -261,10 +262,13 @@ private:
     /// in them (CHIL lines in order) to the pools.
     void collectFamilies(const TPerson *p)
     {
-        const int n = p->GetFamilyCount();
+        const TMyData *indi = p->GetIndiNode();
+        const int n = indi ? indi->GetChildCount() : 0;
         for (int i = 0; i < n; ++i) {
-            const TMyData *line = p->GetFamilyLink(i);
-            TMyData *family = p->GetFamily(i);
+            const TMyData *line = indi->GetChild(i);
+            if (!line || !line->HasTag(KnownTag::FAMS))
+                continue;
+            TMyData *family = m_families.FamilyOf(line);
             m_ownFamilies.push_back({line, family});
             if (!family)
                 continue;
@@ -363,7 +367,7 @@ private:
         const TSexCode sex = person->GetSex();
         if (sex != SexNone)
             m_out.Word(Wzh::SexCode, quint16(sex));
-        TMyData *parents = person->GetFirstParentFamily();
+        TMyData *parents = m_families.FirstParentFamily(person);
         TPerson *father = parents ? parents->GetHusband() : nullptr;
         TPerson *mother = parents ? parents->GetWife() : nullptr;
         if (relativeWritten(father)) {
@@ -699,6 +703,7 @@ private:
     const TAllData &m_db;
     const TWzhWriteOptions &m_opt;
     TWzhItemWriter &m_out;
+    const TWzhFamilyIndex m_families;
     TWzhFieldCodeCache m_codes;
     QHash<TagId, QByteArray> m_tagForms;
     QHash<TagId, QByteArray> m_tagItems;
