@@ -48,6 +48,18 @@ TWzhFamilyIndex::TWzhFamilyIndex(const TAllData &db) : m_db(db)
     }
 }
 
+qsizetype TWzhFamilyIndex::SlotOf(const TMyData *link) const
+{
+    if (!link)
+        return -1;
+    const TNodeValue &value = link->RawValue();
+    if (!value.isLatin1())
+        return -1;
+    const QLatin1StringView text = value.latin1();
+    const qint64 n = numberOf(QByteArrayView(text.data(), text.size()), m_letter);
+    return n >= 0 && size_t(n) < m_byNumber.size() && m_byNumber[size_t(n)] ? qsizetype(n) : -1;
+}
+
 TMyData *TWzhFamilyIndex::FamilyOf(const TMyData *link) const
 {
     if (!link || link->IsValueEmpty())

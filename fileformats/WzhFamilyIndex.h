@@ -3,6 +3,8 @@
 // Lines that name a family in any other form are looked up as usual.
 #pragma once
 
+#include <QtGlobal>
+
 #include <vector>
 
 class TAllData;
@@ -18,6 +20,10 @@ public:
 
     /// The family record a FAMS or FAMC line names; null when none (as FindRecord finds it).
     TMyData *FamilyOf(const TMyData *link) const;
+    /// The family's place in the index when the line names it by its number, else -1; one
+    /// family has one place, below SlotCount.
+    qsizetype SlotOf(const TMyData *link) const;
+    qsizetype SlotCount() const { return qsizetype(m_byNumber.size()); }
     /// The person's first parent family (its first FAMC line's); null when none.
     TMyData *FirstParentFamily(const TPerson *person) const;
 

@@ -250,6 +250,15 @@ private:
         const TMyData *chilLine;
         const TPerson *child;
     };
+    struct TFamilyKid {
+        const TMyData *chilLine;
+        const TPerson *child;
+    };
+    struct TFamilyKids {
+        bool known = false;
+        size_t first = 0;
+        size_t count = 0;
+    };
     struct TFamilyRange {
         bool known = false;
         qsizetype firstFamily = 0;
@@ -272,15 +281,39 @@ private:
             m_ownFamilies.push_back({line, family});
             if (!family)
                 continue;
-            const int m = family->GetChildCount();
-            for (int k = 0; k < m; ++k) {
-                TMyData *chil = family->GetChild(k);
-                if (!chil || !chil->HasTag(KnownTag::CHIL))
-                    continue;
-                if (const TPerson *child = chil->GetLinkedPerson())
-                    m_childEntries.push_back({line, chil, child});
-            }
+            const TFamilyKids kids = kidsOf(family, m_families.SlotOf(line));
+            for (size_t k = kids.first; k < kids.first + kids.count; ++k)
+                m_childEntries.push_back({line, m_kidPool[k].chilLine, m_kidPool[k].child});
         }
+    }
+
+    /// The family's children (its CHIL lines that name a person, in order) in the pool; a
+    /// family the index knows is walked once per write, though both partners ask.
+    TFamilyKids kidsOf(const TMyData *family, qsizetype slot)
+    {
+        if (slot >= 0 && m_familyKids.empty())
+            m_familyKids.resize(size_t(m_families.SlotCount()));
+        if (slot >= 0 && m_familyKids[size_t(slot)].known)
+            return m_familyKids[size_t(slot)];
+        if (slot < 0)
+            m_kidPool.resize(m_sharedKids); // kids walked for an unindexed family before are dropped
+        TFamilyKids kids;
+        kids.known = true;
+        kids.first = m_kidPool.size();
+        const int m = family->GetChildCount();
+        for (int k = 0; k < m; ++k) {
+            TMyData *chil = family->GetChild(k);
+            if (!chil || !chil->HasTag(KnownTag::CHIL))
+                continue;
+            if (const TPerson *child = chil->GetLinkedPerson())
+                m_kidPool.push_back({chil, child});
+        }
+        kids.count = m_kidPool.size() - kids.first;
+        if (slot >= 0) {
+            m_familyKids[size_t(slot)] = kids;
+            m_sharedKids = m_kidPool.size();
+        }
+        return kids;
     }
 
     /// The person's range in the pools; persons written in this file keep theirs for
@@ -718,6 +751,9 @@ private:
     std::vector<TChildEntry> m_childEntries;
     size_t m_sharedFamilies = 0; // pool entries kept for written persons
     size_t m_sharedChildren = 0;
+    std::vector<TFamilyKids> m_familyKids; // by the family's place in m_families
+    std::vector<TFamilyKid> m_kidPool;
+    size_t m_sharedKids = 0; // pool entries kept for indexed families
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;

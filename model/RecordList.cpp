@@ -31,10 +31,16 @@ bool lessNormal(const QByteArray &a, const QByteArray &b)
     return XrefText::CompareIgnoringCase(a, b) < 0;
 }
 
-// Output order: the shorter xref first, equal lengths case-insensitively.
-bool lessOutput(const QByteArray &a, const QByteArray &b)
+/// Case-insensitive order of two entries' xrefs (as CompareIgnoringCase): through their
+/// folded inline keys when both have one, so a sort need not reach the texts.
+template <class TEntry>
+int compareEntries(const TEntry &a, const TEntry &b)
 {
-    return XrefText::CompareXrefsForOutput(a, b) < 0;
+    if (a.keyLength == 0xFF || b.keyLength == 0xFF)
+        return XrefText::CompareIgnoringCase(a.xref, b.xref);
+    if (const int c = std::memcmp(a.key, b.key, std::min(a.keyLength, b.keyLength)))
+        return c;
+    return a.keyLength == b.keyLength ? 0 : (a.keyLength < b.keyLength ? -1 : 1);
 }
 
 } // namespace
@@ -71,7 +77,7 @@ void TRecordList::ensureOrdered() const
         m_holes = 0;
     }
     if (m_sortedMode && m_orderedPrefix < m_entries.size()) {
-        auto byXref = [](const Entry &a, const Entry &b) { return lessNormal(a.xref, b.xref); };
+        auto byXref = [](const Entry &a, const Entry &b) { return compareEntries(a, b) < 0; };
         const auto mid = m_entries.begin() + std::ptrdiff_t(m_orderedPrefix);
         std::stable_sort(mid, m_entries.end(), byXref);
         std::inplace_merge(m_entries.begin(), mid, m_entries.end(), byXref);
@@ -86,7 +92,11 @@ void TRecordList::sortForOutput()
     ensureOrdered();
     m_sortedMode = false;
     std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const Entry &a, const Entry &b) { return lessOutput(a.xref, b.xref); });
+                     [](const Entry &a, const Entry &b) {
+                         if (a.xref.size() != b.xref.size())
+                             return a.xref.size() < b.xref.size();
+                         return compareEntries(a, b) < 0;
+                     });
     m_orderedPrefix = m_entries.size();
     rebuildHash();
 }
