@@ -33,8 +33,7 @@ bool lessNormal(const QByteArray &a, const QByteArray &b)
 
 /// Case-insensitive order of two entries' xrefs (as CompareIgnoringCase): through their
 /// folded inline keys when both have one, so a sort need not reach the texts.
-template <class TEntry>
-int compareEntries(const TEntry &a, const TEntry &b)
+template <class TEntry> int compareEntries(const TEntry &a, const TEntry &b)
 {
     if (a.keyLength == 0xFF || b.keyLength == 0xFF)
         return XrefText::CompareIgnoringCase(a.xref, b.xref);
@@ -91,12 +90,11 @@ void TRecordList::sortForOutput()
 {
     ensureOrdered();
     m_sortedMode = false;
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const Entry &a, const Entry &b) {
-                         if (a.xref.size() != b.xref.size())
-                             return a.xref.size() < b.xref.size();
-                         return compareEntries(a, b) < 0;
-                     });
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.xref.size() != b.xref.size())
+            return a.xref.size() < b.xref.size();
+        return compareEntries(a, b) < 0;
+    });
     m_orderedPrefix = m_entries.size();
     rebuildHash();
 }
@@ -422,8 +420,7 @@ qint64 TRecordList::nextFreeNumber(qint64 start, char letter, const TXrefSet *ex
         const qint64 word = n >> 6;
         while (it != m_numbers.end() && it->first < word)
             ++it;
-        const quint64 free =
-            it == m_numbers.end() || it->first != word ? ~quint64(0) : ~quint64(it->second);
+        const quint64 free = it == m_numbers.end() || it->first != word ? ~quint64(0) : ~quint64(it->second);
         const quint64 ahead = free & (~quint64(0) << (n & 63));
         if (ahead == 0) {
             n = (word + 1) << 6; // every number left in this word is in use

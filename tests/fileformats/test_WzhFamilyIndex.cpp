@@ -16,9 +16,9 @@ TEST(WzhFamilyIndex, FindsWhatTheLookupByTextFinds)
     for (const char *xref : {"@F1@", "@f2@", "@FAM3@", "@F99999999@", "@X4@", "@F10@"})
         db.CreateRecord("FAM", xref);
     const TWzhFamilyIndex index(db);
-    const char *const values[] = {"@F1@",  "@f1@",  "@F2@",  "@FAM3@", " @F1@ ", "@F99999999@", "@X4@",
-                                  "@x4@",  "@F4@",  "@F5@",  "@F01@",  "@F0@",   "F1",          "",
-                                  "@F10@", "@F100@", "@Fä1@"};
+    const char *const values[] = {"@F1@", "@f1@", "@F2@",  "@FAM3@", " @F1@ ", "@F99999999@",
+                                  "@X4@", "@x4@", "@F4@",  "@F5@",   "@F01@",  "@F0@",
+                                  "F1",   "",     "@F10@", "@F100@", "@Fä1@"};
     for (const char *value : values) {
         auto link = std::make_unique<TMyData>();
         link->SetTag("FAMS");
