@@ -2,6 +2,7 @@
 #include "localisation/LangDateContext.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/WzhFamilyIndex.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhItemReader.h"
 #include "fileformats/WzhItemWriter.h"
@@ -45,7 +46,7 @@ class TWzhFileWriter
 {
 public:
     TWzhFileWriter(const TAllData &db, const TWzhWriteOptions &options, TWzhItemWriter &out)
-        : m_db(db), m_opt(options), m_out(out)
+        : m_db(db), m_opt(options), m_out(out), m_families(db)
     {
     }
 
@@ -229,6 +230,15 @@ private:
         const TMyData *chilLine;
         const TPerson *child;
     };
+    struct TFamilyKid {
+        const TMyData *chilLine;
+        const TPerson *child;
+    };
+    struct TFamilyKids {
+        bool known = false;
+        size_t first = 0;
+        size_t count = 0;
+    };
     struct TFamilyRange {
         bool known = false;
         qsizetype firstFamily = 0;
@@ -241,22 +251,49 @@ private:
     /// in them (CHIL lines in order) to the pools.
     void collectFamilies(const TPerson *p)
     {
-        const int n = p->GetFamilyCount();
+        const TMyData *indi = p->GetIndiNode();
+        const int n = indi ? indi->GetChildCount() : 0;
         for (int i = 0; i < n; ++i) {
-            const TMyData *line = p->GetFamilyLink(i);
-            TMyData *family = p->GetFamily(i);
+            const TMyData *line = indi->GetChild(i);
+            if (!line || !line->HasTag(KnownTag::FAMS))
+                continue;
+            TMyData *family = m_families.FamilyOf(line);
             m_ownFamilies.push_back({line, family});
             if (!family)
                 continue;
-            const int m = family->GetChildCount();
-            for (int k = 0; k < m; ++k) {
-                TMyData *chil = family->GetChild(k);
-                if (!chil || !chil->HasTag(KnownTag::CHIL))
-                    continue;
-                if (const TPerson *child = chil->GetLinkedPerson())
-                    m_childEntries.push_back({line, chil, child});
-            }
+            const TFamilyKids kids = kidsOf(family, m_families.SlotOf(line));
+            for (size_t k = kids.first; k < kids.first + kids.count; ++k)
+                m_childEntries.push_back({line, m_kidPool[k].chilLine, m_kidPool[k].child});
         }
+    }
+
+    /// The family's children (its CHIL lines that name a person, in order) in the pool; a
+    /// family the index knows is walked once per write, though both partners ask.
+    TFamilyKids kidsOf(const TMyData *family, qsizetype slot)
+    {
+        if (slot >= 0 && m_familyKids.empty())
+            m_familyKids.resize(size_t(m_families.SlotCount()));
+        if (slot >= 0 && m_familyKids[size_t(slot)].known)
+            return m_familyKids[size_t(slot)];
+        if (slot < 0)
+            m_kidPool.resize(m_sharedKids); // kids walked for an unindexed family before are dropped
+        TFamilyKids kids;
+        kids.known = true;
+        kids.first = m_kidPool.size();
+        const int m = family->GetChildCount();
+        for (int k = 0; k < m; ++k) {
+            TMyData *chil = family->GetChild(k);
+            if (!chil || !chil->HasTag(KnownTag::CHIL))
+                continue;
+            if (const TPerson *child = chil->GetLinkedPerson())
+                m_kidPool.push_back({chil, child});
+        }
+        kids.count = m_kidPool.size() - kids.first;
+        if (slot >= 0) {
+            m_familyKids[size_t(slot)] = kids;
+            m_sharedKids = m_kidPool.size();
+        }
+        return kids;
     }
 
     /// The person's range in the pools; persons written in this file keep theirs for
@@ -343,7 +380,7 @@ private:
         const TSexCode sex = person->GetSex();
         if (sex != SexNone)
             m_out.Word(Wzh::SexCode, quint16(sex));
-        TMyData *parents = person->GetFirstParentFamily();
+        TMyData *parents = m_families.FirstParentFamily(person);
         TPerson *father = parents ? parents->GetHusband() : nullptr;
         TPerson *mother = parents ? parents->GetWife() : nullptr;
         if (relativeWritten(father)) {
@@ -679,6 +716,7 @@ private:
     const TAllData &m_db;
     const TWzhWriteOptions &m_opt;
     TWzhItemWriter &m_out;
+    const TWzhFamilyIndex m_families;
     TWzhFieldCodeCache m_codes;
     QHash<TagId, QByteArray> m_tagForms;
     QHash<TagId, QByteArray> m_tagItems;
@@ -693,6 +731,9 @@ private:
     std::vector<TChildEntry> m_childEntries;
     size_t m_sharedFamilies = 0; // pool entries kept for written persons
     size_t m_sharedChildren = 0;
+    std::vector<TFamilyKids> m_familyKids; // by the family's place in m_families
+    std::vector<TFamilyKid> m_kidPool;
+    size_t m_sharedKids = 0; // pool entries kept for indexed families
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;

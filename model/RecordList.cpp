@@ -4,6 +4,7 @@
 #include "model/XrefSets.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace
@@ -30,10 +31,15 @@ bool lessNormal(const QByteArray &a, const QByteArray &b)
     return XrefText::CompareIgnoringCase(a, b) < 0;
 }
 
-// Output order: the shorter xref first, equal lengths case-insensitively.
-bool lessOutput(const QByteArray &a, const QByteArray &b)
+/// Case-insensitive order of two entries' xrefs (as CompareIgnoringCase): through their
+/// folded inline keys when both have one, so a sort need not reach the texts.
+template <class TEntry> int compareEntries(const TEntry &a, const TEntry &b)
 {
-    return XrefText::CompareXrefsForOutput(a, b) < 0;
+    if (a.keyLength == 0xFF || b.keyLength == 0xFF)
+        return XrefText::CompareIgnoringCase(a.xref, b.xref);
+    if (const int c = std::memcmp(a.key, b.key, std::min(a.keyLength, b.keyLength)))
+        return c;
+    return a.keyLength == b.keyLength ? 0 : (a.keyLength < b.keyLength ? -1 : 1);
 }
 
 } // namespace
@@ -70,7 +76,7 @@ void TRecordList::ensureOrdered() const
         m_holes = 0;
     }
     if (m_sortedMode && m_orderedPrefix < m_entries.size()) {
-        auto byXref = [](const Entry &a, const Entry &b) { return lessNormal(a.xref, b.xref); };
+        auto byXref = [](const Entry &a, const Entry &b) { return compareEntries(a, b) < 0; };
         const auto mid = m_entries.begin() + std::ptrdiff_t(m_orderedPrefix);
         std::stable_sort(mid, m_entries.end(), byXref);
         std::inplace_merge(m_entries.begin(), mid, m_entries.end(), byXref);
@@ -84,8 +90,11 @@ void TRecordList::sortForOutput()
 {
     ensureOrdered();
     m_sortedMode = false;
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const Entry &a, const Entry &b) { return lessOutput(a.xref, b.xref); });
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.xref.size() != b.xref.size())
+            return a.xref.size() < b.xref.size();
+        return compareEntries(a, b) < 0;
+    });
     m_orderedPrefix = m_entries.size();
     rebuildHash();
 }
@@ -377,63 +386,47 @@ qint64 TRecordList::numberOf(QByteArrayView xref) const
     return number;
 }
 
+// The numbers in use are kept as 64-bit words of a bitset, keyed by n / 64: a family numbered
+// densely has one small map entry per 64 records, which a lookup finds in the cache, however
+// the records arrive.
+
 void TRecordList::noteNumber(const QByteArray &xref, bool added)
 {
     const qint64 v = numberOf(xref);
     if (v < 0)
         return;
+    const quint64 bit = quint64(1) << (v & 63);
     if (added) {
-        auto next = m_numbers.upper_bound(v);
-        if (next != m_numbers.begin()) {
-            auto prev = std::prev(next);
-            if (prev->second >= v)
-                return; // already covered
-            if (prev->second == v - 1) {
-                prev->second = v;
-                if (next != m_numbers.end() && next->first == v + 1) {
-                    prev->second = next->second;
-                    m_numbers.erase(next);
-                }
-                return;
-            }
-        }
-        if (next != m_numbers.end() && next->first == v + 1) {
-            const qint64 last = next->second;
-            m_numbers.erase(next);
-            m_numbers.emplace(v, last);
-            return;
-        }
-        m_numbers.emplace(v, v);
+        auto [it, fresh] = m_numbers.try_emplace(v >> 6, 0);
+        it->second = qint64(quint64(it->second) | bit);
         return;
     }
     // Removed: only when no other entry (differing in case) still holds it.
     if (findSlotEntry(xref) >= 0)
         return;
-    auto it = m_numbers.upper_bound(v);
-    if (it == m_numbers.begin())
+    auto it = m_numbers.find(v >> 6);
+    if (it == m_numbers.end())
         return;
-    --it;
-    if (it->second < v)
-        return;
-    const qint64 first = it->first;
-    const qint64 last = it->second;
-    m_numbers.erase(it);
-    if (first < v)
-        m_numbers.emplace(first, v - 1);
-    if (v < last)
-        m_numbers.emplace(v + 1, last);
+    it->second = qint64(quint64(it->second) & ~bit);
+    if (it->second == 0)
+        m_numbers.erase(it);
 }
 
 qint64 TRecordList::nextFreeNumber(qint64 start, char letter, const TXrefSet *exclusion) const
 {
     qint64 n = start + 1;
+    auto it = m_numbers.lower_bound(n >> 6);
     for (;;) {
-        auto it = m_numbers.upper_bound(n);
-        if (it != m_numbers.begin()) {
-            --it;
-            if (it->second >= n)
-                n = it->second + 1; // the end of a run in use is followed by a free number
+        const qint64 word = n >> 6;
+        while (it != m_numbers.end() && it->first < word)
+            ++it;
+        const quint64 free = it == m_numbers.end() || it->first != word ? ~quint64(0) : ~quint64(it->second);
+        const quint64 ahead = free & (~quint64(0) << (n & 63));
+        if (ahead == 0) {
+            n = (word + 1) << 6; // every number left in this word is in use
+            continue;
         }
+        n = (word << 6) + std::countr_zero(ahead);
         if (exclusion && exclusion->ContainsNumber(letter, n)) {
             ++n;
             continue;

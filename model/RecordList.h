@@ -105,6 +105,6 @@ private:
     mutable std::size_t m_holes = 0;
     // Open addressing, linear probing: slot = hash << 32 | (entry index + 1), 0 = empty.
     mutable std::vector<quint64> m_slots;
-    // Numbers in use by xrefs of the form @<letter><n>@, as disjoint ranges first -> last.
+    // Numbers in use by xrefs of the form @<letter><n>@: word n / 64 -> its 64 bits.
     std::map<qint64, qint64> m_numbers;
 };

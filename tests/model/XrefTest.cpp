@@ -70,6 +70,31 @@ TEST(Xref, NumbersInUseAreSkippedAndFreedOnesBelowTheCountNotReused)
     EXPECT_NE(big.FindPersonNode("@I2005@"), nullptr);
 }
 
+TEST(Xref, NumbersInUseFoundWhateverOrderTheRecordsCameIn)
+{
+    // Numbers 1 to 200 given in a scattered order, across the 64-number words, with far
+    // numbers beside them.
+    TAllData db;
+    for (int i = 0; i < 200; ++i)
+        db.CreateRecord("SOUR", "@S" + QByteArray::number(1 + (i * 37) % 200) + '@');
+    db.CreateRecord("SOUR", "@S1000000000000@");
+    db.CreateRecord("SOUR", "@S1000000000001@");
+    EXPECT_EQ(db.GetFreeXref("SOUR"), "@S203@"); // count 202: from 203 on
+    for (int i = 2; i <= 11; ++i)
+        delete db.FindRecord("SOUR", QByteArrayView("@S" + QByteArray::number(i) + '@'));
+    // Count 192: 193 to 200 are in use.
+    EXPECT_EQ(db.GetFreeXref("SOUR"), "@S201@");
+    delete db.FindRecord("SOUR", QByteArrayView("@S192@"));
+    delete db.FindRecord("SOUR", QByteArrayView("@S128@"));
+    // Count 190: 191 is in use, 192 free again; 128 is free but lies below the start.
+    EXPECT_EQ(db.GetFreeXref("SOUR"), "@S192@");
+    TXrefSet excluded;
+    for (int i = 1; i <= 60; ++i)
+        excluded.Insert("@S" + QByteArray::number(250 + i) + '@');
+    // Count 190 + 60 exclusions: from 251 on, where the excluded run starts.
+    EXPECT_EQ(db.MakeNewXrefExcluding("SOUR", false, &excluded), "@S311@");
+}
+
 TEST(Xref, PrefixLengthAndPadding)
 {
     TAllData db;

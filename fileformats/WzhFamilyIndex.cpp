@@ -1,0 +1,87 @@
+#include "fileformats/WzhFamilyIndex.h"
+
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/RecordList.h"
+#include "model/TagTable.h"
+#include "model/XrefSets.h"
+
+namespace
+{
+
+/// The number of an xref @<letter><n>@ whose letter folds to `letter`; -1 for any other text.
+qint64 numberOf(QByteArrayView xref, char letter)
+{
+    char l = 0;
+    qint64 n = -1;
+    if (!XrefText::SplitNumberedXref(xref, l, n) || XrefText::Fold(l) != letter)
+        return -1;
+    return n;
+}
+
+} // namespace
+
+TWzhFamilyIndex::TWzhFamilyIndex(const TAllData &db) : m_db(db)
+{
+    const TRecordList *list = db.GetRecordList("FAM");
+    if (!list || list->Count() == 0)
+        return;
+    const int count = list->Count();
+    for (int i = 0; i < count; ++i) {
+        const QByteArray &xref = list->XrefAt(i);
+        // The letter of the first numbered xref is the one indexed.
+        char letter = 0;
+        qint64 number = 0;
+        if (!m_letter && XrefText::SplitNumberedXref(xref, letter, number))
+            m_letter = XrefText::Fold(letter);
+        const qint64 n = numberOf(xref, m_letter);
+        // Numbers far beyond the count stay with the lookup by text (FamilyOf looks up any
+        // number past the vector's end).
+        if (n < 0 || n > 4 * qint64(count) + 1024)
+            continue;
+        if (size_t(n) >= m_byNumber.size())
+            m_byNumber.resize(size_t(n) + 1, nullptr);
+        // Of records listed twice under one xref, a lookup finds the first.
+        if (!m_byNumber[size_t(n)])
+            m_byNumber[size_t(n)] = list->At(i);
+    }
+}
+
+qsizetype TWzhFamilyIndex::SlotOf(const TMyData *link) const
+{
+    if (!link)
+        return -1;
+    const TNodeValue &value = link->RawValue();
+    if (!value.isLatin1())
+        return -1;
+    const QLatin1StringView text = value.latin1();
+    const qint64 n = numberOf(QByteArrayView(text.data(), text.size()), m_letter);
+    return n >= 0 && size_t(n) < m_byNumber.size() && m_byNumber[size_t(n)] ? qsizetype(n) : -1;
+}
+
+TMyData *TWzhFamilyIndex::FamilyOf(const TMyData *link) const
+{
+    if (!link || link->IsValueEmpty())
+        return nullptr;
+    const TNodeValue &value = link->RawValue();
+    if (value.isLatin1()) {
+        const QLatin1StringView text = value.latin1();
+        const qint64 n = numberOf(QByteArrayView(text.data(), text.size()), m_letter);
+        if (n >= 0 && size_t(n) < m_byNumber.size())
+            return m_byNumber[size_t(n)];
+    }
+    return m_db.FindRecord("FAM", QStringView(link->GetValue()));
+}
+
+TMyData *TWzhFamilyIndex::FirstParentFamily(const TPerson *person) const
+{
+    const TMyData *indi = person ? person->GetIndiNode() : nullptr;
+    const int count = indi ? indi->GetChildCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const TMyData *child = indi->GetChild(i);
+        if (child && child->HasTag(KnownTag::FAMC))
+            return FamilyOf(child);
+    }
+    return nullptr;
+}

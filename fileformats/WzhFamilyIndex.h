@@ -1,0 +1,34 @@
+// The family records of a database by the number in their xref (@F<n>@), built once
+// for one write: a FAMS or FAMC line then finds its family without a lookup by text.
+// Lines that name a family in any other form are looked up as usual.
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+class TAllData;
+class TMyData;
+class TPerson;
+
+class TWzhFamilyIndex
+{
+public:
+    /// Indexes the family records of the database as they are now; the database must not
+    /// change while the index is used.
+    explicit TWzhFamilyIndex(const TAllData &db);
+
+    /// The family record a FAMS or FAMC line names; null when none (as FindRecord finds it).
+    TMyData *FamilyOf(const TMyData *link) const;
+    /// The family's place in the index when the line names it by its number, else -1; one
+    /// family has one place, below SlotCount.
+    qsizetype SlotOf(const TMyData *link) const;
+    qsizetype SlotCount() const { return qsizetype(m_byNumber.size()); }
+    /// The person's first parent family (its first FAMC line's); null when none.
+    TMyData *FirstParentFamily(const TPerson *person) const;
+
+private:
+    const TAllData &m_db;
+    char m_letter = 0; // folded letter of the numbered xrefs of the family list
+    std::vector<TMyData *> m_byNumber;
+};
