@@ -7,8 +7,10 @@
 #include "BenchSupport.h"
 #include "localisation/LangDateContext.h"
 
+#include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomExport.h"
+#include "fileformats/GedcomImport.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
@@ -32,6 +34,8 @@
 
 #include <map>
 #include <vector>
+
+#include <time.h>
 
 namespace
 {
@@ -159,6 +163,50 @@ TMainForm &form()
     return *window;
 }
 
+// Where the time of an open goes: the GEDCOM import ends with its last call to the import's
+// windows (progress closed, normal cursor), the after-load steps end where the family is
+// announced open; what follows is the window's own work. Processor time of this process from
+// the start of the open, so that other work on the machine counts less than it would in wall time.
+struct TOpenSteps {
+    qint64 Start = 0;
+    qint64 ImportEnd = -1;
+    qint64 AfterLoadEnd = -1;
+    static qint64 now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    qint64 elapsed() const { return now() - Start; }
+};
+
+TOpenSteps &openSteps()
+{
+    static TOpenSteps steps;
+    static const bool watching = [] {
+        TGedcomImportHooks &hooks = GedcomImportHooks();
+        hooks.ProgressClose = [close = hooks.ProgressClose] {
+            if (close)
+                close();
+            steps.ImportEnd = steps.elapsed();
+        };
+        hooks.BusyCursor = [busy = hooks.BusyCursor](bool on) {
+            if (busy)
+                busy(on);
+            steps.ImportEnd = steps.elapsed();
+        };
+        auto &opened = FileDispatchHooks().FamilyOpened;
+        opened = [announce = opened] {
+            steps.AfterLoadEnd = steps.elapsed();
+            if (announce)
+                announce();
+        };
+        return true;
+    }();
+    (void)watching;
+    return steps;
+}
+
 bool openByName(const QString &path)
 {
     TScriptedMessageBoxes boxes;
@@ -172,15 +220,30 @@ bool openByName(const QString &path)
 // open before, so the peak memory is that of the one family read.
 void openFresh(benchmark::State &state, const QString &path)
 {
+    TOpenSteps &steps = openSteps();
+    double importSeconds = 0;
+    double afterLoadSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         form().ResetToNewFamily();
         resetPeakMemory();
+        steps.ImportEnd = steps.AfterLoadEnd = -1;
         state.ResumeTiming();
+        steps.Start = TOpenSteps::now();
         if (!openByName(path)) {
             state.SkipWithError("open failed");
             return;
         }
+        if (steps.ImportEnd >= 0 && steps.AfterLoadEnd > steps.ImportEnd) {
+            importSeconds += double(steps.ImportEnd) / 1e9;
+            afterLoadSeconds += double(steps.AfterLoadEnd - steps.ImportEnd) / 1e9;
+        }
+    }
+    // The GEDCOM import and the after-load steps alone, in microseconds a person.
+    const double personRuns = double(FamilyPersonCount()) * double(state.iterations());
+    if (importSeconds > 0 && personRuns > 0) {
+        state.counters["import_us"] = importSeconds * 1e6 / personRuns;
+        state.counters["after_us"] = afterLoadSeconds * 1e6 / personRuns;
     }
     state.counters["persons"] = FamilyPersonCount();
     state.counters["peak_MB"] = peakMegabytes();

@@ -158,7 +158,13 @@ bool TOrteBackList::Add(const QByteArray &xref)
 
 void TOrteBackList::Normalise()
 {
-    std::sort(m_xrefs.begin(), m_xrefs.end());
+    // The users mostly come in order (persons are walked by xref, their families after them):
+    // only what follows the ordered part is sorted, then merged into it.
+    const auto ordered = std::is_sorted_until(m_xrefs.begin(), m_xrefs.end());
+    if (ordered != m_xrefs.end()) {
+        std::sort(ordered, m_xrefs.end());
+        std::inplace_merge(m_xrefs.begin(), ordered, m_xrefs.end());
+    }
     m_xrefs.erase(std::unique(m_xrefs.begin(), m_xrefs.end()), m_xrefs.end());
 }
 

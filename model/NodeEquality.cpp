@@ -458,14 +458,3 @@ QByteArray FindPlaceLink(const TMyData *node, const QString &placeText)
     });
     return found.toUtf8();
 }
-
-bool HasAnyPlaceLink(const TMyData *node)
-{
-    bool found = false;
-    if (node)
-        walkWithFamilies(node, [&](const TMyData *n) {
-            found = n->GetTagId() == KnownTag::PLAC && !n->GetValueAt("_LOC").isEmpty();
-            return found;
-        });
-    return found;
-}

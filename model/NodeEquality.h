@@ -81,6 +81,3 @@ QString CollectTagTexts(const TMyData *node, QByteArrayView tag);
 /// node whose value is exactly the place text, FAMS links followed; empty
 /// when none.
 QByteArray FindPlaceLink(const TMyData *node, const QString &placeText);
-/// Whether any PLAC node below the node (FAMS links followed as by FindPlaceLink) has a
-/// "_LOC" link: without one, FindPlaceLink finds nothing for any place text.
-bool HasAnyPlaceLink(const TMyData *node);

@@ -15,25 +15,61 @@
 #include <QSet>
 
 #include <algorithm>
-#include <unordered_set>
+#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
-// While a whole index is filled, the users of a place are appended as they come and sorted once
-// at the end: a place used by very many records would otherwise be inserted into in the middle
-// for every use.
-static thread_local bool t_fillingWholeIndex = false;
-// While a whole index is filled, the persons whose records hold no place linked to a location
-// record: their further place uses need not walk the records again. Forgotten whenever a place
-// gets a link on the way.
-static thread_local std::unordered_set<const TPerson *> t_withoutPlaceLinks;
-// While a whole index is filled, each spelling of a place name met so far with its entry: a place
-// used very often is found by one hash lookup instead of a descent through the case-blind order.
-// Emptied whenever an entry is removed on the way, so its pointers never outlive their entries.
-static thread_local QHash<QString, TOrteBackList *> t_entriesBySpelling;
-
 namespace
 {
+
+// Texts of node values met before, each with what was made of it, found by the node's value
+// itself: the very many uses of a few places and names cost a hash of the value, no text copy.
+template <class T> class TSpellings
+{
+public:
+    T *Find(const TNodeValue &value)
+    {
+        const auto bucket = m_buckets.find(hashOf(value));
+        if (bucket == m_buckets.end())
+            return nullptr;
+        for (auto &[text, payload] : bucket->second)
+            if (value.equals(text))
+                return &payload;
+        return nullptr;
+    }
+    void Insert(const TNodeValue &value, const QString &text, T payload)
+    {
+        m_buckets[hashOf(value)].emplace_back(text, payload);
+    }
+    void Clear() { m_buckets.clear(); }
+
+private:
+    static char16_t unitOf(char c) { return char16_t(uchar(c)); }
+    static char16_t unitOf(QChar c) { return c.unicode(); }
+    // FNV-1a over the UTF-16 units, whichever way the value is stored.
+    static std::size_t hashOf(const TNodeValue &value)
+    {
+        return value.visit([](auto text) {
+            std::size_t h = 1469598103934665603ull;
+            for (const auto c : text)
+                h = (h ^ unitOf(c)) * 1099511628211ull;
+            return h;
+        });
+    }
+    std::unordered_map<std::size_t, std::vector<std::pair<QString, T>>> m_buckets;
+};
+
+// One fill of the whole index (FillPlaceIndex): the users of a place are appended as they come
+// and sorted once at the end, so a place used by very many records is never inserted into in
+// the middle; each spelling met finds its entry, and each text of the value lists is added
+// once. The entries are forgotten whenever one is removed on the way.
+struct TWholeIndexFill {
+    TSpellings<TOrteBackList *> Entries;
+    std::map<const TValueList *, TSpellings<bool>> ValueTexts;
+};
+
+thread_local TWholeIndexFill *t_fill = nullptr;
 
 // The persons a PLAC node belongs to: the owner of a person's record, or the
 // two partners of a family record.
@@ -62,7 +98,8 @@ void removePlaceUse(TMyData *placNode, const QString &oldPlace)
         entry->second->Remove(person->GetXref());
     }
     if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty()) {
-        t_entriesBySpelling.clear(); // it may hold the entry
+        if (t_fill)
+            t_fill->Entries.Clear(); // they may hold the entry
         CurrentFamily().PlaceNameIndex.erase(entry);
     }
 }
@@ -90,63 +127,89 @@ void addValue(TValueList &list, const QString &value)
 
 } // namespace
 
-namespace
-{
-QByteArray placeLinkOf(const TPerson *person, const QString &name)
-{
-    const TMyData *node = person->GetIndiNode();
-    if (!t_fillingWholeIndex)
-        return FindPlaceLink(node, name);
-    if (t_withoutPlaceLinks.count(person))
-        return {};
-    if (!HasAnyPlaceLink(node)) {
-        t_withoutPlaceLinks.insert(person);
-        return {};
-    }
-    return FindPlaceLink(node, name);
-}
-} // namespace
-
-void ForgetPlaceLinkLookups()
-{
-    t_withoutPlaceLinks.clear();
-}
-
 TOrteBackList *FindPlaceEntry(const QString &name)
 {
     const auto entry = CurrentFamily().PlaceNameIndex.find(name);
     return entry == CurrentFamily().PlaceNameIndex.end() ? nullptr : entry->second.get();
 }
 
+namespace
+{
+
+// The entry of the name, made when it is new; a new entry gives the xref of the _LOC record
+// named like the place.
+TOrteBackList *entryOf(const QString &name, QByteArray &xref)
+{
+    auto &slot = CurrentFamily().PlaceNameIndex.try_emplace(name).first->second;
+    if (!slot) {
+        slot = std::make_unique<TOrteBackList>();
+        const TAllData *db = GetAllData();
+        xref = db ? db->FindPlaceXref(name) : QByteArray();
+    }
+    return slot.get();
+}
+
+} // namespace
+
 void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const QByteArray &locationXref)
 {
     if (name.isEmpty())
         return;
     QByteArray xref = locationXref;
-    TOrteBackList *list = t_fillingWholeIndex ? t_entriesBySpelling.value(name) : nullptr;
-    if (!list) {
-        auto &slot = CurrentFamily().PlaceNameIndex.try_emplace(name).first->second;
-        if (!slot) {
-            slot = std::make_unique<TOrteBackList>();
-            const TAllData *db = GetAllData();
-            xref = db ? db->FindPlaceXref(name) : QByteArray();
-        }
-        list = slot.get();
-        if (t_fillingWholeIndex)
-            t_entriesBySpelling.insert(name, list);
-    }
+    TOrteBackList *list = entryOf(name, xref);
     for (TPerson *person : {first, second}) {
         if (!person)
             continue;
-        if (t_fillingWholeIndex)
-            list->AddUnsorted(person->GetXref());
-        else
-            list->Add(person->GetXref());
+        list->Add(person->GetXref());
         if (xref.isEmpty() && person->GetIndiNode())
-            xref = placeLinkOf(person, name);
+            xref = FindPlaceLink(person->GetIndiNode(), name);
     }
     if (!xref.isEmpty())
         list->LocationXref = xref;
+}
+
+void AddPlaceNodeToIndex(const TMyData *placeNode, TPerson *first, TPerson *second)
+{
+    if (!t_fill) {
+        AddPlaceWithTwoRefs(placeNode->GetValue(), first, second);
+        return;
+    }
+    if (placeNode->IsValueEmpty())
+        return;
+    QByteArray xref;
+    TOrteBackList *list;
+    if (TOrteBackList **known = t_fill->Entries.Find(placeNode->RawValue())) {
+        list = *known;
+    } else {
+        const QString name = placeNode->GetValue();
+        list = entryOf(name, xref);
+        t_fill->Entries.Insert(placeNode->RawValue(), name, list);
+    }
+    for (TPerson *person : {first, second})
+        if (person)
+            list->AddUnsorted(person->GetXref());
+    // A place linked to a record of another name tells its users' entry that record; a record
+    // named like the place has the last word when the fill ends. Every place the users' own
+    // records hold is met on the way, so none needs looking up from here.
+    if (xref.isEmpty() && (first || second) && placeNode->HasTag(KnownTag::PLAC) &&
+        placeNode->GetChildCount() > 0)
+        xref = placeNode->GetValueAt("_LOC").toUtf8();
+    if (!xref.isEmpty())
+        list->LocationXref = xref;
+}
+
+void AddNodeValueToList(TValueList &list, const TMyData *node)
+{
+    if (!t_fill) {
+        list.insert(node->GetValue());
+        return;
+    }
+    TSpellings<bool> &added = t_fill->ValueTexts[&list];
+    if (added.Find(node->RawValue()))
+        return;
+    const QString text = node->GetValue();
+    list.insert(text);
+    added.Insert(node->RawValue(), text, true);
 }
 
 void AddPersonPlace(const QString &name, TPerson *person)
@@ -217,15 +280,11 @@ void FillPlaceIndex(bool clear, QStringList *log)
     const bool window =
         services.ProgressBegin && services.ProgressBegin("FillList", std::max<qint64>(total, 1));
     {
+        TWholeIndexFill fill;
         struct TFilling {
-            TFilling() { t_fillingWholeIndex = true; }
-            ~TFilling()
-            {
-                t_fillingWholeIndex = false;
-                t_withoutPlaceLinks.clear();
-                t_entriesBySpelling.clear();
-            }
-        } filling;
+            TWholeIndexFill *outer;
+            ~TFilling() { t_fill = outer; }
+        } filling{std::exchange(t_fill, &fill)};
         db->RebuildValueLists(log);
     }
     for (auto &[name, entry] : CurrentFamily().PlaceNameIndex)

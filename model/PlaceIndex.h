@@ -26,9 +26,12 @@ void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const
 void AddPersonPlace(const QString &name, TPerson *person);
 void AddPlaceWithTwoRefs(const QString &name, TPerson *first, TPerson *second);
 void AddLocationPlace(const QString &name, const QByteArray &locationXref);
-/// To be called when a place gets a "_LOC" link while the whole index is filled: what the
-/// fill knows of persons without linked places is forgotten.
-void ForgetPlaceLinkLookups();
+/// Adds the value of a PLAC or CITY node with its users, as AddPlaceWithTwoRefs does; while
+/// the whole index is filled (FillPlaceIndex) the users come unsorted and a PLAC's own "_LOC"
+/// link gives the entry its location xref.
+void AddPlaceNodeToIndex(const TMyData *placeNode, TPerson *first, TPerson *second);
+/// Adds the node's value to a value list (the surname, occupation or religion list).
+void AddNodeValueToList(TValueList &list, const TMyData *node);
 /// The entry of the name (case ignored), or null.
 TOrteBackList *FindPlaceEntry(const QString &name);
 

@@ -15,21 +15,23 @@ void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second, 
 {
     if (!node)
         return;
+    static const TagId cityTag = InternTag("CITY");
+    static const TagId marriedNameTag = InternTag("_MARNM");
     TWalkStack<TMyData *> stack;
     stack.push(node);
     while (!stack.empty()) {
         TMyData *n = stack.top();
         stack.pop();
-        const QByteArray &tag = n->GetTag();
-        if (tag == "PLAC" || tag == "CITY") {
-            AddPlaceWithTwoRefs(n->GetValue(), first, second);
+        const TagId tag = n->GetTagId();
+        if (tag == KnownTag::PLAC || tag == cityTag) {
+            AddPlaceNodeToIndex(n, first, second);
             LinkPlaceToLocationRecord(n, log);
-        } else if (tag == "RELI") {
-            CurrentFamily().ReligionList.insert(n->GetValue());
-        } else if (tag == "OCCU") {
-            CurrentFamily().OccupationList.insert(n->GetValue());
-        } else if (tag == "SURN" || tag == "_MARNM") {
-            CurrentFamily().SurnameList.insert(n->GetValue());
+        } else if (tag == KnownTag::RELI) {
+            AddNodeValueToList(CurrentFamily().ReligionList, n);
+        } else if (tag == KnownTag::OCCU) {
+            AddNodeValueToList(CurrentFamily().OccupationList, n);
+        } else if (tag == KnownTag::SURN || tag == marriedNameTag) {
+            AddNodeValueToList(CurrentFamily().SurnameList, n);
         }
         // Children in order: pushed from the last so the first is taken next.
         for (int i = n->GetChildCount() - 1; i >= 0; --i) {
@@ -73,7 +75,6 @@ void TMyData::LinkPlaceToLocationRecord(TMyData *node, QStringList *log)
         }
     }
     node->AddValueAt("_LOC", QString::fromLatin1(xref));
-    ForgetPlaceLinkLookups();
     node->LogRepair(log,
                     FormatLangTextStr(made ? "PlaceLinkedToNewLocationRecord" : "PlaceLinkedToLocationRecord",
                                       QString::fromLatin1(xref)));

@@ -118,6 +118,26 @@ TEST_F(PlaceIndex, RebuildKeepsOneEntryForAllSpellingsOfAPlace)
     EXPECT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
 }
 
+// Names beyond Latin-1 and names too long to be kept inside their node are found again by their
+// spelling in a rebuild just as short ones are; a value list keeps each name once, spelled as
+// first met.
+TEST_F(PlaceIndex, RebuildFindsEverySpellingOfWideAndLongNames)
+{
+    LoadPersons(db, "0 @I1@ INDI\n1 NAME\n2 SURN Łukasiewicz\n1 BIRT\n2 PLAC Łódź\n"
+                    "1 DEAT\n2 PLAC Sankt Gallen, Schweiz\n"
+                    "0 @I2@ INDI\n1 NAME\n2 SURN ŁUKASIEWICZ\n1 BIRT\n2 PLAC ŁÓDŹ\n1 DEAT\n2 PLAC Łódź\n"
+                    "0 @I3@ INDI\n1 NAME\n2 SURN Müller\n1 BIRT\n2 PLAC sankt gallen, schweiz\n1 OCCU Weber\n"
+                    "0 @I4@ INDI\n1 NAME\n2 SURN Łukasiewicz\n1 BIRT\n2 PLAC Sankt Gallen, Schweiz\n"
+                    "1 OCCU weber\n");
+    FillPlaceIndex(true);
+    ASSERT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
+    EXPECT_EQ(users("łódź"), (QList<QByteArray>{"@I1@", "@I2@"}));
+    EXPECT_EQ(users("SANKT GALLEN, SCHWEIZ"), (QList<QByteArray>{"@I1@", "@I3@", "@I4@"}));
+    EXPECT_EQ(CurrentFamily().SurnameList,
+              (TValueList{QStringLiteral("Łukasiewicz"), QStringLiteral("Müller")}));
+    EXPECT_EQ(CurrentFamily().OccupationList, TValueList{QStringLiteral("Weber")});
+}
+
 TEST_F(PlaceIndex, OnePersonsValuesAfterEditing)
 {
     LoadPersons(db,
