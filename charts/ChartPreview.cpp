@@ -60,6 +60,16 @@ QSize TChartPreviewView::ShownSize() const
     return {ChartToScreen(m_widthUnits, ScreenDpi(), Zoom), ChartToScreen(m_heightUnits, ScreenDpi(), Zoom)};
 }
 
+namespace
+{
+/// The bar position that puts the point at `fraction` of a chart `length` long in the middle
+/// of a view `page` long (the bar's range clamps it at the chart's ends).
+int centredOn(double fraction, int length, int page)
+{
+    return int(fraction * length - std::min(length, page) / 2);
+}
+} // namespace
+
 void TChartPreviewView::UpdateRanges()
 {
     const QSize shown = ShownSize();
@@ -70,10 +80,10 @@ void TChartPreviewView::UpdateRanges()
         int position = 0;
         // The chart stood (all but a few pixels) whole: open on the start area.
         if (bar->maximum() * 20 <= oldRange && !m_startArea.isEmpty()) {
-            position = int(start * newRange - std::min(newRange, page) / 2);
+            position = centredOn(start, newRange, page);
         } else if (oldRange > 0) {
             const int centre = std::min(oldRange, page) / 2 + bar->value();
-            position = int(double(centre) / oldRange * newRange - std::min(newRange, page) / 2);
+            position = centredOn(double(centre) / oldRange, newRange, page);
         }
         bar->setPageStep(page);
         bar->setRange(0, std::max(0, newRange - page));
@@ -95,8 +105,8 @@ void TChartPreviewView::ScrollToStart()
     }
     const QSize shown = ShownSize();
     const QPointF start = m_startArea.center();
-    across->setValue(int(start.x() * shown.width() - across->pageStep() / 2));
-    down->setValue(int(start.y() * shown.height() - down->pageStep() / 2));
+    across->setValue(centredOn(start.x(), shown.width(), across->pageStep()));
+    down->setValue(centredOn(start.y(), shown.height(), down->pageStep()));
 }
 
 void TChartPreviewView::paintEvent(QPaintEvent *event)
