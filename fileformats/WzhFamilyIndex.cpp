@@ -7,21 +7,6 @@
 #include "model/TagTable.h"
 #include "model/XrefSets.h"
 
-namespace
-{
-
-/// The number of an xref @<letter><n>@ whose letter folds to `letter`; -1 for any other text.
-qint64 numberOf(QByteArrayView xref, char letter)
-{
-    char l = 0;
-    qint64 n = -1;
-    if (!XrefText::SplitNumberedXref(xref, l, n) || XrefText::Fold(l) != letter)
-        return -1;
-    return n;
-}
-
-} // namespace
-
 TWzhFamilyIndex::TWzhFamilyIndex(const TAllData &db) : m_db(db)
 {
     const TRecordList *list = db.GetRecordList("FAM");
@@ -35,7 +20,7 @@ TWzhFamilyIndex::TWzhFamilyIndex(const TAllData &db) : m_db(db)
         qint64 number = 0;
         if (!m_letter && XrefText::SplitNumberedXref(xref, letter, number))
             m_letter = XrefText::Fold(letter);
-        const qint64 n = numberOf(xref, m_letter);
+        const qint64 n = XrefText::NumberOfXref(xref, m_letter);
         // Numbers far beyond the count stay with the lookup by text (FamilyOf looks up any
         // number past the vector's end).
         if (n < 0 || n > 4 * qint64(count) + 1024)
@@ -56,7 +41,7 @@ qsizetype TWzhFamilyIndex::SlotOf(const TMyData *link) const
     if (!value.isLatin1())
         return -1;
     const QLatin1StringView text = value.latin1();
-    const qint64 n = numberOf(QByteArrayView(text.data(), text.size()), m_letter);
+    const qint64 n = XrefText::NumberOfXref(QByteArrayView(text.data(), text.size()), m_letter);
     return n >= 0 && size_t(n) < m_byNumber.size() && m_byNumber[size_t(n)] ? qsizetype(n) : -1;
 }
 
@@ -67,7 +52,7 @@ TMyData *TWzhFamilyIndex::FamilyOf(const TMyData *link) const
     const TNodeValue &value = link->RawValue();
     if (value.isLatin1()) {
         const QLatin1StringView text = value.latin1();
-        const qint64 n = numberOf(QByteArrayView(text.data(), text.size()), m_letter);
+        const qint64 n = XrefText::NumberOfXref(QByteArrayView(text.data(), text.size()), m_letter);
         if (n >= 0 && size_t(n) < m_byNumber.size())
             return m_byNumber[size_t(n)];
     }

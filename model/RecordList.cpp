@@ -378,12 +378,7 @@ void TRecordList::setXrefAt(int i, const QByteArray &xref)
 qint64 TRecordList::numberOf(QByteArrayView xref) const
 {
     // "@" + letter (either case) + digits without leading zero + "@".
-    char letter;
-    qint64 number;
-    if (!XrefText::SplitNumberedXref(xref, letter, number) ||
-        XrefText::Fold(letter) != XrefText::Fold(m_letter))
-        return -1;
-    return number;
+    return XrefText::NumberOfXref(xref, XrefText::Fold(m_letter));
 }
 
 // The numbers in use are kept as 64-bit words of a bitset, keyed by n / 64: a family numbered

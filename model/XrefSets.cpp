@@ -118,6 +118,15 @@ bool SplitNumberedXref(QByteArrayView xref, char &letter, qint64 &number)
     return true;
 }
 
+qint64 NumberOfXref(QByteArrayView xref, char foldedLetter)
+{
+    char letter = 0;
+    qint64 number = -1;
+    if (!SplitNumberedXref(xref, letter, number) || Fold(letter) != foldedLetter)
+        return -1;
+    return number;
+}
+
 } // namespace XrefText
 
 namespace

@@ -49,6 +49,9 @@ QByteArray Folded(QByteArrayView text);
 /// True for "@" + letter + decimal number without leading zero (at most 16
 /// digits) + "@"; gives the letter (as written) and the number.
 bool SplitNumberedXref(QByteArrayView xref, char &letter, qint64 &number);
+/// The number of a numbered xref (as SplitNumberedXref) whose letter folds to foldedLetter;
+/// -1 for any other text.
+qint64 NumberOfXref(QByteArrayView xref, char foldedLetter);
 
 } // namespace XrefText
 
