@@ -54,16 +54,16 @@ void BM_WriteCsvRows(benchmark::State &state)
     qint64 bytes = 0;
     for (auto _ : state) {
         wzhbench::TNullDevice device;
-        db.CollectCsvTagPaths();
+        TCsvColumns columns = db.CollectCsvTagPaths();
         int maxFamilies = 0, maxMedia = 0, maxParents = 0;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
             maxFamilies = std::max(maxFamilies, p->GetFamilyCount());
             maxMedia = std::max(maxMedia, p->GetMediaCount());
             maxParents = std::max(maxParents, p->CountParentFamilies());
         }
-        db.WriteCsvHeader(&device, u';', false, false, maxFamilies, maxMedia, maxParents);
+        TAllData::WriteCsvHeader(&device, columns, u';', false, false, maxFamilies, maxMedia, maxParents);
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-            p->WriteCsvRow(&device, u';', false, maxFamilies, maxMedia, maxParents,
+            p->WriteCsvRow(&device, columns, u';', false, maxFamilies, maxMedia, maxParents,
                            QStringLiteral("/tmp/x.csv"));
         bytes = device.Written;
     }

@@ -40,7 +40,7 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
         separator = CsvListSeparator();
     }
 
-    data->CollectCsvTagPaths();
+    TCsvColumns columns = data->CollectCsvTagPaths();
     // The persons are numbered for the file; their own numbers come back afterwards.
     const TWorkNumberKeeper keeper(family.PersonChainHead);
     int maxParents = 0, maxFamilies = 0, maxMedia = 0, number = 0;
@@ -51,10 +51,10 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
         maxMedia = std::max(maxMedia, person->GetMediaCount());
         person->WorkNumber = ++number;
     }
-    data->WriteCsvHeader(&file, separator, unicode, family.CsvUsesHashRefn, maxFamilies, maxMedia,
+    TAllData::WriteCsvHeader(&file, columns, separator, unicode, family.CsvUsesHashRefn, maxFamilies, maxMedia,
                          maxParents);
     for (TPerson *person = first; person; person = person->GetNext())
-        person->WriteCsvRow(&file, separator, unicode, maxFamilies, maxMedia, maxParents, path);
+        person->WriteCsvRow(&file, columns, separator, unicode, maxFamilies, maxMedia, maxParents, path);
 
     // A failed write anywhere leaves the old file in place and is reported, never passed as done.
     if (file.error() != QFileDevice::NoError || !file.commit()) {

@@ -55,6 +55,13 @@ private:
     QSet<QByteArray> m_folded;
 };
 
+/// The CSV export's columns: the tag paths of all persons, and of families without their HUSB,
+/// WIFE and CHIL links. Each export collects its own.
+struct TCsvColumns {
+    TTagPathList Persons;
+    TTagPathList Families;
+};
+
 /// One current search term and its found flag.
 struct TSearchTerm {
     QString Text;
@@ -81,9 +88,6 @@ public:
     QByteArray BasePath;
     bool WriteProtected = false;
     bool RelativeMediaPaths = false;
-    /// CSV columns: tag paths of all persons, and below HUSB, WIFE, CHIL of families.
-    TTagPathList TagPaths;
-    TTagPathList FamilyTagPaths;
     /// Location records by name, filled only while the value lists are rebuilt.
     QList<std::pair<QString, TMyData *>> PlaceIndex;
     /// Current search terms with their found flags.
@@ -167,12 +171,12 @@ public:
     /// file when given; its "XDataSets" holds a %d for the count.
     QString DescribeOtherRecordTypes(TLangTextFunction langText = nullptr) const;
     // ---- CSV export of persons (CsvExport.cpp)
-    /// Fills TagPaths from every person of the INDI list and FamilyTagPaths from every FAM record.
-    void CollectCsvTagPaths();
-    /// Writes the header line; with hashRefn clear, "REFN" leaves TagPaths for good (the rows
-    /// written afterwards leave it out as well).
-    void WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bool hashRefn, int maxFamilies,
-                        int maxMedia, int maxParentFamilies);
+    /// The columns of every person of the INDI list and of every FAM record.
+    TCsvColumns CollectCsvTagPaths() const;
+    /// Writes the header line; with hashRefn clear, "REFN" leaves the person columns for good
+    /// (the rows written afterwards leave it out as well).
+    static void WriteCsvHeader(QIODevice *file, TCsvColumns &columns, QChar separator, bool unicode, bool hashRefn,
+                               int maxFamilies, int maxMedia, int maxParentFamilies);
 
     // ---- media file walks over all records (MediaWalks.cpp); the caller shows the progress
     /// See TMyData::RelinkMediaFromFolder; the counters are raised.

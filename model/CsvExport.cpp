@@ -115,33 +115,33 @@ TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool p
 
 // ---- the header
 
-void TPerson::CollectTagPaths() const
+void TPerson::CollectTagPaths(TTagPathList &paths) const
 {
     if (IndiNode)
-        TMyData::CollectTagPaths(IndiNode);
+        TMyData::CollectTagPaths(IndiNode, paths);
 }
 
-void TAllData::CollectCsvTagPaths()
+TCsvColumns TAllData::CollectCsvTagPaths() const
 {
-    TagPaths.Clear();
+    TCsvColumns columns;
     if (const TRecordList *persons = GetRecordList("INDI")) {
         for (int i = 0; i < persons->Count(); ++i) {
             if (const TPerson *person = persons->PersonAt(i))
-                person->CollectTagPaths();
+                person->CollectTagPaths(columns.Persons);
             else if (const TMyData *node = persons->At(i))
-                TMyData::CollectTagPaths(node);
+                TMyData::CollectTagPaths(node, columns.Persons);
         }
     }
-    FamilyTagPaths.Clear();
     if (const TRecordList *families = GetRecordList("FAM")) {
         for (int i = 0; i < families->Count(); ++i)
             if (const TMyData *family = families->At(i))
-                TMyData::CollectFamilyTagPaths(family);
+                TMyData::CollectFamilyTagPaths(family, columns.Families);
     }
+    return columns;
 }
 
-void TAllData::WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bool hashRefn, int maxFamilies,
-                              int maxMedia, int maxParentFamilies)
+void TAllData::WriteCsvHeader(QIODevice *file, TCsvColumns &columns, QChar separator, bool unicode, bool hashRefn,
+                              int maxFamilies, int maxMedia, int maxParentFamilies)
 {
     const QString refn = hashRefn ? QStringLiteral("#REFN") : QStringLiteral("REFN");
     WriteCsvField(file, QChar(), refn, unicode);
@@ -155,8 +155,8 @@ void TAllData::WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bo
         field(QStringLiteral("MOTH.") + refn + suffix);
     }
     if (!hashRefn)
-        TagPaths.Remove("REFN");
-    for (const QByteArray &path : TagPaths.Paths()) {
+        columns.Persons.Remove("REFN");
+    for (const QByteArray &path : columns.Persons.Paths()) {
         if (path == "NAME.SURN")
             field(QStringLiteral("SURN"));
         else if (path == "NAME.GIVN")
@@ -168,7 +168,7 @@ void TAllData::WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bo
         const QString fam = QStringLiteral("FAM.") + number(n) + u'.';
         field(fam + QStringLiteral("SPOU.NAME"));
         field(hashRefn ? fam + QStringLiteral("SPOU.#REFN") : QStringLiteral("MARR.SPOU.REFN.") + number(n));
-        for (const QByteArray &path : FamilyTagPaths.Paths())
+        for (const QByteArray &path : columns.Families.Paths())
             field(fam + QString::fromLatin1(path));
     }
     static const char *const mediaColumns[] = {"OBJE.TITL.",          "OBJE._DATE.",     "OBJE.FILE.",
@@ -182,15 +182,15 @@ void TAllData::WriteCsvHeader(QIODevice *file, QChar separator, bool unicode, bo
 
 // ---- the rows
 
-void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
-                          int maxParentFamilies) const
+void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode,
+                          int maxFamilies, int maxMedia, int maxParentFamilies) const
 {
-    WriteCsvRow(file, separator, unicode, maxFamilies, maxMedia, maxParentFamilies,
+    WriteCsvRow(file, columns, separator, unicode, maxFamilies, maxMedia, maxParentFamilies,
                 ReadingFamily().OperationFileName);
 }
 
-void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
-                          int maxParentFamilies, const QString &csvFilePath) const
+void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode,
+                          int maxFamilies, int maxMedia, int maxParentFamilies, const QString &csvFilePath) const
 {
     const auto field = [&](const QString &text) { WriteCsvField(file, separator, text, unicode); };
     const auto personFields = [&](const TPerson *person) {
@@ -209,34 +209,33 @@ void TPerson::WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int ma
         personFields(mother);
     }
 
-    const TAllData *db = IndiNode ? IndiNode->GetDatabase() : nullptr;
-    if (db) {
-        const QString csvFolder = ExtractFolderPart(csvFilePath);
-        for (const QByteArray &path : db->TagPaths.Paths()) {
-            const TPathValue v = pathValue(IndiNode, path, true);
-            if (GetTagPathLast(v.path) != "_ALTPATH") {
-                field(v.value);
-                continue;
-            }
-            // The folder of the file relative to the CSV file, never the stored alternative path.
-            QString fileValue;
-            if (v.node) {
-                QByteArray filePath = v.rest;
-                const qsizetype dot = filePath.lastIndexOf('.');
-                filePath = dot < 0 ? QByteArray() : filePath.left(dot);
-                fileValue = filePath.isEmpty() ? v.node->GetValue() : v.node->GetValueAt(filePath);
-            }
-            field(fileValue.isEmpty() ? QString()
-                                      : MakeRelativeMediaPath(csvFolder, ExtractFolderPart(fileValue)));
+    // Every row has the header's columns; a person without a record leaves them empty.
+    const QString csvFolder = ExtractFolderPart(csvFilePath);
+    for (const QByteArray &path : columns.Persons.Paths()) {
+        if (!IndiNode) {
+            field(QString());
+            continue;
         }
+        const TPathValue v = pathValue(IndiNode, path, true);
+        if (GetTagPathLast(v.path) != "_ALTPATH") {
+            field(v.value);
+            continue;
+        }
+        // The folder of the file relative to the CSV file, never the stored alternative path.
+        QString fileValue;
+        if (v.node) {
+            QByteArray filePath = v.rest;
+            const qsizetype dot = filePath.lastIndexOf('.');
+            filePath = dot < 0 ? QByteArray() : filePath.left(dot);
+            fileValue = filePath.isEmpty() ? v.node->GetValue() : v.node->GetValueAt(filePath);
+        }
+        field(fileValue.isEmpty() ? QString() : MakeRelativeMediaPath(csvFolder, ExtractFolderPart(fileValue)));
     }
 
     for (int i = 0; i < maxFamilies; ++i) {
         personFields(GetPartner(i));
         const TMyData *family = GetFamily(i);
-        if (!db)
-            continue;
-        for (const QByteArray &path : db->FamilyTagPaths.Paths())
+        for (const QByteArray &path : columns.Families.Paths())
             field(family ? pathValue(family, path, false).value : QString());
     }
 

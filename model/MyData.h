@@ -59,6 +59,7 @@ class QIODevice;
 struct TFactRow;
 class TPerson;
 class TAllData;
+class TTagPathList;
 class TRecordList;
 struct TNameFormatOptions;
 
@@ -537,10 +538,10 @@ public:
     /// 0 for a record; the position among the record's children listed with the
     /// same tag for a level-1 node; the number of the level-1 ancestor below that.
     static int GetOccurrenceNumber(const TMyData *node);
-    /// Adds the CSV column paths of a person's nodes to the database's TagPaths.
-    static void CollectTagPaths(const TMyData *node);
-    /// Adds the CSV column paths of a family's nodes to the database's FamilyTagPaths.
-    static void CollectFamilyTagPaths(const TMyData *node);
+    /// Adds the CSV column paths of a person's nodes to the list.
+    static void CollectTagPaths(const TMyData *node, TTagPathList &paths);
+    /// Adds the CSV column paths of a family's nodes to the list.
+    static void CollectFamilyTagPaths(const TMyData *node, TTagPathList &paths);
 
     /// The database the node's record is listed in, else the current one.
     TAllData *GetDatabase() const;

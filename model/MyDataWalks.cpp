@@ -232,24 +232,25 @@ int TMyData::GetOccurrenceNumber(const TMyData *node)
     return 1;
 }
 
-void TMyData::CollectTagPaths(const TMyData *node)
+namespace
 {
-    TAllData *db = node ? node->GetDatabase() : nullptr;
-    if (!db || !node)
-        return;
+
+// Walks a record's nodes in order with their relative tag paths; visit returns false to leave out
+// the node's children.
+template <class Visit>
+void walkTagPaths(const TMyData *node, Visit visit)
+{
     struct Frame {
         const TMyData *node;
         QByteArray path;
     };
     TWalkStack<Frame, 16> stack;
-    stack.push({node, GetRelativeTagPath(node)});
+    stack.push({node, TMyData::GetRelativeTagPath(node)});
     while (!stack.empty()) {
         const Frame f = stack.top();
         stack.pop();
-        if (f.path == "OBJE")
+        if (!visit(f.node, f.path))
             continue;
-        if (countsForColumn(f.node, f.path, {"NOTE", "SOUR", "ASSO"}))
-            db->TagPaths.Add(columnPath(f.node, f.path));
         for (int i = f.node->GetChildCount() - 1; i >= 0; --i) {
             if (const TMyData *c = f.node->GetChild(i))
                 stack.push({c, childPath(f.path, c)});
@@ -257,29 +258,32 @@ void TMyData::CollectTagPaths(const TMyData *node)
     }
 }
 
-void TMyData::CollectFamilyTagPaths(const TMyData *node)
+} // namespace
+
+void TMyData::CollectTagPaths(const TMyData *node, TTagPathList &paths)
 {
-    TAllData *db = node ? node->GetDatabase() : nullptr;
-    if (!db || !node)
+    if (!node)
         return;
-    struct Frame {
-        const TMyData *node;
-        QByteArray path;
-    };
-    TWalkStack<Frame, 16> stack;
-    stack.push({node, GetRelativeTagPath(node)});
-    while (!stack.empty()) {
-        const Frame f = stack.top();
-        stack.pop();
-        if (!f.node->IsValueEmpty()) {
-            if (isOneOf(f.path, {"HUSB", "WIFE", "CHIL"}))
-                continue; // partner and child links are never collected, nor what lies below
-            if (countsForColumn(f.node, f.path, {"NOTE", "SOUR"}))
-                db->FamilyTagPaths.Add(columnPath(f.node, f.path));
-        }
-        for (int i = f.node->GetChildCount() - 1; i >= 0; --i) {
-            if (const TMyData *c = f.node->GetChild(i))
-                stack.push({c, childPath(f.path, c)});
-        }
-    }
+    walkTagPaths(node, [&](const TMyData *n, const QByteArray &path) {
+        if (path == "OBJE")
+            return false;
+        if (countsForColumn(n, path, {"NOTE", "SOUR", "ASSO"}))
+            paths.Add(columnPath(n, path));
+        return true;
+    });
+}
+
+void TMyData::CollectFamilyTagPaths(const TMyData *node, TTagPathList &paths)
+{
+    if (!node)
+        return;
+    walkTagPaths(node, [&](const TMyData *n, const QByteArray &path) {
+        if (n->IsValueEmpty())
+            return true;
+        if (isOneOf(path, {"HUSB", "WIFE", "CHIL"}))
+            return false; // partner and child links are never collected, nor what lies below
+        if (countsForColumn(n, path, {"NOTE", "SOUR"}))
+            paths.Add(columnPath(n, path));
+        return true;
+    });
 }

@@ -28,6 +28,8 @@
 
 class QIODevice;
 class TMyData;
+class TTagPathList;
+struct TCsvColumns;
 struct TFactLine;
 struct TFactRow;
 class TXrefMap;
@@ -386,15 +388,15 @@ public:
     QString GetMatchRelativeJson(const QString &indent) const;
 
     // ---- CSV export (CsvExport.cpp)
-    /// Adds the tag paths of the person's record to the database's TagPaths.
-    void CollectTagPaths() const;
-    /// Writes the person's CSV line with the columns of TAllData::WriteCsvHeader; media
+    /// Adds the tag paths of the person's record to the list.
+    void CollectTagPaths(TTagPathList &paths) const;
+    /// Writes the person's CSV line with the columns TAllData::WriteCsvHeader wrote; media
     /// folders are made relative to the folder of csvFilePath.
-    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
-                     int maxParentFamilies, const QString &csvFilePath) const;
+    void WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode, int maxFamilies,
+                     int maxMedia, int maxParentFamilies, const QString &csvFilePath) const;
     /// The same for the running export (OperationFileName).
-    void WriteCsvRow(QIODevice *file, QChar separator, bool unicode, int maxFamilies, int maxMedia,
-                     int maxParentFamilies) const;
+    void WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode, int maxFamilies,
+                     int maxMedia, int maxParentFamilies) const;
 
     // ---- media file walks on the person's record (MediaWalks.cpp)
     void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);

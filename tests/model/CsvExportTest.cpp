@@ -65,7 +65,8 @@ class CsvExportTest : public wzhtest::PersonTestBase
 {
 protected:
     // Header and all rows in chain order.
-    QList<QStringList> exportAll(bool hashRefn, const QString &csvPath = QStringLiteral("/export/liste.csv"))
+    QList<QStringList> exportAll(TCsvColumns columns, bool hashRefn,
+                                 const QString &csvPath = QStringLiteral("/export/liste.csv"))
     {
         int maxFamilies = 0, maxMedia = 0, maxParents = 0;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
@@ -75,9 +76,9 @@ protected:
         }
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        db.WriteCsvHeader(&buffer, u';', false, hashRefn, maxFamilies, maxMedia, maxParents);
+        TAllData::WriteCsvHeader(&buffer, columns, u';', false, hashRefn, maxFamilies, maxMedia, maxParents);
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-            p->WriteCsvRow(&buffer, u';', false, maxFamilies, maxMedia, maxParents, csvPath);
+            p->WriteCsvRow(&buffer, columns, u';', false, maxFamilies, maxMedia, maxParents, csvPath);
         return parseCsv(QString::fromLatin1(buffer.data()));
     }
     static QString column(const QList<QStringList> &csv, int row, const QString &name)
@@ -109,18 +110,18 @@ TEST_F(CsvExportTest, HeaderColumns)
 2 DATE 1900
 1 REFN 17
 )");
-    db.CollectCsvTagPaths();
+    TCsvColumns columns = db.CollectCsvTagPaths();
     QBuffer plain;
     plain.open(QIODevice::WriteOnly);
-    db.WriteCsvHeader(&plain, u';', false, false, 0, 0, 0);
+    TAllData::WriteCsvHeader(&plain, columns, u';', false, false, 0, 0, 0);
     EXPECT_EQ(plain.data(), QByteArray("\"REFN\";\"NAME\";\"GIVN\";\"SURN\";\"BIRT.DATE\"\r\n"));
 
-    db.CollectCsvTagPaths();
-    db.FamilyTagPaths.Add("MARR.DATE");
-    db.FamilyTagPaths.Add("MARR.PLAC");
+    columns = db.CollectCsvTagPaths();
+    columns.Families.Add("MARR.DATE");
+    columns.Families.Add("MARR.PLAC");
     QBuffer full;
     full.open(QIODevice::WriteOnly);
-    db.WriteCsvHeader(&full, u';', false, true, 1, 2, 2);
+    TAllData::WriteCsvHeader(&full, columns, u';', false, true, 1, 2, 2);
     const QStringList fields = parseCsv(QString::fromLatin1(full.data())).value(0);
     EXPECT_EQ(fields.mid(0, 10),
               (QStringList{"#REFN", "NAME", "FATH.NAME", "FATH.#REFN", "MOTH.NAME", "MOTH.#REFN",
@@ -138,7 +139,7 @@ TEST_F(CsvExportTest, HeaderColumns)
 
     QBuffer family;
     family.open(QIODevice::WriteOnly);
-    db.WriteCsvHeader(&family, u';', false, false, 1, 0, 0);
+    TAllData::WriteCsvHeader(&family, columns, u';', false, false, 1, 0, 0);
     EXPECT_TRUE(
         parseCsv(QString::fromLatin1(family.data())).value(0).contains(QStringLiteral("MARR.SPOU.REFN.1")));
 }
@@ -202,12 +203,12 @@ TEST_F(CsvExportTest, EveryRowHasTheHeadersColumns)
 0 @N1@ NOTE Erste Zeile
 )");
     db.FindRecord("NOTE", QByteArrayView("@N1@"))->SetValue(QStringLiteral("Erste Zeile\r\nZweite\nDritte"));
-    db.CollectCsvTagPaths();
-    db.TagPaths.Add("BIRT.SOUR"); // a citation's link is no collected column; the rule still reads it
-    db.TagPaths.Add("OBJE.FILE._ALTPATH");
-    db.TagPaths.Add("FAMS");
+    TCsvColumns columns = db.CollectCsvTagPaths();
+    columns.Persons.Add("BIRT.SOUR"); // a citation's link is no collected column; the rule still reads it
+    columns.Persons.Add("OBJE.FILE._ALTPATH");
+    columns.Persons.Add("FAMS");
 
-    const QList<QStringList> csv = exportAll(false);
+    const QList<QStringList> csv = exportAll(columns, false);
     ASSERT_EQ(csv.size(), 5);
     for (const QStringList &row : csv)
         EXPECT_EQ(row.size(), csv[0].size()) << row.join(u'|').toStdString();

@@ -164,17 +164,13 @@ TEST_F(RecordRenderer, WholePersonInTwoPassesWritesEverythingOnce)
     EXPECT_EQ(text(person), "") << "a third pass finds everything written";
 }
 
-TEST_F(RecordRenderer, RenderingLeavesDataAndCsvColumnsAlone)
+TEST_F(RecordRenderer, RenderingLeavesDataAlone)
 {
-    db.TagPaths.Add("INDI.NAME");
-    db.TagPaths.Add("INDI.BIRT.DATE");
-    const QByteArrayList columns = db.TagPaths.Paths();
     const QString before = dumpAll();
 
     const QString first = text(indi("@I1@"));
     EXPECT_TRUE(first.contains("Residence: Berlin")) << "the city stands in for the place";
     EXPECT_EQ(dumpAll(), before) << "the residence keeps its value Y and gains no PLAC";
-    EXPECT_EQ(db.TagPaths.Paths(), columns);
 
     indi("@I1@")->SetOutputMarkDeep(false);
     EXPECT_EQ(text(indi("@I1@")), first) << "the same text every time";

@@ -151,9 +151,11 @@ TEST(TagPathsOfNodes, CsvColumns)
                    "0 @I2@ INDI\n1 birt\n2 date 1850\n"
                    "0 @F1@ FAM\n1 HUSB @I1@\n2 AGE 30\n1 MARR\n2 DATE 1920\n2 SOUR @S1@\n1 NOTE @N1@\n"
                    "1 OBJE\n2 FILE b.jpg\n");
-    TMyData::CollectTagPaths(db.FindPersonNode("@I1@"));
-    TMyData::CollectTagPaths(db.FindPersonNode("@I2@"));
-    EXPECT_EQ(db.TagPaths.Paths().join(' '), "BIRT.DATE BIRT.PLAC BIRT.DATE.2 BIRT.PLAC.2 NOTE ALIA ASSO");
-    TMyData::CollectFamilyTagPaths(db.FindRecord("FAM", "@F1@"));
-    EXPECT_EQ(db.FamilyTagPaths.Paths().join(' '), "MARR.DATE NOTE OBJE.FILE");
+    TTagPathList persons;
+    TMyData::CollectTagPaths(db.FindPersonNode("@I1@"), persons);
+    TMyData::CollectTagPaths(db.FindPersonNode("@I2@"), persons);
+    EXPECT_EQ(persons.Paths().join(' '), "BIRT.DATE BIRT.PLAC BIRT.DATE.2 BIRT.PLAC.2 NOTE ALIA ASSO");
+    TTagPathList families;
+    TMyData::CollectFamilyTagPaths(db.FindRecord("FAM", "@F1@"), families);
+    EXPECT_EQ(families.Paths().join(' '), "MARR.DATE NOTE OBJE.FILE");
 }
