@@ -100,7 +100,12 @@ TEST_F(PosterScreenshots, EveryPosterKindFromTheTafelMenu)
         });
         TListPreview *preview = ListPreviewOf(*form);
         ASSERT_TRUE(preview && preview->IsShowing());
-        snap(QStringLiteral("seitenbasiert-") + QString::fromLatin1(language));
+        const QString base = QStringLiteral("seitenbasiert-") + QString::fromLatin1(language);
+        snap(base);
+        preview->PPView2Click(); // "Ganze Seite"
+        snap(base + QStringLiteral("-page1"));
+        preview->PPRightClick();
+        snap(base + QStringLiteral("-page2"));
         preview->PPCloseClick();
     }
     SwitchLanguage(QStringLiteral("German"));
