@@ -131,6 +131,15 @@ void TArray::InsertFrame(int row, int index, TRahmenData *frame)
     markDirty(row);
 }
 
+void TArray::MoveFrame(int row, int from, int to)
+{
+    TRahmenData *f = GetFrame(row, from);
+    if (!f || from == to)
+        return;
+    RemoveFrameAt(row, from);
+    InsertFrame(row, to, f);
+}
+
 void TArray::RemoveFrame(int row, int index, bool unlink)
 {
     TRahmenData *f = GetFrame(row, index);

@@ -45,6 +45,9 @@ public:
     void InsertFrame(int row, int index, TRahmenData *frame);
     void RemoveFrame(int row, int index, bool unlink);
     void RemoveFrameAt(int row, int index) { RemoveFrame(row, index, false); }
+    /// Moves the frame at from within its row so that it stands at index to afterwards (to is
+    /// counted in the row as it is after the move; past the end: last). Links stay as they are.
+    void MoveFrame(int row, int from, int to);
     int RowCount() const { return int(m_rows.size()); }
     int RowLength(int row) const;
     int MaxRowLength() const;

@@ -362,7 +362,10 @@ void TArray::MoveLonePartners()
             if (!f || !f->Parents.empty() || !f->Siblings.empty() || f->Partners.size() != 1)
                 continue;
             TRahmenData *p = f->Partners[0];
-            if (!p || f->CountChildrenWith(p) <= 0 || p->Partners.size() > 2 || ParentFrameBetween(f, p))
+            // A partner with children of the couple, or one without any child frame (its
+            // couple line would otherwise run behind the frames between them).
+            const bool lone = f->CountChildrenWith(p) > 0 || f->Children.empty();
+            if (!p || !lone || p->Partners.size() > 2 || ParentFrameBetween(f, p))
                 continue;
             const int i = k;
             const int j = IndexOfFrame(row, p);

@@ -178,12 +178,9 @@ void TAncestorRun::partnersAncestors()
             board->InsideForeignSiblingSpan(row, p)) {
             const int m = board->IndexOfFrame(row, p);
             const int w = board->IndexOfFrame(R, startFrame);
-            board->RemoveFrameAt(row, m);
-            board->InsertFrame(row, w, p);
-            if (board->InsideForeignSiblingSpan(row, p)) {
-                board->RemoveFrameAt(row, board->IndexOfFrame(row, p));
-                board->InsertFrame(row, m, p);
-            }
+            board->MoveFrame(row, m, w);
+            if (board->InsideForeignSiblingSpan(row, p))
+                board->MoveFrame(row, board->IndexOfFrame(row, p), m);
         }
         walk.AddRelatives(p, row, false, limitRow);
     }

@@ -3,6 +3,8 @@
 // parents and step-parents (RelativesWalkSteps.cpp).
 #pragma once
 
+#include <unordered_set>
+
 #include "charts/ChartBoard.h"
 #include "charts/RelativesWalk.h"
 #include "charts/WalkSteps.h"
@@ -67,10 +69,32 @@ struct TRelativesWalk::TWalk {
     /// The place of a new mother frame; -1: append (-2: none found without a father frame).
     int MotherPlace(TRahmenData *F, int row, const TPlaced &placed, TRahmenData *vf, TRahmenData *wf) const;
     bool KeepsFatherCandidate(TRahmenData *F, int row, const TRahmenData *cand, const TPlaced &placed) const;
+    /// A reused mother frame standing away from the father's frame moves beside him when she
+    /// has no other partner nor parents shown and her children's lines stay clear.
+    void MoveBesideFather(TRahmenData *wf, const TRahmenData *vf, int up);
     TRahmenData *MotherCandidate(TRahmenData *F, int row, int limit, TRahmenData *vf);
     TWalkStep Father(TRahmenData *F, int row, int limit, const TPlaced &placed, TRahmenData *&vf, bool &stop);
     TWalkStep Mother(TRahmenData *F, int row, int limit, const TPlaced &placed, TRahmenData *vf,
                      TRahmenData *&wf, bool &stop);
-    TWalkStep StepParents(TRahmenData *pf, TPerson *other, int row, int limit, bool left);
-    void LinkChildrenOfCouple(TRahmenData *F, TRahmenData *parent, TPerson *father, TPerson *mother);
+    /// The further partners of F's father or mother (frame pf) beside it in row + 1, with
+    /// their children in row; otherFrame is the other parent's frame (null: none).
+    TWalkStep StepParents(TRahmenData *F, TRahmenData *pf, TRahmenData *otherFrame, bool father, int row,
+                          int limit);
+    /// The frame of x in the row that may serve as further partner of pf: no frame with
+    /// children or partners stands between them; null: none.
+    TRahmenData *ReusedStepParent(TRahmenData *pf, TPerson *x, int row) const;
+    /// The children of the couple pf and xf (row + 1) without frames, one after another in row.
+    void HalfSiblingsOf(TRahmenData *pf, TRahmenData *xf, int row);
+    /// Links the new or reused parent frame (father or mother of F's person) to F and, with
+    /// siblings shown in this row, to the frames of the parent's children with the same other
+    /// parent in the row. The father's children with another mother are noted in HalfSiblings.
+    void LinkParentOfChildren(TRahmenData *F, int row, TRahmenData *parent);
+    /// Siblings are shown for frames of the row.
+    bool SiblingsInRow(int row) const;
+    /// A half sibling that gets a frame under its parents (see HalfSiblings) or is not framed.
+    bool TakesHalfSibling(const TPerson *child) const;
+
+    /// Children of the walked fathers with another mother: they may get a further frame
+    /// under their father and step-mother even when framed elsewhere already.
+    std::unordered_set<const TPerson *> HalfSiblings;
 };

@@ -36,8 +36,8 @@ void TRelativesWalk::TWalk::moveTo(TRahmenData *f, int row, int to)
     const int from = place(row, f);
     if (from < 0 || from == to)
         return;
-    b->RemoveFrameAt(row, from);
-    b->InsertFrame(row, from < to ? to - 1 : to, f);
+    // The place was counted with the frame still standing at from.
+    b->MoveFrame(row, from, from < to ? to - 1 : to);
     f->Row = row;
 }
 
@@ -228,17 +228,60 @@ int TRelativesWalk::TWalk::MotherPlace(TRahmenData *F, int row, const TPlaced &p
     return -1;
 }
 
-void TRelativesWalk::TWalk::LinkChildrenOfCouple(TRahmenData *F, TRahmenData *parent, TPerson *father,
-                                                 TPerson *mother)
+bool TRelativesWalk::TWalk::SiblingsInRow(int row) const
 {
-    LinkParentChild(parent, F);
-    for (TRahmenData *s : TFrameList(F->Siblings)) {
-        if (!s || !s->Person || s->Parents.size() >= 2 || s->HasParent(parent))
-            continue;
-        if (s->Person->GetFather() == father && s->Person->GetMother() == mother)
-            LinkParentChild(parent, s);
+    const int generations = at.SiblingDescendantGenerations;
+    return at.ATGeschwister && (generations == -1 || row <= generations + w.StartPersonRow);
+}
+
+bool TRelativesWalk::TWalk::TakesHalfSibling(const TPerson *child) const
+{
+    return child->Mark == 0 || HalfSiblings.count(child) > 0;
+}
+
+void TRelativesWalk::TWalk::LinkParentOfChildren(TRahmenData *F, int row, TRahmenData *parent)
+{
+    TPerson *P = F->Person;
+    TPerson *pp = parent->Person;
+    const bool father = pp == P->GetFather();
+    TPerson *mother = P->GetMother();
+    if (!SiblingsInRow(row)) {
+        LinkParentChild(parent, F);
+        F->LinkSiblings();
+        return;
     }
-    F->LinkSiblings();
+    // The father's children (the mother's only with him): this frame, its sibling frame of
+    // the child, else the child's last frame in the row when no other family stands between.
+    TPerson *other = father ? nullptr : P->GetFather();
+    const int n = father ? pp->CountOwnChildren() : pp->CountOwnChildrenWithPartner(other);
+    for (int i = 0; i < n; ++i) {
+        TPerson *C = father ? pp->GetOwnChild(i) : pp->GetOwnChildWithPartner(i, other);
+        if (!C)
+            continue;
+        if (father && C->GetMother() != mother) {
+            if (C != P)
+                HalfSiblings.insert(C);
+            continue;
+        }
+        TRahmenData *cf = C == P ? F : F->FindSibling(C);
+        if (!cf)
+            cf = b->FindFrameInRow(row, C);
+        if (!cf || place(row, cf) < 0 || cf->Parents.size() >= 2 || cf->HasParent(parent))
+            continue;
+        if (cf != F && (b->ForeignFrameBetween(cf, F) || b->InsideForeignSiblingSpan(row, cf)))
+            continue;
+        if (TRahmenData *old = cf->FindParent(pp)) {
+            // Another frame of the same parent gives way to this one.
+            old->RemoveChild(cf);
+            cf->RemoveParent(old);
+        }
+        LinkParentChild(parent, cf);
+        cf->LinkSiblings();
+    }
+    if (!F->HasParent(parent) && F->Parents.size() < 2) {
+        LinkParentChild(parent, F);
+        F->LinkSiblings();
+    }
 }
 
 // ---- the father
@@ -333,11 +376,11 @@ TWalkStep TRelativesWalk::TWalk::Father(TRahmenData *F, int row, int limit, cons
             LinkPartnerFrames(vf, mother);
     }
     vf->Group = F->Group > 0 ? 2 * F->Group : 0;
-    LinkChildrenOfCouple(F, vf, V, W);
+    LinkParentOfChildren(F, row, vf);
     if (!co_await Run(vf, up, f, isNew, limit))
         vf = nullptr;
     if (vf && at.ATStiefeltern)
-        co_await StepParents(vf, W, row, limit, true);
+        co_await StepParents(F, vf, nullptr, true, row, limit);
     co_return true;
 }
 
@@ -384,11 +427,27 @@ TRahmenData *TRelativesWalk::TWalk::MotherCandidate(TRahmenData *F, int row, int
     return cand;
 }
 
+void TRelativesWalk::TWalk::MoveBesideFather(TRahmenData *wf, const TRahmenData *vf, int up)
+{
+    if (!vf || !wf->Parents.empty() || wf->Partners.size() != 1 || !wf->HasPartner(vf))
+        return;
+    const int from = place(up, wf), v = place(up, vf);
+    if (from < 0 || v < 0 || std::abs(from - v) == 1)
+        return;
+    moveTo(wf, up, MotherGoesLeft(*b, vf, wf) ? v : v + 1);
+    for (const TRahmenData *c : wf->Children)
+        if (c && crosses(c, c->Parents.empty() ? nullptr : c->Parents[0],
+                         c->Parents.size() > 1 ? c->Parents[1] : nullptr)) {
+            // Her children's lines would cross others there: she stays where she was.
+            b->MoveFrame(up, place(up, wf), from);
+            return;
+        }
+}
+
 TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, const TPlaced &placed,
                                         TRahmenData *vf, TRahmenData *&wf, bool &stop)
 {
     TPerson *P = F->Person;
-    TPerson *V = P->GetFather();
     TPerson *W = P->GetMother();
     if (!W)
         co_return true;
@@ -401,7 +460,7 @@ TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, cons
         if (b->InsideForeignSiblingSpan(row, F) || crosses(F, known, vf))
             co_return true;
         wf = known;
-        LinkChildrenOfCouple(F, wf, V, W);
+        LinkParentOfChildren(F, row, wf);
         if (vf && !vf->HasPartner(wf)) {
             PartnerFirst(vf, wf);
             PartnerFirst(wf, vf);
@@ -425,7 +484,7 @@ TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, cons
         PartnerFirst(wf, vf);
     }
     wf->Group = F->Group > 0 ? 2 * F->Group + 1 : 0;
-    LinkChildrenOfCouple(F, wf, V, W);
+    LinkParentOfChildren(F, row, wf);
     if (isNew) {
         f = MotherPlace(F, row, placed, vf, wf);
         if (f == -2) {
@@ -439,62 +498,85 @@ TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, cons
             co_return true;
         }
     } else {
+        MoveBesideFather(wf, vf, up);
         f = place(up, wf);
     }
     if (!co_await Run(wf, up, f, isNew, limit))
         wf = nullptr;
     if (wf && at.ATStiefeltern)
-        co_await StepParents(wf, V, row, limit, false);
+        co_await StepParents(F, wf, vf, false, row, limit);
     co_return true;
 }
 
-TWalkStep TRelativesWalk::TWalk::StepParents(TRahmenData *pf, TPerson *other, int row, int limit, bool left)
+TRahmenData *TRelativesWalk::TWalk::ReusedStepParent(TRahmenData *pf, TPerson *x, int row) const
+{
+    TRahmenData *known = b->FindFrameInRow(row, x);
+    if (!known || b->ParentFrameBetween(known, pf) || b->PartnerFrameBetween(known, pf))
+        return nullptr;
+    return known;
+}
+
+TWalkStep TRelativesWalk::TWalk::StepParents(TRahmenData *F, TRahmenData *pf, TRahmenData *otherFrame,
+                                             bool father, int row, int limit)
 {
     TPerson *V = pf->Person;
+    const TPerson *other = father ? F->Person->GetMother() : F->Person->GetFather();
     const int up = row + 1;
     for (int i = 0, n = V->GetFamilyCount(); i < n; ++i) {
         TPerson *x = V->GetPartner(i);
-        if (!x || x == other || pf->HasPartnerPerson(x))
+        if (!x || x == other || x == F->Person || pf->HasPartnerPerson(x))
             continue;
         if (const TRahmenData *known = b->FindFrameInRow(up, x); known && known->HasPartnerPerson(V))
             continue;
-        TRahmenData *xf = w.NewFrame(x);
-        if (!xf)
+        // The mother's further partner keeps a frame of the row that stands beside her.
+        TRahmenData *xf = father ? nullptr : ReusedStepParent(pf, x, up);
+        const bool reused = xf != nullptr;
+        if (!xf && !(xf = w.NewFrame(x)))
             co_return true;
-        pf->AddPartner(xf);
-        xf->AddPartner(pf);
-        const int k = left ? place(up, pf) : b->RightmostPartnerIndex(pf) + 1;
-        if (V->GetSiblingCount() == 0) {
-            if (!co_await Run(xf, up, k, true, limit))
-                continue;
-        } else {
-            put(xf, up, k);
-        }
-        if (at.ATStiefgeschwister) {
-            const int xp = place(up, xf);
-            const int lo = b->LastChildIndexBefore(up, xp), hi = b->FirstChildIndexAfter(up, xp);
-            int t = lo < 0 ? 0 : hi < 0 ? -1 : b->FindFreeInsertIndex(row, lo, true, hi);
-            for (int c = 0, m = V->CountOwnChildrenWithPartner(x); c < m; ++c) {
-                TPerson *child = V->GetOwnChildWithPartner(c, x);
-                if (!child || child->Mark > 0)
+        LinkPartnerFrames(pf, xf);
+        if (!reused) {
+            // The father's further partners go left of him; the mother's right of her and her
+            // partners, but her first husband takes the father's side while he has no frame.
+            const int k = father || (i == 0 && !otherFrame) ? place(up, pf) : b->RightmostPartnerIndex(pf) + 1;
+            if (V->GetSiblingCount() == 0) {
+                if (!co_await Run(xf, up, k, true, limit))
                     continue;
-                TRahmenData *cf = w.NewFrame(child);
-                if (!cf)
-                    co_return true;
-                put(cf, row, t);
-                LinkParentChild(pf, cf);
-                LinkParentChild(xf, cf);
-                cf->LinkSiblings();
-                t = t < 0 ? -1 : place(row, cf) + 1;
+            } else {
+                put(xf, up, k);
             }
         }
+        if (at.ATStiefgeschwister)
+            HalfSiblingsOf(pf, xf, row);
         w.AddPartnersOfPartner(pf, xf, up, place(up, xf));
     }
     co_return true;
 }
 
+void TRelativesWalk::TWalk::HalfSiblingsOf(TRahmenData *pf, TRahmenData *xf, int row)
+{
+    const int up = row + 1;
+    const int xp = place(up, xf);
+    const int lo = b->LastChildIndexBefore(up, xp), hi = b->FirstChildIndexAfter(up, xp);
+    int t = lo < 0 ? 0 : hi < 0 ? -1 : b->FindFreeInsertIndex(row, lo, true, hi);
+    TPerson *V = pf->Person;
+    for (int c = 0, m = V->CountOwnChildrenWithPartner(xf->Person); c < m; ++c) {
+        TPerson *child = V->GetOwnChildWithPartner(c, xf->Person);
+        if (!child || !TakesHalfSibling(child) || pf->HasChildPerson(child) || xf->HasChildPerson(child))
+            continue;
+        TRahmenData *cf = w.NewFrame(child);
+        if (!cf)
+            return;
+        HalfSiblings.erase(child);
+        put(cf, row, t);
+        LinkParentChild(pf, cf);
+        LinkParentChild(xf, cf);
+        cf->LinkSiblings();
+        t = t < 0 ? -1 : place(row, cf) + 1;
+    }
+}
+
 bool TRelativesWalk::AddRelativesAt(TRahmenData *frame, int row, int slot, bool isNew, int limitRow)
 {
-    TWalk walk{*this, Board, Settings().Ahnenposter};
+    TWalk walk{*this, Board, Settings().Ahnenposter, {}};
     return RunWalkSteps(walk.Run(frame, row, slot, isNew, limitRow));
 }

@@ -135,4 +135,27 @@ TEST_F(ChartCompactionTest, MoveLonePartnersPutsThePartnerBesideItsSpouse)
     EXPECT_EQ(board.IndexOfFrame(1, x), 2);
 }
 
+TEST_F(ChartCompactionTest, AChildlessPartnerMovesBesideItsSpouseUnlessItHasOtherChildren)
+{
+    // O and W have no children; J stands between them, and the couple line ran behind J. The
+    // row is walked from its end: W moves beside O.
+    TRahmenData *o = frame(board, 1, person("O"));
+    frame(board, 1, person("J"));
+    TRahmenData *w = frame(board, 1, person("W", "M", SexFemale));
+    partners(o, w);
+    board.MoveLonePartners();
+    EXPECT_EQ(charttest::RowNames(board, 1), (QStringList{"O", "W", "J"}));
+
+    // Each with a child of another couple: both stay, their child lines would move with them.
+    TArray other;
+    TRahmenData *o2 = frame(other, 1, person("O2"));
+    frame(other, 1, person("J2"));
+    TRahmenData *w2 = frame(other, 1, person("W2", "M", SexFemale));
+    partners(o2, w2);
+    parentChild(o2, frame(other, 2, person("K2")));
+    parentChild(w2, frame(other, 2, person("K3")));
+    other.MoveLonePartners();
+    EXPECT_EQ(charttest::RowNames(other, 1), (QStringList{"O2", "J2", "W2"}));
+}
+
 } // namespace

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "charts/ChartPreview.h"
+#include "charts/Posters.h"
 #include "charts/TafelDruckForm.h"
+#include "common/ModalWindows.h"
+#include "editor/PersSuche3Form.h"
 #include "editor/EditorCommands.h"
 #include "fileformats/GedcomImport.h"
 #include "localisation/Settings.h"
@@ -18,10 +21,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class ChartWindowTest : public ::testing::Test
@@ -68,6 +74,25 @@ protected:
             if (ChartDialog().PageTag(a->data().toInt() - 1) == kind)
                 return a->isEnabled() ? a : nullptr;
         return nullptr;
+    }
+    /// Erstellen > Tafel > the entry of a poster kind, through the dialog (set up by prepare)
+    /// and, where the kind asks, the person choice (its preselected person).
+    void makePoster(int kind, const std::function<void(TTafelDruckForm *)> &prepare = {})
+    {
+        QAction *entry = chartMenuEntry(kind);
+        ASSERT_TRUE(entry) << "no enabled chart entry of kind " << kind;
+        bool dialogSeen = false;
+        wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
+            dialogSeen = true;
+            EXPECT_EQ(d->ActiveChartKind(), kind);
+            if (prepare)
+                prepare(d);
+            if (kind != PosterKind::Kinship)
+                wzhtest::WhenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        entry->trigger();
+        EXPECT_TRUE(dialogSeen);
     }
     QAction *posterAction(const char *name) const
     {

@@ -95,25 +95,6 @@ protected:
                 CurrentFamily().MoveCurrentPerson(p);
         return true;
     }
-    /// Erstellen > Tafel > the entry of the kind, through the dialog (set up by prepare) and,
-    /// where the kind asks, the person choice (its preselected person).
-    void makeChart(int kind, const std::function<void(TTafelDruckForm *)> &prepare = {})
-    {
-        QAction *entry = chartMenuEntry(kind);
-        ASSERT_TRUE(entry) << "no enabled chart entry of kind " << kind;
-        bool dialogSeen = false;
-        wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
-            dialogSeen = true;
-            EXPECT_EQ(d->ActiveChartKind(), kind);
-            if (prepare)
-                prepare(d);
-            if (kind != PosterKind::Kinship)
-                wzhtest::WhenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
-            QTest::mouseClick(d->OK, Qt::LeftButton);
-        });
-        entry->trigger();
-        EXPECT_TRUE(dialogSeen);
-    }
     void snap(const QString &name)
     {
         const QString dir = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
@@ -143,7 +124,7 @@ TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
         SwitchLanguage(language);
         for (const auto &k : kinds) {
             TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
-            makeChart(k.kind, [](TTafelDruckForm *d) {
+            makePoster(k.kind, [](TTafelDruckForm *d) {
                 d->StartPosAT->setCurrentIndex(1);
                 d->StartPosST->setCurrentIndex(0);
             });
@@ -178,7 +159,7 @@ TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
                                             std::pair{"English", "^\\d{1,3}(,\\d{3})+ mm x "}}) {
         SwitchLanguage(QString::fromLatin1(language));
         TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
-        makeChart(PosterKind::Kinship, [](TTafelDruckForm *) {});
+        makePoster(PosterKind::Kinship, [](TTafelDruckForm *) {});
         ASSERT_TRUE(MainChartPreview()->isVisible());
         EXPECT_TRUE(form->StatusPanel(3)->text().contains(QRegularExpression(QString::fromLatin1(grouped))))
             << language << ": " << form->StatusPanel(3)->text().toStdString();
@@ -211,7 +192,7 @@ TEST_F(PosterProgramTest, DuplicatePersonsAreReportedOnlyWhenTheChartIsFirstMade
         return IDOK;
     });
     TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
-    makeChart(PosterKind::Kinship, [](TTafelDruckForm *) {});
+    makePoster(PosterKind::Kinship, [](TTafelDruckForm *) {});
     ASSERT_TRUE(MainChartPreview()->isVisible());
     // Persons in more than one frame: "... [n Frames]" in the status bar.
     ASSERT_TRUE(form->StatusPanel(2)->text().contains(GetLangText("Frames")))
@@ -222,7 +203,7 @@ TEST_F(PosterProgramTest, DuplicatePersonsAreReportedOnlyWhenTheChartIsFirstMade
         MainChartPreview()->PaintBoxPopupMenu->findChild<QAction *>(QStringLiteral("ShowFooter"))->trigger();
     EXPECT_EQ(shown, 1);
     MainChartPreview()->PPCloseClick();
-    makeChart(PosterKind::Kinship, [](TTafelDruckForm *) {});
+    makePoster(PosterKind::Kinship, [](TTafelDruckForm *) {});
     EXPECT_EQ(shown, 2);
     MainChartPreview()->PPCloseClick();
     SetMsgBoxFormHandler(previous);
@@ -237,7 +218,7 @@ TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
     for (const QString &language : languages) {
         SwitchLanguage(language);
         wzhtest::WhenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->accept(); }, 2000);
-        makeChart(PosterKind::PageAncestors, [](TTafelDruckForm *d) {
+        makePoster(PosterKind::PageAncestors, [](TTafelDruckForm *d) {
             d->AnzGen->setValue(4);
             d->NichtAlleGen->setChecked(false);
         });
@@ -272,7 +253,7 @@ TEST_F(PosterProgramTest, TheDetailedViewOpensOnTheStartPersonsFrame)
     // start person's frame stands in the view, not the background in the board's middle.
     for (const char *view : {"TBPPView4", "zoom list"}) {
         TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
-        makeChart(PosterKind::Ancestors, [](TTafelDruckForm *d) {
+        makePoster(PosterKind::Ancestors, [](TTafelDruckForm *d) {
             d->ATStilCB->setCurrentIndex(0); // the ancestors only, every generation
             d->StartPosAT->setCurrentIndex(1);
         });

@@ -333,6 +333,138 @@ TEST_F(PostersTest, ParentsAndSiblingsLandWhereTheirNeighboursLeaveRoom)
     }
 }
 
+TEST_F(PostersTest, ParentLinksAndStepParentsOfTheLastSteps)
+{
+    // Each case lays out frames, walks Paul's (or Mia's) frame up to row 2 under its options
+    // and reads the rows and the links the parents' steps made.
+    TPerson *otto = person("Otto", "Zweit");
+    TPerson *olga = person("Olga", "Zweit", SexFemale);
+    couple(otto, mutter, {olga});
+    TPerson *mia = person("Mia", "Kern", SexFemale);
+    db.SetParentsOfChild(nullptr, mutter, mia);
+    struct Case {
+        const char *what;
+        std::function<void(TAncestorPosterSettings &)> options;
+        std::function<TRahmenData *(TArray &)> setUp; ///< the frames; returns the walked one
+        QList<QStringList> rows;                      ///< row 1 upwards
+        std::function<void(const TArray &)> check;
+    };
+    const auto placed = [&](TArray &b, int row, TPerson *p) {
+        ++p->Mark;
+        return frame(b, row, p);
+    };
+    const auto under = [](const TArray &b, TPerson *child, int index, TPerson *father, TPerson *mother) {
+        const TRahmenData *f = b.GetFrame(1, index);
+        return f && f->Person == child && f->HasParentPerson(father) == (father != nullptr) &&
+               f->HasParentPerson(mother) == (mother != nullptr);
+    };
+    const Case cases[] = {
+        {"with siblings shown, the brother's frame in the row hangs under the new parents",
+         [](TAncestorPosterSettings &at) { at.ATGeschwister = true; },
+         [&](TArray &b) {
+             TRahmenData *p = placed(b, 1, paul);
+             placed(b, 1, sven);
+             return p;
+         },
+         {{"Paul", "Sven"}, {"Tante", "Vater", "Mutter"}},
+         [&](const TArray &b) {
+             EXPECT_TRUE(under(b, sven, 1, vater, mutter));
+             EXPECT_TRUE(b.GetFrame(1, 0)->HasSiblingPerson(sven));
+         }},
+        {"without siblings the brother's frame stays apart",
+         [](TAncestorPosterSettings &) {},
+         [&](TArray &b) {
+             TRahmenData *p = placed(b, 1, paul);
+             placed(b, 1, sven);
+             return p;
+         },
+         {{"Paul", "Sven"}, {"Vater", "Mutter"}},
+         [&](const TArray &b) { EXPECT_TRUE(under(b, sven, 1, nullptr, nullptr)); }},
+        {"a frame with other parents between keeps the brother apart",
+         [](TAncestorPosterSettings &at) { at.ATGeschwister = true; },
+         [&](TArray &b) {
+             TRahmenData *p = placed(b, 1, paul);
+             parentChild(placed(b, 2, pit), placed(b, 1, petra));
+             placed(b, 1, sven);
+             return p;
+         },
+         {{"Paul", "Petra", "Sven"}, {"Tante", "Vater", "Mutter", "Pit"}},
+         [&](const TArray &b) { EXPECT_TRUE(under(b, sven, 2, nullptr, nullptr)); }},
+        {"the half brother framed elsewhere hangs once more under his father and mother",
+         [](TAncestorPosterSettings &at) { at.ATGeschwister = at.ATStiefeltern = at.ATStiefgeschwister = true; },
+         [&](TArray &b) {
+             placed(b, 1, hannes);
+             return placed(b, 1, paul);
+         },
+         {{"Hannes", "Hannes", "Paul", "Olga"}, {"Tante", "Stefanie", "Vater", "Mutter", "Otto"}},
+         [&](const TArray &b) {
+             EXPECT_TRUE(under(b, hannes, 0, vater, stefanie));
+             EXPECT_TRUE(under(b, hannes, 1, nullptr, nullptr));
+             EXPECT_TRUE(under(b, olga, 3, otto, mutter));
+             EXPECT_EQ(hannes->Mark, 2) << "the frame count stays true";
+         }},
+        {"the mother's second husband's frame beside her serves",
+         [](TAncestorPosterSettings &at) { at.ATStiefeltern = true; },
+         [&](TArray &b) {
+             TRahmenData *p = placed(b, 1, paul);
+             placed(b, 2, otto);
+             return p;
+         },
+         {{"Paul"}, {"Stefanie", "Vater", "Mutter", "Otto"}},
+         [&](const TArray &b) {
+             EXPECT_TRUE(b.GetFrame(2, 3)->HasPartnerPerson(mutter));
+             EXPECT_EQ(otto->Mark, 1);
+         }},
+        {"with his daughter between, the second husband gets a frame of his own",
+         [](TAncestorPosterSettings &at) { at.ATStiefeltern = true; },
+         [&](TArray &b) {
+             TRahmenData *p = placed(b, 1, paul);
+             parentChild(placed(b, 2, olga), placed(b, 1, kai));
+             placed(b, 2, otto);
+             return p;
+         },
+         {{"Paul", "Kai"}, {"Stefanie", "Vater", "Mutter", "Otto", "Olga", "Otto"}},
+         [&](const TArray &b) {
+             EXPECT_TRUE(b.GetFrame(2, 3)->HasPartnerPerson(mutter));
+             EXPECT_FALSE(b.GetFrame(2, 5)->HasPartnerPerson(mutter));
+             EXPECT_EQ(otto->Mark, 2);
+         }},
+        {"without a father the mother's first husband takes his side, the second goes right",
+         [](TAncestorPosterSettings &at) { at.ATStiefeltern = at.ATStiefgeschwister = true; },
+         [&](TArray &b) { return placed(b, 1, mia); },
+         {{"Sven", "Paul", "Sara", "Mia", "Olga"}, {"Vater", "Mutter", "Otto"}},
+         [&](const TArray &b) {
+             EXPECT_TRUE(under(b, mia, 3, nullptr, mutter));
+             EXPECT_TRUE(under(b, olga, 4, otto, mutter));
+         }},
+        {"a mother kept far from the father moves beside him",
+         [](TAncestorPosterSettings &) {},
+         [&](TArray &b) {
+             TRahmenData *p = placed(b, 1, paul);
+             ++paul->Mark; // Paul stands elsewhere once more
+             placed(b, 2, vater);
+             placed(b, 2, pit);
+             placed(b, 2, mutter);
+             return p;
+         },
+         {{"Paul"}, {"Vater", "Mutter", "Pit"}},
+         [&](const TArray &b) { EXPECT_TRUE(under(b, paul, 0, vater, mutter)); }},
+    };
+    for (const Case &c : cases) {
+        ClearAllPersonMarks();
+        Settings().Ahnenposter = TAncestorPosterSettings();
+        c.options(Settings().Ahnenposter);
+        Settings().Ahnenposter.updateSiblingDescendantGenerations();
+        TArray board;
+        TRahmenData *start = c.setUp(board);
+        TRelativesWalk(&board).AddRelatives(start, 1, false, 2);
+        for (int r = 1; r <= int(c.rows.size()); ++r)
+            EXPECT_EQ(rowNames(board, r), c.rows[r - 1]) << c.what << ", row " << r;
+        SCOPED_TRACE(c.what);
+        c.check(board);
+    }
+}
+
 TEST_F(PostersTest, APersonShownTwiceHangsUnderTheSameFatherFrame)
 {
     TArray board;
