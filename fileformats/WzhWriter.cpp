@@ -169,9 +169,29 @@ private:
 
     void writePersons()
     {
-        for (const TPerson *p : m_numbered) {
-            writePerson(p);
+        const size_t count = m_numbered.size();
+        for (size_t i = 0; i < count; ++i) {
+            prefetchAhead(i);
+            writePerson(m_numbered[i]);
             step();
+        }
+    }
+
+    /// The persons are written in the chain's order, which is not the order their nodes lie
+    /// in memory: the persons, nodes and child nodes of the next ones are asked for ahead, a
+    /// step at a time, so that they are at hand when their turn comes.
+    void prefetchAhead(size_t i) const
+    {
+        const size_t count = m_numbered.size();
+        if (i + 12 < count)
+            __builtin_prefetch(m_numbered[i + 12]);
+        if (i + 8 < count)
+            __builtin_prefetch(m_numbered[i + 8]->GetIndiNode());
+        if (i + 4 < count) {
+            const TMyData *indi = m_numbered[i + 4]->GetIndiNode();
+            const int n = indi ? indi->GetChildCount() : 0;
+            for (int k = 0; k < n; ++k)
+                __builtin_prefetch(indi->GetChild(k));
         }
     }
 
