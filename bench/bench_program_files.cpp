@@ -164,7 +164,8 @@ TMainForm &form()
 }
 
 // Where the time of an open goes: the GEDCOM import ends with its last call to the import's
-// windows (progress closed, normal cursor), the after-load steps end where the family is
+// windows (progress closed, normal cursor), the own-file reader with its last progress report
+// (counted as import_us), the after-load steps end where the family is
 // announced open; what follows is the window's own work. Processor time of this process from
 // the start of the open, so that other work on the machine counts less than it would in wall time.
 struct TOpenSteps {
@@ -194,6 +195,14 @@ TOpenSteps &openSteps()
             if (busy)
                 busy(on);
             steps.ImportEnd = steps.elapsed();
+        };
+        // The own-file reader reports the whole of one once its read is done.
+        auto &progress = FamilyFileHooks().Progress;
+        progress = [report = progress](qint64 position, qint64 maximum) {
+            if (report)
+                report(position, maximum);
+            if (position == 1 && maximum == 1)
+                steps.ImportEnd = steps.elapsed();
         };
         auto &opened = FileDispatchHooks().FamilyOpened;
         opened = [announce = opened] {

@@ -33,40 +33,30 @@ TWzhFamilyIndex::TWzhFamilyIndex(const TAllData &db) : m_db(db)
     }
 }
 
-qsizetype TWzhFamilyIndex::SlotOf(const TMyData *link) const
-{
-    if (!link)
-        return -1;
-    const TNodeValue &value = link->RawValue();
-    if (!value.isLatin1())
-        return -1;
-    const QLatin1StringView text = value.latin1();
-    const qint64 n = XrefText::NumberOfXref(QByteArrayView(text.data(), text.size()), m_letter);
-    return n >= 0 && size_t(n) < m_byNumber.size() && m_byNumber[size_t(n)] ? qsizetype(n) : -1;
-}
-
-TMyData *TWzhFamilyIndex::FamilyOf(const TMyData *link) const
+TWzhFamilyIndex::THit TWzhFamilyIndex::Lookup(const TMyData *link) const
 {
     if (!link || link->IsValueEmpty())
-        return nullptr;
+        return {};
     const TNodeValue &value = link->RawValue();
     if (value.isLatin1()) {
         const QLatin1StringView text = value.latin1();
         const qint64 n = XrefText::NumberOfXref(QByteArrayView(text.data(), text.size()), m_letter);
-        if (n >= 0 && size_t(n) < m_byNumber.size())
-            return m_byNumber[size_t(n)];
+        if (n >= 0 && size_t(n) < m_byNumber.size()) {
+            TMyData *family = m_byNumber[size_t(n)];
+            return {family, family ? qsizetype(n) : -1};
+        }
     }
-    return m_db.FindRecord("FAM", QStringView(link->GetValue()));
+    return {m_db.FindRecord("FAM", QStringView(link->GetValue())), -1};
 }
 
-TMyData *TWzhFamilyIndex::FirstParentFamily(const TPerson *person) const
+TWzhFamilyIndex::THit TWzhFamilyIndex::FirstParent(const TPerson *person) const
 {
     const TMyData *indi = person ? person->GetIndiNode() : nullptr;
     const int count = indi ? indi->GetChildCount() : 0;
     for (int i = 0; i < count; ++i) {
         const TMyData *child = indi->GetChild(i);
         if (child && child->HasTag(KnownTag::FAMC))
-            return FamilyOf(child);
+            return Lookup(child);
     }
-    return nullptr;
+    return {};
 }

@@ -18,14 +18,20 @@ public:
     /// change while the index is used.
     explicit TWzhFamilyIndex(const TAllData &db);
 
-    /// The family record a FAMS or FAMC line names; null when none (as FindRecord finds it).
-    TMyData *FamilyOf(const TMyData *link) const;
-    /// The family's place in the index when the line names it by its number, else -1; one
-    /// family has one place, below SlotCount.
-    qsizetype SlotOf(const TMyData *link) const;
+    /// What a FAMS or FAMC line names: the family record (null when none, as FindRecord
+    /// finds it) and its place in the index when the line names it by its number, else -1;
+    /// one family has one place, below SlotCount.
+    struct THit {
+        TMyData *family = nullptr;
+        qsizetype slot = -1;
+    };
+    THit Lookup(const TMyData *link) const;
+    TMyData *FamilyOf(const TMyData *link) const { return Lookup(link).family; }
+    qsizetype SlotOf(const TMyData *link) const { return Lookup(link).slot; }
     qsizetype SlotCount() const { return qsizetype(m_byNumber.size()); }
-    /// The person's first parent family (its first FAMC line's); null when none.
-    TMyData *FirstParentFamily(const TPerson *person) const;
+    /// The person's first parent family (its first FAMC line's); none when it has none.
+    THit FirstParent(const TPerson *person) const;
+    TMyData *FirstParentFamily(const TPerson *person) const { return FirstParent(person).family; }
 
 private:
     const TAllData &m_db;

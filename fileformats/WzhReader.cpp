@@ -23,6 +23,11 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 const char *const LegacyDefaultCopyright =
     "Erstellt mit Wurzelhain - dem Ahnenprogramm von Wurzelhain Software";
 
@@ -58,6 +63,54 @@ public:
 
 private:
     bool m_was;
+};
+
+/// The pages of a mapped file that the read has passed are handed back (they come again
+/// from the file cache should they be needed), so that the whole file does not stay in
+/// memory beside the family built from it.
+class TPassedPages
+{
+public:
+    TPassedPages(const uchar *base, qint64 size) : m_base(base), m_size(size) {}
+
+    /// Hands back the whole pages before the position, in steps of a few megabytes.
+    void Before(qint64 position)
+    {
+        const qint64 end = std::min(position, m_size) / pageSize() * pageSize();
+        if (end - m_done >= Step)
+            handBack(m_done, end);
+    }
+    /// Hands back every page; the next Before starts again at the file's start.
+    void All()
+    {
+        handBack(0, m_size);
+        m_done = 0;
+    }
+
+private:
+    static qint64 pageSize()
+    {
+#ifdef Q_OS_LINUX
+        static const qint64 page = std::max<qint64>(sysconf(_SC_PAGESIZE), 1);
+        return page;
+#else
+        return 4096;
+#endif
+    }
+
+    void handBack(qint64 from, qint64 to)
+    {
+        m_done = to;
+#ifdef Q_OS_LINUX
+        if (m_base && to > from)
+            madvise(const_cast<uchar *>(m_base) + from, size_t(to - from), MADV_DONTNEED);
+#endif
+    }
+
+    static constexpr qint64 Step = qint64(8) << 20;
+    const uchar *m_base;
+    qint64 m_size;
+    qint64 m_done = 0;
 };
 
 class TProgressThrottle
@@ -282,7 +335,10 @@ struct THeaderTexts {
 class TWzhFileReader
 {
 public:
-    TWzhFileReader(TWzhReadContext &ctx, TWzhReadResult &result) : m_ctx(ctx), m_result(result) {}
+    TWzhFileReader(TWzhReadContext &ctx, TWzhReadResult &result, TPassedPages *pages)
+        : m_ctx(ctx), m_result(result), m_pages(pages)
+    {
+    }
 
     /// Reads every section; true when the file ended with its end byte.
     bool ReadSections(const TWzhLayout &layout)
@@ -290,9 +346,14 @@ public:
         TProgressThrottle progress(m_ctx.reader.Size());
         if (m_ctx.OldFormat())
             makeOldPersons(layout.personSections);
+        // The first pass has been over every page; the read comes back to them one by one.
+        if (m_pages)
+            m_pages->All();
         for (const TWzhLayout::Section &section : layout.sections) {
             m_ctx.reader.Seek(section.offset);
             progress.At(section.offset);
+            if (m_pages)
+                m_pages->Before(section.offset);
             switch (section.kind) {
             case Wzh::SectionHeader:
                 readHeader();
@@ -547,6 +608,7 @@ private:
 
     TWzhReadContext &m_ctx;
     TWzhReadResult &m_result;
+    TPassedPages *m_pages; // of a mapped file; null for bytes of any other kind
     THeaderTexts m_header;
 };
 
@@ -586,7 +648,11 @@ TPerson *TWzhReadContext::PersonRef(QByteArrayView data) const
     return table[size_t(number)];
 }
 
-int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadResult *result)
+namespace
+{
+
+int readBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadResult *result,
+              TPassedPages *pages)
 {
     TWzhReadResult local;
     TWzhReadResult &out = result ? *result : local;
@@ -647,12 +713,19 @@ int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhRead
     }
 
     TPlaceIndexPause pause;
-    TWzhFileReader reader(ctx, out);
+    TWzhFileReader reader(ctx, out, pages);
     reader.ReadSections(layout);
     reader.Finish();
     if (!readable || (layout.personSections > 0 && ctx.personsRead == 0))
         return Wzh::Damaged;
     return ctx.personsRead;
+}
+
+} // namespace
+
+int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadResult *result)
+{
+    return readBytes(bytes, merge, path, result, nullptr);
 }
 
 int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result)
@@ -663,15 +736,15 @@ int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result)
     const qint64 size = file.size();
     QByteArray copy;
     QByteArrayView bytes;
-    if (size > 0) {
-        if (uchar *mapped = file.map(0, size))
-            bytes = QByteArrayView(reinterpret_cast<const char *>(mapped), size);
-        else {
-            copy = file.readAll();
-            bytes = copy;
-        }
+    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (mapped) {
+        bytes = QByteArrayView(reinterpret_cast<const char *>(mapped), size);
+    } else if (size > 0) {
+        copy = file.readAll();
+        bytes = copy;
     }
-    return ReadWzhBytes(bytes, merge, path, result);
+    TPassedPages pages(mapped, size);
+    return readBytes(bytes, merge, path, result, mapped ? &pages : nullptr);
 }
 
 int ReadWzhFilePersonCount(const QString &path)

@@ -70,6 +70,10 @@ public:
             m_ownFamilies.reserve(2 * size_t(families->Count()));
         m_childEntries.reserve(2 * m_numbered.size());
         m_childListOwnName = Settings().Allgemein.NoSurname3;
+        const TRecordList *families = m_db.GetRecordList("FAM");
+        const TRecordList *persons = m_db.GetRecordList("INDI");
+        m_familiesTwice = families && families->AcceptsDuplicates();
+        m_personsTwice = persons && persons->AcceptsDuplicates();
         writeHeader(n);
         writeRecords();
         m_out.RawByte(Wzh::SectionFileEnd);
@@ -165,9 +169,29 @@ private:
 
     void writePersons()
     {
-        for (const TPerson *p : m_numbered) {
-            writePerson(p);
+        const size_t count = m_numbered.size();
+        for (size_t i = 0; i < count; ++i) {
+            prefetchAhead(i);
+            writePerson(m_numbered[i]);
             step();
+        }
+    }
+
+    /// The persons are written in the chain's order, which is not the order their nodes lie
+    /// in memory: the persons, nodes and child nodes of the next ones are asked for ahead, a
+    /// step at a time, so that they are at hand when their turn comes.
+    void prefetchAhead(size_t i) const
+    {
+        const size_t count = m_numbered.size();
+        if (i + 12 < count)
+            __builtin_prefetch(m_numbered[i + 12]);
+        if (i + 8 < count)
+            __builtin_prefetch(m_numbered[i + 8]->GetIndiNode());
+        if (i + 4 < count) {
+            const TMyData *indi = m_numbered[i + 4]->GetIndiNode();
+            const int n = indi ? indi->GetChildCount() : 0;
+            for (int k = 0; k < n; ++k)
+                __builtin_prefetch(indi->GetChild(k));
         }
     }
 
@@ -191,6 +215,10 @@ private:
     {
         m_out.RawByte(Wzh::SectionPerson);
         writeTree(person->GetIndiNode(), true);
+        // The person's names are made while its nodes are at hand: its relatives ask for them.
+        storedName(person);
+        if (m_childListOwnName)
+            storedName(person, true);
         writeRelations(person);
         m_out.RawByte(Wzh::SectionEnd);
     }
@@ -219,25 +247,33 @@ private:
         return numberOf(p) >= 0 && (!m_opt.onlyMarked || isMarked(p));
     }
 
-    // ---- own families and children, looked up once per person and write
+    // ---- families, their partners and children, and each person's own families: each
+    // looked up once per write and kept together, so a person's relations are written
+    // from a few compact records instead of the family nodes
 
-    struct TOwnFamily {
-        const TMyData *line;
-        TMyData *family; // null for a line that names no record
-    };
-    struct TChildEntry {
-        const TMyData *famsLine;
-        const TMyData *chilLine;
-        const TPerson *child;
-    };
     struct TFamilyKid {
         const TMyData *chilLine;
         const TPerson *child;
     };
-    struct TFamilyKids {
+    struct TFamilyFacts {
         bool known = false;
-        size_t first = 0;
-        size_t count = 0;
+        bool married = false;
+        TPartnerLinks partners;
+        QString marriageDate; // only for a married family
+        QString marriagePlace;
+        size_t firstKid = 0; // its children (CHIL lines that name a person, in order) in the pool
+        size_t kidCount = 0;
+    };
+    struct TOwnFamily {
+        const TMyData *line;
+        TMyData *family; // null for a line that names no record
+        qsizetype slot;  // its place in the family index, -1 when it has none
+    };
+    struct TChildEntry {
+        const TMyData *famsLine;
+        const TMyData *family;
+        const TMyData *chilLine;
+        const TPerson *child;
     };
     struct TFamilyRange {
         bool known = false;
@@ -246,6 +282,41 @@ private:
         qsizetype firstChild = 0;
         qsizetype childCount = 0;
     };
+
+    /// What the family says of its partners, marriage and children. A family the index
+    /// knows is walked once per write, though each partner and child asks; any other is
+    /// walked again at each call, its children at the pool's end.
+    const TFamilyFacts &factsOf(const TMyData *family, qsizetype slot)
+    {
+        if (slot >= 0 && m_familyFacts.empty())
+            m_familyFacts.resize(size_t(m_families.SlotCount()));
+        TFamilyFacts &facts = slot >= 0 ? m_familyFacts[size_t(slot)] : m_looseFacts;
+        if (slot >= 0 && facts.known)
+            return facts;
+        if (slot < 0)
+            m_kidPool.resize(m_sharedKids); // kids walked for an unindexed family before are dropped
+        facts = TFamilyFacts();
+        facts.known = true;
+        facts.partners = PartnerLinksOf(family);
+        facts.married = IsMarried(family);
+        if (facts.married) {
+            facts.marriageDate = family->GetValueAt("MARR.DATE");
+            facts.marriagePlace = family->GetValueAt("MARR.PLAC");
+        }
+        facts.firstKid = m_kidPool.size();
+        const int m = family->GetChildCount();
+        for (int k = 0; k < m; ++k) {
+            TMyData *chil = family->GetChild(k);
+            if (!chil || !chil->HasTag(KnownTag::CHIL))
+                continue;
+            if (const TPerson *child = chil->GetLinkedPerson())
+                m_kidPool.push_back({chil, child});
+        }
+        facts.kidCount = m_kidPool.size() - facts.firstKid;
+        if (slot >= 0)
+            m_sharedKids = m_kidPool.size();
+        return facts;
+    }
 
     /// Appends the person's own families (FAMS lines in order) and the children linked
     /// in them (CHIL lines in order) to the pools.
@@ -257,43 +328,14 @@ private:
             const TMyData *line = indi->GetChild(i);
             if (!line || !line->HasTag(KnownTag::FAMS))
                 continue;
-            TMyData *family = m_families.FamilyOf(line);
-            m_ownFamilies.push_back({line, family});
-            if (!family)
+            const TWzhFamilyIndex::THit hit = m_families.Lookup(line);
+            m_ownFamilies.push_back({line, hit.family, hit.slot});
+            if (!hit.family)
                 continue;
-            const TFamilyKids kids = kidsOf(family, m_families.SlotOf(line));
-            for (size_t k = kids.first; k < kids.first + kids.count; ++k)
-                m_childEntries.push_back({line, m_kidPool[k].chilLine, m_kidPool[k].child});
+            const TFamilyFacts &facts = factsOf(hit.family, hit.slot);
+            for (size_t k = facts.firstKid; k < facts.firstKid + facts.kidCount; ++k)
+                m_childEntries.push_back({line, hit.family, m_kidPool[k].chilLine, m_kidPool[k].child});
         }
-    }
-
-    /// The family's children (its CHIL lines that name a person, in order) in the pool; a
-    /// family the index knows is walked once per write, though both partners ask.
-    TFamilyKids kidsOf(const TMyData *family, qsizetype slot)
-    {
-        if (slot >= 0 && m_familyKids.empty())
-            m_familyKids.resize(size_t(m_families.SlotCount()));
-        if (slot >= 0 && m_familyKids[size_t(slot)].known)
-            return m_familyKids[size_t(slot)];
-        if (slot < 0)
-            m_kidPool.resize(m_sharedKids); // kids walked for an unindexed family before are dropped
-        TFamilyKids kids;
-        kids.known = true;
-        kids.first = m_kidPool.size();
-        const int m = family->GetChildCount();
-        for (int k = 0; k < m; ++k) {
-            TMyData *chil = family->GetChild(k);
-            if (!chil || !chil->HasTag(KnownTag::CHIL))
-                continue;
-            if (const TPerson *child = chil->GetLinkedPerson())
-                m_kidPool.push_back({chil, child});
-        }
-        kids.count = m_kidPool.size() - kids.first;
-        if (slot >= 0) {
-            m_familyKids[size_t(slot)] = kids;
-            m_sharedKids = m_kidPool.size();
-        }
-        return kids;
     }
 
     /// The person's range in the pools; persons written in this file keep theirs for
@@ -338,34 +380,63 @@ private:
         }
     }
 
+    /// Whether the line names the record. A line that leads to another record (or none)
+    /// cannot name it by its exact xref while no xref is listed twice, so only a line
+    /// that leads to it has its text compared.
+    static bool namesExactly(const TMyData *line, const void *found, const void *record, bool listedTwice,
+                             const QString &xref)
+    {
+        if (found && found != record && !listedTwice)
+            return false;
+        return line->ValueEquals(xref);
+    }
+
     /// The children of the parent's families but the one left out (none: null), without
     /// the lines that name the person, as siblings.
-    void writeSiblingsFrom(const TPerson *parent, const TMyData *excludedFamily, const QString &selfXref)
+    void writeSiblingsFrom(const TPerson *parent, const TMyData *excludedFamily, const TPerson *person)
     {
-        const QString excludedFamilyXref =
-            excludedFamily ? QString::fromLatin1(excludedFamily->GetXref()) : QString();
         const TFamilyRange r = familiesOf(parent);
         for (qsizetype i = 0; i < r.childCount; ++i) {
             const TChildEntry &e = m_childEntries[size_t(r.firstChild + i)];
-            if (excludedFamily && e.famsLine->ValueEquals(excludedFamilyXref))
+            if (excludedFamily && namesExactly(e.famsLine, e.family, excludedFamily, m_familiesTwice,
+                                               familyXref(excludedFamily)))
                 continue;
-            if (e.chilLine->ValueEquals(selfXref))
+            if (namesExactly(e.chilLine, e.child, person, m_personsTwice, selfXref(person)))
                 continue;
             writeChildName(Wzh::SiblingName, Wzh::SiblingRef, e.child);
         }
     }
 
-    void writeSiblings(const TPerson *person, TMyData *family, TPerson *father, TPerson *mother)
+    /// The family's xref as a wide text, made once per family asked.
+    const QString &familyXref(const TMyData *family)
+    {
+        if (family != m_familyXrefOf) {
+            m_familyXrefOf = family;
+            m_familyXref = QString::fromLatin1(family->GetXref());
+        }
+        return m_familyXref;
+    }
+
+    /// The person's link xref as a wide text, made once per person asked.
+    const QString &selfXref(const TPerson *person)
+    {
+        if (person != m_selfXrefOf) {
+            m_selfXrefOf = person;
+            m_selfXref = linkXref(person);
+        }
+        return m_selfXref;
+    }
+
+    void writeSiblings(const TPerson *person, TMyData *family, const TPerson *father, const TPerson *mother)
     {
         if (!family)
             return;
-        const QString selfXref = linkXref(person);
         if (father) {
-            writeSiblingsFrom(father, nullptr, selfXref);
+            writeSiblingsFrom(father, nullptr, person);
             if (mother)
-                writeSiblingsFrom(mother, family, selfXref);
+                writeSiblingsFrom(mother, family, person);
         } else if (mother) {
-            writeSiblingsFrom(mother, nullptr, selfXref);
+            writeSiblingsFrom(mother, nullptr, person);
         } else {
             QList<TPerson *> list;
             person->CollectSiblings(list);
@@ -380,9 +451,14 @@ private:
         const TSexCode sex = person->GetSex();
         if (sex != SexNone)
             m_out.Word(Wzh::SexCode, quint16(sex));
-        TMyData *parents = m_families.FirstParentFamily(person);
-        TPerson *father = parents ? parents->GetHusband() : nullptr;
-        TPerson *mother = parents ? parents->GetWife() : nullptr;
+        const TWzhFamilyIndex::THit parents = m_families.FirstParent(person);
+        const TPerson *father = nullptr;
+        const TPerson *mother = nullptr;
+        if (parents.family) {
+            const TPartnerLinks links = factsOf(parents.family, parents.slot).partners;
+            father = links.husband;
+            mother = links.wife;
+        }
         if (relativeWritten(father)) {
             m_out.StoredText(Wzh::FatherName, storedName(father), false);
             m_out.PersonRef(Wzh::FatherRef, numberOf(father));
@@ -391,19 +467,22 @@ private:
             m_out.StoredText(Wzh::MotherName, storedName(mother), false);
             m_out.PersonRef(Wzh::MotherRef, numberOf(mother));
         }
-        writeSiblings(person, parents, father, mother);
+        writeSiblings(person, parents.family, father, mother);
         const TFamilyRange r = familiesOf(person);
         for (qsizetype i = 0; i < r.childCount; ++i)
             writeChildName(Wzh::ChildName, Wzh::ChildRef, m_childEntries[size_t(r.firstChild + i)].child);
         for (qsizetype i = 0; i < r.familyCount; ++i) {
-            const TMyData *family = m_ownFamilies[size_t(r.firstFamily + i)].family;
-            if (!family || !person->IsFamilyMarried(family))
+            const TOwnFamily own = m_ownFamilies[size_t(r.firstFamily + i)];
+            if (!own.family)
                 continue;
-            const TPerson *partner = GetOtherPartner(family, person);
+            const TFamilyFacts &facts = factsOf(own.family, own.slot);
+            if (!facts.married)
+                continue;
+            const TPerson *partner = GetOtherPartner(facts.partners, person);
             if (!relativeWritten(partner))
                 continue;
-            m_out.WideText(Wzh::MarriageDate, family->GetValueAt("MARR.DATE"), true, false);
-            m_out.WideText(Wzh::MarriagePlace, family->GetValueAt("MARR.PLAC"), true, false);
+            m_out.WideText(Wzh::MarriageDate, facts.marriageDate, true, false);
+            m_out.WideText(Wzh::MarriagePlace, facts.marriagePlace, true, false);
             m_out.StoredText(Wzh::PartnerName, storedName(partner), false);
             m_out.PersonRef(Wzh::PartnerRef, numberOf(partner));
         }
@@ -731,9 +810,17 @@ private:
     std::vector<TChildEntry> m_childEntries;
     size_t m_sharedFamilies = 0; // pool entries kept for written persons
     size_t m_sharedChildren = 0;
-    std::vector<TFamilyKids> m_familyKids; // by the family's place in m_families
+    std::vector<TFamilyFacts> m_familyFacts; // by the family's place in m_families
+    TFamilyFacts m_looseFacts;               // of the last family the index does not know
     std::vector<TFamilyKid> m_kidPool;
     size_t m_sharedKids = 0; // pool entries kept for indexed families
+    // Whether an xref is listed twice: a line then has its text compared whatever it leads to.
+    bool m_familiesTwice = false;
+    bool m_personsTwice = false;
+    const TMyData *m_familyXrefOf = nullptr;
+    QString m_familyXref;
+    const TPerson *m_selfXrefOf = nullptr;
+    QString m_selfXref;
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;

@@ -46,39 +46,54 @@ bool IsMarriageMissing(const TMyData *family)
     return !marr || marr->IsEmpty();
 }
 
-TPerson *GetOtherPartner(const TMyData *family, const TPerson *person)
+TPartnerLinks PartnerLinksOf(const TMyData *family)
 {
-    if (!family || !person)
+    TPartnerLinks links;
+    if (!family)
+        return links;
+    if (TMyData *link = family->FindChildById(KnownTag::HUSB)) {
+        links.hasHusband = true;
+        links.husband = link->GetLinkedPerson();
+    }
+    if (TMyData *link = family->FindChildById(KnownTag::WIFE)) {
+        links.hasWife = true;
+        links.wife = link->GetLinkedPerson();
+    }
+    return links;
+}
+
+TPerson *GetOtherPartner(const TPartnerLinks &links, const TPerson *person)
+{
+    if (!person)
         return nullptr;
     // The link that names somebody else is the answer; a link that names nobody
     // ends the first look at once.
-    auto look = [&](TagId tag, bool &decided) -> TPerson * {
-        decided = false;
-        TMyData *link = family->FindChildById(tag);
-        if (!link)
+    auto look = [&](bool husband, bool &decided) -> TPerson * {
+        decided = husband ? links.hasHusband : links.hasWife;
+        TPerson *p = husband ? links.husband : links.wife;
+        if (!decided)
             return nullptr;
-        TPerson *p = link->GetLinkedPerson();
-        if (!p) {
-            decided = true;
-            return nullptr;
-        }
-        if (p != person) {
-            decided = true;
-            return p;
-        }
-        return nullptr;
+        decided = p != person;
+        return decided ? p : nullptr;
     };
     bool decided = false;
     const TSexCode sex = person->GetSex();
     if (sex == SexFemale || sex == SexMale) {
-        TPerson *p = look(sex == SexFemale ? KnownTag::HUSB : KnownTag::WIFE, decided);
+        TPerson *p = look(sex == SexFemale, decided);
         if (decided)
             return p;
     }
-    for (TagId tag : {TagId(KnownTag::HUSB), TagId(KnownTag::WIFE)}) {
-        TPerson *p = look(tag, decided);
+    for (bool husband : {true, false}) {
+        TPerson *p = look(husband, decided);
         if (decided)
             return p;
     }
     return nullptr;
+}
+
+TPerson *GetOtherPartner(const TMyData *family, const TPerson *person)
+{
+    if (!family || !person)
+        return nullptr;
+    return GetOtherPartner(PartnerLinksOf(family), person);
 }

@@ -16,3 +16,14 @@ bool IsMarriageMissing(const TMyData *family);
 /// The partner of the family that is not the person: for a woman the HUSB first, for
 /// a man the WIFE first, then HUSB and WIFE. Null when none.
 TPerson *GetOtherPartner(const TMyData *family, const TPerson *person);
+
+/// A family's first HUSB and first WIFE link: whether it has one, and the person it names.
+struct TPartnerLinks {
+    bool hasHusband = false;
+    bool hasWife = false;
+    TPerson *husband = nullptr;
+    TPerson *wife = nullptr;
+};
+TPartnerLinks PartnerLinksOf(const TMyData *family);
+/// GetOtherPartner over links taken before.
+TPerson *GetOtherPartner(const TPartnerLinks &links, const TPerson *person);

@@ -54,6 +54,24 @@ TEST_F(WzhRoundTrip, LargeFamilyWithFourByteReferencesIsByteIdentical)
     EXPECT_EQ(person("@I69999@")->GetSurname(), QString::fromUtf8("Meier"));
 }
 
+// A file of many megabytes is read from disk, where the reader hands back the pages it has
+// passed: every byte must still reach the family.
+TEST_F(WzhRoundTrip, BigFileReadFromDiskIsByteIdentical)
+{
+    GenerateFamily(db, {20000, 20000000});
+    const QByteArray first = save();
+    ASSERT_GT(first.size(), 20 << 20);
+    const QString file = path(QStringLiteral("big.wzh"));
+    ASSERT_EQ(WriteWzhBytesToFile(file, first), 0);
+    CloseFamilyData();
+    TWzhReadResult read;
+    ASSERT_EQ(ReadWzhFile(file, false, &read), 20000);
+    CurrentFamily().PersonChainHead = read.firstPerson;
+    const QByteArray second = save();
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second == first) << "first difference at byte " << firstDifference(first, second);
+}
+
 TEST_F(WzhRoundTrip, CountWidthFollowsThePersonCount)
 {
     for (const int persons : {65535, 65536}) {

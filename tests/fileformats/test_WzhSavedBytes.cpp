@@ -6,6 +6,7 @@
 // A digest changes only when the writer's output (or the import feeding it)
 // changes on purpose; the failure message shows the new digest.
 #include "GedcomImportSupport.h"
+#include "WzhItems.h"
 #include "WzhTestSupport.h"
 
 #include "common/TestSupport.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <array>
 
 namespace
 {
@@ -127,37 +130,76 @@ TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
     }
 }
 
-TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
+/// A father with two wives, a mother with a second husband, a child in two families, a
+/// sibship of twelve, a self-marriage and a family without parents, as GEDCOM text; the
+/// five families have the xrefs given.
+QByteArray halfSiblingFamilies(const std::array<QByteArray, 5> &f)
 {
-    // A father with two wives, a mother with a second husband, a child in two
-    // families, a sibship of twelve, a self-marriage and a family without parents.
     QByteArray text = "0 HEAD\n1 CHAR UTF-8\n"
-                      "0 @I1@ INDI\n1 NAME Johann /Groß/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F2@\n"
-                      "0 @I2@ INDI\n1 NAME Anna Maria /Weiß/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F3@\n"
-                      "0 @I3@ INDI\n1 NAME Grete /Klein/\n1 SEX F\n1 FAMS @F2@\n"
-                      "0 @I4@ INDI\n1 NAME Otto /Lang/\n1 SEX M\n1 FAMS @F3@\n"
-                      "0 @I5@ INDI\n1 NAME Selbst /Ehe/\n1 FAMS @F5@\n1 FAMS @F5@\n";
+                      "0 @I1@ INDI\n1 NAME Johann /Groß/\n1 SEX M\n1 FAMS " + f[0] + "\n1 FAMS " + f[1] + "\n"
+                      "0 @I2@ INDI\n1 NAME Anna Maria /Weiß/\n1 SEX F\n1 FAMS " + f[0] + "\n1 FAMS " + f[2] + "\n"
+                      "0 @I3@ INDI\n1 NAME Grete /Klein/\n1 SEX F\n1 FAMS " + f[1] + "\n"
+                      "0 @I4@ INDI\n1 NAME Otto /Lang/\n1 SEX M\n1 FAMS " + f[2] + "\n"
+                      "0 @I5@ INDI\n1 NAME Selbst /Ehe/\n1 FAMS " + f[4] + "\n1 FAMS " + f[4] + "\n";
     QByteArray children[5];
     for (int i = 0; i < 20; ++i) {
-        const int family = i < 12 ? 1 : i < 15 ? 2 : i < 18 ? 3 : 4;
+        const int family = i < 12 ? 0 : i < 15 ? 1 : i < 18 ? 2 : 3;
         const QByteArray n = QByteArray::number(10 + i);
         text += "0 @I" + n + "@ INDI\n1 NAME Kind" + n + " /Groß/\n1 SEX " + (i % 2 ? "F" : "M") +
-                "\n1 FAMC @F" + QByteArray::number(family) + "@\n";
+                "\n1 FAMC " + f[family] + "\n";
         children[family] += "1 CHIL @I" + n + "@\n";
         if (i == 4) {
-            text += "1 FAMC @F3@\n";
-            children[3] += "1 CHIL @I" + n + "@\n";
+            text += "1 FAMC " + f[2] + "\n";
+            children[2] += "1 CHIL @I" + n + "@\n";
         }
     }
-    text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1850\n2 PLAC Köln\n" + children[1] +
-            "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 MARR\n2 DATE 1860\n" + children[2] +
-            "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I2@\n1 DIV Y\n" + children[3] + "0 @F4@ FAM\n" + children[4] +
-            "0 @F5@ FAM\n1 HUSB @I5@\n1 WIFE @I5@\n1 MARR\n";
+    text += "0 " + f[0] + " FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1850\n2 PLAC Köln\n" + children[0] +
+            "0 " + f[1] + " FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 MARR\n2 DATE 1860\n" + children[1] +
+            "0 " + f[2] + " FAM\n1 HUSB @I4@\n1 WIFE @I2@\n1 DIV Y\n" + children[2] + "0 " + f[3] +
+            " FAM\n" + children[3] + "0 " + f[4] + " FAM\n1 HUSB @I5@\n1 WIFE @I5@\n1 MARR\n";
     text += "0 TRLR\n";
-    ASSERT_EQ(importBytes(text, TGedcomImportMode::Open, true), 1);
+    return text;
+}
+
+TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
+{
+    ASSERT_EQ(importBytes(halfSiblingFamilies({"@F1@", "@F2@", "@F3@", "@F4@", "@F5@"}),
+                          TGedcomImportMode::Open, true),
+              1);
     const auto [whole, marked] = saveDigests();
     EXPECT_EQ(whole, "27163729f86914c4204a1a4c0d4b2eeb958c70b8a6370b7cd1847af60b2ee17f");
     EXPECT_EQ(marked, "2efee30a31145638a23a70ba6810c86a8780bca2334ceaa5631a86fb2e2a06f8");
+}
+
+TEST_F(WzhSavedBytes, RelationsAreTheSameHoweverTheFamiliesAreNamed)
+{
+    // Each person's relation items (names and references of parents, siblings, children and
+    // partners, marriage dates and places); the xrefs of the families are not among them.
+    const auto relations = [&](const std::array<QByteArray, 5> &families) {
+        QList<QList<wzhtest::Item>> out;
+        if (importBytes(halfSiblingFamilies(families), TGedcomImportMode::Open, true) != 1 ||
+            !db.FindRecord("FAM", QByteArrayView(families[0])))
+            return out;
+        QByteArray bytes;
+        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        SerializeWzhFile(db, start, wzhtest::TestWriteOptions(start, nullptr), bytes);
+        for (const wzhtest::Section &section : wzhtest::personSections(wzhtest::parseSections(bytes))) {
+            QList<wzhtest::Item> items;
+            for (const wzhtest::Item &item : section.items)
+                if ((item.code >= 106 && item.code <= 112) || (item.code >= 151 && item.code <= 155))
+                    items.append(item);
+            out.append(items);
+        }
+        CloseFamilyData();
+        CurrentFamily().PersonChainHead = nullptr;
+        return out;
+    };
+    const auto numbered = relations({"@F1@", "@F2@", "@F3@", "@F4@", "@F5@"});
+    ASSERT_EQ(numbered.size(), 25);
+    // Families named by number and by other texts side by side, and none by number.
+    EXPECT_EQ(relations({"@FAMA@", "@F2@", "@X3@", "@F4@", "@FAM5@"}), numbered);
+    EXPECT_EQ(relations({"@F1@", "@XB@", "@F3@", "@XD@", "@F5@"}), numbered);
+    EXPECT_EQ(relations({"@A@", "@B@", "@C@", "@D@", "@E@"}), numbered);
 }
 
 TEST_F(WzhSavedBytes, GeneratedFamiliesSaveToTheSameBytes)
