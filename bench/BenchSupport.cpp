@@ -14,7 +14,9 @@ namespace wzhbench
 
 QString testDataDir()
 {
-    return QStringLiteral(WZH_BENCH_TESTDATA);
+    // A worktree outside the project's home names the shared test data through the environment.
+    const QString fromEnvironment = qEnvironmentVariable("WZH_TESTDATA");
+    return fromEnvironment.isEmpty() ? QStringLiteral(WZH_BENCH_TESTDATA) : fromEnvironment;
 }
 
 QString WriteGeneratedGedcom(const QString &path, int persons)
