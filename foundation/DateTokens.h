@@ -46,7 +46,8 @@ inline QString DateWordsJoined(QStringView text)
 /// True when the word equals the keyword, case ignored.
 inline bool SameWord(QStringView word, QLatin1String keyword)
 {
-    return word.compare(keyword, Qt::CaseInsensitive) == 0;
+    // Case folding keeps every character a character: words of another length never match.
+    return word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
 /// True when the text begins with the word (case ignored) followed by a blank or the end.
