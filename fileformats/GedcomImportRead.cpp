@@ -142,6 +142,7 @@ void TGedcomImportRun::storeLine(const TGEDLine &line)
 
 void TGedcomImportRun::storeLevel0(const TGEDLine &line)
 {
+    finishPerson();
     m_person = nullptr;
     m_record = nullptr;
     m_lastValueNode = nullptr;
@@ -204,8 +205,9 @@ void TGedcomImportRun::storeRecordLine(const TGEDLine &line)
 TPerson *TGedcomImportRun::startPerson(const QByteArray &xref, int lineNumber)
 {
     // Listed here rather than by the person itself: a change stamp is given
-    // after reading, to the persons whose record brought none.
-    auto *person = new TPerson(false);
+    // after reading, to the persons whose record brought none. Its _UID line
+    // gets an id when the record ends without one.
+    auto *person = new TPerson(false, false);
     if (!xref.isEmpty() && m_data->AddPerson(xref, person->GetIndiNode()))
         person->SetXref(xref);
     else
@@ -235,6 +237,13 @@ TMyData *TGedcomImportRun::createRecord(const QByteArray &type, const QByteArray
     if (family)
         m_families.push_back(record);
     return record;
+}
+
+void TGedcomImportRun::finishPerson()
+{
+    if (m_person && !m_uidSeen)
+        m_person->FillUidIfEmpty();
+    m_uidSeen = true;
 }
 
 bool TGedcomImportRun::continuesNothing(const TGEDLine &line) const
@@ -339,21 +348,20 @@ QString TGedcomImportRun::displayDate(const QString &gedcomDate, bool *verbatim)
         *verbatim = false;
     if (gedcomDate.isEmpty())
         return gedcomDate;
-    // The same dates come again and again (years, days of common events).
-    const auto known = m_dateCache.constFind(gedcomDate);
-    if (known != m_dateCache.constEnd()) {
-        if (verbatim)
-            *verbatim = known->verbatim;
-        return known->stored;
-    }
-    bool kept = false;
-    const QString stored = GedcomDateToStored(m_dates, gedcomDate, kept);
+    // The same dates come again and again (years, days of common events): one lookup finds
+    // the stored form or the place for it.
     if (m_dateCache.size() >= kDateCacheSize)
         m_dateCache.clear();
-    m_dateCache.insert(gedcomDate, {stored, kept});
+    StoredDate &entry = m_dateCache[gedcomDate];
+    if (!entry.known) {
+        bool kept = false;
+        entry.stored = GedcomDateToStored(m_dates, gedcomDate, kept);
+        entry.verbatim = kept;
+        entry.known = true;
+    }
     if (verbatim)
-        *verbatim = kept;
-    return stored;
+        *verbatim = entry.verbatim;
+    return entry.stored;
 }
 
 // ---- the header -----------------------------------------------------------------------------
@@ -533,8 +541,10 @@ void TGedcomImportRun::readRecords()
             m_premature = false;
             return;
         }
-        if (!nextLine())
+        if (!nextLine()) {
+            finishPerson(); // a file cut off in its last record
             return;
+        }
     }
 }
 

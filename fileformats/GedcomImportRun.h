@@ -69,6 +69,8 @@ private:
     bool continuesNothing(const TGEDLine &line) const;
     void joinStrayContinuation(const TGEDLine &line);
     TPerson *startPerson(const QByteArray &xref, int lineNumber);
+    /// Ends the person record being read: without an id of its own it gets a new one.
+    void finishPerson();
     TMyData *createRecord(const QByteArray &type, const QByteArray &xref, int lineNumber);
     void readHeader();
     void headerLine(const TGEDLine &line);
@@ -110,6 +112,7 @@ private:
     struct StoredDate {
         QString stored;
         bool verbatim = false;
+        bool known = false; ///< false while the entry was just made for the date
     };
     QHash<QString, StoredDate> m_dateCache; ///< GEDCOM date -> its stored form
 

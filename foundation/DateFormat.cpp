@@ -47,6 +47,26 @@ QString TwoDigits(int value)
     return value >= 0 && value < 10 ? QLatin1Char('0') + QString::number(value) : QString::number(value);
 }
 
+// The number with at least width digits, zeros in front: QString::number (width 1), TwoDigits
+// (width 2) and the year of four digits (width 4), appended without a text of its own.
+void appendPadded(QString &out, int value, int width)
+{
+    if (value < 0) {
+        out += width == 4 ? QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0')) : QString::number(value);
+        return;
+    }
+    char digits[12];
+    int length = 0;
+    do {
+        digits[length++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (length < width)
+        digits[length++] = '0';
+    while (length > 0)
+        out += QLatin1Char(digits[--length]);
+}
+
 } // namespace
 
 TDateField DateFieldOf(QStringView formatPart)
@@ -145,31 +165,35 @@ bool IsValidCalendarDate(int year, int month, int day)
 
 QString FormatShortDate(const QString &format, QChar separator, int year, int month, int day)
 {
+    // Called for every date read from a file: the parts are walked in place.
     QString result;
-    bool first = true;
-    for (QStringView part : QStringView(format).split(separator)) {
-        if (!first)
-            result += separator;
-        first = false;
+    result.reserve(format.size() + 4);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = format.indexOf(separator, start);
+        const QStringView part = QStringView(format).sliced(start, (end < 0 ? format.size() : end) - start);
         switch (DateFieldOf(part)) {
         case TDateField::Day:
-            result += part.size() >= 2 ? TwoDigits(day) : QString::number(day);
+            appendPadded(result, day, part.size() >= 2 ? 2 : 1);
             break;
         case TDateField::Month:
-            result += part.size() >= 2 ? TwoDigits(month) : QString::number(month);
+            appendPadded(result, month, part.size() >= 2 ? 2 : 1);
             break;
         case TDateField::Year:
             if (part.size() >= 3)
-                result += QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+                appendPadded(result, year, 4);
             else
-                result += TwoDigits(year % 100);
+                appendPadded(result, year % 100, 2);
             break;
         case TDateField::None:
             result += part;
             break;
         }
+        if (end < 0)
+            return result;
+        result += separator;
+        start = end + 1;
     }
-    return result;
 }
 
 QString FormatPartialDate(const TDateContext &context, int year, int month, int day)

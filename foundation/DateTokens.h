@@ -46,7 +46,20 @@ inline QString DateWordsJoined(QStringView text)
 /// True when the word equals the keyword, case ignored.
 inline bool SameWord(QStringView word, QLatin1String keyword)
 {
-    return word.compare(keyword, Qt::CaseInsensitive) == 0;
+    // Case folding keeps every character a character: words of another length never match.
+    if (word.size() != keyword.size())
+        return false;
+    // ASCII letters fold among themselves; any other character is left to the full comparison.
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t a = word[i].unicode();
+        const char16_t b = char16_t(uchar(keyword[i].toLatin1()));
+        if (a >= 0x80 || b >= 0x80)
+            return word.compare(keyword, Qt::CaseInsensitive) == 0;
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return true;
 }
 
 /// True when the text begins with the word (case ignored) followed by a blank or the end.

@@ -309,7 +309,12 @@ int LdsStatusIndex(QStringView text)
     const QStringView t = text.trimmed();
     if (t.size() < 4 || t.size() > 24)
         return -1;
-    const QString words = t.contains(QLatin1String("  ")) ? DateWordsJoined(t) : t.toString();
+    QString joined;
+    QStringView words = t;
+    if (t.contains(QLatin1String("  "))) {
+        joined = DateWordsJoined(t);
+        words = joined;
+    }
     for (int i = 0; i < LdsStatusCount; ++i) {
         if (SameWord(words, QLatin1String(LdsStatusWords[i].gedcom)))
             return i;

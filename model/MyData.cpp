@@ -135,8 +135,11 @@ void TMyData::releaseStorage()
     m_kids = nullptr;
     m_count = 0;
     m_capLog = 0;
-    delete m_rec;
-    m_rec = nullptr;
+    if (m_rec) {
+        m_rec->~RecordInfo();
+        BlockPool::Release(m_rec, sizeof(RecordInfo));
+        m_rec = nullptr;
+    }
 }
 
 // ---- children storage -------------------------------------------------------------
@@ -201,8 +204,9 @@ void TMyData::removeEntry(quint32 at)
 
 TMyData::RecordInfo *TMyData::recordInfo(bool create)
 {
+    // Every record has one: they come from the pool like the nodes.
     if (!m_rec && create)
-        m_rec = new RecordInfo;
+        m_rec = new (BlockPool::Allocate(sizeof(RecordInfo))) RecordInfo;
     return m_rec;
 }
 

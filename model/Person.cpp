@@ -6,6 +6,7 @@
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
+#include "model/NodePool.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
@@ -63,9 +64,9 @@ TPerson::TPerson()
     Init(true, QByteArray());
 }
 
-TPerson::TPerson(bool registerPerson)
+TPerson::TPerson(bool registerPerson, bool newUid)
 {
-    Init(registerPerson, QByteArray());
+    Init(registerPerson, QByteArray(), newUid);
 }
 
 TPerson::TPerson(const QByteArray &xref)
@@ -73,7 +74,17 @@ TPerson::TPerson(const QByteArray &xref)
     Init(true, xref);
 }
 
-void TPerson::Init(bool registerPerson, const QByteArray &xref)
+void *TPerson::operator new(std::size_t bytes)
+{
+    return BlockPool::Allocate(bytes);
+}
+
+void TPerson::operator delete(void *slot) noexcept
+{
+    BlockPool::Release(slot, sizeof(TPerson));
+}
+
+void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
 {
     RegisterPersonServices();
     Prev = nullptr;
@@ -99,7 +110,11 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref)
             db->AddPerson(x, IndiNode);
         StampChangeDate();
     }
-    SetValueAt("_UID", AddUidChecksum(NewUid()));
+    // A reader whose record may bring its own id keeps the line's place and fills it later.
+    if (newUid)
+        SetValueAt("_UID", AddUidChecksum(NewUid()));
+    else
+        AddValueAt("_UID", QString());
     ColourCode = -1;
     ColourLevel = 0;
 }

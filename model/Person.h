@@ -54,14 +54,19 @@ class TPerson
 public:
     /// A registered person with a new free INDI xref.
     TPerson();
-    /// Registered with a new free xref when registerPerson is set, else without xref.
-    explicit TPerson(bool registerPerson);
+    /// Registered with a new free xref when registerPerson is set, else without xref. Without
+    /// newUid the _UID line stands empty in its place, for a reader to fill (FillUidIfEmpty).
+    explicit TPerson(bool registerPerson, bool newUid = true);
     /// Registered under the given xref (trimmed); a new free one when it is empty.
     explicit TPerson(const QByteArray &xref);
     ~TPerson();
 
     TPerson(const TPerson &) = delete;
     TPerson &operator=(const TPerson &) = delete;
+
+    /// Persons live in the block pool, beside their nodes.
+    static void *operator new(std::size_t bytes);
+    static void operator delete(void *slot) noexcept;
 
     // ---- chain links (kept consistent by the chain functions, not here)
     TPerson *GetPrev() const { return Prev; }
@@ -342,6 +347,8 @@ public:
     QString GetMatchCountText() const;
     /// The stored _UID, else a new id (not stored).
     QString GetUidOrNew() const;
+    /// Gives an empty _UID line a new id.
+    void FillUidIfEmpty();
     /// The person's data text (PersonDataText.h); these clear the record's output marks first.
     QString GetDataText(bool forOutput, bool withNotes, bool withSources);
     QString GetDataTextEx(bool forOutput, bool withNotes, bool withSources, bool marriageLines);
@@ -607,7 +614,7 @@ public:
     std::unique_ptr<QList<void *>> SpouseObjects;
 
 private:
-    void Init(bool registerPerson, const QByteArray &xref);
+    void Init(bool registerPerson, const QByteArray &xref, bool newUid = true);
     void SetChristeningValue(const QByteArray &tag, const QString &value);
     /// Removes the child line from the first parent family (destroying that family when
     /// it is left with at most one entry) and returns the first FAMC line, kept in place.

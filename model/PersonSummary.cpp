@@ -176,6 +176,12 @@ QString TPerson::GetUidOrNew() const
     return uid.isEmpty() ? AddUidChecksum(NewUid()) : uid;
 }
 
+void TPerson::FillUidIfEmpty()
+{
+    if (TMyData *uid = IndiNode ? IndiNode->FindChild("_UID") : nullptr; uid && uid->IsValueEmpty())
+        uid->SetValue(AddUidChecksum(NewUid()));
+}
+
 QString TPerson::GetDataText(bool forOutput, bool withNotes, bool withSources)
 {
     return GetDataTextEx(forOutput, withNotes, withSources, false);

@@ -37,10 +37,11 @@ QString AddUidChecksum(const QString &id)
         sum += byte;
         weighted += (16 - i) * byte;
     }
-    return id + QStringLiteral("%1%2")
-                    .arg(sum % 256, 2, 16, QLatin1Char('0'))
-                    .arg(weighted % 256, 2, 16, QLatin1Char('0'))
-                    .toUpper();
+    // Both sums as two capital hex digits each.
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    const char checksum[4] = {Digits[(sum >> 4) & 15], Digits[sum & 15], Digits[(weighted >> 4) & 15],
+                              Digits[weighted & 15]};
+    return id + QLatin1StringView(checksum, 4);
 }
 
 QByteArray GetFirstAsciiLetter(QByteArrayView text, const QByteArray &defaultText)

@@ -16,6 +16,7 @@
 #include "model/RecordList.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace
 {
@@ -150,6 +151,49 @@ TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
     EXPECT_EQ(CurrentFamily().ImportCharacterSet, "UTF-8");
     EXPECT_EQ(CurrentFamily().OrigSourceIds, "FAMPROG");
     EXPECT_FALSE(CurrentFamily().DataChanged);
+}
+
+TEST_F(GedcomImport, EveryPersonHasItsUidAsFirstLine)
+{
+    const QByteArray family = gedcomText(R"(0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 NAME Ohne /Id/
+        0 @I2@ INDI
+        1 NAME Auch /Ohne/
+        1 BIRT
+        2 DATE 1850
+        0 @I3@ INDI
+        1 NAME Mit /Id/
+        1 _UID 33333333333333333333333333333333
+        0 @I4@ INDI
+        1 NAME Leere /Id/
+        1 _UID
+        0 TRLR
+        )");
+    ASSERT_EQ(importBytes(family), 1) << shownBoxes();
+    const QRegularExpression madeId(QStringLiteral("^[0-9A-F]{36}$"));
+    // A person without an id of its own gets a new one, each another; an id the file brings
+    // stands where a new one would (an empty one stays empty).
+    const struct {
+        const char *xref;
+        const char *uid; ///< nullptr: a new id
+    } cases[] = {{"@I1@", nullptr}, {"@I2@", nullptr}, {"@I3@", "33333333333333333333333333333333"}, {"@I4@", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.xref);
+        const TMyData *indi = person(c.xref)->GetIndiNode();
+        ASSERT_GT(indi->GetChildCount(), 0);
+        EXPECT_EQ(indi->GetChild(0)->GetTag(), "_UID");
+        EXPECT_EQ(person(c.xref)->GetTagCount("_UID"), 1);
+        const QString uid = indi->GetChild(0)->GetValue();
+        if (c.uid)
+            EXPECT_EQ(uid, QString::fromLatin1(c.uid));
+        else
+            EXPECT_TRUE(madeId.match(uid).hasMatch()) << uid.toStdString();
+    }
+    EXPECT_NE(person("@I1@")->GetValueAt("_UID"), person("@I2@")->GetValueAt("_UID"));
 }
 
 TEST_F(GedcomImport, PlaceRecordsBecomeLocationsThatThePlacesLinkTo)
@@ -388,6 +432,7 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
     EXPECT_EQ(importBytes(cut), 1);
     EXPECT_EQ(db.GetPersonCount(), 1);
     EXPECT_EQ(person("@I1@")->GetTagCount("FAMS"), 0);
+    EXPECT_EQ(person("@I1@")->GetValueAt("_UID").size(), 36); // its record ended with the file
     EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("PrematureEOF")));
 

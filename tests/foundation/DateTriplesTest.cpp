@@ -145,6 +145,32 @@ TEST(DateFormat, FormatPartialDateAndFullFormats)
     EXPECT_EQ(MakeFullDateFormat(QStringLiteral("MM.yy"), u'.'), "MM.yyyy.dd");
 }
 
+// Short fields as few digits as they need, long ones padded; a two-letter year keeps its last two
+// digits; parts that name no field, empty ones among them, stand as written.
+TEST(DateFormat, FormatShortDateFieldsAndParts)
+{
+    const struct {
+        const char *format;
+        char16_t separator;
+        int year, month, day;
+        const char *expected;
+    } cases[] = {
+        {"dd.MM.yyyy", u'.', 1850, 3, 7, "07.03.1850"},
+        {"d.M.yyyy", u'.', 1850, 11, 7, "7.11.1850"},
+        {"d.M.yy", u'.', 1905, 1, 31, "31.1.05"},
+        {"yyyy-MM-dd", u'-', 7, 12, 1, "0007-12-01"},
+        {"MM/dd/yyyy", u'/', 12345, 1, 2, "01/02/12345"},
+        {"dd..MM.x", u'.', 1900, 4, 5, "05..04.x"},
+        {"", u'.', 1900, 4, 5, ""},
+        {"dd.MM.yyyy", u'.', -5, -1, 100, "100.-1.-005"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(FormatShortDate(QString::fromLatin1(c.format), QChar(c.separator), c.year, c.month, c.day),
+                  QString::fromLatin1(c.expected));
+    }
+}
+
 // Only formats whose numeric dates read back can hold the family's dates: the C locale's
 // "d MMM yyyy" (a blank and a month name) cannot.
 TEST(DateFormat, ReadableShortDateFormats)
