@@ -21,7 +21,7 @@ TWzhFamilyIndex::TWzhFamilyIndex(const TAllData &db) : m_db(db)
         if (!m_letter && XrefText::SplitNumberedXref(xref, letter, number))
             m_letter = XrefText::Fold(letter);
         const qint64 n = XrefText::NumberOfXref(xref, m_letter);
-        // Numbers far beyond the count stay with the lookup by text (FamilyOf looks up any
+        // Numbers far beyond the count stay with the lookup by text (Lookup looks up any
         // number past the vector's end).
         if (n < 0 || n > 4 * qint64(count) + 1024)
             continue;

@@ -26,12 +26,9 @@ public:
         qsizetype slot = -1;
     };
     THit Lookup(const TMyData *link) const;
-    TMyData *FamilyOf(const TMyData *link) const { return Lookup(link).family; }
-    qsizetype SlotOf(const TMyData *link) const { return Lookup(link).slot; }
     qsizetype SlotCount() const { return qsizetype(m_byNumber.size()); }
     /// The person's first parent family (its first FAMC line's); none when it has none.
     THit FirstParent(const TPerson *person) const;
-    TMyData *FirstParentFamily(const TPerson *person) const { return FirstParent(person).family; }
 
 private:
     const TAllData &m_db;

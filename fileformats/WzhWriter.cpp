@@ -66,11 +66,11 @@ public:
         m_familyRanges.resize(m_numbered.size());
         // Each family comes up once for each partner, each child once for each parent: the
         // pools are given their room at once instead of being copied as they grow.
-        if (const TRecordList *families = m_db.GetRecordList("FAM"))
+        const TRecordList *families = m_db.GetRecordList("FAM");
+        if (families)
             m_ownFamilies.reserve(2 * size_t(families->Count()));
         m_childEntries.reserve(2 * m_numbered.size());
         m_childListOwnName = Settings().Allgemein.NoSurname3;
-        const TRecordList *families = m_db.GetRecordList("FAM");
         const TRecordList *persons = m_db.GetRecordList("INDI");
         m_familiesTwice = families && families->AcceptsDuplicates();
         m_personsTwice = persons && persons->AcceptsDuplicates();

@@ -6,9 +6,7 @@
 #include "foundation/TextUtils.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
-#include "model/OpenFileState.h"
 #include "model/Person.h"
-#include "model/ReadingFamily.h"
 #include "model/RecordList.h"
 #include "model/TagPath.h"
 #include "platform/CodePages.h"
@@ -181,13 +179,6 @@ void TAllData::WriteCsvHeader(QIODevice *file, TCsvColumns &columns, QChar separ
 }
 
 // ---- the rows
-
-void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode,
-                          int maxFamilies, int maxMedia, int maxParentFamilies) const
-{
-    WriteCsvRow(file, columns, separator, unicode, maxFamilies, maxMedia, maxParentFamilies,
-                ReadingFamily().OperationFileName);
-}
 
 void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode,
                           int maxFamilies, int maxMedia, int maxParentFamilies, const QString &csvFilePath) const

@@ -401,9 +401,6 @@ public:
     /// folders are made relative to the folder of csvFilePath.
     void WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode, int maxFamilies,
                      int maxMedia, int maxParentFamilies, const QString &csvFilePath) const;
-    /// The same for the running export (OperationFileName).
-    void WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar separator, bool unicode, int maxFamilies,
-                     int maxMedia, int maxParentFamilies) const;
 
     // ---- media file walks on the person's record (MediaWalks.cpp)
     void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);

@@ -30,6 +30,16 @@
 #include <functional>
 #include <memory>
 
+/// The poster kinds of Erstellen > Tafel, each with the name its pictures are saved under.
+struct TMenuPosterKind {
+    int kind;
+    const char *name;
+};
+inline constexpr TMenuPosterKind MenuPosterKinds[] = {{PosterKind::Ancestors, "ancestors"},
+                                                      {PosterKind::Descendants, "descendants"},
+                                                      {PosterKind::Hourglass, "hourglass"},
+                                                      {PosterKind::Kinship, "kinship"}};
+
 class ChartWindowTest : public ::testing::Test
 {
 protected:

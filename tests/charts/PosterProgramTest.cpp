@@ -112,17 +112,10 @@ TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
     if (!open())
         GTEST_SKIP() << "royal92.ged is missing";
     const bool pictures = !qEnvironmentVariable("WZH_SCREENSHOT_DIR").isEmpty();
-    const struct {
-        int kind;
-        const char *name;
-    } kinds[] = {{PosterKind::Ancestors, "ancestors"},
-                 {PosterKind::Descendants, "descendants"},
-                 {PosterKind::Hourglass, "hourglass"},
-                 {PosterKind::Kinship, "kinship"}};
     const QStringList languages = pictures ? QStringList{"German", "English"} : QStringList{"English"};
     for (const QString &language : languages) {
         SwitchLanguage(language);
-        for (const auto &k : kinds) {
+        for (const TMenuPosterKind &k : MenuPosterKinds) {
             TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
             makePoster(k.kind, [](TTafelDruckForm *d) {
                 d->StartPosAT->setCurrentIndex(1);

@@ -71,16 +71,9 @@ protected:
 TEST_F(PosterScreenshots, EveryPosterKindFromTheTafelMenu)
 {
     open();
-    const struct {
-        int kind;
-        const char *name;
-    } kinds[] = {{PosterKind::Ancestors, "ahnentafel"},
-                 {PosterKind::Descendants, "stammtafel"},
-                 {PosterKind::Hourglass, "sanduhr"},
-                 {PosterKind::Kinship, "verwandtschaft"}};
     for (const char *language : {"German", "English"}) {
         SwitchLanguage(QString::fromLatin1(language));
-        for (const auto &k : kinds) {
+        for (const TMenuPosterKind &k : MenuPosterKinds) {
             TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
             makePoster(k.kind);
             TChartPreview *preview = MainChartPreview();

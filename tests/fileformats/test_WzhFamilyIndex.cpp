@@ -25,9 +25,9 @@ TEST(WzhFamilyIndex, FindsWhatTheLookupByTextFinds)
         link->SetValue(QString::fromUtf8(value));
         const TMyData *expected =
             link->IsValueEmpty() ? nullptr : db.FindRecord("FAM", QStringView(link->GetValue()));
-        EXPECT_EQ(index.FamilyOf(link.get()), expected) << value;
+        EXPECT_EQ(index.Lookup(link.get()).family, expected) << value;
         // A place is only given for a family found by its number, and one family has one place.
-        const qsizetype slot = index.SlotOf(link.get());
+        const qsizetype slot = index.Lookup(link.get()).slot;
         if (slot >= 0) {
             EXPECT_NE(expected, nullptr) << value;
             EXPECT_LT(slot, index.SlotCount());
@@ -39,6 +39,6 @@ TEST(WzhFamilyIndex, FindsWhatTheLookupByTextFinds)
     auto lower = std::make_unique<TMyData>();
     lower->SetTag("FAMC");
     lower->SetValue(QStringLiteral("@f2@"));
-    EXPECT_EQ(index.SlotOf(upper.get()), index.SlotOf(lower.get()));
-    EXPECT_GE(index.SlotOf(upper.get()), 0);
+    EXPECT_EQ(index.Lookup(upper.get()).slot, index.Lookup(lower.get()).slot);
+    EXPECT_GE(index.Lookup(upper.get()).slot, 0);
 }
