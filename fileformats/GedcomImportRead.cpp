@@ -280,11 +280,12 @@ void TGedcomImportRun::storeSubLine(const TGEDLine &line, const QByteArray &path
 
 TMyData *TGedcomImportRun::storeDate(TMyData *owner, const QByteArray &path, const QString &gedcomDate)
 {
-    bool verbatim = false;
-    const QString stored = displayDate(gedcomDate, &verbatim);
-    TMyData *node = owner->AddValueAt(path, stored);
+    const TGedcomDateCache::Entry date = storedDate(gedcomDate);
+    // The node copies the text: it is read in place rather than copied twice.
+    TMyData *node = owner->AddValueAt(
+        path, QString::fromRawData(reinterpret_cast<const QChar *>(date.stored.utf16()), date.stored.size()));
     // A date whose display form would not give it back is written back as it came.
-    if (node && verbatim)
+    if (node && date.verbatim)
         MarkVerbatimValue(node);
     return node;
 }
@@ -342,26 +343,23 @@ TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray 
     return nullptr;
 }
 
-QString TGedcomImportRun::displayDate(const QString &gedcomDate, bool *verbatim)
+QString TGedcomImportRun::displayDate(const QString &gedcomDate)
 {
-    if (verbatim)
-        *verbatim = false;
+    return storedDate(gedcomDate).stored.toString();
+}
+
+TGedcomDateCache::Entry TGedcomImportRun::storedDate(const QString &gedcomDate)
+{
     if (gedcomDate.isEmpty())
-        return gedcomDate;
-    // The same dates come again and again (years, days of common events): one lookup finds
-    // the stored form or the place for it.
-    if (m_dateCache.size() >= kDateCacheSize)
-        m_dateCache.clear();
-    StoredDate &entry = m_dateCache[gedcomDate];
-    if (!entry.known) {
-        bool kept = false;
-        entry.stored = GedcomDateToStored(m_dates, gedcomDate, kept);
-        entry.verbatim = kept;
-        entry.known = true;
-    }
-    if (verbatim)
-        *verbatim = entry.verbatim;
-    return entry.stored;
+        return {};
+    TGedcomDateCache::Entry entry;
+    if (m_dateCache.Find(gedcomDate, entry))
+        return entry;
+    if (m_dateCache.Size() >= kDateCacheSize)
+        m_dateCache.Clear();
+    bool verbatim = false;
+    const QString stored = GedcomDateToStored(m_dates, gedcomDate, verbatim);
+    return m_dateCache.Insert(gedcomDate, stored, verbatim);
 }
 
 // ---- the header -----------------------------------------------------------------------------

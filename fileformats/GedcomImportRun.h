@@ -2,6 +2,7 @@
 // Internal to the import units (GedcomImport*.cpp); others use GedcomImport.h.
 #pragma once
 
+#include "fileformats/GedcomDateCache.h"
 #include "fileformats/GedcomImport.h"
 #include "fileformats/GedcomLineReader.h"
 #include "fileformats/ImportReport.h"
@@ -82,7 +83,9 @@ private:
     void resolveHeaderPersons();
     QByteArray newXref(const QByteArray &type);
     /// The stored form of a date value read (GedcomDateToStored), remembered for the next time.
-    QString displayDate(const QString &gedcomDate, bool *verbatim = nullptr);
+    QString displayDate(const QString &gedcomDate);
+    /// As displayDate; the entry's text lives until the next date is converted.
+    TGedcomDateCache::Entry storedDate(const QString &gedcomDate);
     void progress(qint64 done, qint64 total);
 
     // ---- completion (GedcomImportCompletion.cpp)
@@ -109,12 +112,7 @@ private:
     TGedcomLineReader m_reader;
     TImportReport &m_report;
     TDateContext m_dates;
-    struct StoredDate {
-        QString stored;
-        bool verbatim = false;
-        bool known = false; ///< false while the entry was just made for the date
-    };
-    QHash<QString, StoredDate> m_dateCache; ///< GEDCOM date -> its stored form
+    TGedcomDateCache m_dateCache; ///< GEDCOM date -> its stored form
 
     TAllData *m_live = nullptr;       ///< the open family's database
     TPerson *m_liveHead = nullptr;    ///< its PersonChainHead
