@@ -91,9 +91,18 @@ int TAllData::RepairAllRecords(QStringList *log)
 
 void TAllData::ListNullLinks(QStringList *log)
 {
-    walkRecords(
-        *this, false, [&](TPerson *person) { person->ListNullLinks(log); },
-        [&](TMyData *record) { record->ListNullLinks(log); });
+    // Listing changes nothing: the lists are walked as they stand, each record once, without
+    // a snapshot and a lookup by xref per record.
+    if (!log)
+        return;
+    for (int t = 0; t < GetRecordTypeCount(); ++t) {
+        const TRecordList *list = GetRecordListAt(t);
+        for (int i = 0; i < list->Count(); ++i) {
+            if (TMyData *record = list->At(i); record && !list->XrefAt(i).isEmpty())
+                record->ListNullLinks(log);
+            step();
+        }
+    }
 }
 
 int TAllData::TrimXrefValues()
