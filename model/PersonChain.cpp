@@ -273,14 +273,15 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
         return 0;
     const TChainProgressFunc &progress = chainProgressFunc();
     const bool report = showProgress && progress;
-    const int total = report ? CountPersonsInChain(CurrentFamily().PersonChainHead) : 0;
-    if (showProgress)
-        NumberPersonsInChain(CurrentFamily().PersonChainHead);
+    // Numbering the chain counts it as well: one walk for both.
+    const int counted = showProgress ? NumberPersonsInChain(CurrentFamily().PersonChainHead) : 0;
+    const int total = report ? counted : 0;
 
     // Phase 1: one visit per person. Equal names share one entry in the name
     // table, so the collation is asked once per distinct name.
     const TDateContext dates = CurrentDateContext();
     std::vector<TSortEntry> entries;
+    entries.reserve(std::size_t(counted));
     QHash<QString, int> nameIndex;
     std::vector<QString> names;
     int position = 0;
