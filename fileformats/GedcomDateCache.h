@@ -22,14 +22,14 @@ public:
 
     /// The entry of the date, if it was inserted since the last Clear.
     bool Find(QStringView date, Entry &entry) const;
-    /// Remembers the date's stored form and returns the entry as kept.
+    /// Remembers the stored form of a date that Find did not find; returns the entry as kept.
     Entry Insert(QStringView date, const QString &stored, bool verbatim);
     void Clear();
     qsizetype Size() const { return m_count + m_long.size(); }
 
 private:
-    static constexpr int KeyChars = 24;
-    static constexpr int StoredChars = 16;
+    static constexpr int KeyChars = 20;
+    static constexpr int StoredChars = 18;
     // One cache line: the date in Latin-1 and its stored form, or nothing (keyLength 0).
     struct alignas(64) Slot {
         std::uint32_t hash;

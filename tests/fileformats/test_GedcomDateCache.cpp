@@ -20,6 +20,7 @@ const DateCase kCases[] = {
     {QStringLiteral("BET 1 JAN 1850 AND 31 DEC 1860"), QStringLiteral("zw. 01.01.1850 und 31.12.1860"),
      false},
     {QStringLiteral("FROM 1850 TO 1860"), QStringLiteral("von 1850 bis 1860"), false},
+    {QStringLiteral("BET 1849 AND 1851"), QStringLiteral("between 1849 and 1851"), false},
     {QStringLiteral("5 M\u00C4R 1850"), QStringLiteral("05.03.1850"), false},
     {QStringLiteral("(\u0434\u0430\u0442\u0430)"), QStringLiteral("\u0434\u0430\u0442\u0430"), false},
 };
