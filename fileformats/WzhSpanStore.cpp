@@ -1,6 +1,6 @@
 #include "fileformats/WzhSpanStore.h"
 
-#include <algorithm>
+#include <cstring>
 
 TWzhSpanStore::TWzhSpanStore()
 {
@@ -14,16 +14,16 @@ qint64 TWzhSpanStore::readData(char *, qint64)
 
 qint64 TWzhSpanStore::writeData(const char *data, qint64 len)
 {
-    if (len <= 0)
-        return 0;
-    m_starts.push_back(m_size);
-    m_blocks.emplace_back(data, qsizetype(len));
-    m_size += len;
-    return len;
-}
-
-size_t TWzhSpanStore::blockOf(qint64 position) const
-{
-    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    return after == m_starts.begin() ? 0 : size_t(after - m_starts.begin() - 1);
+    qint64 left = std::max<qint64>(len, 0);
+    while (left > 0) {
+        const qint64 offset = m_size % BlockBytes;
+        if (offset == 0 && qint64(m_blocks.size()) * BlockBytes == m_size)
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(BlockBytes)));
+        const qint64 n = std::min(left, BlockBytes - offset);
+        std::memcpy(m_blocks.back().get() + offset, data, size_t(n));
+        data += n;
+        left -= n;
+        m_size += n;
+    }
+    return std::max<qint64>(len, 0);
 }

@@ -1,14 +1,14 @@
 // Bytes made in one order and handed out again by span in another: the own-file writer
 // keeps each person's relation items here while it walks the persons as they lie in
-// memory, and copies them into the file in the persons' order. The bytes are kept in
-// blocks, so a big store never has to be moved as it grows.
+// memory, and copies them into the file in the persons' order. The bytes lie in large
+// blocks of one size, so the store is never moved as it grows and asks for memory seldom.
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 class TWzhSpanStore : public QIODevice
@@ -17,18 +17,19 @@ public:
     /// An empty store, open for writing.
     TWzhSpanStore();
 
+    static constexpr qint64 BlockBytes = qint64(16) << 20;
+
     /// Bytes written so far.
     qint64 Size() const { return m_size; }
     /// Hands the bytes of [begin, end) to f, one piece per block they lie in.
     template <class F> void ForEachPiece(qint64 begin, qint64 end, F &&f) const
     {
-        size_t b = blockOf(begin);
-        while (begin < end && b < m_blocks.size()) {
-            const qint64 offset = begin - m_starts[b];
-            const qint64 n = std::min<qint64>(end - begin, m_blocks[b].size() - offset);
-            f(QByteArrayView(m_blocks[b].constData() + offset, n));
+        end = std::min(end, m_size);
+        while (begin < end) {
+            const qint64 offset = begin % BlockBytes;
+            const qint64 n = std::min(end - begin, BlockBytes - offset);
+            f(QByteArrayView(m_blocks[size_t(begin / BlockBytes)].get() + offset, n));
             begin += n;
-            ++b;
         }
     }
 
@@ -37,9 +38,6 @@ protected:
     qint64 writeData(const char *data, qint64 len) override;
 
 private:
-    size_t blockOf(qint64 position) const;
-
-    std::vector<QByteArray> m_blocks;
-    std::vector<qint64> m_starts; // where each block begins
+    std::vector<std::unique_ptr<char[]>> m_blocks;
     qint64 m_size = 0;
 };

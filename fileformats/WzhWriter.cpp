@@ -53,9 +53,7 @@ public:
 
     void Write(TPerson *chainPerson)
     {
-        for (TPerson *p = GetChainFirstPerson(chainPerson); p; p = p->GetNext())
-            m_chain.push_back(p);
-        const TWorkNumberKeeper keeper(chainPerson);
+        collectChain(chainPerson);
         int n = 0;
         for (TPerson *p : m_chain) {
             if (!m_opt.onlyMarked || isMarked(p)) {
@@ -75,38 +73,51 @@ public:
         m_out->RawByte(Wzh::SectionFileEnd);
     }
 
+    /// The family's own numbers come back.
+    ~TWzhFileWriter()
+    {
+        for (size_t i = 0; i < m_keptNumbers.size(); ++i)
+            m_chain[i]->WorkNumber = m_keptNumbers[i];
+    }
+
 private:
     // ---- numbers and progress
 
-    /// The persons are written in the chain's order, which is not the order their nodes
-    /// lie in memory: everything a person's relatives are asked for is made in the order
-    /// of the person list, which is the order the persons were read in. Each written person
-    /// gets its rank in that order as its WorkNumber while the file is written.
+    /// The persons of the chain from its first on, and their WorkNumbers, in one walk from
+    /// any of them: back to the first, then on to the last.
+    void collectChain(TPerson *chainPerson)
+    {
+        for (TPerson *p = chainPerson; p; p = p->GetPrev())
+            m_chain.push_back(p);
+        std::reverse(m_chain.begin(), m_chain.end());
+        for (TPerson *p = chainPerson ? chainPerson->GetNext() : nullptr; p; p = p->GetNext())
+            m_chain.push_back(p);
+        m_keptNumbers.reserve(m_chain.size());
+        for (const TPerson *p : m_chain)
+            m_keptNumbers.push_back(p->WorkNumber);
+    }
+
+    /// The persons are written in the chain's order, which is not the order their nodes lie
+    /// in memory: everything a person's relatives are asked for is made in the order of the
+    /// persons' nodes, where relatives read together lie near each other. Each written
+    /// person has its rank in that order as its WorkNumber while the file is written.
     void rankPersons()
     {
-        const size_t count = m_numbered.size();
-        std::vector<bool> ranked(count);
-        m_byRank.reserve(count);
-        m_numberOfRank.reserve(count);
-        const auto rank = [&](TPerson *p, size_t n) {
-            ranked[n] = true;
-            p->WorkNumber = qint32(m_byRank.size());
-            m_byRank.push_back(p);
-            m_numberOfRank.push_back(qint32(n));
-        };
-        if (const TRecordList *list = m_db.GetRecordList("INDI")) {
-            for (int i = 0; i < list->Count() && m_byRank.size() < count; ++i) {
-                const TMyData *indi = list->At(i);
-                TPerson *p = indi ? indi->GetOwnerPersonField() : nullptr;
-                // A person listed twice, or not in the chain, has no file number here.
-                const qint64 n = p ? p->WorkNumber : -1;
-                if (n >= 0 && size_t(n) < count && m_numbered[size_t(n)] == p && !ranked[size_t(n)])
-                    rank(p, size_t(n));
-            }
+        std::vector<std::pair<const TMyData *, qint32>> order(m_numbered.size());
+        for (size_t n = 0; n < m_numbered.size(); ++n)
+            order[n] = {m_numbered[n]->GetIndiNode(), qint32(n)};
+        std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+            return std::less<const TMyData *>()(a.first, b.first) ||
+                   (a.first == b.first && a.second < b.second);
+        });
+        m_byRank.resize(order.size());
+        m_numberOfRank.resize(order.size());
+        for (size_t r = 0; r < order.size(); ++r) {
+            TPerson *p = m_numbered[size_t(order[r].second)];
+            m_byRank[r] = p;
+            m_numberOfRank[r] = order[r].second;
+            p->WorkNumber = qint32(r);
         }
-        for (size_t n = 0; n < count && m_byRank.size() < count; ++n)
-            if (!ranked[n])
-                rank(m_numbered[n], n);
     }
 
     /// Rank of a person written in this file, -1 for any other.
@@ -235,6 +246,7 @@ private:
         m_out = &relations;
         m_relationSpans.resize(m_byRank.size());
         m_familyRanges.resize(m_byRank.size());
+        m_nameBytes.reserve(qsizetype(m_byRank.size()) * (m_childListOwnName ? 32 : 16));
         m_childEntries.reserve(2 * m_byRank.size());
         if (const TRecordList *families = m_db.GetRecordList("FAM"))
             m_ownFamilies.reserve(2 * size_t(families->Count()));
@@ -268,21 +280,39 @@ private:
         m_sharedFamilies = m_sharedChildren = m_sharedKids = 0;
     }
 
-    /// The persons are written in the chain's order, which is not the order their nodes lie
-    /// in memory: the persons, nodes and child nodes of the next ones are asked for ahead, a
-    /// step at a time, so that they are at hand when their turn comes.
+    /// In the chain's order the persons' nodes lie scattered in memory: those of the next
+    /// persons are asked for ahead, a level of their trees nearer with each step, so that each
+    /// level is walked down from nodes that have already come in.
     void prefetchAhead(size_t i) const
     {
-        const size_t count = m_numbered.size();
-        if (i + 12 < count)
-            __builtin_prefetch(m_numbered[i + 12]);
-        if (i + 8 < count)
-            __builtin_prefetch(m_numbered[i + 8]->GetIndiNode());
-        if (i + 4 < count) {
-            const TMyData *indi = m_numbered[i + 4]->GetIndiNode();
-            const int n = indi ? indi->GetChildCount() : 0;
-            for (int k = 0; k < n; ++k)
-                __builtin_prefetch(indi->GetChild(k));
+        const auto indiAt = [this, i](size_t ahead) -> const TMyData * {
+            return i + ahead < m_numbered.size() ? m_numbered[i + ahead]->GetIndiNode() : nullptr;
+        };
+        if (i + 16 < m_numbered.size())
+            __builtin_prefetch(m_numbered[i + 16]);
+        if (const TMyData *indi = indiAt(12))
+            __builtin_prefetch(indi);
+        for (int level = 0; level < 3; ++level)
+            if (const TMyData *indi = indiAt(size_t(9 - 3 * level)))
+                prefetchLevel(indi, level);
+    }
+
+    /// Asks for the nodes `depth` levels below the node, and for the long values of those
+    /// on the way.
+    static void prefetchLevel(const TMyData *node, int depth)
+    {
+        const int n = node->GetChildCount();
+        for (int k = 0; k < n; ++k) {
+            const TMyData *child = node->GetChild(k);
+            if (depth == 0) {
+                __builtin_prefetch(child);
+                continue;
+            }
+            const TNodeValue &value = child->RawValue();
+            if (!value.isEmpty())
+                __builtin_prefetch(value.isLatin1() ? static_cast<const void *>(value.latin1().data())
+                                                    : static_cast<const void *>(value.utf16().data()));
+            prefetchLevel(child, depth - 1);
         }
     }
 
@@ -881,6 +911,7 @@ private:
     QHash<TagId, QByteArray> m_tagItems;
     std::vector<TTreeFrame> m_treeStack;
     std::vector<TPerson *> m_chain;
+    std::vector<qint32> m_keptNumbers; // the chain's WorkNumbers before the write
     std::vector<TPerson *> m_numbered;
     std::vector<TPerson *> m_byRank;      // written persons in the order they lie in memory
     std::vector<qint32> m_numberOfRank;   // their file numbers
