@@ -667,12 +667,23 @@ private:
 
     void writeLevel(int level) { m_out->Byte(Wzh::NodeLevel, quint8(std::clamp(level, 0, 255))); }
 
-    /// The level item and the tag item of a node.
+    /// The level item and the tag item of a node, kept together once per level and tag.
     void writeLevelAndTag(int level, TagId tag)
     {
-        const char head[4] = {char(Wzh::NodeLevel), 1, 0, char(quint8(std::clamp(level, 0, 255)))};
-        m_out->RawBytes(QByteArrayView(head, 4));
-        m_out->RawBytes(tagItem(tag));
+        const quint8 shownLevel = quint8(std::clamp(level, 0, 255));
+        const char head[4] = {char(Wzh::NodeLevel), 1, 0, char(shownLevel)};
+        if (shownLevel >= HeadLevels || tag >= MaxHeadTag) {
+            m_out->RawBytes(QByteArrayView(head, 4));
+            m_out->RawBytes(tagItem(tag));
+            return;
+        }
+        const size_t key = size_t(tag) * HeadLevels + shownLevel;
+        if (key >= m_headItems.size())
+            m_headItems.resize(key + 1);
+        QByteArray &item = m_headItems[key];
+        if (item.isNull())
+            item = QByteArray(head, 4) + tagItem(tag);
+        m_out->RawBytes(item);
     }
 
     /// Writes one node's items; false when the node and its subtree are left out.
@@ -909,6 +920,9 @@ private:
     TWzhFieldCodeCache m_codes;
     QHash<TagId, QByteArray> m_tagForms;
     QHash<TagId, QByteArray> m_tagItems;
+    static constexpr size_t HeadLevels = 8;
+    static constexpr TagId MaxHeadTag = 1 << 16;
+    std::vector<QByteArray> m_headItems; // level and tag items by tag and level
     std::vector<TTreeFrame> m_treeStack;
     std::vector<TPerson *> m_chain;
     std::vector<qint32> m_keptNumbers; // the chain's WorkNumbers before the write
