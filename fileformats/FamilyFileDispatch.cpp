@@ -99,9 +99,10 @@ bool WriteOwnFamilyFile(const TOpenFamily &family, const QString &path, int back
     const TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, path, false);
     // Written straight into the temporary file beside the target, which takes the target's
     // place (after the backups) only once it is complete.
-    TPerson *const first = FindChainStart(family.PersonChainHead);
+    // The writer finds the chain's first person itself, on its one walk through the chain.
+    TPerson *const head = family.PersonChainHead;
     if (!WriteFileSafely(
-            path, [&](QIODevice &device) { return SerializeWzhFileTo(device, *db, first, options); },
+            path, [&](QIODevice &device) { return SerializeWzhFileTo(device, *db, head, options); },
             backupCount)) {
         ShowSavingProblemMessage(path);
         return false;

@@ -17,6 +17,23 @@ namespace
 
 constexpr qsizetype FlushBlock = 1 << 20;
 
+/// Most items are a few bytes: they are copied in place of a call to the library's copy.
+inline void copyBytes(char *to, const char *from, size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+        for (size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 bool isAscii(QByteArrayView bytes)
 {
     for (char c : bytes)
@@ -114,7 +131,7 @@ void TWzhItemWriter::RawBytes(QByteArrayView bytes)
 {
     if (m_error)
         return;
-    std::memcpy(space(bytes.size()), bytes.data(), size_t(bytes.size()));
+    copyBytes(space(bytes.size()), bytes.data(), size_t(bytes.size()));
     m_len += bytes.size();
     maybeFlush();
 }
@@ -144,10 +161,7 @@ void TWzhItemWriter::item(quint8 code, QByteArrayView data)
     if (m_error)
         return;
     const qsizetype n = std::min<qsizetype>(data.size(), Wzh::MaxItemLength);
-    if (n > 0)
-        std::memcpy(itemHead(code, n), data.data(), size_t(n));
-    else
-        itemHead(code, 0);
+    copyBytes(itemHead(code, n), data.data(), size_t(n));
     maybeFlush();
 }
 
@@ -157,8 +171,7 @@ void TWzhItemWriter::itemWithZero(quint8 code, QByteArrayView text)
         return;
     const qsizetype n = std::min<qsizetype>(text.size(), Wzh::MaxItemLength - 1);
     char *p = itemHead(code, n + 1);
-    if (n > 0)
-        std::memcpy(p, text.data(), size_t(n));
+    copyBytes(p, text.data(), size_t(n));
     p[n] = '\0';
     maybeFlush();
 }
@@ -230,7 +243,7 @@ template <class View> bool TWzhItemWriter::asciiChunk(quint8 code, bool first, V
         if (!isAscii(bytes))
             return false;
         char *p = itemHead(itemCode, n + 1);
-        std::memcpy(p, bytes.data(), size_t(n));
+        copyBytes(p, bytes.data(), size_t(n));
         p[n] = '\0';
     }
     maybeFlush();

@@ -7,6 +7,7 @@
 #include "fileformats/WzhItemReader.h"
 #include "fileformats/WzhItemWriter.h"
 #include "fileformats/WzhMediaPaths.h"
+#include "fileformats/WzhSpanStore.h"
 #include "fileformats/WzhTagTexts.h"
 #include "model/OpenFamily.h"
 
@@ -46,15 +47,13 @@ class TWzhFileWriter
 {
 public:
     TWzhFileWriter(const TAllData &db, const TWzhWriteOptions &options, TWzhItemWriter &out)
-        : m_db(db), m_opt(options), m_out(out), m_families(db)
+        : m_db(db), m_opt(options), m_out(&out), m_families(db)
     {
     }
 
     void Write(TPerson *chainPerson)
     {
-        for (TPerson *p = GetChainFirstPerson(chainPerson); p; p = p->GetNext())
-            m_chain.push_back(p);
-        const TWorkNumberKeeper keeper(chainPerson);
+        collectChain(chainPerson);
         int n = 0;
         for (TPerson *p : m_chain) {
             if (!m_opt.onlyMarked || isMarked(p)) {
@@ -62,33 +61,79 @@ public:
                 m_numbered.push_back(p);
             }
         }
-        m_out.WideRefs = n > Wzh::MaxNarrowPersons;
-        m_familyRanges.resize(m_numbered.size());
-        // Each family comes up once for each partner, each child once for each parent: the
-        // pools are given their room at once instead of being copied as they grow.
-        const TRecordList *families = m_db.GetRecordList("FAM");
-        if (families)
-            m_ownFamilies.reserve(2 * size_t(families->Count()));
-        m_childEntries.reserve(2 * m_numbered.size());
+        rankPersons();
+        m_out->WideRefs = n > Wzh::MaxNarrowPersons;
         m_childListOwnName = Settings().Allgemein.NoSurname3;
+        const TRecordList *families = m_db.GetRecordList("FAM");
         const TRecordList *persons = m_db.GetRecordList("INDI");
         m_familiesTwice = families && families->AcceptsDuplicates();
         m_personsTwice = persons && persons->AcceptsDuplicates();
         writeHeader(n);
         writeRecords();
-        m_out.RawByte(Wzh::SectionFileEnd);
+        m_out->RawByte(Wzh::SectionFileEnd);
+    }
+
+    /// The family's own numbers come back.
+    ~TWzhFileWriter()
+    {
+        for (size_t i = 0; i < m_keptNumbers.size(); ++i)
+            m_chain[i]->WorkNumber = m_keptNumbers[i];
     }
 
 private:
     // ---- numbers and progress
 
-    /// File number of a person written in this file, -1 for any other.
-    qint64 numberOf(const TPerson *p) const
+    /// The persons of the chain from its first on, and their WorkNumbers, in one walk from
+    /// any of them: back to the first, then on to the last.
+    void collectChain(TPerson *chainPerson)
+    {
+        for (TPerson *p = chainPerson; p; p = p->GetPrev())
+            m_chain.push_back(p);
+        std::reverse(m_chain.begin(), m_chain.end());
+        for (TPerson *p = chainPerson ? chainPerson->GetNext() : nullptr; p; p = p->GetNext())
+            m_chain.push_back(p);
+        m_keptNumbers.reserve(m_chain.size());
+        for (const TPerson *p : m_chain)
+            m_keptNumbers.push_back(p->WorkNumber);
+    }
+
+    /// The persons are written in the chain's order, which is not the order their nodes lie
+    /// in memory: everything a person's relatives are asked for is made in the order of the
+    /// persons' nodes, where relatives read together lie near each other. Each written
+    /// person has its rank in that order as its WorkNumber while the file is written.
+    void rankPersons()
+    {
+        std::vector<std::pair<const TMyData *, qint32>> order(m_numbered.size());
+        for (size_t n = 0; n < m_numbered.size(); ++n)
+            order[n] = {m_numbered[n]->GetIndiNode(), qint32(n)};
+        std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+            return std::less<const TMyData *>()(a.first, b.first) ||
+                   (a.first == b.first && a.second < b.second);
+        });
+        m_byRank.resize(order.size());
+        m_numberOfRank.resize(order.size());
+        for (size_t r = 0; r < order.size(); ++r) {
+            TPerson *p = m_numbered[size_t(order[r].second)];
+            m_byRank[r] = p;
+            m_numberOfRank[r] = order[r].second;
+            p->WorkNumber = qint32(r);
+        }
+    }
+
+    /// Rank of a person written in this file, -1 for any other.
+    qint64 rankOf(const TPerson *p) const
     {
         if (!p)
             return -1;
-        const qint64 n = p->WorkNumber;
-        return n >= 0 && n < qint64(m_numbered.size()) && m_numbered[size_t(n)] == p ? n : -1;
+        const qint64 r = p->WorkNumber;
+        return r >= 0 && r < qint64(m_byRank.size()) && m_byRank[size_t(r)] == p ? r : -1;
+    }
+
+    /// File number of a person written in this file, -1 for any other.
+    qint64 numberOf(const TPerson *p) const
+    {
+        const qint64 r = rankOf(p);
+        return r < 0 ? -1 : m_numberOfRank[size_t(r)];
     }
 
     void step()
@@ -103,35 +148,35 @@ private:
 
     void writeHeader(int personCount)
     {
-        m_out.RawBytes(QByteArrayView(Wzh::Magic, 2));
-        m_out.RawWord(Wzh::FormatVersion);
-        m_out.RawByte(Wzh::SectionHeader);
-        m_out.Word(Wzh::CodePage, quint16(kAnsiCodePage));
-        m_out.AnsiText(Wzh::Creator, Wzh::CreatorText);
-        m_out.WideText(Wzh::Copyright, m_db.GetHeaderCopyright(), false);
-        m_out.WideText(Wzh::HeaderNote, m_db.GetHeaderNote(), false);
-        m_out.WideText(Wzh::SubmitterText, m_db.GetSubmitterText(), true);
-        m_out.WideText(Wzh::SubmitterPhone, m_db.GetSubmitterPhone(), true);
-        m_out.WideText(Wzh::SubmitterEmail, m_db.GetSubmitterEmail(), true);
-        m_out.Count(Wzh::PersonCount, personCount);
+        m_out->RawBytes(QByteArrayView(Wzh::Magic, 2));
+        m_out->RawWord(Wzh::FormatVersion);
+        m_out->RawByte(Wzh::SectionHeader);
+        m_out->Word(Wzh::CodePage, quint16(kAnsiCodePage));
+        m_out->AnsiText(Wzh::Creator, Wzh::CreatorText);
+        m_out->WideText(Wzh::Copyright, m_db.GetHeaderCopyright(), false);
+        m_out->WideText(Wzh::HeaderNote, m_db.GetHeaderNote(), false);
+        m_out->WideText(Wzh::SubmitterText, m_db.GetSubmitterText(), true);
+        m_out->WideText(Wzh::SubmitterPhone, m_db.GetSubmitterPhone(), true);
+        m_out->WideText(Wzh::SubmitterEmail, m_db.GetSubmitterEmail(), true);
+        m_out->Count(Wzh::PersonCount, personCount);
         if (!m_opt.onlyMarked) {
-            m_out.Word(Wzh::StartMode, quint16(m_opt.startPersonMode));
-            m_out.PersonRef(Wzh::StartPersonRef, numberOf(m_opt.startPerson));
-            m_out.PersonRef(Wzh::ColourPersonRef, numberOf(m_opt.colourPerson));
+            m_out->Word(Wzh::StartMode, quint16(m_opt.startPersonMode));
+            m_out->PersonRef(Wzh::StartPersonRef, numberOf(m_opt.startPerson));
+            m_out->PersonRef(Wzh::ColourPersonRef, numberOf(m_opt.colourPerson));
         } else if (m_opt.chosenPerson) {
-            m_out.Word(Wzh::StartMode, 2);
-            m_out.PersonRef(Wzh::StartPersonRef, numberOf(m_opt.chosenPerson));
+            m_out->Word(Wzh::StartMode, 2);
+            m_out->PersonRef(Wzh::StartPersonRef, numberOf(m_opt.chosenPerson));
         }
         const int sep = WideCharToAnsiByte(m_opt.dateSeparator.unicode());
-        m_out.Byte(Wzh::DateSeparator, quint8(sep < 0 ? '.' : sep));
-        m_out.AnsiText(Wzh::ShortDateFormat, m_opt.shortDateFormat);
+        m_out->Byte(Wzh::DateSeparator, quint8(sep < 0 ? '.' : sep));
+        m_out->AnsiText(Wzh::ShortDateFormat, m_opt.shortDateFormat);
         if (!m_opt.origIds.isEmpty())
-            m_out.AnsiText(Wzh::OrigIds, m_opt.origIds);
+            m_out->AnsiText(Wzh::OrigIds, m_opt.origIds);
         if (!m_opt.origNames.isEmpty())
-            m_out.AnsiText(Wzh::OrigNames, m_opt.origNames);
+            m_out->AnsiText(Wzh::OrigNames, m_opt.origNames);
         if (!m_opt.origVersions.isEmpty())
-            m_out.AnsiText(Wzh::OrigVersions, m_opt.origVersions);
-        m_out.RawByte(Wzh::SectionEnd);
+            m_out->AnsiText(Wzh::OrigVersions, m_opt.origVersions);
+        m_out->RawByte(Wzh::SectionEnd);
     }
 
     // ---- sections
@@ -167,39 +212,115 @@ private:
             writeReferencedRecords();
     }
 
+    /// Two walks: the relations of every person are made in the order the persons lie in
+    /// memory, where a person's relatives lie near it, and kept as bytes; then each person's
+    /// own nodes are written in the chain's order, followed by its relations.
     void writePersons()
     {
+        TWzhSpanStore store;
+        prepareRelations(store);
         const size_t count = m_numbered.size();
         for (size_t i = 0; i < count; ++i) {
             prefetchAhead(i);
-            writePerson(m_numbered[i]);
+            const TRelationSpan span = m_relationSpans[i];
+            m_out->RawByte(Wzh::SectionPerson);
+            writeTree(m_numbered[i]->GetIndiNode(), true);
+            store.ForEachPiece(span.begin, span.end, [this](QByteArrayView piece) { m_out->RawBytes(piece); });
+            m_out->RawByte(Wzh::SectionEnd);
             step();
         }
     }
 
-    /// The persons are written in the chain's order, which is not the order their nodes lie
-    /// in memory: the persons, nodes and child nodes of the next ones are asked for ahead, a
-    /// step at a time, so that they are at hand when their turn comes.
+    struct TRelationSpan {
+        qint64 begin = 0;
+        qint64 end = 0;
+    };
+
+    /// Writes the relations of every person into the store, in the order of the ranks, and
+    /// notes where each lies; what was kept for them is let go afterwards.
+    void prepareRelations(TWzhSpanStore &store)
+    {
+        TWzhItemWriter relations(&store);
+        relations.WideRefs = m_out->WideRefs;
+        TWzhItemWriter *file = m_out;
+        m_out = &relations;
+        m_relationSpans.resize(m_byRank.size());
+        m_familyRanges.resize(m_byRank.size());
+        m_nameBytes.reserve(qsizetype(m_byRank.size()) * (m_childListOwnName ? 32 : 16));
+        m_childEntries.reserve(2 * m_byRank.size());
+        if (const TRecordList *families = m_db.GetRecordList("FAM"))
+            m_ownFamilies.reserve(2 * size_t(families->Count()));
+        for (size_t r = 0; r < m_byRank.size(); ++r) {
+            const TPerson *person = m_byRank[r];
+            const qint64 begin = relations.Size();
+            // The person's names are made while its nodes are at hand: its relatives ask for them.
+            storedName(person);
+            if (m_childListOwnName)
+                storedName(person, true);
+            writeRelations(person);
+            m_relationSpans[size_t(m_numberOfRank[r])] = {begin, relations.Size()};
+        }
+        relations.Flush();
+        m_out = file;
+        freeRelationData();
+    }
+
+    template <class T> static void release(T &container) { T().swap(container); }
+
+    void freeRelationData()
+    {
+        release(m_nameSpans[0]);
+        release(m_nameSpans[1]);
+        m_nameBytes = QByteArray();
+        release(m_familyRanges);
+        release(m_ownFamilies);
+        release(m_childEntries);
+        release(m_familyFacts);
+        release(m_kidPool);
+        m_sharedFamilies = m_sharedChildren = m_sharedKids = 0;
+    }
+
+    /// In the chain's order the persons' nodes lie scattered in memory: those of the next
+    /// persons are asked for ahead, a level of their trees nearer with each step, so that each
+    /// level is walked down from nodes that have already come in.
     void prefetchAhead(size_t i) const
     {
-        const size_t count = m_numbered.size();
-        if (i + 12 < count)
-            __builtin_prefetch(m_numbered[i + 12]);
-        if (i + 8 < count)
-            __builtin_prefetch(m_numbered[i + 8]->GetIndiNode());
-        if (i + 4 < count) {
-            const TMyData *indi = m_numbered[i + 4]->GetIndiNode();
-            const int n = indi ? indi->GetChildCount() : 0;
-            for (int k = 0; k < n; ++k)
-                __builtin_prefetch(indi->GetChild(k));
+        const auto indiAt = [this, i](size_t ahead) -> const TMyData * {
+            return i + ahead < m_numbered.size() ? m_numbered[i + ahead]->GetIndiNode() : nullptr;
+        };
+        if (i + 16 < m_numbered.size())
+            __builtin_prefetch(m_numbered[i + 16]);
+        if (const TMyData *indi = indiAt(12))
+            __builtin_prefetch(indi);
+        for (int level = 0; level < 3; ++level)
+            if (const TMyData *indi = indiAt(size_t(9 - 3 * level)))
+                prefetchLevel(indi, level);
+    }
+
+    /// Asks for the nodes `depth` levels below the node, and for the long values of those
+    /// on the way.
+    static void prefetchLevel(const TMyData *node, int depth)
+    {
+        const int n = node->GetChildCount();
+        for (int k = 0; k < n; ++k) {
+            const TMyData *child = node->GetChild(k);
+            if (depth == 0) {
+                __builtin_prefetch(child);
+                continue;
+            }
+            const TNodeValue &value = child->RawValue();
+            if (!value.isEmpty())
+                __builtin_prefetch(value.isLatin1() ? static_cast<const void *>(value.latin1().data())
+                                                    : static_cast<const void *>(value.utf16().data()));
+            prefetchLevel(child, depth - 1);
         }
     }
 
     void writeRecordSection(const TMyData *record)
     {
-        m_out.RawByte(Wzh::SectionRecord);
+        m_out->RawByte(Wzh::SectionRecord);
         writeTree(record, false);
-        m_out.RawByte(Wzh::SectionEnd);
+        m_out->RawByte(Wzh::SectionEnd);
     }
 
     void writeReferencedRecords()
@@ -211,35 +332,24 @@ private:
         }
     }
 
-    void writePerson(const TPerson *person)
-    {
-        m_out.RawByte(Wzh::SectionPerson);
-        writeTree(person->GetIndiNode(), true);
-        // The person's names are made while its nodes are at hand: its relatives ask for them.
-        storedName(person);
-        if (m_childListOwnName)
-            storedName(person, true);
-        writeRelations(person);
-        m_out.RawByte(Wzh::SectionEnd);
-    }
-
     /// The stored form of a written person's display name (or its name in child
     /// and sibling lists), made once per write.
-    const QByteArray &storedName(const TPerson *p, bool childList = false)
+    QByteArrayView storedName(const TPerson *p, bool childList = false)
     {
         // Without the setting that leaves surnames out, the child-list name is the display name.
         if (childList && !m_childListOwnName)
             childList = false;
-        std::vector<QByteArray> &names = childList ? m_childListNames : m_names;
-        const size_t n = size_t(numberOf(p));
-        if (names.size() < m_numbered.size())
-            names.resize(m_numbered.size());
-        if (names[n].isNull()) {
-            names[n] = WzhStoredText(childList ? p->GetChildListName() : p->GetDisplayName());
-            if (names[n].size() > Wzh::MaxItemLength - 1)
-                names[n].truncate(Wzh::MaxItemLength - 1);
+        std::vector<TNameSpan> &spans = m_nameSpans[childList ? 1 : 0];
+        if (spans.empty())
+            spans.resize(m_byRank.size());
+        TNameSpan &span = spans[size_t(rankOf(p))];
+        if (span.at < 0) {
+            const QByteArray stored = WzhStoredText(childList ? p->GetChildListName() : p->GetDisplayName());
+            span.at = m_nameBytes.size();
+            span.size = qint32(std::min<qsizetype>(stored.size(), Wzh::MaxItemLength - 1));
+            m_nameBytes.append(stored.constData(), span.size);
         }
-        return names[n];
+        return QByteArrayView(m_nameBytes.constData() + span.at, span.size);
     }
 
     bool relativeWritten(const TPerson *p) const
@@ -342,7 +452,7 @@ private:
     /// the whole write, any other person's is made again at the pools' end.
     TFamilyRange familiesOf(const TPerson *p)
     {
-        const qint64 n = numberOf(p);
+        const qint64 n = rankOf(p);
         if (n >= 0 && m_familyRanges[size_t(n)].known)
             return m_familyRanges[size_t(n)];
         // A range made for another person before is dropped.
@@ -375,8 +485,8 @@ private:
     void writeChildName(quint8 nameCode, quint8 refCode, const TPerson *c)
     {
         if (relativeWritten(c)) {
-            m_out.StoredText(nameCode, storedName(c, true), false);
-            m_out.PersonRef(refCode, numberOf(c));
+            m_out->StoredText(nameCode, storedName(c, true), false);
+            m_out->PersonRef(refCode, numberOf(c));
         }
     }
 
@@ -450,7 +560,7 @@ private:
         // Names and references of relatives are single items: a continuation would join the wrong value.
         const TSexCode sex = person->GetSex();
         if (sex != SexNone)
-            m_out.Word(Wzh::SexCode, quint16(sex));
+            m_out->Word(Wzh::SexCode, quint16(sex));
         const TWzhFamilyIndex::THit parents = m_families.FirstParent(person);
         const TPerson *father = nullptr;
         const TPerson *mother = nullptr;
@@ -460,12 +570,12 @@ private:
             mother = links.wife;
         }
         if (relativeWritten(father)) {
-            m_out.StoredText(Wzh::FatherName, storedName(father), false);
-            m_out.PersonRef(Wzh::FatherRef, numberOf(father));
+            m_out->StoredText(Wzh::FatherName, storedName(father), false);
+            m_out->PersonRef(Wzh::FatherRef, numberOf(father));
         }
         if (relativeWritten(mother)) {
-            m_out.StoredText(Wzh::MotherName, storedName(mother), false);
-            m_out.PersonRef(Wzh::MotherRef, numberOf(mother));
+            m_out->StoredText(Wzh::MotherName, storedName(mother), false);
+            m_out->PersonRef(Wzh::MotherRef, numberOf(mother));
         }
         writeSiblings(person, parents.family, father, mother);
         const TFamilyRange r = familiesOf(person);
@@ -481,10 +591,10 @@ private:
             const TPerson *partner = GetOtherPartner(facts.partners, person);
             if (!relativeWritten(partner))
                 continue;
-            m_out.WideText(Wzh::MarriageDate, facts.marriageDate, true, false);
-            m_out.WideText(Wzh::MarriagePlace, facts.marriagePlace, true, false);
-            m_out.StoredText(Wzh::PartnerName, storedName(partner), false);
-            m_out.PersonRef(Wzh::PartnerRef, numberOf(partner));
+            m_out->WideText(Wzh::MarriageDate, facts.marriageDate, true, false);
+            m_out->WideText(Wzh::MarriagePlace, facts.marriagePlace, true, false);
+            m_out->StoredText(Wzh::PartnerName, storedName(partner), false);
+            m_out->PersonRef(Wzh::PartnerRef, numberOf(partner));
         }
     }
 
@@ -555,14 +665,25 @@ private:
         return it.value();
     }
 
-    void writeLevel(int level) { m_out.Byte(Wzh::NodeLevel, quint8(std::clamp(level, 0, 255))); }
+    void writeLevel(int level) { m_out->Byte(Wzh::NodeLevel, quint8(std::clamp(level, 0, 255))); }
 
-    /// The level item and the tag item of a node.
+    /// The level item and the tag item of a node, kept together once per level and tag.
     void writeLevelAndTag(int level, TagId tag)
     {
-        const char head[4] = {char(Wzh::NodeLevel), 1, 0, char(quint8(std::clamp(level, 0, 255)))};
-        m_out.RawBytes(QByteArrayView(head, 4));
-        m_out.RawBytes(tagItem(tag));
+        const quint8 shownLevel = quint8(std::clamp(level, 0, 255));
+        const char head[4] = {char(Wzh::NodeLevel), 1, 0, char(shownLevel)};
+        if (shownLevel >= HeadLevels || tag >= MaxHeadTag) {
+            m_out->RawBytes(QByteArrayView(head, 4));
+            m_out->RawBytes(tagItem(tag));
+            return;
+        }
+        const size_t key = size_t(tag) * HeadLevels + shownLevel;
+        if (key >= m_headItems.size())
+            m_headItems.resize(key + 1);
+        QByteArray &item = m_headItems[key];
+        if (item.isNull())
+            item = QByteArray(head, 4) + tagItem(tag);
+        m_out->RawBytes(item);
     }
 
     /// Writes one node's items; false when the node and its subtree are left out.
@@ -583,7 +704,7 @@ private:
                 writeMediaFile(node, MediaMode::Plain);
                 media = true;
             } else
-                m_out.WideText(Wzh::NodeValue, value, true);
+                m_out->WideText(Wzh::NodeValue, value, true);
             break;
         case Wzh::Surname:
         case Wzh::GivenNames: {
@@ -594,8 +715,8 @@ private:
             if (node->ValueEquals(composed)) {
                 codedValue(quint8(code), value);
             } else {
-                m_out.WideText(Wzh::NodeValue, value, true);
-                m_out.WideText(quint8(code), composed, true, false);
+                m_out->WideText(Wzh::NodeValue, value, true);
+                m_out->WideText(quint8(code), composed, true, false);
             }
             break;
         }
@@ -605,8 +726,8 @@ private:
                                         ? m_db.FindRecord(node->GetTag(), QStringView(node->GetValue()))
                                         : nullptr;
             if (record) {
-                m_out.WideText(Wzh::NodeValue, value, true);
-                m_out.WideText(quint8(code),
+                m_out->WideText(Wzh::NodeValue, value, true);
+                m_out->WideText(quint8(code),
                                code == Wzh::Note ? record->GetValue() : record->GetValueAt("TITL"), true,
                                false);
             } else {
@@ -620,7 +741,7 @@ private:
             break;
         case Wzh::MediaLink:
             if (node->ValueIsXref()) {
-                m_out.WideText(Wzh::NodeValue, value, true);
+                m_out->WideText(Wzh::NodeValue, value, true);
                 if (const TMyData *media = m_db.FindRecord("OBJE", QStringView(node->GetValue())))
                     if (const TMyData *file = media->FindChild("FILE"))
                         writeMediaFile(file, MediaMode::FixedPicture);
@@ -635,7 +756,7 @@ private:
             break;
         }
         if (IsVerbatimValue(node))
-            m_out.Data(Wzh::VerbatimValue, {});
+            m_out->Data(Wzh::VerbatimValue, {});
         return true;
     }
 
@@ -644,16 +765,16 @@ private:
         // An ASCII xref is its own stored form.
         for (char c : xref)
             if (static_cast<unsigned char>(c) >= 0x80) {
-                m_out.StoredText(Wzh::NodeXref, WzhStoredText(WzhBytesToWide(xref)), false);
+                m_out->StoredText(Wzh::NodeXref, WzhStoredText(WzhBytesToWide(xref)), false);
                 return;
             }
-        m_out.StoredText(Wzh::NodeXref, xref, false);
+        m_out->StoredText(Wzh::NodeXref, xref, false);
     }
 
     void codedValue(quint8 code, const TNodeValue &value)
     {
-        m_out.Byte(Wzh::CodedValue, code);
-        m_out.WideText(code, value, true);
+        m_out->Byte(Wzh::CodedValue, code);
+        m_out->WideText(code, value, true);
     }
 
     /// Only-marked mode: records that a link needs are listed for writing; false
@@ -762,31 +883,31 @@ private:
         switch (mode) {
         case MediaMode::Person: {
             const char codes[2] = {char(Wzh::PictureFolder), char(Wzh::PictureFile)};
-            m_out.Data(Wzh::MediaValue, QByteArrayView(codes, 2));
-            m_out.WideText(Wzh::PictureFile, web ? v : name, true, false);
-            m_out.WideText(Wzh::PictureFolder, folder, true, false);
+            m_out->Data(Wzh::MediaValue, QByteArrayView(codes, 2));
+            m_out->WideText(Wzh::PictureFile, web ? v : name, true, false);
+            m_out->WideText(Wzh::PictureFolder, folder, true, false);
             if (withAlt) {
                 writeLevel(node->GetLevel() + 1);
-                m_out.StoredText(Wzh::NodeTag, "_ALTPATH", true);
-                m_out.Byte(Wzh::CodedValue, Wzh::PictureAltFolder);
-                m_out.WideText(Wzh::PictureAltFolder, other, true);
+                m_out->StoredText(Wzh::NodeTag, "_ALTPATH", true);
+                m_out->Byte(Wzh::CodedValue, Wzh::PictureAltFolder);
+                m_out->WideText(Wzh::PictureAltFolder, other, true);
             }
             break;
         }
         case MediaMode::FixedPicture: {
-            m_out.WideText(Wzh::PictureFile, web ? v : name, true, false);
-            m_out.WideText(Wzh::PictureFolder, folder, true, false);
+            m_out->WideText(Wzh::PictureFile, web ? v : name, true, false);
+            m_out->WideText(Wzh::PictureFolder, folder, true, false);
             if (withAlt)
-                m_out.WideText(Wzh::PictureAltFolder, other, true, false);
-            m_out.WideText(Wzh::PictureTitle, node->GetValueAt("TITL"), false, false);
+                m_out->WideText(Wzh::PictureAltFolder, other, true, false);
+            m_out->WideText(Wzh::PictureTitle, node->GetValueAt("TITL"), false, false);
             break;
         }
         case MediaMode::Plain:
-            m_out.WideText(Wzh::NodeValue, web ? v : JoinMediaFolderAndName(folder, name), true);
+            m_out->WideText(Wzh::NodeValue, web ? v : JoinMediaFolderAndName(folder, name), true);
             if (withAlt) {
                 writeLevel(node->GetLevel() + 1);
-                m_out.StoredText(Wzh::NodeTag, "_ALTPATH", true);
-                m_out.WideText(Wzh::NodeValue, other, true);
+                m_out->StoredText(Wzh::NodeTag, "_ALTPATH", true);
+                m_out->WideText(Wzh::NodeValue, other, true);
             }
             break;
         }
@@ -794,18 +915,29 @@ private:
 
     const TAllData &m_db;
     const TWzhWriteOptions &m_opt;
-    TWzhItemWriter &m_out;
+    TWzhItemWriter *m_out; // the file, or the relation store while the persons are prepared
     const TWzhFamilyIndex m_families;
     TWzhFieldCodeCache m_codes;
     QHash<TagId, QByteArray> m_tagForms;
     QHash<TagId, QByteArray> m_tagItems;
+    static constexpr size_t HeadLevels = 8;
+    static constexpr TagId MaxHeadTag = 1 << 16;
+    std::vector<QByteArray> m_headItems; // level and tag items by tag and level
     std::vector<TTreeFrame> m_treeStack;
     std::vector<TPerson *> m_chain;
+    std::vector<qint32> m_keptNumbers; // the chain's WorkNumbers before the write
     std::vector<TPerson *> m_numbered;
-    std::vector<QByteArray> m_names;
-    std::vector<QByteArray> m_childListNames;
+    std::vector<TPerson *> m_byRank;      // written persons in the order they lie in memory
+    std::vector<qint32> m_numberOfRank;   // their file numbers
+    std::vector<TRelationSpan> m_relationSpans; // by file number
+    struct TNameSpan {
+        qint64 at = -1; // -1 while not made
+        qint32 size = 0;
+    };
+    std::vector<TNameSpan> m_nameSpans[2]; // by rank: display names, child-list names
+    QByteArray m_nameBytes;
     bool m_childListOwnName = false;
-    std::vector<TFamilyRange> m_familyRanges; // by file number
+    std::vector<TFamilyRange> m_familyRanges; // by rank
     std::vector<TOwnFamily> m_ownFamilies;
     std::vector<TChildEntry> m_childEntries;
     size_t m_sharedFamilies = 0; // pool entries kept for written persons

@@ -49,7 +49,8 @@ TWzhWriteOptions WzhWriteOptionsOf(const TOpenFamily &family, const TAllData &db
 /// The same for the current family, whose start mode 0 becomes 1.
 TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targetPath, bool onlyMarked);
 
-/// The whole file as bytes. The person chain is walked from its first person.
+/// The whole file as bytes. The person chain (chainPerson is any of its persons) is written
+/// from its first person.
 /// Returns 0.
 int SerializeWzhFile(const TAllData &db, TPerson *chainPerson, const TWzhWriteOptions &options,
                      QByteArray &out);

@@ -236,6 +236,13 @@ TEST_F(WzhWriter, WritingLeavesTheModelAsItWas)
     const QByteArray first = save();
     const QByteArray second = save();
     EXPECT_TRUE(first == second);
+    // The chain is written from its first person whichever of its persons the writer is given.
+    TPerson *head = CurrentFamily().PersonChainHead;
+    for (TPerson *given : {GetLastPersonInChain(head), head->GetNext()->GetNext()}) {
+        QByteArray bytes;
+        SerializeWzhFile(db, given, TestWriteOptions(), bytes);
+        EXPECT_TRUE(bytes == first);
+    }
     for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
         EXPECT_EQ(p->WorkNumber, -5);
     EXPECT_EQ(db.BasePath, QByteArray("/old/base.wzh"));
