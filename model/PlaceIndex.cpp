@@ -44,6 +44,7 @@ public:
         m_buckets[hashOf(value)].emplace_back(text, payload);
     }
     void Clear() { m_buckets.clear(); }
+    /// Calls f(text, payload) for every text, in no particular order.
     template <class F> void ForEach(F &&f)
     {
         for (auto &[hash, texts] : m_buckets)
@@ -269,7 +270,7 @@ void settleRankedFill(TWholeIndexFill &fill)
         if (ranked.KeySpelling.isNull())
             continue;
         const auto at = index.find(ranked.KeySpelling);
-        if (at != index.end() && at->first != ranked.KeySpelling) {
+        if (at != index.end() && at->second.get() == ranked.List && at->first != ranked.KeySpelling) {
             auto node = index.extract(at);
             node.key() = ranked.KeySpelling;
             index.insert(std::move(node));
