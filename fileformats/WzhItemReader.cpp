@@ -25,41 +25,6 @@ bool startsWith(QByteArrayView bytes, qint64 offset, QByteArrayView pattern)
 
 } // namespace
 
-bool TWzhItemReader::ReadByte(quint8 &value)
-{
-    if (m_pos >= m_bytes.size())
-        return false;
-    value = quint8(m_bytes[m_pos++]);
-    return true;
-}
-
-bool TWzhItemReader::ReadWord(quint16 &value)
-{
-    if (m_pos + 2 > m_bytes.size())
-        return false;
-    value = quint16(quint8(m_bytes[m_pos]) | (quint8(m_bytes[m_pos + 1]) << 8));
-    m_pos += 2;
-    return true;
-}
-
-TWzhItemReader::Next TWzhItemReader::NextItem(TWzhItem &item)
-{
-    quint8 code = 0;
-    if (!ReadByte(code))
-        return Next::FileEnd;
-    if (code == Wzh::SectionEnd)
-        return Next::SectionEnd;
-    quint16 length = 0;
-    if (!ReadWord(length) || m_pos + length > m_bytes.size()) {
-        m_pos = m_bytes.size();
-        return Next::FileEnd;
-    }
-    item.code = code;
-    item.data = m_bytes.sliced(m_pos, length);
-    m_pos += length;
-    return Next::Item;
-}
-
 bool TWzhItemReader::SkipSection()
 {
     TWzhItem item;

@@ -2,6 +2,8 @@
 // texts, and a first pass that finds the sections without building anything.
 #pragma once
 
+#include "fileformats/WzhFormat.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -24,13 +26,42 @@ public:
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
     void Seek(qint64 pos) { m_pos = pos; }
 
-    bool ReadByte(quint8 &value);
-    bool ReadWord(quint16 &value);
+    bool ReadByte(quint8 &value)
+    {
+        if (m_pos >= m_bytes.size())
+            return false;
+        value = quint8(m_bytes[m_pos++]);
+        return true;
+    }
+    bool ReadWord(quint16 &value)
+    {
+        if (m_pos + 2 > m_bytes.size())
+            return false;
+        value = quint16(quint8(m_bytes[m_pos]) | (quint8(m_bytes[m_pos + 1]) << 8));
+        m_pos += 2;
+        return true;
+    }
 
     enum class Next { Item, SectionEnd, FileEnd };
     /// The next item of a section: SectionEnd at the byte 1, FileEnd when the
-    /// bytes end before a whole item.
-    Next NextItem(TWzhItem &item);
+    /// bytes end before a whole item. (Inline: every byte of a file passes here twice.)
+    Next NextItem(TWzhItem &item)
+    {
+        quint8 code = 0;
+        if (!ReadByte(code))
+            return Next::FileEnd;
+        if (code == Wzh::SectionEnd)
+            return Next::SectionEnd;
+        quint16 length = 0;
+        if (!ReadWord(length) || m_pos + length > m_bytes.size()) {
+            m_pos = m_bytes.size();
+            return Next::FileEnd;
+        }
+        item.code = code;
+        item.data = m_bytes.sliced(m_pos, length);
+        m_pos += length;
+        return Next::Item;
+    }
     /// Skips items up to and including the byte 1; false when the bytes end first.
     bool SkipSection();
 

@@ -516,10 +516,10 @@ private:
             while (m_ctx.reader.NextItem(item) == TWzhItemReader::Next::Item)
                 ReadWzhFixedItem(m_ctx, number, item);
         } else {
-            person = new TPerson(false);
-            chain(person);
             // The unique id comes from the file; a person without one gets a
             // new one behind its other entries, where the next save keeps it.
+            person = new TPerson(false, false);
+            chain(person);
             person->GetIndiNode()->DeleteAt("_UID");
         }
         ++m_ctx.personsRead;

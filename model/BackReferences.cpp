@@ -11,19 +11,55 @@
 
 #include <QList>
 
+#include <utility>
+
+namespace
+{
+
+thread_local TBackReferenceSweep *t_sweep = nullptr;
+
+bool lookUpFlag(bool family, const TMyData *node)
+{
+    const TGedcomTagInfo *info = GetGedcomTagInfo();
+    if (!info)
+        return false;
+    return family ? info->GetFamTagFlag(node->GetTag(), TagFlag::Godparents)
+                  : info->GetIndiTagFlag(node->GetTag(), TagFlag::Godparents);
+}
+
+} // namespace
+
+TBackReferenceSweep::TBackReferenceSweep() : m_outer(std::exchange(t_sweep, this)) {}
+
+TBackReferenceSweep::~TBackReferenceSweep()
+{
+    t_sweep = m_outer;
+}
+
+bool TBackReferenceSweep::FlagOfTag(bool family, const TMyData *node)
+{
+    if (!t_sweep || !GetGedcomTagInfo())
+        return lookUpFlag(family, node);
+    std::vector<qint8> &flags = family ? t_sweep->m_famFlags : t_sweep->m_indiFlags;
+    const TagId tag = node->GetTagId();
+    if (tag >= flags.size())
+        flags.resize(std::size_t(tag) + 1, -1);
+    if (flags[tag] < 0)
+        flags[tag] = lookUpFlag(family, node) ? 1 : 0;
+    return flags[tag] == 1;
+}
+
 namespace
 {
 
 bool indiFlag10(const TMyData *node)
 {
-    const TGedcomTagInfo *info = GetGedcomTagInfo();
-    return info && node && info->GetIndiTagFlag(node->GetTag(), TagFlag::Godparents);
+    return node && TBackReferenceSweep::FlagOfTag(false, node);
 }
 
 bool famFlag10(const TMyData *node)
 {
-    const TGedcomTagInfo *info = GetGedcomTagInfo();
-    return info && node && info->GetFamTagFlag(node->GetTag(), TagFlag::Godparents);
+    return node && TBackReferenceSweep::FlagOfTag(true, node);
 }
 
 bool isMarr(const TMyData *node)

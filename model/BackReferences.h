@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class TMyData;
 
 /// One entry of the editor's back-reference menu.
@@ -24,6 +26,27 @@ struct TBackReferenceMenuItem {
 inline constexpr int kMaleImageIndex = 17;
 inline constexpr int kFemaleImageIndex = 30;
 inline constexpr int kUnknownSexImageIndex = 31;
+
+/// While one lives on a thread, the godparent and witness flags of the tags are looked up once
+/// a tag: for registering the back-references of a whole family at once, while the tag
+/// definitions stay as they are. Scopes may nest.
+class TBackReferenceSweep
+{
+public:
+    TBackReferenceSweep();
+    ~TBackReferenceSweep();
+    TBackReferenceSweep(const TBackReferenceSweep &) = delete;
+    TBackReferenceSweep &operator=(const TBackReferenceSweep &) = delete;
+
+    /// The godparent (person) or witness (family) flag of the node's tag, remembered by the
+    /// running sweep when there is one.
+    static bool FlagOfTag(bool family, const TMyData *node);
+
+private:
+    TBackReferenceSweep *m_outer;
+    std::vector<qint8> m_indiFlags; // by tag id: -1 not looked up yet, else 0 or 1
+    std::vector<qint8> m_famFlags;
+};
 
 /// Registers the family's witness-bearing events with their witnesses; true
 /// when at least one was registered, false for a missing record.

@@ -5,11 +5,15 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/Person.h"
+#include "model/PlaceIndex.h"
 #include "model/WalkStack.h"
 
 #include "foundation/TextUtils.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -17,6 +21,22 @@ namespace
 bool placeNameLess(const std::pair<QString, TMyData *> &entry, const QString &name)
 {
     return QString::compare(entry.first, name, Qt::CaseInsensitive) < 0;
+}
+
+// The places, religions, occupations and surnames of one person or family record.
+void collectRecord(TMyData *record, bool person, QStringList *log)
+{
+    if (!record)
+        return;
+    if (person) {
+        if (TPerson *owner = record->GetOwnerPersonField(); owner && owner->GetIndiNode())
+            TMyData::CollectValueLists(owner->GetIndiNode(), owner, nullptr, log);
+    } else if (!record->GetXref().isEmpty()) {
+        TPerson *husband;
+        TPerson *wife;
+        record->GetPartners(husband, wife);
+        TMyData::CollectValueLists(record, husband, wife, log);
+    }
 }
 
 } // namespace
@@ -54,6 +74,10 @@ void TAllData::RebuildValueLists(QStringList *log)
             return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
         });
     }
+    // An index filled in any order takes the records as they lie in memory (far quicker than
+    // the order of their xrefs, which a family read from a file sorted by name scatters).
+    const bool anyOrder = PlaceFillTakesAnyOrder();
+    std::vector<std::pair<TMyData *, int>> walk;
     for (int t = 0; t < GetRecordTypeCount(); ++t) {
         TRecordList *list = GetRecordListAt(t);
         const QByteArray &type = GetRecordType(t);
@@ -61,22 +85,21 @@ void TAllData::RebuildValueLists(QStringList *log)
         if (!persons && type != "FAM")
             continue;
         // Location records made on the way go to the end of the _LOC list, never into these.
-        for (int i = 0; i < list->Count(); ++i) {
-            TMyData *record = list->At(i);
-            if (persons) {
-                TPerson *person = list->PersonAt(i);
-                if (person && person->GetIndiNode())
-                    TMyData::CollectValueLists(person->GetIndiNode(), person, nullptr, log);
-            } else if (record && !record->GetXref().isEmpty()) {
-                TPerson *husband;
-                TPerson *wife;
-                record->GetPartners(husband, wife);
-                TMyData::CollectValueLists(record, husband, wife, log);
-            }
+        walk.clear();
+        walk.reserve(std::size_t(list->Count()));
+        for (int i = 0; i < list->Count(); ++i)
+            walk.emplace_back(list->At(i), i);
+        if (anyOrder)
+            std::sort(walk.begin(), walk.end(),
+                      [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
+        for (const auto &[node, i] : walk) {
+            SetPlaceFillRank(quint64(t) << 32 | quint64(i));
+            collectRecord(node, persons, log);
             if (services.ProgressStep)
                 services.ProgressStep();
         }
     }
+    FinishPlaceFillWalk(log);
     PlaceIndex.clear();
 }
 

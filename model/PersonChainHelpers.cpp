@@ -119,6 +119,7 @@ bool TidyPersonRecordsAfterLoad(QStringList *log)
         return false;
     bool changed = false;
     TAllData *db = GetAllData();
+    const TBackReferenceSweep sweep;
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
         TMyData *indi = p->GetIndiNode();
         if (indi) {

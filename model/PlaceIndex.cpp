@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,6 +44,13 @@ public:
         m_buckets[hashOf(value)].emplace_back(text, payload);
     }
     void Clear() { m_buckets.clear(); }
+    /// Calls f(text, payload) for every text, in no particular order.
+    template <class F> void ForEach(F &&f)
+    {
+        for (auto &[hash, texts] : m_buckets)
+            for (auto &[text, payload] : texts)
+                f(text, payload);
+    }
 
 private:
     static char16_t unitOf(char c) { return char16_t(uchar(c)); }
@@ -64,9 +72,38 @@ private:
 // and sorted once at the end, so a place used by very many records is never inserted into in
 // the middle; each spelling met finds its entry, and each text of the value lists is added
 // once. The entries are forgotten whenever one is removed on the way.
+//
+// A fill of an empty index may take the records in any order (Ranked): the rebuild walks them
+// as they lie in memory, each announced by its rank in the rebuild's own order (persons by
+// xref, then families), and the fill ends as if they had come in that order. What depends on
+// the order is kept with the rank of the node that decided it: the spelling an entry or a value
+// list keeps (the first met), an entry's location link (the last met), and the places linked to
+// location records, which wait to be linked in order when the walk is over.
+struct TRankedEntry {
+    TOrteBackList *List = nullptr;
+    std::vector<std::pair<quint64, QByteArray>> Users; // with their record's rank
+    quint64 KeyRank = ~quint64(0);
+    QString KeySpelling;
+    quint64 LinkRank = 0;
+    QByteArray Link;
+};
+
+struct TRankedText {
+    quint64 Rank = ~quint64(0);
+    quint64 Seq = 0;
+};
+
 struct TWholeIndexFill {
     TSpellings<TOrteBackList *> Entries;
     std::map<const TValueList *, TSpellings<bool>> ValueTexts;
+
+    bool Ranked = false;
+    quint64 Rank = 0; // of the record being walked
+    quint64 Seq = 0;  // of the node met last, in the order of the walk
+    TSpellings<TRankedEntry *> RankedEntries;
+    std::unordered_map<const TOrteBackList *, TRankedEntry> EntryFills;
+    std::map<TValueList *, TSpellings<TRankedText>> RankedTexts;
+    std::vector<std::tuple<quint64, quint64, TMyData *>> Links;
 };
 
 thread_local TWholeIndexFill *t_fill = nullptr;
@@ -98,8 +135,12 @@ void removePlaceUse(TMyData *placNode, const QString &oldPlace)
         entry->second->Remove(person->GetXref());
     }
     if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty()) {
-        if (t_fill)
-            t_fill->Entries.Clear(); // they may hold the entry
+        if (t_fill) {
+            // They may hold the entry.
+            t_fill->Entries.Clear();
+            t_fill->RankedEntries.Clear();
+            t_fill->EntryFills.erase(entry->second.get());
+        }
         CurrentFamily().PlaceNameIndex.erase(entry);
     }
 }
@@ -168,6 +209,125 @@ void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const
         list->LocationXref = xref;
 }
 
+namespace
+{
+
+// The location link a PLAC with users gives its entry: its own "_LOC".
+QByteArray ownPlaceLink(const TMyData *placeNode, TPerson *first, TPerson *second)
+{
+    if ((first || second) && placeNode->HasTag(KnownTag::PLAC) && placeNode->GetChildCount() > 0)
+        return placeNode->GetValueAt("_LOC").toUtf8();
+    return {};
+}
+
+// A place met by a fill in any order: its users with the record's rank, the spelling the entry
+// keeps (the first by rank) and its link (the last by rank).
+void addRankedPlace(TWholeIndexFill &fill, const TMyData *placeNode, TPerson *first, TPerson *second)
+{
+    TRankedEntry *ranked;
+    if (TRankedEntry **known = fill.RankedEntries.Find(placeNode->RawValue())) {
+        ranked = *known;
+    } else {
+        const QString name = placeNode->GetValue();
+        QByteArray xref;
+        TOrteBackList *list = entryOf(name, xref);
+        ranked = &fill.EntryFills[list];
+        if (!ranked->List) {
+            ranked->List = list;
+            // A place record named like the place: its link has the last word when the fill ends.
+            if (!xref.isEmpty())
+                list->LocationXref = xref;
+        }
+        fill.RankedEntries.Insert(placeNode->RawValue(), name, ranked);
+    }
+    if (fill.Rank < ranked->KeyRank) {
+        ranked->KeyRank = fill.Rank;
+        ranked->KeySpelling = placeNode->GetValue();
+    }
+    for (TPerson *person : {first, second})
+        if (person)
+            ranked->Users.emplace_back(fill.Rank, person->GetXref());
+    if (QByteArray link = ownPlaceLink(placeNode, first, second);
+        !link.isEmpty() && (ranked->Link.isEmpty() || fill.Rank >= ranked->LinkRank)) {
+        ranked->LinkRank = fill.Rank;
+        ranked->Link = std::move(link);
+    }
+}
+
+// The end of a fill in any order: each entry takes its users in the order of their records,
+// the spelling first met and the link last met; each value list the texts first met.
+void settleRankedFill(TWholeIndexFill &fill)
+{
+    TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
+    for (auto &[list, ranked] : fill.EntryFills) {
+        std::stable_sort(ranked.Users.begin(), ranked.Users.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto &[rank, xref] : ranked.Users)
+            ranked.List->AddUnsorted(xref);
+        ranked.Users = {};
+        if (!ranked.Link.isEmpty())
+            ranked.List->LocationXref = ranked.Link;
+        if (ranked.KeySpelling.isNull())
+            continue;
+        const auto at = index.find(ranked.KeySpelling);
+        if (at != index.end() && at->second.get() == ranked.List && at->first != ranked.KeySpelling) {
+            auto node = index.extract(at);
+            node.key() = ranked.KeySpelling;
+            index.insert(std::move(node));
+        }
+    }
+    fill.EntryFills.clear();
+    fill.RankedEntries.Clear();
+    for (auto &[list, texts] : fill.RankedTexts) {
+        std::vector<std::tuple<quint64, quint64, QString>> firstMet;
+        texts.ForEach([&firstMet](const QString &text, const TRankedText &met) {
+            firstMet.emplace_back(met.Rank, met.Seq, text);
+        });
+        std::sort(firstMet.begin(), firstMet.end(), [](const auto &a, const auto &b) {
+            return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+        });
+        for (const auto &[rank, seq, text] : firstMet)
+            list->insert(text);
+    }
+    fill.RankedTexts.clear();
+}
+
+} // namespace
+
+bool PlaceFillTakesAnyOrder()
+{
+    return t_fill && t_fill->Ranked;
+}
+
+void SetPlaceFillRank(quint64 rank)
+{
+    if (t_fill)
+        t_fill->Rank = rank;
+}
+
+bool QueuePlaceLink(TMyData *placeNode)
+{
+    if (!t_fill || !t_fill->Ranked)
+        return false;
+    t_fill->Links.emplace_back(t_fill->Rank, ++t_fill->Seq, placeNode);
+    return true;
+}
+
+void FinishPlaceFillWalk(QStringList *log)
+{
+    if (!t_fill || !t_fill->Ranked)
+        return;
+    settleRankedFill(*t_fill);
+    auto links = std::exchange(t_fill->Links, {});
+    std::sort(links.begin(), links.end(), [](const auto &a, const auto &b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    // Linking runs as in a walk in order: the places it reaches are in the index already.
+    t_fill->Ranked = false;
+    for (const auto &[rank, seq, node] : links)
+        TMyData::LinkPlaceToLocationRecord(node, log);
+}
+
 void AddPlaceNodeToIndex(const TMyData *placeNode, TPerson *first, TPerson *second)
 {
     if (!t_fill) {
@@ -176,6 +336,10 @@ void AddPlaceNodeToIndex(const TMyData *placeNode, TPerson *first, TPerson *seco
     }
     if (placeNode->IsValueEmpty())
         return;
+    if (t_fill->Ranked) {
+        addRankedPlace(*t_fill, placeNode, first, second);
+        return;
+    }
     QByteArray xref;
     TOrteBackList *list;
     if (TOrteBackList **known = t_fill->Entries.Find(placeNode->RawValue())) {
@@ -191,9 +355,8 @@ void AddPlaceNodeToIndex(const TMyData *placeNode, TPerson *first, TPerson *seco
     // A place linked to a record of another name tells its users' entry that record; a record
     // named like the place has the last word when the fill ends. Every place the users' own
     // records hold is met on the way, so none needs looking up from here.
-    if (xref.isEmpty() && (first || second) && placeNode->HasTag(KnownTag::PLAC) &&
-        placeNode->GetChildCount() > 0)
-        xref = placeNode->GetValueAt("_LOC").toUtf8();
+    if (xref.isEmpty())
+        xref = ownPlaceLink(placeNode, first, second);
     if (!xref.isEmpty())
         list->LocationXref = xref;
 }
@@ -202,6 +365,17 @@ void AddNodeValueToList(TValueList &list, const TMyData *node)
 {
     if (!t_fill) {
         list.insert(node->GetValue());
+        return;
+    }
+    if (t_fill->Ranked) {
+        const quint64 seq = ++t_fill->Seq;
+        TSpellings<TRankedText> &met = t_fill->RankedTexts[&list];
+        if (TRankedText *known = met.Find(node->RawValue())) {
+            if (t_fill->Rank < known->Rank)
+                *known = {t_fill->Rank, seq};
+        } else {
+            met.Insert(node->RawValue(), node->GetValue(), {t_fill->Rank, seq});
+        }
         return;
     }
     TSpellings<bool> &added = t_fill->ValueTexts[&list];
@@ -281,6 +455,7 @@ void FillPlaceIndex(bool clear, QStringList *log)
         services.ProgressBegin && services.ProgressBegin("FillList", std::max<qint64>(total, 1));
     {
         TWholeIndexFill fill;
+        fill.Ranked = clear;
         struct TFilling {
             TWholeIndexFill *outer;
             ~TFilling() { t_fill = outer; }

@@ -30,6 +30,17 @@ void AddLocationPlace(const QString &name, const QByteArray &locationXref);
 /// the whole index is filled (FillPlaceIndex) the users come unsorted and a PLAC's own "_LOC"
 /// link gives the entry its location xref.
 void AddPlaceNodeToIndex(const TMyData *placeNode, TPerson *first, TPerson *second);
+/// For the rebuild of the whole index (TAllData::RebuildValueLists): true when it may walk the
+/// records in any order, announcing each by its rank in the rebuild's own order (persons by
+/// xref, then families) with SetPlaceFillRank; the fill ends as if they had come in that order.
+bool PlaceFillTakesAnyOrder();
+void SetPlaceFillRank(quint64 rank);
+/// Keeps a place that wants a link to its location record for the end of a walk in any order;
+/// false when no such walk runs (the caller links it now).
+bool QueuePlaceLink(TMyData *placeNode);
+/// Ends a walk in any order: the index and value lists as after a walk in order, then the
+/// queued places linked in the order of their records.
+void FinishPlaceFillWalk(QStringList *log);
 /// Adds the node's value to a value list (the surname, occupation or religion list).
 void AddNodeValueToList(TValueList &list, const TMyData *node);
 /// The entry of the name (case ignored), or null.

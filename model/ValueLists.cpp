@@ -11,6 +11,20 @@
 
 #include <algorithm>
 
+namespace
+{
+
+// A named place with its own note or coordinates and no link to a place record yet.
+bool placeWantsLocationRecord(const TMyData *node)
+{
+    if (node->GetChildCount() == 0 || node->IsValueEmpty() || node->HasPathThroughLinks("_LOC"))
+        return false;
+    return !node->GetValueAt("NOTE").isEmpty() || !node->GetValueAt("MAP.LATI").isEmpty() ||
+           !node->GetValueAt("MAP.LONG").isEmpty();
+}
+
+} // namespace
+
 void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second, QStringList *log)
 {
     if (!node)
@@ -25,7 +39,8 @@ void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second, 
         const TagId tag = n->GetTagId();
         if (tag == KnownTag::PLAC || tag == cityTag) {
             AddPlaceNodeToIndex(n, first, second);
-            LinkPlaceToLocationRecord(n, log);
+            if (placeWantsLocationRecord(n) && !QueuePlaceLink(n))
+                LinkPlaceToLocationRecord(n, log);
         } else if (tag == KnownTag::RELI) {
             AddNodeValueToList(CurrentFamily().ReligionList, n);
         } else if (tag == KnownTag::OCCU) {
@@ -44,13 +59,11 @@ void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second, 
 void TMyData::LinkPlaceToLocationRecord(TMyData *node, QStringList *log)
 {
     // A place without name has nothing a place record could be found or named by.
-    if (!node || node->GetChildCount() == 0 || node->IsValueEmpty() || node->HasPathThroughLinks("_LOC"))
+    if (!node || !placeWantsLocationRecord(node))
         return;
     const QString note = node->GetValueAt("NOTE");
     const QString lat = node->GetValueAt("MAP.LATI");
     const QString lon = node->GetValueAt("MAP.LONG");
-    if (note.isEmpty() && lat.isEmpty() && lon.isEmpty())
-        return;
     TAllData *db = node->GetDatabase();
     if (!db)
         return;

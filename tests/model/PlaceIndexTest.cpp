@@ -252,6 +252,43 @@ TEST_F(PlaceIndex, PlacesWithNotesOrCoordinatesGetPlaceRecords)
     EXPECT_EQ(wzhtest::DumpNode(p("@I1@")->GetIndiNode()), before);
 }
 
+// The rebuild may meet the records in any order (here they were made in the reverse of their
+// xrefs' order); it ends as a walk by xref does: the spelling of a name and of a value is the
+// first met, a place's link to a record of another name the last met, and places are linked to
+// place records (new ones numbered, log lines written) in the order of their persons.
+TEST_F(PlaceIndex, RebuildEndsAsAWalkInXrefOrder)
+{
+    LoadPersons(db, "0 @I3@ INDI\n1 NAME\n2 SURN MÜLLER\n1 BIRT\n2 PLAC BERLIN\n"
+                    "1 DEAT\n2 PLAC gera\n3 _LOC @L2@\n1 BURI\n2 PLAC Jena\n3 MAP\n4 LATI N3\n4 LONG E3\n"
+                    "0 @I2@ INDI\n1 BIRT\n2 PLAC berlin\n1 OCCU weber\n"
+                    "0 @I1@ INDI\n1 NAME\n2 SURN Müller\n1 BIRT\n2 PLAC Berlin\n"
+                    "1 DEAT\n2 PLAC Gera\n3 _LOC @L1@\n1 BURI\n2 PLAC jena\n3 MAP\n4 LATI N1\n4 LONG E1\n"
+                    "1 OCCU Weber\n"
+                    "0 @L1@ _LOC\n1 NAME Gera, Stadt\n0 @L2@ _LOC\n1 NAME Gera, Land\n");
+    QStringList log;
+    FillPlaceIndex(true, &log);
+    QStringList names;
+    for (const auto &[name, entry] : CurrentFamily().PlaceNameIndex)
+        names << name;
+    EXPECT_EQ(names, (QStringList{"Berlin", "Gera", "Gera, Land", "Gera, Stadt", "jena"}));
+    EXPECT_EQ(users("BERLIN"), (QList<QByteArray>{"@I1@", "@I2@", "@I3@"}));
+    EXPECT_EQ(location("Gera"), QByteArray("@L2@"));
+    EXPECT_EQ(CurrentFamily().SurnameList, TValueList{QStringLiteral("Müller")});
+    EXPECT_EQ(*CurrentFamily().SurnameList.begin(), QStringLiteral("Müller"));
+    EXPECT_EQ(*CurrentFamily().OccupationList.begin(), QStringLiteral("Weber"));
+
+    ASSERT_EQ(locationCount(), 3);
+    const TMyData *jena = db.FindRecord("_LOC", QByteArrayView("@L3@"));
+    ASSERT_NE(jena, nullptr);
+    EXPECT_EQ(jena->GetValueAt("NAME"), QStringLiteral("jena"));
+    EXPECT_EQ(jena->GetValueAt("MAP.LATI"), QStringLiteral("N1"));
+    EXPECT_EQ(p("@I3@")->GetValueAt("BURI.PLAC._LOC"), QStringLiteral("@L3@"));
+    EXPECT_EQ(location("Jena"), QByteArray("@L3@"));
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral("PLAC jena)"))) << log[0].toStdString();
+    EXPECT_TRUE(log[1].endsWith(QStringLiteral("PLAC Jena)"))) << log[1].toStdString();
+}
+
 TEST_F(PlaceIndex, NoteReferencesOfPlaceRecordsBecomeText)
 {
     AddRecords(db, "0 @N5@ NOTE Alter Markt\n"
