@@ -266,7 +266,7 @@ TMyData *TRecordList::Find(QStringView xref) const
 std::size_t TRecordList::MemoryFootprint() const
 {
     return sizeof(*this) + m_entries.capacity() * sizeof(Entry) + m_slots.capacity() * sizeof(quint64) +
-           m_numbers.size() * 48;
+           m_denseNumbers.capacity() * sizeof(quint64) + m_numbers.size() * 48;
 }
 
 // ---- changes -------------------------------------------------------------------------------------
@@ -381,42 +381,62 @@ qint64 TRecordList::numberOf(QByteArrayView xref) const
     return XrefText::NumberOfXref(xref, XrefText::Fold(m_letter));
 }
 
-// The numbers in use are kept as 64-bit words of a bitset, keyed by n / 64: a family numbered
-// densely has one small map entry per 64 records, which a lookup finds in the cache, however
-// the records arrive.
+// The numbers in use are kept as 64-bit words of a bitset. A family numbered densely from 1
+// fills a plain array, which a lookup reaches in one step however the records arrive; numbers
+// beyond its 64 M (xrefs that carry a date or a large id) go to a map by word.
 
 void TRecordList::noteNumber(const QByteArray &xref, bool added)
 {
     const qint64 v = numberOf(xref);
     if (v < 0)
         return;
+    const qint64 word = v >> 6;
     const quint64 bit = quint64(1) << (v & 63);
     if (added) {
-        auto [it, fresh] = m_numbers.try_emplace(v >> 6, 0);
-        it->second = qint64(quint64(it->second) | bit);
+        if (word < DenseWords) {
+            if (word >= qint64(m_denseNumbers.size()))
+                m_denseNumbers.resize(std::size_t(word) + 1);
+            m_denseNumbers[std::size_t(word)] |= bit;
+        } else {
+            m_numbers[word] |= bit;
+        }
         return;
     }
     // Removed: only when no other entry (differing in case) still holds it.
     if (findSlotEntry(xref) >= 0)
         return;
-    auto it = m_numbers.find(v >> 6);
+    if (word < DenseWords) {
+        if (word < qint64(m_denseNumbers.size()))
+            m_denseNumbers[std::size_t(word)] &= ~bit;
+        return;
+    }
+    auto it = m_numbers.find(word);
     if (it == m_numbers.end())
         return;
-    it->second = qint64(quint64(it->second) & ~bit);
+    it->second &= ~bit;
     if (it->second == 0)
         m_numbers.erase(it);
+}
+
+/// The bits of the word; sparse walks the map forward and is kept for the next, higher word.
+quint64 TRecordList::usedBits(qint64 word, std::map<qint64, quint64>::const_iterator &sparse) const
+{
+    if (word < 0)
+        return 0;
+    if (word < DenseWords)
+        return word < qint64(m_denseNumbers.size()) ? m_denseNumbers[std::size_t(word)] : 0;
+    while (sparse != m_numbers.end() && sparse->first < word)
+        ++sparse;
+    return sparse == m_numbers.end() || sparse->first != word ? 0 : sparse->second;
 }
 
 qint64 TRecordList::nextFreeNumber(qint64 start, char letter, const TXrefSet *exclusion) const
 {
     qint64 n = start + 1;
-    auto it = m_numbers.lower_bound(n >> 6);
+    auto sparse = m_numbers.lower_bound(n >> 6);
     for (;;) {
         const qint64 word = n >> 6;
-        while (it != m_numbers.end() && it->first < word)
-            ++it;
-        const quint64 free = it == m_numbers.end() || it->first != word ? ~quint64(0) : ~quint64(it->second);
-        const quint64 ahead = free & (~quint64(0) << (n & 63));
+        const quint64 ahead = ~usedBits(word, sparse) & (~quint64(0) << (n & 63));
         if (ahead == 0) {
             n = (word + 1) << 6; // every number left in this word is in use
             continue;

@@ -105,6 +105,10 @@ private:
     mutable std::size_t m_holes = 0;
     // Open addressing, linear probing: slot = hash << 32 | (entry index + 1), 0 = empty.
     mutable std::vector<quint64> m_slots;
-    // Numbers in use by xrefs of the form @<letter><n>@: word n / 64 -> its 64 bits.
-    std::map<qint64, qint64> m_numbers;
+    // Numbers in use by xrefs of the form @<letter><n>@, as a bitset of 64-bit words (word n / 64):
+    // the words below DenseWords in a plain array, any further word in a map.
+    static constexpr qint64 DenseWords = qint64(1) << 20;
+    quint64 usedBits(qint64 word, std::map<qint64, quint64>::const_iterator &sparse) const;
+    std::vector<quint64> m_denseNumbers;
+    std::map<qint64, quint64> m_numbers;
 };
