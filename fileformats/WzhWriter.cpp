@@ -185,6 +185,8 @@ private:
     {
         for (int t = 0; t < m_db.GetRecordTypeCount(); ++t)
             m_total += m_db.GetRecordListAt(t)->Count();
+        // The persons count twice: once for their relations, once for their own entries.
+        m_total += qint64(m_numbered.size());
         bool personsWritten = false;
         if (!m_db.GetRecordList("INDI")) {
             writePersons();
@@ -259,6 +261,7 @@ private:
                 storedName(person, true);
             writeRelations(person);
             m_relationSpans[size_t(m_numberOfRank[r])] = {begin, relations.Size()};
+            step();
         }
         relations.Flush();
         m_out = file;
