@@ -220,6 +220,11 @@ QByteArray ownPlaceLink(const TMyData *placeNode, TPerson *first, TPerson *secon
     return {};
 }
 
+// Orders (rank, sequence, ...) tuples by their record's rank, then by when they were met.
+constexpr auto byRankThenSeq = [](const auto &a, const auto &b) {
+    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+};
+
 // A place met by a fill in any order: its users with the record's rank, the spelling the entry
 // keeps (the first by rank) and its link (the last by rank).
 void addRankedPlace(TWholeIndexFill &fill, const TMyData *placeNode, TPerson *first, TPerson *second)
@@ -283,9 +288,7 @@ void settleRankedFill(TWholeIndexFill &fill)
         texts.ForEach([&firstMet](const QString &text, const TRankedText &met) {
             firstMet.emplace_back(met.Rank, met.Seq, text);
         });
-        std::sort(firstMet.begin(), firstMet.end(), [](const auto &a, const auto &b) {
-            return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
-        });
+        std::sort(firstMet.begin(), firstMet.end(), byRankThenSeq);
         for (const auto &[rank, seq, text] : firstMet)
             list->insert(text);
     }
@@ -319,9 +322,7 @@ void FinishPlaceFillWalk(QStringList *log)
         return;
     settleRankedFill(*t_fill);
     auto links = std::exchange(t_fill->Links, {});
-    std::sort(links.begin(), links.end(), [](const auto &a, const auto &b) {
-        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
-    });
+    std::sort(links.begin(), links.end(), byRankThenSeq);
     // Linking runs as in a walk in order: the places it reaches are in the index already.
     t_fill->Ranked = false;
     for (const auto &[rank, seq, node] : links)
