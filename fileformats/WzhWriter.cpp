@@ -33,6 +33,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace
@@ -53,14 +54,12 @@ public:
 
     void Write(TPerson *chainPerson)
     {
-        collectChain(chainPerson);
-        int n = 0;
-        for (TPerson *p : m_chain) {
-            if (!m_opt.onlyMarked || isMarked(p)) {
-                p->WorkNumber = n++;
+        // The family's own numbers come back when the writer is done.
+        m_keeper.emplace(chainPerson);
+        for (TPerson *p : m_keeper->Persons())
+            if (!m_opt.onlyMarked || isMarked(p))
                 m_numbered.push_back(p);
-            }
-        }
+        const int n = int(m_numbered.size());
         rankPersons();
         m_out->WideRefs = n > Wzh::MaxNarrowPersons;
         m_childListOwnName = Settings().Allgemein.NoSurname3;
@@ -73,29 +72,8 @@ public:
         m_out->RawByte(Wzh::SectionFileEnd);
     }
 
-    /// The family's own numbers come back.
-    ~TWzhFileWriter()
-    {
-        for (size_t i = 0; i < m_keptNumbers.size(); ++i)
-            m_chain[i]->WorkNumber = m_keptNumbers[i];
-    }
-
 private:
     // ---- numbers and progress
-
-    /// The persons of the chain from its first on, and their WorkNumbers, in one walk from
-    /// any of them: back to the first, then on to the last.
-    void collectChain(TPerson *chainPerson)
-    {
-        for (TPerson *p = chainPerson; p; p = p->GetPrev())
-            m_chain.push_back(p);
-        std::reverse(m_chain.begin(), m_chain.end());
-        for (TPerson *p = chainPerson ? chainPerson->GetNext() : nullptr; p; p = p->GetNext())
-            m_chain.push_back(p);
-        m_keptNumbers.reserve(m_chain.size());
-        for (const TPerson *p : m_chain)
-            m_keptNumbers.push_back(p->WorkNumber);
-    }
 
     /// The persons are written in the chain's order, which is not the order their nodes lie
     /// in memory: everything a person's relatives are asked for is made in the order of the
@@ -648,21 +626,13 @@ private:
         }
     }
 
-    const QByteArray &storedTag(TagId tag)
-    {
-        auto it = m_tagForms.constFind(tag);
-        if (it == m_tagForms.constEnd())
-            it = m_tagForms.insert(tag, WzhStoredText(WzhBytesToWide(TagText(tag))));
-        return it.value();
-    }
-
     /// The bytes of a node's tag item, made once per tag and write.
     const QByteArray &tagItem(TagId tag)
     {
         auto it = m_tagItems.constFind(tag);
         if (it == m_tagItems.constEnd()) {
             TWzhItemWriter item;
-            item.StoredText(Wzh::NodeTag, storedTag(tag), true);
+            item.StoredText(Wzh::NodeTag, WzhStoredText(WzhBytesToWide(TagText(tag))), true);
             it = m_tagItems.insert(tag, item.Buffer());
         }
         return it.value();
@@ -921,14 +891,12 @@ private:
     TWzhItemWriter *m_out; // the file, or the relation store while the persons are prepared
     const TWzhFamilyIndex m_families;
     TWzhFieldCodeCache m_codes;
-    QHash<TagId, QByteArray> m_tagForms;
     QHash<TagId, QByteArray> m_tagItems;
     static constexpr size_t HeadLevels = 8;
     static constexpr TagId MaxHeadTag = 1 << 16;
     std::vector<QByteArray> m_headItems; // level and tag items by tag and level
     std::vector<TTreeFrame> m_treeStack;
-    std::vector<TPerson *> m_chain;
-    std::vector<qint32> m_keptNumbers; // the chain's WorkNumbers before the write
+    std::optional<TWorkNumberKeeper> m_keeper; // the chain, and its own numbers for afterwards
     std::vector<TPerson *> m_numbered;
     std::vector<TPerson *> m_byRank;      // written persons in the order they lie in memory
     std::vector<qint32> m_numberOfRank;   // their file numbers

@@ -204,14 +204,21 @@ void ResetPersonWorkFields()
 
 TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson)
 {
-    for (TPerson *p = GetFirstPersonInChain(anyPerson); p; p = p->GetNext())
-        m_saved.emplace_back(p, p->WorkNumber);
+    // Back to the first person, then on to the last: each person is passed once.
+    for (TPerson *p = anyPerson; p; p = p->GetPrev())
+        m_persons.push_back(p);
+    std::reverse(m_persons.begin(), m_persons.end());
+    for (TPerson *p = anyPerson ? anyPerson->GetNext() : nullptr; p; p = p->GetNext())
+        m_persons.push_back(p);
+    m_numbers.reserve(m_persons.size());
+    for (const TPerson *p : m_persons)
+        m_numbers.push_back(p->WorkNumber);
 }
 
 TWorkNumberKeeper::~TWorkNumberKeeper()
 {
-    for (const auto &[person, number] : m_saved)
-        person->WorkNumber = number;
+    for (std::size_t i = 0; i < m_persons.size(); ++i)
+        m_persons[i]->WorkNumber = m_numbers[i];
 }
 
 QString GetPersonSortName(const TPerson *person)

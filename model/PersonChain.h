@@ -32,14 +32,18 @@ void ResetPersonWorkFields();
 class TWorkNumberKeeper
 {
 public:
-    /// The persons of the chain of any of them (null: none).
+    /// The persons of the chain of any of them (null: none), found in one walk.
     explicit TWorkNumberKeeper(TPerson *anyPerson);
     ~TWorkNumberKeeper();
     TWorkNumberKeeper(const TWorkNumberKeeper &) = delete;
     TWorkNumberKeeper &operator=(const TWorkNumberKeeper &) = delete;
 
+    /// The chain's persons, first to last.
+    const std::vector<TPerson *> &Persons() const { return m_persons; }
+
 private:
-    std::vector<std::pair<TPerson *, std::int32_t>> m_saved;
+    std::vector<TPerson *> m_persons;
+    std::vector<std::int32_t> m_numbers;
 };
 
 // ---- order
