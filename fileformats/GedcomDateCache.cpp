@@ -1,5 +1,7 @@
 #include "fileformats/GedcomDateCache.h"
 
+#include "foundation/ByteHash.h"
+
 #include <cstring>
 
 namespace
@@ -13,17 +15,13 @@ bool TGedcomDateCache::slotKey(QStringView date, std::uint32_t &hash)
 {
     if (date.isEmpty() || date.size() > KeyChars)
         return false;
-    // FNV-1a over the characters, then spread so that the low bits pick the slot well.
-    std::uint32_t h = 2166136261u;
-    for (const QChar c : date) {
-        if (c.unicode() > 0xFF)
+    char key[KeyChars];
+    for (qsizetype k = 0; k < date.size(); ++k) {
+        if (date[k].unicode() > 0xFF)
             return false;
-        h = (h ^ c.unicode()) * 16777619u;
+        key[k] = char(date[k].unicode());
     }
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    hash = h;
+    hash = HashBytes(key, date.size());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "model/TagTable.h"
 
+#include "foundation/ByteHash.h"
+
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -73,20 +75,6 @@ private:
     std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
 };
 
-// FNV-1a over the bytes of a tag.
-quint32 hashBytes(const char *p, qsizetype n)
-{
-    quint32 h = 2166136261u;
-    for (qsizetype i = 0; i < n; ++i) {
-        h ^= quint8(p[i]);
-        h *= 16777619u;
-    }
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    return h;
-}
-
 // Index from tag text to number: open addressing, slot = number + 1. A full
 // index is replaced by a larger one and the old one is kept, so readers never
 // take the lock: they see either index, and every slot they see is complete.
@@ -120,7 +108,7 @@ public:
     TagId lookup(QByteArrayView tag) const
     {
         const TagIndex *index = m_index.load(std::memory_order_acquire);
-        const quint32 h = hashBytes(tag.data(), tag.size());
+        const quint32 h = HashBytes(tag.data(), tag.size());
         for (quint32 s = h & index->mask;; s = (s + 1) & index->mask) {
             const quint32 v = index->cells[s].load(std::memory_order_acquire);
             if (v == 0)
@@ -195,7 +183,7 @@ private:
         }
         TagEntry &e = chunk[id & (ChunkSize - 1)];
         e.text = text;
-        e.hash = hashBytes(text.constData(), text.size());
+        e.hash = HashBytes(text.constData(), text.size());
         e.fold = fold ? fold : id;
         e.kind = kindOfTag(e.text);
         m_count.store(id + 1, std::memory_order_release);
