@@ -1,6 +1,7 @@
 #include "model/MarriageStatus.h"
 
 #include "model/MyData.h"
+#include "model/NamePartTags.h"
 #include "model/Person.h"
 
 namespace
@@ -18,7 +19,7 @@ bool IsMarriedEx(const TMyData *node, bool /*editorCheck*/)
 {
     if (!node)
         return false;
-    const TMyData *marr = node->GetTag() == "MARR" ? node : node->FindChildById(KnownTag::MARR);
+    const TMyData *marr = node->HasTag(KnownTag::MARR) ? node : node->FindChildById(KnownTag::MARR);
     if (!marr)
         return false;
     const bool usable = !marr->IsValueEmpty() || !marr->LacksDateAndPlace();
@@ -28,7 +29,8 @@ bool IsMarriedEx(const TMyData *node, bool /*editorCheck*/)
         return false;
     if (marr->ValueEqualsIgnoringCase(u"Y"))
         return true;
-    if (isNotMarriedText(marr->GetValueAt("DATE")) || isNotMarriedText(marr->GetValueAt("TYPE")))
+    if (isNotMarriedText(ChildValueById(marr, KnownTag::DATE)) ||
+        isNotMarriedText(ChildValueById(marr, KnownTag::TYPE)))
         return false;
     return true;
 }

@@ -2,8 +2,11 @@
 // the fallbacks to the tags of older files, and the two name fields of the
 // own family file format.
 #include "model/MyData.h"
+#include "model/NamePartTags.h"
 
 #include "foundation/TextUtils.h"
+
+#include <optional>
 
 namespace
 {
@@ -24,7 +27,16 @@ QString surnameBetweenSlashes(const QString &text)
 
 bool isNameNode(const TMyData *node)
 {
-    return node->GetTag() == "NAME";
+    return node->HasTag(KnownTag::NAME);
+}
+
+/// The child's value when the node has a child with the tag; none otherwise, where an
+/// empty child still counts as there.
+std::optional<QString> childIfAny(const TMyData *node, TagId tag)
+{
+    if (const TMyData *child = node->FindChildById(tag))
+        return child->GetValue();
+    return std::nullopt;
 }
 
 /// Appends the part in apostrophes, after a blank when the text is not empty.
@@ -37,13 +49,27 @@ void appendQuoted(QString &text, const QString &part)
 
 } // namespace
 
+const TNamePartTags &NamePartTags()
+{
+    static const TNamePartTags tags{InternTag("NPFX"),       InternTag("NSFX"),   InternTag("SPFX"),
+                                    InternTag("NICK"),       InternTag("REFN"),   InternTag("_RUFNAME"),
+                                    InternTag("_GERN"),      InternTag("_MARNM"), InternTag("_MARN"),
+                                    InternTag("_HEIRATNAME")};
+    return tags;
+}
+
+QString ChildValueById(const TMyData *node, TagId tag)
+{
+    const TMyData *child = node ? node->FindChildById(tag) : nullptr;
+    return child ? child->GetValue() : QString();
+}
+
 QString TMyData::GetCallName() const
 {
-    if (HasPath("_RUFNAME"))
-        return GetValueAt("_RUFNAME");
-    if (HasPath("_GERN"))
-        return GetValueAt("_GERN");
-    return {};
+    const TNamePartTags &tags = NamePartTags();
+    if (std::optional<QString> call = childIfAny(this, tags.RUFNAME))
+        return *call;
+    return ChildValueById(this, tags.GERN);
 }
 
 void TMyData::SetCallName(const QString &text)
@@ -57,13 +83,14 @@ void TMyData::SetCallName(const QString &text)
 
 QString TMyData::GetMarriedNameEx(bool useMarriedName) const
 {
+    const TNamePartTags &tags = NamePartTags();
     QString text;
-    if (HasPath("_MARNM"))
-        text = GetValueAt("_MARNM");
-    else if (HasPath("_MARN"))
-        text = GetValueAt("_MARN");
-    else if (GetParent() && GetParent()->HasPath("_HEIRATNAME"))
-        text = GetParent()->GetValueAt("_HEIRATNAME");
+    if (std::optional<QString> married = childIfAny(this, tags.MARNM))
+        text = *married;
+    else if (std::optional<QString> old = childIfAny(this, tags.MARN))
+        text = *old;
+    else if (GetParent())
+        text = ChildValueById(GetParent(), tags.HEIRATNAME);
     text = surnameBetweenSlashes(text);
     if (useMarriedName && GetParent() && text.isEmpty()) {
         if (const TMyData *married =
@@ -90,9 +117,10 @@ QString TMyData::GetGivenNamesForNativeFile() const
 {
     if (!isNameNode(this))
         return {};
-    QString given = GetValueAt("GIVN");
-    QString nick = GetValueAt("NICK");
-    QString call = HasPath("_RUFNAME") ? GetValueAt("_RUFNAME") : nick;
+    const TNamePartTags &tags = NamePartTags();
+    QString given = ChildValueById(this, KnownTag::GIVN);
+    QString nick = ChildValueById(this, tags.NICK);
+    QString call = childIfAny(this, tags.RUFNAME).value_or(nick);
     if (!call.isEmpty()) {
         if (call == nick)
             nick.clear();
@@ -101,7 +129,7 @@ QString TMyData::GetGivenNamesForNativeFile() const
             call.clear();
         }
     }
-    const QString prefix = GetValueAt("NPFX");
+    const QString prefix = ChildValueById(this, tags.NPFX);
     if (!prefix.isEmpty())
         given = u'(' + prefix + u')' + (given.isEmpty() ? QString() : u' ' + given);
     if (!call.isEmpty())
@@ -115,16 +143,17 @@ QString TMyData::GetSurnameForNativeFile() const
 {
     if (!isNameNode(this))
         return {};
+    const TNamePartTags &tags = NamePartTags();
     QString text;
-    const QString prefix = GetValueAt("SPFX");
+    const QString prefix = ChildValueById(this, tags.SPFX);
     if (!prefix.isEmpty())
         text = u'(' + prefix + u')';
-    if (HasPath("SURN")) {
+    if (std::optional<QString> surname = childIfAny(this, KnownTag::SURN)) {
         if (!text.isEmpty())
             text += u' ';
-        text += GetValueAt("SURN");
+        text += *surname;
     }
-    const QString suffix = GetValueAt("NSFX");
+    const QString suffix = ChildValueById(this, tags.NSFX);
     if (!suffix.isEmpty()) {
         if (!text.isEmpty())
             text += u' ';

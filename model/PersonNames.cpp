@@ -8,6 +8,7 @@
 #include "localisation/Settings.h"
 #include "model/MyData.h"
 #include "model/NameFormat.h"
+#include "model/NamePartTags.h"
 #include "model/NameShortening.h"
 #include "model/NamesFromText.h"
 
@@ -60,31 +61,49 @@ QString composeSurnameFirstFitted(const NameParts &p)
     return JoinWithBlank(r, p.I);
 }
 
-QString identifierOf(const TPerson *person, const TNameFormatOptions &options)
+/// A person's INDI node and its first NAME, found once for all the parts of one name text.
+struct TNameNodes {
+    explicit TNameNodes(const TPerson *person)
+        : indi(person->GetIndiNode()), name(indi ? indi->FindChildById(KnownTag::NAME) : nullptr)
+    {
+    }
+    QString part(TagId tag) const { return ChildValueById(name, tag); }
+    QString callName() const { return name ? name->GetCallName() : QString(); }
+    QString callNameOrFirstGiven() const
+    {
+        const QString call = callName();
+        return call.isEmpty() ? GetFirstWord(part(KnownTag::GIVN)) : call;
+    }
+
+    const TMyData *indi;
+    const TMyData *name;
+};
+
+QString identifierOf(const TNameNodes &nodes, const TNameFormatOptions &options)
 {
     QString id;
     if (options.NoAfterName == 1) {
-        id = person->GetValueAt("RIN");
+        id = ChildValueById(nodes.indi, KnownTag::RIN);
         if (options.ShortenRINs)
             id = TextAfter(id, u':');
     } else if (options.NoAfterName == 2) {
-        id = person->GetValueAt("REFN");
+        id = ChildValueById(nodes.indi, NamePartTags().REFN);
     }
     id = id.trimmed();
     return id.isEmpty() ? QString() : u'[' + id + u']';
 }
 
 /// Fills S, F and E by the family-name mode; F and E only when wanted.
-void chooseSurnames(const TPerson *person, const TNameFormatOptions &options, bool withSurnamePrefix,
+void chooseSurnames(const TNameNodes &nodes, const TNameFormatOptions &options, bool withSurnamePrefix,
                     NameParts &p)
 {
-    const QString birth = person->GetSurname();
+    const QString birth = nodes.part(KnownTag::SURN);
     QString married;
-    if (options.FamilyNameMode != 0)
-        married = person->GetMarriedName(true);
+    if (options.FamilyNameMode != 0 && nodes.name)
+        married = nodes.name->GetMarriedNameEx(true);
     p.S = married.isEmpty() ? birth : married;
     if (withSurnamePrefix)
-        p.F = person->GetValueAt("NAME.SPFX");
+        p.F = nodes.part(NamePartTags().SPFX);
 
     const QString b = (options.FamilyNameMode == 2 && !married.isEmpty()) ? birth : QString();
     const QString fb = JoinWithBlank(p.F, b);
@@ -175,7 +194,7 @@ const QString kNoName = QStringLiteral("...");
 
 TMyData *TPerson::GetPrimaryNameNode() const
 {
-    return GetIndiNode() ? GetIndiNode()->FindChild("NAME") : nullptr;
+    return GetIndiNode() ? GetIndiNode()->FindChildById(KnownTag::NAME) : nullptr;
 }
 
 QString TPerson::GetCallName() const
@@ -186,8 +205,7 @@ QString TPerson::GetCallName() const
 
 QString TPerson::GetCallNameOrFirstGiven() const
 {
-    const QString call = GetCallName();
-    return call.isEmpty() ? GetFirstWord(GetGivenNames()) : call;
+    return TNameNodes(this).callNameOrFirstGiven();
 }
 
 QString TPerson::GetMarriedName(bool useMarriedName) const
@@ -210,23 +228,25 @@ QString TPerson::BuildNameText(const TPerson *person, const TNameFitTarget *labe
 {
     if (!person)
         return kNoName;
+    const TNameNodes nodes(person);
+    const TNamePartTags &tags = NamePartTags();
     NameParts p;
     if (callNameOnly) {
-        p.G = person->GetCallNameOrFirstGiven();
+        p.G = nodes.callNameOrFirstGiven();
     } else {
-        p.G = person->GetGivenNames();
+        p.G = nodes.part(KnownTag::GIVN);
         if (forOutput)
-            p.G = UnderscoresToMarks(MarkWithUnderscores(p.G, person->GetCallName()));
+            p.G = UnderscoresToMarks(MarkWithUnderscores(p.G, nodes.callName()));
     }
     if (!label && withPrefix)
-        p.P = person->GetValueAt("NAME.NPFX");
+        p.P = nodes.part(tags.NPFX);
     if (!forOutput || options.NumInOutputs)
-        p.I = identifierOf(person, options);
-    p.X = person->GetValueAt("NAME.NSFX");
-    chooseSurnames(person, options, true, p);
+        p.I = identifierOf(nodes, options);
+    p.X = nodes.part(tags.NSFX);
+    chooseSurnames(nodes, options, true, p);
 
-    QString r = label ? fitToLabel(p, person->GetCallNameOrFirstGiven(), *label, composeGivenFirst)
-                      : composeGivenFirst(p);
+    QString r =
+        label ? fitToLabel(p, nodes.callNameOrFirstGiven(), *label, composeGivenFirst) : composeGivenFirst(p);
     return r.isEmpty() ? kNoName : r;
 }
 
@@ -243,17 +263,19 @@ QString TPerson::BuildNameTextSurnameFirst(const TPerson *person, const TNameFit
 {
     if (!person)
         return shortForm ? QString() : kNoName;
+    const TNameNodes nodes(person);
+    const TNamePartTags &tags = NamePartTags();
     NameParts p;
-    p.G = callNameOnly ? person->GetCallNameOrFirstGiven() : person->GetGivenNames();
+    p.G = callNameOnly ? nodes.callNameOrFirstGiven() : nodes.part(KnownTag::GIVN);
     if (!shortForm && !label)
-        p.P = person->GetValueAt("NAME.NPFX");
+        p.P = nodes.part(tags.NPFX);
     if (!shortForm) {
-        p.I = identifierOf(person, options);
-        p.X = person->GetValueAt("NAME.NSFX");
+        p.I = identifierOf(nodes, options);
+        p.X = nodes.part(tags.NSFX);
     }
-    chooseSurnames(person, options, !shortForm, p);
+    chooseSurnames(nodes, options, !shortForm, p);
 
-    QString r = label ? fitToLabel(p, person->GetCallNameOrFirstGiven(), *label, composeSurnameFirstFitted)
+    QString r = label ? fitToLabel(p, nodes.callNameOrFirstGiven(), *label, composeSurnameFirstFitted)
                       : composeSurnameFirst(p);
     if (r.isEmpty() && !shortForm)
         r = kNoName;
