@@ -8,7 +8,6 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 class TWzhSpanStore : public QIODevice
@@ -16,6 +15,7 @@ class TWzhSpanStore : public QIODevice
 public:
     /// An empty store, open for writing.
     TWzhSpanStore();
+    ~TWzhSpanStore() override;
 
     static constexpr qint64 BlockBytes = qint64(16) << 20;
 
@@ -28,7 +28,7 @@ public:
         while (begin < end) {
             const qint64 offset = begin % BlockBytes;
             const qint64 n = std::min(end - begin, BlockBytes - offset);
-            f(QByteArrayView(m_blocks[size_t(begin / BlockBytes)].get() + offset, n));
+            f(QByteArrayView(m_blocks[size_t(begin / BlockBytes)] + offset, n));
             begin += n;
         }
     }
@@ -38,6 +38,6 @@ protected:
     qint64 writeData(const char *data, qint64 len) override;
 
 private:
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<char *> m_blocks; // huge-page blocks: the store is filled once, page by page
     qint64 m_size = 0;
 };

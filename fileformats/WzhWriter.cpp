@@ -12,12 +12,14 @@
 #include "model/OpenFamily.h"
 
 #include "foundation/FileHelpers.h"
+#include "foundation/HugePageBlocks.h"
 #include "foundation/TextUtils.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
+#include "model/NamePartTags.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -38,6 +40,9 @@
 
 namespace
 {
+
+// What one save builds for its persons: large, filled once and let go after.
+template <class T> using TBigVector = std::vector<T, THugePageAllocator<T>>;
 
 bool isMarked(const TPerson *person)
 {
@@ -81,7 +86,7 @@ private:
     /// person has its rank in that order as its WorkNumber while the file is written.
     void rankPersons()
     {
-        std::vector<std::pair<const TMyData *, qint32>> order(m_numbered.size());
+        TBigVector<std::pair<const TMyData *, qint32>> order(m_numbered.size());
         for (size_t n = 0; n < m_numbered.size(); ++n)
             order[n] = {m_numbered[n]->GetIndiNode(), qint32(n)};
         std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
@@ -226,7 +231,7 @@ private:
         m_out = &relations;
         m_relationSpans.resize(m_byRank.size());
         m_familyRanges.resize(m_byRank.size());
-        m_nameBytes.reserve(qsizetype(m_byRank.size()) * (m_childListOwnName ? 32 : 16));
+        m_nameBytes.reserve(m_byRank.size() * (m_childListOwnName ? 32 : 16));
         m_childEntries.reserve(2 * m_byRank.size());
         if (const TRecordList *families = m_db.GetRecordList("FAM"))
             m_ownFamilies.reserve(2 * size_t(families->Count()));
@@ -252,7 +257,7 @@ private:
     {
         release(m_nameSpans[0]);
         release(m_nameSpans[1]);
-        m_nameBytes = QByteArray();
+        release(m_nameBytes);
         release(m_familyRanges);
         release(m_ownFamilies);
         release(m_childEntries);
@@ -320,17 +325,17 @@ private:
         // Without the setting that leaves surnames out, the child-list name is the display name.
         if (childList && !m_childListOwnName)
             childList = false;
-        std::vector<TNameSpan> &spans = m_nameSpans[childList ? 1 : 0];
+        TBigVector<TNameSpan> &spans = m_nameSpans[childList ? 1 : 0];
         if (spans.empty())
             spans.resize(m_byRank.size());
         TNameSpan &span = spans[size_t(rankOf(p))];
         if (span.at < 0) {
             const QByteArray stored = WzhStoredText(childList ? p->GetChildListName() : p->GetDisplayName());
-            span.at = m_nameBytes.size();
+            span.at = qint64(m_nameBytes.size());
             span.size = qint32(std::min<qsizetype>(stored.size(), Wzh::MaxItemLength - 1));
-            m_nameBytes.append(stored.constData(), span.size);
+            m_nameBytes.insert(m_nameBytes.end(), stored.constData(), stored.constData() + span.size);
         }
-        return QByteArrayView(m_nameBytes.constData() + span.at, span.size);
+        return QByteArrayView(m_nameBytes.data() + span.at, span.size);
     }
 
     bool relativeWritten(const TPerson *p) const
@@ -391,8 +396,9 @@ private:
         facts.partners = PartnerLinksOf(family);
         facts.married = IsMarried(family);
         if (facts.married) {
-            facts.marriageDate = family->GetValueAt("MARR.DATE");
-            facts.marriagePlace = family->GetValueAt("MARR.PLAC");
+            const TMyData *marriage = family->FindChildById(KnownTag::MARR);
+            facts.marriageDate = ChildValueById(marriage, KnownTag::DATE);
+            facts.marriagePlace = ChildValueById(marriage, KnownTag::PLAC);
         }
         facts.firstKid = m_kidPool.size();
         const int m = family->GetChildCount();
@@ -695,14 +701,10 @@ private:
         }
         case Wzh::Note:
         case Wzh::Source: {
-            const TMyData *record = node->ValueIsXref()
-                                        ? m_db.FindRecord(node->GetTag(), QStringView(node->GetValue()))
-                                        : nullptr;
-            if (record) {
+            const QString *linked = node->ValueIsXref() ? linkedText(node, code == Wzh::Note) : nullptr;
+            if (linked) {
                 m_out->WideText(Wzh::NodeValue, value, true);
-                m_out->WideText(quint8(code),
-                               code == Wzh::Note ? record->GetValue() : record->GetValueAt("TITL"), true,
-                               false);
+                m_out->WideText(quint8(code), *linked, true, false);
             } else {
                 codedValue(quint8(code), value);
             }
@@ -731,6 +733,24 @@ private:
         if (IsVerbatimValue(node))
             m_out->Data(Wzh::VerbatimValue, {});
         return true;
+    }
+
+    /// What a note or source link shows of its record: the note's text or the source's
+    /// title; null for a link to no record. Many persons cite one source, so each link
+    /// text is looked up once per write.
+    const QString *linkedText(const TMyData *link, bool note)
+    {
+        auto &known = m_linkedTexts[note ? 0 : 1];
+        const std::pair<TagId, QString> key(link->GetTagId(), link->GetValue());
+        auto it = known.constFind(key);
+        if (it == known.constEnd()) {
+            const TMyData *record = m_db.FindRecord(link->GetTag(), QStringView(key.second));
+            std::optional<QString> found;
+            if (record)
+                found = note ? record->GetValue() : ChildValueById(record, KnownTag::TITL);
+            it = known.insert(key, std::move(found));
+        }
+        return it.value() ? &*it.value() : nullptr;
     }
 
     void writeXref(const QByteArray &xref)
@@ -898,24 +918,24 @@ private:
     std::vector<TTreeFrame> m_treeStack;
     std::optional<TWorkNumberKeeper> m_keeper; // the chain, and its own numbers for afterwards
     std::vector<TPerson *> m_numbered;
-    std::vector<TPerson *> m_byRank;      // written persons in the order they lie in memory
-    std::vector<qint32> m_numberOfRank;   // their file numbers
-    std::vector<TRelationSpan> m_relationSpans; // by file number
+    TBigVector<TPerson *> m_byRank;            // written persons in the order they lie in memory
+    TBigVector<qint32> m_numberOfRank;         // their file numbers
+    TBigVector<TRelationSpan> m_relationSpans; // by file number
     struct TNameSpan {
         qint64 at = -1; // -1 while not made
         qint32 size = 0;
     };
-    std::vector<TNameSpan> m_nameSpans[2]; // by rank: display names, child-list names
-    QByteArray m_nameBytes;
+    TBigVector<TNameSpan> m_nameSpans[2]; // by rank: display names, child-list names
+    TBigVector<char> m_nameBytes;
     bool m_childListOwnName = false;
-    std::vector<TFamilyRange> m_familyRanges; // by rank
-    std::vector<TOwnFamily> m_ownFamilies;
-    std::vector<TChildEntry> m_childEntries;
+    TBigVector<TFamilyRange> m_familyRanges; // by rank
+    TBigVector<TOwnFamily> m_ownFamilies;
+    TBigVector<TChildEntry> m_childEntries;
     size_t m_sharedFamilies = 0; // pool entries kept for written persons
     size_t m_sharedChildren = 0;
-    std::vector<TFamilyFacts> m_familyFacts; // by the family's place in m_families
-    TFamilyFacts m_looseFacts;               // of the last family the index does not know
-    std::vector<TFamilyKid> m_kidPool;
+    TBigVector<TFamilyFacts> m_familyFacts; // by the family's place in m_families
+    TFamilyFacts m_looseFacts;              // of the last family the index does not know
+    TBigVector<TFamilyKid> m_kidPool;
     size_t m_sharedKids = 0; // pool entries kept for indexed families
     // Whether an xref is listed twice: a line then has its text compared whatever it leads to.
     bool m_familiesTwice = false;
@@ -927,6 +947,8 @@ private:
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;
+    // Note and source links by tag and text: what they show, none for a link to no record.
+    QHash<std::pair<TagId, QString>, std::optional<QString>> m_linkedTexts[2];
     qint64 m_total = 0;
     qint64 m_done = 0;
 };

@@ -1,5 +1,7 @@
 #include "model/NodePool.h"
 
+#include "foundation/HugePageBlocks.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -8,8 +10,6 @@
 #include <new>
 #include <thread>
 #include <vector>
-
-#include <sys/mman.h>
 
 namespace
 {
@@ -24,7 +24,6 @@ constexpr std::size_t NodeBytes = 64;
 // 4 KiB, and a fault costs far more than writing the page.
 constexpr std::size_t FirstChunkBytes = 256 * 1024;
 constexpr std::size_t LargestChunkBytes = 8 * 1024 * 1024;
-constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
 constexpr std::size_t MappedChunkBytes = 2 * HugePageBytes;
 
 struct Chunk {
@@ -41,22 +40,7 @@ char *allocateChunk(std::size_t size)
             throw std::bad_alloc();
         return static_cast<char *>(p);
     }
-    void *raw =
-        mmap(nullptr, size + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        throw std::bad_alloc();
-    char *start = static_cast<char *>(raw);
-    char *aligned = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + HugePageBytes - 1) &
-                                             ~std::uintptr_t(HugePageBytes - 1));
-    if (aligned > start)
-        munmap(start, std::size_t(aligned - start));
-    const std::size_t tail = std::size_t(start + size + HugePageBytes - (aligned + size));
-    if (tail > 0)
-        munmap(aligned + size, tail);
-#ifdef MADV_HUGEPAGE
-    madvise(aligned, size, MADV_HUGEPAGE); // only a hint: without huge pages all works the same
-#endif
-    return aligned;
+    return MapHugePageBlock(size);
 }
 
 void freeChunk(const Chunk &chunk)
@@ -64,7 +48,7 @@ void freeChunk(const Chunk &chunk)
     if (chunk.size < MappedChunkBytes)
         std::free(chunk.bytes);
     else
-        munmap(chunk.bytes, chunk.size);
+        UnmapHugePageBlock(chunk.bytes, chunk.size);
 }
 
 class SpinLock

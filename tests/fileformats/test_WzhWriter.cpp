@@ -77,6 +77,7 @@ TEST_F(WzhWriter, FieldCodedValuesAndTheirFixedFieldForms)
     a->SetValueAt("NAME._RUFNAME", QStringLiteral("Peter"));
     a->AddValueAt("NOTE", QStringLiteral("@N1@"));
     a->AddValueAt("SOUR", QStringLiteral("@S9@")); // no such record
+    a->AddValueAt("SOUR", QStringLiteral("@S1@"));
     a->AddValueAt("_EMPTY", QString());
     TMyData *obje = a->AddValueAt("OBJE", QString());
     obje->AddChild("TITL", QStringLiteral("Bild"));
@@ -85,7 +86,12 @@ TEST_F(WzhWriter, FieldCodedValuesAndTheirFixedFieldForms)
     a->AddValueAt("OBJE", QStringLiteral("@M1@"));
     TPerson *b = newPerson("@I2@");
     b->SetValueAt("NAME.SURN", QStringLiteral("Berg"));
+    // Links met again: each shows what its record shows, and a link to no record stays coded.
+    b->AddValueAt("SOUR", QStringLiteral("@S1@"));
+    b->AddValueAt("SOUR", QStringLiteral("@S9@"));
+    b->AddValueAt("NOTE", QStringLiteral("@N1@"));
     db.CreateRecord("NOTE", "@N1@")->SetValue(QStringLiteral("Der Text"));
+    db.CreateRecord("SOUR", "@S1@")->AddChild("TITL", QStringLiteral("Kirchenbuch"));
     TMyData *media = db.CreateRecord("OBJE", "@M1@");
     media->AddChild("FILE", QStringLiteral("/bilder/b.png"))->AddChild("TITL", QStringLiteral("Titel"));
 
@@ -98,6 +104,11 @@ TEST_F(WzhWriter, FieldCodedValuesAndTheirFixedFieldForms)
     EXPECT_EQ(valueItems(persons[1], "SURN"), (QList<Item>{{195, "\x65"}, {101, z("Berg")}}));
     EXPECT_EQ(valueItems(sa, "NOTE"), (QList<Item>{{194, z("@N1@")}, {131, z("Der Text")}}));
     EXPECT_EQ(valueItems(sa, "SOUR"), (QList<Item>{{195, "\x84"}, {132, z("@S9@")}}));
+    const QList<Item> citedSource{{194, z("@S1@")}, {132, z("Kirchenbuch")}};
+    EXPECT_EQ(valueItems(sa, "SOUR", 1), citedSource);
+    EXPECT_EQ(valueItems(persons[1], "SOUR"), citedSource);
+    EXPECT_EQ(valueItems(persons[1], "SOUR", 1), (QList<Item>{{195, "\x84"}, {132, z("@S9@")}}));
+    EXPECT_EQ(valueItems(persons[1], "NOTE"), (QList<Item>{{194, z("@N1@")}, {131, z("Der Text")}}));
     EXPECT_EQ(valueItems(sa, "_EMPTY"), (QList<Item>{{194, QByteArray()}}));
     // A picture without record: no value, its file first, in the two-item form.
     EXPECT_TRUE(valueItems(sa, "OBJE").isEmpty());
