@@ -13,6 +13,8 @@
 #include "model/NamesFromText.h"
 
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 
 namespace
 {
@@ -30,14 +32,36 @@ struct NameParts {
 
 using Compose = std::function<QString(const NameParts &)>;
 
+/// The parts without their outer blanks, those not empty joined by one blank: what
+/// joining them one after another with JoinWithBlank gives, made in one piece.
+QString joinWithBlanks(std::initializer_list<QStringView> parts)
+{
+    QStringView kept[8];
+    size_t count = 0;
+    qsizetype size = 0;
+    for (QStringView part : parts) {
+        while (!part.isEmpty() && part.back() == u' ')
+            part.chop(1);
+        while (!part.isEmpty() && part.front() == u' ')
+            part = part.sliced(1);
+        if (!part.isEmpty() && count < std::size(kept)) {
+            kept[count++] = part;
+            size += part.size() + 1;
+        }
+    }
+    QString r;
+    r.reserve(size);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            r += u' ';
+        r += kept[i];
+    }
+    return r;
+}
+
 QString composeGivenFirst(const NameParts &p)
 {
-    QString r = JoinWithBlank(p.P, p.G);
-    r = JoinWithBlank(r, p.F);
-    r = JoinWithBlank(r, p.S);
-    r = JoinWithBlank(r, p.E);
-    r = JoinWithBlank(r, p.X);
-    return JoinWithBlank(r, p.I);
+    return joinWithBlanks({p.P, p.G, p.F, p.S, p.E, p.X, p.I});
 }
 
 QString composeSurnameFirst(const NameParts &p)
