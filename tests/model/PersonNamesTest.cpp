@@ -81,7 +81,8 @@ TEST_F(PersonNames, SurnamesByTheFamilyNameMode)
          "Kurz, Anna"},
         // Tags in any case are the same tags.
         {"1 name\n2 npfx Dr.\n2 givn Anna\n2 spfx von\n2 surn Stein\n2 _marnm Berg\n2 nsfx jun.", 2,
-         "Dr. Anna Berg geb. von Stein jun.", "Berg geb. von Stein, Anna, Dr., jun.", "Berg geb. Stein, Anna"},
+         "Dr. Anna Berg geb. von Stein jun.", "Berg geb. von Stein, Anna, Dr., jun.",
+         "Berg geb. Stein, Anna"},
         {"1 SEX F", 2, "...", "...", ""},
     };
     for (const auto &c : cases) {
