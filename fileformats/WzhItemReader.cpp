@@ -112,7 +112,7 @@ QString TrimTrailingLineFeeds(const QString &text)
     return text.first(n);
 }
 
-TWzhLayout ScanWzhLayout(QByteArrayView bytes)
+TWzhLayout ReadWzhSignature(QByteArrayView bytes)
 {
     TWzhLayout layout;
     if (!startsWith(bytes, 0, QByteArrayView(Wzh::Magic, 2))) {
@@ -127,21 +127,40 @@ TWzhLayout ScanWzhLayout(QByteArrayView bytes)
     layout.status = TWzhLayout::Status::Ok;
     TWzhItemReader reader(bytes);
     reader.Seek(2);
-    if (!reader.ReadWord(layout.version))
-        return layout;
-    const bool twoBlocks = layout.version < Wzh::FirstNodeTreeVersion;
+    reader.ReadWord(layout.version);
+    return layout;
+}
+
+bool EnterWzhSection(TWzhItemReader &reader, TWzhLayout &layout, TWzhLayout::Section &section)
+{
     quint8 kind = 0;
-    while (reader.ReadByte(kind)) {
-        if (kind == Wzh::SectionFileEnd) {
-            layout.complete = true;
+    if (!reader.ReadByte(kind))
+        return false;
+    if (kind == Wzh::SectionFileEnd) {
+        layout.complete = true;
+        return false;
+    }
+    section = {kind, reader.Pos()};
+    if (kind == Wzh::SectionPerson)
+        ++layout.personSections;
+    if (kind == Wzh::SectionPerson || kind == Wzh::SectionHeader || kind == Wzh::SectionRecord)
+        layout.holdsData = true;
+    return true;
+}
+
+TWzhLayout ScanWzhLayout(QByteArrayView bytes)
+{
+    TWzhLayout layout = ReadWzhSignature(bytes);
+    if (layout.status != TWzhLayout::Status::Ok)
+        return layout;
+    TWzhItemReader reader(bytes);
+    reader.Seek(FirstWzhSectionOffset);
+    const bool twoBlocks = layout.version < Wzh::FirstNodeTreeVersion;
+    TWzhLayout::Section section{};
+    while (EnterWzhSection(reader, layout, section)) {
+        layout.sections.push_back(section);
+        if (twoBlocks && section.kind == Wzh::SectionPerson && !reader.SkipSection())
             break;
-        }
-        layout.sections.push_back({kind, reader.Pos()});
-        if (kind == Wzh::SectionPerson) {
-            ++layout.personSections;
-            if (twoBlocks && !reader.SkipSection())
-                break;
-        }
         if (!reader.SkipSection())
             break;
     }

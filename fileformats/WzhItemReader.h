@@ -111,10 +111,20 @@ struct TWzhLayout {
     };
     std::vector<Section> sections;
     int personSections = 0;
+    /// A header, person or record section was met.
+    bool holdsData = false;
     /// The file ended with the byte 99.
     bool complete = false;
 };
 
+/// Checks the signature and reads the version; the sections are left for later
+/// (they start at FirstWzhSectionOffset).
+TWzhLayout ReadWzhSignature(QByteArrayView bytes);
+inline constexpr qint64 FirstWzhSectionOffset = 4;
+/// Steps past the section byte at the reader's position into the section, which
+/// the layout counts. False at the end byte 99 (the layout is then complete) or
+/// when the bytes end.
+bool EnterWzhSection(TWzhItemReader &reader, TWzhLayout &layout, TWzhLayout::Section &section);
 /// Checks the signature and finds the sections. Files of versions below 106
 /// hold two item blocks in a person section.
 TWzhLayout ScanWzhLayout(QByteArrayView bytes);

@@ -1,10 +1,12 @@
 #include "foundation/PlaceTexts.h"
 
+#include "foundation/PackedSortKey.h"
 #include "foundation/TextUtils.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -35,6 +37,28 @@ QString RemoveLeadingControl(const QString &text)
     while (start < text.size() && text[start].unicode() <= 32)
         ++start;
     return text.mid(start);
+}
+
+// Sorts the texts from the position on through packed keys when all are short enough;
+// equal texts are alike, so the order among them does not matter. False, with nothing
+// moved, when a text is too long.
+bool sortByPackedKeys(QList<QByteArray> &texts, qsizetype from)
+{
+    std::vector<std::pair<TPackedSortKey, qsizetype>> keys;
+    keys.reserve(std::size_t(texts.size() - from));
+    for (qsizetype i = from; i < texts.size(); ++i) {
+        const QByteArray &text = texts.at(i);
+        if (text.size() > TPackedSortKey::MaxBytes)
+            return false;
+        keys.emplace_back(TPackedSortKey::Of(text.constData(), text.size()), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    QList<QByteArray> sorted;
+    sorted.reserve(qsizetype(keys.size()));
+    for (const auto &key : keys)
+        sorted.append(std::move(texts[key.second]));
+    std::move(sorted.begin(), sorted.end(), texts.begin() + from);
+    return true;
 }
 
 } // namespace
@@ -160,10 +184,11 @@ void TOrteBackList::Normalise()
 {
     // The users mostly come in order (persons are walked by xref, their families after them):
     // only what follows the ordered part is sorted, then merged into it.
-    const auto ordered = std::is_sorted_until(m_xrefs.begin(), m_xrefs.end());
-    if (ordered != m_xrefs.end()) {
-        std::sort(ordered, m_xrefs.end());
-        std::inplace_merge(m_xrefs.begin(), ordered, m_xrefs.end());
+    const qsizetype ordered = std::is_sorted_until(m_xrefs.begin(), m_xrefs.end()) - m_xrefs.begin();
+    if (ordered < m_xrefs.size()) {
+        if (!sortByPackedKeys(m_xrefs, ordered))
+            std::sort(m_xrefs.begin() + ordered, m_xrefs.end());
+        std::inplace_merge(m_xrefs.begin(), m_xrefs.begin() + ordered, m_xrefs.end());
     }
     m_xrefs.erase(std::unique(m_xrefs.begin(), m_xrefs.end()), m_xrefs.end());
 }
