@@ -59,8 +59,17 @@ qint64 ReadWzhCount(QByteArrayView data)
 
 QByteArrayView WzhItemText(QByteArrayView data)
 {
-    const qsizetype zero = data.indexOf('\0');
-    return zero >= 0 ? data.first(zero) : data;
+    // Nearly every text is a few bytes long, where a plain scan is quicker than a library call.
+    constexpr qsizetype ShortText = 48;
+    const char *bytes = data.data();
+    if (data.size() <= ShortText) {
+        for (qsizetype i = 0; i < data.size(); ++i)
+            if (bytes[i] == '\0')
+                return data.first(i);
+        return data;
+    }
+    const void *zero = std::memchr(bytes, 0, std::size_t(data.size()));
+    return zero ? data.first(static_cast<const char *>(zero) - bytes) : data;
 }
 
 QString TWzhTextDecoder::HeaderText(QByteArrayView data) const
