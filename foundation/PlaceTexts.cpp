@@ -39,25 +39,27 @@ QString RemoveLeadingControl(const QString &text)
     return text.mid(start);
 }
 
-// Sorts the texts from the position on through packed keys when all are short enough;
-// equal texts are alike, so the order among them does not matter. False, with nothing
-// moved, when a text is too long.
-bool sortByPackedKeys(QList<QByteArray> &texts, qsizetype from)
+// Sorts the texts and drops doubles through packed keys when every text is short enough: each
+// text is read once (a place's users lie all over memory), and keys compare as the texts do,
+// equal exactly when the texts are. False, with nothing changed, when a text is too long.
+bool sortUniqueByPackedKeys(QList<QByteArray> &texts)
 {
     std::vector<std::pair<TPackedSortKey, qsizetype>> keys;
-    keys.reserve(std::size_t(texts.size() - from));
-    for (qsizetype i = from; i < texts.size(); ++i) {
+    keys.reserve(std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
         const QByteArray &text = texts.at(i);
         if (text.size() > TPackedSortKey::MaxBytes)
             return false;
         keys.emplace_back(TPackedSortKey::Of(text.constData(), text.size()), i);
     }
-    std::sort(keys.begin(), keys.end());
+    if (!std::is_sorted(keys.begin(), keys.end()))
+        std::sort(keys.begin(), keys.end());
     QList<QByteArray> sorted;
-    sorted.reserve(qsizetype(keys.size()));
-    for (const auto &key : keys)
-        sorted.append(std::move(texts[key.second]));
-    std::move(sorted.begin(), sorted.end(), texts.begin() + from);
+    sorted.reserve(texts.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (k == 0 || !(keys[k].first == keys[k - 1].first))
+            sorted.append(std::move(texts[keys[k].second]));
+    texts = std::move(sorted);
     return true;
 }
 
@@ -182,13 +184,14 @@ bool TOrteBackList::Add(const QByteArray &xref)
 
 void TOrteBackList::Normalise()
 {
+    if (sortUniqueByPackedKeys(m_xrefs))
+        return;
     // The users mostly come in order (persons are walked by xref, their families after them):
     // only what follows the ordered part is sorted, then merged into it.
-    const qsizetype ordered = std::is_sorted_until(m_xrefs.begin(), m_xrefs.end()) - m_xrefs.begin();
-    if (ordered < m_xrefs.size()) {
-        if (!sortByPackedKeys(m_xrefs, ordered))
-            std::sort(m_xrefs.begin() + ordered, m_xrefs.end());
-        std::inplace_merge(m_xrefs.begin(), m_xrefs.begin() + ordered, m_xrefs.end());
+    const auto ordered = std::is_sorted_until(m_xrefs.begin(), m_xrefs.end());
+    if (ordered != m_xrefs.end()) {
+        std::sort(ordered, m_xrefs.end());
+        std::inplace_merge(m_xrefs.begin(), ordered, m_xrefs.end());
     }
     m_xrefs.erase(std::unique(m_xrefs.begin(), m_xrefs.end()), m_xrefs.end());
 }
