@@ -90,6 +90,19 @@ QString TWzhTextDecoder::Text(QByteArrayView data) const
     return AnsiOrUtf8ToWide(text);
 }
 
+void TWzhTextDecoder::TextInto(QByteArrayView data, QString &out) const
+{
+    const QByteArrayView text = WzhItemText(data);
+    if (!isAscii(text)) {
+        out = Text(data);
+        return;
+    }
+    out.resize(text.size());
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = QLatin1Char(text[i]);
+}
+
 QByteArray TWzhTextDecoder::Bytes(QByteArrayView data) const
 {
     const QByteArrayView text = WzhItemText(data);

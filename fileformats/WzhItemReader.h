@@ -88,6 +88,8 @@ public:
     QString HeaderText(QByteArrayView data) const;
     /// Every other wide-text item (ReadWzhText).
     QString Text(QByteArrayView data) const;
+    /// Text() into a string that keeps its buffer from one text to the next.
+    void TextInto(QByteArrayView data, QString &out) const;
     /// A tag or xref text as the model's 8-bit form.
     QByteArray Bytes(QByteArrayView data) const;
 };

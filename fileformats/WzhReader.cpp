@@ -199,7 +199,7 @@ private:
                 setXref(m_ctx.decoder.Bytes(item.data), xrefOut);
                 break;
             case Wzh::NodeValue:
-                setValue(m_ctx.Text(item.data));
+                takeValue(item.data);
                 break;
             case Wzh::CodedValue: {
                 const quint8 fieldCode = item.data.isEmpty() ? 0 : quint8(item.data[0]);
@@ -209,7 +209,7 @@ private:
                     return after == TWzhItemReader::Next::SectionEnd;
                 }
                 if (item.code == fieldCode)
-                    setValue(m_ctx.Text(item.data));
+                    takeValue(item.data);
                 break;
             }
             case Wzh::MediaValue: {
@@ -280,6 +280,15 @@ private:
 
     QString pendingValue() const { return m_pendingNode == m_current ? m_pending : m_current->GetValue(); }
 
+    /// setValue with the item's text, decoded into the pending value's own buffer.
+    void takeValue(QByteArrayView data)
+    {
+        if (m_pendingNode && m_pendingNode != m_current)
+            flush();
+        m_pendingNode = m_current;
+        m_ctx.decoder.TextInto(data, m_pending);
+    }
+
     void setValue(const QString &value)
     {
         if (m_pendingNode && m_pendingNode != m_current)
@@ -303,7 +312,7 @@ private:
         if (std::exchange(m_pendingVerbatim, false))
             MarkVerbatimValue(m_pendingNode);
         m_pendingNode = nullptr;
-        m_pending.clear();
+        m_pending.resize(0); // keeps the buffer for the next value
     }
 
     TWzhReadContext &m_ctx;
