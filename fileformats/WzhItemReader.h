@@ -44,7 +44,7 @@ public:
 
     enum class Next { Item, SectionEnd, FileEnd };
     /// The next item of a section: SectionEnd at the byte 1, FileEnd when the
-    /// bytes end before a whole item. (Inline: every byte of a file passes here twice.)
+    /// bytes end before a whole item. (Inline: every byte of a file passes here.)
     Next NextItem(TWzhItem &item)
     {
         quint8 code = 0;

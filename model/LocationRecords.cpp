@@ -57,18 +57,20 @@ void resolvePartners(const TAllData &db, const std::vector<std::pair<TMyData *, 
     for (const auto &[family, i] : families) {
         if (!family || family->GetXref().isEmpty())
             continue;
-        for (TMyData *link : {partnerLink(family, KnownTag::HUSB, "HUSB"), partnerLink(family, KnownTag::WIFE, "WIFE")}) {
+        for (TMyData *link :
+             {partnerLink(family, KnownTag::HUSB, "HUSB"), partnerLink(family, KnownTag::WIFE, "WIFE")}) {
             if (!link || link->GetLinkedPersonCache() || link->IsValueEmpty())
                 continue;
             const TNodeValue &value = link->RawValue();
-            const TMyData *record = value.isLatin1()
-                                        ? db.FindPersonNode(QByteArrayView(value.latin1().data(), value.size()))
-                                        : db.FindPersonNode(QStringView(value.toString()));
+            const TMyData *record =
+                value.isLatin1() ? db.FindPersonNode(QByteArrayView(value.latin1().data(), value.size()))
+                                 : db.FindPersonNode(QStringView(value.toString()));
             if (record)
                 found.emplace_back(record, link);
         }
     }
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
     for (const auto &[record, link] : found)
         link->SetLinkedPersonCache(record->GetOwnerPersonField());
 }

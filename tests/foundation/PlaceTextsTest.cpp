@@ -87,9 +87,21 @@ TEST(PlaceTexts, UsersAddedUnsortedEndSortedOnceEach)
 {
     // An ordered run first, then the rest in any order: short xrefs, ones of exactly 16 and 17
     // bytes, prefixes of each other, bytes above 127 and doubles.
-    const QList<QByteArray> added = {"@F1@", "@I1@", "@I2@", "@I10@", "@I1@", "@I100000000000@",
-                                     "@I10000000000000@", "@I1000000000000@", "@I\xE4@", "@I\x7F@",
-                                     "@I10@", "@I@", "", "@I1@x", "@I10000000000000@"};
+    const QList<QByteArray> added = {"@F1@",
+                                     "@I1@",
+                                     "@I2@",
+                                     "@I10@",
+                                     "@I1@",
+                                     "@I100000000000@",
+                                     "@I10000000000000@",
+                                     "@I1000000000000@",
+                                     "@I\xE4@",
+                                     "@I\x7F@",
+                                     "@I10@",
+                                     "@I@",
+                                     "",
+                                     "@I1@x",
+                                     "@I10000000000000@"};
     for (const bool withLong : {false, true}) {
         TOrteBackList list;
         for (const QByteArray &xref : added)

@@ -325,9 +325,19 @@ TEST_F(AllDataTest, ListOrderOfShortAndLongXrefsIsTheirTextOrder)
     // Listed in any order: xrefs of up to 16 bytes and longer ones, prefixes of each other,
     // bytes above 127, and xrefs equal but for case (the list takes them once an empty xref
     // made it keep doubles), which stay in the order they were listed.
-    const std::vector<QByteArray> listed = {"@N5@", "@N50@", "@n5@", "@N05@", "@N1@x", "@N100000000000@",
-                                            "@N1000000000000@", "@N10000000000000@", "@n1000000000000@",
-                                            "@N\xE4@", "@N\x7F@", "@N@", "@N5@"};
+    const std::vector<QByteArray> listed = {"@N5@",
+                                            "@N50@",
+                                            "@n5@",
+                                            "@N05@",
+                                            "@N1@x",
+                                            "@N100000000000@",
+                                            "@N1000000000000@",
+                                            "@N10000000000000@",
+                                            "@n1000000000000@",
+                                            "@N\xE4@",
+                                            "@N\x7F@",
+                                            "@N@",
+                                            "@N5@"};
     for (const bool withLong : {false, true}) {
         TAllData data;
         data.CreateRecord("NOTE", "");
