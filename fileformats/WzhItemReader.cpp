@@ -59,8 +59,17 @@ qint64 ReadWzhCount(QByteArrayView data)
 
 QByteArrayView WzhItemText(QByteArrayView data)
 {
-    const qsizetype zero = data.indexOf('\0');
-    return zero >= 0 ? data.first(zero) : data;
+    // Nearly every text is a few bytes long, where a plain scan is quicker than a library call.
+    constexpr qsizetype ShortText = 48;
+    const char *bytes = data.data();
+    if (data.size() <= ShortText) {
+        for (qsizetype i = 0; i < data.size(); ++i)
+            if (bytes[i] == '\0')
+                return data.first(i);
+        return data;
+    }
+    const void *zero = std::memchr(bytes, 0, std::size_t(data.size()));
+    return zero ? data.first(static_cast<const char *>(zero) - bytes) : data;
 }
 
 QString TWzhTextDecoder::HeaderText(QByteArrayView data) const
@@ -79,6 +88,19 @@ QString TWzhTextDecoder::Text(QByteArrayView data) const
     if (FileCodePage != kAnsiCodePage)
         return Utf8OrCodePageToWide(text, FileCodePage);
     return AnsiOrUtf8ToWide(text);
+}
+
+void TWzhTextDecoder::TextInto(QByteArrayView data, QString &out) const
+{
+    const QByteArrayView text = WzhItemText(data);
+    if (!isAscii(text)) {
+        out = Text(data);
+        return;
+    }
+    out.resize(text.size());
+    QChar *to = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = QLatin1Char(text[i]);
 }
 
 QByteArray TWzhTextDecoder::Bytes(QByteArrayView data) const
@@ -112,7 +134,7 @@ QString TrimTrailingLineFeeds(const QString &text)
     return text.first(n);
 }
 
-TWzhLayout ScanWzhLayout(QByteArrayView bytes)
+TWzhLayout ReadWzhSignature(QByteArrayView bytes)
 {
     TWzhLayout layout;
     if (!startsWith(bytes, 0, QByteArrayView(Wzh::Magic, 2))) {
@@ -127,21 +149,40 @@ TWzhLayout ScanWzhLayout(QByteArrayView bytes)
     layout.status = TWzhLayout::Status::Ok;
     TWzhItemReader reader(bytes);
     reader.Seek(2);
-    if (!reader.ReadWord(layout.version))
-        return layout;
-    const bool twoBlocks = layout.version < Wzh::FirstNodeTreeVersion;
+    reader.ReadWord(layout.version);
+    return layout;
+}
+
+bool EnterWzhSection(TWzhItemReader &reader, TWzhLayout &layout, TWzhLayout::Section &section)
+{
     quint8 kind = 0;
-    while (reader.ReadByte(kind)) {
-        if (kind == Wzh::SectionFileEnd) {
-            layout.complete = true;
+    if (!reader.ReadByte(kind))
+        return false;
+    if (kind == Wzh::SectionFileEnd) {
+        layout.complete = true;
+        return false;
+    }
+    section = {kind, reader.Pos()};
+    if (kind == Wzh::SectionPerson)
+        ++layout.personSections;
+    if (kind == Wzh::SectionPerson || kind == Wzh::SectionHeader || kind == Wzh::SectionRecord)
+        layout.holdsData = true;
+    return true;
+}
+
+TWzhLayout ScanWzhLayout(QByteArrayView bytes)
+{
+    TWzhLayout layout = ReadWzhSignature(bytes);
+    if (layout.status != TWzhLayout::Status::Ok)
+        return layout;
+    TWzhItemReader reader(bytes);
+    reader.Seek(FirstWzhSectionOffset);
+    const bool twoBlocks = layout.version < Wzh::FirstNodeTreeVersion;
+    TWzhLayout::Section section{};
+    while (EnterWzhSection(reader, layout, section)) {
+        layout.sections.push_back(section);
+        if (twoBlocks && section.kind == Wzh::SectionPerson && !reader.SkipSection())
             break;
-        }
-        layout.sections.push_back({kind, reader.Pos()});
-        if (kind == Wzh::SectionPerson) {
-            ++layout.personSections;
-            if (twoBlocks && !reader.SkipSection())
-                break;
-        }
         if (!reader.SkipSection())
             break;
     }

@@ -44,7 +44,7 @@ public:
 
     enum class Next { Item, SectionEnd, FileEnd };
     /// The next item of a section: SectionEnd at the byte 1, FileEnd when the
-    /// bytes end before a whole item. (Inline: every byte of a file passes here twice.)
+    /// bytes end before a whole item. (Inline: every byte of a file passes here.)
     Next NextItem(TWzhItem &item)
     {
         quint8 code = 0;
@@ -88,6 +88,8 @@ public:
     QString HeaderText(QByteArrayView data) const;
     /// Every other wide-text item (ReadWzhText).
     QString Text(QByteArrayView data) const;
+    /// Text() into a string that keeps its buffer from one text to the next.
+    void TextInto(QByteArrayView data, QString &out) const;
     /// A tag or xref text as the model's 8-bit form.
     QByteArray Bytes(QByteArrayView data) const;
 };
@@ -111,10 +113,20 @@ struct TWzhLayout {
     };
     std::vector<Section> sections;
     int personSections = 0;
+    /// A header, person or record section was met.
+    bool holdsData = false;
     /// The file ended with the byte 99.
     bool complete = false;
 };
 
+/// Checks the signature and reads the version; the sections are left for later
+/// (they start at FirstWzhSectionOffset).
+TWzhLayout ReadWzhSignature(QByteArrayView bytes);
+inline constexpr qint64 FirstWzhSectionOffset = 4;
+/// Steps past the section byte at the reader's position into the section, which
+/// the layout counts. False at the end byte 99 (the layout is then complete) or
+/// when the bytes end.
+bool EnterWzhSection(TWzhItemReader &reader, TWzhLayout &layout, TWzhLayout::Section &section);
 /// Checks the signature and finds the sections. Files of versions below 106
 /// hold two item blocks in a person section.
 TWzhLayout ScanWzhLayout(QByteArrayView bytes);

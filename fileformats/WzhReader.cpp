@@ -14,8 +14,10 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/RecordList.h"
 #include "model/UniqueIds.h"
 #include "model/VerbatimValues.h"
+#include "model/XrefSets.h"
 #include "platform/CodePages.h"
 
 #include <QFile>
@@ -197,7 +199,7 @@ private:
                 setXref(m_ctx.decoder.Bytes(item.data), xrefOut);
                 break;
             case Wzh::NodeValue:
-                setValue(m_ctx.Text(item.data));
+                takeValue(item.data);
                 break;
             case Wzh::CodedValue: {
                 const quint8 fieldCode = item.data.isEmpty() ? 0 : quint8(item.data[0]);
@@ -207,7 +209,7 @@ private:
                     return after == TWzhItemReader::Next::SectionEnd;
                 }
                 if (item.code == fieldCode)
-                    setValue(m_ctx.Text(item.data));
+                    takeValue(item.data);
                 break;
             }
             case Wzh::MediaValue: {
@@ -278,6 +280,15 @@ private:
 
     QString pendingValue() const { return m_pendingNode == m_current ? m_pending : m_current->GetValue(); }
 
+    /// setValue with the item's text, decoded into the pending value's own buffer.
+    void takeValue(QByteArrayView data)
+    {
+        if (m_pendingNode && m_pendingNode != m_current)
+            flush();
+        m_pendingNode = m_current;
+        m_ctx.decoder.TextInto(data, m_pending);
+    }
+
     void setValue(const QString &value)
     {
         if (m_pendingNode && m_pendingNode != m_current)
@@ -301,7 +312,7 @@ private:
         if (std::exchange(m_pendingVerbatim, false))
             MarkVerbatimValue(m_pendingNode);
         m_pendingNode = nullptr;
-        m_pending.clear();
+        m_pending.resize(0); // keeps the buffer for the next value
     }
 
     TWzhReadContext &m_ctx;
@@ -340,8 +351,8 @@ public:
     {
     }
 
-    /// Reads every section; true when the file ended with its end byte.
-    bool ReadSections(const TWzhLayout &layout)
+    /// Reads the sections a first pass has found.
+    void ReadSections(const TWzhLayout &layout)
     {
         TProgressThrottle progress(m_ctx.reader.Size());
         if (m_ctx.OldFormat())
@@ -351,25 +362,19 @@ public:
             m_pages->All();
         for (const TWzhLayout::Section &section : layout.sections) {
             m_ctx.reader.Seek(section.offset);
-            progress.At(section.offset);
-            if (m_pages)
-                m_pages->Before(section.offset);
-            switch (section.kind) {
-            case Wzh::SectionHeader:
-                readHeader();
-                break;
-            case Wzh::SectionPerson:
-                readPerson();
-                break;
-            case Wzh::SectionRecord:
-                readRecord();
-                break;
-            default:
-                m_ctx.reader.SkipSection();
-                break;
-            }
+            readSection(section, progress);
         }
-        return layout.complete;
+    }
+
+    /// Reads the sections as they come and counts them in the layout: a read that
+    /// needs not know them beforehand passes over the file once.
+    void ReadSectionsAsMet(TWzhLayout &layout)
+    {
+        TProgressThrottle progress(m_ctx.reader.Size());
+        m_ctx.reader.Seek(FirstWzhSectionOffset);
+        TWzhLayout::Section section{};
+        while (EnterWzhSection(m_ctx.reader, layout, section))
+            readSection(section, progress);
     }
 
     void Finish()
@@ -386,6 +391,29 @@ public:
     }
 
 private:
+    // Reads one section from its first item; the reader ends after its byte 1, or at the
+    // end of the bytes when it has none.
+    void readSection(const TWzhLayout::Section &section, TProgressThrottle &progress)
+    {
+        progress.At(section.offset);
+        if (m_pages)
+            m_pages->Before(section.offset);
+        switch (section.kind) {
+        case Wzh::SectionHeader:
+            readHeader();
+            break;
+        case Wzh::SectionPerson:
+            readPerson();
+            break;
+        case Wzh::SectionRecord:
+            readRecord();
+            break;
+        default:
+            m_ctx.reader.SkipSection();
+            break;
+        }
+    }
+
     TPerson *personAt(qint64 index) const
     {
         return index >= 0 && index < m_ctx.personsRead ? m_ctx.table[size_t(index)] : nullptr;
@@ -533,15 +561,30 @@ private:
             // from their references already name them.
             if (m_ctx.merge)
                 xref = PadXref(xref, m_ctx.xrefPrefix);
-            if (xref.isEmpty() || m_ctx.db->FindPersonNode(QByteArrayView(xref))) {
+            if (!listUnderOwnXref(xref, person->GetIndiNode())) {
                 xref = m_ctx.db->GetFreeXref("INDI");
                 AddRinIfMissing(person->GetIndiNode(), xref);
+                m_ctx.db->AddPerson(xref, person->GetIndiNode());
             }
             person->SetXref(xref);
-            m_ctx.db->AddPerson(xref, person->GetIndiNode());
         }
         if (m_ctx.merge && m_ctx.foldersDiffer)
             person->ResolveMediaPaths(m_ctx.path);
+    }
+
+    /// Lists the person's node under the xref it brought unless that is empty or taken.
+    bool listUnderOwnXref(const QByteArray &xref, TMyData *indi)
+    {
+        if (xref.isEmpty())
+            return false;
+        // The list refuses a taken xref itself, which spares a lookup of its own, when it
+        // keeps no duplicates and the xref is compared as the lookups trim it.
+        const TRecordList *persons = m_ctx.db->GetRecordList("INDI");
+        if ((persons && persons->AcceptsDuplicates()) || XrefText::Trimmed(xref).size() != xref.size()) {
+            if (m_ctx.db->FindPersonNode(QByteArrayView(xref)))
+                return false;
+        }
+        return m_ctx.db->AddPerson(xref, indi);
     }
 
     void readRecord()
@@ -658,7 +701,14 @@ int readBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadRes
     TWzhReadResult &out = result ? *result : local;
     out = TWzhReadResult();
 
-    const TWzhLayout layout = ScanWzhLayout(bytes);
+    // Adding checks the whole file before it adds anything, and a file of the old format
+    // makes its persons before their sections: both find the sections first. An open of the
+    // node format learns them while it reads.
+    TWzhLayout layout = ReadWzhSignature(bytes);
+    const bool scanFirst =
+        layout.status == TWzhLayout::Status::Ok && (merge || layout.version < Wzh::FirstNodeTreeVersion);
+    if (scanFirst)
+        layout = ScanWzhLayout(bytes);
     switch (layout.status) {
     case TWzhLayout::Status::WinAhnen:
         return Wzh::WinAhnenFile;
@@ -678,16 +728,10 @@ int readBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadRes
         return Wzh::NewerVersionDeclined;
 
     // A family without persons (only a header, families, sources, notes or repositories) is a
-    // family too; a file that stops before its end byte or holds nothing at all is damaged.
-    const bool holdsData =
-        std::any_of(layout.sections.begin(), layout.sections.end(), [](const auto &section) {
-            return section.kind == Wzh::SectionPerson || section.kind == Wzh::SectionHeader ||
-                   section.kind == Wzh::SectionRecord;
-        });
-    const bool readable = layout.complete && holdsData;
-    // A damaged file adds nothing to an open family; one without persons is accepted and adds
+    // family too; a file that stops before its end byte or holds nothing at all is damaged. A
+    // damaged file adds nothing to an open family; one without persons is accepted and adds
     // nothing either (its records belong to no person of the open family).
-    if (merge && !readable)
+    if (merge && !(layout.complete && layout.holdsData))
         return Wzh::Damaged;
     if (merge && layout.personSections == 0)
         return 0;
@@ -714,8 +758,12 @@ int readBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadRes
 
     TPlaceIndexPause pause;
     TWzhFileReader reader(ctx, out, pages);
-    reader.ReadSections(layout);
+    if (scanFirst)
+        reader.ReadSections(layout);
+    else
+        reader.ReadSectionsAsMet(layout);
     reader.Finish();
+    const bool readable = layout.complete && layout.holdsData;
     if (!readable || (layout.personSections > 0 && ctx.personsRead == 0))
         return Wzh::Damaged;
     return ctx.personsRead;

@@ -1,10 +1,12 @@
 #include "foundation/PlaceTexts.h"
 
+#include "foundation/PackedSortKey.h"
 #include "foundation/TextUtils.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -35,6 +37,30 @@ QString RemoveLeadingControl(const QString &text)
     while (start < text.size() && text[start].unicode() <= 32)
         ++start;
     return text.mid(start);
+}
+
+// Sorts the texts and drops doubles through packed keys when every text is short enough: each
+// text is read once (a place's users lie all over memory), and keys compare as the texts do,
+// equal exactly when the texts are. False, with nothing changed, when a text is too long.
+bool sortUniqueByPackedKeys(QList<QByteArray> &texts)
+{
+    std::vector<std::pair<TPackedSortKey, qsizetype>> keys;
+    keys.reserve(std::size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QByteArray &text = texts.at(i);
+        if (text.size() > TPackedSortKey::MaxBytes)
+            return false;
+        keys.emplace_back(TPackedSortKey::Of(text.constData(), text.size()), i);
+    }
+    if (!std::is_sorted(keys.begin(), keys.end()))
+        std::sort(keys.begin(), keys.end());
+    QList<QByteArray> sorted;
+    sorted.reserve(texts.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (k == 0 || !(keys[k].first == keys[k - 1].first))
+            sorted.append(std::move(texts[keys[k].second]));
+    texts = std::move(sorted);
+    return true;
 }
 
 } // namespace
@@ -158,6 +184,8 @@ bool TOrteBackList::Add(const QByteArray &xref)
 
 void TOrteBackList::Normalise()
 {
+    if (sortUniqueByPackedKeys(m_xrefs))
+        return;
     // The users mostly come in order (persons are walked by xref, their families after them):
     // only what follows the ordered part is sorted, then merged into it.
     const auto ordered = std::is_sorted_until(m_xrefs.begin(), m_xrefs.end());

@@ -39,6 +39,42 @@ void collectRecord(TMyData *record, bool person, QStringList *log)
     }
 }
 
+// The HUSB or WIFE line of a family, as GetHusband and GetWife find it.
+TMyData *partnerLink(const TMyData *family, TagId tag, const char *text)
+{
+    TMyData *link = family->FindChildById(tag);
+    return link ? link : family->FindChild(text);
+}
+
+// The partners of families walked as they lie in memory, resolved before the walk asks for
+// them: each link's person record is looked up first, then the records are visited in the
+// order they lie, so that a million persons are not reached at random one family at a time.
+// The links remember their persons as GetLinkedPerson would have.
+void resolvePartners(const TAllData &db, const std::vector<std::pair<TMyData *, int>> &families)
+{
+    std::vector<std::pair<const TMyData *, TMyData *>> found; // person record, link
+    found.reserve(families.size() * 2);
+    for (const auto &[family, i] : families) {
+        if (!family || family->GetXref().isEmpty())
+            continue;
+        for (TMyData *link :
+             {partnerLink(family, KnownTag::HUSB, "HUSB"), partnerLink(family, KnownTag::WIFE, "WIFE")}) {
+            if (!link || link->GetLinkedPersonCache() || link->IsValueEmpty())
+                continue;
+            const TNodeValue &value = link->RawValue();
+            const TMyData *record =
+                value.isLatin1() ? db.FindPersonNode(QByteArrayView(value.latin1().data(), value.size()))
+                                 : db.FindPersonNode(QStringView(value.toString()));
+            if (record)
+                found.emplace_back(record, link);
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
+    for (const auto &[record, link] : found)
+        link->SetLinkedPersonCache(record->GetOwnerPersonField());
+}
+
 } // namespace
 
 QByteArray TAllData::FindPlaceXref(const QString &name) const
@@ -89,9 +125,12 @@ void TAllData::RebuildValueLists(QStringList *log)
         walk.reserve(std::size_t(list->Count()));
         for (int i = 0; i < list->Count(); ++i)
             walk.emplace_back(list->At(i), i);
-        if (anyOrder)
+        if (anyOrder) {
             std::sort(walk.begin(), walk.end(),
                       [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
+            if (!persons)
+                resolvePartners(*this, walk);
+        }
         for (const auto &[node, i] : walk) {
             SetPlaceFillRank(quint64(t) << 32 | quint64(i));
             collectRecord(node, persons, log);

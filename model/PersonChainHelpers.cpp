@@ -149,7 +149,7 @@ bool TidyPersonRecordsAfterLoad(QStringList *log)
             }
             if (log) {
                 for (int i = 0; i < indi->GetChildCount(); ++i) {
-                    if (const TMyData *c = indi->GetChild(i); c && c->GetTag() == "ADDR")
+                    if (const TMyData *c = indi->GetChild(i); c && c->HasTag(KnownTag::ADDR))
                         c->LogRepair(log, GetLangText("TidyAddressIntoResidence"));
                 }
             }

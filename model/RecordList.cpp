@@ -3,6 +3,8 @@
 #include "model/MyData.h"
 #include "model/XrefSets.h"
 
+#include "foundation/PackedSortKey.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -42,6 +44,29 @@ template <class TEntry> int compareEntries(const TEntry &a, const TEntry &b)
     return a.keyLength == b.keyLength ? 0 : (a.keyLength < b.keyLength ? -1 : 1);
 }
 
+// Sorts the entries from the position on as a stable sort by compareEntries would, when every
+// key there is inline and short enough to pack (the position breaks ties): packed keys of a
+// third of an entry's size sort several times faster than the entries do. False, with nothing
+// moved, when a key does not fit.
+template <class TEntry> bool sortByPackedKeys(std::vector<TEntry> &entries, std::size_t from)
+{
+    std::vector<std::pair<TPackedSortKey, quint32>> keys;
+    keys.reserve(entries.size() - from);
+    for (std::size_t i = from; i < entries.size(); ++i) {
+        const TEntry &e = entries[i];
+        if (e.keyLength > TPackedSortKey::MaxBytes)
+            return false;
+        keys.emplace_back(TPackedSortKey::Of(e.key, e.keyLength), quint32(i));
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<TEntry> sorted;
+    sorted.reserve(keys.size());
+    for (const auto &key : keys)
+        sorted.push_back(std::move(entries[key.second]));
+    std::move(sorted.begin(), sorted.end(), entries.begin() + std::ptrdiff_t(from));
+    return true;
+}
+
 } // namespace
 
 TRecordList::TRecordList(QByteArrayView type, TAllData *database)
@@ -78,7 +103,8 @@ void TRecordList::ensureOrdered() const
     if (m_sortedMode && m_orderedPrefix < m_entries.size()) {
         auto byXref = [](const Entry &a, const Entry &b) { return compareEntries(a, b) < 0; };
         const auto mid = m_entries.begin() + std::ptrdiff_t(m_orderedPrefix);
-        std::stable_sort(mid, m_entries.end(), byXref);
+        if (!sortByPackedKeys(m_entries, m_orderedPrefix))
+            std::stable_sort(mid, m_entries.end(), byXref);
         std::inplace_merge(m_entries.begin(), mid, m_entries.end(), byXref);
     }
     if (m_sortedMode)

@@ -8,6 +8,7 @@
 #include "model/Person.h"
 
 #include <QFile>
+#include <QSet>
 
 using namespace wzhtest;
 
@@ -119,6 +120,42 @@ TEST_F(WzhBoundaries, PersonCountsTheFileCannotHold)
     ASSERT_EQ(reload(old.bytes()), 2);
     EXPECT_EQ(personCount(), 2);
     EXPECT_EQ(CurrentFamily().PersonChainHead->GetFather(), nullptr);
+}
+
+TEST_F(WzhBoundaries, PersonsWithTakenOrMissingXrefsGetFreeOnes)
+{
+    // Taken but for case, missing, and taken once the lookups trim a control byte.
+    WzhBytes f;
+    f.header().u16(204, 5).end();
+    f.person().record("INDI", "@I1@").node(1, "NAME").node(2, "SURN", "Erst").end();
+    f.person().record("INDI", "@i1@").node(1, "NAME").node(2, "SURN", "Gleich").end();
+    f.person().node(0, "INDI").node(1, "NAME").node(2, "SURN", "Ohne").end();
+    f.person().record("INDI", "@I7@").node(1, "NAME").node(2, "SURN", "Sieben").end();
+    f.person().record("INDI", "\x01@I7@").node(1, "NAME").node(2, "SURN", "Steuerzeichen").end();
+    f.fileEnd();
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "added" : "opened");
+        ASSERT_EQ(reload(f.bytes()), 5);
+        if (adding) {
+            ASSERT_EQ(add(f.bytes()), 5);
+        }
+        QSet<QByteArray> xrefs;
+        for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext()) {
+            const QByteArray xref = p->GetXref();
+            EXPECT_FALSE(xref.isEmpty());
+            EXPECT_FALSE(xrefs.contains(xref.toUpper())) << xref.constData();
+            xrefs.insert(xref.toUpper());
+            EXPECT_EQ(db.FindPerson(QByteArrayView(xref)), p) << xref.constData();
+            // A person without an xref of its own has its record number made from the new one.
+            if (p->GetSurname() == u"Ohne") {
+                EXPECT_EQ(p->GetIndiNode()->GetValueAt("RIN"),
+                          QStringLiteral("WH:") + QString::fromLatin1(xref).remove(u'@'));
+            }
+        }
+        EXPECT_EQ(xrefs.size(), adding ? 10 : 5);
+        EXPECT_EQ(person("@I1@")->GetSurname(), QStringLiteral("Erst"));
+        EXPECT_EQ(person("@I7@")->GetSurname(), QStringLiteral("Sieben"));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "WzhItems.h"
 #include "WzhTestSupport.h"
 
+#include "fileformats/WzhItemReader.h"
 #include "fileformats/WzhItemWriter.h"
 #include "fileformats/WzhTagTexts.h"
 
@@ -41,6 +42,24 @@ TEST(WzhStoredText, FollowsTheStoredTextRule)
         if (QString::fromLatin1(latin1) == text)
             EXPECT_EQ(WzhStoredText(QLatin1StringView(latin1)), WideToAnsiOrUtf8(text));
         EXPECT_EQ(AnsiOrUtf8ToWide(WzhStoredText(QStringView(text))), text);
+    }
+}
+
+TEST(WzhItemText, EndsAtTheFirstZeroByte)
+{
+    // Short and long texts, with the zero first, inside, last, twice or missing.
+    for (const qsizetype length : {0, 1, 47, 48, 49, 300}) {
+        for (const qsizetype zero : {qsizetype(-1), qsizetype(0), length / 2, length - 1}) {
+            if (length == 0 && zero >= 0)
+                continue;
+            QByteArray data(length, 'a');
+            if (zero >= 0) {
+                data[zero] = '\0';
+                data[length - 1] = '\0';
+            }
+            const qsizetype expected = zero >= 0 ? zero : length;
+            EXPECT_EQ(WzhItemText(data), QByteArrayView(data).first(expected)) << length << " " << zero;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/QtPrinters.h"
 
 TEST(PlaceTexts, ShortPlaceNames)
@@ -79,6 +81,41 @@ TEST(PlaceTexts, PlaceReferences)
     EXPECT_EQ(index.at(QStringLiteral("Berlin"))->Xrefs(), QList<QByteArray>({"@I2@"}));
     RemovePlaceReference(&index, QStringLiteral("Berlin"), "@I2@");
     EXPECT_EQ(index.count(QStringLiteral("Berlin")), 0u);
+}
+
+TEST(PlaceTexts, UsersAddedUnsortedEndSortedOnceEach)
+{
+    // An ordered run first, then the rest in any order: short xrefs, ones of exactly 16 and 17
+    // bytes, prefixes of each other, bytes above 127 and doubles.
+    const QList<QByteArray> added = {"@F1@",
+                                     "@I1@",
+                                     "@I2@",
+                                     "@I10@",
+                                     "@I1@",
+                                     "@I100000000000@",
+                                     "@I10000000000000@",
+                                     "@I1000000000000@",
+                                     "@I\xE4@",
+                                     "@I\x7F@",
+                                     "@I10@",
+                                     "@I@",
+                                     "",
+                                     "@I1@x",
+                                     "@I10000000000000@"};
+    for (const bool withLong : {false, true}) {
+        TOrteBackList list;
+        for (const QByteArray &xref : added)
+            list.AddUnsorted(xref);
+        if (withLong)
+            list.AddUnsorted("@I_a_very_long_cross_reference@");
+        QList<QByteArray> expected = added;
+        if (withLong)
+            expected.append("@I_a_very_long_cross_reference@");
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        list.Normalise();
+        EXPECT_EQ(list.Xrefs(), expected) << withLong;
+    }
 }
 
 TEST(PlaceTexts, PlaceNamesOrderLikeTheCaseInsensitiveComparison)

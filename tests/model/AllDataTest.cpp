@@ -7,12 +7,16 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/NodePool.h"
+#include "model/RecordList.h"
+#include "model/XrefSets.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using wzhtest::AddRecords;
 using wzhtest::DumpNode;
@@ -314,6 +318,46 @@ TEST_F(AllDataTest, ListOrderIsCaseInsensitiveAndFollowsChanges)
     EXPECT_NE(db.FindPersonNode("@I99@"), nullptr);
     EXPECT_EQ(db.FindPersonNode("@I15@"), nullptr);
     EXPECT_FALSE(db.RenamePersonXref(nullptr, "@I5@"));
+}
+
+TEST_F(AllDataTest, ListOrderOfShortAndLongXrefsIsTheirTextOrder)
+{
+    // Listed in any order: xrefs of up to 16 bytes and longer ones, prefixes of each other,
+    // bytes above 127, and xrefs equal but for case (the list takes them once an empty xref
+    // made it keep doubles), which stay in the order they were listed.
+    const std::vector<QByteArray> listed = {"@N5@",
+                                            "@N50@",
+                                            "@n5@",
+                                            "@N05@",
+                                            "@N1@x",
+                                            "@N100000000000@",
+                                            "@N1000000000000@",
+                                            "@N10000000000000@",
+                                            "@n1000000000000@",
+                                            "@N\xE4@",
+                                            "@N\x7F@",
+                                            "@N@",
+                                            "@N5@"};
+    for (const bool withLong : {false, true}) {
+        TAllData data;
+        data.CreateRecord("NOTE", "");
+        std::vector<QByteArray> expected = {""};
+        for (const QByteArray &xref : listed) {
+            data.CreateRecord("NOTE", xref);
+            expected.push_back(xref);
+        }
+        if (withLong) {
+            data.CreateRecord("NOTE", "@N_a_very_long_cross_reference@");
+            expected.push_back("@N_a_very_long_cross_reference@");
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const QByteArray &a, const QByteArray &b) {
+            return XrefText::CompareIgnoringCase(a, b) < 0;
+        });
+        const TRecordList *list = data.GetRecordList("NOTE");
+        ASSERT_EQ(list->Count(), int(expected.size()));
+        for (int i = 0; i < list->Count(); ++i)
+            EXPECT_EQ(list->XrefAt(i), expected[std::size_t(i)]) << withLong << " " << i;
+    }
 }
 
 TEST_F(AllDataTest, LinkedPersonsAreCachedUntilTheValueChanges)

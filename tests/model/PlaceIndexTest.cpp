@@ -97,6 +97,22 @@ TEST_F(PlaceIndex, RebuildCollectsPlacesValuesAndUnusedPlaceRecords)
     EXPECT_TRUE(db.PlaceIndex.isEmpty());
 }
 
+TEST_F(PlaceIndex, RebuildFindsPartnersHoweverTheirLinksNameThem)
+{
+    // An xref in other case, a link of a lower-case tag, a partner nobody is listed as, and a
+    // partner whose link already knows its person.
+    LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n0 @I5@ INDI\n"
+                    "0 @F1@ FAM\n1 HUSB @i1@\n1 wife @I2@\n1 MARR\n2 PLAC Kiel\n"
+                    "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I9@\n1 MARR\n2 PLAC Ulm\n"
+                    "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 MARR\n2 PLAC Bonn\n");
+    TPerson *known = db.GetRecordList("FAM")->Find(QByteArrayView("@F3@"))->GetHusband();
+    ASSERT_EQ(known, p("@I4@"));
+    FillPlaceIndex(true);
+    EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
+    EXPECT_EQ(users("Ulm"), QList<QByteArray>{"@I3@"});
+    EXPECT_EQ(users("Bonn"), (QList<QByteArray>{"@I4@", "@I5@"}));
+}
+
 // Every spelling of one place, met again and again in a rebuild, lands in the one entry spelled
 // as first met; a second rebuild starts from nothing the first one left behind.
 TEST_F(PlaceIndex, RebuildKeepsOneEntryForAllSpellingsOfAPlace)
