@@ -1,6 +1,7 @@
 #include "fileformats/GedcomLineReader.h"
 
 #include "fileformats/GedcomCharsets.h"
+#include "model/XrefSets.h"
 
 #include <QFile>
 
@@ -489,7 +490,7 @@ bool TGedcomLineReader::nextPhysicalIsConc()
 
 // --- splitting ----------------------------------------------------------------
 
-void TGedcomLineReader::storeWord(QByteArrayView word, bool upper, QByteArray &target)
+void TGedcomLineReader::storeWord(QByteArrayView word, bool upper, QByteArray &target, bool asXref)
 {
     target.resize(word.size());
     auto *d = reinterpret_cast<unsigned char *>(target.data());
@@ -501,10 +502,11 @@ void TGedcomLineReader::storeWord(QByteArrayView word, bool upper, QByteArray &t
     }
     if (ascii)
         return;
-    // Letters outside ASCII (rare in tags and ids): decoded, and kept as UTF-8.
+    // Letters outside ASCII (rare in tags and ids): decoded, and kept as UTF-8; an id in the
+    // form records are looked up under, so that the links naming it find it.
     QString wide;
     m_decoder.Decode(word, wide);
-    target = (upper ? wide.toUpper() : wide).toUtf8();
+    target = asXref ? XrefText::StoredForm(wide) : (upper ? wide.toUpper() : wide).toUtf8();
 }
 
 bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, TGEDLine &out)
@@ -597,7 +599,7 @@ bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, TGEDLine 
 
     out.LineNumber = lineNumber;
     out.Level = level;
-    storeWord(xref, false, out.Xref);
+    storeWord(xref, false, out.Xref, true);
     storeWord(tag, tag.isEmpty() || tag[0] != '@', out.Tag);
 
     // "@@" stands for "@" except in pointers; a pointer loses blanks around it.
@@ -700,10 +702,10 @@ void TGedcomLineReader::joinBrokenXref(TGEDLine &line)
             rest = trimBlanks(text.sliced(blank + 1));
     }
     if (blank < 0) {
-        line.Xref = text.toUtf8();
+        line.Xref = XrefText::StoredForm(text);
         return;
     }
-    line.Xref = text.first(blank).toUtf8();
+    line.Xref = XrefText::StoredForm(QStringView(text).first(blank));
     // What follows the id is split like a record line: type, then its value.
     const QString afterId = text.sliced(blank + 1);
     qsizetype t0 = 0;

@@ -171,7 +171,7 @@ private:
     bool nextPhysicalIsConc();
     bool readLine(TGEDLine &out);
     bool splitLine(QByteArrayView text, int lineNumber, TGEDLine &out);
-    void storeWord(QByteArrayView word, bool upper, QByteArray &target);
+    void storeWord(QByteArrayView word, bool upper, QByteArray &target, bool asXref = false);
     bool readSourceLine(TGEDLine &out);
     bool readJoinedLine(TGEDLine &out);
     void joinBrokenXref(TGEDLine &line);

@@ -18,6 +18,7 @@
 #include "model/TagTable.h"
 #include "model/VerbatimValues.h"
 #include "model/XrefSets.h"
+#include "platform/CodePages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -191,12 +192,24 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
         m_fileOverrides.clear();
 }
 
+// A record's xref in the file's character set; one of ASCII (the rule) is written as kept.
+QByteArray TGedcomRecordWriter::recordXref(const QByteArray &xref) const
+{
+    for (const char c : xref) {
+        if (uchar(c) >= 0x80) {
+            const QString text = XrefText::TextOf(xref);
+            return m_target.Utf8 ? text.toUtf8() : WideToAnsi(text);
+        }
+    }
+    return xref;
+}
+
 void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
 {
     const QByteArray &tag = node->GetTag();
     const TMyData *parent = node->GetParent();
     if (!parent) {
-        const QByteArray &xref = node->GetXref();
+        const QByteArray xref = recordXref(node->GetXref());
         if (xref.isEmpty()) {
             valueLine(0, tag, node);
         } else if (node->IsValueEmpty()) {

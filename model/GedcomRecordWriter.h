@@ -63,6 +63,7 @@ public:
 
 private:
     void writeOne(const TMyData *node, int level);
+    QByteArray recordXref(const QByteArray &xref) const;
     /// After the node's subtree: the TIME line a repaired change date lacked.
     void closeNode(const TMyData *node, int level);
     /// True for a record's change date that goes out repaired (see RepairedChangeDate).

@@ -1,5 +1,7 @@
 #include "model/XrefSets.h"
 
+#include "foundation/TextEncoding.h"
+
 #include "model/NodeValue.h"
 #include "model/RecordList.h"
 
@@ -88,6 +90,19 @@ QByteArrayView ToBytes(QStringView text, char *buffer, qsizetype bufferSize, QBy
     for (qsizetype i = 0; i < n; ++i)
         out[i] = char(text[i].unicode());
     return QByteArrayView(out, n);
+}
+
+QByteArray StoredForm(QStringView text)
+{
+    char buffer[64];
+    QByteArray spill;
+    const QByteArrayView bytes = ToBytes(text, buffer, sizeof buffer, spill);
+    return bytes.data() == spill.constData() ? spill : bytes.toByteArray();
+}
+
+QString TextOf(QByteArrayView xref)
+{
+    return IsUtf8WithNonAscii(xref) ? QString::fromUtf8(xref) : QString::fromLatin1(xref);
 }
 
 QByteArray Folded(QByteArrayView text)

@@ -42,6 +42,11 @@ QByteArrayView Trimmed(QByteArrayView text);
 /// 8-bit form of a wide xref written into buffer (ASCII and Latin-1 as bytes,
 /// anything else as UTF-8). The view points into buffer or its heap spill.
 QByteArrayView ToBytes(QStringView text, char *buffer, qsizetype bufferSize, QByteArray &spill);
+/// The same 8-bit form as a copy: the form records are listed and looked up under.
+QByteArray StoredForm(QStringView text);
+/// The text of a stored xref: UTF-8 where its bytes are UTF-8 with letters beyond ASCII,
+/// otherwise Latin-1 (the inverse of StoredForm).
+QString TextOf(QByteArrayView xref);
 
 /// Folded copy.
 QByteArray Folded(QByteArrayView text);

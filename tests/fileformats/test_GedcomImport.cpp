@@ -834,3 +834,55 @@ TEST_F(GedcomImport, StrayContinuationLinesJoinTheTextAbove)
 }
 
 } // namespace
+
+// Ids are ASCII by the standard, but files from other programs bring umlauts and more in them:
+// the links that name such an id find its record, and the export writes the id as the links.
+TEST_F(GedcomImport, IdsWithLettersBeyondAsciiAreFoundByTheirLinksAndWrittenBack)
+{
+    const QByteArray family = gedcomText(R"(0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @Iä1@ INDI
+        1 NAME Karl /Müller/
+        1 SEX M
+        1 FAMS @Fß1@
+        0 @I€2@ INDI
+        1 NAME Anna /Schulz/
+        1 SEX F
+        1 FAMS @Fß1@
+        0 @Fß1@ FAM
+        1 HUSB @Iä1@
+        1 WIFE @I€2@
+        0 TRLR
+        )");
+    ASSERT_EQ(importBytes(family), 1) << shownBoxes();
+    TPerson *karl = db.FindPerson(QStringView(u"@Iä1@"));
+    TPerson *anna = db.FindPerson(QStringView(u"@I€2@"));
+    ASSERT_NE(karl, nullptr);
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(karl->GetPartner(0), anna);
+    EXPECT_EQ(anna->GetPartner(0), karl);
+    QStringList missing;
+    db.ListNullLinks(&missing);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+
+    struct Case {
+        bool utf8;
+        QByteArray karlLine, familyLine, husbandLine;
+    };
+    const Case cases[] = {
+        {true, "0 @Iä1@ INDI\r\n", "0 @Fß1@ FAM\r\n", "1 HUSB @Iä1@\r\n"},
+        {false, "0 @I\xE4" "1@ INDI\r\n", "0 @F\xDF" "1@ FAM\r\n", "1 HUSB @I\xE4" "1@\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString target = path(c.utf8 ? QStringLiteral("utf8.ged") : QStringLiteral("ansi.ged"));
+        ASSERT_TRUE(ExportGedcomFile(target, true, c.utf8)) << shownBoxes();
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_TRUE(bytes.contains(c.karlLine)) << c.utf8;
+        EXPECT_TRUE(bytes.contains(c.familyLine)) << c.utf8;
+        EXPECT_TRUE(bytes.contains(c.husbandLine)) << c.utf8;
+    }
+}
