@@ -4,6 +4,7 @@
 
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/NodeValue.h"
 #include "model/OpenFamily.h"
 #include "model/ReadingFamily.h"
 
@@ -162,6 +163,13 @@ TMyData *TAllData::FindPersonNode(QStringView xref) const
     char buffer[64];
     QByteArray spill;
     return FindPersonNode(XrefText::ToBytes(xref, buffer, sizeof buffer, spill));
+}
+
+TMyData *TAllData::FindLinkedPersonNode(const TNodeValue &xref) const
+{
+    if (xref.isLatin1())
+        return FindPersonNode(QByteArrayView(xref.latin1().data(), xref.size()));
+    return FindPersonNode(xref.utf16());
 }
 
 TPerson *TAllData::FindPerson(QByteArrayView xref) const

@@ -116,6 +116,8 @@ public:
     /// The INDI node listed under the xref, also for INDI records without person.
     TMyData *FindPersonNode(QByteArrayView xref) const;
     TMyData *FindPersonNode(QStringView xref) const;
+    /// The person record a link's value names; 8-bit values are looked up without a copy.
+    TMyData *FindLinkedPersonNode(const TNodeValue &xref) const;
     /// Takes the person's INDI entry out of the list; nothing for null.
     void RemovePerson(TPerson *person);
     /// Takes the entry holding this INDI node out of the list; true when found.

@@ -28,19 +28,21 @@ void TMyData::GetPartners(TPerson *&husband, TPerson *&wife) const
     wife = GetWife();
 }
 
+TMyData *TMyData::GetPartnerLink(bool husband) const
+{
+    TMyData *link = FindChildById(husband ? KnownTag::HUSB : KnownTag::WIFE);
+    return link ? link : FindChild(husband ? "HUSB" : "WIFE");
+}
+
 TPerson *TMyData::GetHusband() const
 {
-    TMyData *link = FindChildById(KnownTag::HUSB);
-    if (!link)
-        link = FindChild("HUSB");
+    TMyData *link = GetPartnerLink(true);
     return link ? link->GetLinkedPerson() : nullptr;
 }
 
 TPerson *TMyData::GetWife() const
 {
-    TMyData *link = FindChildById(KnownTag::WIFE);
-    if (!link)
-        link = FindChild("WIFE");
+    TMyData *link = GetPartnerLink(false);
     return link ? link->GetLinkedPerson() : nullptr;
 }
 

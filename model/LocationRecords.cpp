@@ -39,13 +39,6 @@ void collectRecord(TMyData *record, bool person, QStringList *log)
     }
 }
 
-// The HUSB or WIFE line of a family, as GetHusband and GetWife find it.
-TMyData *partnerLink(const TMyData *family, TagId tag, const char *text)
-{
-    TMyData *link = family->FindChildById(tag);
-    return link ? link : family->FindChild(text);
-}
-
 // The partners of families walked as they lie in memory, resolved before the walk asks for
 // them: each link's person record is looked up first, then the records are visited in the
 // order they lie, so that a million persons are not reached at random one family at a time.
@@ -57,15 +50,10 @@ void resolvePartners(const TAllData &db, const std::vector<std::pair<TMyData *, 
     for (const auto &[family, i] : families) {
         if (!family || family->GetXref().isEmpty())
             continue;
-        for (TMyData *link :
-             {partnerLink(family, KnownTag::HUSB, "HUSB"), partnerLink(family, KnownTag::WIFE, "WIFE")}) {
+        for (TMyData *link : {family->GetPartnerLink(true), family->GetPartnerLink(false)}) {
             if (!link || link->GetLinkedPersonCache() || link->IsValueEmpty())
                 continue;
-            const TNodeValue &value = link->RawValue();
-            const TMyData *record =
-                value.isLatin1() ? db.FindPersonNode(QByteArrayView(value.latin1().data(), value.size()))
-                                 : db.FindPersonNode(QStringView(value.toString()));
-            if (record)
+            if (const TMyData *record = db.FindLinkedPersonNode(link->RawValue()))
                 found.emplace_back(record, link);
         }
     }

@@ -823,8 +823,8 @@ TPerson *TMyData::GetLinkedPerson()
 {
     if (!m_linkedPerson && !m_value.isEmpty()) {
         if (TAllData *db = GetDatabase()) {
-            const QString value = m_value.toString();
-            m_linkedPerson = db->FindPerson(QStringView(value));
+            const TMyData *node = db->FindLinkedPersonNode(m_value);
+            m_linkedPerson = node ? node->GetOwnerPersonField() : nullptr;
         }
     }
     return m_linkedPerson;

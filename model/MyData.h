@@ -249,6 +249,8 @@ public:
     void GetPartners(TPerson *&husband, TPerson *&wife) const;
     TPerson *GetHusband() const;
     TPerson *GetWife() const;
+    /// The first HUSB (or WIFE) line of the family; null without one.
+    TMyData *GetPartnerLink(bool husband) const;
     /// The person is the husband or the wife (null matches a missing role).
     bool IsPartner(const TPerson *person) const;
     int GetFamilyChildCount() const;
