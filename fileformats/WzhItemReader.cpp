@@ -3,6 +3,7 @@
 #include "fileformats/WzhFormat.h"
 
 #include "foundation/TextEncoding.h"
+#include "model/XrefSets.h"
 #include "platform/CodePages.h"
 
 #include <cstring>
@@ -111,19 +112,16 @@ QByteArray TWzhTextDecoder::Bytes(QByteArrayView data) const
     return WzhWideToBytes(Text(data));
 }
 
+// Stored 8-bit texts (xrefs and tags) follow one rule throughout the program: Latin-1 where
+// every letter fits it, UTF-8 otherwise.
 QString WzhBytesToWide(QByteArrayView bytes)
 {
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
-    return IsUtf8WithNonAscii(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    return isAscii(bytes) ? QString::fromLatin1(bytes) : XrefText::TextOf(bytes);
 }
 
 QByteArray WzhWideToBytes(const QString &text)
 {
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return text.toUtf8();
-    return text.toLatin1();
+    return XrefText::StoredForm(text);
 }
 
 QString TrimTrailingLineFeeds(const QString &text)
