@@ -3,9 +3,14 @@
 // which is QByteArray's order. Sorting them is several times quicker than sorting the strings.
 #pragma once
 
+#include <QByteArrayView>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 struct TPackedSortKey {
     static constexpr qsizetype MaxBytes = 16;
@@ -41,3 +46,23 @@ struct TPackedSortKey {
         return a.High == b.High && a.Low == b.Low && a.Length == b.Length;
     }
 };
+
+/// Packed keys of the texts at positions from..to, each with its position, in ascending order;
+/// equal keys keep their positions' order, so the order is the one a stable sort gives. Empty,
+/// when a text is longer than a key holds. bytesAt(i) gives the text at position i.
+template <class BytesAt>
+std::optional<std::vector<std::pair<TPackedSortKey, quint32>>> SortedPackedKeys(std::size_t from, std::size_t to,
+                                                                                BytesAt bytesAt)
+{
+    std::vector<std::pair<TPackedSortKey, quint32>> keys;
+    keys.reserve(to - from);
+    for (std::size_t i = from; i < to; ++i) {
+        const QByteArrayView text = bytesAt(i);
+        if (text.size() > TPackedSortKey::MaxBytes)
+            return std::nullopt;
+        keys.emplace_back(TPackedSortKey::Of(text.data(), text.size()), quint32(i));
+    }
+    if (!std::is_sorted(keys.begin(), keys.end()))
+        std::sort(keys.begin(), keys.end());
+    return keys;
+}

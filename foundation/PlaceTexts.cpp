@@ -44,21 +44,15 @@ QString RemoveLeadingControl(const QString &text)
 // equal exactly when the texts are. False, with nothing changed, when a text is too long.
 bool sortUniqueByPackedKeys(QList<QByteArray> &texts)
 {
-    std::vector<std::pair<TPackedSortKey, qsizetype>> keys;
-    keys.reserve(std::size_t(texts.size()));
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QByteArray &text = texts.at(i);
-        if (text.size() > TPackedSortKey::MaxBytes)
-            return false;
-        keys.emplace_back(TPackedSortKey::Of(text.constData(), text.size()), i);
-    }
-    if (!std::is_sorted(keys.begin(), keys.end()))
-        std::sort(keys.begin(), keys.end());
+    const auto keys = SortedPackedKeys(0, std::size_t(texts.size()),
+                                       [&texts](std::size_t i) { return QByteArrayView(texts.at(qsizetype(i))); });
+    if (!keys)
+        return false;
     QList<QByteArray> sorted;
     sorted.reserve(texts.size());
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        if (k == 0 || !(keys[k].first == keys[k - 1].first))
-            sorted.append(std::move(texts[keys[k].second]));
+    for (std::size_t k = 0; k < keys->size(); ++k)
+        if (k == 0 || !((*keys)[k].first == (*keys)[k - 1].first))
+            sorted.append(std::move(texts[qsizetype((*keys)[k].second)]));
     texts = std::move(sorted);
     return true;
 }

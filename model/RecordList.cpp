@@ -50,18 +50,14 @@ template <class TEntry> int compareEntries(const TEntry &a, const TEntry &b)
 // moved, when a key does not fit.
 template <class TEntry> bool sortByPackedKeys(std::vector<TEntry> &entries, std::size_t from)
 {
-    std::vector<std::pair<TPackedSortKey, quint32>> keys;
-    keys.reserve(entries.size() - from);
-    for (std::size_t i = from; i < entries.size(); ++i) {
-        const TEntry &e = entries[i];
-        if (e.keyLength > TPackedSortKey::MaxBytes)
-            return false;
-        keys.emplace_back(TPackedSortKey::Of(e.key, e.keyLength), quint32(i));
-    }
-    std::sort(keys.begin(), keys.end());
+    const auto keys = SortedPackedKeys(from, entries.size(), [&entries](std::size_t i) {
+        return QByteArrayView(entries[i].key, entries[i].keyLength);
+    });
+    if (!keys)
+        return false;
     std::vector<TEntry> sorted;
-    sorted.reserve(keys.size());
-    for (const auto &key : keys)
+    sorted.reserve(keys->size());
+    for (const auto &key : *keys)
         sorted.push_back(std::move(entries[key.second]));
     std::move(sorted.begin(), sorted.end(), entries.begin() + std::ptrdiff_t(from));
     return true;
