@@ -12,6 +12,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/RecordList.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,11 @@ void BM_ExportGedcomFile(benchmark::State &state)
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("family.ged"));
     CurrentFamily().FamilyFilePath = target;
+    // An opened family has its record lists in xref order (the open sorts them once); the
+    // freshly generated one has not, so order it here rather than in the first timed export.
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t)
+        if (db.GetRecordListAt(t)->Count() > 0)
+            db.GetRecordListAt(t)->At(0);
     qint64 bytes = 0;
     for (auto _ : state) {
         const bool utf8 = FamilyNeedsUnicode(db);
