@@ -391,9 +391,8 @@ private:
         bool known = false;
         bool married = false;
         TPartnerLinks partners;
-        QString marriageDate; // only for a married family
-        QString marriagePlace;
-        size_t firstKid = 0; // its children (CHIL lines that name a person, in order) in the pool
+        QByteArray marriageItems; // of a married family: the items of its marriage's date and place
+        size_t firstKid = 0;      // its children (CHIL lines that name a person, in order) in the pool
         size_t kidCount = 0;
     };
     struct TOwnFamily {
@@ -426,8 +425,7 @@ private:
         facts.married = IsMarried(family);
         if (facts.married) {
             const TMyData *marriage = family->FindChildById(KnownTag::MARR);
-            facts.marriageDate = ChildValueById(marriage, KnownTag::DATE);
-            facts.marriagePlace = ChildValueById(marriage, KnownTag::PLAC);
+            facts.marriageItems = marriageItems(marriage);
         }
         facts.firstKid = m_kidPool.size();
         const int m = family->GetChildCount();
@@ -442,6 +440,22 @@ private:
         if (slot >= 0)
             m_sharedKids = m_kidPool.size();
         return facts;
+    }
+
+    /// The items of the marriage's date and place as each partner's relations show them,
+    /// made once per family.
+    QByteArray marriageItems(const TMyData *marriage)
+    {
+        m_scratch.Clear();
+        for (const auto [code, tag] :
+             {std::pair(Wzh::MarriageDate, KnownTag::DATE), std::pair(Wzh::MarriagePlace, KnownTag::PLAC)}) {
+            const TMyData *part = marriage ? marriage->FindChildById(tag) : nullptr;
+            if (part)
+                m_scratch.WideText(quint8(code), part->RawValue(), true, false);
+            else
+                m_scratch.WideText(quint8(code), QStringView(), true, false);
+        }
+        return m_scratch.Bytes().toByteArray();
     }
 
     /// Appends the person's own families (FAMS lines in order) to the pool.
@@ -605,8 +619,7 @@ private:
             const TPerson *partner = GetOtherPartner(facts.partners, person);
             if (!relativeWritten(partner))
                 continue;
-            m_out->WideText(Wzh::MarriageDate, facts.marriageDate, true, false);
-            m_out->WideText(Wzh::MarriagePlace, facts.marriagePlace, true, false);
+            m_out->RawBytes(facts.marriageItems);
             m_out->StoredText(Wzh::PartnerName, storedName(partner), false);
             m_out->PersonRef(Wzh::PartnerRef, numberOf(partner));
         }
@@ -998,6 +1011,7 @@ private:
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;
     TWzhLinkedItems m_linkedItems; // what note and source links show
+    TWzhItemWriter m_scratch;      // items made once and kept as bytes
     qint64 m_total = 0;
     qint64 m_done = 0;
 };
