@@ -33,6 +33,10 @@ public:
     QByteArray &Buffer();
     /// Bytes produced so far (written out and buffered).
     qint64 Size() const { return m_flushed + m_len; }
+    /// Without a device: the bytes made since the start or the last Clear, and a fresh
+    /// start that keeps the buffer for the next items.
+    QByteArrayView Bytes() const { return QByteArrayView(m_buf.constData(), m_len); }
+    void Clear() { m_len = 0; }
 
     /// Counts and person references take 32 bits while this is on.
     bool WideRefs = false;

@@ -9,6 +9,7 @@
 #include "fileformats/WzhMediaPaths.h"
 #include "fileformats/WzhSpanStore.h"
 #include "fileformats/WzhTagTexts.h"
+#include "fileformats/WzhWriterLinks.h"
 #include "model/OpenFamily.h"
 
 #include "foundation/FileHelpers.h"
@@ -53,7 +54,7 @@ class TWzhFileWriter
 {
 public:
     TWzhFileWriter(const TAllData &db, const TWzhWriteOptions &options, TWzhItemWriter &out)
-        : m_db(db), m_opt(options), m_out(&out), m_families(db)
+        : m_db(db), m_opt(options), m_out(&out), m_families(db), m_linkedItems(db)
     {
     }
 
@@ -206,11 +207,14 @@ private:
         prepareRelations(store);
         const size_t count = m_numbered.size();
         for (size_t i = 0; i < count; ++i) {
-            prefetchAhead(i);
+            prefetchAhead(m_numbered, i, 3);
+            if (i + 8 < count)
+                prefetchSpan(store, m_relationSpans[i + 8]);
             const TRelationSpan span = m_relationSpans[i];
             m_out->RawByte(Wzh::SectionPerson);
             writeTree(m_numbered[i]->GetIndiNode(), true);
-            store.ForEachPiece(span.begin, span.end, [this](QByteArrayView piece) { m_out->RawBytes(piece); });
+            store.ForEachPiece(span.begin, span.end,
+                               [this](QByteArrayView piece) { m_out->RawBytes(piece); });
             m_out->RawByte(Wzh::SectionEnd);
             step();
         }
@@ -220,6 +224,16 @@ private:
         qint64 begin = 0;
         qint64 end = 0;
     };
+
+    /// The relation bytes of a person lie anywhere in the store: those of a person a few
+    /// steps ahead are asked for before they are copied.
+    static void prefetchSpan(const TWzhSpanStore &store, TRelationSpan span)
+    {
+        constexpr qint64 Line = 64;
+        const qint64 end = std::min(span.end, span.begin + 4 * Line);
+        for (qint64 at = span.begin; at < end; at += Line)
+            store.ForEachPiece(at, at + 1, [](QByteArrayView piece) { __builtin_prefetch(piece.data()); });
+    }
 
     /// Writes the relations of every person into the store, in the order of the ranks, and
     /// notes where each lies; what was kept for them is let go afterwards.
@@ -232,10 +246,11 @@ private:
         m_relationSpans.resize(m_byRank.size());
         m_familyRanges.resize(m_byRank.size());
         m_nameBytes.reserve(m_byRank.size() * (m_childListOwnName ? 32 : 16));
-        m_childEntries.reserve(2 * m_byRank.size());
         if (const TRecordList *families = m_db.GetRecordList("FAM"))
             m_ownFamilies.reserve(2 * size_t(families->Count()));
         for (size_t r = 0; r < m_byRank.size(); ++r) {
+            // The names and the lines that lead to relatives lie in the first two levels.
+            prefetchAhead(m_byRank, r, 2);
             const TPerson *person = m_byRank[r];
             const qint64 begin = relations.Size();
             // The person's names are made while its nodes are at hand: its relatives ask for them.
@@ -260,25 +275,25 @@ private:
         release(m_nameBytes);
         release(m_familyRanges);
         release(m_ownFamilies);
-        release(m_childEntries);
         release(m_familyFacts);
         release(m_kidPool);
-        m_sharedFamilies = m_sharedChildren = m_sharedKids = 0;
+        m_sharedFamilies = m_sharedKids = 0;
     }
 
-    /// In the chain's order the persons' nodes lie scattered in memory: those of the next
-    /// persons are asked for ahead, a level of their trees nearer with each step, so that each
-    /// level is walked down from nodes that have already come in.
-    void prefetchAhead(size_t i) const
+    /// In the chain's order the persons' nodes lie scattered in memory, and in the order of
+    /// the ranks their trees still lie apart: the nodes of the next persons of the list are
+    /// asked for ahead, a level of their trees nearer with each step, so that each level is
+    /// walked down from nodes that have already come in.
+    template <class List> static void prefetchAhead(const List &persons, size_t i, int levels)
     {
-        const auto indiAt = [this, i](size_t ahead) -> const TMyData * {
-            return i + ahead < m_numbered.size() ? m_numbered[i + ahead]->GetIndiNode() : nullptr;
+        const auto indiAt = [&persons, i](size_t ahead) -> const TMyData * {
+            return i + ahead < persons.size() ? persons[i + ahead]->GetIndiNode() : nullptr;
         };
-        if (i + 16 < m_numbered.size())
-            __builtin_prefetch(m_numbered[i + 16]);
+        if (i + 16 < persons.size())
+            __builtin_prefetch(persons[i + 16]);
         if (const TMyData *indi = indiAt(12))
             __builtin_prefetch(indi);
-        for (int level = 0; level < 3; ++level)
+        for (int level = 0; level < levels; ++level)
             if (const TMyData *indi = indiAt(size_t(9 - 3 * level)))
                 prefetchLevel(indi, level);
     }
@@ -329,13 +344,34 @@ private:
         if (spans.empty())
             spans.resize(m_byRank.size());
         TNameSpan &span = spans[size_t(rankOf(p))];
-        if (span.at < 0) {
-            const QByteArray stored = WzhStoredText(childList ? p->GetChildListName() : p->GetDisplayName());
-            span.at = qint64(m_nameBytes.size());
-            span.size = qint32(std::min<qsizetype>(stored.size(), Wzh::MaxItemLength - 1));
-            m_nameBytes.insert(m_nameBytes.end(), stored.constData(), stored.constData() + span.size);
+        if (!span.made()) {
+            const QString name = childList ? p->GetChildListName() : p->GetDisplayName();
+            const size_t at = m_nameBytes.size();
+            if (!appendAscii(name)) {
+                const QByteArray stored = WzhStoredText(name);
+                m_nameBytes.insert(m_nameBytes.end(), stored.constData(), stored.constData() + stored.size());
+            }
+            const qsizetype size =
+                std::min<qsizetype>(qsizetype(m_nameBytes.size() - at), Wzh::MaxItemLength - 1);
+            m_nameBytes.resize(at + size_t(size));
+            span = TNameSpan(at, size);
         }
-        return QByteArrayView(m_nameBytes.data() + span.at, span.size);
+        return QByteArrayView(m_nameBytes.data() + span.at(), span.size());
+    }
+
+    /// An ASCII text is its own stored form: appended to the name bytes as it is; false
+    /// (and nothing appended) for any other.
+    bool appendAscii(QStringView text)
+    {
+        for (QChar c : text)
+            if (c.unicode() >= 0x80)
+                return false;
+        const size_t at = m_nameBytes.size();
+        m_nameBytes.resize(at + size_t(text.size()));
+        char *to = m_nameBytes.data() + at;
+        for (QChar c : text)
+            *to++ = char(c.unicode());
+        return true;
     }
 
     bool relativeWritten(const TPerson *p) const
@@ -355,9 +391,8 @@ private:
         bool known = false;
         bool married = false;
         TPartnerLinks partners;
-        QString marriageDate; // only for a married family
-        QString marriagePlace;
-        size_t firstKid = 0; // its children (CHIL lines that name a person, in order) in the pool
+        QByteArray marriageItems; // of a married family: the items of its marriage's date and place
+        size_t firstKid = 0;      // its children (CHIL lines that name a person, in order) in the pool
         size_t kidCount = 0;
     };
     struct TOwnFamily {
@@ -365,18 +400,11 @@ private:
         TMyData *family; // null for a line that names no record
         qsizetype slot;  // its place in the family index, -1 when it has none
     };
-    struct TChildEntry {
-        const TMyData *famsLine;
-        const TMyData *family;
-        const TMyData *chilLine;
-        const TPerson *child;
-    };
     struct TFamilyRange {
-        bool known = false;
-        qsizetype firstFamily = 0;
-        qsizetype familyCount = 0;
-        qsizetype firstChild = 0;
-        qsizetype childCount = 0;
+        static constexpr quint32 Unknown = ~quint32(0);
+        quint32 firstFamily = Unknown; // Unknown while not made
+        quint32 familyCount = 0;
+        bool known() const { return firstFamily != Unknown; }
     };
 
     /// What the family says of its partners, marriage and children. A family the index
@@ -397,8 +425,7 @@ private:
         facts.married = IsMarried(family);
         if (facts.married) {
             const TMyData *marriage = family->FindChildById(KnownTag::MARR);
-            facts.marriageDate = ChildValueById(marriage, KnownTag::DATE);
-            facts.marriagePlace = ChildValueById(marriage, KnownTag::PLAC);
+            facts.marriageItems = marriageItems(marriage);
         }
         facts.firstKid = m_kidPool.size();
         const int m = family->GetChildCount();
@@ -415,8 +442,23 @@ private:
         return facts;
     }
 
-    /// Appends the person's own families (FAMS lines in order) and the children linked
-    /// in them (CHIL lines in order) to the pools.
+    /// The items of the marriage's date and place as each partner's relations show them,
+    /// made once per family.
+    QByteArray marriageItems(const TMyData *marriage)
+    {
+        m_scratch.Clear();
+        for (const auto [code, tag] :
+             {std::pair(Wzh::MarriageDate, KnownTag::DATE), std::pair(Wzh::MarriagePlace, KnownTag::PLAC)}) {
+            const TMyData *part = marriage ? marriage->FindChildById(tag) : nullptr;
+            if (part)
+                m_scratch.WideText(quint8(code), part->RawValue(), true, false);
+            else
+                m_scratch.WideText(quint8(code), QStringView(), true, false);
+        }
+        return m_scratch.Bytes().toByteArray();
+    }
+
+    /// Appends the person's own families (FAMS lines in order) to the pool.
     void collectFamilies(const TPerson *p)
     {
         const TMyData *indi = p->GetIndiNode();
@@ -427,46 +469,53 @@ private:
                 continue;
             const TWzhFamilyIndex::THit hit = m_families.Lookup(line);
             m_ownFamilies.push_back({line, hit.family, hit.slot});
-            if (!hit.family)
-                continue;
-            const TFamilyFacts &facts = factsOf(hit.family, hit.slot);
-            for (size_t k = facts.firstKid; k < facts.firstKid + facts.kidCount; ++k)
-                m_childEntries.push_back({line, hit.family, m_kidPool[k].chilLine, m_kidPool[k].child});
         }
     }
 
-    /// The person's range in the pools; persons written in this file keep theirs for
-    /// the whole write, any other person's is made again at the pools' end.
+    /// The person's range in the pool; persons written in this file keep theirs for
+    /// the whole write, any other person's is made again at the pool's end.
     TFamilyRange familiesOf(const TPerson *p)
     {
         const qint64 n = rankOf(p);
-        if (n >= 0 && m_familyRanges[size_t(n)].known)
+        if (n >= 0 && m_familyRanges[size_t(n)].known())
             return m_familyRanges[size_t(n)];
         // A range made for another person before is dropped.
         m_ownFamilies.resize(m_sharedFamilies);
-        m_childEntries.resize(m_sharedChildren);
         TFamilyRange r;
-        r.known = true;
-        r.firstFamily = qsizetype(m_ownFamilies.size());
-        r.firstChild = qsizetype(m_childEntries.size());
+        r.firstFamily = quint32(m_ownFamilies.size());
         collectFamilies(p);
-        r.familyCount = qsizetype(m_ownFamilies.size()) - r.firstFamily;
-        r.childCount = qsizetype(m_childEntries.size()) - r.firstChild;
+        r.familyCount = quint32(m_ownFamilies.size() - r.firstFamily);
         if (n >= 0) {
             m_familyRanges[size_t(n)] = r;
             m_sharedFamilies = m_ownFamilies.size();
-            m_sharedChildren = m_childEntries.size();
         }
         return r;
     }
 
+    /// Hands each child of the person's own families (CHIL lines that name a person, in the
+    /// order of the FAMS lines and then of the CHIL lines) to f with the family's line.
+    template <class F> void forEachChild(const TPerson *p, F &&f)
+    {
+        const TFamilyRange r = familiesOf(p);
+        for (quint32 i = 0; i < r.familyCount; ++i) {
+            const TOwnFamily own = m_ownFamilies[size_t(r.firstFamily) + i];
+            if (!own.family)
+                continue;
+            // The kids of a family the index does not know lie at the pool's end until
+            // the next such family is walked: f must not ask for a family's facts.
+            const TFamilyFacts &facts = factsOf(own.family, own.slot);
+            for (size_t k = facts.firstKid; k < facts.firstKid + facts.kidCount; ++k)
+                f(own, m_kidPool[k]);
+        }
+    }
+
     /// The xref under which links name the person: its own, else its database entry.
-    static QString linkXref(const TPerson *p)
+    static QByteArray linkXref(const TPerson *p)
     {
         if (!p->GetXref().isEmpty())
-            return QString::fromLatin1(p->GetXref());
+            return p->GetXref();
         const TAllData *db = GetAllData();
-        return db ? QString::fromLatin1(db->GetPersonXref(p)) : QString();
+        return db ? db->GetPersonXref(p) : QByteArray();
     }
 
     void writeChildName(quint8 nameCode, quint8 refCode, const TPerson *c)
@@ -480,42 +529,33 @@ private:
     /// Whether the line names the record. A line that leads to another record (or none)
     /// cannot name it by its exact xref while no xref is listed twice, so only a line
     /// that leads to it has its text compared.
+    /// The xref's bytes are taken as Latin-1 characters.
     static bool namesExactly(const TMyData *line, const void *found, const void *record, bool listedTwice,
-                             const QString &xref)
+                             QByteArrayView xref)
     {
         if (found && found != record && !listedTwice)
             return false;
-        return line->ValueEquals(xref);
+        const QLatin1StringView text(xref.data(), xref.size());
+        const TNodeValue &value = line->RawValue();
+        return value.isLatin1() ? value.latin1() == text : value.utf16() == text;
     }
 
     /// The children of the parent's families but the one left out (none: null), without
     /// the lines that name the person, as siblings.
     void writeSiblingsFrom(const TPerson *parent, const TMyData *excludedFamily, const TPerson *person)
     {
-        const TFamilyRange r = familiesOf(parent);
-        for (qsizetype i = 0; i < r.childCount; ++i) {
-            const TChildEntry &e = m_childEntries[size_t(r.firstChild + i)];
-            if (excludedFamily && namesExactly(e.famsLine, e.family, excludedFamily, m_familiesTwice,
-                                               familyXref(excludedFamily)))
-                continue;
-            if (namesExactly(e.chilLine, e.child, person, m_personsTwice, selfXref(person)))
-                continue;
-            writeChildName(Wzh::SiblingName, Wzh::SiblingRef, e.child);
-        }
+        forEachChild(parent, [&](const TOwnFamily &own, const TFamilyKid &kid) {
+            if (excludedFamily && namesExactly(own.line, own.family, excludedFamily, m_familiesTwice,
+                                               excludedFamily->GetXref()))
+                return;
+            if (namesExactly(kid.chilLine, kid.child, person, m_personsTwice, selfXref(person)))
+                return;
+            writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid.child);
+        });
     }
 
-    /// The family's xref as a wide text, made once per family asked.
-    const QString &familyXref(const TMyData *family)
-    {
-        if (family != m_familyXrefOf) {
-            m_familyXrefOf = family;
-            m_familyXref = QString::fromLatin1(family->GetXref());
-        }
-        return m_familyXref;
-    }
-
-    /// The person's link xref as a wide text, made once per person asked.
-    const QString &selfXref(const TPerson *person)
+    /// The person's link xref, looked up once per person asked.
+    const QByteArray &selfXref(const TPerson *person)
     {
         if (person != m_selfXrefOf) {
             m_selfXrefOf = person;
@@ -565,11 +605,12 @@ private:
             m_out->PersonRef(Wzh::MotherRef, numberOf(mother));
         }
         writeSiblings(person, parents.family, father, mother);
+        forEachChild(person, [this](const TOwnFamily &, const TFamilyKid &kid) {
+            writeChildName(Wzh::ChildName, Wzh::ChildRef, kid.child);
+        });
         const TFamilyRange r = familiesOf(person);
-        for (qsizetype i = 0; i < r.childCount; ++i)
-            writeChildName(Wzh::ChildName, Wzh::ChildRef, m_childEntries[size_t(r.firstChild + i)].child);
-        for (qsizetype i = 0; i < r.familyCount; ++i) {
-            const TOwnFamily own = m_ownFamilies[size_t(r.firstFamily + i)];
+        for (quint32 i = 0; i < r.familyCount; ++i) {
+            const TOwnFamily own = m_ownFamilies[size_t(r.firstFamily) + i];
             if (!own.family)
                 continue;
             const TFamilyFacts &facts = factsOf(own.family, own.slot);
@@ -578,8 +619,7 @@ private:
             const TPerson *partner = GetOtherPartner(facts.partners, person);
             if (!relativeWritten(partner))
                 continue;
-            m_out->WideText(Wzh::MarriageDate, facts.marriageDate, true, false);
-            m_out->WideText(Wzh::MarriagePlace, facts.marriagePlace, true, false);
+            m_out->RawBytes(facts.marriageItems);
             m_out->StoredText(Wzh::PartnerName, storedName(partner), false);
             m_out->PersonRef(Wzh::PartnerRef, numberOf(partner));
         }
@@ -639,7 +679,8 @@ private:
         if (it == m_tagItems.constEnd()) {
             TWzhItemWriter item;
             item.StoredText(Wzh::NodeTag, WzhStoredText(WzhBytesToWide(TagText(tag))), true);
-            it = m_tagItems.insert(tag, item.Buffer());
+            const QByteArray &bytes = item.Buffer(); // just the bytes: the buffer is far larger
+            it = m_tagItems.insert(tag, QByteArray(bytes.constData(), bytes.size()));
         }
         return it.value();
     }
@@ -665,6 +706,35 @@ private:
         m_out->RawBytes(item);
     }
 
+    /// Whether the surname or given names the own file keeps of the node's NAME are the
+    /// node's own value: the node is the name's first part of its kind, and none of the
+    /// parts that the kept form adds (prefixes, suffix, call and nick names) is there.
+    static bool composedIsOwnValue(const TMyData *node, int code)
+    {
+        const TMyData *name = node->GetParent();
+        if (!name || !name->HasTag(KnownTag::NAME))
+            return false;
+        const TNamePartTags &tags = NamePartTags();
+        const bool surname = code == Wzh::Surname;
+        const TagId own = surname ? KnownTag::SURN : KnownTag::GIVN;
+        const TagId added[3] = {surname ? tags.SPFX : tags.NPFX, surname ? tags.NSFX : tags.NICK,
+                                surname ? tags.NSFX : tags.RUFNAME};
+        bool ownSeen = false;
+        const int n = name->GetChildCount();
+        for (int i = 0; i < n; ++i) {
+            const TagId tag = name->GetChild(i)->GetTagId();
+            if (!ownSeen && TagsEqualIgnoringCase(tag, own)) {
+                if (name->GetChild(i) != node)
+                    return false;
+                ownSeen = true;
+            } else if (TagsEqualIgnoringCase(tag, added[0]) || TagsEqualIgnoringCase(tag, added[1]) ||
+                       TagsEqualIgnoringCase(tag, added[2])) {
+                return false;
+            }
+        }
+        return ownSeen;
+    }
+
     /// Writes one node's items; false when the node and its subtree are left out.
     /// media tells that the node's alternative folder was written with it.
     bool writeNode(const TMyData *node, int code, int &front, bool &media)
@@ -687,6 +757,10 @@ private:
             break;
         case Wzh::Surname:
         case Wzh::GivenNames: {
+            if (composedIsOwnValue(node, code)) {
+                codedValue(quint8(code), value);
+                break;
+            }
             const TMyData *name = node->GetParent();
             const QString composed = !name                  ? QString()
                                      : code == Wzh::Surname ? name->GetSurnameForNativeFile()
@@ -701,10 +775,11 @@ private:
         }
         case Wzh::Note:
         case Wzh::Source: {
-            const QString *linked = node->ValueIsXref() ? linkedText(node, code == Wzh::Note) : nullptr;
+            const QByteArray *linked =
+                node->ValueIsXref() ? m_linkedItems.ItemOf(node, code == Wzh::Note) : nullptr;
             if (linked) {
                 m_out->WideText(Wzh::NodeValue, value, true);
-                m_out->WideText(quint8(code), *linked, true, false);
+                m_out->RawBytes(*linked);
             } else {
                 codedValue(quint8(code), value);
             }
@@ -733,24 +808,6 @@ private:
         if (IsVerbatimValue(node))
             m_out->Data(Wzh::VerbatimValue, {});
         return true;
-    }
-
-    /// What a note or source link shows of its record: the note's text or the source's
-    /// title; null for a link to no record. Many persons cite one source, so each link
-    /// text is looked up once per write.
-    const QString *linkedText(const TMyData *link, bool note)
-    {
-        auto &known = m_linkedTexts[note ? 0 : 1];
-        const std::pair<TagId, QString> key(link->GetTagId(), link->GetValue());
-        auto it = known.constFind(key);
-        if (it == known.constEnd()) {
-            const TMyData *record = m_db.FindRecord(link->GetTag(), QStringView(key.second));
-            std::optional<QString> found;
-            if (record)
-                found = note ? record->GetValue() : ChildValueById(record, KnownTag::TITL);
-            it = known.insert(key, std::move(found));
-        }
-        return it.value() ? &*it.value() : nullptr;
     }
 
     void writeXref(const QByteArray &xref)
@@ -921,18 +978,26 @@ private:
     TBigVector<TPerson *> m_byRank;            // written persons in the order they lie in memory
     TBigVector<qint32> m_numberOfRank;         // their file numbers
     TBigVector<TRelationSpan> m_relationSpans; // by file number
-    struct TNameSpan {
-        qint64 at = -1; // -1 while not made
-        qint32 size = 0;
+    /// Where a name's bytes lie, in one word: a name is shorter than an item.
+    class TNameSpan
+    {
+    public:
+        TNameSpan() = default;
+        TNameSpan(size_t at, qsizetype size) : m_bits((quint64(at) << 16) | quint64(size)) {}
+        bool made() const { return m_bits != ~quint64(0); }
+        size_t at() const { return size_t(m_bits >> 16); }
+        qsizetype size() const { return qsizetype(m_bits & 0xFFFF); }
+
+    private:
+        quint64 m_bits = ~quint64(0); // all ones while not made
     };
+    static_assert(Wzh::MaxItemLength - 1 <= 0xFFFF);
     TBigVector<TNameSpan> m_nameSpans[2]; // by rank: display names, child-list names
     TBigVector<char> m_nameBytes;
     bool m_childListOwnName = false;
     TBigVector<TFamilyRange> m_familyRanges; // by rank
     TBigVector<TOwnFamily> m_ownFamilies;
-    TBigVector<TChildEntry> m_childEntries;
-    size_t m_sharedFamilies = 0; // pool entries kept for written persons
-    size_t m_sharedChildren = 0;
+    size_t m_sharedFamilies = 0;            // pool entries kept for written persons
     TBigVector<TFamilyFacts> m_familyFacts; // by the family's place in m_families
     TFamilyFacts m_looseFacts;              // of the last family the index does not know
     TBigVector<TFamilyKid> m_kidPool;
@@ -940,15 +1005,13 @@ private:
     // Whether an xref is listed twice: a line then has its text compared whatever it leads to.
     bool m_familiesTwice = false;
     bool m_personsTwice = false;
-    const TMyData *m_familyXrefOf = nullptr;
-    QString m_familyXref;
     const TPerson *m_selfXrefOf = nullptr;
-    QString m_selfXref;
+    QByteArray m_selfXref;
     QList<std::pair<QByteArray, QByteArray>> m_referenced;
     qsizetype m_nextReferenced = 0;
     QSet<QByteArray> m_referencedKeys;
-    // Note and source links by tag and text: what they show, none for a link to no record.
-    QHash<std::pair<TagId, QString>, std::optional<QString>> m_linkedTexts[2];
+    TWzhLinkedItems m_linkedItems; // what note and source links show
+    TWzhItemWriter m_scratch;      // items made once and kept as bytes
     qint64 m_total = 0;
     qint64 m_done = 0;
 };

@@ -6,8 +6,8 @@
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
-#include "model/NodePool.h"
 #include "model/MyData.h"
+#include "model/NodePool.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
 #include "model/PersonInternals.h"
@@ -558,7 +558,12 @@ TSexCode TPerson::GetSex() const
     const TMyData *sex = IndiNode->FindChildById(KnownTag::SEX);
     if (!sex)
         sex = IndiNode->FindChild("SEX");
-    return sex ? GedcomSexToCode(sex->GetValue()) : SexNone;
+    if (!sex)
+        return SexNone;
+    // The first character decides: it is looked at without a copy of the value.
+    const TNodeValue &value = sex->RawValue();
+    const QChar first = value.isEmpty() ? QChar() : QChar(value.at(0));
+    return GedcomSexToCode(value.isEmpty() ? QString() : QString::fromRawData(&first, 1));
 }
 
 void TPerson::SetSex(TSexCode code)

@@ -204,15 +204,18 @@ void ResetPersonWorkFields()
 
 TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson)
 {
-    // Back to the first person, then on to the last: each person is passed once.
-    for (TPerson *p = anyPerson; p; p = p->GetPrev())
+    // Back to the first person, then on to the last: each person is passed once, and its
+    // number is read while the person is at hand.
+    for (TPerson *p = anyPerson; p; p = p->GetPrev()) {
         m_persons.push_back(p);
-    std::reverse(m_persons.begin(), m_persons.end());
-    for (TPerson *p = anyPerson ? anyPerson->GetNext() : nullptr; p; p = p->GetNext())
-        m_persons.push_back(p);
-    m_numbers.reserve(m_persons.size());
-    for (const TPerson *p : m_persons)
         m_numbers.push_back(p->WorkNumber);
+    }
+    std::reverse(m_persons.begin(), m_persons.end());
+    std::reverse(m_numbers.begin(), m_numbers.end());
+    for (TPerson *p = anyPerson ? anyPerson->GetNext() : nullptr; p; p = p->GetNext()) {
+        m_persons.push_back(p);
+        m_numbers.push_back(p->WorkNumber);
+    }
 }
 
 TWorkNumberKeeper::~TWorkNumberKeeper()

@@ -96,7 +96,23 @@ struct TNameNodes {
     QString callNameOrFirstGiven() const
     {
         const QString call = callName();
-        return call.isEmpty() ? GetFirstWord(part(KnownTag::GIVN)) : call;
+        return call.isEmpty() ? firstWord(KnownTag::GIVN) : call;
+    }
+    /// The part up to its first blank, taken from the node's value in one copy.
+    QString firstWord(TagId tag) const
+    {
+        const TMyData *child = name ? name->FindChildById(tag) : nullptr;
+        if (!child)
+            return QString();
+        const TNodeValue &value = child->RawValue();
+        if (value.isLatin1()) {
+            const QLatin1StringView text = value.latin1();
+            const qsizetype blank = text.indexOf(u' ');
+            return QString(blank >= 0 ? text.first(blank) : text);
+        }
+        const QStringView text = value.utf16();
+        const qsizetype blank = text.indexOf(u' ');
+        return (blank >= 0 ? text.first(blank) : text).toString();
     }
 
     const TMyData *indi;
@@ -130,7 +146,7 @@ void chooseSurnames(const TNameNodes &nodes, const TNameFormatOptions &options, 
         p.F = nodes.part(NamePartTags().SPFX);
 
     const QString b = (options.FamilyNameMode == 2 && !married.isEmpty()) ? birth : QString();
-    const QString fb = JoinWithBlank(p.F, b);
+    const QString fb = b.isEmpty() ? QString() : JoinWithBlank(p.F, b);
     if (!b.isEmpty() && fb.compare(married, Qt::CaseInsensitive) != 0) {
         p.E = JoinWithBlank(options.BirthNameWord, fb);
         p.F.clear(); // the prefix belongs to the birth surname and stands in its part

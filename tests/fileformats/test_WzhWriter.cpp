@@ -130,6 +130,48 @@ TEST_F(WzhWriter, FieldCodedValuesAndTheirFixedFieldForms)
               (QList<Item>{{194, z("@M1@")}, {161, z("b.png")}, {163, z("/bilder/")}, {162, z("Titel")}}));
 }
 
+TEST_F(WzhWriter, EachLinkAndNamePartShowsItsOwnRecordAndName)
+{
+    // Links of one number under other letters, met in either order, and name parts that
+    // are not the first of their kind or sit beside a nick name.
+    TPerson *a = newPerson("@I1@");
+    a->SetValueAt("NAME.SURN", QStringLiteral("Berg"));
+    a->SetValueAt("NAME.GIVN", QStringLiteral("Anna"));
+    a->SetValueAt("NAME.NICK", QStringLiteral("Anni"));
+    a->AddValueAt("NOTE", QStringLiteral("@X1@"));
+    a->AddValueAt("NOTE", QStringLiteral("@N1@"));
+    a->AddValueAt("NOTE", QStringLiteral("@N2@")); // no such record
+    a->AddValueAt("SOUR", QStringLiteral("@S1@"));
+    TPerson *b = newPerson("@I2@");
+    TMyData *name = b->AddValueAt("NAME", QString());
+    name->AddChild("GIVN", QStringLiteral("Paul"));
+    name->AddChild("GIVN", QStringLiteral("Peter"));
+    name->AddChild("SURN", QStringLiteral("Stein"));
+    b->AddValueAt("NOTE", QStringLiteral("@N1@"));
+    b->AddValueAt("NOTE", QStringLiteral("@X1@"));
+    b->AddValueAt("SOUR", QStringLiteral("@S1@"));
+    db.CreateRecord("NOTE", "@N1@")->SetValue(QStringLiteral("Eins"));
+    db.CreateRecord("NOTE", "@X1@")->SetValue(QStringLiteral("Anderes"));
+    db.CreateRecord("SOUR", "@S1@")->AddChild("TITL", QStringLiteral("Kirchenbuch"));
+
+    const QList<Section> persons = personSections(parseSections(save()));
+    ASSERT_EQ(persons.size(), 2);
+    const QList<Item> first{{194, z("@N1@")}, {131, z("Eins")}};
+    const QList<Item> other{{194, z("@X1@")}, {131, z("Anderes")}};
+    const QList<Item> source{{194, z("@S1@")}, {132, z("Kirchenbuch")}};
+    EXPECT_EQ(valueItems(persons[0], "NOTE"), other);
+    EXPECT_EQ(valueItems(persons[0], "NOTE", 1), first);
+    EXPECT_EQ(valueItems(persons[0], "NOTE", 2), (QList<Item>{{195, "\x83"}, {131, z("@N2@")}}));
+    EXPECT_EQ(valueItems(persons[0], "SOUR"), source);
+    EXPECT_EQ(valueItems(persons[1], "NOTE"), first);
+    EXPECT_EQ(valueItems(persons[1], "NOTE", 1), other);
+    EXPECT_EQ(valueItems(persons[1], "SOUR"), source);
+    EXPECT_EQ(valueItems(persons[0], "SURN"), (QList<Item>{{195, "\x65"}, {101, z("Berg")}}));
+    EXPECT_EQ(valueItems(persons[0], "GIVN"), (QList<Item>{{194, z("Anna")}, {102, z("Anna 'Anni'")}}));
+    EXPECT_EQ(valueItems(persons[1], "GIVN"), (QList<Item>{{195, "\x66"}, {102, z("Paul")}}));
+    EXPECT_EQ(valueItems(persons[1], "GIVN", 1), (QList<Item>{{194, z("Peter")}, {102, z("Paul")}}));
+}
+
 TEST_F(WzhWriter, TextsBesideAValueNeverContinueIt)
 {
     // A long note record beside a person's note link, and a long name beside a
