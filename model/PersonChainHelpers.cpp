@@ -125,17 +125,22 @@ std::vector<TPerson *> chainInOrder(TPerson *any)
     return persons;
 }
 
-// Asks for the person a few places ahead and for the record of the one nearer ahead, so
-// that a walk through persons scattered in memory does not wait for each in turn.
+// Asks for the person some places ahead, for the record of one nearer ahead and for the
+// first node below the record of one nearer still (which brings the record's list of nodes),
+// so that a walk through persons scattered in memory does not wait for each in turn.
 void prefetchAhead(const std::vector<TPerson *> &persons, std::size_t i)
 {
-    constexpr std::size_t personAhead = 16;
-    constexpr std::size_t recordAhead = 8;
+    constexpr std::size_t personAhead = 24;
+    constexpr std::size_t recordAhead = 16;
+    constexpr std::size_t nodesAhead = 8;
     if (i + personAhead < persons.size())
         __builtin_prefetch(persons[i + personAhead]);
     if (i + recordAhead < persons.size())
         if (const TMyData *indi = persons[i + recordAhead]->GetIndiNode())
             __builtin_prefetch(indi);
+    if (i + nodesAhead < persons.size())
+        if (const TMyData *indi = persons[i + nodesAhead]->GetIndiNode())
+            __builtin_prefetch(indi->GetChild(0));
 }
 
 } // namespace
