@@ -187,7 +187,8 @@ void SortData(bool personsOnly, bool showEndMessage)
                 SetDataChanged(true);
         if (sort.SortAllPartners || sort.SortAllEvents) {
             int number = 0;
-            for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext(), ++number) {
+            for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p;
+                 p = p->GetNext(), ++number) {
                 p->Mark = number;
                 if (progress)
                     progress(number, count, phaseCount, phaseCount);
