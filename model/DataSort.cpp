@@ -172,11 +172,12 @@ void SortData(bool personsOnly, bool showEndMessage)
 
     // The chain sort reports no change itself: compare the order before and after.
     SortPersonChainByName(true, phaseCount);
-    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
-    std::size_t at = 0;
-    bool chainChanged = false;
-    for (TPerson *p = first; p && !chainChanged; p = p->GetNext(), ++at)
-        chainChanged = at >= before.size() || before[at] != p;
+    // The sort links the same persons anew: the order is unchanged when each still follows the
+    // one it followed. Asked of each person in turn, which need not wait for each other as a
+    // walk along the new chain (scattered in memory) would.
+    bool chainChanged = before.front()->GetPrev() != nullptr;
+    for (std::size_t at = 0; at < before.size() && !chainChanged; ++at)
+        chainChanged = before[at]->GetNext() != (at + 1 < before.size() ? before[at + 1] : nullptr);
     if (chainChanged)
         SetDataChanged(true);
 
@@ -186,7 +187,8 @@ void SortData(bool personsOnly, bool showEndMessage)
                 SetDataChanged(true);
         if (sort.SortAllPartners || sort.SortAllEvents) {
             int number = 0;
-            for (TPerson *p = first; p; p = p->GetNext(), ++number) {
+            for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p;
+                 p = p->GetNext(), ++number) {
                 p->Mark = number;
                 if (progress)
                     progress(number, count, phaseCount, phaseCount);

@@ -50,9 +50,12 @@ QString ownerCaption(const TMyData *node)
     return title.isEmpty() ? QString::fromLatin1(root->GetXref()) : title;
 }
 
-// True when some record of any type is listed under the xref.
-bool namesAnyRecord(const TAllData &db, QStringView xref)
+// True when the link names a record of its own type or a person, or else a record of any
+// type (ANCI and DESI name SUBM records). The xref is looked up as it is stored, without a copy.
+template <class Xref> bool linkNamesRecord(const TAllData &db, QByteArrayView type, Xref xref)
 {
+    if (db.FindRecord(type, xref) || db.FindPersonNode(xref))
+        return true;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         if (db.GetRecordListAt(t)->Find(xref))
             return true;
@@ -239,11 +242,11 @@ bool TMyData::IsNullLink() const
     const TAllData *db = GetDatabase();
     if (!db)
         return false;
-    const QString value = GetValue();
-    if (db->FindRecord(QByteArrayView(GetTag()), value) || db->FindPersonNode(QStringView(value)))
-        return false;
-    // A link counts as long as any record carries the xref (ANCI and DESI name SUBM records).
-    return !namesAnyRecord(*db, value);
+    const TNodeValue &value = RawValue();
+    if (value.isLatin1())
+        return !linkNamesRecord(*db, QByteArrayView(GetTag()),
+                                QByteArrayView(value.latin1().data(), value.size()));
+    return !linkNamesRecord(*db, QByteArrayView(GetTag()), value.utf16());
 }
 
 int TMyData::DeleteNullLinks(QStringList *log)

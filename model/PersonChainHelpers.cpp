@@ -14,6 +14,7 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -111,6 +112,37 @@ QString birthOrChristening(const TPerson *p)
     return date.isEmpty() ? p->GetChristeningDate() : date;
 }
 
+// The persons of the chain in its order, found in one walk from any of them: going back to
+// the first person before walking forward would cross a long chain twice, at random in memory.
+std::vector<TPerson *> chainInOrder(TPerson *any)
+{
+    std::vector<TPerson *> persons;
+    for (TPerson *p = any->GetPrev(); p; p = p->GetPrev())
+        persons.push_back(p);
+    std::reverse(persons.begin(), persons.end());
+    for (TPerson *p = any; p; p = p->GetNext())
+        persons.push_back(p);
+    return persons;
+}
+
+// Asks for the person some places ahead, for the record of one nearer ahead and for the
+// first node below the record of one nearer still (which brings the record's list of nodes),
+// so that a walk through persons scattered in memory does not wait for each in turn.
+void prefetchAhead(const std::vector<TPerson *> &persons, std::size_t i)
+{
+    constexpr std::size_t personAhead = 24;
+    constexpr std::size_t recordAhead = 16;
+    constexpr std::size_t nodesAhead = 8;
+    if (i + personAhead < persons.size())
+        __builtin_prefetch(persons[i + personAhead]);
+    if (i + recordAhead < persons.size())
+        if (const TMyData *indi = persons[i + recordAhead]->GetIndiNode())
+            __builtin_prefetch(indi);
+    if (i + nodesAhead < persons.size())
+        if (const TMyData *indi = persons[i + nodesAhead]->GetIndiNode())
+            __builtin_prefetch(indi->GetChild(0));
+}
+
 } // namespace
 
 bool TidyPersonRecordsAfterLoad(QStringList *log)
@@ -120,7 +152,10 @@ bool TidyPersonRecordsAfterLoad(QStringList *log)
     bool changed = false;
     TAllData *db = GetAllData();
     const TBackReferenceSweep sweep;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    const std::vector<TPerson *> persons = chainInOrder(CurrentFamily().PersonChainHead);
+    for (std::size_t at = 0; at < persons.size(); ++at) {
+        prefetchAhead(persons, at);
+        TPerson *p = persons[at];
         TMyData *indi = p->GetIndiNode();
         if (indi) {
             // Every RIN but the first, every CHAN but the last.

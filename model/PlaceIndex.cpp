@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -81,7 +82,9 @@ private:
 // location records, which wait to be linked in order when the walk is over.
 struct TRankedEntry {
     TOrteBackList *List = nullptr;
-    std::vector<std::pair<quint64, QByteArray>> Users; // with their record's rank
+    // In the order met: the list sorts them by xref and drops doubles when the fill ends, so
+    // their rank does not matter, and their xrefs are read once each, in the order they lie.
+    std::vector<TPerson *> Users;
     quint64 KeyRank = ~quint64(0);
     QString KeySpelling;
     quint64 LinkRank = 0;
@@ -251,7 +254,7 @@ void addRankedPlace(TWholeIndexFill &fill, const TMyData *placeNode, TPerson *fi
     }
     for (TPerson *person : {first, second})
         if (person)
-            ranked->Users.emplace_back(fill.Rank, person->GetXref());
+            ranked->Users.push_back(person);
     if (QByteArray link = ownPlaceLink(placeNode, first, second);
         !link.isEmpty() && (ranked->Link.isEmpty() || fill.Rank >= ranked->LinkRank)) {
         ranked->LinkRank = fill.Rank;
@@ -265,10 +268,10 @@ void settleRankedFill(TWholeIndexFill &fill)
 {
     TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
     for (auto &[list, ranked] : fill.EntryFills) {
-        std::stable_sort(ranked.Users.begin(), ranked.Users.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (auto &[rank, xref] : ranked.Users)
-            ranked.List->AddUnsorted(xref);
+        std::sort(ranked.Users.begin(), ranked.Users.end(), std::less<>());
+        ranked.Users.erase(std::unique(ranked.Users.begin(), ranked.Users.end()), ranked.Users.end());
+        for (const TPerson *person : ranked.Users)
+            ranked.List->AddUnsorted(person->GetXref());
         ranked.Users = {};
         if (!ranked.Link.isEmpty())
             ranked.List->LocationXref = ranked.Link;

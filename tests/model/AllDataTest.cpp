@@ -350,13 +350,22 @@ TEST_F(AllDataTest, ListOrderOfShortAndLongXrefsIsTheirTextOrder)
             data.CreateRecord("NOTE", "@N_a_very_long_cross_reference@");
             expected.push_back("@N_a_very_long_cross_reference@");
         }
-        std::stable_sort(expected.begin(), expected.end(), [](const QByteArray &a, const QByteArray &b) {
-            return XrefText::CompareIgnoringCase(a, b) < 0;
-        });
         const TRecordList *list = data.GetRecordList("NOTE");
-        ASSERT_EQ(list->Count(), int(expected.size()));
-        for (int i = 0; i < list->Count(); ++i)
-            EXPECT_EQ(list->XrefAt(i), expected[std::size_t(i)]) << withLong << " " << i;
+        auto expectOrder = [&] {
+            std::stable_sort(expected.begin(), expected.end(), [](const QByteArray &a, const QByteArray &b) {
+                return XrefText::CompareIgnoringCase(a, b) < 0;
+            });
+            ASSERT_EQ(list->Count(), int(expected.size()));
+            for (int i = 0; i < list->Count(); ++i)
+                EXPECT_EQ(list->XrefAt(i), expected[std::size_t(i)]) << withLong << " " << i;
+        };
+        expectOrder();
+        // Records listed after the list was ordered are sorted on their own and merged in.
+        for (const QByteArray &xref : {"@N7@", "@N2@", "@N90@", "@N3@", "@N09@", "@N2a@"}) {
+            data.CreateRecord("NOTE", xref);
+            expected.push_back(xref);
+        }
+        expectOrder();
     }
 }
 
