@@ -202,19 +202,25 @@ void ResetPersonWorkFields()
     });
 }
 
-TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson)
+std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson)
 {
-    // Back to the first person, then on to the last: each person is passed once, and its
-    // number is read while the person is at hand.
-    for (TPerson *p = anyPerson; p; p = p->GetPrev()) {
-        m_persons.push_back(p);
-        m_numbers.push_back(p->WorkNumber);
-    }
-    std::reverse(m_persons.begin(), m_persons.end());
-    std::reverse(m_numbers.begin(), m_numbers.end());
-    for (TPerson *p = anyPerson ? anyPerson->GetNext() : nullptr; p; p = p->GetNext()) {
-        m_persons.push_back(p);
-        m_numbers.push_back(p->WorkNumber);
+    std::vector<TPerson *> persons;
+    for (TPerson *p = anyPerson; p; p = p->GetPrev())
+        persons.push_back(p);
+    std::reverse(persons.begin(), persons.end());
+    for (TPerson *p = anyPerson ? anyPerson->GetNext() : nullptr; p; p = p->GetNext())
+        persons.push_back(p);
+    return persons;
+}
+
+TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson) : m_persons(ChainPersonsOf(anyPerson))
+{
+    // The persons lie scattered in memory: those a few places on are asked for ahead.
+    m_numbers.reserve(m_persons.size());
+    for (std::size_t i = 0; i < m_persons.size(); ++i) {
+        if (i + 16 < m_persons.size())
+            __builtin_prefetch(m_persons[i + 16]);
+        m_numbers.push_back(m_persons[i]->WorkNumber);
     }
 }
 

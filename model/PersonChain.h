@@ -16,6 +16,10 @@ class TPerson;
 // ---- walks (each takes any person of the chain and accepts null)
 TPerson *GetFirstPersonInChain(TPerson *person);
 TPerson *GetLastPersonInChain(TPerson *person);
+/// The persons of the chain of any of them (null: none), first to last, found in one walk back
+/// and one on: going back to the first person before walking on would cross a long chain
+/// twice, at random in memory.
+std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson);
 int CountPersonsInChain(TPerson *person);
 /// Stores 0, 1, 2, ... in the mark of each person from the first on; returns the count.
 int NumberPersonsInChain(TPerson *person);

@@ -14,7 +14,6 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 
-#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -112,19 +111,6 @@ QString birthOrChristening(const TPerson *p)
     return date.isEmpty() ? p->GetChristeningDate() : date;
 }
 
-// The persons of the chain in its order, found in one walk from any of them: going back to
-// the first person before walking forward would cross a long chain twice, at random in memory.
-std::vector<TPerson *> chainInOrder(TPerson *any)
-{
-    std::vector<TPerson *> persons;
-    for (TPerson *p = any->GetPrev(); p; p = p->GetPrev())
-        persons.push_back(p);
-    std::reverse(persons.begin(), persons.end());
-    for (TPerson *p = any; p; p = p->GetNext())
-        persons.push_back(p);
-    return persons;
-}
-
 // Asks for the person some places ahead, for the record of one nearer ahead and for the
 // first node below the record of one nearer still (which brings the record's list of nodes),
 // so that a walk through persons scattered in memory does not wait for each in turn.
@@ -152,7 +138,7 @@ bool TidyPersonRecordsAfterLoad(QStringList *log)
     bool changed = false;
     TAllData *db = GetAllData();
     const TBackReferenceSweep sweep;
-    const std::vector<TPerson *> persons = chainInOrder(CurrentFamily().PersonChainHead);
+    const std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
     for (std::size_t at = 0; at < persons.size(); ++at) {
         prefetchAhead(persons, at);
         TPerson *p = persons[at];
