@@ -50,31 +50,18 @@ template <class TEntry> int compareEntries(const TEntry &a, const TEntry &b)
 // moved, when a key does not fit.
 template <class TEntry> bool sortByPackedKeys(std::vector<TEntry> &entries, std::size_t from)
 {
-    auto keys = SortedPackedKeys(from, entries.size(), [&entries](std::size_t i) {
+    const auto keys = SortedPackedKeys(from, entries.size(), [&entries](std::size_t i) {
         return QByteArrayView(entries[i].key, entries[i].keyLength);
     });
     if (!keys)
         return false;
-    // The entries move into place along the cycles of the permutation: no second array of
-    // entries, whose fresh pages a list of a million would first have to fault in.
-    constexpr quint32 placed = ~quint32(0);
-    std::vector<std::pair<TPackedSortKey, quint32>> &order = *keys;
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start].second == placed)
-            continue;
-        TEntry held = std::move(entries[from + start]);
-        std::size_t at = start;
-        for (;;) {
-            const std::size_t source = order[at].second - from;
-            order[at].second = placed;
-            if (source == start) {
-                entries[from + at] = std::move(held);
-                break;
-            }
-            entries[from + at] = std::move(entries[from + source]);
-            at = source;
-        }
-    }
+    // Gathered in order into a second array: one read at random per entry (moving them
+    // along the permutation's cycles in place takes two).
+    std::vector<TEntry> sorted;
+    sorted.reserve(keys->size());
+    for (const auto &key : *keys)
+        sorted.push_back(std::move(entries[key.second]));
+    std::move(sorted.begin(), sorted.end(), entries.begin() + std::ptrdiff_t(from));
     return true;
 }
 
