@@ -492,21 +492,27 @@ private:
         return r;
     }
 
-    /// Hands each child of the person's own families (CHIL lines that name a person, in the
-    /// order of the FAMS lines and then of the CHIL lines) to f with the family's line.
-    template <class F> void forEachChild(const TPerson *p, F &&f)
+    /// Hands each of the person's own families that names a record (FAMS lines in order) to
+    /// f with what the family says. The facts of a family the index does not know lie at the
+    /// pools' end until the next such family is walked: f must not ask for a family's facts.
+    template <class F> void forEachOwnFamily(const TPerson *p, F &&f)
     {
         const TFamilyRange r = familiesOf(p);
         for (quint32 i = 0; i < r.familyCount; ++i) {
             const TOwnFamily own = m_ownFamilies[size_t(r.firstFamily) + i];
-            if (!own.family)
-                continue;
-            // The kids of a family the index does not know lie at the pool's end until
-            // the next such family is walked: f must not ask for a family's facts.
-            const TFamilyFacts &facts = factsOf(own.family, own.slot);
+            if (own.family)
+                f(own, factsOf(own.family, own.slot));
+        }
+    }
+
+    /// Hands each child of the person's own families (CHIL lines that name a person, in the
+    /// order of the FAMS lines and then of the CHIL lines) to f with the family's line.
+    template <class F> void forEachChild(const TPerson *p, F &&f)
+    {
+        forEachOwnFamily(p, [&](const TOwnFamily &own, const TFamilyFacts &facts) {
             for (size_t k = facts.firstKid; k < facts.firstKid + facts.kidCount; ++k)
                 f(own, m_kidPool[k]);
-        }
+        });
     }
 
     /// The xref under which links name the person: its own, else its database entry.
@@ -608,21 +614,16 @@ private:
         forEachChild(person, [this](const TOwnFamily &, const TFamilyKid &kid) {
             writeChildName(Wzh::ChildName, Wzh::ChildRef, kid.child);
         });
-        const TFamilyRange r = familiesOf(person);
-        for (quint32 i = 0; i < r.familyCount; ++i) {
-            const TOwnFamily own = m_ownFamilies[size_t(r.firstFamily) + i];
-            if (!own.family)
-                continue;
-            const TFamilyFacts &facts = factsOf(own.family, own.slot);
+        forEachOwnFamily(person, [&](const TOwnFamily &, const TFamilyFacts &facts) {
             if (!facts.married)
-                continue;
+                return;
             const TPerson *partner = GetOtherPartner(facts.partners, person);
             if (!relativeWritten(partner))
-                continue;
+                return;
             m_out->RawBytes(facts.marriageItems);
             m_out->StoredText(Wzh::PartnerName, storedName(partner), false);
             m_out->PersonRef(Wzh::PartnerRef, numberOf(partner));
-        }
+        });
     }
 
     // ---- node trees
