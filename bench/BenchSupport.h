@@ -18,6 +18,9 @@ QString WriteGeneratedGedcom(const QString &path, int persons);
 /// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
 long long peakMemoryBytes();
 
+/// Minor page faults of this process so far (each one a fresh page the kernel clears or maps).
+long long minorPageFaults();
+
 /// Writes a photo-like JPEG (a gradient with coloured blocks, quality 90) of the size; the
 /// seed varies its colours, so that photos of one size differ.
 void WritePhotoJpeg(const QString &path, int width, int height, int seed = 0);

@@ -105,6 +105,15 @@ double peakMegabytes()
     return double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
 }
 
+// Fresh pages a person of the timed runs: unlike the times, this does not vary with other work
+// on the machine.
+void countFaults(benchmark::State &state, long long faults)
+{
+    const double personRuns = double(FamilyPersonCount()) * double(state.iterations());
+    if (personRuns > 0)
+        state.counters["faults_pp"] = double(faults) / personRuns;
+}
+
 TMainForm &form();
 
 // The family of n persons of the bench as a GEDCOM file, written once; the window's family is
@@ -232,6 +241,7 @@ void openFresh(benchmark::State &state, const QString &path)
     TOpenSteps &steps = openSteps();
     double importSeconds = 0;
     double afterLoadSeconds = 0;
+    long long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         form().ResetToNewFamily();
@@ -239,10 +249,12 @@ void openFresh(benchmark::State &state, const QString &path)
         steps.ImportEnd = steps.AfterLoadEnd = -1;
         state.ResumeTiming();
         steps.Start = TOpenSteps::now();
+        const long long faultsBefore = wzhbench::minorPageFaults();
         if (!openByName(path)) {
             state.SkipWithError("open failed");
             return;
         }
+        faults += wzhbench::minorPageFaults() - faultsBefore;
         if (steps.ImportEnd >= 0 && steps.AfterLoadEnd > steps.ImportEnd) {
             importSeconds += double(steps.ImportEnd) / 1e9;
             afterLoadSeconds += double(steps.AfterLoadEnd - steps.ImportEnd) / 1e9;
@@ -255,6 +267,7 @@ void openFresh(benchmark::State &state, const QString &path)
         state.counters["after_us"] = afterLoadSeconds * 1e6 / personRuns;
     }
     state.counters["persons"] = FamilyPersonCount();
+    countFaults(state, faults);
     state.counters["peak_MB"] = peakMegabytes();
     state.counters["us_per_person"] =
         benchmark::Counter(double(FamilyPersonCount()) * double(state.iterations()),
@@ -289,6 +302,7 @@ void BM_SaveAsOwnFile(benchmark::State &state, int source)
         return;
     }
     resetPeakMemory();
+    long long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(ownPath(source, n));
@@ -296,11 +310,14 @@ void BM_SaveAsOwnFile(benchmark::State &state, int source)
         state.ResumeTiming();
         TScriptedMessageBoxes boxes;
         TScriptedFileDialogs dialogs{ownPath(source, n)};
+        const long long faultsBefore = wzhbench::minorPageFaults();
         if (!form().SaveAs(FileKindOwn)) {
             state.SkipWithError("save failed");
             return;
         }
+        faults += wzhbench::minorPageFaults() - faultsBefore;
     }
+    countFaults(state, faults);
     state.counters["MB_out"] = double(QFile(ownPath(source, n)).size()) / (1024.0 * 1024.0);
     state.counters["peak_MB"] = peakMegabytes();
     state.counters["us_per_person"] =
