@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <map>
@@ -234,6 +235,18 @@ bool openByName(const QString &path)
     return opened;
 }
 
+// With WZH_BENCH_SETTLE=<seconds>, waits after the family before is closed. A virtual machine
+// may hand memory its guest has freed back to the host after a moment (free page reporting),
+// and pages taken anew from the host cost far more than pages just freed: without the wait an
+// open of 100 k persons mostly gets the just-freed pages of the family before, one of a million
+// mostly the host's. With it, both sizes start as after a start of the program.
+void settleFreedMemory()
+{
+    const int seconds = qEnvironmentVariableIntValue("WZH_BENCH_SETTLE");
+    if (seconds > 0)
+        QThread::sleep(static_cast<unsigned long>(seconds));
+}
+
 // Opens a file through the window as the user does after starting the program: no family is
 // open before, so the peak memory is that of the one family read.
 void openFresh(benchmark::State &state, const QString &path)
@@ -245,6 +258,7 @@ void openFresh(benchmark::State &state, const QString &path)
     for (auto _ : state) {
         state.PauseTiming();
         form().ResetToNewFamily();
+        settleFreedMemory();
         resetPeakMemory();
         steps.ImportEnd = steps.AfterLoadEnd = -1;
         state.ResumeTiming();
