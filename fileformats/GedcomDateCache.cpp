@@ -88,7 +88,7 @@ TGedcomDateCache::Entry TGedcomDateCache::Insert(QStringView date, const QString
 
 void TGedcomDateCache::grow()
 {
-    std::vector<Slot> old(m_slots.empty() ? FirstSlotCount : 2 * m_slots.size(), Slot{});
+    decltype(m_slots) old(m_slots.empty() ? FirstSlotCount : 2 * m_slots.size(), Slot{});
     old.swap(m_slots);
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot &slot : old) {

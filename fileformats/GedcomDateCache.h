@@ -4,6 +4,8 @@
 // cache line each, so a date found costs one memory access; longer ones go to a hash.
 #pragma once
 
+#include "foundation/HugePageBlocks.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -50,7 +52,9 @@ private:
     std::size_t probe(QStringView date, std::uint32_t hash) const;
     void grow();
 
-    std::vector<Slot> m_slots;
+    // Filled a slot at a time in random order as the file is read: huge pages spare the page
+    // faults of a table that every doubling makes anew.
+    std::vector<Slot, THugePageAllocator<Slot>> m_slots;
     qsizetype m_count = 0;
     QHash<QString, Long> m_long;
 };
