@@ -26,7 +26,6 @@ namespace
 constexpr int kHeadSearchLines = 99;
 constexpr qint64 kLinesPerProgressStep = 4096;
 constexpr qsizetype kOriginTextLimit = 200;
-constexpr qsizetype kDateCacheSize = 1 << 18;
 
 bool endsWithNoCase(const QByteArray &text, const QByteArray &end)
 {
@@ -292,7 +291,8 @@ TMyData *TGedcomImportRun::storeDate(TMyData *owner, const QByteArray &path, con
 
 TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray &path)
 {
-    const QByteArray &tag = line.Tag;
+    // Every line passes the tests below: a view compares the lengths before any text.
+    const QByteArrayView tag(line.Tag);
     const QString *value = &line.Value;
     QString changed;
     if (tag == "FILE") {
@@ -355,7 +355,7 @@ TGedcomDateCache::Entry TGedcomImportRun::storedDate(const QString &gedcomDate)
     TGedcomDateCache::Entry entry;
     if (m_dateCache.Find(gedcomDate, entry))
         return entry;
-    if (m_dateCache.Size() >= kDateCacheSize)
+    if (m_dateCache.Size() >= DateCacheSize)
         m_dateCache.Clear();
     bool verbatim = false;
     const QString stored = GedcomDateToStored(m_dates, gedcomDate, verbatim);

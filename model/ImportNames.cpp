@@ -26,6 +26,14 @@ QString withoutPrefix(const QString &given, const QString &prefix)
     return given.at(prefix.size()) == QLatin1Char(' ') ? given.mid(prefix.size()).trimmed() : given;
 }
 
+bool isNamePart(const TMyData &node)
+{
+    if (node.HasTag(KnownTag::GIVN) || node.HasTag(KnownTag::SURN))
+        return true;
+    const QByteArrayView tag(node.GetTag());
+    return tag == "NPFX" || tag == "NICK" || tag == "SPFX" || tag == "NSFX";
+}
+
 } // namespace
 
 void TMyData::NormalizeImportedNameParts()
@@ -38,18 +46,18 @@ void TMyData::NormalizeImportedNameParts()
         TMyData *child = GetChild(i);
         if (!child)
             continue;
-        const QByteArray &tag = child->GetTag();
-        if (tag == "SECG") {
+        const bool givenTag = child->HasTag(KnownTag::GIVN);
+        if (!givenTag && child->GetTag() == "SECG") {
             if (!child->GetValue().trimmed().isEmpty())
                 secondGiven = child->GetValue(); // the first in list order is visited last
             delete child;
-        } else if (tag == "GIVN") {
+        } else if (givenTag) {
             const QString value = child->GetValue().trimmed();
             if (!value.isEmpty()) {
                 given = given.isEmpty() ? value : given + QLatin1Char(' ') + value;
                 for (int k = child->GetChildCount() - 1; k >= 0; --k) {
                     TMyData *type = child->GetChild(k);
-                    if (type && type->GetTag() == "TYPE" &&
+                    if (type && type->HasTag(KnownTag::TYPE) &&
                         type->GetValue().compare(QLatin1String("Ruf"), Qt::CaseInsensitive) == 0) {
                         callName = value;
                         delete type;
@@ -87,7 +95,7 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
         TMyData *child = GetChild(i);
         if (!child)
             continue;
-        if (child->GetTag() == "EVEN") {
+        if (child->HasTag(KnownTag::EVEN)) {
             if (child->GetValueAt("TYPE").compare(QLatin1String("Rufname"), Qt::CaseInsensitive) == 0 &&
                 !child->IsValueEmpty()) {
                 SetValueAt("NAME._RUFNAME", child->GetValue());
@@ -95,7 +103,7 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
             }
             continue;
         }
-        if (child->GetTag() != "NAME")
+        if (!child->HasTag(KnownTag::NAME))
             continue;
         TMyData *name = child;
         name->NormalizeImportedNameParts();
@@ -191,10 +199,7 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
             TMyData *part = name->GetChild(k);
             if (!part)
                 continue;
-            const QByteArray &tag = part->GetTag();
-            const bool isPart = tag == "NPFX" || tag == "GIVN" || tag == "NICK" || tag == "SPFX" ||
-                                tag == "SURN" || tag == "NSFX";
-            if (isPart && part->GetValue().contains(QLatin1Char(','))) {
+            if (isNamePart(*part) && part->GetValue().contains(QLatin1Char(','))) {
                 part->SetValue(
                     collapseDoubleBlanks(part->GetValue().replace(QLatin1Char(','), QLatin1Char(' '))));
             }
