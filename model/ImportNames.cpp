@@ -4,6 +4,7 @@
 #include "model/MyData.h"
 
 #include "model/NamesFromText.h"
+#include "model/TagPath.h"
 
 #include "foundation/TextUtils.h"
 
@@ -31,7 +32,8 @@ bool isNamePart(const TMyData &node)
     if (node.HasTag(KnownTag::GIVN) || node.HasTag(KnownTag::SURN))
         return true;
     const QByteArrayView tag(node.GetTag());
-    return tag == "NPFX" || tag == "NICK" || tag == "SPFX" || tag == "NSFX";
+    return IsTagWord(tag, "NPFX") || IsTagWord(tag, "NICK") || IsTagWord(tag, "SPFX") ||
+           IsTagWord(tag, "NSFX");
 }
 
 } // namespace
@@ -47,7 +49,7 @@ void TMyData::NormalizeImportedNameParts()
         if (!child)
             continue;
         const bool givenTag = child->HasTag(KnownTag::GIVN);
-        if (!givenTag && child->GetTag() == "SECG") {
+        if (!givenTag && IsTagWord(child->GetTag(), "SECG")) {
             if (!child->GetValue().trimmed().isEmpty())
                 secondGiven = child->GetValue(); // the first in list order is visited last
             delete child;
@@ -213,7 +215,7 @@ void TMyData::NormalizeImportedResidences()
 {
     for (int i = GetChildCount() - 1; i >= 0; --i) {
         TMyData *child = GetChild(i);
-        if (!child || child->GetTag() != "RESI" || child->IsValueEmpty() || child->ValueEquals(u"Y"))
+        if (!child || !child->HasTag(KnownTag::RESI) || child->IsValueEmpty() || child->ValueEquals(u"Y"))
             continue;
         const QString place = child->GetValue();
         if (child->GetValueAt("PLAC").isEmpty())

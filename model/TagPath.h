@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstddef>
+#include <cstring>
+
 /// The part before the first "." ("BIRT.DATE" gives "BIRT"); the whole path without a dot.
 QByteArray GetTagPathHead(QByteArrayView path);
 
@@ -24,4 +27,11 @@ inline void SplitTagPath(QByteArrayView path, QByteArrayView &step, QByteArrayVi
         step = path.first(dot);
         rest = path.sliced(dot + 1);
     }
+}
+
+/// True when the tag is the word. The word's length is known when compiling, so this is a length
+/// test and a compare of a few bytes in place, without a library call: for tests run per line.
+template <std::size_t N> inline bool IsTagWord(QByteArrayView tag, const char (&word)[N])
+{
+    return tag.size() == qsizetype(N - 1) && std::memcmp(tag.data(), word, N - 1) == 0;
 }
