@@ -19,11 +19,13 @@ QByteArray GetTagPathLast(QByteArrayView path);
 /// Splits a path at its first "." into step and rest, as views into the path.
 inline void SplitTagPath(QByteArrayView path, QByteArrayView &step, QByteArrayView &rest)
 {
-    const qsizetype dot = path.indexOf('.');
-    if (dot < 0) {
+    // memchr rather than indexOf, which runs a substring search for its one character.
+    const void *found = path.isEmpty() ? nullptr : std::memchr(path.data(), '.', std::size_t(path.size()));
+    if (!found) {
         step = path;
         rest = QByteArrayView();
     } else {
+        const qsizetype dot = static_cast<const char *>(found) - path.data();
         step = path.first(dot);
         rest = path.sliced(dot + 1);
     }
