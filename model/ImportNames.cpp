@@ -27,6 +27,16 @@ QString withoutPrefix(const QString &given, const QString &prefix)
     return given.at(prefix.size()) == QLatin1Char(' ') ? given.mid(prefix.size()).trimmed() : given;
 }
 
+/// The node has a child whose tag begins with "_".
+bool hasOwnTagChild(const TMyData &node)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const TMyData *child = node.GetChild(i); child && child->GetTag().startsWith('_'))
+            return true;
+    }
+    return false;
+}
+
 bool isNamePart(const TMyData &node)
 {
     if (node.HasTag(KnownTag::GIVN) || node.HasTag(KnownTag::SURN))
@@ -159,7 +169,11 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
         }
 
         QString callName;
+        // Most names have none of these tags: they are then not looked up one by one.
+        const bool mayHaveCallName = hasOwnTagChild(*name);
         for (const char *tag : {"_SHON", "_RUF", "_CURN", "_OTHER", "_GERN"}) {
+            if (!mayHaveCallName)
+                break;
             callName = name->GetValueAt(tag);
             if (!callName.isEmpty()) {
                 name->DeleteAt(tag);
