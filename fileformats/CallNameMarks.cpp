@@ -1,5 +1,7 @@
 #include "fileformats/CallNameMarks.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -86,6 +88,13 @@ bool apostrophes(QString &text)
 
 QString ConvertRufnameMarks(const QString &givenNames)
 {
+    // Most names carry no mark at all: they are given back without a search for each kind.
+    const auto isMark = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == Degree || u == u'<' || u == u'>' || u == u'"' || u == u'*' || u == u'\'';
+    };
+    if (std::none_of(givenNames.cbegin(), givenNames.cend(), isMark))
+        return givenNames;
     QString text = givenNames;
     if (degreeWithBlanks(text))
         return text;

@@ -2,6 +2,7 @@
 
 #include "foundation/ByteHash.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -9,7 +10,33 @@ namespace
 
 constexpr std::size_t FirstSlotCount = 4096;
 
+/// At most half of the slots are taken.
+std::size_t slotsFor(std::size_t dates)
+{
+    std::size_t count = FirstSlotCount;
+    while (count < 2 * dates)
+        count *= 2;
+    return count;
+}
+
 } // namespace
+
+TGedcomDateCache::~TGedcomDateCache()
+{
+    releaseSlots();
+}
+
+void TGedcomDateCache::Reserve(qsizetype dates)
+{
+    m_firstSlotCount = slotsFor(std::size_t(std::max<qsizetype>(dates, 0)));
+}
+
+void TGedcomDateCache::releaseSlots()
+{
+    UnmapHugePageBlock(reinterpret_cast<char *>(m_slots), m_slotCount * sizeof(Slot));
+    m_slots = nullptr;
+    m_slotCount = 0;
+}
 
 bool TGedcomDateCache::slotKey(QStringView date, std::uint32_t &hash)
 {
@@ -28,7 +55,7 @@ bool TGedcomDateCache::slotKey(QStringView date, std::uint32_t &hash)
 // The slot holding the date, or the empty slot where it belongs.
 std::size_t TGedcomDateCache::probe(QStringView date, std::uint32_t hash) const
 {
-    const std::size_t mask = m_slots.size() - 1;
+    const std::size_t mask = m_slotCount - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot &slot = m_slots[i];
         if (slot.keyLength == 0)
@@ -46,7 +73,7 @@ std::size_t TGedcomDateCache::probe(QStringView date, std::uint32_t hash) const
 bool TGedcomDateCache::Find(QStringView date, Entry &entry) const
 {
     std::uint32_t hash = 0;
-    if (!m_slots.empty() && slotKey(date, hash)) {
+    if (m_slots && slotKey(date, hash)) {
         const Slot &slot = m_slots[probe(date, hash)];
         if (slot.keyLength != 0) {
             entry = {QStringView(slot.stored, slot.storedLength), slot.verbatim};
@@ -71,7 +98,7 @@ TGedcomDateCache::Entry TGedcomDateCache::Insert(QStringView date, const QString
         entry = {stored, verbatim};
         return {QStringView(entry.stored), entry.verbatim};
     }
-    if (2 * (m_count + 1) > qsizetype(m_slots.size()))
+    if (2 * std::size_t(m_count + 1) > m_slotCount)
         grow();
     Slot &slot = m_slots[probe(date, hash)];
     if (slot.keyLength == 0)
@@ -88,10 +115,14 @@ TGedcomDateCache::Entry TGedcomDateCache::Insert(QStringView date, const QString
 
 void TGedcomDateCache::grow()
 {
-    std::vector<Slot> old(m_slots.empty() ? FirstSlotCount : 2 * m_slots.size(), Slot{});
-    old.swap(m_slots);
-    const std::size_t mask = m_slots.size() - 1;
-    for (const Slot &slot : old) {
+    const std::size_t count = m_slots ? 2 * m_slotCount : std::max(m_firstSlotCount, FirstSlotCount);
+    Slot *old = m_slots;
+    const std::size_t oldCount = m_slotCount;
+    m_slots = reinterpret_cast<Slot *>(MapHugePageBlock(count * sizeof(Slot)));
+    m_slotCount = count;
+    const std::size_t mask = count - 1;
+    for (std::size_t k = 0; k < oldCount; ++k) {
+        const Slot &slot = old[k];
         if (slot.keyLength == 0)
             continue;
         std::size_t i = slot.hash & mask;
@@ -99,11 +130,12 @@ void TGedcomDateCache::grow()
             i = (i + 1) & mask;
         m_slots[i] = slot;
     }
+    UnmapHugePageBlock(reinterpret_cast<char *>(old), oldCount * sizeof(Slot));
 }
 
 void TGedcomDateCache::Clear()
 {
-    m_slots.clear();
+    releaseSlots();
     m_count = 0;
     m_long.clear();
 }

@@ -4,16 +4,25 @@
 // cache line each, so a date found costs one memory access; longer ones go to a hash.
 #pragma once
 
+#include "foundation/HugePageBlocks.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
-#include <vector>
 
 class TGedcomDateCache
 {
 public:
+    TGedcomDateCache() = default;
+    ~TGedcomDateCache();
+    TGedcomDateCache(const TGedcomDateCache &) = delete;
+    TGedcomDateCache &operator=(const TGedcomDateCache &) = delete;
+
+    /// Makes every new table big enough for about that many short dates, rather than doubling
+    /// it on the way there; it still grows beyond.
+    void Reserve(qsizetype dates);
     /// A date's stored form; the view stays valid until the next Insert or Clear.
     struct Entry {
         QStringView stored;
@@ -49,8 +58,14 @@ private:
     static bool slotKey(QStringView date, std::uint32_t &hash);
     std::size_t probe(QStringView date, std::uint32_t hash) const;
     void grow();
+    void releaseSlots();
 
-    std::vector<Slot> m_slots;
+    // Filled a slot at a time in random order as the file is read: the slots are a huge-page
+    // block, zero (every slot empty) as it comes, so a table is neither written twice nor
+    // faulted in a page of 4 KiB at a time.
+    Slot *m_slots = nullptr;
+    std::size_t m_slotCount = 0;
+    std::size_t m_firstSlotCount = 0; ///< the size a table starts with, once reserved
     qsizetype m_count = 0;
     QHash<QString, Long> m_long;
 };

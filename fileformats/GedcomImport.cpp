@@ -216,6 +216,7 @@ int TGedcomImportRun::Execute()
 
     if (!openFile())
         return 0;
+    m_dateCache.Reserve(std::min(DateCacheSize, m_reader.Size() / FileBytesPerDate));
     const TGedcomStart start = m_reader.DetectEncoding();
     m_encodingKnown = start.EncodingKnown;
     if (start.Encoding == TGedcomEncoding::Unknown) {

@@ -16,6 +16,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/TagPath.h"
 #include "model/UniqueIds.h"
 #include "model/VerbatimValues.h"
 #include "model/XrefSets.h"
@@ -26,7 +27,6 @@ namespace
 constexpr int kHeadSearchLines = 99;
 constexpr qint64 kLinesPerProgressStep = 4096;
 constexpr qsizetype kOriginTextLimit = 200;
-constexpr qsizetype kDateCacheSize = 1 << 18;
 
 bool endsWithNoCase(const QByteArray &text, const QByteArray &end)
 {
@@ -248,7 +248,7 @@ void TGedcomImportRun::finishPerson()
 
 bool TGedcomImportRun::continuesNothing(const TGEDLine &line) const
 {
-    if (line.Level != 1 || (line.Tag != "CONC" && line.Tag != "CONT"))
+    if (line.Level != 1 || (!IsTagWord(line.Tag, "CONC") && !IsTagWord(line.Tag, "CONT")))
         return false;
     // A person's record line never holds text, nor does that of another record without any.
     return m_person || (m_record && !m_record->HasTag(KnownTag::NOTE) && m_record->IsValueEmpty());
@@ -292,10 +292,11 @@ TMyData *TGedcomImportRun::storeDate(TMyData *owner, const QByteArray &path, con
 
 TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray &path)
 {
-    const QByteArray &tag = line.Tag;
+    // Every line passes the tests below.
+    const QByteArrayView tag(line.Tag);
     const QString *value = &line.Value;
     QString changed;
-    if (tag == "FILE") {
+    if (IsTagWord(tag, "FILE")) {
         changed = line.Value;
         if (changed.contains(u'/') && changed.contains(u'\\')) {
             if (IsUrl(changed))
@@ -307,15 +308,15 @@ TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray 
             ++m_internetFiles;
         value = &changed;
     }
-    const bool isDate = tag == "DATE" || tag == "_DATE";
+    const bool isDate = IsTagWord(tag, "DATE") || IsTagWord(tag, "_DATE");
     if (m_person) {
         if (isDate)
             return storeDate(m_person->GetIndiNode(), path, *value);
-        if (tag == "EMAIL" && value->contains(QLatin1String("@@"))) {
+        if (IsTagWord(tag, "EMAIL") && value->contains(QLatin1String("@@"))) {
             changed = *value;
             return m_person->AddValueAt(path, changed.replace(QLatin1String("@@"), QLatin1String("@")));
         }
-        if (tag == "_UID" && line.Level == 1) {
+        if (IsTagWord(tag, "_UID") && line.Level == 1) {
             // The first _UID replaces the one every new person gets; later ones are kept as well.
             const bool seen = std::exchange(m_uidSeen, true);
             if (seen)
@@ -323,11 +324,11 @@ TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray 
             m_person->SetValueAt(path, *value);
             return nullptr;
         }
-        if (tag == "RIN") {
+        if (IsTagWord(tag, "RIN")) {
             m_person->SetValueAt(path, *value);
             return nullptr;
         }
-        if (tag == "CHAN" && line.Level == 1) {
+        if (IsTagWord(tag, "CHAN") && line.Level == 1) {
             m_person->GetIndiNode()->DeleteAt("CHAN");
             m_lastValueNode = nullptr; // it may have been below the stamp just deleted
         }
@@ -339,7 +340,7 @@ TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray 
         return m_record->AddValueAt(path, *value);
     }
     if (m_inHeader && m_header)
-        m_header->AddValueAt(path, tag == "DATE" ? displayDate(*value) : *value);
+        m_header->AddValueAt(path, IsTagWord(tag, "DATE") ? displayDate(*value) : *value);
     return nullptr;
 }
 
@@ -355,7 +356,7 @@ TGedcomDateCache::Entry TGedcomImportRun::storedDate(const QString &gedcomDate)
     TGedcomDateCache::Entry entry;
     if (m_dateCache.Find(gedcomDate, entry))
         return entry;
-    if (m_dateCache.Size() >= kDateCacheSize)
+    if (m_dateCache.Size() >= DateCacheSize)
         m_dateCache.Clear();
     bool verbatim = false;
     const QString stored = GedcomDateToStored(m_dates, gedcomDate, verbatim);

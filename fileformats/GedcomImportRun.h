@@ -113,6 +113,10 @@ private:
     TImportReport &m_report;
     TDateContext m_dates;
     TGedcomDateCache m_dateCache; ///< GEDCOM date -> its stored form
+    /// Dates remembered at most; a full cache starts afresh.
+    static constexpr qsizetype DateCacheSize = 1 << 18;
+    /// About one date not seen before in so many bytes of a file: what the cache is sized for.
+    static constexpr qint64 FileBytesPerDate = 512;
 
     TAllData *m_live = nullptr;       ///< the open family's database
     TPerson *m_liveHead = nullptr;    ///< its PersonChainHead

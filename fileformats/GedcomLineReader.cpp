@@ -13,6 +13,18 @@
 namespace
 {
 
+/// The text holds "@@" (memchr rather than a substring search: this runs for every value).
+bool hasDoubleAt(QByteArrayView text)
+{
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    while (at < end && (at = static_cast<const char *>(std::memchr(at, '@', std::size_t(end - at))))) {
+        if (++at < end && *at == '@')
+            return true;
+    }
+    return false;
+}
+
 inline bool isBlank(unsigned char c)
 {
     return c == ' ' || c == '\t';
@@ -607,7 +619,7 @@ bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, TGEDLine 
         const QByteArrayView trimmed = trimBlanks(value);
         if (isXref(trimmed))
             value = trimmed;
-    } else if (value.indexOf("@@") >= 0) {
+    } else if (hasDoubleAt(value)) {
         m_scratch.resize(value.size());
         qsizetype w = 0;
         for (qsizetype k = 0; k < value.size(); ++k) {

@@ -7,20 +7,32 @@
 namespace
 {
 
-constexpr std::array<const char *, 12> GedcomMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::array<const char *, 12> EnglishMonths = {"January",   "February", "March",    "April",
-                                                        "May",       "June",     "July",     "August",
-                                                        "September", "October",  "November", "December"};
-constexpr std::array<const char *, 13> HebrewMonths = {"TSH", "CSH", "KSL", "TVT", "SHV", "ADR", "ADS",
-                                                       "NSN", "IYR", "SVN", "TMZ", "AAV", "ELL"};
-constexpr std::array<const char *, 13> FrenchMonths = {"VEND", "BRUM", "FRIM", "NIVO", "PLUV", "VENT", "GERM",
-                                                       "FLOR", "PRAI", "MESS", "THER", "FRUC", "COMP"};
+// The words with their lengths known when compiling: a word of another length is passed over
+// without a look at its letters.
+constexpr std::array<QLatin1String, 12> GedcomMonths = {
+    QLatin1String("JAN"), QLatin1String("FEB"), QLatin1String("MAR"), QLatin1String("APR"),
+    QLatin1String("MAY"), QLatin1String("JUN"), QLatin1String("JUL"), QLatin1String("AUG"),
+    QLatin1String("SEP"), QLatin1String("OCT"), QLatin1String("NOV"), QLatin1String("DEC")};
+constexpr std::array<QLatin1String, 12> EnglishMonths = {
+    QLatin1String("January"), QLatin1String("February"), QLatin1String("March"),
+    QLatin1String("April"),   QLatin1String("May"),      QLatin1String("June"),
+    QLatin1String("July"),    QLatin1String("August"),   QLatin1String("September"),
+    QLatin1String("October"), QLatin1String("November"), QLatin1String("December")};
+constexpr std::array<QLatin1String, 13> HebrewMonths = {
+    QLatin1String("TSH"), QLatin1String("CSH"), QLatin1String("KSL"), QLatin1String("TVT"),
+    QLatin1String("SHV"), QLatin1String("ADR"), QLatin1String("ADS"), QLatin1String("NSN"),
+    QLatin1String("IYR"), QLatin1String("SVN"), QLatin1String("TMZ"), QLatin1String("AAV"),
+    QLatin1String("ELL")};
+constexpr std::array<QLatin1String, 13> FrenchMonths = {
+    QLatin1String("VEND"), QLatin1String("BRUM"), QLatin1String("FRIM"), QLatin1String("NIVO"),
+    QLatin1String("PLUV"), QLatin1String("VENT"), QLatin1String("GERM"), QLatin1String("FLOR"),
+    QLatin1String("PRAI"), QLatin1String("MESS"), QLatin1String("THER"), QLatin1String("FRUC"),
+    QLatin1String("COMP")};
 
-template <std::size_t N> int IndexIn(const std::array<const char *, N> &words, QStringView word)
+template <std::size_t N> int IndexIn(const std::array<QLatin1String, N> &words, QStringView word)
 {
     for (std::size_t i = 0; i < N; ++i) {
-        if (SameWord(word, QLatin1String(words[i])))
+        if (SameWord(word, words[i]))
             return static_cast<int>(i) + 1;
     }
     return 0;
@@ -163,7 +175,8 @@ int GedcomMonthNumber(const TDateContext &context, QStringView word, int calenda
     case static_cast<int>(TGedcomCalendar::Julian): {
         if (const int m = IndexIn(GedcomMonths, word))
             return m;
-        if (word.compare(QStringLiteral("MÄR"), Qt::CaseInsensitive) == 0)
+        // Case folding keeps the length: words of another length are not compared.
+        if (word.size() == 3 && word.compare(QStringLiteral("MÄR"), Qt::CaseInsensitive) == 0)
             return 3;
         if (SameWord(word, QLatin1String("MAI")))
             return 5;
@@ -172,7 +185,7 @@ int GedcomMonthNumber(const TDateContext &context, QStringView word, int calenda
         if (SameWord(word, QLatin1String("DEZ")))
             return 12;
         for (qsizetype i = 0; i < context.monthNames.size() && i < 12; ++i) {
-            if (!context.monthNames[i].isEmpty() &&
+            if (!context.monthNames[i].isEmpty() && word.size() == context.monthNames[i].size() &&
                 word.compare(context.monthNames[i], Qt::CaseInsensitive) == 0)
                 return static_cast<int>(i) + 1;
         }
@@ -315,8 +328,14 @@ int LdsStatusIndex(QStringView text)
         joined = DateWordsJoined(t);
         words = joined;
     }
+    static const std::array<QLatin1String, LdsStatusCount> gedcomWords = [] {
+        std::array<QLatin1String, LdsStatusCount> texts;
+        for (int i = 0; i < LdsStatusCount; ++i)
+            texts[std::size_t(i)] = QLatin1String(LdsStatusWords[std::size_t(i)].gedcom);
+        return texts;
+    }();
     for (int i = 0; i < LdsStatusCount; ++i) {
-        if (SameWord(words, QLatin1String(LdsStatusWords[i].gedcom)))
+        if (SameWord(words, gedcomWords[std::size_t(i)]))
             return i;
     }
     return -1;

@@ -485,7 +485,7 @@ void TAllData::FreeUpMemory()
     while (!m_types.empty()) {
         TRecordList *list = m_types.back().get();
         const bool persons = isType(list->GetType(), "INDI");
-        std::vector<TRecordList::Entry> &entries = list->m_entries;
+        auto &entries = list->m_entries;
         for (std::size_t i = entries.size(); i-- > 0;) {
             TMyData *node = entries[i].node;
             if (!node)

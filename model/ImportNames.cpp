@@ -4,6 +4,7 @@
 #include "model/MyData.h"
 
 #include "model/NamesFromText.h"
+#include "model/TagPath.h"
 
 #include "foundation/TextUtils.h"
 
@@ -26,6 +27,25 @@ QString withoutPrefix(const QString &given, const QString &prefix)
     return given.at(prefix.size()) == QLatin1Char(' ') ? given.mid(prefix.size()).trimmed() : given;
 }
 
+/// The node has a child whose tag begins with "_".
+bool hasOwnTagChild(const TMyData &node)
+{
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        if (const TMyData *child = node.GetChild(i); child && child->GetTag().startsWith('_'))
+            return true;
+    }
+    return false;
+}
+
+bool isNamePart(const TMyData &node)
+{
+    if (node.HasTag(KnownTag::GIVN) || node.HasTag(KnownTag::SURN))
+        return true;
+    const QByteArrayView tag(node.GetTag());
+    return IsTagWord(tag, "NPFX") || IsTagWord(tag, "NICK") || IsTagWord(tag, "SPFX") ||
+           IsTagWord(tag, "NSFX");
+}
+
 } // namespace
 
 void TMyData::NormalizeImportedNameParts()
@@ -38,18 +58,18 @@ void TMyData::NormalizeImportedNameParts()
         TMyData *child = GetChild(i);
         if (!child)
             continue;
-        const QByteArray &tag = child->GetTag();
-        if (tag == "SECG") {
+        const bool givenTag = child->HasTag(KnownTag::GIVN);
+        if (!givenTag && IsTagWord(child->GetTag(), "SECG")) {
             if (!child->GetValue().trimmed().isEmpty())
                 secondGiven = child->GetValue(); // the first in list order is visited last
             delete child;
-        } else if (tag == "GIVN") {
+        } else if (givenTag) {
             const QString value = child->GetValue().trimmed();
             if (!value.isEmpty()) {
                 given = given.isEmpty() ? value : given + QLatin1Char(' ') + value;
                 for (int k = child->GetChildCount() - 1; k >= 0; --k) {
                     TMyData *type = child->GetChild(k);
-                    if (type && type->GetTag() == "TYPE" &&
+                    if (type && type->HasTag(KnownTag::TYPE) &&
                         type->GetValue().compare(QLatin1String("Ruf"), Qt::CaseInsensitive) == 0) {
                         callName = value;
                         delete type;
@@ -87,7 +107,7 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
         TMyData *child = GetChild(i);
         if (!child)
             continue;
-        if (child->GetTag() == "EVEN") {
+        if (child->HasTag(KnownTag::EVEN)) {
             if (child->GetValueAt("TYPE").compare(QLatin1String("Rufname"), Qt::CaseInsensitive) == 0 &&
                 !child->IsValueEmpty()) {
                 SetValueAt("NAME._RUFNAME", child->GetValue());
@@ -95,7 +115,7 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
             }
             continue;
         }
-        if (child->GetTag() != "NAME")
+        if (!child->HasTag(KnownTag::NAME))
             continue;
         TMyData *name = child;
         name->NormalizeImportedNameParts();
@@ -149,7 +169,11 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
         }
 
         QString callName;
+        // Most names have none of these tags: they are then not looked up one by one.
+        const bool mayHaveCallName = hasOwnTagChild(*name);
         for (const char *tag : {"_SHON", "_RUF", "_CURN", "_OTHER", "_GERN"}) {
+            if (!mayHaveCallName)
+                break;
             callName = name->GetValueAt(tag);
             if (!callName.isEmpty()) {
                 name->DeleteAt(tag);
@@ -191,10 +215,7 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
             TMyData *part = name->GetChild(k);
             if (!part)
                 continue;
-            const QByteArray &tag = part->GetTag();
-            const bool isPart = tag == "NPFX" || tag == "GIVN" || tag == "NICK" || tag == "SPFX" ||
-                                tag == "SURN" || tag == "NSFX";
-            if (isPart && part->GetValue().contains(QLatin1Char(','))) {
+            if (isNamePart(*part) && part->GetValue().contains(QLatin1Char(','))) {
                 part->SetValue(
                     collapseDoubleBlanks(part->GetValue().replace(QLatin1Char(','), QLatin1Char(' '))));
             }
@@ -208,7 +229,7 @@ void TMyData::NormalizeImportedResidences()
 {
     for (int i = GetChildCount() - 1; i >= 0; --i) {
         TMyData *child = GetChild(i);
-        if (!child || child->GetTag() != "RESI" || child->IsValueEmpty() || child->ValueEquals(u"Y"))
+        if (!child || !child->HasTag(KnownTag::RESI) || child->IsValueEmpty() || child->ValueEquals(u"Y"))
             continue;
         const QString place = child->GetValue();
         if (child->GetValueAt("PLAC").isEmpty())

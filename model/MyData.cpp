@@ -165,7 +165,11 @@ void TMyData::reserveChildren(quint32 wanted)
 
 void TMyData::appendEntry(TMyData *child, TagId listedTag)
 {
-    reserveChildren(m_count + 1);
+    // A person or family record is read a dozen lines at a time: its list starts with room for
+    // several rather than growing through 1, 2 and 4.
+    constexpr quint32 firstRecordEntries = 8;
+    const bool bulkRecord = m_level == 0 && (m_tag == KnownTag::INDI || m_tag == KnownTag::FAM);
+    reserveChildren(m_kids == nullptr && bulkRecord ? firstRecordEntries : m_count + 1);
     m_kids[m_count] = child;
     kidTags()[m_count] = listedTag;
     ++m_count;

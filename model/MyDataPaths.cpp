@@ -14,19 +14,14 @@
 namespace
 {
 
-bool isStep(QByteArrayView step, const char *word)
-{
-    return step == QByteArrayView(word);
-}
-
 bool isContinuation(QByteArrayView step)
 {
-    return isStep(step, "CONC") || isStep(step, "CONT");
+    return IsTagWord(step, "CONC") || IsTagWord(step, "CONT");
 }
 
 void appendContinuation(TNodeValue &value, QByteArrayView step, const QString &text)
 {
-    if (isStep(step, "CONT")) {
+    if (IsTagWord(step, "CONT")) {
         value.append(u"\r\n");
         value.append(text);
     } else {

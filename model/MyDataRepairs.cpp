@@ -349,16 +349,16 @@ int TMyData::DeleteEmptyNodes(TMyData **watch1, TMyData **watch2)
         if (f.next < 0) {
             TMyData *done = f.node;
             stack.pop();
-            if (done != this && (done->GetTag() == "EVEN" || done->GetTag() == "FACT") &&
+            if (done != this && (done->HasTag(KnownTag::EVEN) || done->HasTag(KnownTag::FACT)) &&
                 done->IsValueEmpty() && done->GetChildCount() == 1 && done->GetChild(0) &&
-                done->GetChild(0)->GetTag() == "TYPE")
+                done->GetChild(0)->HasTag(KnownTag::TYPE))
                 destroy(done);
             continue;
         }
         TMyData *child = f.node->GetChild(f.next--);
         if (!child)
             continue;
-        if (child->IsEmpty() && !child->GetTag().startsWith('_'))
+        if (!child->GetTag().startsWith('_') && child->IsEmpty())
             destroy(child);
         else
             stack.push({child, child->GetChildCount() - 1});

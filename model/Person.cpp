@@ -165,8 +165,19 @@ void TPerson::SetXref(const QByteArray &xref)
     if (!IndiNode)
         return;
     IndiNode->SetXref(xref);
-    if (!xref.isEmpty() && !IndiNode->FindChildById(KnownTag::RIN))
-        SetValueAt("RIN", QStringLiteral("WH:") + StripXrefAts(QString::fromLatin1(xref)));
+    if (xref.isEmpty() || IndiNode->FindChildById(KnownTag::RIN))
+        return;
+    // "WH:" and the id without its "@": made in one piece, as every person read gets one.
+    QByteArrayView id(xref);
+    if (id.size() > 2 && id.startsWith('@'))
+        id = id.sliced(1);
+    if (xref.size() > 2 && id.endsWith('@'))
+        id.chop(1);
+    QString rin;
+    rin.reserve(3 + id.size());
+    rin += QLatin1String("WH:");
+    rin += QLatin1String(id.data(), id.size());
+    SetValueAt("RIN", rin);
 }
 
 void TPerson::ChangeXref(const QByteArray &newXref)

@@ -1,7 +1,9 @@
 #include "model/PersonChain.h"
 
 #include "foundation/DateTriples.h"
+#include "foundation/HugePageBlocks.h"
 #include "localisation/LangDateContext.h"
+#include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/SmallHelpers.h"
@@ -296,8 +298,10 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     // Phase 1: one visit per person. Equal names share one entry in the name
     // table, so the collation is asked once per distinct name.
     const TDateContext dates = CurrentDateContext();
-    std::vector<TSortEntry> entries;
-    entries.reserve(std::size_t(counted));
+    // Without the count the listed persons are the chain's, near enough to size the entries.
+    const TAllData *data = showProgress ? nullptr : GetAllData();
+    std::vector<TSortEntry, THugePageAllocator<TSortEntry>> entries;
+    entries.reserve(std::size_t(data ? data->GetPersonCount() : counted));
     QHash<QString, int> nameIndex;
     std::vector<QString> names;
     int position = 0;

@@ -48,7 +48,7 @@ template <class TEntry> int compareEntries(const TEntry &a, const TEntry &b)
 // key there is inline and short enough to pack (the position breaks ties): packed keys of a
 // third of an entry's size sort several times faster than the entries do. False, with nothing
 // moved, when a key does not fit.
-template <class TEntry> bool sortByPackedKeys(std::vector<TEntry> &entries, std::size_t from)
+template <class TEntries> bool sortByPackedKeys(TEntries &entries, std::size_t from)
 {
     const auto keys = SortedPackedKeys(from, entries.size(), [&entries](std::size_t i) {
         return QByteArrayView(entries[i].key, entries[i].keyLength);
@@ -57,7 +57,7 @@ template <class TEntry> bool sortByPackedKeys(std::vector<TEntry> &entries, std:
         return false;
     // Gathered in order into a second array: one read at random per entry (moving them
     // along the permutation's cycles in place takes two).
-    std::vector<TEntry> sorted;
+    TEntries sorted;
     sorted.reserve(keys->size());
     for (const auto &key : *keys)
         sorted.push_back(std::move(entries[key.second]));

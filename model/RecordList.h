@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include "foundation/HugePageBlocks.h"
+
 #include <map>
 #include <vector>
 
@@ -99,12 +101,14 @@ private:
     char m_letter;
     bool m_acceptDuplicates = false;
     bool m_sortedMode = true;
-    // Lazily ordered storage: entries [0, m_orderedPrefix) are in order.
-    mutable std::vector<Entry> m_entries;
+    // Lazily ordered storage: entries [0, m_orderedPrefix) are in order. A family's persons
+    // make these vectors large: their memory comes in huge pages, not a page fault per 4 KiB.
+    template <class T> using TBigVector = std::vector<T, THugePageAllocator<T>>;
+    mutable TBigVector<Entry> m_entries;
     mutable std::size_t m_orderedPrefix = 0;
     mutable std::size_t m_holes = 0;
     // Open addressing, linear probing: slot = hash << 32 | (entry index + 1), 0 = empty.
-    mutable std::vector<quint64> m_slots;
+    mutable TBigVector<quint64> m_slots;
     // Numbers in use by xrefs of the form @<letter><n>@, as a bitset of 64-bit words (word n / 64):
     // the words below DenseWords in a plain array, any further word in a map.
     static constexpr qint64 DenseWords = qint64(1) << 20;

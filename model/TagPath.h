@@ -4,6 +4,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstddef>
+#include <cstring>
+
 /// The part before the first "." ("BIRT.DATE" gives "BIRT"); the whole path without a dot.
 QByteArray GetTagPathHead(QByteArrayView path);
 
@@ -16,12 +19,21 @@ QByteArray GetTagPathLast(QByteArrayView path);
 /// Splits a path at its first "." into step and rest, as views into the path.
 inline void SplitTagPath(QByteArrayView path, QByteArrayView &step, QByteArrayView &rest)
 {
-    const qsizetype dot = path.indexOf('.');
-    if (dot < 0) {
+    // memchr rather than indexOf, which runs a substring search for its one character.
+    const void *found = path.isEmpty() ? nullptr : std::memchr(path.data(), '.', std::size_t(path.size()));
+    if (!found) {
         step = path;
         rest = QByteArrayView();
     } else {
+        const qsizetype dot = static_cast<const char *>(found) - path.data();
         step = path.first(dot);
         rest = path.sliced(dot + 1);
     }
+}
+
+/// True when the tag is the word. The word's length is known when compiling, so this is a length
+/// test and a compare of a few bytes in place, without a library call: for tests run per line.
+template <std::size_t N> inline bool IsTagWord(QByteArrayView tag, const char (&word)[N])
+{
+    return tag.size() == qsizetype(N - 1) && std::memcmp(tag.data(), word, N - 1) == 0;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -75,6 +76,13 @@ private:
     std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
 };
 
+// A tag's text equals the view: compared in place, as every lookup ends with this.
+bool sameText(const QByteArray &text, QByteArrayView tag)
+{
+    return text.size() == tag.size() &&
+           (tag.isEmpty() || std::memcmp(text.constData(), tag.data(), std::size_t(tag.size())) == 0);
+}
+
 // Index from tag text to number: open addressing, slot = number + 1. A full
 // index is replaced by a larger one and the old one is kept, so readers never
 // take the lock: they see either index, and every slot they see is complete.
@@ -114,7 +122,7 @@ public:
             if (v == 0)
                 return UnknownTag;
             const TagEntry *e = entry(v - 1);
-            if (e && e->hash == h && QByteArrayView(e->text) == tag)
+            if (e && e->hash == h && sameText(e->text, tag))
                 return v - 1;
         }
     }

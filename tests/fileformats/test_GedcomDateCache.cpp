@@ -65,21 +65,31 @@ TEST(GedcomDateCache, KeepsEveryDateWhileItGrows)
         return QStringLiteral("%1.%2.%3").arg(1 + i % 28).arg(1 + i / 28 % 12).arg(1700 + i / 336);
     };
     constexpr int count = 336 * 300;
-    TGedcomDateCache cache;
-    for (int i = 0; i < count; ++i)
-        cache.Insert(date(i), stored(i), i % 7 == 0);
-    EXPECT_EQ(cache.Size(), count);
-    TGedcomDateCache::Entry entry;
-    for (int i = 0; i < count; ++i) {
-        ASSERT_TRUE(cache.Find(date(i), entry)) << qPrintable(date(i));
-        ASSERT_EQ(entry.stored, stored(i));
-        ASSERT_EQ(entry.verbatim, i % 7 == 0);
+    // Growing from the smallest table, from a reserved one smaller than needed, and into a
+    // reserved one larger than needed; each twice, the second time after a Clear.
+    for (const qsizetype reserve : {0, 20000, 400000}) {
+        SCOPED_TRACE(reserve);
+        TGedcomDateCache cache;
+        cache.Reserve(reserve);
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < count; ++i)
+                cache.Insert(date(i), stored(i), i % 7 == 0);
+            EXPECT_EQ(cache.Size(), count);
+            TGedcomDateCache::Entry entry;
+            for (int i = 0; i < count; ++i) {
+                ASSERT_TRUE(cache.Find(date(i), entry)) << qPrintable(date(i));
+                ASSERT_EQ(entry.stored, stored(i));
+                ASSERT_EQ(entry.verbatim, i % 7 == 0);
+            }
+            // A date inserted again replaces its entry rather than adding one.
+            cache.Insert(date(5), QStringLiteral("x"), true);
+            EXPECT_EQ(cache.Size(), count);
+            ASSERT_TRUE(cache.Find(date(5), entry));
+            EXPECT_EQ(entry.stored, u"x");
+            cache.Clear();
+            EXPECT_FALSE(cache.Find(date(5), entry));
+        }
     }
-    // A date inserted again replaces its entry rather than adding one.
-    cache.Insert(date(5), QStringLiteral("x"), true);
-    EXPECT_EQ(cache.Size(), count);
-    ASSERT_TRUE(cache.Find(date(5), entry));
-    EXPECT_EQ(entry.stored, u"x");
 }
 
 } // namespace

@@ -35,6 +35,9 @@ TEST(GedcomLineReader, SplitsLinesIntoLevelXrefTagAndValue)
         {"0 @S1@   SOUR   ", 0, "@S1@", "SOUR", ""},
         {"1 EMAIL jm@@example.org", 1, "", "EMAIL", "jm@example.org"},
         {"1 NOTE @@ at the start", 1, "", "NOTE", "@ at the start"},
+        // a single "@" (also at the end or before a doubled one) stays as it is
+        {"1 NOTE a@b @ c@", 1, "", "NOTE", "a@b @ c@"},
+        {"1 NOTE a@ b@@@ ends@@", 1, "", "NOTE", "a@ b@@ ends@"},
         {"1 FAMC @F1@   ", 1, "", "FAMC", "@F1@"},
         {"2 DATE @#DJULIAN@ 1700", 2, "", "DATE", "@#DJULIAN@ 1700"},
         {"1 name lower case", 1, "", "NAME", "lower case"},
