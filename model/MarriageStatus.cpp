@@ -13,6 +13,13 @@ bool isNotMarriedText(const QString &text)
            text.compare(QLatin1String("NOT_MARRIED"), Qt::CaseInsensitive) == 0;
 }
 
+/// The same test on a node's value, read where it lies.
+bool isNotMarriedValue(const TMyData *node)
+{
+    return node &&
+           (node->ValueEqualsIgnoringCase(u"NOT MARRIED") || node->ValueEqualsIgnoringCase(u"NOT_MARRIED"));
+}
+
 } // namespace
 
 bool IsMarriedEx(const TMyData *node, bool /*editorCheck*/)
@@ -29,8 +36,8 @@ bool IsMarriedEx(const TMyData *node, bool /*editorCheck*/)
         return false;
     if (marr->ValueEqualsIgnoringCase(u"Y"))
         return true;
-    if (isNotMarriedText(ChildValueById(marr, KnownTag::DATE)) ||
-        isNotMarriedText(ChildValueById(marr, KnownTag::TYPE)))
+    if (isNotMarriedValue(marr->FindChildById(KnownTag::DATE)) ||
+        isNotMarriedValue(marr->FindChildById(KnownTag::TYPE)))
         return false;
     return true;
 }

@@ -24,7 +24,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -214,6 +216,60 @@ TEST_F(WzhSavedBytes, GeneratedFamiliesSaveToTheSameBytes)
         EXPECT_EQ(marked, spec.persons == 400
                               ? "7454984bfb30adfd57f734cec58837184b1d6613e1a8484cef772481e9fc98dc"
                               : "bf37961605a277d693a0a1c63162c5926b19f3efabdceb7084e0c925e1c2c427");
+        CloseFamilyData();
+        CurrentFamily().PersonChainHead = nullptr;
+    }
+}
+
+/// Links the chain's persons the other way round.
+void reverseChain()
+{
+    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    std::reverse(persons.begin(), persons.end());
+    for (size_t i = 0; i < persons.size(); ++i) {
+        persons[i]->SetPrev(i > 0 ? persons[i - 1] : nullptr);
+        persons[i]->SetNext(i + 1 < persons.size() ? persons[i + 1] : nullptr);
+    }
+    CurrentFamily().PersonChainHead = persons.empty() ? nullptr : persons.front();
+}
+
+TEST_F(WzhSavedBytes, ChainsInAnotherOrderThanThePersonsLieSaveToTheSameBytes)
+{
+    // The persons lie in memory in the order they were made; the chain is sorted by name,
+    // turned round, or has persons made after the others among its first.
+    struct Case {
+        const char *name;
+        void (*reorder)();
+        const char *whole;
+        const char *marked;
+    };
+    const Case cases[] = {
+        {"sorted", [] { SortPersonChainNoProgress(); },
+         "6dfa52161af84e824d51559abbcfa8c18c64d628bf16ed8661058fcb33658408",
+         "e4e9796a68a4f7fce8e5705123b206e9083caf2afc7696bfefb66f48609a6d60"},
+        {"reversed", reverseChain, "2fd2037d094810ead0edb7343055e02b05730b86111c9dcaf8fcb0c48cd7be5f",
+         "b3ce7b03bc86d35eabf1b55b130164ee6385a32251d5491c2621149602a9faf2"},
+        {"added",
+         [] {
+             std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+             for (size_t i = persons.size() - 5000; i < persons.size(); ++i) {
+                 RemovePersonFromChain(persons[i]);
+                 persons[i]->SetPrev(nullptr);
+                 persons[i]->SetNext(GetFirstPersonInChain(CurrentFamily().PersonChainHead));
+                 persons[i]->GetNext()->SetPrev(persons[i]);
+                 CurrentFamily().PersonChainHead = persons[i];
+             }
+         },
+         "dd81e296fa6aed6dd8ba8f302c2c05f8834ffc6520a47524a4c0d4eae964b66d",
+         "0cb543d69f784cfcd79e94c80846fe13844d0b3cc19ea1c70ec2089ba2ab91fb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        wzhtest::GenerateFamily(db, wzhtest::FamilySpec{66000, 0});
+        c.reorder();
+        const auto [whole, marked] = saveDigests();
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(marked, c.marked);
         CloseFamilyData();
         CurrentFamily().PersonChainHead = nullptr;
     }
