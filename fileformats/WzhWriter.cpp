@@ -43,7 +43,6 @@ namespace
 {
 
 // What one save builds for its persons: large, filled once and let go after.
-template <class T> using TBigVector = std::vector<T, THugePageAllocator<T>>;
 
 bool isMarked(const TPerson *person)
 {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <vector>
 
 constexpr std::size_t HugePageBytes = 2 * 1024 * 1024;
 
@@ -43,3 +44,6 @@ template <class T> struct THugePageAllocator {
     }
     template <class U> bool operator==(const THugePageAllocator<U> &) const noexcept { return true; }
 };
+
+/// A vector whose memory comes in huge pages once it is large.
+template <class T> using TBigVector = std::vector<T, THugePageAllocator<T>>;

@@ -885,16 +885,31 @@ bool IsXrefAnsi(const QByteArray &text)
     return n > 2 && text[0] == '@' && text[n - 1] == '@' && text[1] != '@' && text[n - 2] != '@';
 }
 
+namespace
+{
+
+// An xref of more than two characters loses one "@" at each end it has one.
+template <class View> View withoutXrefAts(View t)
+{
+    if (t.size() <= 2)
+        return t;
+    if (t.front() == u'@')
+        t = t.sliced(1);
+    if (!t.isEmpty() && t.back() == u'@')
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
 QString StripXrefAts(const QString &text)
 {
-    if (text.size() <= 2)
-        return text;
-    QStringView t(text);
-    if (t.startsWith(QLatin1Char('@')))
-        t = t.mid(1);
-    if (t.endsWith(QLatin1Char('@')))
-        t.chop(1);
-    return t.toString();
+    return text.size() <= 2 ? text : withoutXrefAts(QStringView(text)).toString();
+}
+
+QByteArrayView StripXrefAts(QByteArrayView xref)
+{
+    return withoutXrefAts(xref);
 }
 
 QString SexCodeToGedcom(int sexCode)

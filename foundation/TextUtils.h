@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -204,6 +205,8 @@ bool IsXref(const QString &text);
 bool IsXrefAnsi(const QByteArray &text);
 /// For a text longer than two characters, a leading and a trailing "@" removed.
 QString StripXrefAts(const QString &text);
+/// The same for an 8-bit xref, as a view into it.
+QByteArrayView StripXrefAts(QByteArrayView xref);
 /// 1 "M", 2 "F", 3 "U", any other value empty.
 QString SexCodeToGedcom(int sexCode);
 /// M/m 1, F/f 2, any other first character 3, empty text 0.

@@ -168,11 +168,7 @@ void TPerson::SetXref(const QByteArray &xref)
     if (xref.isEmpty() || IndiNode->FindChildById(KnownTag::RIN))
         return;
     // "WH:" and the id without its "@": made in one piece, as every person read gets one.
-    QByteArrayView id(xref);
-    if (id.size() > 2 && id.startsWith('@'))
-        id = id.sliced(1);
-    if (xref.size() > 2 && id.endsWith('@'))
-        id.chop(1);
+    const QByteArrayView id = StripXrefAts(QByteArrayView(xref));
     QString rin;
     rin.reserve(3 + id.size());
     rin += QLatin1String("WH:");

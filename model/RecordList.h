@@ -103,7 +103,6 @@ private:
     bool m_sortedMode = true;
     // Lazily ordered storage: entries [0, m_orderedPrefix) are in order. A family's persons
     // make these vectors large: their memory comes in huge pages, not a page fault per 4 KiB.
-    template <class T> using TBigVector = std::vector<T, THugePageAllocator<T>>;
     mutable TBigVector<Entry> m_entries;
     mutable std::size_t m_orderedPrefix = 0;
     mutable std::size_t m_holes = 0;

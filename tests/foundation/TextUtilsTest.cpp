@@ -312,6 +312,8 @@ TEST(TextCodes, UrlsXrefsAndSex)
     EXPECT_EQ(StripXrefAts(S("@I12@")), S("I12"));
     EXPECT_EQ(StripXrefAts(S("@I12")), S("I12"));
     EXPECT_EQ(StripXrefAts(S("@@")), S("@@"));
+    for (const char *xref : {"@I12@", "@I12", "I12@", "@@", "@@@", "I12"})
+        EXPECT_EQ(StripXrefAts(QByteArrayView(xref)), StripXrefAts(QString::fromLatin1(xref)).toLatin1()) << xref;
 
     EXPECT_EQ(SexCodeToGedcom(1), S("M"));
     EXPECT_EQ(SexCodeToGedcom(2), S("F"));
