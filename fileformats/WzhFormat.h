@@ -9,6 +9,8 @@
 
 #include "WzhVersion.h"
 
+#include <QByteArrayView>
+#include <QStringView>
 #include <QtGlobal>
 
 namespace Wzh
@@ -133,3 +135,20 @@ enum Result : int {
 inline constexpr char CreatorText[] = "Wurzelhain " WZH_VERSION_STRING;
 
 } // namespace Wzh
+
+/// Whether a text is ASCII: its stored form is then the text itself, a byte a character.
+inline bool WzhIsAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+inline bool WzhIsAscii(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}

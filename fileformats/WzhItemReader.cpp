@@ -11,14 +11,6 @@
 namespace
 {
 
-bool isAscii(QByteArrayView bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 bool startsWith(QByteArrayView bytes, qint64 offset, QByteArrayView pattern)
 {
     return bytes.size() >= offset + pattern.size() && bytes.sliced(offset, pattern.size()) == pattern;
@@ -76,7 +68,7 @@ QByteArrayView WzhItemText(QByteArrayView data)
 QString TWzhTextDecoder::HeaderText(QByteArrayView data) const
 {
     const QByteArrayView text = WzhItemText(data);
-    if (isAscii(text))
+    if (WzhIsAscii(text))
         return QString::fromLatin1(text);
     return AnsiOrUtf8ToWide(text);
 }
@@ -84,7 +76,7 @@ QString TWzhTextDecoder::HeaderText(QByteArrayView data) const
 QString TWzhTextDecoder::Text(QByteArrayView data) const
 {
     const QByteArrayView text = WzhItemText(data);
-    if (isAscii(text))
+    if (WzhIsAscii(text))
         return QString::fromLatin1(text);
     if (FileCodePage != kAnsiCodePage)
         return Utf8OrCodePageToWide(text, FileCodePage);
@@ -94,7 +86,7 @@ QString TWzhTextDecoder::Text(QByteArrayView data) const
 void TWzhTextDecoder::TextInto(QByteArrayView data, QString &out) const
 {
     const QByteArrayView text = WzhItemText(data);
-    if (!isAscii(text)) {
+    if (!WzhIsAscii(text)) {
         out = Text(data);
         return;
     }
@@ -107,7 +99,7 @@ void TWzhTextDecoder::TextInto(QByteArrayView data, QString &out) const
 QByteArray TWzhTextDecoder::Bytes(QByteArrayView data) const
 {
     const QByteArrayView text = WzhItemText(data);
-    if (isAscii(text))
+    if (WzhIsAscii(text))
         return text.toByteArray();
     return WzhWideToBytes(Text(data));
 }
@@ -116,7 +108,7 @@ QByteArray TWzhTextDecoder::Bytes(QByteArrayView data) const
 // every letter fits it, UTF-8 otherwise.
 QString WzhBytesToWide(QByteArrayView bytes)
 {
-    return isAscii(bytes) ? QString::fromLatin1(bytes) : XrefText::TextOf(bytes);
+    return WzhIsAscii(bytes) ? QString::fromLatin1(bytes) : XrefText::TextOf(bytes);
 }
 
 QByteArray WzhWideToBytes(const QString &text)

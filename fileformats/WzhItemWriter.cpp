@@ -34,27 +34,11 @@ inline void copyBytes(char *to, const char *from, size_t n)
     }
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-bool isAscii(QStringView text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
 } // namespace
 
 QByteArray WzhStoredText(QStringView text)
 {
-    if (isAscii(text))
+    if (WzhIsAscii(text))
         return text.toLatin1();
     return WideToAnsiOrUtf8(text.toString());
 }
@@ -62,7 +46,7 @@ QByteArray WzhStoredText(QStringView text)
 QByteArray WzhStoredText(QLatin1StringView text)
 {
     const QByteArrayView bytes(text.data(), text.size());
-    if (isAscii(bytes))
+    if (WzhIsAscii(bytes))
         return bytes.toByteArray();
     // Latin-1 characters: A0..FF are the same bytes in Windows-1252, 80..9F are looked up.
     QByteArray ansi = bytes.toByteArray();
@@ -240,7 +224,7 @@ template <class View> bool TWzhItemWriter::asciiChunk(quint8 code, bool first, V
         p[n] = '\0';
     } else {
         const QByteArrayView bytes(chunk.data(), n);
-        if (!isAscii(bytes))
+        if (!WzhIsAscii(bytes))
             return false;
         char *p = itemHead(itemCode, n + 1);
         copyBytes(p, bytes.data(), size_t(n));

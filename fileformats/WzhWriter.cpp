@@ -42,8 +42,6 @@
 namespace
 {
 
-// What one save builds for its persons: large, filled once and let go after.
-
 bool isMarked(const TPerson *person)
 {
     return person && person->Mark != 0;
@@ -362,9 +360,8 @@ private:
     /// (and nothing appended) for any other.
     bool appendAscii(QStringView text)
     {
-        for (QChar c : text)
-            if (c.unicode() >= 0x80)
-                return false;
+        if (!WzhIsAscii(text))
+            return false;
         const size_t at = m_nameBytes.size();
         m_nameBytes.resize(at + size_t(text.size()));
         char *to = m_nameBytes.data() + at;
@@ -540,9 +537,7 @@ private:
     {
         if (found && found != record && !listedTwice)
             return false;
-        const QLatin1StringView text(xref.data(), xref.size());
-        const TNodeValue &value = line->RawValue();
-        return value.isLatin1() ? value.latin1() == text : value.utf16() == text;
+        return line->RawValue().equals(QLatin1StringView(xref.data(), xref.size()));
     }
 
     /// The children of the parent's families but the one left out (none: null), without

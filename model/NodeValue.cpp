@@ -125,6 +125,11 @@ bool TNodeValue::equals(QStringView text) const
     return isLatin1() ? QStringView(text) == latin1() : QStringView(text) == utf16();
 }
 
+bool TNodeValue::equals(QLatin1StringView text) const
+{
+    return isLatin1() ? latin1() == text : utf16() == text;
+}
+
 bool TNodeValue::equalsIgnoringCase(QStringView text) const
 {
     if (isLatin1())

@@ -38,6 +38,7 @@ public:
     void clear() { release(); }
 
     bool equals(QStringView text) const;
+    bool equals(QLatin1StringView text) const;
     bool equalsIgnoringCase(QStringView text) const;
     bool equals(const TNodeValue &other) const;
 
