@@ -674,8 +674,7 @@ private:
         if (it == m_tagItems.constEnd()) {
             TWzhItemWriter item;
             item.StoredText(Wzh::NodeTag, WzhStoredText(WzhBytesToWide(TagText(tag))), true);
-            const QByteArray &bytes = item.Buffer(); // just the bytes: the buffer is far larger
-            it = m_tagItems.insert(tag, QByteArray(bytes.constData(), bytes.size()));
+            it = m_tagItems.insert(tag, item.Bytes().toByteArray()); // just the bytes, not the buffer
         }
         return it.value();
     }

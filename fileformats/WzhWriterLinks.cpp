@@ -17,9 +17,7 @@ std::optional<QByteArray> TWzhLinkedItems::makeItem(const TMyData *link, bool no
     TWzhItemWriter item;
     item.WideText(note ? Wzh::Note : Wzh::Source,
                   note ? record->GetValue() : ChildValueById(record, KnownTag::TITL), true, false);
-    // A copy of just the bytes: the writer's buffer is far larger.
-    const QByteArray &bytes = item.Buffer();
-    return QByteArray(bytes.constData(), bytes.size());
+    return item.Bytes().toByteArray(); // just the bytes: the writer's buffer is far larger
 }
 
 TWzhLinkedItems::TSlot *TWzhLinkedItems::slotOf(TKind &kind, const TMyData *link, bool note)

@@ -300,7 +300,7 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     const TDateContext dates = CurrentDateContext();
     // Without the count the listed persons are the chain's, near enough to size the entries.
     const TAllData *data = showProgress ? nullptr : GetAllData();
-    std::vector<TSortEntry, THugePageAllocator<TSortEntry>> entries;
+    TBigVector<TSortEntry> entries;
     entries.reserve(std::size_t(data ? data->GetPersonCount() : counted));
     QHash<QString, int> nameIndex;
     std::vector<QString> names;
