@@ -67,7 +67,7 @@ QByteArray WzhStoredText(QLatin1StringView text)
     return QString(text).toUtf8();
 }
 
-TWzhItemWriter::TWzhItemWriter(QIODevice *device) : m_device(device)
+TWzhItemWriter::TWzhItemWriter(QIODevice *device) : m_device(device), m_writeBack(device)
 {
     m_buf.resize(m_device ? FlushBlock + 2 * (Wzh::MaxItemLength + 8) : 1 << 16);
 }
@@ -90,6 +90,8 @@ bool TWzhItemWriter::Flush()
     if (m_device && !m_error && m_len > 0) {
         if (m_device->write(m_buf.constData(), m_len) != m_len)
             m_error = true;
+        else
+            m_writeBack.Written(m_len);
         m_flushed += m_len;
         m_len = 0;
     }

@@ -2,6 +2,8 @@
 // kept whole in memory or handed to a device in large blocks.
 #pragma once
 
+#include "foundation/WriteBack.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -81,5 +83,6 @@ private:
     QByteArray m_buf; // its size is the capacity; m_len bytes are used
     qsizetype m_len = 0;
     qint64 m_flushed = 0;
+    TWriteBack m_writeBack;
     bool m_error = false;
 };

@@ -87,7 +87,7 @@ TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
 }
 
 TGedcomRecordWriter::TGedcomRecordWriter(QIODevice *file, TGedcomRecordTarget target)
-    : m_file(file), m_target(std::move(target)), m_targetFolder(ExtractFolderPart(m_target.TargetFileName)),
+    : m_file(file), m_writeBack(file), m_target(std::move(target)), m_targetFolder(ExtractFolderPart(m_target.TargetFileName)),
       m_dates(m_target.Dates)
 {
     m_buffer.reserve(FlushSize + 4096);
@@ -100,8 +100,8 @@ TGedcomRecordWriter::~TGedcomRecordWriter()
 
 void TGedcomRecordWriter::Flush()
 {
-    if (m_file && !m_buffer.isEmpty())
-        m_file->write(m_buffer);
+    if (m_file && !m_buffer.isEmpty() && m_file->write(m_buffer) == m_buffer.size())
+        m_writeBack.Written(m_buffer.size());
     m_buffer.clear();
 }
 

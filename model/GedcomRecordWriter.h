@@ -4,6 +4,7 @@
 
 #include "foundation/DateContext.h"
 #include "foundation/DisplayDateGedcom.h"
+#include "foundation/WriteBack.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -75,6 +76,7 @@ private:
     int writeRecords(const TAllData &db, bool outputOrder);
 
     QIODevice *m_file;
+    TWriteBack m_writeBack;
     TGedcomRecordTarget m_target;
     QString m_targetFolder;
     TDisplayDateConverter m_dates;
