@@ -89,6 +89,7 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
     RegisterPersonServices();
     Prev = nullptr;
     Next = nullptr;
+    noteChainEdit();
     Mark = 0;
     FileScratch = nullptr;
     Changed = false;
@@ -121,6 +122,7 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
 
 TPerson::~TPerson()
 {
+    noteChainEdit();
     if (!CurrentFamily().FreeingWholeFile) {
         if (IndiNode) {
             for (int i = IndiNode->GetChildCount() - 1; i >= 0; --i) {

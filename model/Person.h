@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -70,9 +71,20 @@ public:
 
     // ---- chain links (kept consistent by the chain functions, not here)
     TPerson *GetPrev() const { return Prev; }
-    void SetPrev(TPerson *p) { Prev = p; }
+    void SetPrev(TPerson *p)
+    {
+        Prev = p;
+        noteChainEdit();
+    }
     TPerson *GetNext() const { return Next; }
-    void SetNext(TPerson *p) { Next = p; }
+    void SetNext(TPerson *p)
+    {
+        Next = p;
+        noteChainEdit();
+    }
+    /// Grows with every change of a chain link and with every person made or destroyed: an
+    /// order of a chain taken at one count still holds while the count stays the same.
+    static std::uint64_t ChainEdits() { return s_chainEdits.load(std::memory_order_relaxed); }
 
     // ---- record, xref and changed flags
     TMyData *GetIndiNode() const { return IndiNode; }
@@ -626,6 +638,9 @@ private:
     std::unique_ptr<std::vector<TMyData *>> WitnessEvents;
     TPerson *Prev = nullptr;
     TPerson *Next = nullptr;
+    // Persons belong to the thread of their family: the count needs no locked increment.
+    static void noteChainEdit() { s_chainEdits.store(ChainEdits() + 1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> s_chainEdits{0};
     bool Changed = false;
     bool ChangedForEditor = false;
     QByteArray Xref;

@@ -125,6 +125,27 @@ std::vector<int> rankNames(const std::vector<QString> &names)
     return ranks;
 }
 
+// A chain of a million persons lies scattered in memory once sorted by name, and a walk
+// along its links waits for each person in turn: the order last found is kept with the count
+// of chain edits it was found at, and serves again while nothing has changed since.
+struct TKnownChainOrder {
+    std::uint64_t edits = 0;
+    std::vector<TPerson *> persons;
+};
+
+TKnownChainOrder &knownChainOrder()
+{
+    static TKnownChainOrder known;
+    return known;
+}
+
+void rememberChainOrder(const std::vector<TPerson *> &persons)
+{
+    TKnownChainOrder &known = knownChainOrder();
+    known.edits = TPerson::ChainEdits();
+    known.persons = persons;
+}
+
 } // namespace
 
 TPerson *GetFirstPersonInChain(TPerson *person)
@@ -206,12 +227,18 @@ void ResetPersonWorkFields()
 
 std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson)
 {
+    const TKnownChainOrder &known = knownChainOrder();
+    if (anyPerson && known.edits == TPerson::ChainEdits() && !known.persons.empty() &&
+        (anyPerson == known.persons.front() || anyPerson == known.persons.back()))
+        return known.persons;
     std::vector<TPerson *> persons;
     for (TPerson *p = anyPerson; p; p = p->GetPrev())
         persons.push_back(p);
     std::reverse(persons.begin(), persons.end());
     for (TPerson *p = anyPerson ? anyPerson->GetNext() : nullptr; p; p = p->GetNext())
         persons.push_back(p);
+    if (!persons.empty())
+        rememberChainOrder(persons);
     return persons;
 }
 
@@ -352,6 +379,11 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     }
     if (prev)
         prev->SetNext(nullptr);
+    std::vector<TPerson *> order;
+    order.reserve(entries.size());
+    for (const TSortEntry &e : entries)
+        order.push_back(e.Person);
+    rememberChainOrder(order);
     return 0;
 }
 

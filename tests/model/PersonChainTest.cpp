@@ -5,6 +5,7 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/PersonChainHelpers.h"
 
 #include "localisation/LangDateContext.h"
 
@@ -202,3 +203,33 @@ TEST_F(PersonChain, BirthKeyFollowsTheDateContext)
 }
 
 } // namespace
+
+TEST_F(PersonChain, ThePersonsOfTheChainFollowEveryChangeOfIt)
+{
+    const auto walked = [] {
+        std::vector<TPerson *> persons;
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+            persons.push_back(p);
+        return persons;
+    };
+    const auto asked = [] { return ChainPersonsOf(CurrentFamily().PersonChainHead); };
+    add("@I1@", "Cramer", "");
+    TPerson *b = add("@I2@", "Adler", "");
+    add("@I3@", "Brandt", "");
+    SortPersonChain(false);
+    ASSERT_EQ(asked(), walked());
+    EXPECT_EQ(ChainPersonsOf(GetFirstPersonInChain(b)), walked()) << "asked from the other end";
+    EXPECT_EQ(asked(), walked()) << "asked again";
+
+    b->SetSurname(QStringLiteral("Zeller"));
+    ResortPersonInList(b);
+    EXPECT_EQ(asked(), walked()) << "a person moved";
+    TPerson *d = add("@I4@", "Dorn", "");
+    EXPECT_EQ(asked(), walked()) << "a person added";
+    RemovePersonFromChain(d);
+    delete d;
+    EXPECT_EQ(asked(), walked()) << "a person taken out and destroyed";
+    TPerson *middle = GetFirstPersonInChain(b)->GetNext();
+    EXPECT_EQ(ChainPersonsOf(middle), walked()) << "asked from inside";
+    EXPECT_TRUE(ChainPersonsOf(nullptr).empty());
+}
