@@ -39,6 +39,17 @@ QString RemoveLeadingControl(const QString &text)
     return text.mid(start);
 }
 
+// The texts in the order of their sorted keys, each text once.
+void takeInKeyOrder(QList<QByteArray> &texts, const std::vector<std::pair<TPackedSortKey, quint32>> &keys)
+{
+    QList<QByteArray> sorted;
+    sorted.reserve(texts.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (k == 0 || !(keys[k].first == keys[k - 1].first))
+            sorted.append(std::move(texts[qsizetype(keys[k].second)]));
+    texts = std::move(sorted);
+}
+
 // Sorts the texts and drops doubles through packed keys when every text is short enough: each
 // text is read once (a place's users lie all over memory), and keys compare as the texts do,
 // equal exactly when the texts are. False, with nothing changed, when a text is too long.
@@ -48,12 +59,7 @@ bool sortUniqueByPackedKeys(QList<QByteArray> &texts)
                                        [&texts](std::size_t i) { return QByteArrayView(texts.at(qsizetype(i))); });
     if (!keys)
         return false;
-    QList<QByteArray> sorted;
-    sorted.reserve(texts.size());
-    for (std::size_t k = 0; k < keys->size(); ++k)
-        if (k == 0 || !((*keys)[k].first == (*keys)[k - 1].first))
-            sorted.append(std::move(texts[qsizetype((*keys)[k].second)]));
-    texts = std::move(sorted);
+    takeInKeyOrder(texts, *keys);
     return true;
 }
 
@@ -176,8 +182,35 @@ bool TOrteBackList::Add(const QByteArray &xref)
     return true;
 }
 
+void TOrteBackList::AddAllAndNormalise(const std::vector<const QByteArray *> &xrefs)
+{
+    // Into an empty list the keys are made as each xref is copied, while its bytes are at hand.
+    bool keyed = m_xrefs.isEmpty();
+    std::vector<std::pair<TPackedSortKey, quint32>> keys;
+    if (keyed)
+        keys.reserve(xrefs.size());
+    m_xrefs.reserve(m_xrefs.size() + qsizetype(xrefs.size()));
+    for (const QByteArray *xref : xrefs) {
+        m_xrefs.append(*xref);
+        keyed = keyed && xref->size() <= TPackedSortKey::MaxBytes;
+        if (keyed)
+            keys.emplace_back(TPackedSortKey::Of(xref->constData(), xref->size()), quint32(keys.size()));
+    }
+    m_ordered = false;
+    if (!keyed) {
+        Normalise();
+        return;
+    }
+    std::sort(keys.begin(), keys.end());
+    takeInKeyOrder(m_xrefs, keys);
+    m_ordered = true;
+}
+
 void TOrteBackList::Normalise()
 {
+    if (m_ordered)
+        return;
+    m_ordered = true;
     if (sortUniqueByPackedKeys(m_xrefs))
         return;
     // The users mostly come in order (persons are walked by xref, their families after them):

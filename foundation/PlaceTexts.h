@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 /// The first part of a place ("Berlin, Brandenburg" and "Berlin (Mitte)" give "Berlin"), cut at
 /// the first of ",;:(/\[{"; empty for a remark wholly in "( )" or "[ ]".
@@ -43,7 +44,14 @@ public:
     bool Remove(const QByteArray &xref);
     /// For filling a whole index at once: appends without keeping the order; Normalise() must
     /// follow before the list is read.
-    void AddUnsorted(const QByteArray &xref) { m_xrefs.append(xref); }
+    void AddUnsorted(const QByteArray &xref)
+    {
+        m_xrefs.append(xref);
+        m_ordered = false;
+    }
+    /// For filling a whole index at once: appends the xrefs and sorts the list, without
+    /// duplicates. Each xref is read only here, so the order they lie in memory is the best.
+    void AddAllAndNormalise(const std::vector<const QByteArray *> &xrefs);
     /// Sorts the list and drops duplicates (after AddUnsorted).
     void Normalise();
     int Count() const { return int(m_xrefs.size()); }
@@ -51,6 +59,7 @@ public:
 
 private:
     QList<QByteArray> m_xrefs;
+    bool m_ordered = true; // sorted and without duplicates since the last AddUnsorted
 };
 
 /// Order of place names in the index: without regard to case.

@@ -267,11 +267,14 @@ void addRankedPlace(TWholeIndexFill &fill, const TMyData *placeNode, TPerson *fi
 void settleRankedFill(TWholeIndexFill &fill)
 {
     TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
+    std::vector<const QByteArray *> xrefs;
     for (auto &[list, ranked] : fill.EntryFills) {
         std::sort(ranked.Users.begin(), ranked.Users.end(), std::less<>());
         ranked.Users.erase(std::unique(ranked.Users.begin(), ranked.Users.end()), ranked.Users.end());
+        xrefs.clear();
         for (const TPerson *person : ranked.Users)
-            ranked.List->AddUnsorted(person->GetXref());
+            xrefs.push_back(&person->GetXref());
+        ranked.List->AddAllAndNormalise(xrefs);
         ranked.Users = {};
         if (!ranked.Link.isEmpty())
             ranked.List->LocationXref = ranked.Link;

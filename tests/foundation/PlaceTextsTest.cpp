@@ -102,19 +102,34 @@ TEST(PlaceTexts, UsersAddedUnsortedEndSortedOnceEach)
                                      "",
                                      "@I1@x",
                                      "@I10000000000000@"};
-    for (const bool withLong : {false, true}) {
-        TOrteBackList list;
-        for (const QByteArray &xref : added)
-            list.AddUnsorted(xref);
-        if (withLong)
-            list.AddUnsorted("@I_a_very_long_cross_reference@");
-        QList<QByteArray> expected = added;
-        if (withLong)
-            expected.append("@I_a_very_long_cross_reference@");
-        std::sort(expected.begin(), expected.end());
-        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-        list.Normalise();
-        EXPECT_EQ(list.Xrefs(), expected) << withLong;
+    enum Way { OneByOne, AllAtOnce, AllIntoFilledList };
+    for (const Way way : {OneByOne, AllAtOnce, AllIntoFilledList}) {
+        for (const bool withLong : {false, true}) {
+            QList<QByteArray> given = added;
+            if (withLong)
+                given.append("@I_a_very_long_cross_reference@");
+            TOrteBackList list;
+            if (way == OneByOne) {
+                for (const QByteArray &xref : given)
+                    list.AddUnsorted(xref);
+            } else {
+                if (way == AllIntoFilledList)
+                    list.Add("@I2@");
+                std::vector<const QByteArray *> xrefs;
+                for (const QByteArray &xref : given)
+                    xrefs.push_back(&xref);
+                list.AddAllAndNormalise(xrefs);
+            }
+            QList<QByteArray> expected = given;
+            std::sort(expected.begin(), expected.end());
+            expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+            list.Normalise();
+            EXPECT_EQ(list.Xrefs(), expected) << way << withLong;
+            list.AddUnsorted("@A1@");
+            list.Normalise();
+            EXPECT_TRUE(std::is_sorted(list.Xrefs().cbegin(), list.Xrefs().cend()) && list.Contains("@A1@"))
+                << "sorted again after a later addition";
+        }
     }
 }
 
