@@ -20,6 +20,7 @@
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
+#include "model/NodePrefetch.h"
 #include "model/NamePartTags.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -204,7 +205,7 @@ private:
         prepareRelations(store);
         const size_t count = m_numbered.size();
         for (size_t i = 0; i < count; ++i) {
-            prefetchAhead(m_numbered, i, 3);
+            PrefetchPersonsAhead(m_numbered, i, 3);
             if (i + 8 < count)
                 prefetchSpan(store, m_relationSpans[i + 8]);
             const TRelationSpan span = m_relationSpans[i];
@@ -247,7 +248,7 @@ private:
             m_ownFamilies.reserve(2 * size_t(families->Count()));
         for (size_t r = 0; r < m_byRank.size(); ++r) {
             // The names and the lines that lead to relatives lie in the first two levels.
-            prefetchAhead(m_byRank, r, 2);
+            PrefetchPersonsAhead(m_byRank, r, 2);
             const TPerson *person = m_byRank[r];
             const qint64 begin = relations.Size();
             // The person's names are made while its nodes are at hand: its relatives ask for them.
@@ -275,43 +276,6 @@ private:
         release(m_familyFacts);
         release(m_kidPool);
         m_sharedFamilies = m_sharedKids = 0;
-    }
-
-    /// In the chain's order the persons' nodes lie scattered in memory, and in the order of
-    /// the ranks their trees still lie apart: the nodes of the next persons of the list are
-    /// asked for ahead, a level of their trees nearer with each step, so that each level is
-    /// walked down from nodes that have already come in.
-    template <class List> static void prefetchAhead(const List &persons, size_t i, int levels)
-    {
-        const auto indiAt = [&persons, i](size_t ahead) -> const TMyData * {
-            return i + ahead < persons.size() ? persons[i + ahead]->GetIndiNode() : nullptr;
-        };
-        if (i + 16 < persons.size())
-            __builtin_prefetch(persons[i + 16]);
-        if (const TMyData *indi = indiAt(12))
-            __builtin_prefetch(indi);
-        for (int level = 0; level < levels; ++level)
-            if (const TMyData *indi = indiAt(size_t(9 - 3 * level)))
-                prefetchLevel(indi, level);
-    }
-
-    /// Asks for the nodes `depth` levels below the node, and for the long values of those
-    /// on the way.
-    static void prefetchLevel(const TMyData *node, int depth)
-    {
-        const int n = node->GetChildCount();
-        for (int k = 0; k < n; ++k) {
-            const TMyData *child = node->GetChild(k);
-            if (depth == 0) {
-                __builtin_prefetch(child);
-                continue;
-            }
-            const TNodeValue &value = child->RawValue();
-            if (!value.isEmpty())
-                __builtin_prefetch(value.isLatin1() ? static_cast<const void *>(value.latin1().data())
-                                                    : static_cast<const void *>(value.utf16().data()));
-            prefetchLevel(child, depth - 1);
-        }
     }
 
     void writeRecordSection(const TMyData *record)

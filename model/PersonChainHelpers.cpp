@@ -4,6 +4,7 @@
 #include "model/BackReferences.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/NodePrefetch.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -111,23 +112,6 @@ QString birthOrChristening(const TPerson *p)
     return date.isEmpty() ? p->GetChristeningDate() : date;
 }
 
-// Asks for the person some places ahead, for the record of one nearer ahead and for the
-// first node below the record of one nearer still (which brings the record's list of nodes),
-// so that a walk through persons scattered in memory does not wait for each in turn.
-void prefetchAhead(const std::vector<TPerson *> &persons, std::size_t i)
-{
-    constexpr std::size_t personAhead = 24;
-    constexpr std::size_t recordAhead = 16;
-    constexpr std::size_t nodesAhead = 8;
-    if (i + personAhead < persons.size())
-        __builtin_prefetch(persons[i + personAhead]);
-    if (i + recordAhead < persons.size())
-        if (const TMyData *indi = persons[i + recordAhead]->GetIndiNode())
-            __builtin_prefetch(indi);
-    if (i + nodesAhead < persons.size())
-        if (const TMyData *indi = persons[i + nodesAhead]->GetIndiNode())
-            __builtin_prefetch(indi->GetChild(0));
-}
 
 } // namespace
 
@@ -140,7 +124,7 @@ bool TidyPersonRecordsAfterLoad(QStringList *log)
     const TBackReferenceSweep sweep;
     const std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
     for (std::size_t at = 0; at < persons.size(); ++at) {
-        prefetchAhead(persons, at);
+        PrefetchPersonsAhead(persons, at, 1);
         TPerson *p = persons[at];
         TMyData *indi = p->GetIndiNode();
         if (indi) {
