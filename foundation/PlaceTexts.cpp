@@ -190,7 +190,19 @@ void TOrteBackList::AddAllAndNormalise(const std::vector<const QByteArray *> &xr
     if (keyed)
         keys.reserve(xrefs.size());
     m_xrefs.reserve(m_xrefs.size() + qsizetype(xrefs.size()));
-    for (const QByteArray *xref : xrefs) {
+    // The xrefs lie apart: the texts some places on are asked for ahead, and where to find
+    // them further on still.
+    constexpr std::size_t textAhead = 8;
+    constexpr std::size_t xrefAhead = 2 * textAhead;
+    for (std::size_t i = 0; i < xrefs.size(); ++i) {
+        if (i + xrefAhead < xrefs.size())
+            __builtin_prefetch(xrefs[i + xrefAhead]);
+        if (i + textAhead < xrefs.size()) {
+            const char *text = xrefs[i + textAhead]->constData();
+            __builtin_prefetch(text);
+            __builtin_prefetch(text - sizeof(QArrayData)); // the count a copy raises
+        }
+        const QByteArray *xref = xrefs[i];
         m_xrefs.append(*xref);
         keyed = keyed && xref->size() <= TPackedSortKey::MaxBytes;
         if (keyed)
