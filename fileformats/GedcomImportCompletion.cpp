@@ -17,11 +17,17 @@
 #include "model/AllData.h"
 #include "model/BackReferences.h"
 #include "model/DataSort.h"
+#include "model/LinkedPersons.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/RecordList.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -40,6 +46,30 @@ void appendLines(QStringList &list, const QString &text)
             line.chop(1);
         list << line;
     }
+}
+
+// The child links of every family, resolved in one go before the persons' child lists are
+// built from them (each list would otherwise wait for its children's lookups one by one).
+// The families are walked as they lie in memory.
+void resolveChildLinks(const TAllData &db)
+{
+    const TRecordList *families = db.GetRecordList("FAM");
+    if (!families)
+        return;
+    std::vector<TMyData *> records;
+    records.reserve(std::size_t(families->Count()));
+    for (int i = 0; i < families->Count(); ++i)
+        records.push_back(families->At(i));
+    std::sort(records.begin(), records.end(), std::less<>());
+    std::vector<TMyData *> links;
+    for (const TMyData *family : records) {
+        const int n = family ? family->GetChildCount() : 0;
+        for (int k = 0; k < n; ++k) {
+            if (TMyData *line = family->GetChild(k); line && line->HasTag(KnownTag::CHIL))
+                links.push_back(line);
+        }
+    }
+    ResolvePersonLinks(db, links);
 }
 
 } // namespace
@@ -158,6 +188,7 @@ void TGedcomImportRun::postProcessPersons()
     if (hooks.ProgressOpen)
         hooks.ProgressOpen(GetLangText("PostProcessing"));
     m_data->InlinePlaceNoteReferences();
+    resolveChildLinks(*m_data);
     const qint64 total = qint64(m_personCount) * 2;
     int n = 0;
     for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {

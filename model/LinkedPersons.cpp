@@ -1,0 +1,35 @@
+#include "model/LinkedPersons.h"
+
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/RecordList.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+void ResolvePersonLinks(const TAllData &db, const std::vector<TMyData *> &links)
+{
+    std::vector<std::pair<const TMyData *, TMyData *>> found; // person record, link
+    found.reserve(links.size());
+    auto lookUp = [&db, &found](TMyData *link) {
+        if (const TMyData *record = db.FindLinkedPersonNode(link->RawValue()))
+            found.emplace_back(record, link);
+    };
+    const TRecordList *persons = db.GetRecordList("INDI");
+    TLookAhead<TMyData *> ahead;
+    for (TMyData *link : links) {
+        if (!link || link->GetLinkedPersonCache() || link->IsValueEmpty())
+            continue;
+        const TNodeValue &xref = link->RawValue();
+        if (xref.isLatin1())
+            ahead.Push(persons, QByteArrayView(xref.latin1().data(), xref.size()), link, lookUp);
+        else
+            ahead.Push(nullptr, {}, link, lookUp);
+    }
+    ahead.Finish(lookUp);
+    std::sort(found.begin(), found.end(),
+              [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
+    for (const auto &[record, link] : found)
+        link->SetLinkedPersonCache(record->GetOwnerPersonField());
+}
