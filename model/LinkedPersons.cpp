@@ -4,13 +4,15 @@
 #include "model/MyData.h"
 #include "model/RecordList.h"
 
+#include "foundation/HugePageBlocks.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
 
-void ResolvePersonLinks(const TAllData &db, const std::vector<TMyData *> &links)
+void ResolvePersonLinks(const TAllData &db, std::span<TMyData *const> links)
 {
-    std::vector<std::pair<const TMyData *, TMyData *>> found; // person record, link
+    TBigVector<std::pair<const TMyData *, TMyData *>> found; // person record, link
     found.reserve(links.size());
     auto lookUp = [&db, &found](TMyData *link) {
         if (const TMyData *record = db.FindLinkedPersonNode(link->RawValue()))
@@ -30,6 +32,10 @@ void ResolvePersonLinks(const TAllData &db, const std::vector<TMyData *> &links)
     ahead.Finish(lookUp);
     std::sort(found.begin(), found.end(),
               [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
-    for (const auto &[record, link] : found)
-        link->SetLinkedPersonCache(record->GetOwnerPersonField());
+    constexpr std::size_t RecordsAhead = 8;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i + RecordsAhead < found.size())
+            __builtin_prefetch(found[i + RecordsAhead].first);
+        found[i].second->SetLinkedPersonCache(found[i].first->GetOwnerPersonField());
+    }
 }

@@ -3,11 +3,11 @@
 // the persons are reached in the order they lie in memory.
 #pragma once
 
-#include <vector>
+#include <span>
 
 class TAllData;
 class TMyData;
 
 /// Gives every link the person GetLinkedPerson would find in the database; links that already
 /// have one, are empty or name no person are left as they are.
-void ResolvePersonLinks(const TAllData &db, const std::vector<TMyData *> &links);
+void ResolvePersonLinks(const TAllData &db, std::span<TMyData *const> links);
