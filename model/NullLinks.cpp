@@ -37,14 +37,17 @@ void TNullLinkList::Finish()
 // The list a link's lookup tries first: the records of its own tag, else the persons.
 const TRecordList *TNullLinkList::firstListTried(const QByteArray &tag)
 {
-    if (tag != m_lastTag) {
-        m_lastTag = tag;
-        const bool family = tag == "FAMS" || tag == "FAMC";
-        m_lastList = m_db.GetRecordList(family ? QByteArrayView("FAM") : QByteArrayView(tag));
-        if (!m_lastList)
-            m_lastList = m_db.GetRecordList("INDI");
+    for (const TagList &known : m_tagLists) {
+        if (known.tag == tag)
+            return known.list;
     }
-    return m_lastList;
+    const bool family = tag == "FAMS" || tag == "FAMC";
+    const TRecordList *list = m_db.GetRecordList(family ? QByteArrayView("FAM") : QByteArrayView(tag));
+    if (!list)
+        list = m_db.GetRecordList("INDI");
+    if (m_tagLists.size() < 16)
+        m_tagLists.push_back({tag, list});
+    return list;
 }
 
 void TNullLinkList::check(const TMyData *link) const

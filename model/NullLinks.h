@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <vector>
+
 class TAllData;
 class TMyData;
 
@@ -32,6 +34,10 @@ private:
     const TAllData &m_db;
     QStringList *m_log;
     TLookAhead<const TMyData *> m_ahead;
-    QByteArray m_lastTag;
-    const TRecordList *m_lastList = nullptr;
+    // The lists of the tags met so far: a record's links alternate between a few tags.
+    struct TagList {
+        QByteArray tag;
+        const TRecordList *list;
+    };
+    std::vector<TagList> m_tagLists;
 };
