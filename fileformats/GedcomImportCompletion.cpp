@@ -9,6 +9,7 @@
 #include "localisation/LangDateContext.h"
 #include "model/OpenFamily.h"
 
+#include "foundation/HugePageBlocks.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/TextFormat.h"
@@ -17,11 +18,17 @@
 #include "model/AllData.h"
 #include "model/BackReferences.h"
 #include "model/DataSort.h"
+#include "model/LinkedPersons.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/RecordList.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -40,6 +47,40 @@ void appendLines(QStringList &list, const QString &text)
             line.chop(1);
         list << line;
     }
+}
+
+const TMyData *firstOwnFamilyLink(const TMyData *indi)
+{
+    const int n = indi ? indi->GetChildCount() : 0;
+    for (int i = 0; i < n; ++i) {
+        if (const TMyData *line = indi->GetChild(i); line && line->HasTag(KnownTag::FAMS))
+            return line;
+    }
+    return nullptr;
+}
+
+// The child links of every family, resolved in one go before the persons' child lists are
+// built from them (each list would otherwise wait for its children's lookups one by one).
+// The families are walked as they lie in memory.
+void resolveChildLinks(const TAllData &db)
+{
+    const TRecordList *families = db.GetRecordList("FAM");
+    if (!families)
+        return;
+    std::vector<TMyData *> records;
+    records.reserve(std::size_t(families->Count()));
+    for (int i = 0; i < families->Count(); ++i)
+        records.push_back(families->At(i));
+    std::sort(records.begin(), records.end(), std::less<>());
+    TBigVector<TMyData *> links;
+    for (const TMyData *family : records) {
+        const int n = family ? family->GetChildCount() : 0;
+        for (int k = 0; k < n; ++k) {
+            if (TMyData *line = family->GetChild(k); line && line->HasTag(KnownTag::CHIL))
+                links.push_back(line);
+        }
+    }
+    ResolvePersonLinks(db, links);
 }
 
 } // namespace
@@ -158,9 +199,10 @@ void TGedcomImportRun::postProcessPersons()
     if (hooks.ProgressOpen)
         hooks.ProgressOpen(GetLangText("PostProcessing"));
     m_data->InlinePlaceNoteReferences();
+    resolveChildLinks(*m_data);
     const qint64 total = qint64(m_personCount) * 2;
     int n = 0;
-    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
+    auto postProcess = [&](TPerson *person) {
         if (++n % kPersonsPerProgressStep == 0)
             progress(n, total);
         person->NormalizeImportedNames(ConvertRufnameMarks);
@@ -174,7 +216,21 @@ void TGedcomImportRun::postProcessPersons()
         }
         person->NormalizeImportedResidences();
         person->DeleteEmptyNodes(nullptr, nullptr);
+    };
+    // The persons are taken in order, each some persons after its first own family has been
+    // asked for (the child list reaches the family by its xref).
+    const TRecordList *families = m_data->GetRecordList("FAM");
+    TLookAhead<TPerson *> ahead;
+    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
+        const TMyData *family = firstOwnFamilyLink(person->GetIndiNode());
+        if (family && family->RawValue().isLatin1()) {
+            const TNodeValue &xref = family->RawValue();
+            ahead.Push(families, QByteArrayView(xref.latin1().data(), xref.size()), person, postProcess);
+        } else {
+            ahead.Push(nullptr, {}, person, postProcess);
+        }
     }
+    ahead.Finish(postProcess);
     // Godparent and witness back-references are registered by the after-load steps
     // (RunAfterLoadSteps) for the whole family, the data read here included.
 }

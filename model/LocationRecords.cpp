@@ -2,6 +2,7 @@
 // with its temporary name index, and note references inlined after an import.
 #include "model/AllData.h"
 
+#include "model/LinkedPersons.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -40,27 +41,16 @@ void collectRecord(TMyData *record, bool person, QStringList *log)
 }
 
 // The partners of families walked as they lie in memory, resolved before the walk asks for
-// them: each link's person record is looked up first, then the records are visited in the
-// order they lie, so that a million persons are not reached at random one family at a time.
-// The links remember their persons as GetLinkedPerson would have.
+// them, so that a million persons are not reached at random one family at a time.
 void resolvePartners(const TAllData &db, const std::vector<std::pair<TMyData *, int>> &families)
 {
-    std::vector<std::pair<const TMyData *, TMyData *>> found; // person record, link
-    found.reserve(families.size() * 2);
+    std::vector<TMyData *> links;
+    links.reserve(families.size() * 2);
     for (const auto &[family, i] : families) {
-        if (!family || family->GetXref().isEmpty())
-            continue;
-        for (TMyData *link : {family->GetPartnerLink(true), family->GetPartnerLink(false)}) {
-            if (!link || link->GetLinkedPersonCache() || link->IsValueEmpty())
-                continue;
-            if (const TMyData *record = db.FindLinkedPersonNode(link->RawValue()))
-                found.emplace_back(record, link);
-        }
+        if (family && !family->GetXref().isEmpty())
+            links.insert(links.end(), {family->GetPartnerLink(true), family->GetPartnerLink(false)});
     }
-    std::sort(found.begin(), found.end(),
-              [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
-    for (const auto &[record, link] : found)
-        link->SetLinkedPersonCache(record->GetOwnerPersonField());
+    ResolvePersonLinks(db, links);
 }
 
 } // namespace

@@ -274,25 +274,6 @@ int TMyData::DeleteNullLinks(QStringList *log)
     return count;
 }
 
-void TMyData::ListNullLinks(QStringList *log) const
-{
-    if (!log)
-        return;
-    TWalkStack<const TMyData *> stack;
-    stack.push(this);
-    while (!stack.empty()) {
-        const TMyData *n = stack.top();
-        stack.pop();
-        if (n->IsNullLink())
-            log->append(n->GetValue() + QStringLiteral(" [") + QString::fromLatin1(n->GetTag()) +
-                        QLatin1Char(']'));
-        for (int i = n->GetChildCount() - 1; i >= 0; --i) {
-            if (const TMyData *c = n->GetChild(i))
-                stack.push(c);
-        }
-    }
-}
-
 int TMyData::TrimXrefValues(int count)
 {
     TWalkStack<TMyData *> stack;

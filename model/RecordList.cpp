@@ -247,6 +247,32 @@ int TRecordList::findSlotEntry(QByteArrayView xref) const
     return best;
 }
 
+quint32 TRecordList::PrefetchSlot(QByteArrayView xref) const
+{
+    const quint32 h = XrefText::FoldedHash(xref);
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[h & (m_slots.size() - 1)]);
+    return h;
+}
+
+void TRecordList::PrefetchEntry(quint32 hash) const
+{
+    if (m_slots.empty())
+        return;
+    // The first slot of the probe that holds the hash, among those the slot's cache line brings
+    // (a missing xref may probe a long run); an entry may straddle two cache lines.
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t s = hash & mask;
+    for (int step = 0; step < 8 && m_slots[s] != 0; ++step, s = (s + 1) & mask) {
+        if (slotHash(m_slots[s]) != hash)
+            continue;
+        const Entry *e = &m_entries[slotIndex(m_slots[s]) - 1];
+        __builtin_prefetch(e);
+        __builtin_prefetch(reinterpret_cast<const char *>(e + 1) - 1);
+        return;
+    }
+}
+
 // ---- reading -----------------------------------------------------------------------------------
 
 TMyData *TRecordList::At(int i) const

@@ -48,6 +48,13 @@ public:
     TMyData *Find(QStringView xref) const;
     bool Contains(QByteArrayView xref) const { return findSlotEntry(xref) >= 0; }
 
+    /// A lookup of the xref asked for ahead, in two steps a few lookups apart, so that the
+    /// cache misses of many lookups overlap: PrefetchSlot asks for the hash slot and gives the
+    /// hash; PrefetchEntry, once the slot has come, asks for the entry it names. Neither
+    /// changes anything nor orders the list; TLookAhead below runs both for a walk.
+    quint32 PrefetchSlot(QByteArrayView xref) const;
+    void PrefetchEntry(quint32 hash) const;
+
     /// True while the list stands in its normal sorted order (not output order).
     bool IsSorted() const { return m_sortedMode; }
     bool AcceptsDuplicates() const { return m_acceptDuplicates; }
@@ -114,4 +121,51 @@ private:
     quint64 usedBits(qint64 word, std::map<qint64, quint64>::const_iterator &sparse) const;
     std::vector<quint64> m_denseNumbers;
     std::map<qint64, quint64> m_numbers;
+};
+
+/// Lookups of a walk asked for some lookups ahead: Push names the list and the xref an item
+/// will be looked up under; the item goes to the handler Depth pushes later (or at Finish),
+/// the items in the order they were pushed, when the slot and the entry of its lookup have
+/// been asked for. The handler makes the lookup itself; the xref need not outlive Push.
+template <class Item, int Depth = 16> class TLookAhead
+{
+public:
+    template <class Handler>
+    void Push(const TRecordList *list, QByteArrayView xref, Item item, Handler &&handle)
+    {
+        if (m_count == Depth)
+            handle(take());
+        Pending &p = m_ring[(m_first + m_count++) % Depth];
+        p.list = list;
+        p.item = std::move(item);
+        p.hash = list ? list->PrefetchSlot(xref) : 0;
+        // Half way along, the slot asked for then has come: its entry goes out now.
+        if (m_count > Depth / 2) {
+            const Pending &half = m_ring[(m_first + m_count - 1 - Depth / 2) % Depth];
+            if (half.list)
+                half.list->PrefetchEntry(half.hash);
+        }
+    }
+    template <class Handler> void Finish(Handler &&handle)
+    {
+        while (m_count > 0)
+            handle(take());
+    }
+
+private:
+    struct Pending {
+        const TRecordList *list = nullptr;
+        quint32 hash = 0;
+        Item item{};
+    };
+    Item take()
+    {
+        Item item = std::move(m_ring[m_first].item);
+        m_first = (m_first + 1) % Depth;
+        --m_count;
+        return item;
+    }
+    Pending m_ring[Depth];
+    int m_first = 0;
+    int m_count = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/NullLinks.h"
 #include "model/Person.h"
 
 #include <vector>
@@ -92,14 +93,16 @@ int TAllData::RepairAllRecords(QStringList *log)
 void TAllData::ListNullLinks(QStringList *log)
 {
     // Listing changes nothing: the lists are walked as they stand, each record once, without
-    // a snapshot and a lookup by xref per record.
+    // a snapshot and a lookup by xref per record. The links of the next records are looked up
+    // ahead while a record's are checked.
     if (!log)
         return;
+    TNullLinkList links(*this, log);
     for (int t = 0; t < GetRecordTypeCount(); ++t) {
         const TRecordList *list = GetRecordListAt(t);
         for (int i = 0; i < list->Count(); ++i) {
             if (TMyData *record = list->At(i); record && !list->XrefAt(i).isEmpty())
-                record->ListNullLinks(log);
+                links.AddSubtree(record);
             step();
         }
     }

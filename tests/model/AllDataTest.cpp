@@ -4,6 +4,7 @@
 
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
+#include "model/LinkedPersons.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/NodePool.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <vector>
 
 using wzhtest::AddRecords;
@@ -392,4 +394,60 @@ TEST_F(AllDataTest, LinkedPersonsAreCachedUntilTheValueChanges)
     EXPECT_FALSE(husb->IsRegistered());
     db.FindPersonNode("@I1@")->SetOwnerPerson(nullptr);
     db.FindPersonNode("@I2@")->SetOwnerPerson(nullptr);
+}
+
+TEST_F(AllDataTest, LinksResolvedInOneGoFindWhatTheirOwnLookupsFind)
+{
+    // More links than are looked up ahead at a time: persons under short and overlong xrefs,
+    // links to them in another case, links to nobody, and one link resolved before.
+    const QByteArray longXref = "@I_of_more_than_19_bytes@";
+    QByteArray gedcom = "0 @I1@ INDI\n0 @I2@ INDI\n0 " + longXref + " INDI\n0 @F1@ FAM\n";
+    const std::vector<std::pair<QByteArray, TPerson *>> named = {{"@I1@", fakePerson(1)},
+                                                                 {"@i2@", fakePerson(2)},
+                                                                 {"@I9@", nullptr},
+                                                                 {longXref, fakePerson(3)},
+                                                                 {longXref.toLower(), fakePerson(3)},
+                                                                 {"@I_of_more_than_19_bytez@", nullptr}};
+    for (int round = 0; round < 6; ++round) {
+        for (const auto &link : named)
+            gedcom += "1 CHIL " + link.first + "\n";
+    }
+    AddRecords(db, gedcom.constData());
+    for (int i : {1, 2})
+        db.FindPersonNode(QByteArrayView("@I" + QByteArray::number(i) + "@"))->SetOwnerPerson(fakePerson(i));
+    db.FindPersonNode(QByteArrayView(longXref))->SetOwnerPerson(fakePerson(3));
+    TMyData *fam = db.FindRecord("FAM", "@F1@");
+    fam->GetChild(7)->SetLinkedPersonCache(fakePerson(5));
+
+    std::vector<TMyData *> links = {nullptr};
+    for (int k = 0; k < fam->GetChildCount(); ++k)
+        links.push_back(fam->GetChild(k));
+    ResolvePersonLinks(db, links);
+    for (int k = 0; k < fam->GetChildCount(); ++k) {
+        TPerson *expected = k == 7 ? fakePerson(5) : named[std::size_t(k) % named.size()].second;
+        EXPECT_EQ(fam->GetChild(k)->GetLinkedPersonCache(), expected) << k;
+    }
+    for (int i : {1, 2})
+        db.FindPersonNode(QByteArrayView("@I" + QByteArray::number(i) + "@"))->SetOwnerPerson(nullptr);
+    db.FindPersonNode(QByteArrayView(longXref))->SetOwnerPerson(nullptr);
+}
+
+TEST(LookAhead, ItemsComeBackInTheOrderTheyWentIn)
+{
+    TAllData db;
+    AddRecords(db, "0 @I1@ INDI\n");
+    const TRecordList *persons = db.GetRecordList("INDI");
+    for (int pushed : {0, 1, 8, 9, 16, 17, 40}) {
+        TLookAhead<int> ahead;
+        std::vector<int> seen;
+        auto take = [&seen](int item) { seen.push_back(item); };
+        for (int i = 0; i < pushed; ++i)
+            ahead.Push(i % 3 ? persons : nullptr, i % 2 ? QByteArrayView("@I1@") : QByteArrayView("@x@"), i,
+                       take);
+        EXPECT_EQ(int(seen.size()), std::max(0, pushed - 16)) << pushed;
+        ahead.Finish(take);
+        std::vector<int> expected(static_cast<std::size_t>(pushed));
+        std::iota(expected.begin(), expected.end(), 0);
+        EXPECT_EQ(seen, expected) << pushed;
+    }
 }

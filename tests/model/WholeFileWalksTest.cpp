@@ -64,6 +64,30 @@ TEST_F(Walks, NullLinksGoAndValidLinksOfAnyTypeStay)
     EXPECT_EQ(db.DeleteNullLinks(nullptr), 0);
 }
 
+TEST_F(Walks, ManyNullLinksAreListedInTheOrderOfTheWalk)
+{
+    // More null links than are looked up ahead at a time, between links that lead somewhere,
+    // over records of several types.
+    QByteArray gedcom;
+    QStringList expected;
+    for (int i = 10; i < 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        gedcom += "0 @I" + n + "@ INDI\n1 FAMS @F1@\n1 SOUR @S" + n + "@\n1 NOTE @N1@\n";
+        expected << "@S" + n + "@ [SOUR]";
+        if (i % 3 == 0) {
+            gedcom += "1 ASSO @I" + n + "x@\n";
+            expected << "@I" + n + "x@ [ASSO]";
+        }
+    }
+    gedcom += "0 @F1@ FAM\n1 HUSB @I10@\n1 CHIL @I99@\n0 @N1@ NOTE Text\n1 SOUR @S1@\n";
+    expected << "@I99@ [CHIL]"
+             << "@S1@ [SOUR]";
+    LoadPersons(db, gedcom.constData());
+    QStringList listed;
+    db.ListNullLinks(&listed);
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(Walks, PersonRecordThatIsANullLinkKeepsItsData)
 {
     LoadPersons(db, "0 @I1@ INDI\n1 NAME Hans /Berg/\n1 BIRT\n2 DATE 1900\n");

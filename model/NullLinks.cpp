@@ -1,0 +1,67 @@
+#include "model/NullLinks.h"
+
+#include "model/AllData.h"
+#include "model/MyData.h"
+#include "model/WalkStack.h"
+
+void TNullLinkList::AddSubtree(const TMyData *root)
+{
+    if (!m_log || !root)
+        return;
+    auto listIfNull = [this](const TMyData *link) { check(link); };
+    TWalkStack<const TMyData *> stack;
+    stack.push(root);
+    while (!stack.empty()) {
+        const TMyData *n = stack.top();
+        stack.pop();
+        // Only a link can be a null link, and only a Latin-1 one is asked for ahead.
+        if (n->ValueIsXref()) {
+            const TNodeValue &value = n->RawValue();
+            const TRecordList *list = value.isLatin1() ? firstListTried(n->GetTag()) : nullptr;
+            const QByteArrayView xref =
+                list ? QByteArrayView(value.latin1().data(), value.size()) : QByteArrayView();
+            m_ahead.Push(list, xref, n, listIfNull);
+        }
+        for (int i = n->GetChildCount() - 1; i >= 0; --i) {
+            if (const TMyData *c = n->GetChild(i))
+                stack.push(c);
+        }
+    }
+}
+
+void TNullLinkList::Finish()
+{
+    m_ahead.Finish([this](const TMyData *link) { check(link); });
+}
+
+// The list a link's lookup tries first: the records of its own tag, else the persons.
+const TRecordList *TNullLinkList::firstListTried(const QByteArray &tag)
+{
+    for (const TagList &known : m_tagLists) {
+        if (known.tag == tag)
+            return known.list;
+    }
+    const bool family = tag == "FAMS" || tag == "FAMC";
+    const TRecordList *list = m_db.GetRecordList(family ? QByteArrayView("FAM") : QByteArrayView(tag));
+    if (!list)
+        list = m_db.GetRecordList("INDI");
+    if (m_tagLists.size() < 16)
+        m_tagLists.push_back({tag, list});
+    return list;
+}
+
+void TNullLinkList::check(const TMyData *link) const
+{
+    if (link->IsNullLink())
+        m_log->append(link->GetValue() + QStringLiteral(" [") + QString::fromLatin1(link->GetTag()) +
+                      QLatin1Char(']'));
+}
+
+void TMyData::ListNullLinks(QStringList *log) const
+{
+    // Without a database no link is a null link.
+    if (const TAllData *db = GetDatabase()) {
+        TNullLinkList links(*db, log);
+        links.AddSubtree(this);
+    }
+}
