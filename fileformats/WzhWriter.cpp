@@ -407,7 +407,7 @@ private:
     QByteArray marriageItems(const TMyData *marriage)
     {
         m_scratch.Clear();
-        for (const auto [code, tag] :
+        for (const auto &[code, tag] :
              {std::pair(Wzh::MarriageDate, KnownTag::DATE), std::pair(Wzh::MarriagePlace, KnownTag::PLAC)}) {
             const TMyData *part = marriage ? marriage->FindChildById(tag) : nullptr;
             if (part)

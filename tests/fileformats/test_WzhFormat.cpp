@@ -39,8 +39,9 @@ TEST(WzhStoredText, FollowsTheStoredTextRule)
         SCOPED_TRACE(utf8);
         EXPECT_EQ(WzhStoredText(QStringView(text)), WideToAnsiOrUtf8(text));
         const QByteArray latin1 = text.toLatin1();
-        if (QString::fromLatin1(latin1) == text)
+        if (QString::fromLatin1(latin1) == text) {
             EXPECT_EQ(WzhStoredText(QLatin1StringView(latin1)), WideToAnsiOrUtf8(text));
+        }
         EXPECT_EQ(AnsiOrUtf8ToWide(WzhStoredText(QStringView(text))), text);
     }
 }
