@@ -49,16 +49,6 @@ void appendLines(QStringList &list, const QString &text)
     }
 }
 
-const TMyData *firstOwnFamilyLink(const TMyData *indi)
-{
-    const int n = indi ? indi->GetChildCount() : 0;
-    for (int i = 0; i < n; ++i) {
-        if (const TMyData *line = indi->GetChild(i); line && line->HasTag(KnownTag::FAMS))
-            return line;
-    }
-    return nullptr;
-}
-
 // The child links of every family, resolved in one go before the persons' child lists are
 // built from them (each list would otherwise wait for its children's lookups one by one).
 // The families are walked as they lie in memory.
@@ -222,7 +212,8 @@ void TGedcomImportRun::postProcessPersons()
     const TRecordList *families = m_data->GetRecordList("FAM");
     TLookAhead<TPerson *> ahead;
     for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
-        const TMyData *family = firstOwnFamilyLink(person->GetIndiNode());
+        const TMyData *indi = person->GetIndiNode();
+        const TMyData *family = indi ? indi->FindChildById(KnownTag::FAMS) : nullptr;
         if (family && family->RawValue().isLatin1()) {
             const TNodeValue &xref = family->RawValue();
             ahead.Push(families, QByteArrayView(xref.latin1().data(), xref.size()), person, postProcess);

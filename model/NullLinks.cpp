@@ -41,8 +41,8 @@ const TRecordList *TNullLinkList::firstListTried(const QByteArray &tag)
         if (known.tag == tag)
             return known.list;
     }
-    const bool family = tag == "FAMS" || tag == "FAMC";
-    const TRecordList *list = m_db.GetRecordList(family ? QByteArrayView("FAM") : QByteArrayView(tag));
+    // The list of a family link's tag is the families' (GetRecordList maps it as FindRecord does).
+    const TRecordList *list = m_db.GetRecordList(QByteArrayView(tag));
     if (!list)
         list = m_db.GetRecordList("INDI");
     if (m_tagLists.size() < 16)
