@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace
 {
 
@@ -31,26 +33,6 @@ struct Chunk {
     std::size_t size;
 };
 
-// A chunk of the size, 64-byte aligned; large ones are mapped on a huge-page boundary.
-char *allocateChunk(std::size_t size)
-{
-    if (size < MappedChunkBytes) {
-        void *p = std::aligned_alloc(64, size);
-        if (!p)
-            throw std::bad_alloc();
-        return static_cast<char *>(p);
-    }
-    return MapHugePageBlock(size);
-}
-
-void freeChunk(const Chunk &chunk)
-{
-    if (chunk.size < MappedChunkBytes)
-        std::free(chunk.bytes);
-    else
-        UnmapHugePageBlock(chunk.bytes, chunk.size);
-}
-
 class SpinLock
 {
 public:
@@ -64,6 +46,76 @@ public:
 private:
     std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
 };
+
+// The mapped chunks of emptied size classes, kept for the next family of any class. The
+// system takes their pages back only when it runs short of memory; until then, a family
+// opened after another fills pages the program has already, where each new page would
+// first be cleared by the system, which costs more than filling it.
+class SpareChunks
+{
+public:
+    char *take(std::size_t size)
+    {
+        std::lock_guard<SpinLock> guard(m_lock);
+        for (std::size_t i = m_chunks.size(); i-- > 0;) {
+            if (m_chunks[i].size == size) {
+                char *bytes = m_chunks[i].bytes;
+                m_chunks[i] = m_chunks.back();
+                m_chunks.pop_back();
+                return bytes;
+            }
+        }
+        return nullptr;
+    }
+
+    void keep(const Chunk &chunk) noexcept
+    {
+#ifdef MADV_FREE
+        if (madvise(chunk.bytes, chunk.size, MADV_FREE) == 0) {
+            std::lock_guard<SpinLock> guard(m_lock);
+            try {
+                m_chunks.push_back(chunk);
+                return;
+            } catch (const std::bad_alloc &) {
+            }
+        }
+#endif
+        UnmapHugePageBlock(chunk.bytes, chunk.size);
+    }
+
+private:
+    SpinLock m_lock;
+    std::vector<Chunk> m_chunks;
+};
+
+// Never destroyed, like the pools.
+SpareChunks &spareChunks()
+{
+    static SpareChunks *instance = new SpareChunks;
+    return *instance;
+}
+
+// A chunk of the size, 64-byte aligned; large ones are mapped on a huge-page boundary.
+char *allocateChunk(std::size_t size)
+{
+    if (size < MappedChunkBytes) {
+        void *p = std::aligned_alloc(64, size);
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<char *>(p);
+    }
+    if (char *spare = spareChunks().take(size))
+        return spare;
+    return MapHugePageBlock(size);
+}
+
+void freeChunk(const Chunk &chunk)
+{
+    if (chunk.size < MappedChunkBytes)
+        std::free(chunk.bytes);
+    else
+        spareChunks().keep(chunk);
+}
 
 struct FreeSlot {
     FreeSlot *next;

@@ -1,6 +1,7 @@
 // Block allocator of the family data: nodes, child lists and value texts live
 // in fixed-size slots of large chunks, so a family file of millions of nodes is
-// built and freed without a heap call, and without heap headers, per block.
+// built and freed without a heap call, and without heap headers, per block. The
+// large chunks of an emptied size class are kept for the family that comes next.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // The block pool across many chunks of growing size: blocks never overlap, the counts stay
-// right, and a size class emptied entirely starts afresh and serves again.
+// right, and a size class emptied entirely starts afresh and serves again; the chunks it
+// kept serve other classes too.
 #include "model/NodePool.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +11,27 @@
 namespace
 {
 
-// A size no other part of the program asks for, so this test alone empties its class.
+// Sizes no other part of the program asks for, so this test alone empties their classes.
 constexpr std::size_t kBlockBytes = 232;
+constexpr std::size_t kOtherBytes = 248;
 
-std::vector<unsigned char *> fillBlocks(int count)
+// Block i holds the byte i + salt.
+std::vector<unsigned char *> fillBlocks(int count, std::size_t bytes = kBlockBytes, int salt = 0)
 {
     std::vector<unsigned char *> blocks;
     for (int i = 0; i < count; ++i) {
-        auto *block = static_cast<unsigned char *>(BlockPool::Allocate(kBlockBytes));
-        std::memset(block, i & 0xFF, kBlockBytes);
+        auto *block = static_cast<unsigned char *>(BlockPool::Allocate(bytes));
+        std::memset(block, (i + salt) & 0xFF, bytes);
         blocks.push_back(block);
     }
     return blocks;
 }
 
-bool blocksIntact(const std::vector<unsigned char *> &blocks)
+bool blocksIntact(const std::vector<unsigned char *> &blocks, std::size_t bytes = kBlockBytes, int salt = 0)
 {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        for (std::size_t k = 0; k < kBlockBytes; ++k) {
-            if (blocks[i][k] != (i & 0xFF))
+        for (std::size_t k = 0; k < bytes; ++k) {
+            if (blocks[i][k] != ((i + salt) & 0xFF))
                 return false;
         }
     }
@@ -56,6 +59,22 @@ TEST(BlockPool, BlocksOfManyChunksStayApartAndServeAgainAfterTheClassEmptied)
             BlockPool::Release(block, kBlockBytes);
         EXPECT_EQ(BlockPool::LiveCount(kBlockBytes), before);
     }
+}
+
+TEST(BlockPool, ChunksKeptFromAnEmptiedClassServeTwoClassesWithoutSharingABlock)
+{
+    constexpr int kCount = 300000;
+    for (unsigned char *block : fillBlocks(kCount))
+        BlockPool::Release(block, kBlockBytes);
+    // Both classes now grow, out of the kept chunks and new ones.
+    const std::vector<unsigned char *> blocks = fillBlocks(kCount);
+    const std::vector<unsigned char *> others = fillBlocks(kCount, kOtherBytes, 0x55);
+    EXPECT_TRUE(blocksIntact(blocks));
+    EXPECT_TRUE(blocksIntact(others, kOtherBytes, 0x55));
+    for (unsigned char *block : blocks)
+        BlockPool::Release(block, kBlockBytes);
+    for (unsigned char *block : others)
+        BlockPool::Release(block, kOtherBytes);
 }
 
 } // namespace
