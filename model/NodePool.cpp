@@ -121,39 +121,48 @@ struct FreeSlot {
     FreeSlot *next;
 };
 
-// Slots of one size: a free list, a bump pointer into the newest chunk.
+// Slots of one size: a free list, a bump pointer into the newest chunk. Slots go out and
+// come back in lists of several, to and from the threads' own caches.
 class SizeClass
 {
 public:
     void init(std::size_t slotBytes) { m_slot = slotBytes; }
 
-    void *allocate()
+    /// Up to `wanted` slots, at least one, linked in the order they lie in memory when new;
+    /// `last` is the list's last slot.
+    FreeSlot *takeSome(std::size_t wanted, std::uint32_t &taken, FreeSlot *&last)
     {
         std::lock_guard<SpinLock> guard(m_lock);
-        if (m_free) {
-            ++m_live;
-            FreeSlot *s = m_free;
-            m_free = s->next;
-            return s;
+        FreeSlot *head = nullptr;
+        FreeSlot **tail = &head;
+        std::size_t n = 0;
+        for (; n < wanted && m_free; ++n) {
+            last = m_free;
+            *tail = m_free;
+            tail = &m_free->next;
+            m_free = m_free->next;
         }
-        if (m_bump + m_slot > m_bumpEnd) {
-            const std::size_t size =
-                m_chunks.empty() ? FirstChunkBytes : std::min(2 * m_chunks.back().size, LargestChunkBytes);
-            char *chunk = allocateChunk(size);
-            m_chunks.push_back({chunk, size});
-            m_bump = chunk;
-            m_bumpEnd = chunk + size;
+        if (n == 0 && m_bump + m_slot > m_bumpEnd)
+            newChunk();
+        for (; n < wanted && m_bump + m_slot <= m_bumpEnd; ++n) {
+            last = reinterpret_cast<FreeSlot *>(m_bump);
+            m_bump += m_slot;
+            *tail = last;
+            tail = &last->next;
         }
-        ++m_live;
-        void *p = m_bump;
-        m_bump += m_slot;
-        return p;
+        *tail = nullptr;
+        m_live.store(m_live.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+        taken = std::uint32_t(n);
+        return head;
     }
 
-    void release(void *slot) noexcept
+    /// Takes back a list of `count` slots that ends in `last`.
+    void giveBack(FreeSlot *head, FreeSlot *last, std::size_t count) noexcept
     {
         std::lock_guard<SpinLock> guard(m_lock);
-        if (--m_live == 0) {
+        const std::size_t live = m_live.load(std::memory_order_relaxed) - count;
+        m_live.store(live, std::memory_order_relaxed);
+        if (live == 0) {
             // Nothing alive: keep the first chunk and start it afresh.
             for (std::size_t i = 1; i < m_chunks.size(); ++i)
                 freeChunk(m_chunks[i]);
@@ -163,25 +172,39 @@ public:
             m_bumpEnd = m_chunks.empty() ? nullptr : m_bump + m_chunks.front().size;
             return;
         }
-        auto *s = static_cast<FreeSlot *>(slot);
-        s->next = m_free;
-        m_free = s;
+        last->next = m_free;
+        m_free = head;
     }
 
-    std::size_t live()
+    /// Slots out of the class: in use, or in a thread's cache. Read without the lock, so only
+    /// a hint while other threads take or give slots.
+    std::size_t outHint() const { return m_live.load(std::memory_order_relaxed); }
+
+    std::size_t out()
     {
         std::lock_guard<SpinLock> guard(m_lock);
-        return m_live;
+        return m_live.load(std::memory_order_relaxed);
     }
 
 private:
+    void newChunk()
+    {
+        const std::size_t size =
+            m_chunks.empty() ? FirstChunkBytes : std::min(2 * m_chunks.back().size, LargestChunkBytes);
+        m_chunks.reserve(m_chunks.size() + 1); // nothing can throw between mapping and keeping
+        char *chunk = allocateChunk(size);
+        m_chunks.push_back({chunk, size});
+        m_bump = chunk;
+        m_bumpEnd = chunk + size;
+    }
+
     SpinLock m_lock;
     std::size_t m_slot = 0;
     std::vector<Chunk> m_chunks;
     FreeSlot *m_free = nullptr;
     char *m_bump = nullptr;
     char *m_bumpEnd = nullptr;
-    std::size_t m_live = 0;
+    std::atomic<std::size_t> m_live{0};
 };
 
 struct Pools {
@@ -203,6 +226,78 @@ Pools &pools()
 std::size_t classOf(std::size_t bytes)
 {
     return (bytes + Granularity - 1) / Granularity - 1;
+}
+
+// Each thread keeps a few free slots of each class to itself, so most blocks are taken and
+// given back without the class's lock. The slots go back to the class when a cache is full,
+// when they are all the class has out (so an emptied class starts afresh), and when the
+// thread ends.
+constexpr std::uint32_t CacheSlots = 64;
+constexpr std::uint32_t RefillSlots = 32;
+
+struct ThreadCache {
+    FreeSlot *head[ClassCount];
+    FreeSlot *last[ClassCount];
+    std::uint32_t count[ClassCount];
+    bool armed;
+};
+
+// Plain data, so no thread pays for a guard at each use; zero in every new thread.
+thread_local ThreadCache tCache;
+
+void returnCached(std::size_t c) noexcept
+{
+    FreeSlot *head = tCache.head[c];
+    if (!head)
+        return;
+    FreeSlot *last = tCache.last[c];
+    const std::uint32_t count = tCache.count[c];
+    tCache.head[c] = tCache.last[c] = nullptr;
+    tCache.count[c] = 0;
+    pools().classes[c].giveBack(head, last, count);
+}
+
+struct CacheReturn {
+    void arm() noexcept { tCache.armed = true; }
+    ~CacheReturn()
+    {
+        for (std::size_t c = 0; c < ClassCount; ++c)
+            returnCached(c);
+    }
+};
+
+thread_local CacheReturn tCacheReturn;
+
+void *takeCached(std::size_t c)
+{
+    FreeSlot *slot = tCache.head[c];
+    if (!slot) {
+        if (!tCache.armed)
+            tCacheReturn.arm(); // the thread's end now gives its slots back
+        std::uint32_t taken = 0;
+        slot = pools().classes[c].takeSome(RefillSlots, taken, tCache.last[c]);
+        tCache.count[c] = taken;
+    }
+    tCache.head[c] = slot->next;
+    if (!slot->next)
+        tCache.last[c] = nullptr;
+    --tCache.count[c];
+    return slot;
+}
+
+void giveCached(std::size_t c, void *block) noexcept
+{
+    auto *slot = static_cast<FreeSlot *>(block);
+    if (!tCache.head[c]) {
+        if (!tCache.armed)
+            tCacheReturn.arm();
+        tCache.last[c] = slot;
+    }
+    slot->next = tCache.head[c];
+    tCache.head[c] = slot;
+    const std::uint32_t count = ++tCache.count[c];
+    if (count >= CacheSlots || count == pools().classes[c].outHint())
+        returnCached(c);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -237,7 +332,7 @@ void *Allocate(std::size_t bytes)
             throw std::bad_alloc();
         return p;
     }
-    return pools().classes[classOf(bytes)].allocate();
+    return takeCached(classOf(bytes));
 }
 
 void Release(void *block, std::size_t bytes) noexcept
@@ -254,14 +349,15 @@ void Release(void *block, std::size_t bytes) noexcept
     if (bytes > MaxPooledBytes)
         std::free(block);
     else
-        pools().classes[classOf(bytes)].release(block);
+        giveCached(classOf(bytes), block);
 }
 
 std::size_t LiveCount(std::size_t bytes)
 {
     if (bytes == 0 || bytes > MaxPooledBytes)
         return 0;
-    return UsePools ? pools().classes[classOf(bytes)].live() : heapLive[classOf(bytes)].load();
+    const std::size_t c = classOf(bytes);
+    return UsePools ? pools().classes[c].out() - tCache.count[c] : heapLive[c].load();
 }
 
 } // namespace BlockPool

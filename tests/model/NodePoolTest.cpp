@@ -1,11 +1,14 @@
 // The block pool across many chunks of growing size: blocks never overlap, the counts stay
 // right, and a size class emptied entirely starts afresh and serves again; the chunks it
-// kept serve other classes too.
+// kept serve other classes too; blocks pass between threads, and the blocks a thread kept
+// for itself go back when it ends.
 #include "model/NodePool.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -14,6 +17,7 @@ namespace
 // Sizes no other part of the program asks for, so this test alone empties their classes.
 constexpr std::size_t kBlockBytes = 232;
 constexpr std::size_t kOtherBytes = 248;
+constexpr std::size_t kThreadBytes = 224;
 
 // Block i holds the byte i + salt.
 std::vector<unsigned char *> fillBlocks(int count, std::size_t bytes = kBlockBytes, int salt = 0)
@@ -75,6 +79,43 @@ TEST(BlockPool, ChunksKeptFromAnEmptiedClassServeTwoClassesWithoutSharingABlock)
         BlockPool::Release(block, kBlockBytes);
     for (unsigned char *block : others)
         BlockPool::Release(block, kOtherBytes);
+}
+
+TEST(BlockPool, BlocksPassBetweenThreadsAndAThreadsEndGivesItsSpareBlocksBack)
+{
+    const std::size_t before = BlockPool::LiveCount(kThreadBytes);
+    std::vector<unsigned char *> handed;
+    std::thread worker([&] {
+        handed = fillBlocks(1000, kThreadBytes);
+        // Blocks of its own, taken and given back: the thread keeps some of them for later.
+        for (unsigned char *block : fillBlocks(100, kThreadBytes))
+            BlockPool::Release(block, kThreadBytes);
+    });
+    worker.join();
+    EXPECT_EQ(BlockPool::LiveCount(kThreadBytes), before + 1000);
+    EXPECT_TRUE(blocksIntact(handed, kThreadBytes));
+    for (unsigned char *block : handed)
+        BlockPool::Release(block, kThreadBytes);
+    EXPECT_EQ(BlockPool::LiveCount(kThreadBytes), before);
+
+    // Threads at work at once, each on blocks of its own pattern.
+    std::atomic<int> broken{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &broken] {
+            for (int round = 0; round < 20; ++round) {
+                const std::vector<unsigned char *> blocks = fillBlocks(5000, kThreadBytes, t * 40 + round);
+                if (!blocksIntact(blocks, kThreadBytes, t * 40 + round))
+                    ++broken;
+                for (unsigned char *block : blocks)
+                    BlockPool::Release(block, kThreadBytes);
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(broken.load(), 0);
+    EXPECT_EQ(BlockPool::LiveCount(kThreadBytes), before);
 }
 
 } // namespace
