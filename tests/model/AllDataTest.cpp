@@ -363,7 +363,7 @@ TEST_F(AllDataTest, ListOrderOfShortAndLongXrefsIsTheirTextOrder)
         };
         expectOrder();
         // Records listed after the list was ordered are sorted on their own and merged in.
-        for (const QByteArray &xref : {"@N7@", "@N2@", "@N90@", "@N3@", "@N09@", "@N2a@"}) {
+        for (const char *xref : {"@N7@", "@N2@", "@N90@", "@N3@", "@N09@", "@N2a@"}) {
             data.CreateRecord("NOTE", xref);
             expected.push_back(xref);
         }

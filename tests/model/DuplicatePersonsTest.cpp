@@ -225,9 +225,11 @@ TEST_F(Duplicates, NamesakeCandidatesFollowTheBirthDate)
         }
         EXPECT_EQ(runs.Candidates(p, true), later);
         // Two full dates of other days are never tried.
-        for (TPerson *q : all)
-            if (fullDate(p) && fullDate(q))
+        for (TPerson *q : all) {
+            if (fullDate(p) && fullDate(q)) {
                 EXPECT_EQ(birthOf[p], birthOf[q]);
+            }
+        }
     }
 }
 
