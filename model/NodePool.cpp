@@ -1,6 +1,7 @@
 #include "model/NodePool.h"
 
 #include "foundation/HugePageBlocks.h"
+#include "model/SpinLock.h"
 
 #include <array>
 #include <atomic>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include <sys/mman.h>
@@ -33,20 +33,6 @@ struct Chunk {
     std::size_t size;
 };
 
-class SpinLock
-{
-public:
-    void lock()
-    {
-        while (m_flag.test_and_set(std::memory_order_acquire))
-            std::this_thread::yield();
-    }
-    void unlock() { m_flag.clear(std::memory_order_release); }
-
-private:
-    std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
-};
-
 // The mapped chunks of emptied size classes, kept for the next family of any class. The
 // system takes their pages back only when it runs short of memory; until then, a family
 // opened after another fills pages the program has already, where each new page would
@@ -56,7 +42,7 @@ class SpareChunks
 public:
     char *take(std::size_t size)
     {
-        std::lock_guard<SpinLock> guard(m_lock);
+        std::lock_guard<TSpinLock> guard(m_lock);
         for (std::size_t i = m_chunks.size(); i-- > 0;) {
             if (m_chunks[i].size == size) {
                 char *bytes = m_chunks[i].bytes;
@@ -72,7 +58,7 @@ public:
     {
 #ifdef MADV_FREE
         if (madvise(chunk.bytes, chunk.size, MADV_FREE) == 0) {
-            std::lock_guard<SpinLock> guard(m_lock);
+            std::lock_guard<TSpinLock> guard(m_lock);
             try {
                 m_chunks.push_back(chunk);
                 return;
@@ -84,7 +70,7 @@ public:
     }
 
 private:
-    SpinLock m_lock;
+    TSpinLock m_lock;
     std::vector<Chunk> m_chunks;
 };
 
@@ -132,7 +118,7 @@ public:
     /// `last` is the list's last slot.
     FreeSlot *takeSome(std::size_t wanted, std::uint32_t &taken, FreeSlot *&last)
     {
-        std::lock_guard<SpinLock> guard(m_lock);
+        std::lock_guard<TSpinLock> guard(m_lock);
         FreeSlot *head = nullptr;
         FreeSlot **tail = &head;
         std::size_t n = 0;
@@ -159,7 +145,7 @@ public:
     /// Takes back a list of `count` slots that ends in `last`.
     void giveBack(FreeSlot *head, FreeSlot *last, std::size_t count) noexcept
     {
-        std::lock_guard<SpinLock> guard(m_lock);
+        std::lock_guard<TSpinLock> guard(m_lock);
         const std::size_t live = m_live.load(std::memory_order_relaxed) - count;
         m_live.store(live, std::memory_order_relaxed);
         if (live == 0) {
@@ -182,7 +168,7 @@ public:
 
     std::size_t out()
     {
-        std::lock_guard<SpinLock> guard(m_lock);
+        std::lock_guard<TSpinLock> guard(m_lock);
         return m_live.load(std::memory_order_relaxed);
     }
 
@@ -198,7 +184,7 @@ private:
         m_bumpEnd = chunk + size;
     }
 
-    SpinLock m_lock;
+    TSpinLock m_lock;
     std::size_t m_slot = 0;
     std::vector<Chunk> m_chunks;
     FreeSlot *m_free = nullptr;

@@ -1,12 +1,12 @@
 #include "model/TagTable.h"
 
 #include "foundation/ByteHash.h"
+#include "model/SpinLock.h"
 
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace
 {
@@ -62,20 +62,6 @@ constexpr int ChunkBits = 12;
 constexpr TagId ChunkSize = TagId(1) << ChunkBits;
 constexpr int ChunkCount = int((MaxTagId + 1) >> ChunkBits);
 
-class SpinLock
-{
-public:
-    void lock()
-    {
-        while (m_flag.test_and_set(std::memory_order_acquire))
-            std::this_thread::yield();
-    }
-    void unlock() { m_flag.clear(std::memory_order_release); }
-
-private:
-    std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
-};
-
 // A tag's text equals the view: compared in place, as every lookup ends with this.
 bool sameText(const QByteArray &text, QByteArrayView tag)
 {
@@ -109,7 +95,7 @@ public:
         const TagId found = lookup(tag);
         if (found != UnknownTag)
             return found;
-        std::lock_guard<SpinLock> guard(m_lock);
+        std::lock_guard<TSpinLock> guard(m_lock);
         return internLocked(tag);
     }
 
@@ -209,7 +195,7 @@ private:
         return id;
     }
 
-    SpinLock m_lock;
+    TSpinLock m_lock;
     std::atomic<TagIndex *> m_index{nullptr};
     std::array<std::atomic<TagEntry *>, ChunkCount> m_chunks{};
     std::atomic<TagId> m_count{0};
