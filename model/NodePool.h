@@ -18,7 +18,8 @@ void *Allocate(std::size_t bytes);
 /// Returns a block; bytes must be the size it was allocated with.
 void Release(void *block, std::size_t bytes) noexcept;
 
-/// Number of blocks of that size class in use (for tests and measurements).
+/// Number of blocks of that size class in use (for tests and measurements). Free blocks
+/// that other running threads keep for later count as in use.
 std::size_t LiveCount(std::size_t bytes);
 
 } // namespace BlockPool
