@@ -21,6 +21,7 @@
 #include "model/LinkedPersons.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/NodePrefetch.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -213,13 +214,10 @@ void TGedcomImportRun::postProcessPersons()
     TLookAhead<TPerson *> ahead;
     for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
         const TMyData *indi = person->GetIndiNode();
-        const TMyData *family = indi ? indi->FindChildById(KnownTag::FAMS) : nullptr;
-        if (family && family->RawValue().isLatin1()) {
-            const TNodeValue &xref = family->RawValue();
-            ahead.Push(families, QByteArrayView(xref.latin1().data(), xref.size()), person, postProcess);
-        } else {
+        if (const TMyData *family = indi ? indi->FindChildById(KnownTag::FAMS) : nullptr)
+            PushLinkLookup(ahead, families, family->RawValue(), person, postProcess);
+        else
             ahead.Push(nullptr, {}, person, postProcess);
-        }
     }
     ahead.Finish(postProcess);
     // Godparent and witness back-references are registered by the after-load steps

@@ -2,6 +2,7 @@
 
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/NodePrefetch.h"
 #include "model/RecordList.h"
 
 #include "foundation/HugePageBlocks.h"
@@ -21,13 +22,8 @@ void ResolvePersonLinks(const TAllData &db, std::span<TMyData *const> links)
     const TRecordList *persons = db.GetRecordList("INDI");
     TLookAhead<TMyData *> ahead;
     for (TMyData *link : links) {
-        if (!link || link->GetLinkedPersonCache() || link->IsValueEmpty())
-            continue;
-        const TNodeValue &xref = link->RawValue();
-        if (xref.isLatin1())
-            ahead.Push(persons, QByteArrayView(xref.latin1().data(), xref.size()), link, lookUp);
-        else
-            ahead.Push(nullptr, {}, link, lookUp);
+        if (link && !link->GetLinkedPersonCache() && !link->IsValueEmpty())
+            PushLinkLookup(ahead, persons, link->RawValue(), link, lookUp);
     }
     ahead.Finish(lookUp);
     std::sort(found.begin(), found.end(),

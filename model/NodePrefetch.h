@@ -5,8 +5,12 @@
 #include "model/MyData.h"
 #include "model/NodeValue.h"
 #include "model/Person.h"
+#include "model/RecordList.h"
+
+#include <QByteArrayView>
 
 #include <cstddef>
+#include <utility>
 
 /// Asks for the nodes `depth` levels below the node, and for the long values of those on the way.
 inline void PrefetchNodesBelow(const TMyData *node, int depth)
@@ -24,6 +28,18 @@ inline void PrefetchNodesBelow(const TMyData *node, int depth)
                                                 : static_cast<const void *>(value.utf16().data()));
         PrefetchNodesBelow(child, depth - 1);
     }
+}
+
+/// Hands the item to the look-ahead under the xref that a link's value names, for a lookup in
+/// the list. Only a Latin-1 value is asked for ahead; any other item is passed on without it.
+template <class Item, int Depth, class Handler>
+void PushLinkLookup(TLookAhead<Item, Depth> &ahead, const TRecordList *list, const TNodeValue &xref, Item item,
+                    Handler &&handle)
+{
+    if (list && xref.isLatin1())
+        ahead.Push(list, QByteArrayView(xref.latin1().data(), xref.size()), std::move(item), handle);
+    else
+        ahead.Push(nullptr, {}, std::move(item), handle);
 }
 
 /// For a walk through persons whose nodes lie scattered in memory: the person 16 places ahead

@@ -2,6 +2,7 @@
 
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/NodePrefetch.h"
 #include "model/WalkStack.h"
 
 void TNullLinkList::AddSubtree(const TMyData *root)
@@ -18,9 +19,7 @@ void TNullLinkList::AddSubtree(const TMyData *root)
         if (n->ValueIsXref()) {
             const TNodeValue &value = n->RawValue();
             const TRecordList *list = value.isLatin1() ? firstListTried(n->GetTag()) : nullptr;
-            const QByteArrayView xref =
-                list ? QByteArrayView(value.latin1().data(), value.size()) : QByteArrayView();
-            m_ahead.Push(list, xref, n, listIfNull);
+            PushLinkLookup(m_ahead, list, value, n, listIfNull);
         }
         for (int i = n->GetChildCount() - 1; i >= 0; --i) {
             if (const TMyData *c = n->GetChild(i))

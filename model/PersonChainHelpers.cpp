@@ -112,7 +112,6 @@ QString birthOrChristening(const TPerson *p)
     return date.isEmpty() ? p->GetChristeningDate() : date;
 }
 
-
 } // namespace
 
 bool TidyPersonRecordsAfterLoad(QStringList *log)
