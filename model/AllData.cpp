@@ -168,7 +168,7 @@ TMyData *TAllData::FindPersonNode(QStringView xref) const
 TMyData *TAllData::FindLinkedPersonNode(const TNodeValue &xref) const
 {
     if (xref.isLatin1())
-        return FindPersonNode(QByteArrayView(xref.latin1().data(), xref.size()));
+        return FindPersonNode(xref.latin1Bytes());
     return FindPersonNode(xref.utf16());
 }
 

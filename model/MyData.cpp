@@ -781,7 +781,7 @@ int TMyData::CountFamilyMembers() const
         QByteArray spill;
         char buffer[64];
         const QByteArrayView xref = c->m_value.isLatin1()
-                                        ? QByteArrayView(c->m_value.latin1().data(), c->m_value.size())
+                                        ? c->m_value.latin1Bytes()
                                         : XrefText::ToBytes(c->m_value.utf16(), buffer, sizeof buffer, spill);
         if (db->FindPersonNode(xref))
             ++n;

@@ -244,8 +244,7 @@ bool TMyData::IsNullLink() const
         return false;
     const TNodeValue &value = RawValue();
     if (value.isLatin1())
-        return !linkNamesRecord(*db, QByteArrayView(GetTag()),
-                                QByteArrayView(value.latin1().data(), value.size()));
+        return !linkNamesRecord(*db, QByteArrayView(GetTag()), value.latin1Bytes());
     return !linkNamesRecord(*db, QByteArrayView(GetTag()), value.utf16());
 }
 

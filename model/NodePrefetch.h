@@ -24,8 +24,7 @@ inline void PrefetchNodesBelow(const TMyData *node, int depth)
         }
         const TNodeValue &value = child->RawValue();
         if (!value.isEmpty())
-            __builtin_prefetch(value.isLatin1() ? static_cast<const void *>(value.latin1().data())
-                                                : static_cast<const void *>(value.utf16().data()));
+            __builtin_prefetch(value.storage());
         PrefetchNodesBelow(child, depth - 1);
     }
 }
@@ -33,11 +32,11 @@ inline void PrefetchNodesBelow(const TMyData *node, int depth)
 /// Hands the item to the look-ahead under the xref that a link's value names, for a lookup in
 /// the list. Only a Latin-1 value is asked for ahead; any other item is passed on without it.
 template <class Item, int Depth, class Handler>
-void PushLinkLookup(TLookAhead<Item, Depth> &ahead, const TRecordList *list, const TNodeValue &xref, Item item,
-                    Handler &&handle)
+void PushLinkLookup(TLookAhead<Item, Depth> &ahead, const TRecordList *list, const TNodeValue &xref,
+                    Item item, Handler &&handle)
 {
     if (list && xref.isLatin1())
-        ahead.Push(list, QByteArrayView(xref.latin1().data(), xref.size()), std::move(item), handle);
+        ahead.Push(list, xref.latin1Bytes(), std::move(item), handle);
     else
         ahead.Push(nullptr, {}, std::move(item), handle);
 }

@@ -2,6 +2,7 @@
 // the node, longer ones in one heap block of 8-bit or 16-bit characters.
 #pragma once
 
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
@@ -22,6 +23,10 @@ public:
     /// True when the characters are stored as Latin-1 (all below U+0100).
     bool isLatin1() const { return m_bytes[CtrlByte] != HeapUtf16; }
     QLatin1StringView latin1() const { return QLatin1StringView(chars8(), size()); }
+    /// The Latin-1 characters as bytes; only for a value that isLatin1().
+    QByteArrayView latin1Bytes() const { return QByteArrayView(chars8(), size()); }
+    /// Where the characters lie, inline or in the heap block; for asking ahead for them.
+    const void *storage() const { return isInline() ? static_cast<const void *>(m_bytes) : heapPtr(); }
     QStringView utf16() const { return QStringView(chars16(), size()); }
 
     /// Calls f with a QLatin1StringView or a QStringView of the text.
