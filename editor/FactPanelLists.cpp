@@ -47,12 +47,6 @@ TMyData *itemNode(const QListWidget *list, int row)
     return item ? reinterpret_cast<TMyData *>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
 }
 
-TPerson *itemPerson(const QListWidget *list, int row)
-{
-    const QListWidgetItem *item = row >= 0 ? list->item(row) : nullptr;
-    return item ? reinterpret_cast<TPerson *>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
-}
-
 void removeChild(TMyData *parent, TMyData *child)
 {
     const int i = parent->IndexOfChild(child);

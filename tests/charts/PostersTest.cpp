@@ -611,8 +611,9 @@ TEST_F(PostersTest, HourglassDescendantHalfUnderItsOptions)
                     EXPECT_EQ(board->BoardRowOf(parent), r + 1)
                         << c.what << ' ' << f->Person->GetGivenNames().toStdString();
         TRahmenData *kai = board->FindFrame(this->kai);
-        if (c.partners && kai)
+        if (c.partners && kai) {
             EXPECT_EQ(kai->Parents.size(), 2u) << c.what;
+        }
     }
 }
 

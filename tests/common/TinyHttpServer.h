@@ -11,6 +11,7 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <utility>
 
 namespace wzhtest
 {
@@ -21,11 +22,16 @@ public:
     /// One answer: status line code, extra header lines and body. `silent` answers never;
     /// `hangUp` closes the connection without an answer.
     struct Answer {
-        int status = 200;
+        Answer(int status = 200, QByteArray body = {}, QByteArray headers = {}, bool silent = false,
+               bool hangUp = false)
+            : status(status), body(std::move(body)), headers(std::move(headers)), silent(silent), hangUp(hangUp)
+        {
+        }
+        int status;
         QByteArray body;
         QByteArray headers; ///< "Location: ...\r\n"
-        bool silent = false;
-        bool hangUp = false;
+        bool silent;
+        bool hangUp;
     };
     /// One request as received: method, target (path and query) and body.
     struct Request {

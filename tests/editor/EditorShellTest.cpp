@@ -279,7 +279,8 @@ TEST_F(EditorFamily, StartPagesByNodeAndInputMode)
         TMyData *node = c.node;
         EXPECT_EQ(e.StartPageForNode(p, node), c.page) << "mode " << c.mode << " " << c.node->GetTag().data();
         EXPECT_EQ(node != nullptr, c.keepsTarget);
-        if (c.node == source && c.keepsTarget)
+        if (c.node == source && c.keepsTarget) {
             EXPECT_EQ(node, citation) << "a source record leads to the citation below the person";
+        }
     }
 }

@@ -652,8 +652,9 @@ TEST_P(RelativeScenario, LinksAsExpected)
     ExpectShown(row.script, seen);
     EXPECT_EQ(boxes.Count(), int(row.boxes.size())) << boxes.Texts().join(u'\n').toStdString();
     EXPECT_EQ(Families(db).toStdString(), row.families);
-    if (row.result)
+    if (row.result) {
         EXPECT_EQ(result->GetGivenNames().toStdString(), row.result);
+    }
     EXPECT_EQ(wzhtest::LinkProblems(db), "");
 }
 

@@ -335,8 +335,9 @@ protected:
         const qsizetype addLines = ImportReport().ErsetztList.size();
         RunAfterLoadSteps(CurrentFamily(), true);
         const QString added = gedimport::dumpDatabase(db);
-        if (ImportReport().ErsetztList.size() == addLines)
+        if (ImportReport().ErsetztList.size() == addLines) {
             EXPECT_EQ(added, dump);
+        }
         const qsizetype secondAddLines = ImportReport().ErsetztList.size();
         RunAfterLoadSteps(CurrentFamily(), true);
         EXPECT_EQ(ImportReport().ErsetztList.size(), secondAddLines);

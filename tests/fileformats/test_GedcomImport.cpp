@@ -828,8 +828,9 @@ TEST_F(GedcomImport, StrayContinuationLinesJoinTheTextAbove)
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.contains("0 @I1@ INDI\r\n1 NOTE text on the record line\r\n")) << bytes.toStdString();
     for (const QByteArray &line : bytes.split('\n')) {
-        if (line.startsWith("0 @") && !line.contains(" NOTE"))
+        if (line.startsWith("0 @") && !line.contains(" NOTE")) {
             EXPECT_EQ(line.trimmed().count(' '), 2) << line.toStdString();
+        }
     }
 }
 

@@ -319,8 +319,9 @@ TEST_F(WzhWriter, ProgressRisesThroughBothWalksOverThePersons)
     for (std::size_t i = 0; i < reports.size(); ++i) {
         EXPECT_EQ(reports[i].second, total);
         EXPECT_LE(reports[i].first, total);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(reports[i].first, reports[i - 1].first);
+        }
     }
 }
 

@@ -147,9 +147,10 @@ void PlaceManagerTest::ExpectIndexAgreesWithData()
                 stack.pop_back();
                 if (!node)
                     continue;
-                if (node->GetTag() == "_LOC" && node->GetParent())
+                if (node->GetTag() == "_LOC" && node->GetParent()) {
                     EXPECT_NE(db->FindRecord("_LOC", QStringView(node->GetValue())), nullptr)
                         << node->GetValue().toStdString();
+                }
                 for (int c = 0; c < node->GetChildCount(); ++c)
                     stack.push_back(node->GetChild(c));
             }
