@@ -20,8 +20,8 @@
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
-#include "model/NamePartTags.h"
 #include "model/NodePrefetch.h"
+#include "model/NamePartTags.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -100,36 +100,6 @@ private:
             m_numberOfRank[r] = order[r].second;
             p->WorkNumber = qint32(r);
         }
-        noteNodeRanges(order);
-    }
-
-    /// A person's nodes are mostly made one after the other, so that they lie between its
-    /// record and the record next in memory. The length of that range (in cache lines, at
-    /// most a page) is noted for each file number, to be asked for as a whole before the
-    /// person's tree is written; an unknown range is a few lines.
-    template <class Order> void noteNodeRanges(const Order &order)
-    {
-        constexpr std::ptrdiff_t MaxLines = 64;
-        constexpr quint8 UnknownLines = 4;
-        m_nodeLines.resize(order.size());
-        for (size_t r = 0; r < order.size(); ++r) {
-            const std::ptrdiff_t toNext = r + 1 < order.size()
-                                              ? reinterpret_cast<const char *>(order[r + 1].first) -
-                                                    reinterpret_cast<const char *>(order[r].first)
-                                              : 0;
-            const std::ptrdiff_t lines = (toNext + CacheLine - 1) / CacheLine;
-            m_nodeLines[size_t(order[r].second)] =
-                lines > 0 && lines <= MaxLines ? quint8(lines) : UnknownLines;
-        }
-    }
-
-    /// Asks for the lines where the nodes of the person with that number most likely lie; a
-    /// hint only, the lines are not read.
-    void prefetchNodeRange(size_t number) const
-    {
-        const char *at = reinterpret_cast<const char *>(m_numbered[number]->GetIndiNode());
-        for (int line = 0; line < m_nodeLines[number]; ++line)
-            __builtin_prefetch(at + line * CacheLine);
     }
 
     /// Rank of a person written in this file, -1 for any other.
@@ -235,8 +205,6 @@ private:
         prepareRelations(store);
         const size_t count = m_numbered.size();
         for (size_t i = 0; i < count; ++i) {
-            if (i + 14 < count)
-                prefetchNodeRange(i + 14);
             PrefetchPersonsAhead(m_numbered, i, 3);
             if (i + 8 < count)
                 prefetchSpan(store, m_relationSpans[i + 8]);
@@ -248,10 +216,7 @@ private:
             m_out->RawByte(Wzh::SectionEnd);
             step();
         }
-        release(m_nodeLines);
     }
-
-    static constexpr int CacheLine = 64;
 
     struct TRelationSpan {
         qint64 begin = 0;
@@ -262,8 +227,9 @@ private:
     /// steps ahead are asked for before they are copied.
     static void prefetchSpan(const TWzhSpanStore &store, TRelationSpan span)
     {
-        const qint64 end = std::min(span.end, span.begin + 4 * CacheLine);
-        for (qint64 at = span.begin; at < end; at += CacheLine)
+        constexpr qint64 Line = 64;
+        const qint64 end = std::min(span.end, span.begin + 4 * Line);
+        for (qint64 at = span.begin; at < end; at += Line)
             store.ForEachPiece(at, at + 1, [](QByteArrayView piece) { __builtin_prefetch(piece.data()); });
     }
 
@@ -969,7 +935,6 @@ private:
     std::vector<TPerson *> m_numbered;
     TBigVector<TPerson *> m_byRank;            // written persons in the order they lie in memory
     TBigVector<qint32> m_numberOfRank;         // their file numbers
-    TBigVector<quint8> m_nodeLines;            // by file number: how far the person's nodes most likely reach
     TBigVector<TRelationSpan> m_relationSpans; // by file number
     /// Where a name's bytes lie, in one word: a name is shorter than an item.
     class TNameSpan
