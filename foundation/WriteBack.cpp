@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -20,14 +21,19 @@
 class TBackgroundSync
 {
 public:
-    /// Null when the file cannot be opened a second time.
+    /// Null when the file cannot be opened a second time or no thread can be started.
     static std::unique_ptr<TBackgroundSync> Open(int handle)
     {
 #ifdef Q_OS_LINUX
         const std::string path = "/proc/self/fd/" + std::to_string(handle);
         const int own = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (own >= 0)
+        if (own < 0)
+            return nullptr;
+        try {
             return std::unique_ptr<TBackgroundSync>(new TBackgroundSync(own));
+        } catch (const std::exception &) { // no thread to be had: the final sync does it all
+            ::close(own);
+        }
 #else
         Q_UNUSED(handle);
 #endif

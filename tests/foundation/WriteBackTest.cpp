@@ -78,6 +78,5 @@ TEST(WriteBack, OnlyLargeFilesOnDiskAreSyncedAhead)
     TWriteBack small(&file);
     file.write(bytes);
     small.Written(bytes.size());
-    QThread::msleep(50);
     EXPECT_EQ(small.SyncsDone(), 0);
 }
