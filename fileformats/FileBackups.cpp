@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 QString BackupFileName(const QString &path, int number)
 {
     const QFileInfo info(path);
@@ -59,6 +64,25 @@ bool RotateBackupFiles(const QString &path, int count)
     return ok;
 }
 
+bool SyncWrittenFile(int handle, QString *error)
+{
+#ifdef Q_OS_UNIX
+    int result;
+    do
+        result = ::fdatasync(handle);
+    while (result != 0 && errno == EINTR);
+    if (result == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
+        return true;
+    if (error)
+        *error = qt_error_string(errno);
+    return false;
+#else
+    Q_UNUSED(handle);
+    Q_UNUSED(error);
+    return true;
+#endif
+}
+
 bool WriteFileSafely(const QString &path, const std::function<bool(QIODevice &)> &write, int backupCount,
                      QString *error)
 {
@@ -77,6 +101,9 @@ bool WriteFileSafely(const QString &path, const std::function<bool(QIODevice &)>
         return fail(file.errorString());
     if (!file.flush())
         return fail(file.errorString());
+    // The commit below syncs too, but does not say when the system could not write the bytes.
+    if (QString reason; !SyncWrittenFile(file.handle(), &reason))
+        return fail(reason);
     // Backups are only made once the new file is complete; a failed rotation keeps the save.
     RotateBackupFiles(path, backupCount);
     if (!file.commit()) {
