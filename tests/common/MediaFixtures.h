@@ -29,13 +29,13 @@ namespace wzhtest
 
 /// Picture metadata to write; empty texts and 0 are left out.
 struct TPictureMeta {
-    QByteArray description; ///< EXIF ImageDescription (bytes as given)
-    QByteArray model;
-    QString xpTitle;
-    QByteArray dateTimeOriginal;
+    QByteArray description{}; ///< EXIF ImageDescription (bytes as given)
+    QByteArray model{};
+    QString xpTitle{};
+    QByteArray dateTimeOriginal{};
     int orientation = 0;
-    QByteArray comment; ///< JPEG comment segment
-    QString iptcCaption;
+    QByteArray comment{}; ///< JPEG comment segment
+    QString iptcCaption{};
     bool exposure = false; ///< FNumber 28/10, ExposureTime 1/250, ShutterSpeedValue 8/1, Flash 1
 };
 
@@ -132,11 +132,11 @@ inline QByteArray jpegBytes(int width, int height)
 
 /// Audio tags to write into an MP3 file; empty texts are left out.
 struct TMp3Meta {
-    QString artist;
-    QString title;
-    QString album;
-    QString date;     ///< "1999" or "2001-05-06T10:00"
-    QByteArray cover; ///< JPEG bytes of the cover (description empty)
+    QString artist{};
+    QString title{};
+    QString album{};
+    QString date{};     ///< "1999" or "2001-05-06T10:00"
+    QByteArray cover{}; ///< JPEG bytes of the cover (description empty)
 };
 
 /// An MP3 file: twenty silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz) with an ID3v2.4 tag.

@@ -53,8 +53,9 @@ TEST(Exif, FieldsOfAJpegWrittenByExiv2)
 
     // Garbage with a JPEG signature gives no exception, only nothing found.
     const QString broken = dir.filePath("broken.jpg");
-    ASSERT_TRUE(
-        writeBytes(broken, QByteArray("\xFF\xD8\xFF\xE1\x00\x40Exif\0\0MM\0*\0\0\0\x08\xFF\xFF", 24)));
+    const char brokenBytes[] = "\xFF\xD8\xFF\xE1\x00\x40"
+                               "Exif\0\0MM\0*\0\0\0\x08\xFF\xFF";
+    ASSERT_TRUE(writeBytes(broken, QByteArray(brokenBytes, sizeof brokenBytes - 1)));
     EXPECT_NO_THROW(exif.ReadFromFile(broken));
 }
 
