@@ -1,4 +1,5 @@
 #include "fileformats/CsvFile.h"
+#include "foundation/FileHelpers.h"
 
 #include "fileformats/FamilyFileState.h"
 
@@ -51,13 +52,13 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
         maxMedia = std::max(maxMedia, person->GetMediaCount());
         person->WorkNumber = ++number;
     }
-    TAllData::WriteCsvHeader(&file, columns, separator, unicode, family.CsvUsesHashRefn, maxFamilies, maxMedia,
-                         maxParents);
+    TAllData::WriteCsvHeader(&file, columns, separator, unicode, family.CsvUsesHashRefn, maxFamilies,
+                             maxMedia, maxParents);
     for (TPerson *person = first; person; person = person->GetNext())
         person->WriteCsvRow(&file, columns, separator, unicode, maxFamilies, maxMedia, maxParents, path);
 
     // A failed write anywhere leaves the old file in place and is reported, never passed as done.
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
+    if (file.error() != QFileDevice::NoError || !CommitSaveFile(file)) {
         file.cancelWriting();
         ShowSavingProblemMessage(path);
         return false;

@@ -1,16 +1,13 @@
 #include "fileformats/FileBackups.h"
 
+#include "foundation/FileHelpers.h"
+
 #include "localisation/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <unistd.h>
-#endif
 
 QString BackupFileName(const QString &path, int number)
 {
@@ -64,25 +61,6 @@ bool RotateBackupFiles(const QString &path, int count)
     return ok;
 }
 
-bool SyncWrittenFile(int handle, QString *error)
-{
-#ifdef Q_OS_UNIX
-    int result;
-    do
-        result = ::fdatasync(handle);
-    while (result != 0 && errno == EINTR);
-    if (result == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
-        return true;
-    if (error)
-        *error = qt_error_string(errno);
-    return false;
-#else
-    Q_UNUSED(handle);
-    Q_UNUSED(error);
-    return true;
-#endif
-}
-
 bool WriteFileSafely(const QString &path, const std::function<bool(QIODevice &)> &write, int backupCount,
                      QString *error)
 {
@@ -106,7 +84,7 @@ bool WriteFileSafely(const QString &path, const std::function<bool(QIODevice &)>
         return fail(reason);
     // Backups are only made once the new file is complete; a failed rotation keeps the save.
     RotateBackupFiles(path, backupCount);
-    if (!file.commit()) {
+    if (!file.commit()) { // synced above
         if (error)
             *error = file.errorString();
         return false;

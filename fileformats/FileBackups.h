@@ -23,11 +23,6 @@ int ConfiguredBackupCount();
 /// possible). Nothing happens for a count of 0 or a missing file.
 bool RotateBackupFiles(const QString &path, int count);
 
-/// Makes the bytes written to the file with that handle durable; false (with the system's
-/// reason in `error`) when the system reports that they could not be written. A file that
-/// cannot be synced at all (a pipe, say) counts as synced.
-bool SyncWrittenFile(int handle, QString *error = nullptr);
-
 /// Writes a file safely: `write` fills a temporary file beside the target; only when it
 /// returns true and every byte reached the disk are the backups rotated (`backupCount`) and
 /// the temporary file renamed over the target. On any failure the target and its backups

@@ -1,4 +1,5 @@
 #include "fileformats/GedcomXmlExport.h"
+#include "foundation/FileHelpers.h"
 
 #include "fileformats/GedcomExport.h"
 #include "foundation/AppFolders.h"
@@ -575,7 +576,7 @@ bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcom
         const TWorkNumberKeeper keeper(family.PersonChainHead);
         TXmlExport(family, &file, format, utf8, path).run();
     }
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
+    if (file.error() != QFileDevice::NoError || !CommitSaveFile(file)) {
         file.cancelWriting();
         ShowSavingProblemMessage(path);
         return false;

@@ -1,4 +1,5 @@
 #include "fileformats/TinyTafelFile.h"
+#include "foundation/FileHelpers.h"
 
 #include "fileformats/GedcomCharsets.h"
 #include "foundation/ProgramHelpers.h"
@@ -249,7 +250,7 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
                  .arg(today.year())
                  .toLatin1());
 
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
+    if (file.error() != QFileDevice::NoError || !CommitSaveFile(file)) {
         file.cancelWriting();
         ShowSavingProblemMessage(path);
         return false;

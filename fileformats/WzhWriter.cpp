@@ -20,8 +20,8 @@
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
-#include "model/NodePrefetch.h"
 #include "model/NamePartTags.h"
+#include "model/NodePrefetch.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -1044,7 +1044,7 @@ int WriteWzhBytesToFile(const QString &path, const QByteArray &bytes)
         file.cancelWriting();
         return Wzh::WriteFailed;
     }
-    return file.commit() ? 0 : int(Wzh::WriteFailed);
+    return CommitSaveFile(file) ? 0 : int(Wzh::WriteFailed);
 }
 
 int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *chainPerson,
@@ -1057,7 +1057,7 @@ int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *ch
         file.cancelWriting();
         return Wzh::WriteFailed;
     }
-    return file.commit() ? 0 : int(Wzh::WriteFailed);
+    return CommitSaveFile(file) ? 0 : int(Wzh::WriteFailed);
 }
 
 int WriteWzhFile(const TOpenFamily &family, const QString &path, bool onlyMarked)

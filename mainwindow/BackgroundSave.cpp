@@ -1,4 +1,5 @@
 #include "mainwindow/BackgroundSave.h"
+#include "foundation/FileHelpers.h"
 
 #include <QSaveFile>
 
@@ -11,7 +12,7 @@ bool WriteRecoveryFile(const QString &path, const QByteArray &data)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 TBackgroundSaveThread::TBackgroundSaveThread(const QString &path, QByteArray data, QObject *parent)

@@ -19,9 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
-
-#include <unistd.h>
 
 namespace
 {
@@ -104,27 +101,6 @@ TEST(FileBackups, NamesReplaceTheExtension)
     EXPECT_EQ(BackupFileName(QStringLiteral("/d/family.wzh"), 1), QStringLiteral("/d/family.001.bak"));
     EXPECT_EQ(BackupFileName(QStringLiteral("/d/family.ged"), 12), QStringLiteral("/d/family.012.bak"));
     EXPECT_EQ(BackupFileName(QStringLiteral("/d/family"), 3), QStringLiteral("/d/family.003.bak"));
-}
-
-// The sync before a safe write's commit fails only where the system says the bytes are lost:
-// a file is synced, a pipe cannot be and counts as synced, a closed handle is an error.
-TEST(FileBackups, SyncFailsOnlyWhenTheSystemReportsAnError)
-{
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    ASSERT_EQ(file.write("bytes"), 5);
-    ASSERT_TRUE(file.flush());
-    QString error;
-    EXPECT_TRUE(SyncWrittenFile(file.handle(), &error));
-
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    EXPECT_TRUE(SyncWrittenFile(pipeEnds[1], &error));
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-
-    EXPECT_FALSE(SyncWrittenFile(pipeEnds[1], &error));
-    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(DispatchTest, SavingRotatesTheNumberedBackups)
