@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -28,6 +29,8 @@ QByteArray block(int n)
 // saved, also when the file is committed while that thread may still be at work.
 TEST(WriteBack, SyncsWhileTheFileGrowsAndKeepsEveryByte)
 {
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/fd")))
+        GTEST_SKIP() << "this system shows no /proc/self/fd, through which the file is opened a second time";
     QTemporaryDir dir;
     const QString path = dir.filePath("gross.wzh");
     QSaveFile file(path);
