@@ -1,7 +1,6 @@
 #include "fileformats/FileBackups.h"
 
 #include "foundation/FileHelpers.h"
-
 #include "localisation/Settings.h"
 
 #include <QDir>
