@@ -7,6 +7,7 @@
 #include "platform/GifWriter.h"
 #include "platform/Metafile.h"
 #include "platform/MetafilePlayer.h"
+#include "platform/SaveFiles.h"
 #include "reports/SavePopupMenu.h"
 
 #include <QBuffer>
@@ -53,7 +54,7 @@ bool writePicture(const QImage &image, int format, const QString &path)
         writer.setQuality(95);
     if (format == SaveTiff)
         writer.setCompression(1); // LZW
-    return writer.write(image) && file.commit();
+    return writer.write(image) && CommitSaveFile(file);
 }
 } // namespace
 
@@ -125,7 +126,7 @@ bool WriteChartPdf(const TMetafile &chart, QSizeF sizeMm, const QString &path, c
         PlayMetafile(painter, chart, QRectF(0, 0, pdf.width(), pdf.height()));
         painter.end();
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 QByteArray PdfXmpMetadata(const QString &title, const QString &author, const QString &subject,

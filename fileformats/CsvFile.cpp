@@ -1,5 +1,5 @@
 #include "fileformats/CsvFile.h"
-#include "foundation/FileHelpers.h"
+#include "platform/SaveFiles.h"
 
 #include "fileformats/FamilyFileState.h"
 

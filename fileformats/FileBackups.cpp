@@ -1,7 +1,7 @@
 #include "fileformats/FileBackups.h"
 
-#include "foundation/FileHelpers.h"
 #include "localisation/Settings.h"
+#include "platform/SaveFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "fileformats/GedcomXmlExport.h"
-#include "foundation/FileHelpers.h"
+#include "platform/SaveFiles.h"
 
 #include "fileformats/GedcomExport.h"
 #include "foundation/AppFolders.h"

@@ -1,6 +1,7 @@
 #include "fileformats/ImportReport.h"
 
 #include "localisation/LangTexts.h"
+#include "platform/SaveFiles.h"
 
 #include <QSaveFile>
 
@@ -54,7 +55,7 @@ bool TImportReport::SaveToFile(const QString &path) const
         file.write("\xEF\xBB\xBF");
         file.write(text.toUtf8());
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 TImportReport &ImportReport()

@@ -1,5 +1,5 @@
 #include "fileformats/TinyTafelFile.h"
-#include "foundation/FileHelpers.h"
+#include "platform/SaveFiles.h"
 
 #include "fileformats/GedcomCharsets.h"
 #include "foundation/ProgramHelpers.h"

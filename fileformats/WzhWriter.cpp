@@ -30,6 +30,7 @@
 #include "model/RecordList.h"
 #include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
+#include "platform/SaveFiles.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -7,14 +7,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <unistd.h>
-#endif
 
 namespace
 {
@@ -276,40 +270,4 @@ bool AreFilesIdentical(const QString &first, const QString &second)
             return false;
     }
     return b.atEnd() || b.read(1).isEmpty();
-}
-
-bool SyncWrittenFile(int handle, QString *error)
-{
-#ifdef Q_OS_UNIX
-    int result;
-    do
-        result = ::fdatasync(handle);
-    while (result != 0 && errno == EINTR);
-    if (result == 0 || errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP)
-        return true;
-    if (error)
-        *error = qt_error_string(errno);
-    return false;
-#else
-    Q_UNUSED(handle);
-    Q_UNUSED(error);
-    return true;
-#endif
-}
-
-bool CommitSaveFile(QSaveFile &file, QString *error)
-{
-    QString reason;
-    if (!file.flush()) {
-        reason = file.errorString();
-    } else if (SyncWrittenFile(file.handle(), &reason)) {
-        if (file.commit())
-            return true;
-        reason = file.errorString();
-    }
-    if (file.isOpen())
-        file.cancelWriting();
-    if (error)
-        *error = reason;
-    return false;
 }

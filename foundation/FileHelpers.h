@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class QSaveFile;
-
 // ---- file kinds
 
 /// True when the extension (lower-cased) is one of the picture extensions.
@@ -44,17 +42,6 @@ QString ExtractNamePart(const QString &pathOrUrl);
 /// A path on another drive, a web address or an absolute path that cannot be
 /// made relative comes back unchanged.
 QString MakeRelativeMediaPath(const QString &base, const QString &path);
-
-// ---- saving
-
-/// Makes the bytes written to the file with that handle durable; false (with the system's
-/// reason in `error`) when the system reports that they could not be written. A file that
-/// cannot be synced at all (a pipe, say) counts as synced.
-bool SyncWrittenFile(int handle, QString *error = nullptr);
-/// Commits a save file once its bytes are durable. A save file's own commit ignores what its
-/// sync reports; here an error there cancels the file, so the target stays as it was. `error`
-/// (when given) receives the reason of a failure.
-bool CommitSaveFile(QSaveFile &file, QString *error = nullptr);
 
 // ---- comparison
 

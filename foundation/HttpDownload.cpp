@@ -1,6 +1,7 @@
 #include "foundation/HttpDownload.h"
 
 #include "foundation/WaitCursor.h"
+#include "platform/SaveFiles.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/CommonHelpers.h"
@@ -147,7 +148,7 @@ QString DownloadFileToFolder(const QString &url, const QString &folder)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
-    if (!FetchHttp(QUrl(url), file, limits) || !file.commit()) {
+    if (!FetchHttp(QUrl(url), file, limits) || !CommitSaveFile(file)) {
         file.cancelWriting();
         return QString();
     }

@@ -1,5 +1,5 @@
 #include "mainwindow/BackgroundSave.h"
-#include "foundation/FileHelpers.h"
+#include "platform/SaveFiles.h"
 
 #include <QSaveFile>
 

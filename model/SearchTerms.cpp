@@ -8,6 +8,7 @@
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "platform/CodePages.h"
+#include "platform/SaveFiles.h"
 
 #include <QFile>
 #include <QHash>
@@ -198,7 +199,7 @@ bool WriteSearchWordList(const QString &path, const QStringList &terms)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    return file.write(bytes) == bytes.size() && file.commit();
+    return file.write(bytes) == bytes.size() && CommitSaveFile(file);
 }
 
 bool LoadSearchWordListFile(const QString &path)

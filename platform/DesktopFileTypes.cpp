@@ -1,5 +1,7 @@
 #include "platform/DesktopFileTypes.h"
 
+#include "platform/SaveFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -423,7 +425,7 @@ bool WriteFileIfDifferent(const QString &path, const QByteArray &bytes, bool *ch
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file))
         return false;
     if (changed)
         *changed = true;

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/SaveFiles.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
@@ -178,7 +180,7 @@ bool TIniFile::UpdateFile()
         return false;
     }
     const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
         m_error = file.errorString();
         file.cancelWriting();
         return false;

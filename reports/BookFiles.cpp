@@ -5,6 +5,7 @@
 #include "foundation/TextUtils.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "platform/SaveFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ bool TBookFile::Commit()
             m_saveFile->cancelWriting();
             return false;
         }
-        return m_saveFile->commit();
+        return CommitSaveFile(*m_saveFile);
     }
     m_device->close();
     return !m_failed && static_cast<QFile *>(m_device.get())->error() == QFileDevice::NoError;

@@ -14,6 +14,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "platform/SaveFiles.h"
 #include "reports/ListFileFormats.h"
 #include "reports/ListPagePrinter.h"
 #include "reports/ListWriterState.h"
@@ -259,7 +260,7 @@ bool CloseListOutput(TListOutput &output)
     QSaveFile *file = output.m_file.get();
     writeFileTrailer(file);
     const QString path = file->fileName();
-    const bool written = !ListState().WriteFailed && file->commit();
+    const bool written = !ListState().WriteFailed && CommitSaveFile(*file);
     if (!written) {
         file->cancelWriting();
         ShowSavingProblemMessage(path);

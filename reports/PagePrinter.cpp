@@ -3,6 +3,7 @@
 #include "reports/PagePrinter.h"
 
 #include "platform/FontAdvances.h"
+#include "platform/SaveFiles.h"
 
 #include "platform/EmfPaintDevice.h"
 #include "reports/PagePrinterPreview.h"
@@ -444,7 +445,7 @@ void TPagePrinter::EndDoc()
     if (m_outputFile) {
         // The old file stays when the new one cannot be written in full.
         std::unique_ptr<QSaveFile> file = std::move(m_outputFile);
-        if (!file->commit())
+        if (!CommitSaveFile(*file))
             throw EPagePrinter("Unable to write " + m_fileName.toStdString());
         return;
     }

@@ -10,6 +10,7 @@
 #include "model/OpenFamily.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/ReferenceDevice.h"
+#include "platform/SaveFiles.h"
 #include "reports/ListPreview.h"
 #include "reports/PagePrinter.h"
 
@@ -143,7 +144,7 @@ bool AskSaveFileName(QWidget *owner, int dialogKind, const QString &documentName
 bool WriteFileWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file);
 }
 
 void ShowSavingError()
@@ -194,5 +195,5 @@ bool WritePagesPdf(const TPagePrinter &pages, const QString &path, const QString
         }
         painter.end();
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }

@@ -8,6 +8,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/MediaLinks.h"
+#include "platform/SaveFiles.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ bool writeJpeg(const QImage &picture, const QString &path)
         return false;
     QImageWriter writer(&file, "jpeg");
     writer.setQuality(95);
-    return writer.write(picture) && file.commit();
+    return writer.write(picture) && CommitSaveFile(file);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
+#include "platform/SaveFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,7 +132,7 @@ bool TProtokollForm::SaveToFile(const QString &path, QString *error) const
         bytes += "\r\n";
 
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file))
         return true;
     if (error)
         *error = file.errorString();

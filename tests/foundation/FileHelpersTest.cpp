@@ -9,9 +9,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
-
-#include <unistd.h>
 
 #include "common/FolderSandbox.h"
 #include "common/QtPrinters.h"
@@ -218,25 +215,4 @@ TEST(FileReaders, CsvRecordsKeepQuotedSeparatorsAndLineBreaks)
     const QList<QString> expected{QStringLiteral("a;\"b\nc\""), QStringLiteral("d\u20AC")};
     EXPECT_EQ(wideRecords(QStringLiteral("a;\"b\nc\"\nd\u20AC\n")), expected) << "LF-only UTF-16";
     EXPECT_EQ(wideRecords(QStringLiteral("a;\"b\nc\"\r\nd\u20AC\r\n")), expected) << "CR LF UTF-16";
-}
-
-// The sync before a safe write's commit fails only where the system says the bytes are lost:
-// a file is synced, a pipe cannot be and counts as synced, a closed handle is an error.
-TEST(FileHelpers, SyncFailsOnlyWhenTheSystemReportsAnError)
-{
-    QTemporaryFile file;
-    ASSERT_TRUE(file.open());
-    ASSERT_EQ(file.write("bytes"), 5);
-    ASSERT_TRUE(file.flush());
-    QString error;
-    EXPECT_TRUE(SyncWrittenFile(file.handle(), &error));
-
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    EXPECT_TRUE(SyncWrittenFile(pipeEnds[1], &error));
-    ::close(pipeEnds[0]);
-    ::close(pipeEnds[1]);
-
-    EXPECT_FALSE(SyncWrittenFile(pipeEnds[1], &error));
-    EXPECT_FALSE(error.isEmpty());
 }
