@@ -44,7 +44,7 @@ bool writePicture(const QImage &image, int format, const QString &path)
 {
     if (format == SaveGif) {
         const QByteArray gif = EncodeGif(image);
-        return !gif.isEmpty() && WriteFileWhole(path, gif);
+        return !gif.isEmpty() && SaveWholeFile(path, gif);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -80,9 +80,9 @@ bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QStrin
 {
     try {
         if (format == SaveEmf)
-            return WriteFileWhole(path, chart.toEmf());
+            return SaveWholeFile(path, chart.toEmf());
         if (format == SaveWmf)
-            return WriteFileWhole(path, chart.toWmf());
+            return SaveWholeFile(path, chart.toWmf());
         if (format != SaveGif && !imageFormat(format))
             return false;
         if (PictureSizeRefusal(format, size))

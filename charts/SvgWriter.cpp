@@ -1,6 +1,6 @@
 #include "charts/SvgWriter.h"
 
-#include "reports/SavePopupMenu.h"
+#include "platform/SaveFiles.h"
 
 #include <QString>
 
@@ -131,5 +131,5 @@ bool TSVGWriter::writeDocument()
 {
     if (fileName.isEmpty())
         throw ESvgError("Invalid Filename!");
-    return WriteFileWhole(fileName, documentBytes());
+    return SaveWholeFile(fileName, documentBytes());
 }

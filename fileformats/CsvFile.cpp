@@ -1,7 +1,7 @@
 #include "fileformats/CsvFile.h"
-#include "platform/SaveFiles.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "platform/SaveFiles.h"
 
 #include "model/AllData.h"
 #include "model/CsvExport.h"

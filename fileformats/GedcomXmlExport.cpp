@@ -1,5 +1,4 @@
 #include "fileformats/GedcomXmlExport.h"
-#include "platform/SaveFiles.h"
 
 #include "fileformats/GedcomExport.h"
 #include "foundation/AppFolders.h"
@@ -18,6 +17,7 @@
 #include "model/TagTable.h"
 #include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
+#include "platform/SaveFiles.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,5 +1,4 @@
 #include "fileformats/TinyTafelFile.h"
-#include "platform/SaveFiles.h"
 
 #include "fileformats/GedcomCharsets.h"
 #include "foundation/ProgramHelpers.h"
@@ -10,6 +9,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/ReadingFamily.h"
+#include "platform/SaveFiles.h"
 
 #include <QSaveFile>
 

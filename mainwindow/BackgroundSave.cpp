@@ -1,18 +1,10 @@
 #include "mainwindow/BackgroundSave.h"
-#include "platform/SaveFiles.h"
 
-#include <QSaveFile>
+#include "platform/SaveFiles.h"
 
 bool WriteRecoveryFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return CommitSaveFile(file);
+    return SaveWholeFile(path, data);
 }
 
 TBackgroundSaveThread::TBackgroundSaveThread(const QString &path, QByteArray data, QObject *parent)

@@ -12,7 +12,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace
@@ -196,10 +195,7 @@ bool WriteSearchWordList(const QString &path, const QStringList &terms)
         bytes.append(char(c.unicode() & 0xFF));
         bytes.append(char(c.unicode() >> 8));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(bytes) == bytes.size() && CommitSaveFile(file);
+    return SaveWholeFile(path, bytes);
 }
 
 bool LoadSearchWordListFile(const QString &path)

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -424,8 +423,7 @@ bool WriteFileIfDifferent(const QString &path, const QByteArray &bytes, bool *ch
     existing.close();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitSaveFile(file))
+    if (!SaveWholeFile(path, bytes))
         return false;
     if (changed)
         *changed = true;

@@ -42,3 +42,14 @@ bool CommitSaveFile(QSaveFile &file, QString *error)
         *error = reason;
     return false;
 }
+
+bool SaveWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return CommitSaveFile(file, error);
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
+}

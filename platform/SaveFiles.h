@@ -14,3 +14,6 @@ bool SyncWrittenFile(int handle, QString *error = nullptr);
 /// sync reports; here an error there cancels the file, so the target stays as it was. `error`
 /// (when given) receives the reason of a failure.
 bool CommitSaveFile(QSaveFile &file, QString *error = nullptr);
+/// Writes the bytes through a save file that replaces the file only once they are all durable;
+/// `error` (when given) receives the reason of a failure.
+bool SaveWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);

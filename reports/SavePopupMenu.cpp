@@ -141,12 +141,6 @@ bool AskSaveFileName(QWidget *owner, int dialogKind, const QString &documentName
     }
 }
 
-bool WriteFileWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file);
-}
-
 void ShowSavingError()
 {
     ShowAppMessageBox(GetLangText("ErrorWhileSaving"), MB_OK | MB_ICONSTOP);

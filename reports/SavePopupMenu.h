@@ -61,8 +61,6 @@ void ShowSaveMenuEntries(QMenu *menu, const TSaveMenuContext &context);
 /// format kept in the dialog are in FileDialogState().
 bool AskSaveFileName(QWidget *owner, int dialogKind, const QString &documentName);
 
-/// Writes the bytes through a temporary file that replaces the file only when complete.
-bool WriteFileWhole(const QString &path, const QByteArray &bytes);
 /// Shows "ErrorWhileSaving" with a stop icon.
 void ShowSavingError();
 

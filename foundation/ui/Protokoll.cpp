@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -131,12 +130,7 @@ bool TProtokollForm::SaveToFile(const QString &path, QString *error) const
     if (!lines.isEmpty())
         bytes += "\r\n";
 
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file))
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return SaveWholeFile(path, bytes, error);
 }
 
 void TProtokollForm::OKClick()

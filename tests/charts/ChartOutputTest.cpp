@@ -9,6 +9,7 @@
 #include "charts/SvgReplay.h"
 #include "platform/EmfPaintDevice.h"
 #include "platform/Metafile.h"
+#include "platform/SaveFiles.h"
 #include "reports/SavePopupMenu.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ TEST(ChartPictureSize, SizesBeyondAFormatOrTheMemoryAreRefused)
     // A refused size writes nothing and leaves an old file alone.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.png"));
-    ASSERT_TRUE(WriteFileWhole(path, "old"));
+    ASSERT_TRUE(SaveWholeFile(path, "old"));
     EXPECT_FALSE(WriteChartFile(TMetafile(), SavePng, QSize(40000, 40000), path));
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

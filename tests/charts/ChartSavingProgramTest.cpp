@@ -57,6 +57,7 @@
 #include <functional>
 
 #include "model/AllData.h"
+#include "platform/SaveFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -329,7 +330,7 @@ TEST_F(ChartSavingProgramTest, PictureSizeQuestionsOverwriteAndTheFamilyFile)
 
     // No to "OverwriteFile" shows the dialog again; cancelling it writes nothing.
     const QString old = dir.filePath(QStringLiteral("old.pdf"));
-    ASSERT_TRUE(WriteFileWhole(old, "old"));
+    ASSERT_TRUE(SaveWholeFile(old, "old"));
     {
         TScriptedMessageBoxes boxes{IDNO};
         TScriptedFileDialogs dialogs{old, QString()};
