@@ -339,7 +339,7 @@ TEST(SvgReplay, ARecordingBecomesAValidDocumentWithItsTexts)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray doc = file.readAll();
-    for (const QString word : {QStringLiteral("Łódź"), QStringLiteral("Ελένη"), QStringLiteral("Петров")})
+    for (const QString &word : {QStringLiteral("Łódź"), QStringLiteral("Ελένη"), QStringLiteral("Петров")})
         EXPECT_TRUE(doc.contains(word.toUtf8())) << doc.left(3000).constData();
     EXPECT_TRUE(doc.contains("&lt;&amp;&quot;"));
     EXPECT_TRUE(doc.contains("<title>Title &quot;&lt;&amp;&gt;&quot;</title>"));

@@ -267,8 +267,9 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
                   0);
         EXPECT_LT(difference(QImage(prefix + QStringLiteral(".png")), player(page)), 8.0);
     }
-    if (!tool("xmllint").isEmpty())
+    if (!tool("xmllint").isEmpty()) {
         EXPECT_EQ(QProcess::execute(tool("xmllint"), {QStringLiteral("--noout"), svg}), 0);
+    }
     if (!tool("rsvg-convert").isEmpty()) {
         const QString png = dir.filePath(QStringLiteral("svg.png"));
         ASSERT_EQ(
@@ -440,8 +441,9 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
     const QString sheet = pdfText(pdf, a);
     EXPECT_TRUE(sheet.contains(FormatLangTextInt("GluePagex", 1).toUpper())) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(FormatLangTextInt("CutHere", a + 2).toUpper())) << sheet.toStdString();
-    if (grid.down == 2)
+    if (grid.down == 2) {
         EXPECT_FALSE(sheet.contains(FormatLangTextInt("CutHere", 2 * a + 1).toUpper()));
+    }
     EXPECT_FALSE(sheet.contains(FormatLangTextInt("GluePagex", a).toUpper()));
 
     // Page 1 looks like the player's drawing of that part of the chart.
