@@ -231,9 +231,10 @@ TEST_F(TinyTafelFormTest, LanguageFilesNameTheDialogsControls)
         const TIniFile file(GetLangFilePath(QLatin1String(language)), IniReadMode::LanguageFile);
         for (const QByteArray &key : file.ReadSection("TinyTafelForm")) {
             keysOf[n].insert(key);
-            if (key != "$CAPTION")
+            if (key != "$CAPTION") {
                 EXPECT_NE(form.findChild<QObject *>(QString::fromUtf8(key)), nullptr)
                     << language << " " << key.constData();
+            }
         }
         ++n;
     }

@@ -214,8 +214,9 @@ TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
     const QList<QByteArray> lines = text.split('\n');
     for (int i = 0; i + 1 < lines.size(); ++i) {
         const QList<QByteArray> words = lines[i].trimmed().split(' ');
-        if (words.size() == 2 && words[0] == "1" && !words[1].startsWith('@'))
+        if (words.size() == 2 && words[0] == "1" && !words[1].startsWith('@')) {
             EXPECT_FALSE(lines[i + 1].startsWith("0 ") || lines[i + 1].startsWith("1 ")) << lines[i].data();
+        }
     }
 }
 

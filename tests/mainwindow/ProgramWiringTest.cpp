@@ -519,6 +519,7 @@ TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [") + GetLangText("NewFamily") + u']'));
     // A copy of the recovery file stays beside the family files.
     const QString families = Settings().Dateien.Familien;
-    if (!families.isEmpty())
+    if (!families.isEmpty()) {
         EXPECT_FALSE(QDir(families).entryList({QStringLiteral("*-backup.bak")}).isEmpty());
+    }
 }

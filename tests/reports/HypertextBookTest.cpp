@@ -147,10 +147,11 @@ TEST_F(BookTest, EveryKindPassesTheReadersWithholdsTheLivingAndCopiesEachPicture
             EXPECT_FALSE(html.contains(QLatin1String("$DATUM")));
             quoted = quoted || html.contains(QLatin1String("&quot;"));
             EXPECT_FALSE(html.contains(QLatin1String("<Co>")));
-            if (hasProgram("tidy"))
+            if (hasProgram("tidy")) {
                 EXPECT_LT(
                     run(QStringLiteral("tidy"), {QStringLiteral("-e"), QStringLiteral("-q"), page}, folder),
                     2);
+            }
             if (hasProgram("xmllint")) {
                 QByteArray output;
                 EXPECT_EQ(run(QStringLiteral("xmllint"),

@@ -115,8 +115,9 @@ TEST_F(ListDialogsTest, IncludeGroupFollowsThePageAndUnbuiltListsCannotBeMade)
         form.NaviList->setCurrentRow(c.kind);
         EXPECT_EQ(form.ActiveKind(), c.kind);
         EXPECT_EQ(form.Inklusive->isVisible(), c.group) << c.kind;
-        if (c.group)
+        if (c.group) {
             EXPECT_EQ(form.Ueberschrift->isVisible(), c.creator) << c.kind;
+        }
         EXPECT_EQ(form.OK->isEnabled(), ListKindIsBuilt(c.kind)) << c.kind;
     }
     EXPECT_TRUE(ListKindIsBuilt(0) && ListKindIsBuilt(1) && ListKindIsBuilt(2) && ListKindIsBuilt(9));

@@ -38,9 +38,10 @@ TEST(MergeWindowTexts, LanguageFilesNameTheControlsOfEachWindow)
             const TIniFile file(GetLangFilePath(QLatin1String(language)), IniReadMode::LanguageFile);
             for (const QByteArray &key : file.ReadSection(form->objectName().toUtf8())) {
                 keysOf[n].insert(key);
-                if (key != "$CAPTION")
+                if (key != "$CAPTION") {
                     EXPECT_NE(form->findChild<QObject *>(QString::fromUtf8(key)), nullptr)
                         << language << " " << key.constData();
+                }
             }
             ++n;
         }

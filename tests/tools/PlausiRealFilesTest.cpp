@@ -73,8 +73,9 @@ TEST_F(PlausiRealFilesTest, EveryFileIsCheckedAndTheQueenTwiceAlike)
         ++checked;
         // The namesakes' index gives exactly the findings of the walk along each name.
         EXPECT_EQ(CheckAll(false), first);
-        if (file.endsWith(QStringLiteral("large/Queen.ged")))
+        if (file.endsWith(QStringLiteral("large/Queen.ged"))) {
             EXPECT_FALSE(first.isEmpty());
+        }
     }
     EXPECT_GT(checked, 50);
 }
