@@ -137,7 +137,9 @@ QString lookup(QByteArrayView key, bool keyIfMissing)
     const QByteArray folded = foldKey(key);
     {
         QReadLocker locker(&s.lock);
-        if (!s.entries.empty()) {
+        // Loaded once, also when the language has no file: the settings are not read again
+        // at each text.
+        if (!s.entries.empty() || !s.loadedLanguage.isNull()) {
             const auto it = s.index.constFind(folded);
             if (it != s.index.constEnd() && !s.entries[*it].text.isEmpty())
                 return s.entries[*it].text;

@@ -118,6 +118,11 @@ TEST_F(LangTexts, TheSettingsNameTheLanguage)
     ClearLangConstants();
     EXPECT_EQ(GetLangText("Both"), "Both");
     EXPECT_EQ(LoadedConstantsLanguage(), "Klingon");
+    // It stays loaded like any other: texts do not read the settings again, only a load does.
+    WriteIniString("Allgemein", "LangName", "German");
+    EXPECT_EQ(GetLangText("Both"), "Both");
+    LoadLangConstants(QString());
+    EXPECT_EQ(GetLangText("Both"), "Beide deutsch");
 
     // Straight from the file: no fallback, and the current language is taken from the settings.
     WriteIniString("Allgemein", "LangName", "German");
