@@ -10,6 +10,7 @@
 #include "localisation/FileTypeRegistration.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
+#include "platform/HugePageHeap.h"
 
 int main(int argc, char **argv)
 {
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
         return HandleFileTypeSwitches(arguments);
     }
 
+    RestartWithHugePageHeap(argv); // before the family data fills the heap
     TWurzelhainApplication app(argc, argv);
     InstallAppMessageBoxHandler();
     InstallProgramServices();

@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "platform/HugePageHeap.h"
+
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -77,4 +79,14 @@ void WritePhotoJpeg(const QString &path, int width, int height, int seed)
 
 } // namespace wzhbench
 
-BENCHMARK_MAIN();
+// The benchmarks run with the heap as the program has it.
+int main(int argc, char **argv)
+{
+    RestartWithHugePageHeap(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
