@@ -95,6 +95,8 @@ TEST(HugePageHeap, TheProgramRunsWithTheTunableAndHandsOnItsOwnEnvironment)
     if (!systemMode().contains("[madvise]"))
         GTEST_SKIP() << "the system backs memory by huge pages only where asked, which it does not here";
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (self.isEmpty())
+        GTEST_SKIP() << "the program cannot find itself through /proc/self/exe here";
     for (const QByteArray &given : {QByteArray(), QByteArray("glibc.malloc.check=0")}) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
