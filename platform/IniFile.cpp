@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -174,17 +173,8 @@ bool TIniFile::UpdateFile()
         m_error = QStringLiteral("The file could not be read and is left unchanged: %1").arg(m_fileName);
         return false;
     }
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = file.errorString();
+    if (!SaveWholeFile(m_fileName, ToBytes(), &m_error))
         return false;
-    }
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
-        m_error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
     m_modified = false;
     m_error.clear();
     return true;
