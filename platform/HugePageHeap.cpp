@@ -24,17 +24,6 @@ bool knowsHeapTunable(const char *glibcVersion)
     return major > 2 || (major == 2 && minor >= 35);
 }
 
-QByteArray systemHugePageMode()
-{
-    QFile file(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = file.readAll();
-    const qsizetype open = text.indexOf('[');
-    const qsizetype close = text.indexOf(']', open + 1);
-    return open < 0 || close < 0 ? QByteArray() : text.mid(open + 1, close - open - 1);
-}
-
 void restoreTunables(const char *startedWith)
 {
     if (startedWith[0] == '=')
@@ -45,6 +34,17 @@ void restoreTunables(const char *startedWith)
 }
 
 } // namespace
+
+QByteArray SystemHugePageMode()
+{
+    QFile file(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.readAll();
+    const qsizetype open = text.indexOf('[');
+    const qsizetype close = text.indexOf(']', open + 1);
+    return open < 0 || close < 0 ? QByteArray() : text.mid(open + 1, close - open - 1);
+}
 
 std::optional<QByteArray> HugePageHeapTunables(const char *current, const char *glibcVersion,
                                                const QByteArray &hugePageMode)
@@ -65,7 +65,7 @@ void RestartWithHugePageHeap(char **argv)
     }
     const char *current = getenv(TunablesName);
     const std::optional<QByteArray> tunables =
-        HugePageHeapTunables(current, gnu_get_libc_version(), systemHugePageMode());
+        HugePageHeapTunables(current, gnu_get_libc_version(), SystemHugePageMode());
     if (!tunables || !argv || !argv[0])
         return;
     const QByteArray startedWith = current ? QByteArray("=") + current : QByteArray("-");

@@ -17,6 +17,9 @@
 std::optional<QByteArray> HugePageHeapTunables(const char *current, const char *glibcVersion,
                                                const QByteArray &hugePageMode);
 
+/// The system's huge-page mode ("always", "madvise" or "never"); empty where it says none.
+QByteArray SystemHugePageMode();
+
 /// Starts the program again with its heap on huge pages where that pays, as main received
 /// argv; returns when it runs so already or cannot start again, with the environment as the
 /// program was started with.

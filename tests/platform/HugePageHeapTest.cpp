@@ -38,12 +38,6 @@ TEST(HugePageHeap, StartsAgainOnlyWhereTheTunableChangesSomething)
 namespace
 {
 
-QByteArray systemMode()
-{
-    QFile file(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Whether the memory at the address is advised to be backed by huge pages ("hg" among the
 // flags of its mapping).
 bool onHugePages(const void *address)
@@ -92,7 +86,7 @@ TEST(HugePageHeap, StartedAgainChild)
 
 TEST(HugePageHeap, TheProgramRunsWithTheTunableAndHandsOnItsOwnEnvironment)
 {
-    if (!systemMode().contains("[madvise]"))
+    if (SystemHugePageMode() != "madvise")
         GTEST_SKIP() << "the system backs memory by huge pages only where asked, which it does not here";
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     if (self.isEmpty())
