@@ -226,12 +226,22 @@ TOpenSteps &openSteps()
     return steps;
 }
 
+// The file the open family was read from; a save under another name leaves it.
+QString &familyReadFrom()
+{
+    static QString path;
+    return path;
+}
+
 bool openByName(const QString &path)
 {
     TScriptedMessageBoxes boxes;
     SetFamilyDataChanged(false);
+    familyReadFrom().clear();
     const bool opened = form().OpenFileByName(path) && FamilyPersonCount() > 0;
     form().AutoSaveTimer->stop();
+    if (opened)
+        familyReadFrom() = path;
     return opened;
 }
 
@@ -300,21 +310,9 @@ void BM_OpenGedcomByName(benchmark::State &state, int source)
     openFresh(state, gedcomPath(source, n));
 }
 
-void BM_SaveAsOwnFile(benchmark::State &state, int source)
+// Saves the open family as the own file through the window's Save As, as often as asked.
+void saveAsOwnFile(benchmark::State &state, int source, int n)
 {
-    const int n = int(state.range(0));
-    application();
-    if (const QString problem = ensureGedcom(source, n); !problem.isEmpty()) {
-        state.SkipWithError(qPrintable(problem));
-        return;
-    }
-    // The open before it left this family open; else it is opened now.
-    if (CurrentFamily().FamilyFilePath != MakePortablePath(gedcomPath(source, n)) &&
-        CurrentFamily().FamilyFilePath != MakePortablePath(ownPath(source, n)) &&
-        !openByName(gedcomPath(source, n))) {
-        state.SkipWithError("open failed");
-        return;
-    }
     resetPeakMemory();
     long long faults = 0;
     for (auto _ : state) {
@@ -337,6 +335,37 @@ void BM_SaveAsOwnFile(benchmark::State &state, int source)
     state.counters["us_per_person"] =
         benchmark::Counter(double(FamilyPersonCount()) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_SaveAsOwnFile(benchmark::State &state, int source)
+{
+    const int n = int(state.range(0));
+    application();
+    if (const QString problem = ensureGedcom(source, n); !problem.isEmpty()) {
+        state.SkipWithError(qPrintable(problem));
+        return;
+    }
+    // The open before it left this family open; else it is opened now.
+    if (CurrentFamily().FamilyFilePath != MakePortablePath(gedcomPath(source, n)) &&
+        CurrentFamily().FamilyFilePath != MakePortablePath(ownPath(source, n)) &&
+        !openByName(gedcomPath(source, n))) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    saveAsOwnFile(state, source, n);
+}
+
+// The save of a family read from its own file, whose persons lie in memory in the chain's order.
+void BM_SaveOwnFileAgain(benchmark::State &state, int source)
+{
+    const int n = int(state.range(0));
+    application();
+    if ((familyReadFrom() != ownPath(source, n) || FamilyPersonCount() == 0) &&
+        !(QFile::exists(ownPath(source, n)) && openByName(ownPath(source, n)))) {
+        state.SkipWithError("no own file (run the save first)");
+        return;
+    }
+    saveAsOwnFile(state, source, n);
 }
 
 void BM_OpenOwnFileByName(benchmark::State &state, int source)
@@ -391,8 +420,8 @@ void BM_NavigatorMoves(benchmark::State &state)
 
 } // namespace
 
-// For each source and size the three steps in the order a user takes them: open the GEDCOM
-// file, save it as the program's own file, open that. Runs of a million persons take one
+// For each source and size the four steps in the order a user takes them: open the GEDCOM
+// file, save it as the program's own file, open that, save it again. Runs of a million persons take one
 // iteration.
 const bool registered = [] {
     for (int source : {BenchSource, GeneratorSource}) {
@@ -409,6 +438,11 @@ const bool registered = [] {
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(iterations);
             benchmark::RegisterBenchmark(("BM_OpenOwnFileByName" + suffix).c_str(), BM_OpenOwnFileByName,
+                                         source)
+                ->Arg(n)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(iterations);
+            benchmark::RegisterBenchmark(("BM_SaveOwnFileAgain" + suffix).c_str(), BM_SaveOwnFileAgain,
                                          source)
                 ->Arg(n)
                 ->Unit(benchmark::kMillisecond)

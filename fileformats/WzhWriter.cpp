@@ -80,9 +80,9 @@ public:
 private:
     // ---- numbers and progress
 
-    /// The persons are written in the chain's order, which is not the order their nodes lie
-    /// in memory: everything a person's relatives are asked for is made in the order of the
-    /// persons' nodes, where relatives read together lie near each other. Each written
+    /// The persons are written in the chain's order, which need not be the order their nodes
+    /// lie in memory: then everything a person's relatives are asked for is made in the order
+    /// of the persons' nodes, where relatives read together lie near each other. Each written
     /// person has its rank in that order as its WorkNumber while the file is written.
     void rankPersons()
     {
@@ -197,11 +197,17 @@ private:
             writeReferencedRecords();
     }
 
-    /// Two walks: the relations of every person are made in the order the persons lie in
-    /// memory, where a person's relatives lie near it, and kept as bytes; then each person's
-    /// own nodes are written in the chain's order, followed by its relations.
+    /// Where the chain's order is the order the persons lie in memory (a family as it was
+    /// read from its own file), one walk writes each person's nodes and then its relations.
+    /// Otherwise two walks: the relations of every person are made in the order the persons
+    /// lie in memory, where a person's relatives lie near it, and kept as bytes; then each
+    /// person's own nodes are written in the chain's order, followed by its relations.
     void writePersons()
     {
+        if (chainIsInMemoryOrder()) {
+            writePersonsInOneWalk();
+            return;
+        }
         TWzhSpanStore store;
         prepareRelations(store);
         const size_t count = m_numbered.size();
@@ -217,6 +223,39 @@ private:
             m_out->RawByte(Wzh::SectionEnd);
             step();
         }
+    }
+
+    /// Whether the chain mostly follows the persons' nodes in memory: a family read from its
+    /// own file, and persons added since. Each large block of nodes may lie below the one
+    /// before it, so the chain is allowed a break now and then.
+    bool chainIsInMemoryOrder() const
+    {
+        const size_t count = m_numberOfRank.size();
+        size_t breaks = 0;
+        for (size_t r = 1; r < count; ++r)
+            if (m_numberOfRank[r] != m_numberOfRank[r - 1] + 1)
+                ++breaks;
+        return breaks <= count / 256;
+    }
+
+    /// Each person's relations follow its nodes straight into the file: the same bytes as
+    /// the two walks write, since what relations show does not hang on the order they are
+    /// made in.
+    void writePersonsInOneWalk()
+    {
+        reserveRelationTables();
+        const size_t count = m_numbered.size();
+        for (size_t i = 0; i < count; ++i) {
+            PrefetchPersonsAhead(m_numbered, i, 3);
+            const TPerson *person = m_numbered[i];
+            m_out->RawByte(Wzh::SectionPerson);
+            writeTree(person->GetIndiNode(), true);
+            makeRelations(person);
+            m_out->RawByte(Wzh::SectionEnd);
+            step();
+            step();
+        }
+        freeRelationData();
     }
 
     struct TRelationSpan {
@@ -243,26 +282,35 @@ private:
         TWzhItemWriter *file = m_out;
         m_out = &relations;
         m_relationSpans.resize(m_byRank.size());
-        m_familyRanges.resize(m_byRank.size());
-        m_nameBytes.reserve(m_byRank.size() * (m_childListOwnName ? 32 : 16));
-        if (const TRecordList *families = m_db.GetRecordList("FAM"))
-            m_ownFamilies.reserve(2 * size_t(families->Count()));
+        reserveRelationTables();
         for (size_t r = 0; r < m_byRank.size(); ++r) {
             // The names and the lines that lead to relatives lie in the first two levels.
             PrefetchPersonsAhead(m_byRank, r, 2);
-            const TPerson *person = m_byRank[r];
             const qint64 begin = relations.Size();
-            // The person's names are made while its nodes are at hand: its relatives ask for them.
-            storedName(person);
-            if (m_childListOwnName)
-                storedName(person, true);
-            writeRelations(person);
+            makeRelations(m_byRank[r]);
             m_relationSpans[size_t(m_numberOfRank[r])] = {begin, relations.Size()};
             step();
         }
         relations.Flush();
         m_out = file;
         freeRelationData();
+    }
+
+    void reserveRelationTables()
+    {
+        m_familyRanges.resize(m_byRank.size());
+        m_nameBytes.reserve(m_byRank.size() * (m_childListOwnName ? 32 : 16));
+        if (const TRecordList *families = m_db.GetRecordList("FAM"))
+            m_ownFamilies.reserve(2 * size_t(families->Count()));
+    }
+
+    void makeRelations(const TPerson *person)
+    {
+        // The person's names are made while its nodes are at hand: its relatives ask for them.
+        storedName(person);
+        if (m_childListOwnName)
+            storedName(person, true);
+        writeRelations(person);
     }
 
     template <class T> static void release(T &container) { T().swap(container); }

@@ -233,10 +233,24 @@ void reverseChain()
     CurrentFamily().PersonChainHead = persons.empty() ? nullptr : persons.front();
 }
 
+/// Links the chain's last persons in front of its first, the last of them first.
+void moveLastPersonsToTheFront(size_t count)
+{
+    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    for (size_t i = persons.size() - count; i < persons.size(); ++i) {
+        RemovePersonFromChain(persons[i]);
+        persons[i]->SetPrev(nullptr);
+        persons[i]->SetNext(GetFirstPersonInChain(CurrentFamily().PersonChainHead));
+        persons[i]->GetNext()->SetPrev(persons[i]);
+        CurrentFamily().PersonChainHead = persons[i];
+    }
+}
+
 TEST_F(WzhSavedBytes, ChainsInAnotherOrderThanThePersonsLieSaveToTheSameBytes)
 {
     // The persons lie in memory in the order they were made; the chain is sorted by name,
-    // turned round, or has persons made after the others among its first.
+    // turned round, or has persons made after the others among its first (many, or few
+    // enough for the writer to follow the chain in one walk).
     struct Case {
         const char *name;
         void (*reorder)();
@@ -249,19 +263,13 @@ TEST_F(WzhSavedBytes, ChainsInAnotherOrderThanThePersonsLieSaveToTheSameBytes)
          "e4e9796a68a4f7fce8e5705123b206e9083caf2afc7696bfefb66f48609a6d60"},
         {"reversed", reverseChain, "2fd2037d094810ead0edb7343055e02b05730b86111c9dcaf8fcb0c48cd7be5f",
          "b3ce7b03bc86d35eabf1b55b130164ee6385a32251d5491c2621149602a9faf2"},
-        {"added",
-         [] {
-             std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
-             for (size_t i = persons.size() - 5000; i < persons.size(); ++i) {
-                 RemovePersonFromChain(persons[i]);
-                 persons[i]->SetPrev(nullptr);
-                 persons[i]->SetNext(GetFirstPersonInChain(CurrentFamily().PersonChainHead));
-                 persons[i]->GetNext()->SetPrev(persons[i]);
-                 CurrentFamily().PersonChainHead = persons[i];
-             }
-         },
+        {"added", [] { moveLastPersonsToTheFront(5000); },
          "dd81e296fa6aed6dd8ba8f302c2c05f8834ffc6520a47524a4c0d4eae964b66d",
          "0cb543d69f784cfcd79e94c80846fe13844d0b3cc19ea1c70ec2089ba2ab91fb"},
+        // Few enough to be written in one walk, with relations made in the chain's order.
+        {"a few added", [] { moveLastPersonsToTheFront(40); },
+         "ff83b7ae5b19f8530ec128c1366998b25e147f3ebcb95f553d0a0715d2254fb7",
+         "1cfdc16e398c29accbb97f887c5591a71b08fa4430998394a265facfb2cf3690"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

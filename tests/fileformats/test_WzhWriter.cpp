@@ -304,24 +304,32 @@ TEST_F(WzhWriter, WritingLeavesTheModelAsItWas)
     EXPECT_EQ(person("@I30@")->GetIndiNode()->FindChild("OBJE")->GetChildTagAnsi(0), QByteArray("TITL"));
 }
 
-TEST_F(WzhWriter, ProgressRisesThroughBothWalksOverThePersons)
+TEST_F(WzhWriter, ProgressRisesThroughTheWalksOverThePersons)
 {
-    GenerateFamily(db, {3000, 0});
-    std::vector<std::pair<qint64, qint64>> reports;
-    FamilyFileHooks().Progress = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
-    save();
-    FamilyFileHooks().Progress = nullptr;
-    ASSERT_FALSE(reports.empty());
-    const qint64 total = reports.front().second;
-    // Reported while the relations are made, and again while the persons' entries are written.
-    EXPECT_EQ(reports.front().first, 1024);
-    EXPECT_GE(reports.size(), 5u);
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        EXPECT_EQ(reports[i].second, total);
-        EXPECT_LE(reports[i].first, total);
-        if (i > 0) {
-            EXPECT_GT(reports[i].first, reports[i - 1].first);
+    // In the order the persons were made one walk writes them, sorted by name two.
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted);
+        GenerateFamily(db, {3000, 0});
+        if (sorted)
+            SortPersonChainNoProgress();
+        std::vector<std::pair<qint64, qint64>> reports;
+        FamilyFileHooks().Progress = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
+        save();
+        FamilyFileHooks().Progress = nullptr;
+        ASSERT_FALSE(reports.empty());
+        const qint64 total = reports.front().second;
+        // Reported while the relations are made, and again while the persons' entries are written.
+        EXPECT_EQ(reports.front().first, 1024);
+        EXPECT_GE(reports.size(), 5u);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].second, total);
+            EXPECT_LE(reports[i].first, total);
+            if (i > 0) {
+                EXPECT_GT(reports[i].first, reports[i - 1].first);
+            }
         }
+        CloseFamilyData();
+        CurrentFamily().PersonChainHead = nullptr;
     }
 }
 
