@@ -27,6 +27,8 @@ public:
     };
     THit Lookup(const TMyData *link) const;
     qsizetype SlotCount() const { return qsizetype(m_byNumber.size()); }
+    /// The family at a place below SlotCount; null for a number no family has.
+    TMyData *FamilyAt(qsizetype slot) const { return m_byNumber[size_t(slot)]; }
     /// The person's first parent family (its first FAMC line's); none when it has none.
     THit FirstParent(const TPerson *person) const;
 

@@ -244,6 +244,7 @@ private:
     void writePersonsInOneWalk()
     {
         reserveRelationTables();
+        makeRelativeTables();
         const size_t count = m_numbered.size();
         for (size_t i = 0; i < count; ++i) {
             PrefetchPersonsAhead(m_numbered, i, 3);
@@ -294,6 +295,25 @@ private:
         relations.Flush();
         m_out = file;
         freeRelationData();
+    }
+
+    /// What relatives are asked for, made for every family and person in the order they lie
+    /// in memory: a walk then finds a relative's name, families and children in these tables
+    /// rather than in its nodes, wherever they lie.
+    void makeRelativeTables()
+    {
+        // A file of marked persons asks for few families: theirs are made when asked for.
+        for (qsizetype slot = 0; !m_opt.onlyMarked && slot < m_families.SlotCount(); ++slot)
+            if (const TMyData *family = m_families.FamilyAt(slot))
+                factsOf(family, slot);
+        for (size_t r = 0; r < m_byRank.size(); ++r) {
+            PrefetchPersonsAhead(m_byRank, r, 2);
+            const TPerson *person = m_byRank[r];
+            storedName(person);
+            if (m_childListOwnName)
+                storedName(person, true);
+            familiesOf(person);
+        }
     }
 
     void reserveRelationTables()
