@@ -18,6 +18,7 @@
 #include "localisation/MediaFolders.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/LinkedPersons.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/NamePartTags.h"
@@ -303,9 +304,12 @@ private:
     void makeRelativeTables()
     {
         // A file of marked persons asks for few families: theirs are made when asked for.
-        for (qsizetype slot = 0; !m_opt.onlyMarked && slot < m_families.SlotCount(); ++slot)
-            if (const TMyData *family = m_families.FamilyAt(slot))
-                factsOf(family, slot);
+        if (!m_opt.onlyMarked) {
+            resolvePartnerAndChildLinks();
+            for (qsizetype slot = 0; slot < m_families.SlotCount(); ++slot)
+                if (const TMyData *family = m_families.FamilyAt(slot))
+                    factsOf(family, slot);
+        }
         for (size_t r = 0; r < m_byRank.size(); ++r) {
             PrefetchPersonsAhead(m_byRank, r, 2);
             const TPerson *person = m_byRank[r];
@@ -314,6 +318,24 @@ private:
                 storedName(person, true);
             familiesOf(person);
         }
+    }
+
+    /// The persons that the families' partner and child lines name, looked up in one go
+    /// rather than one by one as each family is made.
+    void resolvePartnerAndChildLinks()
+    {
+        TBigVector<TMyData *> links;
+        for (qsizetype slot = 0; slot < m_families.SlotCount(); ++slot) {
+            const TMyData *family = m_families.FamilyAt(slot);
+            const int n = family ? family->GetChildCount() : 0;
+            for (int k = 0; k < n; ++k) {
+                TMyData *line = family->GetChild(k);
+                if (line->HasTag(KnownTag::HUSB) || line->HasTag(KnownTag::WIFE) ||
+                    line->HasTag(KnownTag::CHIL))
+                    links.push_back(line);
+            }
+        }
+        ResolvePersonLinks(m_db, links);
     }
 
     void reserveRelationTables()
