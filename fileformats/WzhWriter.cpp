@@ -309,6 +309,7 @@ private:
             for (qsizetype slot = 0; slot < m_families.SlotCount(); ++slot)
                 if (const TMyData *family = m_families.FamilyAt(slot))
                     factsOf(family, slot);
+            lookUpKidRanks();
         }
         for (size_t r = 0; r < m_byRank.size(); ++r) {
             PrefetchPersonsAhead(m_byRank, r, 2);
@@ -317,6 +318,17 @@ private:
             if (m_childListOwnName)
                 storedName(person, true);
             familiesOf(person);
+        }
+    }
+
+    /// The rank of each child the families made so far name, asked for a few children ahead.
+    void lookUpKidRanks()
+    {
+        constexpr size_t Ahead = 8;
+        for (size_t k = 0; k < m_kidPool.size(); ++k) {
+            if (k + Ahead < m_kidPool.size())
+                __builtin_prefetch(&m_kidPool[k + Ahead].child->WorkNumber);
+            m_kidPool[k].rank = rankOf(m_kidPool[k].child);
         }
     }
 
@@ -389,13 +401,19 @@ private:
     /// and sibling lists), made once per write.
     QByteArrayView storedName(const TPerson *p, bool childList = false)
     {
+        return storedNameAt(rankOf(p), p, childList);
+    }
+
+    /// storedName of the person of the rank.
+    QByteArrayView storedNameAt(qint64 rank, const TPerson *p, bool childList)
+    {
         // Without the setting that leaves surnames out, the child-list name is the display name.
         if (childList && !m_childListOwnName)
             childList = false;
         TBigVector<TNameSpan> &spans = m_nameSpans[childList ? 1 : 0];
         if (spans.empty())
             spans.resize(m_byRank.size());
-        TNameSpan &span = spans[size_t(rankOf(p))];
+        TNameSpan &span = spans[size_t(rank)];
         if (!span.made()) {
             const QString name = childList ? p->GetChildListName() : p->GetDisplayName();
             const size_t at = m_nameBytes.size();
@@ -435,8 +453,10 @@ private:
     // from a few compact records instead of the family nodes
 
     struct TFamilyKid {
+        static constexpr qint64 NotLookedUp = -2;
         const TMyData *chilLine;
         const TPerson *child;
+        qint64 rank = NotLookedUp; // the child's rank once looked up, -1 for a child not written
     };
     struct TFamilyFacts {
         bool known = false;
@@ -577,9 +597,20 @@ private:
 
     void writeChildName(quint8 nameCode, quint8 refCode, const TPerson *c)
     {
-        if (relativeWritten(c)) {
-            m_out->StoredText(nameCode, storedName(c, true), false);
-            m_out->PersonRef(refCode, numberOf(c));
+        writeChildNameAt(nameCode, refCode, rankOf(c), c);
+    }
+
+    void writeChildName(quint8 nameCode, quint8 refCode, const TFamilyKid &kid)
+    {
+        writeChildNameAt(nameCode, refCode,
+                         kid.rank == TFamilyKid::NotLookedUp ? rankOf(kid.child) : kid.rank, kid.child);
+    }
+
+    void writeChildNameAt(quint8 nameCode, quint8 refCode, qint64 rank, const TPerson *c)
+    {
+        if (rank >= 0 && (!m_opt.onlyMarked || isMarked(c))) {
+            m_out->StoredText(nameCode, storedNameAt(rank, c, true), false);
+            m_out->PersonRef(refCode, m_numberOfRank[size_t(rank)]);
         }
     }
 
@@ -605,7 +636,7 @@ private:
                 return;
             if (namesExactly(kid.chilLine, kid.child, person, m_personsTwice, selfXref(person)))
                 return;
-            writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid.child);
+            writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid);
         });
     }
 
@@ -661,7 +692,7 @@ private:
         }
         writeSiblings(person, parents.family, father, mother);
         forEachChild(person, [this](const TOwnFamily &, const TFamilyKid &kid) {
-            writeChildName(Wzh::ChildName, Wzh::ChildRef, kid.child);
+            writeChildName(Wzh::ChildName, Wzh::ChildRef, kid);
         });
         forEachOwnFamily(person, [&](const TOwnFamily &, const TFamilyFacts &facts) {
             if (!facts.married)
