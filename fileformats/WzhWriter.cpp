@@ -309,7 +309,7 @@ private:
             for (qsizetype slot = 0; slot < m_families.SlotCount(); ++slot)
                 if (const TMyData *family = m_families.FamilyAt(slot))
                     factsOf(family, slot);
-            lookUpKidRanks();
+            lookUpRelativeRanks();
         }
         for (size_t r = 0; r < m_byRank.size(); ++r) {
             PrefetchPersonsAhead(m_byRank, r, 2);
@@ -321,13 +321,27 @@ private:
         }
     }
 
-    /// The rank of each child the families made so far name, asked for a few children ahead.
-    void lookUpKidRanks()
+    /// The rank of each partner and child the families made so far name, each asked for a
+    /// few ahead.
+    void lookUpRelativeRanks()
     {
         constexpr size_t Ahead = 8;
+        const auto ask = [](const TPerson *p) {
+            if (p)
+                __builtin_prefetch(&p->WorkNumber);
+        };
+        for (size_t f = 0; f < m_familyFacts.size(); ++f) {
+            if (f + Ahead < m_familyFacts.size()) {
+                ask(m_familyFacts[f + Ahead].partners.husband);
+                ask(m_familyFacts[f + Ahead].partners.wife);
+            }
+            TFamilyFacts &facts = m_familyFacts[f];
+            facts.husbandRank = rankOf(facts.partners.husband);
+            facts.wifeRank = rankOf(facts.partners.wife);
+        }
         for (size_t k = 0; k < m_kidPool.size(); ++k) {
             if (k + Ahead < m_kidPool.size())
-                __builtin_prefetch(&m_kidPool[k + Ahead].child->WorkNumber);
+                ask(m_kidPool[k + Ahead].child);
             m_kidPool[k].rank = rankOf(m_kidPool[k].child);
         }
     }
@@ -443,11 +457,6 @@ private:
         return true;
     }
 
-    bool relativeWritten(const TPerson *p) const
-    {
-        return numberOf(p) >= 0 && (!m_opt.onlyMarked || isMarked(p));
-    }
-
     // ---- families, their partners and children, and each person's own families: each
     // looked up once per write and kept together, so a person's relations are written
     // from a few compact records instead of the family nodes
@@ -465,6 +474,13 @@ private:
         QByteArray marriageItems; // of a married family: the items of its marriage's date and place
         size_t firstKid = 0;      // its children (CHIL lines that name a person, in order) in the pool
         size_t kidCount = 0;
+        qint64 husbandRank = TFamilyKid::NotLookedUp; // the partners' ranks once looked up
+        qint64 wifeRank = TFamilyKid::NotLookedUp;
+    };
+    /// A relative with its rank, -1 for one not written.
+    struct TRelative {
+        const TPerson *person = nullptr;
+        qint64 rank = -1;
     };
     struct TOwnFamily {
         const TMyData *line;
@@ -545,9 +561,9 @@ private:
 
     /// The person's range in the pool; persons written in this file keep theirs for
     /// the whole write, any other person's is made again at the pool's end.
-    TFamilyRange familiesOf(const TPerson *p)
+    TFamilyRange familiesOf(const TPerson *p, qint64 rank = TFamilyKid::NotLookedUp)
     {
-        const qint64 n = rankOf(p);
+        const qint64 n = rankOrLookUp(rank, p);
         if (n >= 0 && m_familyRanges[size_t(n)].known())
             return m_familyRanges[size_t(n)];
         // A range made for another person before is dropped.
@@ -566,9 +582,9 @@ private:
     /// Hands each of the person's own families that names a record (FAMS lines in order) to
     /// f with what the family says. The facts of a family the index does not know lie at the
     /// pools' end until the next such family is walked: f must not ask for a family's facts.
-    template <class F> void forEachOwnFamily(const TPerson *p, F &&f)
+    template <class F> void forEachOwnFamily(const TPerson *p, F &&f, qint64 rank = TFamilyKid::NotLookedUp)
     {
-        const TFamilyRange r = familiesOf(p);
+        const TFamilyRange r = familiesOf(p, rank);
         for (quint32 i = 0; i < r.familyCount; ++i) {
             const TOwnFamily own = m_ownFamilies[size_t(r.firstFamily) + i];
             if (own.family)
@@ -578,12 +594,15 @@ private:
 
     /// Hands each child of the person's own families (CHIL lines that name a person, in the
     /// order of the FAMS lines and then of the CHIL lines) to f with the family's line.
-    template <class F> void forEachChild(const TPerson *p, F &&f)
+    template <class F> void forEachChild(const TPerson *p, F &&f, qint64 rank = TFamilyKid::NotLookedUp)
     {
-        forEachOwnFamily(p, [&](const TOwnFamily &own, const TFamilyFacts &facts) {
-            for (size_t k = facts.firstKid; k < facts.firstKid + facts.kidCount; ++k)
-                f(own, m_kidPool[k]);
-        });
+        forEachOwnFamily(
+            p,
+            [&](const TOwnFamily &own, const TFamilyFacts &facts) {
+                for (size_t k = facts.firstKid; k < facts.firstKid + facts.kidCount; ++k)
+                    f(own, m_kidPool[k]);
+            },
+            rank);
     }
 
     /// The xref under which links name the person: its own, else its database entry.
@@ -597,21 +616,31 @@ private:
 
     void writeChildName(quint8 nameCode, quint8 refCode, const TPerson *c)
     {
-        writeChildNameAt(nameCode, refCode, rankOf(c), c);
+        writeRelativeName(nameCode, refCode, {c, rankOf(c)}, true);
     }
 
     void writeChildName(quint8 nameCode, quint8 refCode, const TFamilyKid &kid)
     {
-        writeChildNameAt(nameCode, refCode,
-                         kid.rank == TFamilyKid::NotLookedUp ? rankOf(kid.child) : kid.rank, kid.child);
+        writeRelativeName(nameCode, refCode, {kid.child, rankOrLookUp(kid.rank, kid.child)}, true);
     }
 
-    void writeChildNameAt(quint8 nameCode, quint8 refCode, qint64 rank, const TPerson *c)
+    qint64 rankOrLookUp(qint64 rank, const TPerson *p) const
     {
-        if (rank >= 0 && (!m_opt.onlyMarked || isMarked(c))) {
-            m_out->StoredText(nameCode, storedNameAt(rank, c, true), false);
-            m_out->PersonRef(refCode, m_numberOfRank[size_t(rank)]);
-        }
+        return rank == TFamilyKid::NotLookedUp ? rankOf(p) : rank;
+    }
+
+    bool isWritten(TRelative relative) const
+    {
+        return relative.rank >= 0 && (!m_opt.onlyMarked || isMarked(relative.person));
+    }
+
+    /// The relative's name and reference, when the relative is written in this file.
+    void writeRelativeName(quint8 nameCode, quint8 refCode, TRelative relative, bool childList)
+    {
+        if (!isWritten(relative))
+            return;
+        m_out->StoredText(nameCode, storedNameAt(relative.rank, relative.person, childList), false);
+        m_out->PersonRef(refCode, m_numberOfRank[size_t(relative.rank)]);
     }
 
     /// Whether the line names the record. A line that leads to another record (or none)
@@ -628,16 +657,19 @@ private:
 
     /// The children of the parent's families but the one left out (none: null), without
     /// the lines that name the person, as siblings.
-    void writeSiblingsFrom(const TPerson *parent, const TMyData *excludedFamily, const TPerson *person)
+    void writeSiblingsFrom(TRelative parent, const TMyData *excludedFamily, const TPerson *person)
     {
-        forEachChild(parent, [&](const TOwnFamily &own, const TFamilyKid &kid) {
-            if (excludedFamily && namesExactly(own.line, own.family, excludedFamily, m_familiesTwice,
-                                               excludedFamily->GetXref()))
-                return;
-            if (namesExactly(kid.chilLine, kid.child, person, m_personsTwice, selfXref(person)))
-                return;
-            writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid);
-        });
+        forEachChild(
+            parent.person,
+            [&](const TOwnFamily &own, const TFamilyKid &kid) {
+                if (excludedFamily && namesExactly(own.line, own.family, excludedFamily, m_familiesTwice,
+                                                   excludedFamily->GetXref()))
+                    return;
+                if (namesExactly(kid.chilLine, kid.child, person, m_personsTwice, selfXref(person)))
+                    return;
+                writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid);
+            },
+            parent.rank);
     }
 
     /// The person's link xref, looked up once per person asked.
@@ -650,15 +682,15 @@ private:
         return m_selfXref;
     }
 
-    void writeSiblings(const TPerson *person, TMyData *family, const TPerson *father, const TPerson *mother)
+    void writeSiblings(const TPerson *person, TMyData *family, TRelative father, TRelative mother)
     {
         if (!family)
             return;
-        if (father) {
+        if (father.person) {
             writeSiblingsFrom(father, nullptr, person);
-            if (mother)
+            if (mother.person)
                 writeSiblingsFrom(mother, family, person);
-        } else if (mother) {
+        } else if (mother.person) {
             writeSiblingsFrom(mother, nullptr, person);
         } else {
             QList<TPerson *> list;
@@ -675,21 +707,15 @@ private:
         if (sex != SexNone)
             m_out->Word(Wzh::SexCode, quint16(sex));
         const TWzhFamilyIndex::THit parents = m_families.FirstParent(person);
-        const TPerson *father = nullptr;
-        const TPerson *mother = nullptr;
+        TRelative father;
+        TRelative mother;
         if (parents.family) {
-            const TPartnerLinks links = factsOf(parents.family, parents.slot).partners;
-            father = links.husband;
-            mother = links.wife;
+            const TFamilyFacts &facts = factsOf(parents.family, parents.slot);
+            father = {facts.partners.husband, rankOrLookUp(facts.husbandRank, facts.partners.husband)};
+            mother = {facts.partners.wife, rankOrLookUp(facts.wifeRank, facts.partners.wife)};
         }
-        if (relativeWritten(father)) {
-            m_out->StoredText(Wzh::FatherName, storedName(father), false);
-            m_out->PersonRef(Wzh::FatherRef, numberOf(father));
-        }
-        if (relativeWritten(mother)) {
-            m_out->StoredText(Wzh::MotherName, storedName(mother), false);
-            m_out->PersonRef(Wzh::MotherRef, numberOf(mother));
-        }
+        writeRelativeName(Wzh::FatherName, Wzh::FatherRef, father, false);
+        writeRelativeName(Wzh::MotherName, Wzh::MotherRef, mother, false);
         writeSiblings(person, parents.family, father, mother);
         forEachChild(person, [this](const TOwnFamily &, const TFamilyKid &kid) {
             writeChildName(Wzh::ChildName, Wzh::ChildRef, kid);
@@ -698,11 +724,14 @@ private:
             if (!facts.married)
                 return;
             const TPerson *partner = GetOtherPartner(facts.partners, person);
-            if (!relativeWritten(partner))
+            const TRelative relative{
+                partner, partner == facts.partners.husband ? rankOrLookUp(facts.husbandRank, partner)
+                         : partner == facts.partners.wife  ? rankOrLookUp(facts.wifeRank, partner)
+                                                           : rankOf(partner)};
+            if (!isWritten(relative))
                 return;
             m_out->RawBytes(facts.marriageItems);
-            m_out->StoredText(Wzh::PartnerName, storedName(partner), false);
-            m_out->PersonRef(Wzh::PartnerRef, numberOf(partner));
+            writeRelativeName(Wzh::PartnerName, Wzh::PartnerRef, relative, false);
         });
     }
 
