@@ -356,8 +356,8 @@ private:
             const int n = family ? family->GetChildCount() : 0;
             for (int k = 0; k < n; ++k) {
                 TMyData *line = family->GetChild(k);
-                if (line->HasTag(KnownTag::HUSB) || line->HasTag(KnownTag::WIFE) ||
-                    line->HasTag(KnownTag::CHIL))
+                if (line && (line->HasTag(KnownTag::HUSB) || line->HasTag(KnownTag::WIFE) ||
+                             line->HasTag(KnownTag::CHIL)))
                     links.push_back(line);
             }
         }
