@@ -63,15 +63,8 @@ void resolveChildLinks(const TAllData &db)
     for (int i = 0; i < families->Count(); ++i)
         records.push_back(families->At(i));
     std::sort(records.begin(), records.end(), std::less<>());
-    TBigVector<TMyData *> links;
-    for (const TMyData *family : records) {
-        const int n = family ? family->GetChildCount() : 0;
-        for (int k = 0; k < n; ++k) {
-            if (TMyData *line = family->GetChild(k); line && line->HasTag(KnownTag::CHIL))
-                links.push_back(line);
-        }
-    }
-    ResolvePersonLinks(db, links);
+    const TagId childTag[] = {KnownTag::CHIL};
+    ResolveFamilyLinks(db, records, childTag);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 
+#include <span>
 #include <vector>
 
 class TAllData;
@@ -27,8 +28,8 @@ public:
     };
     THit Lookup(const TMyData *link) const;
     qsizetype SlotCount() const { return qsizetype(m_byNumber.size()); }
-    /// The family at a place below SlotCount; null for a number no family has.
-    TMyData *FamilyAt(qsizetype slot) const { return m_byNumber[size_t(slot)]; }
+    /// The families by their places below SlotCount; null for a number no family has.
+    std::span<TMyData *const> BySlot() const { return m_byNumber; }
     /// The person's first parent family (its first FAMC line's); none when it has none.
     THit FirstParent(const TPerson *person) const;
 

@@ -305,19 +305,19 @@ private:
     {
         // A file of marked persons asks for few families: theirs are made when asked for.
         if (!m_opt.onlyMarked) {
-            resolvePartnerAndChildLinks();
+            // The persons that partner and child lines name, looked up in one go rather than
+            // one by one as each family is made.
+            const TagId linkTags[] = {KnownTag::HUSB, KnownTag::WIFE, KnownTag::CHIL};
+            ResolveFamilyLinks(m_db, m_families.BySlot(), linkTags);
             for (qsizetype slot = 0; slot < m_families.SlotCount(); ++slot)
-                if (const TMyData *family = m_families.FamilyAt(slot))
+                if (const TMyData *family = m_families.BySlot()[size_t(slot)])
                     factsOf(family, slot);
             lookUpRelativeRanks();
         }
         for (size_t r = 0; r < m_byRank.size(); ++r) {
             PrefetchPersonsAhead(m_byRank, r, 2);
-            const TPerson *person = m_byRank[r];
-            storedName(person);
-            if (m_childListOwnName)
-                storedName(person, true);
-            familiesOf(person);
+            makeNames(m_byRank[r]);
+            familiesOf(m_byRank[r]);
         }
     }
 
@@ -346,24 +346,6 @@ private:
         }
     }
 
-    /// The persons that the families' partner and child lines name, looked up in one go
-    /// rather than one by one as each family is made.
-    void resolvePartnerAndChildLinks()
-    {
-        TBigVector<TMyData *> links;
-        for (qsizetype slot = 0; slot < m_families.SlotCount(); ++slot) {
-            const TMyData *family = m_families.FamilyAt(slot);
-            const int n = family ? family->GetChildCount() : 0;
-            for (int k = 0; k < n; ++k) {
-                TMyData *line = family->GetChild(k);
-                if (line && (line->HasTag(KnownTag::HUSB) || line->HasTag(KnownTag::WIFE) ||
-                             line->HasTag(KnownTag::CHIL)))
-                    links.push_back(line);
-            }
-        }
-        ResolvePersonLinks(m_db, links);
-    }
-
     void reserveRelationTables()
     {
         m_familyRanges.resize(m_byRank.size());
@@ -375,10 +357,15 @@ private:
     void makeRelations(const TPerson *person)
     {
         // The person's names are made while its nodes are at hand: its relatives ask for them.
+        makeNames(person);
+        writeRelations(person);
+    }
+
+    void makeNames(const TPerson *person)
+    {
         storedName(person);
         if (m_childListOwnName)
             storedName(person, true);
-        writeRelations(person);
     }
 
     template <class T> static void release(T &container) { T().swap(container); }
@@ -629,6 +616,15 @@ private:
         return rank == TFamilyKid::NotLookedUp ? rankOf(p) : rank;
     }
 
+    TRelative husbandOf(const TFamilyFacts &facts) const
+    {
+        return {facts.partners.husband, rankOrLookUp(facts.husbandRank, facts.partners.husband)};
+    }
+    TRelative wifeOf(const TFamilyFacts &facts) const
+    {
+        return {facts.partners.wife, rankOrLookUp(facts.wifeRank, facts.partners.wife)};
+    }
+
     bool isWritten(TRelative relative) const
     {
         return relative.rank >= 0 && (!m_opt.onlyMarked || isMarked(relative.person));
@@ -711,8 +707,8 @@ private:
         TRelative mother;
         if (parents.family) {
             const TFamilyFacts &facts = factsOf(parents.family, parents.slot);
-            father = {facts.partners.husband, rankOrLookUp(facts.husbandRank, facts.partners.husband)};
-            mother = {facts.partners.wife, rankOrLookUp(facts.wifeRank, facts.partners.wife)};
+            father = husbandOf(facts);
+            mother = wifeOf(facts);
         }
         writeRelativeName(Wzh::FatherName, Wzh::FatherRef, father, false);
         writeRelativeName(Wzh::MotherName, Wzh::MotherRef, mother, false);
@@ -724,10 +720,9 @@ private:
             if (!facts.married)
                 return;
             const TPerson *partner = GetOtherPartner(facts.partners, person);
-            const TRelative relative{
-                partner, partner == facts.partners.husband ? rankOrLookUp(facts.husbandRank, partner)
-                         : partner == facts.partners.wife  ? rankOrLookUp(facts.wifeRank, partner)
-                                                           : rankOf(partner)};
+            const TRelative relative = partner == facts.partners.husband ? husbandOf(facts)
+                                       : partner == facts.partners.wife  ? wifeOf(facts)
+                                                                        : TRelative{partner, rankOf(partner)};
             if (!isWritten(relative))
                 return;
             m_out->RawBytes(facts.marriageItems);

@@ -35,3 +35,17 @@ void ResolvePersonLinks(const TAllData &db, std::span<TMyData *const> links)
         found[i].second->SetLinkedPersonCache(found[i].first->GetOwnerPersonField());
     }
 }
+
+void ResolveFamilyLinks(const TAllData &db, std::span<TMyData *const> families, std::span<const TagId> tags)
+{
+    TBigVector<TMyData *> links;
+    for (const TMyData *family : families) {
+        const int n = family ? family->GetChildCount() : 0;
+        for (int k = 0; k < n; ++k) {
+            TMyData *line = family->GetChild(k);
+            if (line && std::find(tags.begin(), tags.end(), line->GetTagId()) != tags.end())
+                links.push_back(line);
+        }
+    }
+    ResolvePersonLinks(db, links);
+}
