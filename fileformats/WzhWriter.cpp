@@ -322,7 +322,8 @@ private:
     }
 
     /// The rank of each partner and child the families made so far name, each asked for a
-    /// few ahead.
+    /// few ahead; and whether each child's line names it by its exact xref, which its
+    /// walk over its siblings asks.
     void lookUpRelativeRanks()
     {
         constexpr size_t Ahead = 8;
@@ -339,10 +340,19 @@ private:
             facts.husbandRank = rankOf(facts.partners.husband);
             facts.wifeRank = rankOf(facts.partners.wife);
         }
+        // The child's link xref is asked for once the person has come in.
+        const auto askXref = [](const TFamilyKid &kid) {
+            __builtin_prefetch(kid.child->GetXref().constData());
+            __builtin_prefetch(kid.chilLine);
+        };
         for (size_t k = 0; k < m_kidPool.size(); ++k) {
             if (k + Ahead < m_kidPool.size())
                 ask(m_kidPool[k + Ahead].child);
-            m_kidPool[k].rank = rankOf(m_kidPool[k].child);
+            if (k + Ahead / 2 < m_kidPool.size())
+                askXref(m_kidPool[k + Ahead / 2]);
+            TFamilyKid &kid = m_kidPool[k];
+            kid.rank = qint32(rankOf(kid.child));
+            kid.namesChild = hasXrefText(kid.chilLine, linkXref(kid.child));
         }
     }
 
@@ -452,7 +462,8 @@ private:
         static constexpr qint64 NotLookedUp = -2;
         const TMyData *chilLine;
         const TPerson *child;
-        qint64 rank = NotLookedUp; // the child's rank once looked up, -1 for a child not written
+        qint32 rank = NotLookedUp; // the child's rank once looked up, -1 for a child not written
+        qint8 namesChild = -1;     // whether the line names the child by its exact link xref, -1: not known
     };
     struct TFamilyFacts {
         bool known = false;
@@ -471,8 +482,9 @@ private:
     };
     struct TOwnFamily {
         const TMyData *line;
-        TMyData *family; // null for a line that names no record
-        qsizetype slot;  // its place in the family index, -1 when it has none
+        TMyData *family;        // null for a line that names no record
+        qint32 slot;            // its place in the family index, -1 when it has none
+        qint8 namesFamily = -1; // whether the line names the family by its exact xref, -1: not known
     };
     struct TFamilyRange {
         static constexpr quint32 Unknown = ~quint32(0);
@@ -542,7 +554,7 @@ private:
             if (!line || !line->HasTag(KnownTag::FAMS))
                 continue;
             const TWzhFamilyIndex::THit hit = m_families.Lookup(line);
-            m_ownFamilies.push_back({line, hit.family, hit.slot});
+            m_ownFamilies.push_back({line, hit.family, qint32(hit.slot)});
         }
     }
 
@@ -568,12 +580,13 @@ private:
 
     /// Hands each of the person's own families that names a record (FAMS lines in order) to
     /// f with what the family says. The facts of a family the index does not know lie at the
-    /// pools' end until the next such family is walked: f must not ask for a family's facts.
+    /// pools' end until the next such family is walked: f must not ask for a family's facts,
+    /// nor for a person's families.
     template <class F> void forEachOwnFamily(const TPerson *p, F &&f, qint64 rank = TFamilyKid::NotLookedUp)
     {
         const TFamilyRange r = familiesOf(p, rank);
         for (quint32 i = 0; i < r.familyCount; ++i) {
-            const TOwnFamily own = m_ownFamilies[size_t(r.firstFamily) + i];
+            TOwnFamily &own = m_ownFamilies[size_t(r.firstFamily) + i];
             if (own.family)
                 f(own, factsOf(own.family, own.slot));
         }
@@ -585,7 +598,7 @@ private:
     {
         forEachOwnFamily(
             p,
-            [&](const TOwnFamily &own, const TFamilyFacts &facts) {
+            [&](TOwnFamily &own, const TFamilyFacts &facts) {
                 for (size_t k = facts.firstKid; k < facts.firstKid + facts.kidCount; ++k)
                     f(own, m_kidPool[k]);
             },
@@ -648,7 +661,32 @@ private:
     {
         if (found && found != record && !listedTwice)
             return false;
+        return hasXrefText(line, xref);
+    }
+
+    static bool hasXrefText(const TMyData *line, QByteArrayView xref)
+    {
         return line->RawValue().equals(QLatin1StringView(xref.data(), xref.size()));
+    }
+
+    /// namesExactly for a child line and the person; whether a line names its own child
+    /// was looked up with the ranks.
+    bool kidNamesPerson(const TFamilyKid &kid, const TPerson *person)
+    {
+        if (kid.child == person && kid.namesChild >= 0)
+            return kid.namesChild != 0;
+        return namesExactly(kid.chilLine, kid.child, person, m_personsTwice, selfXref(person));
+    }
+
+    /// namesExactly for a partner's family line and the family; the answer for the line's
+    /// own family is kept, as each of the family's children asks.
+    bool ownLineNamesFamily(TOwnFamily &own, const TMyData *family)
+    {
+        if (own.family != family)
+            return namesExactly(own.line, own.family, family, m_familiesTwice, family->GetXref());
+        if (own.namesFamily < 0)
+            own.namesFamily = hasXrefText(own.line, family->GetXref());
+        return own.namesFamily != 0;
     }
 
     /// The children of the parent's families but the one left out (none: null), without
@@ -657,11 +695,10 @@ private:
     {
         forEachChild(
             parent.person,
-            [&](const TOwnFamily &own, const TFamilyKid &kid) {
-                if (excludedFamily && namesExactly(own.line, own.family, excludedFamily, m_familiesTwice,
-                                                   excludedFamily->GetXref()))
+            [&](TOwnFamily &own, const TFamilyKid &kid) {
+                if (excludedFamily && ownLineNamesFamily(own, excludedFamily))
                     return;
-                if (namesExactly(kid.chilLine, kid.child, person, m_personsTwice, selfXref(person)))
+                if (kidNamesPerson(kid, person))
                     return;
                 writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid);
             },

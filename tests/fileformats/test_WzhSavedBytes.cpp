@@ -12,6 +12,7 @@
 #include "common/TestSupport.h"
 
 #include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/WzhFormat.h"
 
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -171,6 +172,64 @@ TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
     const auto [whole, marked] = saveDigests();
     EXPECT_EQ(whole, "27163729f86914c4204a1a4c0d4b2eeb958c70b8a6370b7cd1847af60b2ee17f");
     EXPECT_EQ(marked, "2efee30a31145638a23a70ba6810c86a8780bca2334ceaa5631a86fb2e2a06f8");
+}
+
+/// Links the chain's persons in the order their nodes lie in memory.
+void chainInMemoryOrder()
+{
+    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    std::sort(persons.begin(), persons.end(), [](const TPerson *a, const TPerson *b) {
+        return std::less<const TMyData *>()(a->GetIndiNode(), b->GetIndiNode());
+    });
+    for (size_t i = 0; i < persons.size(); ++i) {
+        persons[i]->SetPrev(i > 0 ? persons[i - 1] : nullptr);
+        persons[i]->SetNext(i + 1 < persons.size() ? persons[i + 1] : nullptr);
+    }
+    CurrentFamily().PersonChainHead = persons.empty() ? nullptr : persons.front();
+}
+
+TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
+{
+    // A child line and a mother's family line that find their record, though not by its
+    // exact xref: the child then counts among its own siblings, through its father and
+    // through its mother. The chain sorted by name, and in the order the persons lie.
+    struct Case {
+        bool inMemoryOrder;
+        const char *whole;
+        const char *marked;
+    };
+    const Case cases[] = {
+        {false, "4d6144d2c4953c6f4a1d4aa6b20e0c3d37ce412fdfb4986ba5388d53fc45871a",
+         "c94af6a23e7a4bcd7489190444bfad0adffa9b097582af10a9a33a6c52b800fa"},
+        {true, "c155a2d9a75323c69a824e66f3e868640594f47b9faa8e78599b32b957b98d3c",
+         "77a21ce61aa1bded028fd29e8816c1ce11d4f47c573947d1882c66c08de819cc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.inMemoryOrder);
+        QByteArray text = halfSiblingFamilies({"@F1@", "@F2@", "@F3@", "@F4@", "@F5@"});
+        text.replace("1 CHIL @I11@", "1 CHIL @i11@");
+        text.replace("1 SEX F\n1 FAMS @F1@", "1 SEX F\n1 FAMS @f1@");
+        ASSERT_EQ(importBytes(text, TGedcomImportMode::Open, true), 1);
+        if (c.inMemoryOrder)
+            chainInMemoryOrder();
+        QByteArray bytes;
+        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        SerializeWzhFile(db, start, wzhtest::TestWriteOptions(start, nullptr), bytes);
+        int selfAsSibling = 0;
+        for (const wzhtest::Section &section : wzhtest::personSections(wzhtest::parseSections(bytes))) {
+            const bool kind11 = std::any_of(section.items.begin(), section.items.end(),
+                                            [](const auto &item) { return item.data.startsWith("@I11@"); });
+            for (const wzhtest::Item &item : section.items)
+                if (kind11 && item.code == Wzh::SiblingName && item.data.startsWith("Kind11"))
+                    ++selfAsSibling;
+        }
+        EXPECT_EQ(selfAsSibling, 2);
+        const auto [whole, marked] = saveDigests();
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(marked, c.marked);
+        CloseFamilyData();
+        CurrentFamily().PersonChainHead = nullptr;
+    }
 }
 
 TEST_F(WzhSavedBytes, RelationsAreTheSameHoweverTheFamiliesAreNamed)
