@@ -458,8 +458,10 @@ private:
     // looked up once per write and kept together, so a person's relations are written
     // from a few compact records instead of the family nodes
 
+    /// A rank kept in a table before it was looked up.
+    static constexpr qint64 NotLookedUp = -2;
+
     struct TFamilyKid {
-        static constexpr qint64 NotLookedUp = -2;
         const TMyData *chilLine;
         const TPerson *child;
         qint32 rank = NotLookedUp; // the child's rank once looked up, -1 for a child not written
@@ -472,8 +474,8 @@ private:
         QByteArray marriageItems; // of a married family: the items of its marriage's date and place
         size_t firstKid = 0;      // its children (CHIL lines that name a person, in order) in the pool
         size_t kidCount = 0;
-        qint64 husbandRank = TFamilyKid::NotLookedUp; // the partners' ranks once looked up
-        qint64 wifeRank = TFamilyKid::NotLookedUp;
+        qint64 husbandRank = NotLookedUp; // the partners' ranks once looked up
+        qint64 wifeRank = NotLookedUp;
     };
     /// A relative with its rank, -1 for one not written.
     struct TRelative {
@@ -560,7 +562,7 @@ private:
 
     /// The person's range in the pool; persons written in this file keep theirs for
     /// the whole write, any other person's is made again at the pool's end.
-    TFamilyRange familiesOf(const TPerson *p, qint64 rank = TFamilyKid::NotLookedUp)
+    TFamilyRange familiesOf(const TPerson *p, qint64 rank = NotLookedUp)
     {
         const qint64 n = rankOrLookUp(rank, p);
         if (n >= 0 && m_familyRanges[size_t(n)].known())
@@ -582,7 +584,7 @@ private:
     /// f with what the family says. The facts of a family the index does not know lie at the
     /// pools' end until the next such family is walked: f must not ask for a family's facts,
     /// nor for a person's families.
-    template <class F> void forEachOwnFamily(const TPerson *p, F &&f, qint64 rank = TFamilyKid::NotLookedUp)
+    template <class F> void forEachOwnFamily(const TPerson *p, F &&f, qint64 rank = NotLookedUp)
     {
         const TFamilyRange r = familiesOf(p, rank);
         for (quint32 i = 0; i < r.familyCount; ++i) {
@@ -594,7 +596,7 @@ private:
 
     /// Hands each child of the person's own families (CHIL lines that name a person, in the
     /// order of the FAMS lines and then of the CHIL lines) to f with the family's line.
-    template <class F> void forEachChild(const TPerson *p, F &&f, qint64 rank = TFamilyKid::NotLookedUp)
+    template <class F> void forEachChild(const TPerson *p, F &&f, qint64 rank = NotLookedUp)
     {
         forEachOwnFamily(
             p,
@@ -626,7 +628,7 @@ private:
 
     qint64 rankOrLookUp(qint64 rank, const TPerson *p) const
     {
-        return rank == TFamilyKid::NotLookedUp ? rankOf(p) : rank;
+        return rank == NotLookedUp ? rankOf(p) : rank;
     }
 
     TRelative husbandOf(const TFamilyFacts &facts) const
@@ -636,6 +638,15 @@ private:
     TRelative wifeOf(const TFamilyFacts &facts) const
     {
         return {facts.partners.wife, rankOrLookUp(facts.wifeRank, facts.partners.wife)};
+    }
+
+    /// The family's partner other than the person (none: no person).
+    TRelative otherPartnerOf(const TFamilyFacts &facts, const TPerson *person) const
+    {
+        const TPerson *partner = GetOtherPartner(facts.partners, person);
+        if (!partner)
+            return {};
+        return partner == facts.partners.husband ? husbandOf(facts) : wifeOf(facts);
     }
 
     bool isWritten(TRelative relative) const
@@ -756,10 +767,7 @@ private:
         forEachOwnFamily(person, [&](const TOwnFamily &, const TFamilyFacts &facts) {
             if (!facts.married)
                 return;
-            const TPerson *partner = GetOtherPartner(facts.partners, person);
-            const TRelative relative = partner == facts.partners.husband ? husbandOf(facts)
-                                       : partner == facts.partners.wife  ? wifeOf(facts)
-                                                                        : TRelative{partner, rankOf(partner)};
+            const TRelative relative = otherPartnerOf(facts, person);
             if (!isWritten(relative))
                 return;
             m_out->RawBytes(facts.marriageItems);
