@@ -174,6 +174,16 @@ TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
     EXPECT_EQ(marked, "2efee30a31145638a23a70ba6810c86a8780bca2334ceaa5631a86fb2e2a06f8");
 }
 
+/// Links the persons as the open family's chain, first to last.
+void linkChain(const std::vector<TPerson *> &persons)
+{
+    for (size_t i = 0; i < persons.size(); ++i) {
+        persons[i]->SetPrev(i > 0 ? persons[i - 1] : nullptr);
+        persons[i]->SetNext(i + 1 < persons.size() ? persons[i + 1] : nullptr);
+    }
+    CurrentFamily().PersonChainHead = persons.empty() ? nullptr : persons.front();
+}
+
 /// Links the chain's persons in the order their nodes lie in memory.
 void chainInMemoryOrder()
 {
@@ -181,11 +191,7 @@ void chainInMemoryOrder()
     std::sort(persons.begin(), persons.end(), [](const TPerson *a, const TPerson *b) {
         return std::less<const TMyData *>()(a->GetIndiNode(), b->GetIndiNode());
     });
-    for (size_t i = 0; i < persons.size(); ++i) {
-        persons[i]->SetPrev(i > 0 ? persons[i - 1] : nullptr);
-        persons[i]->SetNext(i + 1 < persons.size() ? persons[i + 1] : nullptr);
-    }
-    CurrentFamily().PersonChainHead = persons.empty() ? nullptr : persons.front();
+    linkChain(persons);
 }
 
 TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
@@ -285,11 +291,7 @@ void reverseChain()
 {
     std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
     std::reverse(persons.begin(), persons.end());
-    for (size_t i = 0; i < persons.size(); ++i) {
-        persons[i]->SetPrev(i > 0 ? persons[i - 1] : nullptr);
-        persons[i]->SetNext(i + 1 < persons.size() ? persons[i + 1] : nullptr);
-    }
-    CurrentFamily().PersonChainHead = persons.empty() ? nullptr : persons.front();
+    linkChain(persons);
 }
 
 /// Links the chain's last persons in front of its first, the last of them first.
