@@ -116,6 +116,10 @@ private:
     void drawSiblingLine(QPainter &canvas, const TFrameGeometry &g, TRahmenData *frame) const;
     void drawPartnerLines(QPainter &canvas, const TFrameGeometry &g, TArray *board, TRahmenData *frame) const;
     void drawParentLines(QPainter &canvas, const TFrameGeometry &g, TArray *board, TRahmenData *frame) const;
+    /// The riser of a child whose two parent frames stand apart: up to the parent that carries
+    /// the couple's child line.
+    void drawRiserToCarrier(QPainter &canvas, const TFrameGeometry &g, const TArray *board, TRahmenData *frame,
+                            TRahmenData *p1, TRahmenData *p2) const;
     void drawTexts(QPainter &canvas, const TFrameGeometry &g, TRahmenData *frame, int badge) const;
     QString dateLine(TPerson *p, bool death, bool measuring) const;
     QString placeLine(TPerson *p, bool death) const;

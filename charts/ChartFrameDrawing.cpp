@@ -406,8 +406,10 @@ void TChartDrawing::drawParentLines(QPainter &canvas, const TFrameGeometry &g, T
         }
         const int i = board->IndexOfFrame(p1->Row, p2);
         const int j = board->IndexOfFrame(p1->Row, p1);
-        if (std::abs(i - j) != 1 && somethingBetween(board, p1->Row, std::min(i, j), std::max(i, j)))
-            return; // the riser to the carrying parent is drawn by the step below
+        if (std::abs(i - j) != 1 && somethingBetween(board, p1->Row, std::min(i, j), std::max(i, j))) {
+            drawRiserToCarrier(canvas, g, board, frame, p1, p2);
+            return;
+        }
         int x;
         const int mn = std::min(p1->X, p2->X);
         const int mx = std::max(p1->X, p2->X);
@@ -446,6 +448,53 @@ void TChartDrawing::drawParentLines(QPainter &canvas, const TFrameGeometry &g, T
     const int near = without ? cut(g.frameBottom + g.g * (1 - PartnerLineOffset) + g.scale * g.S + 0.5)
                              : g.parentSide(1 - PartnerLineOffset);
     canvas.drawLine(pc, couple, pc, near);
+}
+
+void TChartDrawing::drawRiserToCarrier(QPainter &canvas, const TFrameGeometry &g, const TArray *board,
+                                       TRahmenData *frame, TRahmenData *p1, TRahmenData *p2) const
+{
+    if (!p2->Person || p2->Person == frame->Person || p2->Row == 0)
+        return;
+    // The parent frame that carries the couple's line; with other couples between the two a
+    // parent of a single partner frame, else the parent nearer the middle of the siblings.
+    TRahmenData *carrier = CoupleLineFrame(p2, p1);
+    if (!carrier && board->HasPartnerBetween(p1, p2)) {
+        const std::size_t n1 = p1->Partners.size(), n2 = p2->Partners.size();
+        if (n1 == 1 && n2 > 1)
+            carrier = p1;
+        else if (n2 == 1 && n1 > 1)
+            carrier = p2;
+        else {
+            const int middle = (frame->SiblingsLeftX(0) + frame->SiblingsRightX(0)) / 2;
+            carrier = std::abs(middle - p2->X) < std::abs(middle - p1->X) ? p2 : p1;
+        }
+    }
+    if (!carrier)
+        return;
+    const TRahmenData *other = carrier == p1 ? p2 : p1;
+    const int sibling = g.parentSide(PartnerTextFactor);
+    const int tc = g.centre(carrier);
+    QPoint at(g.centre(frame), sibling);
+    if (p2->Children.size() > 1) {
+        int lo = 0, hi = 0;
+        bool found = false;
+        for (const TRahmenData *child : carrier->Children)
+            if (child && carrier->ChildIndexWith(child, other) >= 0) {
+                lo = found ? std::min(lo, child->X) : child->X;
+                hi = found ? std::max(hi, child->X) : child->X;
+                found = true;
+            }
+        if (found) {
+            const QPoint along(lo < carrier->X && carrier->X < hi ? tc
+                                                                  : cut((g.scale * g.FW + lo + hi) * 0.5 + 0.5),
+                               sibling);
+            canvas.drawLine(at, along);
+            at = along;
+        }
+    }
+    const QPoint couple(tc, g.parentSide(1 - PartnerTextFactorTwoLines));
+    canvas.drawLine(at, couple);
+    canvas.drawLine(couple, QPoint(tc, g.parentSide(1 - PartnerLineOffset)));
 }
 
 void TChartDrawing::drawTexts(QPainter &canvas, const TFrameGeometry &g, TRahmenData *frame, int badge) const

@@ -1,6 +1,8 @@
 // Chart state of one run and the page metrics of the finished chart.
 #include "charts/ChartState.h"
 
+#include <QSet>
+
 #include "localisation/Settings.h"
 
 namespace
@@ -59,6 +61,19 @@ void TChartState::StartRun()
     ChartWidth = ChartHeight = 0;
     MetafileWidth = MetafileHeight = 0;
     StartFrameRect = QRect();
+    FramePlaces.clear();
+}
+
+QList<TPerson *> TChartState::ChartPersons() const
+{
+    QList<TPerson *> persons;
+    QSet<const TPerson *> seen;
+    for (const TChartFramePlace &place : FramePlaces)
+        if (place.Person && !seen.contains(place.Person)) {
+            seen.insert(place.Person);
+            persons.append(place.Person);
+        }
+    return persons;
 }
 
 int TChartState::TotalWidthFor(int contentWidth)

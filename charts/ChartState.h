@@ -35,6 +35,12 @@ TChartDevice CurrentChartDevice();
 inline constexpr int MarriageDateItem = 109;
 inline constexpr int MarriagePlaceItem = 110;
 
+/// One frame of the finished chart: its person and its place in the chart picture.
+struct TChartFramePlace {
+    TPerson *Person = nullptr;
+    QRect Rect;
+};
+
 class TChartState
 {
 public:
@@ -74,14 +80,18 @@ public:
     /// The start person's frame in the chart picture (printer pixels); empty when the chart
     /// has none. The preview opens its detailed views there.
     QRect StartFrameRect;
+    /// Every frame of the finished chart (printer pixels), in drawing order.
+    QList<TChartFramePlace> FramePlaces;
     int RequestedTotalWidth = 0; ///< asked for in the page format dialog; 0 = automatic
     int RequestedTotalHeight = 0;
     QString ChartTitle;
 
     /// Frees both boards and every frame of their runs.
     void ReleaseBoards();
-    /// Each chart run: boards freed, drawn persons emptied, sizes back to 0.
+    /// Each chart run: boards freed, drawn persons and frames emptied, sizes back to 0.
     void StartRun();
+    /// The distinct persons of the finished chart's frames, in drawing order.
+    QList<TPerson *> ChartPersons() const;
 
     /// The picture width for a content width: the requested width when it holds the content,
     /// else the content plus both margins, dropping the request.

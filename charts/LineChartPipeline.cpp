@@ -116,6 +116,14 @@ int TChartBuilder::finishLine(std::unique_ptr<TArray> board, const TLineChartOpt
     // generation in row 1 is turned round for it.
     finish.ReverseAroundLayout = ancestorRowFirst;
     finish.ParentsBelow = (options.StartPos == 0) != ancestorRowFirst;
+    if (ancestorRowFirst) {
+        // The two-person charts are drawn from the ancestor's row on and keep room for the
+        // sibling lines over row 1 and the partner lines and texts of a couple in the last row.
+        finish.DrawRowsForward = true;
+        finish.SiblingScanRow = 1;
+        finish.PartnerScanRow = -1;
+        finish.Row1ExtraFromPartner = false;
+    }
     return FinishChart(std::move(board), finish, title, showMessages);
 }
 
@@ -319,11 +327,15 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
     s.StartFrameRect = QRect();
     if (const TRahmenData *f = options.StartPerson ? board->FindFrame(options.StartPerson) : nullptr)
         s.StartFrameRect = QRect(f->X, f->Y, rounded(W * scale), rounded(H * scale));
+    s.FramePlaces.clear();
     for (int k = 0; k < rows; ++k) {
         const TFrameList &row = board->RowFrames(options.DrawRowsForward ? k + 1 : rows - k);
-        for (auto it = row.rbegin(); it != row.rend(); ++it)
+        for (auto it = row.rbegin(); it != row.rend(); ++it) {
             Drawing.DrawPersonFrame(canvas, (*it)->X, (*it)->Y, 0, board.get(), options.ParentsBelow, other,
                                     female, male, scale, *it);
+            s.FramePlaces.append({(*it)->Person, QRect((*it)->X, (*it)->Y, rounded(W * scale),
+                                                       rounded((H - overlap) * scale))});
+        }
     }
 
     // Status texts, counts and footer.

@@ -3,6 +3,8 @@
 // messages when the two persons are not joined.
 #include "ChartFixture.h"
 
+#include <algorithm>
+
 #include "charts/ChartState.h"
 #include "charts/LineCharts.h"
 #include "charts/PairCharts.h"
@@ -259,4 +261,42 @@ TEST_F(PairChartsTest, ALongTitleWidensANarrowChartInsteadOfBecomingTiny)
     t.TafelUeberschriftText = QStringLiteral("F");
     ASSERT_EQ(builder.CreateRelationshipChart(franz, anna, options, false), 1);
     EXPECT_EQ(state.MetafileWidth, narrow);
+}
+
+TEST_F(PairChartsTest, TwoPersonChartsDrawFromTheAncestorRowWithRoomForEveryLine)
+{
+    TChartState state;
+    state.DataFieldCodes = {102, 101, 103, 109};
+    TMetafile chart;
+    TChartBuilder builder(state, chart, TChartLook{});
+    TScriptedMessageBoxes boxes;
+    for (int startPos : {0, 1}) {
+        TLineChartOptions options;
+        options.StartPos = startPos;
+        const auto check = [&](const char *what) {
+            // Rows are drawn from the ancestor's row on: downwards with the ancestor on top.
+            QList<int> tops;
+            for (const TChartFramePlace &f : state.FramePlaces)
+                tops.append(f.Rect.top());
+            QList<int> sorted = tops;
+            std::sort(sorted.begin(), sorted.end());
+            if (startPos == 1)
+                std::reverse(sorted.begin(), sorted.end());
+            EXPECT_EQ(tops, sorted) << what << ", start position " << startPos;
+            // Every line and text, the couple's line and marriage text too, lies in the chart.
+            const int top = (state.MetafileHeight - state.ChartHeight) / 2;
+            for (const TEmfRecord &rec : chart.records)
+                if ((rec.type == emr::Polyline || rec.type == emr::ExtTextOutW) && !rec.bounds.isNull()) {
+                    EXPECT_GE(rec.bounds.top(), top - 1) << what << ", start position " << startPos;
+                    EXPECT_LE(rec.bounds.bottom(), top + state.ChartHeight + 1)
+                        << what << ", start position " << startPos;
+                }
+        };
+        ASSERT_EQ(builder.CreateRelationshipChart(franz, maria, options, false), 1);
+        check("spouses");
+        ASSERT_EQ(builder.CreateRelationshipChart(hans, hilde, TLineChartOptions{startPos, false, true}, false), 1);
+        check("child and mother with both parents");
+        ASSERT_EQ(builder.CreateCommonAncestorChart(otto, anna, options, false), 1);
+        check("cousins");
+    }
 }
