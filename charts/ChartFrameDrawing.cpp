@@ -225,7 +225,32 @@ bool TChartDrawing::drawPhoto(QPainter &canvas, const TFrameGeometry &g, TPerson
             QPoint(cut(g.scale * (State.BorderLeft + g.S) + g.left), cut(g.top + g.scale * State.BorderTop)));
     if (profile) {
         const QSize size(profile->GetWidth(), profile->GetHeight());
-        profile->Draw(canvas, transparent ? QRectF(GetFittedGraphicRect(target, size)) : QRectF(target));
+        const QRectF at = transparent ? QRectF(GetFittedGraphicRect(target, size)) : QRectF(target);
+        if (profile->IsMetafile() || (t.Tafelbilder != 1 && t.Tafelbilder != 2)) {
+            profile->Draw(canvas, at);
+            return true;
+        }
+        // A default picture of pixels is turned grey or sepia like the photos; its see-through
+        // parts (alpha or the magenta key) stay as they are.
+        const QImage source = profile->Bitmap().convertToFormat(QImage::Format_ARGB32);
+        QImage image = source;
+        if (t.Tafelbilder == 1)
+            ConvertBitmapToGrayscale(image);
+        else
+            ConvertBitmapToSepia(image);
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *from = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+            auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                to[x] = profile->TransparentBitmap && (from[x] & 0xFFFFFF) == (kMagenta & 0xFFFFFF)
+                            ? from[x]
+                            : (to[x] & 0xFFFFFF) | (from[x] & 0xFF000000u);
+        }
+        TMyPicture tinted = *profile;
+        tinted.Assign(image);
+        tinted.TransparentBitmap = profile->TransparentBitmap;
+        tinted.Draw(canvas, at);
         return true;
     }
     const QImage image = photo(file, std::max(target.width(), target.height()));
