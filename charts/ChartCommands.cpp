@@ -50,6 +50,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "platform/ReferenceDevice.h"
+#include "reports/PrinterCommands.h"
 #include "reports/PrinterSelectForm.h"
 #include "reports/SavePopupMenu.h"
 
@@ -155,7 +156,7 @@ TChartPreview::TChartPreview(TMainForm &form) : QWidget(form.centralWidget()), m
     PosterToolBar->setMovable(false);
     PosterToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction *print = addButton("TBPPPrint2", "Drucken", "Drucken");
-    addButton("TBPrintOptionen2", "Einrichten", "Druckereinrichtung")->setEnabled(false);
+    QAction *setup = addButton("TBPrintOptionen2", "Einrichten", "Druckereinrichtung");
     QAction *format = addButton("TBPPFormat", "Format", "Ausgabeformat");
     QAction *options = addButton("TBPPOptionen", "Optionen", "Optionen");
     QAction *save = addButton("TBPPExport2", "Speichern", "Speichern");
@@ -166,6 +167,7 @@ TChartPreview::TChartPreview(TMainForm &form) : QWidget(form.centralWidget()), m
     });
     connect(print, &QAction::triggered, this, [] { PrintChartPoster(); });
     connect(format, &QAction::triggered, this, &TChartPreview::PPFormatClick);
+    connect(setup, &QAction::triggered, this, &TChartPreview::TBPrintOptionen2Click);
     PosterToolBar->addSeparator();
     for (auto [name, caption] :
          {std::pair{"TBPPView4", "Originalgröße"}, std::pair{"TBPPView5", "Ganze Seite"},
@@ -402,6 +404,17 @@ void TChartPreview::ZoomList2Enter()
     Refresh();
 }
 
+void TChartPreview::TBPrintOptionen2Click()
+{
+    // A poster's pages follow the printer's paper and orientation: the chart is made again.
+    try {
+        if (RunPrinterSetup())
+            ShowChartPreview(false);
+    } catch (const std::exception &error) {
+        ShowAppMessage(QString::fromLocal8Bit(error.what()));
+    }
+}
+
 void TChartPreview::PPFormatClick()
 {
     if (!TPrinterSelectForm::EnsurePrinter())
@@ -514,6 +527,7 @@ void TChartPreview::PPCloseClick()
     m_form.MainToolBar->show();
     m_form.SetMainMenusEnabled(true);
     ChartDialog().ChartMetafile = TMetafile();
+    ChartDialog().State.FramePlaces.clear();
     View->SetChart(nullptr, 0, 0);
     for (int i = 1; i <= 4; ++i)
         if (QLabel *panel = m_form.StatusPanel(i))
@@ -576,9 +590,31 @@ void TChartPreview::Erstellen2Click(int tag)
         ShowChartPreview(true);
         return;
     }
+    // The descendant poster starts from the oldest person, the hourglass from its middle person,
+    // every other kind from the youngest.
     TPersSuche3Form &choice = PersSuche3Form();
-    choice.SetMode(1);
-    choice.setWindowTitle(d.NaviList->currentItem() ? d.NaviList->currentItem()->text() : QString());
+    const char *caption = nullptr;
+    int mode = 1;
+    switch (kind) {
+    case PosterKind::PageAncestors:
+        caption = "CreateAhnentafelPage";
+        break;
+    case PosterKind::Ancestors:
+        caption = "CreateAhnentafelPoster";
+        break;
+    case PosterKind::Descendants:
+        caption = "CreateStammtafelPoster", mode = 2;
+        break;
+    case PosterKind::Hourglass:
+        caption = "CreateSanduhrPoster", mode = 3;
+        break;
+    default:
+        break;
+    }
+    choice.SetMode(mode);
+    choice.setWindowTitle(caption                   ? GetLangText(caption)
+                          : d.NaviList->currentItem() ? d.NaviList->currentItem()->text()
+                                                      : QString());
     if (choice.exec() != QDialog::Accepted)
         return;
     if (!choice.ChosenPerson) {

@@ -110,6 +110,8 @@ public:
     void ZoomList2Enter();
     /// "Format": the page format dialog, then the chart laid out again for its choice.
     void PPFormatClick();
+    /// "Einrichten": the printer set-up; on OK the chart is made again for the new page.
+    void TBPrintOptionen2Click();
     /// Repaints and brings buttons, zoom box and status up to date.
     void Refresh();
 

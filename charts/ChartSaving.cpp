@@ -74,12 +74,15 @@ bool fitChartToPdf(TChartPreview &preview)
     return true;
 }
 
-void markDrawnPersons()
+// Marks the persons of the chart's frames for the family-file save; false when it has none.
+bool markChartPersons()
 {
     for (TPerson *p = GetChainFirstPerson(CurrentFamily().PersonChainHead); p; p = p->GetNext())
         p->Mark = 0;
-    for (TPerson *p : ChartDialog().State.DrawnPersons)
+    const QList<TPerson *> persons = ChartDialog().State.ChartPersons();
+    for (TPerson *p : persons)
         p->Mark = 1;
+    return !persons.isEmpty();
 }
 
 void warnOfNonVectorPictures()
@@ -99,7 +102,10 @@ bool writeChosen(TMainForm &form, QSize size)
     const QString &path = dialogs.chosenFileName;
     const TTafelDruckForm &dialog = ChartDialog();
     if (format == SaveWzh) {
-        markDrawnPersons();
+        if (!markChartPersons()) {
+            ShowAppMessageBox(GetLangText("ChartHasNoPersons"), MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
         return SaveMarkedPersonsAsFamilyFile(path);
     }
     if (isBitmap(format)) {

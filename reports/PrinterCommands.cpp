@@ -42,13 +42,13 @@ std::function<bool(QPrinter &printer)> &PrinterSetupDialog()
     return dialog;
 }
 
-void RunPrinterSetup()
+bool RunPrinterSetup()
 {
     if (!TPrinterSelectForm::EnsurePrinter())
-        return;
+        return false;
     QPrinter &printer = GetProgramPrinter();
     if (!PrinterSetupDialog()(printer))
-        return;
+        return false;
     const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
     const QString name = pdf ? BuiltInPdfPrinterName() : printer.printerName();
     WriteIniString("Druck", "Drucker", name.toUtf8());
@@ -57,6 +57,7 @@ void RunPrinterSetup()
     SetProgramPrinterLandscape(landscape == 1);
     Settings().Druck.Ausrichtung = landscape;
     WriteIniInteger("Druck", "Ausrichtung", landscape);
+    return true;
 }
 
 TPagePrinter &PreviewPagePrinter()

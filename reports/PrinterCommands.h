@@ -15,8 +15,8 @@ void InstallPrinterCommands();
 /// Tests replace it.
 std::function<bool(QPrinter &printer)> &PrinterSetupDialog();
 /// File > "Drucker einrichten...": the printer check, then the set-up dialog; a confirmed choice
-/// becomes the program's printer and its orientation is stored.
-void RunPrinterSetup();
+/// becomes the program's printer and its orientation is stored; true when confirmed.
+bool RunPrinterSetup();
 
 /// The page printer of the list preview, made on first use.
 TPagePrinter &PreviewPagePrinter();
