@@ -31,6 +31,9 @@ public:
 
     /// Position lookups and group moves by scanning rows, as a reference for tests.
     bool LiteralScans = false;
+    /// The user agreed to go on with this many frames while the board was built; the layout
+    /// does not ask again.
+    bool LargeChartAgreed = false;
 
     // ---- frames of this chart run
     /// A frame owned by the board until DeleteFrame or the board's end.

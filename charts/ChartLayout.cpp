@@ -579,7 +579,8 @@ int LayoutBoardAround(TArray *board, int framePictureWidth, bool ancestorSide, T
                       int pageWidth, double factor, TChartState *state)
 {
     (void)pageWidth; // the page width is worked out here (step 9)
-    if (board->FrameCount() > ChartSizeQuestionLimit && !AskChartSizeQuestion(board->FrameCount()))
+    if (board->FrameCount() > ChartSizeQuestionLimit &&
+        !AskChartSizeQuestion(board->FrameCount(), board->LargeChartAgreed))
         return -1;
     board->RemoveIsolatedFrames();
     for (int r = 1; r <= board->RowCount(); ++r)

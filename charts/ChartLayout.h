@@ -27,4 +27,6 @@ inline constexpr int ChartSizeQuestionLimit = 1000;
 
 /// The size question for a board of frameCount frames: with unsaved changes Yes/No/Cancel
 /// (Yes saves the family through the main window first), else Yes/No. False: do not go on.
-bool AskChartSizeQuestion(int frameCount);
+/// With agreedBefore (the user said Yes to going on while the chart was built) only the offer
+/// to save unsaved changes is made.
+bool AskChartSizeQuestion(int frameCount, bool agreedBefore = false);

@@ -6,9 +6,11 @@
 #include "mainwindow/MainForm.h"
 #include "model/OpenFileState.h"
 
-bool AskChartSizeQuestion(int frameCount)
+bool AskChartSizeQuestion(int frameCount, bool agreedBefore)
 {
     if (!FamilyDataChanged()) {
+        if (agreedBefore)
+            return true;
         const QString text =
             FormatLangTextCountCount("TafelVeryBigContinue", ChartSizeQuestionLimit, frameCount);
         return ShowAppMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;

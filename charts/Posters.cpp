@@ -369,6 +369,7 @@ std::unique_ptr<TArray> BuildAncestorPosterBoard(TPerson *start, bool hourglass)
     TAncestorRun run(start, hourglass);
     if (!run.Build())
         return {};
+    run.board->LargeChartAgreed = run.limits.Agreed();
     return std::move(run.board);
 }
 
@@ -459,6 +460,7 @@ std::unique_ptr<TArray> BuildDescendantPosterBoard(TPerson *start)
     board->MoveLonePartners();
     MergeDuplicatePartners(*board);
     RecountFrames(*board);
+    board->LargeChartAgreed = limits.Agreed();
     return board;
 }
 

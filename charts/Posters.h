@@ -37,6 +37,8 @@ class TFrameLimitCheck
 {
 public:
     void Check();
+    /// True when the question was asked and answered with Yes.
+    bool Agreed() const { return m_asked && !Stopped; }
     bool Stopped = false;
 
 private:

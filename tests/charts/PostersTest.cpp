@@ -893,3 +893,21 @@ TEST(PageFrameGeometryTest, DeepPagesStayInRange)
     EXPECT_EQ(g.TopOf(2), g.TopOf(3));
     EXPECT_LT(g.TopOf(3), g.TopOf(4));
 }
+
+TEST_F(PostersTest, ALargePosterAsksItsSizeOnce)
+{
+    // 26 children with 100 children each: above 2,500 frames, so above the layout's 1,000 too.
+    TPerson *root = person("Root");
+    TPerson *wife = person("Wife", "W", SexFemale);
+    for (int i = 0; i < 26; ++i) {
+        TPerson *c = person("C");
+        db.SetParentsOfChild(root, wife, c);
+        for (int k = 0; k < 100; ++k)
+            db.SetParentsOfChild(c, nullptr, person("G"));
+    }
+    TScriptedMessageBoxes boxes{IDYES};
+    TMetafile chart;
+    ASSERT_EQ(descendantPoster(root, true, chart), 1);
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes.LastText().startsWith(FormatLangTextCountCount("TafelTooBigContinue", 2500, 1).left(20)));
+}
