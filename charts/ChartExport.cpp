@@ -80,7 +80,7 @@ bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QStrin
 {
     try {
         if (format == SaveEmf)
-            return SaveWholeFile(path, chart.toEmf());
+            return SaveWholeFile(path, chart.toPortableEmf());
         if (format == SaveWmf)
             return SaveWholeFile(path, chart.toWmf());
         if (format != SaveGif && !imageFormat(format))

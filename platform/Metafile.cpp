@@ -419,6 +419,76 @@ QByteArray TMetafile::toEmf() const
     return w.bytes;
 }
 
+void SplitKeyedImage(const QImage &image, QRgb key, QImage &mask, QImage &picture)
+{
+    mask = image.convertToFormat(QImage::Format_RGB32);
+    picture = mask;
+    const QRgb k = key | 0xFF000000u;
+    for (int y = 0; y < mask.height(); ++y) {
+        auto *mrow = reinterpret_cast<QRgb *>(mask.scanLine(y));
+        auto *prow = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            const bool isKey = (mrow[x] | 0xFF000000u) == k;
+            mrow[x] = isKey ? 0xFFFFFFFFu : 0xFF000000u;
+            if (isKey)
+                prow[x] = 0xFF000000u;
+        }
+    }
+}
+
+namespace
+{
+/// An opaque StretchDIBits record of the image over dest with the raster operation.
+TEmfRecord StretchDibRecord(const QRect &dest, const QRect &bounds, const QImage &image, quint32 rop)
+{
+    TLeWriter w;
+    w.rect(bounds);
+    w.i32(dest.left());
+    w.i32(dest.top());
+    w.i32(0);
+    w.i32(0);
+    w.i32(image.width());
+    w.i32(image.height());
+    for (int i = 0; i < 4; ++i)
+        w.u32(0); // bitmap offsets, set when written
+    w.u32(0);
+    w.u32(rop);
+    w.i32(dest.width());
+    w.i32(dest.height());
+    TEmfRecord rec;
+    rec.type = emr::StretchDIBits;
+    rec.data = w.bytes;
+    rec.image = image;
+    rec.bounds = bounds;
+    return rec;
+}
+} // namespace
+
+QByteArray TMetafile::toPortableEmf() const
+{
+    constexpr quint32 srcAnd = 0x008800C6, srcPaint = 0x00EE0086;
+    TMetafile portable = *this;
+    portable.records.clear();
+    portable.records.reserve(records.size());
+    for (const TEmfRecord &rec : records) {
+        if (rec.type != emr::TransparentBlt || rec.image.isNull() || rec.data.size() < BlitFixedSize(rec.type)) {
+            portable.records.append(rec);
+            continue;
+        }
+        TLeReader r(rec.data);
+        const QRect bounds = ReadRectl(r);
+        const int x = r.i32(), y = r.i32(), cx = r.i32(), cy = r.i32();
+        const quint32 key = r.u32();
+        const QRgb k = qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF));
+        QImage mask, picture;
+        SplitKeyedImage(rec.image, k, mask, picture);
+        const QRect dest(x, y, cx, cy);
+        portable.records.append(StretchDibRecord(dest, bounds, mask, srcAnd));
+        portable.records.append(StretchDibRecord(dest, bounds, picture, srcPaint));
+    }
+    return portable.toEmf();
+}
+
 QByteArray TMetafile::toWmf() const
 {
     return WriteWmf(*this);

@@ -158,6 +158,9 @@ public:
     static TMetafile FromFile(const QString &path);
     /// The EMF file of this metafile.
     QByteArray toEmf() const;
+    /// The EMF file for other programs: transparent blits become mask blit pairs, which
+    /// every EMF reader draws (LibreOffice skips transparent blits).
+    QByteArray toPortableEmf() const;
     /// The WMF file (placeable header, 16-bit coordinates) of this metafile.
     QByteArray toWmf() const;
 };
@@ -224,6 +227,10 @@ QImage DecodeDib(const char *info, qsizetype infoSize, const char *bits, qsizety
 void EncodeDib(const QImage &image, bool alpha, QByteArray &info, QByteArray &bits);
 /// The image with every pixel of the key colour made transparent (the transparent blit).
 QImage WithoutKeyColour(const QImage &image, QRgb key);
+/// A transparent blit as the classic pair of opaque blits: the mask (white where the key colour
+/// is, black elsewhere), drawn with SRCAND, then the picture (black where the key colour is),
+/// drawn with SRCPAINT.
+void SplitKeyedImage(const QImage &image, QRgb key, QImage &mask, QImage &picture);
 /// A COLORREF (0x00BBGGRR) as a colour and back.
 QColor ColorRefToColor(quint32 ref);
 quint32 ColorToColorRef(const QColor &color);

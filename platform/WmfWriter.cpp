@@ -522,18 +522,8 @@ void TWmfWriter::play(const TEmfRecord &rec)
             const quint32 key = r.u32();
             const QRgb k =
                 0xFF000000u | qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF));
-            QImage mask = rec.image.convertToFormat(QImage::Format_RGB32);
-            QImage picture = mask;
-            for (int y = 0; y < mask.height(); ++y) {
-                auto *mrow = reinterpret_cast<QRgb *>(mask.scanLine(y));
-                auto *prow = reinterpret_cast<QRgb *>(picture.scanLine(y));
-                for (int x = 0; x < mask.width(); ++x) {
-                    const bool isKey = (mrow[x] | 0xFF000000u) == k;
-                    mrow[x] = isKey ? 0xFFFFFFFFu : 0xFF000000u;
-                    if (isKey)
-                        prow[x] = 0xFF000000u;
-                }
-            }
+            QImage mask, picture;
+            SplitKeyedImage(rec.image, k, mask, picture);
             dib(dest, mask, kSrcAnd);
             dib(dest, picture, kSrcPaint);
         } else if (rec.image.hasAlphaChannel()) {
