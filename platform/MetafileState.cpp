@@ -8,13 +8,14 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 
 constexpr quint32 kStockBit = 0x80000000u;
-constexpr quint32 kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086, kSrcInvert = 0x00660046;
+constexpr quint32 kSrcCopy = 0x00CC0020, kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086, kSrcInvert = 0x00660046;
 constexpr quint32 kBlackness = 0x00000042, kWhiteness = 0x00FF0062, kPatCopy = 0x00F00021;
 
 QPen PenFromStyle(quint32 style, double width, const QColor &color, bool cosmetic)
@@ -458,10 +459,19 @@ bool TMetafilePlayer::playObject(const TEmfRecord &rec, TLeReader &r)
     }
     case emr::CreateMonoBrush:
     case emr::CreateDIBPatternBrushPt: {
+        // The brush tiles its bitmap; one that cannot be read paints grey.
+        const quint32 h = r.u32();
+        r.u32(); // usage of the colour table
+        const quint64 offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+        const quint64 size = quint64(rec.data.size()) + 8;
+        QImage pattern;
+        if (cbBmi > 0 && offBmi >= 8 && offBits >= 8 && offBmi + cbBmi <= size && offBits + cbBits <= size)
+            pattern = DecodeDib(rec.data.constData() + offBmi - 8, qsizetype(cbBmi),
+                                rec.data.constData() + offBits - 8, qsizetype(cbBits));
         TMetaObject o;
         o.kind = TMetaObject::Brush;
-        o.brush = QBrush(Qt::gray);
-        m_objects.insert(r.u32(), o);
+        o.brush = pattern.isNull() ? QBrush(Qt::gray) : QBrush(pattern);
+        m_objects.insert(h, o);
         return true;
     }
     case emr::ExtCreateFontIndirectW: {
@@ -872,6 +882,9 @@ bool TMetafilePlayer::playDrawing(const TEmfRecord &rec, TLeReader &r)
     case emr::SetDIBitsToDevice:
         drawBlit(rec, r);
         return true;
+    case emr::MaskBlt:
+        drawMaskBlit(rec, r);
+        return true;
     case emr::GradientFill:
         drawGradient(r);
         return true;
@@ -1114,6 +1127,82 @@ void TMetafilePlayer::drawBlit(const TEmfRecord &rec, TLeReader &r)
     m_painter.setOpacity(opacity);
 }
 
+void TMetafilePlayer::drawMaskBlit(const TEmfRecord &rec, TLeReader &r)
+{
+    // The source is copied where the mask's raster operation for its bit says so (the
+    // foreground one for set bits, the background one for clear bits); elsewhere the
+    // destination stays. Raster operations other than copying leave their pixels alone.
+    r.skip(16);
+    const int x = r.i32(), y = r.i32(), cx = r.i32(), cy = r.i32();
+    const quint32 rop = r.u32();
+    const int xs = r.i32(), ys = r.i32();
+    r.skip(24 + 4 + 4);
+    const quint64 size = quint64(rec.data.size()) + 8;
+    const auto dib = [&](quint64 offBmi, quint64 cbBmi, quint64 offBits, quint64 cbBits) {
+        if (cbBmi == 0 || offBmi < 8 || offBits < 8 || offBmi + cbBmi > size || offBits + cbBits > size)
+            return QImage();
+        return DecodeDib(rec.data.constData() + offBmi - 8, qsizetype(cbBmi), rec.data.constData() + offBits - 8,
+                         qsizetype(cbBits));
+    };
+    const quint64 offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+    const QImage source = dib(offBmi, cbBmi, offBits, cbBits);
+    const int xm = r.i32(), ym = r.i32();
+    r.u32(); // usage of the mask's colour table
+    const quint64 offMask = r.u32(), cbMask = r.u32(), offMaskBits = r.u32(), cbMaskBits = r.u32();
+    const QImage mask = dib(offMask, cbMask, offMaskBits, cbMaskBits);
+    if (source.isNull() || cx <= 0 || cy <= 0)
+        return;
+    const bool copySet = (rop & 0x00FFFFFF) == kSrcCopy;
+    const bool copyClear = ((rop >> 24) & 0xFF) == ((kSrcCopy >> 16) & 0xFF);
+    QImage picture(cx, cy, QImage::Format_ARGB32);
+    for (int j = 0; j < cy; ++j)
+        for (int i = 0; i < cx; ++i) {
+            const QPoint from(xs + i, ys + j), bit(xm + i, ym + j);
+            const bool set = mask.isNull() || !mask.valid(bit) || (mask.pixel(bit) & 0xFFFFFF) != 0;
+            const bool copy = set ? copySet : copyClear;
+            picture.setPixel(i, j, copy && source.valid(from) ? (source.pixel(from) | 0xFF000000u) : 0u);
+        }
+    useLogical();
+    m_painter.drawImage(QRectF(x, y, cx, cy), picture);
+}
+
+void TMetafilePlayer::fillShadedTriangle(const std::array<QPointF, 3> &p, const std::array<QColor, 3> &c)
+{
+    // The colours blend across the triangle: it is cut into n x n small triangles, each filled
+    // with the colour at its centre, n growing with the triangle's size on the device (a step
+    // of about two device pixels, at most 64).
+    const QTransform toDevice = m_painter.combinedTransform();
+    double side = 0;
+    for (int i = 0; i < 3; ++i)
+        side = std::max(side, QLineF(toDevice.map(p[i]), toDevice.map(p[(i + 1) % 3])).length());
+    const int n = std::clamp(int(side / 2), 1, 64);
+    const auto at = [&](double u, double v) { return p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v; };
+    const auto colourAt = [&](double u, double v) {
+        const double w = 1 - u - v;
+        return QColor::fromRgbF(float(w * c[0].redF() + u * c[1].redF() + v * c[2].redF()),
+                                float(w * c[0].greenF() + u * c[1].greenF() + v * c[2].greenF()),
+                                float(w * c[0].blueF() + u * c[1].blueF() + v * c[2].blueF()));
+    };
+    const bool antialiased = m_painter.testRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPen pen = m_painter.pen();
+    const QBrush brush = m_painter.brush();
+    m_painter.setPen(Qt::NoPen);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; i + j < n; ++j) {
+            const double u = double(i) / n, v = double(j) / n, d = 1.0 / n;
+            m_painter.setBrush(colourAt(u + d / 3, v + d / 3));
+            m_painter.drawPolygon(QPolygonF({at(u, v), at(u + d, v), at(u, v + d)}));
+            if (i + j + 1 < n) {
+                m_painter.setBrush(colourAt(u + 2 * d / 3, v + 2 * d / 3));
+                m_painter.drawPolygon(QPolygonF({at(u + d, v), at(u + d, v + d), at(u, v + d)}));
+            }
+        }
+    m_painter.setPen(pen);
+    m_painter.setBrush(brush);
+    m_painter.setRenderHint(QPainter::Antialiasing, antialiased);
+}
+
 void TMetafilePlayer::drawGradient(TLeReader &r)
 {
     r.skip(16);
@@ -1143,12 +1232,8 @@ void TMetafilePlayer::drawGradient(TLeReader &r)
             g.setColorAt(1, colours[idx[1]]);
             m_painter.fillRect(box, g);
         } else {
-            QPainterPath tri;
-            tri.addPolygon(QPolygonF({points[idx[0]], points[idx[1]], points[idx[2]]}));
-            const QColor a = colours[idx[0]], b = colours[idx[1]], c = colours[idx[2]];
-            m_painter.fillPath(tri, QColor((a.red() + b.red() + c.red()) / 3,
-                                           (a.green() + b.green() + c.green()) / 3,
-                                           (a.blue() + b.blue() + c.blue()) / 3));
+            fillShadedTriangle({points[idx[0]], points[idx[1]], points[idx[2]]},
+                               {colours[idx[0]], colours[idx[1]], colours[idx[2]]});
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <QRawFont>
 #include <QTransform>
 
+#include <array>
 #include <optional>
 
 class QPainter;
@@ -116,7 +117,11 @@ private:
     void fillAndStroke(const QPainterPath &logicalPath, bool fill, bool stroke);
     void drawText(TLeReader &r, bool wide);
     void drawBlit(const TEmfRecord &rec, TLeReader &r);
+    /// A blit through a monochrome mask (MaskBlt).
+    void drawMaskBlit(const TEmfRecord &rec, TLeReader &r);
     void drawGradient(TLeReader &r);
+    /// A triangle whose corner colours blend across it (Gouraud shading).
+    void fillShadedTriangle(const std::array<QPointF, 3> &p, const std::array<QColor, 3> &c);
     QImage keyed(const QImage &image, quint32 key);
     QRawFont &rawFont(TMetaFont &font);
 

@@ -288,3 +288,150 @@ TEST(PageCanvas, TextByTopLeftOverSolidBrushWithEmSizeAndThinnestPen)
         }
     EXPECT_TRUE(thinnest);
 }
+
+namespace
+{
+/// A white square of 400 recorded pixels with the records appended after it.
+TMetafile WhiteSquareWith(const QList<TEmfRecord> &records)
+{
+    TEmfPaintDevice device(QSize(400, 400), TReferenceDevice::Fixed());
+    QPainter p(&device);
+    p.fillRect(QRect(0, 0, 400, 400), Qt::white);
+    p.end();
+    TMetafile m = device.metafile();
+    m.records += records;
+    return m;
+}
+
+TEmfRecord Record(quint32 type, const QByteArray &data, const QRect &bounds = QRect())
+{
+    TEmfRecord rec;
+    rec.type = type;
+    rec.data = data;
+    rec.bounds = bounds;
+    return rec;
+}
+} // namespace
+
+TEST(MetafilePlayer, GradientTrianglesBlendTheirCornerColours)
+{
+    TLeWriter w;
+    w.rect(QRect(0, 0, 400, 400));
+    w.u32(3); // vertices
+    w.u32(1); // one triangle
+    w.u32(2); // GRADIENT_FILL_TRIANGLE
+    const struct {
+        int x, y;
+        QColor c;
+    } corners[] = {{0, 0, Qt::red}, {400, 0, Qt::green}, {0, 400, Qt::blue}};
+    for (const auto &v : corners) {
+        w.i32(v.x);
+        w.i32(v.y);
+        w.u16(quint16(v.c.red() << 8));
+        w.u16(quint16(v.c.green() << 8));
+        w.u16(quint16(v.c.blue() << 8));
+        w.u16(0);
+    }
+    for (quint32 i : {0u, 1u, 2u})
+        w.u32(i);
+    const QImage image =
+        RenderMetafile(WhiteSquareWith({Record(emr::GradientFill, w.bytes, QRect(0, 0, 400, 400))}), QSize(400, 400));
+    // Near each corner its own colour, in the middle of the long side the mean of its two ends.
+    const QColor nearRed = image.pixelColor(6, 6), nearGreen = image.pixelColor(380, 6),
+                 nearBlue = image.pixelColor(6, 380), between = image.pixelColor(198, 198);
+    EXPECT_GT(nearRed.red(), 220) << nearRed.name().toStdString();
+    EXPECT_GT(nearGreen.green(), 200) << nearGreen.name().toStdString();
+    EXPECT_GT(nearBlue.blue(), 200) << nearBlue.name().toStdString();
+    EXPECT_LT(between.red(), 30);
+    EXPECT_NEAR(between.green(), 128, 12);
+    EXPECT_NEAR(between.blue(), 128, 12);
+}
+
+TEST(MetafilePlayer, PatternBrushesTileTheirBitmap)
+{
+    // A 2 x 2 checker of black and yellow as the brush of a rectangle without pen.
+    QImage checker(2, 2, QImage::Format_RGB32);
+    checker.setPixel(0, 0, qRgb(0, 0, 0));
+    checker.setPixel(1, 1, qRgb(0, 0, 0));
+    checker.setPixel(1, 0, qRgb(255, 255, 0));
+    checker.setPixel(0, 1, qRgb(255, 255, 0));
+    QByteArray info, bits;
+    EncodeDib(checker, false, info, bits);
+    TLeWriter brush;
+    brush.u32(1); // handle
+    brush.u32(0); // DIB_RGB_COLORS
+    brush.u32(32);
+    brush.u32(quint32(info.size()));
+    brush.u32(quint32(32 + info.size()));
+    brush.u32(quint32(bits.size()));
+    brush.bytes += info + bits;
+    TLeWriter select, noPen, box;
+    select.u32(1);
+    noPen.u32(0x80000008); // NULL_PEN
+    box.rect(QRect(QPoint(100, 100), QPoint(299, 299)));
+    const TMetafile m = WhiteSquareWith({Record(emr::CreateDIBPatternBrushPt, brush.bytes),
+                                         Record(emr::SelectObject, select.bytes),
+                                         Record(emr::SelectObject, noPen.bytes),
+                                         Record(emr::Rectangle, box.bytes, QRect(100, 100, 200, 200))});
+    const QImage image = RenderMetafile(m, QSize(400, 400));
+    // Black and yellow alternate (smoothed a little when the scale is not exactly 1).
+    int black = 0, yellow = 0, other = 0;
+    for (int y = 120; y < 280; ++y)
+        for (int x = 120; x < 280; ++x) {
+            const QRgb c = image.pixel(x, y);
+            const bool dark = qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+            const bool light = qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) < 60;
+            black += dark ? 1 : 0;
+            yellow += light ? 1 : 0;
+            other += !dark && !light ? 1 : 0;
+        }
+    EXPECT_GT(black, 10000);
+    EXPECT_GT(yellow, 10000);
+    EXPECT_LT(other, 500);
+    EXPECT_EQ(image.pixel(50, 50), qRgb(255, 255, 255));
+}
+
+TEST(MetafilePlayer, MaskBlitsCopyTheSourceWhereTheMaskSays)
+{
+    // A red source through a mask whose left half is set: red on the left, white on the right.
+    QImage source(100, 100, QImage::Format_RGB32), mask(100, 100, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    mask.fill(Qt::black);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 50; ++x)
+            mask.setPixel(x, y, qRgb(255, 255, 255));
+    QByteArray sourceInfo, sourceBits, maskInfo, maskBits;
+    EncodeDib(source, false, sourceInfo, sourceBits);
+    EncodeDib(mask, false, maskInfo, maskBits);
+    TLeWriter w;
+    w.rect(QRect(100, 100, 100, 100));
+    for (int v : {100, 100, 100, 100})
+        w.i32(v);
+    w.u32(0xAACC0020); // copy where set, keep the destination where clear
+    w.i32(0);
+    w.i32(0);
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        w.f32(f);
+    w.u32(0);
+    w.u32(0);
+    const quint32 fixed = 8 + 120;
+    w.u32(fixed);
+    w.u32(quint32(sourceInfo.size()));
+    w.u32(quint32(fixed + sourceInfo.size()));
+    w.u32(quint32(sourceBits.size()));
+    w.i32(0);
+    w.i32(0);
+    w.u32(0);
+    const quint32 maskAt = quint32(fixed + sourceInfo.size() + sourceBits.size());
+    w.u32(maskAt);
+    w.u32(quint32(maskInfo.size()));
+    w.u32(quint32(maskAt + maskInfo.size()));
+    w.u32(quint32(maskBits.size()));
+    ASSERT_EQ(w.bytes.size(), 120);
+    w.bytes += sourceInfo + sourceBits + maskInfo + maskBits;
+    const QImage image =
+        RenderMetafile(WhiteSquareWith({Record(emr::MaskBlt, w.bytes, QRect(100, 100, 100, 100))}), QSize(400, 400));
+    EXPECT_EQ(image.pixel(120, 150), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(180, 150), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(50, 150), qRgb(255, 255, 255));
+}
