@@ -226,7 +226,8 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
         EXPECT_LT(difference(image, player(size)), 6.0) << p.file;
         EXPECT_EQ(opened.value(opened.size() - 1), path) << "offered to open";
     }
-    // EMF bytes are the recording's; PDF and SVG render like the player.
+    // EMF bytes are the recording's in the form other programs draw; PDF and SVG render like
+    // the player.
     const QString emf = dir.filePath(QStringLiteral("e.emf")), wmf = dir.filePath(QStringLiteral("w.wmf"));
     const QString pdf = dir.filePath(QStringLiteral("c.pdf")), svg = dir.filePath(QStringLiteral("c.svg"));
     {
@@ -236,7 +237,7 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
     }
     QFile emfFile(emf);
     ASSERT_TRUE(emfFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(emfFile.readAll(), ChartDialog().ChartMetafile.toEmf());
+    EXPECT_EQ(emfFile.readAll(), ChartDialog().ChartMetafile.toPortableEmf());
     EXPECT_TRUE(LooksLikeWmf([&] {
         QFile f(wmf);
         f.open(QIODevice::ReadOnly);

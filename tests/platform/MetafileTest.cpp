@@ -435,3 +435,13 @@ TEST(MetafilePlayer, MaskBlitsCopyTheSourceWhereTheMaskSays)
     EXPECT_EQ(image.pixel(180, 150), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(50, 150), qRgb(255, 255, 255));
 }
+
+TEST(MetafileRecording, PortableEmfTurnsKeyedPicturesIntoMaskPairsThatPlayAlike)
+{
+    const TMetafile m = RecordSample();
+    ASSERT_TRUE(FindRecord(m, emr::TransparentBlt));
+    const TMetafile portable = TMetafile::FromBytes(m.toPortableEmf());
+    EXPECT_FALSE(FindRecord(portable, emr::TransparentBlt));
+    EXPECT_TRUE(FindRecord(portable, emr::StretchDIBits));
+    EXPECT_LT(MeanDifference(RenderMetafile(portable, QSize(850, 1100)), RenderMetafile(m, QSize(850, 1100))), 0.5);
+}
