@@ -2,6 +2,7 @@
 // real file loaded: no label, button or frame title is cut, and no text shows a language key
 // instead of its language's words. The program is installed as the started program is.
 #include "app/ProgramCommands.h"
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
@@ -37,32 +38,40 @@
 namespace
 {
 
-/// The menu items that open a dialog or a window of their own.
-const char *const kDialogItems[] = {"Eigenschaften",
-                                    "GedcomImportReport",
-                                    "BearbeitenGehezu",
-                                    "BearbeitenGruppelschen",
-                                    "BearbeitenFehlendeVerbindungen",
-                                    "Datenangleichen",
-                                    "Verschmelzen",
-                                    "Ortsverwaltung",
-                                    "Quellenverwaltung",
-                                    "Aufgabenverwaltung",
-                                    "Adressverwaltung",
-                                    "inputmode",
-                                    "TBListeDrucken",
-                                    "SuchenSuchennach",
-                                    "SuchenErsetzen",
-                                    "SuchenKennzeichen",
-                                    "AnzeigenGemeinsamerVorfahr",
-                                    "Geschlecht1",
-                                    "InselnZeigen",
-                                    "Aenderungshistorie",
-                                    "Optionen1",
-                                    "AutoAufgaben",
-                                    "Internetsuche",
-                                    "MenuItem1berWurzelhain",
-                                    "TippszurEingabe"};
+/// A menu item that opens a dialog or a window of its own, and the class of that window; null
+/// for an item that only says why it has nothing to show with Queen.ged (no sources, no
+/// addresses, no tasks, no help file).
+struct TWalkItem {
+    const char *item;
+    const char *window;
+};
+const TWalkItem kDialogItems[] = {
+    {"Eigenschaften", "TEigenschaftenForm"},
+    {"GedcomImportReport", "TGedcomFehlerForm"},
+    {"BearbeitenGehezu", "TPersSuche2Form"},
+    {"BearbeitenGruppelschen", "TGLoeschenForm"},
+    {"BearbeitenFehlendeVerbindungen", "TPlausiForm"},
+    {"Datenangleichen", "TDatenangleicherForm"},
+    {"Verschmelzen", "TVerschmelzlisteForm"},
+    {"Ortsverwaltung", "TOrtsverwaltungForm"},
+    {"Quellenverwaltung", nullptr},
+    {"Aufgabenverwaltung", nullptr},
+    {"Adressverwaltung", nullptr},
+    {"inputmode", "TInputmodeForm"},
+    {"TBListeDrucken", "TListDruckForm"},
+    {"SuchenSuchennach", "TSuchNachForm"},
+    {"SuchenErsetzen", "TSuchNachForm"},
+    {"SuchenKennzeichen", "TSuchNachForm"},
+    {"AnzeigenGemeinsamerVorfahr", "TGVAuswahlForm"},
+    {"Geschlecht1", "TStatistikForm"},
+    {"InselnZeigen", "TInselnForm"},
+    {"Aenderungshistorie", "THistorieForm"},
+    {"Optionen1", "TOptionenForm"},
+    {"AutoAufgaben", "TAutoTasksForm"},
+    {"Internetsuche", "TInternetSearchForm"},
+    {"MenuItem1berWurzelhain", "TInfoForm"},
+    {"TippszurEingabe", nullptr},
+};
 
 QString withoutMnemonic(QString text)
 {
@@ -216,39 +225,49 @@ protected:
         ReleaseQuietProgram();
     }
 
-    /// Triggers the item and checks the first window it opens; true when one opened. Every
-    /// further window it opens before the item returns is closed unchecked.
-    bool walkItem(const char *name, TTextChecker &checker, const QString &language)
+    /// Triggers the item and checks the window it opens, which must be the one the table names,
+    /// once; true when it opened. Any other window the item opens fails the test.
+    bool walkItem(const TWalkItem &item, TTextChecker &checker, const QString &language)
     {
-        QAction *action = form->Item(name);
+        QAction *action = form->Item(item.item);
         if (!action || !action->isEnabled())
             return false;
+        const QString where = language + u' ' + QString::fromLatin1(item.item);
+        int seen = 0;
+        wzhtest::TDialogGuard dialogs;
+        auto look = [&](QWidget *window) {
+            ++seen;
+            QApplication::processEvents();
+            checker.check(window, where);
+            if (auto *dialog = qobject_cast<QDialog *>(window))
+                dialog->reject();
+            window->close();
+        };
+        if (item.window)
+            dialogs.ExpectClass(item.window, look, wzhtest::TDialogGuard::Any);
+        // A window that is not modal is not the guard's: the same rule here.
         const QWidgetList before = QApplication::topLevelWidgets();
-        bool seen = false;
         bool returned = false;
         QElapsedTimer clock;
         QTimer poll;
         poll.setInterval(30);
         QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
-            QWidget *window = QApplication::activeModalWidget();
-            if (!window) {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && !before.contains(w) && w != form.get())
-                        window = w;
-            }
-            if (!window) {
-                if (returned && (seen || clock.elapsed() > 3000))
-                    poll.stop();
+            if (QApplication::activeModalWidget())
                 return;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || before.contains(w) || w == form.get() || w->isModal() ||
+                    w->windowModality() != Qt::NonModal)
+                    continue;
+                if (item.window && w->inherits(item.window)) {
+                    look(w);
+                } else {
+                    ADD_FAILURE() << where.toStdString() << ": unexpected window "
+                                  << wzhtest::TDialogGuard::Describe(w).toStdString();
+                    w->close();
+                }
             }
-            if (!seen) {
-                seen = true;
-                QApplication::processEvents();
-                checker.check(window, language + u' ' + QString::fromLatin1(name));
-            }
-            if (auto *dialog = qobject_cast<QDialog *>(window))
-                dialog->reject();
-            window->close();
+            if (returned && (seen > 0 || clock.elapsed() > 3000))
+                poll.stop();
         });
         clock.start();
         poll.start();
@@ -257,7 +276,8 @@ protected:
         clock.restart();
         while (poll.isActive())
             QApplication::processEvents(QEventLoop::AllEvents, 50);
-        return seen;
+        EXPECT_EQ(seen, item.window ? 1 : 0) << where.toStdString();
+        return seen > 0;
     }
 
     QString queen;
@@ -280,12 +300,12 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
     for (const char *language : {"German", "English"}) {
         ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
         form->UpdateMenuStates();
-        for (const char *item : kDialogItems) {
+        for (const TWalkItem &item : kDialogItems) {
             // Questions on the way are answered No or Cancel; file dialogs are cancelled.
             TScriptedMessageBoxes boxes{IDNO, IDCANCEL, IDNO, IDCANCEL};
             TScriptedFileDialogs files{QString(), QString()};
             if (walkItem(item, checker, QString::fromLatin1(language)))
-                opened << QString::fromLatin1(item);
+                opened << QString::fromLatin1(item.item);
         }
     }
     SwitchLanguage(before);

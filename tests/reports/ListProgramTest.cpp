@@ -5,6 +5,7 @@
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
@@ -25,6 +26,7 @@
 #include "reports/PrinterCommands.h"
 #include "reports/PrinterSelectForm.h"
 
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
 
@@ -60,6 +62,38 @@ QString pdfText(const QString &pdf)
     if (!process.waitForFinished(60000))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/// The list dialog's page of the personal sheets.
+constexpr int PersonalSheetsKind = 4;
+
+/// The personal sheets' check list: only `persons` are ticked.
+void tickSheetPersons(wzhtest::TDialogGuard &dialogs, const std::vector<TPerson *> &persons)
+{
+    dialogs.Expect<TPersonenAuswahlForm2>([persons](TPersonenAuswahlForm2 *choice) {
+        EXPECT_EQ(choice->windowTitle(), GetLangText("PersonalSheets"));
+        TCheckListModel &list = choice->Model();
+        list.SetAllChecked(false);
+        for (TPerson *person : persons) {
+            const auto &items = list.Items();
+            const auto at = std::find_if(items.begin(), items.end(),
+                                         [person](const auto &item) { return item.person == person; });
+            ASSERT_NE(at, items.end()) << person->GetDisplayName().toStdString();
+            list.SetChecked(int(at - items.begin()), true);
+        }
+        choice->OK->click();
+    });
+}
+
+/// The text file holds one sheet for each of `persons`, and no other sheet.
+void expectSheetsOf(const QString &path, const std::vector<TPerson *> &persons)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("Sex:")), int(persons.size())) << text.left(600).toStdString();
+    for (TPerson *person : persons)
+        EXPECT_TRUE(text.contains(person->GetGivenNames())) << person->GetGivenNames().toStdString();
 }
 
 class ListProgramTest : public ::testing::Test
@@ -105,16 +139,20 @@ protected:
         return form->OpenFileByName(wzhtest::Royal92());
     }
 
-    /// Runs the list command from `action` with the dialog on `kind`, answered with OK.
-    void runList(QAction *action, int kind)
+    /// Runs the list command from `action` with the dialog on `kind`, answered with OK; the
+    /// dialogs the list asks after it are the ones `dialogs` expects, any other fails.
+    void runList(QAction *action, int kind, wzhtest::TDialogGuard &dialogs)
     {
-        QTimer::singleShot(0, form.get(), [kind] {
-            TListDruckForm &dialog = ListDruckForm();
-            ASSERT_TRUE(dialog.isVisible());
-            dialog.NaviList->setCurrentRow(kind);
-            dialog.OK->click();
+        dialogs.Expect<TListDruckForm>([kind](TListDruckForm *dialog) {
+            dialog->NaviList->setCurrentRow(kind);
+            dialog->OK->click();
         });
         action->trigger();
+    }
+    void runList(QAction *action, int kind)
+    {
+        wzhtest::TDialogGuard dialogs;
+        runList(action, kind, dialogs);
     }
 
     TListPreview &preview() { return *ListPreviewOf(*form); }
@@ -229,7 +267,7 @@ TEST_F(ListProgramTest, AncestorListOfRoyal92InThePreviewPrintedAndClosed)
 
     // Printing the current page 3, then everything, to the PDF-file printer.
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
+        return wzhtest::NoteUnchecked("pdftotext is not installed");
     QTemporaryDir dir;
     p.TBPPRight->trigger();
     p.TBPPRight->trigger();
@@ -291,10 +329,10 @@ TEST_F(ListProgramTest, SubmenuEntriesOpenTheirPageAndAOnePageListDisablesPaging
     for (const int kind : {11, 20}) {
         EXPECT_TRUE(menu->actions()[kind]->isEnabled());
         Settings().Druck.Liste = 0;
-        QTimer::singleShot(0, form.get(), [kind] {
-            TListDruckForm &dialog = ListDruckForm();
-            EXPECT_EQ(dialog.ActiveKind(), kind);
-            dialog.Abbrechen->click();
+        wzhtest::TDialogGuard dialogs;
+        dialogs.Expect<TListDruckForm>([kind](TListDruckForm *dialog) {
+            EXPECT_EQ(dialog->ActiveKind(), kind);
+            dialog->Abbrechen->click();
         });
         menu->actions()[kind]->trigger();
         EXPECT_FALSE(preview().IsShowing());
@@ -442,7 +480,8 @@ TEST_F(ListProgramTest, PersonalSheetFromTheNavigatorBoxMenu)
 }
 
 // Every kind of the list dialog reaches the preview with royal92 and is then written as a
-// text file from the preview's "Speichern" menu; a kind without entries says so instead.
+// text file from the preview's "Speichern" menu; a kind without entries says so instead. The
+// personal sheets are made for the two persons ticked in their check list, no others.
 TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
 {
     if (!QFile::exists(wzhtest::Royal92()))
@@ -450,22 +489,20 @@ TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
     ASSERT_TRUE(openRoyal());
     chosen = CurrentFamily().CurrentPerson;
     ASSERT_TRUE(chosen);
+    TPerson *father = chosen->GetFather();
+    ASSERT_TRUE(father);
+    const std::vector<TPerson *> sheetPersons{chosen, father};
     form->UpdateMenuStates();
     QMenu *menu = form->Menu("Erstellen1");
     ASSERT_TRUE(menu);
-    // The personal sheets' check list is confirmed as it opens (all persons ticked).
-    QTimer confirm;
-    QObject::connect(&confirm, &QTimer::timeout, [] {
-        TPersonenAuswahlForm2 &choice = PersonenAuswahlForm2();
-        if (choice.isVisible())
-            choice.OK->click();
-    });
-    confirm.start(20);
     QTemporaryDir dir;
     for (int kind = 0; kind < ListPageCount; ++kind) {
         SCOPED_TRACE(kind);
         TScriptedMessageBoxes boxes{IDOK};
-        runList(menu->actions()[kind], kind);
+        wzhtest::TDialogGuard dialogs;
+        if (kind == PersonalSheetsKind)
+            tickSheetPersons(dialogs, sheetPersons);
+        runList(menu->actions()[kind], kind, dialogs);
         if (!preview().IsShowing()) {
             // Only an empty register may end without pages, and then with its message.
             EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
@@ -474,7 +511,7 @@ TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
         EXPECT_GE(preview().PrintPreview().GetPageCount(), 1);
         const QString saved = dir.filePath(QStringLiteral("list%1.txt").arg(kind));
         {
-            TScriptedFileDialogs dialogs{saved};
+            TScriptedFileDialogs files{saved};
             // The ancestor lines of royal92 report their repeated ancestors again first.
             TScriptedMessageBoxes notOpened;
             if (kind == 0 || kind == 9)
@@ -485,6 +522,8 @@ TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
                 << notOpened.Texts().join(u'|').toStdString();
         }
         EXPECT_GT(QFileInfo(saved).size(), 20);
+        if (kind == PersonalSheetsKind)
+            expectSheetsOf(saved, sheetPersons);
         preview().PPCloseClick();
     }
 }
