@@ -2,6 +2,7 @@
 // limits, the page format dialog's lengths and paper formats, the picture size dialog, the
 // poster grid and its guide lines, and the SVG document, canvas and replay of a recording.
 #include "charts/BildgroesseForm.h"
+#include "common/TestSupport.h"
 #include "charts/ChartExport.h"
 #include "charts/FormatForm.h"
 #include "charts/PosterPrinting.h"
@@ -347,10 +348,10 @@ TEST(SvgReplay, ARecordingBecomesAValidDocumentWithItsTexts)
     EXPECT_TRUE(doc.contains("data:image/jpeg;base64,"));
     EXPECT_TRUE(doc.contains("font-family=\"DejaVu Sans\""));
     if (tool("xmllint").isEmpty())
-        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+        return wzhtest::NoteUnchecked("xmllint (libxml2-utils) is not installed");
     EXPECT_EQ(QProcess::execute(tool("xmllint"), {QStringLiteral("--noout"), path}), 0);
     if (tool("rsvg-convert").isEmpty())
-        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+        return wzhtest::NoteUnchecked("rsvg-convert (librsvg2-bin) is not installed");
     const QString png = dir.filePath(QStringLiteral("chart.png"));
     ASSERT_EQ(QProcess::execute(tool("rsvg-convert"), {QStringLiteral("-o"), png, path}), 0);
     const QImage rendered(png);
@@ -446,7 +447,7 @@ TEST(SvgReplay, ClippingOfTheRecordingHoldsInTheDocument)
     const QImage image = renderedSvg(chart, QSize(600, 600), &doc);
     EXPECT_TRUE(doc.contains("<clipPath id=\"clip1\">")) << doc.left(2000).constData();
     if (image.isNull())
-        GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
+        return wzhtest::NoteUnchecked("xmllint or rsvg-convert is not installed");
     EXPECT_EQ(QColor(image.pixel(50, 50)), QColor(Qt::white));
     EXPECT_EQ(QColor(image.pixel(200, 200)), QColor(Qt::red));
     EXPECT_EQ(QColor(image.pixel(350, 200)), QColor(Qt::white));
@@ -511,7 +512,7 @@ TEST(SvgReplay, AngleArcsArcsToAndPolyDrawAreDrawnFromTheCurrentPosition)
     EXPECT_TRUE(doc.contains("d=\"M250.00,100.00 ")) << doc.constData();
     EXPECT_TRUE(doc.contains("M450.00,250.00 L550.00,250.00 L500.00,180.00")) << doc.constData();
     if (image.isNull())
-        GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
+        return wzhtest::NoteUnchecked("xmllint or rsvg-convert is not installed");
     EXPECT_TRUE(darkNear(image, 100, 50));   // top of the angle arc
     EXPECT_FALSE(darkNear(image, 100, 150)); // its lower half is not drawn
     EXPECT_TRUE(darkNear(image, 300, 150));  // the arc-to goes below its centre

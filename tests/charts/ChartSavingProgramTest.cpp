@@ -420,7 +420,7 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
     ASSERT_GE(grid.down, 2);
 
     if (tool("pdftotext").isEmpty() || tool("pdfinfo").isEmpty())
-        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+        return wzhtest::NoteUnchecked("pdftotext and pdfinfo (poppler-utils) are not installed");
     // Pages 2 to across + 1: the last is the first page of the second row, with the glue line
     // naming page 1 at its top and the cut line naming its right neighbour.
     QTemporaryDir dir;

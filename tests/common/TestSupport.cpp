@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 namespace wzhtest
 {
 
@@ -65,6 +69,13 @@ void pinLocale()
     qputenv("LC_ALL", wanted);
     qputenv("LANG", wanted);
     qunsetenv("LANGUAGE");
+}
+
+void NoteUnchecked(const char *what)
+{
+    std::printf("[ UNCHECKED ] %s\n", what);
+    std::fflush(stdout);
+    ::testing::Test::RecordProperty("unchecked", what);
 }
 
 } // namespace wzhtest

@@ -34,4 +34,9 @@ void isolateUserFolders();
 /// before Qt reads the locale.
 void pinLocale();
 
+/// Ends a test early that checked what it could, when what it would check next needs a tool,
+/// a file or a platform feature that is missing: says what went unchecked in the output and in
+/// the test's report, and the test passes. (A test that could check nothing at all skips.)
+void NoteUnchecked(const char *what);
+
 } // namespace wzhtest

@@ -1,6 +1,7 @@
 // The media lists of the person editor: the person's media page with its primary picture,
 // the media of a fact's citation, removing, opening and the detail texts of an entry.
 #include "EditorTestSupport.h"
+#include "common/TestSupport.h"
 
 #include "editor/DetailsForm.h"
 #include "editor/EditorCommands.h"
@@ -367,7 +368,7 @@ TEST_F(MediaProgramTest, TheTaskButtonNotesTheFactItsSubPageAndTheSelectedWord)
     });
     QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
     if (tasksAfterCancel < 0)
-        GTEST_SKIP() << "the platform gave the memo no keyboard focus";
+        return wzhtest::NoteUnchecked("the platform gave the memo no keyboard focus");
     EXPECT_EQ(tasksAfterCancel, 0); // Cancel writes nothing
 }
 

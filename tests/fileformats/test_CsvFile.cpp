@@ -1,5 +1,6 @@
 // The CSV family file: the export read by an independent CSV parser, failures reported.
 #include "fileformats/CsvFile.h"
+#include "common/TestSupport.h"
 
 #include "FamilyFixture.h"
 
@@ -97,7 +98,7 @@ TEST_F(CsvFileTest, ExportParsesToTheColumnsInBothEncodings)
         bool ran = false;
         const QList<QStringList> rows = pythonRows(file, c.encoding, c.delimiter, ran);
         if (!ran)
-            GTEST_SKIP() << "python3 is missing";
+            return wzhtest::NoteUnchecked("python3 is missing");
         ASSERT_EQ(rows.size(), 4);
         EXPECT_EQ(rows[0].mid(0, 6),
                   (QStringList{"#REFN", "NAME", "FATH.NAME", "FATH.#REFN", "MOTH.NAME", "MOTH.#REFN"}));

@@ -192,7 +192,7 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
         CloseFamilyData();
     }
     if (own.size() < 2)
-        GTEST_SKIP() << "fewer than two GEDCOM samples with persons";
+        return wzhtest::NoteUnchecked("fewer than two GEDCOM samples with persons");
     ResetFamilyDateFormat();
     boxes.clear();
     const TDateContext programDates = CurrentDateContext();

@@ -141,7 +141,8 @@ TEST(DISABLED_TempFilesChild, Run)
         GTEST_SKIP();
     TTempFileBookkeeping books(folder);
     const QString name = books.CreateTempWzhFileName();
-    FolderSandbox::write(books.FilePath(name), "recovery");
+    // Without its file the child prints no name, and the test that started it fails.
+    ASSERT_TRUE(FolderSandbox::write(books.FilePath(name), "recovery")) << name.toStdString();
     std::cout << "NAME:" << name.toStdString() << std::endl;
     if (qEnvironmentVariable("WZH_TEMPFILES_MODE") == QLatin1String("hold")) {
         std::string line;

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "foundation/MessageBox.h"
+#include "common/TestSupport.h"
 #include "localisation/FileTypeRegistration.h"
 #include "localisation/LangTexts.h"
 #include "platform/DesktopFileTypes.h"
@@ -108,7 +109,7 @@ TEST_F(FileTypeTest, SwitchRegistersTypesAndMakesProgramTheDefault)
     // The desktop's own tool agrees.
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
-        GTEST_SKIP() << "xdg-mime is not installed";
+        return wzhtest::NoteUnchecked("xdg-mime is not installed");
     for (const char *type : {"application/x-wurzelhain", "application/x-gedcom"}) {
         QByteArray answer;
         ASSERT_TRUE(RunDesktopTool(QStringLiteral("xdg-mime"),

@@ -1,6 +1,7 @@
 // The navigator: which persons fill which box for a centre person, the layout
 // of boxes and lines at several panel sizes, and the painted view of a family.
 #include "common/FolderSandbox.h"
+#include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -899,7 +900,7 @@ TEST_F(NaviCommandsTest, CtrlKeysWorkForTheWholeWindow)
     form.ShowPerson(hans);
     ASSERT_TRUE(form.NavigatorPanel->isVisible());
     if (!form.isActiveWindow())
-        GTEST_SKIP() << "the platform gives no active window";
+        return wzhtest::NoteUnchecked("the platform gives no active window");
     // The key goes to the person text, not to the navigator itself.
     auto *memo = form.NavigatorPanel->findChild<QPlainTextEdit *>("PersonenInfo");
     QTest::keyClick(memo, Qt::Key_Up, Qt::ControlModifier);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/IniFile.h"
+#include "common/TestSupport.h"
 
 #include "common/QtPrinters.h"
 
@@ -151,7 +152,7 @@ TEST(IniFile, UnreadableFileIsNeverOverwritten)
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
     TIniFile unreadable(locked);
     if (!unreadable.loadFailed())
-        GTEST_SKIP() << "running with rights that read any file";
+        return wzhtest::NoteUnchecked("running with rights that read any file");
     unreadable.WriteString("Keep", "new", "1");
     EXPECT_FALSE(unreadable.UpdateFile());
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

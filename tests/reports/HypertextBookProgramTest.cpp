@@ -119,7 +119,7 @@ TEST_F(HypertextBookProgramTest, TheWebSiteIsWrittenFromTheSaveAsMenuAndOfferedT
     EXPECT_EQ(CurrentFamily().DataChanged, changed);
 
     if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
-        GTEST_SKIP() << "chromium missing: the pages were not shown in a browser";
+        return wzhtest::NoteUnchecked("chromium missing: the pages were not shown in a browser");
     QString page;
     for (const QString &name : pages) {
         QFile file(dir.filePath(QStringLiteral("royal/") + name));

@@ -2,6 +2,7 @@
 // by the outside readers (tidy, xmllint, linkchecker, chromium), the privacy rule, page names,
 // picture copies and failures; the exact markup of the edge cases; the WinHelp project.
 #include "ListTestSupport.h"
+#include "common/TestSupport.h"
 
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
@@ -185,7 +186,7 @@ TEST_F(BookTest, EveryKindPassesTheReadersWithholdsTheLivingAndCopiesEachPicture
         }
     }
     if (!hasProgram("linkchecker") || !hasProgram("tidy") || !hasProgram("xmllint"))
-        GTEST_SKIP() << "linkchecker, tidy or xmllint missing: the pages were not read by them";
+        return wzhtest::NoteUnchecked("linkchecker, tidy or xmllint missing: the pages were not read by them");
 }
 
 TEST_F(BookTest, TheSiteRemovesStalePagesAndLeavesTheFamilyUnchanged)
@@ -366,7 +367,7 @@ TEST_F(BookTest, TheWinHelpProjectNamesItsTopicsAndTheTopicsConvert)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("photo-2.bmp"))));
     EXPECT_TRUE(rtf.contains("\\{bmc photo.bmp\\}  \\{bmc photo-2.bmp\\}  \\par"));
     if (!hasProgram("soffice") || !hasProgram("pdftotext"))
-        GTEST_SKIP() << "LibreOffice or pdftotext missing: the topic file was not converted";
+        return wzhtest::NoteUnchecked("LibreOffice or pdftotext missing: the topic file was not converted");
     ASSERT_EQ(run(QStringLiteral("soffice"),
                   {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                    QStringLiteral("help.rtf")},

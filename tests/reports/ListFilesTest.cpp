@@ -4,6 +4,7 @@
 // pdflatex for LaTeX under both headers, tidy for HTML. Each reader check skips
 // itself when its program is missing.
 #include "ListTestSupport.h"
+#include "common/TestSupport.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
@@ -122,7 +123,7 @@ TEST_F(ListFilesTest, HtmlPassesTidy)
     for (const char c : html)
         EXPECT_TRUE(static_cast<unsigned char>(c) < 128) << "the HTML is 7-bit";
     if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
-        GTEST_SKIP() << "tidy is not installed";
+        return wzhtest::NoteUnchecked("tidy is not installed");
     QByteArray report;
     const int code =
         run(QStringLiteral("tidy"), {QStringLiteral("-e"), QStringLiteral("-q"), path}, dir.path(), &report);
@@ -141,7 +142,7 @@ TEST_F(ListFilesTest, LatexCompilesUnderBothHeaders)
     EXPECT_TRUE(source.contains("M\\\"uller")) << shown(source);
     EXPECT_TRUE(readAll(modern).startsWith("\\documentclass[11pt]{article}\r\n"));
     if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
-        GTEST_SKIP() << "pdflatex is not installed";
+        return wzhtest::NoteUnchecked("pdflatex is not installed");
     for (const QString &file : {old, modern}) {
         QByteArray log;
         EXPECT_EQ(run(QStringLiteral("pdflatex"),
@@ -161,7 +162,7 @@ TEST_F(ListFilesTest, BothRtfKindsBecomePdfsWithTheNames)
     EXPECT_TRUE(readAll(rtf).contains("\\ulnone\\par"));
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+        return wzhtest::NoteUnchecked("LibreOffice (soffice) or pdftotext is not installed");
     QByteArray log;
     ASSERT_EQ(run(QStringLiteral("soffice"),
                   {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),

@@ -287,7 +287,7 @@ TEST_F(SheetFilesTest, HtmlPassesTidy)
     const QStringList paths = write(ListFormatHtml, QStringLiteral("htm"));
     EXPECT_TRUE(listtest::readAll(paths[0]).contains("Johann Huber"));
     if (missing("tidy"))
-        GTEST_SKIP() << "tidy is not installed";
+        return wzhtest::NoteUnchecked("tidy is not installed");
     for (const QString &path : paths) {
         QByteArray report;
         const int code = listtest::run(
