@@ -161,36 +161,3 @@ TEST_F(ChartProgramTest, OnlyTheBuiltChartKindsAreOfferedInTheMenu)
     EXPECT_FALSE(form->Item("Tafel1")->isEnabled());
 }
 
-// Pictures of the chart dialog's two pages and of the preview in German and English, for
-// looking at what the user sees. Runs only when WZH_SCREENSHOT_DIR names a folder.
-TEST_F(ChartProgramTest, ScreenshotsOfTheDialogAndThePreview)
-{
-    const QString folder = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
-    const QString file = wzhtest::Royal92();
-    if (folder.isEmpty() || file.isEmpty())
-        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set or royal92.ged missing";
-    TScriptedMessageBoxes boxes{IDYES, IDNO};
-    ASSERT_TRUE(form->OpenFileByName(file));
-    for (const char *language : {"German", "English"}) {
-        SwitchLanguage(QString::fromLatin1(language));
-        const QString suffix = QStringLiteral("-") + QString::fromLatin1(language) + QStringLiteral(".png");
-        wzhtest::WhenShown<TTafelDruckForm>([&](TTafelDruckForm *d) {
-            d->SetActivePage(6);
-            QApplication::processEvents();
-            d->grab().save(folder + QStringLiteral("/dialog-look") + suffix);
-            d->SwitchButtonClick();
-            QApplication::processEvents();
-            d->grab().save(folder + QStringLiteral("/dialog-data") + suffix);
-            d->SwitchButtonClick();
-            wzhtest::WhenShown<TPersSuche3Form>([](TPersSuche3Form *c) { c->OKClick(); });
-            QTest::mouseClick(d->OK, Qt::LeftButton);
-        });
-        MainChartPreview()->Erstellen2Click(7);
-        QApplication::processEvents();
-        form->grab().save(folder + QStringLiteral("/preview") + suffix);
-        MainChartPreview()->PPView4Click();
-        QApplication::processEvents();
-        form->grab().save(folder + QStringLiteral("/preview100") + suffix);
-        MainChartPreview()->PPCloseClick();
-    }
-}

@@ -146,29 +146,3 @@ TEST_F(Timeline, AClickOnAChildsBirthSwitchesToTheChildAndItsFact)
     EXPECT_EQ(Editor().PageControlMain->currentIndex(), int(PageTimeline));
 }
 
-// Pictures of the timeline page and of the copy dialog in German and English, for looking at
-// what the user sees. Runs only when WZH_SCREENSHOT_DIR names a folder to write them to.
-TEST_F(Timeline, ScreenshotsOfTheTimelineAndTheCopyDialog)
-{
-    if (qEnvironmentVariableIsEmpty("WZH_SCREENSHOT_DIR"))
-        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set";
-    const QDir out(qEnvironmentVariable("WZH_SCREENSHOT_DIR"));
-    for (const char *language : {"German", "English"}) {
-        SwitchLanguage(QString::fromLatin1(language));
-        const QString suffix = QStringLiteral("-") + QString::fromLatin1(language) + QStringLiteral(".png");
-        TTimelinePage *page = Page(hans);
-        Editor().resize(980, 600);
-        page->Refresh();
-        Editor().grab().save(out.filePath(QStringLiteral("timeline") + suffix));
-        TCopyDataForm dialog(&Editor());
-        dialog.AddFact = [] { return nullptr; };
-        dialog.FillTargets(0, hans, birt);
-        TranslateForm(&dialog); // the program installs this for every new window at its start
-        dialog.show();
-        dialog.PersonsListBox->item(0)->setCheckState(Qt::Checked);
-        dialog.grab().save(out.filePath(QStringLiteral("copy-dialog") + suffix));
-        dialog.hide();
-        Editor().hide();
-    }
-    SwitchLanguage(QStringLiteral("German"));
-}

@@ -133,20 +133,3 @@ TEST_F(AuswahlPersonFormTest, ACoupleIsExactlyTwoPartners)
     }
 }
 
-TEST_F(AuswahlPersonFormTest, ScreenshotsInGermanAndEnglish)
-{
-    const QString dir = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set";
-    QDir().mkpath(dir);
-    for (const char *language : {"German", "English"}) {
-        for (TPerson *p : {adam, berta, carl})
-            form.AddPerson(p);
-        form.show();
-        TranslateFormWith(TLangFilePair(QString::fromLatin1(language)), &form);
-        for (int i = 0; i < 10; ++i)
-            QApplication::processEvents();
-        EXPECT_TRUE(form.grab().save(dir + QStringLiteral("/personchoice-%1.png").arg(language)));
-        form.reject();
-    }
-}

@@ -1,7 +1,6 @@
-// The quiet program set-up of the main-window tests, and the place manager's test fixture.
-#include "mainwindow/ProgramTestSupport.cpp"
-
+// The place manager's test fixture.
 #include "PlaceManagerSupport.h"
+#include "mainwindow/ProgramTestSupport.h"
 
 #include "editor/EditorCommands.h"
 #include "foundation/MessageBox.h"

@@ -1,7 +1,6 @@
-// The quiet program set-up of the main-window tests, and the online search's test fixture.
-#include "mainwindow/ProgramTestSupport.cpp"
-
+// The online search's test fixture.
 #include "OnlineTestSupport.h"
+#include "mainwindow/ProgramTestSupport.h"
 
 #include "editor/EditorCommands.h"
 #include "foundation/MessageBox.h"

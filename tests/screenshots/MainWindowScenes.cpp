@@ -1,0 +1,238 @@
+// The main window with Queen.ged open and the dialogs of its properties and import report,
+// the search dialog, the hit list, the data-file finder, the Tools menu with plug-ins, and the
+// choice of one person among several.
+#include "Screenshots.h"
+
+#include "common/TestSupport.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FormSetup.h"
+#include "foundation/ui/WindowHelpers.h"
+#include "localisation/FormTexts.h"
+#include "localisation/LangTexts.h"
+#include "localisation/ui/FormTranslation.h"
+#include "localisation/ui/LanguageSwitch.h"
+#include "mainwindow/AuswahlPersonForm.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramTestSupport.h"
+#include "mainwindow/SearchCommands.h"
+#include "mainwindow/SearchFilesForm.h"
+#include "mainwindow/SuchNachForm.h"
+#include "mainwindow/SuchlisteForm.h"
+#include "mainwindow/ToolsMenu.h"
+#include "mainwindow/WindowCommands.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/SearchRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+class MainWindowScenes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+        ASSERT_TRUE(QFile::exists(queen)) << "the public sample Queen.ged is not there";
+        InstallQuietProgram();
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->FormShow();
+        form->TippTimer->stop();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ReleaseQuietProgram();
+    }
+
+    QString queen;
+    std::unique_ptr<TMainForm> form;
+};
+
+/// Adam and Berta, a couple, and Carl, born 1901.
+class PersonChoiceScene : public ::testing::Test
+{
+protected:
+    PersonChoiceScene()
+    {
+        CurrentFamily().PersonChainHead = nullptr;
+        adam = person("Adam", "Alt");
+        berta = person("Berta", "Bach", SexFemale);
+        carl = person("Carl", "Cramer");
+        carl->SetBirthDate(QStringLiteral("1901"));
+        adam->SetPartner(0, berta);
+    }
+    ~PersonChoiceScene() override
+    {
+        ClearLangConstants();
+        CloseFamilyData();
+    }
+    TPerson *person(const char *given, const char *surname, TSexCode sex = SexMale)
+    {
+        auto *p = new TPerson();
+        p->SetGivenNames(QString::fromUtf8(given));
+        p->SetSurname(QString::fromUtf8(surname));
+        p->SetSex(sex);
+        AppendPersonToChain(p);
+        return p;
+    }
+    TAllData db;
+    TAuswahlPersonForm form;
+    TPerson *adam, *berta, *carl;
+};
+
+} // namespace
+
+TEST_F(MainWindowScenes, QueenOpenWithPropertiesAndImportReport)
+{
+    TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+    ASSERT_TRUE(form->OpenFileByName(queen));
+    form->resize(1200, 850);
+    // The start-up step queued when the window is first shown switches to the settings file's
+    // language; the switches below come after it.
+    SetMainFormShown(false);
+    form->show();
+    for (int i = 0; i < 200 && !MainFormShown(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(MainFormShown());
+    form->Item("SetNewColorCoding2")->trigger(); // the boxes with their colour swatches
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    for (const QString &language : shots::Languages()) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        const QString suffix = QStringLiteral("-") + language;
+        shots::ExpectPicture(*form, QStringLiteral("main") + suffix);
+        for (const char *item : {"Eigenschaften", "GedcomImportReport"}) {
+            QTimer::singleShot(100, [&, item] {
+                QWidget *dialog = QApplication::activeModalWidget();
+                if (!dialog)
+                    return;
+                shots::ExpectPicture(*dialog, QString::fromLatin1(item) + suffix);
+                // Every further page of a dialog with pages.
+                if (auto *pages = dialog->findChild<QTabWidget *>()) {
+                    for (int page = 1; page < pages->count(); ++page) {
+                        pages->setCurrentIndex(page);
+                        shots::ExpectPicture(*dialog,
+                                             QString::fromLatin1(item) + QString::number(page) + suffix);
+                    }
+                }
+                dialog->close();
+            });
+            form->Item(item)->trigger();
+        }
+    }
+    SwitchLanguage(before);
+    SetFormTranslator(previousTranslator);
+}
+
+TEST(SearchScenes, DialogsHitListFinderAndToolsMenu)
+{
+    const QString queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+    ASSERT_TRUE(QFile::exists(queen)) << "the public sample Queen.ged is not there";
+    QTemporaryDir plugins;
+    auto write = [&](const char *name, const QByteArray &text) {
+        QFile file(QDir(plugins.path()).filePath(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("[plugin]\n" + text);
+    };
+    write("export.whp", "text=GEDCOM an Programm senden\ntext.1033=Send GEDCOM to a program\n"
+                        "FileMustBeOpened=1\n1=$saveas(gedcom)\n2=python3\n");
+    write("help.whp",
+          "text=Karte der Orte\ntext.1033=Map of places\nhelp=https://example.org\n1=/bin/true\n");
+    write("missing.whp",
+          "text=Fehlt etwas\ntext.1033=Something missing\nMustExist.1=/no/such/file\n1=/bin/true\n");
+    InstallQuietProgram();
+    InstallSearchCommands();
+    InstallPluginTools({plugins.path()});
+    {
+        TMainForm form;
+        form.SetStartArguments({QStringLiteral("wurzelhain")});
+        form.resize(1100, 800);
+        form.show();
+        form.FormShow();
+        form.TippTimer->stop();
+        TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+        ASSERT_TRUE(form.OpenFileByName(queen));
+        form.UpdateMenuStates();
+        SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+        const TFormTranslator previous = SetFormTranslator(TranslateForm);
+        for (const QString &language : shots::Languages()) {
+            ASSERT_TRUE(SwitchLanguage(language));
+            auto save = [&](QWidget *w, const char *name) {
+                shots::ExpectPicture(*w, QString::fromLatin1(name) + u'-' + language);
+            };
+            TSuchNachForm &dialog = SuchNachForm();
+            dialog.Suchbegriff->setText(QStringLiteral("Windsor"));
+            dialog.show();
+            save(&dialog, "search-dialog");
+            dialog.PageControl->setCurrentWidget(dialog.ErsetzSeite);
+            save(&dialog, "search-replace");
+            dialog.PageControl->setCurrentWidget(dialog.KennzeichenSeite);
+            save(&dialog, "search-identifier");
+            dialog.hide();
+
+            GetAllData()->SearchTerms = {{QStringLiteral("Windsor"), false}};
+            RunSearch();
+            TSuchlisteForm &list = SuchlisteForm();
+            list.AllesErsetzen->setVisible(true);
+            list.show();
+            save(&list, "search-hitlist");
+            list.hide();
+            ClearPersonGroup();
+
+            TSearchFilesForm &finder = SearchFilesForm();
+            finder.show();
+            finder.SearchRoots = {wzhtest::gedcomDir()};
+            finder.StartClick();
+            QElapsedTimer clock;
+            clock.start();
+            while (finder.Searching() && clock.elapsed() < 20000)
+                QTest::qWait(20);
+            save(&finder, "finder");
+            finder.hide();
+
+            QMenu *tools = form.Menu("Tools");
+            tools->popup(form.mapToGlobal(QPoint(200, 30)));
+            save(tools, "tools-menu");
+            tools->hide();
+        }
+        SetFormTranslator(previous);
+    }
+    ReleasePluginTools();
+    ReleaseSearchCommands();
+    ClearWindowCommands();
+    ReleaseQuietProgram();
+}
+
+TEST_F(PersonChoiceScene, ThreePersons)
+{
+    for (const QString &language : shots::Languages()) {
+        for (TPerson *p : {adam, berta, carl})
+            form.AddPerson(p);
+        form.show();
+        TranslateFormWith(TLangFilePair(language), &form);
+        shots::ExpectPicture(form, QStringLiteral("personchoice-") + language);
+        form.reject();
+    }
+}
