@@ -67,22 +67,24 @@ QString pdfText(const QString &pdf)
 /// The list dialog's page of the personal sheets.
 constexpr int PersonalSheetsKind = 4;
 
-/// The personal sheets' check list: only `persons` are ticked.
-void tickSheetPersons(wzhtest::TDialogGuard &dialogs, const std::vector<TPerson *> &persons)
+/// The personal sheets' check list, asked `times` times: only `persons` are ticked.
+void tickSheetPersons(wzhtest::TDialogGuard &dialogs, const std::vector<TPerson *> &persons, int times)
 {
-    dialogs.Expect<TPersonenAuswahlForm2>([persons](TPersonenAuswahlForm2 *choice) {
-        EXPECT_EQ(choice->windowTitle(), GetLangText("PersonalSheets"));
-        TCheckListModel &list = choice->Model();
-        list.SetAllChecked(false);
-        for (TPerson *person : persons) {
-            const auto &items = list.Items();
-            const auto at = std::find_if(items.begin(), items.end(),
-                                         [person](const auto &item) { return item.person == person; });
-            ASSERT_NE(at, items.end()) << person->GetDisplayName().toStdString();
-            list.SetChecked(int(at - items.begin()), true);
-        }
-        choice->OK->click();
-    });
+    dialogs.Expect<TPersonenAuswahlForm2>(
+        [persons](TPersonenAuswahlForm2 *choice) {
+            EXPECT_EQ(choice->windowTitle(), GetLangText("PersonalSheets"));
+            TCheckListModel &list = choice->Model();
+            list.SetAllChecked(false);
+            for (TPerson *person : persons) {
+                const auto &items = list.Items();
+                const auto at = std::find_if(items.begin(), items.end(),
+                                             [person](const auto &item) { return item.person == person; });
+                ASSERT_NE(at, items.end()) << person->GetDisplayName().toStdString();
+                list.SetChecked(int(at - items.begin()), true);
+            }
+            choice->OK->click();
+        },
+        times);
 }
 
 /// The text file holds one sheet for each of `persons`, and no other sheet.
@@ -500,8 +502,9 @@ TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
         SCOPED_TRACE(kind);
         TScriptedMessageBoxes boxes{IDOK};
         wzhtest::TDialogGuard dialogs;
+        // The sheets' persons are asked for the preview and again when the file is written.
         if (kind == PersonalSheetsKind)
-            tickSheetPersons(dialogs, sheetPersons);
+            tickSheetPersons(dialogs, sheetPersons, 2);
         runList(menu->actions()[kind], kind, dialogs);
         if (!preview().IsShowing()) {
             // Only an empty register may end without pages, and then with its message.

@@ -66,7 +66,7 @@ TEST(DialogGuard, AnAnswerMayOpenTheNextDialog)
 void unexpectedDialog()
 {
     wzhtest::TDialogGuard dialogs;
-    dialogs.Expect<QMessageBox>([](QMessageBox *box) { box->accept(); });
+    dialogs.Expect<QMessageBox>([](QMessageBox *box) { box->accept(); }, wzhtest::TDialogGuard::Any);
     TQuestion(QStringLiteral("Delete 3 persons?"), QStringLiteral("They cannot be restored.")).exec();
 }
 void dialogThatNeverCame()
@@ -83,6 +83,7 @@ void answerThatLeavesTheDialogOpen()
 
 TEST(DialogGuard, FailsOnAnUnexpectedDialogWithItsTitleAndTextAndClosesIt)
 {
+    // Closed: the dialog's exec returned, or this test would not go on.
     EXPECT_NONFATAL_FAILURE(unexpectedDialog(), "unexpected dialog: QDialog \"Delete 3 persons?\": "
                                                 "They cannot be restored.");
     EXPECT_NONFATAL_FAILURE(dialogThatNeverCame(), "the dialog QMessageBox came 0 times");
