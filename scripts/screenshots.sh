@@ -40,6 +40,12 @@ filter="${3:-*}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
+# The public sample files beside the project; from a git worktree, beside its main checkout.
+if [ -z "${WZH_TESTDATA:-}" ] && [ ! -d ../shared/testdata ]; then
+  common="$(git rev-parse --git-common-dir 2>/dev/null || true)"
+  [ -n "$common" ] && [ -d "$common/../../shared/testdata" ] &&
+    export WZH_TESTDATA="$(cd "$common/../../shared/testdata" && pwd)"
+fi
 export WZH_SCREENSHOT_DIR="$out"
 export WZH_SCREENSHOT_LANGUAGE="$language"
 args=(--gtest_filter="$filter" --gtest_brief=1)
