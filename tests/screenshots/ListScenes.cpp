@@ -43,6 +43,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 
@@ -68,153 +70,145 @@ QString writeFamily(const QTemporaryDir &dir)
     return path;
 }
 
-TEST(ListScenes, ListDialogOptionsCheckListPrintDialogAndPreviews)
+/// The main window with the list and printer commands, the PDF-file printer the only printer.
+class ListScenes : public ::testing::Test
 {
-    const QString royal = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
-    const TPrinterDirectory saved = PrinterDirectory();
-    PrinterDirectory().installed = [] { return QStringList(); };
-    PrinterDirectory().systemDefault = [] { return QString(); };
-    WriteIniString("Druck", "Drucker", BuiltInPdfPrinterName().toUtf8());
-    InstallQuietProgram();
-    InstallPrinterCommands();
-    InstallListCommands();
+protected:
+    void SetUp() override
     {
-        TMainForm form;
-        form.SetStartArguments({QStringLiteral("wurzelhain")});
-        form.resize(1100, 800);
-        form.show();
-        form.FormShow();
-        form.TippTimer->stop();
-        if (QFile::exists(royal)) {
-            TScriptedMessageBoxes boxes{IDYES, IDNO};
-            form.OpenFileByName(royal);
-        }
-        for (const QString &lang : shots::Languages()) {
-            LoadLangConstants(lang);
-            TListDruckForm &list = ListDruckForm();
-            TranslateFormWith(TLangFilePair(lang), &list);
-            for (int kind = 0; kind < ListPageCount; ++kind) {
-                list.show();
-                list.FormShow();
-                list.SetActiveKind(kind);
-                shots::ExpectSnap(list, QStringLiteral("list-%1-%2").arg(lang).arg(kind, 2, 10, QChar(u'0')));
-            }
-            list.hide();
-            TALOptionenForm &options = ALOptionenForm();
-            TranslateFormWith(TLangFilePair(lang), &options);
-            shots::ExpectSnap(options, QStringLiteral("aloptions-") + lang);
-            options.hide();
-            TPersonenAuswahlForm2 &choice = PersonenAuswahlForm2();
-            TranslateFormWith(TLangFilePair(lang), &choice);
-            choice.Fill();
-            choice.Model().SetChecked(1, false);
-            shots::ExpectSnap(choice, QStringLiteral("checklist-") + lang);
-            choice.hide();
-            TPrintDialogForm &print = PrintDialogForm();
-            TranslateFormWith(TLangFilePair(lang), &print);
-            print.Prepare(12, true);
-            shots::ExpectSnap(print, QStringLiteral("print-") + lang);
-            print.hide();
-            TranslateFormWith(TLangFilePair(lang), &form);
-            // The previews of an ancestor list of the first person and of the registers.
-            SetListStartPerson(CurrentFamily().PersonChainHead);
-            SetListPersonChoice([](const QString &, int, bool &cancelled) {
-                cancelled = false;
-                return ListStartPerson();
-            });
-            Settings().Druck.VAFarben = true;
-            for (const int kind : {0, 5, 6, 12, 19}) {
-                Settings().Druck.Liste = kind;
-                {
-                    wzhtest::TDialogGuard dialogs;
-                    dialogs.Expect<TListDruckForm>([](TListDruckForm *d) { d->OK->click(); });
-                    form.Item("TBListeDrucken")->trigger();
-                }
-                shots::ExpectSnap(form, QStringLiteral("preview-%1-%2").arg(lang).arg(kind));
-                if (TListPreview *preview = ListPreviewOf(form))
-                    preview->PPCloseClick();
-            }
-            shots::ExpectSnap(form, QStringLiteral("navigator-") + lang);
-        }
+        saved = PrinterDirectory();
+        PrinterDirectory().installed = [] { return QStringList(); };
+        PrinterDirectory().systemDefault = [] { return QString(); };
+        WriteIniString("Druck", "Drucker", BuiltInPdfPrinterName().toUtf8());
+        InstallQuietProgram();
+        InstallPrinterCommands();
+        InstallListCommands();
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->resize(1100, 800);
+        form->show();
+        form->FormShow();
+        form->TippTimer->stop();
+    }
+    void TearDown() override
+    {
         ClearLangConstants();
         SetListPersonChoice(nullptr);
+        form.reset();
+        ReleaseListCommands();
+        ReleaseQuietProgram();
+        PrinterHooks().ensurePrinter = nullptr;
+        SetListPagePrinter(nullptr);
+        PrinterDirectory() = saved;
+        WriteIniString("Druck", "Drucker", QByteArray());
     }
-    ReleaseListCommands();
-    ReleaseQuietProgram();
-    PrinterHooks().ensurePrinter = nullptr;
-    SetListPagePrinter(nullptr);
-    PrinterDirectory() = saved;
-    WriteIniString("Druck", "Drucker", QByteArray());
-}
-
-TEST(ListScenes, HtmlOptionsStyleSheetPrintDialogAndTwoSheets)
-{
-    QTemporaryDir data;
-    const TPrinterDirectory saved = PrinterDirectory();
-    PrinterDirectory().installed = [] { return QStringList(); };
-    PrinterDirectory().systemDefault = [] { return QString(); };
-    WriteIniString("Druck", "Drucker", BuiltInPdfPrinterName().toUtf8());
-    InstallQuietProgram();
-    InstallPrinterCommands();
-    InstallListCommands();
+    void open(const QString &file)
     {
-        TMainForm form;
-        form.SetStartArguments({QStringLiteral("wurzelhain")});
-        form.resize(1100, 800);
-        form.show();
-        form.FormShow();
-        form.TippTimer->stop();
-        {
-            TScriptedMessageBoxes boxes{IDYES, IDNO};
-            form.OpenFileByName(writeFamily(data));
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(file)) << file.toStdString();
+    }
+
+    TPrinterDirectory saved;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(ListScenes, ListDialogOptionsCheckListPrintDialogAndPreviews)
+{
+    ASSERT_FALSE(wzhtest::Royal92().isEmpty()) << "royal92.ged is missing";
+    open(wzhtest::Royal92());
+    for (const QString &lang : shots::Languages()) {
+        LoadLangConstants(lang);
+        TListDruckForm &list = ListDruckForm();
+        TranslateFormWith(TLangFilePair(lang), &list);
+        for (int kind = 0; kind < ListPageCount; ++kind) {
+            list.show();
+            list.FormShow();
+            list.SetActiveKind(kind);
+            shots::ExpectSnap(list, QStringLiteral("list-%1-%2").arg(lang).arg(kind, 2, 10, QChar(u'0')));
         }
-        Settings().Druck.PbPrintPics = true;
-        for (const QString &lang : shots::Languages()) {
-            LoadLangConstants(lang);
-            THTMLOptionenForm &html = HTMLOptionenForm();
-            TranslateFormWith(TLangFilePair(lang), &html);
-            html.HTMLTitel->setText(GetLangText("PersonalSheets"));
-            shots::ExpectSnap(html, QStringLiteral("htmloptions-") + lang);
-            html.ShowBookOptions(true, true);
-            shots::ExpectSnap(html, QStringLiteral("htmloptions-book-") + lang);
-            html.ShowBookOptions(false, false);
-            html.hide();
-            TCSSSelectForm &css = CSSSelectForm();
-            TranslateFormWith(TLangFilePair(lang), &css);
-            css.cbCSSFile->clear();
-            css.cbCSSFile->addItems({u'<' + GetLangText("NoCssFile") + u'>', QStringLiteral("familie.css")});
-            css.cbCSSFile->setCurrentIndex(1);
-            shots::ExpectSnap(css, QStringLiteral("css-") + lang);
-            css.hide();
-            TPrintDialogForm &print = PrintDialogForm();
-            TranslateFormWith(TLangFilePair(lang), &print);
-            print.Prepare(12, true);
-            shots::ExpectSnap(print, QStringLiteral("printdialog-") + lang);
-            print.hide();
-            TranslateFormWith(TLangFilePair(lang), &form);
-            // The personal sheets of both persons from the list dialog.
-            Settings().Druck.Liste = 4;
+        list.hide();
+        TALOptionenForm &options = ALOptionenForm();
+        TranslateFormWith(TLangFilePair(lang), &options);
+        shots::ExpectSnap(options, QStringLiteral("aloptions-") + lang);
+        options.hide();
+        TPersonenAuswahlForm2 &choice = PersonenAuswahlForm2();
+        TranslateFormWith(TLangFilePair(lang), &choice);
+        choice.Fill();
+        choice.Model().SetChecked(1, false);
+        shots::ExpectSnap(choice, QStringLiteral("checklist-") + lang);
+        choice.hide();
+        TPrintDialogForm &print = PrintDialogForm();
+        TranslateFormWith(TLangFilePair(lang), &print);
+        print.Prepare(12, true);
+        shots::ExpectSnap(print, QStringLiteral("print-") + lang);
+        print.hide();
+        TranslateFormWith(TLangFilePair(lang), form.get());
+        // The previews of an ancestor list of the first person and of the registers.
+        SetListStartPerson(CurrentFamily().PersonChainHead);
+        SetListPersonChoice([](const QString &, int, bool &cancelled) {
+            cancelled = false;
+            return ListStartPerson();
+        });
+        Settings().Druck.VAFarben = true;
+        for (const int kind : {0, 5, 6, 12, 19}) {
+            Settings().Druck.Liste = kind;
             {
                 wzhtest::TDialogGuard dialogs;
                 dialogs.Expect<TListDruckForm>([](TListDruckForm *d) { d->OK->click(); });
-                dialogs.Expect<TPersonenAuswahlForm2>([](TPersonenAuswahlForm2 *d) { d->OK->click(); });
-                form.Item("TBListeDrucken")->trigger();
+                form->Item("TBListeDrucken")->trigger();
             }
-            TListPreview *preview = ListPreviewOf(form);
-            ASSERT_TRUE(preview);
-            preview->PPView2Click();
-            shots::ExpectSnap(form, QStringLiteral("sheets-1-") + lang);
-            preview->PPRightClick();
-            shots::ExpectSnap(form, QStringLiteral("sheets-2-") + lang);
-            preview->PPCloseClick();
+            shots::ExpectSnap(*form, QStringLiteral("preview-%1-%2").arg(lang).arg(kind));
+            if (TListPreview *preview = ListPreviewOf(*form))
+                preview->PPCloseClick();
         }
-        ClearLangConstants();
+        shots::ExpectSnap(*form, QStringLiteral("navigator-") + lang);
     }
-    ReleaseListCommands();
-    ReleaseQuietProgram();
-    SetListPagePrinter(nullptr);
-    PrinterDirectory() = saved;
-    WriteIniString("Druck", "Drucker", QByteArray());
+}
+
+TEST_F(ListScenes, HtmlOptionsStyleSheetPrintDialogAndTwoSheets)
+{
+    QTemporaryDir data;
+    open(writeFamily(data));
+    Settings().Druck.PbPrintPics = true;
+    for (const QString &lang : shots::Languages()) {
+        LoadLangConstants(lang);
+        THTMLOptionenForm &html = HTMLOptionenForm();
+        TranslateFormWith(TLangFilePair(lang), &html);
+        html.HTMLTitel->setText(GetLangText("PersonalSheets"));
+        shots::ExpectSnap(html, QStringLiteral("htmloptions-") + lang);
+        html.ShowBookOptions(true, true);
+        shots::ExpectSnap(html, QStringLiteral("htmloptions-book-") + lang);
+        html.ShowBookOptions(false, false);
+        html.hide();
+        TCSSSelectForm &css = CSSSelectForm();
+        TranslateFormWith(TLangFilePair(lang), &css);
+        css.cbCSSFile->clear();
+        css.cbCSSFile->addItems({u'<' + GetLangText("NoCssFile") + u'>', QStringLiteral("familie.css")});
+        css.cbCSSFile->setCurrentIndex(1);
+        shots::ExpectSnap(css, QStringLiteral("css-") + lang);
+        css.hide();
+        TPrintDialogForm &print = PrintDialogForm();
+        TranslateFormWith(TLangFilePair(lang), &print);
+        print.Prepare(12, true);
+        shots::ExpectSnap(print, QStringLiteral("printdialog-") + lang);
+        print.hide();
+        TranslateFormWith(TLangFilePair(lang), form.get());
+        // The personal sheets of both persons from the list dialog.
+        Settings().Druck.Liste = 4;
+        {
+            wzhtest::TDialogGuard dialogs;
+            dialogs.Expect<TListDruckForm>([](TListDruckForm *d) { d->OK->click(); });
+            dialogs.Expect<TPersonenAuswahlForm2>([](TPersonenAuswahlForm2 *d) { d->OK->click(); });
+            form->Item("TBListeDrucken")->trigger();
+        }
+        TListPreview *preview = ListPreviewOf(*form);
+        ASSERT_TRUE(preview);
+        preview->PPView2Click();
+        shots::ExpectSnap(*form, QStringLiteral("sheets-1-") + lang);
+        preview->PPRightClick();
+        shots::ExpectSnap(*form, QStringLiteral("sheets-2-") + lang);
+        preview->PPCloseClick();
+    }
 }
 
 } // namespace

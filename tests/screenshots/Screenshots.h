@@ -1,6 +1,8 @@
-// The screenshot program's help for its scenes: the folder the pictures go to, the languages
-// asked for, and a window's picture saved once it has painted. A scene fails when a picture
-// could not be made or written.
+// The screenshot program (scripts/screenshots.sh) shows the program's windows with sample data
+// and saves their pictures. Its scenes are Google Test cases, so that they share the window
+// tests' fixtures and can be picked with --gtest_filter; it is no part of the test suite. Here:
+// the folder the pictures go to, the languages asked for, and a window's picture saved once it
+// has painted. A scene fails when a picture could not be made or written.
 #pragma once
 
 #include <QString>
