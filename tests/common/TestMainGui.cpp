@@ -1,5 +1,5 @@
 // Test main for window tests: a QApplication on the offscreen platform and private user
-// folders, whose settings each test starts from as the first test found them.
+// folders, whose settings files each test starts from as the first test found them.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -14,7 +14,7 @@ namespace
 
 /// The main window stores the settings in the settings file when it closes and the next
 /// window reads them: without this, what one test changed would reach the tests after it.
-/// Puts the settings folder back as it was before each test.
+/// Puts the settings files back as they were before the first test.
 class TSettingsFolderKeeper : public ::testing::EmptyTestEventListener
 {
 public:
@@ -43,7 +43,9 @@ private:
     static QHash<QString, QByteArray> read()
     {
         QHash<QString, QByteArray> files;
-        QDirIterator it(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::Files, QDirIterator::Subdirectories);
+        // The settings files only: recovery files and their locks belong to the running program.
+        QDirIterator it(qEnvironmentVariable("XDG_CONFIG_HOME"), {QStringLiteral("*.ini")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (file.open(QIODevice::ReadOnly))
