@@ -11,13 +11,19 @@
 #include "localisation/Settings.h"
 #include "model/MyData.h"
 
+#include <QApplication>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 
 namespace
 {
@@ -180,4 +186,34 @@ TEST_F(NamePage, TabsShowWhichSubPagesHoldData)
     EXPECT_TRUE(marked(panel->PageControl, panel->NameTab));
     panel->SelectFact(anna->FindNode("SEX", 0));
     EXPECT_TRUE(marked(panel->PageControl, panel->SexTab));
+}
+
+TEST_F(NamePage, FactRowsComeInBandsUnlessInHighContrastAndMarkColumnsShareTheirWidth)
+{
+    TPerson *anna = Person("Anna", "Berger", SexFemale);
+    TFactPanel *panel = Open(anna);
+    ASSERT_GE(panel->RowCount(), 2);
+    auto band = [panel](int row) { return panel->Model->item(row, FactColValue)->data(Qt::BackgroundRole); };
+    EXPECT_EQ(band(0).value<QBrush>().color(), QColor(228, 244, 255));
+    EXPECT_EQ(band(1).value<QBrush>().color(), QColor(Qt::white));
+    QHeaderView *header = panel->Tree->header();
+    auto clickHeader = [header](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    };
+    clickHeader(FactColNotes);
+    ASSERT_EQ(panel->SortColumn(), int(FactColNotes));
+    const int mark = panel->Tree->columnWidth(FactColSources);
+    EXPECT_EQ(panel->Tree->columnWidth(FactColAge), mark);
+    EXPECT_EQ(panel->Tree->columnWidth(FactColNotes), mark + 20) << "room for the sort indicator";
+
+    const QPalette kept = QApplication::palette();
+    QPalette contrast = kept;
+    contrast.setColor(QPalette::Window, Qt::black);
+    contrast.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(contrast);
+    clickHeader(FactColDate);
+    EXPECT_FALSE(band(0).isValid()) << "high contrast keeps the tree's own colours";
+    QApplication::setPalette(kept);
 }
