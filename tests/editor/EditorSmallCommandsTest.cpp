@@ -39,18 +39,12 @@
 #include <QToolButton>
 #include <QTreeView>
 
+using editortest::TypeOver;
 using editortest::WhenShown;
 
 namespace
 {
 using SmallCommands = editortest::CatalogueFamily;
-
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    editortest::TypeText(edit, text);
-}
 
 QAction *option(const char *name)
 {
@@ -82,7 +76,7 @@ TEST_F(SmallCommands, TheClipboardButtonCopiesTheSummaryOfWhatThePageShows)
     Settings().Allgemein.ShowClipboardText = false;
     TFactPanel *panel = Open(anna);
     panel->SelectFact(anna->FindNode("BIRT", 0)); // the favourite's row
-    type(panel->FaktDate, QStringLiteral("1900"));
+    TypeOver(panel->FaktDate, QStringLiteral("1900"));
     QTest::mouseClick(Editor().SBtnClipboard, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Anna * 1900"));
     PersonSummaryTextHook() = keptHook;
@@ -282,7 +276,7 @@ TEST_F(SmallCommands, InTheMarriageDetailsUnknownDateAndPlaceDriveUnmarried)
         ASSERT_TRUE(dialog->MarriageMode());
         panel->PageControl->setCurrentWidget(panel->FactTab);
         // A fresh marriage: a date typed and deleted again leaves it unmarried.
-        type(panel->FaktDate, QStringLiteral("1925"));
+        TypeOver(panel->FaktDate, QStringLiteral("1925"));
         EXPECT_FALSE(panel->NoKnownData->isEnabled());
         panel->FaktDate->selectAll();
         QTest::keyClick(panel->FaktDate, Qt::Key_Backspace);

@@ -25,16 +25,11 @@
 #include <QTest>
 #include <QTreeView>
 
+using editortest::TypeOver;
+
 namespace
 {
 using NamePage = editortest::CatalogueFamily;
-
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    editortest::TypeText(edit, text);
-}
 
 bool marked(const QTabWidget *control, QWidget *tab)
 {
@@ -127,17 +122,17 @@ TEST_F(NamePage, TheHeaderFollowsThePrimaryNameAndTheIdWhileTyped)
     QLabel *header = Editor()._Fullname;
     panel->SelectFact(anna->FindNode("NAME", 0));
     panel->PageControl->setCurrentWidget(panel->NameTab);
-    type(panel->EditVornamen, QStringLiteral("Anna Maria"));
+    TypeOver(panel->EditVornamen, QStringLiteral("Anna Maria"));
     EXPECT_EQ(header->text(), QStringLiteral("Anna Maria Berger [7]"));
-    type(panel->EditMARNM, QStringLiteral("Kunz"));
+    TypeOver(panel->EditMARNM, QStringLiteral("Kunz"));
     EXPECT_EQ(header->text(), QStringLiteral("Anna Maria Kunz geb. Berger [7]"));
 
     panel->SelectFact(refn);
-    type(panel->FaktValue, QStringLiteral("42"));
+    TypeOver(panel->FaktValue, QStringLiteral("42"));
     EXPECT_TRUE(header->text().endsWith(QStringLiteral("[42]"))) << header->text().toStdString();
     t.NoAfterName = 1;
     const QString before = header->text();
-    type(panel->FaktValue, QStringLiteral("43"));
+    TypeOver(panel->FaktValue, QStringLiteral("43"));
     EXPECT_EQ(header->text(), before) << "without the id after names the header stays";
     t = kept;
 }
