@@ -9,6 +9,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/NaviRenderCache.h"
+#include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
@@ -94,6 +95,7 @@ TDetailsForm::TDetailsForm(QWidget *parent) : TTntForm(parent)
     FamilyPanel = new TFamilyFactsPanel(Panels);
     for (TFactPanel *panel : {PersonPanel, FamilyPanel}) {
         panel->SetTreeShown(false);
+        panel->DetailsRules = true;
         panel->DateExit = [](QLineEdit *edit) { normaliseDate(edit); };
         Panels->addWidget(panel);
         // Going to a godparent or witness closes the dialog; the caller shows that person.
@@ -104,6 +106,7 @@ TDetailsForm::TDetailsForm(QWidget *parent) : TTntForm(parent)
                 PersonToGoTo = nullptr; // the store refused: the user stays on the fact
         });
     }
+    followMarriageBoxes();
     PersonSecond = buildSecondPage(PersonPanel);
     FamilySecond = buildSecondPage(FamilyPanel);
     layout->addWidget(Panels, 1);
@@ -215,6 +218,12 @@ void TDetailsForm::showFact(TFactPanel *panel, TMyData *fact)
         hideTab(panel->PageControl, page);
     if (!MarriageMode())
         hideTab(panel->PageControl, panel->MoreTab);
+    // A name shows the person's sex beside it.
+    if (!MarriageMode() && fact->GetTag() == "NAME" && panel->SexTab) {
+        panel->PageControl->setTabVisible(panel->PageControl->indexOf(panel->SexTab), true);
+        panel->ShowSexButtons(CurrentFamily().CurrentPerson->GetValueAt("SEX"));
+        panel->UpdateTabMarkers();
+    }
     showSecondEvent();
     // The first visible page in front; nothing is kept from the fact before.
     for (int i = 0; i < panel->PageControl->count(); ++i) {
@@ -257,8 +266,29 @@ void TDetailsForm::showSecondEvent()
     page._FaktReli2->setText(reli ? m_second->GetValueAt("RELI") : QString());
     page._FaktReli2->setModified(false);
     const bool empty = page._FaktDate2->text().isEmpty() && page._FaktPlace2->text().isEmpty();
+    // "No data" only where the event has no value of its own but date and place.
+    const TGedcomTagInfo *info = GetGedcomTagInfo();
+    const bool noData = MarriageMode() || (tag != "EVEN" && info && !info->GetIndiTagFlag(tag, 2) &&
+                                           info->GetIndiTagFlag(tag, 4));
+    page.NoKnownData2->setVisible(noData);
     page.NoKnownData2->setEnabled(empty);
-    page.NoKnownData2->setChecked(empty && m_second->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0);
+    page.NoKnownData2->setChecked(noData && empty &&
+                                  m_second->GetValue().compare(u"Y", Qt::CaseInsensitive) == 0);
+}
+
+void TDetailsForm::followMarriageBoxes()
+{
+    TFactPanel *panel = FamilyPanel;
+    // In a marriage "Datum und Ort unbekannt" says it happened: "unverheiratet" follows it.
+    connect(panel->NoKnownData, &QCheckBox::clicked, this,
+            [panel](bool checked) { panel->UnmarriedCheckBox->setChecked(!checked); });
+    auto follow = [this, panel] {
+        if (MarriageMode() && isVisible() && !panel->NoKnownData->isHidden())
+            panel->UnmarriedCheckBox->setChecked(panel->NoKnownData->isEnabled() &&
+                                                 !panel->NoKnownData->isChecked());
+    };
+    connect(panel->FaktDate, &QLineEdit::textChanged, this, follow);
+    connect(panel->FaktPlace, &QLineEdit::textChanged, this, follow);
 }
 
 void TDetailsForm::storeSecondEvent()
@@ -283,7 +313,7 @@ void TDetailsForm::storeSecondEvent()
     if (!page._FaktReli2->isHidden() && page._FaktReli2->isModified())
         changed(m_second->SetValueAt("RELI", page._FaktReli2->text()));
     const QString value = page.NoKnownData2->isChecked() ? QStringLiteral("Y") : QString();
-    if (m_second->GetValue() != value) {
+    if (!page.NoKnownData2->isHidden() && m_second->GetValue() != value) {
         m_second->SetValue(value);
         changed(true);
     }

@@ -66,6 +66,8 @@ private:
     void showFact(TFactPanel *panel, TMyData *fact);
     void showSecondEvent();
     void storeSecondEvent();
+    /// Marriage mode: "unverheiratet" follows "Datum und Ort unbekannt".
+    void followMarriageBoxes();
     TSecondEventPage &second();
 
     TMyData *m_fact = nullptr;

@@ -136,8 +136,9 @@ void InstallEditor()
     TEditorHooks &hooks = EditorHooks();
     hooks.EditPerson = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageNone); };
     hooks.EditPersonAt = [](TPerson *person, int startPage, TMyData *node) {
-        // A node decides the page by itself; the caller's page wins where it named one.
-        EditPersonCommand(MainWindow(), person, startPage, startPage == StartPageNone ? node : nullptr);
+        // A node decides the page by itself where the caller named none; on the facts and
+        // partner pages the node is chosen.
+        EditPersonCommand(MainWindow(), person, startPage, node);
     };
     hooks.EditPersonMedia = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageMedia); };
     hooks.NewFirstPerson = [] { NewPersonCommand(MainWindow(), false); };

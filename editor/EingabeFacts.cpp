@@ -8,6 +8,7 @@
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
@@ -44,6 +45,7 @@ QWidget *TEingabeForm::BuildFactsPage()
         UpdateNavigationButtons();
         UpdateCaption();
     });
+    connect(FactsPanel, &TFactPanel::HeaderNameTyped, _Fullname, &QLabel::setText);
     connect(FactsPanel, &TFactPanel::PageNeeded, this, [this] {
         QSignalBlocker block(PageControlMain);
         PageControlMain->setCurrentIndex(PageFacts);
@@ -52,6 +54,7 @@ QWidget *TEingabeForm::BuildFactsPage()
             [this] { OpenPlaceManager(FactsPanel->FaktPlace->text()); });
     FactsPanel->AddPersonFact = [this] { return AddFactForCopy(); };
     connect(FactsPanel, &TFactPanel::GoToPersonRequested, this, &TEingabeForm::GoToPerson);
+    connect(FactsPanel, &TFactPanel::BackReferenceChosen, this, &TEingabeForm::PateZeugeClick);
     return FactsPanel;
 }
 
@@ -104,26 +107,69 @@ void TEingabeForm::ShowFactPages()
     FactsPanel->OrtsOv->setProperty("installed", places);
     PartnerFactsPanel->OrtsOv->setProperty("installed", places);
     FactsPanel->ShowPersonFacts(person);
-    if (TMyData *target = factOfNode(person, FTargetNode))
-        FactsPanel->SelectFact(target);
     int family = SelectedFamilyIndex();
     if (family < 0 && person && person->GetFamilyCount() > 0)
         family = 0;
-    if (FTargetNode && person) {
-        for (int i = 0; i < person->GetFamilyCount(); ++i)
-            if (person->GetFamily(i) == FTargetNode->GetRoot())
-                family = i;
-        QSignalBlocker block(IndiSpouseList);
-        if (family < IndiSpouseList->count())
-            IndiSpouseList->setCurrentRow(family);
-    }
     PartnerFactsPanel->ShowFamily(person, family);
-    if (FTargetNode && FTargetNode->GetRoot() == PartnerFactsPanel->Record() && FTargetNode->GetParent()) {
-        TMyData *fact = FTargetNode;
-        while (fact->GetParent() && fact->GetParent()->GetParent())
-            fact = fact->GetParent();
-        PartnerFactsPanel->SelectFact(fact);
-    }
+}
+
+void TEingabeForm::ShowTargetFact(TMyData *target)
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    TMyData *fact = factOfNode(person, target);
+    if (!fact)
+        return;
+    // A note or citation of the person itself belongs to the person's General row.
+    if (fact == target && (fact->GetTag() == "SOUR" || fact->GetTag() == "NOTE"))
+        fact = person->GetIndiNode();
+    FactsPanel->ShowFactAt(fact, target);
+}
+
+void TEingabeForm::ShowTargetFamilyFact(TMyData *target)
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    TMyData *record = target ? target->GetRoot() : nullptr;
+    int family = -1;
+    for (int i = person ? person->GetFamilyCount() - 1 : -1; i >= 0 && family < 0; --i)
+        if (person->GetFamily(i) == record)
+            family = i;
+    if (family < 0)
+        return;
+    if (family < IndiSpouseList->count())
+        IndiSpouseList->setCurrentRow(family); // shows that family's facts
+    if (PartnerFactsPanel->Record() != record)
+        return;
+    TMyData *fact = target;
+    while (fact->GetParent() && fact->GetParent() != record)
+        fact = fact->GetParent();
+    // Notes, citations and media of the family itself belong to the family's own row.
+    const QByteArray &tag = fact->GetTag();
+    if (fact->GetParent() && (tag == "NOTE" || tag == "SOUR" || tag == "OBJE"))
+        fact = record;
+    PartnerFactsPanel->ShowFactAt(fact, target);
+}
+
+void TEingabeForm::PateZeugeClick(bool witness, int index)
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    TMyData *event = !person   ? nullptr
+                     : witness ? person->GetWitnessEvent(index)
+                               : person->GetGodparentEvent(index);
+    TMyData *record = event ? event->GetRoot() : nullptr;
+    TPerson *target = nullptr;
+    if (record && witness)
+        target = record->GetHusband() ? record->GetHusband() : record->GetWife();
+    else if (record && record->GetDatabase())
+        target = record->GetDatabase()->FindPerson(QByteArrayView(record->GetXref()));
+    if (!target || !GoToPerson(target))
+        return;
+    // The event comes to the front with the page of its godparents or witnesses.
+    PageControlMain->setCurrentIndex(witness ? PagePartners : PageFacts);
+    TFactPanel *panel = witness ? static_cast<TFactPanel *>(PartnerFactsPanel) : FactsPanel;
+    witness ? ShowTargetFamilyFact(event) : ShowTargetFact(event);
+    const int godparents = panel->PageControl->indexOf(panel->GodParentsTab);
+    if (panel->CurrentFact() == event && panel->PageControl->isTabVisible(godparents))
+        panel->PageControl->setCurrentIndex(godparents);
 }
 
 bool TEingabeForm::StorePersonFact()

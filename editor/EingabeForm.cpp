@@ -2,6 +2,8 @@
 
 #include "editor/FactPanel.h"
 #include "editor/FamilyFactsPanel.h"
+#include "editor/FavouriteFacts.h"
+#include "editor/MediaPage.h"
 #include "editor/PersonMediaPage.h"
 #include "editor/TaskPage.h"
 
@@ -175,6 +177,12 @@ void TEingabeForm::BuildForm()
     BuildRelativesPanel();
     BasicSplitter->setStretchFactor(0, 1);
     BasicSplitter->setSizes({600, 200});
+    BasicPersonsPanel->setMinimumWidth(100);
+    // A width the user drags is kept for the next start.
+    connect(BasicSplitter, &QSplitter::splitterMoved, this, [this] {
+        Settings().Allgemein.InputFormSplitterPos = BasicPersonsPanel->width();
+        InputFormSplitterChanged = true;
+    });
     layout->addWidget(BasicSplitter, 1);
 
     layout->addWidget(BuildBottomPanel());
@@ -228,6 +236,9 @@ QWidget *TEingabeForm::BuildBottomPanel()
                             &TEingabeForm::SBtnPersonUndoClick);
     SBtnOptions =
         button("SBtnOptions", QStyle::SP_FileDialogDetailedView, QStringLiteral("Optionen"), nullptr);
+    SBtnClipboard = button("SBtnClipboard", QStyle::SP_FileDialogContentsView,
+                           QStringLiteral("Personendaten als Text\nin Zwischenablage kopieren"),
+                           &TEingabeForm::SBtnClipboardClick);
     BuildInternetButtons(panel);
     SBtnTask = button("SBtnTask", QStyle::SP_FileDialogInfoView, QStringLiteral("Aufgabe erstellen"),
                       &TEingabeForm::SBtnTaskClick);
@@ -239,7 +250,8 @@ QWidget *TEingabeForm::BuildBottomPanel()
                        static_cast<QWidget *>(SBtnZurueck), static_cast<QWidget *>(SBtnVor),
                        static_cast<QWidget *>(SBtnVVVor), static_cast<QWidget *>(SBtnInternet),
                        static_cast<QWidget *>(SBtnInternetFound), static_cast<QWidget *>(SBtnPersonUndo),
-                       static_cast<QWidget *>(SBtnOptions), static_cast<QWidget *>(SBtnTask)})
+                       static_cast<QWidget *>(SBtnOptions), static_cast<QWidget *>(SBtnClipboard),
+                       static_cast<QWidget *>(SBtnTask)})
         row->addWidget(w);
     row->addStretch(1);
     row->addWidget(SBtnOK);
@@ -291,6 +303,9 @@ void TEingabeForm::BuildOptionsMenu()
            toggle(s.PlausiBeiEingabe, false));
     option("AutoCompleteWhileEntering", QStringLiteral("Vervollständigung während der Eingabe"),
            toggle(s.UseLookupLists, true));
+    option("QuestionCopyToMediaDir",
+           QStringLiteral("Nachfrage, ob Dateien in Media-Ordner kopiert werden sollen"),
+           [this] { QuestionCopyToMediaDirClick(); });
     option("QuestionNewPersonChange",
            QStringLiteral("Nachfrage, ob neu angelegter Verwandter direkt aufgerufen werden soll"),
            toggle(s.AskNewPersonChange, false));
@@ -328,6 +343,7 @@ void TEingabeForm::UpdateOptionsMenuChecks()
                           s.AutoRepairDates,
                           s.PlausiBeiEingabe,
                           s.UseLookupLists,
+                          s.AskCopyToMediaDir,
                           s.AskNewPersonChange};
     for (int i = 0; i < m_optionItems.size(); ++i)
         m_optionItems[i]->setChecked(ticks[i]);
@@ -346,6 +362,9 @@ void TEingabeForm::ApplyInputMode()
     for (int page : {PageNotes, PageSources, PageMedia})
         PageControlMain->setTabVisible(page, simple || complete);
     PageControlMain->setTabVisible(PageTimeline, true);
+    // The task button belongs to the tasks page, copying media to the facts of the full page.
+    SBtnTask->setVisible(complete);
+    PersonMedia->Media->SetCopyVisible(complete);
     if (!PageControlMain->isTabVisible(PageControlMain->currentIndex())) {
         for (int page : {PageBasics, PageFacts, PageTimeline}) {
             if (PageControlMain->isTabVisible(page)) {
@@ -406,6 +425,9 @@ void TEingabeForm::ShowPerson()
     const int mode = Settings().Allgemein.InputMode;
     if (person && !person->IsEmpty()) {
         person->ClearChangedFlag();
+        // Empty rows offer the favourite facts; a store removes those left empty.
+        if (mode == 2)
+            AddFavouritePlaceholders(person);
         if (mode != 0) {
             ShowNotes();
             ShowPersonSourceMemo();
@@ -578,7 +600,7 @@ int TEingabeForm::ShowPersonAt(TPerson *person, TMyData *node, int startPage)
     CurrentFamily().MoveCurrentPerson(person);
     FTargetNode = node;
     FStartPage = startPage;
-    if (node) {
+    if (node && startPage == StartPageNone) {
         ApplyInputMode();
         FStartPage = StartPageForNode(person, FTargetNode);
     }
@@ -610,6 +632,8 @@ void TEingabeForm::FormShow()
             (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                               : QRect(0, 0, 1280, 1024));
         resize(qMin(screen.width(), s.InputFormWidth), qMin(screen.height(), s.InputFormHeight));
+        layout()->activate(); // the splitter has its real width before the panel gets its own
+        ApplyRelativesPanelWidth(s.InputFormSplitterPos);
     }
     QWidget *main = MainWindow();
     if (s.InputFormLeft == -1 || s.InputFormTop == -1 || !main || !main->isVisible()) {
@@ -631,6 +655,17 @@ void TEingabeForm::FormShow()
     SBtnPersonUndo->setEnabled(false);
     UpdateStatusMode();
     m_closing = false;
+}
+
+void TEingabeForm::ApplyRelativesPanelWidth(int width)
+{
+    const QList<int> sizes = BasicSplitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    width = qMax(width, BasicPersonsPanel->minimumWidth());
+    if (total > width)
+        BasicSplitter->setSizes({total - width, width});
+    else
+        BasicSplitter->setSizes({qMax(1, BasicSplitter->width() - width), width});
 }
 
 void TEingabeForm::ApplyStartPage()
@@ -671,11 +706,16 @@ void TEingabeForm::ApplyStartPage()
         }
     }
     FStartPage = StartPageNone;
+    TMyData *target = FTargetNode;
     FTargetNode = nullptr;
     if (page >= 0 && page != PageControlMain->currentIndex())
         PageControlMain->setCurrentIndex(page); // fills the page
     else
         PageControlMainChange(PageControlMain->currentIndex());
+    if (target && page == PageFacts)
+        ShowTargetFact(target);
+    else if (target && page == PagePartners)
+        ShowTargetFamilyFact(target);
     QWidget *first = PageControlMain->currentWidget();
     if (first)
         FocusFirstEditField(first);

@@ -161,6 +161,10 @@ public:
     void SBtnInternetClick();
     void ShowInternetIconClick();
     void DatumExit(QLineEdit *edit);
+    /// Copies the person's summary text to the clipboard (with the notice while it is on).
+    void SBtnClipboardClick();
+    /// Switches the media-folder question on, or off after asking for the standing answer.
+    void QuestionCopyToMediaDirClick();
 
     // ---- quick entry and marriage groups
     void ShowBasics();
@@ -293,6 +297,9 @@ public:
     bool StoreFamilyFact();
     /// The fact-add command for the copy dialog: the fact added to the person, or null.
     TMyData *AddFactForCopy();
+    /// An event where the person is godparent (or marriage witness) was chosen: to the person
+    /// whose event it is (stored first), on the event's godparents (or witnesses).
+    void PateZeugeClick(bool witness, int index);
     TFactPanel *FactsPanel = nullptr;
     TFamilyFactsPanel *PartnerFactsPanel = nullptr;
 
@@ -318,6 +325,7 @@ public:
     QToolButton *SBtnVor = nullptr;
     QToolButton *SBtnVVVor = nullptr;
     QToolButton *SBtnOptions = nullptr;
+    QToolButton *SBtnClipboard = nullptr;
     QToolButton *SBtnPersonUndo = nullptr;
     /// The online-match buttons: the plain one and the one for a person with matches.
     QToolButton *SBtnInternet = nullptr;
@@ -475,8 +483,14 @@ private:
 
     void FormShow();
     void FormClose();
+    /// Gives the relatives panel beside the pages this width (at least its minimum).
+    void ApplyRelativesPanelWidth(int width);
     /// Applies the start page request after the person was shown.
     void ApplyStartPage();
+    /// The facts page (or the partner page's family facts) on the fact that holds the
+    /// target, with the target's sub-page and note or citation chosen.
+    void ShowTargetFact(TMyData *target);
+    void ShowTargetFamilyFact(TMyData *target);
     bool CanClose();
     void SetPageImage(QWidget *page, bool filled);
     void UpdateStatusMode();

@@ -2,6 +2,7 @@
 // add, remove and order buttons, the children of the selected family with theirs, and the
 // area below them where the family's facts are shown.
 #include "editor/EingabeForm.h"
+#include "editor/FavouriteFacts.h"
 #include "editor/RelativeControls.h"
 #include "editor/RelativeLinks.h"
 
@@ -38,34 +39,6 @@ QString relativeHint(const TPerson *p)
         return {};
     const QString summary = GetLifeSummaryTextWithAge(p);
     return p->GetNameText(false) + (summary.isEmpty() ? QString() : u'\n' + summary);
-}
-
-// The favourite family facts of a new family: an empty node of each favourite tag (a
-// TAG.TYPE entry as the tag with that type) unless the family has one.
-void addFavouriteFamilyFacts(TMyData *family)
-{
-    const TGedcomTagInfo *info = GetGedcomTagInfo();
-    QByteArrayList tags;
-    if (info) {
-        for (int i = 0; i < info->FamFavTags.Count(); ++i)
-            tags.append(info->FamFavTags.At(i).trimmed());
-    } else {
-        tags.append("MARR");
-    }
-    for (const QByteArray &entry : tags) {
-        if (entry.isEmpty())
-            continue;
-        const qsizetype dot = entry.indexOf('.');
-        if (dot < 0) {
-            if (!family->FindChild(entry))
-                family->AddChild(entry);
-            continue;
-        }
-        const QByteArray tag = entry.left(dot);
-        const QString type = QString::fromUtf8(entry.mid(dot + 1));
-        if (!family->FindChildContaining(tag, "TYPE", type))
-            family->AddChild(tag)->AddChild("TYPE", type);
-    }
 }
 
 QWidget *listWithButtons(QWidget *parent, const char *panelName, const QString &caption, QListWidget *&list,
@@ -256,7 +229,7 @@ void TEingabeForm::SpouseAddClick()
     FillSpouseList();
     IndiSpouseList->setCurrentRow(IndiSpouseList->count() - 1);
     if (TMyData *family = person->GetFamily(IndiSpouseList->count() - 1))
-        addFavouriteFamilyFacts(family);
+        AddFavouriteFamilyFacts(family);
     IndiSpouseListClick();
     FillRelativesTree();
     UpdateCaption();

@@ -2,11 +2,14 @@
 // the user was working and the text selected there.
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
+#include "editor/FactRowModel.h"
+#include "editor/FactTexts.h"
 #include "editor/FamilyFactsPanel.h"
 #include "editor/MediaPage.h"
 #include "editor/NewTaskForm.h"
 #include "editor/PersonMediaPage.h"
 #include "editor/TaskPage.h"
+#include "editor/TimelinePage.h"
 #include "fileformats/GedcomExport.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/TextUtils.h"
@@ -26,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace
 {
@@ -78,6 +82,23 @@ QString factPanelLabel(const TFactPanel *panel, QString label, bool withDate)
     return label;
 }
 
+/// The focused timeline row: whose event it is and which, its date, its value and its owner.
+QString timelineLabel(const TTimelinePage *timeline, const TPerson *person)
+{
+    const QModelIndex current = timeline->CVDataTree->currentIndex();
+    TMyData *event = current.isValid() ? timeline->RowNode(current.row()) : nullptr;
+    if (!event || !person)
+        return {};
+    const quint8 kind = FactRowFlag(timeline->Model, current.row());
+    QString label = TimelineEventText(person, event, kind);
+    if (label.startsWith(u"> ") || label.startsWith(u"- "))
+        label = label.mid(2); // the table's marks of relatives' and godparent rows
+    const QString separator = QStringLiteral(", ");
+    label = JoinNonEmpty(label, event->GetValueAt("DATE"), separator);
+    label = JoinNonEmpty(label, GetFactDisplayText(event), separator);
+    return JoinNonEmpty(label, TimelinePersonText(person, event, kind), separator);
+}
+
 } // namespace
 
 QWidget *TEingabeForm::BuildTasksPage()
@@ -121,6 +142,8 @@ QString TEingabeForm::TaskContextLabel() const
                                  QStringLiteral(" / "));
         }
         label = JoinNonEmpty(PageControlMain->tabText(page), label, QStringLiteral(": "));
+    } else if (page == PageTimeline) {
+        label = timelineLabel(Timeline, CurrentFamily().CurrentPerson);
     }
     if (label.isEmpty() && page >= 0)
         label = PageControlMain->tabText(page);

@@ -94,6 +94,20 @@ TMyData *LinkCitationToNewSource(TMyData *citation)
     return record;
 }
 
+namespace
+{
+// A person holds the entry also when one of its families does.
+bool personHolds(const TPerson *person, const TMyData *entry)
+{
+    if (person->GetIndiNode()->ContainsEqualNode(entry))
+        return true;
+    for (int i = 0; i < person->GetFamilyCount(); ++i)
+        if (const TMyData *family = person->GetFamily(i); family && family->ContainsEqualNode(entry))
+            return true;
+    return false;
+}
+} // namespace
+
 bool CopyEntryToTargets(TCopyDataForm &dialog, const TMyData *entry, bool citation, const QString &date)
 {
     bool intoOwnData = false;
@@ -107,7 +121,7 @@ bool CopyEntryToTargets(TCopyDataForm &dialog, const TMyData *entry, bool citati
         TMyData *target = family ? family : person->GetIndiNode();
         if (!target)
             continue;
-        if (target->ContainsEqualNode(entry)) {
+        if (family ? family->ContainsEqualNode(entry) : personHolds(person, entry)) {
             reportPresent(line);
             continue;
         }

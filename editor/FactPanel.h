@@ -21,6 +21,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -87,6 +88,12 @@ public:
     std::function<void(QLineEdit *edit)> DateExit;
     /// Tag of the fact shown when the facts were last stored (the next person opens there).
     QByteArray FactTagToSelect;
+    /// The details dialog's rules: every empty value field of FACT, IDNO and EVEN is refused,
+    /// an EVEN's value field that shows its type writes the type, and emptying date and place
+    /// of a stored fact ticks "Datum und Ort unbekannt".
+    bool DetailsRules = false;
+    /// Presses the sex button of the GEDCOM sex value (none for an empty value).
+    void ShowSexButtons(const QString &value);
 
     // ---- show and store
     /// Fills the sub-pages from the node (null hides them all).
@@ -100,6 +107,9 @@ public:
     /// Shows the fact of the person with the tag (appended when missing; the primary
     /// occupation for OCCU); empty or "INDI": the person's General row.
     void ShowFactByTag(const QByteArray &tag);
+    /// Selects the fact and brings the sub-page of the target (a node at or below the fact)
+    /// to the front; a note or citation target is chosen in its list.
+    void ShowFactAt(TMyData *fact, TMyData *target);
     /// The node of a tree row (null when out of range).
     TMyData *RowNode(int row) const;
     int RowOf(const TMyData *node) const;
@@ -108,6 +118,10 @@ public:
     void RebuildTree();
     /// Sorts by the column (toggling the direction when it is the sort column already).
     void HeaderClick(int column);
+    /// Gives the columns of marks (age, addresses, notes, sources, media, privacy) the smallest
+    /// width of the tree's columns (at least kMarkColumnWidth), the sort column 20 more.
+    void FitTreeColumns();
+    static constexpr int kMarkColumnWidth = 22;
     int SortColumn() const { return m_sortColumn; }
     bool SortAscending() const { return m_ascending; }
 
@@ -152,10 +166,26 @@ public:
     void FactPersonAddAssoClick();
     /// The go-to button of the godparent or witness list: to the selected entry's person.
     void TaufpatenGoToClick();
+    /// The popup of the events where the person is godparent (or marriage witness).
+    void ShowBackReferenceMenu(bool witness);
     /// "mehr" and "weniger" of the name and citation sub-pages: show or hide the rarely
     /// used name parts and citation fields.
     void MoreNameClick();
     void LessNameClick();
+    // ---- the name page (FactPanelName.cpp)
+    /// Ticked: the shown name becomes the person's first (primary) name at once; the box
+    /// cannot be unticked.
+    void cbPrimNameClick();
+    /// A typed name hides married name, nickname and call name, and labels the surname.
+    void NameTypeComboBoxChange();
+    /// "Geburtsname:" for a birth name (or the only name without type), else "Nachname:".
+    void UpdateSurnameLabel();
+    /// The header follows the primary name while it is typed.
+    void NameChange();
+    /// The header follows a user-defined id (REFN) while it is typed, when names show it.
+    void FaktValueChange();
+    /// Shows on every sub-page's tab whether it holds data for the shown fact or citation.
+    void UpdateTabMarkers();
     void WebLinkClick();
     void MailLinkClick();
     void SourceWebLinkClick();
@@ -164,6 +194,10 @@ public:
     QTreeView *Tree = nullptr;
     QStandardItemModel *Model = nullptr;
     QToolButton *FactAdd = nullptr, *FactDel = nullptr, *FactReplace = nullptr;
+    /// "Taufpate bei ..." and "Trauzeuge bei ...": shown while the person is godparent or
+    /// marriage witness somewhere (person mode only).
+    QToolButton *GodparentAt = nullptr, *WitnessAt = nullptr;
+    QMenu *PopupMenuPateZeuge = nullptr;
     QTabWidget *PageControl = nullptr;
     QWidget *NameTab = nullptr, *SexTab = nullptr, *AssoTab = nullptr, *FactTab = nullptr,
             *AddressTab = nullptr, *ContactTab = nullptr, *GodParentsTab = nullptr, *NotesTab = nullptr,
@@ -181,6 +215,7 @@ public:
     QLineEdit *EditVornamen = nullptr, *EditRufname = nullptr, *EditNICK = nullptr, *EditNPFX = nullptr,
               *EditSPFX = nullptr, *EditNSFX = nullptr;
     QLabel *LabelNameType = nullptr;
+    QLabel *LabelGN = nullptr, *LabelFN = nullptr; ///< the surname's label: birth name or surname
     QPushButton *MoreName = nullptr, *MoreNamePlus = nullptr, *LessName = nullptr;
     QComboBox *NameTypeComboBox = nullptr;
     // "Geschlecht"
@@ -241,6 +276,10 @@ signals:
     void PageNeeded();
     /// A date or place was stored (the header's age text may change).
     void FactStored();
+    /// The header's name while the primary name or the id is typed.
+    void HeaderNameTyped(const QString &text);
+    /// The user chose the index-th event where the person is godparent (or witness).
+    void BackReferenceChosen(bool witness, int index);
     /// The user asked to go to this person (a godparent, witness or associated person).
     void GoToPersonRequested(TPerson *person);
 
@@ -261,6 +300,9 @@ private:
     void BuildSourcesPage();
     void BuildPrivacyAndMorePages();
     void BuildMediaPages();
+    void ConnectNamePage();
+    /// Lets the tab markers follow what the user types.
+    void ConnectTabMarkers();
     /// The citation the citation's media go to: the shown one, or a new one made for them.
     TMyData *EnsureCitation();
     /// After a file was linked to the citation of a fact without text: asks for the source's
@@ -332,12 +374,14 @@ private:
     int m_sortColumn = 1;
     bool m_ascending = true;
     bool m_moreShown = false; ///< "mehr" was pressed: the rarely used fields are shown
-    QFormLayout *m_nameForm = nullptr, *m_sourceForm = nullptr;
+    QFormLayout *m_nameForm = nullptr, *m_nameFormLeft = nullptr, *m_sourceForm = nullptr;
     QLabel *SourceWebLabel = nullptr;
 };
 
 /// Puts a text into a field as the program's own (the field counts as not modified).
 void SetFieldText(QLineEdit *edit, const QString &text);
 void SetMemoText(QPlainTextEdit *memo, const QString &text);
+/// Marks the tab of the page control as holding data (or takes the mark away).
+void SetTabFilled(QTabWidget *control, QWidget *tab, bool filled);
 /// A linked person's name as the godparent, witness and association fields show it.
 QString LinkedPersonName(const TPerson *person);

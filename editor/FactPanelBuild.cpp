@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +102,9 @@ TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent) : QWidget(parent), m_o
     layout->addWidget(splitter);
     for (int i = 0; i < PageControl->count(); ++i)
         PageControl->setTabVisible(i, false);
+    if (!ForFamily())
+        ConnectNamePage();
+    ConnectTabMarkers();
 }
 
 namespace
@@ -191,7 +195,7 @@ void TFactPanel::BuildTree(QWidget *top)
     Tree->setModel(Model);
     Tree->setRootIsDecorated(false);
     Tree->setUniformRowHeights(true);
-    Tree->setAlternatingRowColors(true);
+    Tree->setAlternatingRowColors(false); // the rows are painted in bands of their own
     Tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     Tree->setSelectionMode(QAbstractItemView::SingleSelection);
     Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -226,6 +230,7 @@ void TFactPanel::BuildTree(QWidget *top)
     for (int c = 0; c < FactColumnCount; ++c)
         Tree->setColumnWidth(c, ForFamily() ? familyWidths[c] : widths[c]);
     Tree->header()->setSortIndicator(m_sortColumn, Qt::AscendingOrder);
+    FitTreeColumns();
     connect(Tree->header(), &QHeaderView::sectionClicked, this, &TFactPanel::HeaderClick);
     connect(Tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -251,6 +256,20 @@ void TFactPanel::BuildTree(QWidget *top)
                              QStringLiteral("Ereignis/Fakt ersetzen"));
     for (QToolButton *b : {FactAdd, FactDel, FactReplace})
         buttons->addWidget(b);
+    if (!ForFamily()) {
+        GodparentAt = makeButton(top, QStringLiteral("GodparentAt"), QStyle::SP_FileDialogInfoView,
+                                 QStringLiteral("Taufpate bei ..."));
+        WitnessAt = makeButton(top, QStringLiteral("WitnessAt"), QStyle::SP_FileDialogListView,
+                               QStringLiteral("Trauzeuge bei ..."));
+        for (QToolButton *b : {GodparentAt, WitnessAt}) {
+            buttons->addWidget(b);
+            b->hide();
+        }
+        PopupMenuPateZeuge = new QMenu(this);
+        PopupMenuPateZeuge->setObjectName(QStringLiteral("PopupMenuPateZeuge"));
+        connect(GodparentAt, &QToolButton::clicked, this, [this] { ShowBackReferenceMenu(false); });
+        connect(WitnessAt, &QToolButton::clicked, this, [this] { ShowBackReferenceMenu(true); });
+    }
     buttons->addStretch(1);
     row->addLayout(buttons);
     connect(FactAdd, &QToolButton::clicked, this, &TFactPanel::FactAddClick);
@@ -364,9 +383,22 @@ void TFactPanel::BuildNamePage()
     grid->addLayout(left, 1);
     grid->addLayout(right, 1);
     outer->addLayout(grid);
-    EditGeburtsname = static_cast<TLookupEdit *>(addLine(left, page, QStringLiteral("LabelGeburtsname"),
-                                                         QStringLiteral("Geburtsname:"), new TLookupEdit,
-                                                         QStringLiteral("EditGeburtsname")));
+    // The surname's two labels share one place; the name type chooses which one shows.
+    auto *surnameLabels = new QWidget(page);
+    auto *labelRow = new QHBoxLayout(surnameLabels);
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    LabelGN = new QLabel(QStringLiteral("Geburtsname:"), surnameLabels);
+    LabelGN->setObjectName(QStringLiteral("LabelGeburtsname"));
+    LabelFN = new QLabel(QStringLiteral("Nachname:"), surnameLabels);
+    LabelFN->setObjectName(QStringLiteral("LabelFN"));
+    LabelFN->hide();
+    labelRow->addWidget(LabelGN);
+    labelRow->addWidget(LabelFN);
+    EditGeburtsname = new TLookupEdit(page);
+    EditGeburtsname->setObjectName(QStringLiteral("EditGeburtsname"));
+    LabelGN->setBuddy(EditGeburtsname);
+    LabelFN->setBuddy(EditGeburtsname);
+    left->addRow(surnameLabels, EditGeburtsname);
     EditVornamen = addLine(left, page, QStringLiteral("LabelVornamen"), QStringLiteral("Vornamen:"),
                            new QLineEdit, QStringLiteral("EditVornamen"));
     EditRufname = addLine(left, page, QStringLiteral("LabelRufname"), QStringLiteral("Rufname:"),
@@ -388,6 +420,7 @@ void TFactPanel::BuildNamePage()
     NameTypeComboBox->setObjectName(QStringLiteral("NameTypeComboBox"));
     right->addRow(LabelNameType, NameTypeComboBox);
     m_nameForm = right;
+    m_nameFormLeft = left;
     auto *moreRow = new QHBoxLayout;
     moreRow->addStretch(1);
     MoreName = addMoreButton(page, moreRow, QStringLiteral("MoreName"), QStringLiteral("mehr"));

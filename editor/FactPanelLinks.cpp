@@ -7,6 +7,7 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/InputForm.h"
 #include "model/AllData.h"
+#include "model/BackReferences.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
@@ -16,6 +17,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,19 +28,14 @@
 namespace
 {
 // The person chosen in the program's person choice; null for Cancel or none.
-TPerson *choosePerson()
+TPerson *choosePerson(bool *accepted = nullptr)
 {
     TPersSuche3Form &form = PersSuche3Form();
     form.SetMode(4);
-    if (form.exec() != QDialog::Accepted)
-        return nullptr;
-    return form.ChosenPerson;
-}
-
-void setTabFilled(QTabWidget *control, QWidget *tab, bool filled)
-{
-    control->setTabIcon(control->indexOf(tab),
-                        filled ? control->style()->standardIcon(QStyle::SP_FileIcon) : QIcon());
+    const bool ok = form.exec() == QDialog::Accepted;
+    if (accepted)
+        *accepted = ok;
+    return ok ? form.ChosenPerson : nullptr;
 }
 
 // Persons can be left for another one unless a closed group of persons is being edited.
@@ -144,12 +141,34 @@ void TFactPanel::UpdateGodparentTabs()
         return; // still being built
     const bool listed = TaufpatenList->count() > 0;
     const bool text = !Taufpaten->toPlainText().isEmpty();
-    setTabFilled(GodParentsPageControl, PersonenPatenTab, listed);
-    setTabFilled(GodParentsPageControl, TextPatenTab, text);
-    setTabFilled(PageControl, GodParentsTab, listed || text);
+    SetTabFilled(GodParentsPageControl, PersonenPatenTab, listed);
+    SetTabFilled(GodParentsPageControl, TextPatenTab, text);
+    SetTabFilled(PageControl, GodParentsTab, listed || text);
     QListWidgetItem *item = TaufpatenList->currentItem();
     TaufpateGoTo->setVisible(canLeavePerson());
     TaufpateGoTo->setEnabled(item && item->data(Qt::UserRole).value<quintptr>() != 0);
+}
+
+void TFactPanel::ShowBackReferenceMenu(bool witness)
+{
+    if (!m_person)
+        return;
+    QList<TBackReferenceMenuItem> items;
+    witness ? m_person->FillWitnessEventsMenu(items) : m_person->FillGodparentEventsMenu(items);
+    QToolButton *icon = witness ? WitnessAt : GodparentAt;
+    QMenu *menu = PopupMenuPateZeuge;
+    menu->clear();
+    QAction *title = menu->addAction(icon->toolTip());
+    title->setObjectName(QStringLiteral("_PateZeugeTitle"));
+    title->setEnabled(false);
+    menu->addSeparator();
+    for (const TBackReferenceMenuItem &item : items) {
+        QAction *entry = menu->addAction(item.Caption);
+        entry->setData(item.Tag);
+        connect(entry, &QAction::triggered, this,
+                [this, witness, k = item.Tag] { emit BackReferenceChosen(witness, k); });
+    }
+    menu->popup(icon->mapToGlobal(QPoint(0, icon->height() + 3)));
 }
 
 // ---- association -------------------------------------------------------------------------------
@@ -200,9 +219,19 @@ void TFactPanel::ChooseAssoPerson()
 {
     if (!m_fact || !m_person || ForFamily())
         return;
-    TPerson *chosen = choosePerson();
-    if (!chosen)
+    bool accepted = false;
+    TPerson *chosen = choosePerson(&accepted);
+    if (!accepted)
         return;
+    if (!chosen) {
+        // OK with nobody chosen: the association names nobody any more.
+        MarkChanged(!m_fact->IsValueEmpty());
+        m_fact->SetValue(QString());
+        FactAssoPersonEdit->clear();
+        FactAssoPersonEdit->setToolTip(GetLangText("ChoosePersonByClick"));
+        ShowAssoButtons(nullptr);
+        return;
+    }
     if (chosen == m_person) {
         ShowAppMessageBox(GetLangText("PersonSelfNotChoosable"), MB_ICONEXCLAMATION);
         return;

@@ -351,16 +351,15 @@ bool TFactPanel::FactSourceAddAction(bool interactive)
         // No source yet: the manager starts a new one (the user may pick another).
         result = hooks.ShowSource ? hooks.ShowSource(nullptr) : nullptr;
     } else {
-        // A text citation: a record with the same title, else a new one that takes over the
+        // A text citation: a record with the same title, else a new one; either takes over the
         // citation's quoted text, notes and media.
         TMyData *given = interactive ? db->FindSourceByTitle(memo) : nullptr;
         const bool made = !given;
-        QList<TMyData *> moved;
         if (made) {
             given = db->NewRecord("SOUR");
             given->SetValueAt("TITL", memo);
-            moved = MoveCitationLinesTo(c, given);
         }
+        const QList<TMyData *> moved = MoveCitationLinesTo(c, given);
         result = interactive ? hooks.ShowSource(given) : given;
         if (!result) {
             for (TMyData *line : moved)

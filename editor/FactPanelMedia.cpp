@@ -38,12 +38,6 @@ void TFactPanel::BuildMediaPages()
     };
     for (TMediaPage *media : {FactMedia, FactSourceMedia}) {
         media->MarkChanged = [this] { MarkChanged(true); };
-        connect(media, &TMediaPage::CountChanged, this, [this, media](int count) {
-            QWidget *tab = media == FactMedia ? PicTab : SourcesPicsTab;
-            QTabWidget *control = media == FactMedia ? PageControl : FactSourcePageControl;
-            control->setTabIcon(control->indexOf(tab),
-                                count > 0 ? style()->standardIcon(QStyle::SP_FileIcon) : QIcon());
-        });
     }
 }
 

@@ -44,6 +44,19 @@
 
 namespace
 {
+// Rows in bands of light blue and white, unless the desktop asks for high contrast, which
+// keeps the tree's own colours.
+void paintRowBand(QStandardItem *item, int row)
+{
+    if (IsHighContrast()) {
+        item->setData(QVariant(), Qt::BackgroundRole);
+        item->setData(QVariant(), Qt::ForegroundRole);
+        return;
+    }
+    item->setBackground(row % 2 == 0 ? QColor(228, 244, 255) : QColor(Qt::white));
+    item->setForeground(QColor(Qt::black));
+}
+
 void showPair(QWidget *label, QWidget *field, bool visible)
 {
     if (label)
@@ -93,6 +106,7 @@ void TFactPanel::FillRow(int row, TMyData *node)
         QFont font = item->font();
         font.setItalic(node && node->IsEmpty());
         item->setFont(font);
+        paintRowBand(item, row);
     }
 }
 
@@ -165,6 +179,20 @@ void TFactPanel::HeaderClick(int column)
     else
         m_sortColumn = column;
     SortRows();
+    FitTreeColumns();
+}
+
+void TFactPanel::FitTreeColumns()
+{
+    // The narrow columns of marks share the smallest width; the sort column's mark gets room
+    // for the sort indicator beside it.
+    QHeaderView *header = Tree->header();
+    int smallest = header->sectionSize(0);
+    for (int c = 1; c < FactColumnCount; ++c)
+        smallest = qMin(smallest, header->sectionSize(c));
+    smallest = qMax(smallest, kMarkColumnWidth);
+    for (int c = FactColAge; c < FactColumnCount; ++c)
+        Tree->setColumnWidth(c, smallest + (c == m_sortColumn ? 20 : 0));
 }
 
 void TFactPanel::SelectRow(int row)
@@ -231,6 +259,8 @@ void TFactPanel::ShowPersonFacts(TPerson *person)
     m_record = person ? person->GetIndiNode() : nullptr;
     m_fact = nullptr;
     RebuildTree();
+    GodparentAt->setVisible(person && person->GetGodparentEventCount() > 0);
+    WitnessAt->setVisible(person && person->GetWitnessEventCount() > 0);
     if (!person)
         return ShowFact(nullptr);
     TMyData *fact = FactTagToSelect.isEmpty() ? nullptr : person->FindNode(FactTagToSelect, 0);
@@ -316,6 +346,39 @@ void TFactPanel::ShowFactByTag(const QByteArray &tag)
     SelectFact(node);
 }
 
+void TFactPanel::ShowFactAt(TMyData *fact, TMyData *target)
+{
+    SelectFact(fact);
+    if (!target || m_fact != fact)
+        return;
+    const QByteArray &tag = target->GetTag();
+    QWidget *page =
+        tag == "SOUR"   ? SourcesTab
+        : tag == "NOTE" ? NotesTab
+        : tag == "OBJE" ? PicTab
+        : tag == "ADDR" ? AddressTab
+        : (tag == "PHON" || tag == "EMAIL" || tag == "EMAL" || tag == "FAX" || tag == "WWW" || tag == "URL")
+            ? ContactTab
+        : (tag == "_GODP" || tag == "_WITN" || tag == "WITN") ? GodParentsTab
+                                                              : nullptr;
+    const int index = page ? PageControl->indexOf(page) : -1;
+    if (index < 0 || !PageControl->isTabVisible(index))
+        return;
+    PageControl->setCurrentIndex(index);
+    QListWidget *list = tag == "NOTE" ? FactNoteList : tag == "SOUR" ? FactSourceList : nullptr;
+    for (int r = 0; list && r < list->count(); ++r) {
+        if (list->item(r)->data(Qt::UserRole).value<quintptr>() != quintptr(target))
+            continue;
+        list->setCurrentRow(r);
+        tag == "NOTE" ? FactNoteListClick() : FactSourceListClick();
+        break;
+    }
+    if (page == SourcesTab)
+        FactSourcePageControl->setCurrentWidget(QuelleTitelEdit->text().isEmpty() ? SourcesTextTab
+                                                                                  : SourcesSourceTab);
+    FocusFirstEditField(PageControl);
+}
+
 // ---- showing one fact -------------------------------------------------------------------------
 
 bool TFactPanel::FlagOf(const TMyData *node, int position) const
@@ -384,6 +447,7 @@ void TFactPanel::ShowFact(TMyData *n)
     FactDel->setEnabled(m_fact && m_fact->GetParent());
     FactReplace->setEnabled(m_fact && m_fact->GetParent() && !m_fact->IsEmpty());
     ApplyMoreOrLess();
+    UpdateTabMarkers();
     setUpdatesEnabled(true);
     m_filling = was;
 }
@@ -477,6 +541,7 @@ void TFactPanel::ShowNameFields(TMyData *n)
     const bool typeShown = selected >= 0 || several;
     NameTypeComboBox->setVisible(typeShown);
     LabelNameType->setVisible(typeShown);
+    NameTypeComboBoxChange();
 }
 
 void TFactPanel::ShowFactFields(TMyData *n)
@@ -519,17 +584,8 @@ void TFactPanel::ShowFactFields(TMyData *n)
     SetFieldText(FaktReli, FlagOf(n, 16) ? n->GetValueAt("RELI") : QString());
     if (!ForFamily()) {
         // Sex and association
-        if (FlagOf(n, 6)) {
-            const int code = n->IsValueEmpty() ? 0 : GedcomSexToCode(n->GetValue());
-            QRadioButton *pressed = code == 0   ? nullptr
-                                    : code == 1 ? MaleButton
-                                    : code == 2 ? FemaleButton
-                                                : UnknownButton;
-            MaleButton->group()->setExclusive(false);
-            for (QRadioButton *b : {MaleButton, FemaleButton, UnknownButton})
-                b->setChecked(b == pressed);
-            MaleButton->group()->setExclusive(true);
-        }
+        if (FlagOf(n, 6))
+            ShowSexButtons(n->GetValue());
         TPerson *linked = nullptr;
         if (FlagOf(n, 19) && db)
             linked = db->FindPerson(n->GetValue().trimmed());
@@ -540,6 +596,19 @@ void TFactPanel::ShowFactFields(TMyData *n)
         ShowAssoButtons(linked);
         SetFieldText(FactAssoRelaEdit, FlagOf(n, 19) ? GetRelaDisplayText(n) : QString());
     }
+}
+
+void TFactPanel::ShowSexButtons(const QString &value)
+{
+    const int code = value.trimmed().isEmpty() ? 0 : GedcomSexToCode(value);
+    QRadioButton *pressed = code == 0   ? nullptr
+                            : code == 1 ? MaleButton
+                            : code == 2 ? FemaleButton
+                                        : UnknownButton;
+    MaleButton->group()->setExclusive(false);
+    for (QRadioButton *b : {MaleButton, FemaleButton, UnknownButton})
+        b->setChecked(b == pressed);
+    MaleButton->group()->setExclusive(true);
 }
 
 void TFactPanel::ShowTypeField(TMyData *n)
@@ -585,7 +654,10 @@ void TFactPanel::UpdateNoKnownData()
         return;
     const bool empty = FaktDate->text().isEmpty() && FaktPlace->text().isEmpty();
     NoKnownData->setEnabled(empty);
-    bool checked = empty && n->ValueEqualsIgnoringCase(u"Y");
+    // In the details dialog, emptying date and place of a stored fact keeps it as known
+    // to have happened.
+    const bool typed = DetailsRules && !m_filling;
+    bool checked = empty && (typed ? !n->IsEmpty() : n->ValueEqualsIgnoringCase(u"Y"));
     if (empty && !checked && CivilCheckBox)
         checked = CivilCheckBox->isChecked() || ReliCheckBox->isChecked();
     NoKnownData->setChecked(checked);
@@ -674,6 +746,7 @@ void TFactPanel::UpdateListButtons()
     const TFactSourceHooks &hooks = FactSourceHooks();
     FactSourceAdd2->setVisible(bool(hooks.ShowSource));
     FactSourceEdit->setVisible(bool(hooks.ShowSource) && !QuelleTitelEdit->text().isEmpty());
+    UpdateTabMarkers();
 }
 
 void TFactPanel::ShowNotes(TMyData *n)

@@ -11,6 +11,7 @@
 #include "localisation/Settings.h"
 #include "mainwindow/NaviRenderCache.h"
 #include "model/GodparentTexts.h"
+#include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChainHelpers.h"
@@ -75,7 +76,8 @@ bool TFactPanel::CheckRequiredFields()
         return true;
     if (shown(FaktType, this) && FaktType->text().isEmpty())
         return RefuseOn(FactTab, FaktType, FormatLangTextStr("FieldMustBeFilled", GetLangText("TYPE")));
-    if (shown(FaktValue, this) && FaktValue->text().isEmpty() && !m_fact->IsEmptyEx(false) && tag != "EVEN")
+    if (shown(FaktValue, this) && FaktValue->text().isEmpty() &&
+        (DetailsRules || (!m_fact->IsEmptyEx(false) && tag != "EVEN")))
         return RefuseOn(FactTab, FaktValue, FormatLangTextStr("FieldMustBeFilled", GetLangText(tag)));
     return true;
 }
@@ -88,7 +90,15 @@ bool TFactPanel::StoreFact()
         return false;
     TMyData *f = m_fact;
     bool dateChanged = false;
-    if (modified(FaktValue, this) && !(ForFamily() && FlagOf(f, 21))) {
+    if (DetailsRules && modified(FaktValue, this) && f->GetTag() == "EVEN" && !shown(FaktType, this)) {
+        // The value field shows the event's type: the typed text is the type.
+        const bool hadType = f->HasChild("TYPE");
+        MarkChanged(f->SetValueAt("TYPE", FaktValue->text()));
+        if (!hadType) {
+            f->SetValue(QString());
+            MarkChanged(true);
+        }
+    } else if (modified(FaktValue, this) && !(ForFamily() && FlagOf(f, 21))) {
         if (f->GetTag() == "REFN")
             NaviRenderCache().InvalidateNaviTexts(m_person);
         MarkChanged(f->GetValue() != FaktValue->text());
@@ -214,7 +224,8 @@ void TFactPanel::StoreSex(bool &sexChanged)
                      : FemaleButton->isChecked()  ? 2
                      : UnknownButton->isChecked() ? 3
                                                   : 0;
-    if (code == 0 || code == GedcomSexToCode(m_fact->GetValue()))
+    // The person's own sex (the details dialog shows it beside a name).
+    if (code == 0 || code == GedcomSexToCode(m_person->GetValueAt("SEX")))
         return;
     MarkChanged(m_person->SetValueAt("SEX", SexCodeToGedcom(code)));
     NaviRenderCache().InvalidateNaviPicture(m_person);
@@ -373,7 +384,9 @@ void TFactPanel::StoreMarriageMarkers()
         return;
     TMyData *family = f->GetRoot();
     TMyData *marr = family->FindChild("MARR");
-    const bool notMarried = family->GetValueAt("_STAT") == u"NOT MARRIED";
+    // Compared with what the box showed: a couple without marriage data shows as unmarried, and
+    // storing it unchanged writes no marker.
+    const bool notMarried = !IsMarriedEx(family, true);
     if (UnmarriedCheckBox->isEnabled() && UnmarriedCheckBox->isChecked() != notMarried) {
         if (UnmarriedCheckBox->isChecked()) {
             // Enabled only while the marriage holds nothing but its "Y": nothing is lost.

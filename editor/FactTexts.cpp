@@ -209,3 +209,42 @@ QByteArray NameTypeFromDisplayText(const QString &text)
             return word;
     return QByteArray();
 }
+
+QString TypedFullName(const TTypedName &name, const TPerson *person)
+{
+    const TTextBlockSettings &t = Settings().Textbausteine;
+    const QString blank = QStringLiteral(" ");
+    QString text = JoinNonEmpty(name.Prefix, name.Given, blank);
+    if (!name.Nick.isEmpty())
+        text = JoinNonEmpty(text, u'\'' + name.Nick + u'\'', blank);
+    const bool married = t.FamilyNameMode != 0 && !name.Married.isEmpty();
+    if (t.FamilyNameMode == 0)
+        text = JoinNonEmpty(JoinNonEmpty(text, name.SurnamePrefix, blank), name.Surname, blank);
+    else
+        text = JoinNonEmpty(text, married ? name.Married : name.Surname, blank);
+    text = JoinNonEmpty(text, name.Suffix, blank);
+    if (t.FamilyNameMode == 2 && married) {
+        const QString birth = JoinNonEmpty(name.SurnamePrefix, name.Surname, blank);
+        if (!birth.isEmpty() && birth.compare(name.Married, Qt::CaseInsensitive) != 0) {
+            const QString word = t.Geburtsname.isEmpty() ? GetLangText("BirthNameTag") : t.Geburtsname;
+            text = JoinNonEmpty(text, JoinNonEmpty(word, birth, blank), blank);
+        }
+    }
+    QString id;
+    if (person && t.NoAfterName == 1) {
+        id = person->GetValueAt("RIN").trimmed();
+        if (t.ShortenRINs && id.contains(u':'))
+            id = TextAfter(id, u':').trimmed();
+    } else if (person && t.NoAfterName == 2) {
+        id = person->GetValueAt("REFN").trimmed();
+    }
+    return id.isEmpty() ? text : JoinWithBlank(text, u'[' + id + u']');
+}
+
+QString NameWithTypedId(const TPerson *person, const QString &id)
+{
+    if (!person)
+        return QString();
+    const QString name = person->GetNameTextWithoutId(false);
+    return id.isEmpty() ? name : JoinWithBlank(name, u'[' + id + u']');
+}

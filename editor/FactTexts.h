@@ -39,3 +39,14 @@ const QList<QByteArray> &NameTypeWords();
 QString NameTypeDisplayText(const QByteArray &word);
 /// The word whose shown text is the text; empty when none is.
 QByteArray NameTypeFromDisplayText(const QString &text);
+
+/// The parts of a name as typed on the name page.
+struct TTypedName {
+    QString Prefix, Given, Nick, SurnamePrefix, Surname, Suffix, Married;
+};
+/// The person's full name as the header shows it while the primary name is typed: with the
+/// surname, married name and birth name by "FamilyNameMode" and the identifier of
+/// "NoAfterName" (the RIN, the REFN) in brackets.
+QString TypedFullName(const TTypedName &name, const TPerson *person);
+/// The person's name with the user-defined id as it is typed (empty id: the name alone).
+QString NameWithTypedId(const TPerson *person, const QString &id);

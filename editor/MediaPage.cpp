@@ -32,6 +32,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -256,6 +257,8 @@ TMediaPage::TMediaPage(QWidget *parent, const QString &prefix) : QWidget(parent)
 
     connect(PicView, &QListWidget::currentRowChanged, this, [this] { selectionChanged(); });
     connect(PicView, &QListWidget::itemDoubleClicked, this, [this] { PicOpenPicClick(); });
+    connect(PicView, &QListWidget::itemClicked, this, &TMediaPage::PicViewClick);
+    PicView->installEventFilter(this);
     connect(PicAdd, &QToolButton::clicked, this, &TMediaPage::PicAddClick);
     connect(PicDel, &QToolButton::clicked, this, &TMediaPage::PicDelClick);
     connect(PicUp, &QToolButton::pressed, this, [this] { MoveSelected(-1); });
@@ -612,19 +615,49 @@ void TMediaPage::PicAddClick()
         AddFiles(files);
 }
 
+namespace
+{
+bool isPreviewPicture(const QString &path)
+{
+    return !path.isEmpty() && IsPictureFile(path) && !IsUrl(path) && !IsMailtoLink(path);
+}
+
+void showInPreview(QWidget *owner, const QString &path)
+{
+    const QRect frame = owner->frameGeometry();
+    PreviewForm()->ShowPicture(owner, path, frame.top(), frame.left(), frame.height(), frame.width());
+}
+} // namespace
+
 void TMediaPage::PicOpenPicClick()
 {
     const int i = PicView->currentRow();
     const QString path = PathAt(i);
     if (i < 0 || path.isEmpty())
         return;
-    QWidget *owner = window();
-    if (IsPictureFile(path) && !IsUrl(path) && !IsMailtoLink(path)) {
-        const QRect frame = owner->frameGeometry();
-        PreviewForm()->ShowPicture(owner, path, frame.top(), frame.left(), frame.height(), frame.width());
-    } else {
+    if (isPreviewPicture(path))
+        showInPreview(window(), path);
+    else
         OpenMediaWithDesktop(path);
+}
+
+void TMediaPage::PicViewClick()
+{
+    const int i = PicView->currentRow();
+    const QString path = i >= 0 ? PathAt(i) : QString();
+    if (isPreviewPicture(path) && PreviewForm()->isVisible())
+        showInPreview(window(), path);
+}
+
+bool TMediaPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PicView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete && PicDel->isEnabled() &&
+        !PicDel->isHidden()) {
+        PicDelClick();
+        return true;
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMediaPage::PicOpenPathClick()

@@ -114,6 +114,8 @@ public:
     void MoveSelected(int step);
     void PicOpenPicClick();
     void PicOpenPathClick();
+    /// A click on an entry: a picture goes into the preview window while that is open.
+    void PicViewClick();
     /// Links the files in this order after the copy rules; returns how many were added.
     int AddFiles(const QStringList &paths);
 
@@ -127,6 +129,8 @@ signals:
     void CopyClicked();
 
 protected:
+    /// The Delete key on the list removes the selected entry (as its remove button).
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 

@@ -199,6 +199,23 @@ TEST_F(CopyEntries, ABaptismPictureCopiedToTheFatherIsSharedAndAFurtherCopyIsRep
     EXPECT_EQ(CountChildrenWithTag(karl->GetIndiNode(), "OBJE"), 1);
 }
 
+TEST_F(CopyEntries, APersonWhoseFamilyHoldsTheEntryIsReportedAsHavingIt)
+{
+    embeddedPicture(chr, QStringLiteral("/bilder/taufe.jpg"), QStringLiteral("Taufe"));
+    TFactPanel *panel = Open(hans);
+    panel->SelectFact(chr);
+    panel->PageControl->setCurrentWidget(panel->PicTab);
+    answerCopyDialog({QStringLiteral("Karl"), QStringLiteral("Maria")});
+    QTest::mouseClick(panel->FactMedia->PicCopy, Qt::LeftButton);
+    ASSERT_TRUE(parents->HasChild("OBJE")) << "the parents as a couple got one copy";
+    TScriptedMessageBoxes boxes;
+    answerCopyDialog({QStringLiteral("Karl")});
+    QTest::mouseClick(panel->FactMedia->PicCopy, Qt::LeftButton);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().startsWith(GetLangText("AlreadyExisting")));
+    EXPECT_FALSE(karl->GetIndiNode()->HasChild("OBJE"));
+}
+
 TEST_F(CopyEntries, APictureOfThePersonCopiedToItsMarriageMovesThereWithItsDate)
 {
     TMyData *picture =

@@ -10,6 +10,7 @@
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
 
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,13 @@ void TypeText(QWidget *widget, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+void TypeOver(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    TypeText(edit, text);
 }
 
 EditorFamily::EditorFamily()

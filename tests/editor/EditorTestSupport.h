@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QWidget;
 class TEingabeForm;
 class TFactPanel;
@@ -27,6 +28,8 @@ int WaitGeneration();
 
 /// Types the text into the widget key by key (letters beyond ASCII as text-only key events).
 void TypeText(QWidget *widget, const QString &text);
+/// Focuses the edit and types the text over what it holds.
+void TypeOver(QLineEdit *edit, const QString &text);
 
 /// A fresh open family with the editor in the given input mode, asked once already.
 class EditorFamily : public ::testing::Test

@@ -5,6 +5,7 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FileFormats.h"
 #include "foundation/MessageBox.h"
@@ -177,6 +178,42 @@ TEST_F(SearchProgramTest, HitsOpenTheEditorOnThePageOfTheMatch)
     press(Qt::Key_F3);
     EXPECT_EQ(CurrentFamily().CurrentPerson->GetGivenNames(), QStringLiteral("Anna"));
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'\n').toStdString();
+}
+
+TEST_F(SearchProgramTest, AHitInALaterNoteOpensTheGeneralRowOnThatNote)
+{
+    TScriptedMessageBoxes boxes;
+    WhenShown<TSuchNachForm>([](TSuchNachForm *d) { answerSearch(d, QStringLiteral("Meier"), true); });
+    TMyData *fact = nullptr;
+    QWidget *tab = nullptr;
+    int note = -1, rows = 0;
+    QString memo;
+    TPerson *otto = nullptr;
+    WhenShown<TSuchlisteForm>([&](TSuchlisteForm *list) {
+        list->LBPersonen->setCurrentRow(1); // "Kunz, Otto": the match lies in his second note
+        WhenShown<TEingabeForm>([&](TEingabeForm *editor) {
+            TFactPanel *panel = editor->FactsPanel;
+            EXPECT_EQ(editor->PageControlMain->currentIndex(), int(PageFacts));
+            otto = CurrentFamily().CurrentPerson;
+            fact = panel->CurrentFact();
+            tab = panel->PageControl->currentWidget();
+            note = panel->FactNoteList->currentRow();
+            memo = panel->FactNoteMemo->toPlainText();
+            for (int r = 0; r < panel->RowCount(); ++r)
+                rows += panel->RowNode(r)->GetTag() == "NOTE" ? 1 : 0;
+            editor->reject();
+        });
+        QTest::mouseClick(list->OK, Qt::LeftButton);
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'\n').toStdString();
+    ASSERT_TRUE(otto);
+    ASSERT_EQ(otto->GetGivenNames(), QStringLiteral("Otto"));
+    EXPECT_EQ(fact, otto->GetIndiNode()) << "the person's General row";
+    EXPECT_EQ(tab, EingabeForm().FactsPanel->NotesTab);
+    EXPECT_EQ(note, 1);
+    EXPECT_EQ(memo, QStringLiteral("Zweite Notiz zu Meier"));
+    EXPECT_EQ(rows, 0) << "no note is shown as a fact of its own";
 }
 
 TEST_F(SearchProgramTest, ClosingTheHitListOpensNoEditor)
