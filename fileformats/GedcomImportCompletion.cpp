@@ -26,6 +26,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
+#include "model/TagTable.h"
 
 #include <algorithm>
 #include <functional>
@@ -68,17 +69,20 @@ void resolveChildLinks(const TAllData &db)
 }
 
 // The events GEDCOM knows (no attributes) and an event of a type of its own: without any detail
-// below them (a type at most), the line says that the event happened.
-bool isEventTag(QByteArrayView tag)
+// below them (a type at most), the line says that the event happened. Compared by tag id, as every
+// line of a large file passes here.
+bool isEventTag(TagId tag)
 {
-    static constexpr const char *events[] = {
-        "BIRT", "CHR",  "DEAT", "BURI", "CREM", "ADOP", "BAPM", "BARM", "BASM", "BLES", "CHRA",
-        "CONF", "FCOM", "ORDN", "NATU", "EMIG", "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI",
-        "ANUL", "DIV",  "DIVF", "ENGA", "MARB", "MARC", "MARR", "MARL", "MARS", "EVEN"};
-    for (const char *event : events)
-        if (tag == QByteArrayView(event))
-            return true;
-    return false;
+    static const std::vector<TagId> events = [] {
+        std::vector<TagId> ids;
+        for (const char *event : {"BIRT", "CHR",  "DEAT", "BURI", "CREM", "ADOP", "BAPM", "BARM", "BASM",
+                                  "BLES", "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG", "IMMI", "CENS",
+                                  "PROB", "WILL", "GRAD", "RETI", "ANUL", "DIV",  "DIVF", "ENGA", "MARB",
+                                  "MARC", "MARR", "MARL", "MARS", "EVEN"})
+            ids.push_back(InternTag(event));
+        return ids;
+    }();
+    return std::find(events.begin(), events.end(), tag) != events.end();
 }
 
 // "1 MARR" alone says a marriage took place, details unknown: such an event keeps the line as
@@ -87,7 +91,7 @@ void markEventsWithoutDetails(TMyData *record)
 {
     for (int i = 0; record && i < record->GetChildCount(); ++i) {
         TMyData *event = record->GetChild(i);
-        if (event && event->IsValueEmpty() && isEventTag(event->GetTag()) && event->IsEmpty())
+        if (event && event->IsValueEmpty() && isEventTag(event->GetTagId()) && event->IsEmpty())
             event->SetValue(QStringLiteral("Y"));
     }
 }
