@@ -2,8 +2,9 @@
 // comes back as it was read (month words may come back in capitals), every person's name parts
 // read back the same, every written line follows the line grammar, and the own family file opens
 // again with the same counts. Every line of every record comes back, through a GEDCOM save and
-// through the own family file, but for the normalisations the README lists. The suite runs these tests in C.UTF-8 (the locale the test main
-// pins), en_US.UTF-8 and de_DE.UTF-8: the system's date format must not matter.
+// through the own family file, but for the normalisations the README lists. The suite runs these
+// tests in C.UTF-8 (the locale the test main pins), en_US.UTF-8 and de_DE.UTF-8: the system's date
+// format must not matter.
 #include "GedcomImportSupport.h"
 #include "GedcomLineCompare.h"
 #include "GedcomReadSupport.h"
