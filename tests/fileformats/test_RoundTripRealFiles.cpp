@@ -153,6 +153,27 @@ protected:
             lost << name + u' ' + line;
     }
 
+    /// Every sample file opened, saved (through the own file when asked) and compared line by
+    /// line with the GEDCOM written.
+    void expectEveryLineOfEverySample(bool throughOwnFile)
+    {
+        QStringList lost;
+        qsizetype compared = 0;
+        for (const QString &source : wzhtest::gedcomFiles()) {
+            SCOPED_TRACE(source.toStdString());
+            openBeside(source);
+            if (throughOwnFile) {
+                const QString own = path(QStringLiteral("beside/family-written.wzh"));
+                ASSERT_TRUE(SaveOwnFamilyFile(own, 0)) << shownBoxes();
+                open(own);
+            }
+            const QByteArray written = saveGedcom(path(QStringLiteral("beside/family-written.ged")));
+            expectEveryLine(source, written, lost, compared);
+        }
+        EXPECT_EQ(shown(lost), "");
+        EXPECT_GT(compared, 450000); // the samples hold some 490,000 lines outside HEAD, SUBM and CHAN
+    }
+
     static std::string shown(const QStringList &lost)
     {
         constexpr qsizetype shownAtMost = 300;
@@ -224,35 +245,14 @@ TEST_F(RoundTripRealFiles, OwnFileKeepsEveryFamily)
 // but for the README's normalisations; pointers count by the type of record they point at.
 TEST_F(RoundTripRealFiles, GedcomKeepsEveryLine)
 {
-    QStringList lost;
-    qsizetype compared = 0;
-    for (const QString &source : wzhtest::gedcomFiles()) {
-        SCOPED_TRACE(source.toStdString());
-        openBeside(source);
-        const QByteArray written = saveGedcom(path(QStringLiteral("beside/family-written.ged")));
-        expectEveryLine(source, written, lost, compared);
-    }
-    EXPECT_EQ(shown(lost), "");
-    EXPECT_GT(compared, 450000); // the samples hold some 490,000 lines outside HEAD, SUBM and CHAN
+    expectEveryLineOfEverySample(false);
 }
 
 // The same through the own family file: opened, saved as own file, opened again and saved as
 // GEDCOM, the sample file keeps every line.
 TEST_F(RoundTripRealFiles, OwnFileKeepsEveryLine)
 {
-    QStringList lost;
-    qsizetype compared = 0;
-    for (const QString &source : wzhtest::gedcomFiles()) {
-        SCOPED_TRACE(source.toStdString());
-        openBeside(source);
-        const QString own = path(QStringLiteral("beside/family-written.wzh"));
-        ASSERT_TRUE(SaveOwnFamilyFile(own, 0)) << shownBoxes();
-        open(own);
-        const QByteArray written = saveGedcom(path(QStringLiteral("beside/family-written.ged")));
-        expectEveryLine(source, written, lost, compared);
-    }
-    EXPECT_EQ(shown(lost), "");
-    EXPECT_GT(compared, 450000); // the samples hold some 490,000 lines outside HEAD, SUBM and CHAN
+    expectEveryLineOfEverySample(true);
 }
 
 // A media link read relative to the family file (the torture file's "2 FILE Document.tex", the
