@@ -110,6 +110,8 @@ int readGedcomFile(const QString &path, bool added)
                 return -1;
         }
         fresh.MoveIntoTarget();
+        // As with the other readers: media links are looked up beside the file just opened.
+        SetDataFileName(path);
         return personCount();
     }
     noteRead(path, FileKindGedcom);

@@ -26,6 +26,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
+#include "model/TagTable.h"
 
 #include <algorithm>
 #include <functional>
@@ -65,6 +66,34 @@ void resolveChildLinks(const TAllData &db)
     std::sort(records.begin(), records.end(), std::less<>());
     const TagId childTag[] = {KnownTag::CHIL};
     ResolveFamilyLinks(db, records, childTag);
+}
+
+// The events GEDCOM knows (no attributes) and an event of a type of its own: without any detail
+// below them (a type at most), the line says that the event happened. Compared by tag id, as every
+// line of a large file passes here.
+bool isEventTag(TagId tag)
+{
+    static const std::vector<TagId> events = [] {
+        std::vector<TagId> ids;
+        for (const char *event : {"BIRT", "CHR",  "DEAT", "BURI", "CREM", "ADOP", "BAPM", "BARM", "BASM",
+                                  "BLES", "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG", "IMMI", "CENS",
+                                  "PROB", "WILL", "GRAD", "RETI", "ANUL", "DIV",  "DIVF", "ENGA", "MARB",
+                                  "MARC", "MARR", "MARL", "MARS", "EVEN"})
+            ids.push_back(InternTag(event));
+        return ids;
+    }();
+    return std::find(events.begin(), events.end(), tag) != events.end();
+}
+
+// "1 MARR" alone says a marriage took place, details unknown: such an event keeps the line as
+// GEDCOM writes it ("1 MARR Y") instead of being cleaned away as an empty line.
+void markEventsWithoutDetails(TMyData *record)
+{
+    for (int i = 0; record && i < record->GetChildCount(); ++i) {
+        TMyData *event = record->GetChild(i);
+        if (event && event->IsValueEmpty() && isEventTag(event->GetTagId()) && event->IsEmpty())
+            event->SetValue(QStringLiteral("Y"));
+    }
 }
 
 } // namespace
@@ -184,6 +213,8 @@ void TGedcomImportRun::postProcessPersons()
         hooks.ProgressOpen(GetLangText("PostProcessing"));
     m_data->InlinePlaceNoteReferences();
     resolveChildLinks(*m_data);
+    for (TMyData *family : m_families)
+        markEventsWithoutDetails(family);
     const qint64 total = qint64(m_personCount) * 2;
     int n = 0;
     auto postProcess = [&](TPerson *person) {
@@ -199,6 +230,7 @@ void TGedcomImportRun::postProcessPersons()
                 person->SetGodparents(named);
         }
         person->NormalizeImportedResidences();
+        markEventsWithoutDetails(person->GetIndiNode());
         person->DeleteEmptyNodes(nullptr, nullptr);
     };
     // The persons are taken in order, each some persons after its first own family has been

@@ -324,7 +324,9 @@ TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray 
             m_person->SetValueAt(path, *value);
             return nullptr;
         }
-        if (IsTagWord(tag, "RIN")) {
+        if (IsTagWord(tag, "RIN") && line.Level == 1) {
+            // The person's own RIN replaces the one the program gives; a RIN of an event is
+            // the event's.
             m_person->SetValueAt(path, *value);
             return nullptr;
         }

@@ -14,6 +14,7 @@
 
 #include "foundation/FileHelpers.h"
 #include "foundation/HugePageBlocks.h"
+#include "foundation/MediaPaths.h"
 #include "foundation/TextUtils.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/Settings.h"
@@ -1032,7 +1033,7 @@ private:
         const QString alt = node->GetValueAt("_ALTPATH");
         const QString &exportFolder = m_opt.exportMediaFolder;
         const QString &target = m_opt.targetPath;
-        const bool relative = m_opt.relativeMediaPaths;
+        bool relative = m_opt.relativeMediaPaths;
 
         QString folder;
         QString spare;
@@ -1045,6 +1046,8 @@ private:
                 spare = alt;
             } else {
                 folder = ExtractFolderPart(found);
+                // A link read relative to the family file stays relative, to the file written.
+                relative = relative || IsRelativeMediaLink(v);
             }
             if (relative) {
                 folder = MakeRelativeMediaPath(target, folder);

@@ -159,6 +159,13 @@ QString MediaFolderWith(const QString &familyFile, bool create, const TMediaFold
     return familyFolder;
 }
 
+bool IsRelativeMediaLink(const QString &link)
+{
+    if (link.isEmpty() || IsUrl(link) || IsMailtoLink(link) || link.startsWith(u'/') || link.startsWith(u'\\'))
+        return false;
+    return !(link.size() >= 2 && link[1] == u':');
+}
+
 QString FindMediaFileWith(const QString &name, const QString &folder, const QString &altFolder,
                           const QString &familyFile, const TMediaFolders &folders)
 {
@@ -218,8 +225,9 @@ QString FindMediaFileWith(const QString &name, const QString &folder, const QStr
 
     for (const QString &candidate : candidates) {
         const QString found = FindPathIgnoringCase(candidate);
+        // Found through a relative link ("/home/a/../pics/x.jpg"): without its ".." steps.
         if (!found.isEmpty() && QFileInfo(found).isFile())
-            return found;
+            return isAbsoluteLocal(found) ? QDir::cleanPath(found) : found;
     }
     return QString();
 }

@@ -10,6 +10,10 @@
 /// stay as they are.
 QString LocalMediaPath(const QString &storedPath);
 
+/// True for a link to a local file given relative to the family file ("Bilder/Anna.jpg",
+/// "..\Fotos\Hans.png"): no web address or mail link, no leading separator, no drive letter.
+bool IsRelativeMediaLink(const QString &link);
+
 /// The path of an existing file or folder: the path itself when it exists, else the path whose
 /// folder steps and name differ from it only in case. Empty when there is none. A relative path
 /// gives an empty text (it would depend on the process's current folder).

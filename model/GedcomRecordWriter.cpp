@@ -260,7 +260,8 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
         return;
     }
     if (node->IsValueEmpty()) {
-        if (node->GetChildCount() > 0)
+        // An empty line of another program's tag is a flag ("1 _PPEXCLUDE"): it is written too.
+        if (node->GetChildCount() > 0 || tag.startsWith('_'))
             line(level, tag, QString());
         return;
     }
@@ -320,7 +321,7 @@ void TGedcomRecordWriter::writeFileLine(const TMyData *fileNode, const QString &
     QString name = ExtractNamePart(value);
     const QString folder = ExtractFolderPart(value);
     QString alt = fileNode->GetValueAt("_ALTPATH");
-    const bool relative = m_target.RelativeMediaPaths && !m_target.TargetFileName.isEmpty();
+    bool relative = m_target.RelativeMediaPaths && !m_target.TargetFileName.isEmpty();
     QString outFolder;
     if (m_target.SaveMediaFolder.isEmpty()) {
         const QString found = FindMediaFile(name, folder, alt, m_target.FamilyFileName);
@@ -331,6 +332,10 @@ void TGedcomRecordWriter::writeFileLine(const TMyData *fileNode, const QString &
             alt.clear();
             name = ExtractNamePart(found); // as spelled on disk, when found without regard to case
         }
+        // A link read relative to the family file goes out relative to the file written: the
+        // user's folder layout stays out of the file.
+        if (!found.isEmpty() && IsRelativeMediaLink(value) && !m_target.TargetFileName.isEmpty())
+            relative = true;
         if (relative) {
             outFolder = MakeRelativeMediaPath(m_targetFolder, outFolder);
             alt.clear();

@@ -4,6 +4,7 @@
 #include "model/MyData.h"
 
 #include "model/NamesFromText.h"
+#include "model/NodeUtilities.h"
 #include "model/TagPath.h"
 
 #include "foundation/TextUtils.h"
@@ -231,9 +232,12 @@ void TMyData::NormalizeImportedResidences()
         TMyData *child = GetChild(i);
         if (!child || !child->HasTag(KnownTag::RESI) || child->IsValueEmpty() || child->ValueEquals(u"Y"))
             continue;
+        // Only a place moves; a text (a census transcription) stays the residence's text, and so
+        // does a value beside a place of its own, which would be lost.
         const QString place = child->GetValue();
-        if (child->GetValueAt("PLAC").isEmpty())
-            child->SetValueAt("PLAC", place);
+        if (!ResidenceValueNamesPlace(place) || !child->GetValueAt("PLAC").isEmpty())
+            continue;
+        child->SetValueAt("PLAC", place);
         child->SetValue(QString());
     }
 }

@@ -14,6 +14,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/MediaFolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -188,7 +189,12 @@ void TMyData::ResolveMediaPaths(const QString &familyFileName)
                                             node->GetValueAt("_ALTPATH"), familyFileName);
         if (found.isEmpty())
             return;
-        if (found != value)
+        // A link relative to the family file that leads to the file stays relative.
+        const bool keepsRelative =
+            IsRelativeMediaLink(value) &&
+            QDir::cleanPath(found) ==
+                QDir::cleanPath(QFileInfo(familyFileName).absolutePath() + u'/' + LocalMediaPath(value));
+        if (found != value && !keepsRelative)
             node->SetValue(found);
         dropAltPath(node);
     });

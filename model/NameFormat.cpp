@@ -191,11 +191,10 @@ QString TMyData::FormatName(bool gedcomForm, bool markCallName, bool markSurname
         if (!id.isEmpty())
             text = JoinWithBlank(text, id);
     }
-    if (gedcomForm) {
-        const qsizetype slashes = text.indexOf(QStringLiteral("//"));
-        if (slashes >= 0 && slashes == text.size() - 2)
-            text = text.left(text.size() - 2).trimmed();
-    }
+    // In the GEDCOM form an empty surname keeps its slashes ("Anna //"): a reader would take the
+    // last given name for the surname without them. A name of no parts at all is no name.
+    if (gedcomForm && text == u"//")
+        text.clear();
     return text;
 }
 

@@ -220,9 +220,22 @@ QString NodePlaceText(const TMyData *node)
     QString place = node->GetValueAt("PLAC");
     if (place.isEmpty())
         place = node->GetValueAt("ADDR.CITY");
-    if (place.isEmpty() && node->GetTagId() == KnownTag::RESI && !node->ValueEqualsIgnoringCase(u"Y"))
-        place = node->GetValue();
+    if (place.isEmpty() && node->GetTagId() == KnownTag::RESI) {
+        const QString value = node->GetValue();
+        if (ResidenceValueNamesPlace(value))
+            place = value;
+    }
     return place;
+}
+
+bool ResidenceValueNamesPlace(QStringView value)
+{
+    if (value.compare(u"Y", Qt::CaseInsensitive) == 0)
+        return false;
+    for (const QChar c : value)
+        if (c == u':' || c == u';' || c == u'\r' || c == u'\n')
+            return false;
+    return true;
 }
 
 QString NodeContentText(const TMyData *node, const QString &startText)

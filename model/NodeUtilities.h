@@ -45,8 +45,13 @@ int CountSameTagSiblings(const TMyData *node);
 TMyData *GetAnchorNode(TMyData *node);
 
 /// The place of an event node: its PLAC value, else ADDR.CITY, else for a
-/// RESI its own value unless it is "Y" (case ignored).
+/// RESI its own value when that names a place.
 QString NodePlaceText(const TMyData *node);
+
+/// Whether a residence's own value names a place: not "Y" (case ignored), and no text such as a
+/// census transcription ("Age: 57; Occupation: Farmer"), which holds a colon, a semicolon or a
+/// line break.
+bool ResidenceValueNamesPlace(QStringView value);
 
 /// The start text followed by the node's whole content, parts joined with
 /// JoinWithComma: its value (a record reference followed into the record),

@@ -1,9 +1,12 @@
 // The public sample files opened and saved again lose nothing the user typed: every DATE value
 // comes back as it was read (month words may come back in capitals), every person's name parts
 // read back the same, every written line follows the line grammar, and the own family file opens
-// again with the same counts. The suite runs these tests in C.UTF-8 (the locale the test main
-// pins), en_US.UTF-8 and de_DE.UTF-8: the system's date format must not matter.
+// again with the same counts. Every line of every record comes back, through a GEDCOM save and
+// through the own family file, but for the normalisations the README lists. The suite runs these
+// tests in C.UTF-8 (the locale the test main pins), en_US.UTF-8 and de_DE.UTF-8: the system's date
+// format must not matter.
 #include "GedcomImportSupport.h"
+#include "GedcomLineCompare.h"
 #include "GedcomReadSupport.h"
 
 #include "common/GedcomLineGrammar.h"
@@ -20,7 +23,9 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <clocale>
@@ -124,6 +129,60 @@ protected:
         return readAll(target);
     }
 
+    /// The sample file opened from a folder of this test where links to every file beside it
+    /// lie too, so that what is written beside it finds the same media files.
+    void openBeside(const QString &source)
+    {
+        QDir folder(path(QStringLiteral("beside")));
+        folder.removeRecursively();
+        QDir().mkpath(folder.path());
+        for (const QFileInfo &file : QFileInfo(source).dir().entryInfoList(QDir::Files))
+            QFile::link(file.absoluteFilePath(), folder.filePath(file.fileName()));
+        open(folder.filePath(QFileInfo(source).fileName()));
+    }
+
+    /// The lines of the sample file that the GEDCOM written beside it lacks, each after the
+    /// file's name.
+    void expectEveryLine(const QString &source, const QByteArray &written, QStringList &lost,
+                         qsizetype &compared)
+    {
+        const gedtest::LostLines result = gedtest::CompareGedcomLines(readAll(source), written);
+        compared += result.Compared;
+        const QString name = QFileInfo(source).dir().dirName() + u'/' + QFileInfo(source).fileName();
+        for (const QString &line : result.Lines)
+            lost << name + u' ' + line;
+    }
+
+    /// Every sample file opened, saved (through the own file when asked) and compared line by
+    /// line with the GEDCOM written.
+    void expectEveryLineOfEverySample(bool throughOwnFile)
+    {
+        QStringList lost;
+        qsizetype compared = 0;
+        for (const QString &source : wzhtest::gedcomFiles()) {
+            SCOPED_TRACE(source.toStdString());
+            openBeside(source);
+            if (throughOwnFile) {
+                const QString own = path(QStringLiteral("beside/family-written.wzh"));
+                ASSERT_TRUE(SaveOwnFamilyFile(own, 0)) << shownBoxes();
+                open(own);
+            }
+            const QByteArray written = saveGedcom(path(QStringLiteral("beside/family-written.ged")));
+            expectEveryLine(source, written, lost, compared);
+        }
+        EXPECT_EQ(shown(lost), "");
+        EXPECT_GT(compared, 450000); // the samples hold some 490,000 lines outside HEAD, SUBM and CHAN
+    }
+
+    static std::string shown(const QStringList &lost)
+    {
+        constexpr qsizetype shownAtMost = 300;
+        QString text = lost.mid(0, shownAtMost).join(u'\n');
+        if (lost.size() > shownAtMost)
+            text += QStringLiteral("\n... %1 lines in all").arg(lost.size());
+        return text.toStdString();
+    }
+
     TCounts counts() const { return {db.GetPersonCount(), count("FAM"), count("SOUR"), count("NOTE")}; }
 };
 
@@ -180,6 +239,82 @@ TEST_F(RoundTripRealFiles, OwnFileKeepsEveryFamily)
         open(target);
         EXPECT_EQ(counts(), before);
     }
+}
+
+// Every line of every record comes back from the GEDCOM written after opening a sample file,
+// but for the README's normalisations; pointers count by the type of record they point at.
+TEST_F(RoundTripRealFiles, GedcomKeepsEveryLine)
+{
+    expectEveryLineOfEverySample(false);
+}
+
+// The same through the own family file: opened, saved as own file, opened again and saved as
+// GEDCOM, the sample file keeps every line.
+TEST_F(RoundTripRealFiles, OwnFileKeepsEveryLine)
+{
+    expectEveryLineOfEverySample(true);
+}
+
+// A media link read relative to the family file (the torture file's "2 FILE Document.tex", the
+// file lying beside it) is written relative to the GEDCOM file written, also in another folder and
+// also after a trip through the own family file: never as a path of this machine.
+TEST_F(RoundTripRealFiles, RelativeMediaLinksStayRelative)
+{
+    const QString source = wzhtest::gedcomDir() + QStringLiteral("/torture55/TGC551.ged");
+    if (!QFileInfo::exists(source))
+        GTEST_SKIP() << "no torture file";
+    for (const bool throughOwnFile : {false, true}) {
+        SCOPED_TRACE(throughOwnFile ? "through the own file" : "GEDCOM to GEDCOM");
+        openBeside(source);
+        if (throughOwnFile) {
+            const QString own = path(QStringLiteral("beside/family-written.wzh"));
+            ASSERT_TRUE(SaveOwnFamilyFile(own, 0)) << shownBoxes();
+            open(own);
+        }
+        const QString text = QString::fromUtf8(saveGedcom(path(QStringLiteral("elsewhere/family.ged"))));
+        EXPECT_TRUE(text.contains(QStringLiteral("2 FILE ../beside/Document.tex\r\n")));
+        EXPECT_FALSE(text.contains(QStringLiteral("FILE ") + dir.path())) << "an absolute path was written";
+        const QString beside = QString::fromUtf8(saveGedcom(path(QStringLiteral("beside/family-written.ged"))));
+        EXPECT_TRUE(beside.contains(QStringLiteral("2 FILE Document.tex\r\n")));
+    }
+}
+
+// The losses of the sample files in one small file: every line of it comes back, the marriage
+// known without details as GEDCOM writes it.
+TEST_F(RoundTripRealFiles, SmallFileKeepsEveryLine)
+{
+    const QByteArray original = gedimport::gedcomText(R"(0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 NAME Blichilde Countess Of Maine //
+        1 BIRT
+        2 RIN MH:IF1
+        1 BIRT
+        2 DATE 794
+        2 RIN MH:IF2
+        1 DEAT
+        1 RESI Age: 57; Occupation: Farmer; CannotRead: Yes
+        1 _PPEXCLUDE
+        1 FAMS @F1@
+        0 @F1@ FAM
+        1 HUSB @I2@
+        1 WIFE @I1@
+        1 MARR
+        0 @I2@ INDI
+        1 NAME Pippin
+        1 FAMS @F1@
+        0 @E1@ _EVENT_DEFN Residence
+        1 _INC_NOTES
+        0 TRLR
+    )");
+    ASSERT_EQ(importBytes(original), 1) << shownBoxes();
+    const QByteArray written = saveGedcom(path(QStringLiteral("small/family.ged")));
+    EXPECT_EQ(gedtest::CompareGedcomLines(original, written).Lines.join(u'\n').toStdString(), "");
+    for (const char *line : {"1 MARR Y\r\n", "1 NAME Blichilde Countess Of Maine //\r\n", "1 NAME Pippin //\r\n",
+                             "1 RESI Age: 57; Occupation: Farmer; CannotRead: Yes\r\n"})
+        EXPECT_TRUE(written.contains(line)) << line;
 }
 
 } // namespace

@@ -108,8 +108,8 @@ TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
         {"gedcom555/REMARR.GED", "e3750cd9797a940c4086cc62391a1086b3a6e2e5ae998659e7563c4d268cdd2c",
          "3c5d381f56d7e357a9725589cfa0fd1512bc3d461f2926ab1d65883d7b44812e"},
         {"charsets/willis-unicode-littleendian.ged",
-         "5072425df6b7722d1d2fd8ad3a254413674bf881ca1cfd65b29beef7f3a50bfc",
-         "5cce71123dd98cfff527c2d769d9ed106598d8a68557e5c6910ed39afa01349e"},
+         "4c05375edce79229f79399800323a3fe5378ea56fa2a42a08c48cd75b53e8396",
+         "2c08fa19a0f6de1df350d3a2b3a52053f2769cbc9d57ff800e3fc02447b90710"},
         {"charsets/Japanese+Imperial+Family-ANSEL-PAF22.ged",
          "415e778cc89d0ca13f17eb9b8ab96f932d92c16341cdfd20daff15ce33aabfee",
          "447388743576ffd2ecda25424abc01b00ef033c91edb403043125406f7aa75e9"},
@@ -117,10 +117,10 @@ TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
          "6899ab05f473bbd64bd709faf88f87ebe583391916506718a666b706ef5a2091"},
         {"edge/Self Marriage.ged", "efcfd7ff8f2d02c3db9d2c350021ae0d5eb777685a8f3a311a3f3d08c5ef001c",
          "9b07a52a1b0a061a9c41a24a8198e5d7488d442b2a64618c0c5dc2778c0c2c21"},
-        {"gedcom7/maximal70.ged", "dab8dde24230dec111ff5af333acf679266f16618d6e07d1141a82a6eb0b2cde",
-         "1f8b93a41aece4e79c8154a0e88f63a66c967c1bdb827cf9b6d30a8dae76312b"},
-        {"famous/bourbon-ancestris.ged", "64e1002576e606bdedeb6f10f77e490be817b0d416a54289f6ad245e6ea3ca12",
-         "565c3c79b2e93d1a5da4dc47bd7d5d162b76e75e19fbdf9d49c57bbbd4ead630"},
+        {"gedcom7/maximal70.ged", "369a879705fe2f78887d833bf30adfad33cbd2777ae6cc027ac1c92a5e21f59a",
+         "3c4fa0fb2995691a5544f3a54935efca659443d4b84919d80b67d8ef48249601"},
+        {"famous/bourbon-ancestris.ged", "48b5ade19578a6dc393f038cbbdb255e3babee16f099b3d74b384816900efe8f",
+         "59c0f977c5f9f8bb9a4f365d247d43e1a0e826ccebd74c98edc131368249e73a"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -170,8 +170,8 @@ TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
                           TGedcomImportMode::Open, true),
               1);
     const auto [whole, marked] = saveDigests();
-    EXPECT_EQ(whole, "27163729f86914c4204a1a4c0d4b2eeb958c70b8a6370b7cd1847af60b2ee17f");
-    EXPECT_EQ(marked, "2efee30a31145638a23a70ba6810c86a8780bca2334ceaa5631a86fb2e2a06f8");
+    EXPECT_EQ(whole, "ffa501426bc4c2678f1810dbea0642d2fc413f5045e92faebf67079fff06369e");
+    EXPECT_EQ(marked, "46a701f733b7883a73f6a007219028bbd6c484cdcd1fcedc4a75255611cffba7");
 }
 
 /// Links the persons as the open family's chain, first to last.
@@ -205,9 +205,9 @@ TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
         const char *marked;
     };
     const Case cases[] = {
-        {false, "4d6144d2c4953c6f4a1d4aa6b20e0c3d37ce412fdfb4986ba5388d53fc45871a",
-         "c94af6a23e7a4bcd7489190444bfad0adffa9b097582af10a9a33a6c52b800fa"},
-        {true, "c155a2d9a75323c69a824e66f3e868640594f47b9faa8e78599b32b957b98d3c",
+        {false, "a2acbab6fe88e2bdb6ce0f98e14f3935b2761dd5895cdeb6549cc33f163ae5b3",
+         "61a199d6c7f3019aca67be7c774c4c3d890b22bf44fa2a3d1a2d3d0caf43c6d4"},
+        {true, "1f221d17428e3820e8b7100e01f9e0b031daa0e7a46f38044d1e5cbce9c21f7b",
          "77a21ce61aa1bded028fd29e8816c1ce11d4f47c573947d1882c66c08de819cc"},
     };
     for (const Case &c : cases) {

@@ -68,13 +68,16 @@ TEST(ImportNames, CallNameMarksOfOtherPrograms)
               QStringLiteral("0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 SURN Berg\n2 _RUFNAME Peter"));
 }
 
+// A place given as the residence's value moves into its PLAC; a text (a census transcription)
+// stays the residence's text, and so does a value beside a place of its own.
 TEST(ImportNames, ResidenceValuesMoveIntoPlaces)
 {
-    std::unique_ptr<TMyData> indi(
-        BuildNode("0 INDI\n1 RESI Berlin\n1 RESI Berlin\n2 PLAC Hamburg\n1 RESI Y\n"));
+    std::unique_ptr<TMyData> indi(BuildNode("0 INDI\n1 RESI Berlin\n1 RESI Berlin\n2 PLAC Hamburg\n1 RESI Y\n"
+                                            "1 RESI Age: 57; Occupation: Farmer\n"));
     indi->NormalizeImportedResidences();
-    EXPECT_EQ(DumpNode(indi.get()),
-              QStringLiteral("0 INDI\n1 RESI\n2 PLAC Berlin\n1 RESI\n2 PLAC Hamburg\n1 RESI Y"));
+    EXPECT_EQ(DumpNode(indi.get()), QStringLiteral("0 INDI\n1 RESI\n2 PLAC Berlin\n1 RESI Berlin\n2 PLAC Hamburg\n"
+                                                   "1 RESI Y\n1 RESI Age: 57; Occupation: Farmer"));
+    EXPECT_EQ(indi->GetChild(3)->GetPlaceText(), QString()); // a text is no place
 }
 
 } // namespace

@@ -138,7 +138,8 @@ TEST(NameFormat, GivenNamesFirstSurnameFirstAndGedcomForm)
          "Berg, Hans Peter [17]"},
         {"2 GIVN Hans Peter\n2 SURN Berg\n2 _RUFNAME Peter", options(0, 2), Gedcom, "Hans Peter /Berg/"},
         // GEDCOM form
-        {"2 GIVN Hans", options(0), Gedcom, "Hans"},
+        {"2 GIVN Hans", options(0), Gedcom, "Hans //"},
+        {"2 _RUFNAME Hans", options(0), Gedcom, ""},
         {"2 GIVN Hans\n2 NSFX Jr.", options(0), Gedcom, "Hans // Jr."},
         {"2 SURN Berg", options(0), Gedcom, "/Berg/"},
         {"2 GIVN Hans/Peter\n2 SPFX von\n2 SURN A/B\n2 NSFX x/y", options(0), Gedcom,
