@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTabWidget>
