@@ -110,6 +110,8 @@ protected:
     {
         wzhtest::LoadPersons(db, gedcom);
         TPerson *person = db.FindPerson(QByteArrayView(xref));
+        for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
+            p->GetIndiNode()->DeleteAt("CHAN"); // as read from a file: no change yet
         Open(person);
         Editor().PageControlMain->setCurrentIndex(PagePartners);
         return person;
@@ -216,8 +218,9 @@ TEST_F(StoredAsShown, YesToTheMissingSexLeadsToTheSexFact)
     EXPECT_EQ(panel->CurrentFact()->GetTag(), "SEX");
     EXPECT_EQ(panel->PageControl->currentWidget(), panel->SexTab);
     EXPECT_GE(panel->RowOf(panel->CurrentFact()), 0);
-    QTest::mouseClick(panel->FemaleButton, Qt::LeftButton);
+    panel->FemaleButton->click();
     closeWithOK();
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'\n').toStdString();
     EXPECT_EQ(anna->GetSex(), SexFemale);
 }
 
