@@ -169,7 +169,11 @@ TEST_F(StoredAsShown, AMarriageDateStampsBothPartnersAndEndsTheNotMarriedMarks)
     typeInto(panel->FaktDate, QStringLiteral("1950"));
     closeWithOK();
     EXPECT_TRUE(hans->GetIndiNode()->HasChild("CHAN")) << "the other partner's change date";
-    EXPECT_TRUE(NaviRenderCache().FindNaviSave(hans)->RelativeBoxHint.isEmpty());
+    // The entry is emptied, or dropped when a window of the program follows the changes.
+    const TNaviSave *shown = NaviRenderCache().FindNaviSave(hans);
+    EXPECT_TRUE(!shown || shown->RelativeBoxHint.isEmpty());
+    for (TPerson *p : {anna, hans})
+        NaviRenderCache().RemoveNaviCacheEntries(p);
     const TReadBack saved = SavedAndReadBack();
     EXPECT_EQ(saved.families, QStringLiteral("HUSB Hans WIFE Anna MARR"));
     EXPECT_TRUE(saved.records.contains("2 DATE 1950"));
