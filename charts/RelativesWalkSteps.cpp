@@ -5,6 +5,7 @@
 // out (with "all persons" the child is shown once more at the row's end instead).
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "charts/BoardLinks.h"
 #include "charts/RelativesWalkStep.h"
@@ -28,6 +29,15 @@ bool MotherGoesLeft(const TArray &b, const TRahmenData *father, const TRahmenDat
         return false;
     const int hers = b.LastChildIndex(mother);
     return hers >= 0 && hers < b.LastChildIndex(father);
+}
+
+/// The compaction group of a parent's frame: the child's key doubled, plus one for the mother
+/// (ancestor numbering). A pedigree deeper than the keys reach puts the parent in no group.
+std::int64_t ParentGroup(std::int64_t child, bool mother)
+{
+    if (child <= 0 || child > (std::numeric_limits<std::int64_t>::max() - 1) / 2)
+        return 0;
+    return 2 * child + (mother ? 1 : 0);
 }
 } // namespace
 
@@ -375,7 +385,7 @@ TWalkStep TRelativesWalk::TWalk::Father(TRahmenData *F, int row, int limit, cons
         if (mother)
             LinkPartnerFrames(vf, mother);
     }
-    vf->Group = F->Group > 0 ? 2 * F->Group : 0;
+    vf->Group = ParentGroup(F->Group, false);
     LinkParentOfChildren(F, row, vf);
     if (!co_await Run(vf, up, f, isNew, limit))
         vf = nullptr;
@@ -483,7 +493,7 @@ TWalkStep TRelativesWalk::TWalk::Mother(TRahmenData *F, int row, int limit, cons
         PartnerFirst(vf, wf);
         PartnerFirst(wf, vf);
     }
-    wf->Group = F->Group > 0 ? 2 * F->Group + 1 : 0;
+    wf->Group = ParentGroup(F->Group, true);
     LinkParentOfChildren(F, row, wf);
     if (isNew) {
         f = MotherPlace(F, row, placed, vf, wf);

@@ -2,6 +2,7 @@
 // dialog, and the links through the family records.
 #include "editor/EingabeForm.h"
 #include "editor/ElternForm.h"
+#include "editor/FamilyFactsPanel.h"
 #include "editor/KinderForm.h"
 #include "editor/PersSuche1Form.h"
 #include "editor/PersonItems.h"
@@ -289,6 +290,8 @@ TPerson *TEingabeForm::AddChild(TPerson *person, TPerson *otherParent, int sexPr
     if (TMyData *family = child->GetFirstParentFamily()) {
         family->DeleteAt("_NONE");
         family->DeleteValueAt("NCHI", QStringLiteral("0"));
+        if (PartnerFactsPanel)
+            PartnerFactsPanel->FamilyChildrenChanged(family);
     }
     InvalidateParentsInNavigator(child);
     child->StampChangeDate();

@@ -3,6 +3,7 @@
 #include "editor/DetailsForm.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
+#include "editor/RelativeLinks.h"
 #include "model/OpenFamily.h"
 
 #include "foundation/DateSort.h"
@@ -372,10 +373,7 @@ void TEingabeForm::StoreMarriageGroups()
             person->SetChanged(true);
             family->SetValueAt("MARR.PLAC", place);
         }
-        if (person->IsChangedForEditor()) {
-            if (TPerson *partner = GetOtherPartner(family, person))
-                partner->StampChangeDate();
-        }
+        StampOtherPartnerWhenChanged(family, person);
     }
 }
 
@@ -536,10 +534,7 @@ void TEingabeForm::BasicsMarriageMoreClick(int g)
     details.ShowFamilyFact(MarriageGroups[size_t(g)].Box->title(), "MARR", g);
     details.exec();
     ShowBasics();
-    if (person->IsChangedForEditor()) {
-        if (TPerson *other = GetOtherPartner(person->GetFamily(g), person))
-            other->StampChangeDate();
-    }
+    StampOtherPartnerWhenChanged(person->GetFamily(g), person);
     goToChosenPerson(details);
 }
 

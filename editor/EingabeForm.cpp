@@ -478,6 +478,7 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
         const int answer = ShowAppMessageBox(GetLangText("MissingGender"), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
             PageControlMain->setCurrentIndex(PageFacts);
+            FactsPanel->ShowFactByTag("SEX"); // made when the person has none
             return false;
         }
     }

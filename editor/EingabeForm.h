@@ -131,7 +131,8 @@ public:
     void inputmodeClick();
 
     /// Stores the edited person and shows the target in its place; false when the store
-    /// refused (the target is not shown then). The edited person itself only stays.
+    /// refused (the target is not shown then). The edited person itself only stays. In a
+    /// closed person group only a person of the group is shown, whose node becomes current.
     bool GoToPerson(TPerson *target);
 
     // ---- navigation, header, last persons

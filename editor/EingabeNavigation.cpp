@@ -257,10 +257,18 @@ void TEingabeForm::SBtnPersonUndoClick()
 
 bool TEingabeForm::GoToPerson(TPerson *target)
 {
-    if (!target || !StorePerson())
+    TOpenFamily &open = CurrentFamily();
+    // In a closed group the editor stays within the group, and the group's current node
+    // always holds the edited person (the caption counts it, delete takes it out).
+    TPersonGroupNode *node = open.PersonGroupHead;
+    for (node = groupEnd(node, false); node && node->Person != target; node = node->Next) {
+    }
+    if (!target || (open.PersonGroupHead && !node) || !StorePerson())
         return false;
-    if (target != CurrentFamily().CurrentPerson) {
-        CurrentFamily().MoveCurrentPerson(target);
+    if (target != open.CurrentPerson) {
+        if (node)
+            open.PersonGroupHead = node;
+        open.MoveCurrentPerson(target);
         ShowPerson();
     }
     return true;

@@ -185,11 +185,8 @@ QWidget *TEingabeForm::BuildParentsPage()
             [this] { SiblingDelDoit(IndiSiblingList->currentRow()); });
     connect(IndiSiblingList, &QListWidget::currentRowChanged, this, [this] { UpdateSiblingButtons(); });
     connect(IndiSiblingList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        auto *sibling = static_cast<TPerson *>(item->data(Qt::UserRole).value<void *>());
-        if (sibling && StorePerson()) {
-            CurrentFamily().MoveCurrentPerson(sibling);
-            ShowPerson();
-        }
+        if (auto *sibling = static_cast<TPerson *>(item->data(Qt::UserRole).value<void *>()))
+            GoToPerson(sibling);
     });
     connect(IndiParentsList, &QListWidget::currentRowChanged, this, [this] { IndiParentsListClick(); });
     connect(ParentsAdd, &QToolButton::clicked, this, &TEingabeForm::ParentsAddClick);
@@ -360,6 +357,9 @@ void TEingabeForm::ShowParentsPage()
     SetStatus(MutterStatus, mother, mother ? GetParentStatus(0, "_MREL") : -1);
     VaterLoeschen->setVisible(father);
     MutterLoeschen->setVisible(mother);
+    // A closed group of persons is walked by its own order, not through relatives.
+    Vater->setEnabled(!CurrentFamily().PersonGroupHead);
+    Mutter->setEnabled(!CurrentFamily().PersonGroupHead);
     SetPageImage(TSEltern, father || mother || person->GetSiblingCount() > 0);
     FillSiblingList();
 
@@ -435,10 +435,7 @@ void TEingabeForm::ParentButtonClick(int which)
     if (!person)
         return;
     if (TPerson *parent = which == 1 ? person->GetFather() : person->GetMother()) {
-        if (StorePerson()) {
-            CurrentFamily().MoveCurrentPerson(parent);
-            ShowPerson();
-        }
+        GoToPerson(parent);
         return;
     }
     StoreParentStatuses();
@@ -516,10 +513,7 @@ void TEingabeForm::MoreElternButtonClick(int which)
     TMyData *pairFamily = entryFamily(item);
     TPerson *present = !pairFamily ? nullptr : which == 1 ? pairFamily->GetHusband() : pairFamily->GetWife();
     if (present) {
-        if (StorePerson()) {
-            CurrentFamily().MoveCurrentPerson(present);
-            ShowPerson();
-        }
+        GoToPerson(present);
         return;
     }
     StoreParentStatuses();

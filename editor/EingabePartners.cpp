@@ -91,16 +91,14 @@ QWidget *TEingabeForm::BuildPartnersPage()
     connect(IndiSpouseList, &QListWidget::currentRowChanged, this, [this] { IndiSpouseListClick(); });
     connect(IndiSpouseList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         TPerson *person = editedPerson();
-        const int index = IndiSpouseList->row(item);
-        if (!person || !StorePerson())
+        if (TPerson *partner = itemPerson(item)) {
+            GoToPerson(partner);
             return;
-        TPerson *partner = itemPerson(item);
-        if (!partner) {
-            partner = AddPartner(person, index);
-            if (partner == person)
-                partner = nullptr;
         }
-        if (partner)
+        // A family without partner gets one (not in a closed group, which adds nobody).
+        if (!person || CurrentFamily().PersonGroupHead || !StorePerson())
+            return;
+        if (TPerson *partner = AddPartner(person, IndiSpouseList->row(item)); partner != person)
             CurrentFamily().MoveCurrentPerson(partner);
         ShowPerson();
     });
@@ -110,10 +108,8 @@ QWidget *TEingabeForm::BuildPartnersPage()
     connect(SpouseDown, &QToolButton::clicked, this, [this] { SpouseMove(1); });
     connect(KinderChildList, &QListWidget::currentRowChanged, this, [this] { UpdateChildListButtons(); });
     connect(KinderChildList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        if (TPerson *child = itemPerson(item); child && StorePerson()) {
-            CurrentFamily().MoveCurrentPerson(child);
-            ShowPerson();
-        }
+        if (TPerson *child = itemPerson(item))
+            GoToPerson(child);
     });
     connect(KinderChildAdd, &QToolButton::clicked, this, [this] {
         PopupMenuGeschlecht->setProperty("what", 1);

@@ -237,11 +237,12 @@ void TEingabeForm::FillRelativesTree()
 
 void TEingabeForm::RelativeRowClicked(QTreeWidgetItem *item)
 {
-    if (!item || !item->parent() || !StorePerson())
+    if (!item || !item->parent())
         return;
     if (auto *relative = static_cast<TPerson *>(item->data(0, Qt::UserRole).value<void *>()))
-        CurrentFamily().MoveCurrentPerson(relative);
-    ShowPerson();
+        GoToPerson(relative);
+    else if (StorePerson())
+        ShowPerson();
 }
 
 void TEingabeForm::PopupMenuVerwandtePopup()
@@ -259,10 +260,8 @@ void TEingabeForm::PopupMenuVerwandtePopup()
 
 void TEingabeForm::AfterAdding(TPerson *relative)
 {
-    if (relative && AskOpenNewPerson() && StorePerson()) {
-        CurrentFamily().MoveCurrentPerson(relative);
-        ShowPerson();
-    }
+    if (relative && AskOpenNewPerson())
+        GoToPerson(relative);
 }
 
 void TEingabeForm::AfterRelativeAdded(TPerson *person, TPerson *relative)

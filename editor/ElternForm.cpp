@@ -113,7 +113,7 @@ bool TElternForm::FormCloseQuery()
         return false;
     }
     if (RequiredPerson && RequiredPerson != father && RequiredPerson != mother) {
-        ShowAppMessage(GetLangText("ThisPersonMustBeSelected").arg(RequiredPerson->GetDisplayName()));
+        ShowAppMessage(FormatLangTextStr("ThisPersonMustBeSelected", RequiredPerson->GetDisplayName()));
         return false;
     }
     return true;

@@ -5,9 +5,14 @@
 // facts page and the family facts of the partner page; which sub-pages a fact shows is read
 // from the tag catalogue. A fact is written back only when the user leaves it: another row,
 // another page of the editor, closing the editor, or adding and replacing a fact.
+//
+// A panel never holds a freed node: whatever frees its record, its shown fact or the fact of a
+// row (removing a relative, a deleted association, a tool), the node's watch (model/NodeWatch.h)
+// tells the panel first, which lets go of it and shows nothing there until it is shown anew.
 #pragma once
 
 #include "foundation/WebLinks.h" // SafeWebUrl, SafeMailUrl
+#include "model/NodeWatch.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -98,6 +103,8 @@ public:
     // ---- show and store
     /// Fills the sub-pages from the node (null hides them all).
     void ShowFact(TMyData *node);
+    /// The family got or lost children outside the panel: a shown childless box follows it.
+    void FamilyChildrenChanged(const TMyData *family);
     /// Writes the sub-pages into the current fact; false when the user must correct a field
     /// (the focus stands in it).
     bool StoreFact();
@@ -326,6 +333,7 @@ private:
     void ShowSources(TMyData *n);
     void ShowMedia(TMyData *n);
     void ShowMarriageMarkers(TMyData *n);
+    void ShowChildlessBox(const TMyData *family);
     void ShowCitation(TMyData *citation);
     void UpdateNoKnownData();
     void UpdateListButtons();
@@ -336,7 +344,11 @@ private:
     void SelectRow(int row);
     void OnCurrentRowChanged(int row, int previous);
     void OnTreeClick(int column);
+    /// A node of the open family is about to be freed: rows, fact and record that are it let go.
+    void NodeGoing(const TMyData *node);
     // storing (FactPanelStore.cpp)
+    /// Writes the sub-pages into the current fact (StoreFact adds a family fact's follow-ups).
+    bool StoreFactFields();
     bool CheckRequiredFields();
     bool StoreAssociation();
     void StoreSex(bool &sexChanged);
@@ -376,6 +388,7 @@ private:
     bool m_moreShown = false; ///< "mehr" was pressed: the rarely used fields are shown
     QFormLayout *m_nameForm = nullptr, *m_nameFormLeft = nullptr, *m_sourceForm = nullptr;
     QLabel *SourceWebLabel = nullptr;
+    TNodeWatch m_watch{[this](const TMyData *node) { NodeGoing(node); }};
 };
 
 /// Puts a text into a field as the program's own (the field counts as not modified).

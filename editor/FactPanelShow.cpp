@@ -253,6 +253,48 @@ void TFactPanel::Clear()
     ShowFact(nullptr);
 }
 
+void TFactPanel::NodeGoing(const TMyData *node)
+{
+    if (!m_record && !m_fact)
+        return;
+    const bool record = node == m_record;
+    const bool fact = record || node == m_fact;
+    if (!fact && node->GetParent() != m_record)
+        return;
+    if (record || node == m_storedFact)
+        m_storedFact = nullptr;
+    const bool was = m_filling;
+    m_filling = true;
+    for (int r = Model->rowCount(); r-- > 0;)
+        if (record || RowNode(r) == node)
+            Model->removeRow(r);
+    m_filling = was;
+    if (!fact)
+        return;
+    if (record)
+        m_record = nullptr;
+    if (record && !ForFamily())
+        m_person = nullptr; // the person's own record goes with the person
+    m_fact = nullptr;
+    m_citation = nullptr;
+    ShowFact(nullptr);
+}
+
+void TFactPanel::FamilyChildrenChanged(const TMyData *family)
+{
+    if (!ForFamily() || !m_fact || !family || m_fact->GetRoot() != family || !FlagOf(m_fact, 20))
+        return;
+    ShowChildlessBox(family);
+}
+
+void TFactPanel::ShowChildlessBox(const TMyData *family)
+{
+    // A family with children is never childless: the box is off and cannot be ticked.
+    const bool children = family->GetFamilyChildCount() > 0;
+    NoChildrenCheckBox->setChecked(!children && (family->HasChild("_NONE") || family->GetValueAt("NCHI") == u"0"));
+    NoChildrenCheckBox->setEnabled(!children);
+}
+
 void TFactPanel::ShowPersonFacts(TPerson *person)
 {
     m_person = person;
@@ -848,9 +890,5 @@ void TFactPanel::ShowMarriageMarkers(TMyData *n)
     UnmarriedCheckBox->setChecked(!married);
     UnmarriedCheckBox->setEnabled(!married || bareMarriage);
     SameSexCheckBox->setChecked(family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0);
-    if (family->GetFamilyChildCount() < 1) {
-        NoChildrenCheckBox->setChecked(family->HasChild("_NONE") || family->GetValueAt("NCHI") == u"0");
-    } else {
-        NoChildrenCheckBox->setEnabled(false);
-    }
+    ShowChildlessBox(family);
 }

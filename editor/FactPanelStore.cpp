@@ -84,6 +84,35 @@ bool TFactPanel::CheckRequiredFields()
 
 bool TFactPanel::StoreFact()
 {
+    if (!ForFamily() || !m_fact || !m_person)
+        return StoreFactFields();
+    // A family fact belongs to both partners: what the store changed is stamped on the other
+    // one too, and the family's texts and marks follow the marriage.
+    TMyData *fact = m_fact;
+    TMyData *family = fact->GetRoot();
+    const QString date = fact->GetValueAt("DATE");
+    m_person->ClearEditorChangedFlag();
+    if (!StoreFactFields())
+        return false;
+    if (m_fact != fact)
+        return true; // the fact went while it was stored
+    if (fact->GetTag() == "MARR" && fact->GetValueAt("DATE") != date) {
+        NaviRenderCache().InvalidateNaviTexts(m_person);
+        NaviRenderCache().InvalidateNaviFamilyTexts(m_person);
+        if (TPerson *partner = GetOtherPartner(family, m_person))
+            NaviRenderCache().InvalidateNaviFamilyTexts(partner);
+    }
+    if (fact->GetTag() == "MARR" && !fact->IsEmpty()) {
+        // A marriage with data is a marriage: the marks of a couple not married go.
+        MarkChanged(family->DeleteAt("_STAT"));
+        MarkChanged(family->DeleteAt("_MARR"));
+    }
+    StampOtherPartnerWhenChanged(family, m_person);
+    return true;
+}
+
+bool TFactPanel::StoreFactFields()
+{
     if (!m_fact || !m_person)
         return true;
     if (!CheckRequiredFields())
@@ -145,6 +174,8 @@ bool TFactPanel::StoreFact()
     }
     if (!ForFamily() && !StoreAssociation())
         return false;
+    if (m_fact != f)
+        return true; // the association was deleted instead: nothing of it is left to store
     bool sexChanged = false;
     if (!ForFamily())
         StoreSex(sexChanged);
@@ -413,12 +444,12 @@ void TFactPanel::StoreMarriageMarkers()
     }
     const bool childless = family->HasChild("_NONE") || family->GetValueAt("NCHI") == u"0";
     if (NoChildrenCheckBox->isEnabled() && NoChildrenCheckBox->isChecked() != childless) {
-        if (NoChildrenCheckBox->isChecked()) {
+        if (NoChildrenCheckBox->isChecked() && family->GetFamilyChildCount() < 1) {
             Write(family, "_NONE", QStringLiteral("Y"));
             Write(family, "NCHI", QStringLiteral("0"));
-        } else {
+        } else if (!NoChildrenCheckBox->isChecked()) {
             MarkChanged(family->DeleteAt("_NONE"));
-            MarkChanged(family->DeleteAt("NCHI"));
+            MarkChanged(family->DeleteValueAt("NCHI", QStringLiteral("0")));
         }
     }
 }

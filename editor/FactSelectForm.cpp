@@ -15,7 +15,6 @@
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
 #include "model/Person.h"
-#include "platform/IniFile.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -64,17 +63,6 @@ bool isUserKind(const QByteArray &tag)
     return tag.startsWith("EVEN.") || tag.startsWith("FACT.");
 }
 
-// Writes a definition file at the path (the file is written anew; other sections of an
-// existing file stay).
-bool writeDefinition(const QString &path, const QString &name, const QString &description, bool fact)
-{
-    TIniFile ini(path);
-    const QByteArray section = fact ? "FACT" : "EVEN";
-    ini.WriteInteger(section, "LangID", catalogueLangId());
-    ini.WriteString(section, "Type", WideToAnsiOrUtf8(name.trimmed()));
-    ini.WriteString(section, "Description", WideToAnsiOrUtf8(EscapeLangText(description)));
-    return ini.UpdateFile();
-}
 } // namespace
 
 TFactSelectForm &FactSelectForm()
@@ -183,10 +171,9 @@ QByteArray TNewFactForm::SaveDefinition(const QString &folder)
             WriteEventDefinitionFile(folder, name, _Description->toPlainText(), fact, catalogueLangId());
         if (DefinitionFile.isEmpty())
             return QByteArray();
-    } else {
-        QFile::remove(DefinitionFile);
-        if (!writeDefinition(DefinitionFile, name, _Description->toPlainText(), fact))
-            return QByteArray();
+    } else if (!WriteEventDefinition(DefinitionFile, name, _Description->toPlainText(), fact,
+                                     catalogueLangId())) {
+        return QByteArray();
     }
     return QByteArray(fact ? "FACT." : "EVEN.") + WideToAnsiOrUtf8(name);
 }

@@ -4,6 +4,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/NaviRenderCache.h"
+#include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
@@ -136,4 +137,12 @@ void InvalidateParentsInNavigator(const TPerson *person)
         return;
     NaviRenderCache().InvalidateNaviFamilyTexts(person->GetFather());
     NaviRenderCache().InvalidateNaviFamilyTexts(person->GetMother());
+}
+
+void StampOtherPartnerWhenChanged(TMyData *family, TPerson *person)
+{
+    if (!family || !person || !person->IsChangedForEditor())
+        return;
+    if (TPerson *partner = GetOtherPartner(family, person))
+        partner->StampChangeDate();
 }

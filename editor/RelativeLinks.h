@@ -36,3 +36,6 @@ void RefreshParentCaches(TMyData *family, TPerson *child);
 bool DestroyWhenNearlyEmpty(TMyData *&family);
 /// Clears the navigator's cached family texts of the person's father and mother.
 void InvalidateParentsInNavigator(const TPerson *person);
+/// After a store of the family's data that started by clearing the person's editor change
+/// flag: when the store changed anything, the family's other partner gets its change date.
+void StampOtherPartnerWhenChanged(TMyData *family, TPerson *person);

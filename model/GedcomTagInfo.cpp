@@ -291,14 +291,20 @@ QString WriteEventDefinitionFile(const QString &folder, const QString &name, con
     QString path = dir.filePath(title + QStringLiteral(".ini"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(title + QStringLiteral(" (%1).ini").arg(n));
+    return WriteEventDefinition(path, type, description, withoutDateAndPlace, langId) ? path : QString();
+}
 
+bool WriteEventDefinition(const QString &path, const QString &name, const QString &description,
+                          bool withoutDateAndPlace, int langId)
+{
+    // Built anew in memory: the file holds the one section of the type's base tag.
     TIniFile ini;
     ini.SetFileName(path);
     const QByteArray section = withoutDateAndPlace ? "FACT" : "EVEN";
     ini.WriteInteger(section, "LangID", langId);
-    ini.WriteString(section, "Type", WideToAnsiOrUtf8(type));
+    ini.WriteString(section, "Type", WideToAnsiOrUtf8(name.trimmed()));
     ini.WriteString(section, "Description", WideToAnsiOrUtf8(EscapeLangText(description)));
-    return ini.UpdateFile() ? path : QString();
+    return ini.UpdateFile();
 }
 
 // ---- the catalogue of the process -------------------------------------------------------

@@ -130,6 +130,10 @@ private:
 /// " (3)" ... added when a file of that name exists.
 QString WriteEventDefinitionFile(const QString &folder, const QString &name, const QString &description,
                                  bool withoutDateAndPlace, int langId);
+/// Writes the definition of a user type as the whole file at the path, replacing an existing
+/// file only once the new one is complete (a failed write keeps the old definition).
+bool WriteEventDefinition(const QString &path, const QString &name, const QString &description,
+                          bool withoutDateAndPlace, int langId);
 
 /// The Windows language id of the same primary language with the default sub-language.
 constexpr int MakeDefaultLangId(int langId)

@@ -5,6 +5,7 @@
 #include "model/AllData.h"
 #include "model/ModelServices.h"
 #include "model/NodePool.h"
+#include "model/NodeWatch.h"
 #include "model/RecordList.h"
 #include "model/VerbatimValues.h"
 #include "model/WalkStack.h"
@@ -74,6 +75,7 @@ void TMyData::beforeDestroy()
     m_flags |= FlagPreDestroyed;
     if (CurrentFamily().FreeingWholeFile)
         return;
+    AnnounceNodeGoing(this);
     // A listed record leaves its list (also one without xref, so no list
     // keeps a pointer to a freed node).
     if (m_rec && m_rec->list)

@@ -2,6 +2,7 @@
 
 #include "foundation/HugePageBlocks.h"
 #include "model/SpinLock.h"
+#include "platform/SanitizerBuild.h"
 
 #include <array>
 #include <atomic>
@@ -286,13 +287,9 @@ void giveCached(std::size_t c, void *block) noexcept
         returnCached(c);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer every block comes from the heap, so the sanitizer
-// sees each block's use after its release. The counts stay right.
-constexpr bool UsePools = false;
-#else
-constexpr bool UsePools = true;
-#endif
+// Under AddressSanitizer every block comes from the heap and goes back to it, never to a free
+// list, so the sanitizer reports each use of a node after its release. The counts stay right.
+constexpr bool UsePools = !AddressSanitizerBuild;
 
 std::atomic<std::size_t> heapLive[ClassCount];
 

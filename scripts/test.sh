@@ -2,10 +2,26 @@
 # Installs what is missing, builds Wurzelhain with its tests and runs the whole
 # test suite. Extra arguments go to cmake's configure step. The benchmarks are
 # built only with WZH_BUILD_BENCH=ON (they never run as tests).
+#
+# --sanitize (first argument) builds and runs the suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer instead: into build-asan/ (or $WZH_BUILD_DIR) with debug
+# information, the block pools handing every node back to the heap so a freed node
+# used again is reported; each test stops at its first report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+timeout=600
+if [[ "${1:-}" == "--sanitize" ]]; then
+    shift
+    export WZH_BUILD_DIR="${WZH_BUILD_DIR:-build-asan}"
+    export WZH_BUILD_TYPE="${WZH_BUILD_TYPE:-RelWithDebInfo}"
+    # Qt and the fonts keep memory to the end on purpose: leaks are not checked.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    set -- -DWZH_SANITIZE=ON "$@"
+    timeout=1800
+fi
 bash scripts/setup.sh
 bash scripts/build.sh -DWZH_BUILD_TESTS=ON -DWZH_BUILD_BENCH="${WZH_BUILD_BENCH:-OFF}" "$@"
 export QT_QPA_PLATFORM=offscreen
 cd "${WZH_BUILD_DIR:-build}"
-ctest --output-on-failure --timeout 600 -j "${WZH_JOBS:-$(nproc)}"
+ctest --output-on-failure --timeout "$timeout" -j "${WZH_JOBS:-$(nproc)}"

@@ -6,8 +6,12 @@
 #include "editor/KinderForm.h"
 #include "editor/PersSuche1Form.h"
 #include "editor/PersonenauswahlForm.h"
+#include "fileformats/FileFormats.h"
 #include "foundation/ui/LookupEdit.h"
+#include "localisation/SettingsStore.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
 
@@ -15,6 +19,9 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
 
 using editortest::WhenShown;
 
@@ -138,5 +145,37 @@ QByteArray RecordsText(const TAllData &db)
     buffer.open(QIODevice::WriteOnly);
     db.WriteGedcomRecords(&buffer, true);
     return buffer.data();
+}
+
+TReadBack SavedAndReadBack()
+{
+    TReadBack result;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("saved.wzh"));
+    if (!WriteFamilyFile(CurrentFamily(), path, FileKindOwn)) {
+        ADD_FAILURE() << "the family could not be saved";
+        return result;
+    }
+    const bool showInfo = ShowAgain(TShowAgainFlag::Info);
+    StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+    TOpenFamily copy;
+    std::unique_ptr<TAllData> data;
+    {
+        TFamilyScope scope(copy);
+        data = std::make_unique<TAllData>();
+    }
+    if (ReadFamilyFile(copy, path, false) < 0)
+        ADD_FAILURE() << "the saved family could not be read";
+    else
+        result = {Families(*data), {}, RecordsText(*data)};
+    const TRecordList *persons = data ? data->GetRecordList("INDI") : nullptr;
+    for (int i = 0; persons && i < persons->Count(); ++i)
+        if (persons->At(i)->HasChild("CHAN"))
+            result.stamped.append(QString::fromLatin1(persons->XrefAt(i)));
+    StoreShowAgainAnswer(TShowAgainFlag::Info, showInfo);
+    TFamilyScope scope(copy);
+    CloseFamilyData();
+    data.reset();
+    return result;
 }
 } // namespace relativetest

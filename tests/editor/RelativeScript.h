@@ -53,4 +53,14 @@ void ExpectShown(const TScript &script, const TSeen &seen);
 QString Families(const TAllData &db);
 /// The whole file's records as GEDCOM text.
 QByteArray RecordsText(const TAllData &db);
+
+/// What the open family holds once saved as the program's own file and read back into a
+/// family of its own: Families() of it, the xrefs of the persons with a change date, and its
+/// records as GEDCOM text (empty after a test failure when it could not be written or read).
+struct TReadBack {
+    QString families;
+    QStringList stamped;
+    QByteArray records;
+};
+TReadBack SavedAndReadBack();
 } // namespace relativetest

@@ -1,6 +1,7 @@
 // The heap on huge pages: when the program starts itself again, with which tunables, and that
 // it runs with them while the environment it hands on is the one it was started with.
 #include "platform/HugePageHeap.h"
+#include "platform/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,9 @@ TEST(HugePageHeap, StartedAgainChild)
 
 TEST(HugePageHeap, TheProgramRunsWithTheTunableAndHandsOnItsOwnEnvironment)
 {
+    if (AddressSanitizerBuild)
+        GTEST_SKIP() << "under AddressSanitizer the heap is the sanitizer's: glibc's heap tunable has no "
+                        "effect on where large blocks lie";
     if (SystemHugePageMode() != "madvise")
         GTEST_SKIP() << "the system backs memory by huge pages only where asked, which it does not here";
     const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
