@@ -14,6 +14,8 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "tools/PlausiRun.h"
+#include "tools/VerschmelzerForm.h"
+#include "localisation/Settings.h"
 
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
@@ -428,6 +430,33 @@ TEST_F(PlausiProgramTest, TheRepairLogsWhereItKeepsALinkInsteadOfDroppingIt)
     EXPECT_EQ(mia->GetFather(), GetAllData()->FindPerson(QByteArrayView("@I6@")));
     EXPECT_EQ(GetAllData()->FindRecord("FAM", QByteArrayView("@F2@"))->GetValueAt("HUSB"), QStringLiteral("@I1@"));
     EXPECT_TRUE(wzhtest::CheckLinks(*GetAllData()).isEmpty()) << log.toStdString();
+}
+
+TEST_F(PlausiProgramTest, TheMergeReportsCheckSearchesWithTheUsersOwnOptions)
+{
+    // Values a merge could not make one are joined by " ; ".
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 OCCU Bäckerin ; Müllerin\n0 @I2@ INDI\n1 NAME Bernd /Alt/");
+    const TSearchSettings kept = Settings().Search;
+    QList<TPerson *> opened;
+    OpenPersonEditorHook() = [&opened](TPerson *person) { opened.append(person); };
+    for (const bool completeField : {true, false}) {
+        SCOPED_TRACE(completeField);
+        Settings().Search = TSearchSettings();
+        Settings().Search.CompleteField = completeField;
+        opened.clear();
+        TScriptedMessageBoxes boxes{IDOK};
+        VerschmelzerForm().PruefenClick();
+        EXPECT_EQ(Settings().Search.CompleteField, completeField) << "the user's options stay";
+        if (completeField) {
+            EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("NoMatchFound")});
+            EXPECT_TRUE(opened.isEmpty());
+        } else {
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(opened, QList<TPerson *>{GetAllData()->FindPerson(QByteArrayView("@I1@"))});
+        }
+    }
+    OpenPersonEditorHook() = nullptr;
+    Settings().Search = kept;
 }
 
 TEST_F(PlausiProgramTest, TheQueensFindingsAreSavedWithCrLfAndTheirNames)
