@@ -12,6 +12,9 @@
 #include "mainwindow/ToolScripts.h"
 #include "mainwindow/ToolsMenu.h"
 #include "model/AllData.h"
+#include "platform/DesktopFileTypes.h"
+
+#include "common/XdgSandbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -244,6 +248,43 @@ TEST_F(PluginToolsTest, AnExportReachesTheProgramAsOneArgument)
     EXPECT_EQ(args.toVariantList(),
               QVariantList({expectedFile, QStringLiteral("two words"), QStringLiteral("'single'"),
                             QStringLiteral("plain;$HOME")}));
+}
+
+TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed (scripts/setup.sh installs it)";
+    wzhtest::XdgSandbox xdg;
+    write(QDir(folder).filePath(QStringLiteral("record.py")),
+          "import json, os, sys\n"
+          "out = os.path.join(os.path.dirname(sys.argv[0]), 'args.json')\n"
+          "open(out + '.part', 'w').write(json.dumps(sys.argv[1:]))\n"
+          "os.replace(out + '.part', out)\n");
+    const QString document = QDir(folder).filePath(QStringLiteral("notes 1.txt"));
+    write(document, "text\n");
+    const QString type = QMimeDatabase().mimeTypeForFile(document).name();
+    write(xdg.userApplications() + QStringLiteral("/viewer.desktop"),
+          ("[Desktop Entry]\nType=Application\nName=Viewer\nExec=python3 " +
+           QuoteDesktopExecArgument(QDir(folder).filePath(QStringLiteral("record.py"))) +
+           " --view %f %i\nMimeType=" + type + ";\n")
+              .toUtf8());
+    write(xdg.configHome() + QStringLiteral("/mimeapps.list"),
+          ("[Default Applications]\n" + type + "=viewer.desktop;\n").toUtf8());
+    plugin("document.whp", "text=Document\n1=%whplugindir%/notes 1.txt\n1.param=--page \"3 and 4\"\n");
+    startProgram();
+    openFamily();
+    TScriptedMessageBoxes boxes;
+    run(QStringLiteral("Document"));
+    const QString record = QDir(folder).filePath(QStringLiteral("args.json"));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(record) && clock.elapsed() < 10000)
+        QTest::qWait(20);
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << boxes.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).array().toVariantList(),
+              QVariantList({QStringLiteral("--view"), document, QStringLiteral("--page"), QStringLiteral("3 and 4")}));
 }
 
 TEST_F(PluginToolsTest, FileCommandsKeepOffTheOpenFamilyAndDeleteToTheTrash)
