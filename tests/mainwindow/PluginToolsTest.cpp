@@ -142,10 +142,14 @@ TEST(PluginPlaceholders, ExpandInOnePassAndStopAtTheFirstUnknownName)
     for (const auto &c : cases)
         EXPECT_EQ(ExpandPlaceholders(QString::fromUtf8(c.text), file), QString::fromUtf8(c.expected))
             << c.text;
-    // The program's own names win over environment variables.
-    qputenv("OUTFILE", "from the environment");
-    EXPECT_EQ(PlaceholderValue(QStringLiteral("outfile"), QString()), QStringLiteral("/out/a b.ged"));
-    qunsetenv("OUTFILE");
+    // An environment variable of the name comes before the program's own names; the names
+    // of the description file at hand come first of all.
+    qputenv("outfile", "from the environment");
+    qputenv("whpluginfilename", "from the environment too");
+    EXPECT_EQ(PlaceholderValue(QStringLiteral("outfile"), QString()), QStringLiteral("from the environment"));
+    EXPECT_EQ(PlaceholderValue(QStringLiteral("whpluginfilename"), file), QStringLiteral("tool.whp"));
+    qunsetenv("outfile");
+    qunsetenv("whpluginfilename");
     qunsetenv("WZH_TEST_VALUE");
     ToolOutputFile().clear();
 }
