@@ -259,7 +259,6 @@ TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 is not installed (scripts/setup.sh installs it)";
-    wzhtest::XdgSandbox xdg;
     write(QDir(folder).filePath(QStringLiteral("record.py")),
           "import json, os, sys\n"
           "out = os.path.join(os.path.dirname(sys.argv[0]), 'args.json')\n"
@@ -267,7 +266,15 @@ TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt
           "os.replace(out + '.part', out)\n");
     const QString document = QDir(folder).filePath(QStringLiteral("notes 1.txt"));
     write(document, "text\n");
+    plugin("document.whp", "text=Document\n1=%whplugindir%/notes 1.txt\n1.param=--page \"3 and 4\"\n");
+    startProgram();
+    openFamily();
+    // The desktop's associations of this test only (made after the family's settings were read).
+    wzhtest::XdgSandbox xdg;
+    // The system's MIME database names the document's type.
+    qputenv("XDG_DATA_DIRS", (xdg.systemData() + QStringLiteral(":/usr/local/share:/usr/share")).toLocal8Bit());
     const QString type = QMimeDatabase().mimeTypeForFile(document).name();
+    ASSERT_FALSE(type.isEmpty());
     write(xdg.userApplications() + QStringLiteral("/viewer.desktop"),
           ("[Desktop Entry]\nType=Application\nName=Viewer\nExec=python3 " +
            QuoteDesktopExecArgument(QDir(folder).filePath(QStringLiteral("record.py"))) +
@@ -275,9 +282,7 @@ TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt
               .toUtf8());
     write(xdg.configHome() + QStringLiteral("/mimeapps.list"),
           ("[Default Applications]\n" + type + "=viewer.desktop;\n").toUtf8());
-    plugin("document.whp", "text=Document\n1=%whplugindir%/notes 1.txt\n1.param=--page \"3 and 4\"\n");
-    startProgram();
-    openFamily();
+    ASSERT_EQ(DefaultDesktopIdForMimeType(type), QStringLiteral("viewer.desktop")) << type.toStdString();
     TScriptedMessageBoxes boxes;
     run(QStringLiteral("Document"));
     const QString record = QDir(folder).filePath(QStringLiteral("args.json"));
