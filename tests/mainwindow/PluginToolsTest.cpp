@@ -98,6 +98,27 @@ protected:
                 return action->menu() ? action->menu()->actions().value(0) : action;
         return nullptr;
     }
+    /// A python script in the plug-in folder that writes the arguments it got to args.json.
+    void writeRecorder()
+    {
+        write(QDir(folder).filePath(QStringLiteral("record.py")),
+              "import json, os, sys\n"
+              "out = os.path.join(os.path.dirname(sys.argv[0]), 'args.json')\n"
+              "open(out + '.part', 'w').write(json.dumps(sys.argv[1:]))\n"
+              "os.replace(out + '.part', out)\n");
+    }
+    /// The arguments the recorder got, once it has written them (empty after ten seconds).
+    QVariantList recordedArguments() const
+    {
+        const QString record = QDir(folder).filePath(QStringLiteral("args.json"));
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(record) && clock.elapsed() < 10000)
+            QTest::qWait(20);
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array().toVariantList()
+                                              : QVariantList();
+    }
     /// Runs the plug-in's script and waits until it has ended.
     void run(const QString &caption)
     {
@@ -222,11 +243,7 @@ TEST_F(PluginToolsTest, AnExportReachesTheProgramAsOneArgument)
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 is not installed (scripts/setup.sh installs it)";
-    write(QDir(folder).filePath(QStringLiteral("record.py")),
-          "import json, os, sys\n"
-          "out = os.path.join(os.path.dirname(sys.argv[0]), 'args.json')\n"
-          "open(out + '.part', 'w').write(json.dumps(sys.argv[1:]))\n"
-          "os.replace(out + '.part', out)\n");
+    writeRecorder();
     plugin("export.whp",
            "text=Export\n"
            "1=$makedir(%whplugindir%/out dir)\n"
@@ -241,15 +258,7 @@ TEST_F(PluginToolsTest, AnExportReachesTheProgramAsOneArgument)
     EXPECT_TRUE(QFile::exists(expectedFile)) << boxes.Texts().join(u'\n').toStdString();
     // The export leaves the open family with its own file.
     EXPECT_EQ(OpenFamilyFileName(), familyFile);
-    const QString record = QDir(folder).filePath(QStringLiteral("args.json"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(record) && clock.elapsed() < 10000)
-        QTest::qWait(20);
-    QFile file(record);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonArray args = QJsonDocument::fromJson(file.readAll()).array();
-    EXPECT_EQ(args.toVariantList(),
+    EXPECT_EQ(recordedArguments(),
               QVariantList({expectedFile, QStringLiteral("two words"), QStringLiteral("'single'"),
                             QStringLiteral("plain;$HOME")}));
 }
@@ -259,11 +268,7 @@ TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 is not installed (scripts/setup.sh installs it)";
-    write(QDir(folder).filePath(QStringLiteral("record.py")),
-          "import json, os, sys\n"
-          "out = os.path.join(os.path.dirname(sys.argv[0]), 'args.json')\n"
-          "open(out + '.part', 'w').write(json.dumps(sys.argv[1:]))\n"
-          "os.replace(out + '.part', out)\n");
+    writeRecorder();
     const QString document = QDir(folder).filePath(QStringLiteral("notes 1.txt"));
     write(document, "text\n");
     plugin("document.whp", "text=Document\n1=%whplugindir%/notes 1.txt\n1.param=--page \"3 and 4\"\n");
@@ -285,14 +290,7 @@ TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt
     ASSERT_EQ(DefaultDesktopIdForMimeType(type), QStringLiteral("viewer.desktop")) << type.toStdString();
     TScriptedMessageBoxes boxes;
     run(QStringLiteral("Document"));
-    const QString record = QDir(folder).filePath(QStringLiteral("args.json"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(record) && clock.elapsed() < 10000)
-        QTest::qWait(20);
-    QFile file(record);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << boxes.Texts().join(u'\n').toStdString();
-    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).array().toVariantList(),
+    EXPECT_EQ(recordedArguments(),
               QVariantList({QStringLiteral("--view"), document, QStringLiteral("--page"), QStringLiteral("3 and 4")}));
 }
 
