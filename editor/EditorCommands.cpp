@@ -142,6 +142,7 @@ void InstallEditor()
     };
     hooks.EditPersonMedia = [](TPerson *person) { EditPersonCommand(MainWindow(), person, StartPageMedia); };
     hooks.NewFirstPerson = [] { NewPersonCommand(MainWindow(), false); };
+    hooks.InputModeChosen = [](int mode) { EingabeForm().ShowInputModePage(mode); };
     TRelativeHooks &relatives = RelativeHooks();
     relatives.AddParent = [](TPerson *person, int which) {
         return EingabeForm().AddParent(person, QString(), true, which);

@@ -406,6 +406,15 @@ void TEingabeForm::inputmodeClick()
     FBusy = false;
 }
 
+void TEingabeForm::ShowInputModePage(int mode)
+{
+    ApplyInputMode();
+    if (mode != 0 && mode != 1)
+        return;
+    QSignalBlocker block(PageControlMain);
+    PageControlMain->setCurrentIndex(mode == 0 ? PageTimeline : PageBasics);
+}
+
 // ---- show and store ----------------------------------------------------------------------------
 
 void TEingabeForm::SetPageImage(QWidget *page, bool filled)

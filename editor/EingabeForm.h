@@ -129,6 +129,9 @@ public:
     /// A page was opened: fills it.
     void PageControlMainChange(int index);
     void inputmodeClick();
+    /// After the input mode was chosen from the main window: read only (0) opens on the
+    /// timeline, simple (1) on quick entry; complete (2) keeps the page.
+    void ShowInputModePage(int mode);
 
     /// Stores the edited person and shows the target in its place; false when the store
     /// refused (the target is not shown then). The edited person itself only stays. In a

@@ -18,6 +18,8 @@ struct TEditorHooks {
     std::function<void(TPerson *person)> EditPersonMedia;
     /// Asks for the first person of a new family and opens the editor on it (File, New).
     std::function<void()> NewFirstPerson;
+    /// The input mode was chosen anew: the editor takes the page that mode starts on.
+    std::function<void(int inputMode)> InputModeChosen;
 };
 
 /// The one set of editor hooks of the program.

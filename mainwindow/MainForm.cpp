@@ -26,6 +26,7 @@
 #include "localisation/ui/OptionenForm.h"
 #include "localisation/ui/UpdateForm.h"
 #include "mainwindow/BackgroundSave.h"
+#include "mainwindow/EditorHooks.h"
 #include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/GedcomFehlerForm.h"
@@ -34,6 +35,8 @@
 #include "mainwindow/KalenderForm.h"
 #include "mainwindow/NaviCommands.h"
 #include "mainwindow/NavigatorPrint.h"
+#include "mainwindow/NaviModel.h"
+#include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/TBAnpassenForm.h"
 #include "mainwindow/ToolbarVisibility.h"
@@ -445,8 +448,15 @@ void TMainForm::LanguageItemClick(int index)
     const TLanguageDefaults old = CurrentLanguageDefaults();
     if (!LanguageClick(index))
         return;
-    // Settings that still hold the old language's words follow the new language; the user's own stay.
+    // The nine text symbols follow the language, also where the user had set them; the chart
+    // title follows where it still holds the old language's words.
+    ResetTextBlockTexts();
     FollowLanguageInDefaults(old);
+    NaviRenderCache().InvalidateAllNaviTexts();
+    if (TPerson *centre = !NavigatorPanel->isHidden() ? NavigatorPanel->Model().Centre() : nullptr) {
+        CurrentFamily().MoveCurrentPerson(centre);
+        ShowPerson(centre);
+    }
     UpdateStatusBar();
 }
 
@@ -579,6 +589,9 @@ void TMainForm::EigenschaftenClick()
     if (form.exec() == QDialog::Accepted) {
         UpdateCaption();
         UpdateMenuStates();
+        // The start person and the privacy marks may have changed what the navigator shows.
+        if (CurrentFamily().CurrentPerson)
+            ShowPerson(CurrentFamily().CurrentPerson);
     }
 }
 
@@ -608,7 +621,8 @@ void TMainForm::MenuItem1berWurzelhainClick()
 void TMainForm::InputmodeClick()
 {
     TInputmodeForm form(this);
-    form.exec();
+    if (form.exec() == QDialog::Accepted && EditorHooks().InputModeChosen)
+        EditorHooks().InputModeChosen(Settings().Allgemein.InputMode);
 }
 
 void TMainForm::Optionen1Click()
@@ -623,6 +637,10 @@ void TMainForm::Optionen1Click()
         InternetSearchLink().AfterOptions();
     if (bigIcons != Settings().Allgemein.BigIcons || iconText != Settings().Allgemein.IconText)
         ApplyToolbarLook();
+    // Name order, colours, symbols and privacy options change what the navigator shows.
+    NaviRenderCache().InvalidateAllNaviTexts();
+    if (CurrentFamily().CurrentPerson)
+        ShowPerson(CurrentFamily().CurrentPerson);
     UpdateMenuStates();
 }
 

@@ -77,7 +77,7 @@ const MenuRow kMenuTree[] = {
     S,
     {"Datenangleichen", "Daten angleichen...", "F7"},
     {"BearbeitenFamiliesortieren", "Familie &sortieren", "Ctrl+Shift+S"},
-    {"Verschmelzen", "&Verschmelzen..."},
+    {"Verschmelzen", "Personen &zusammenführen..."},
     S,
     {"Ortsverwaltung", "Ortsverwaltung..."},
     {"Quellenverwaltung", "Quellenverwaltung..."},

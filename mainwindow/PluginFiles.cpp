@@ -134,6 +134,10 @@ QString PlaceholderValue(const QString &name, const QString &pluginFile)
         if (key == QLatin1String("whpluginfilenameonly"))
             return info.completeBaseName();
     }
+    // An environment variable of the name comes first, then the program's own names.
+    const QString variable = qEnvironmentVariable(name.toLocal8Bit().constData());
+    if (!variable.isEmpty())
+        return variable;
     const QString out = ToolOutputFile();
     const int langId = CurrentLangId();
     const QList<std::pair<const char *, std::function<QString()>>> names{
@@ -158,9 +162,6 @@ QString PlaceholderValue(const QString &name, const QString &pluginFile)
     for (const auto &[fixed, value] : names)
         if (key == QLatin1String(fixed))
             return value();
-    const QString variable = qEnvironmentVariable(name.toLocal8Bit().constData());
-    if (!variable.isEmpty())
-        return variable;
     if (key == QLatin1String("temp") || key == QLatin1String("tmp"))
         return QDir::tempPath();
     return {};

@@ -8,9 +8,11 @@
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/MainForm.h"
 #include "model/OpenFileState.h"
+#include "platform/DesktopFileTypes.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMimeDatabase>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -300,6 +302,17 @@ bool TToolScriptRun::RunProgram(const QString &line, const QString &parameters, 
         executable = info.absoluteFilePath();
     else if (!program.contains(u'/') && !info.exists())
         executable = QStandardPaths::findExecutable(program);
+    if (executable.isEmpty() && info.isFile() && !arguments.isEmpty()) {
+        // A document with parameters: the desktop's program for its type gets both.
+        const QString type = QMimeDatabase().mimeTypeForFile(info).name();
+        const QStringList command =
+            DesktopExecCommand(FindDesktopFile(DefaultDesktopIdForMimeType(type)), info.absoluteFilePath(), arguments);
+        if (!command.isEmpty()) {
+            executable = QFileInfo(command.first()).isAbsolute() ? command.first()
+                                                                  : QStandardPaths::findExecutable(command.first());
+            arguments = command.mid(1);
+        }
+    }
     if (executable.isEmpty()) {
         // A document or folder opens in the desktop's program for it; there is nothing to wait for.
         if (info.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())))

@@ -25,11 +25,11 @@
 namespace
 {
 
-/// Opens the editor at the person picked in a manager, at the node given, else as it is.
-void openPicked(TMainForm *form, TPerson *person, TMyData *node)
+/// Opens the editor at the person picked in a manager, at the node given, else on the page.
+void openPicked(TMainForm *form, TPerson *person, TMyData *node, int startPage = StartPageNone)
 {
     CurrentFamily().MoveCurrentPerson(person);
-    EditPersonCommand(form, person, StartPageNone, node);
+    EditPersonCommand(form, person, startPage, node);
 }
 
 void afterManager(TMainForm *form)
@@ -99,7 +99,7 @@ void AufgabenverwaltungClick(TMainForm *form)
     window.FillTaskTree();
     if (TPerson *person = window.SelectedPerson) {
         window.SelectedPerson = nullptr;
-        openPicked(form, person, nullptr);
+        openPicked(form, person, nullptr, StartPageTasks);
     } else {
         afterManager(form);
         if (window.PrintList && form)

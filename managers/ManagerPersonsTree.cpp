@@ -1,6 +1,8 @@
 #include "managers/ManagerPersonsTree.h"
 
+#include "fileformats/GedcomTagNames.h"
 #include "foundation/TextUtils.h"
+#include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -12,18 +14,44 @@ namespace
 
 constexpr int PersonRole = Qt::UserRole;
 constexpr int SortKeyRole = Qt::UserRole + 1;
+constexpr int RecordRole = Qt::UserRole + 2;
 
-/// Rows sort by the full name, surname first, without regard to case.
+/// Rows sort by the full name, surname first, without regard to case; records after persons.
 class TPersonItem : public QTreeWidgetItem
 {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem &other) const override
     {
+        const bool record = data(0, RecordRole).toBool();
+        if (record != other.data(0, RecordRole).toBool())
+            return !record;
         return QString::compare(data(0, SortKeyRole).toString(), other.data(0, SortKeyRole).toString(),
                                 Qt::CaseInsensitive) < 0;
     }
 };
+
+/// What a record row says after its kind and xref: the names of a family's persons, or the
+/// record's name or title, or the first line of its text.
+QString RecordSummary(TMyData *record)
+{
+    const QByteArray &type = record->GetTag();
+    if (type == "FAM") {
+        QStringList names;
+        for (int i = 0; i < record->GetChildCount(); ++i) {
+            TMyData *entry = record->GetChild(i);
+            const QByteArray &tag = entry->GetTag();
+            if (tag == "HUSB" || tag == "WIFE" || tag == "CHIL")
+                if (TPerson *person = entry->GetLinkedPerson())
+                    names.append(person->GetFullNameSurnameFirst());
+        }
+        return names.join(QStringLiteral("; "));
+    }
+    for (const char *tag : {"NAME", "TITL", "FILE"})
+        if (const QString value = record->GetValueAt(tag); !value.isEmpty())
+            return value;
+    return record->GetNoteOrSourceText().section(u'\n', 0, 0).left(80);
+}
 
 } // namespace
 
@@ -66,6 +94,26 @@ void FillManagerPersonsTree(QTreeWidget *tree, const QList<TPerson *> &persons)
         rows.append(row);
     }
     tree->addTopLevelItems(rows);
+    tree->setSortingEnabled(true);
+    tree->sortByColumn(0, Qt::AscendingOrder);
+}
+
+void AddManagerRecordRows(QTreeWidget *tree, const QList<TMyData *> &records)
+{
+    tree->setSortingEnabled(false);
+    const TGedcomTagNames *names = GedcomTagNames();
+    for (TMyData *record : records) {
+        const QByteArray &type = record->GetTag();
+        QString text = (names ? names->GetTagDisplayName(type) : QString::fromLatin1(type)) + u' ' +
+                       QString::fromLatin1(record->GetXref());
+        if (const QString summary = RecordSummary(record); !summary.isEmpty())
+            text += QStringLiteral(": ") + summary;
+        auto *row = new TPersonItem(QStringList{text});
+        row->setData(0, RecordRole, true);
+        row->setData(0, SortKeyRole, text);
+        row->setToolTip(0, text);
+        tree->addTopLevelItem(row);
+    }
     tree->setSortingEnabled(true);
     tree->sortByColumn(0, Qt::AscendingOrder);
 }

@@ -182,6 +182,12 @@ private:
     int tabsWidth() const;
     bool checkCoordinateRange(QLineEdit *decimal, double limit, const QByteArray &axisKey);
     void storeRecordFields(TMyData *record);
+    /// A new place typed under a known name: where the known place's record already holds
+    /// something else in a typed field, asks whether the typed value replaces it (No keeps
+    /// the known value, Cancel keeps the new place on screen: false).
+    bool keepTypedFieldsOver(TMyData *existing, const QString &name);
+    /// The caption the user sees for a field: its group box, else its page's tab.
+    QString fieldCaption(QWidget *control) const;
     void storeCoordinates(TMyData *record);
     bool renameShownPlace(const QString &oldName, const QString &newName, bool &joined);
     TMyData *joinShownPlace(const QString &oldName, const QString &targetName);

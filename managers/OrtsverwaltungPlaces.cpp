@@ -23,6 +23,7 @@
 #include "tools/DelListForm.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace
 {
@@ -248,21 +251,22 @@ bool TOrtsverwaltungForm::StorePlace()
     if (!db)
         return true;
     const QString typed = OrtsnameEdit->text();
+    bool joinedExisting = false;
     if (m_state == -1) {
-        if (!indexKey(typed).isEmpty()) {
-            // The index knows the name already: that place is shown, its fields stay as they are.
-            const QString key = indexKey(typed);
+        if (const QString key = indexKey(typed); !key.isEmpty()) {
+            // The index knows the name already: what was typed goes into that place.
+            const TOrteBackList *existing = FindPlaceEntry(key);
+            if (!keepTypedFieldsOver(existing ? locationRecord(existing->LocationXref) : nullptr, key))
+                return false;
             if (FPlaceRecord)
                 delete FPlaceRecord;
             FPlaceRecord = nullptr;
-            m_state = -2;
-            if (m_inShowPlace)
-                FPendingPlaceName = key;
-            else
-                ShowPlace(key);
-            return true;
-        }
-        if (FPlaceRecord) {
+            OrtsnameEdit->setText(key); // the known spelling stays: no rename
+            m_state = 0;
+            m_entryName = key;
+            selectListName(key);
+            joinedExisting = true;
+        } else if (FPlaceRecord) {
             QByteArray xref = FPlaceRecord->GetXref();
             if (xref.isEmpty() || db->FindRecord("_LOC", QByteArrayView(xref)) != FPlaceRecord) {
                 xref = db->CreateRecordWithNewXref("_LOC");
@@ -272,12 +276,14 @@ bool TOrtsverwaltungForm::StorePlace()
         } else {
             AddPersonPlace(typed, nullptr);
         }
-        reloadListItems();
-        OrtsnameEdit->setModified(false);
-        m_state = 0;
-        m_entryName = indexKey(typed);
-        selectListName(m_entryName);
-        SetDataChanged(true);
+        if (!joinedExisting) {
+            reloadListItems();
+            OrtsnameEdit->setModified(false);
+            m_state = 0;
+            m_entryName = indexKey(typed);
+            selectListName(m_entryName);
+            SetDataChanged(true);
+        }
     }
     if (QString::compare(m_entryName, m_transientName, Qt::CaseInsensitive) == 0)
         m_transientName.clear(); // stored: the place stays
@@ -331,7 +337,95 @@ bool TOrtsverwaltungForm::StorePlace()
     OKImage->setEnabled(false);
     clearModifiedFlags();
     updateCountLabel();
+    if (joinedExisting && !m_inShowPlace)
+        ShowPlace(m_entryName); // the place with everything it holds now
     return true;
+}
+
+bool TOrtsverwaltungForm::keepTypedFieldsOver(TMyData *existing, const QString &name)
+{
+    if (!existing)
+        return true;
+    TAllData *db = GetAllData();
+    auto shownText = [db, existing](const char *tag, const char *linkType) {
+        QString text = existing->GetValueAt(tag);
+        if (IsXref(text)) {
+            const TMyData *linked = db ? db->FindRecord(linkType, QStringView(text)) : nullptr;
+            text = linked ? (QByteArrayView(linkType) == "SOUR" ? linked->GetValueAt("TITL")
+                                                                : linked->GetNoteOrSourceText())
+                          : QString();
+        }
+        return text;
+    };
+    struct Field {
+        bool typed;
+        QString typedText;
+        QString existingText;
+        QWidget *control;
+        std::function<void()> keepExisting;
+    };
+    TMyData typedCoordinates;
+    bool coordinates = FHemisphereChanged;
+    for (const QLineEdit *edit : {BreiteGrad, BreiteMinute, BreiteSekunde, LaengeGrad, LaengeMinute,
+                                  LaengeSekunde, BreiteDezimalEdit, LaengeDezimalEdit})
+        coordinates = coordinates || edit->isModified();
+    if (coordinates)
+        storeCoordinates(&typedCoordinates);
+    auto coordinateText = [](const TMyData *record) {
+        const QString pair = record->GetValueAt("MAP.LATI") + u' ' + record->GetValueAt("MAP.LONG");
+        return pair.trimmed().isEmpty() && (record->HasChild("MAP") || record->HasChild("_MAIDENHEAD"))
+                   ? record->GetValueAt("MAP") + record->GetValueAt("_MAIDENHEAD")
+                   : pair.trimmed();
+    };
+    const QList<Field> fields = {
+        {MemoAnmerk->document()->isModified(), MemoAnmerk->toPlainText(), shownText("NOTE", "NOTE"), MemoAnmerk,
+         [this] { MemoAnmerk->document()->setModified(false); }},
+        {MemoQuell->document()->isModified() && !MemoQuell->isReadOnly(), MemoQuell->toPlainText(),
+         shownText("SOUR", "SOUR"), MemoQuell, [this] { MemoQuell->document()->setModified(false); }},
+        {PLZEdit->isModified(), PLZEdit->text(),
+         existing->HasChild("POST") ? existing->GetValueAt("POST") : existing->GetValueAt("_POST"), PLZEdit,
+         [this] { PLZEdit->setModified(false); }},
+        {_GOVEdit->isModified(), _GOVEdit->text(), existing->GetValueAt("_GOV"), _GOVEdit,
+         [this] { _GOVEdit->setModified(false); }},
+        {coordinates, coordinateText(&typedCoordinates), coordinateText(existing), TSKoordinaten, [this] {
+             for (QLineEdit *edit : {BreiteGrad, BreiteMinute, BreiteSekunde, LaengeGrad, LaengeMinute,
+                                     LaengeSekunde, BreiteDezimalEdit, LaengeDezimalEdit})
+                 edit->setModified(false);
+             FHemisphereChanged = false;
+         }},
+    };
+    QStringList differing;
+    QList<const Field *> conflicts;
+    for (const Field &field : fields) {
+        if (field.typed && field.typedText.isEmpty()) {
+            field.keepExisting(); // a field left empty never empties the known place
+        } else if (field.typed && !field.existingText.isEmpty() && field.typedText != field.existingText) {
+            differing.append(fieldCaption(field.control));
+            conflicts.append(&field);
+        }
+    }
+    if (conflicts.isEmpty())
+        return true;
+    const int answer =
+        ShowAppMessageBox(FormatLangTextStrStr("PlaceFieldsDiffer", name, differing.join(QStringLiteral(", "))),
+                          MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer != IDYES)
+        for (const Field *field : conflicts)
+            field->keepExisting();
+    return true;
+}
+
+QString TOrtsverwaltungForm::fieldCaption(QWidget *control) const
+{
+    for (QWidget *w = control; w; w = w->parentWidget()) {
+        if (auto *box = qobject_cast<QGroupBox *>(w))
+            return box->title();
+        if (const int tab = PageControlMain->indexOf(w); tab >= 0)
+            return PageControlMain->tabText(tab).remove(u'&');
+    }
+    return QString();
 }
 
 bool TOrtsverwaltungForm::renameShownPlace(const QString &oldName, const QString &newName, bool &joined)

@@ -464,10 +464,16 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
 void TQuellenverwaltungForm::fillPersonsTree()
 {
     QList<TPerson *> persons;
-    if (CurrentSource)
+    QList<TMyData *> records;
+    if (CurrentSource) {
         persons = PersonsCitingSource(GetFirstPersonInChain(CurrentFamily().PersonChainHead),
                                       QString::fromLatin1(CurrentSource->GetXref()));
+        if (const TAllData *db = GetAllData())
+            records = RecordsCitingSource(*db, CurrentSource->GetXref());
+    }
     FillManagerPersonsTree(PersonsTree, persons);
+    // Families without partners, places, notes, media and other sources cite it too.
+    AddManagerRecordRows(PersonsTree, records);
 }
 
 void TQuellenverwaltungForm::updateTabIcons()

@@ -58,8 +58,7 @@ void TQuellenverwaltungForm::SourceDelClick()
 {
     const int row = QuellenListBox->currentRow();
     TMyData *record = SourceAt(row);
-    if (!record || record != CurrentSource ||
-        !askYesNo(FormatLangTextStr("RemoveSource", GetSourceAbbreviation(record))))
+    if (!record || record != CurrentSource || !askYesNo(GetLangText("RemoveLink")))
         return;
     if (CollectCitedSources(*GetAllData()).Contains(record->GetXref())) {
         SourcePageControl->setCurrentWidget(SourcePersonsTabSheet);

@@ -73,6 +73,24 @@ QList<TPerson *> PersonsCitingSource(TPerson *head, const QString &xref)
     return persons;
 }
 
+QList<TMyData *> RecordsCitingSource(const TAllData &db, const QByteArray &xref)
+{
+    QList<TMyData *> records;
+    forEachNodeBelowRecords(db, [&](TMyData *record, TMyData *node) {
+        if (!isSourceLink(node) || !XrefText::EqualIgnoringCase(xrefOf(node), xref))
+            return;
+        if (!records.isEmpty() && records.back() == record)
+            return;
+        const QByteArray &type = record->GetTag();
+        if (type == "INDI" || (type == "SOUR" && XrefText::EqualIgnoringCase(record->GetXref(), xref)))
+            return;
+        if (type == "FAM" && (record->GetHusband() || record->GetWife()))
+            return;
+        records.append(record);
+    });
+    return records;
+}
+
 int RemoveSourceLinks(TAllData &db, const TXrefSet &xrefs)
 {
     std::vector<TMyData *> doomed;

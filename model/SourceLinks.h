@@ -9,6 +9,7 @@
 #include <QString>
 
 class TAllData;
+class TMyData;
 class TPerson;
 
 /// Xrefs named by a SOUR link anywhere below any record (facts, families, places, notes,
@@ -18,6 +19,11 @@ TXrefSet CollectCitedSources(const TAllData &db);
 /// The persons of the chain (head: any of its persons) whose record, or a family they are partner of, holds a
 /// SOUR link to the xref; in chain order.
 QList<TPerson *> PersonsCitingSource(TPerson *head, const QString &xref);
+
+/// The other records that hold a SOUR link to the xref, in record-type and list order: every
+/// record but the persons and the families with a partner (those show through the persons
+/// of PersonsCitingSource), and never the source itself.
+QList<TMyData *> RecordsCitingSource(const TAllData &db, const QByteArray &xref);
 
 /// Destroys every SOUR link naming one of the xrefs in every record; the persons that held
 /// one are marked changed. Returns the number of links removed.

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -325,6 +326,90 @@ QString FindDesktopFile(const QString &desktopId)
         }
     }
     return QString();
+}
+
+namespace
+{
+
+/// The arguments of an Exec value (key-file escapes already undone): split at blanks outside
+/// double quotes; inside them a backslash keeps the next character.
+QStringList splitExecLine(const QString &exec, QList<bool> &quoted)
+{
+    QStringList words;
+    QString word;
+    bool inQuotes = false, started = false, wasQuoted = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (inQuotes) {
+            if (c == u'\\' && i + 1 < exec.size())
+                word += exec[++i];
+            else if (c == u'"')
+                inQuotes = false;
+            else
+                word += c;
+        } else if (c == u'"') {
+            inQuotes = started = wasQuoted = true;
+        } else if (c == u' ' || c == u'\t') {
+            if (started) {
+                words.append(word);
+                quoted.append(wasQuoted);
+            }
+            word.clear();
+            started = wasQuoted = false;
+        } else {
+            word += c;
+            started = true;
+        }
+    }
+    if (started) {
+        words.append(word);
+        quoted.append(wasQuoted);
+    }
+    return words;
+}
+
+} // namespace
+
+QStringList DesktopExecCommand(const QString &desktopFile, const QString &file, const QStringList &extra)
+{
+    QList<bool> quoted;
+    const QStringList words = splitExecLine(ReadDesktopEntryValue(desktopFile, QStringLiteral("Exec")), quoted);
+    if (words.isEmpty())
+        return {};
+    QStringList command;
+    bool placed = false;
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        const QString &word = words[w];
+        if (quoted[w]) {
+            command.append(QString(word).replace(QStringLiteral("%%"), QStringLiteral("%")));
+            continue;
+        }
+        const QString code = word.size() == 2 && word[0] == u'%' ? word.mid(1) : QString();
+        if (code == u"f" || code == u"F" || code == u"u" || code == u"U") {
+            if (!placed)
+                command.append(code.compare(u"u", Qt::CaseInsensitive) == 0
+                                   ? QUrl::fromLocalFile(file).toString()
+                                   : file);
+            placed = true;
+        } else if (!code.isEmpty() && code != u"%") {
+            continue; // %i, %c, %k and the codes no longer in use stand for nothing here
+        } else {
+            QString plain;
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                if (word[i] == u'%' && i + 1 < word.size()) {
+                    if (word[i + 1] == u'%')
+                        plain += u'%';
+                    ++i; // any other code inside a word is dropped
+                } else {
+                    plain += word[i];
+                }
+            }
+            command.append(plain);
+        }
+    }
+    if (!placed)
+        command.append(file);
+    return command + extra;
 }
 
 QString ReadDesktopEntryValue(const QString &desktopFile, const QString &key)

@@ -39,6 +39,11 @@ QByteArray DesktopEntryText(const TDesktopEntry &entry);
 /// The file of a desktop id ("wurzelhain.desktop") in the application folders; ids with "-"
 /// also match files in sub-folders ("kde-foo.desktop" is "kde/foo.desktop"). Empty when missing.
 QString FindDesktopFile(const QString &desktopId);
+/// The command a desktop file's Exec line gives for opening one file: the program first,
+/// then its arguments with the file put in for its field code (%f, %F, %u, %U; appended when
+/// the line has none) and the other field codes dropped, then the extra arguments. Empty when
+/// the file has no Exec line.
+QStringList DesktopExecCommand(const QString &desktopFile, const QString &file, const QStringList &extra);
 /// A value of the group "Desktop Entry" of a desktop file, unescaped; empty when missing.
 QString ReadDesktopEntryValue(const QString &desktopFile, const QString &key);
 

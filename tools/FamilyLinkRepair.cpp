@@ -67,6 +67,13 @@ QByteArrayList XrefsOf(const TAllData &db, const char *type)
     return xrefs;
 }
 
+/// A HUSB, WIFE or CHIL entry as the log names it: "name (xref)", or the xref alone.
+QString EntryText(const TAllData &db, const TMyData *entry)
+{
+    const TPerson *person = db.FindPerson(QStringView(entry->GetValue()));
+    return person ? person->GetPrimaryName() + QStringLiteral(" (") + entry->GetValue() + u')' : entry->GetValue();
+}
+
 bool ContainsNoCase(const QStringList &list, const QString &value)
 {
     return list.contains(value, Qt::CaseInsensitive);
@@ -100,21 +107,32 @@ void TFamilyLinkRepair::CollectFamilyNamers()
     }
 }
 
-bool TFamilyLinkRepair::IsEmptyFamily(TMyData *family) const
+void TFamilyLinkRepair::LeaveForUser(const QString &line)
+{
+    Log(line);
+    ++m_unresolved;
+}
+
+bool TFamilyLinkRepair::IsEmptyFamily(TMyData *family)
 {
     if (!family->HasAtMostOneEntry())
         return false;
     const auto namers = m_familyNamers.constFind(XrefOf(family).toCaseFolded());
     if (namers == m_familyNamers.constEnd())
         return true;
-    for (const QString &person : *namers) {
-        if (!m_db.FindPerson(QStringView(person)))
+    for (const QString &xref : *namers) {
+        TPerson *person = m_db.FindPerson(QStringView(xref));
+        if (!person)
             continue;
         bool isEntry = false;
         for (const char *tag : {"HUSB", "WIFE", "CHIL"})
-            isEntry = isEntry || family->FindChildWithValue(tag, person);
-        if (!isEntry)
+            isEntry = isEntry || family->FindChildWithValue(tag, xref);
+        if (!isEntry) {
+            Log(NameOf(person) + QStringLiteral(" (") + xref +
+                QStringLiteral("): verweist noch auf die Familie, Familie mit höchstens einem Eintrag behalten (FAM ") +
+                XrefOf(family) + u')');
             return false;
+        }
     }
     return true;
 }
@@ -197,9 +215,18 @@ bool TFamilyLinkRepair::RepairFamilyEntry(TMyData *family, TMyData *&entry, cons
     }
     // The person lacks the link back; a child of another family keeps this one as a
     // further parent family (adoption, foster family) rather than losing the CHIL line.
+    QStringList otherParents;
+    if (backTag == "FAMC")
+        for (int n = 0; n < p->GetTagCount("FAMC"); ++n)
+            if (const TMyData *other = p->GetNthTagNode("FAMC", n))
+                otherParents.append(QStringLiteral("FAMC ") + other->GetValue());
     p->AddValueAt(backTag, f);
-    Log(NameOf(p) + QStringLiteral(" (") + XrefOf(p) + QStringLiteral("): Familienverbindung hinzugefügt (") +
-        t + u' ' + f + u')');
+    const QString head = NameOf(p) + QStringLiteral(" (") + XrefOf(p) + QStringLiteral("): ");
+    Log(head + QStringLiteral("Familienverbindung hinzugefügt (") + t + u' ' + f + u')');
+    if (!otherParents.isEmpty())
+        Log(head + QStringLiteral("schon Kind einer anderen Familie, (FAMC ") + f +
+            QStringLiteral(") als weitere Elternfamilie behalten, von Hand prüfen (") +
+            otherParents.join(QStringLiteral(", ")) + u')');
     return true;
 }
 
@@ -299,15 +326,23 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
                 slot = !family->FindChild(tag1) ? tag1 : !family->FindChild(tag2) ? tag2 : QByteArray();
             if (slot.isEmpty() || family->FindChild(slot)) {
                 // The partner's place is taken: a second HUSB or WIFE would only be deleted
-                // again, so the link is left for the user.
-                Log(head + QStringLiteral("Familienverbindung von Hand prüfen, Partner schon eingetragen (") +
-                    tag + u' ' + v + u')');
+                // again, so the link is left for the user, with the partners entered.
+                QStringList entered;
+                for (const QByteArray &taken : {tag1, tag2})
+                    if ((slot.isEmpty() || slot == taken) && family->FindChild(taken))
+                        entered.append(EntryText(m_db, family->FindChild(taken)));
+                LeaveForUser(head + QStringLiteral("Familienverbindung von Hand prüfen, Partner schon eingetragen: ") +
+                             entered.join(QStringLiteral(", ")) + QStringLiteral(" (") + tag + u' ' + v + u')');
                 return false;
             }
         }
         family->AddValueAt(slot, p);
+        // A person without a known sex takes the free place instead of losing the link.
+        const bool sexUnknown = !tag2.isEmpty() && person->GetSex() != SexMale && person->GetSex() != SexFemale;
         Log(head + QStringLiteral("Fehlender Familieneintrag ") + QString::fromLatin1(slot) +
-            QStringLiteral(" wiederhergestellt (") + tag + u' ' + v + u')');
+            QStringLiteral(" wiederhergestellt") +
+            (sexUnknown ? QStringLiteral(", Geschlecht unbekannt, Verbindung behalten (") : QStringLiteral(" (")) +
+            tag + u' ' + v + u')');
         return true;
     }
     const QString b = XrefVariant(v);
@@ -343,6 +378,7 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
 
 int TFamilyLinkRepair::Run()
 {
+    m_unresolved = 0;
     int total = 0;
     if (const int n = m_db.TrimXrefValues(); n > 0) {
         Log(QString::number(n) + QStringLiteral(" Links wurden geTRIMt."));
@@ -354,6 +390,8 @@ int TFamilyLinkRepair::Run()
     total += RepairPersons();
     total += RepairChildVariants();
     total += JoinDuplicateFamilies();
+    // The walks before changed, added and removed FAMS and FAMC entries.
+    CollectFamilyNamers();
     total += RepairChildrenAndRoles();
     total += RemoveMissingPartners();
     if (m_hooks.CloseProgress)
@@ -382,7 +420,7 @@ int TFamilyLinkRepair::Run()
     }
     if (m_hooks.CloseProgress)
         m_hooks.CloseProgress();
-    return total;
+    return total + m_unresolved;
 }
 
 int TFamilyLinkRepair::EmptySubmitters()
@@ -592,8 +630,16 @@ int TFamilyLinkRepair::JoinDuplicateFamiliesOf(TPerson *person, bool parents)
                     break;
                 ++total;
                 j = i + 1;
-            } else if (b && IsSameFamily(a, b) && MergeData(a, b)) {
+            } else if (b && IsSameFamily(a, b)) {
                 // Only a family whose contents went over is removed: nothing is lost.
+                if (!MergeData(a, b)) {
+                    LeaveForUser(NameOf(person) + QStringLiteral(" (") + XrefOf(person) +
+                                 (parents ? QStringLiteral("): doppelte Eltern nicht zusammengeführt, von Hand prüfen (")
+                                          : QStringLiteral("): doppelte Partnerschaft nicht zusammengeführt, von Hand prüfen (")) +
+                                 XrefOf(a) + u'/' + XrefOf(b) + u')');
+                    ++j;
+                    continue;
+                }
                 Log(NameOf(person) +
                     (parents ? QStringLiteral(": doppelte Eltern zusammengeführt (")
                              : QStringLiteral(": doppelte Partnerschaft zusammengeführt (")) +

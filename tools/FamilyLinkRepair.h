@@ -53,8 +53,11 @@ public:
     TFamilyLinkRepair(TAllData &db, QStringList &log, TFamilyRepairHooks hooks = {});
 
     /// The whole run over the open file (its persons are those of the person chain).
-    /// Returns the number of repairs; marks the data changed when there were any.
+    /// Returns the number of repairs plus the cases left for the user (Unresolved); marks
+    /// the data changed when it repaired anything.
     int Run();
+    /// Cases the run found but could not mend: each has a log line naming its persons.
+    int Unresolved() const { return m_unresolved; }
 
     // ---- the steps of one record
     /// Brings the family's HUSB, WIFE or CHIL entry into step with the person it names
@@ -78,13 +81,17 @@ public:
 
 private:
     void Log(const QString &line) { m_log.append(line); }
+    /// Logs a case the run leaves for the user and counts it.
+    void LeaveForUser(const QString &line);
     void RemoveFamily(TMyData *family);
-    /// Notes, for each family, the persons that name it by FAMC or FAMS when the run starts.
+    /// Notes, for each family, the persons that name it by FAMC or FAMS; made before the
+    /// family walks, and again after the walks that change those links.
     void CollectFamilyNamers();
     /// True when the family has at most one entry and no person outside its entries names
     /// it: such a person's missing entry is restored by the person step instead, so a
-    /// family that still holds a real child or partner is never deleted.
-    bool IsEmptyFamily(TMyData *family) const;
+    /// family that still holds a real child or partner is never deleted. A family kept for
+    /// that reason is logged with the person naming it.
+    bool IsEmptyFamily(TMyData *family);
     void Phase(const QString &caption, int total, int phase);
     void Step(int total, int index, int phase);
     int EmptySubmitters();
@@ -105,6 +112,7 @@ private:
     TMyData *FindBackEntry(TMyData *family, const QByteArray &tag1, const QByteArray &tag2,
                            const QString &xref) const;
     QHash<QString, QStringList> m_familyNamers; ///< folded family xref -> xrefs of persons naming it
+    int m_unresolved = 0;
 
     // the partner, sex and child-link pass
     void ExchangeMixedUpParents();

@@ -343,17 +343,22 @@ void TPlausiForm::ReparaturClick()
         return ok;
     };
     QStringList lines;
-    const int total = TFamilyLinkRepair(*db, lines, hooks).Run();
+    TFamilyLinkRepair repair(*db, lines, hooks);
+    const int total = repair.Run();
+    const int left = repair.Unresolved();
     progress.close();
     QApplication::restoreOverrideCursor();
     log.AddLines(lines);
-    const QString closing = FormatLangTextCount("XProblemsFixed", total);
+    // Cases left for the user count as well: the log shows them with their persons.
+    const QString closing = left > 0 ? FormatLangTextCountCount("XProblemsFixedYLeft", total - left, left)
+                                     : FormatLangTextCount("XProblemsFixed", total);
     if (total < 1) {
         ShowAppMessage(closing);
     } else {
         log.SetTitle(closing);
         log.Execute();
-        db->WriteProtected = true;
+        if (total > left)
+            db->WriteProtected = true;
     }
     if (isVisible()) {
         RunPlausibilityCheck(true);

@@ -11,7 +11,6 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
-#include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
@@ -192,18 +191,13 @@ void TVerschmelzerForm::VerschmolzenListDblClick()
 
 void TVerschmelzerForm::PruefenClick()
 {
-    // Values the merge could not make one are joined by " ; ": the search over every field
-    // finds the persons that hold such a value, whatever the user's search options say.
-    TSearchSettings &options = Settings().Search;
-    const TSearchSettings kept = options;
-    options.MinOneTerm = true;
-    options.CompleteField = options.CompleteWords = options.Phonetic = options.UpperLowerCase = false;
+    // Values the merge could not make one are joined by " ; ": the search finds the persons
+    // that hold such a value, with the search options the user set.
     if (TAllData *db = GetAllData()) {
         db->SearchTerms.clear();
         db->SearchTerms.append({QStringLiteral(" ; "), false});
     }
     SearchPersonsIntoGroup(true, false);
-    options = kept;
     TPersonGroupNode *first = CurrentFamily().PersonGroupHead;
     while (first && first->Prev)
         first = first->Prev;

@@ -268,6 +268,45 @@ TEST_F(EditorProgramTest, ShowingAPersonOfARealFileChangesNothing)
     }
 }
 
+TEST_F(EditorProgramTest, TheInputModeChosenFromTheMainMenuSetsTheEditorsPage)
+{
+    const QString path = folder.filePath(QStringLiteral("family.ged"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n0 TRLR\n");
+    }
+    {
+        TScriptedMessageBoxes boxes{IDNO, IDNO}; // keep the file's dates as they are
+        ASSERT_TRUE(form->OpenFileByName(path));
+    }
+    TPerson *anna = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    ASSERT_NE(anna, nullptr);
+    Settings().Allgemein.InputmodeQuestion = true; // asked once already
+    struct Row {
+        int chosen;
+        int page;
+    };
+    for (const Row row : {Row{1, PageBasics}, Row{2, PageNotes}, Row{0, PageTimeline}}) {
+        SCOPED_TRACE(row.chosen);
+        Settings().Allgemein.InputMode = 1;
+        WhenShown<TEingabeForm>([](TEingabeForm *e) { e->reject(); });
+        EditPersonCommand(form.get(), anna, StartPageNotes);
+        WhenShown<TInputmodeForm>([row](TInputmodeForm *d) {
+            (row.chosen == 0 ? d->rb_readonly : row.chosen == 1 ? d->rb_simple : d->rb_complete)->setChecked(true);
+            d->OK->click();
+        });
+        form->Item("inputmode")->trigger();
+        int page = -1;
+        WhenShown<TEingabeForm>([&page](TEingabeForm *e) {
+            page = e->PageControlMain->currentIndex();
+            e->reject();
+        });
+        EditPersonCommand(form.get(), anna, StartPageNone);
+        EXPECT_EQ(page, row.page);
+    }
+}
+
 TEST_F(EditorProgramTest, ThePlausibilityFindingKeepsTheEditorOnThePerson)
 {
     Settings().Allgemein.InputmodeQuestion = true;

@@ -616,9 +616,9 @@ TEST_F(MainFormTest, ALanguageItemSwitchesAndTheLanguagesSymbolsFollowIt)
     Settings().Textbausteine.eingesegnet = QStringLiteral("mine");
     Settings().Tafel.TafelUeberschriftText = GetLangText("MyFamily");
     form->LanguageItemClick(english);
-    // The user's own symbols stay; a word of the old language becomes the new language's.
-    EXPECT_EQ(Settings().Textbausteine.geboren, QStringLiteral("x"));
-    EXPECT_EQ(Settings().Textbausteine.eingesegnet, QStringLiteral("mine"));
+    // The symbols follow the language, also those the user had set.
+    EXPECT_EQ(Settings().Textbausteine.geboren, QStringLiteral("*"));
+    EXPECT_EQ(Settings().Textbausteine.eingesegnet, GetLangText("blessed"));
     EXPECT_EQ(Settings().Textbausteine.Geburtsname, GetLangText("BirthNameTag"));
     EXPECT_NE(Settings().Textbausteine.Geburtsname, germanBirthName);
     EXPECT_EQ(Settings().Tafel.TafelUeberschriftText, QStringLiteral("My family"))

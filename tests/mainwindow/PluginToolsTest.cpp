@@ -12,6 +12,9 @@
 #include "mainwindow/ToolScripts.h"
 #include "mainwindow/ToolsMenu.h"
 #include "model/AllData.h"
+#include "platform/DesktopFileTypes.h"
+
+#include "common/XdgSandbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -94,6 +98,27 @@ protected:
                 return action->menu() ? action->menu()->actions().value(0) : action;
         return nullptr;
     }
+    /// A python script in the plug-in folder that writes the arguments it got to args.json.
+    void writeRecorder()
+    {
+        write(QDir(folder).filePath(QStringLiteral("record.py")),
+              "import json, os, sys\n"
+              "out = os.path.join(os.path.dirname(sys.argv[0]), 'args.json')\n"
+              "open(out + '.part', 'w').write(json.dumps(sys.argv[1:]))\n"
+              "os.replace(out + '.part', out)\n");
+    }
+    /// The arguments the recorder got, once it has written them (empty after ten seconds).
+    QVariantList recordedArguments() const
+    {
+        const QString record = QDir(folder).filePath(QStringLiteral("args.json"));
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(record) && clock.elapsed() < 10000)
+            QTest::qWait(20);
+        QFile file(record);
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array().toVariantList()
+                                              : QVariantList();
+    }
     /// Runs the plug-in's script and waits until it has ended.
     void run(const QString &caption)
     {
@@ -138,10 +163,14 @@ TEST(PluginPlaceholders, ExpandInOnePassAndStopAtTheFirstUnknownName)
     for (const auto &c : cases)
         EXPECT_EQ(ExpandPlaceholders(QString::fromUtf8(c.text), file), QString::fromUtf8(c.expected))
             << c.text;
-    // The program's own names win over environment variables.
-    qputenv("OUTFILE", "from the environment");
-    EXPECT_EQ(PlaceholderValue(QStringLiteral("outfile"), QString()), QStringLiteral("/out/a b.ged"));
-    qunsetenv("OUTFILE");
+    // An environment variable of the name comes before the program's own names; the names
+    // of the description file at hand come first of all.
+    qputenv("outfile", "from the environment");
+    qputenv("whpluginfilename", "from the environment too");
+    EXPECT_EQ(PlaceholderValue(QStringLiteral("outfile"), QString()), QStringLiteral("from the environment"));
+    EXPECT_EQ(PlaceholderValue(QStringLiteral("whpluginfilename"), file), QStringLiteral("tool.whp"));
+    qunsetenv("outfile");
+    qunsetenv("whpluginfilename");
     qunsetenv("WZH_TEST_VALUE");
     ToolOutputFile().clear();
 }
@@ -214,11 +243,7 @@ TEST_F(PluginToolsTest, AnExportReachesTheProgramAsOneArgument)
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 is not installed (scripts/setup.sh installs it)";
-    write(QDir(folder).filePath(QStringLiteral("record.py")),
-          "import json, os, sys\n"
-          "out = os.path.join(os.path.dirname(sys.argv[0]), 'args.json')\n"
-          "open(out + '.part', 'w').write(json.dumps(sys.argv[1:]))\n"
-          "os.replace(out + '.part', out)\n");
+    writeRecorder();
     plugin("export.whp",
            "text=Export\n"
            "1=$makedir(%whplugindir%/out dir)\n"
@@ -233,17 +258,40 @@ TEST_F(PluginToolsTest, AnExportReachesTheProgramAsOneArgument)
     EXPECT_TRUE(QFile::exists(expectedFile)) << boxes.Texts().join(u'\n').toStdString();
     // The export leaves the open family with its own file.
     EXPECT_EQ(OpenFamilyFileName(), familyFile);
-    const QString record = QDir(folder).filePath(QStringLiteral("args.json"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(record) && clock.elapsed() < 10000)
-        QTest::qWait(20);
-    QFile file(record);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonArray args = QJsonDocument::fromJson(file.readAll()).array();
-    EXPECT_EQ(args.toVariantList(),
+    EXPECT_EQ(recordedArguments(),
               QVariantList({expectedFile, QStringLiteral("two words"), QStringLiteral("'single'"),
                             QStringLiteral("plain;$HOME")}));
+}
+
+TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed (scripts/setup.sh installs it)";
+    writeRecorder();
+    const QString document = QDir(folder).filePath(QStringLiteral("notes 1.txt"));
+    write(document, "text\n");
+    plugin("document.whp", "text=Document\n1=%whplugindir%/notes 1.txt\n1.param=--page \"3 and 4\"\n");
+    startProgram();
+    openFamily();
+    // The desktop's associations of this test only (made after the family's settings were read).
+    wzhtest::XdgSandbox xdg;
+    // The system's MIME database names the document's type.
+    qputenv("XDG_DATA_DIRS", (xdg.systemData() + QStringLiteral(":/usr/local/share:/usr/share")).toLocal8Bit());
+    const QString type = QMimeDatabase().mimeTypeForFile(document).name();
+    ASSERT_FALSE(type.isEmpty());
+    write(xdg.userApplications() + QStringLiteral("/viewer.desktop"),
+          ("[Desktop Entry]\nType=Application\nName=Viewer\nExec=python3 " +
+           QuoteDesktopExecArgument(QDir(folder).filePath(QStringLiteral("record.py"))) +
+           " --view %f %i\nMimeType=" + type + ";\n")
+              .toUtf8());
+    write(xdg.configHome() + QStringLiteral("/mimeapps.list"),
+          ("[Default Applications]\n" + type + "=viewer.desktop;\n").toUtf8());
+    ASSERT_EQ(DefaultDesktopIdForMimeType(type), QStringLiteral("viewer.desktop")) << type.toStdString();
+    TScriptedMessageBoxes boxes;
+    run(QStringLiteral("Document"));
+    EXPECT_EQ(recordedArguments(),
+              QVariantList({QStringLiteral("--view"), document, QStringLiteral("--page"), QStringLiteral("3 and 4")}));
 }
 
 TEST_F(PluginToolsTest, FileCommandsKeepOffTheOpenFamilyAndDeleteToTheTrash)

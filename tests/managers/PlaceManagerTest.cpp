@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -234,16 +235,87 @@ TEST_F(PlaceManagerTest, AddingAPlaceMakesItsRecordAndNeverOverwritesAKnownPlace
     ASSERT_NE(Record("_LOC", entry->LocationXref.constData()), nullptr);
     EXPECT_EQ(Record("_LOC", entry->LocationXref.constData())->GetValueAt("NAME"), QStringLiteral("Neuort"));
 
-    // A name the index holds already (letter case aside) shows that place untouched.
+    // A name the index holds already (letter case aside) makes no second place.
     window.PlaceAddClick();
-    Type(window.OrtsnameEdit, QStringLiteral("bergheim"));
-    window.MemoAnmerk->setPlainText(QStringLiteral("überschrieben?"));
-    window.MemoAnmerk->document()->setModified(true);
+    Type(window.OrtsnameEdit, QStringLiteral("altdorf"));
     window.UebernahmeClick();
-    EXPECT_EQ(window.OrtsnameEdit->text(), QStringLiteral("Bergheim"));
-    EXPECT_EQ(window.MemoAnmerk->toPlainText(), QStringLiteral("Am Berg"));
-    EXPECT_EQ(Record("_LOC", "@L1@")->GetValueAt("NOTE"), QStringLiteral("Am Berg"));
+    EXPECT_EQ(window.OrtsnameEdit->text(), QStringLiteral("Altdorf"));
     EXPECT_EQ(window.OrteListBox->count(), items + 1);
+    ExpectIndexAgreesWithData();
+}
+
+namespace
+{
+QString local(const char *number)
+{
+    return QString::fromLatin1(number).replace(u'.', QLocale::system().decimalPoint());
+}
+} // namespace
+
+TEST_F(PlaceManagerTest, APlaceAddedUnderAKnownNameKeepsWhatWasTypedInThatPlace)
+{
+    Open(kFamily);
+    TOrtsverwaltungForm &window = ShowWindow();
+    const int items = window.OrteListBox->count();
+    auto addTyped = [&](const char *name, const char *note, const char *lati, const char *postCode) {
+        window.PlaceAddClick();
+        Type(window.OrtsnameEdit, QString::fromUtf8(name));
+        window.MemoAnmerk->setPlainText(QString::fromUtf8(note));
+        window.MemoAnmerk->document()->setModified(true);
+        Type(window.BreiteDezimalEdit, local(lati));
+        Type(window.LaengeDezimalEdit, local("8.5"));
+        Type(window.PLZEdit, QString::fromLatin1(postCode));
+    };
+    // Altdorf has no record yet: everything typed goes into a new one, nothing is asked.
+    {
+        TScriptedMessageBoxes none;
+        addTyped("altdorf", "Burg am Fluss", "50.75", "01234");
+        window.UebernahmeClick();
+        EXPECT_EQ(none.Count(), 0) << none.Texts().join(u'|').toStdString();
+    }
+    const TOrteBackList *altdorf = FindPlaceEntry(QStringLiteral("Altdorf"));
+    ASSERT_NE(altdorf, nullptr);
+    TMyData *record = Record("_LOC", altdorf->LocationXref.constData());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetValueAt("NOTE"), QStringLiteral("Burg am Fluss"));
+    EXPECT_EQ(record->GetValueAt("MAP.LATI"), QStringLiteral("N50.75"));
+    EXPECT_EQ(record->GetValueAt("MAP.LONG"), QStringLiteral("E8.5"));
+    EXPECT_EQ(record->GetValueAt("_POST"), QStringLiteral("01234"));
+    EXPECT_EQ(Person("@I2@")->GetValueAt("DEAT.PLAC._LOC"), QString::fromLatin1(altdorf->LocationXref))
+        << "the events of the place follow its record";
+    EXPECT_EQ(window.OrtsnameEdit->text(), QStringLiteral("Altdorf"));
+    EXPECT_EQ(window.MemoAnmerk->toPlainText(), QStringLiteral("Burg am Fluss"));
+
+    // Bergheim holds a note and coordinates: No keeps those, the free postal code is written.
+    {
+        TScriptedMessageBoxes boxes{IDNO};
+        addTyped("Bergheim", "Kirche am Hang", "51", "55555");
+        window.UebernahmeClick();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.LastText().contains(window.PageControlMain->tabText(
+            window.PageControlMain->indexOf(window.TSKoordinaten)))) << boxes.LastText().toStdString();
+    }
+    EXPECT_EQ(Record("_LOC", "@L1@")->GetValueAt("NOTE"), QStringLiteral("Am Berg"));
+    EXPECT_EQ(Record("_LOC", "@L1@")->GetValueAt("MAP.LATI"), QStringLiteral("N50.5"));
+    EXPECT_EQ(Record("_LOC", "@L1@")->GetValueAt("_POST"), QStringLiteral("55555"));
+    // Yes replaces them; Cancel stores nothing and leaves the new place on screen.
+    {
+        TScriptedMessageBoxes boxes{IDYES};
+        addTyped("bergheim", "Kirche am Hang", "51", "55555");
+        window.UebernahmeClick();
+    }
+    EXPECT_EQ(Record("_LOC", "@L1@")->GetValueAt("NOTE"), QStringLiteral("Kirche am Hang"));
+    EXPECT_EQ(Record("_LOC", "@L1@")->GetValueAt("MAP.LATI"), QStringLiteral("N51"));
+    {
+        TScriptedMessageBoxes boxes{IDCANCEL};
+        addTyped("Bergheim", "noch eine Kirche", "52", "55555");
+        window.UebernahmeClick();
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    EXPECT_EQ(window.ShownPosition(), -1);
+    EXPECT_EQ(window.MemoAnmerk->toPlainText(), QStringLiteral("noch eine Kirche"));
+    EXPECT_EQ(Record("_LOC", "@L1@")->GetValueAt("NOTE"), QStringLiteral("Kirche am Hang"));
+    EXPECT_EQ(window.OrteListBox->count(), items);
     ExpectIndexAgreesWithData();
 }
 

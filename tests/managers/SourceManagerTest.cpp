@@ -284,6 +284,43 @@ TEST_F(SourceManagerTest, TheHiddenCleanupsAppearWithShiftAndACitedSourceStays)
     EXPECT_EQ(window.QuellenListBox->currentItem()->text(), QStringLiteral("Familienbuch"));
 }
 
+TEST_F(SourceManagerTest, ASourceCitedByOtherRecordsShowsEachOfThemWhenItCannotGo)
+{
+    // Stammbuch is cited only by a family without partners, Chronik only by a place record,
+    // Kirchenbuch by Anna and by her own family (shown through her).
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 FAMC @F2@\n1 FAMS @F1@\n1 BIRT\n2 SOUR @S3@\n"
+         "0 @F1@ FAM\n1 WIFE @I1@\n1 SOUR @S3@\n"
+         "0 @F2@ FAM\n1 CHIL @I1@\n1 MARR\n2 SOUR @S1@\n"
+         "0 @L1@ _LOC\n1 NAME Bergheim\n1 SOUR @S2@\n"
+         "0 @S1@ SOUR\n1 ABBR Stammbuch\n1 TITL Stammbuch\n"
+         "0 @S2@ SOUR\n1 ABBR Chronik\n1 TITL Chronik\n"
+         "0 @S3@ SOUR\n1 ABBR Kirchenbuch\n1 TITL Kirchenbuch");
+    TQuellenverwaltungForm &window = ShowSources();
+    struct Row {
+        const char *source;
+        QStringList rows;
+    };
+    const Row rows[] = {
+        {"Stammbuch", {QStringLiteral("@F2@"), QStringLiteral("Alt, Anna")}},
+        {"Chronik", {QStringLiteral("@L1@"), QStringLiteral("Bergheim")}},
+        {"Kirchenbuch", {QStringLiteral("Alt, Anna")}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.source);
+        clickSource(window, QString::fromLatin1(row.source));
+        window.SourcePageControl->setCurrentIndex(0);
+        TScriptedMessageBoxes boxes{IDYES, IDOK};
+        window.SourceDelClick();
+        EXPECT_EQ(boxes.Texts(), QStringList({GetLangText("RemoveLink"), GetLangText("SourceStillInUse")}));
+        EXPECT_EQ(window.SourcePageControl->currentWidget(), window.SourcePersonsTabSheet);
+        ASSERT_EQ(window.PersonsTree->topLevelItemCount(), 1);
+        const QString text = window.PersonsTree->topLevelItem(0)->text(0);
+        for (const QString &part : row.rows)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    }
+    EXPECT_EQ(window.SourceCount(), 3);
+}
+
 TEST_F(SourceManagerTest, RemovingUnusedSourcesOffersOnlySourcesNoRecordCites)
 {
     Open(kSources);

@@ -10,7 +10,10 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/EditorHooks.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "editor/EingabeForm.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NaviModel.h"
+#include "mainwindow/NavigatorView.h"
 #include "mainwindow/WindowCommands.h"
 #include "managers/StatisticCounts.h"
 #include "managers/Statistik.h"
@@ -293,6 +296,28 @@ TEST_F(StatisticsTest, TheMenuShowsTheWindowAndOpensThePersonsOfAClickedTerm)
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(summary.contains(GetLangText("Death"))) << summary.toStdString();
     EXPECT_TRUE(edited.isEmpty());
+}
+
+TEST_F(StatisticsTest, CancellingTheEditorOnPickedPersonsLeavesTheNavigatorOnItsPerson)
+{
+    Open(kFamily);
+    EditorHooks().EditPerson = keptEditHook; // the real editor
+    TPerson *emil = Person("@I5@");
+    CurrentFamily().MoveCurrentPerson(emil);
+    form->ShowPerson(emil);
+    TPerson *inEditor = nullptr;
+    OnceShown<TStatistikForm>([&](TStatistikForm *window) {
+        OnceShown<TEingabeForm>([&](TEingabeForm *editor) {
+            inEditor = CurrentFamily().CurrentPerson;
+            editor->reject();
+        });
+        window->TagCloudTagClick(QStringLiteral("Schmidt"));
+    });
+    form->Item("Geburtsnamen1")->trigger();
+    EXPECT_EQ(inEditor, Person("@I3@"));
+    EXPECT_EQ(CurrentFamily().CurrentPerson, emil);
+    EXPECT_EQ(form->NavigatorPanel->Model().Centre(), emil);
+    EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
 }
 
 TEST_F(StatisticsTest, TheTableIsSavedAsCsvThatReadsBackCellForCell)

@@ -3,8 +3,10 @@
 // four rules of the automatic tasks with their proposals accepted.
 #include "PlaceManagerSupport.h"
 
+#include "editor/EingabeForm.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "managers/Autotasks.h"
 #include "managers/PersonResultsForm.h"
@@ -174,6 +176,27 @@ TEST_F(TaskManagerTest, BrowsingAndCancelWriteNothing)
     form->Item("Aufgabenverwaltung")->trigger();
     EXPECT_EQ(allValues(), before);
     EXPECT_FALSE(FamilyDataChanged());
+}
+
+TEST_F(TaskManagerTest, APickedTaskOpensTheEditorOnItsTasksPage)
+{
+    Open(kTasks);
+    Settings().Allgemein.InputMode = 2; // the page is offered in complete input mode
+    TPerson *shown = nullptr;
+    int page = -1;
+    OnceShown<TTasksForm>([&](TTasksForm *window) {
+        OnceShown<TEingabeForm>([&](TEingabeForm *editor) {
+            shown = CurrentFamily().CurrentPerson;
+            page = editor->PageControlMain->currentIndex();
+            editor->reject();
+        });
+        window->IndiTaskDataTree->setCurrentItem(rowWithTitle(*window, QStringLiteral("hoch offen")));
+        window->GotoPerson->click();
+    });
+    TScriptedMessageBoxes boxes{IDNO, IDNO}; // no sex to enter now
+    form->Item("Aufgabenverwaltung")->trigger();
+    EXPECT_EQ(shown, Person("@I1@"));
+    EXPECT_EQ(page, int(PageTasks));
 }
 
 TEST_F(TaskManagerTest, StoringWritesTheEditedFieldsInTheTasksOwnStyle)

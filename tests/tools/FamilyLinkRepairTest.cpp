@@ -97,7 +97,9 @@ TEST_F(FamilyLinkRepairTest, AChildOfAnotherFamilyKeepsThisOneAsFurtherParents)
     EXPECT_TRUE(repair.RepairFamilyEntry(fam("@F1@"), entry, "FAMC"));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(p("@I1@")->CountTagChildren("FAMC"), 2);
-    EXPECT_EQ(logText(), "Kind A (@I1@): Familienverbindung hinzugefügt (FAMC @F1@)");
+    EXPECT_EQ(logText(), "Kind A (@I1@): Familienverbindung hinzugefügt (FAMC @F1@)\n"
+                         "Kind A (@I1@): schon Kind einer anderen Familie, (FAMC @F1@) als weitere "
+                         "Elternfamilie behalten, von Hand prüfen (FAMC @F2@)");
     EXPECT_TRUE(CheckLinks(db).isEmpty()) << wzhtest::LinkProblems(db);
 }
 
@@ -120,13 +122,16 @@ TEST_F(FamilyLinkRepairTest, AMissingPartnerEntryGoesIntoTheFreePlaceOnly)
     };
     const Row rows[] = {
         {"", "1 WIFE @I3@", "@I1@",
-         "Karl A (@I1@): Fehlender Familieneintrag HUSB wiederhergestellt (FAMS @F1@)"},
+         "Karl A (@I1@): Fehlender Familieneintrag HUSB wiederhergestellt, Geschlecht unbekannt, Verbindung "
+         "behalten (FAMS @F1@)"},
         {"1 SEX F", "1 HUSB @I3@", "@I3@",
          "Karl A (@I1@): Fehlender Familieneintrag WIFE wiederhergestellt (FAMS @F1@)"},
         {"1 SEX M", "1 HUSB @I3@", "@I3@",
-         "Karl A (@I1@): Familienverbindung von Hand prüfen, Partner schon eingetragen (FAMS @F1@)"},
+         "Karl A (@I1@): Familienverbindung von Hand prüfen, Partner schon eingetragen: Eva B (@I3@) (FAMS "
+         "@F1@)"},
         {"", "1 HUSB @I3@\n1 WIFE @I4@", "@I3@",
-         "Karl A (@I1@): Familienverbindung von Hand prüfen, Partner schon eingetragen (FAMS @F1@)"},
+         "Karl A (@I1@): Familienverbindung von Hand prüfen, Partner schon eingetragen: Eva B (@I3@), Udo C "
+         "(@I4@) (FAMS @F1@)"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.expectedLog);

@@ -14,6 +14,8 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "tools/PlausiRun.h"
+#include "tools/VerschmelzerForm.h"
+#include "localisation/Settings.h"
 
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
@@ -343,6 +345,118 @@ TEST_F(PlausiProgramTest, YesRunsTheRepairAndShowsItsLog)
     EXPECT_EQ(children, QList<TPerson *>{emil});
     EXPECT_TRUE(wzhtest::CheckLinks(*GetAllData()).isEmpty());
     EXPECT_TRUE(CurrentFamily().DataChanged);
+}
+
+/// What one repair run from the Edit menu (Ctrl held, Yes to the question) showed.
+struct TRepairShown {
+    QString title;
+    QStringList lines;
+    QStringList boxes;
+};
+
+TRepairShown RunRepairFromMenu(TMainForm &mainForm)
+{
+    TRepairShown shown;
+    WhenShown([] { return ModalNamed("ProtokollForm"); },
+              [&shown] {
+                  TProtokollForm &log = ProtokollForm();
+                  shown.title = log.Title();
+                  for (int i = 0; i < log.ProtokollList->count(); ++i)
+                      shown.lines.append(log.ProtokollList->item(i)->text());
+                  log.OK->click();
+              });
+    TScriptedMessageBoxes boxes{IDYES, IDOK};
+    mainForm.Item("BearbeitenFehlendeVerbindungen")->trigger();
+    shown.boxes = boxes.Texts();
+    return shown;
+}
+
+TEST_F(PlausiProgramTest, ALinkTheRepairCannotMendIsCountedAndListedWithItsPersonsEveryRun)
+{
+    // Karl names F1 as his family, but F1 has its husband (Udo) and wife already.
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @I2@ INDI\n1 NAME Udo /Neu/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Eva /Neu/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I3@");
+    Hold(Qt::ControlModifier);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const TRepairShown shown = RunRepairFromMenu(*mainForm);
+        EXPECT_EQ(shown.boxes, QStringList{GetLangText("AskFamilyRepair")}) << "no plain 'nothing fixed' box";
+        EXPECT_EQ(shown.title, FormatLangTextCountCount("XProblemsFixedYLeft", 0, 1));
+        const QStringList cases = shown.lines.filter(QStringLiteral("von Hand"));
+        ASSERT_EQ(cases.size(), 1) << shown.lines.join(u'\n').toStdString();
+        EXPECT_TRUE(cases[0].startsWith(QStringLiteral("Karl Alt (@I1@): "))) << cases[0].toStdString();
+        EXPECT_TRUE(cases[0].contains(QStringLiteral("Udo Neu (@I2@)"))) << cases[0].toStdString();
+        EXPECT_TRUE(cases[0].contains(QStringLiteral("FAMS @F1@"))) << cases[0].toStdString();
+    }
+    EXPECT_FALSE(CurrentFamily().DataChanged) << "nothing was changed";
+    EXPECT_FALSE(GetAllData()->WriteProtected);
+}
+
+TEST_F(PlausiProgramTest, TheRepairLogsWhereItKeepsALinkInsteadOfDroppingIt)
+{
+    // Kim (no sex) names F2, which has a wife only; Lena is listed as child of F3 too,
+    // though her parents are F1; F4 loses the child that does not exist, but Mia names it.
+    Open("0 @I1@ INDI\n1 NAME Kim /Alt/\n1 FAMS @F2@\n"
+         "0 @I2@ INDI\n1 NAME Ida /Alt/\n1 SEX F\n1 FAMS @F2@\n"
+         "0 @I3@ INDI\n1 NAME Lena /Alt/\n1 SEX F\n1 FAMC @F1@\n"
+         "0 @I4@ INDI\n1 NAME Paul /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @I5@ INDI\n1 NAME Otto /Pflege/\n1 SEX M\n1 FAMS @F3@\n"
+         "0 @F1@ FAM\n1 HUSB @I4@\n1 CHIL @I3@\n"
+         "0 @F2@ FAM\n1 WIFE @I2@\n"
+         "0 @F3@ FAM\n1 HUSB @I5@\n1 CHIL @I3@\n"
+         "0 @I6@ INDI\n1 NAME Max /Neu/\n1 SEX M\n1 FAMS @F4@\n"
+         "0 @I7@ INDI\n1 NAME Mia /Neu/\n1 SEX F\n1 FAMC @F4@\n"
+         "0 @F4@ FAM\n1 HUSB @I6@\n1 CHIL @I9@");
+    Hold(Qt::ControlModifier);
+    const TRepairShown shown = RunRepairFromMenu(*mainForm);
+    const QString log = shown.lines.join(u'\n');
+    const QStringList expected = {
+        QStringLiteral("Kim Alt (@I1@): Fehlender Familieneintrag HUSB wiederhergestellt, Geschlecht unbekannt, "
+                       "Verbindung behalten (FAMS @F2@)"),
+        QStringLiteral("Lena Alt (@I3@): schon Kind einer anderen Familie, (FAMC @F3@) als weitere Elternfamilie "
+                       "behalten, von Hand prüfen (FAMC @F1@)"),
+        QStringLiteral("Mia Neu (@I7@): verweist noch auf die Familie, Familie mit höchstens einem Eintrag "
+                       "behalten (FAM @F4@)"),
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(shown.lines.contains(line)) << line.toStdString() << "\n" << log.toStdString();
+    TPerson *lena = GetAllData()->FindPerson(QByteArrayView("@I3@"));
+    ASSERT_NE(lena, nullptr);
+    EXPECT_EQ(lena->CountTagChildren("FAMC"), 2);
+    TPerson *mia = GetAllData()->FindPerson(QByteArrayView("@I7@"));
+    ASSERT_NE(mia, nullptr);
+    EXPECT_EQ(mia->GetFather(), GetAllData()->FindPerson(QByteArrayView("@I6@")));
+    EXPECT_EQ(GetAllData()->FindRecord("FAM", QByteArrayView("@F2@"))->GetValueAt("HUSB"), QStringLiteral("@I1@"));
+    EXPECT_TRUE(wzhtest::CheckLinks(*GetAllData()).isEmpty()) << log.toStdString();
+}
+
+TEST_F(PlausiProgramTest, TheMergeReportsCheckSearchesWithTheUsersOwnOptions)
+{
+    // Values a merge could not make one are joined by " ; ".
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 OCCU Bäckerin ; Müllerin\n0 @I2@ INDI\n1 NAME Bernd /Alt/");
+    const TSearchSettings kept = Settings().Search;
+    QList<TPerson *> opened;
+    OpenPersonEditorHook() = [&opened](TPerson *person) { opened.append(person); };
+    for (const bool completeField : {true, false}) {
+        SCOPED_TRACE(completeField);
+        Settings().Search = TSearchSettings();
+        Settings().Search.CompleteField = completeField;
+        opened.clear();
+        TScriptedMessageBoxes boxes{IDOK};
+        VerschmelzerForm().PruefenClick();
+        EXPECT_EQ(Settings().Search.CompleteField, completeField) << "the user's options stay";
+        if (completeField) {
+            EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("NoMatchFound")});
+            EXPECT_TRUE(opened.isEmpty());
+        } else {
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_EQ(opened, QList<TPerson *>{GetAllData()->FindPerson(QByteArrayView("@I1@"))});
+        }
+    }
+    OpenPersonEditorHook() = nullptr;
+    Settings().Search = kept;
 }
 
 TEST_F(PlausiProgramTest, TheQueensFindingsAreSavedWithCrLfAndTheirNames)
