@@ -48,6 +48,9 @@ void CheckDateEntry(QLineEdit *edit)
     const QString text = edit->text().trimmed();
     if (!IsUnreadableDate(text) || edit->property(kWarnedText).toString() == text)
         return;
+    // Told once per entry: a new text in the field (typed or shown) may be told again.
+    if (!edit->property(kWarnedText).isValid())
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { edit->setProperty(kWarnedText, QString()); });
     edit->setProperty(kWarnedText, text);
     const QString example = FormatShortDate(context.shortDateFormat, context.dateSeparator, 1950, 3, 12);
     telling = true;
