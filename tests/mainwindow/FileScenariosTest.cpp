@@ -377,12 +377,13 @@ TEST_F(FileScenariosTest, OpeningAFileChangesNoPersonsChangeDate)
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
         stamped += !p->GetLastChangeText().isEmpty();
     EXPECT_EQ(stamped, 0);
+    SetFamilyDataChanged(false);
     // A person with a change date keeps it, one without stays without, also through the own file.
     const QString ged = folder.filePath(QStringLiteral("chan.ged"));
     {
         QFile file(ged);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n1 CHAN\n2 DATE 1 JAN 2001\n"
+        file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n1 NAME Anna /Alt/\n1 CHAN\n2 DATE 1 JAN 2001\n"
                    "3 TIME 10:11:12\n0 @I2@ INDI\n1 NAME Bernd /Alt/\n0 TRLR\n");
     }
     const QString own = folder.filePath(QStringLiteral("chan.wzh"));
@@ -398,5 +399,6 @@ TEST_F(FileScenariosTest, OpeningAFileChangesNoPersonsChangeDate)
         EXPECT_FALSE(FamilyDataChanged());
         if (file == ged)
             ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
+        SetFamilyDataChanged(false);
     }
 }

@@ -172,7 +172,7 @@ TEST_F(HelpAndWebCommandsTest, SendingByMailWithoutAMailProgramNamesTheFileToAtt
     {
         QFile file(family);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n0 TRLR\n");
+        file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n1 NAME Anna /Alt/\n0 TRLR\n");
     }
     {
         TScriptedMessageBoxes boxes{IDOK, IDOK, IDOK};
