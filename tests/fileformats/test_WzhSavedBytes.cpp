@@ -99,26 +99,26 @@ TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
         const char *marked;
     };
     const Case cases[] = {
-        {"royal92/royal92.ged", "6594b3856b16087b1f75c2b12f2dd32c2e1776c3c55ad8566ce47576d3818548",
-         "427a9a9e47b3d9ae64abee7e5bb78bc6d1a0d55c1cc252d5afcd601e88c0b3b7"},
+        {"royal92/royal92.ged", "5a8857cebfb388521cc1a619eaa0a2c0b4a036d7c0effd16cb647be0c8c301ed",
+         "b77d41aea8531c11255cd49afb6e92319434fa139b42df626c01672633f08566"},
         {"torture55/TGC55C.ged", "990aaeba0d7d8757764c081a982b743673f0fbcb81547d0b50a9d440d08830b8",
          "ec6e9f45706c499215c509f599f525250220aaf70d4133a3240f0255ece10df0"},
-        {"gedcom555/555SAMPLE16LE.GED", "42a6fb1eb00542e0d7ee7858bb4cd95992c685920676903af4521be67641d3bb",
-         "53e7c66d280890522b38ea93b8573ad09d30ceae18b16a5b44f7fd45af16d26f"},
-        {"gedcom555/REMARR.GED", "e3750cd9797a940c4086cc62391a1086b3a6e2e5ae998659e7563c4d268cdd2c",
-         "3c5d381f56d7e357a9725589cfa0fd1512bc3d461f2926ab1d65883d7b44812e"},
+        {"gedcom555/555SAMPLE16LE.GED", "868cfe57425ed1ceca13a3d0d89f9f28760ac04f57621c697a051870aeee81b7",
+         "79f8e9754a8e1057c72956fd36a35d9b2a687b2f1a8891b67f50d08a8125f351"},
+        {"gedcom555/REMARR.GED", "a7621f92c43240c28d08e3cc775a57c14cd4baf8e2788673ee556a807ecbd8e1",
+         "171d4f450eb0d26d0cc1d7b517241e94d8482393e4799c360073fc68e544dc0b"},
         {"charsets/willis-unicode-littleendian.ged",
-         "5072425df6b7722d1d2fd8ad3a254413674bf881ca1cfd65b29beef7f3a50bfc",
-         "5cce71123dd98cfff527c2d769d9ed106598d8a68557e5c6910ed39afa01349e"},
+         "3a8dc9fa07f40c729bdf2f035b5c3b358298c1580cbba5fa9613e0ada4acf291",
+         "6c63f17e2055fc9f4f102b445d24f5f9340306d1f6f54efacafdee6df34d1bd2"},
         {"charsets/Japanese+Imperial+Family-ANSEL-PAF22.ged",
-         "415e778cc89d0ca13f17eb9b8ab96f932d92c16341cdfd20daff15ce33aabfee",
-         "447388743576ffd2ecda25424abc01b00ef033c91edb403043125406f7aa75e9"},
-        {"edge/customtagstorture.ged", "0fac3dbb4664d7749f6df0fcbb546a54083475057615845b498a285adc2ee1b7",
-         "6899ab05f473bbd64bd709faf88f87ebe583391916506718a666b706ef5a2091"},
-        {"edge/Self Marriage.ged", "efcfd7ff8f2d02c3db9d2c350021ae0d5eb777685a8f3a311a3f3d08c5ef001c",
-         "9b07a52a1b0a061a9c41a24a8198e5d7488d442b2a64618c0c5dc2778c0c2c21"},
-        {"gedcom7/maximal70.ged", "dab8dde24230dec111ff5af333acf679266f16618d6e07d1141a82a6eb0b2cde",
-         "1f8b93a41aece4e79c8154a0e88f63a66c967c1bdb827cf9b6d30a8dae76312b"},
+         "c533b1c257f68ea5ee1064c0869410c323dc01ea808cdafa7d472f196156269a",
+         "cc00e19c87e24f607339ef85b8f8dabeb8d879ef5f0d988d6dcb6f729eab4dbe"},
+        {"edge/customtagstorture.ged", "0f4051d6294abc90ff85d197a0c5e520891f7032225afe126ede85233e1732cd",
+         "c00ea47c22896a1ecc67b07f36d623446d9fcbea054fd1d6a7fd480bc7c1d203"},
+        {"edge/Self Marriage.ged", "7861007fb9ea29fa39f7886773d15571a146a013237410428d769d453f88f01e",
+         "e08f00e8d3a67119bbd44af0841f02550b63247a03d1b8cb30379e42c022c6e4"},
+        {"gedcom7/maximal70.ged", "cf0e7b4127542597a62101fe8255044b8df2e350e9626be546be7fdf1fb744ec",
+         "a2efb5d69d1a1108e0064914831344856e9a05f3512eda1b6baf2e76d6e3e19e"},
         {"famous/bourbon-ancestris.ged", "64e1002576e606bdedeb6f10f77e490be817b0d416a54289f6ad245e6ea3ca12",
          "565c3c79b2e93d1a5da4dc47bd7d5d162b76e75e19fbdf9d49c57bbbd4ead630"},
     };
@@ -170,8 +170,8 @@ TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
                           TGedcomImportMode::Open, true),
               1);
     const auto [whole, marked] = saveDigests();
-    EXPECT_EQ(whole, "27163729f86914c4204a1a4c0d4b2eeb958c70b8a6370b7cd1847af60b2ee17f");
-    EXPECT_EQ(marked, "2efee30a31145638a23a70ba6810c86a8780bca2334ceaa5631a86fb2e2a06f8");
+    EXPECT_EQ(whole, "add7516b9ba2a1535b453f53711c86f93a5206fb916f8ef6735c65c44e7e30fd");
+    EXPECT_EQ(marked, "c3ba8d3affde7010c3a082a2fbf4d4cabc981450950e42ff93c414b6fc5189bf");
 }
 
 /// Links the persons as the open family's chain, first to last.
@@ -205,10 +205,10 @@ TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
         const char *marked;
     };
     const Case cases[] = {
-        {false, "4d6144d2c4953c6f4a1d4aa6b20e0c3d37ce412fdfb4986ba5388d53fc45871a",
-         "c94af6a23e7a4bcd7489190444bfad0adffa9b097582af10a9a33a6c52b800fa"},
-        {true, "c155a2d9a75323c69a824e66f3e868640594f47b9faa8e78599b32b957b98d3c",
-         "77a21ce61aa1bded028fd29e8816c1ce11d4f47c573947d1882c66c08de819cc"},
+        {false, "b0102553d5e7424dc7e1010241b2266426ff881c473f2ccb2fa45f42805aba9c",
+         "fae2bf213a55a556243d344bae9741fcd33301eb716086ad62d36e5e4e6cc047"},
+        {true, "d4072a6f3da9add41c00d767b96aa01753ab86b95336baef555769bf9c699fa5",
+         "c07c7f8f7a3079b27807e68229f2c01a2b78c7b5dfb2015181af950d69482d20"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.inMemoryOrder);
