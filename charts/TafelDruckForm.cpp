@@ -627,6 +627,8 @@ void TTafelDruckForm::ApplySystemColors()
 
 void TTafelDruckForm::showEvent(QShowEvent *event)
 {
+    // The switch names the other page in the language shown now.
+    SwitchButton->setText(PageControl2->tabText(1 - PageControl2->currentIndex()));
     FormShow();
     TTntForm::showEvent(event);
     CenterOnMainForm(this);

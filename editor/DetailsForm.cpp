@@ -1,5 +1,7 @@
 #include "editor/DetailsForm.h"
 
+#include "editor/DateEntry.h"
+
 #include "editor/FactPanel.h"
 #include "editor/FamilyFactsPanel.h"
 #include "foundation/DateSort.h"
@@ -38,17 +40,6 @@ std::unique_ptr<TDetailsForm> &instance()
 QString joinNonEmpty(const QString &a, const QString &b)
 {
     return a.isEmpty() ? b : b.isEmpty() ? a : a + QStringLiteral(" - ") + b;
-}
-
-void normaliseDate(QLineEdit *edit)
-{
-    if (!Settings().Allgemein.AutoRepairDates)
-        return;
-    const QString normalised = NormalizeDateEntry(CurrentDateContext(), edit->text());
-    if (normalised != edit->text()) {
-        edit->setText(normalised);
-        edit->setModified(true);
-    }
 }
 
 void hideTab(QTabWidget *control, QWidget *page)
@@ -96,7 +87,7 @@ TDetailsForm::TDetailsForm(QWidget *parent) : TTntForm(parent)
     for (TFactPanel *panel : {PersonPanel, FamilyPanel}) {
         panel->SetTreeShown(false);
         panel->DetailsRules = true;
-        panel->DateExit = [](QLineEdit *edit) { normaliseDate(edit); };
+        panel->DateExit = CheckDateEntry;
         Panels->addWidget(panel);
         // Going to a godparent or witness closes the dialog; the caller shows that person.
         connect(panel, &TFactPanel::GoToPersonRequested, this, [this](TPerson *person) {
@@ -151,7 +142,7 @@ TSecondEventPage TDetailsForm::buildSecondPage(TFactPanel *panel)
     form->addRow(page.ReliLabel2, page._FaktReli2);
     form->addRow(page.NoKnownData2);
     QLineEdit *date = page._FaktDate2;
-    connect(date, &QLineEdit::editingFinished, this, [date] { normaliseDate(date); });
+    connect(date, &QLineEdit::editingFinished, this, [date] { CheckDateEntry(date); });
     auto follow = [this, page] {
         const bool empty = page._FaktDate2->text().isEmpty() && page._FaktPlace2->text().isEmpty();
         page.NoKnownData2->setEnabled(empty);

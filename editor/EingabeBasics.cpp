@@ -1,5 +1,6 @@
 // The quick-entry page of the person editor: names, birth, christening, religion,
 // occupation, one marriage group per own family, death and burial as plain fields.
+#include "editor/DateEntry.h"
 #include "editor/DetailsForm.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
@@ -442,16 +443,7 @@ void TEingabeForm::BasicNameChange()
 
 void TEingabeForm::DatumExit(QLineEdit *edit)
 {
-    if (!Settings().Allgemein.AutoRepairDates)
-        return;
-    const bool wasModified = edit->isModified();
-    const QString text = edit->text();
-    const QString normalised = NormalizeDateEntry(CurrentDateContext(), text);
-    if (normalised == text)
-        return;
-    edit->setText(normalised);
-    edit->setModified(true);
-    Q_UNUSED(wasModified);
+    CheckDateEntry(edit);
 }
 
 void TEingabeForm::OpenPlaceManager(const QString &place)

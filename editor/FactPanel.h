@@ -371,6 +371,9 @@ private:
     TPerson *AssociatedPerson() const;
     void UpdateGodparentTabs();
     void ApplyMoreOrLess();
+    /// Keeps the pages' frame as high as the tallest page shown for the fact needs, the fact
+    /// list above giving up the height.
+    void FitPagesHeight();
 
     TFactOwner m_owner;
     TPerson *m_person = nullptr;

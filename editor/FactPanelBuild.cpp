@@ -85,7 +85,6 @@ TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent) : QWidget(parent), m_o
     BuildTree(top);
     PageControl = new QTabWidget(splitter);
     PageControl->setObjectName(ControlName("FactsPageControl"));
-    PageControl->setMinimumHeight(132);
     if (!ForFamily()) {
         BuildNamePage();
         BuildSexPage();
@@ -99,6 +98,8 @@ TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent) : QWidget(parent), m_o
     BuildPrivacyAndMorePages();
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    // Neither part is squeezed away: the pages keep their fields whole (FitPagesHeight).
+    splitter->setChildrenCollapsible(false);
     layout->addWidget(splitter);
     for (int i = 0; i < PageControl->count(); ++i)
         PageControl->setTabVisible(i, false);

@@ -36,6 +36,8 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -498,14 +500,24 @@ void TFactPanel::MoreNameClick()
 {
     m_moreShown = true;
     ApplyMoreOrLess();
-    // The page control grows by what the further rows need, the fact tree gives it up.
+}
+
+void TFactPanel::FitPagesHeight()
+{
+    int page = 0;
+    for (int i = 0; i < PageControl->count(); ++i)
+        if (PageControl->isTabVisible(i))
+            page = qMax(page, PageControl->widget(i)->minimumSizeHint().height());
+    const int frame = 2 * PageControl->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, PageControl);
+    const int needed = page + PageControl->tabBar()->sizeHint().height() + frame + 2;
+    if (needed != PageControl->minimumHeight())
+        PageControl->setMinimumHeight(needed);
     auto *splitter = qobject_cast<QSplitter *>(PageControl->parentWidget());
     if (!splitter || splitter->count() < 2)
         return;
     QList<int> sizes = splitter->sizes();
-    const int wanted = qMax(PageControl->minimumHeight() + 48, PageControl->sizeHint().height());
-    if (sizes[1] < wanted && sizes[0] > 0) {
-        const int moved = qMin(wanted - sizes[1], sizes[0]);
+    if (sizes[1] < needed && sizes[0] > 0) {
+        const int moved = qMin(needed - sizes[1], sizes[0]);
         sizes[0] -= moved;
         sizes[1] += moved;
         splitter->setSizes(sizes);
@@ -537,6 +549,7 @@ void TFactPanel::ApplyMoreOrLess()
     MoreSourceInfos->setVisible(!more && !web);
     MoreSourceInfosPlus->setVisible(!more && web);
     LessSourceInfos->setVisible(more);
+    FitPagesHeight();
 }
 
 void TFactPanel::ShowNameFields(TMyData *n)

@@ -5,6 +5,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -125,6 +126,7 @@ TNewFactForm::TNewFactForm(QWidget *parent) : TTntForm(parent)
     connect(ButtonOK, &QPushButton::clicked, this, &TNewFactForm::ButtonOKClick);
     connect(ButtonNein, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 320);
+    PrepareForm(this);
 }
 
 void TNewFactForm::showEvent(QShowEvent *event)
@@ -284,6 +286,7 @@ TFactSelectForm::TFactSelectForm(QWidget *parent) : TTntForm(parent)
         SelectionChanged();
     });
     resize(480, 560);
+    PrepareForm(this);
 }
 
 TTagStringList &TFactSelectForm::Tags() const

@@ -6,6 +6,7 @@
 #include "foundation/MediaThumbnails.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PictureFiles.h"
+#include "foundation/ProgramHelpers.h"
 #include "foundation/TextUtils.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/ClipboardPicture.h"
@@ -575,18 +576,11 @@ QStringList TMediaPage::chooseFiles()
     dialog.setObjectName(QStringLiteral("OpenPictureDialog1"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
-    const QStringList filters{QStringLiteral("Bitmaps (*.bmp)"),
-                              QStringLiteral("GIF Image (*.gif)"),
-                              QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)"),
-                              QStringLiteral("Portable Network Graphics (*.png)"),
-                              QStringLiteral("TIFF-Grafikdatei (*.tif *.tiff)"),
-                              QStringLiteral("Bilddateien (*.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff)"),
-                              QStringLiteral("Dokumente (*.doc *.docx *.rtf *.pdf *.odt *.sxw)"),
-                              QStringLiteral("Tondateien (*.wav *.mp3)"),
-                              QStringLiteral("Filmdateien (*.avi *.mpg *.mpeg *.mp4 *.mov *.wmv)"),
-                              QStringLiteral("Alle Dateien (*)")};
+    // The kinds of files in the language shown; the picture files (the sixth) are chosen first.
+    const QStringList filters = VclFilterToNameFilters(GetLangText("MediaFileFilter"));
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.at(5));
+    if (filters.size() > 5)
+        dialog.selectNameFilter(filters.at(5));
     if (m_lastFolder.isEmpty() || !QDir(m_lastFolder).exists())
         m_lastFolder = Settings().Dateien.Bilder;
     if (!m_lastFolder.isEmpty())

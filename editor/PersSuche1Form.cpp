@@ -2,6 +2,7 @@
 
 #include "editor/FormInstance.h"
 
+#include "foundation/CommonHelpers.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/LookupEdit.h"
@@ -121,26 +122,28 @@ void TPersSuche1Form::showEvent(QShowEvent *event)
 void TPersSuche1Form::FormShow()
 {
     CenterOnMainForm(this);
+    // The relation words are written for sentences ("Add father"); a title begins in capitals.
+    const char *key = "NewPerson";
     switch (RelationKind) {
     case RelationChild:
-        setWindowTitle(GetLangText("Child"));
+        key = "Child";
         break;
     case RelationSibling:
-        setWindowTitle(GetLangText("BroSis"));
+        key = "BroSis";
         break;
     case RelationPartner:
-        setWindowTitle(GetLangText("Partner"));
+        key = "Partner";
         break;
     case RelationFather:
-        setWindowTitle(GetLangText("Father"));
+        key = "Father";
         break;
     case RelationMother:
-        setWindowTitle(GetLangText("Mother"));
+        key = "Mother";
         break;
     default:
-        setWindowTitle(GetLangText("NewPerson"));
         break;
     }
+    setWindowTitle(UpperFirstChar(GetLangText(key)));
     m_surnames.clear();
     for (const QString &surname : CurrentFamily().SurnameList)
         m_surnames.append(surname);

@@ -96,12 +96,12 @@ void TPersSuche2Form::FillList()
         return;
     const QString typed = LEPerson->text();
     m_pick->FillWaiting(nullptr);
-    // Wider rows widen the dialog, up to the screen's width.
+    // Wider rows widen the dialog, up to half the screen's width (a longer row scrolls).
     const QString longest = m_pick->Model().LongestRowText();
     const int wanted = QFontMetrics(LBPersonen->font()).horizontalAdvance(longest) + 40;
     if (wanted > LBPersonen->width()) {
         const int screen = this->screen() ? this->screen()->availableGeometry().width() : 1280;
-        resize(qMin(screen, width() + wanted - LBPersonen->width()), height());
+        resize(qMax(width(), qMin(screen / 2, width() + wanted - LBPersonen->width())), height());
     }
     const int row = typed.isEmpty() ? -1 : m_pick->Model().IndexOfName(typed);
     if (row >= 0) {

@@ -63,6 +63,7 @@ void SplitPersonName(const QString &name, QString &surname, QString &given)
 TPerson *NewNamedPerson(const QString &name, TSexCode sex)
 {
     auto *person = new TPerson();
+    person->GetIndiNode()->DeleteAt("CHAN"); // read, not changed
     QString surname, given;
     SplitPersonName(name, surname, given);
     person->SetValueAt("NAME", given + QStringLiteral(" /") + surname + QLatin1Char('/'));
@@ -302,6 +303,8 @@ void TCsvImportRun::readPersons()
             person = new TPerson(XrefOf(id));
         else
             person = new TPerson();
+        // Reading is no change: a change date comes only from the file's own column.
+        person->GetIndiNode()->DeleteAt("CHAN");
         AppendPersonToChain(person);
         m_persons.push_back(person);
         if (m_idMode)

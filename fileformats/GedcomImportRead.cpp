@@ -586,10 +586,7 @@ void TGedcomImportRun::listUnlistedRecords()
         }
     }
     m_unlisted.clear();
-    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
-        if (!person->GetIndiNode()->HasChild("CHAN"))
-            person->StampChangeDate();
-    }
+    // A person keeps the change date its file gave it, or none: reading is no change.
 }
 
 void TGedcomImportRun::resolveHeaderPersons()

@@ -436,6 +436,7 @@ private:
         m_ctx.old.resize(size_t(count));
         for (int i = 0; i < count; ++i) {
             auto *person = new TPerson();
+            person->GetIndiNode()->DeleteAt("CHAN"); // the file's own change date, or none
             m_ctx.fileNumbers.insert(person, i);
             chain(person);
         }

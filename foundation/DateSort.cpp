@@ -7,6 +7,8 @@
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/GedcomDateGrammar.h"
 
+#include <QRegularExpression>
+
 #include <cstdlib>
 
 namespace
@@ -254,6 +256,52 @@ QString ReadLocaleDate(const TLocaleDateConventions &locale, const QString &type
     return read ? FormatShortDate(locale.shortDateFormat, s, year, month, day) : QString();
 }
 
+/// The display form of a GEDCOM date or a display date of the context; empty when it is neither.
+QString ReadGedcomOrDisplayDate(const TDateContext &context, const QString &trimmed)
+{
+    if (IsValidGedcomDate(context, trimmed))
+        return GedcomDateToDisplay(context, trimmed);
+    const QString gedcom = DisplayDateToGedcom(context, trimmed);
+    return IsEnclosedInParentheses(gedcom) ? QString() : GedcomDateToDisplay(context, gedcom);
+}
+
+/// The text with its complete dates of the forms every language understands, day.month.year with
+/// dots and year-month-day (ISO), written in the context's short-date form; empty when it holds
+/// none.
+QString WithCommonDateForms(const TDateContext &context, const QString &text)
+{
+    struct TForm {
+        QRegularExpression pattern;
+        int day, month, year; // capture numbers
+    };
+    static const TForm forms[] = {
+        {QRegularExpression(QStringLiteral(R"((?<![\d.])(\d{1,2})\.(\d{1,2})\.(\d{3,4})(?![\d.]))")), 1, 2, 3},
+        {QRegularExpression(QStringLiteral(R"((?<![\d-])(\d{4})-(\d{1,2})-(\d{1,2})(?![\d-]))")), 3, 2, 1},
+    };
+    QString result = text;
+    bool replaced = false;
+    for (const TForm &form : forms) {
+        QString next;
+        qsizetype last = 0;
+        auto it = form.pattern.globalMatch(result);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const int day = m.captured(form.day).toInt();
+            const int month = m.captured(form.month).toInt();
+            const int year = m.captured(form.year).toInt();
+            if (!IsValidCalendarDate(year, month, day))
+                continue;
+            next += QStringView(result).mid(last, m.capturedStart() - last);
+            next += FormatShortDate(context.shortDateFormat, context.dateSeparator, year, month, day);
+            last = m.capturedEnd();
+            replaced = true;
+        }
+        next += QStringView(result).mid(last);
+        result = next;
+    }
+    return replaced ? result : QString();
+}
+
 } // namespace
 
 QString NormalizeDateEntry(const TDateContext &context, const QString &text)
@@ -266,13 +314,22 @@ QString NormalizeDateEntry(const TDateContext &context, const QString &text)
         if (digits)
             return ReadEightDigits(context, trimmed);
     }
-    if (IsValidGedcomDate(context, trimmed))
-        return GedcomDateToDisplay(context, trimmed);
-    const QString gedcom = DisplayDateToGedcom(context, trimmed);
-    if (!IsEnclosedInParentheses(gedcom))
-        return GedcomDateToDisplay(context, gedcom);
+    const QString read = ReadGedcomOrDisplayDate(context, trimmed);
+    if (!read.isEmpty())
+        return read;
     const QString local = ReadLocaleDate(context.languageLocale, trimmed);
-    return local.isEmpty() ? text : local;
+    if (!local.isEmpty())
+        return local;
+    const QString common = WithCommonDateForms(context, trimmed);
+    const QString commonRead = common.isEmpty() ? QString() : ReadGedcomOrDisplayDate(context, common);
+    return commonRead.isEmpty() ? text : commonRead;
+}
+
+bool LooksLikeDate(const QString &text)
+{
+    static const QRegularExpression numbers(
+        QStringLiteral(R"((?<!\d)\d{1,4}\s*[./-]\s*\d{1,2}\s*[./-]\s*\d{1,4}(?!\d))"));
+    return numbers.match(text).hasMatch();
 }
 
 bool SameDateText(const TDateContext &context, const QString &text1, const QString &text2)

@@ -42,9 +42,14 @@ void InsertByDateSortString(const TDateContext &context, QList<QPair<QString, T>
 }
 
 /// The display form of a date typed into a date field or read from a CSV file: eight digits,
-/// GEDCOM values and display dates in any accepted form all come out the same way; a text that
+/// GEDCOM values, display dates in any accepted form, and complete dates written day.month.year
+/// with dots or year-month-day (ISO) in any language all come out the same way; a text that
 /// cannot be read stays as typed.
 QString NormalizeDateEntry(const TDateContext &context, const QString &text);
+
+/// True when the text holds three numbers joined by dots, slashes or hyphens, as a date is
+/// written ("12.03.1950", "1950-3-12", "3/12/50"): a phrase of that kind was meant as a date.
+bool LooksLikeDate(const QString &text);
 
 /// True when both texts give the same NormalizeDateEntry.
 bool SameDateText(const TDateContext &context, const QString &text1, const QString &text2);

@@ -81,6 +81,14 @@ constexpr const char *kHomepageInternational = "https://www.wurzelhain.com";
 constexpr const char *kSupportGerman = "https://www.wurzelhain.de/support";
 constexpr const char *kSupportInternational = "https://www.wurzelhain.com/support";
 
+/// The program's web site, or its support pages, in the language shown.
+QString ProgramWebAddress(bool support)
+{
+    const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
+    return QString::fromLatin1(support ? (german ? kSupportGerman : kSupportInternational)
+                                       : (german ? kHomepageGerman : kHomepageInternational));
+}
+
 bool shiftHeld()
 {
     return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
@@ -99,6 +107,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     g_mainWindow = this;
     SetMainForm(this);
     m_arguments = QCoreApplication::arguments();
+    SetHelpWebAddress([] { return QUrl(ProgramWebAddress(false)); });
 
     TippTimer = new QTimer(this);
     TippTimer->setObjectName(QStringLiteral("TippTimer"));
@@ -140,6 +149,7 @@ TMainForm::~TMainForm()
     if (!m_shutDown)
         ShutDown();
     SetNewVersionNoticeHook(nullptr);
+    SetHelpWebAddress(nullptr);
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     if (MainForm() == this)
@@ -324,10 +334,8 @@ void TMainForm::ShowNewVersionButton()
 void TMainForm::NewVersionButtonClick()
 {
     QString link = Settings().Common.NL;
-    if (!link.contains(QLatin1String("wurzelhain"))) {
-        const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
-        link = QString::fromLatin1(german ? kHomepageGerman : kHomepageInternational);
-    }
+    if (!link.contains(QLatin1String("wurzelhain")))
+        link = ProgramWebAddress(false);
     OpenAddressOrSay(QUrl(link));
 }
 
@@ -690,10 +698,7 @@ void TMainForm::TippszurEingabeClick()
 
 void TMainForm::OpenWebAddress(bool support)
 {
-    const bool german = MakeDefaultLangId(CurrentLangId()) == 1031;
-    const char *address = support ? (german ? kSupportGerman : kSupportInternational)
-                                  : (german ? kHomepageGerman : kHomepageInternational);
-    OpenAddressOrSay(QUrl(QString::fromLatin1(address)));
+    OpenAddressOrSay(QUrl(ProgramWebAddress(support)));
 }
 
 void TMainForm::WurzelhainHomepageClick()

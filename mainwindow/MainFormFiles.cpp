@@ -28,15 +28,13 @@
 #include "model/PlaceIndex.h"
 
 #include <QAction>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace
 {
@@ -366,20 +364,36 @@ void TMainForm::SendenperMailClick()
     const QString path = GetDataFileFullPath();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
+    // The desktop's mail handler may end at once without a mail program ("no method available")
+    // or stay while the user writes; either way the user learns which file to attach when it
+    // fails. The process is not owned by the window: ending the program leaves the mail open.
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto tellNoMail = [shown] {
+        ShowAppMessageBox(FormatLangTextStr("NoMailProgram", shown), MB_OK | MB_ICONWARNING);
+    };
     const QString mailer = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    bool started = false;
-    if (!mailer.isEmpty())
-        started = QProcess::startDetached(mailer, {QStringLiteral("--attach"), path});
-    if (!started) {
-        QUrl mail(QStringLiteral("mailto:"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("subject"), QFileInfo(path).fileName());
-        query.addQueryItem(QStringLiteral("attach"), path);
-        mail.setQuery(query);
-        started = QDesktopServices::openUrl(mail);
+    if (mailer.isEmpty()) {
+        tellNoMail();
+        return;
     }
-    if (!started)
-        ShowAppMessageBox(GetLangText("ErrorCreatingEmail"), MB_ICONERROR);
+    auto *process = new QProcess;
+    process->setProgram(mailer);
+    process->setArguments({QStringLiteral("--subject"), QFileInfo(path).fileName(), QStringLiteral("--attach"), path});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, this,
+                     [process, tellNoMail](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0)
+                             tellNoMail();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, this, [process, tellNoMail](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        tellNoMail();
+    });
+    process->start();
 }
 
 void TMainForm::DateiBeendenClick()

@@ -36,7 +36,7 @@ void DatenangleichenClick(TMainForm &form)
     TDatenangleicherForm &dialog = DatenangleicherForm();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.EqualizeData();
+    const int changed = dialog.EqualizeData();
     if (Settings().Datenangleicher.Geburtsnamen != 1)
         NaviRenderCache().InvalidateAllNaviTexts();
     TOpenFamily &family = CurrentFamily();
@@ -45,6 +45,10 @@ void DatenangleichenClick(TMainForm &form)
     form.ShowPerson(family.CurrentPerson);
     form.UpdateCaptionAndStatusBar();
     form.UpdateMenuStates();
+    ShowAppMessageBox(changed == 0   ? GetLangText("DataEqualizedNone")
+                      : changed == 1 ? GetLangText("DataEqualizedOne")
+                                     : FormatLangTextCount("DataEqualizedX", changed),
+                      MB_OK | MB_ICONINFORMATION);
 }
 
 void BearbeitenFamiliesortierenClick(TMainForm &form)

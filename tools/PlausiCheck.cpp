@@ -1,6 +1,7 @@
 #include "tools/PlausiCheck.h"
 
 #include "foundation/CommonHelpers.h"
+#include "foundation/DateSort.h"
 #include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "localisation/LangDateContext.h"
@@ -354,7 +355,7 @@ private:
 
     // ---- step 18 and the family part of step 23
     void CheckEventDates(TMyData *record, const char *invalidKey, const char *futureKey,
-                         const char *gedcomKey,
+                         const char *gedcomKey, const char *phraseKey,
                          const std::function<QString(const char *key, const QString &caption)> &format,
                          const QString &tail)
     {
@@ -366,15 +367,17 @@ private:
             const TTriple t = Decode(text);
             const QString caption = GetFactCaption(event, false);
             const QString suffix = QStringLiteral(" [") + text + QStringLiteral("].") + tail;
-            if (IsInvalidDayOrMonth(t.D, t.M, t.Y))
+            const bool invalid = IsInvalidDayOrMonth(t.D, t.M, t.Y);
+            if (invalid)
                 Report(1, event, format(invalidKey, caption) + suffix);
             if (Env.FutureDates && IsDateAfter(t.D, t.M, t.Y, Env.TodayDay, Env.TodayMonth, Env.TodayYear))
                 Report(1, event, format(futureKey, caption) + suffix);
-            if (Env.GedcomDates) {
-                const QString gedcom = DisplayDateToGedcom(Env.Dates, text);
-                if (gedcom.isEmpty() || gedcom.startsWith(u'('))
-                    Report(1, event, format(gedcomKey, caption) + suffix);
-            }
+            const QString gedcom = DisplayDateToGedcom(Env.Dates, text);
+            const bool phrase = gedcom.isEmpty() || gedcom.startsWith(u'(');
+            if (Env.GedcomDates && phrase)
+                Report(1, event, format(gedcomKey, caption) + suffix);
+            else if (phrase && !invalid && LooksLikeDate(text))
+                Report(1, event, format(phraseKey, caption) + suffix);
         }
     }
 
@@ -382,6 +385,7 @@ private:
     {
         CheckEventDates(
             P->GetIndiNode(), "InvalidEventDate", "EventDateInFuture", "NoGedcomCompatibleEventDate",
+            "EventDatePhrase",
             [](const char *key, const QString &caption) { return FormatLangTextStr(key, caption); },
             QString());
     }
@@ -513,6 +517,7 @@ private:
             ParentBornAfterMarriage(Mother, "MotherBornAfterMarriage", M, mText);
             CheckEventDates(
                 family, "InvalidPartnerDate", "PartnerDateInFuture", "NoGedcomCompatiblePartnerDate",
+                "PartnerDatePhrase",
                 [n](const char *key, const QString &caption) {
                     return FormatLangTextStrInt(key, caption, n);
                 },

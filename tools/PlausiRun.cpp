@@ -8,6 +8,7 @@
 #include "mainwindow/MainForm.h"
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -89,6 +90,74 @@ void CloseStartupWindows()
         main->CloseStartupWindows();
 }
 
+/// Where "next error" stands: the person and the text of the finding it showed last. A full
+/// check and another family start it from the beginning again.
+struct TNextErrorPlace {
+    QByteArray Xref;
+    QString Text;
+};
+
+TNextErrorPlace &nextErrorPlace()
+{
+    static TNextErrorPlace place;
+    static const bool watched = [] {
+        QObject::connect(&CurrentFamily().Notices(), &TFamilyNotices::FamilyClosing,
+                         [] { nextErrorPlace() = {}; });
+        return true;
+    }();
+    Q_UNUSED(watched);
+    return place;
+}
+
+/// A finding of the person: the one after the finding whose text `after` gives, or the first
+/// when `after` is null. False when there is none (also when no finding has that text now).
+bool FindingAfter(TPerson *person, const QString *after, const TPlausiEnvironment &environment,
+                  TPlausiFinding &next)
+{
+    bool passed = after == nullptr;
+    bool found = false;
+    CollectPersonFindings(person, false, after == nullptr, environment, [&](const TPlausiFinding &f) {
+        if (found)
+            return;
+        if (passed) {
+            next = f;
+            found = true;
+        } else if (f.Text == *after) {
+            passed = true;
+        }
+    });
+    return found;
+}
+
+/// "Next error": the finding after the one shown last, going on with the persons after its
+/// person and from the first person again, up to that person's own first finding. False when
+/// no person has a finding.
+bool ShowNextFinding(TPerson *head, const TPlausiEnvironment &environment, TProgressRun &progress)
+{
+    TNextErrorPlace &place = nextErrorPlace();
+    TPerson *first = GetFirstPersonInChain(head);
+    TPerson *last = place.Xref.isEmpty() ? nullptr : GetAllData()->FindPerson(QByteArrayView(place.Xref));
+    TPlausiFinding finding;
+    bool found = last && FindingAfter(last, &place.Text, environment, finding);
+    for (TPerson *p = last ? last->GetNext() : first; !found && p; p = p->GetNext()) {
+        progress.Step(int(p->Mark), 1, 1);
+        found = FindingAfter(p, nullptr, environment, finding);
+    }
+    for (TPerson *p = first; !found && last && p; p = p->GetNext()) {
+        progress.Step(int(p->Mark), 1, 1);
+        found = FindingAfter(p, nullptr, environment, finding);
+        if (p == last)
+            break;
+    }
+    if (!found) {
+        place = {};
+        return false;
+    }
+    place = {finding.Person->GetXref(), finding.Text};
+    ShowPlausibilityFindingAt(finding.Person, finding.Node, finding.PageCode, finding.Text);
+    return true;
+}
+
 } // namespace
 
 TPlausiEditorOpener &PlausiOpenEditorHook()
@@ -135,12 +204,16 @@ void RunPlausibilityCheck(bool collect)
         environment.SameNameRuns = &namesakes;
         const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
         ProgressForm().SetTotal(count);
-        if (collect)
-            form.ClearProblems();
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
-            progress.Step(int(p->Mark), 1, 1);
-            if (CheckWith(p, collect, false, environment) < 0)
+        if (!collect) {
+            if (ShowNextFinding(CurrentFamily().PersonChainHead, environment, progress))
                 return;
+        } else {
+            form.ClearProblems();
+            nextErrorPlace() = {};
+            for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+                progress.Step(int(p->Mark), 1, 1);
+                CheckWith(p, true, false, environment);
+            }
         }
     }
     if ((collect && form.ProblemCount() > 0) || (PlausiModifierKeys()() & Qt::ShiftModifier)) {

@@ -31,7 +31,8 @@ int CheckPersonPlausibility(TPerson *person, bool collect, bool whileEntering);
 bool CheckPersonWhileStoring(TPerson *person);
 
 /// All persons, sorted by name and birth: collect into the result window and show it, or
-/// stop at the first person with a finding.
+/// show the finding after the one the last such call showed ("next error"), going round to
+/// the first person after the last.
 void RunPlausibilityCheck(bool collect);
 
 /// Shows one finding in a warning box and opens the editor on it.
@@ -40,7 +41,7 @@ void ShowPlausibilityFindingAt(TPerson *person, TMyData *node, int pageCode, con
 /// The Edit menu's check: all persons; with Ctrl and Alt the links that lead nowhere; with
 /// Ctrl alone, after a question, the family-link repair.
 void BearbeitenFehlendeVerbindungenClick();
-/// The Edit menu's "next error": stops at the first faulty person.
+/// The Edit menu's "next error": each call shows the next finding.
 void zumnchstenFehler1Click();
 
 /// Puts the check behind the main window's menu items and tool button.

@@ -111,8 +111,9 @@ void TVerschmelzlisteForm::TakeChecks()
 
 void TVerschmelzlisteForm::UpdateCaption()
 {
+    const int pairs = VerschmelzPersonen->count();
     setWindowTitle(GetLangText("MeltTogether") + QStringLiteral(" [") +
-                   FormatLangTextInt("XPairs", VerschmelzPersonen->count()) + u']');
+                   (pairs == 1 ? GetLangText("OnePair") : FormatLangTextInt("XPairs", pairs)) + u']');
 }
 
 void TVerschmelzlisteForm::OKClick()

@@ -23,6 +23,12 @@ THelpOpener &opener()
     return o;
 }
 
+THelpWebAddress &webAddress()
+{
+    static THelpWebAddress address;
+    return address;
+}
+
 } // namespace
 
 QString ApplicationHelpFile()
@@ -83,12 +89,25 @@ bool ShowHelpTopicOrSay(int helpContext)
         return false;
     const QUrl page = HelpTopicUrl(helpContext);
     if (!page.isValid()) {
-        ShowAppMessageBox(FormatLangTextStr("NoHelpInstalled", QDir::toNativeSeparators(GetProgramFilePath(
-                                                                   QStringLiteral("help")))),
-                          MB_OK | MB_ICONINFORMATION);
-        return false;
+        const QString folder = QDir::toNativeSeparators(GetProgramFilePath(QStringLiteral("help")));
+        const QUrl web = webAddress() ? webAddress()() : QUrl();
+        if (!web.isValid() || web.isEmpty()) {
+            ShowAppMessageBox(FormatLangTextStr("NoHelpInstalled", folder), MB_OK | MB_ICONINFORMATION);
+            return false;
+        }
+        if (ShowAppMessageBox(FormatLangTextStrStr("NoHelpInstalledOfferWeb", folder, web.toDisplayString()),
+                              MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        return OpenAddressOrSay(web);
     }
     return OpenAddressOrSay(page);
+}
+
+THelpWebAddress SetHelpWebAddress(THelpWebAddress address)
+{
+    THelpWebAddress previous = std::move(webAddress());
+    webAddress() = std::move(address);
+    return previous;
 }
 
 THelpOpener SetHelpOpener(THelpOpener newOpener)

@@ -24,8 +24,14 @@ bool ShowHelpTopic(int helpContext);
 /// told which address could not be opened. False then.
 bool OpenAddressOrSay(const QUrl &address);
 /// Opens the page of a topic; without help pages, or when the browser cannot open the page,
-/// the user is told why. False then.
+/// the user is told why. False then. Without help pages the program's web address (when one is
+/// set) is offered in their place and opened when the user wants it.
 bool ShowHelpTopicOrSay(int helpContext);
+
+/// The program's web address offered where no help pages are installed; an empty function or
+/// an invalid address offers none. Returns the one before.
+using THelpWebAddress = std::function<QUrl()>;
+THelpWebAddress SetHelpWebAddress(THelpWebAddress address);
 
 /// How a help page or web address is opened; tests replace it. Returns the one before; an empty
 /// opener restores the browser.

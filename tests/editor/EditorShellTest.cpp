@@ -3,8 +3,10 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EingabeForm.h"
+#include "foundation/DisplayDateGedcom.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/LookupEdit.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/ModelHooks.h"
@@ -283,4 +285,44 @@ TEST_F(EditorFamily, StartPagesByNodeAndInputMode)
             EXPECT_EQ(node, citation) << "a source record leads to the citation below the person";
         }
     }
+}
+
+TEST_F(EditorFamily, TypedDatesInDottedAndIsoFormsAreReadInEveryLanguageAndPhrasesPointedOut)
+{
+    const QString before = LoadedConstantsLanguage();
+    struct Case {
+        const char *language;
+        QChar separator;
+        const char *format;
+    };
+    for (const Case &c : {Case{"English", u'/', "MM/dd/yyyy"}, Case{"German", u'.', "dd.MM.yyyy"}}) {
+        SCOPED_TRACE(c.language);
+        LoadLangConstants(QString::fromLatin1(c.language));
+        SetFamilyDateFormat({c.separator, QByteArray(c.format)});
+        TPerson *p = Person("Anna", c.language, SexFemale);
+        CurrentFamily().CurrentPerson = p;
+        TEingabeForm &e = Editor();
+        e.ShowPerson();
+        TScriptedMessageBoxes boxes;
+        const std::pair<QLineEdit *, const char *> typed[] = {
+            {e.GeburtDatumEdit, "12.03.1950"}, {e.TaufDatumEdit, "1950-03-19"}, {e.TodDatumEdit, "31.02.2000"}};
+        for (const auto &[edit, text] : typed) {
+            type(edit, QString::fromLatin1(text));
+            QTest::keyClick(edit, Qt::Key_Return); // leaves the field as the user does
+        }
+        ASSERT_TRUE(e.StorePerson());
+        const TDateContext dates = CurrentDateContext();
+        EXPECT_EQ(DisplayDateToGedcom(dates, p->GetBirthDate()), QStringLiteral("12 MAR 1950"));
+        EXPECT_EQ(DisplayDateToGedcom(dates, p->GetChristeningDate()), QStringLiteral("19 MAR 1950"));
+        // No real day: kept as typed, and the user is told once.
+        EXPECT_EQ(p->GetDeathDate(), QStringLiteral("31.02.2000"));
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'\n').toStdString();
+        EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("31.02.2000")));
+        EXPECT_NE(boxes.LastText(), QStringLiteral("DateKeptAsText")) << "the language has the text";
+    }
+    ResetFamilyDateFormat();
+    if (before.isEmpty())
+        ClearLangConstants();
+    else
+        LoadLangConstants(before);
 }

@@ -24,9 +24,11 @@
 
 #include "common/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -462,4 +464,61 @@ TEST_F(FactPage, LinkIconsAndTheSourceManagerHook)
     EXPECT_FALSE(resi->FindChild("SOUR")->HasChild("TEXT"));
     clickRow(panel, name);
     EXPECT_EQ(CountChildrenByTag(resi, "SOUR"), 1);
+}
+
+// Every sub-page shows its fields whole, at the editor's default size and larger, in both languages.
+TEST_F(FactPage, EveryFactPageShowsItsFieldsWholeAtTheDefaultSizeAndLarger)
+{
+    TPerson *p = Person("Hans Georg", "Berger");
+    TMyData *indi = p->GetIndiNode();
+    TMyData *birt = indi->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("12 MAR 1850"));
+    TMyData *sour = birt->AddValueAt("SOUR", QStringLiteral("Kirchenbuch St. Kolumba"));
+    sour->AddValueAt("PAGE", QStringLiteral("Taufen 1850, S. 12"));
+    TMyData *resi = indi->AddValueAt("RESI", QString());
+    resi->SetAddressText(QStringLiteral("Markt 3"));
+    const QString shots = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
+    const QString before = LoadedConstantsLanguage();
+    for (const char *language : {"German", "English"}) {
+        SwitchLanguage(QString::fromLatin1(language));
+        TFactPanel *panel = Open(p);
+        TEingabeForm &e = Editor();
+        const TGeneralSettings defaults;
+        const QSize sizes[] = {{defaults.InputFormWidth, defaults.InputFormHeight}, {1400, 950}};
+        for (const QSize &size : sizes) {
+            e.resize(size);
+            const std::pair<TMyData *, QWidget *> pages[] = {
+                {p->FindNode("NAME", 0), panel->NameTab}, {birt, panel->FactTab},  {birt, panel->SourcesTab},
+                {resi, panel->AddressTab},                {birt, panel->NotesTab}, {birt, panel->PrivacyTab}};
+            for (const auto &[fact, page] : pages) {
+                panel->SelectFact(fact);
+                panel->PageControl->setCurrentWidget(page);
+                if (page == panel->SourcesTab) {
+                    panel->FactSourceList->setCurrentRow(0);
+                    panel->FactSourceListClick();
+                    panel->FactSourcePageControl->setCurrentWidget(panel->SourcesSourceTab);
+                }
+                for (int i = 0; i < 5; ++i)
+                    QApplication::processEvents();
+                QStringList squashed;
+                for (QWidget *field : page->findChildren<QWidget *>()) {
+                    const bool kind = qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field) ||
+                                      qobject_cast<QCheckBox *>(field) || qobject_cast<QLabel *>(field);
+                    if (kind && field->isVisible() && field->height() < field->minimumSizeHint().height())
+                        squashed << field->objectName() + QStringLiteral(" %1 of %2 px")
+                                                              .arg(field->height())
+                                                              .arg(field->minimumSizeHint().height());
+                }
+                EXPECT_TRUE(squashed.isEmpty()) << language << ' ' << size.width() << 'x' << size.height() << ' '
+                                                << page->objectName().toStdString() << ": "
+                                                << squashed.join(QStringLiteral(", ")).toStdString();
+                if (!shots.isEmpty() && size == sizes[0] && (page == panel->NameTab || page == panel->SourcesTab))
+                    e.grab().save(QDir(shots).filePath(QStringLiteral("editor-default-") + page->objectName() +
+                                                       u'-' + QString::fromLatin1(language) +
+                                                       QStringLiteral(".png")));
+            }
+        }
+        e.hide();
+    }
+    SwitchLanguage(before);
 }

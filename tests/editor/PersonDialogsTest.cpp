@@ -5,6 +5,7 @@
 #include "editor/PersSuche2Form.h"
 #include "editor/PersSuche3Form.h"
 #include "editor/PersonPickList.h"
+#include "foundation/CommonHelpers.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/LookupEdit.h"
@@ -32,7 +33,9 @@ TEST_F(EditorFamily, NewPersonDialogTrimsNamesAndNeedsANameAndASex)
     d.RelationKind = RelationFather;
     TScriptedMessageBoxes boxes{IDOK, IDOK};
     WhenShown<TPersSuche1Form>([&](TPersSuche1Form *) {
-        EXPECT_EQ(d.windowTitle(), GetLangText("Father"));
+        // The relation word of sentences ("Add father") begins the title with a capital.
+        EXPECT_EQ(d.windowTitle(), UpperFirstChar(GetLangText("Father")));
+        EXPECT_TRUE(d.windowTitle().at(0).isUpper()) << d.windowTitle().toStdString();
         EXPECT_EQ(d.EditNachnamen->text(), QStringLiteral("Vorher"));
         EXPECT_EQ(d.GeschlechtCB->currentIndex(), 2) << "the preset 3 selects unknown";
         d.EditNachnamen->clear();

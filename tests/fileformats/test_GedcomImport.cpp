@@ -132,9 +132,10 @@ TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
     EXPECT_EQ(karl->GetValueAt("CHAN.DATE"), u"01.01.2001");
     EXPECT_EQ(karl->GetValueAt("EMAIL"), u"karl@example.org");
     EXPECT_EQ(karl->GetChildList().size(), 1u);
-    // A record without RIN and CHAN gets the program's own.
+    // A record without RIN gets the program's own; one without CHAN stays without: reading it
+    // is no change.
     EXPECT_EQ(person("@I2@")->GetValueAt("RIN"), u"WH:I2");
-    EXPECT_FALSE(person("@I2@")->GetValueAt("CHAN.DATE").isEmpty());
+    EXPECT_TRUE(person("@I2@")->GetValueAt("CHAN.DATE").isEmpty());
 
     // Note records with their text on the record line and in continuation lines.
     EXPECT_EQ(record("NOTE", "@N1@")->GetValue(), u"Erste Zeile\r\nzweite Zeile");

@@ -146,3 +146,21 @@ TEST(DateSort, NormalizeDateEntry)
     EXPECT_TRUE(SameDateText(de, QStringLiteral("05011900"), QStringLiteral("5 JAN 1900")));
     EXPECT_FALSE(SameDateText(de, QStringLiteral("05011900"), QStringLiteral("ca. 5 JAN 1900")));
 }
+
+TEST(DateSort, DottedAndIsoDatesAreReadInEveryLanguage)
+{
+    const TDateContext en = EnglishDates();
+    const std::pair<const char *, const char *> english[] = {
+        {"12.03.1950", "03/12/1950"}, {"1950-03-12", "03/12/1950"}, {"abt. 12.03.1950", "abt. 03/12/1950"},
+        {"31.02.1950", "31.02.1950"}, // no such day: kept as typed
+        {"12.03.50", "12.03.50"},     // a two-digit year is not unambiguous
+    };
+    for (const auto &[typed, display] : english)
+        EXPECT_EQ(NormalizeDateEntry(en, QString::fromUtf8(typed)), QString::fromUtf8(display)) << typed;
+    EXPECT_EQ(NormalizeDateEntry(GermanDates(), QStringLiteral("1950-03-12")), "12.03.1950");
+
+    for (const char *text : {"12.03.1950", "1950-3-12", "3/12/50", "um 12.13.1950"})
+        EXPECT_TRUE(LooksLikeDate(QString::fromLatin1(text))) << text;
+    for (const char *text : {"1950", "935/950", "1425-1426", "nach dem Krieg", "12.03"})
+        EXPECT_FALSE(LooksLikeDate(QString::fromLatin1(text))) << text;
+}

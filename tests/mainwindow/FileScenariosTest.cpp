@@ -15,6 +15,8 @@
 #include "mainwindow/RecentFiles.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
 
 #include "ProgramTestSupport.h"
 #include "common/TestSupport.h"
@@ -364,4 +366,39 @@ TEST_F(FileScenariosTest, PlainSavesOfOwnGedcomFileKeepItsRecords)
     EXPECT_TRUE(dangling.isEmpty());
     ASSERT_TRUE(form->OpenFileByName(mine));
     EXPECT_EQ(recordCounts(readAll(mine), &dangling), expected);
+}
+
+TEST_F(FileScenariosTest, OpeningAFileChangesNoPersonsChangeDate)
+{
+    TScriptedMessageBoxes boxes;
+    // The Queen's file has no change records: no person gets one by being read.
+    ASSERT_TRUE(form->OpenFileByName(wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged")));
+    int stamped = 0;
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        stamped += !p->GetLastChangeText().isEmpty();
+    EXPECT_EQ(stamped, 0);
+    SetFamilyDataChanged(false);
+    // A person with a change date keeps it, one without stays without, also through the own file.
+    const QString ged = folder.filePath(QStringLiteral("chan.ged"));
+    {
+        QFile file(ged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n1 NAME Anna /Alt/\n1 CHAN\n2 DATE 1 JAN 2001\n"
+                   "3 TIME 10:11:12\n0 @I2@ INDI\n1 NAME Bernd /Alt/\n0 TRLR\n");
+    }
+    const QString own = folder.filePath(QStringLiteral("chan.wzh"));
+    for (const QString &file : {ged, own}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(form->OpenFileByName(file));
+        const TPerson *anna = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+        const TPerson *bernd = GetAllData()->FindPerson(QByteArrayView("@I2@"));
+        ASSERT_TRUE(anna && bernd);
+        EXPECT_TRUE(anna->GetLastChangeText().contains(QStringLiteral("2001"))) << anna->GetLastChangeText().toStdString();
+        EXPECT_TRUE(anna->GetLastChangeText().endsWith(QStringLiteral("10:11:12")));
+        EXPECT_EQ(bernd->GetLastChangeText(), QString());
+        EXPECT_FALSE(FamilyDataChanged());
+        if (file == ged)
+            ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
+        SetFamilyDataChanged(false);
+    }
 }

@@ -11,6 +11,10 @@
 #include "common/LocalHttpServer.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,10 +72,33 @@ TEST_F(HelpAndWebCommandsTest, HelpWithoutPagesOrBrowserSaysWhy)
 {
     SetApplicationHelpFile(QString());
     {
-        TScriptedMessageBoxes boxes{IDOK, IDOK};
+        // Without help pages the program's web site is offered instead: No opens nothing.
+        TScriptedMessageBoxes boxes{IDNO, IDNO};
         trigger("MenuItemInhalt");
         trigger("TippszurEingabe");
         ASSERT_EQ(boxes.Count(), 2);
+        for (const TMessageBoxRequest &box : boxes.Shown()) {
+            EXPECT_TRUE(box.text.startsWith(GetLangText("NoHelpInstalledOfferWeb").section(u'%', 0, 0)))
+                << box.text.toStdString();
+            EXPECT_EQ(box.flags & MB_TYPEMASK, MB_YESNO);
+        }
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    {
+        TScriptedMessageBoxes boxes{IDYES};
+        trigger("MenuItemInhalt");
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(opened.first().toString().startsWith(QStringLiteral("https://www.wurzelhain.")))
+            << opened.first().toString().toStdString();
+        opened.clear();
+    }
+    {
+        // Where no web address is set, the message only says that help is missing.
+        const THelpWebAddress kept = SetHelpWebAddress(nullptr);
+        TScriptedMessageBoxes boxes{IDOK};
+        trigger("MenuItemInhalt");
+        SetHelpWebAddress(kept);
+        ASSERT_EQ(boxes.Count(), 1);
         EXPECT_TRUE(boxes.LastText().startsWith(GetLangText("NoHelpInstalled").section(u'%', 0, 0)))
             << boxes.LastText().toStdString();
         EXPECT_TRUE(opened.isEmpty());
@@ -136,4 +163,47 @@ TEST_F(HelpAndWebCommandsTest, AnUpdateCheckThatCouldNotBeMadeIsNotUpToDate)
     trigger("SearchUpdate");
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.LastText(), GetLangText("UpToDate"));
+}
+
+TEST_F(HelpAndWebCommandsTest, SendingByMailWithoutAMailProgramNamesTheFileToAttach)
+{
+    QTemporaryDir folder;
+    const QString family = folder.filePath(QStringLiteral("family.ged"));
+    {
+        QFile file(family);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @I1@ INDI\n1 NAME Anna /Alt/\n0 TRLR\n");
+    }
+    {
+        TScriptedMessageBoxes boxes{IDOK, IDOK, IDOK};
+        ASSERT_TRUE(form->OpenFileByName(family));
+    }
+    // A stand-in for the desktop's mail handler: one that finds no mail program, one that works.
+    const QByteArray path = qgetenv("PATH");
+    struct Case {
+        const char *script;
+        bool told;
+    };
+    for (const Case &c : {Case{"echo 'xdg-email: no method available' >&2; exit 3", true}, Case{"exit 0", false}}) {
+        SCOPED_TRACE(c.script);
+        QFile mailer(folder.filePath(QStringLiteral("xdg-email")));
+        ASSERT_TRUE(mailer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        mailer.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
+        mailer.close();
+        mailer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", folder.path().toLocal8Bit() + ':' + path);
+        TScriptedMessageBoxes boxes{IDOK};
+        trigger("SendenperMail");
+        QElapsedTimer clock;
+        clock.start();
+        while (boxes.Count() == 0 && clock.elapsed() < (c.told ? 10000 : 1500))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        qputenv("PATH", path);
+        if (c.told) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.LastText(), FormatLangTextStr("NoMailProgram", QDir::toNativeSeparators(family)));
+        } else {
+            EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+        }
+    }
 }

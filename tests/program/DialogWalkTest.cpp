@@ -1,14 +1,21 @@
-// Every dialog and window the main window's menus open, in German and in English, with a
-// real file loaded: no label, button or frame title is cut, and no text shows a language key
-// instead of its language's words. The program is installed as the started program is.
+// Every dialog and window the main window's menus open, and the windows these open in turn
+// (the person editor with each fact's pages, the fact-type dialog, the media file choice, the
+// person choices of the address book and the charts), in German and in English, with a real
+// file loaded: no label, button or frame title is cut, no text shows a language key instead of
+// its language's words, and no text is in the other language. The program is installed as the
+// started program is.
 #include "app/ProgramCommands.h"
-#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
+#include "editor/EingabeForm.h"
+#include "editor/FactPanel.h"
+#include "mainwindow/EditorHooks.h"
+#include "model/OpenFamily.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/MainForm.h"
@@ -19,9 +26,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,48 +40,49 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
 
-/// A menu item that opens a dialog or a window of its own, and the class of that window; null
-/// for an item that only says why it has nothing to show with Queen.ged (no sources, no
-/// addresses, no tasks, no help file).
-struct TWalkItem {
-    const char *item;
-    const char *window;
-};
-const TWalkItem kDialogItems[] = {
-    {"Eigenschaften", "TEigenschaftenForm"},
-    {"GedcomImportReport", "TGedcomFehlerForm"},
-    {"BearbeitenGehezu", "TPersSuche2Form"},
-    {"BearbeitenGruppelschen", "TGLoeschenForm"},
-    {"BearbeitenFehlendeVerbindungen", "TPlausiForm"},
-    {"Datenangleichen", "TDatenangleicherForm"},
-    {"Verschmelzen", "TVerschmelzlisteForm"},
-    {"Ortsverwaltung", "TOrtsverwaltungForm"},
-    {"Quellenverwaltung", nullptr},
-    {"Aufgabenverwaltung", nullptr},
-    {"Adressverwaltung", nullptr},
-    {"inputmode", "TInputmodeForm"},
-    {"TBListeDrucken", "TListDruckForm"},
-    {"SuchenSuchennach", "TSuchNachForm"},
-    {"SuchenErsetzen", "TSuchNachForm"},
-    {"SuchenKennzeichen", "TSuchNachForm"},
-    {"AnzeigenGemeinsamerVorfahr", "TGVAuswahlForm"},
-    {"Geschlecht1", "TStatistikForm"},
-    {"InselnZeigen", "TInselnForm"},
-    {"Aenderungshistorie", "THistorieForm"},
-    {"Optionen1", "TOptionenForm"},
-    {"AutoAufgaben", "TAutoTasksForm"},
-    {"Internetsuche", "TInternetSearchForm"},
-    {"MenuItem1berWurzelhain", "TInfoForm"},
-    {"TippszurEingabe", nullptr},
-};
+/// The menu items that open a dialog or a window of their own.
+const char *const kDialogItems[] = {"Eigenschaften",
+                                    "GedcomImportReport",
+                                    "BearbeitenGehezu",
+                                    "BearbeitenGruppelschen",
+                                    "BearbeitenFehlendeVerbindungen",
+                                    "Datenangleichen",
+                                    "Verschmelzen",
+                                    "Ortsverwaltung",
+                                    "Quellenverwaltung",
+                                    "Aufgabenverwaltung",
+                                    "Adressverwaltung",
+                                    "inputmode",
+                                    "TBListeDrucken",
+                                    "SuchenSuchennach",
+                                    "SuchenErsetzen",
+                                    "SuchenKennzeichen",
+                                    "AnzeigenGemeinsamerVorfahr",
+                                    "Geschlecht1",
+                                    "InselnZeigen",
+                                    "Aenderungshistorie",
+                                    "Optionen1",
+                                    "AutoAufgaben",
+                                    "Internetsuche",
+                                    "MenuItem1berWurzelhain",
+                                    "TippszurEingabe",
+                                    "BearbeitenFamiliesortieren",
+                                    "TBTafelDrucken"};
 
 QString withoutMnemonic(QString text)
 {
@@ -92,16 +103,116 @@ bool isRawKey(const QString &text)
     return !words.isEmpty() && words != text;
 }
 
+/// A text as the language files and the windows compare: without mnemonic, blanks at the ends,
+/// a closing colon or ellipsis, in lower case.
+QString comparable(const QString &text)
+{
+    QString t = withoutMnemonic(text).trimmed();
+    for (const QString &end : {QStringLiteral("..."), QStringLiteral("…"), QStringLiteral(":")})
+        if (t.endsWith(end))
+            t.chop(end.size());
+    return t.trimmed().toLower();
+}
+
+/// Every text of a language file that a window may show as it stands: the values, each entry
+/// of a file filter, each line; values with a format specifier are filled by the program.
+QSet<QString> languageFileTexts(const QString &language)
+{
+    QSet<QString> texts;
+    QFile file(wzhtest::sourceDir() + QStringLiteral("/data/") + language + QStringLiteral(".lng"));
+    if (!file.open(QIODevice::ReadOnly))
+        return texts;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        const qsizetype equals = line.indexOf(u'=');
+        if (line.startsWith(u';') || line.startsWith(u'[') || equals < 0)
+            continue;
+        const QString value = UnescapeLangText(line.mid(equals + 1));
+        if (value.contains(u'%'))
+            continue;
+        texts.insert(comparable(value));
+        for (const QString &part : value.split(QRegularExpression(QStringLiteral("[|\\n,]"))))
+            texts.insert(comparable(part));
+    }
+    return texts;
+}
+
+bool hasLetter(const QString &text)
+{
+    for (QChar c : text)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+/// The design texts the form translation recorded for a control.
+QStringList designTexts(const QObject *object)
+{
+    QStringList texts;
+    const QVariantMap design = object->property("wzhDesignTexts").toMap();
+    for (auto it = design.cbegin(); it != design.cend(); ++it) {
+        if (it.key().endsWith(QStringLiteral("#set")))
+            continue;
+        if (it.value().typeId() == QMetaType::QStringList)
+            texts << it.value().toStringList();
+        else
+            texts << it.value().toString();
+    }
+    return texts;
+}
+
+/// Tells the words of one language in the windows of the other: in English a text of the
+/// German file, a design text of the form or a word with umlauts that the English file does
+/// not have; in German a text of the English file that neither the German file nor the
+/// form's design has.
+class TLanguageWords
+{
+public:
+    void SetLanguage(const QString &language)
+    {
+        m_english = language == QStringLiteral("English");
+        m_own = languageFileTexts(language);
+        m_other = languageFileTexts(m_english ? QStringLiteral("German") : QStringLiteral("English"));
+    }
+    bool Active() const { return !m_own.isEmpty(); }
+
+    /// The language the text is in when it is not the one shown; empty when it fits.
+    QString Foreign(const QObject *control, const QString &text) const
+    {
+        const QString key = comparable(text);
+        if (!Active() || !hasLetter(key) || m_own.contains(key))
+            return {};
+        bool design = false;
+        for (const QString &d : designTexts(control))
+            design = design || comparable(d) == key;
+        if (m_english) {
+            static const QRegularExpression umlauts(QStringLiteral("[äöüÄÖÜß]"));
+            return m_other.contains(key) || design || umlauts.match(text).hasMatch() ? QStringLiteral("German")
+                                                                                    : QString();
+        }
+        return m_other.contains(key) && !design ? QStringLiteral("English") : QString();
+    }
+
+private:
+    bool m_english = false;
+    QSet<QString> m_own;
+    QSet<QString> m_other;
+};
+
 class TTextChecker
 {
 public:
     QStringList problems;
     int checked = 0; ///< texts looked at
+    TLanguageWords words; ///< set for the language shown: texts of the other language are problems
 
     void check(QWidget *window, const QString &where)
     {
         if (isRawKey(window->windowTitle()))
             problems << where + QStringLiteral(": raw key as title ") + window->windowTitle();
+        if (window->isWindow())
+            checkWords(where, window, QStringLiteral("title"), window->windowTitle());
         checkVisible(window, where);
         // Pages of tab widgets are seen one after the other.
         for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
@@ -113,6 +224,7 @@ public:
                     continue;
                 if (isRawKey(tabs->tabText(page)))
                     problems << where + QStringLiteral(": raw key as tab ") + tabs->tabText(page);
+                checkWords(where, tabs->widget(page), QStringLiteral("tab"), tabs->tabText(page));
                 tabs->setCurrentIndex(page);
                 QApplication::processEvents();
                 checkVisible(tabs->widget(page), where + u'/' + withoutMnemonic(tabs->tabText(page)));
@@ -121,8 +233,42 @@ public:
         }
     }
 
+    /// The title and the entries of a file dialog's type list.
+    void checkFileDialog(const QFileDialog &dialog, const QString &where)
+    {
+        checkWords(where, &dialog, QStringLiteral("file dialog title"), dialog.windowTitle());
+        for (const QString &filter : dialog.nameFilters())
+            checkWords(where, &dialog, QStringLiteral("file type"), filter.section(QStringLiteral(" ("), 0, 0));
+    }
+
 private:
     QSet<QString> m_seen;
+
+    void checkWords(const QString &where, const QObject *control, const QString &what, const QString &text)
+    {
+        const QString language = words.Foreign(control, text);
+        if (language.isEmpty())
+            return;
+        const QString line = where + u' ' + control->metaObject()->className() + u' ' + control->objectName() +
+                             QStringLiteral(": ") + language + u' ' + what + QStringLiteral(" \"") + text + u'"';
+        if (!m_seen.contains(line)) {
+            m_seen.insert(line);
+            problems << line;
+        }
+    }
+
+    /// Column titles of lists with a visible header.
+    void checkHeader(QAbstractItemView *view, const QString &where)
+    {
+        const auto *tree = qobject_cast<QTreeView *>(view);
+        const QHeaderView *header = tree ? tree->header() : nullptr;
+        if (!header || header->isHidden() || !view->model())
+            return;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!header->isSectionHidden(c))
+                checkWords(where, view, QStringLiteral("column"),
+                           view->model()->headerData(c, Qt::Horizontal).toString());
+    }
 
     void report(const QString &where, const QWidget *widget, const QString &what, const QString &text)
     {
@@ -148,6 +294,10 @@ private:
                 checkButton(button, where);
             else if (auto *group = qobject_cast<QGroupBox *>(w))
                 checkGroup(group, where);
+            else if (auto *view = qobject_cast<QTreeView *>(w))
+                checkHeader(view, where);
+            else if (auto *combo = qobject_cast<QComboBox *>(w); combo && !combo->isEditable())
+                checkWords(where, combo, QStringLiteral("choice"), combo->currentText());
         }
     }
 
@@ -158,6 +308,7 @@ private:
             return;
         if (isRawKey(text))
             report(where, label, QStringLiteral("raw key"), text);
+        checkWords(where, label, QStringLiteral("label"), label->text());
         if (label->wordWrap() || text.contains(u'\n'))
             return;
         const int room = label->contentsRect().width() - 2 * label->margin();
@@ -172,6 +323,7 @@ private:
             return;
         if (isRawKey(text))
             report(where, button, QStringLiteral("raw key"), text);
+        checkWords(where, button, QStringLiteral("button"), button->text());
         int needed = button->fontMetrics().horizontalAdvance(text);
         if (!button->icon().isNull())
             needed += button->iconSize().width() + 4;
@@ -192,6 +344,7 @@ private:
             return;
         if (isRawKey(text))
             report(where, group, QStringLiteral("raw key"), text);
+        checkWords(where, group, QStringLiteral("frame"), group->title());
         const int indicator =
             group->isCheckable() ? group->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6 : 0;
         if (group->fontMetrics().horizontalAdvance(text) + indicator + 8 > group->width() + 1)
@@ -225,59 +378,128 @@ protected:
         ReleaseQuietProgram();
     }
 
-    /// Triggers the item and checks the window it opens, which must be the one the table names,
-    /// once; true when it opened. Any other window the item opens fails the test.
-    bool walkItem(const TWalkItem &item, TTextChecker &checker, const QString &language)
+    /// What the walk does in a window after checking it; true when it closed the window itself.
+    using TInside = std::function<bool(QWidget *window)>;
+
+    /// Runs `open` and checks each window it opens as `where`; a window whose object name
+    /// `inside` names is acted on then, every window is closed after that unless its action
+    /// closed it. The number of windows checked; the walk ends `patience` ms after `open`
+    /// returned without a window.
+    int walkWindows(const std::function<void()> &open, TTextChecker &checker, const QString &where,
+                    const std::map<QString, TInside> &inside = {}, int patience = 3000)
     {
-        QAction *action = form->Item(item.item);
-        if (!action || !action->isEnabled())
-            return false;
-        const QString where = language + u' ' + QString::fromLatin1(item.item);
+        QWidgetList shownBefore;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shownBefore << w;
         int seen = 0;
-        wzhtest::TDialogGuard dialogs;
-        auto look = [&](QWidget *window) {
-            ++seen;
-            QApplication::processEvents();
-            checker.check(window, where);
-            if (auto *dialog = qobject_cast<QDialog *>(window))
-                dialog->reject();
-            window->close();
-        };
-        if (item.window)
-            dialogs.ExpectClass(item.window, look, wzhtest::TDialogGuard::Any);
-        // A window that is not modal is not the guard's: the same rule here.
-        const QWidgetList before = QApplication::topLevelWidgets();
+        QWidget *last = nullptr;
         bool returned = false;
+        bool busy = false;
         QElapsedTimer clock;
         QTimer poll;
         poll.setInterval(30);
         QObject::connect(&poll, &QTimer::timeout, form.get(), [&] {
-            if (QApplication::activeModalWidget())
+            if (busy)
                 return;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible() || before.contains(w) || w == form.get() || w->isModal() ||
-                    w->windowModality() != Qt::NonModal)
-                    continue;
-                if (item.window && w->inherits(item.window)) {
-                    look(w);
-                } else {
-                    ADD_FAILURE() << where.toStdString() << ": unexpected window "
-                                  << wzhtest::TDialogGuard::Describe(w).toStdString();
-                    w->close();
-                }
+            QWidget *window = QApplication::activeModalWidget();
+            if (window && shownBefore.contains(window))
+                window = nullptr;
+            if (!window) {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && !shownBefore.contains(w) && w != form.get())
+                        window = w;
             }
-            if (returned && (seen > 0 || clock.elapsed() > 3000))
-                poll.stop();
+            if (!window) {
+                if (returned && (seen > 0 || clock.elapsed() > patience))
+                    poll.stop();
+                return;
+            }
+            busy = true;
+            bool closed = false;
+            if (window != last) {
+                last = window;
+                ++seen;
+                QApplication::processEvents();
+                checker.check(window, where);
+                const auto action = inside.find(window->objectName());
+                if (action != inside.end())
+                    closed = action->second(window);
+            }
+            if (!closed) {
+                if (auto *dialog = qobject_cast<QDialog *>(window))
+                    dialog->reject();
+                window->close();
+            }
+            busy = false;
         });
         clock.start();
         poll.start();
-        action->trigger();
+        open();
         returned = true;
         clock.restart();
         while (poll.isActive())
             QApplication::processEvents(QEventLoop::AllEvents, 50);
-        EXPECT_EQ(seen, item.window ? 1 : 0) << where.toStdString();
-        return seen > 0;
+        return seen;
+    }
+
+    /// Triggers the menu item and checks the windows it opens; true when one opened.
+    bool walkItem(const char *name, TTextChecker &checker, const QString &language,
+                  const std::map<QString, TInside> &inside = {})
+    {
+        QAction *action = form->Item(name);
+        if (!action || !action->isEnabled())
+            return false;
+        return walkWindows([action] { action->trigger(); }, checker, language + u' ' + QString::fromLatin1(name),
+                           inside) > 0;
+    }
+
+    /// Clicks the button and checks the windows the click opens.
+    int walkClick(QAbstractButton *button, TTextChecker &checker, const QString &where)
+    {
+        if (!button)
+            return 0;
+        return walkWindows([button] { button->click(); }, checker, where, {}, 1000);
+    }
+
+    /// In the person editor: the facts page with the pages of each fact, the fact-type dialog,
+    /// and the file choice of the media page.
+    TInside editorPages(TTextChecker &checker, const QString &language, QStringList &opened)
+    {
+        return [this, &checker, language, &opened](QWidget *window) {
+            auto *editor = qobject_cast<TEingabeForm *>(window);
+            if (!editor)
+                return false;
+            const QString where = language + QStringLiteral(" editor");
+            editor->PageControlMain->setCurrentWidget(editor->TSDaten);
+            QApplication::processEvents();
+            TFactPanel *facts = editor->FactsPanel;
+            QAbstractItemModel *rows = facts->Tree->model();
+            for (int r = 0; r < rows->rowCount(); ++r) {
+                facts->Tree->setCurrentIndex(rows->index(r, 0));
+                QApplication::processEvents();
+                checker.check(facts, where + QStringLiteral("/fact ") + rows->index(r, 0).data().toString());
+            }
+            if (walkClick(facts->FactAdd, checker, where + QStringLiteral(" FactAdd")) > 0)
+                opened << QStringLiteral("FactSelectForm");
+            editor->PageControlMain->setCurrentWidget(editor->TSBilder);
+            QApplication::processEvents();
+            QToolButton *add = nullptr;
+            for (QToolButton *b : editor->TSBilder->findChildren<QToolButton *>())
+                if (b->objectName().endsWith(QStringLiteral("PicAdd")) && b->isVisible())
+                    add = b;
+            int fileDialogs = 0;
+            const TFileDialogHandler previous = SetFileDialogHandler([&](QFileDialog &dialog) {
+                checker.checkFileDialog(dialog, where + QStringLiteral(" PicAdd"));
+                ++fileDialogs;
+                return QString();
+            });
+            walkClick(add, checker, where + QStringLiteral(" PicAdd"));
+            SetFileDialogHandler(previous);
+            if (fileDialogs > 0)
+                opened << QStringLiteral("PicAdd");
+            return false;
+        };
     }
 
     QString queen;
@@ -297,20 +519,63 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
     const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
     TTextChecker checker;
     QStringList opened;
+    // The editor shows all its pages, and asks nothing before.
+    TGeneralSettings &general = Settings().Allgemein;
+    const int keptMode = std::exchange(general.InputMode, 2);
+    const bool keptQuestion = std::exchange(general.InputmodeQuestion, true);
     for (const char *language : {"German", "English"}) {
-        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        const QString lang = QString::fromLatin1(language);
+        ASSERT_TRUE(SwitchLanguage(lang));
+        checker.words.SetLanguage(lang);
+        ASSERT_TRUE(checker.words.Active());
         form->UpdateMenuStates();
-        for (const TWalkItem &item : kDialogItems) {
+        const std::map<QString, TInside> inside = {
+            {QStringLiteral("EingabeForm"), editorPages(checker, lang, opened)},
+            // The chart dialog goes on to the choice of its person.
+            {QStringLiteral("TafelDruckForm"),
+             [](QWidget *window) {
+                 window->findChild<QAbstractButton *>(QStringLiteral("OK"))->click();
+                 return true;
+             }},
+            {QStringLiteral("PersSuche3Form"),
+             [&opened](QWidget *) {
+                 opened << QStringLiteral("PersSuche3Form");
+                 return false;
+             }},
+        };
+        for (const char *item : kDialogItems) {
             // Questions on the way are answered No or Cancel; file dialogs are cancelled.
             TScriptedMessageBoxes boxes{IDNO, IDCANCEL, IDNO, IDCANCEL};
             TScriptedFileDialogs files{QString(), QString()};
-            if (walkItem(item, checker, QString::fromLatin1(language)))
-                opened << QString::fromLatin1(item.item);
+            if (walkItem(item, checker, lang, inside))
+                opened << QString::fromLatin1(item);
+        }
+        {
+            // The person editor on the navigator's person, as its Edit button opens it.
+            TScriptedMessageBoxes boxes{IDNO, IDCANCEL, IDNO, IDCANCEL};
+            if (walkWindows([] { EditorHooks().EditPerson(CurrentFamily().CurrentPerson); }, checker,
+                            lang + QStringLiteral(" editor"), inside) > 0)
+                opened << QStringLiteral("editor");
+        }
+        {
+            // An address book without addresses offers to add one: Yes leads to the person choice.
+            TScriptedMessageBoxes boxes{IDYES, IDNO, IDCANCEL};
+            TScriptedFileDialogs files{QString(), QString()};
+            const std::map<QString, TInside> choice = {{QStringLiteral("PersSuche3Form"), [&opened](QWidget *) {
+                                                            opened << QStringLiteral("AddressAdd");
+                                                            return false;
+                                                        }}};
+            walkItem("Adressverwaltung", checker, lang, choice);
         }
     }
+    general.InputMode = keptMode;
+    general.InputmodeQuestion = keptQuestion;
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);
     EXPECT_GE(opened.size(), 2 * 20) << opened.join(u' ').toStdString();
+    for (const char *window : {"editor", "FactSelectForm", "PicAdd", "AddressAdd",
+                               "TBTafelDrucken", "PersSuche3Form"})
+        EXPECT_GE(opened.count(QString::fromLatin1(window)), 2) << window << " was seen in both languages";
     EXPECT_EQ(opened.count(QStringLiteral("Internetsuche")), 2)
         << "the online search is installed as in the program";
     EXPECT_GT(checker.checked, 1000) << "the windows were looked at with their controls";
@@ -337,4 +602,32 @@ TEST(DialogWalkChecker, FindsCutTextsAndRawKeys)
     EXPECT_TRUE(checker.problems[0].contains(QStringLiteral("cut")));
     EXPECT_TRUE(checker.problems[1].contains(QStringLiteral("cut")));
     EXPECT_TRUE(checker.problems[2].contains(QStringLiteral("raw key")));
+}
+
+TEST(DialogWalkChecker, FindsWordsOfTheOtherLanguage)
+{
+    if (wzhtest::sourceDir().isEmpty())
+        GTEST_SKIP() << "the language files are not there";
+    struct Case {
+        const char *language;
+        const char *text;
+        bool foreign;
+    };
+    const Case cases[] = {{"English", "&Abbrechen", true},      {"English", "Cancel", false},
+                          {"English", "Datenauswahl", true},    {"English", "Größe", true},
+                          {"English", "1950", false},           {"German", "Cancel", true},
+                          {"German", "&Abbrechen", false},      {"German", "Name", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.text);
+        QDialog dialog;
+        auto *button = new QPushButton(QString::fromUtf8(c.text), &dialog);
+        button->setGeometry(0, 0, 300, 24);
+        dialog.resize(320, 40);
+        dialog.show();
+        QApplication::processEvents();
+        TTextChecker checker;
+        checker.words.SetLanguage(QString::fromLatin1(c.language));
+        checker.check(&dialog, QStringLiteral("test"));
+        EXPECT_EQ(checker.problems.size(), c.foreign ? 1 : 0) << checker.problems.join(u'\n').toStdString();
+    }
 }

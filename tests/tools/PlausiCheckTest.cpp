@@ -79,7 +79,8 @@ protected:
                  QStringLiteral("FilexNotFound"), QStringLiteral("ParentsAreMixedUp"),
                  QStringLiteral("FatherLaterBornThanBirth"), QStringLiteral("InvalidEventDate"),
                  QStringLiteral("InvalidPartnerDate"), QStringLiteral("TooYoungToMarry"),
-                 QStringLiteral("MultipleEvent")});
+                 QStringLiteral("MultipleEvent"), QStringLiteral("EventDatePhrase"),
+                 QStringLiteral("PartnerDatePhrase")});
         SetFamilyDateFormat({QChar(u'.'), QByteArray("dd.MM.yyyy")});
         env.Dates = CurrentDateContext();
         env.TodayDay = 14;
@@ -318,6 +319,11 @@ TEST_F(PlausiCheckTest, EveryMessageWithItsPageAndNode)
          {"NoGedcomCompatibleEventDate/1/BIRT"},
          GedcomDates},
         {"a date without GEDCOM form, not tested", Self(Date("BIRT", "Ostern")), {}},
+        {"a phrase that looks like a date", Self(Date("BIRT", "12.03.1950 oder 1951")), {"EventDatePhrase/1/BIRT"}},
+        {"a phrase that looks like a date, told once",
+         Self(Date("BIRT", "12.03.1950 oder 1951")),
+         {"NoGedcomCompatibleEventDate/1/BIRT"},
+         GedcomDates},
         // the parents' dates
         {"father born after the birth",
          Family(Date("BIRT", "1900"), "1 SEX M\n" + Date("BIRT", "1910")),
@@ -410,6 +416,9 @@ TEST_F(PlausiCheckTest, EveryMessageWithItsPageAndNode)
          Couple("", Date("MARR", "Ostern")),
          {"NoGedcomCompatiblePartnerDate/1/MARR"},
          GedcomDates},
+        {"a marriage phrase that looks like a date",
+         Couple("", Date("MARR", "1930-05-05 ?")),
+         {"PartnerDatePhrase/1/MARR"}},
         {"died at 125", Self(Date("BIRT", "1900") + Date("DEAT", "2025")), {"PersonTooOld/1/DEAT"}},
         {"buried at 125 after christening",
          Self(Date("CHR", "1900") + Date("BURI", "2025")),

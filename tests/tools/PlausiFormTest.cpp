@@ -7,6 +7,7 @@
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/Protokoll.h"
 #include "localisation/LangTexts.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "model/AllData.h"
@@ -23,6 +24,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -282,6 +285,77 @@ TEST_F(PlausiProgramTest, NextErrorStopsAtTheFirstFaultyPerson)
     EXPECT_EQ(boxes.Shown()[0].caption, anna->GetFullNameSurnameFirst());
     EXPECT_EQ(pages, QList<int>{2});
     EXPECT_FALSE(PlausiForm().isVisible());
+}
+
+TEST_F(PlausiProgramTest, NextErrorMovesOnToEachFindingAndGoesRound)
+{
+    // Anna has several findings (her sibling's age, a death date to come, her age), Bernd one.
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 BIRT\n2 DATE 1800\n1 DEAT\n2 DATE 2999\n1 FAMC @F1@\n"
+         "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 BIRT\n2 DATE 1850\n1 FAMC @F1@\n"
+         "0 @I3@ INDI\n1 NAME Carl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @F1@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n1 CHIL @I2@");
+    PlausiOpenEditorHook() = [](TPerson *, TMyData *, int) {};
+    Hold(Qt::KeyboardModifiers());
+    const QString before = LoadedConstantsLanguage();
+    for (const char *language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        LoadLangConstants(QString::fromLatin1(language));
+        // Every finding in the order of the check, as the result window lists them.
+        QStringList findings;
+        WhenShown([] { return PlausiForm().isVisible(); },
+                  [&findings] {
+                      TPlausiForm &form = PlausiForm();
+                      for (int i = 0; i < form.ProblemCount(); ++i)
+                          findings << form.Persons[i]->GetFullNameSurnameFirst() + u'|' + form.Messages[i];
+                      form._Abbruch->click();
+                  });
+        mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
+        ASSERT_GE(findings.size(), 3) << findings.join(u'\n').toStdString();
+        TScriptedMessageBoxes boxes;
+        for (qsizetype press = 0; press < findings.size() + 2; ++press)
+            mainForm->Item("zumnchstenFehler1")->trigger();
+        QStringList shown;
+        for (const TMessageBoxRequest &box : boxes.Shown())
+            shown << box.caption + u'|' + QString(box.text).replace(u'\n', QStringLiteral("\r\n"));
+        // After the last finding the first comes again.
+        EXPECT_EQ(shown, findings + findings.mid(0, 2));
+    }
+    if (before.isEmpty())
+        ClearLangConstants();
+    else
+        LoadLangConstants(before);
+}
+
+TEST_F(PlausiProgramTest, ScreenshotsOfNextErrorAfterTwoPresses)
+{
+    const QString shots = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
+    const QString queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+    if (shots.isEmpty() || !QFile::exists(queen))
+        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set or no Queen.ged";
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    PlausiOpenEditorHook() = [](TPerson *, TMyData *, int) {};
+    for (const char *language : {"German", "English"}) {
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        {
+            TScriptedMessageBoxes boxes{IDNO, IDNO};
+            ASSERT_TRUE(mainForm->OpenFileByName(queen));
+        }
+        int press = 0;
+        // The finding's box as the user sees it, drawn by Qt's message box.
+        const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+            QMessageBox box(QMessageBox::Warning, request.caption, request.text, QMessageBox::Ok);
+            box.show();
+            QApplication::processEvents();
+            box.grab().save(QDir(shots).filePath(QStringLiteral("plausi-F5-%1-%2.png").arg(press).arg(language)));
+            return IDOK;
+        });
+        for (press = 1; press <= 2; ++press)
+            mainForm->Item("zumnchstenFehler1")->trigger();
+        SetMessageBoxHandler(previous);
+    }
+    SetFamilyDataChanged(false);
+    SwitchLanguage(before.isEmpty() ? QStringLiteral("English") : before);
 }
 
 TEST_F(PlausiProgramTest, AFileWithoutProblemsSaysSo)
