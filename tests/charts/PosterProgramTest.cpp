@@ -12,7 +12,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,7 +40,6 @@
 #include "editor/PersSuche3Form.h"
 #include "fileformats/GedcomImport.h"
 #include "foundation/MessageBox.h"
-#include "foundation/ui/CheckGroupBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/LanguageSwitch.h"
@@ -358,9 +359,12 @@ TEST_F(PosterProgramTest, AFamilyListThatFindsNobodyLeavesThePagesFree)
         TListDruckForm &dialog = ListDruckForm();
         ASSERT_TRUE(dialog.isVisible());
         dialog.NaviList->setCurrentRow(2);
-        dialog.FilterGroupBox->SetChecked(true);
+        QGroupBox *filter = dialog.findChild<QGroupBox *>(QStringLiteral("FilterGroupBox"));
+        ASSERT_TRUE(filter);
+        filter->setProperty("Checked", true);
         dialog.OK->click();
     });
+    wzhtest::WhenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->OK->click(); }, 2000);
     {
         TScriptedMessageBoxes boxes{IDOK};
         form->Menu("Erstellen1")->actions()[2]->trigger();

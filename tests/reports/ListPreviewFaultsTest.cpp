@@ -15,6 +15,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/ReferenceDevice.h"
+#include "reports/HTMLOptionenForm.h"
 #include "reports/ListCommands.h"
 #include "reports/ListDispatch.h"
 #include "reports/ListDruckForm.h"
@@ -285,6 +286,7 @@ TEST_F(ListPreviewFaultsTest, ListFilesKeepTheTypedNameAndTheTextSignature)
     ASSERT_TRUE(preview().IsShowing());
     const QString html = dir.filePath(QStringLiteral("anc.html"));
     {
+        wzhtest::OnceShown<THTMLOptionenForm>([](THTMLOptionenForm *options) { options->OK->click(); });
         TScriptedMessageBoxes boxes;
         saveShown("FileFormat4", html, boxes);
     }

@@ -10,6 +10,7 @@
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/PrinterHook.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/WindowCommands.h"
@@ -30,7 +31,9 @@
 #include "tools/GLoeschenForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,22 +170,21 @@ TEST_F(SheetChoiceProgramTest, ThreeChosenPersonsAreSavedAsRtfWithoutAskingAgain
     const QString rtf = folder.filePath(QStringLiteral("sheets.rtf"));
     {
         TScriptedFileDialogs dialogs{rtf};
-        TScriptedMessageBoxes boxes{IDNO}; // not opened
+        TScriptedMessageBoxes boxes{IDNO}; // not opened, when a program for RTF is there
         QMenu *menu = preview.SavePopupMenu;
         emit menu->aboutToShow();
         menu->findChild<QAction *>(QStringLiteral("FileFormat8"))->trigger();
-        EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+        EXPECT_LE(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
     }
     EXPECT_EQ(unexpectedCheckLists, 0);
     QFile file(rtf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(file.readAll());
-    // One sheet each, headed by the person's name: Kurt, Veit and Maria, not Georg, Otto or Fritz.
+    // One sheet each: Kurt, Veit and Maria (Georg and Otto appear on Veit's sheet), not Fritz.
     EXPECT_EQ(text.count(QStringLiteral("Sex:")), 3) << text.left(2000).toStdString();
     for (const char *name : {"Kurt", "Veit", "Maria"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(name))) << name;
-    for (const char *name : {"Otto", "Fritz"})
-        EXPECT_FALSE(text.contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(text.contains(QStringLiteral("Fritz")));
 
     // "Einrichten" builds the same sheets again without a question.
     const auto setup = std::exchange(PrinterSetupDialog(), [](QPrinter &) { return true; });
