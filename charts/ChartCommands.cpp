@@ -50,6 +50,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "platform/ReferenceDevice.h"
+#include "reports/ListPreview.h"
 #include "reports/PrinterCommands.h"
 #include "reports/PrinterSelectForm.h"
 #include "reports/SavePopupMenu.h"
@@ -262,6 +263,10 @@ void TChartPreview::buildOptionsMenu()
                 s.UseBackgroundColor = false;
             if (name == u"BackgroundColor" && s.UseBackgroundColor)
                 s.UseBackgroundPicture = false;
+            if (TListPreview *pages = shownChartPages()) {
+                pages->RebuildShownPages();
+                return;
+            }
             if (name == u"Headline" || name == u"PersonsPictures")
                 releaseViews();
             CreateChartForPreview(false);
@@ -274,9 +279,44 @@ void TChartPreview::buildOptionsMenu()
     connect(more, &QAction::triggered, this, [this] {
         TOptionenForm options(&m_form);
         options.StartPageIndex = options.PageIndexOf(QStringLiteral("DruckenTafeln"));
-        if (options.exec() == QDialog::Accepted)
+        if (options.exec() != QDialog::Accepted)
+            return;
+        if (TListPreview *pages = shownChartPages())
+            pages->RebuildShownPages();
+        else
             ShowChartPreview(false);
     });
+}
+
+TListPreview *TChartPreview::shownChartPages() const
+{
+    TListPreview *pages = ListPreviewOf(m_form);
+    return pages && pages->IsShowing() && pages->ShowsChartPages() ? pages : nullptr;
+}
+
+void TChartPreview::ShowPageChartOptions()
+{
+    syncOptionsMenu();
+    // The page-based chart has no footer of its own: its pages carry the page numbers.
+    PaintBoxPopupMenu->findChild<QAction *>(QStringLiteral("ShowFooter"))->setVisible(false);
+    PaintBoxPopupMenu->popup(QCursor::pos());
+}
+
+void TChartPreview::syncOptionsMenu()
+{
+    const TChartSettings &s = Settings().Tafel;
+    auto item = [this](const char *name) {
+        return PaintBoxPopupMenu->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    item("BackgroundPicture")->setChecked(s.UseBackgroundPicture);
+    item("BackgroundPicture")->setEnabled(!s.BackgroundPictureName.isEmpty());
+    item("BackgroundColor")->setChecked(s.UseBackgroundColor);
+    item("Headline")->setChecked(s.TafelUeberschrift);
+    item("PersonsPictures")->setChecked(s.RahmenMitBilder);
+    item("StandardPictures")->setChecked(s.UseDefaultPic);
+    item("StandardPictures")->setEnabled(s.RahmenMitBilder);
+    item("ShowFooter")->setChecked(s.Footer);
+    item("ShowFooter")->setVisible(true);
 }
 
 bool TChartPreview::IsShowing() const
@@ -308,18 +348,7 @@ void TChartPreview::Refresh()
         panel->setText(zoom);
     if (!ZoomList->lineEdit()->hasFocus())
         ZoomList->setEditText(zoom);
-    const TChartSettings &s = Settings().Tafel;
-    auto item = [this](const char *name) {
-        return PaintBoxPopupMenu->findChild<QAction *>(QString::fromLatin1(name));
-    };
-    item("BackgroundPicture")->setChecked(s.UseBackgroundPicture);
-    item("BackgroundPicture")->setEnabled(!s.BackgroundPictureName.isEmpty());
-    item("BackgroundColor")->setChecked(s.UseBackgroundColor);
-    item("Headline")->setChecked(s.TafelUeberschrift);
-    item("PersonsPictures")->setChecked(s.RahmenMitBilder);
-    item("StandardPictures")->setChecked(s.UseDefaultPic);
-    item("StandardPictures")->setEnabled(s.RahmenMitBilder);
-    item("ShowFooter")->setChecked(s.Footer);
+    syncOptionsMenu();
 }
 
 void TChartPreview::TBSmaller2Click()

@@ -11,7 +11,6 @@
 #include "reports/SavePopupMenu.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
@@ -114,10 +113,7 @@ bool WriteChartPdf(const TMetafile &chart, QSizeF sizeMm, const QString &path, c
         pdf.setResolution(int(std::lround(chart.dpiX())));
         pdf.setTitle(title);
         pdf.setCreator(PdfCreatorText());
-        const TAllData *data = CurrentFamily().Database;
-        const QString submitter = data ? data->GetSubmitterText() : QString();
-        pdf.setDocumentXmpMetadata(PdfXmpMetadata(title, submitter.section(u'\n', 0, 0).trimmed(),
-                                                  GetLangText("Sheet"), PdfCreatorText()));
+        pdf.setDocumentXmpMetadata(PdfXmpMetadata(title, PdfAuthorText(), GetLangText("Sheet"), PdfCreatorText()));
         pdf.setPageSize(QPageSize(sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
@@ -127,33 +123,4 @@ bool WriteChartPdf(const TMetafile &chart, QSizeF sizeMm, const QString &path, c
         painter.end();
     }
     return CommitSaveFile(file);
-}
-
-QByteArray PdfXmpMetadata(const QString &title, const QString &author, const QString &subject,
-                          const QString &creatorTool)
-{
-    const auto esc = [](const QString &text) { return XmlEscapedUtf8(text.toUtf8()); };
-    const QDateTime local = QDateTime::currentDateTime();
-    const QByteArray now = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate).toUtf8();
-    const auto alt = [&](const QString &text) {
-        return "<rdf:Alt><rdf:li xml:lang=\"x-default\">" + esc(text) + "</rdf:li></rdf:Alt>";
-    };
-    QByteArray xmp =
-        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
-        " xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"\n"
-        " xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n";
-    xmp += "<dc:title>" + alt(title) + "</dc:title>\n";
-    if (!author.isEmpty())
-        xmp += "<dc:creator><rdf:Seq><rdf:li>" + esc(author) + "</rdf:li></rdf:Seq></dc:creator>\n";
-    if (!subject.isEmpty())
-        xmp += "<dc:description>" + alt(subject) + "</dc:description>\n";
-    xmp += "<xmp:CreatorTool>" + esc(creatorTool) + "</xmp:CreatorTool>\n";
-    xmp += "<xmp:CreateDate>" + now + "</xmp:CreateDate>\n<xmp:ModifyDate>" + now + "</xmp:ModifyDate>\n";
-    xmp += "<pdf:Producer>Qt " QT_VERSION_STR "</pdf:Producer>\n";
-    xmp += "<pdfaid:part>1</pdfaid:part>\n<pdfaid:conformance>B</pdfaid:conformance>\n";
-    xmp += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
-    return xmp;
 }

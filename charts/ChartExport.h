@@ -28,8 +28,3 @@ bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QStrin
 /// first line of the open family's submitter, subject the chart's word ("Sheet").
 bool WriteChartPdf(const TMetafile &chart, QSizeF sizeMm, const QString &path, const QString &title);
 
-/// The document metadata (XMP) of a PDF/A-1b file: title, author, subject, creating program and
-/// the PDF/A marks. Qt's PDF writer has no author of its own; metadata set this way replaces the
-/// writer's, so it carries everything the writer would have put there.
-QByteArray PdfXmpMetadata(const QString &title, const QString &author, const QString &subject,
-                          const QString &creatorTool);

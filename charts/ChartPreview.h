@@ -19,6 +19,7 @@ class QToolBar;
 class QToolButton;
 class TMainForm;
 class TMetafile;
+class TListPreview;
 class TPerson;
 
 /// The scroll area that shows the recording (PaintPreviewScrollBox).
@@ -114,6 +115,9 @@ public:
     void TBPrintOptionen2Click();
     /// Repaints and brings buttons, zoom box and status up to date.
     void Refresh();
+    /// The options menu for the page-based ancestor chart in the list preview: its entries
+    /// build those pages again.
+    void ShowPageChartOptions();
 
     TPerson *StartPerson = nullptr;
     /// The second person of the two-person charts.
@@ -124,6 +128,10 @@ private:
     QAction *addButton(const char *name, const char *caption, const char *hint);
     void releaseViews(QAction *pressed = nullptr);
     void buildOptionsMenu();
+    /// The options menu's ticks from the settings.
+    void syncOptionsMenu();
+    /// The list preview while it shows the page-based chart, else null.
+    TListPreview *shownChartPages() const;
     TMainForm &m_form;
 };
 

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 
 #include "charts/ChartDrawing.h"
+#include "charts/ChartPreview.h"
 #include "charts/PageAncestorChart.h"
 #include "charts/Posters.h"
 #include "charts/TafelDruckForm.h"
@@ -61,7 +62,11 @@ void ShowAncestorPages(TMainForm &form, TTafelDruckForm &d, const TChartLook &lo
     options.NotAllGenerations = d.NichtAlleGen->isChecked();
     options.MaxGenerations = d.MaxAnzGen->value();
     TTafelDruckForm *dialog = &d;
-    preview->BuildAndShow([dialog, look, person, options] {
+    const auto chartOptions = [] {
+        if (TChartPreview *chart = MainChartPreview())
+            chart->ShowPageChartOptions();
+    };
+    preview->ShowChartPages([dialog, look, person, options] {
         if (ListOutputTarget() != ListTargetPreview) {
             ShowAppMessage(GetLangText("PageChartNoListFile"));
             return false;
@@ -69,5 +74,5 @@ void ShowAncestorPages(TMainForm &form, TTafelDruckForm &d, const TChartLook &lo
         TPagePrinter &printer = PreviewPagePrinter();
         TChartDrawing drawing(dialog->State, look, printer.Reference().dpiY);
         return !CreateAncestorPages(printer, drawing, person, options).isEmpty();
-    });
+    }, chartOptions);
 }

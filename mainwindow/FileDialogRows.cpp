@@ -104,6 +104,14 @@ QString ProposedSaveName(const QString &fileName, const QString &extension)
 QString WithRowExtension(const QString &path, const QString &extension)
 {
     const QFileInfo info(path);
+    // Another spelling of the row's own extension stays as the user typed it ("anc.html").
+    static const char *const kSpellings[][2] = {{".htm", ".html"}, {".jpg", ".jpeg"}, {".tif", ".tiff"}};
+    const QString typed = u'.' + info.suffix();
+    for (const auto &spelling : kSpellings)
+        if (extension.compare(QLatin1String(spelling[0]), Qt::CaseInsensitive) == 0 &&
+            (typed.compare(QLatin1String(spelling[0]), Qt::CaseInsensitive) == 0 ||
+             typed.compare(QLatin1String(spelling[1]), Qt::CaseInsensitive) == 0))
+            return path;
     QString result = path;
     if (!info.suffix().isEmpty())
         result.chop(info.suffix().size() + 1);

@@ -48,7 +48,8 @@ TFileDialogFilter BuildFileDialogFilter(int kind, int rememberedFormat);
 /// The name a save dialog proposes: the file name without folder, its extension
 /// replaced by `extension` (removed when that is empty); empty for no file.
 QString ProposedSaveName(const QString &fileName, const QString &extension);
-/// The path with its extension replaced by the row's (".ged").
+/// The path with its extension replaced by the row's (".ged"); a longer spelling of the row's
+/// extension (".html" for ".htm", ".jpeg", ".tiff") is kept.
 QString WithRowExtension(const QString &path, const QString &extension);
 
 /// The chosen file and formats, shared by the file commands.

@@ -145,12 +145,13 @@ QString BuildPersonDataText(TMyData *node, QList<TPerson *> *persons, bool forOu
             partnerData = partner->GetDataTextWithoutFamilies(persons, forOutput, withNotes, withSources,
                                                               linkMarks, privacyMask);
         if (linkMarks && partner) {
-            const QString marked = QChar(0x10) + partnerName + QChar(0x11) + u' ';
+            // Within the partner's data the name keeps the separator that follows it there.
+            const QString marked = QChar(0x10) + partnerName + QChar(0x11);
             const qsizetype at = marriageLines ? partnerData.indexOf(partnerName) : -1;
             if (at >= 0)
                 partnerData.replace(at, partnerName.size(), marked);
             else
-                partnerData = marked + partnerData;
+                partnerData = marked + u' ' + partnerData;
         }
         const QString partnerText = partnerData.isEmpty() ? partnerName : partnerData;
 

@@ -52,8 +52,7 @@ QByteArray BuildHtmlBookPageHeader(const TBookPageHeadContext &book, const QStri
         line(out, "</head>");
         line(out, "<body text=\"#" + HtmlColorHex(g.HTMLColor1) + "\" link=\"#" + HtmlColorHex(g.HTMLColor2) +
                       "\" alink=\"#" + HtmlColorHex(g.HTMLColor3) + "\" vlink=\"#" +
-                      HtmlColorHex(g.HTMLColor4) + "\" bgcolor=\"#" + HtmlColorHex(g.HTMLColor) +
-                      "\" background=\"" + up + "back.jpg\">");
+                      HtmlColorHex(g.HTMLColor4) + "\" bgcolor=\"#" + HtmlColorHex(g.HTMLColor) + "\">");
     } else {
         const QByteArray sheet =
             ConvertTextToHtmlAttribute(QString::fromLatin1(QUrl::toPercentEncoding(book.StyleSheet)));
@@ -67,10 +66,9 @@ QByteArray BuildHtmlBookPageHeader(const TBookPageHeadContext &book, const QStri
         if (!plain)
             out += "<blockquote><blockquote>";
         const QByteArray start = QUrl::toPercentEncoding(QFileInfo(book.StartFile).fileName());
-        out += "<a href=\"../" + ConvertTextToHtmlAttribute(QString::fromLatin1(start)) + "\">";
-        out += "<font size=\"2\"><div align=\"right\">[" + ConvertTextToHtml(GetLangText("BackToStartpage")) +
-               "]</div></font>";
-        out += "</a>";
+        // The block holds the link, the link its text: inline elements never hold a block.
+        out += "<div align=\"right\"><a href=\"../" + ConvertTextToHtmlAttribute(QString::fromLatin1(start)) +
+               "\"><font size=\"2\">[" + ConvertTextToHtml(GetLangText("BackToStartpage")) + "]</font></a></div>";
         if (!plain)
             out += "</blockquote></blockquote>";
         out += "\r\n";

@@ -143,6 +143,50 @@ void drawRowGrid(const TGenerationTable &table, TListPagePrinter &printer, int t
     printer.DrawLine({0, top + height}, {width, top + height});
 }
 
+/// Every column measured again in the printer's font (the header and the marked row in bold).
+void measureAll(TGenerationTable &table, TListPagePrinter &printer)
+{
+    table.widths = {};
+    table.blankWidth = printer.TextWidth(QStringLiteral(" "));
+    for (int row = 0; row < int(table.rows.size()); ++row)
+        MeasureGenerationRow(table, row, row == 0 || row == table.markedRow, ListTargetPreview);
+}
+
+/// A table wider than the page is set in smaller type until it fits (down to 5 points less);
+/// the number of points it was made smaller, which the caller gives back after the table.
+int fitToPage(TGenerationTable &table, TListPagePrinter &printer)
+{
+    constexpr int kMostSmaller = 5;
+    const int room = printer.PrintableRect().width();
+    if (room <= 0)
+        return 0;
+    measureAll(table, printer);
+    int smaller = 0;
+    while (columnEdges(table)[6] > room && smaller < kMostSmaller) {
+        printer.ChangeFontSize(-1);
+        ++smaller;
+        measureAll(table, printer);
+    }
+    // Still too wide: the names column (a long start person's name) gives up the rest; its
+    // longer texts end in "..." when written.
+    const int excess = columnEdges(table)[6] - room;
+    if (excess > 0)
+        table.widths[1] = std::max(table.widths[1] - excess, 8 * table.blankWidth);
+    return smaller;
+}
+
+/// The cell's text shortened with "..." to the width (the text itself when it fits).
+QString fittedCell(const QString &cell, int width, const TListPagePrinter &printer)
+{
+    if (printer.TextWidth(cell) <= width)
+        return cell;
+    const QString dots = QStringLiteral("...");
+    QString text = cell;
+    while (!text.isEmpty() && printer.TextWidth(text + dots) > width)
+        text.chop(1);
+    return text.trimmed() + dots;
+}
+
 void writeRow(const TGenerationTable &table, int row, int target, QIODevice *file)
 {
     TListPagePrinter *printer = previewPrinter(target);
@@ -159,8 +203,9 @@ void writeRow(const TGenerationTable &table, int row, int target, QIODevice *fil
     for (int c = 0; c < 6; ++c) {
         if (c == table.hiddenColumn)
             continue;
-        const QString &cell = table.rows[std::size_t(row)][std::size_t(c)];
         const int width = table.widths[std::size_t(c)];
+        const QString cell = printer ? fittedCell(table.rows[std::size_t(row)][std::size_t(c)], width, *printer)
+                                     : table.rows[std::size_t(row)][std::size_t(c)];
         if (printer) {
             const int tw = printer->TextWidth(cell);
             printer->SetCurrentX(c == 0 ? x + (width - tw) / 2 : c == 1 ? x : x + width - tw);
@@ -258,9 +303,12 @@ void MeasureGenerationRow(TGenerationTable &table, int rowIndex, bool bold, int 
         printer->SetBold(wasBold);
 }
 
-void WriteGenerationTable(const TGenerationTable &table, int target, QIODevice *file)
+void WriteGenerationTable(const TGenerationTable &measured, int target, QIODevice *file)
 {
-    if (TListPagePrinter *printer = previewPrinter(target))
+    TGenerationTable table = measured;
+    TListPagePrinter *printer = previewPrinter(target);
+    const int smaller = printer ? fitToPage(table, *printer) : 0;
+    if (printer)
         printer->SetLineSpacing(3); // one and a half lines: room for the ruled rows
     if (target == ListTargetFile)
         writeTableHead(table, file);
@@ -268,6 +316,8 @@ void WriteGenerationTable(const TGenerationTable &table, int target, QIODevice *
         writeRow(table, row, target, file);
     if (target == ListTargetFile)
         writeTableFoot(file);
+    if (smaller > 0)
+        printer->ChangeFontSize(smaller);
 }
 
 void WriteTableDateLine(int target, QIODevice *file)

@@ -43,7 +43,8 @@ void WriteTableListTitle(int target, QIODevice *file);
 void StartGenerationTable(TGenerationTable &table, const TGenerationTable::TRow &header, int target);
 /// Widens the columns so every cell of the row fits (preview only).
 void MeasureGenerationRow(TGenerationTable &table, int rowIndex, bool bold, int target);
-/// Writes every row of the table.
+/// Writes every row of the table; in the preview a table wider than the page is set in
+/// smaller type so that it fits.
 void WriteGenerationTable(const TGenerationTable &table, int target, QIODevice *file);
 /// "Stand: <today>" right-aligned below the table.
 void WriteTableDateLine(int target, QIODevice *file);

@@ -1,6 +1,7 @@
 #include "reports/ListDispatch.h"
 
 #include "editor/PersSuche3Form.h"
+#include "foundation/MessageBox.h"
 #include "foundation/ui/CheckGroupBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -31,29 +32,50 @@
 #include <QSpinBox>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace
 {
 
 int g_target = ListTargetPreview;
 
-TPerson *&startPerson()
+/// What the user chose for the lists: the start person and the persons of the personal
+/// sheets, kept for rebuilding the shown list (saving it as a file, set-up, options).
+struct TListChoice {
+    TPerson *person = nullptr;
+    std::vector<TSheetEntry> sheets;
+};
+
+TListChoice &listChoice()
 {
-    static TPerson *person = nullptr;
-    // Forgotten when its person or the whole family goes.
+    static TListChoice choice;
+    // Forgotten when its persons or the whole family go.
     static QObject *watcher = [] {
         auto *context = new QObject;
         TFamilyNotices &notices = CurrentFamily().Notices();
-        QObject::connect(&notices, &TFamilyNotices::FamilyClosing, context, [] { person = nullptr; });
+        QObject::connect(&notices, &TFamilyNotices::FamilyClosing, context, [] { choice = {}; });
         QObject::connect(&notices, &TFamilyNotices::PersonRemoving, context,
                          [](TPerson *gone, TPerson *replacement) {
-                             if (gone == person)
-                                 person = replacement;
+                             if (gone == choice.person)
+                                 choice.person = replacement;
+                             std::erase_if(choice.sheets, [gone](const TSheetEntry &e) { return e.person == gone; });
                          });
         return context;
     }();
     Q_UNUSED(watcher);
-    return person;
+    return choice;
+}
+
+TPerson *&startPerson()
+{
+    return listChoice().person;
+}
+
+TPersonGroupSelection &personGroupSelection()
+{
+    static TPersonGroupSelection selection;
+    return selection;
 }
 
 TListPersonChoice &personChoice()
@@ -220,22 +242,46 @@ bool eventList(int, bool)
     return printerReady() && CreateEventList(g_target);
 }
 
-/// The persons of the person group (all without one), ticked in the check-list choice.
-bool personalSheets(int, bool)
+/// The persons for the sheets: the person selection fills the person group (every person
+/// without a selection), then the check list shows them ticked; the ticked ones are kept.
+bool chooseSheetPersons()
 {
-    if (!printerReady())
-        return false;
-    if (!CurrentFamily().PersonChainHead)
-        return CreatePersonalSheets(g_target, Settings().Druck.PersDaten, {}); // says there is no family
+    TListChoice &choice = listChoice();
+    if (const TPersonGroupSelection &select = personGroupSelection()) {
+        if (!select(GetLangText("PersonalSheets")))
+            return false;
+        if (!CurrentFamily().PersonGroupHead) {
+            ShowAppMessageBox(GetLangText("NoPersonFound"), MB_ICONINFORMATION);
+            return false;
+        }
+    }
     TPersonenAuswahlForm2 &form = PersonenAuswahlForm2();
     form.Fill();
     QString count = form.Treffer->text();
     if (count.endsWith(u':'))
         count.chop(1);
-    if (form.ShowWithCaptions(GetLangText("PersonalSheets"), form.Person->title(), count) !=
-        QDialog::Accepted)
+    if (form.ShowWithCaptions(GetLangText("PersonalSheets"), form.Person->title(), count) != QDialog::Accepted)
         return false;
-    return CreatePersonalSheetsOfChoice(g_target, Settings().Druck.PersDaten);
+    choice.sheets.clear();
+    for (TPerson *person : form.CheckedPersons())
+        choice.sheets.push_back({person, true});
+    return true;
+}
+
+/// The sheets of the persons chosen now, or with again of those chosen before.
+bool personalSheets(int, bool again)
+{
+    if (!printerReady())
+        return false;
+    if (!CurrentFamily().PersonChainHead)
+        return CreatePersonalSheets(g_target, Settings().Druck.PersDaten, {}); // says there is no family
+    if (!again) {
+        const bool chosen = chooseSheetPersons();
+        ClearPersonGroup(); // whatever came of the choice
+        if (!chosen)
+            return false;
+    }
+    return CreatePersonalSheets(g_target, Settings().Druck.PersDaten, listChoice().sheets);
 }
 
 /// The two generation tables: completeness of ancestors and descendant statistics.
@@ -319,6 +365,11 @@ TPerson *ListStartPerson()
 void SetListStartPerson(TPerson *person)
 {
     startPerson() = person;
+}
+
+TPersonGroupSelection SetPersonGroupSelection(TPersonGroupSelection selection)
+{
+    return std::exchange(personGroupSelection(), std::move(selection));
 }
 
 TListPersonChoice SetListPersonChoice(TListPersonChoice choice)

@@ -19,7 +19,7 @@ void SetListOutputTarget(int target);
 bool ListKindIsBuilt(int kind);
 
 /// Builds the list of the kind in Druck/Liste into ListOutputTarget(). With again false
-/// it may ask for the start person; with again true it uses the person chosen before.
+/// it may ask for the start person or the persons; with again true it uses those chosen before.
 /// Preview tag 1 (the page-based ancestor chart) builds nothing here. True when something
 /// was built.
 bool ListDispatch(int previewTag, bool again);
@@ -32,3 +32,9 @@ void SetListStartPerson(TPerson *person);
 /// cancelled. Tests replace it; the default shows the program's person choice.
 using TListPersonChoice = std::function<TPerson *(const QString &caption, int mode, bool &cancelled)>;
 TListPersonChoice SetListPersonChoice(TListPersonChoice choice);
+
+/// The person selection that comes before the personal sheets' check list: fills the person
+/// group for the title; false when cancelled. The bulk tools install theirs; without one the
+/// check list offers every person.
+using TPersonGroupSelection = std::function<bool(const QString &title)>;
+TPersonGroupSelection SetPersonGroupSelection(TPersonGroupSelection selection);

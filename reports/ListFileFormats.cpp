@@ -228,13 +228,14 @@ void writeLatexPreamble(QIODevice *file, std::initializer_list<QByteArray> first
 
 void WriteLatexHeader(QIODevice *file)
 {
-    writeLatexPreamble(file, {"\\documentstyle[11pt,german]{article}"});
+    // The T1 font encoding holds the letters of every language the lists may name (ð, þ, ...).
+    writeLatexPreamble(file, {"\\documentstyle[11pt,german,t1enc]{article}"});
 }
 
 void WriteLatex2eHeader(QIODevice *file)
 {
     // \dq and the German hyphenation come with the german package, as in the 2.09 header.
-    writeLatexPreamble(file, {"\\documentclass[11pt]{article}", "\\usepackage{german}"});
+    writeLatexPreamble(file, {"\\documentclass[11pt]{article}", "\\usepackage[T1]{fontenc}", "\\usepackage{german}"});
 }
 
 void WriteLatexTrailer(QIODevice *file)
@@ -264,7 +265,7 @@ void WriteHtmlHeader(QIODevice *file, const QString &styleSheet)
                         "<body text=\"#" + HtmlColorHex(g.HTMLColor1) + "\" link=\"#" +
                             HtmlColorHex(g.HTMLColor2) + "\" alink=\"#" + HtmlColorHex(g.HTMLColor3) +
                             "\" vlink=\"#" + HtmlColorHex(g.HTMLColor4) + "\" bgcolor=\"#" +
-                            HtmlColorHex(g.HTMLColor) + "\" background=\"back.jpg\">"});
+                            HtmlColorHex(g.HTMLColor) + "\">"});
     } else {
         putLines(file, {"<link rel=\"stylesheet\" type=\"text/css\" href=\"" +
                             ConvertTextToHtmlAttribute(styleSheet) + "\">",

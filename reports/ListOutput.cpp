@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <exception>
+
 namespace
 {
 
@@ -196,8 +198,20 @@ TListOutput::TListOutput() = default;
 
 TListOutput::~TListOutput()
 {
-    if (m_file && m_open)
+    if (!m_open)
+        return;
+    if (m_file) {
         m_file->cancelWriting();
+    } else if (m_target == ListTargetPreview) {
+        // A list that stopped early still ends the preview's document: a page printer left
+        // printing refuses every later list and chart.
+        try {
+            if (TListPagePrinter *printer = GetListPagePrinter())
+                printer->EndDoc();
+        } catch (const std::exception &) {
+            // A destructor throws nothing; the preview then shows what it holds.
+        }
+    }
 }
 
 QIODevice *TListOutput::File() const
@@ -235,12 +249,17 @@ bool OpenListOutput(TListOutput &output, int target, const TListOpenOptions &opt
 
 bool OpenListUnderTitle(TListOutput &output, int target, const QString &title, bool latex2e)
 {
+    TListOpenOptions options;
+    options.latex2e = latex2e;
+    return OpenListUnderTitle(output, target, title, options);
+}
+
+bool OpenListUnderTitle(TListOutput &output, int target, const QString &title, TListOpenOptions options)
+{
     TListWriterState &state = ListState();
     state.ListTitle = title;
     state.HtmlTitle = title;
-    TListOpenOptions options;
     options.documentName = title;
-    options.latex2e = latex2e;
     if (TListPagePrinter *printer = target == ListTargetPreview ? GetListPagePrinter() : nullptr)
         options.previewIndent = printer->TextWidth(QStringLiteral("    "));
     return OpenListOutput(output, target, options);

@@ -42,7 +42,8 @@ class TListOutput
 {
 public:
     TListOutput();
-    /// A list that was not closed leaves no file behind (and the old file as it was).
+    /// A list that was not closed leaves no file behind (and the old file as it was); in the
+    /// preview its pages so far end the document.
     ~TListOutput();
     TListOutput(const TListOutput &) = delete;
     TListOutput &operator=(const TListOutput &) = delete;
@@ -69,6 +70,8 @@ bool OpenListOutput(TListOutput &output, int target, const TListOpenOptions &opt
 /// list; the preview indents wrapped lines by four blanks. `latex2e`: a LaTeX file
 /// starts with the 2e header.
 bool OpenListUnderTitle(TListOutput &output, int target, const QString &title, bool latex2e = false);
+/// The same with the other choices of `options` (its document name is the title).
+bool OpenListUnderTitle(TListOutput &output, int target, const QString &title, TListOpenOptions options);
 /// The closing sequence; for a file true when it was written completely. A failure
 /// keeps the old file and shows the saving problem.
 bool CloseListOutput(TListOutput &output);

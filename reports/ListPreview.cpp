@@ -78,8 +78,6 @@ TListPreview::TListPreview(TMainForm &form) : QObject(&form), m_form(form)
     PreviewMemo = new QPlainTextEdit(PrintPreviewPanel);
     PreviewMemo->setObjectName(QStringLiteral("PreviewMemo"));
     PreviewMemo->setReadOnly(true);
-    PreviewMemo->setPlainText(QStringLiteral(
-        "Für die Vorschau muss ein Drucker installiert sein. Speichern ist auch ohne Drucker möglich."));
     PreviewMemo->hide();
     layout->addWidget(PreviewMemo);
     PrintPreviewPanel->hide();
@@ -201,6 +199,7 @@ void TListPreview::ListeDruckenClick(QAction *sender)
         return;
     setStatus(m_form, 3, QString());
     m_rebuild = nullptr;
+    m_chartOptions = nullptr;
     if (!ListDispatch(0, false))
         return;
     if (!TPrinterSelectForm::EnsurePrinter())
@@ -213,18 +212,48 @@ void TListPreview::ListeDruckenClick(QAction *sender)
 
 void TListPreview::BuildAndShow(const std::function<bool()> &build)
 {
+    m_chartOptions = nullptr;
+    buildAndShow(build, 0);
+}
+
+void TListPreview::ShowChartPages(const std::function<bool()> &build, const std::function<void()> &options)
+{
+    m_chartOptions = options;
+    buildAndShow(build, 1);
+}
+
+bool TListPreview::ShowsChartPages() const
+{
+    return TBPrintOptionen->data().toInt() == 1;
+}
+
+void TListPreview::RebuildShownPages()
+{
+    SetListOutputTarget(ListTargetPreview);
+    rebuildShownList();
+    UpdatePageState();
+}
+
+/// `previewMode` 0 for a list, 1 for the page-based chart (kept in the set-up button's data).
+void TListPreview::buildAndShow(const std::function<bool()> &build, int previewMode)
+{
     m_form.CloseStartupWindows();
     if (!ProgramPrintersAvailable()) {
         ShowAppMessage(GetLangText("NoPrinterFound"));
         return;
     }
     SetListOutputTarget(ListTargetPreview);
+    TBPrintOptionen->setData(previewMode);
     setStatus(m_form, 3, QString());
     m_rebuild = build;
     if (!build() || !TPrinterSelectForm::EnsurePrinter())
         return;
     showPreview();
-    PPView3Click();
+    // A chart page is seen whole, a list at the window's width.
+    if (previewMode == 1)
+        PPView2Click();
+    else
+        PPView3Click();
     UpdatePageState();
     m_form.SetMainMenusEnabled(false);
 }
@@ -249,11 +278,15 @@ void TListPreview::showPreview()
     PageToolBar->setToolButtonStyle(m_form.MainToolBar->toolButtonStyle());
     m_form.MainToolBar->hide();
     PageToolBar->show();
-    printer.show();
-    PreviewMemo->hide();
+    // Without a printer the pages cannot be laid out for one: a note says so, and that the
+    // list can still be saved.
+    const bool printerThere = ProgramPrintersAvailable();
+    PreviewMemo->setPlainText(GetLangText("PreviewNeedsPrinter"));
+    printer.setVisible(printerThere);
+    PreviewMemo->setVisible(!printerThere);
     for (QAction *view : {TBPPView1, TBPPView2, TBPPView3})
-        view->setVisible(true);
-    ZoomList->setVisible(true);
+        view->setVisible(printerThere);
+    ZoomList->setVisible(printerThere);
 }
 
 void TListPreview::UpdatePageState()
@@ -411,15 +444,19 @@ void TListPreview::PPPrintClick()
     printer.SetPrintToPage(last);
     printer.SetTitle(ExtractFileTitle(OpenFamilyFileName()));
     bool printed = false;
+    QString failure;
     try {
         printed = printer.Print();
-    } catch (const std::exception &) {
-        printed = false;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
     }
     printer.SetPrintFromPage(0);
     printer.SetPrintToPage(0);
     QApplication::restoreOverrideCursor();
-    if (!printed)
+    // A cancelled print and one that failed are told apart, the failure with its reason.
+    if (!failure.isEmpty())
+        ShowAppMessageBox(FormatLangTextStr("PrintingFailed", failure), MB_OK | MB_ICONSTOP);
+    else if (!printed)
         ShowAppMessage(GetLangText("PrintingCancelled"));
 }
 
@@ -437,6 +474,7 @@ void TListPreview::PPCloseClick()
     for (int panel = 1; panel <= 4; ++panel)
         setStatus(m_form, panel, QString());
     TBPrintOptionen->setData(0);
+    m_chartOptions = nullptr;
     ListState().ListTitle.clear();
     m_form.UpdateMenuStates();
 }
@@ -480,6 +518,10 @@ void TListPreview::TBPrintOptionenClick()
 
 void TListPreview::TBOptionenClick()
 {
+    if (ShowsChartPages() && m_chartOptions) {
+        m_chartOptions();
+        return;
+    }
     try {
         TOptionenForm options(&m_form);
         options.StartPageIndex = options.PageIndexOf(QStringLiteral("DruckenListen"));
@@ -533,7 +575,11 @@ void TListPreview::FileFormatClick(int format)
         written = dialogs.chosenFileName;
         {
             TWaitCursor wait;
-            saved = WritePagesPdf(PrintPreview(), written, QFileInfo(written).completeBaseName());
+            // The chart's pages are a chart; a list's pages are named after the file.
+            const bool chart = ShowsChartPages();
+            saved = WritePagesPdf(PrintPreview(), written,
+                                  chart ? GetLangText("AncestorSheet") : QFileInfo(written).completeBaseName(),
+                                  GetLangText(chart ? "Sheet" : "Pages"));
         }
         if (!saved)
             ShowSavingError();

@@ -50,6 +50,14 @@ public:
     /// Builds a list into the preview with `build` (no list dialog) and shows it when built.
     /// `build` writes to `ListOutputTarget()`: saving the shown list calls it again.
     void BuildAndShow(const std::function<bool()> &build);
+    /// The same for the pages of the page-based ancestor chart: shown as whole pages, saved only
+    /// as PDF or family file; "Optionen" calls `options` (the chart's options) instead of the
+    /// list options.
+    void ShowChartPages(const std::function<bool()> &build, const std::function<void()> &options);
+    /// Whether the pages shown are the page-based ancestor chart's.
+    bool ShowsChartPages() const;
+    /// Builds the shown pages again into the preview (after an option changed).
+    void RebuildShownPages();
     void PPTLeftClick();
     void PPLeftClick();
     void PPRightClick();
@@ -85,12 +93,15 @@ private:
     void buildToolBar();
     void showPreview();
     bool rebuildShownList();
+    void buildAndShow(const std::function<bool()> &build, int previewMode);
     void setZoom(int zoom);
     void showZoom(bool inStatusBar);
     void pressView(QAction *view);
     bool m_navigatorWasVisible = false;
     /// How the shown list was built when not through the list dialog (the one-person sheet).
     std::function<bool()> m_rebuild;
+    /// The chart's options while the page-based chart is shown.
+    std::function<void()> m_chartOptions;
     TMainForm &m_form;
 };
 

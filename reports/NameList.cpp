@@ -106,7 +106,9 @@ bool CreateNameList(int target)
         return false;
     }
     TListOutput output;
-    if (!OpenListUnderTitle(output, target, JoinWithBlank(GetLangText("ListOfNames"), GetListHeaderSuffix())))
+    TListOpenOptions options;
+    options.utf8Signature = true; // text files are written in UTF-8 and say so
+    if (!OpenListUnderTitle(output, target, JoinWithBlank(GetLangText("ListOfNames"), GetListHeaderSuffix()), options))
         return false;
     QIODevice *file = output.File();
     WriteListTitleLine(target, file);

@@ -2,6 +2,7 @@
 // dialog with Cancel, and the PDF file asked for when the program prints to its PDF-file printer.
 #include "reports/PagePrinter.h"
 
+#include "localisation/LangTexts.h"
 #include "mainwindow/FileDialogRows.h"
 #include "platform/MetafilePlayer.h"
 #include "reports/PPPrnPrgDlg.h"
@@ -22,6 +23,14 @@ bool ChoosePdfFile(QWidget *owner, QPrinter &printer)
         return false;
     printer.setOutputFileName(FileDialogState().chosenFileName);
     return true;
+}
+
+/// The printer as the user knows it: its name, or the PDF file it writes.
+QString printerName(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName();
+    return printer.printerName();
 }
 } // namespace
 
@@ -52,7 +61,7 @@ bool TPagePrinter::Print()
     };
     try {
         if (!painter.begin(&printer))
-            throw EPagePrinter("Unable to start printing");
+            throw EPagePrinter(FormatLangTextStr("PrinterNotStarted", printerName(printer)).toStdString());
         auto sheet = [&](int page, int copy) {
             PrintSheet(painter, printer, page, first, last, page == last && copy == m_copies);
         };
@@ -91,7 +100,7 @@ void TPagePrinter::PrintSheet(QPainter &painter, QPrinter &printer, int page, in
     // The page was recorded for the printer's resolution with its origin at the printable corner.
     PlayMetafileAt(painter, GetPages(page), QPointF(0, 0));
     if (!lastSheet && !printer.newPage())
-        throw EPagePrinter("Unable to start a new page");
+        throw EPagePrinter(GetLangText("PrinterNoNewPage").toStdString());
 }
 
 void TPagePrinter::UpdateProgressDlg(const QString &message, int page, int first, int last)

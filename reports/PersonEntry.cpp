@@ -305,9 +305,12 @@ int WritePersonEntry(std::int64_t number, TPerson *person, bool withNotes, bool 
         state.ListContinuation = false;
     }
     const std::int64_t own = person->Mark;
-    // An entry under another number than the person's own: an ancestor reached again.
-    // An entry without number (-1) is none.
-    const bool repeat = number != 0 && number != -1 && std::llabs(number) != std::llabs(own) && own != 0;
+    // An entry under another number than the person's own: an ancestor reached again. An
+    // entry without number (-1) of a person whose own number is set (the task list counts
+    // the person's tasks there) is one too, and shows the name alone; with its own number
+    // unset or beyond 63 bits (-1) it shows the person in full.
+    const bool repeat = number == -1 ? own > 0
+                                     : number != 0 && std::llabs(number) != std::llabs(own) && own != 0;
     const bool allData = Settings().Druck.PrintAllData3 && !repeat;
     const QString dataText =
         allData ? sortedDataText(person, !out.plain(), withNotes, withSources, withPartnerData) : QString();

@@ -18,7 +18,6 @@
 #include "reports/ListWriter.h"
 #include "reports/ListWriterState.h"
 #include "reports/PersonalSheetSections.h"
-#include "reports/PersonenAuswahlForm2.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -175,12 +174,4 @@ bool CreatePersonalSheets(int target, int options, const std::vector<TSheetEntry
     if (stopped)
         ShowAppMessageBox(FormatLangTextCount("TooManyPrintPages", ListPreviewPageLimit), MB_ICONEXCLAMATION);
     return written;
-}
-
-bool CreatePersonalSheetsOfChoice(int target, int options)
-{
-    std::vector<TSheetEntry> entries;
-    for (const TCheckListModel::TItem &item : PersonenAuswahlForm2().Model().Items())
-        entries.push_back({item.person, item.checked});
-    return CreatePersonalSheets(target, options, entries);
 }

@@ -17,5 +17,3 @@ struct TSheetEntry {
 /// True when sheets were produced (also when the preview's page limit stopped them);
 /// false when the file has no persons, nothing is ticked or the output was cancelled.
 bool CreatePersonalSheets(int target, int options, const std::vector<TSheetEntry> &entries);
-/// The same with the entries of the program's check-list choice.
-bool CreatePersonalSheetsOfChoice(int target, int options);

@@ -192,8 +192,9 @@ bool CreatePlaceList(int target)
         return false;
     }
     TListOutput output;
-    if (!OpenListUnderTitle(output, target,
-                            JoinWithBlank(GetLangText("ListOfPlaces"), GetListHeaderSuffix())))
+    TListOpenOptions options;
+    options.utf8Signature = true; // text files are written in UTF-8 and say so
+    if (!OpenListUnderTitle(output, target, JoinWithBlank(GetLangText("ListOfPlaces"), GetListHeaderSuffix()), options))
         return false;
     WriteListTitleLine(target, output.File());
     TPlaceListRun run(target, output.File());

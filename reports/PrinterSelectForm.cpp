@@ -109,10 +109,18 @@ void TPrinterSelectForm::showEvent(QShowEvent *event)
 
 void TPrinterSelectForm::FormShow()
 {
+    const QStringList printers = ChoosablePrinters();
     PrinterChoice->clear();
-    PrinterChoice->addItems(ChoosablePrinters());
-    PrinterChoice->setCurrentIndex(-1);
-    OK->setEnabled(false);
+    PrinterChoice->addItems(printers);
+    // The stored choice, else the system's default, when usable; else the only printer there is.
+    int preselected = -1;
+    for (const QString &name : {StoredPrinterChoice(), PrinterDirectory().systemDefault()})
+        if (preselected < 0 && CanUse(name))
+            preselected = int(printers.indexOf(name));
+    if (preselected < 0 && printers.size() == 1)
+        preselected = 0;
+    PrinterChoice->setCurrentIndex(preselected);
+    OK->setEnabled(preselected >= 0);
 }
 
 void TPrinterSelectForm::PrinterChoiceChange()

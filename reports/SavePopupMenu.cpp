@@ -7,6 +7,7 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/MainForm.h"
+#include "model/AllData.h"
 #include "model/OpenFamily.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/ReferenceDevice.h"
@@ -15,6 +16,7 @@
 #include "reports/PagePrinter.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
@@ -47,6 +49,20 @@ const TEntry kEntries[] = {
     {SaveSvg, "SVGItem", "SVG-Datei"},
     {SaveWzh, "WzhItem", "Wurzelbuch"},
 };
+
+/// The text as XML character data: markup characters escaped, characters XML forbids dropped.
+QByteArray xmlText(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                             (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+        if (allowed)
+            kept += QString::fromUcs4(&c, 1);
+    }
+    return kept.toHtmlEscaped().toUtf8();
+}
 
 void entryClicked(TMainForm &form, int format)
 {
@@ -114,8 +130,10 @@ QMenu *SavePopupMenuOf(TMainForm &form)
         TSaveMenuContext context;
         const TSaveMenuHooks &hooks = SaveMenuHooks();
         context.chartPreview = hooks.chartShowing && hooks.chartShowing(form);
-        if (const TListPreview *preview = ListPreviewOf(form))
+        if (const TListPreview *preview = ListPreviewOf(form)) {
             context.listKind = preview->ShownListKind();
+            context.listPreviewMode = preview->ShowsChartPages() ? 1 : 0;
+        }
         ShowSaveMenuEntries(menu, context);
     });
     return menu;
@@ -161,7 +179,13 @@ QString PdfCreatorText()
     return QStringLiteral("Wurzelhain ") + ProgramVersion();
 }
 
-bool WritePagesPdf(const TPagePrinter &pages, const QString &path, const QString &title)
+QString PdfAuthorText()
+{
+    const TAllData *data = CurrentFamily().Database;
+    return data ? data->GetSubmitterText().section(u'\n', 0, 0).trimmed() : QString();
+}
+
+bool WritePagesPdf(const TPagePrinter &pages, const QString &path, const QString &title, const QString &subject)
 {
     const TReferenceDevice &device = GetReferenceDevice();
     QSaveFile file(path);
@@ -173,6 +197,7 @@ bool WritePagesPdf(const TPagePrinter &pages, const QString &path, const QString
         pdf.setResolution(device.dpiX);
         pdf.setTitle(title);
         pdf.setCreator(PdfCreatorText());
+        pdf.setDocumentXmpMetadata(PdfXmpMetadata(title, PdfAuthorText(), subject, PdfCreatorText()));
         const QSizeF mm(device.pageSize.width() * 25.4 / device.dpiX,
                         device.pageSize.height() * 25.4 / device.dpiY);
         pdf.setPageSize(QPageSize(mm, QPageSize::Millimeter));
@@ -190,4 +215,33 @@ bool WritePagesPdf(const TPagePrinter &pages, const QString &path, const QString
         painter.end();
     }
     return CommitSaveFile(file);
+}
+
+QByteArray PdfXmpMetadata(const QString &title, const QString &author, const QString &subject,
+                          const QString &creatorTool)
+{
+    const auto esc = [](const QString &text) { return xmlText(text); };
+    const QDateTime local = QDateTime::currentDateTime();
+    const QByteArray now = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate).toUtf8();
+    const auto alt = [&](const QString &text) {
+        return "<rdf:Alt><rdf:li xml:lang=\"x-default\">" + esc(text) + "</rdf:li></rdf:Alt>";
+    };
+    QByteArray xmp =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+        " xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"\n"
+        " xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">\n";
+    xmp += "<dc:title>" + alt(title) + "</dc:title>\n";
+    if (!author.isEmpty())
+        xmp += "<dc:creator><rdf:Seq><rdf:li>" + esc(author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    if (!subject.isEmpty())
+        xmp += "<dc:description>" + alt(subject) + "</dc:description>\n";
+    xmp += "<xmp:CreatorTool>" + esc(creatorTool) + "</xmp:CreatorTool>\n";
+    xmp += "<xmp:CreateDate>" + now + "</xmp:CreateDate>\n<xmp:ModifyDate>" + now + "</xmp:ModifyDate>\n";
+    xmp += "<pdf:Producer>Qt " QT_VERSION_STR "</pdf:Producer>\n";
+    xmp += "<pdfaid:part>1</pdfaid:part>\n<pdfaid:conformance>B</pdfaid:conformance>\n";
+    xmp += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    return xmp;
 }

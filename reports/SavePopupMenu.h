@@ -39,7 +39,7 @@ enum TSaveFormat : int {
 struct TSaveMenuContext {
     bool chartPreview = false;
     int listKind = 0;        ///< page of the list dialog
-    int listPreviewMode = 0; ///< 0 pages of a list, 1 pages of personal sheets
+    int listPreviewMode = 0; ///< 0 pages of a list, 1 pages of the page-based ancestor chart
 };
 bool SaveMenuEntryShown(int format, const TSaveMenuContext &context);
 
@@ -69,7 +69,14 @@ void ShowSavingError();
 bool SaveMarkedPersonsAsFamilyFile(const QString &path);
 
 /// Every page of the printer as a page of a PDF/A file of the reference device's page size,
-/// drawn at the printable corner; false when writing failed.
-bool WritePagesPdf(const TPagePrinter &pages, const QString &path, const QString &title);
+/// drawn at the printable corner, with title, author and subject; false when writing failed.
+bool WritePagesPdf(const TPagePrinter &pages, const QString &path, const QString &title, const QString &subject);
 /// The creator named in written PDF files.
 QString PdfCreatorText();
+/// The document metadata (XMP) of a PDF/A-1b file: title, author, subject, creating program and
+/// the PDF/A marks. Qt's PDF writer has no author of its own; metadata set this way replaces the
+/// writer's, so it carries everything the writer would have put there.
+QByteArray PdfXmpMetadata(const QString &title, const QString &author, const QString &subject,
+                          const QString &creatorTool);
+/// The author named in written PDF files: the first line of the open family's submitter.
+QString PdfAuthorText();

@@ -15,6 +15,7 @@
 #include "model/PersonChain.h"
 #include "model/PersonRelations.h"
 #include "reports/ListCommands.h"
+#include "reports/ListDispatch.h"
 #include "tools/DatenangleicherForm.h"
 #include "tools/FamilySortForm.h"
 #include "tools/GLoeschenForm.h"
@@ -163,6 +164,8 @@ void InstallBulkTools()
                           {[](TMainForm &form, QAction *) { AenderungshistorieClick(form); }, {}});
     RegisterWindowCommand(QStringLiteral("InselnZeigen"),
                           {[](TMainForm &form, QAction *) { InselnZeigenClick(form); }, {}});
+    // The personal sheets choose their persons as the group delete does, then tick them.
+    SetPersonGroupSelection([](const QString &title) { return GLoeschenForm().SelectPersons(title); });
     // The common-ancestor and relationship charts take their pair from the two-person choice.
     ChartPairChoiceHook() = [](const QString &caption, int helpContext, TPerson *&first, TPerson *&second) {
         TGVAuswahlForm &choice = GVAuswahlForm();
@@ -176,6 +179,7 @@ void InstallBulkTools()
 
 void ReleaseBulkTools()
 {
+    SetPersonGroupSelection(nullptr);
     ChartPairChoiceHook() = nullptr;
     ReleaseDatenangleicherForm();
     ReleaseFamilySortForm();

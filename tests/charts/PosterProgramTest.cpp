@@ -1,6 +1,7 @@
 // The posters through the real main window on royal92: Erstellen > Tafel > Ahnentafel,
 // Stammtafel, Sanduhr and Komplette Verwandtschaft make a chart in the chart preview with its
-// status texts; "Ahnentafel (seitenbasiert)" fills the list preview with numbered pages. With
+// status texts; "Ahnentafel (seitenbasiert)" fills the list preview with numbered pages (whole
+// pages, its own save entries and options; also after a family list that found nobody). With
 // WZH_SCREENSHOT_DIR set (under Xvfb) it saves each in German and English, whole page and 100 %.
 #include "charts/ChartPreview.h"
 #include "charts/TafelDruckForm.h"
@@ -11,7 +12,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -41,6 +44,7 @@
 #include "localisation/Settings.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "localisation/ui/MsgBoxForm.h"
+#include "localisation/ui/OptionenForm.h"
 #include "mainwindow/ChartPreviewHook.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
@@ -51,6 +55,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/ListCommands.h"
+#include "reports/ListDruckForm.h"
 #include "reports/ListPreview.h"
 #include "reports/PagePrinter.h"
 #include "reports/PrinterCommands.h"
@@ -94,6 +99,16 @@ protected:
             if (p->GetGivenNames().startsWith(QStringLiteral("Charles Philip")))
                 CurrentFamily().MoveCurrentPerson(p);
         return true;
+    }
+    /// Erstellen > Tafel > "Ahnentafel (seitenbasiert)", four generations a page, in the list preview.
+    TListPreview &pageChart()
+    {
+        wzhtest::WhenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->accept(); }, 2000);
+        makePoster(PosterKind::PageAncestors, [](TTafelDruckForm *d) {
+            d->AnzGen->setValue(4);
+            d->NichtAlleGen->setChecked(false);
+        });
+        return *ListPreviewOf(*form);
     }
     void snap(const QString &name)
     {
@@ -272,4 +287,96 @@ TEST_F(PosterProgramTest, TheDetailedViewOpensOnTheStartPersonsFrame)
             << view << ": start frame at " << centre.x() << ',' << centre.y();
         preview->PPCloseClick();
     }
+}
+
+namespace
+{
+/// The entries the "Speichern" menu shows for what the preview holds.
+QStringList shownSaveEntries(TListPreview &preview)
+{
+    QMenu *menu = preview.SavePopupMenu;
+    emit menu->aboutToShow();
+    QStringList shown;
+    for (QAction *a : menu->actions())
+        if (a->isVisible() && !a->isSeparator())
+            shown << a->objectName();
+    return shown;
+}
+} // namespace
+
+// The page-based chart opens on whole pages, "Speichern" offers only what its pages can be
+// written as, and "Optionen" drops down the chart's own options, which build the pages again.
+TEST_F(PosterProgramTest, ThePagesOpenWholeOfferTheirFormatsAndTheirOwnOptions)
+{
+    if (!open())
+        GTEST_SKIP() << "royal92.ged is missing";
+    // The last list made was the place list, whose menu has no family file.
+    Settings().Druck.Liste = 5;
+    TListPreview &preview = pageChart();
+    ASSERT_TRUE(preview.IsShowing());
+    const int pages = preview.PrintPreview().GetPageCount();
+    ASSERT_GT(pages, 1);
+    EXPECT_TRUE(preview.TBPPView2->isChecked()) << "the whole page";
+    EXPECT_FALSE(preview.TBPPView3->isChecked());
+    EXPECT_EQ(shownSaveEntries(preview), (QStringList{QStringLiteral("PDFItem"), QStringLiteral("WzhItem")}));
+
+    // "Optionen": the chart's menu, not the list options; its headline entry builds the pages again.
+    bool listOptions = false;
+    wzhtest::WhenShown<TOptionenForm>(
+        [&listOptions](TOptionenForm *options) {
+            listOptions = true;
+            options->reject();
+        },
+        50);
+    preview.TBOptionen->trigger();
+    QMenu *chartOptions = MainChartPreview()->PaintBoxPopupMenu;
+    ASSERT_TRUE(chartOptions->isVisible());
+    EXPECT_FALSE(listOptions);
+    EXPECT_FALSE(chartOptions->findChild<QAction *>(QStringLiteral("ShowFooter"))->isVisible());
+    QAction *headline = chartOptions->findChild<QAction *>(QStringLiteral("Headline"));
+    EXPECT_EQ(headline->isChecked(), Settings().Tafel.TafelUeberschrift);
+    const bool before = Settings().Tafel.TafelUeberschrift;
+    chartOptions->hide();
+    TScriptedMessageBoxes boxes;
+    headline->trigger();
+    EXPECT_NE(Settings().Tafel.TafelUeberschrift, before);
+    EXPECT_TRUE(preview.IsShowing());
+    EXPECT_TRUE(preview.ShowsChartPages());
+    EXPECT_EQ(preview.PrintPreview().GetPageCount(), pages);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_FALSE(MainChartPreview()->isVisible()) << "the poster preview stays closed";
+    preview.PPCloseClick();
+}
+
+// A filtered family list that matches nobody ends the preview's document: the page-based chart
+// made next is built, with no message about the printer being busy.
+TEST_F(PosterProgramTest, AFamilyListThatFindsNobodyLeavesThePagesFree)
+{
+    if (!open())
+        GTEST_SKIP() << "royal92.ged is missing";
+    CurrentFamily().ListFilterSurnames = QStringLiteral("Nobodyofthisname");
+    QTimer::singleShot(0, form.get(), [] {
+        TListDruckForm &dialog = ListDruckForm();
+        ASSERT_TRUE(dialog.isVisible());
+        dialog.NaviList->setCurrentRow(2);
+        QGroupBox *filter = dialog.findChild<QGroupBox *>(QStringLiteral("FilterGroupBox"));
+        ASSERT_TRUE(filter);
+        filter->setProperty("Checked", true);
+        dialog.OK->click();
+    });
+    wzhtest::WhenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->OK->click(); }, 2000);
+    {
+        TScriptedMessageBoxes boxes{IDOK};
+        form->Menu("Erstellen1")->actions()[2]->trigger();
+        EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("NoPersonFound")});
+    }
+    TListPreview *preview = ListPreviewOf(*form);
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->IsShowing());
+    TScriptedMessageBoxes boxes;
+    pageChart();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    ASSERT_TRUE(preview->IsShowing());
+    EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
+    preview->PPCloseClick();
 }

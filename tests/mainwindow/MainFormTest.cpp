@@ -572,8 +572,14 @@ TEST(FileDialogs, FilterRowsAndTheRememberedFormat)
     EXPECT_EQ(ProposedSaveName(QStringLiteral("/Data/family.ged"), QStringLiteral(".wzh")),
               QStringLiteral("family.wzh"));
     EXPECT_EQ(ProposedSaveName(QStringLiteral("/Data/family.ged"), QString()), QStringLiteral("family"));
-    EXPECT_EQ(WithRowExtension(QStringLiteral("/x/test.txt"), QStringLiteral(".ged")),
-              QStringLiteral("/x/test.ged"));
+    struct Named {
+        const char *typed, *row, *written;
+    };
+    for (const Named n : {Named{"/x/test.txt", ".ged", "/x/test.ged"}, Named{"/x/anc.html", ".htm", "/x/anc.html"},
+                          Named{"/x/anc.HTM", ".htm", "/x/anc.HTM"}, Named{"/x/anc.html", ".txt", "/x/anc.txt"},
+                          Named{"/x/b.jpeg", ".jpg", "/x/b.jpeg"}, Named{"/x/anc", ".htm", "/x/anc.htm"}})
+        EXPECT_EQ(WithRowExtension(QString::fromLatin1(n.typed), QString::fromLatin1(n.row)),
+                  QString::fromLatin1(n.written));
 }
 
 TEST(FileDialogs, TheSaveDialogGivesTheRowsExtensionAndKeepsAForcedCharacterSet)

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -155,6 +156,47 @@ TEST_F(HypertextBookProgramTest, TheWebSiteIsWrittenFromTheSaveAsMenuAndOfferedT
                         QStringLiteral("file://") + file});
             shot.waitForFinished(120000);
         }
+    }
+}
+
+// The person pages are valid HTML: tidy finds no error and none of the broken nesting it repairs
+// (the back link, the partner links); links to a partner read as the name, and no page refers to
+// a picture that was never written.
+TEST_F(HypertextBookProgramTest, ThePersonPagesPassTidy)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
+        GTEST_SKIP() << "tidy is not installed";
+    const QString start = dir.filePath(QStringLiteral("royal.htm"));
+    wzhtest::OnceShown<THTMLOptionenForm>([](THTMLOptionenForm *options) { options->OK->click(); });
+    {
+        TScriptedMessageBoxes boxes{IDNO};
+        TScriptedFileDialogs dialogs{start};
+        form->Item("HTMLWebsite1")->trigger();
+    }
+    ASSERT_TRUE(QFile::exists(start));
+    QStringList pages = QDir(dir.filePath(QStringLiteral("royal"))).entryList({QStringLiteral("*.htm")});
+    ASSERT_GT(pages.size(), 100);
+    // Every 40th page, and the pages that link a partner.
+    QStringList checked{start};
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString page = dir.filePath(QStringLiteral("royal/") + pages[i]);
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray html = file.readAll();
+        EXPECT_FALSE(html.contains("back.jpg")) << pages[i].toStdString();
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("</a> ,")).match(QString::fromLatin1(html)).hasMatch())
+            << pages[i].toStdString();
+        if (i % 40 == 0 || html.contains("Mountbatten"))
+            checked << page;
+    }
+    for (const QString &page : checked) {
+        QProcess tidy;
+        tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), page});
+        ASSERT_TRUE(tidy.waitForFinished(60000));
+        const QString report = QString::fromUtf8(tidy.readAllStandardError());
+        EXPECT_LT(tidy.exitCode(), 2) << page.toStdString() << '\n' << report.toStdString();
+        for (const char *repair : {"missing </", "discarding unexpected", "Error:"})
+            EXPECT_FALSE(report.contains(QLatin1String(repair))) << page.toStdString() << '\n' << report.toStdString();
     }
 }
 

@@ -339,10 +339,11 @@ TEST_F(BookTest, APersonPageHeadHasTheDefaultColoursAndTheBackLink)
     const QString page = QString::fromLatin1(BuildHtmlBookPageHeader(head, QStringLiteral("A \"B\""), false));
     EXPECT_TRUE(page.contains(
         QLatin1String("<body text=\"#000000\" link=\"#0000ee\" alink=\"#0000ee\" vlink=\"#551a8b\" "
-                      "bgcolor=\"#ffffff\" background=\"../back.jpg\">")));
+                      "bgcolor=\"#ffffff\">")));
     EXPECT_TRUE(page.contains(QLatin1String("  a:hover { color:#cc0000; }")));
     EXPECT_TRUE(page.contains(QLatin1String("content=\"Wurzelhain - A &quot;B&quot;\"")));
-    EXPECT_TRUE(page.contains(QLatin1String("<blockquote><blockquote><a href=\"../My%20Family.htm\">")));
+    EXPECT_TRUE(page.contains(
+        QLatin1String("<blockquote><blockquote><div align=\"right\"><a href=\"../My%20Family.htm\">")));
     const QString start = QString::fromLatin1(BuildHtmlBookPageHeader(head, QString(), true));
     EXPECT_TRUE(start.contains(QLatin1String("<title>Wurzelhain</title>")));
     EXPECT_TRUE(start.endsWith(QLatin1String("<center>\r\n")));

@@ -138,7 +138,7 @@ TEST_F(ListFilesTest, LatexCompilesUnderBothHeaders)
     latex2e.latex2e = true;
     const QString modern = writeList(ListFormatLatex, QStringLiteral("liste2e.tex"), latex2e);
     const QByteArray source = readAll(old);
-    EXPECT_TRUE(source.startsWith("\\documentstyle[11pt,german]{article}\r\n"));
+    EXPECT_TRUE(source.startsWith("\\documentstyle[11pt,german,t1enc]{article}\r\n"));
     EXPECT_TRUE(source.contains("M\\\"uller")) << shown(source);
     EXPECT_TRUE(readAll(modern).startsWith("\\documentclass[11pt]{article}\r\n"));
     if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())

@@ -65,7 +65,9 @@ TEST_P(EntryNumbers, NumberAndRepeatedAncestor)
 INSTANTIATE_TEST_SUITE_P(
     Numbers, EntryNumbers,
     ::testing::Values(
-        NumberRow{-1, 5, "  Alt, Anna, * Ulm 1900\r\n"}, // no number, the line goes on as it was
+        // No number, the line goes on as it was; a person whose own number is set (the task
+        // list's count of tasks) is named only, one without its own number is shown in full.
+        NumberRow{-1, 5, "  Alt, Anna\r\n"}, NumberRow{-1, 0, "  Alt, Anna, * Ulm 1900\r\n"},
         NumberRow{0, 5, "5. Alt, Anna, * Ulm 1900\r\n"}, NumberRow{0, 0, "0. Alt, Anna, * Ulm 1900\r\n"},
         NumberRow{5, 5, "5. Alt, Anna, * Ulm 1900\r\n"}, NumberRow{12, 5, "12. = 5. Alt, Anna\r\n"},
         NumberRow{1234567, 0, "1 234 567. Alt, Anna, * Ulm 1900\r\n"}));

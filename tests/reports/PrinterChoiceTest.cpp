@@ -92,6 +92,41 @@ TEST_F(PrinterChoiceTest, WithoutADefaultTheDialogAsksAndStoresTheChoice)
     EXPECT_FALSE(TPrinterSelectForm::EnsurePrinter());
 }
 
+// The dialog opens on the printer it would take: the only one there is, or the system's
+// default when that printer answers again.
+TEST_F(PrinterChoiceTest, TheDialogPreselectsTheOnlyOrTheDefaultPrinter)
+{
+    struct Case {
+        QStringList installed;
+        QString systemDefault;
+        QStringList broken;
+        QString preselected; ///< empty: none
+    };
+    const Case cases[] = {
+        {{}, QString(), {}, BuiltInPdfPrinterName()},
+        {{QStringLiteral("Laser"), QStringLiteral("Inkjet")}, QStringLiteral("Inkjet"), {QStringLiteral("Inkjet")}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.preselected.toStdString());
+        installed = c.installed;
+        broken = c.broken;
+        PrinterDirectory().systemDefault = [c] { return c.systemDefault; };
+        TPrinterSelectForm &form = PrinterSelectForm();
+        form.FormShow();
+        EXPECT_EQ(form.PrinterChoice->currentText(), c.preselected);
+        EXPECT_EQ(form.OK->isEnabled(), !c.preselected.isEmpty());
+    }
+    // A fresh start without printers: the dialog offers the PDF-file printer, ready for OK.
+    installed.clear();
+    PrinterDirectory().systemDefault = [] { return QString(); };
+    WhenShown([](TPrinterSelectForm &form) {
+        EXPECT_TRUE(form.OK->isEnabled());
+        form.OK->click();
+    });
+    EXPECT_TRUE(TPrinterSelectForm::EnsurePrinter());
+    EXPECT_EQ(ProgramPrinterName(), BuiltInPdfPrinterName());
+}
+
 class PrinterSetupProgramTest : public PrinterChoiceTest
 {
 protected:

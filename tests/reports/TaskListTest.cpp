@@ -60,7 +60,8 @@ TEST_F(TaskListTest, OrdersStatusFilterAndSharedRecords)
     const std::string grab = "Grab finden|Friedhof Nord|Priority: middle";
     const std::string taufe = "[ ]  Taufe suchen|Status: open|Priority: high|Started: 01.02.2020";
     const std::string census = "[X]  Volkszählung prüfen|Status: done|Priority: low|Finished: 03/03/2021";
-    const std::string eva = "Adler, Eva, Lehrerin";
+    // The person heading is the name alone (no occupation or dates), whatever the list settings.
+    const std::string eva = "Adler, Eva";
     const std::string hans = "Meier, Hans";
     // By status: without status first; the heading comes again when the person changes.
     EXPECT_EQ(tasks(0), eva + "|" + grab + "|" + hans + "|" + taufe + "|" + eva + "|" + census + "|" + hans +
@@ -81,11 +82,11 @@ TEST_F(TaskListTest, FullTextSearchWithinPersonOrTask)
     run.TaskSearchText = QStringLiteral("Lehrerin");
     run.TaskWithinPerson = true;
     EXPECT_EQ(tasks(2),
-              "Adler, Eva, Lehrerin|Grab finden|Friedhof Nord|Priority: middle|[X]  Volkszählung prüfen|"
+              "Adler, Eva|Grab finden|Friedhof Nord|Priority: middle|[X]  Volkszählung prüfen|"
               "Status: done|Priority: low|Finished: 03/03/2021");
     run.TaskSearchText = QStringLiteral("Grab");
     run.TaskWithinPerson = false;
-    EXPECT_EQ(tasks(2), "Adler, Eva, Lehrerin|Grab finden|Friedhof Nord|Priority: middle");
+    EXPECT_EQ(tasks(2), "Adler, Eva|Grab finden|Friedhof Nord|Priority: middle");
 }
 
 TEST_F(TaskListTest, AllStatusBoxesOffFindNothing)
