@@ -27,7 +27,7 @@
 
 namespace
 {
-int cut(double v)
+int chartFrameDrawingCut(double v)
 {
     return int(v);
 }
@@ -153,8 +153,8 @@ void TChartDrawing::drawFramePicture(QPainter &canvas, const TFrameGeometry &g,
         return;
     const int top = g.top + g.D - g.U;
     const QRect target(QPoint(g.left, top),
-                       QPoint(cut(g.scale * picture.GetWidth() + g.left + 0.5) - 1,
-                              cut(g.top + g.scale * picture.GetHeight() - g.U + 0.5) - 1));
+                       QPoint(chartFrameDrawingCut(g.scale * picture.GetWidth() + g.left + 0.5) - 1,
+                              chartFrameDrawingCut(g.top + g.scale * picture.GetHeight() - g.U + 0.5) - 1));
     if (picture.TransparentBitmap)
         DrawKeyedImage(canvas, target, picture.Bitmap(), kMagenta);
     else
@@ -217,12 +217,12 @@ bool TChartDrawing::drawPhoto(QPainter &canvas, const TFrameGeometry &g, TPerson
     QRect target;
     if (t.BilderAusserhalbRahmen)
         target =
-            QRect(QPoint(g.left, g.top), QPoint(cut(g.scale * g.FW + g.left),
-                                                cut(g.top + g.scale * (g.S - g.FW * PartnerLineOffset))));
+            QRect(QPoint(g.left, g.top), QPoint(chartFrameDrawingCut(g.scale * g.FW + g.left),
+                                                chartFrameDrawingCut(g.top + g.scale * (g.S - g.FW * PartnerLineOffset))));
     else
         target = QRect(
-            QPoint(cut(g.scale * State.BorderLeft + g.left), cut(g.top + g.scale * (State.BorderTop - g.S))),
-            QPoint(cut(g.scale * (State.BorderLeft + g.S) + g.left), cut(g.top + g.scale * State.BorderTop)));
+            QPoint(chartFrameDrawingCut(g.scale * State.BorderLeft + g.left), chartFrameDrawingCut(g.top + g.scale * (State.BorderTop - g.S))),
+            QPoint(chartFrameDrawingCut(g.scale * (State.BorderLeft + g.S) + g.left), chartFrameDrawingCut(g.top + g.scale * State.BorderTop)));
     if (profile) {
         const QSize size(profile->GetWidth(), profile->GetHeight());
         const QRectF at = transparent ? QRectF(GetFittedGraphicRect(target, size)) : QRectF(target);
@@ -332,12 +332,12 @@ void TChartDrawing::drawPartnerLines(QPainter &canvas, const TFrameGeometry &g, 
             const int k = std::min(std::max(int(n), std::abs(i - j)) - 2, 7);
             const double h = k % 2 ? (k + 1) / 2 : k / 2;
             const double share = k % 2 ? 0.5 - h * 0.0625 : 0.5 + h * 0.0625;
-            const int y = cut((g.scale * g.FH - g.D) * share + (g.top + g.D - g.U) + 0.5);
+            const int y = chartFrameDrawingCut((g.scale * g.FH - g.D) * share + (g.top + g.D - g.U) + 0.5);
             for (int m = lo; m < hi; ++m) {
                 const TRahmenData *a = board->GetFrame(frame->Row, m);
                 const TRahmenData *b = board->GetFrame(frame->Row, m + 1);
                 if (a && b)
-                    canvas.drawLine(cut(g.scale * g.FW + a->X + 0.5), y, b->X, y);
+                    canvas.drawLine(chartFrameDrawingCut(g.scale * g.FW + a->X + 0.5), y, b->X, y);
             }
             continue;
         }
@@ -351,8 +351,8 @@ void TChartDrawing::drawPartnerLines(QPainter &canvas, const TFrameGeometry &g, 
                 g.scale * g.FW * PartnerTextFactorTwoLines * Settings().Tafel.PlatzZwischenRahmen;
             const QPen pen = canvas.pen();
             canvas.setPen(g.lineColor);
-            DrawCoupleTexts(canvas, cut(e * 0.1 + std::min(x1, x2)), std::min(a, b),
-                            cut(std::abs(x1 - x2) - e * 0.2), std::abs(a - b), texts);
+            DrawCoupleTexts(canvas, chartFrameDrawingCut(e * 0.1 + std::min(x1, x2)), std::min(a, b),
+                            chartFrameDrawingCut(std::abs(x1 - x2) - e * 0.2), std::abs(a - b), texts);
             canvas.setPen(pen);
         }
         const bool leftOfPartner = frame->X < p->X;
@@ -394,8 +394,8 @@ void TChartDrawing::drawParentLines(QPainter &canvas, const TFrameGeometry &g, T
                     const TRahmenData *hiFrame) {
         if (carrier->X >= lo && carrier->X <= hi)
             return g.centre(carrier);
-        const int mid = cut((fw + lo + hi) * 0.5 + 0.5);
-        if (std::abs(cut(carrier->X - ((fw + lo + hi) * 0.5 + 0.5))) > tolerance && !t.ChartLinesCompact)
+        const int mid = chartFrameDrawingCut((fw + lo + hi) * 0.5 + 0.5);
+        if (std::abs(chartFrameDrawingCut(carrier->X - ((fw + lo + hi) * 0.5 + 0.5))) > tolerance && !t.ChartLinesCompact)
             return carrier->X < lo ? g.innerRight(loFrame) : g.innerLeft(hiFrame);
         return mid;
     };
@@ -413,8 +413,8 @@ void TChartDrawing::drawParentLines(QPainter &canvas, const TFrameGeometry &g, T
                 if (!hiFrame || child->X > hi)
                     hi = child->X, hiFrame = child;
             }
-        const int a = cut(fw * PartnerAttachOffset * 0.5 + std::min(p1->X, p2->X) + 0.5);
-        const int b = cut(std::max(p1->X, p2->X) - fw * PartnerAttachOffset * 0.5 + 0.5);
+        const int a = chartFrameDrawingCut(fw * PartnerAttachOffset * 0.5 + std::min(p1->X, p2->X) + 0.5);
+        const int b = chartFrameDrawingCut(std::max(p1->X, p2->X) - fw * PartnerAttachOffset * 0.5 + 0.5);
         const bool overlap =
             (a < lo && lo < b) || (a < hi && hi < b) || (lo < a && a < hi) || (lo < b && b < hi);
         if (lo != hi && loFrame && hiFrame) {
@@ -422,9 +422,9 @@ void TChartDrawing::drawParentLines(QPainter &canvas, const TFrameGeometry &g, T
             if (TRahmenData *carrier = CoupleLineFrame(p1, p2))
                 x = span(carrier, lo, hi, loFrame, hiFrame);
             else if (overlap)
-                x = cut((fw + std::max(lo, a) + std::min(hi, b)) * 0.5 + 0.5);
+                x = chartFrameDrawingCut((fw + std::max(lo, a) + std::min(hi, b)) * 0.5 + 0.5);
             else if (t.ChartLinesCompact || b >= lo)
-                x = !t.ChartLinesCompact && hi < a ? g.innerLeft(hiFrame) : cut((fw + lo + hi) * 0.5 + 0.5);
+                x = !t.ChartLinesCompact && hi < a ? g.innerLeft(hiFrame) : chartFrameDrawingCut((fw + lo + hi) * 0.5 + 0.5);
             else
                 x = g.innerRight(loFrame);
             at = QPoint(x, sibling);
@@ -439,13 +439,13 @@ void TChartDrawing::drawParentLines(QPainter &canvas, const TFrameGeometry &g, T
         const int mn = std::min(p1->X, p2->X);
         const int mx = std::max(p1->X, p2->X);
         if (lo != 1 && hi != 1 && overlap)
-            x = cut((fw + std::max(lo, a) + std::min(hi, b)) * 0.5 + 0.5);
+            x = chartFrameDrawingCut((fw + std::max(lo, a) + std::min(hi, b)) * 0.5 + 0.5);
         else if (!t.ChartLinesCompact && hi < mn)
-            x = cut(fw * (2 * PartnerAttachOffset + 1) * 0.5 + mn + 0.5);
+            x = chartFrameDrawingCut(fw * (2 * PartnerAttachOffset + 1) * 0.5 + mn + 0.5);
         else if (!t.ChartLinesCompact && mx < lo)
-            x = cut(fw * (1 - 2 * PartnerAttachOffset) * 0.5 + mx + 0.5);
+            x = chartFrameDrawingCut(fw * (1 - 2 * PartnerAttachOffset) * 0.5 + mx + 0.5);
         else
-            x = cut((fw + p1->X + p2->X) * 0.5 + 0.5);
+            x = chartFrameDrawingCut((fw + p1->X + p2->X) * 0.5 + 0.5);
         canvas.drawLine(at, QPoint(x, couple));
         return;
     }
@@ -470,7 +470,7 @@ void TChartDrawing::drawParentLines(QPainter &canvas, const TFrameGeometry &g, T
             ? false
             : g.pictureBand && (!t.UseDefaultPic || !g.photoDrawn || !HasDefaultProfilePicture(p1->Person)) &&
                   !HasExistingPicture(p1->Person);
-    const int near = without ? cut(g.frameBottom + g.g * (1 - PartnerLineOffset) + g.scale * g.S + 0.5)
+    const int near = without ? chartFrameDrawingCut(g.frameBottom + g.g * (1 - PartnerLineOffset) + g.scale * g.S + 0.5)
                              : g.parentSide(1 - PartnerLineOffset);
     canvas.drawLine(pc, couple, pc, near);
 }
@@ -511,7 +511,7 @@ void TChartDrawing::drawRiserToCarrier(QPainter &canvas, const TFrameGeometry &g
             }
         if (found) {
             const QPoint along(lo < carrier->X && carrier->X < hi ? tc
-                                                                  : cut((g.scale * g.FW + lo + hi) * 0.5 + 0.5),
+                                                                  : chartFrameDrawingCut((g.scale * g.FW + lo + hi) * 0.5 + 0.5),
                                sibling);
             canvas.drawLine(at, along);
             at = along;
@@ -539,11 +539,11 @@ void TChartDrawing::drawTexts(QPainter &canvas, const TFrameGeometry &g, TRahmen
             continue;
         int w = g.TW;
         if (badge > 0) {
-            SetFont(canvas, Look.FrameFont, cut(ChartFontSize * 0.75 + 0.5));
-            const int r = cut(QFontMetricsF(canvas.font(), canvas.device()).height() * 0.75 + 0.5);
+            SetFont(canvas, Look.FrameFont, chartFrameDrawingCut(ChartFontSize * 0.75 + 0.5));
+            const int r = chartFrameDrawingCut(QFontMetricsF(canvas.font(), canvas.device()).height() * 0.75 + 0.5);
             if (g.TT + i * (g.TH / std::max<int>(1, codes.size())) < g.top + 2 * r &&
                 2 * r > g.scale * State.BorderRight)
-                w = cut(g.scale * (g.FW - State.BorderLeft) - 2 * r);
+                w = chartFrameDrawingCut(g.scale * (g.FW - State.BorderLeft) - 2 * r);
         }
         if (Look.GeburtsnameZuerst) {
             if (code == 102 && i + 1 < codes.size() && codes[i + 1] == 101)
@@ -597,16 +597,16 @@ void TChartDrawing::DrawPersonFrame(QPainter &canvas, int left, int top, qint64 
     g.g = scale * g.FW * t.PlatzZwischenRahmen;
     g.parentsBelow = parentsBelow;
     g.pictureBand = t.RahmenMitBilder && t.BilderAusserhalbRahmen;
-    g.D = g.pictureBand ? cut(scale * g.S) : 0;
+    g.D = g.pictureBand ? chartFrameDrawingCut(scale * g.S) : 0;
     if (g.pictureBand && State.PictureOverlap >= 0) {
-        g.U = cut(scale * g.FW * PartnerLineOffset);
-        g.U = cut(scale * (State.BorderTop - g.S) * State.PictureOverlap + g.U);
+        g.U = chartFrameDrawingCut(scale * g.FW * PartnerLineOffset);
+        g.U = chartFrameDrawingCut(scale * (State.BorderTop - g.S) * State.PictureOverlap + g.U);
     }
-    g.frameBottom = cut(top + scale * g.FH - g.U);
-    g.TL = cut(left + scale * State.BorderLeft);
-    g.TT = cut(top + scale * State.BorderTop - g.U);
-    g.TW = cut(scale * (g.FW - State.BorderLeft - State.BorderRight));
-    g.TH = cut(scale * (g.FH - State.BorderTop - State.BorderBottom));
+    g.frameBottom = chartFrameDrawingCut(top + scale * g.FH - g.U);
+    g.TL = chartFrameDrawingCut(left + scale * State.BorderLeft);
+    g.TT = chartFrameDrawingCut(top + scale * State.BorderTop - g.U);
+    g.TW = chartFrameDrawingCut(scale * (g.FW - State.BorderLeft - State.BorderRight));
+    g.TH = chartFrameDrawingCut(scale * (g.FH - State.BorderTop - State.BorderBottom));
     g.lineWidth = std::max(1, DecipointsToPixels(t.LinienDicke, Dpi));
     g.lineColor = t.LineColorLikeHeader ? WinColorToQColor(Look.HeaderColor) : WinColorToQColor(t.LineColor);
 
@@ -657,13 +657,13 @@ void TChartDrawing::DrawPersonFrame(QPainter &canvas, int left, int top, qint64 
         if (badge > 0)
             if (const TRahmenData *twin = board->FindDuplicate(frame))
                 direction =
-                    GetLineAngleDegrees(frame->X, frame->Y, cut(twin->X - scale * g.FW * 0.5), twin->Y);
+                    GetLineAngleDegrees(frame->X, frame->Y, chartFrameDrawingCut(twin->X - scale * g.FW * 0.5), twin->Y);
     }
     drawTexts(canvas, g, frame, badge);
     if (badge > 0) {
-        SetFont(canvas, Look.FrameFont, cut(ChartFontSize * 0.75 + 0.5));
-        const int r = cut(QFontMetricsF(canvas.font(), canvas.device()).height() * 0.75 + 0.5);
-        DrawNumberedArrowMarker(canvas, cut(scale * g.FW + left - r), top + r, r, direction, badge,
+        SetFont(canvas, Look.FrameFont, chartFrameDrawingCut(ChartFontSize * 0.75 + 0.5));
+        const int r = chartFrameDrawingCut(QFontMetricsF(canvas.font(), canvas.device()).height() * 0.75 + 0.5);
+        DrawNumberedArrowMarker(canvas, chartFrameDrawingCut(scale * g.FW + left - r), top + r, r, direction, badge,
                                 std::max(1, g.lineWidth / 2));
         SetFont(canvas, Look.FrameFont, ChartFontSize);
     }

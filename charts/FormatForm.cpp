@@ -26,7 +26,7 @@
 
 namespace
 {
-constexpr int kHelpTopic = 601;
+constexpr int kFormatFormHelpTopic = 601;
 constexpr int kFallbackPageWidth = 1200;
 constexpr int kFallbackPageHeight = 1800;
 constexpr int kFallbackOverlap = 60;
@@ -113,7 +113,7 @@ TFormatForm::TFormatForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("FormatForm"));
     setWindowTitle(QStringLiteral("Ausgabe formatieren"));
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kFormatFormHelpTopic);
     auto *layout = new QVBoxLayout(this);
 
     auto *printer = new QGroupBox(QStringLiteral("Drucker"), this);

@@ -19,7 +19,7 @@
 
 namespace
 {
-TRahmenData *NewWalkFrame(TArray *b, TPerson *person)
+TRahmenData *HourglassWalkNewWalkFrame(TArray *b, TPerson *person)
 {
     return LiveFrameCount > PosterFrameStop ? nullptr : b->NewFrame(person);
 }
@@ -136,7 +136,7 @@ TWalkStep TFrameWalk::withoutPartners()
         TPerson *c = P->GetOwnChild(i);
         if (!c || !FollowsDescendantLine(P, c) || F->HasChildPerson(c))
             continue;
-        TRahmenData *cf = NewWalkFrame(b, c);
+        TRahmenData *cf = HourglassWalkNewWalkFrame(b, c);
         if (!cf)
             co_return true;
         LinkParentChild(F, cf);
@@ -153,7 +153,7 @@ TRahmenData *TFrameWalk::partnerFrame(TPerson *&x, bool &isNew)
         return nullptr;
     if (x->Mark == 0) {
         isNew = true;
-        return NewWalkFrame(b, x);
+        return HourglassWalkNewWalkFrame(b, x);
     }
     const int j = b->IndexOfPerson(row, x);
     TRahmenData *d = j >= 0 ? b->GetFrame(row, j) : nullptr;
@@ -164,7 +164,7 @@ TRahmenData *TFrameWalk::partnerFrame(TPerson *&x, bool &isNew)
     const int u = slot < 0 ? b->RowLength(row) : slot;
     if (!d || std::abs(j - u) > 2 || d->HasPartnerPerson(P)) {
         isNew = true;
-        return NewWalkFrame(b, x);
+        return HourglassWalkNewWalkFrame(b, x);
     }
     return d;
 }
@@ -230,7 +230,7 @@ TWalkStep TFrameWalk::child(TPerson *c, TRahmenData *q, TPass kind, bool lastChi
             e = nullptr;
     }
     const bool isNew = !e;
-    if (isNew && !(e = NewWalkFrame(b, c)))
+    if (isNew && !(e = HourglassWalkNewWalkFrame(b, c)))
         co_return false;
     LinkParentChild(F, e);
     if (q)
@@ -276,7 +276,7 @@ TWalkStep TFrameWalk::partnersOfPartner(TPerson *x, TRahmenData *q)
             continue;
         TRahmenData *yf = nullptr;
         if (y && y->Mark == 0) {
-            if (!(yf = NewWalkFrame(b, y)))
+            if (!(yf = HourglassWalkNewWalkFrame(b, y)))
                 co_return false;
             if (place(q) < place(F))
                 b->InsertFrame(row, a, yf);
@@ -301,7 +301,7 @@ TWalkStep TFrameWalk::partnersOfPartner(TPerson *x, TRahmenData *q)
             TPerson *c = x->GetOwnChildWithPartner(i, y);
             if (!c || q->HasChildPerson(c))
                 continue;
-            TRahmenData *cf = NewWalkFrame(b, c);
+            TRahmenData *cf = HourglassWalkNewWalkFrame(b, c);
             if (!cf)
                 co_return false;
             LinkParentChild(q, cf);

@@ -31,12 +31,12 @@ namespace
 {
 constexpr double LineBaseOffset = 0.05;
 
-int rounded(double v)
+int lineChartPipelineRounded(double v)
 {
     return int(v + 0.5);
 }
 
-double textHeight(const QPainter &canvas, const QString &text = QStringLiteral("pXq"))
+double lineChartPipelineTextHeight(const QPainter &canvas, const QString &text = QStringLiteral("pXq"))
 {
     const QFontMetricsF m(canvas.font(), canvas.device());
     Q_UNUSED(text);
@@ -173,7 +173,7 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
     const int innerH = std::max(H0 - mt - mb, 1);
     float O = float(double(lineHeight) * lines / innerH);
     const auto stretch = [&](double extra) {
-        const int h = rounded((mt + mb) * O / scale + double(lineHeight) * lines / scale + extra);
+        const int h = lineChartPipelineRounded((mt + mb) * O / scale + double(lineHeight) * lines / scale + extra);
         for (TMyPicture *p : {&male, &female, &other})
             p->SetHeight(std::max(h, 1));
     };
@@ -189,19 +189,19 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
             stretch(P);
         }
     }
-    s.BorderTop = rounded(mt * O / scale) + (t.RahmenMitBilder ? P : 0);
-    s.BorderBottom = rounded(mb * O / scale);
+    s.BorderTop = lineChartPipelineRounded(mt * O / scale) + (t.RahmenMitBilder ? P : 0);
+    s.BorderBottom = lineChartPipelineRounded(mb * O / scale);
     const int H = male.GetHeight();
 
     // Size before the layout.
     const double gap = t.PlatzZwischenRahmen;
     const int rows = board->RowCount();
-    int content = rounded(W * (board->MaxRowLength() * 1.1 - 0.1) * scale);
+    int content = lineChartPipelineRounded(W * (board->MaxRowLength() * 1.1 - 0.1) * scale);
     int total = s.TotalWidthFor(content);
     int overlap = 0;
     if (t.RahmenMitBilder && t.BilderAusserhalbRahmen && s.PictureOverlap >= 0)
         overlap = int((s.BorderTop + s.BorderLeft + s.BorderRight - W) * s.PictureOverlap + int(W * 0.05));
-    int contentHeight = rounded((W * (rows - 1) * gap + rows * (H - overlap)) * scale);
+    int contentHeight = lineChartPipelineRounded((W * (rows - 1) * gap + rows * (H - overlap)) * scale);
     int totalHeight = s.TotalHeightFor(contentHeight);
 
     if (options.ReverseAroundLayout)
@@ -222,14 +222,14 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
     int footer = 0;
     if (t.Footer) {
         Drawing.SetFont(probe, Drawing.Look.FrameFont, Drawing.ChartFontSize);
-        footer = int(2 * textHeight(probe));
+        footer = int(2 * lineChartPipelineTextHeight(probe));
     }
     s.ChartTitle = t.TafelUeberschriftEigene ? t.TafelUeberschriftText : ownTitle;
     int titleBand = 0;
     int titleSize = 100;
     if (t.TafelUeberschrift && !s.ChartTitle.isEmpty()) {
         Drawing.SetFont(probe, Drawing.Look.HeaderFont, 100);
-        const double h100 = std::max(textHeight(probe), 1.0);
+        const double h100 = std::max(lineChartPipelineTextHeight(probe), 1.0);
         titleSize = std::max(1, int(H1 * 100 * scale / h100 * t.GroesseUeberschrift));
         Drawing.SetFont(probe, Drawing.Look.HeaderFont, titleSize);
         const int width = GetCanvasTextWidth(probe, s.ChartTitle);
@@ -251,7 +251,7 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
             }
             Drawing.SetFont(probe, Drawing.Look.HeaderFont, titleSize);
         }
-        titleBand = int(H * 0.2 * scale + textHeight(probe));
+        titleBand = int(H * 0.2 * scale + lineChartPipelineTextHeight(probe));
     }
     // Room for the sibling and partner lines of the scanned rows.
     const auto lineRoom = [&](int row, bool partners) {
@@ -265,10 +265,10 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
             return 0;
         Drawing.SetFont(probe, Drawing.Look.FrameFont, Drawing.ChartFontSize);
         const double g = W * scale * gap;
-        double offset = 1.1 * textHeight(probe) / g + LineBaseOffset;
+        double offset = 1.1 * lineChartPipelineTextHeight(probe) / g + LineBaseOffset;
         if (partners && s.ShowsMarriageDate() && s.ShowsMarriagePlace())
             offset *= 2;
-        return rounded(g * (LineBaseOffset + offset));
+        return lineChartPipelineRounded(g * (LineBaseOffset + offset));
     };
     const int siblingRoom = lineRoom(options.SiblingScanRow, false);
     const int partnerRoom = lineRoom(options.PartnerScanRow, true);
@@ -326,15 +326,15 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
     }
     s.StartFrameRect = QRect();
     if (const TRahmenData *f = options.StartPerson ? board->FindFrame(options.StartPerson) : nullptr)
-        s.StartFrameRect = QRect(f->X, f->Y, rounded(W * scale), rounded(H * scale));
+        s.StartFrameRect = QRect(f->X, f->Y, lineChartPipelineRounded(W * scale), lineChartPipelineRounded(H * scale));
     s.FramePlaces.clear();
     for (int k = 0; k < rows; ++k) {
         const TFrameList &row = board->RowFrames(options.DrawRowsForward ? k + 1 : rows - k);
         for (auto it = row.rbegin(); it != row.rend(); ++it) {
             Drawing.DrawPersonFrame(canvas, (*it)->X, (*it)->Y, 0, board.get(), options.ParentsBelow, other,
                                     female, male, scale, *it);
-            s.FramePlaces.append({(*it)->Person, QRect((*it)->X, (*it)->Y, rounded(W * scale),
-                                                       rounded((H - overlap) * scale))});
+            s.FramePlaces.append({(*it)->Person, QRect((*it)->X, (*it)->Y, lineChartPipelineRounded(W * scale),
+                                                       lineChartPipelineRounded((H - overlap) * scale))});
         }
     }
 

@@ -26,7 +26,7 @@
 
 namespace
 {
-int rounded(double v)
+int pageAncestorChartRounded(double v)
 {
     return int(v + 0.5);
 }
@@ -157,7 +157,7 @@ void TPageChartRun::setUp(TPerson *start)
     d.LoadDefaultProfilePictures();
     QPainter &canvas = pp.GetCanvas();
     const double W = std::max(male.GetWidth(), 1);
-    const double gx = rounded(W * 0.1), gy = rounded(W * t.PlatzZwischenRahmen);
+    const double gx = pageAncestorChartRounded(W * 0.1), gy = pageAncestorChartRounded(W * t.PlatzZwischenRahmen);
     s.HeadingHeight = 0;
     if (t.TafelUeberschrift) {
         d.SetFont(canvas, d.Look.HeaderFont, 20);
@@ -166,7 +166,7 @@ void TPageChartRun::setUp(TPerson *start)
     // Scale: the widest generation across the page, all generations down the page.
     const double I = W - s.BorderLeft - s.BorderRight;
     const double H = std::max(male.GetHeight() - s.FileBorderTop - s.FileBorderBottom, 1);
-    const double h = rounded(H * 0.25 * L) + (t.RahmenMitBilder ? I : 0);
+    const double h = pageAncestorChartRounded(H * 0.25 * L) + (t.RahmenMitBilder ? I : 0);
     const double half = double(PowerOfTwo(o.GenerationsPerPage)) / 2;
     const double rw = W * half + (half - 1) * gx;
     const double printW = pp.MeasureUnitsToPixelsH(pp.GetPrintableWidth());
@@ -181,7 +181,7 @@ void TPageChartRun::setUp(TPerson *start)
     d.ChartFontSize = d.FitFrameFontSize(canvas, tw, lh);
     double v = L * lh / H;
     const auto frameHeight = [&] {
-        return rounded((s.FileBorderTop + s.FileBorderBottom) * v / scale + L * lh / scale);
+        return pageAncestorChartRounded((s.FileBorderTop + s.FileBorderBottom) * v / scale + L * lh / scale);
     };
     const double tt = (o.GenerationsPerPage - 1) * gy + o.GenerationsPerPage * double(frameHeight());
     if (ph < tt * scale) {
@@ -189,13 +189,13 @@ void TPageChartRun::setUp(TPerson *start)
         scale *= m;
         v *= m;
         lh = int(lh * m);
-        d.ChartFontSize = std::max(1, rounded(d.ChartFontSize * m));
+        d.ChartFontSize = std::max(1, pageAncestorChartRounded(d.ChartFontSize * m));
     }
     const int fh = frameHeight() + (t.RahmenMitBilder ? int(I) : 0);
     for (TMyPicture *p : {&male, &female, &other})
         p->SetHeight(std::max(fh, 1));
-    s.BorderTop = rounded(s.FileBorderTop * v / scale) + (t.RahmenMitBilder ? int(I) : 0);
-    s.BorderBottom = rounded(s.FileBorderBottom * v / scale);
+    s.BorderTop = pageAncestorChartRounded(s.FileBorderTop * v / scale) + (t.RahmenMitBilder ? int(I) : 0);
+    s.BorderBottom = pageAncestorChartRounded(s.FileBorderBottom * v / scale);
 
     geo.Generations = o.GenerationsPerPage;
     geo.PageWidth = pp.MeasureUnitsToPixelsH(pp.GetPhysicalPageWidth());
@@ -260,7 +260,7 @@ void TPageChartRun::drawReference(QPainter &canvas, int x, int y, int page)
     canvas.setPen(WinColorToQColor(t.LineColorLikeHeader ? d.Look.HeaderColor : t.LineColor));
     const QString text = QStringLiteral("- %1 %2 -").arg(GetLangText("ChartPageWord")).arg(page);
     d.DrawFittedTextBand(canvas, x, int(y + male.GetHeight() * geo.Scale + 20),
-                         rounded(geo.FrameWidth * geo.Scale), h, 0, text);
+                         pageAncestorChartRounded(geo.FrameWidth * geo.Scale), h, 0, text);
 }
 
 void TPageChartRun::drawPageNumber(QPainter &canvas, int page)

@@ -22,7 +22,7 @@
 
 namespace
 {
-constexpr double kInchPerMm = 0.0393700787;
+constexpr double kPosterPrintingInchPerMm = 0.0393700787;
 constexpr int kLabelHeight = 45;
 
 int pagesFor(int extent, int page, int overlap)
@@ -34,7 +34,7 @@ int pagesFor(int extent, int page, int overlap)
     return cover / step + (cover % step > 0 ? 1 : 0);
 }
 
-QString label(const char *key, int page, int other, const QString &dateText)
+QString posterPrintingLabel(const char *key, int page, int other, const QString &dateText)
 {
     const QString self = FormatLangTextInt("ThisIsPagex", page);
     return (self + u' ' + FormatLangTextInt(key, other) + u' ' + self + dateText).toUpper();
@@ -46,7 +46,7 @@ TPosterGrid TPosterGrid::For(int width, int height, int pageWidth, int pageHeigh
     TPosterGrid grid;
     grid.pageWidth = pageWidth;
     grid.pageHeight = pageHeight;
-    grid.overlap = int(dpiX * 10 * kInchPerMm + 0.5);
+    grid.overlap = int(dpiX * 10 * kPosterPrintingInchPerMm + 0.5);
     grid.width = width;
     grid.height = height;
     grid.across = pagesFor(width, pageWidth, grid.overlap);
@@ -95,24 +95,24 @@ void DrawPosterPage(QPainter &painter, const TMetafile &chart, const TPosterGrid
     const int p = sheet.page;
     if (sheet.column != 1) {
         painter.drawLine(near, 0, near, ph);
-        TextOutRotated(painter, int(f - 4), near, 270, kLabelHeight, label("GluePagex", p, p - 1, dateText));
+        TextOutRotated(painter, int(f - 4), near, 270, kLabelHeight, posterPrintingLabel("GluePagex", p, p - 1, dateText));
     }
     if (sheet.row != 1) {
         painter.drawLine(0, near, pw, near);
         TextOutRotated(painter, far, int(f - 4), 180, kLabelHeight,
-                       label("GluePagex", p, p - grid.across, dateText));
+                       posterPrintingLabel("GluePagex", p, p - grid.across, dateText));
     }
     pen.setStyle(Qt::DashLine);
     painter.setPen(pen);
     if (sheet.column != grid.across) {
         painter.drawLine(far, 0, far, ph);
         TextOutRotated(painter, int(pw - f + 4), farY, 90, kLabelHeight,
-                       label("CutHere", p, p + 1, dateText));
+                       posterPrintingLabel("CutHere", p, p + 1, dateText));
     }
     if (sheet.row != grid.down) {
         painter.drawLine(0, farY, pw, farY);
         TextOutRotated(painter, near, int(ph - f + 4), 0, kLabelHeight,
-                       label("CutHere", p, p + grid.across, dateText));
+                       posterPrintingLabel("CutHere", p, p + grid.across, dateText));
     }
     painter.restore();
 }

@@ -32,7 +32,7 @@ QList<int> FamiliesInOrder(const TPerson *p, const TPartnerOrder &o)
     return order;
 }
 
-int Place(const TArray *b, int row, const TRahmenData *f)
+int RelativesWalkPlace(const TArray *b, int row, const TRahmenData *f)
 {
     return b->IndexOfFrame(row, f);
 }
@@ -104,7 +104,7 @@ void TRelativesWalk::AddPartnerFrames(TRahmenData *frame, TPerson *person, int r
     if (b->InsidePartnerSpan(row, frame)) {
         if (Settings().Stammposter.STAllePersonen)
             if (TRahmenData *again = NewFrame(person)) {
-                const int at = b->RowLength(row) * 0.5 > Place(b, row, frame) ? 0 : -1;
+                const int at = b->RowLength(row) * 0.5 > RelativesWalkPlace(b, row, frame) ? 0 : -1;
                 b->InsertFrame(row, at, again);
                 again->Row = row;
                 AddPartnerFrames(again, person, row);
@@ -113,7 +113,7 @@ void TRelativesWalk::AddPartnerFrames(TRahmenData *frame, TPerson *person, int r
     }
     const TPartnerOrder order = ChoosePartnerOrder(person);
     const bool partnerLeft = person->GetFamilyCount() > 1 || person->GetSex() == SexFemale;
-    int r = -1, n = Place(b, row, frame);
+    int r = -1, n = RelativesWalkPlace(b, row, frame);
     for (int family : FamiliesInOrder(person, order)) {
         TPerson *x = person->GetPartner(family);
         if (!x || frame->HasPartnerPerson(x))
@@ -125,8 +125,8 @@ void TRelativesWalk::AddPartnerFrames(TRahmenData *frame, TPerson *person, int r
         LinkPartnerFrames(frame, q);
         const bool main = family == order.Main;
         if (main) {
-            r = isNew ? -1 : Place(b, row, q);
-            n = r >= 0 ? r : std::max(Place(b, row, frame), 0);
+            r = isNew ? -1 : RelativesWalkPlace(b, row, q);
+            n = r >= 0 ? r : std::max(RelativesWalkPlace(b, row, frame), 0);
         }
         if (isNew) {
             for (TRahmenData *c : frame->Children)
@@ -134,11 +134,11 @@ void TRelativesWalk::AddPartnerFrames(TRahmenData *frame, TPerson *person, int r
                     (c->Person->GetFather() == x || c->Person->GetMother() == x))
                     LinkParentChild(q, c);
             if (main && partnerLeft) {
-                r = Place(b, row, frame);
+                r = RelativesWalkPlace(b, row, frame);
                 b->InsertFrame(row, r, q);
                 n = r + 1;
             } else {
-                n = std::max(n, Place(b, row, frame)) + 1;
+                n = std::max(n, RelativesWalkPlace(b, row, frame)) + 1;
                 b->InsertFrame(row, n, q);
             }
         }
@@ -149,16 +149,16 @@ void TRelativesWalk::AddPartnerFrames(TRahmenData *frame, TPerson *person, int r
                 if (!y || y == person || q->HasPartnerPerson(y))
                     continue;
                 TRahmenData *yf = b->FindFrameInRow(row, y);
-                if (yf && std::abs(Place(b, row, yf) - Place(b, row, q)) > 1 && !frame->HasPartner(q))
+                if (yf && std::abs(RelativesWalkPlace(b, row, yf) - RelativesWalkPlace(b, row, q)) > 1 && !frame->HasPartner(q))
                     yf = nullptr;
                 if (!yf) {
                     if (!(yf = NewFrame(y)))
                         return;
-                    if (Place(b, row, q) < Place(b, row, frame))
-                        b->InsertFrame(row, Place(b, row, q), yf);
+                    if (RelativesWalkPlace(b, row, q) < RelativesWalkPlace(b, row, frame))
+                        b->InsertFrame(row, RelativesWalkPlace(b, row, q), yf);
                     else
-                        b->InsertFrame(row, Place(b, row, q) + 1, yf);
-                    n = std::max(n, Place(b, row, yf));
+                        b->InsertFrame(row, RelativesWalkPlace(b, row, q) + 1, yf);
+                    n = std::max(n, RelativesWalkPlace(b, row, yf));
                 }
                 LinkPartnerFrames(yf, q);
                 yf->Row = row;
@@ -179,13 +179,13 @@ void TRelativesWalk::AddPartnersOfPartner(TRahmenData *personFrame, TRahmenData 
         if (!y || y == personFrame->Person)
             continue;
         TRahmenData *yf = b->FindFrameInRow(row, y);
-        if (yf && std::abs(Place(b, row, yf) - Place(b, row, partnerFrame)) > 1 &&
+        if (yf && std::abs(RelativesWalkPlace(b, row, yf) - RelativesWalkPlace(b, row, partnerFrame)) > 1 &&
             !personFrame->HasPartner(partnerFrame))
             yf = nullptr;
         if (!yf) {
             if (!(yf = NewFrame(y)))
                 return;
-            if (Place(b, row, personFrame) > Place(b, row, partnerFrame)) {
+            if (RelativesWalkPlace(b, row, personFrame) > RelativesWalkPlace(b, row, partnerFrame)) {
                 b->InsertFrame(row, insertIndex, yf);
                 ++k;
             } else {
@@ -245,9 +245,9 @@ bool TRelativesWalk::placeSiblingPartner(TRahmenData *siblingFrame, TPerson *x, 
     TRahmenData *xf = b->FindFrameInRow(row, x);
     if (xf && b->PartnerFrameBetween(xf, siblingFrame))
         xf = nullptr;
-    const bool needNew = !xf || (Place(b, row, xf) != b->RowLength(row) - 1 && !siblingFrame->HasPartner(xf));
+    const bool needNew = !xf || (RelativesWalkPlace(b, row, xf) != b->RowLength(row) - 1 && !siblingFrame->HasPartner(xf));
     if (o < 0)
-        o = i = Place(b, row, siblingFrame);
+        o = i = RelativesWalkPlace(b, row, siblingFrame);
     bool made = false;
     if (needNew) {
         // A frame of the partner right beside the sibling on its side serves.
@@ -275,7 +275,7 @@ bool TRelativesWalk::placeSiblingPartner(TRahmenData *siblingFrame, TPerson *x, 
             if (!yf)
                 return false;
             ++i;
-            b->InsertFrame(row, Place(b, row, xf) < Place(b, row, siblingFrame) ? o : i, yf);
+            b->InsertFrame(row, RelativesWalkPlace(b, row, xf) < RelativesWalkPlace(b, row, siblingFrame) ? o : i, yf);
             LinkPartnerFrames(xf, yf);
             yf->Row = row;
         }
@@ -308,7 +308,7 @@ bool TRelativesWalk::addSiblingChildren(TRahmenData *siblingFrame, TPerson *x, i
         }
         if (!placeKnown) {
             placeKnown = true;
-            const int v = Place(b, row, xf ? xf : siblingFrame);
+            const int v = RelativesWalkPlace(b, row, xf ? xf : siblingFrame);
             const int left = b->LastChildIndexBefore(row, v), right = b->FirstChildIndexAfter(row, v);
             q = right < 0 ? -1 : left < 0 ? 0 : b->FindFreeInsertIndex(younger, left, true, right);
         }
@@ -329,7 +329,7 @@ bool TRelativesWalk::addSiblingChildren(TRahmenData *siblingFrame, TPerson *x, i
         if (c->GetFamilyCount() > 0 || c->CountOwnChildren() > 0)
             AddSiblingFamily(cf, younger, true, c->GetSex() == SexFemale, limitRow);
         if (q >= 0)
-            q = g ? Place(b, younger, g) : Place(b, younger, cf) + 1;
+            q = g ? RelativesWalkPlace(b, younger, g) : RelativesWalkPlace(b, younger, cf) + 1;
     }
     return true;
 }

@@ -59,7 +59,7 @@ template <class W> W *named(W *widget, const char *name)
     return widget;
 }
 
-QLabel *label(QWidget *parent, const char *name, const char *text)
+QLabel *tafelDruckFormLabel(QWidget *parent, const char *name, const char *text)
 {
     return named(new QLabel(QString::fromUtf8(text), parent), name);
 }
@@ -82,7 +82,7 @@ QCheckBox *check(QWidget *parent, const char *name, const char *text)
     return named(new QCheckBox(QString::fromUtf8(text), parent), name);
 }
 
-QSpinBox *spin(QWidget *parent, const char *name, int min, int max)
+QSpinBox *tafelDruckFormSpin(QWidget *parent, const char *name, int min, int max)
 {
     auto *box = named(new QSpinBox(parent), name);
     box->setRange(min, max);
@@ -93,7 +93,7 @@ QSpinBox *spin(QWidget *parent, const char *name, int min, int max)
 void row(QVBoxLayout *layout, QWidget *page, const char *labelName, const char *caption, QWidget *control)
 {
     auto *line = new QHBoxLayout;
-    line->addWidget(label(page, labelName, caption));
+    line->addWidget(tafelDruckFormLabel(page, labelName, caption));
     line->addWidget(control, 1);
     layout->addLayout(line);
 }
@@ -153,8 +153,8 @@ TTafelDruckForm::TTafelDruckForm(QWidget *parent) : TTntForm(parent)
 
     PosterGroupBox = named(new QGroupBox(QStringLiteral("Poster"), this), "PosterGroupBox");
     auto *posterRow = new QHBoxLayout(PosterGroupBox);
-    posterRow->addWidget(label(PosterGroupBox, "Label1", "Breite der Personenrahmen (in mm):"));
-    RahmenBreite = spin(PosterGroupBox, "RahmenBreite", 2, 99);
+    posterRow->addWidget(tafelDruckFormLabel(PosterGroupBox, "Label1", "Breite der Personenrahmen (in mm):"));
+    RahmenBreite = tafelDruckFormSpin(PosterGroupBox, "RahmenBreite", 2, 99);
     RahmenBreite->setValue(40);
     posterRow->addWidget(RahmenBreite);
     posterRow->addStretch(1);
@@ -204,7 +204,7 @@ void TTafelDruckForm::BuildPages()
         auto *page = named(new QWidget, p.name);
         page->setProperty("Tag", p.tag);
         auto *layout = new QVBoxLayout(page);
-        QLabel *description = label(page, p.label, p.description);
+        QLabel *description = tafelDruckFormLabel(page, p.label, p.description);
         description->setWordWrap(true);
         layout->addWidget(description);
         const QString n = QString::fromLatin1(p.name);
@@ -223,10 +223,10 @@ void TTafelDruckForm::BuildPages()
             row(layout, page, "LSUATStil", "Vorfahren:", SUATStilCB = combo(page, "SUATStilCB", {}));
             row(layout, page, "LSUSTStil", "Nachkommen:", SUSTStilCB = combo(page, "SUSTStilCB", {}));
         } else if (n == u"TabSheet1") {
-            row(layout, page, "LAnzGen", "Generationen je Seite:", AnzGen = spin(page, "AnzGen", 2, 32));
+            row(layout, page, "LAnzGen", "Generationen je Seite:", AnzGen = tafelDruckFormSpin(page, "AnzGen", 2, 32));
             auto *line = new QHBoxLayout;
             line->addWidget(NichtAlleGen = check(page, "NichtAlleGen", "nur bis zur Generation"));
-            line->addWidget(MaxAnzGen = spin(page, "MaxAnzGen", 2, 99));
+            line->addWidget(MaxAnzGen = tafelDruckFormSpin(page, "MaxAnzGen", 2, 99));
             line->addStretch(1);
             layout->addLayout(line);
             connect(NichtAlleGen, &QCheckBox::toggled, this, &TTafelDruckForm::NichtAlleGenClick);
@@ -292,7 +292,7 @@ void TTafelDruckForm::BuildLook(QWidget *page)
           std::tuple{&ImageW, &NoFileTextW, "ImageW", "NoFileTextW"}}) {
         *image = named(new QLabel(frames), imageName);
         (*image)->setFixedSize(150, 80);
-        *noFile = label(frames, noFileName, "Datei nicht gefunden");
+        *noFile = tafelDruckFormLabel(frames, noFileName, "Datei nicht gefunden");
         (*noFile)->setFixedSize(150, 80);
         (*noFile)->setAlignment(Qt::AlignCenter);
         (*noFile)->hide();
@@ -312,7 +312,7 @@ void TTafelDruckForm::BuildLook(QWidget *page)
                        QToolButton *&font, const char *fontName, QToolButton *&colour,
                        const char *colourName) {
         auto *line = new QHBoxLayout;
-        QLabel *text = label(fonts, labelName, caption);
+        QLabel *text = tafelDruckFormLabel(fonts, labelName, caption);
         text->setMinimumWidth(110);
         line->addWidget(text);
         edit = named(new QLineEdit(fonts), editName);

@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr int kHelpTopic = 4155;
+constexpr int kTinyTafelFormHelpTopic = 4155;
 
 // The memo's lines as an edit control counts them: an empty last line after a line break
 // is no line of its own.
@@ -38,7 +38,7 @@ TTinyTafelForm::TTinyTafelForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("TinyTafelForm"));
     setWindowTitle(QStringLiteral("TinyTafel - Ahnenforscheradresse"));
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kTinyTafelFormHelpTopic);
     resize(346, 303);
 
     auto *layout = new QVBoxLayout(this);

@@ -23,7 +23,7 @@
 
 namespace
 {
-TPerson *editedPerson()
+TPerson *eingabePartnersEditedPerson()
 {
     return CurrentFamily().CurrentPerson;
 }
@@ -90,7 +90,7 @@ QWidget *TEingabeForm::BuildPartnersPage()
 
     connect(IndiSpouseList, &QListWidget::currentRowChanged, this, [this] { IndiSpouseListClick(); });
     connect(IndiSpouseList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        TPerson *person = editedPerson();
+        TPerson *person = eingabePartnersEditedPerson();
         if (TPerson *partner = itemPerson(item)) {
             GoToPerson(partner);
             return;
@@ -129,7 +129,7 @@ int TEingabeForm::SelectedFamilyIndex() const
 
 void TEingabeForm::FillSpouseList()
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabePartnersEditedPerson();
     const int keep = IndiSpouseList->currentRow();
     QSignalBlocker block(IndiSpouseList);
     IndiSpouseList->clear();
@@ -167,7 +167,7 @@ void TEingabeForm::IndiSpouseListClick()
 
 void TEingabeForm::FillFamilyChildList()
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabePartnersEditedPerson();
     const int index = SelectedFamilyIndex();
     TMyData *family = person && index >= 0 ? person->GetFamily(index) : nullptr;
     KinderChildList->clear();
@@ -215,7 +215,7 @@ void TEingabeForm::UpdateChildListButtons()
 
 void TEingabeForm::SpouseAddClick()
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabePartnersEditedPerson();
     if (!person)
         return;
     TPerson *partner = AddPartner(person, -1);
@@ -234,7 +234,7 @@ void TEingabeForm::SpouseAddClick()
 
 void TEingabeForm::SpouseMove(int delta)
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabePartnersEditedPerson();
     const int row = IndiSpouseList->currentRow();
     const int other = row + delta;
     if (!person || row < 0 || other < 0 || other >= IndiSpouseList->count())
@@ -252,7 +252,7 @@ void TEingabeForm::SpouseMove(int delta)
 
 void TEingabeForm::ChildMove(int delta)
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabePartnersEditedPerson();
     const int index = SelectedFamilyIndex();
     TMyData *family = person && index >= 0 ? person->GetFamily(index) : nullptr;
     const int row = KinderChildList->currentRow();

@@ -24,7 +24,7 @@ bool askRemoveLink(const TPerson *relative)
     return ShowAppMessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-TPerson *editedPerson()
+TPerson *eingabeRemoveRelativesEditedPerson()
 {
     return CurrentFamily().CurrentPerson;
 }
@@ -41,7 +41,7 @@ void TEingabeForm::RefreshRelatives()
 
 void TEingabeForm::RemoveParentClick(int which)
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person ||
         ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
@@ -59,7 +59,7 @@ void TEingabeForm::RemoveParentClick(int which)
 
 void TEingabeForm::ChildDelDoit(int familyIndex, int childIndex)
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person || childIndex < 0)
         return;
     TMyData *family = familyIndex >= 0 ? person->GetFamily(familyIndex) : nullptr;
@@ -85,7 +85,7 @@ void TEingabeForm::ChildDelDoit(int familyIndex, int childIndex)
 
 void TEingabeForm::SpouseDelDoit(int familyIndex)
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person || familyIndex < 0 || !StoreCurrentPage())
         return;
     TPerson *partner = person->GetPartner(familyIndex);
@@ -121,7 +121,7 @@ void TEingabeForm::SpouseDelDoit(int familyIndex)
 
 void TEingabeForm::SiblingDelDoit(int siblingIndex)
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person || siblingIndex < 0)
         return;
     TPerson *sibling = person->GetSibling(siblingIndex);
@@ -141,7 +141,7 @@ void TEingabeForm::SiblingDelDoit(int siblingIndex)
 
 void TEingabeForm::MoreElternLoeschenDoit(int pair, int which)
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabeRemoveRelativesEditedPerson();
     TMyData *family = person && pair >= 0 ? person->GetParentFamily(pair) : nullptr;
     TPerson *parent = !family ? nullptr : which == 1 ? family->GetHusband() : family->GetWife();
     if (!parent || !askRemoveLink(parent))
@@ -174,7 +174,7 @@ void TEingabeForm::MoreElternLoeschenDoit(int pair, int which)
 
 void TEingabeForm::DelVerwandte(int kind, int index)
 {
-    TPerson *person = editedPerson();
+    TPerson *person = eingabeRemoveRelativesEditedPerson();
     if (!person)
         return;
     switch (kind) {

@@ -18,7 +18,7 @@
 
 namespace
 {
-TFormInstance<TElternForm> &instance()
+TFormInstance<TElternForm> &elternFormInstance()
 {
     static TFormInstance<TElternForm> form;
     return form;
@@ -27,17 +27,17 @@ TFormInstance<TElternForm> &instance()
 
 TElternForm &ElternForm()
 {
-    return instance().Get();
+    return elternFormInstance().Get();
 }
 
 TElternForm *ElternFormIfMade()
 {
-    return instance().IfMade();
+    return elternFormInstance().IfMade();
 }
 
 void ReleaseElternForm()
 {
-    instance().Release();
+    elternFormInstance().Release();
 }
 
 TElternForm::TElternForm(QWidget *parent) : TTntForm(parent)

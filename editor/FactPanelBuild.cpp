@@ -149,7 +149,7 @@ QPushButton *addMoreButton(QWidget *page, QHBoxLayout *row, const QString &name,
     return b;
 }
 
-QPlainTextEdit *makeMemo(QWidget *page, const QString &name)
+QPlainTextEdit *factPanelBuildMakeMemo(QWidget *page, const QString &name)
 {
     auto *memo = new QPlainTextEdit(page);
     memo->setObjectName(name);
@@ -158,7 +158,7 @@ QPlainTextEdit *makeMemo(QWidget *page, const QString &name)
 }
 
 // A list with its add, delete, up and down buttons beside it.
-QWidget *listWithButtons(QWidget *page, QListWidget *list, std::initializer_list<QToolButton *> buttons)
+QWidget *factPanelBuildListWithButtons(QWidget *page, QListWidget *list, std::initializer_list<QToolButton *> buttons)
 {
     auto *box = new QWidget(page);
     auto *row = new QHBoxLayout(box);
@@ -486,7 +486,7 @@ void TFactPanel::BuildAddressPages()
 {
     QWidget *page = AddPage(AddressTab, "AddressTabSheet", QStringLiteral("Adresse"));
     auto *form = new QFormLayout(page);
-    StrassenMemo = makeMemo(page, ControlName("StrassenMemo"));
+    StrassenMemo = factPanelBuildMakeMemo(page, ControlName("StrassenMemo"));
     StrassenMemo->setMaximumHeight(70);
     auto *streetLabel = new QLabel(QStringLiteral("Adresse:"), page);
     streetLabel->setObjectName(ControlName("StrassenLabel"));
@@ -558,7 +558,7 @@ void TFactPanel::BuildGodparentPage()
     GodParentsPageControl->addTab(PersonenPatenTab, QStringLiteral("Personen"));
 
     auto *textColumn = new QVBoxLayout(TextPatenTab);
-    Taufpaten = makeMemo(TextPatenTab, ControlName("Taufpaten"));
+    Taufpaten = factPanelBuildMakeMemo(TextPatenTab, ControlName("Taufpaten"));
     textColumn->addWidget(Taufpaten);
     connect(Taufpaten, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateGodparentTabs);
 
@@ -594,7 +594,7 @@ void TFactPanel::BuildNotesPage()
 {
     QWidget *page = AddPage(NotesTab, "NotesTabSheet", QStringLiteral("Notizen"));
     auto *row = new QHBoxLayout(page);
-    FactNoteMemo = makeMemo(page, ControlName("FactNoteMemo"));
+    FactNoteMemo = factPanelBuildMakeMemo(page, ControlName("FactNoteMemo"));
     row->addWidget(FactNoteMemo, 2);
     FactNoteList = new QListWidget(page);
     FactNoteList->setObjectName(ControlName("FactNoteList"));
@@ -605,7 +605,7 @@ void TFactPanel::BuildNotesPage()
     FactNoteUp = makeButton(page, ControlName("FactNoteUp"), QStyle::SP_ArrowUp, QStringLiteral("nach oben"));
     FactNoteDown =
         makeButton(page, ControlName("FactNoteDown"), QStyle::SP_ArrowDown, QStringLiteral("nach unten"));
-    row->addWidget(listWithButtons(page, FactNoteList, {FactNoteAdd, FactNoteDel, FactNoteUp, FactNoteDown}),
+    row->addWidget(factPanelBuildListWithButtons(page, FactNoteList, {FactNoteAdd, FactNoteDel, FactNoteUp, FactNoteDown}),
                    1);
     connect(FactNoteList, &QListWidget::itemClicked, this, &TFactPanel::FactNoteListClick);
     connect(FactNoteAdd, &QToolButton::clicked, this, &TFactPanel::FactNoteAddClick);
@@ -634,7 +634,7 @@ void TFactPanel::BuildSourcesPage()
                                 QStringLiteral("Quellenverwaltung: auswählen/hinzufügen"));
     FactSourceEdit = makeButton(page, ControlName("FactSourceEdit"), QStyle::SP_FileDialogDetailedView,
                                 QStringLiteral("Quelle bearbeiten"));
-    row->addWidget(listWithButtons(page, FactSourceList,
+    row->addWidget(factPanelBuildListWithButtons(page, FactSourceList,
                                    {FactSourceNew, FactSourceDel, FactSourceUp, FactSourceDown,
                                     FactSourceCopy, FactSourceAdd2, FactSourceEdit}),
                    1);
@@ -648,7 +648,7 @@ void TFactPanel::BuildSourcesPage()
         return tab;
     };
     auto *text = new QVBoxLayout(sub(SourcesTextTab, "FactSourcesTextTabSheet", QStringLiteral("Text")));
-    FactSourceMemo = makeMemo(SourcesTextTab, ControlName("FactSourceMemo"));
+    FactSourceMemo = factPanelBuildMakeMemo(SourcesTextTab, ControlName("FactSourceMemo"));
     text->addWidget(FactSourceMemo);
     // Typed text makes a citation that can be copied.
     connect(FactSourceMemo, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateSourceCopyButton);
@@ -688,10 +688,10 @@ void TFactPanel::BuildSourcesPage()
     connect(LessSourceInfos, &QPushButton::clicked, this, &TFactPanel::LessNameClick);
     auto *cite =
         new QVBoxLayout(sub(SourcesCitationTab, "FactSourcesCitationTabSheet", QStringLiteral("Zitat")));
-    FactSourceCitationMemo = makeMemo(SourcesCitationTab, ControlName("FactSourceCitationMemo"));
+    FactSourceCitationMemo = factPanelBuildMakeMemo(SourcesCitationTab, ControlName("FactSourceCitationMemo"));
     cite->addWidget(FactSourceCitationMemo);
     auto *note = new QVBoxLayout(sub(SourcesNoteTab, "FactSourcesNoteTabSheet", QStringLiteral("Notizen")));
-    FactSourceNoteMemo = makeMemo(SourcesNoteTab, ControlName("FactSourceNoteMemo"));
+    FactSourceNoteMemo = factPanelBuildMakeMemo(SourcesNoteTab, ControlName("FactSourceNoteMemo"));
     note->addWidget(FactSourceNoteMemo);
     auto *quality =
         new QVBoxLayout(sub(SourcesQualityTab, "FactSourceQualityTabSheet", QStringLiteral("Qualität")));

@@ -54,7 +54,7 @@ void removeChild(TMyData *parent, TMyData *child)
         parent->DeleteChildAt(i);
 }
 
-TMyData *linkedSource(const TMyData *citation)
+TMyData *factPanelListsLinkedSource(const TMyData *citation)
 {
     if (!citation || !citation->ValueIsXref())
         return nullptr;
@@ -192,7 +192,7 @@ void TFactPanel::FactNoteMove(int step)
 void TFactPanel::ShowCitation(TMyData *citation)
 {
     m_citation = citation;
-    TMyData *record = linkedSource(citation);
+    TMyData *record = factPanelListsLinkedSource(citation);
     const QString none;
     SetMemoText(FactSourceMemo, record ? record->GetValueAt("TITL") : citation ? citation->GetValue() : none);
     FactSourceMemo->setEnabled(!record);
@@ -243,7 +243,7 @@ void TFactPanel::StoreCitation()
     TMyData *c = itemNode(FactSourceList, m_sourceShown);
     if (!c)
         return;
-    if (linkedSource(c)) {
+    if (factPanelListsLinkedSource(c)) {
         MarkChanged(c->SetValueAt("PAGE", QuelleSeiteEdit->text()));
         MarkChanged(c->SetValueAt("DATA.DATE", QuelleDatumEdit->text()));
         MarkChanged(c->SetValueAt("DATA.TEXT", FactSourceCitationMemo->toPlainText()));
@@ -344,7 +344,7 @@ bool TFactPanel::FactSourceAddAction(bool interactive)
     TMyData *c = itemNode(FactSourceList, FactSourceList->currentRow());
     const QString memo = FactSourceMemo->toPlainText();
     TMyData *result = nullptr;
-    if (TMyData *linked = linkedSource(c)) {
+    if (TMyData *linked = factPanelListsLinkedSource(c)) {
         // A linked citation: the manager shows its record alone.
         result = interactive ? hooks.ShowSource(linked) : linked;
     } else if ((!c || c->IsEmpty()) && memo.isEmpty()) {
@@ -391,7 +391,7 @@ bool TFactPanel::FactSourceAddAction(bool interactive)
 void TFactPanel::FactSourceEditClick()
 {
     const TFactSourceHooks &hooks = FactSourceHooks();
-    TMyData *record = linkedSource(m_citation);
+    TMyData *record = factPanelListsLinkedSource(m_citation);
     if (!hooks.ShowSource || !record)
         return;
     StoreCitation();

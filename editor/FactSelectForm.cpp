@@ -40,7 +40,7 @@
 
 namespace
 {
-TFormInstance<TFactSelectForm> &instance()
+TFormInstance<TFactSelectForm> &factSelectFormInstance()
 {
     static TFormInstance<TFactSelectForm> form;
     return form;
@@ -68,17 +68,17 @@ bool isUserKind(const QByteArray &tag)
 
 TFactSelectForm &FactSelectForm()
 {
-    return instance().Get();
+    return factSelectFormInstance().Get();
 }
 
 TFactSelectForm *FactSelectFormIfMade()
 {
-    return instance().IfMade();
+    return factSelectFormInstance().IfMade();
 }
 
 void ReleaseFactSelectForm()
 {
-    instance().Release();
+    factSelectFormInstance().Release();
 }
 
 // ---- TNewFactForm ----------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 
 namespace
 {
-TFormInstance<TKinderForm> &instance()
+TFormInstance<TKinderForm> &kinderFormInstance()
 {
     static TFormInstance<TKinderForm> form;
     return form;
@@ -42,17 +42,17 @@ QLabel *boldLabel(QWidget *parent, const char *name, const QString &text)
 
 TKinderForm &KinderForm()
 {
-    return instance().Get();
+    return kinderFormInstance().Get();
 }
 
 TKinderForm *KinderFormIfMade()
 {
-    return instance().IfMade();
+    return kinderFormInstance().IfMade();
 }
 
 void ReleaseKinderForm()
 {
-    instance().Release();
+    kinderFormInstance().Release();
 }
 
 TKinderForm::TKinderForm(QWidget *parent) : TTntForm(parent)

@@ -24,7 +24,7 @@
 
 namespace
 {
-TFormInstance<TPersSuche1Form> &instance()
+TFormInstance<TPersSuche1Form> &persSuche1FormInstance()
 {
     static TFormInstance<TPersSuche1Form> form;
     return form;
@@ -45,17 +45,17 @@ QString trimmedName(const QString &text)
 
 TPersSuche1Form &PersSuche1Form()
 {
-    return instance().Get();
+    return persSuche1FormInstance().Get();
 }
 
 TPersSuche1Form *PersSuche1FormIfMade()
 {
-    return instance().IfMade();
+    return persSuche1FormInstance().IfMade();
 }
 
 void ReleasePersSuche1Form()
 {
-    instance().Release();
+    persSuche1FormInstance().Release();
 }
 
 TPersSuche1Form::TPersSuche1Form(QWidget *parent) : TTntForm(parent)

@@ -28,9 +28,9 @@
 
 namespace
 {
-constexpr int kHelpTopic = 423;
+constexpr int kPersSuche2FormHelpTopic = 423;
 
-TFormInstance<TPersSuche2Form> &instance()
+TFormInstance<TPersSuche2Form> &persSuche2FormInstance()
 {
     static TFormInstance<TPersSuche2Form> form;
     return form;
@@ -39,24 +39,24 @@ TFormInstance<TPersSuche2Form> &instance()
 
 TPersSuche2Form &PersSuche2Form()
 {
-    return instance().Get();
+    return persSuche2FormInstance().Get();
 }
 
 TPersSuche2Form *PersSuche2FormIfMade()
 {
-    return instance().IfMade();
+    return persSuche2FormInstance().IfMade();
 }
 
 void ReleasePersSuche2Form()
 {
-    instance().Release();
+    persSuche2FormInstance().Release();
 }
 
 TPersSuche2Form::TPersSuche2Form(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("PersSuche2Form"));
     setWindowTitle(QStringLiteral("Gehe zu ..."));
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kPersSuche2FormHelpTopic);
     setMinimumSize(300, 300);
     resize(460, 480);
     setSizeGripEnabled(true);

@@ -31,7 +31,7 @@
 
 namespace
 {
-TFormInstance<TPersSuche3Form> &instance()
+TFormInstance<TPersSuche3Form> &persSuche3FormInstance()
 {
     static TFormInstance<TPersSuche3Form> form;
     return form;
@@ -66,17 +66,17 @@ void ClearChosenPersons()
 
 TPersSuche3Form &PersSuche3Form()
 {
-    return instance().Get();
+    return persSuche3FormInstance().Get();
 }
 
 TPersSuche3Form *PersSuche3FormIfMade()
 {
-    return instance().IfMade();
+    return persSuche3FormInstance().IfMade();
 }
 
 void ReleasePersSuche3Form()
 {
-    instance().Release();
+    persSuche3FormInstance().Release();
 }
 
 TPersSuche3Form::TPersSuche3Form(QWidget *parent) : TTntForm(parent)

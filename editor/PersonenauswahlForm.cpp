@@ -22,13 +22,13 @@
 
 namespace
 {
-TFormInstance<TPersonenAuswahlForm> &instance()
+TFormInstance<TPersonenAuswahlForm> &personenauswahlFormInstance()
 {
     static TFormInstance<TPersonenAuswahlForm> form;
     return form;
 }
 
-QListWidget *checkList(QWidget *page, const char *name)
+QListWidget *personenauswahlFormCheckList(QWidget *page, const char *name)
 {
     auto *list = new QListWidget(page);
     list->setObjectName(QString::fromLatin1(name));
@@ -42,17 +42,17 @@ QListWidget *checkList(QWidget *page, const char *name)
 
 TPersonenAuswahlForm &PersonenAuswahlForm()
 {
-    return instance().Get();
+    return personenauswahlFormInstance().Get();
 }
 
 TPersonenAuswahlForm *PersonenAuswahlFormIfMade()
 {
-    return instance().IfMade();
+    return personenauswahlFormInstance().IfMade();
 }
 
 void ReleasePersonenAuswahlForm()
 {
-    instance().Release();
+    personenauswahlFormInstance().Release();
 }
 
 TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget *parent) : TTntForm(parent)
@@ -77,8 +77,8 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget *parent) : TTntForm(parent)
     Proposals->setObjectName(QStringLiteral("Proposals"));
     AllPersons = new QWidget;
     AllPersons->setObjectName(QStringLiteral("AllPersons"));
-    PersonenListe = checkList(Proposals, "_PersonenListe");
-    AlleListe = checkList(AllPersons, "_AlleListe");
+    PersonenListe = personenauswahlFormCheckList(Proposals, "_PersonenListe");
+    AlleListe = personenauswahlFormCheckList(AllPersons, "_AlleListe");
     PageControl->addTab(Proposals, QStringLiteral("Vorschläge"));
     PageControl->addTab(AllPersons, QStringLiteral("Alle Personen"));
     layout->addWidget(PageControl, 1);

@@ -45,7 +45,7 @@ const QList<TFileFormatRow> &rows()
     return table;
 }
 
-int personCount()
+int fileFormatsPersonCount()
 {
     const TAllData *db = GetAllData();
     return db ? db->GetPersonCount() : 0;
@@ -71,7 +71,7 @@ int addedCount(bool read, int before)
         return -1;
     }
     SetDataChanged(true);
-    return personCount() - before;
+    return fileFormatsPersonCount() - before;
 }
 
 // Opening reads into a family of its own that takes the open family's place only on success, so
@@ -84,14 +84,14 @@ int readOwnFile(const QString &path, bool added)
             return -1;
         noteRead(path, FileKindOwn);
         ImportReport().ClearReport();
-        return personCount();
+        return fileFormatsPersonCount();
     }
     noteRead(path, FileKindOwn);
     TOpenFamily &family = CurrentFamily();
     family.ImportSourceId.clear();
     family.ImportSourceText.clear();
     family.OwnFileCreatorText.clear();
-    const int before = personCount();
+    const int before = fileFormatsPersonCount();
     // A backup is tried quietly: the GEDCOM and the CSV reader come next.
     return addedCount(LoadFamilyFromWzhFile(path, TWzhLoadMode::Add, backup), before);
 }
@@ -112,15 +112,15 @@ int readGedcomFile(const QString &path, bool added)
         fresh.MoveIntoTarget();
         // As with the other readers: media links are looked up beside the file just opened.
         SetDataFileName(path);
-        return personCount();
+        return fileFormatsPersonCount();
     }
     noteRead(path, FileKindGedcom);
-    const int before = personCount();
+    const int before = fileFormatsPersonCount();
     if (ImportGedcomFile(path, TGedcomImportMode::Add, quiet) != 1)
         return -1;
     // Added persons are a change of the open family, as with every reader.
     SetDataChanged(true);
-    return personCount() - before;
+    return fileFormatsPersonCount() - before;
 }
 
 int readCsvFile(const QString &path, bool added)
@@ -134,10 +134,10 @@ int readCsvFile(const QString &path, bool added)
         return -1;
     noteRead(path, FileKindCsv);
     ClearDataChanged();
-    return personCount();
+    return fileFormatsPersonCount();
 }
 
-bool samePath(const QString &a, const QString &b)
+bool fileFormatsSamePath(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
@@ -154,7 +154,7 @@ bool saveFamilyFile(const QString &path, TFileFormat format)
     // The file of the family being saved (bound to the thread), not necessarily the program's.
     const TOpenFamily &family = CurrentFamily();
     const QString current = &family == &ProgramFamily() ? GetDataFileFullPath() : family.CurrentFileName;
-    if (samePath(path, current) && FileKindOfPath(path) == format.Kind &&
+    if (fileFormatsSamePath(path, current) && FileKindOfPath(path) == format.Kind &&
         format.Encoding == TFileEncoding::Automatic) {
         CurrentFamily().FamilyFilePath = current;
         return SaveFamilyFileAs(false) != 0;

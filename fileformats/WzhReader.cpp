@@ -44,7 +44,7 @@ bool TagIs(QByteArrayView tag, QByteArrayView name)
 }
 
 /// A 212 to 214 text appended to its chain.
-void appendOrigin(QByteArray &chain, QByteArrayView text)
+void wzhReaderAppendOrigin(QByteArray &chain, QByteArrayView text)
 {
     if (!chain.isEmpty() && !text.isEmpty())
         chain += " + ";
@@ -515,13 +515,13 @@ private:
                 m_ctx.decoder.FileCodePage = int(ReadWzhCount(d));
                 break;
             case Wzh::OrigIds:
-                appendOrigin(m_header.origIds, WzhItemText(d));
+                wzhReaderAppendOrigin(m_header.origIds, WzhItemText(d));
                 break;
             case Wzh::OrigNames:
-                appendOrigin(m_header.origNames, WzhItemText(d));
+                wzhReaderAppendOrigin(m_header.origNames, WzhItemText(d));
                 break;
             case Wzh::OrigVersions:
-                appendOrigin(m_header.origVersions, WzhItemText(d));
+                wzhReaderAppendOrigin(m_header.origVersions, WzhItemText(d));
                 break;
             case Wzh::WriteProtect:
                 m_header.hasWriteProtect = true;
@@ -620,9 +620,9 @@ private:
         TAllData &db = *m_ctx.db;
         if (m_header.hasCreator)
             CurrentFamily().OwnFileCreatorText = m_header.creator;
-        appendOrigin(CurrentFamily().OrigSourceIds, m_header.origIds);
-        appendOrigin(CurrentFamily().OrigSourceNames, m_header.origNames);
-        appendOrigin(CurrentFamily().OrigSourceVersions, m_header.origVersions);
+        wzhReaderAppendOrigin(CurrentFamily().OrigSourceIds, m_header.origIds);
+        wzhReaderAppendOrigin(CurrentFamily().OrigSourceNames, m_header.origNames);
+        wzhReaderAppendOrigin(CurrentFamily().OrigSourceVersions, m_header.origVersions);
         if (m_header.hasWriteProtect)
             db.WriteProtected = m_header.writeProtected;
         if (!m_ctx.merge)

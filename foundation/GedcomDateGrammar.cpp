@@ -38,7 +38,7 @@ template <std::size_t N> int IndexIn(const std::array<QLatin1String, N> &words, 
     return 0;
 }
 
-bool IsDigits(QStringView word)
+bool GedcomDateGrammarIsDigits(QStringView word)
 {
     if (word.isEmpty())
         return false;
@@ -95,22 +95,22 @@ TDateForm ReadDatePart(const TDateContext &context, const QList<TDateToken> &tok
     const auto isMonth = [&](qsizetype k) {
         return GedcomMonthNumber(context, tokens[k].word, calendar) > 0;
     };
-    if (i + 2 < n && IsDigits(tokens[i].word) && isMonth(i + 1) && IsDigits(tokens[i + 2].word)) {
+    if (i + 2 < n && GedcomDateGrammarIsDigits(tokens[i].word) && isMonth(i + 1) && GedcomDateGrammarIsDigits(tokens[i + 2].word)) {
         i += 3;
         return TDateForm::DMY;
     }
-    if (i + 1 < n && isMonth(i) && IsDigits(tokens[i + 1].word)) {
+    if (i + 1 < n && isMonth(i) && GedcomDateGrammarIsDigits(tokens[i + 1].word)) {
         i += 2;
         return TDateForm::MY;
     }
-    if (i < n && IsDigits(tokens[i].word)) {
+    if (i < n && GedcomDateGrammarIsDigits(tokens[i].word)) {
         i += 1;
         return TDateForm::Y;
     }
     return TDateForm::None;
 }
 
-bool IsEraWord(QStringView word, bool strict)
+bool GedcomDateGrammarIsEraWord(QStringView word, bool strict)
 {
     if (SameWord(word, QLatin1String("B.C.")))
         return true;
@@ -148,12 +148,12 @@ bool ReadWellFormedDate(const TDateContext &context, const QList<TDateToken> &to
     }
     const bool dual = calendar <= static_cast<int>(TGedcomCalendar::Julian);
     const auto isYear = [&](qsizetype k) {
-        return k < n && (IsDigits(tokens[k].word) || (dual && IsDualYearWord(tokens[k].word)));
+        return k < n && (GedcomDateGrammarIsDigits(tokens[k].word) || (dual && IsDualYearWord(tokens[k].word)));
     };
     const auto isMonth = [&](qsizetype k) {
         return k < n && GedcomMonthNumber(context, tokens[k].word, calendar) > 0;
     };
-    if (IsDigits(tokens[i].word) && isMonth(i + 1) && isYear(i + 2))
+    if (GedcomDateGrammarIsDigits(tokens[i].word) && isMonth(i + 1) && isYear(i + 2))
         i += 3;
     else if (isMonth(i) && isYear(i + 1))
         i += 2;
@@ -161,7 +161,7 @@ bool ReadWellFormedDate(const TDateContext &context, const QList<TDateToken> &to
         i += 1;
     else
         return false;
-    if (i < n && IsEraWord(tokens[i].word, false))
+    if (i < n && GedcomDateGrammarIsEraWord(tokens[i].word, false))
         ++i;
     return true;
 }
@@ -253,7 +253,7 @@ bool IsValidGedcomDate(const TDateContext &context, QStringView text)
     if (i == n)
         return state == State::Plain || state == State::From || form == TDateForm::Y;
     const QStringView next = tokens[i].word;
-    if (form == TDateForm::Y && i + 1 == n && IsEraWord(next, true))
+    if (form == TDateForm::Y && i + 1 == n && GedcomDateGrammarIsEraWord(next, true))
         return true;
     switch (state) {
     case State::From:
@@ -344,8 +344,8 @@ int LdsStatusIndex(QStringView text)
 bool IsDualYearWord(QStringView word)
 {
     const qsizetype slash = word.indexOf(QLatin1Char('/'));
-    return slash >= 3 && slash <= 4 && word.size() - slash - 1 <= 4 && IsDigits(word.left(slash)) &&
-           IsDigits(word.mid(slash + 1));
+    return slash >= 3 && slash <= 4 && word.size() - slash - 1 <= 4 && GedcomDateGrammarIsDigits(word.left(slash)) &&
+           GedcomDateGrammarIsDigits(word.mid(slash + 1));
 }
 
 QString DropFirstWord(const QString &text)

@@ -106,7 +106,7 @@ bool parseDecimal(const QByteArray &text, char separator, double *value)
     return true;
 }
 
-char systemDecimalSeparator()
+char textUtilsSystemDecimalSeparator()
 {
     const QString sep = QLocale::system().decimalPoint();
     if (sep.size() == 1 && sep[0].unicode() < 128)
@@ -693,7 +693,7 @@ QString RemoveTextAll(const QString &text, const QString &pattern)
 
 double StrToFloatTolerant(const QByteArray &text, int defaultValue)
 {
-    return StrToFloatTolerant(text, defaultValue, systemDecimalSeparator());
+    return StrToFloatTolerant(text, defaultValue, textUtilsSystemDecimalSeparator());
 }
 
 double StrToFloatTolerant(const QByteArray &text, int defaultValue, char decimalSeparator)

@@ -17,7 +17,7 @@ struct StepState {
     int nextHandle = 1;
 };
 
-StepState &state()
+StepState &languageSwitchStepsState()
 {
     static StepState s;
     return s;
@@ -26,21 +26,21 @@ StepState &state()
 // A copy, so that a step may register or remove steps while they run.
 QList<Registered> snapshot()
 {
-    return state().steps;
+    return languageSwitchStepsState().steps;
 }
 
 } // namespace
 
 int AddLanguageSwitchStep(TLanguageSwitchStep step)
 {
-    const int handle = state().nextHandle++;
-    state().steps.append({handle, std::move(step)});
+    const int handle = languageSwitchStepsState().nextHandle++;
+    languageSwitchStepsState().steps.append({handle, std::move(step)});
     return handle;
 }
 
 void RemoveLanguageSwitchStep(int handle)
 {
-    state().steps.removeIf([handle](const Registered &r) { return r.handle == handle; });
+    languageSwitchStepsState().steps.removeIf([handle](const Registered &r) { return r.handle == handle; });
 }
 
 void RunLanguageSwitchStepsBefore(const QString &newLanguage)

@@ -33,7 +33,7 @@
 
 namespace
 {
-int roundHalfUp(double v)
+int navigatorViewRoundHalfUp(double v)
 {
     return int(std::floor(v + 0.5 + 1e-9));
 }
@@ -756,7 +756,7 @@ void TNavigatorView::placeWidgets()
     m_edit->move(centre.left(), centre.top() - 4 - m_edit->height());
     m_colorize->move(father.left() - 42, m_edit->y());
     m_swap->move(partner.left(), partner.bottom() + 1 + 4);
-    m_addPartner->move(centre.left(), roundHalfUp(centre.top() + 1.2 * centre.height()));
+    m_addPartner->move(centre.left(), navigatorViewRoundHalfUp(centre.top() + 1.2 * centre.height()));
     m_up->move(firstChild.left(), firstChild.top() - 4 - m_up->height());
     m_down->move(lastChild.left(), lastChild.bottom() + 1 + 4);
     m_add->move(firstChild.right() + 1 - m_add->width(), firstChild.top() - 4 - m_add->height());

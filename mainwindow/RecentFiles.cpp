@@ -8,7 +8,7 @@
 
 namespace
 {
-const QByteArray kSection = QByteArrayLiteral("Historie");
+const QByteArray kRecentFilesSection = QByteArrayLiteral("Historie");
 }
 
 void TRecentFiles::Load()
@@ -16,7 +16,7 @@ void TRecentFiles::Load()
     m_entries.clear();
     const TIniFile ini(GetSettingsFileName(false));
     for (int i = 1; i <= MaxEntries; ++i) {
-        const QString entry = QString::fromUtf8(ini.ReadString(kSection, QByteArray::number(i)));
+        const QString entry = QString::fromUtf8(ini.ReadString(kRecentFilesSection, QByteArray::number(i)));
         if (entry.isEmpty() || m_entries.contains(entry))
             continue;
         m_entries.append(entry);
@@ -30,9 +30,9 @@ void TRecentFiles::Save() const
     if (!m_autoSave)
         return;
     TIniFile ini(GetSettingsFileName(true));
-    ini.EraseSection(kSection);
+    ini.EraseSection(kRecentFilesSection);
     for (int i = 0; i < m_entries.size(); ++i)
-        ini.WriteString(kSection, QByteArray::number(i + 1), m_entries[i].toUtf8());
+        ini.WriteString(kRecentFilesSection, QByteArray::number(i + 1), m_entries[i].toUtf8());
     ini.UpdateFile();
 }
 

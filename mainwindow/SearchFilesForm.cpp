@@ -24,7 +24,7 @@
 namespace
 {
 
-constexpr int kHelpTopic = 4150;
+constexpr int kSearchFilesFormHelpTopic = 4150;
 constexpr int kSortRole = Qt::UserRole;
 
 /// A row that sorts date, size and persons by their numbers, the other columns by text
@@ -77,7 +77,7 @@ TSearchFilesForm::TSearchFilesForm(QWidget *parent)
     qRegisterMetaType<TFoundFamilyFile>();
     setObjectName(QStringLiteral("SearchFilesForm"));
     setWindowTitle(QStringLiteral("Dateien suchen"));
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kSearchFilesFormHelpTopic);
     setMinimumWidth(600);
     resize(980, 480);
     auto *layout = new QVBoxLayout(this);

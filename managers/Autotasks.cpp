@@ -26,7 +26,7 @@
 namespace
 {
 
-TFormInstance<TAutoTasksForm> &instance()
+TFormInstance<TAutoTasksForm> &autotasksInstance()
 {
     static TFormInstance<TAutoTasksForm> form;
     return form;
@@ -43,17 +43,17 @@ QRadioButton *makeRadio(QWidget *parent, const char *name, const QString &text)
 
 TAutoTasksForm &AutoTasksForm()
 {
-    return instance().Get();
+    return autotasksInstance().Get();
 }
 
 TAutoTasksForm *AutoTasksFormIfMade()
 {
-    return instance().IfMade();
+    return autotasksInstance().IfMade();
 }
 
 void ReleaseAutoTasksForm()
 {
-    instance().Release();
+    autotasksInstance().Release();
 }
 
 TAutoTasksForm::TAutoTasksForm(QWidget *parent) : TTntForm(parent)

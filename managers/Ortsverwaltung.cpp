@@ -41,7 +41,7 @@
 namespace
 {
 
-TFormInstance<TOrtsverwaltungForm> &instance()
+TFormInstance<TOrtsverwaltungForm> &ortsverwaltungInstance()
 {
     static TFormInstance<TOrtsverwaltungForm> form;
     return form;
@@ -51,17 +51,17 @@ TFormInstance<TOrtsverwaltungForm> &instance()
 
 TOrtsverwaltungForm &OrtsverwaltungForm()
 {
-    return instance().Get();
+    return ortsverwaltungInstance().Get();
 }
 
 TOrtsverwaltungForm *OrtsverwaltungFormIfMade()
 {
-    return instance().IfMade();
+    return ortsverwaltungInstance().IfMade();
 }
 
 void ReleaseOrtsverwaltungForm()
 {
-    instance().Release();
+    ortsverwaltungInstance().Release();
 }
 
 TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)

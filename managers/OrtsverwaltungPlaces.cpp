@@ -52,7 +52,7 @@ TMyData *locationRecord(const QByteArray &xref)
     return db && !xref.isEmpty() ? db->FindRecord("_LOC", QByteArrayView(xref)) : nullptr;
 }
 
-void setMemo(QPlainTextEdit *memo, const QString &text)
+void ortsverwaltungPlacesSetMemo(QPlainTextEdit *memo, const QString &text)
 {
     memo->setPlainText(text);
     memo->document()->setModified(false);
@@ -106,8 +106,8 @@ void TOrtsverwaltungForm::clearModifiedFlags()
 
 void TOrtsverwaltungForm::clearPlaceFields()
 {
-    setMemo(MemoAnmerk, QString());
-    setMemo(MemoQuell, QString());
+    ortsverwaltungPlacesSetMemo(MemoAnmerk, QString());
+    ortsverwaltungPlacesSetMemo(MemoQuell, QString());
     MemoQuell->setReadOnly(false);
     QuellLinkLabel->hide();
     MediaPage->Clear();
@@ -179,7 +179,7 @@ void TOrtsverwaltungForm::showRecordFields(TMyData *record)
         const TMyData *linked = db ? db->FindRecord("NOTE", QStringView(note)) : nullptr;
         note = linked ? linked->GetNoteOrSourceText() : QString();
     }
-    setMemo(MemoAnmerk, note);
+    ortsverwaltungPlacesSetMemo(MemoAnmerk, note);
     QString source = record->GetValueAt("SOUR");
     if (IsXref(source)) {
         // A linked source shows its title; the link stays and is edited in the source manager.
@@ -189,7 +189,7 @@ void TOrtsverwaltungForm::showRecordFields(TMyData *record)
         QuellLinkLabel->setText(GetLangText("LinkedSourceReadOnly"));
         QuellLinkLabel->show();
     }
-    setMemo(MemoQuell, source);
+    ortsverwaltungPlacesSetMemo(MemoQuell, source);
     PLZEdit->setText(record->HasChild("POST") ? record->GetValueAt("POST") : record->GetValueAt("_POST"));
     _GOVEdit->setText(record->GetValueAt("_GOV"));
 

@@ -23,7 +23,7 @@
 namespace
 {
 
-TFormInstance<TPersonResultsForm> &instance()
+TFormInstance<TPersonResultsForm> &personResultsFormInstance()
 {
     static TFormInstance<TPersonResultsForm> form;
     return form;
@@ -60,17 +60,17 @@ protected:
 
 TPersonResultsForm &PersonResultsForm()
 {
-    return instance().Get();
+    return personResultsFormInstance().Get();
 }
 
 TPersonResultsForm *PersonResultsFormIfMade()
 {
-    return instance().IfMade();
+    return personResultsFormInstance().IfMade();
 }
 
 void ReleasePersonResultsForm()
 {
-    instance().Release();
+    personResultsFormInstance().Release();
 }
 
 TPersonResultsForm::TPersonResultsForm(QWidget *parent) : TTntForm(parent)

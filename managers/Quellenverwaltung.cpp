@@ -43,9 +43,9 @@
 namespace
 {
 
-constexpr int RecordRole = Qt::UserRole;
+constexpr int QuellenverwaltungRecordRole = Qt::UserRole;
 
-TFormInstance<TQuellenverwaltungForm> &instance()
+TFormInstance<TQuellenverwaltungForm> &quellenverwaltungInstance()
 {
     static TFormInstance<TQuellenverwaltungForm> form;
     return form;
@@ -66,17 +66,17 @@ bool memoModified(const QPlainTextEdit *memo)
 
 TQuellenverwaltungForm &QuellenverwaltungForm()
 {
-    return instance().Get();
+    return quellenverwaltungInstance().Get();
 }
 
 TQuellenverwaltungForm *QuellenverwaltungFormIfMade()
 {
-    return instance().IfMade();
+    return quellenverwaltungInstance().IfMade();
 }
 
 void ReleaseQuellenverwaltungForm()
 {
-    instance().Release();
+    quellenverwaltungInstance().Release();
 }
 
 TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(parent)
@@ -246,7 +246,7 @@ int TQuellenverwaltungForm::SourceCount() const
 TMyData *TQuellenverwaltungForm::SourceAt(int i) const
 {
     const QListWidgetItem *item = i >= 0 ? QuellenListBox->item(i) : nullptr;
-    return item ? static_cast<TMyData *>(item->data(RecordRole).value<void *>()) : nullptr;
+    return item ? static_cast<TMyData *>(item->data(QuellenverwaltungRecordRole).value<void *>()) : nullptr;
 }
 
 void TQuellenverwaltungForm::LoadSourceList()
@@ -268,7 +268,7 @@ void TQuellenverwaltungForm::LoadSourceList()
     QuellenListBox->clear();
     for (const auto &[text, record] : entries) {
         auto *item = new QListWidgetItem(text);
-        item->setData(RecordRole, QVariant::fromValue(static_cast<void *>(record)));
+        item->setData(QuellenverwaltungRecordRole, QVariant::fromValue(static_cast<void *>(record)));
         QuellenListBox->addItem(item);
     }
     UpdateListBoxScrollWidth(QuellenListBox);

@@ -42,9 +42,9 @@
 namespace
 {
 
-constexpr int NodeRole = Qt::UserRole;
+constexpr int TasksNodeRole = Qt::UserRole;
 constexpr int HiddenRole = Qt::UserRole + 10;
-constexpr int KeyRole = Qt::UserRole + 1; // + column
+constexpr int TasksKeyRole = Qt::UserRole + 1; // + column
 
 // The item's own hidden flag asks the model for the item's row, a walk over all rows; the
 // filter keeps its answer in the item so that a whole list is filtered in linear time.
@@ -62,7 +62,7 @@ void setRowHidden(QTreeWidgetItem *item, bool hide)
 }
 enum Column { ColPriority, ColStatus, ColDate, ColTitle, ColPerson };
 
-TFormInstance<TTasksForm> &instance()
+TFormInstance<TTasksForm> &tasksInstance()
 {
     static TFormInstance<TTasksForm> form;
     return form;
@@ -76,8 +76,8 @@ public:
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        const QVariant a = data(0, KeyRole + column);
-        const QVariant b = other.data(0, KeyRole + column);
+        const QVariant a = data(0, TasksKeyRole + column);
+        const QVariant b = other.data(0, TasksKeyRole + column);
         if (!a.isValid() || !b.isValid())
             return false; // a link to a missing task compares equal to every row
         if (column == ColPriority || column == ColStatus)
@@ -101,17 +101,17 @@ QString startDate(const TMyData *task)
 
 TTasksForm &TasksForm()
 {
-    return instance().Get();
+    return tasksInstance().Get();
 }
 
 TTasksForm *TasksFormIfMade()
 {
-    return instance().IfMade();
+    return tasksInstance().IfMade();
 }
 
 void ReleaseTasksForm()
 {
-    instance().Release();
+    tasksInstance().Release();
 }
 
 TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
@@ -265,7 +265,7 @@ int TTasksForm::VisibleRowCount() const
 TMyData *TTasksForm::NodeAt(int row) const
 {
     const QTreeWidgetItem *item = IndiTaskDataTree->topLevelItem(row);
-    return item ? static_cast<TMyData *>(item->data(0, NodeRole).value<void *>()) : nullptr;
+    return item ? static_cast<TMyData *>(item->data(0, TasksNodeRole).value<void *>()) : nullptr;
 }
 
 QTreeWidgetItem *TTasksForm::RowOfNode(const TMyData *node) const
@@ -279,7 +279,7 @@ QTreeWidgetItem *TTasksForm::RowOfNode(const TMyData *node) const
 QTreeWidgetItem *TTasksForm::addRow(TMyData *node)
 {
     auto *item = new TTaskItem;
-    item->setData(0, NodeRole, QVariant::fromValue(static_cast<void *>(node)));
+    item->setData(0, TasksNodeRole, QVariant::fromValue(static_cast<void *>(node)));
     refreshRow(item);
     IndiTaskDataTree->addTopLevelItem(item);
     return item;
@@ -287,33 +287,33 @@ QTreeWidgetItem *TTasksForm::addRow(TMyData *node)
 
 void TTasksForm::refreshRow(QTreeWidgetItem *item)
 {
-    TMyData *node = static_cast<TMyData *>(item->data(0, NodeRole).value<void *>());
+    TMyData *node = static_cast<TMyData *>(item->data(0, TasksNodeRole).value<void *>());
     const TPerson *owner = node ? node->GetOwnerPerson() : nullptr;
     const QString person = owner ? owner->GetFullNameSurnameFirst() : QString();
     item->setText(ColPerson, person);
-    item->setData(0, KeyRole + ColPerson, person);
+    item->setData(0, TasksKeyRole + ColPerson, person);
     const TMyData *task = ResolveTask(node);
     if (!task) {
         for (int column : {ColPriority, ColStatus, ColDate, ColTitle}) {
             item->setText(column, QString());
             item->setIcon(column, QIcon());
-            item->setData(0, KeyRole + column, QVariant());
+            item->setData(0, TasksKeyRole + column, QVariant());
         }
         return;
     }
     item->setIcon(ColPriority, m_priorityIcons[TaskPriorityClass(task)]);
     item->setToolTip(ColPriority, TaskPrioComboBox->itemText(TaskPriorityClass(task)));
-    item->setData(0, KeyRole + ColPriority, GetTaskPriority(task, 0));
+    item->setData(0, TasksKeyRole + ColPriority, GetTaskPriority(task, 0));
     const int state = GetTaskStatusState(task);
     item->setIcon(ColStatus, state < 0 ? QIcon() : m_statusIcons[state]);
     item->setText(ColStatus, GetTaskStatusText(task));
-    item->setData(0, KeyRole + ColStatus, GetTaskStatusIndex(task));
+    item->setData(0, TasksKeyRole + ColStatus, GetTaskStatusIndex(task));
     const QString date = startDate(task);
     item->setText(ColDate, date);
-    item->setData(0, KeyRole + ColDate,
+    item->setData(0, TasksKeyRole + ColDate,
                   date.isEmpty() ? QString() : DateSortString(CurrentDateContext(), date));
     item->setText(ColTitle, task->GetValueAt("DESC"));
-    item->setData(0, KeyRole + ColTitle, task->GetValueAt("DESC"));
+    item->setData(0, TasksKeyRole + ColTitle, task->GetValueAt("DESC"));
 }
 
 int TTasksForm::FillRows()
@@ -366,7 +366,7 @@ void TTasksForm::SelectRow(QTreeWidgetItem *item)
     IndiTaskDataTree->setCurrentItem(item);
     m_filling = false;
     CurrentTask =
-        item ? ResolveTask(static_cast<TMyData *>(item->data(0, NodeRole).value<void *>())) : nullptr;
+        item ? ResolveTask(static_cast<TMyData *>(item->data(0, TasksNodeRole).value<void *>())) : nullptr;
     ShowTask();
 }
 
@@ -398,7 +398,7 @@ void TTasksForm::rowChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
         return;
     }
     CurrentTask =
-        current ? ResolveTask(static_cast<TMyData *>(current->data(0, NodeRole).value<void *>())) : nullptr;
+        current ? ResolveTask(static_cast<TMyData *>(current->data(0, TasksNodeRole).value<void *>())) : nullptr;
     ShowTask();
 }
 

@@ -10,7 +10,7 @@ namespace
 {
 
 /// The record of an event that stands below one; null for a record itself.
-TMyData *recordOf(const TMyData *event)
+TMyData *godparentTextsRecordOf(const TMyData *event)
 {
     return event->GetParent() ? const_cast<TMyData *>(event->GetRoot()) : nullptr;
 }
@@ -47,7 +47,7 @@ QList<TMyData *> scatteredEntries(TMyData *event, bool godparents, const TMyData
                 entries.append(c);
         }
     };
-    const TMyData *record = recordOf(event);
+    const TMyData *record = godparentTextsRecordOf(event);
     if (godparents) {
         add(event, "_GODP");
         if (record) {
@@ -143,7 +143,7 @@ QString GetGodparentsText(const TMyData *event)
     if (!event)
         return {};
     QString text = CollectChildValues(event, "_GODP");
-    if (const TMyData *record = recordOf(event)) {
+    if (const TMyData *record = godparentTextsRecordOf(event)) {
         text = JoinWithComma(text, CollectChildValues(record, "_GODP"));
         text = JoinWithComma(text, CollectChildValues(record, "_PATE"));
     }

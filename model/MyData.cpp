@@ -25,7 +25,7 @@ namespace
 // One child entry: the node pointer and the listed tag.
 constexpr std::size_t EntryBytes = sizeof(TMyData *) + sizeof(TagId);
 
-const QByteArray &emptyBytes()
+const QByteArray &myDataEmptyBytes()
 {
     static const QByteArray empty;
     return empty;
@@ -276,7 +276,7 @@ bool TMyData::ValueIsXref() const
 
 const QByteArray &TMyData::GetXref() const
 {
-    return m_rec ? m_rec->xref : emptyBytes();
+    return m_rec ? m_rec->xref : myDataEmptyBytes();
 }
 
 void TMyData::SetXref(const QByteArray &xref)
@@ -358,7 +358,7 @@ QString TMyData::GetChildTag(int i) const
 const QByteArray &TMyData::GetChildTagAnsi(int i) const
 {
     if (i < 0 || quint32(i) >= m_count)
-        return emptyBytes();
+        return myDataEmptyBytes();
     return TagText(kidTags()[i]);
 }
 

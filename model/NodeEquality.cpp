@@ -58,7 +58,7 @@ QString localPath(const QString &path)
     return p;
 }
 
-bool fileExists(const QString &path)
+bool nodeEqualityFileExists(const QString &path)
 {
     const QString p = localPath(path);
     return !p.isEmpty() && !QDir::isRelativePath(p) && QFileInfo(p).isFile();
@@ -70,7 +70,7 @@ bool sameMediaFile(const QString &a, const QString &b)
 {
     if (a == b)
         return true;
-    if (fileExists(a) && fileExists(b))
+    if (nodeEqualityFileExists(a) && nodeEqualityFileExists(b))
         return AreFilesIdentical(localPath(a), localPath(b));
     return ExtractNamePart(a).compare(ExtractNamePart(b), Qt::CaseInsensitive) == 0;
 }

@@ -63,7 +63,7 @@ const TMyData *fileNodeOfEntry(const TMediaEntry &e)
     return e.media ? e.media->FindChild("FILE") : nullptr;
 }
 
-QString lowerExtension(const QString &fileName)
+QString nodeMediaLowerExtension(const QString &fileName)
 {
     const QString name = ExtractNamePart(fileName);
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -196,7 +196,7 @@ int TMyData::CountPictures() const
 TMyData *TMyData::SetMediaAt(int n, const QString &folder, const QString &altPath, const QString &fileName,
                              const QString &title)
 {
-    const QString form = lowerExtension(fileName);
+    const QString form = nodeMediaLowerExtension(fileName);
     const TMediaEntry e = mediaEntry(this, n);
     if (e.isFile) {
         e.entry->SetValue(CombinePath(folder, fileName));

@@ -19,7 +19,7 @@ namespace
 {
 
 // Trims characters of code 32 and below from both ends.
-QByteArray trimControls(const QByteArray &text)
+QByteArray personTrimControls(const QByteArray &text)
 {
     qsizetype b = 0;
     qsizetype e = text.size();
@@ -181,7 +181,7 @@ void TPerson::SetXref(const QByteArray &xref)
 void TPerson::ChangeXref(const QByteArray &newXref)
 {
     const QByteArray oldXref = IndiNode ? IndiNode->GetXref() : Xref;
-    const QByteArray x = trimControls(newXref);
+    const QByteArray x = personTrimControls(newXref);
     SetXref(x);
     TAllData *db = GetAllData();
     if (!db)

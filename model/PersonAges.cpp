@@ -20,7 +20,7 @@ struct Parts {
     int year = 0;
 };
 
-Parts split(const TAgeClock &clock, const QString &text)
+Parts personAgesSplit(const TAgeClock &clock, const QString &text)
 {
     Parts p;
     if (!text.isEmpty())
@@ -44,7 +44,7 @@ int ageFrom(const QString &start, const QString &dateText)
     if (dateText.isEmpty() || start.isEmpty())
         return UnknownAge;
     const TAgeClock &clock = CurrentAgeClock();
-    const Parts b = split(clock, start);
+    const Parts b = personAgesSplit(clock, start);
     if (b.year == 0)
         return UnknownAge;
     QString target = dateText;
@@ -58,7 +58,7 @@ int ageFrom(const QString &start, const QString &dateText)
             target = GedcomDateToDisplay(clock.Context, gedcom);
         }
     }
-    const Parts t = split(clock, target);
+    const Parts t = personAgesSplit(clock, target);
     if (b.year == 0 || t.year == 0)
         return UnknownAge;
     return yearsBetweenAbs(b, t);
@@ -93,7 +93,7 @@ int TPerson::GetAge() const
     if (birth.isEmpty())
         return UnknownAge;
     const TAgeClock &clock = CurrentAgeClock();
-    const Parts b = split(clock, birth);
+    const Parts b = personAgesSplit(clock, birth);
     if (IsLiving()) {
         if (b.year <= 0)
             return UnknownAge;
@@ -102,7 +102,7 @@ int TPerson::GetAge() const
     const QString death = GetDeathDate();
     if (death.isEmpty())
         return UnknownAge;
-    const Parts d = split(clock, death);
+    const Parts d = personAgesSplit(clock, death);
     if (b.year == 0 || d.year == 0)
         return UnknownAge;
     return yearsBetweenAbs(b, d);
@@ -111,18 +111,18 @@ int TPerson::GetAge() const
 int TPerson::GetApproxAge() const
 {
     const TAgeClock &clock = CurrentAgeClock();
-    Parts start = split(clock, GetBirthDate());
+    Parts start = personAgesSplit(clock, GetBirthDate());
     if (start.year == 0)
-        start = split(clock, GetChristeningDate());
+        start = personAgesSplit(clock, GetChristeningDate());
     if (start.year == 0)
         return UnknownAge;
     Parts end;
     if (IsLiving()) {
         end = today(clock);
     } else {
-        end = split(clock, GetDeathDate());
+        end = personAgesSplit(clock, GetDeathDate());
         if (end.year == 0)
-            end = split(clock, GetBurialDate());
+            end = personAgesSplit(clock, GetBurialDate());
         if (end.year == 0)
             return UnknownAge;
     }

@@ -42,7 +42,7 @@ struct TSortKey {
     int date = 0;
 };
 
-TSortKey sortKey(const TPerson *p, const TDateContext &context)
+TSortKey personChainHelpersSortKey(const TPerson *p, const TDateContext &context)
 {
     TSortKey key;
     if (const TMyData *name = p->GetIndiNode() ? p->GetIndiNode()->FindChildById(KnownTag::NAME) : nullptr) {
@@ -181,11 +181,11 @@ void ResortPersonInList(TPerson *person)
     if (!person)
         return;
     const TDateContext context = CurrentDateContext();
-    const TSortKey key = sortKey(person, context);
-    if (TPerson *next = person->GetNext(); next && compareKeys(key, sortKey(next, context)) > 0) {
+    const TSortKey key = personChainHelpersSortKey(person, context);
+    if (TPerson *next = person->GetNext(); next && compareKeys(key, personChainHelpersSortKey(next, context)) > 0) {
         TPerson *q = next;
         for (;;) {
-            const int r = compareKeys(key, sortKey(q, context));
+            const int r = compareKeys(key, personChainHelpersSortKey(q, context));
             if (r < 0) {
                 insertBefore(person, q);
                 return;
@@ -201,10 +201,10 @@ void ResortPersonInList(TPerson *person)
             q = q->GetNext();
         }
     }
-    if (TPerson *prev = person->GetPrev(); prev && compareKeys(key, sortKey(prev, context)) < 0) {
+    if (TPerson *prev = person->GetPrev(); prev && compareKeys(key, personChainHelpersSortKey(prev, context)) < 0) {
         TPerson *q = prev;
         for (;;) {
-            const int r = compareKeys(key, sortKey(q, context));
+            const int r = compareKeys(key, personChainHelpersSortKey(q, context));
             if (r > 0) {
                 insertAfter(person, q);
                 return;

@@ -119,7 +119,7 @@ struct TNameNodes {
     const TMyData *name;
 };
 
-QString identifierOf(const TNameNodes &nodes, const TNameFormatOptions &options)
+QString personNamesIdentifierOf(const TNameNodes &nodes, const TNameFormatOptions &options)
 {
     QString id;
     if (options.NoAfterName == 1) {
@@ -281,7 +281,7 @@ QString TPerson::BuildNameText(const TPerson *person, const TNameFitTarget *labe
     if (!label && withPrefix)
         p.P = nodes.part(tags.NPFX);
     if (!forOutput || options.NumInOutputs)
-        p.I = identifierOf(nodes, options);
+        p.I = personNamesIdentifierOf(nodes, options);
     p.X = nodes.part(tags.NSFX);
     chooseSurnames(nodes, options, true, p);
 
@@ -310,7 +310,7 @@ QString TPerson::BuildNameTextSurnameFirst(const TPerson *person, const TNameFit
     if (!shortForm && !label)
         p.P = nodes.part(tags.NPFX);
     if (!shortForm) {
-        p.I = identifierOf(nodes, options);
+        p.I = personNamesIdentifierOf(nodes, options);
         p.X = nodes.part(tags.NSFX);
     }
     chooseSurnames(nodes, options, !shortForm, p);

@@ -12,7 +12,7 @@
 namespace
 {
 
-const QByteArray &emptyBytes()
+const QByteArray &recordListEmptyBytes()
 {
     static const QByteArray empty;
     return empty;
@@ -290,7 +290,7 @@ TPerson *TRecordList::PersonAt(int i) const
 const QByteArray &TRecordList::XrefAt(int i) const
 {
     ensureOrdered();
-    return (i >= 0 && std::size_t(i) < m_entries.size()) ? m_entries[i].xref : emptyBytes();
+    return (i >= 0 && std::size_t(i) < m_entries.size()) ? m_entries[i].xref : recordListEmptyBytes();
 }
 
 int TRecordList::IndexOf(QByteArrayView xref) const

@@ -58,7 +58,7 @@ bool isLinkLine(const TMyData *node)
            t == KnownTag::CHIL;
 }
 
-QString xrefText(const QByteArray &xref)
+QString recordMergeXrefText(const QByteArray &xref)
 {
     return QString::fromLatin1(xref);
 }
@@ -243,7 +243,7 @@ private:
         }
         if (!other)
             return;
-        target->AddValueAt(role, xrefText(PersonLinkXref(other)));
+        target->AddValueAt(role, recordMergeXrefText(PersonLinkXref(other)));
         if (TMyData *line = linkLine(other, "FAMS", sx)) {
             if (linkLine(other, "FAMS", tx))
                 delete line;
@@ -263,8 +263,8 @@ private:
         source->GetPartners(h2, w2);
         if ((h1 && h2 && !partnersMatch(h1, h2)) || (w1 && w2 && !partnersMatch(w1, w2)))
             return false;
-        const QString sx = xrefText(source->GetXref());
-        const QString tx = xrefText(target->GetXref());
+        const QString sx = recordMergeXrefText(source->GetXref());
+        const QString tx = recordMergeXrefText(target->GetXref());
         mergePartner(target, h1, h2, "HUSB", sx, tx);
         mergePartner(target, w1, w2, "WIFE", sx, tx);
 
@@ -289,7 +289,7 @@ private:
                 delete linkLine(c, "FAMC", sx);
                 continue;
             }
-            if (!ContainsTagWithValue(target, "CHIL", xrefText(PersonLinkXref(c))))
+            if (!ContainsTagWithValue(target, "CHIL", recordMergeXrefText(PersonLinkXref(c))))
                 CopyNodeTree(target, link);
             TMyData *toSource = linkLine(c, "FAMC", sx);
             if (!linkLine(c, "FAMC", tx)) {
@@ -516,7 +516,7 @@ private:
     void moveRemainingChildren(TMyData *target, TMyData *source)
     {
         TAllData *db = source->GetDatabase();
-        const QString x = xrefText(source->GetRoot()->GetXref());
+        const QString x = recordMergeXrefText(source->GetRoot()->GetXref());
         while (source->GetChildCount() > 0) {
             TMyData *r = source->GetChild(0);
             if (!r) {
@@ -657,8 +657,8 @@ void moveFamilyLines(TPerson *target, TPerson *source, const char *tag,
 {
     TMyData *to = target->GetIndiNode();
     TMyData *from = source->GetIndiNode();
-    const QString sx = xrefText(PersonLinkXref(source));
-    const QString tx = xrefText(PersonLinkXref(target));
+    const QString sx = recordMergeXrefText(PersonLinkXref(source));
+    const QString tx = recordMergeXrefText(PersonLinkXref(target));
     for (int i = 0; i < from->GetChildCount();) {
         TMyData *line = from->GetChild(i);
         if (!line || line->GetTag() != tag) {

@@ -234,7 +234,7 @@ bool buildCaption(TMyData *node, QString &caption)
     return true;
 }
 
-QString joinLinesIfWanted(const QString &text)
+QString recordRendererJoinLinesIfWanted(const QString &text)
 {
     return Settings().Druck.ReplaceNewlines ? JoinLinesWithComma(text) : text;
 }
@@ -254,7 +254,7 @@ bool linkedValue(TMyData *node, const Options &o, QString &value)
         DepthGuard depth(s.linkDepth);
         record->SetOutputMarkDeep(false);
         value = render(record, QString(), QString(), o);
-        value = joinLinesIfWanted(value);
+        value = recordRendererJoinLinesIfWanted(value);
         record->SetOutputMarkDeep(false);
         return true;
     }

@@ -42,7 +42,7 @@ void forEachNodeBelowRecords(const TAllData &db, const std::function<void(TMyDat
     }
 }
 
-QByteArray xrefOf(const TMyData *node)
+QByteArray sourceLinksXrefOf(const TMyData *node)
 {
     return XrefText::Trimmed(node->GetValue().toLatin1()).toByteArray();
 }
@@ -55,7 +55,7 @@ TXrefSet CollectCitedSources(const TAllData &db)
     forEachNodeBelowRecords(db, [&cited](TMyData *record, TMyData *node) {
         if (!isSourceLink(node))
             return;
-        const QByteArray xref = xrefOf(node);
+        const QByteArray xref = sourceLinksXrefOf(node);
         if (record->GetTag() == "SOUR" && XrefText::EqualIgnoringCase(record->GetXref(), xref))
             return;
         cited.Insert(xref);
@@ -77,7 +77,7 @@ QList<TMyData *> RecordsCitingSource(const TAllData &db, const QByteArray &xref)
 {
     QList<TMyData *> records;
     forEachNodeBelowRecords(db, [&](TMyData *record, TMyData *node) {
-        if (!isSourceLink(node) || !XrefText::EqualIgnoringCase(xrefOf(node), xref))
+        if (!isSourceLink(node) || !XrefText::EqualIgnoringCase(sourceLinksXrefOf(node), xref))
             return;
         if (!records.isEmpty() && records.back() == record)
             return;
@@ -95,7 +95,7 @@ int RemoveSourceLinks(TAllData &db, const TXrefSet &xrefs)
 {
     std::vector<TMyData *> doomed;
     forEachNodeBelowRecords(db, [&](TMyData *, TMyData *node) {
-        if (isSourceLink(node) && xrefs.Contains(xrefOf(node)))
+        if (isSourceLink(node) && xrefs.Contains(sourceLinksXrefOf(node)))
             doomed.push_back(node);
     });
     // Collected first, destroyed afterwards: a link below another doomed link goes with it.

@@ -14,7 +14,7 @@ constexpr int SearchDepthLimit = 20;
 
 TReplaceRunScope *activeScope = nullptr;
 
-bool isOneOf(const QByteArray &tag, std::initializer_list<const char *> tags)
+bool subtreeSearchIsOneOf(const QByteArray &tag, std::initializer_list<const char *> tags)
 {
     for (const char *t : tags) {
         if (tag == t)
@@ -23,7 +23,7 @@ bool isOneOf(const QByteArray &tag, std::initializer_list<const char *> tags)
     return false;
 }
 
-TMyData *linkedRecord(const TMyData *node)
+TMyData *subtreeSearchLinkedRecord(const TMyData *node)
 {
     const TAllData *db = node->GetDatabase();
     return db ? db->FindRecord(QByteArrayView(node->GetTag()), node->GetValue()) : nullptr;
@@ -94,9 +94,9 @@ TMyData *findMatchNode(TMyData *node, bool allFields, int hops)
         inArea = true;
     }
     if (node->ValueIsXref()) {
-        if (!isOneOf(tag, {"FAMS", "OBJE", "SOUR", "NOTE"}))
+        if (!subtreeSearchIsOneOf(tag, {"FAMS", "OBJE", "SOUR", "NOTE"}))
             return nullptr;
-        TMyData *record = linkedRecord(node);
+        TMyData *record = subtreeSearchLinkedRecord(node);
         return record && record != node ? findMatchNode(record, allFields, hops + 1) : nullptr;
     }
     if (inArea && MatchSearchWords(node->GetValue(), allFields))
@@ -133,9 +133,9 @@ public:
                 ++count;
             }
         } else {
-            if (!isOneOf(tag, {"FAMS", "OBJE", "SOUR", "NOTE"}))
+            if (!subtreeSearchIsOneOf(tag, {"FAMS", "OBJE", "SOUR", "NOTE"}))
                 return 0;
-            TMyData *record = linkedRecord(node);
+            TMyData *record = subtreeSearchLinkedRecord(node);
             if (record && record != node)
                 count += Replace(record, depth + 1);
         }
@@ -171,14 +171,14 @@ bool IsExcludedFromSearch(const TMyData *node, bool forReplace)
     if (tag.isEmpty())
         return true;
     if (tag.startsWith('_'))
-        return !isOneOf(tag, {"_TODO", "_GODP", "_WITN", "_RUFNAME", "_MARNM"});
-    if (isOneOf(tag, {"CHAN", "AFN", "RFN", "SEX", "FILE", "FAMC", "NMR", "NCHI", "BLOB"}))
+        return !subtreeSearchIsOneOf(tag, {"_TODO", "_GODP", "_WITN", "_RUFNAME", "_MARNM"});
+    if (subtreeSearchIsOneOf(tag, {"CHAN", "AFN", "RFN", "SEX", "FILE", "FAMC", "NMR", "NCHI", "BLOB"}))
         return true;
     if (tag == "RIN")
         return forReplace || Settings().Textbausteine.NoAfterName != 1;
     if (tag == "TYPE") {
         const TMyData *parent = node->GetParent();
-        return !parent || !isOneOf(parent->GetTag(), {"FACT", "EVEN"});
+        return !parent || !subtreeSearchIsOneOf(parent->GetTag(), {"FACT", "EVEN"});
     }
     return false;
 }
@@ -210,13 +210,13 @@ TMyData *FindSearchMatch(TMyData *node, bool allFields, int depth)
     }
 
     if (node->ValueIsXref()) {
-        if (isOneOf(tag, {"FAMS", "OBJE"})) {
-            TMyData *record = linkedRecord(node);
+        if (subtreeSearchIsOneOf(tag, {"FAMS", "OBJE"})) {
+            TMyData *record = subtreeSearchLinkedRecord(node);
             if (TMyData *found =
                     record && record != node ? FindSearchMatch(record, allFields, depth + 1) : nullptr)
                 return found;
-        } else if (isOneOf(tag, {"SOUR", "NOTE"})) {
-            TMyData *record = linkedRecord(node);
+        } else if (subtreeSearchIsOneOf(tag, {"SOUR", "NOTE"})) {
+            TMyData *record = subtreeSearchLinkedRecord(node);
             if (record && record != node && FindSearchMatch(record, true, depth + 1))
                 return node;
         } else if (tag != "ASSO") {

@@ -15,7 +15,7 @@ const char *const RecordStatusWords[] = {"0", "pending", "1"};
 const char *const PriorityValues[] = {"1", "5", "8"};
 
 /// Number of "_TODO" links of all persons to the record's xref.
-int countLinks(const TAllData &data, const QString &xref)
+int taskRecordsCountLinks(const TAllData &data, const QString &xref)
 {
     int count = 0;
     const TRecordList *persons = data.GetRecordList("INDI");
@@ -102,6 +102,6 @@ void DeletePersonTask(TMyData *todo)
     const QString xref = todo->GetValue().trimmed();
     parent->DeleteChildAt(parent->IndexOfChild(todo));
     // The shared record goes with its last link; while another person links it, it stays.
-    if (record && GetAllData() && countLinks(*GetAllData(), xref) == 0)
+    if (record && GetAllData() && taskRecordsCountLinks(*GetAllData(), xref) == 0)
         delete record;
 }

@@ -16,7 +16,7 @@ namespace
 
 TPersonSelectionClearer personSelectionClearer = nullptr;
 
-bool isAsciiLetter(char c)
+bool textListHelpersIsAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -71,7 +71,7 @@ QString GetFactTypeText(QByteArrayView path)
 bool IsAllLetters(QByteArrayView text)
 {
     for (const char c : text)
-        if (!isAsciiLetter(c))
+        if (!textListHelpersIsAsciiLetter(c))
             return false;
     return true;
 }
@@ -79,7 +79,7 @@ bool IsAllLetters(QByteArrayView text)
 bool IsAllLettersOrDateChars(QByteArrayView text)
 {
     for (const char c : text)
-        if (!isAsciiLetter(c) && !IsDateDigitChar(QChar::fromLatin1(c)))
+        if (!textListHelpersIsAsciiLetter(c) && !IsDateDigitChar(QChar::fromLatin1(c)))
             return false;
     return true;
 }

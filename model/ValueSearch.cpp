@@ -9,7 +9,7 @@
 namespace
 {
 
-constexpr int MaxLinkDepth = 20;
+constexpr int ValueSearchMaxLinkDepth = 20;
 
 void addLine(TMyData *node, const QString &shown, QStringList *lines)
 {
@@ -28,7 +28,7 @@ void addLine(TMyData *node, const QString &shown, QStringList *lines)
 
 int CollectValuesContaining(TMyData *node, const QString &searchText, QStringList *lines, int depth)
 {
-    if (!node || depth >= MaxLinkDepth || node->IsExcludedFromSearch(false))
+    if (!node || depth >= ValueSearchMaxLinkDepth || node->IsExcludedFromSearch(false))
         return 0;
     int count = 0;
     if (node->ValueIsXref()) {

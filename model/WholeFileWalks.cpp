@@ -43,7 +43,7 @@ void step()
 
 // Walks every record; backwards runs each list from its last entry to its first.
 template <class OnPerson, class OnRecord>
-void walkRecords(TAllData &db, bool backwards, OnPerson &&onPerson, OnRecord &&onRecord)
+void wholeFileWalksWalkRecords(TAllData &db, bool backwards, OnPerson &&onPerson, OnRecord &&onRecord)
 {
     const std::vector<WalkEntry> entries = snapshot(db);
     std::size_t start = 0;
@@ -75,7 +75,7 @@ void walkRecords(TAllData &db, bool backwards, OnPerson &&onPerson, OnRecord &&o
 int TAllData::DeleteNullLinks(QStringList *log)
 {
     int count = 0;
-    walkRecords(
+    wholeFileWalksWalkRecords(
         *this, true, [&](TPerson *person) { count += person->DeleteNullLinks(log); },
         [&](TMyData *record) { count += record->DeleteNullLinks(log); });
     return count;
@@ -84,7 +84,7 @@ int TAllData::DeleteNullLinks(QStringList *log)
 int TAllData::RepairAllRecords(QStringList *log)
 {
     int count = 0;
-    walkRecords(
+    wholeFileWalksWalkRecords(
         *this, true, [&](TPerson *person) { count += person->RepairImported(log); },
         [&](TMyData *record) { count += record->RepairImportedNode(log); });
     return count;
@@ -111,7 +111,7 @@ void TAllData::ListNullLinks(QStringList *log)
 int TAllData::TrimXrefValues()
 {
     int count = 0;
-    walkRecords(
+    wholeFileWalksWalkRecords(
         *this, false, [&](TPerson *person) { count += person->TrimXrefValues(); },
         [&](TMyData *record) { count = record->TrimXrefValues(count); });
     return count;
@@ -124,7 +124,7 @@ int TAllData::ConvertShortDateValues(QChar sourceSeparator, const QString &sourc
     auto convert = [&](TMyData *node) {
         count += node->ConvertShortDateValues(sourceSeparator, sourcePattern, targetSeparator, targetPattern);
     };
-    walkRecords(
+    wholeFileWalksWalkRecords(
         *this, true, [&](TPerson *person) { convert(person->GetIndiNode()); }, convert);
     return count;
 }

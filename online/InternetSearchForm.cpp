@@ -45,7 +45,7 @@ TFormInstance<TInternetSearchForm> &instance()
     return form;
 }
 
-TPerson *personOf(const QTreeWidgetItem *item)
+TPerson *internetSearchFormPersonOf(const QTreeWidgetItem *item)
 {
     return item ? reinterpret_cast<TPerson *>(item->data(0, PersonRole).value<quintptr>()) : nullptr;
 }
@@ -62,8 +62,8 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem &other) const override
     {
-        const TPerson *a = personOf(this);
-        const TPerson *b = personOf(&other);
+        const TPerson *a = internetSearchFormPersonOf(this);
+        const TPerson *b = internetSearchFormPersonOf(&other);
         if (!a || !b)
             return !a && b;
         switch (treeWidget() ? treeWidget()->sortColumn() : 0) {
@@ -233,7 +233,7 @@ TInternetSearchForm::~TInternetSearchForm()
 
 TPerson *TInternetSearchForm::PersonOfItem(const QTreeWidgetItem *item) const
 {
-    return personOf(item);
+    return internetSearchFormPersonOf(item);
 }
 
 void TInternetSearchForm::showEvent(QShowEvent *event)
@@ -380,7 +380,7 @@ void TInternetSearchForm::ShowOptionsClick()
 
 TPerson *TInternetSearchForm::selectedPersonOrSay() const
 {
-    TPerson *person = personOf(HitDataTree->currentItem());
+    TPerson *person = internetSearchFormPersonOf(HitDataTree->currentItem());
     if (!person)
         ShowAppMessage(GetLangText("NoPersonChoosen"));
     return person;
@@ -421,7 +421,7 @@ void TInternetSearchForm::ProgressTimerTimer()
     // The rows read the stored counts anew.
     for (int i = 0; i < HitDataTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = HitDataTree->topLevelItem(i);
-        if (TPerson *person = personOf(item))
+        if (TPerson *person = internetSearchFormPersonOf(item))
             item->setText(1, QString::number(StoredMatchTotal(person)));
     }
     sortTree();
@@ -445,7 +445,7 @@ void TInternetSearchForm::RemovePerson(TPerson *person)
     if (const int index = FindInternetHit(person); index >= 0)
         InternetHitList().removeAt(index);
     for (int i = HitDataTree->topLevelItemCount() - 1; i >= 0; --i)
-        if (personOf(HitDataTree->topLevelItem(i)) == person)
+        if (internetSearchFormPersonOf(HitDataTree->topLevelItem(i)) == person)
             delete HitDataTree->takeTopLevelItem(i);
     updateButtons();
 }

@@ -15,7 +15,7 @@ namespace
 {
 
 constexpr quint32 kStockBit = 0x80000000u;
-constexpr quint32 kSrcCopy = 0x00CC0020, kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086, kSrcInvert = 0x00660046;
+constexpr quint32 kMetafileStateSrcCopy = 0x00CC0020, kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086, kSrcInvert = 0x00660046;
 constexpr quint32 kBlackness = 0x00000042, kWhiteness = 0x00FF0062, kPatCopy = 0x00F00021;
 
 QPen PenFromStyle(quint32 style, double width, const QColor &color, bool cosmetic)
@@ -1152,8 +1152,8 @@ void TMetafilePlayer::drawMaskBlit(const TEmfRecord &rec, TLeReader &r)
     const QImage mask = dib(offMask, cbMask, offMaskBits, cbMaskBits);
     if (source.isNull() || cx <= 0 || cy <= 0)
         return;
-    const bool copySet = (rop & 0x00FFFFFF) == kSrcCopy;
-    const bool copyClear = ((rop >> 24) & 0xFF) == ((kSrcCopy >> 16) & 0xFF);
+    const bool copySet = (rop & 0x00FFFFFF) == kMetafileStateSrcCopy;
+    const bool copyClear = ((rop >> 24) & 0xFF) == ((kMetafileStateSrcCopy >> 16) & 0xFF);
     QImage picture(cx, cy, QImage::Format_ARGB32);
     for (int j = 0; j < cy; ++j)
         for (int i = 0; i < cx; ++i) {

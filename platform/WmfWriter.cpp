@@ -13,7 +13,7 @@
 namespace
 {
 
-constexpr quint32 kSrcCopy = 0x00CC0020, kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086;
+constexpr quint32 kWmfWriterSrcCopy = 0x00CC0020, kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086;
 
 class TWmfWriter
 {
@@ -532,9 +532,9 @@ void TWmfWriter::play(const TEmfRecord &rec)
             QPainter p(&flat);
             p.drawImage(0, 0, rec.image);
             p.end();
-            dib(dest, flat, kSrcCopy);
+            dib(dest, flat, kWmfWriterSrcCopy);
         } else {
-            dib(dest, rec.image, kSrcCopy);
+            dib(dest, rec.image, kWmfWriterSrcCopy);
         }
         break;
     }

@@ -52,7 +52,7 @@ bool ListPreviewIsFull(int target)
 
 namespace
 {
-TListPagePrinter *previewPrinter(int target)
+TListPagePrinter *listBuilderSupportPreviewPrinter(int target)
 {
     return target == ListTargetPreview ? GetListPagePrinter() : nullptr;
 }
@@ -74,7 +74,7 @@ void WriteListTitleLine(int target, QIODevice *file)
 void StartListEntry(int target)
 {
     ListState().ListContinuation = false;
-    if (TListPagePrinter *printer = previewPrinter(target)) {
+    if (TListPagePrinter *printer = listBuilderSupportPreviewPrinter(target)) {
         printer->SetCurrentX(0);
         printer->SetIndent(0);
     }
@@ -82,13 +82,13 @@ void StartListEntry(int target)
 
 void IndentPreviewEntry(int target)
 {
-    if (TListPagePrinter *printer = previewPrinter(target))
+    if (TListPagePrinter *printer = listBuilderSupportPreviewPrinter(target))
         printer->SetIndent(printer->TextWidth(QStringLiteral("    ")));
 }
 
 void WritePreviewGap(int target, QIODevice *file)
 {
-    TListPagePrinter *printer = previewPrinter(target);
+    TListPagePrinter *printer = listBuilderSupportPreviewPrinter(target);
     if (!printer)
         return;
     printer->SetLineSpacing(HalfLineSpacing);

@@ -49,7 +49,7 @@ TRadioGroup *radio(QWidget *page, const char *name, const QString &caption, cons
     return group;
 }
 
-QCheckBox *check(QWidget *parent, const char *name, const QString &caption, QLayout *layout = nullptr)
+QCheckBox *listDruckFormCheck(QWidget *parent, const char *name, const QString &caption, QLayout *layout = nullptr)
 {
     auto *box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -149,9 +149,9 @@ TListDruckForm::TListDruckForm(QWidget *parent) : TTntForm(parent)
     Inklusive = new QGroupBox(QStringLiteral("inklusive"), this);
     Inklusive->setObjectName(QStringLiteral("Inklusive"));
     auto *inklusive = new QHBoxLayout(Inklusive);
-    Zusaetze = check(Inklusive, "Zusaetze", QStringLiteral("Notizen"), inklusive);
-    Quellen = check(Inklusive, "Quellen", QStringLiteral("Quellen"), inklusive);
-    Ueberschrift = check(Inklusive, "Ueberschrift", QStringLiteral("Ersteller"), inklusive);
+    Zusaetze = listDruckFormCheck(Inklusive, "Zusaetze", QStringLiteral("Notizen"), inklusive);
+    Quellen = listDruckFormCheck(Inklusive, "Quellen", QStringLiteral("Quellen"), inklusive);
+    Ueberschrift = listDruckFormCheck(Inklusive, "Ueberschrift", QStringLiteral("Ersteller"), inklusive);
     ErstellerButton = button(Inklusive, "_ErstellerButton", QStringLiteral("..."), inklusive);
     ErstellerButton->setFixedWidth(ErstellerButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) +
                                    24);
@@ -250,45 +250,45 @@ void TListDruckForm::buildPages()
 
     page = addPage("TabEreignisliste", QStringLiteral("Ereignisliste"),
                    QStringLiteral("Erstellung einer Liste von Geburtstagen, Hochzeitstagen und Todestagen."));
-    GLKurznamen = check(page, "GLKurznamen", QStringLiteral("nur Rufnamen"));
+    GLKurznamen = listDruckFormCheck(page, "GLKurznamen", QStringLiteral("nur Rufnamen"));
     GLPersonen = radio(
         page, "GLPersonen", QStringLiteral("Personen"),
         {QStringLiteral("alle Personen"), QStringLiteral("nur Lebende"), QStringLiteral("nur Verstorbene")});
     GLOrte = checkGroup(page, "GLOrte", QStringLiteral("Orte"));
-    GLOrteKuerzen = check(GLOrte, "GLOrteKuerzen", QStringLiteral("Ortstexte kürzen"));
+    GLOrteKuerzen = listDruckFormCheck(GLOrte, "GLOrteKuerzen", QStringLiteral("Ortstexte kürzen"));
     GLAusgewaehlt = checkGroup(page, "GLAusgewaehlt", QStringLiteral("nur ausgewählte Ereignisse"));
-    GlGeburtstage = check(GLAusgewaehlt, "GlGeburtstage", QStringLiteral("Geburtstage"));
-    GlHochzeitstage = check(GLAusgewaehlt, "GlHochzeitstage", QStringLiteral("Hochzeitstage"));
-    GlTodestage = check(GLAusgewaehlt, "GlTodestage", QStringLiteral("Todestage"));
+    GlGeburtstage = listDruckFormCheck(GLAusgewaehlt, "GlGeburtstage", QStringLiteral("Geburtstage"));
+    GlHochzeitstage = listDruckFormCheck(GLAusgewaehlt, "GlHochzeitstage", QStringLiteral("Hochzeitstage"));
+    GlTodestage = listDruckFormCheck(GLAusgewaehlt, "GlTodestage", QStringLiteral("Todestage"));
     GLSortierung = radio(page, "GLSortierung", QStringLiteral("Sortierung"),
                          {QStringLiteral("nach Monaten"), QStringLiteral("nach Jahren")});
 
     page = addPage("TabPersonenblaetter", QStringLiteral("Personenblätter"),
                    QStringLiteral("Erstellung von Personenblättern mit allen Daten ausgewählter Personen."));
-    PbPrintPics = check(page, "PbPrintPics", QStringLiteral("Profilbilder"));
+    PbPrintPics = listDruckFormCheck(page, "PbPrintPics", QStringLiteral("Profilbilder"));
     QGroupBox *header = group(page, "Kopfzeile", QStringLiteral("Kopfzeile"));
-    PbDate = check(header, "PbDate", QStringLiteral("Aktuelles Datum"));
-    PbAuthor = check(header, "PbAuthor", QStringLiteral("Ersteller (nur Name)"));
+    PbDate = listDruckFormCheck(header, "PbDate", QStringLiteral("Aktuelles Datum"));
+    PbAuthor = listDruckFormCheck(header, "PbAuthor", QStringLiteral("Ersteller (nur Name)"));
 
     page = addPage(
         "TabOrtsliste", QStringLiteral("Ortsliste"),
         QStringLiteral("Erstellung einer Liste aller Orte mit den Familien, Personen oder Ereignissen."));
-    OLOrtsDetails = check(page, "OLOrtsDetails", QStringLiteral("inklusive Ortsdetails aus Ortsverwaltung"));
+    OLOrtsDetails = listDruckFormCheck(page, "OLOrtsDetails", QStringLiteral("inklusive Ortsdetails aus Ortsverwaltung"));
     OLOption = radio(page, "OLOption", QStringLiteral("Inhalt"),
                      {QStringLiteral("nur Orte"), QStringLiteral("Familiennamen"),
                       QStringLiteral("Personennamen"), QStringLiteral("Ereignisse")});
 
     page = addPage("TabNamensliste", QStringLiteral("Namensliste"),
                    QStringLiteral("Erstellung einer Liste aller Familiennamen."));
-    NLYears = check(page, "NLYears", QStringLiteral("mit Jahreszahlen"));
-    NLPlaces = check(page, "NLPlaces", QStringLiteral("frühester/spätester Ort"));
+    NLYears = listDruckFormCheck(page, "NLYears", QStringLiteral("mit Jahreszahlen"));
+    NLPlaces = listDruckFormCheck(page, "NLPlaces", QStringLiteral("frühester/spätester Ort"));
 
     page = addPage("TabFamilienfakten", QStringLiteral("Familienfakten"),
                    QStringLiteral("Erstellung einer Übersicht über die Fakten der Familie."));
     FamilyFactsDetails = radio(page, "FamilyFactsDetails", QStringLiteral("Umfang"),
                                {QStringLiteral("nur Fakten"), QStringLiteral("Fakten und Details"),
                                 QStringLiteral("Fakten, Details und Vollständigkeit")});
-    FamilyFactsGraphic = check(page, "FamilyFactsGraphic", QStringLiteral("grafisch"));
+    FamilyFactsGraphic = listDruckFormCheck(page, "FamilyFactsGraphic", QStringLiteral("grafisch"));
     FamilyFactsGraphic->hide();
     Q_UNUSED(byName);
 }
@@ -311,9 +311,9 @@ void TListDruckForm::buildPages2()
         {QStringLiteral("innerhalb der Person"), QStringLiteral("innerhalb der Aufgabe")});
     TLVolltext->layout()->addWidget(TLSearchWhere);
     QGroupBox *status = group(page, "TLStatus", QStringLiteral("Status"));
-    TLOffen = check(status, "TLOffen", QStringLiteral("offen"));
-    TLInArbeit = check(status, "TLInArbeit", QStringLiteral("in Arbeit"));
-    TLErledigt = check(status, "TLErledigt", QStringLiteral("erledigt"));
+    TLOffen = listDruckFormCheck(status, "TLOffen", QStringLiteral("offen"));
+    TLInArbeit = listDruckFormCheck(status, "TLInArbeit", QStringLiteral("in Arbeit"));
+    TLErledigt = listDruckFormCheck(status, "TLErledigt", QStringLiteral("erledigt"));
     QHBoxLayout *line = row(page);
     label(page, "TLSortLabel", QStringLiteral("Sortierung:"), line);
     TLSort = combo(page, "TLSort",
@@ -333,10 +333,10 @@ void TListDruckForm::buildPages2()
 
     page = addPage("TabStammlinie", QStringLiteral("Stammlinie"),
                    QStringLiteral("Erstellung einer Liste der Vorfahren in väterlicher Linie."));
-    SLGeschwisterauch = check(page, "SLGeschwisterauch", QStringLiteral("Geschwister auch als Probanden"));
+    SLGeschwisterauch = listDruckFormCheck(page, "SLGeschwisterauch", QStringLiteral("Geschwister auch als Probanden"));
     page = addPage("TabMutterstamm", QStringLiteral("Mutterstamm"),
                    QStringLiteral("Erstellung einer Liste der Vorfahren in mütterlicher Linie."));
-    MSGeschwisterauch = check(page, "MSGeschwisterauch", QStringLiteral("Geschwister auch als Probanden"));
+    MSGeschwisterauch = listDruckFormCheck(page, "MSGeschwisterauch", QStringLiteral("Geschwister auch als Probanden"));
 
     page = addPage("TabAhnenwertung", QStringLiteral("Ahnenwertung"),
                    QStringLiteral("Erstellung einer Übersicht, wie vollständig die Vorfahren bekannt sind."));
@@ -351,7 +351,7 @@ void TListDruckForm::buildPages2()
     VAMaxAnzGen->setRange(1, 99);
     maximum->addWidget(VAMaxAnzGen);
     maximum->addStretch(1);
-    VAFarben = check(page, "VAFarben", QStringLiteral("farbig"));
+    VAFarben = listDruckFormCheck(page, "VAFarben", QStringLiteral("farbig"));
     VADoppelte = radio(page, "VADoppelte", QStringLiteral("Anzahl Doppelte zeigen"),
                        {QStringLiteral("nie"), QStringLiteral("wenn vorhanden"), QStringLiteral("immer")});
 
@@ -375,8 +375,8 @@ void TListDruckForm::buildPages2()
         addPage("TabAdressen", QStringLiteral("Adressen"), QStringLiteral("Erstellung einer Adressliste."));
     AdrSort = radio(page, "AdrSort", QStringLiteral("Sortierung"),
                     {QStringLiteral("Personen"), QStringLiteral("Adressen")});
-    AdrLastAddresses = check(page, "AdrLastAddresses", QStringLiteral("nur die letzte Adresse pro Person"));
-    AdrLivingPersons = check(page, "AdrLivingPersons", QStringLiteral("nur lebende Personen"));
+    AdrLastAddresses = listDruckFormCheck(page, "AdrLastAddresses", QStringLiteral("nur die letzte Adresse pro Person"));
+    AdrLivingPersons = listDruckFormCheck(page, "AdrLivingPersons", QStringLiteral("nur lebende Personen"));
     page = addPage("TabQuellen", QStringLiteral("Quellen"),
                    QStringLiteral("Erstellung einer Liste der Quellen."));
     SrcSort = radio(page, "SrcSort", QStringLiteral("Sortierung"),
@@ -394,8 +394,8 @@ void TListDruckForm::buildPages2()
                      {QStringLiteral("Änderungszeitpunkt"), QStringLiteral("Personen")});
     page = addPage("TabZusammenfassungNachfahren", QStringLiteral("Zusammenfassung Nachfahren"),
                    QStringLiteral("Erstellung einer Übersicht über die Nachfahren je Generation."));
-    SNPersonendaten = check(page, "SNPersonendaten", QStringLiteral("Personendaten"));
-    SNFarben = check(page, "SNFarben", QStringLiteral("farbig"));
+    SNPersonendaten = listDruckFormCheck(page, "SNPersonendaten", QStringLiteral("Personendaten"));
+    SNFarben = listDruckFormCheck(page, "SNFarben", QStringLiteral("farbig"));
     page = addPage("TabReligionen", QStringLiteral("Religionen"),
                    QStringLiteral("Erstellung einer Liste der Religionen."));
     RelSort = radio(page, "RelSort", QStringLiteral("Sortierung"), byName);

@@ -14,13 +14,13 @@
 namespace
 {
 
-const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+const QByteArray kListFileFormatsCrLf = QByteArrayLiteral("\r\n");
 
 void putLines(QIODevice *file, std::initializer_list<QByteArray> lines)
 {
     QByteArray bytes;
     for (const QByteArray &line : lines)
-        bytes += line + kCrLf;
+        bytes += line + kListFileFormatsCrLf;
     PutListBytes(file, bytes);
 }
 
@@ -32,8 +32,8 @@ QByteArray amiProStyleTail(const QByteArray &styleName)
          {"[spc]", "33", "273", "2", "0", "0",  "2",      "100", "[brk]",  "4", "[line]", "8", "0",
           "2",     "0",  "1",   "1", "1", "10", "10",     "1",   "[spec]", "0", "0",      "",  "0",
           "2",     "1",  "0",   "0", "0", "0",  "[nfmt]", "280", "1",      "2", ",",      ".", "DM"})
-        out += QByteArray(line) + kCrLf;
-    return out + styleName + kCrLf + "0" + kCrLf + "0" + kCrLf;
+        out += QByteArray(line) + kListFileFormatsCrLf;
+    return out + styleName + kListFileFormatsCrLf + "0" + kListFileFormatsCrLf + "0" + kListFileFormatsCrLf;
 }
 
 QByteArray rtfParagraphStart()
@@ -174,18 +174,18 @@ void WriteAmiProHeader(QIODevice *file)
     QByteArray out;
     for (const char *line : {"[ver]", "4", "[sty]", "_default.sty", "[revision]", "0", "[lang]", "7", "[tag]",
                              "Wurzelhain 1", "2", "[fnt]"})
-        out += QByteArray(line) + kCrLf;
-    out += font + kCrLf + size + kCrLf + "0" + kCrLf + "49152" + kCrLf;
+        out += QByteArray(line) + kListFileFormatsCrLf;
+    out += font + kListFileFormatsCrLf + size + kListFileFormatsCrLf + "0" + kListFileFormatsCrLf + "49152" + kListFileFormatsCrLf;
     for (const char *line : {"[algn]", "8", "2", "0", "0", "283"})
-        out += QByteArray(line) + kCrLf;
+        out += QByteArray(line) + kListFileFormatsCrLf;
     out += amiProStyleTail("Wurzelhain 1");
     for (const char *line : {"[tag]", "Wurzelhain 2", "3", "[fnt]"})
-        out += QByteArray(line) + kCrLf;
-    out += font + kCrLf + size + kCrLf + "0" + kCrLf + "49152" + kCrLf;
+        out += QByteArray(line) + kListFileFormatsCrLf;
+    out += font + kListFileFormatsCrLf + size + kListFileFormatsCrLf + "0" + kListFileFormatsCrLf + "49152" + kListFileFormatsCrLf;
     for (const char *line : {"[algn]", "8", "2", "283", "0", "0"})
-        out += QByteArray(line) + kCrLf;
+        out += QByteArray(line) + kListFileFormatsCrLf;
     out += amiProStyleTail("Wurzelhain 2");
-    out += "[edoc]" + kCrLf;
+    out += "[edoc]" + kListFileFormatsCrLf;
     PutListBytes(file, out);
 }
 
@@ -215,7 +215,7 @@ void writeLatexPreamble(QIODevice *file, std::initializer_list<QByteArray> first
 {
     QByteArray out;
     for (const QByteArray &line : firstLines)
-        out += line + kCrLf;
+        out += line + kListFileFormatsCrLf;
     PutListBytes(file, out);
     putLines(file,
              {"\\author{" + ConvertTextToLatex(QStringLiteral("Made with Wurzelhain")) + "}",
@@ -334,11 +334,11 @@ void WriteFormattedLineEnds(QIODevice *file, int lineCount, bool hadText)
             break;
         case ListFormatHtml:
             PutListBytes(file,
-                         afterText ? kCrLf : QByteArray("<tr><td height=\"10\"></td><td></td></tr>\r\n"));
+                         afterText ? kListFileFormatsCrLf : QByteArray("<tr><td height=\"10\"></td><td></td></tr>\r\n"));
             break;
         case ListFormatLatex:
             if (i == 1 && hadText) {
-                PutListBytes(file, kCrLf);
+                PutListBytes(file, kListFileFormatsCrLf);
                 state.LatexGroupOpen = true;
             } else {
                 PutListBytes(file, latexLineBreak());
@@ -349,7 +349,7 @@ void WriteFormattedLineEnds(QIODevice *file, int lineCount, bool hadText)
             PutListBytes(file, "\\par\r\n");
             break;
         default:
-            PutListBytes(file, kCrLf);
+            PutListBytes(file, kListFileFormatsCrLf);
             break;
         }
     }

@@ -15,7 +15,7 @@
 
 namespace
 {
-int RoundHalfEven(double value)
+int PagePrinterPreviewRoundHalfEven(double value)
 {
     return int(std::clamp(std::nearbyint(value), -1e9, 1e9));
 }
@@ -78,12 +78,12 @@ QWidget *TPagePrinter::PreviewBox() const
 
 int TPagePrinter::MeasureUnitsToScreenPixels(double length, bool across) const
 {
-    return RoundHalfEven(Inches(length) * ScreenDpi(m_box, across));
+    return PagePrinterPreviewRoundHalfEven(Inches(length) * ScreenDpi(m_box, across));
 }
 
 int TPagePrinter::ScaleValue(double length, bool across) const
 {
-    return RoundHalfEven(double(MeasureUnitsToScreenPixels(length, across)) * m_zoomPercent / 100.0);
+    return PagePrinterPreviewRoundHalfEven(double(MeasureUnitsToScreenPixels(length, across)) * m_zoomPercent / 100.0);
 }
 
 double TPagePrinter::GetScaleFactor(bool across) const
@@ -101,9 +101,9 @@ int TPagePrinter::GetPreviewPagePixels(bool across) const
     if (p <= 0) {
         const bool mm = m_measureUnit == muMillimeters;
         const double paper = across ? (mm ? 210 : 8.5) : (mm ? 297 : 11);
-        return RoundHalfEven(MeasureUnitsToScreenPixels(paper, across) * double(m_zoomPercent) / 100.0);
+        return PagePrinterPreviewRoundHalfEven(MeasureUnitsToScreenPixels(paper, across) * double(m_zoomPercent) / 100.0);
     }
-    return RoundHalfEven(double(p) * m_zoomPercent / GetScaleFactor(across) / 100.0);
+    return PagePrinterPreviewRoundHalfEven(double(p) * m_zoomPercent / GetScaleFactor(across) / 100.0);
 }
 
 void TPagePrinter::SetZoomPercent(int percent)

@@ -10,7 +10,7 @@
 namespace
 {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kPersonSummaryTextCrLf = QStringLiteral("\r\n");
 
 /// The text without the writer's marks (bold, raw, underline, heading, link).
 QString withoutMarks(QString text)
@@ -25,11 +25,11 @@ QString withoutMarks(QString text)
 QString blockText(QString block)
 {
     if (Settings().Druck.ReplaceNewlines) {
-        block.replace(kCrLf, QStringLiteral("\n"));
+        block.replace(kPersonSummaryTextCrLf, QStringLiteral("\n"));
         return block.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(", "));
     }
-    if (!block.contains(kCrLf))
-        block.replace(u'\n', kCrLf);
+    if (!block.contains(kPersonSummaryTextCrLf))
+        block.replace(u'\n', kPersonSummaryTextCrLf);
     return block;
 }
 
@@ -64,7 +64,7 @@ QString GetPersonSummaryText(TPerson *person)
                                    placeFirst);
     if (const QString notes = person->GetNotesForOutput(); !notes.isEmpty()) {
         if (!Settings().Druck.ReplaceNewlines)
-            text += kCrLf;
+            text += kPersonSummaryTextCrLf;
         else if (!text.endsWith(QStringLiteral(", ")))
             text += QStringLiteral(", ");
         text += blockText(notes);
@@ -77,7 +77,7 @@ QString GetPersonSummaryText(TPerson *person)
     int numeral = 0;
     for (int i = 0; i < person->GetFamilyCount(); ++i) {
         if (!text.isEmpty())
-            text += kCrLf;
+            text += kPersonSummaryTextCrLf;
         if (person->IsMarriedInFamily(i)) {
             QString label = t.geheiratet;
             if (marriedWithPartner > 1 && person->GetPartner(i))
@@ -97,6 +97,6 @@ QString GetPersonSummaryText(TPerson *person)
         }
     }
     if (const QString sources = person->GetSourcesForOutput(); !sources.isEmpty())
-        text += kCrLf + GetLangText("Sources") + QStringLiteral(": ") + blockText(sources);
+        text += kPersonSummaryTextCrLf + GetLangText("Sources") + QStringLiteral(": ") + blockText(sources);
     return text;
 }

@@ -30,7 +30,7 @@ QSpinBox *spin(QWidget *parent, const char *name, int low, int high)
     return box;
 }
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
+QLabel *printDialogFormLabel(QWidget *parent, const char *name, const QString &text, QWidget *buddy)
 {
     auto *result = new QLabel(text, parent);
     result->setObjectName(QString::fromLatin1(name));
@@ -54,7 +54,7 @@ TPrintDialogForm::TPrintDialogForm(QWidget *parent) : TTntForm(parent)
     PrinterName->setObjectName(QStringLiteral("PrinterName"));
     PrinterName->setEnabled(false);
     PrinterName->setMinimumWidth(260);
-    printerRow->addWidget(label(GroupBox1, "PrinterNameLabel", QStringLiteral("Name:"), PrinterName));
+    printerRow->addWidget(printDialogFormLabel(GroupBox1, "PrinterNameLabel", QStringLiteral("Name:"), PrinterName));
     printerRow->addWidget(PrinterName, 1);
     layout->addWidget(GroupBox1);
 
@@ -73,9 +73,9 @@ TPrintDialogForm::TPrintDialogForm(QWidget *parent) : TTntForm(parent)
     grid->addWidget(PrintAll, 0, 0, 1, 5);
     grid->addWidget(PrintActPage, 1, 0, 1, 5);
     grid->addWidget(PrintPages, 2, 0);
-    grid->addWidget(label(GroupBox2, "PrintFromLabel", QStringLiteral("Von:"), PrintFrom), 2, 1);
+    grid->addWidget(printDialogFormLabel(GroupBox2, "PrintFromLabel", QStringLiteral("Von:"), PrintFrom), 2, 1);
     grid->addWidget(PrintFrom, 2, 2);
-    grid->addWidget(label(GroupBox2, "PrintToLabel", QStringLiteral("Bis:"), PrintTo), 2, 3);
+    grid->addWidget(printDialogFormLabel(GroupBox2, "PrintToLabel", QStringLiteral("Bis:"), PrintTo), 2, 3);
     grid->addWidget(PrintTo, 2, 4);
     layout->addWidget(GroupBox2);
 
@@ -86,7 +86,7 @@ TPrintDialogForm::TPrintDialogForm(QWidget *parent) : TTntForm(parent)
     PrintCollate = new QCheckBox(QStringLiteral("Sortieren"), GroupBox3);
     PrintCollate->setObjectName(QStringLiteral("PrintCollate"));
     PrintCollate->setChecked(true);
-    copies->addWidget(label(GroupBox3, "PrintCopiesLabel", QStringLiteral("Anzahl:"), PrintCopies), 0, 0);
+    copies->addWidget(printDialogFormLabel(GroupBox3, "PrintCopiesLabel", QStringLiteral("Anzahl:"), PrintCopies), 0, 0);
     copies->addWidget(PrintCopies, 0, 1);
     copies->addWidget(PrintCollate, 1, 0, 1, 2);
     layout->addWidget(GroupBox3);

@@ -13,7 +13,7 @@
 
 namespace
 {
-std::unique_ptr<TFamilySortForm> g_form;
+std::unique_ptr<TFamilySortForm> g_familySortFormForm;
 }
 
 TFamilySortForm::TFamilySortForm(QWidget *parent) : TTntForm(parent)
@@ -67,12 +67,12 @@ void TFamilySortForm::showEvent(QShowEvent *event)
 
 TFamilySortForm &FamilySortForm()
 {
-    if (!g_form)
-        g_form = std::make_unique<TFamilySortForm>();
-    return *g_form;
+    if (!g_familySortFormForm)
+        g_familySortFormForm = std::make_unique<TFamilySortForm>();
+    return *g_familySortFormForm;
 }
 
 void ReleaseFamilySortForm()
 {
-    g_form.reset();
+    g_familySortFormForm.reset();
 }

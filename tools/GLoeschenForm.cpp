@@ -32,7 +32,7 @@
 namespace
 {
 
-std::unique_ptr<TGLoeschenForm> g_form;
+std::unique_ptr<TGLoeschenForm> g_gLoeschenFormForm;
 
 struct TCriterion {
     int Bit;
@@ -278,12 +278,12 @@ void TGLoeschenForm::showEvent(QShowEvent *event)
 
 TGLoeschenForm &GLoeschenForm()
 {
-    if (!g_form)
-        g_form = std::make_unique<TGLoeschenForm>();
-    return *g_form;
+    if (!g_gLoeschenFormForm)
+        g_gLoeschenFormForm = std::make_unique<TGLoeschenForm>();
+    return *g_gLoeschenFormForm;
 }
 
 void ReleaseGLoeschenForm()
 {
-    g_form.reset();
+    g_gLoeschenFormForm.reset();
 }

@@ -20,7 +20,7 @@
 namespace
 {
 
-std::unique_ptr<TGemVorfahrForm> g_form;
+std::unique_ptr<TGemVorfahrForm> g_gemVorfahrFormForm;
 
 QColor settingColour(TWinColor TGeneralSettings::*member)
 {
@@ -212,12 +212,12 @@ void TGemVorfahrForm::showEvent(QShowEvent *event)
 
 TGemVorfahrForm &GemVorfahrForm()
 {
-    if (!g_form)
-        g_form = std::make_unique<TGemVorfahrForm>();
-    return *g_form;
+    if (!g_gemVorfahrFormForm)
+        g_gemVorfahrFormForm = std::make_unique<TGemVorfahrForm>();
+    return *g_gemVorfahrFormForm;
 }
 
 void ReleaseGemVorfahrForm()
 {
-    g_form.reset();
+    g_gemVorfahrFormForm.reset();
 }

@@ -24,7 +24,7 @@
 namespace
 {
 
-std::unique_ptr<TGruppenLoeschFrage> g_form;
+std::unique_ptr<TGruppenLoeschFrage> g_gruppenLoeschFrageForm;
 
 QString criterionText(int criterion, TPerson *reference)
 {
@@ -210,12 +210,12 @@ void TGruppenLoeschFrage::showEvent(QShowEvent *event)
 
 TGruppenLoeschFrage &GruppenLoeschFrage()
 {
-    if (!g_form)
-        g_form = std::make_unique<TGruppenLoeschFrage>();
-    return *g_form;
+    if (!g_gruppenLoeschFrageForm)
+        g_gruppenLoeschFrageForm = std::make_unique<TGruppenLoeschFrage>();
+    return *g_gruppenLoeschFrageForm;
 }
 
 void ReleaseGruppenLoeschFrage()
 {
-    g_form.reset();
+    g_gruppenLoeschFrageForm.reset();
 }

@@ -21,7 +21,7 @@
 namespace
 {
 
-std::unique_ptr<THistorieForm> g_form;
+std::unique_ptr<THistorieForm> g_historieFormForm;
 
 constexpr int SortRole = Qt::UserRole + 1;
 
@@ -194,12 +194,12 @@ void THistorieForm::done(int result)
 
 THistorieForm &HistorieForm()
 {
-    if (!g_form)
-        g_form = std::make_unique<THistorieForm>();
-    return *g_form;
+    if (!g_historieFormForm)
+        g_historieFormForm = std::make_unique<THistorieForm>();
+    return *g_historieFormForm;
 }
 
 void ReleaseHistorieForm()
 {
-    g_form.reset();
+    g_historieFormForm.reset();
 }

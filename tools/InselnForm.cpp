@@ -23,7 +23,7 @@
 namespace
 {
 
-std::unique_ptr<TInselnForm> g_form;
+std::unique_ptr<TInselnForm> g_inselnFormForm;
 
 QString memberText(const TPerson *person)
 {
@@ -172,12 +172,12 @@ void TInselnForm::done(int result)
 
 TInselnForm &InselnForm()
 {
-    if (!g_form)
-        g_form = std::make_unique<TInselnForm>();
-    return *g_form;
+    if (!g_inselnFormForm)
+        g_inselnFormForm = std::make_unique<TInselnForm>();
+    return *g_inselnFormForm;
 }
 
 void ReleaseInselnForm()
 {
-    g_form.reset();
+    g_inselnFormForm.reset();
 }

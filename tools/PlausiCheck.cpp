@@ -87,12 +87,12 @@ int AgeAt(const TTriple &birth, const TTriple &event)
     return a < 0 ? event.Y - birth.Y : a;
 }
 
-bool IsSameSexFamily(const TMyData *family)
+bool PlausiCheckIsSameSexFamily(const TMyData *family)
 {
     return family && family->GetValueAt("_TYPE").compare(u"same-sex", Qt::CaseInsensitive) == 0;
 }
 
-QString NameOf(const TPerson *p)
+QString PlausiCheckNameOf(const TPerson *p)
 {
     return p ? p->GetNameText(false) : QString();
 }
@@ -174,9 +174,9 @@ private:
         else if (Mother == P)
             Report(1, nullptr, GetLangText("PersonIsOwnMother"));
         if (Father && Children.contains(Father))
-            Report(1, nullptr, FormatLangTextStr("FatherIsOwnChild", NameOf(Father)));
+            Report(1, nullptr, FormatLangTextStr("FatherIsOwnChild", PlausiCheckNameOf(Father)));
         else if (Mother && Children.contains(Mother))
-            Report(1, nullptr, FormatLangTextStr("MotherIsOwnChild", NameOf(Mother)));
+            Report(1, nullptr, FormatLangTextStr("MotherIsOwnChild", PlausiCheckNameOf(Mother)));
         if (Partners.contains(P))
             Report(2, nullptr, GetLangText("PersonIsOwnSpouse"));
         if (Children.contains(P))
@@ -188,7 +188,7 @@ private:
         GrandparentAsPartner();
         for (TPerson *partner : Partners)
             if (partner && (partner == Father || partner == Mother))
-                Report(3, nullptr, GetLangText("PersonHasMarriedOwnChild") + LF + NameOf(partner));
+                Report(3, nullptr, GetLangText("PersonHasMarriedOwnChild") + LF + PlausiCheckNameOf(partner));
         ParentsSexes();
         if (Father && Father == Mother)
             Report(1, nullptr, GetLangText("SameFatherAndMother"));
@@ -211,7 +211,7 @@ private:
     {
         const int f = Father ? Father->GetSex() : 0;
         const int m = Mother ? Mother->GetSex() : 0;
-        if (IsSameSexFamily(P->GetFirstParentFamily())) {
+        if (PlausiCheckIsSameSexFamily(P->GetFirstParentFamily())) {
             if (Father && Mother && f != m)
                 Report(1, nullptr, GetLangText("DifferentGenderInSameSexParents"));
         } else if (Father && Mother && f == SexFemale && m == SexMale) {
@@ -229,15 +229,15 @@ private:
         if (!Siblings.isEmpty())
             for (TPerson *partner : Partners)
                 if (partner && Siblings.contains(partner))
-                    Report(2, nullptr, GetLangText("MarriedWithOwnBroSis") + LF + NameOf(partner));
+                    Report(2, nullptr, GetLangText("MarriedWithOwnBroSis") + LF + PlausiCheckNameOf(partner));
         if (!Children.isEmpty())
             for (TPerson *sibling : Siblings)
                 if (Children.contains(sibling))
-                    Report(2, nullptr, GetLangText("ChildIsOwnBroSis") + LF + NameOf(sibling));
+                    Report(2, nullptr, GetLangText("ChildIsOwnBroSis") + LF + PlausiCheckNameOf(sibling));
         if (Father && Siblings.contains(Father))
-            Report(2, nullptr, GetLangText("FatherIsOwnBroSis") + LF + NameOf(Father));
+            Report(2, nullptr, GetLangText("FatherIsOwnBroSis") + LF + PlausiCheckNameOf(Father));
         if (Mother && Siblings.contains(Mother))
-            Report(2, nullptr, GetLangText("MotherIsOwnBroSis") + LF + NameOf(Mother));
+            Report(2, nullptr, GetLangText("MotherIsOwnBroSis") + LF + PlausiCheckNameOf(Mother));
         PartnerLoop();
         DoubledChildLinks();
         for (const char *tag : {"BIRT", "DEAT"}) {
@@ -259,7 +259,7 @@ private:
             TMyData *family = P->GetFamily(i);
             const int s = P->GetSex();
             const int t = p->GetSex();
-            if (!IsSameSexFamily(family)) {
+            if (!PlausiCheckIsSameSexFamily(family)) {
                 if (s == t && (s == SexMale || s == SexFemale))
                     Report(3, nullptr, GetLangText("SpouseWithSameGender") + LF + p->GetDisplayName());
             } else if (s != t) {
@@ -298,7 +298,7 @@ private:
         for (int k = int(Children.size()) - 1; k >= 0; --k) {
             TPerson *c = Children[k];
             if (c && Children.indexOf(c) < k && c->CountParentFamilies() <= 1)
-                Report(4, nullptr, GetLangText("LinksToSameChild") + LF + NameOf(c));
+                Report(4, nullptr, GetLangText("LinksToSameChild") + LF + PlausiCheckNameOf(c));
         }
     }
 
@@ -397,7 +397,7 @@ private:
             const QString fb = Father->GetBirthDate(), fd = Father->GetDeathDate(),
                           fu = Father->GetBurialDate();
             const TTriple FB = Decode(fb), FD = Decode(fd), FU = Decode(fu);
-            const QString name = NameOf(Father);
+            const QString name = PlausiCheckNameOf(Father);
             auto report = [&](const char *key, TMyData *node, const QString &his, const QString &own) {
                 Report(1, node, FormatLangTextStrStrStr(key, name, his, own));
             };
@@ -418,7 +418,7 @@ private:
             const QString mb = Mother->GetBirthDate(), md = Mother->GetDeathDate(),
                           mu = Mother->GetBurialDate();
             const TTriple MB = Decode(mb), MD = Decode(md), MU = Decode(mu);
-            const QString name = NameOf(Mother);
+            const QString name = PlausiCheckNameOf(Mother);
             auto report = [&](const char *key, int page, TMyData *node, const QString &her,
                               const QString &own) {
                 Report(page, node, FormatLangTextStrStrStr(key, name, her, own));
@@ -447,7 +447,7 @@ private:
                 continue;
             const QString cb = child->GetBirthDate();
             const TTriple CB = Decode(cb);
-            const QString name = NameOf(child);
+            const QString name = PlausiCheckNameOf(child);
             if (CB.YearKnown() && After(B, CB))
                 Report(4, nullptr, FormatLangTextStrStrStr("ChildBornBeforeOwnBirth", name, cb, BText));
             if (!CB.YearKnown() || !B.YearKnown() || !AfterOrEqual(CB, B))
@@ -470,7 +470,7 @@ private:
             const int diff = AgeDifference(B, Decode(sibling->GetBirthDate()));
             if (diff > Env.MaxSiblingDifference)
                 Report(2, nullptr,
-                       FormatLangTextStrIntInt("AgeDiffBroSisTooBig", NameOf(sibling), diff,
+                       FormatLangTextStrIntInt("AgeDiffBroSisTooBig", PlausiCheckNameOf(sibling), diff,
                                                Env.MaxSiblingDifference));
         }
     }
@@ -531,7 +531,7 @@ private:
             return;
         const QString birth = parent->GetBirthDate();
         if (After(Decode(birth), M))
-            Report(3, nullptr, FormatLangTextStrStrStr(key, NameOf(parent), birth, mText));
+            Report(3, nullptr, FormatLangTextStrStrStr(key, PlausiCheckNameOf(parent), birth, mText));
     }
 
     // ---- step 24

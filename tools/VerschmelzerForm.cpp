@@ -33,7 +33,7 @@
 
 namespace
 {
-constexpr int kHelpTopic = 429;
+constexpr int kVerschmelzerFormHelpTopic = 429;
 
 QWidget *tab(QTabWidget *pages, const char *name, const char *caption, QLabel *&label, QListWidget *&list)
 {
@@ -71,7 +71,7 @@ TVerschmelzerForm::TVerschmelzerForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("VerschmelzerForm"));
     setWindowTitle(QStringLiteral("Zusammenführung"));
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kVerschmelzerFormHelpTopic);
     resize(520, 420);
 
     auto *layout = new QVBoxLayout(this);

@@ -18,14 +18,14 @@
 
 namespace
 {
-constexpr int kHelpTopic = 429;
+constexpr int kVerschmelzlisteFormHelpTopic = 429;
 } // namespace
 
 TVerschmelzlisteForm::TVerschmelzlisteForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("VerschmelzlisteForm"));
     setWindowTitle(QStringLiteral("Zusammenführen"));
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kVerschmelzlisteFormHelpTopic);
     setSizeGripEnabled(true);
     setMinimumSize(454, 240);
     resize(560, 380);
@@ -127,7 +127,7 @@ void TVerschmelzlisteForm::OKClick()
 void TVerschmelzlisteForm::HinzufuegenClick()
 {
     TGVAuswahlForm &choice = GVAuswahlForm();
-    if (choice.Execute(GetLangText("SelectSamePersons"), kHelpTopic, false) != QDialog::Accepted)
+    if (choice.Execute(GetLangText("SelectSamePersons"), kVerschmelzlisteFormHelpTopic, false) != QDialog::Accepted)
         return;
     TPerson *a = choice.FirstPerson;
     TPerson *b = choice.SecondPerson;

@@ -29,7 +29,7 @@ using namespace optbuild;
 namespace
 {
 
-QVBoxLayout *pageLayout(QWidget *page)
+QVBoxLayout *optionenPrintPagesPageLayout(QWidget *page)
 {
     return static_cast<QVBoxLayout *>(page->layout());
 }
@@ -66,7 +66,7 @@ QImage loadPicture(const QString &path)
 void TOptionenForm::BuildDruckenPage()
 {
     QWidget *page = NewPage(TOptionenPage::Drucken, "Drucken", QStringLiteral("Drucken"), 4674);
-    QVBoxLayout *layout = pageLayout(page);
+    QVBoxLayout *layout = optionenPrintPagesPageLayout(page);
     layout->addSpacing(8);
     layout->addWidget(label(page, "lDruckenAuswahl", QStringLiteral("Wählen Sie eine der Optionen aus:")));
     struct Link {
@@ -98,7 +98,7 @@ void TOptionenForm::BuildListenDesignPage()
 {
     QWidget *page =
         NewPage(TOptionenPage::ListenDesign, "DruckenAllgemein", QStringLiteral("Listen (Design)"), 4674);
-    QVBoxLayout *layout = pageLayout(page);
+    QVBoxLayout *layout = optionenPrintPagesPageLayout(page);
 
     auto *margins = group(page, "gbSeitenraender", QStringLiteral("Seitenränder"));
     auto *grid = new QGridLayout(margins);
@@ -156,7 +156,7 @@ void TOptionenForm::BuildListenDatenPage()
 {
     QWidget *page =
         NewPage(TOptionenPage::ListenDaten, "DruckenListen", QStringLiteral("Listen (Daten)"), 4674);
-    QVBoxLayout *layout = pageLayout(page);
+    QVBoxLayout *layout = optionenPrintPagesPageLayout(page);
 
     ReplaceNewlines = check(page, "ReplaceNewlines",
                             QStringLiteral("Zeilenumbrüche in Fließtext wandeln (Notizen, Quellen)"));

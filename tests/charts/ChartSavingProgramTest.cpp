@@ -65,7 +65,7 @@
 
 namespace
 {
-QString tool(const char *name)
+QString chartSavingProgramTestTool(const char *name)
 {
     return QStandardPaths::findExecutable(QString::fromLatin1(name));
 }
@@ -99,7 +99,7 @@ QImage withoutWhiteBorder(const QImage &image)
 QString pdfText(const QString &pdf, int page)
 {
     QProcess process;
-    process.start(tool("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+    process.start(chartSavingProgramTestTool("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                       QString::number(page), pdf, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
@@ -108,7 +108,7 @@ QString pdfText(const QString &pdf, int page)
 int pdfPages(const QString &pdf)
 {
     QProcess process;
-    process.start(tool("pdfinfo"), {pdf});
+    process.start(chartSavingProgramTestTool("pdfinfo"), {pdf});
     process.waitForFinished(60000);
     const QString info = QString::fromUtf8(process.readAllStandardOutput());
     for (const QString &line : info.split(u'\n'))
@@ -247,9 +247,9 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
     GetAllData()->SetSubmitter(QStringLiteral("Anna <Berg>\nMain Street 1"));
     save("PDFItem", pdf);
     save("SVGItem", svg);
-    if (!tool("pdfinfo").isEmpty()) {
+    if (!chartSavingProgramTestTool("pdfinfo").isEmpty()) {
         QProcess info;
-        info.start(tool("pdfinfo"), {QStringLiteral("-meta"), pdf});
+        info.start(chartSavingProgramTestTool("pdfinfo"), {QStringLiteral("-meta"), pdf});
         info.waitForFinished();
         const QByteArray meta = info.readAllStandardOutput();
         EXPECT_TRUE(
@@ -260,31 +260,31 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
         EXPECT_TRUE(meta.contains(state.ChartTitle.toHtmlEscaped().toUtf8()));
     }
     const QSize page(800, 800 * chart.height() / chart.width());
-    if (!tool("pdftoppm").isEmpty()) {
+    if (!chartSavingProgramTestTool("pdftoppm").isEmpty()) {
         const QString prefix = dir.filePath(QStringLiteral("pdf"));
-        ASSERT_EQ(QProcess::execute(tool("pdftoppm"),
+        ASSERT_EQ(QProcess::execute(chartSavingProgramTestTool("pdftoppm"),
                                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"),
                                      QStringLiteral("-singlefile"), pdf, prefix}),
                   0);
         EXPECT_LT(difference(QImage(prefix + QStringLiteral(".png")), player(page)), 8.0);
     }
-    if (!tool("xmllint").isEmpty()) {
-        EXPECT_EQ(QProcess::execute(tool("xmllint"), {QStringLiteral("--noout"), svg}), 0);
+    if (!chartSavingProgramTestTool("xmllint").isEmpty()) {
+        EXPECT_EQ(QProcess::execute(chartSavingProgramTestTool("xmllint"), {QStringLiteral("--noout"), svg}), 0);
     }
-    if (!tool("rsvg-convert").isEmpty()) {
+    if (!chartSavingProgramTestTool("rsvg-convert").isEmpty()) {
         const QString png = dir.filePath(QStringLiteral("svg.png"));
         ASSERT_EQ(
-            QProcess::execute(tool("rsvg-convert"),
+            QProcess::execute(chartSavingProgramTestTool("rsvg-convert"),
                               {QStringLiteral("-w"), QString::number(page.width()), QStringLiteral("-h"),
                                QString::number(page.height()), QStringLiteral("-b"), QStringLiteral("white"),
                                QStringLiteral("-o"), png, svg}),
             0);
         EXPECT_LT(difference(QImage(png), player(page)), 10.0);
     }
-    if (!tool("soffice").isEmpty()) {
+    if (!chartSavingProgramTestTool("soffice").isEmpty()) {
         const QString out = dir.filePath(QStringLiteral("lo"));
         QProcess office;
-        office.start(tool("soffice"), {QStringLiteral("-env:UserInstallation=file://") +
+        office.start(chartSavingProgramTestTool("soffice"), {QStringLiteral("-env:UserInstallation=file://") +
                                            dir.filePath(QStringLiteral("profile")),
                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                        QStringLiteral("png"), QStringLiteral("--outdir"), out, emf, wmf});
@@ -419,7 +419,7 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
     ASSERT_GE(grid.across, 3);
     ASSERT_GE(grid.down, 2);
 
-    if (tool("pdftotext").isEmpty() || tool("pdfinfo").isEmpty())
+    if (chartSavingProgramTestTool("pdftotext").isEmpty() || chartSavingProgramTestTool("pdfinfo").isEmpty())
         return wzhtest::NoteUnchecked("pdftotext and pdfinfo (poppler-utils) are not installed");
     // Pages 2 to across + 1: the last is the first page of the second row, with the glue line
     // naming page 1 at its top and the cut line naming its right neighbour.
@@ -448,7 +448,7 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
     EXPECT_FALSE(sheet.contains(FormatLangTextInt("GluePagex", a).toUpper()));
 
     // Page 1 looks like the player's drawing of that part of the chart.
-    if (!tool("pdftoppm").isEmpty()) {
+    if (!chartSavingProgramTestTool("pdftoppm").isEmpty()) {
         const QString prefix = dir.filePath(QStringLiteral("one"));
         const QString one = dir.filePath(QStringLiteral("one.pdf"));
         TScriptedFileDialogs dialogs{one};
@@ -459,7 +459,7 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
             d->OK->click();
         });
         posterAction("TBPPPrint2")->trigger();
-        ASSERT_EQ(QProcess::execute(tool("pdftoppm"),
+        ASSERT_EQ(QProcess::execute(chartSavingProgramTestTool("pdftoppm"),
                                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"),
                                      QStringLiteral("-singlefile"), one, prefix}),
                   0);

@@ -46,14 +46,14 @@ using editortest::WhenShown;
 
 namespace
 {
-void type(QLineEdit *edit, const QString &text)
+void factPageTestType(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
     edit->selectAll();
     editortest::TypeText(edit, text);
 }
 
-void typeMemo(QPlainTextEdit *memo, const QString &text)
+void factPageTestTypeMemo(QPlainTextEdit *memo, const QString &text)
 {
     memo->setFocus();
     memo->selectAll();
@@ -164,8 +164,8 @@ TEST_F(FactPage, DateAndPlaceAreWrittenWhenTheUserLeavesTheRow)
     TFactPanel *panel = Open(p);
     clickRow(panel, birt);
     ASSERT_EQ(panel->CurrentFact(), birt);
-    type(panel->FaktDate, QStringLiteral("05.05.1900"));
-    type(panel->FaktPlace, QStringLiteral("Köln"));
+    factPageTestType(panel->FaktDate, QStringLiteral("05.05.1900"));
+    factPageTestType(panel->FaktPlace, QStringLiteral("Köln"));
     EXPECT_TRUE(birt->GetValueAt("DATE").isEmpty()) << "leaving a field writes nothing";
     panel->PageControl->setCurrentWidget(panel->SourcesTab);
     EXPECT_TRUE(birt->GetValueAt("DATE").isEmpty()) << "switching sub-pages writes nothing";
@@ -192,12 +192,12 @@ TEST_F(FactPage, RefusalsKeepTheUserOnTheFactWithTheTypedText)
         EXPECT_EQ(panel->CurrentFact(), fact);
         EXPECT_EQ(panel->Tree->currentIndex().row(), panel->RowOf(fact));
     }
-    type(panel->FaktType, QStringLiteral("Haarfarbe"));
+    factPageTestType(panel->FaktType, QStringLiteral("Haarfarbe"));
     clickRow(panel, name);
     EXPECT_EQ(fact->GetValueAt("TYPE"), QStringLiteral("Haarfarbe"));
 
     // A call name that is none of the given names, answered No.
-    type(panel->EditRufname, QStringLiteral("Hanna"));
+    factPageTestType(panel->EditRufname, QStringLiteral("Hanna"));
     {
         TScriptedMessageBoxes boxes{IDNO};
         clickRow(panel, fact);
@@ -229,7 +229,7 @@ TEST_F(FactPage, AddingDeletingAndReplacingThroughTheFactTypeDialog)
     TMyData *occu = p->GetIndiNode()->FindChild("OCCU");
     ASSERT_TRUE(occu);
     EXPECT_EQ(panel->CurrentFact(), occu);
-    type(panel->FaktValue, QStringLiteral("Lehrerin"));
+    factPageTestType(panel->FaktValue, QStringLiteral("Lehrerin"));
 
     // No to the question leaves the fact; Yes deletes the very node of the row.
     {
@@ -287,14 +287,14 @@ TEST_F(FactPage, NotesAndATextCitationWithQuality)
     TFactPanel *panel = Open(p);
     clickRow(panel, birt);
     panel->PageControl->setCurrentWidget(panel->NotesTab);
-    typeMemo(panel->FactNoteMemo, QStringLiteral("erste"));
+    factPageTestTypeMemo(panel->FactNoteMemo, QStringLiteral("erste"));
     QTest::mouseClick(panel->FactNoteAdd, Qt::LeftButton);
-    typeMemo(panel->FactNoteMemo, QStringLiteral("zweite"));
+    factPageTestTypeMemo(panel->FactNoteMemo, QStringLiteral("zweite"));
     ASSERT_FALSE(panel->FactNoteUp->isHidden());
     QTest::mouseClick(panel->FactNoteUp, Qt::LeftButton);
     panel->PageControl->setCurrentWidget(panel->SourcesTab);
-    typeMemo(panel->FactSourceMemo, QStringLiteral("Kirchenbuch Köln"));
-    typeMemo(panel->FactSourceCitationMemo, QStringLiteral("getauft am"));
+    factPageTestTypeMemo(panel->FactSourceMemo, QStringLiteral("Kirchenbuch Köln"));
+    factPageTestTypeMemo(panel->FactSourceCitationMemo, QStringLiteral("getauft am"));
     panel->FactSourceQualityComboBox->setCurrentIndex(4);
     clickRow(panel, name);
     ASSERT_EQ(CountChildrenByTag(birt, "NOTE"), 2);
@@ -322,7 +322,7 @@ TEST_F(FactPage, GodparentsAreChosenAmongPersonsWhoCouldBeThere)
     TMyData *chr = p->GetIndiNode()->AddValueAt("CHR", QString());
     TFactPanel *panel = Open(p);
     clickRow(panel, chr);
-    type(panel->FaktDate, QStringLiteral("1900"));
+    factPageTestType(panel->FaktDate, QStringLiteral("1900"));
     TScriptedMessageBoxes boxes;
     choosePerson(p);
     panel->GodparentAddClick();
@@ -352,8 +352,8 @@ TEST_F(FactPage, FamilyFactsMarriageWitnessAndChildless)
     ASSERT_EQ(panel->Record(), family);
     ASSERT_EQ(panel->CurrentFact(), marr);
     EXPECT_TRUE(panel->UnmarriedCheckBox->isEnabled()) << "a bare MARR Y loses nothing";
-    type(panel->FaktDate, QStringLiteral("1925"));
-    type(panel->FaktPlace, QStringLiteral("Bonn"));
+    factPageTestType(panel->FaktDate, QStringLiteral("1925"));
+    factPageTestType(panel->FaktPlace, QStringLiteral("Bonn"));
     choosePerson(witness);
     panel->GodparentAddClick();
     panel->PageControl->setCurrentWidget(panel->MoreTab);
@@ -423,9 +423,9 @@ TEST_F(FactPage, LinkIconsAndTheSourceManagerHook)
     TFactPanel *panel = Open(p);
     clickRow(panel, resi);
     panel->PageControl->setCurrentWidget(panel->ContactTab);
-    type(panel->WebsiteEdit, QStringLiteral("/usr/bin/xterm"));
+    factPageTestType(panel->WebsiteEdit, QStringLiteral("/usr/bin/xterm"));
     panel->WebLinkClick();
-    type(panel->WebsiteEdit, QStringLiteral("ahnen.example.org"));
+    factPageTestType(panel->WebsiteEdit, QStringLiteral("ahnen.example.org"));
     panel->WebLinkClick();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("https://ahnen.example.org"));
@@ -444,9 +444,9 @@ TEST_F(FactPage, LinkIconsAndTheSourceManagerHook)
     panel->ShowFact(resi);
     ASSERT_FALSE(panel->FactSourceAdd2->isHidden());
     panel->PageControl->setCurrentWidget(panel->SourcesTab);
-    typeMemo(panel->FactSourceMemo, QStringLiteral("Adressbuch 1900"));
-    typeMemo(panel->FactSourceCitationMemo, QStringLiteral("Berger, Hans, Lehrer"));
-    typeMemo(panel->FactSourceNoteMemo, QStringLiteral("Seite fehlt"));
+    factPageTestTypeMemo(panel->FactSourceMemo, QStringLiteral("Adressbuch 1900"));
+    factPageTestTypeMemo(panel->FactSourceCitationMemo, QStringLiteral("Berger, Hans, Lehrer"));
+    factPageTestTypeMemo(panel->FactSourceNoteMemo, QStringLiteral("Seite fehlt"));
     panel->FactSourceAddClick();
     ASSERT_FALSE(handed.isEmpty());
     EXPECT_EQ(handedTitle, QStringLiteral("Adressbuch 1900"));

@@ -41,14 +41,14 @@ using editortest::WhenShown;
 
 namespace
 {
-void type(QLineEdit *edit, const QString &text)
+void factProgramTestType(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
     edit->selectAll();
     editortest::TypeText(edit, text);
 }
 
-void clickRow(TFactPanel *panel, TMyData *node)
+void factProgramTestClickRow(TFactPanel *panel, TMyData *node)
 {
     const QRect rect = panel->Tree->visualRect(panel->Model->index(panel->RowOf(node), 0));
     QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, rect.center());
@@ -127,9 +127,9 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
         ASSERT_TRUE(e->PageControlMain->isTabVisible(PageFacts));
         e->PageControlMain->setCurrentIndex(PageFacts);
         TFactPanel *panel = e->FactsPanel;
-        clickRow(panel, birt);
-        type(panel->FaktDate, QStringLiteral("05.05.1900"));
-        type(panel->FaktPlace, QStringLiteral("Köln"));
+        factProgramTestClickRow(panel, birt);
+        factProgramTestType(panel->FaktDate, QStringLiteral("05.05.1900"));
+        factProgramTestType(panel->FaktPlace, QStringLiteral("Köln"));
         WhenShown<TFactSelectForm>([](TFactSelectForm *d) {
             for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i)
                 if (d->FactListTree->topLevelItem(i)->data(0, Qt::UserRole).toByteArray() == "OCCU")
@@ -137,10 +137,10 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
             QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
         });
         QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
-        type(panel->FaktValue, QStringLiteral("Lehrerin"));
+        factProgramTestType(panel->FaktValue, QStringLiteral("Lehrerin"));
         e->PageControlMain->setCurrentIndex(PagePartners);
         TFamilyFactsPanel *family = e->PartnerFactsPanel;
-        type(family->FaktPlace, QStringLiteral("Bonn"));
+        factProgramTestType(family->FaktPlace, QStringLiteral("Bonn"));
         QTest::keyClick(e, Qt::Key_Escape);
     });
     QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
@@ -228,7 +228,7 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
         seen = true;
         e->PageControlMain->setCurrentIndex(PageFacts);
         TFactPanel *panel = e->FactsPanel;
-        clickRow(panel, chr);
+        factProgramTestClickRow(panel, chr);
         panel->PageControl->setCurrentWidget(panel->PicTab);
         EXPECT_EQ(panel->CurrentFact(), chr);
         EXPECT_TRUE(panel->FactMedia->PicCopy->isVisible());
@@ -236,7 +236,7 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
             answerCopy("Karl");
             QTest::mouseClick(panel->FactMedia->PicCopy, Qt::LeftButton);
         }
-        clickRow(panel, birt);
+        factProgramTestClickRow(panel, birt);
         panel->PageControl->setCurrentWidget(panel->SourcesTab);
         EXPECT_TRUE(panel->FactSourceCopy->isVisible());
         if (panel->FactSourceCopy->isVisible()) {

@@ -74,7 +74,7 @@ private:
     bool m_ask, m_copy;
 };
 
-QString picture(const QTemporaryDir &folder, const char *name, QColor colour, QSize size = QSize(40, 30))
+QString mediaPagesTestPicture(const QTemporaryDir &folder, const char *name, QColor colour, QSize size = QSize(40, 30))
 {
     const QString path = folder.filePath(QString::fromLatin1(name));
     QImage image(size, QImage::Format_RGB32);
@@ -158,9 +158,9 @@ TEST_F(MediaProgramTest, NavigatorPictureOpensTheMediaPageWhereFilesAreAddedAndO
 {
     TPerson *anna = Anna();
     form->ShowPerson(anna);
-    const QString red = picture(folder, "rot.png", Qt::red);
-    const QString gone = picture(folder, "weg.png", Qt::green);
-    const QString blue = picture(folder, "blau.png", Qt::blue);
+    const QString red = mediaPagesTestPicture(folder, "rot.png", Qt::red);
+    const QString gone = mediaPagesTestPicture(folder, "weg.png", Qt::green);
+    const QString blue = mediaPagesTestPicture(folder, "blau.png", Qt::blue);
     bool seen = false;
     WhenShown<TEingabeForm>([&](TEingabeForm *e) {
         seen = true;
@@ -214,8 +214,8 @@ TEST_F(MediaProgramTest, FilesDroppedOnAnEmptyCitationMediaListMakeACitationName
     TMyData *birt = anna->GetIndiNode()->AddValueAt("BIRT", QString());
     birt->AddValueAt("DATE", QStringLiteral("1900"));
     form->ShowPerson(anna);
-    const QString first = picture(folder, "taufbuch1.png", Qt::gray);
-    const QString second = picture(folder, "taufbuch2.png", Qt::darkGray);
+    const QString first = mediaPagesTestPicture(folder, "taufbuch1.png", Qt::gray);
+    const QString second = mediaPagesTestPicture(folder, "taufbuch2.png", Qt::darkGray);
     int asked = 0;
     WhenShown<TEingabeForm>([&](TEingabeForm *e) {
         e->PageControlMain->setCurrentIndex(PageFacts);
@@ -252,7 +252,7 @@ TEST_F(MediaProgramTest, BirthDetailsTakeANoteACitationAndAPictureInSimpleMode)
 {
     TPerson *anna = Anna();
     form->ShowPerson(anna);
-    const QString scan = picture(folder, "geburt.png", Qt::cyan);
+    const QString scan = mediaPagesTestPicture(folder, "geburt.png", Qt::cyan);
     bool seen = false;
     WhenShown<TEingabeForm>([&](TEingabeForm *e) {
         EXPECT_EQ(e->PageControlMain->currentIndex(), int(PageBasics));
@@ -487,7 +487,7 @@ TEST_F(MediaListTest, RemovingOffersToDeleteAFileOfTheMediaFolderOnlyWhenNothing
 
 TEST_F(MediaListTest, DetailTextsOfAnEntry)
 {
-    const QString png = picture(folder, "bild.png", Qt::black, QSize(1200, 24));
+    const QString png = mediaPagesTestPicture(folder, "bild.png", Qt::black, QSize(1200, 24));
     const QString pdf = folder.filePath(QStringLiteral("urkunde.pdf"));
     const QString badJpeg = folder.filePath(QStringLiteral("kaputt.jpg"));
     for (const auto &[path, bytes] :

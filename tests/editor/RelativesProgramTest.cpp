@@ -43,7 +43,7 @@ using editortest::WhenShown;
 
 namespace
 {
-void typeInto(QWidget *edit, const QString &text)
+void relativesProgramTestTypeInto(QWidget *edit, const QString &text)
 {
     edit->setFocus();
     editortest::TypeText(edit, text);
@@ -52,9 +52,9 @@ void typeInto(QWidget *edit, const QString &text)
 void answerName(TPersSuche1Form *d, const QString &surname, const QString &given, int sexItem)
 {
     d->EditNachnamen->clear();
-    typeInto(d->EditNachnamen, surname);
+    relativesProgramTestTypeInto(d->EditNachnamen, surname);
     d->EditVornamen->clear();
-    typeInto(d->EditVornamen, given);
+    relativesProgramTestTypeInto(d->EditVornamen, given);
     d->GeschlechtCB->setCurrentIndex(sexItem);
     QTest::mouseClick(d->OK, Qt::LeftButton);
 }
@@ -173,8 +173,8 @@ void addThroughPanel(TEingabeForm *e, const char *entry, const QString &surname,
     menu->close();
     menuEntry(menu, entry)->trigger();
     ASSERT_EQ(CurrentFamily().CurrentPerson->GetGivenNames(), given) << entry;
-    typeInto(e->GeburtDatumEdit, year);
-    typeInto(e->GeburtOrtEdit, place);
+    relativesProgramTestTypeInto(e->GeburtDatumEdit, year);
+    relativesProgramTestTypeInto(e->GeburtOrtEdit, place);
     clickRelative(e, QStringLiteral("Anna"));
     ASSERT_EQ(CurrentFamily().CurrentPerson->GetGivenNames(), QStringLiteral("Anna"));
 }
@@ -185,8 +185,8 @@ TEST_F(RelativesProgramTest, RelativesPanelAndPartnerPageToASavedFamily)
     TScriptedMessageBoxes boxes{IDYES, IDYES}; // Karl and Maria married; Anna and Otto married
     firstPerson(QStringLiteral("Anna"), [&](TEingabeForm *e) {
         {
-            typeInto(e->GeburtDatumEdit, QStringLiteral("1900"));
-            typeInto(e->GeburtOrtEdit, QStringLiteral("Köln"));
+            relativesProgramTestTypeInto(e->GeburtDatumEdit, QStringLiteral("1900"));
+            relativesProgramTestTypeInto(e->GeburtOrtEdit, QStringLiteral("Köln"));
             addThroughPanel(e, "PMVaterNeu", QStringLiteral("Berger"), QStringLiteral("Karl"), 0,
                             QStringLiteral("1870"), QStringLiteral("Bonn"), false);
             addThroughPanel(e, "PMMutterNeu", QStringLiteral("Schulz"), QStringLiteral("Maria"), 1,

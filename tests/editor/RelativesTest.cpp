@@ -303,7 +303,7 @@ const char *const PartnerlessSiblings = R"(
 )";
 
 // Hans and Eva with a dated marriage and nothing else.
-const char *const DatedMarriage = R"(
+const char *const RelativesTestDatedMarriage = R"(
 0 @I1@ INDI
 1 NAME
 2 GIVN Hans
@@ -583,7 +583,7 @@ const TRow Rows[] = {
      {IDYES},
      "HUSB Hans CHIL Kurt+Lisa | HUSB Otto CHIL Max"},
     {"RemovePartnerOfADatedMarriageOnly",
-     DatedMarriage,
+     RelativesTestDatedMarriage,
      "@I1@",
      removal([](TEingabeForm &e) { e.SpouseDelDoit(0); }),
      noDialogs(),

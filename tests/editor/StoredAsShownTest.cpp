@@ -86,7 +86,7 @@ const char *const NotMarriedCouple = R"(
 1 _MARR N
 )";
 
-void typeInto(QLineEdit *edit, const QString &text)
+void storedAsShownTestTypeInto(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
     edit->selectAll();
@@ -166,7 +166,7 @@ TEST_F(StoredAsShown, AMarriageDateStampsBothPartnersAndEndsTheNotMarriedMarks)
     // A store without a change stamps nobody.
     ASSERT_TRUE(Editor().StoreFamilyFact());
     EXPECT_FALSE(hans->GetIndiNode()->HasChild("CHAN"));
-    typeInto(panel->FaktDate, QStringLiteral("1950"));
+    storedAsShownTestTypeInto(panel->FaktDate, QStringLiteral("1950"));
     closeWithOK();
     EXPECT_TRUE(hans->GetIndiNode()->HasChild("CHAN")) << "the other partner's change date";
     // The entry is emptied, or dropped when a window of the program follows the changes.

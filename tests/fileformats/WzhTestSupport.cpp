@@ -198,7 +198,7 @@ TWzhWriteOptions TestWriteOptions(TPerson *start, TPerson *colour)
 namespace
 {
 
-void resetFileState()
+void wzhTestSupportResetFileState()
 {
     CurrentFamily().PersonChainHead = nullptr;
     CurrentFamily().CurrentPerson = nullptr;
@@ -217,13 +217,13 @@ void resetFileState()
 WzhTest::WzhTest()
 {
     SetAllData(&db);
-    resetFileState();
+    wzhTestSupportResetFileState();
 }
 
 WzhTest::~WzhTest()
 {
     CloseFamilyData();
-    resetFileState();
+    wzhTestSupportResetFileState();
 }
 
 QByteArray WzhTest::save(const TWzhWriteOptions &options)

@@ -115,7 +115,7 @@ protected:
     bool m_repairDates = true;
 };
 
-const char *const kFamily = R"(
+const char *const kCsvImportFamily = R"(
 0 @I1@ INDI
 1 NAME Hans /Müller/
 2 GIVN Hans
@@ -156,7 +156,7 @@ TEST_F(CsvImportTest, AnExportReadsBackWithEveryValue)
     for (const bool unicode : {false, true}) {
         SCOPED_TRACE(unicode ? "unicode" : "ansi");
         CloseFamilyData();
-        wzhtest::LoadPersons(db, kFamily);
+        wzhtest::LoadPersons(db, kCsvImportFamily);
         const QString file = path(QStringLiteral("family.csv"));
         ASSERT_TRUE(ExportCsvFile(file, unicode, u';'));
         CloseFamilyData();

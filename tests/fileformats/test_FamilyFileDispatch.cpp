@@ -26,7 +26,7 @@ namespace
 using gedimport::gedcomText;
 using gedimport::ImportTest;
 
-const char *const kFamily = R"(
+const char *const kFamilyFileDispatchFamily = R"(
     0 HEAD
     1 CHAR UTF-8
     1 SOUR OTHERPROG
@@ -84,7 +84,7 @@ protected:
         FileDispatchHooks() = {};
         Settings().Dateien = m_settings;
     }
-    void load(const char *text = kFamily)
+    void load(const char *text = kFamilyFileDispatchFamily)
     {
         ASSERT_EQ(importBytes(gedcomText(text)), 1) << shownBoxes();
         boxes.clear();
@@ -326,13 +326,13 @@ TEST_F(DispatchTest, EscapesAndLongValuesAreWrittenWhole)
 TEST_F(DispatchTest, OpenChoosesTheReaderAndTriesBackupsWithEachReader)
 {
     // An upper-case extension is still GEDCOM.
-    writeAll(path(QStringLiteral("FAMILY.GED")), gedcomText(kFamily));
+    writeAll(path(QStringLiteral("FAMILY.GED")), gedcomText(kFamilyFileDispatchFamily));
     EXPECT_EQ(ReadFamilyFile(path(QStringLiteral("FAMILY.GED")), false), 2) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 2);
 
     // A backup holding GEDCOM text opens without the own format's complaints.
     boxes.clear();
-    writeAll(path(QStringLiteral("family.001.bak")), gedcomText(kFamily));
+    writeAll(path(QStringLiteral("family.001.bak")), gedcomText(kFamilyFileDispatchFamily));
     EXPECT_EQ(ReadFamilyFile(path(QStringLiteral("family.001.bak")), false), 2);
     EXPECT_EQ(db.GetPersonCount(), 2);
     for (const QString &box : boxes)

@@ -25,7 +25,7 @@
 namespace
 {
 
-const char *const kFamily = R"(
+const char *const kFamilyWritersFamily = R"(
     0 HEAD
     1 CHAR UTF-8
     1 SUBM @U1@
@@ -81,7 +81,7 @@ protected:
         source = path(QStringLiteral("source.ged"));
         QFile file(source);
         if (file.open(QIODevice::WriteOnly))
-            file.write(gedimport::gedcomText(kFamily));
+            file.write(gedimport::gedcomText(kFamilyWritersFamily));
     }
     ~FamilyWriters() override
     {
@@ -181,7 +181,7 @@ TEST_F(FamilyWriters, TwoFamiliesAreWrittenOnTwoThreadsAsEachAlone)
 }
 
 // Every list's xrefs in list order, and every record's change date and time.
-QStringList recordsOf(const TAllData &db)
+QStringList familyWritersRecordsOf(const TAllData &db)
 {
     QStringList out;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
@@ -214,10 +214,10 @@ TEST_F(FamilyWriters, TheGedcomExportMendsUnreadableChangeDatesInTheFileOnly)
         data->CreateRecord("NOTE", "@N10@")->SetValue(QStringLiteral("zehn"));
         data->CreateRecord("NOTE", "@N2@")->SetValue(QStringLiteral("zwei"));
     }
-    const QStringList before = recordsOf(*data);
+    const QStringList before = familyWritersRecordsOf(*data);
     const QString file = path(QStringLiteral("mended.ged"));
     ASSERT_TRUE(WriteFamilyFile(family, file, FileKindGedcom)) << shownBoxes();
-    EXPECT_EQ(recordsOf(*data), before);
+    EXPECT_EQ(familyWritersRecordsOf(*data), before);
 
     const QString written = QString::fromUtf8(readBytes(file));
     const QString today = QString::fromLatin1(GetTodayGedcomDate());

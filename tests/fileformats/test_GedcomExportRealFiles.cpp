@@ -24,7 +24,7 @@ using gedimport::ImportTest;
 
 using wzhtest::gedcomFiles;
 
-QByteArray readAll(const QString &path)
+QByteArray gedcomExportRealFilesReadAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -64,7 +64,7 @@ protected:
         QDir().mkpath(QFileInfo(target).path());
         const bool utf8 = FamilyNeedsUnicode(db);
         EXPECT_TRUE(ExportGedcomFile(target, true, utf8)) << target.toStdString() << shownBoxes();
-        return readAll(target);
+        return gedcomExportRealFilesReadAll(target);
     }
     void open(const QString &file)
     {

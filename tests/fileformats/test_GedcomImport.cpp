@@ -25,7 +25,7 @@ using gedimport::gedcomText;
 using gedimport::ImportTest;
 using gedimport::nameOf;
 
-const char *const kFamily = R"(
+const char *const kGedcomImportFamily = R"(
     0 HEAD
     1 SOUR FAMPROG
     2 NAME Family Program
@@ -110,7 +110,7 @@ class GedcomImport : public ImportTest
 
 TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
 {
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1) << shownBoxes();
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1) << shownBoxes();
     EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
     EXPECT_EQ(count("INDI"), 3);
     EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 3);
@@ -199,7 +199,7 @@ TEST_F(GedcomImport, EveryPersonHasItsUidAsFirstLine)
 
 TEST_F(GedcomImport, PlaceRecordsBecomeLocationsThatThePlacesLinkTo)
 {
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     ASSERT_EQ(count("_LOC"), 1);
     const TMyData *location = db.GetRecordList("_LOC")->At(0);
     EXPECT_EQ(location->GetValueAt("NAME"), u"Altdorf");
@@ -221,7 +221,7 @@ TEST_F(GedcomImport, PlaceRecordsBecomeLocationsThatThePlacesLinkTo)
 
 TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
 {
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     EXPECT_EQ(person("@I3@")->GetGodparents(), person("@I1@")->GetDisplayName() + QStringLiteral(" und ") +
                                                    person("@I2@")->GetDisplayName() +
                                                    QStringLiteral(", sonst @I9@"));
@@ -271,7 +271,7 @@ TEST_F(GedcomImport, NamesAreSplitAndCallNameMarksConverted)
 
 TEST_F(GedcomImport, ReportTellsWhatTheHeaderSays)
 {
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     const QStringList &general = ImportReport().AllgemeinList;
     for (const QString &line :
          {labelled("FileName", QStringLiteral("family.ged")),
@@ -385,7 +385,7 @@ TEST_F(GedcomImport, VersionQuestions)
 
 TEST_F(GedcomImport, RefusedFileLeavesAnEmptyFamilyWithoutFileName)
 {
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     answer = IDNO;
     EXPECT_EQ(importBytes(withVersion("7.0"), TGedcomImportMode::Open, false, QStringLiteral("new.ged")), 0);
     EXPECT_EQ(db.GetPersonCount(), 0);
@@ -398,7 +398,7 @@ TEST_F(GedcomImport, RefusedFileLeavesAnEmptyFamilyWithoutFileName)
 
 TEST_F(GedcomImport, AddedFileThatIsRefusedLeavesTheFamilyAsItWas)
 {
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     const QString before = gedimport::dumpDatabase(db);
     answer = IDNO;
     // Cut off after its first person, and the user does not want what was read.
@@ -609,7 +609,7 @@ TEST_F(GedcomImport, HeaderStartAndColourPersons)
 
 TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
 {
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     ASSERT_EQ(importBytes(gedcomText(R"(
         0 HEAD
         1 SOUR OTHER
@@ -716,12 +716,12 @@ TEST_F(GedcomImport, ResultShownAsReportOrSummary)
         summary = text;
         return false; // "always show" unticked
     };
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(summary.isEmpty());
 
     StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, false);
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(summary.contains(labelled("OriginProgram", QStringLiteral("Family Program"))));
     EXPECT_TRUE(summary.endsWith(FormatLangTextCount("xPersonsLoaded", 3)));
@@ -729,7 +729,7 @@ TEST_F(GedcomImport, ResultShownAsReportOrSummary)
 
     // Both off: nothing is shown.
     summary.clear();
-    ASSERT_EQ(importBytes(gedcomText(kFamily)), 1);
+    ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1);
     EXPECT_TRUE(summary.isEmpty());
     EXPECT_TRUE(boxes.isEmpty());
 

@@ -104,7 +104,7 @@ TEST(GedcomXmlWriter, TextsCannotBreakTheDocument)
     EXPECT_TRUE(MapGedcomXmlName("FAMS").isEmpty());
 }
 
-const char *const kFamily = R"(
+const char *const kGedcomXmlExportFamily = R"(
 0 @I1@ INDI
 1 NAME Hans /Müller & Söhne/
 2 GIVN Hans <der Ältere>
@@ -180,7 +180,7 @@ protected:
 
 TEST_F(GedcomXmlExportTest, BothFormatsInBothEncodingsAreWellFormedAndValid)
 {
-    wzhtest::LoadPersons(db, kFamily);
+    wzhtest::LoadPersons(db, kGedcomXmlExportFamily);
     struct Case {
         TGedcomOutputFormat format;
         bool utf8;
@@ -209,7 +209,7 @@ TEST_F(GedcomXmlExportTest, BothFormatsInBothEncodingsAreWellFormedAndValid)
 
 TEST_F(GedcomXmlExportTest, FamiliesAndPseudoRecordsOfGedcomXml)
 {
-    wzhtest::LoadPersons(db, kFamily);
+    wzhtest::LoadPersons(db, kGedcomXmlExportFamily);
     const QString file = path(QStringLiteral("family.xml"));
     ASSERT_TRUE(ExportGedcomXmlFile(file, TGedcomOutputFormat::GedcomXml, true));
     const QByteArray xml = readBytes(file);
@@ -227,7 +227,7 @@ TEST_F(GedcomXmlExportTest, FamiliesAndPseudoRecordsOfGedcomXml)
 
 TEST_F(GedcomXmlExportTest, TheDocumentTypeBesideTheFileIsNeverOverwritten)
 {
-    wzhtest::LoadPersons(db, kFamily);
+    wzhtest::LoadPersons(db, kGedcomXmlExportFamily);
     ASSERT_TRUE(ExportGedcomXmlFile(path(QStringLiteral("a.gedml")), TGedcomOutputFormat::GedMl, true));
     EXPECT_EQ(readBytes(path(QStringLiteral("gedml.dtd"))),
               readBytes(GetProgramFilePath(QStringLiteral("gedml.dtd"))));
@@ -267,7 +267,7 @@ TEST_F(GedcomXmlExportTest, DatesKeptAsReadGoOutAsTheyCame)
 
 TEST_F(GedcomXmlExportTest, AFileThatCannotBeWrittenIsReported)
 {
-    wzhtest::LoadPersons(db, kFamily);
+    wzhtest::LoadPersons(db, kGedcomXmlExportFamily);
     EXPECT_FALSE(
         ExportGedcomXmlFile(path(QStringLiteral("none/x.xml")), TGedcomOutputFormat::GedcomXml, true));
     EXPECT_EQ(boxes.size(), 1);

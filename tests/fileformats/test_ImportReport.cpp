@@ -12,7 +12,7 @@
 namespace
 {
 
-QByteArray readAll(const QString &path)
+QByteArray importReportReadAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -38,11 +38,11 @@ TEST(ImportReport, SavedAsUtf8WithSignatureAndNothingForAnEmptyReport)
     report.IgnoriertList << QStringLiteral(u"Zeile 3: \u0141ódź");
     const QString path = dir.filePath(QStringLiteral("family - Import.txt"));
     ASSERT_TRUE(report.SaveToFile(path));
-    EXPECT_EQ(readAll(path), "\xEF\xBB\xBF" + report.ReportText().toUtf8());
+    EXPECT_EQ(importReportReadAll(path), "\xEF\xBB\xBF" + report.ReportText().toUtf8());
 
     report.ClearReport();
     ASSERT_TRUE(report.SaveToFile(path));
-    EXPECT_EQ(readAll(path), QByteArray());
+    EXPECT_EQ(importReportReadAll(path), QByteArray());
 
     // A file that cannot be written: false.
     EXPECT_FALSE(report.SaveToFile(dir.filePath(QStringLiteral("no/such/folder/x.txt"))));

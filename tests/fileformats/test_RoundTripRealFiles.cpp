@@ -36,7 +36,7 @@ namespace
 
 using gedimport::ImportTest;
 
-QByteArray readAll(const QString &path)
+QByteArray roundTripRealFilesReadAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -58,7 +58,7 @@ QHash<QString, QStringList> dateValues(const QByteArray &bytes)
 }
 
 /// "GIVN|SURN|NPFX|NSFX" of every NAME of every person, by person id.
-QHash<QByteArray, QStringList> nameParts()
+QHash<QByteArray, QStringList> roundTripRealFilesNameParts()
 {
     QHash<QByteArray, QStringList> parts;
     for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext()) {
@@ -126,7 +126,7 @@ protected:
         QDir().mkpath(QFileInfo(target).path());
         EXPECT_TRUE(ExportGedcomFile(target, true, FamilyNeedsUnicode(db)))
             << target.toStdString() << shownBoxes();
-        return readAll(target);
+        return roundTripRealFilesReadAll(target);
     }
 
     /// The sample file opened from a folder of this test where links to every file beside it
@@ -146,7 +146,7 @@ protected:
     void expectEveryLine(const QString &source, const QByteArray &written, QStringList &lost,
                          qsizetype &compared)
     {
-        const gedtest::LostLines result = gedtest::CompareGedcomLines(readAll(source), written);
+        const gedtest::LostLines result = gedtest::CompareGedcomLines(roundTripRealFilesReadAll(source), written);
         compared += result.Compared;
         const QString name = QFileInfo(source).dir().dirName() + u'/' + QFileInfo(source).fileName();
         for (const QString &line : result.Lines)
@@ -195,11 +195,11 @@ TEST_F(RoundTripRealFiles, GedcomKeepsDatesAndNames)
     for (const QString &source : wzhtest::gedcomFiles()) {
         SCOPED_TRACE(source.toStdString());
         open(source);
-        const QHash<QByteArray, QStringList> names = nameParts();
+        const QHash<QByteArray, QStringList> names = roundTripRealFilesNameParts();
         const QString target = path(QStringLiteral("ged/family.ged"));
         const QByteArray written = saveGedcom(target);
 
-        const QHash<QString, QStringList> before = dateValues(readAll(source));
+        const QHash<QString, QStringList> before = dateValues(roundTripRealFilesReadAll(source));
         const QHash<QString, QStringList> after = dateValues(written);
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
             const QStringList again = after.value(it.key());
@@ -219,7 +219,7 @@ TEST_F(RoundTripRealFiles, GedcomKeepsDatesAndNames)
         EXPECT_EQ(wzhtest::GedcomGrammarProblems(lines), "");
 
         open(target);
-        EXPECT_EQ(nameParts(), names);
+        EXPECT_EQ(roundTripRealFilesNameParts(), names);
     }
     EXPECT_EQ(changed, "");
     EXPECT_GT(compared, 40000); // the samples hold some 42,000 DATE values

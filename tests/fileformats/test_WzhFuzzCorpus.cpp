@@ -19,7 +19,7 @@ QDir corpusDir()
     return QDir(wzhtest::sourceDir() + QStringLiteral("/fuzz/corpus/wzh"));
 }
 
-QByteArray readFile(const QString &file)
+QByteArray wzhFuzzCorpusReadFile(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -77,7 +77,7 @@ TEST(WzhFuzzCorpus, EveryInputKeepsThePromises)
     const QStringList names = corpus.entryList(QDir::Files);
     ASSERT_GE(names.size(), 8) << corpus.path().toStdString();
     for (const QString &name : names) {
-        const char *broken = run(readFile(corpus.filePath(name)));
+        const char *broken = run(wzhFuzzCorpusReadFile(corpus.filePath(name)));
         EXPECT_EQ(broken, nullptr) << name.toStdString() << ": " << (broken ? broken : "");
     }
 }
@@ -92,7 +92,7 @@ TEST(WzhFuzzCorpus, RandomMutationsKeepThePromises)
     const QDir corpus = corpusDir();
     for (const char *seed : {"valid-small.wzh", "old-version-105.wzh", "damaged-count-and-odd-items.wzh",
                              "header-only.wzh", "newer-version.wzh"}) {
-        const QByteArray original = readFile(corpus.filePath(QString::fromLatin1(seed)));
+        const QByteArray original = wzhFuzzCorpusReadFile(corpus.filePath(QString::fromLatin1(seed)));
         ASSERT_FALSE(original.isEmpty()) << seed;
         for (int i = 0; i < count; ++i) {
             QByteArray data = original;

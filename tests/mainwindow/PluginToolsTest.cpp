@@ -35,7 +35,7 @@
 namespace
 {
 
-void write(const QString &path, const QByteArray &bytes)
+void pluginToolsTestWrite(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
@@ -73,7 +73,7 @@ protected:
     }
     void plugin(const char *name, const QByteArray &lines)
     {
-        write(QDir(folder).filePath(QString::fromLatin1(name)), "[plugin]\n" + lines);
+        pluginToolsTestWrite(QDir(folder).filePath(QString::fromLatin1(name)), "[plugin]\n" + lines);
     }
     void startProgram()
     {
@@ -86,7 +86,7 @@ protected:
     void openFamily()
     {
         familyFile = sandbox.filePath(QStringLiteral("family.ged"));
-        write(familyFile, kFamily);
+        pluginToolsTestWrite(familyFile, kFamily);
         TScriptedMessageBoxes boxes{IDNO, IDNO};
         ASSERT_TRUE(form->OpenFileByName(familyFile));
         form->UpdateMenuStates();
@@ -101,7 +101,7 @@ protected:
     /// A python script in the plug-in folder that writes the arguments it got to args.json.
     void writeRecorder()
     {
-        write(QDir(folder).filePath(QStringLiteral("record.py")),
+        pluginToolsTestWrite(QDir(folder).filePath(QStringLiteral("record.py")),
               "import json, os, sys\n"
               "out = os.path.join(os.path.dirname(sys.argv[0]), 'args.json')\n"
               "open(out + '.part', 'w').write(json.dumps(sys.argv[1:]))\n"
@@ -190,7 +190,7 @@ TEST(PluginCommands, SplitAtCommasOutsideQuotes)
 
 TEST_F(PluginToolsTest, DescriptionFilesGiveTheToolsMenu)
 {
-    write(QDir(folder).filePath(QStringLiteral("present.txt")), "here");
+    pluginToolsTestWrite(QDir(folder).filePath(QStringLiteral("present.txt")), "here");
     plugin("lang.whp", "text=Plain\ntext.1031=Deutsch\n1=/bin/true\n");
     plugin("lang2.whp", "text=Plain2\ntext.1033=English\n1=/bin/true\n");
     plugin("noname.whp", "1=%whplugindir%/mytool.sh\n");
@@ -270,7 +270,7 @@ TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt
         GTEST_SKIP() << "python3 is not installed (scripts/setup.sh installs it)";
     writeRecorder();
     const QString document = QDir(folder).filePath(QStringLiteral("notes 1.txt"));
-    write(document, "text\n");
+    pluginToolsTestWrite(document, "text\n");
     plugin("document.whp", "text=Document\n1=%whplugindir%/notes 1.txt\n1.param=--page \"3 and 4\"\n");
     startProgram();
     openFamily();
@@ -280,12 +280,12 @@ TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt
     qputenv("XDG_DATA_DIRS", (xdg.systemData() + QStringLiteral(":/usr/local/share:/usr/share")).toLocal8Bit());
     const QString type = QMimeDatabase().mimeTypeForFile(document).name();
     ASSERT_FALSE(type.isEmpty());
-    write(xdg.userApplications() + QStringLiteral("/viewer.desktop"),
+    pluginToolsTestWrite(xdg.userApplications() + QStringLiteral("/viewer.desktop"),
           ("[Desktop Entry]\nType=Application\nName=Viewer\nExec=python3 " +
            QuoteDesktopExecArgument(QDir(folder).filePath(QStringLiteral("record.py"))) +
            " --view %f %i\nMimeType=" + type + ";\n")
               .toUtf8());
-    write(xdg.configHome() + QStringLiteral("/mimeapps.list"),
+    pluginToolsTestWrite(xdg.configHome() + QStringLiteral("/mimeapps.list"),
           ("[Default Applications]\n" + type + "=viewer.desktop;\n").toUtf8());
     ASSERT_EQ(DefaultDesktopIdForMimeType(type), QStringLiteral("viewer.desktop")) << type.toStdString();
     TScriptedMessageBoxes boxes;
@@ -296,8 +296,8 @@ TEST_F(PluginToolsTest, ADocumentLineHandsItsParametersToTheDesktopsProgramForIt
 
 TEST_F(PluginToolsTest, FileCommandsKeepOffTheOpenFamilyAndDeleteToTheTrash)
 {
-    write(QDir(folder).filePath(QStringLiteral("junk1.txt")), "1");
-    write(QDir(folder).filePath(QStringLiteral("junk2.txt")), "2");
+    pluginToolsTestWrite(QDir(folder).filePath(QStringLiteral("junk1.txt")), "1");
+    pluginToolsTestWrite(QDir(folder).filePath(QStringLiteral("junk2.txt")), "2");
     plugin("clean.whp", "text=Clean\n1=$del(%whplugindir%/junk*.txt)\n2=$copy(%whplugindir%/junk1.txt, "
                         "%whplugindir%/never.txt)\n");
     startProgram();
@@ -326,7 +326,7 @@ TEST_F(PluginToolsTest, FileCommandsKeepOffTheOpenFamilyAndDeleteToTheTrash)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    write(QDir(folder).filePath(QStringLiteral("present.txt")), "other");
+    pluginToolsTestWrite(QDir(folder).filePath(QStringLiteral("present.txt")), "other");
     TScriptedMessageBoxes boxes;
     run(QStringLiteral("Touch"));
     const QString refused = FormatLangTextStr("ToolRefusesFamilyFile", QDir::toNativeSeparators(familyFile));
@@ -356,7 +356,7 @@ TEST_F(PluginToolsTest, AnUnknownCommandEndsTheScript)
     item(QStringLiteral("Bad"))->trigger();
     EXPECT_EQ(boxes.LastText(), GetLangText("ToolScriptStillRunning"));
     const QString other = sandbox.filePath(QStringLiteral("other.ged"));
-    write(other, kFamily);
+    pluginToolsTestWrite(other, kFamily);
     EXPECT_FALSE(form->OpenFileByName(other));
     EXPECT_NE(RunningToolScript(), nullptr);
     EXPECT_TRUE(form->OpenFileByName(other));
@@ -370,7 +370,7 @@ TEST_F(PluginToolsTest, AnUnknownCommandEndsTheScript)
 TEST_F(PluginToolsTest, SaveWordsCopyPicturesAndChooseTheCsvColumnNames)
 {
     const QString photo = sandbox.filePath(QStringLiteral("pictures/photo.jpg"));
-    write(photo, "not really a JPEG");
+    pluginToolsTestWrite(photo, "not really a JPEG");
     plugin("exports.whp", "text=Exports\n"
                           "1=$makedir(%whplugindir%/out)\n"
                           "2=$saveas(gedcom+PICS, %whplugindir%/out/export.ged)\n"
@@ -378,7 +378,7 @@ TEST_F(PluginToolsTest, SaveWordsCopyPicturesAndChooseTheCsvColumnNames)
                           "4=$saveas(CSVfile3, %whplugindir%/out/new.csv)\n");
     startProgram();
     familyFile = sandbox.filePath(QStringLiteral("family.ged"));
-    write(familyFile, "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+    pluginToolsTestWrite(familyFile, "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
                       "0 @I1@ INDI\n1 NAME Anna /Meier/\n1 OBJE\n2 FILE " +
                           photo.toUtf8() + "\n2 FORM jpg\n0 TRLR\n");
     {

@@ -74,7 +74,7 @@ int indiRecordsIn(const QString &path)
     return count;
 }
 
-int personsNow()
+int programWiringTestPersonsNow()
 {
     const TAllData *db = GetAllData();
     return db ? db->GetPersonCount() : 0;
@@ -125,7 +125,7 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     ASSERT_GT(expected, 1);
     TScriptedMessageBoxes boxes;
     Start({sample});
-    EXPECT_EQ(personsNow(), expected);
+    EXPECT_EQ(programWiringTestPersonsNow(), expected);
     const QString name = QFileInfo(sample).fileName();
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [") + name + u']'))
         << form->windowTitle().toStdString();
@@ -156,7 +156,7 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.LastText(), FormatLangTextStr("ChangedFile", QStringLiteral("family.wzh")));
     form.reset();
-    EXPECT_EQ(personsNow(), 0);
+    EXPECT_EQ(programWiringTestPersonsNow(), 0);
 
     // The next start lists the file first; its entry opens it with the data as saved.
     Start();
@@ -164,7 +164,7 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->toolTip(), own);
     entry->trigger();
-    EXPECT_EQ(personsNow(), expected);
+    EXPECT_EQ(programWiringTestPersonsNow(), expected);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh]")));
     EXPECT_FALSE(CurrentFamily().DataChanged);
     bool edited = false;
@@ -178,11 +178,11 @@ TEST_F(ProgramWiringTest, AFileDroppedOnTheWindowOpens)
 {
     TScriptedMessageBoxes boxes;
     Start();
-    EXPECT_EQ(personsNow(), 0);
+    EXPECT_EQ(programWiringTestPersonsNow(), 0);
     // What the window's drop handler hands on (the offscreen platform delivers no real drops).
     form->HandleDroppedFiles(
         {QUrl::fromLocalFile(sample), QUrl::fromLocalFile(QStringLiteral("/nowhere/second.ged"))});
-    EXPECT_EQ(personsNow(), indiRecordsIn(sample));
+    EXPECT_EQ(programWiringTestPersonsNow(), indiRecordsIn(sample));
     EXPECT_EQ(OpenFamilyFileName(), sample);
     EXPECT_EQ(form->RecentFiles().Entries().value(0), sample);
     EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
@@ -193,7 +193,7 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
     TScriptedMessageBoxes boxes;
     Start({sample});
     const int expected = indiRecordsIn(sample);
-    ASSERT_EQ(personsNow(), expected);
+    ASSERT_EQ(programWiringTestPersonsNow(), expected);
     // The researcher of the Tiny Tafel file is confirmed as it stands.
     const TTinyTafelResearcherDialog before = SetTinyTafelResearcherDialog([] { return true; });
 
@@ -234,11 +234,11 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
         SCOPED_TRACE(path.toStdString());
         boxes.Clear();
         form->ResetToNewFamily();
-        ASSERT_EQ(personsNow(), 0);
+        ASSERT_EQ(programWiringTestPersonsNow(), 0);
         // No entry of the place index points at a freed person.
         EXPECT_EQ(FindPlaceEntry(QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
         EXPECT_EQ(ReadFamilyFile(path, false), expected) << boxes.LastText().toStdString();
-        EXPECT_EQ(personsNow(), expected);
+        EXPECT_EQ(programWiringTestPersonsNow(), expected);
     }
 }
 
@@ -313,7 +313,7 @@ TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
         TScriptedFileDialogs dialogs{sample};
         form->Item("DateiHinzufgen")->trigger();
     }
-    EXPECT_EQ(personsNow(), 2 * expected);
+    EXPECT_EQ(programWiringTestPersonsNow(), 2 * expected);
     EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_EQ(OpenFamilyFileName(), sample);
 
@@ -324,14 +324,14 @@ TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
         form->Item("DateiHinzufgen")->trigger();
     }
     EXPECT_EQ(boxes.LastText(), GetLangText("NoKnownFileFormat"));
-    EXPECT_EQ(personsNow(), 2 * expected);
+    EXPECT_EQ(programWiringTestPersonsNow(), 2 * expected);
 }
 
 TEST_F(ProgramWiringTest, AFileNoReaderTakesLeavesTheOpenFamilyWithItsPlaceIndexCurrent)
 {
     TScriptedMessageBoxes boxes;
     Start({sample});
-    const int persons = personsNow();
+    const int persons = programWiringTestPersonsNow();
     const QString title = form->windowTitle();
     const TFamilyDateFormat foreign{u'-', QByteArray("yyyy-MM-dd")};
     SetFamilyDateFormat(foreign);
@@ -344,7 +344,7 @@ TEST_F(ProgramWiringTest, AFileNoReaderTakesLeavesTheOpenFamilyWithItsPlaceIndex
     boxes.Clear();
     EXPECT_FALSE(form->OpenFileByName(broken));
     EXPECT_GE(boxes.Count(), 1);
-    EXPECT_EQ(personsNow(), persons);
+    EXPECT_EQ(programWiringTestPersonsNow(), persons);
     EXPECT_FALSE(CurrentFamily().PlaceIndexSuspended);
     EXPECT_EQ(form->windowTitle(), title);
     // The open family's date format stays in force.
@@ -509,7 +509,7 @@ TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
     Start({sample});
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_EQ(boxes.Texts().value(0), GetLangText("SafetyFileFound"));
-    EXPECT_EQ(personsNow(), indiRecordsIn(sample));
+    EXPECT_EQ(programWiringTestPersonsNow(), indiRecordsIn(sample));
     EXPECT_TRUE(OpenFamilyFileName().isEmpty());
     EXPECT_TRUE(CurrentFamily().DataChanged);
     bool edited = false;

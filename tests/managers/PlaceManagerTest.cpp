@@ -246,7 +246,7 @@ TEST_F(PlaceManagerTest, AddingAPlaceMakesItsRecordAndNeverOverwritesAKnownPlace
 
 namespace
 {
-QString local(const char *number)
+QString placeManagerTestLocal(const char *number)
 {
     return QString::fromLatin1(number).replace(u'.', QLocale::system().decimalPoint());
 }
@@ -262,8 +262,8 @@ TEST_F(PlaceManagerTest, APlaceAddedUnderAKnownNameKeepsWhatWasTypedInThatPlace)
         Type(window.OrtsnameEdit, QString::fromUtf8(name));
         window.MemoAnmerk->setPlainText(QString::fromUtf8(note));
         window.MemoAnmerk->document()->setModified(true);
-        Type(window.BreiteDezimalEdit, local(lati));
-        Type(window.LaengeDezimalEdit, local("8.5"));
+        Type(window.BreiteDezimalEdit, placeManagerTestLocal(lati));
+        Type(window.LaengeDezimalEdit, placeManagerTestLocal("8.5"));
         Type(window.PLZEdit, QString::fromLatin1(postCode));
     };
     // Altdorf has no record yet: everything typed goes into a new one, nothing is asked.

@@ -49,7 +49,7 @@ namespace
 // Anna married at 22 (F1) and at 19 (F2), her first child Carl born when she was 25 and
 // Bernd 30; Anna died at 50, Bernd at 45, Carl at 64. MÜLLER comes before Müller. Dora lives; the others are
 // dead.
-const char *const kFamily =
+const char *const kStatisticsTestFamily =
     "0 @I1@ INDI\n1 NAME Anna Maria_ /MÜLLER/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1900\n"
     "2 PLAC Neustadt, , Hessen\n1 OCCU Bäckerin\n1 OCCU bäckerin\n1 RELI rk\n"
     "1 DEAT\n2 DATE 1950\n2 CAUS Typhus\n1 FAMS @F1@\n1 FAMS @F2@\n"
@@ -117,7 +117,7 @@ protected:
 
 TEST_F(StatisticsTest, EachStatisticCountsTheValuesOfTheFamily)
 {
-    Open(kFamily);
+    Open(kStatisticsTestFamily);
     const QString years = u' ' + GetLangText("years");
     struct Case {
         int tag;
@@ -183,7 +183,7 @@ TEST(StatisticBands, AgesFallIntoTheirBands)
 
 TEST_F(StatisticsTest, TheWindowSortsTheTableAndCutsThePieAfterEightValues)
 {
-    Open(kFamily);
+    Open(kStatisticsTestFamily);
     TStatistikForm &window = StatistikForm();
     // Equal counts in text order without regard to case.
     TStatisticList names = listOf({{"carl", 1}, {"Berta", 1}, {"anna", 1}, {"Zeno", 2}});
@@ -227,7 +227,7 @@ TEST_F(StatisticsTest, TheWindowSortsTheTableAndCutsThePieAfterEightValues)
 
 TEST_F(StatisticsTest, ATermClickFindsEveryPersonTheCountCounted)
 {
-    Open(kFamily);
+    Open(kStatisticsTestFamily);
     TStatistikForm &window = StatistikForm();
     struct Case {
         int tag;
@@ -254,7 +254,7 @@ TEST_F(StatisticsTest, ATermClickFindsEveryPersonTheCountCounted)
 
 TEST_F(StatisticsTest, TheMenuShowsTheWindowAndOpensThePersonsOfAClickedTerm)
 {
-    Open(kFamily);
+    Open(kStatisticsTestFamily);
     form->UpdateMenuStates();
     QAction *names = form->Item("Geburtsnamen1");
     ASSERT_TRUE(names->isEnabled());
@@ -300,7 +300,7 @@ TEST_F(StatisticsTest, TheMenuShowsTheWindowAndOpensThePersonsOfAClickedTerm)
 
 TEST_F(StatisticsTest, CancellingTheEditorOnPickedPersonsLeavesTheNavigatorOnItsPerson)
 {
-    Open(kFamily);
+    Open(kStatisticsTestFamily);
     EditorHooks().EditPerson = keptEditHook; // the real editor
     TPerson *emil = Person("@I5@");
     CurrentFamily().MoveCurrentPerson(emil);
@@ -325,7 +325,7 @@ TEST_F(StatisticsTest, TheTableIsSavedAsCsvThatReadsBackCellForCell)
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 is not installed";
-    Open(kFamily);
+    Open(kStatisticsTestFamily);
     TStatistikForm &window = StatistikForm();
     struct Case {
         const char *name;
@@ -367,7 +367,7 @@ TEST_F(StatisticsTest, TheTableIsSavedAsCsvThatReadsBackCellForCell)
 
 TEST_F(StatisticsTest, ChartAndCloudAreSavedAsPicturesOfEveryKind)
 {
-    Open(kFamily);
+    Open(kStatisticsTestFamily);
     TStatistikForm &window = StatistikForm();
     TStatisticList list;
     for (int i = 0; i < 400; ++i)

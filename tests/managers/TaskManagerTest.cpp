@@ -43,7 +43,7 @@ const char *const kTasks = "0 @I1@ INDI\n1 NAME Anna /Alt/\n"
                            "0 @T1@ _TODO\n1 DESC geteilt\n1 _PRIORITY 8\n1 STAT 0\n1 _DATE2 05 MAR 2024";
 
 /// Every value of every record, to see that nothing was written.
-QStringList allValues()
+QStringList taskManagerTestAllValues()
 {
     QStringList values;
     std::vector<const TMyData *> stack;
@@ -166,7 +166,7 @@ TEST_F(TaskManagerTest, TheFilterHidesOnlyKnownStatusesAndKeepsACurrentTask)
 TEST_F(TaskManagerTest, BrowsingAndCancelWriteNothing)
 {
     Open(kTasks);
-    const QStringList before = allValues();
+    const QStringList before = taskManagerTestAllValues();
     OnceShown<TTasksForm>([](TTasksForm *window) {
         for (int i = 0; i < window->RowCount(); ++i)
             window->IndiTaskDataTree->setCurrentItem(window->IndiTaskDataTree->topLevelItem(i));
@@ -174,7 +174,7 @@ TEST_F(TaskManagerTest, BrowsingAndCancelWriteNothing)
         window->AbbruchClick();
     });
     form->Item("Aufgabenverwaltung")->trigger();
-    EXPECT_EQ(allValues(), before);
+    EXPECT_EQ(taskManagerTestAllValues(), before);
     EXPECT_FALSE(FamilyDataChanged());
 }
 

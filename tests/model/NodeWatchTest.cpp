@@ -16,7 +16,7 @@
 
 namespace
 {
-const char *const Family = "0 @F1@ FAM\n"
+const char *const NodeWatchTestFamily = "0 @F1@ FAM\n"
                            "1 MARR\n"
                            "2 DATE 1950\n"
                            "2 PLAC Bonn\n"
@@ -43,7 +43,7 @@ protected:
 TEST_F(NodeWatch, EveryNodeOfAFreedSubtreeIsToldWhileItIsIntact)
 {
     TAllData db;
-    wzhtest::AddRecords(db, Family);
+    wzhtest::AddRecords(db, NodeWatchTestFamily);
     TMyData *family = db.FindRecord("FAM", "@F1@");
     ASSERT_TRUE(family);
     family->DeleteAt("MARR");
@@ -58,7 +58,7 @@ TEST_F(NodeWatch, FreeingTheWholeFileOrAFamilyOfItsOwnTellsNothing)
 {
     {
         TAllData db;
-        wzhtest::AddRecords(db, Family);
+        wzhtest::AddRecords(db, NodeWatchTestFamily);
         int closing = 0;
         const QMetaObject::Connection connection = QObject::connect(
             &CurrentFamily().Notices(), &TFamilyNotices::FamilyClosing, [&closing] { ++closing; });
@@ -70,7 +70,7 @@ TEST_F(NodeWatch, FreeingTheWholeFileOrAFamilyOfItsOwnTellsNothing)
     TOpenFamily own;
     TFamilyScope scope(own);
     TAllData db;
-    wzhtest::AddRecords(db, Family);
+    wzhtest::AddRecords(db, NodeWatchTestFamily);
     delete db.FindRecord("FAM", "@F1@");
     EXPECT_TRUE(told.isEmpty()) << told.join(' ').constData();
 }

@@ -20,7 +20,7 @@
 namespace
 {
 
-const char *const Family = R"(
+const char *const PersonDataTextTestFamily = R"(
 0 @I1@ INDI
 1 NAME Hans /Berg/
 2 GIVN Hans
@@ -107,7 +107,7 @@ const char *const Family = R"(
 class PersonDataText : public wzhtest::RecordTextsTest
 {
 protected:
-    PersonDataText() { wzhtest::LoadPersons(db, Family); }
+    PersonDataText() { wzhtest::LoadPersons(db, PersonDataTextTestFamily); }
 };
 
 TEST_F(PersonDataText, EverythingOnceWithNumberedMarriages)

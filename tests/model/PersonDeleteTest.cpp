@@ -21,7 +21,7 @@ namespace
 
 // Georg+Gisela (F1) -> Karl.  Karl+Maria (F2) -> Anton.  Paul is Anton's godfather
 // and Karl's associate, Rosa a witness of the marriage F2; Rosa names Karl in a note-like _FREL.
-const char *const Family = R"(
+const char *const PersonDeleteTestFamily = R"(
 0 @I1@ INDI
 1 SEX M
 1 FAMS @F1@
@@ -70,7 +70,7 @@ class PersonDelete : public PersonTestBase
 protected:
     void SetUp() override
     {
-        LoadPersons(db, Family);
+        LoadPersons(db, PersonDeleteTestFamily);
         p("@I7@")->AddGodparentEvent(p("@I5@")->FindNode("CHR", 0));
         p("@I8@")->AddWitnessEvent(db.FindRecord("FAM", QByteArrayView("@F2@"))->FindChild("MARR"));
         CurrentFamily().DeletedPersonCount = 0;

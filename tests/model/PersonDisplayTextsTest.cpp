@@ -16,7 +16,7 @@
 namespace
 {
 
-const char *const Family = R"(
+const char *const PersonDisplayTextsTestFamily = R"(
 0 @I1@ INDI
 1 NAME Hans Peter /Berg/
 2 GIVN Hans Peter
@@ -84,7 +84,7 @@ protected:
     {
         // The dates below are written day first, whatever the machine's own format.
         SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
-        wzhtest::LoadPersons(db, Family);
+        wzhtest::LoadPersons(db, PersonDisplayTextsTestFamily);
         Settings().Allgemein.RufnameOnly = false;
     }
     ~DisplayTexts() override { ResetFamilyDateFormat(); }

@@ -27,7 +27,7 @@ TNameFitTarget label(int width)
     return t;
 }
 
-TNameFormatOptions options(int familyNameMode, int noAfterName = 0)
+TNameFormatOptions personNamesTestOptions(int familyNameMode, int noAfterName = 0)
 {
     TNameFormatOptions o;
     o.FamilyNameMode = familyNameMode;
@@ -88,7 +88,7 @@ TEST_F(PersonNames, SurnamesByTheFamilyNameMode)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lines);
         TPerson *pp = person(c.lines);
-        const TNameFormatOptions o = options(c.mode);
+        const TNameFormatOptions o = personNamesTestOptions(c.mode);
         EXPECT_EQ(TPerson::BuildNameText(pp, nullptr, false, true, false, o),
                   QString::fromUtf8(c.givenFirst));
         EXPECT_EQ(TPerson::BuildNameTextSurnameFirst(pp, nullptr, false, false, o),
@@ -115,7 +115,7 @@ TEST_F(PersonNames, IdentifierAfterTheName)
         SCOPED_TRACE(c.lines);
         TPerson *pp = person((QByteArray("1 NAME\n2 GIVN Anna\n") + c.lines).constData());
         pp->GetIndiNode()->DeleteNthChildWithTag("RIN", 0); // the one the person made for itself
-        TNameFormatOptions o = options(0, c.noAfterName);
+        TNameFormatOptions o = personNamesTestOptions(0, c.noAfterName);
         o.ShortenRINs = c.shortenRins;
         EXPECT_EQ(TPerson::BuildNameText(pp, nullptr, false, true, false, o), QString::fromUtf8(c.expected));
         CloseFamilyData();
@@ -123,7 +123,7 @@ TEST_F(PersonNames, IdentifierAfterTheName)
 
     // Output texts carry it only with NumInOutputs; surname first depends on NoAfterName alone.
     TPerson *pp = person("1 REFN 5\n1 NAME\n2 GIVN Anna\n2 SURN Berg");
-    TNameFormatOptions o = options(0, 2);
+    TNameFormatOptions o = personNamesTestOptions(0, 2);
     o.NumInOutputs = false;
     EXPECT_EQ(TPerson::BuildNameText(pp, nullptr, false, true, true, o), QStringLiteral("Anna Berg"));
     EXPECT_EQ(TPerson::BuildNameText(pp, nullptr, false, true, false, o), QStringLiteral("Anna Berg [5]"));

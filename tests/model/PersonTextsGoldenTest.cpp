@@ -37,7 +37,7 @@ namespace
 {
 
 // Dates in GEDCOM form; each is turned into the display form of the language.
-const char *const Family = R"(
+const char *const PersonTextsGoldenTestFamily = R"(
 0 @I1@ INDI
 1 NAME Johann /Weber/
 2 GIVN Johann
@@ -237,7 +237,7 @@ protected:
         FreeGedcomTagInfo();
         SetGedcomTagInfo(new TGedcomTagInfo(s));
 
-        wzhtest::LoadPersons(db, Family);
+        wzhtest::LoadPersons(db, PersonTextsGoldenTestFamily);
         for (const char *xref : {"@I1@", "@I2@", "@I3@", "@I4@", "@I5@", "@I6@", "@I7@"})
             toDisplayDates(indi(xref));
         for (const char *xref : {"@F1@", "@F2@", "@F3@"})
@@ -256,7 +256,7 @@ protected:
     void add(const QString &name, QString text)
     {
         static const QRegularExpression fullDate(QStringLiteral("DATE (\\d{1,2} [A-Z]{3} \\d{4})"));
-        for (auto it = fullDate.globalMatch(QString::fromUtf8(Family)); it.hasNext();) {
+        for (auto it = fullDate.globalMatch(QString::fromUtf8(PersonTextsGoldenTestFamily)); it.hasNext();) {
             const QString gedcom = it.next().captured(1);
             const QDate date = QLocale::c().toDate(gedcom, QStringLiteral("d MMM yyyy"));
             EXPECT_TRUE(date.isValid()) << gedcom.toStdString();

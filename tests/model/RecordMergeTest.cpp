@@ -44,7 +44,7 @@ private:
     bool m_old;
 };
 
-QString dump(const TMyData *node)
+QString recordMergeTestDump(const TMyData *node)
 {
     return DumpNode(node);
 }
@@ -174,17 +174,17 @@ TEST_F(FamilyMerge, ConflictingPartnersLeaveBothFamiliesAsTheyWere)
 {
     LoadPersons(db, kTwoFamilies);
     p("@H2@")->SetGivenNames(QStringLiteral("Otto"));
-    const QString before1 = dump(fam("@F1@"));
-    const QString before2 = dump(fam("@F2@"));
+    const QString before1 = recordMergeTestDump(fam("@F1@"));
+    const QString before2 = recordMergeTestDump(fam("@F2@"));
     EXPECT_FALSE(MergeData(fam("@F1@"), fam("@F2@")));
-    EXPECT_EQ(dump(fam("@F1@")), before1);
-    EXPECT_EQ(dump(fam("@F2@")), before2);
+    EXPECT_EQ(recordMergeTestDump(fam("@F1@")), before1);
+    EXPECT_EQ(recordMergeTestDump(fam("@F2@")), before2);
 
     // A pair the duplicate test is told to keep apart conflicts as well.
     p("@H2@")->SetGivenNames(QStringLiteral("Hans"));
     TPersonList apart1{p("@H2@")}, apart2{p("@H1@")};
     EXPECT_FALSE(MergeData(fam("@F1@"), fam("@F2@"), nullptr, nullptr, &apart1, &apart2));
-    EXPECT_EQ(dump(fam("@F2@")), before2);
+    EXPECT_EQ(recordMergeTestDump(fam("@F2@")), before2);
     EXPECT_EQ(LinkProblems(db), "");
 }
 
@@ -268,7 +268,7 @@ TEST_F(FamilyMerge, BareEventGivesWayToTheDatedOneAndGodparentsFollow)
     std::unique_ptr<TMyData> t(BuildNode("0 INDI\n1 BIRT Y\n2 DATE 1900"));
     std::unique_ptr<TMyData> s(BuildNode("0 INDI\n1 BIRT\n2 PLAC Hof"));
     ASSERT_TRUE(MergeData(t->FindChild("BIRT"), s->FindChild("BIRT")));
-    EXPECT_EQ(dump(t->FindChild("BIRT")), QStringLiteral("0 BIRT\n1 DATE 1900\n1 PLAC Hof"));
+    EXPECT_EQ(recordMergeTestDump(t->FindChild("BIRT")), QStringLiteral("0 BIRT\n1 DATE 1900\n1 PLAC Hof"));
 }
 
 struct OneEventCase {
@@ -310,7 +310,7 @@ TEST(RecordMerge, SingleFactsAndDifferingTypes)
         TMyData *educ = t->FindChild("EDUC");
         ASSERT_TRUE(MergeData(educ, s->FindChild("EDUC")));
         delete s->FindChild("EDUC");
-        EXPECT_EQ(dump(educ), QStringLiteral("0 EDUC\n1 TYPE Schule\n1 DATE 1900\n1 NOTE Militär: Militär"))
+        EXPECT_EQ(recordMergeTestDump(educ), QStringLiteral("0 EDUC\n1 TYPE Schule\n1 DATE 1900\n1 NOTE Militär: Militär"))
             << oneEvent;
 
         // Two single burials that no comparison pairs: one fact, or two side by side.
@@ -332,7 +332,7 @@ TEST(RecordMerge, FixedRulesForSexQualityChangeDateAndTasks)
         BuildNode("0 INDI\n1 SEX F\n1 CHAN\n2 DATE 2 FEB 2001\n1 RIN 2\n1 RESN privacy\n"
                   "1 QUAY 3\n1 _TODO\n2 DESC Kirchenbuch\n1 _TODO\n2 DESC Standesamt"));
     ASSERT_TRUE(MergeData(t.get(), s.get()));
-    EXPECT_EQ(dump(t.get()),
+    EXPECT_EQ(recordMergeTestDump(t.get()),
               QStringLiteral("0 INDI\n1 SEX U\n1 CHAN\n2 DATE 1 JAN 2000\n1 RIN 1\n1 RESN locked\n"
                              "1 QUAY 3\n1 _TODO\n2 DESC Kirchenbuch\n1 _TODO\n2 DESC Standesamt"));
     EXPECT_EQ(s->GetChildCount(), 0);
@@ -356,12 +356,12 @@ TEST(RecordMerge, CustomTagsWithDifferentValuesStandSideBySide)
 TEST(RecordMerge, NeverWithItselfOrItsOwnSubtree)
 {
     std::unique_ptr<TMyData> t(BuildNode("0 INDI\n1 BIRT\n2 DATE 1900"));
-    const QString before = dump(t.get());
+    const QString before = recordMergeTestDump(t.get());
     EXPECT_FALSE(MergeData(t.get(), t.get()));
     EXPECT_FALSE(MergeData(t.get(), t->FindChild("BIRT")));
     EXPECT_FALSE(MergeData(t->FindChild("BIRT"), t.get()));
     EXPECT_FALSE(MergeData(t.get(), nullptr));
-    EXPECT_EQ(dump(t.get()), before);
+    EXPECT_EQ(recordMergeTestDump(t.get()), before);
 }
 
 TEST(RecordMerge, DeepTreesAreMergedAsFarAsDataGoesAndNothingIsLost)
@@ -422,12 +422,12 @@ TEST_F(MediaMerge, RecordLinkedTwiceAndSharedRecordsStayWhole)
                     "0 @I2@ INDI\n1 OBJE @M1@\n2 _PRIM Y\n1 OBJE @M2@\n"
                     "0 @I3@ INDI\n1 OBJE @M2@\n")
                        .constData());
-    const QString m2Before = dump(rec("OBJE", "@M2@"));
+    const QString m2Before = recordMergeTestDump(rec("OBJE", "@M2@"));
     ASSERT_TRUE(MergeData(rec("INDI", "@I1@"), rec("INDI", "@I2@")));
 
     EXPECT_EQ(values(rec("INDI", "@I1@"), "OBJE"), QStringLiteral("@M1@")) << "one link to the one file";
     EXPECT_EQ(rec("INDI", "@I2@")->GetChildCount(), 0);
-    EXPECT_EQ(dump(rec("OBJE", "@M2@")), m2Before) << "a record others link to is not emptied";
+    EXPECT_EQ(recordMergeTestDump(rec("OBJE", "@M2@")), m2Before) << "a record others link to is not emptied";
     EXPECT_EQ(rec("OBJE", "@M1@")->GetValueAt("TITL"), QStringLiteral("Bild"));
     EXPECT_TRUE(rec("OBJE", "@M1@")->FindChildWithValue("NOTE", QStringLiteral("from the second record")));
     EXPECT_EQ(rec("OBJE", "@M1@")->GetValueAt("FILE"), QString::fromUtf8(a));
@@ -440,16 +440,16 @@ TEST(NodeHelpers, AttachNodeListsANodeOnceAndMoveTagToFront)
     AttachNode(t.get(), "NOTE", note);
     EXPECT_EQ(t->GetChildCount(), 3);
     MoveTagToFront(t.get(), "FILE");
-    EXPECT_EQ(dump(t.get()), QStringLiteral("0 OBJE\n1 FILE a.jpg\n2 FORM jpg\n1 TITL Bild\n1 NOTE n"));
+    EXPECT_EQ(recordMergeTestDump(t.get()), QStringLiteral("0 OBJE\n1 FILE a.jpg\n2 FORM jpg\n1 TITL Bild\n1 NOTE n"));
 
     std::unique_ptr<TMyData> other(BuildNode("0 INDI\n1 BIRT\n2 PLAC Hof\n3 MAP"));
     AttachNode(other->FindChild("BIRT"), "_PLACE", t->FindChild("FILE"));
-    EXPECT_EQ(dump(other.get()),
+    EXPECT_EQ(recordMergeTestDump(other.get()),
               QStringLiteral("0 INDI\n1 BIRT\n2 PLAC Hof\n3 MAP\n2 _PLACE a.jpg\n3 FORM jpg"));
     EXPECT_EQ(other->FindChild("BIRT")->GetChild(1)->GetChild(0)->GetLevel(), 3);
 
     std::unique_ptr<TMyData> copy(CloneNodeTree(other.get()));
-    EXPECT_EQ(dump(copy.get()), dump(other.get()));
+    EXPECT_EQ(recordMergeTestDump(copy.get()), recordMergeTestDump(other.get()));
 }
 
 TEST(RecordMerge, MatchDataKeepsTheLaterAnswers)
@@ -467,7 +467,7 @@ TEST(RecordMerge, MatchDataKeepsTheLaterAnswers)
 
     std::unique_ptr<TMyData> empty(BuildNode("0 _INET"));
     MergeInetRecords(empty.get(), s.get());
-    EXPECT_EQ(dump(empty.get()), dump(s.get()));
+    EXPECT_EQ(recordMergeTestDump(empty.get()), recordMergeTestDump(s.get()));
 }
 
 } // namespace

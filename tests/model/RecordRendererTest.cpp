@@ -26,7 +26,7 @@ namespace
 
 using wzhtest::DumpNode;
 
-const char *const Family = R"(
+const char *const RecordRendererTestFamily = R"(
 0 @I1@ INDI
 1 NAME Hans /Berg/
 2 GIVN Hans
@@ -92,7 +92,7 @@ const char *const Family = R"(
 class RecordRenderer : public wzhtest::RecordTextsTest
 {
 protected:
-    RecordRenderer() { wzhtest::LoadPersons(db, Family); }
+    RecordRenderer() { wzhtest::LoadPersons(db, RecordRendererTestFamily); }
 
     TMyData *fact(const char *tag) { return indi("@I1@")->FindChild(tag); }
 

@@ -21,7 +21,7 @@ using namespace wzhtest;
 namespace
 {
 
-const char *const kFamily = R"(
+const char *const kSearchRunTestFamily = R"(
 0 @I1@ INDI
 1 NAME
 2 GIVN Anna
@@ -57,7 +57,7 @@ protected:
         saved = Settings();
         CurrentFamily().PlaceNameIndex.clear();
         InstallPlaceIndexServices();
-        LoadPersons(db, kFamily);
+        LoadPersons(db, kSearchRunTestFamily);
         FillPlaceIndex(true);
         CurrentFamily().DataChanged = false;
     }

@@ -16,7 +16,7 @@ using wzhtest::DumpNode;
 namespace
 {
 
-std::unique_ptr<TMyData> tree(const char *gedcom)
+std::unique_ptr<TMyData> subtreeWalkTestTree(const char *gedcom)
 {
     return std::unique_ptr<TMyData>(BuildNode(gedcom));
 }
@@ -31,7 +31,7 @@ const char *const ThreePlaces = "0 INDI\n"
 
 TEST(ValueReplacement, ApplyValuesToMatchingNodes)
 {
-    auto indi = tree(ThreePlaces);
+    auto indi = subtreeWalkTestTree(ThreePlaces);
     indi->ApplyValuesToMatchingNodes("PLAC", "Berlin",
                                      {"MAP.LATI=N52.52", "MAP.LONG=E13.40", "_LOC=", "junk"});
     EXPECT_EQ(DumpNode(indi.get()), "0 INDI\n"
@@ -42,7 +42,7 @@ TEST(ValueReplacement, ApplyValuesToMatchingNodes)
 
     // The first line of a name gives the value for every line of that name;
     // 8-bit values may be UTF-8.
-    auto again = tree("0 INDI\n1 BIRT\n2 PLAC Köln\n");
+    auto again = subtreeWalkTestTree("0 INDI\n1 BIRT\n2 PLAC Köln\n");
     again->ApplyValuesToMatchingNodes("PLAC", QString::fromUtf8("Köln"),
                                       {"NOTE=Dom", "note=x", "TYPE=Straße"});
     EXPECT_EQ(DumpNode(again.get()),
@@ -51,7 +51,7 @@ TEST(ValueReplacement, ApplyValuesToMatchingNodes)
 
 TEST(ValueReplacement, ApplyValuesByLookupIgnoresCase)
 {
-    auto indi = tree(ThreePlaces);
+    auto indi = subtreeWalkTestTree(ThreePlaces);
     TNameValueLookup lookup;
     lookup.insert(QStringLiteral("BERLIN").toCaseFolded(), {"_LOC=@L2@"});
     indi->ApplyValuesByLookup("PLAC", lookup);
@@ -63,7 +63,7 @@ TEST(ValueReplacement, ApplyValuesByLookupIgnoresCase)
 
 TEST(ValueReplacement, ReplaceTagValueIncludesTheNodeItself)
 {
-    auto loc = tree("0 _LOC @L1@\n1 BIRT\n2 PLAC X\n3 _LOC @L1@\n1 _loc @L1@\n");
+    auto loc = subtreeWalkTestTree("0 _LOC @L1@\n1 BIRT\n2 PLAC X\n3 _LOC @L1@\n1 _loc @L1@\n");
     loc->ReplaceTagValue("_LOC", "@L1@", "@L2@");
     EXPECT_EQ(DumpNode(loc.get()), "0 _LOC @L2@\n1 BIRT\n2 PLAC X\n3 _LOC @L2@\n1 _loc @L1@");
 }
@@ -86,7 +86,7 @@ TEST(SubtreeWalk, ContainsTagValueFollowsFamilies)
 
 TEST(SubtreeWalk, ReplacePersonLinkTouchesPersonLinksOnly)
 {
-    auto fam = tree("0 FAM\n1 HUSB @I1@\n1 CHIL @I1@\n2 _FREL @I1@\n1 CHIL @I2@\n1 NOTE @I1@\n1 ASSO @I1@\n"
+    auto fam = subtreeWalkTestTree("0 FAM\n1 HUSB @I1@\n1 CHIL @I1@\n2 _FREL @I1@\n1 CHIL @I2@\n1 NOTE @I1@\n1 ASSO @I1@\n"
                     "2 RELA Pate\n");
     fam->ReplacePersonLink("@I1@", "@I9@");
     EXPECT_EQ(
@@ -124,7 +124,7 @@ TEST(SubtreeWalk, FamilyEmptinessTest)
 
 TEST(TagPathsOfNodes, PathsAndOccurrences)
 {
-    auto indi = tree("0 INDI\n1 BIRT\n2 DATE 1900\n1 birt\n1 BIRT\n2 PLAC X\n3 MAP\n");
+    auto indi = subtreeWalkTestTree("0 INDI\n1 BIRT\n2 DATE 1900\n1 birt\n1 BIRT\n2 PLAC X\n3 MAP\n");
     const TMyData *map = indi->GetChild(2)->GetChild(0)->GetChild(0);
     EXPECT_EQ(TMyData::GetTagPath(map), "INDI.BIRT.PLAC.MAP");
     EXPECT_EQ(TMyData::GetRelativeTagPath(map), "BIRT.PLAC.MAP");

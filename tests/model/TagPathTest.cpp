@@ -20,7 +20,7 @@ using wzhtest::DumpNode;
 namespace
 {
 
-std::unique_ptr<TMyData> tree(const char *gedcom)
+std::unique_ptr<TMyData> tagPathTestTree(const char *gedcom)
 {
     return std::unique_ptr<TMyData>(BuildNode(gedcom));
 }
@@ -42,7 +42,7 @@ TEST(TagPath, HeadRestLast)
 
 TEST(TagPath, GetAndSet)
 {
-    auto indi = tree("0 INDI\n1 BIRT\n2 PLAC Berlin\n");
+    auto indi = tagPathTestTree("0 INDI\n1 BIRT\n2 PLAC Berlin\n");
     EXPECT_TRUE(indi->GetValueAt("BIRT.DATE").isEmpty());
     EXPECT_EQ(indi->GetValueAt("birt.plac"), "Berlin");
     indi->SetValue("own");
@@ -67,7 +67,7 @@ TEST(TagPath, GetAndSet)
 
 TEST(TagPath, ContinuationSteps)
 {
-    auto indi = tree("0 INDI\n1 NOTE a\n");
+    auto indi = tagPathTestTree("0 INDI\n1 NOTE a\n");
     EXPECT_TRUE(indi->SetValueAt("NOTE.CONT", "x"));
     EXPECT_EQ(indi->GetValueAt("NOTE"), "a\r\nx");
     EXPECT_TRUE(indi->SetValueAt("NOTE.CONC", QString()));
@@ -85,7 +85,7 @@ TEST(TagPath, ContinuationSteps)
 
 TEST(TagPath, WhichChildEachOperationTakes)
 {
-    auto indi = tree("0 INDI\n1 BIRT\n2 DATE 1900\n1 BIRT\n");
+    auto indi = tagPathTestTree("0 INDI\n1 BIRT\n2 DATE 1900\n1 BIRT\n");
     TMyData *first = indi->GetChild(0);
     TMyData *second = indi->GetChild(1);
     EXPECT_FALSE(indi->DeleteAt("BIRT.DATE")); // only the last BIRT is tried
@@ -98,7 +98,7 @@ TEST(TagPath, WhichChildEachOperationTakes)
     EXPECT_EQ(first->GetChildCount(), 1);
 
     // AddValueAt compares exactly, SetValueAt ignores case.
-    auto one = tree("0 INDI\n1 BIRT\n");
+    auto one = tagPathTestTree("0 INDI\n1 BIRT\n");
     TMyData *newBirt = one->AddValueAt("birt.DATE", "1")->GetParent();
     EXPECT_NE(newBirt, one->GetChild(0));
     EXPECT_EQ(one->GetChildTagAnsi(1), "birt");
@@ -115,7 +115,7 @@ TEST(TagPath, WhichChildEachOperationTakes)
 
 TEST(TagPath, DeleteValueTakesTheLastMatch)
 {
-    auto indi = tree("0 INDI\n1 NOTE a\n1 NOTE b\n1 NOTE b\n1 BIRT\n2 NOTE c\n");
+    auto indi = tagPathTestTree("0 INDI\n1 NOTE a\n1 NOTE b\n1 NOTE b\n1 BIRT\n2 NOTE c\n");
     EXPECT_FALSE(indi->DeleteValueAt("NOTE", "x"));
     EXPECT_FALSE(indi->DeleteValueAt("", "a"));
     EXPECT_TRUE(indi->DeleteValueAt("NOTE", "b"));
@@ -150,11 +150,11 @@ TEST(TagPath, ExistenceFollowsLinksOnlyAtAMissingStep)
 
 TEST(TagPath, AllValuesAndSingleValue)
 {
-    auto sour = tree("0 SOUR\n1 TITL  one \n1 titl skip\n1 TITL\n1 TITL two\n1 TEXT t\n");
+    auto sour = tagPathTestTree("0 SOUR\n1 TITL  one \n1 titl skip\n1 TITL\n1 TITL two\n1 TEXT t\n");
     EXPECT_EQ(sour->GetAllValuesOfTag("TITL"), "one\ntwo");
     EXPECT_TRUE(sour->GetAllValuesOfTag("NONE").isEmpty());
 
-    auto three = tree("0 SOUR\n1 TITL a\n1 TEXT t\n1 TITL b\n1 TITL c\n");
+    auto three = tagPathTestTree("0 SOUR\n1 TITL a\n1 TEXT t\n1 TITL b\n1 TITL c\n");
     EXPECT_TRUE(three->SetSingleValue("TITL", "z"));
     EXPECT_EQ(DumpNode(three.get()), "0 SOUR\n1 TITL z\n1 TEXT t");
     EXPECT_FALSE(three->SetSingleValue("TITL", "z"));

@@ -21,7 +21,7 @@ namespace
 
 using listtest::ListTest;
 
-QByteArray readAll(const QString &path)
+QByteArray listOutputTestReadAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -108,7 +108,7 @@ TEST_F(ListOutputTest, ExistingFileStaysWhenNoListIsWritten)
         EndListLine(1, ListTargetFile, output.File());
         // the builder stops here without closing
     }
-    EXPECT_EQ(readAll(path), QByteArray("old list\r\n"));
+    EXPECT_EQ(listOutputTestReadAll(path), QByteArray("old list\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("liste.txt")})
         << "no temporary file is left behind";
 }
@@ -124,7 +124,7 @@ TEST_F(ListOutputTest, FailedWriteKeepsTheOldFileAndSaysSo)
         EXPECT_FALSE(writeOneLine(output));
         ASSERT_EQ(boxes.Count(), 2);
         EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("liste.txt"))) << boxes.LastText().toStdString();
-        EXPECT_EQ(readAll(path), QByteArray("old list\r\n"));
+        EXPECT_EQ(listOutputTestReadAll(path), QByteArray("old list\r\n"));
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(ListOutputTest, ConfirmedListReplacesTheFile)
     TScriptedMessageBoxes boxes{IDYES};
     TListOutput output;
     EXPECT_TRUE(writeOneLine(output));
-    EXPECT_EQ(readAll(path), QByteArray("  neu\r\n")) << "a list starts as a continuation";
+    EXPECT_EQ(listOutputTestReadAll(path), QByteArray("  neu\r\n")) << "a list starts as a continuation";
     EXPECT_EQ(ListState().ListOutputFileName, path);
 }
 
@@ -164,7 +164,7 @@ TEST_F(ListOutputTest, HtmlTitleIsAskedAndEscapedInTheHeader)
     TListOutput output;
     ASSERT_TRUE(OpenListOutput(output, ListTargetFile));
     ASSERT_TRUE(CloseListOutput(output));
-    const QByteArray bytes = readAll(html);
+    const QByteArray bytes = listOutputTestReadAll(html);
     EXPECT_TRUE(
         bytes.contains("content=\"Wurzelhain - Ahnen von &quot;M&uuml;ller&quot; &amp; &lt;Co&gt;\" />"))
         << bytes.toStdString();

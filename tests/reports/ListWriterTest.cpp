@@ -15,7 +15,7 @@ namespace
 using listtest::ListTest;
 using listtest::shown;
 
-constexpr int F = ListTargetFile;
+constexpr int ListWriterTestF = ListTargetFile;
 
 QByteArrayList linesOf(const QByteArray &bytes)
 {
@@ -34,11 +34,11 @@ TEST_F(ListTest, TextFormatWrapsAtWordsAndNeverSplitsOne)
     const QString word200(200, u'x');
     const QByteArray bytes = writeFile(ListFormatText, [&](QIODevice *f) {
         ListState().ListContinuation = false;
-        WriteListText(word200, F, f);
-        EndListLine(1, F, f);
+        WriteListText(word200, ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
         ListState().ListContinuation = false;
-        WriteListText(QString(70, u'a') + QStringLiteral(", bb, cc"), F, f);
-        EndListLine(1, F, f);
+        WriteListText(QString(70, u'a') + QStringLiteral(", bb, cc"), ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
     });
     const QByteArrayList lines = linesOf(bytes);
     ASSERT_EQ(lines.size(), 3) << shown(bytes);
@@ -55,12 +55,12 @@ TEST_F(ListTest, TextFormatContinuationWidthsAndLineBreaksInPieces)
         many += QStringLiteral("wort ");
     const QByteArray bytes = writeFile(ListFormatText, [&](QIODevice *f) {
         ListState().ListContinuation = true;
-        WriteListText(many, F, f);
-        EndListLine(1, F, f);
+        WriteListText(many, ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
         ListState().ListContinuation = false;
-        WriteListText(QStringLiteral("eins\r\n"), F, f);
-        WriteListText(QStringLiteral("   zwei  drei"), F, f);
-        EndListLine(1, F, f);
+        WriteListText(QStringLiteral("eins\r\n"), ListWriterTestF, f);
+        WriteListText(QStringLiteral("   zwei  drei"), ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
     });
     const QByteArrayList lines = linesOf(bytes);
     ASSERT_GE(lines.size(), 5) << shown(bytes);
@@ -77,7 +77,7 @@ TEST_F(ListTest, TextFormatContinuationWidthsAndLineBreaksInPieces)
 
 TEST_F(ListTest, EmptyPiecesAndLinesWriteNothingTheyShouldNot)
 {
-    EXPECT_EQ(writeFile(ListFormatText, [](QIODevice *f) { WriteListText(QString(), F, f); }), QByteArray());
+    EXPECT_EQ(writeFile(ListFormatText, [](QIODevice *f) { WriteListText(QString(), ListWriterTestF, f); }), QByteArray());
     EXPECT_TRUE(ListState().ListLine.isEmpty());
     WriteListText(QString(), ListTargetPreview, nullptr);
     EndListLine(1, ListTargetPreview, nullptr);
@@ -85,8 +85,8 @@ TEST_F(ListTest, EmptyPiecesAndLinesWriteNothingTheyShouldNot)
     EXPECT_EQ(writeFile(ListFormatText,
                         [](QIODevice *f) {
                             ListState().ListContinuation = false;
-                            WriteListText(QStringLiteral("a"), F, f);
-                            EndListLine(2, F, f);
+                            WriteListText(QStringLiteral("a"), ListWriterTestF, f);
+                            EndListLine(2, ListWriterTestF, f);
                         }),
               QByteArray("a\r\n\r\n"));
 }
@@ -95,13 +95,13 @@ TEST_F(ListTest, AmiProEntryOfTwoLinesThenAnEmptyLine)
 {
     const QByteArray bytes = writeFile(ListFormatAmiPro, [](QIODevice *f) {
         ListState().ListContinuation = false;
-        WriteListBold(QStringLiteral("Müller"), F, f);
-        WriteListText(QStringLiteral(" erste"), F, f);
-        EndListLine(1, F, f);
-        WriteListText(QStringLiteral("zweite <x>"), F, f);
-        EndListLine(1, F, f);
-        EndListLine(2, F, f);
-        WriteListSeparator(F, f);
+        WriteListBold(QStringLiteral("Müller"), ListWriterTestF, f);
+        WriteListText(QStringLiteral(" erste"), ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
+        WriteListText(QStringLiteral("zweite <x>"), ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
+        EndListLine(2, ListWriterTestF, f);
+        WriteListSeparator(ListWriterTestF, f);
     });
     EXPECT_EQ(bytes,
               QByteArray("@Wurzelhain 1@<+!>M<\\|>ller<-!> erste\r\n\r\n@Wurzelhain 2@zweite <<x<;>\r\n\r\n"
@@ -134,8 +134,8 @@ TEST_F(ListTest, HtmlRowsSplitTheFirstCell)
     const auto row = [this](const QString &line, bool align) {
         return writeFile(ListFormatHtml, [&](QIODevice *f) {
             ListState().ListContinuation = false;
-            WriteListText(line, F, f);
-            FlushListLine(1, F, f, align);
+            WriteListText(line, ListWriterTestF, f);
+            FlushListLine(1, ListWriterTestF, f, align);
         });
     };
     const QByteArray expected = "<tr><td valign=\"top\">12. </td><td>M&uuml;ller</td></tr>\r\n";
@@ -155,9 +155,9 @@ TEST_F(ListTest, HtmlRowsSplitTheFirstCell)
         writeFile(ListFormatHtml,
                   [](QIODevice *f) {
                       ListState().ListContinuation = true;
-                      WriteListText(QStringLiteral("weiter"), F, f);
-                      EndListLine(2, F, f);
-                      WriteListSeparator(F, f);
+                      WriteListText(QStringLiteral("weiter"), ListWriterTestF, f);
+                      EndListLine(2, ListWriterTestF, f);
+                      WriteListSeparator(ListWriterTestF, f);
                   }),
         QByteArray("<tr><td></td><td>weiter</td></tr>\r\n<tr><td height=\"10\"></td><td></td></tr>\r\n"
                    "<tr><td height=\"20\" colspan=\"2\"></td></tr>\r\n<tr><td height=\"20\" colspan=\"2\" "
@@ -167,15 +167,15 @@ TEST_F(ListTest, HtmlRowsSplitTheFirstCell)
 TEST_F(ListTest, LatexKeepsOneGroupOpenAndNeverEndsAMissingLine)
 {
     const QByteArray bytes = writeFile(ListFormatLatex, [](QIODevice *f) {
-        EndListLine(1, F, f); // at the document start: no line to end
+        EndListLine(1, ListWriterTestF, f); // at the document start: no line to end
         for (const char *text : {"erste", "zweite"}) {
             ListState().ListContinuation = false;
-            WriteListText(QString::fromLatin1(text), F, f);
-            EndListLine(1, F, f);
+            WriteListText(QString::fromLatin1(text), ListWriterTestF, f);
+            EndListLine(1, ListWriterTestF, f);
         }
-        WriteListText(QStringLiteral("dritte"), F, f);
-        EndListLine(2, F, f);
-        EndListLine(1, F, f); // after the blank line
+        WriteListText(QStringLiteral("dritte"), ListWriterTestF, f);
+        EndListLine(2, ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f); // after the blank line
         WriteLatexTrailer(f);
     });
     EXPECT_EQ(
@@ -191,15 +191,15 @@ TEST_F(ListTest, RtfParagraphsCarryTheFontSize)
     const QByteArray bytes = writeFile(ListFormatRtf, [](QIODevice *f) {
         WriteRtfHeader(f);
         ListState().ListContinuation = false;
-        WriteListText(QStringLiteral("a{b}"), F, f);
-        EndListLine(1, F, f);
-        WriteListText(QStringLiteral("c"), F, f);
-        EndListLine(1, F, f);
+        WriteListText(QStringLiteral("a{b}"), ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
+        WriteListText(QStringLiteral("c"), ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
         ListState().ListFlatEntries = true;
         ListState().ListContinuation = false;
-        WriteListText(QStringLiteral("d"), F, f);
-        EndListLine(1, F, f);
-        WriteListSeparator(F, f);
+        WriteListText(QStringLiteral("d"), ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
+        WriteListSeparator(ListWriterTestF, f);
     });
     EXPECT_EQ(bytes.count("\\fs20"), 5) << shown(bytes);
     EXPECT_TRUE(bytes.contains("\\pard\\s1\\f0\\fs20\\cf1\\ql\\li283\\fi-283\\sb0\\sa0 a\\{b\\}\\par\r\n"
@@ -212,10 +212,10 @@ TEST_F(ListTest, RtfParagraphsCarryTheFontSize)
 TEST_F(ListTest, BirthdayFileIsWindows1252WithoutMarks)
 {
     const QByteArray bytes = writeFile(ListFormatBirthday, [](QIODevice *f) {
-        WriteListBold(QStringLiteral("12.03."), F, f);
-        WriteListText(QStringLiteral("\tJürgen \x05Müller\x06 \x10x\x11"), F, f);
-        EndListLine(1, F, f);
-        WriteListSeparator(F, f);
+        WriteListBold(QStringLiteral("12.03."), ListWriterTestF, f);
+        WriteListText(QStringLiteral("\tJürgen \x05Müller\x06 \x10x\x11"), ListWriterTestF, f);
+        EndListLine(1, ListWriterTestF, f);
+        WriteListSeparator(ListWriterTestF, f);
     });
     EXPECT_EQ(bytes, QByteArray("12.03. J\xfcrgen M\xfcller x\r\n"));
 }
@@ -235,7 +235,7 @@ TEST_F(ListTest, SubmitterBlockFillsInTodayAndLeavesTwoEmptyLines)
 {
     ModelHooks().TodayText = [] { return QStringLiteral("14.12.2026"); };
     db.SetSubmitter(QStringLiteral("Hans Forscher\nGasse 1, Stand $datum"));
-    const QByteArray bytes = writeFile(ListFormatText, [](QIODevice *f) { WriteSubmitterBlock(F, f); });
+    const QByteArray bytes = writeFile(ListFormatText, [](QIODevice *f) { WriteSubmitterBlock(ListWriterTestF, f); });
     ModelHooks().TodayText = nullptr;
     // A list starts as a continuation, so the lines of the text format are indented.
     EXPECT_EQ(bytes, QByteArray("  Hans Forscher\r\n  Gasse 1, Stand 14.12.2026\r\n\r\n\r\n"))
@@ -249,8 +249,8 @@ TEST_F(ListTest, RecordTextsWriteThroughTheInstalledWriter)
     ASSERT_NE(services, nullptr);
     const QByteArray bytes = writeFile(ListFormatHtml, [&](QIODevice *f) {
         ListState().ListContinuation = false;
-        services->WriteListText(QStringLiteral("Beruf: Bäcker"), F, f);
-        services->EndListParagraph(1, F, f, true);
+        services->WriteListText(QStringLiteral("Beruf: Bäcker"), ListWriterTestF, f);
+        services->EndListParagraph(1, ListWriterTestF, f, true);
     });
     EXPECT_EQ(bytes,
               QByteArray("<tr><td align=\"right\" valign=\"top\">Beruf:</td><td>B&auml;cker</td></tr>\r\n"));

@@ -21,7 +21,7 @@ namespace
 using listtest::ListTest;
 using listtest::shown;
 
-constexpr int F = ListTargetFile;
+constexpr int PersonEntryTestF = ListTargetFile;
 
 class PersonEntryTest : public ListTest
 {
@@ -39,7 +39,7 @@ protected:
                   bool partnerData = false)
     {
         return QString::fromUtf8(writeFile(format, [&](QIODevice *f) {
-            WritePersonEntry(number, person(xref), notes, true, partnerData, F, f);
+            WritePersonEntry(number, person(xref), notes, true, partnerData, PersonEntryTestF, f);
         }));
     }
 };

@@ -46,7 +46,7 @@ namespace
 {
 
 // Kurt's ancestors are Kurt, Veit, Maria and Georg; Otto and Fritz are none.
-const char *const kFamily = "0 @I1@ INDI\n1 NAME Kurt /Kern/\n1 SEX M\n1 FAMC @F1@\n"
+const char *const kSheetChoiceProgramTestFamily = "0 @I1@ INDI\n1 NAME Kurt /Kern/\n1 SEX M\n1 FAMC @F1@\n"
                             "0 @I2@ INDI\n1 NAME Veit /Kern/\n1 SEX M\n1 FAMC @F2@\n1 FAMS @F1@\n"
                             "0 @I3@ INDI\n1 NAME Maria /Kern/\n1 SEX F\n1 FAMS @F1@\n"
                             "0 @I4@ INDI\n1 NAME Georg /Kern/\n1 SEX M\n1 FAMS @F2@\n"
@@ -74,7 +74,7 @@ protected:
         form->show();
         form->FormShow();
         form->TippTimer->stop();
-        wzhtest::OpenGedcomLines(*form, folder.path(), kFamily);
+        wzhtest::OpenGedcomLines(*form, folder.path(), kSheetChoiceProgramTestFamily);
         form->UpdateMenuStates();
         // Every unexpected check list is a question asked again: noted, then confirmed.
         connect = new QTimer;

@@ -132,7 +132,7 @@ protected:
 };
 
 // Two siblings born 50 years apart: each has a finding of the parents page.
-const char *const kSiblings = "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n2 DATE 1800\n1 FAMC @F1@\n"
+const char *const kToolEditorLinksTestSiblings = "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n2 DATE 1800\n1 FAMC @F1@\n"
                               "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 SEX M\n1 BIRT\n2 DATE 1850\n1 FAMC @F1@\n"
                               "0 @I3@ INDI\n1 NAME Carl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
                               "0 @F1@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n1 CHIL @I2@";
@@ -145,7 +145,7 @@ TEST_F(ToolEditorLinks, AFindingsGoToOpensTheEditorOnItsPersonAndPage)
     for (const auto &[mode, page] : modes) {
         SCOPED_TRACE(mode);
         Settings().Allgemein.InputMode = mode;
-        Open(kSiblings);
+        Open(kToolEditorLinksTestSiblings);
         TPerson *chosen = nullptr;
         OnceShown<TPlausiForm>([&chosen](TPlausiForm *plausi) {
             ASSERT_GE(plausi->LBPersonen->count(), 2);
@@ -172,7 +172,7 @@ TEST_F(ToolEditorLinks, AFindingsGoToOpensTheEditorOnItsPersonAndPage)
 TEST_F(ToolEditorLinks, TheEditorsStoreRunsTheCheckAndBackKeepsThePerson)
 {
     Settings().Allgemein.InputMode = 1;
-    Open(kSiblings);
+    Open(kToolEditorLinksTestSiblings);
     TPerson *anna = Person("@I1@");
     ASSERT_NE(anna, nullptr);
     bool goBack = true;

@@ -7,16 +7,16 @@
 
 namespace
 {
-struct Fixture {
+struct LookupEditTestFixture {
     QStringList places{QStringLiteral("Bern"), QStringLiteral("Berlin"), QStringLiteral("Aachen")};
     TLookupEdit edit;
-    Fixture() { edit.SetStringList(&places); }
+    LookupEditTestFixture() { edit.SetStringList(&places); }
 };
 } // namespace
 
 TEST(LookupEdit, TypingCompletesFromTheSortedListKeepingTheTypedCase)
 {
-    Fixture f;
+    LookupEditTestFixture f;
     EXPECT_EQ(f.places, (QStringList{"Aachen", "Berlin", "Bern"}));
     QTest::keyClicks(&f.edit, QStringLiteral("ber"));
     EXPECT_EQ(f.edit.text(), QStringLiteral("berlin"));
@@ -32,7 +32,7 @@ TEST(LookupEdit, TypingCompletesFromTheSortedListKeepingTheTypedCase)
 
 TEST(LookupEdit, BackspaceAndDeleteStopProposalsUntilTheNextKey)
 {
-    Fixture f;
+    LookupEditTestFixture f;
     QTest::keyClicks(&f.edit, QStringLiteral("Aa"));
     EXPECT_EQ(f.edit.text(), QStringLiteral("Aachen"));
     QTest::keyClick(&f.edit, Qt::Key_Backspace); // removes the selected proposal
@@ -48,7 +48,7 @@ TEST(LookupEdit, BackspaceAndDeleteStopProposalsUntilTheNextKey)
 
 TEST(LookupEdit, NoProposalForLongerTextsNoListOrCtrlA)
 {
-    Fixture f;
+    LookupEditTestFixture f;
     QTest::keyClicks(&f.edit, QStringLiteral("Aachener"));
     EXPECT_EQ(f.edit.text(), QStringLiteral("Aachener"));
 
@@ -57,7 +57,7 @@ TEST(LookupEdit, NoProposalForLongerTextsNoListOrCtrlA)
     QTest::keyClicks(&bare, QStringLiteral("Be"));
     EXPECT_EQ(bare.text(), QStringLiteral("Be"));
 
-    Fixture g;
+    LookupEditTestFixture g;
     g.edit.setText(QStringLiteral("Be"));
     QTest::keyClick(&g.edit, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(g.edit.selectedText(), QStringLiteral("Be"));
@@ -82,7 +82,7 @@ TEST(LookupEdit, SettingAListSortsItWithoutCaseAndDuplicatesUnlessUnsorted)
 
 TEST(LookupEdit, ChangeIsReportedForTypingAndCompletion)
 {
-    Fixture f;
+    LookupEditTestFixture f;
     QSignalSpy changes(&f.edit, &QLineEdit::textChanged);
     QTest::keyClick(&f.edit, Qt::Key_B);
     EXPECT_EQ(changes.count(), 2); // "b", then "berlin"

@@ -16,10 +16,10 @@ QPixmap Square(QColor colour)
     return pixmap;
 }
 
-struct Fixture {
+struct PictureComboBoxTestFixture {
     TImageList symbols{16, 16};
     TPictureComboBox box;
-    Fixture()
+    PictureComboBoxTestFixture()
     {
         symbols.Add(Square(Qt::red));
         symbols.Add(Square(Qt::green));
@@ -35,7 +35,7 @@ struct Fixture {
 
 TEST(PictureComboBox, ImageListSetsTheEntryHeightAndNullKeepsIt)
 {
-    Fixture f;
+    PictureComboBoxTestFixture f;
     f.box.SetIconList(&f.symbols);
     EXPECT_EQ(f.box.ItemHeight(), 20); // 16-pixel pictures with an 8-point font
     EXPECT_EQ(f.box.view()->sizeHintForRow(0), 20);
@@ -45,7 +45,7 @@ TEST(PictureComboBox, ImageListSetsTheEntryHeightAndNullKeepsIt)
 
 TEST(PictureComboBox, DropDownWidthFollowsTheWidestEntryUnlessFixed)
 {
-    Fixture f;
+    PictureComboBoxTestFixture f;
     const QFontMetrics metrics = f.box.fontMetrics();
     EXPECT_EQ(f.box.DropDownWidth(), metrics.horizontalAdvance(QStringLiteral("unbekannt")) + 8);
     f.box.SetIconList(&f.symbols);
@@ -66,7 +66,7 @@ TEST(PictureComboBox, DropDownWidthFollowsTheWidestEntryUnlessFixed)
 
 TEST(PictureComboBox, EntryShowsThePictureOfItsPositionAndItsWholeText)
 {
-    Fixture f;
+    PictureComboBoxTestFixture f;
     f.box.SetIconList(&f.symbols);
     f.box.addItem(QStringLiteral("offen|0"));
     EXPECT_EQ(f.box.GetImageIndex(3), 0);
@@ -93,7 +93,7 @@ TEST(PictureComboBox, EntryShowsThePictureOfItsPositionAndItsWholeText)
 
 TEST(PictureComboBox, ShadowIsDrawnUpAndLeftInItsColour)
 {
-    Fixture f;
+    PictureComboBoxTestFixture f;
     f.box.SetShadow(true);
     f.box.SetShadowColour(QColor(255, 0, 255));
     QImage image(150, 20, QImage::Format_RGB32);

@@ -11,9 +11,9 @@
 namespace
 {
 
-struct Fixture {
+struct WhisperSplitterTestFixture {
     TWhisperSplitter splitter{Qt::Horizontal};
-    Fixture()
+    WhisperSplitterTestFixture()
     {
         splitter.addWidget(new QLabel(QStringLiteral("Fakten")));
         splitter.addWidget(new QLabel(QStringLiteral("Bilder")));
@@ -48,7 +48,7 @@ struct Fixture {
 
 TEST(WhisperSplitter, BarsAreEightWideWithTheSizingCursor)
 {
-    Fixture f;
+    WhisperSplitterTestFixture f;
     ASSERT_NE(f.Bar(), nullptr);
     EXPECT_EQ(f.splitter.handleWidth(), 8);
     EXPECT_EQ(f.Bar()->cursor().shape(), Qt::SizeHorCursor);
@@ -61,7 +61,7 @@ TEST(WhisperSplitter, BarsAreEightWideWithTheSizingCursor)
 
 TEST(WhisperSplitter, LightsUpUnderTheMouseAndKeepsTheLightWhenTheColourChanges)
 {
-    Fixture f;
+    WhisperSplitterTestFixture f;
     EXPECT_EQ(f.Bar()->CurrentColor(), QColor(200, 200, 200));
     f.Enter();
     EXPECT_EQ(f.Bar()->CurrentColor(), QColor(255, 255, 0));
@@ -77,7 +77,7 @@ TEST(WhisperSplitter, LightsUpUnderTheMouseAndKeepsTheLightWhenTheColourChanges)
 
 TEST(WhisperSplitter, PaintsAGradientAndTheGripDots)
 {
-    Fixture f;
+    WhisperSplitterTestFixture f;
     QSignalSpy paints(&f.splitter, &TWhisperSplitter::OnPaint);
     const QImage image = f.Bar()->grab().toImage();
     EXPECT_GE(paints.count(), 1);
@@ -97,7 +97,7 @@ TEST(WhisperSplitter, PaintsAGradientAndTheGripDots)
 
 TEST(WhisperSplitter, NarrowBarStillPaintsWithDotsClipped)
 {
-    Fixture f;
+    WhisperSplitterTestFixture f;
     f.splitter.setHandleWidth(2);
     const QImage image = f.Bar()->grab().toImage();
     EXPECT_EQ(image.width(), 2);
@@ -108,7 +108,7 @@ TEST(WhisperSplitter, NarrowBarStillPaintsWithDotsClipped)
 
 TEST(WhisperSplitter, DoubleClickAndMoveAreReported)
 {
-    Fixture f;
+    WhisperSplitterTestFixture f;
     QSignalSpy doubleClicks(&f.splitter, &TWhisperSplitter::OnDblClick);
     QSignalSpy moves(&f.splitter, &TWhisperSplitter::OnMoved);
     QTest::mouseDClick(f.Bar(), Qt::LeftButton);
