@@ -16,6 +16,7 @@
 #include "charts/ChartState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextFormat.h"
+#include "foundation/WaitCursor.h"
 #include "foundation/ui/CanvasUtils.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -43,23 +44,6 @@ double lineChartPipelineTextHeight(const QPainter &canvas, const QString &text =
     return std::ceil(m.ascent() + m.descent());
 }
 
-class TWaitCursor
-{
-public:
-    TWaitCursor()
-    {
-        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
-    }
-    ~TWaitCursor()
-    {
-        if (m_set)
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
 } // namespace
 
 TChartBuilder::TChartBuilder(TChartState &state, TMetafile &chart, const TChartLook &look,

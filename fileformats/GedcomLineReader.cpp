@@ -236,24 +236,6 @@ QByteArray GetTagPathPrefix(QByteArrayView path, int n)
     return path.first(pos + 1).toByteArray();
 }
 
-QByteArray GetTagPathRest(QByteArrayView path)
-{
-    const qsizetype dot = path.indexOf('.');
-    return dot < 0 ? QByteArray() : path.sliced(dot + 1).toByteArray();
-}
-
-QByteArray GetTagPathHead(QByteArrayView path)
-{
-    const qsizetype dot = path.indexOf('.');
-    return (dot < 0 ? path : path.first(dot)).toByteArray();
-}
-
-QByteArray GetTagPathLast(QByteArrayView path)
-{
-    const qsizetype dot = path.lastIndexOf('.');
-    return (dot < 0 ? path : path.sliced(dot + 1)).toByteArray();
-}
-
 // ---------------------------------------------------------------------------
 
 TGedcomLineReader::TGedcomLineReader() = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fileformats/GedcomTextDecoder.h"
+#include "model/TagPath.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -66,12 +67,6 @@ bool GedcomEncodingFromCharset(QByteArrayView value, TGedcomEncoding &encoding);
 /// Tag paths ("BIRT.DATE"). The first n components with the dot after the
 /// n-th; the whole path and "." when it has fewer; empty for n <= 0.
 QByteArray GetTagPathPrefix(QByteArrayView path, int n);
-/// The text after the first "." ("INDI.BIRT.DATE" gives "BIRT.DATE"); empty without a dot.
-QByteArray GetTagPathRest(QByteArrayView path);
-/// The text before the first "." ("BIRT.DATE" gives "BIRT"); the whole text without a dot.
-QByteArray GetTagPathHead(QByteArrayView path);
-/// The text after the last "." ("INDI.BIRT.DATE" gives "DATE"); the whole text without a dot.
-QByteArray GetTagPathLast(QByteArrayView path);
 
 /// Reads one GEDCOM file. Every reading (an import, a header sniff on the file
 /// finder's thread) has its own reader; readers share nothing but read-only

@@ -24,11 +24,6 @@ QString GetProgramTitle()
     return MakeProgramTitle(ProgramVersion(), IsPortableMode());
 }
 
-int MakeDefaultLangId(int langId)
-{
-    return (langId & 0x3FF) | 0x400;
-}
-
 namespace
 {
 

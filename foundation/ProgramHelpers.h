@@ -16,7 +16,10 @@ QString MakeProgramTitle(const QString &version, bool portable);
 
 /// The primary language of a Windows language id with its default sub-language
 /// ((id & 0x3FF) | 0x400): 2055 (German, Switzerland) gives 1031.
-int MakeDefaultLangId(int langId);
+constexpr int MakeDefaultLangId(int langId)
+{
+    return (langId & 0x3FF) | 0x400;
+}
 
 /// True when the text matches one of the file masks: "*" any run, "?" one
 /// character, "[set]" one of a set; case ignored. Empty masks match nothing.

@@ -11,6 +11,8 @@
 
 #include "model/TagStringList.h"
 
+#include "foundation/ProgramHelpers.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -135,11 +137,6 @@ QString WriteEventDefinitionFile(const QString &folder, const QString &name, con
 bool WriteEventDefinition(const QString &path, const QString &name, const QString &description,
                           bool withoutDateAndPlace, int langId);
 
-/// The Windows language id of the same primary language with the default sub-language.
-constexpr int MakeDefaultLangId(int langId)
-{
-    return (langId & 0x3FF) | 0x400;
-}
 
 // ---- the catalogue of the process -------------------------------------------------------
 

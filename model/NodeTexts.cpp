@@ -7,6 +7,7 @@
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
 #include "model/SubtreeSearch.h"
+#include "model/RecordTextHelpers.h"
 #include "model/VerbatimValues.h"
 
 #include "foundation/FileHelpers.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-
-const QString CrLf = QStringLiteral("\r\n");
 
 TMyData *linkedRecord(const TMyData *node)
 {
@@ -30,8 +29,8 @@ TMyData *linkedRecord(const TMyData *node)
 QString TMyData::GetAddressText() const
 {
     if (HasPath("ADDR.ADR1") || HasPath("ADDR.ADR2") || HasPath("ADDR.ADR3")) {
-        const QString first = JoinNonEmpty(GetValueAt("ADDR.ADR1"), GetValueAt("ADDR.ADR2"), CrLf);
-        return JoinNonEmpty(first, GetValueAt("ADDR.ADR3"), CrLf);
+        const QString first = JoinNonEmpty(GetValueAt("ADDR.ADR1"), GetValueAt("ADDR.ADR2"), CrLf());
+        return JoinNonEmpty(first, GetValueAt("ADDR.ADR3"), CrLf());
     }
     return GetValueAt("ADDR");
 }

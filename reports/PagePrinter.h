@@ -4,6 +4,7 @@
 // pages with copies, collation, a page range and a progress dialog.
 #pragma once
 
+#include "foundation/Alignment.h"
 #include "platform/Metafile.h"
 #include "platform/ReferenceDevice.h"
 
@@ -54,7 +55,6 @@ enum TLineSpacing : quint8 {
 enum TPageBorder : quint8 { pbTop = 1, pbBottom = 2, pbLeft = 4, pbRight = 8 };
 enum TZoomLocation : quint8 { zlTopLeft, zlTopCenter, zlCenter, zlDefault };
 enum TGradientOrientation : quint8 { goHorizontal, goVertical };
-enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
 
 /// The largest zoom of the preview, in per cent.
 inline constexpr int MaxZoomPercent = 6400;

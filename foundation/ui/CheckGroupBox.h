@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
+#include "foundation/Alignment.h"
+
 /// The side of the check box's caption: taLeftJustify puts it left of the square.
-enum TLeftRight { taLeftJustify, taRightJustify };
+using TLeftRight = TAlignment;
 
 /// The check box in the frame of a TCheckGroupBox.
 class TXCheckBox : public QCheckBox

@@ -176,11 +176,7 @@ QByteArray withLinks(const QByteArray &gedcom)
     return out;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using listtest::readAll;
 
 class GenerationListsTest : public listtest::BuilderTest
 {
