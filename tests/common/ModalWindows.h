@@ -43,7 +43,7 @@ template <typename T> void WhenShown(std::function<void(T *)> action, int triesL
         if (dialog && dialog->isVisible())
             action(dialog);
         else if (triesLeft > 0)
-            WhenShown<T>(action, triesLeft - 1);
+            wzhtest::WhenShown<T>(action, triesLeft - 1);
     });
 }
 

@@ -75,7 +75,7 @@ template <typename T> void editortest::WhenShown(std::function<void(T *)> action
             return;
         }
         if (triesLeft > 0)
-            WhenShown<T>(action, triesLeft - 1);
+            editortest::WhenShown<T>(action, triesLeft - 1);
         else
             ADD_FAILURE() << "the dialog was not shown";
     });
