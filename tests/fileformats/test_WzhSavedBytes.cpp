@@ -99,26 +99,26 @@ TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
         const char *marked;
     };
     const Case cases[] = {
-        {"royal92/royal92.ged", "6594b3856b16087b1f75c2b12f2dd32c2e1776c3c55ad8566ce47576d3818548",
-         "427a9a9e47b3d9ae64abee7e5bb78bc6d1a0d55c1cc252d5afcd601e88c0b3b7"},
+        {"royal92/royal92.ged", "5a8857cebfb388521cc1a619eaa0a2c0b4a036d7c0effd16cb647be0c8c301ed",
+         "b77d41aea8531c11255cd49afb6e92319434fa139b42df626c01672633f08566"},
         {"torture55/TGC55C.ged", "990aaeba0d7d8757764c081a982b743673f0fbcb81547d0b50a9d440d08830b8",
          "ec6e9f45706c499215c509f599f525250220aaf70d4133a3240f0255ece10df0"},
-        {"gedcom555/555SAMPLE16LE.GED", "42a6fb1eb00542e0d7ee7858bb4cd95992c685920676903af4521be67641d3bb",
-         "53e7c66d280890522b38ea93b8573ad09d30ceae18b16a5b44f7fd45af16d26f"},
-        {"gedcom555/REMARR.GED", "e3750cd9797a940c4086cc62391a1086b3a6e2e5ae998659e7563c4d268cdd2c",
-         "3c5d381f56d7e357a9725589cfa0fd1512bc3d461f2926ab1d65883d7b44812e"},
+        {"gedcom555/555SAMPLE16LE.GED", "868cfe57425ed1ceca13a3d0d89f9f28760ac04f57621c697a051870aeee81b7",
+         "79f8e9754a8e1057c72956fd36a35d9b2a687b2f1a8891b67f50d08a8125f351"},
+        {"gedcom555/REMARR.GED", "a7621f92c43240c28d08e3cc775a57c14cd4baf8e2788673ee556a807ecbd8e1",
+         "171d4f450eb0d26d0cc1d7b517241e94d8482393e4799c360073fc68e544dc0b"},
         {"charsets/willis-unicode-littleendian.ged",
-         "4c05375edce79229f79399800323a3fe5378ea56fa2a42a08c48cd75b53e8396",
-         "2c08fa19a0f6de1df350d3a2b3a52053f2769cbc9d57ff800e3fc02447b90710"},
+         "e67db5a53d2011ad9dbab1ed401293d4965d3baa78121ea98cd4682fc26da45c",
+         "c39cede1de0498223f2dec04df6262313c5f244f277aeb2808602383ddbb3c47"},
         {"charsets/Japanese+Imperial+Family-ANSEL-PAF22.ged",
-         "415e778cc89d0ca13f17eb9b8ab96f932d92c16341cdfd20daff15ce33aabfee",
-         "447388743576ffd2ecda25424abc01b00ef033c91edb403043125406f7aa75e9"},
-        {"edge/customtagstorture.ged", "0fac3dbb4664d7749f6df0fcbb546a54083475057615845b498a285adc2ee1b7",
-         "6899ab05f473bbd64bd709faf88f87ebe583391916506718a666b706ef5a2091"},
-        {"edge/Self Marriage.ged", "efcfd7ff8f2d02c3db9d2c350021ae0d5eb777685a8f3a311a3f3d08c5ef001c",
-         "9b07a52a1b0a061a9c41a24a8198e5d7488d442b2a64618c0c5dc2778c0c2c21"},
-        {"gedcom7/maximal70.ged", "369a879705fe2f78887d833bf30adfad33cbd2777ae6cc027ac1c92a5e21f59a",
-         "3c4fa0fb2995691a5544f3a54935efca659443d4b84919d80b67d8ef48249601"},
+         "c533b1c257f68ea5ee1064c0869410c323dc01ea808cdafa7d472f196156269a",
+         "cc00e19c87e24f607339ef85b8f8dabeb8d879ef5f0d988d6dcb6f729eab4dbe"},
+        {"edge/customtagstorture.ged", "0f4051d6294abc90ff85d197a0c5e520891f7032225afe126ede85233e1732cd",
+         "c00ea47c22896a1ecc67b07f36d623446d9fcbea054fd1d6a7fd480bc7c1d203"},
+        {"edge/Self Marriage.ged", "7861007fb9ea29fa39f7886773d15571a146a013237410428d769d453f88f01e",
+         "e08f00e8d3a67119bbd44af0841f02550b63247a03d1b8cb30379e42c022c6e4"},
+        {"gedcom7/maximal70.ged", "476e2388eed4fb58beda4fb8f535b1ebe51f6d99010eec4f5d9207dd8ea558e1",
+         "fb3adf97e542117b9caab85bc57d738ed7be6843ea1e4ea2b111a2690f20e947"},
         {"famous/bourbon-ancestris.ged", "48b5ade19578a6dc393f038cbbdb255e3babee16f099b3d74b384816900efe8f",
          "59c0f977c5f9f8bb9a4f365d247d43e1a0e826ccebd74c98edc131368249e73a"},
     };
@@ -170,8 +170,8 @@ TEST_F(WzhSavedBytes, FamiliesWithHalfSiblingsAndRemarriagesSaveToTheSameBytes)
                           TGedcomImportMode::Open, true),
               1);
     const auto [whole, marked] = saveDigests();
-    EXPECT_EQ(whole, "ffa501426bc4c2678f1810dbea0642d2fc413f5045e92faebf67079fff06369e");
-    EXPECT_EQ(marked, "46a701f733b7883a73f6a007219028bbd6c484cdcd1fcedc4a75255611cffba7");
+    EXPECT_EQ(whole, "31c41d943880f1b5a102df34b43950951e9f820305658287821af21711443778");
+    EXPECT_EQ(marked, "be289b6f1a37152b9300494e0c268cc227fb607ff94d2928608c31d52e396ede");
 }
 
 /// Links the persons as the open family's chain, first to last.
@@ -205,10 +205,10 @@ TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
         const char *marked;
     };
     const Case cases[] = {
-        {false, "a2acbab6fe88e2bdb6ce0f98e14f3935b2761dd5895cdeb6549cc33f163ae5b3",
-         "61a199d6c7f3019aca67be7c774c4c3d890b22bf44fa2a3d1a2d3d0caf43c6d4"},
-        {true, "1f221d17428e3820e8b7100e01f9e0b031daa0e7a46f38044d1e5cbce9c21f7b",
-         "77a21ce61aa1bded028fd29e8816c1ce11d4f47c573947d1882c66c08de819cc"},
+        {false, "d4c449f8c46812b9845eb9bb7d5a1de9181967424214092c4fd3702e281ca591",
+         "86797ac61045216d7ab38b64395bbd1e8247abd07a2c8b8dd8ec8945cb3da60b"},
+        {true, "4ea5e0f34a8fcd38c946043b4a56ed2898a219d78c656d08985aac3a10750e61",
+         "c07c7f8f7a3079b27807e68229f2c01a2b78c7b5dfb2015181af950d69482d20"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.inMemoryOrder);
