@@ -149,7 +149,7 @@ TEST_F(PersonDataText, PartnerDataWithLinkAndEmphasisMarks)
     QList<TPerson *> persons;
     const QString text = GetPersonDataTextAll(indi("@I4@"), &persons, false, true, true, true, true);
     EXPECT_TRUE(text.startsWith("\x07Kurz, Karl\x08* 1800")) << text.toStdString();
-    EXPECT_TRUE(text.contains("oo 1825\r\n\r\n\x07\x10Lang, Lina\x11 \x08* 1805")) << text.toStdString();
+    EXPECT_TRUE(text.contains("oo 1825\r\n\r\n\x07\x10Lang, Lina\x11\x08* 1805")) << text.toStdString();
     EXPECT_EQ(persons, QList<TPerson *>({p("@I5@")})) << "the partner takes the marriage line's empty entry";
 
     persons.clear();
