@@ -67,7 +67,7 @@ QString pdfText(const QString &pdf)
 /// The list dialog's page of the personal sheets.
 constexpr int PersonalSheetsKind = 4;
 
-/// The personal sheets' check list, asked `times` times: only `persons` are ticked.
+/// The personal sheets' check list, expected `times` times: only `persons` are ticked.
 void tickSheetPersons(wzhtest::TDialogGuard &dialogs, const std::vector<TPerson *> &persons, int times)
 {
     dialogs.Expect<TPersonenAuswahlForm2>(
@@ -502,9 +502,9 @@ TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
         SCOPED_TRACE(kind);
         TScriptedMessageBoxes boxes{IDOK};
         wzhtest::TDialogGuard dialogs;
-        // The sheets' persons are asked for the preview and again when the file is written.
+        // The sheets' persons are asked once, for the preview: writing the file keeps the choice.
         if (kind == PersonalSheetsKind)
-            tickSheetPersons(dialogs, sheetPersons, 2);
+            tickSheetPersons(dialogs, sheetPersons, 1);
         runList(menu->actions()[kind], kind, dialogs);
         if (!preview().IsShowing()) {
             // Only an empty register may end without pages, and then with its message.
