@@ -326,38 +326,6 @@ TEST_F(PlausiProgramTest, NextErrorMovesOnToEachFindingAndGoesRound)
         LoadLangConstants(before);
 }
 
-TEST_F(PlausiProgramTest, ScreenshotsOfNextErrorAfterTwoPresses)
-{
-    const QString shots = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
-    const QString queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
-    if (shots.isEmpty() || !QFile::exists(queen))
-        GTEST_SKIP() << "WZH_SCREENSHOT_DIR not set or no Queen.ged";
-    const QString before = LoadedConstantsLanguage();
-    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
-    PlausiOpenEditorHook() = [](TPerson *, TMyData *, int) {};
-    for (const char *language : {"German", "English"}) {
-        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
-        {
-            TScriptedMessageBoxes boxes{IDNO, IDNO};
-            ASSERT_TRUE(mainForm->OpenFileByName(queen));
-        }
-        int press = 0;
-        // The finding's box as the user sees it, drawn by Qt's message box.
-        const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
-            QMessageBox box(QMessageBox::Warning, request.caption, request.text, QMessageBox::Ok);
-            box.show();
-            QApplication::processEvents();
-            box.grab().save(QDir(shots).filePath(QStringLiteral("plausi-F5-%1-%2.png").arg(press).arg(language)));
-            return IDOK;
-        });
-        for (press = 1; press <= 2; ++press)
-            mainForm->Item("zumnchstenFehler1")->trigger();
-        SetMessageBoxHandler(previous);
-    }
-    SetFamilyDataChanged(false);
-    SwitchLanguage(before.isEmpty() ? QStringLiteral("English") : before);
-}
-
 TEST_F(PlausiProgramTest, AFileWithoutProblemsSaysSo)
 {
     Open("0 @I1@ INDI\n1 NAME Anna /Alt/");
