@@ -137,7 +137,10 @@ void TAncestorRun::startRowWithSiblings()
 
 void TAncestorRun::startRowWithoutParents(TPerson *)
 {
-    if (TRahmenData *found = board->FindFrameInRow(R, P)) {
+    TRahmenData *found = board->FindFrameInRow(R, P);
+    if (found == startFrame) {
+        // Placed already by the hourglass's descendant half.
+    } else if (found) {
         ++P->Mark; // the uncounted start frame takes nothing from the found frame's count
         board->DeleteFrame(startFrame);
         --LiveFrameCount;

@@ -1,7 +1,7 @@
 // The connecting lines of finished posters, read back from the chart recording as line
 // segments: every child's sibling line reaches a frame of its parents, also where the parents'
-// frames stand apart with other couples between them (a man with three wives, a partner whose
-// frame is reused away from her husband).
+// frames stand apart with other frames between them (a man with three wives, a wife or widow
+// whose frame is reused two places from her later husband, beyond an earlier husband).
 #include "ChartFixture.h"
 
 #include <algorithm>
@@ -174,28 +174,63 @@ TEST_F(ChartLinesTest, EveryChildRisesToAFrameOfItsParents)
     couple(klarasMann, klara, {rosa, rita});
     couple(paul, rosa, {person("Enkel1"), person("Enkel2", "Muster", SexFemale)});
 
+    // Wilma marries Anton, then Zeno, then Anton's brother Bernd: with the partners' partners
+    // her frame stands beyond Zeno's when Bernd's children are placed, two places from Bernd.
+    TPerson *vater = person("Vater"), *mutter = person("Mutter", "Alt", SexFemale);
+    TPerson *anton = person("Anton"), *bernd = person("Bernd");
+    couple(vater, mutter, {anton, person("Carl"), bernd});
+    TPerson *wilma = person("Wilma", "Witt", SexFemale);
+    TPerson *antons = person("Antons1");
+    couple(anton, wilma, {antons, person("Antons2", "Muster", SexFemale)});
+    couple(person("Zeno", "Zorn"), wilma, {person("Zenos1", "Zorn"), person("Zenos2", "Zorn", SexFemale)});
+    couple(bernd, wilma, {person("Bernds1"), person("Bernds2", "Muster", SexFemale)});
+    // Dieter's widow Vera, married to Xaver before, then marries his brother Emil after Yvonne.
+    TPerson *opa = person("Opa", "Ost"), *oma = person("Oma", "Ost", SexFemale);
+    TPerson *dieter = person("Dieter", "Ost"), *emil = person("Emil", "Ost");
+    couple(opa, oma, {dieter, emil});
+    TPerson *vera = person("Vera", "Vogt", SexFemale);
+    couple(person("Xaver", "Xander"), vera, {person("Xavers1", "Xander"), person("Xavers2", "Xander")});
+    couple(dieter, vera, {person("Dieters1", "Ost"), person("Dieters2", "Ost")});
+    couple(emil, person("Yvonne", "Yach", SexFemale), {person("Emils1", "Ost")});
+    couple(emil, vera, {person("Emils2", "Ost"), person("Emils3", "Ost", SexFemale)});
+
     struct TCase {
         const char *what;
         TPerson *start;
         int kind;
+        bool partnersOfPartners = false; ///< also the partners' partners with their children
+        bool relatives = false;          ///< partners, siblings and further descendants
     };
-    const TCase cases[] = {{"descendant poster of a man with three wives", mann, PosterKind::Descendants},
-                           {"hourglass of a man with three wives", mann, PosterKind::Hourglass},
-                           {"descendant poster of a cousin marriage", ahn, PosterKind::Descendants},
-                           {"hourglass of a cousin marriage", ahn, PosterKind::Hourglass}};
+    const TCase cases[] = {
+        {"descendant poster of a man with three wives", mann, PosterKind::Descendants},
+        {"hourglass of a man with three wives", mann, PosterKind::Hourglass},
+        {"descendant poster of a cousin marriage", ahn, PosterKind::Descendants},
+        {"hourglass of a cousin marriage", ahn, PosterKind::Hourglass},
+        {"hourglass, a wife reused beyond her second husband", vater, PosterKind::Hourglass, true, true},
+        {"hourglass, a widow reused beyond her first husband", opa, PosterKind::Hourglass, true, true},
+        {"ancestor poster with relatives, a wife reused beyond her second husband", antons, PosterKind::Ancestors,
+         false, true},
+        // The start person without parents stands on the board from the descendant half.
+        {"hourglass with relatives of a man without parents", vater, PosterKind::Hourglass, false, true}};
     TScriptedMessageBoxes boxes;
     for (const TCase &c : cases) {
+        TAncestorPosterSettings &at = Settings().Ahnenposter;
+        at = TAncestorPosterSettings();
+        at.ATPartner = at.ATGeschwister = at.ATMehrNachkommen = c.relatives;
+        at.ATPartnerPartner = at.STMehrNachkommen = c.partnersOfPartners;
+        Settings().Stammposter.STPartnerPartner = c.partnersOfPartners;
         TChartState state;
         TMetafile chart;
         TChartBuilder builder(state, chart, TChartLook{});
         TPosterOptions options;
         options.Kind = c.kind;
-        options.StartPos = c.kind == PosterKind::Hourglass ? 1 : 0; // parents above their children
+        options.StartPos = c.kind == PosterKind::Descendants ? 0 : 1; // parents above their children
         const int made = c.kind == PosterKind::Descendants
                              ? CreateDescendantPoster(builder, c.start, options, false)
-                             : CreateAncestorPoster(builder, c.start, options, true, false);
+                             : CreateAncestorPoster(builder, c.start, options, c.kind == PosterKind::Hourglass, false);
         ASSERT_EQ(made, 1) << c.what;
         ASSERT_FALSE(state.FramePlaces.isEmpty()) << c.what;
         EXPECT_EQ(childrenWithoutRiser(state, chart), QStringList()) << c.what;
     }
 }
+
