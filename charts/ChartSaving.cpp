@@ -122,10 +122,10 @@ bool writeChosen(TMainForm &form, QSize size)
     bool written = false;
     {
         TWaitCursor wait;
-        if (format == SaveSvg) {
+        if (format == SaveSvg || format == SaveSvgPictureFiles) {
             const TChartState &s = dialog.State;
-            written =
-                WriteChartSvg(dialog.ChartMetafile, s.MetafileWidth, s.MetafileHeight, path, s.ChartTitle);
+            written = WriteChartSvg(dialog.ChartMetafile, s.MetafileWidth, s.MetafileHeight, path, s.ChartTitle,
+                                    format == SaveSvg);
         } else if (format == SavePdf) {
             const TChartState &s = dialog.State;
             written = WriteChartPdf(dialog.ChartMetafile,

@@ -2,9 +2,14 @@
 
 #include "charts/SvgReplay.h"
 #include "platform/Metafile.h"
+#include "platform/SaveFiles.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
+#include <QUrl>
 
 #include <cmath>
 
@@ -66,6 +71,8 @@ void TSVGCanvas::BeginDoc(const QString &width, const QString &height, const QSt
     }
     ActivePath = CurrentNode = m_clipGroup = nullptr;
     m_clipCount = 0;
+    ImageCount = 0;
+    m_pictureFiles.clear();
 }
 
 bool TSVGCanvas::EndDoc()
@@ -269,10 +276,32 @@ void TSVGCanvas::ShowImage(const QImage &image, double x, double y, double width
     QImageWriter writer(&buffer, alpha ? "png" : "jpeg");
     if (!alpha)
         writer.setQuality(JPEGQuality);
-    if (writer.write(alpha ? image : image.convertToFormat(QImage::Format_RGB32)) && !buffer.data().isEmpty())
+    if (!writer.write(alpha ? image : image.convertToFormat(QImage::Format_RGB32)) || buffer.data().isEmpty())
+        return;
+    if (!EmbedImages)
+        node->setAttribute("xlink:href", pictureFile(buffer.data(), alpha ? ".png" : ".jpg"));
+    else
         node->setAttribute("xlink:href",
                            QByteArray(alpha ? "data:image/png;base64," : "data:image/jpeg;base64,") +
                                buffer.data().toBase64());
+}
+
+QByteArray TSVGCanvas::pictureFile(const QByteArray &bytes, const char *extension)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (const auto known = m_pictureFiles.constFind(digest); known != m_pictureFiles.cend())
+        return known.value();
+    // Named after the document, so that the pictures of two charts in one folder stay apart;
+    // the name holds no folder, and the reference is percent-encoded.
+    const QFileInfo document(FileName);
+    const QString name =
+        document.completeBaseName() + QStringLiteral("-Image%1").arg(ImageCount++) + QLatin1String(extension);
+    QString error;
+    if (!SaveWholeFile(document.dir().filePath(name), bytes, &error))
+        throw ESvgError(("The picture file could not be written: " + error).toStdString());
+    const QByteArray reference = QUrl::toPercentEncoding(name);
+    m_pictureFiles.insert(digest, reference);
+    return reference;
 }
 
 void TSVGCanvas::NewPath()
@@ -372,11 +401,13 @@ void TSVGCanvas::SetRGBColorStroke(double red, double green, double blue)
     Pen.Color = QColor(componentOf(red), componentOf(green), componentOf(blue));
 }
 
-bool WriteChartSvg(const TMetafile &chart, int width, int height, const QString &path, const QString &title)
+bool WriteChartSvg(const TMetafile &chart, int width, int height, const QString &path, const QString &title,
+                   bool embedPictures)
 {
     try {
         TSVGCanvas canvas;
         canvas.FileName = path;
+        canvas.EmbedImages = embedPictures;
         canvas.BeginDoc(QString::number(width), QString::number(height), title);
         canvas.LoadMetaFile(chart);
         return canvas.EndDoc();

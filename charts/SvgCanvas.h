@@ -7,6 +7,7 @@
 #include "charts/SvgWriter.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -42,6 +43,10 @@ public:
     bool Crisp = false; ///< "shape-rendering" "crispEdges"
     int PixelsPerInch = 96;
     int JPEGQuality = 70;
+    /// True: pictures go into the document as data; false: into files of their own beside it.
+    bool EmbedImages = true;
+    /// Number of the next picture file.
+    int ImageCount = 0;
     QPointF CurrentPoint;
     TSVGNode *ActivePath = nullptr;
     TSVGNode *CurrentNode = nullptr;
@@ -72,7 +77,9 @@ public:
     /// turned counter-clockwise by the angle; anchor "start", "middle" or "end".
     void TextOut(const QString &text, double x, double y, double angle, double ascent,
                  const QByteArray &anchor = QByteArray());
-    /// The picture, as JPEG or (with transparency) PNG data inside the document.
+    /// The picture, as JPEG or (with transparency) PNG data inside the document, or, without
+    /// EmbedImages, as a file beside the document named after it ("chart-Image0.jpg"); the same
+    /// picture drawn again refers to the same file. Throws ESvgError when a file cannot be written.
     void ShowImage(const QImage &image, double x, double y, double width, double height);
 
     /// Clips what is drawn from now on to the path (SVG path data, filled by the rule); empty
@@ -111,10 +118,15 @@ private:
     TSVGNode *drawingParent() const { return m_clipGroup ? m_clipGroup : RootNode; }
     bool arcPoints(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
                    QByteArray &d) const;
+    /// The picture file's name beside the document, written on first use.
+    QByteArray pictureFile(const QByteArray &bytes, const char *extension);
     std::unique_ptr<TSVGWriter> m_writer;
+    QHash<QByteArray, QByteArray> m_pictureFiles; ///< picture digest -> file name
     TSVGNode *m_clipGroup = nullptr;
     int m_clipCount = 0;
 };
 
-/// The chart recording as an SVG file of width × height user units; false when writing failed.
-bool WriteChartSvg(const TMetafile &chart, int width, int height, const QString &path, const QString &title);
+/// The chart recording as an SVG file of width × height user units, its pictures inside it or,
+/// without embedPictures, in files beside it; false when writing failed.
+bool WriteChartSvg(const TMetafile &chart, int width, int height, const QString &path, const QString &title,
+                   bool embedPictures = true);

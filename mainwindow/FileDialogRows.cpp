@@ -51,7 +51,7 @@ QList<TFileFilterRow> FileFilterRows(int kind)
         return {{"EmfFilter", 8, ".emf"},  {"WmfFilter", 9, ".wmf"},  {"BmpFilter", 10, ".bmp"},
                 {"GifFilter", 11, ".gif"}, {"JpgFilter", 12, ".jpg"}, {"PngFilter", 13, ".png"},
                 {"TifFilter", 14, ".tif"}, {"PdfFilter", 15, ".pdf"}, {"SvgFilter", 16, ".svg"},
-                {"WzhFilter", 17, ".wzh"}};
+                {"SvgFilesFilter", 18, ".svg"}, {"WzhFilter", 17, ".wzh"}};
     case FileDialogSavePages:
         return {{"PdfFilter", 15, ".pdf"}};
     default:

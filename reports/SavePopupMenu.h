@@ -33,6 +33,8 @@ enum TSaveFormat : int {
     SavePdf = 15,
     SaveSvg = 16,
     SaveWzh = 17,
+    /// A row of the picture save dialog only: SVG with its pictures in files beside it.
+    SaveSvgPictureFiles = 18,
 };
 
 /// What the preview shows, which decides the entries of the menu.

@@ -1,7 +1,8 @@
 // Printing and saving a chart through the real main window: a line chart of royal92 saved
 // through "Speichern" in every format (each read back and compared with the player's picture),
-// the picture size dialog and its questions, the own family file of the chart's persons, the
-// page format dialog with a requested total size, and the poster printed to the PDF-file printer.
+// the SVG with its pictures in files beside it, the picture size dialog and its questions, the
+// own family file of the chart's persons, the page format dialog with a requested total size,
+// and the poster printed to the PDF-file printer.
 #include "charts/BildgroesseForm.h"
 #include "charts/ChartExport.h"
 #include "charts/ChartPreview.h"
@@ -27,6 +28,7 @@
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "model/Person.h"
 #include "model/OpenFileState.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/ReferenceDevice.h"
@@ -45,6 +47,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUrl>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -144,11 +150,12 @@ protected:
         SetProgramPrinterName(QString());
         ChartDialog().State.RequestedTotalWidth = ChartDialog().State.RequestedTotalHeight = 0;
     }
-    /// The male line chart of the person the navigator shows.
-    bool makeChart()
+    /// The male line chart of the person the navigator shows, in royal92 opened first unless
+    /// `open` is false.
+    bool makeChart(bool open = true)
     {
         TScriptedMessageBoxes boxes{IDYES, IDNO};
-        if (!form->OpenFileByName(wzhtest::Royal92()))
+        if (open && !form->OpenFileByName(wzhtest::Royal92()))
             return false;
         QAction *entry = chartMenuEntry(6);
         if (!entry)
@@ -475,5 +482,94 @@ TEST_F(ChartSavingProgramTest, FormatDialogSizeAndPosterPrinting)
         PlayMetafileAt(painter, ChartDialog().ChartMetafile, grid.ChartOrigin(1, 1));
         painter.end();
         EXPECT_LT(difference(printed, expected), 8.0);
+    }
+}
+
+TEST_F(ChartSavingProgramTest, TheSvgWithSeparatePicturesRefersToItsPictureFiles)
+{
+    if (wzhtest::Royal92().isEmpty())
+        GTEST_SKIP() << "royal92.ged is missing";
+    ASSERT_TRUE(makeChart());
+    // Two persons of the chart get photos of their own, red and blue; the chart is made again.
+    QTemporaryDir photos, dir;
+    const QList<TPerson *> persons = ChartDialog().State.ChartPersons();
+    ASSERT_GE(persons.size(), 2);
+    const QColor colours[] = {QColor(230, 20, 20), QColor(20, 20, 230)};
+    for (int i = 0; i < 2; ++i) {
+        QImage photo(120, 160, QImage::Format_RGB32);
+        photo.fill(colours[i]);
+        const QString file = photos.filePath(QStringLiteral("photo%1.jpg").arg(i));
+        ASSERT_TRUE(photo.save(file));
+        persons[i]->SetMediaFile(persons[i]->GetMediaCount(), file);
+    }
+    Settings().Tafel.RahmenMitBilder = true;
+    Settings().Tafel.Tafelbilder = 0;
+    ASSERT_TRUE(makeChart(false));
+
+    // Saved twice: with the pictures inside and, through the dialog's row of its own, beside it
+    // under a name with a blank and an umlaut.
+    const QString embedded = dir.filePath(QStringLiteral("inside.svg"));
+    const QString svg = dir.filePath(QStringLiteral("Linie Müller.svg"));
+    save("SVGItem", embedded);
+    {
+        TScriptedFileDialogs dialogs;
+        const QString description = GetLangText("SvgFilesFilter").section(u'|', 0, 0);
+        SetFileDialogHandler([svg, description](QFileDialog &dialog) {
+            for (const QString &filter : dialog.nameFilters())
+                if (filter.startsWith(description))
+                    dialog.selectNameFilter(filter);
+            return svg;
+        });
+        saveEntry("SVGItem")->trigger();
+    }
+    EXPECT_EQ(FileDialogState().saveDialogFormat, SaveSvgPictureFiles);
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("data:image")));
+    // Every picture element names a file beside the document by a relative name; the same
+    // picture drawn twice names one file.
+    QSet<QString> referenced;
+    const QRegularExpression href(QStringLiteral("xlink:href=\"([^\"]*)\""));
+    for (auto m = href.globalMatch(text); m.hasNext();) {
+        const QString name = QUrl::fromPercentEncoding(m.next().captured(1).toUtf8());
+        EXPECT_FALSE(name.contains(u'/') || name.contains(u'\\') || name.contains(u':')) << name.toStdString();
+        EXPECT_TRUE(name.startsWith(QStringLiteral("Linie Müller-Image"))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+        referenced.insert(name);
+    }
+    EXPECT_GE(referenced.size(), 2) << "the two photos";
+    QStringList beside = QDir(dir.path()).entryList({QStringLiteral("Linie Müller-Image*")}, QDir::Files);
+    EXPECT_EQ(QSet<QString>(beside.begin(), beside.end()), referenced) << "no file left unreferenced";
+
+    if (chartSavingProgramTestTool("rsvg-convert").isEmpty())
+        return wzhtest::NoteUnchecked("rsvg-convert (librsvg2-bin) is not installed");
+    // Rendered, both files show the photos alike.
+    auto render = [&](const QString &from, const QString &png) {
+        EXPECT_EQ(QProcess::execute(chartSavingProgramTestTool("rsvg-convert"),
+                                    {QStringLiteral("-w"), QStringLiteral("800"), QStringLiteral("-b"),
+                                     QStringLiteral("white"), QStringLiteral("-o"), png, from}),
+                  0);
+        return QImage(png);
+    };
+    const QImage outside = render(svg, dir.filePath(QStringLiteral("outside.png")));
+    const QImage inside = render(embedded, dir.filePath(QStringLiteral("inside.png")));
+    ASSERT_FALSE(outside.isNull());
+    auto photoPixels = [](const QImage &image, const QColor &colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                             std::abs(c.blue() - colour.blue()) < 60
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    for (const QColor &colour : colours) {
+        const int shown = photoPixels(outside, colour);
+        EXPECT_GT(shown, 50) << colour.name().toStdString();
+        EXPECT_NEAR(shown, photoPixels(inside, colour), shown / 10 + 5) << colour.name().toStdString();
     }
 }
