@@ -25,8 +25,10 @@ int WidestRowWidth(double frameWidth, int m);
 /// Boards of more frames than this ask before they are laid out.
 inline constexpr int ChartSizeQuestionLimit = 1000;
 
-/// The size question for a board of frameCount frames: with unsaved changes Yes/No/Cancel
-/// (Yes saves the family through the main window first), else Yes/No. False: do not go on.
-/// With agreedBefore (the user said Yes to going on while the chart was built) only the offer
-/// to save unsaved changes is made.
+/// Whether to go on with a chart of frameCount frames, more than limit: with unsaved changes
+/// "TafelVeryBigSaveNow" with Yes/No/Cancel (Yes saves the family through the main window
+/// first, No goes on), else the text of continueKey with Yes/No. False: do not go on.
+bool AskLargeChartQuestion(int limit, int frameCount, const char *continueKey);
+/// The question for a board of frameCount frames before its layout; nothing is asked with
+/// agreedBefore (the user agreed to go on while the chart was built).
 bool AskChartSizeQuestion(int frameCount, bool agreedBefore = false);

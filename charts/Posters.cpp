@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "charts/ChartBoard.h"
+#include "charts/ChartLayout.h"
 #include "charts/DescendantWalk.h"
 #include "charts/HourglassWalk.h"
 #include "charts/LineCharts.h"
@@ -357,9 +358,7 @@ void TFrameLimitCheck::Check()
         Stopped = true;
     } else if (!m_asked && LiveFrameCount > PosterFrameQuestion) {
         m_asked = true;
-        if (ShowAppMessageBox(
-                FormatLangTextCountCount("TafelTooBigContinue", PosterFrameQuestion, LiveFrameCount),
-                MB_ICONQUESTION | MB_YESNO) == IDNO)
+        if (!AskLargeChartQuestion(PosterFrameQuestion, LiveFrameCount, "TafelTooBigContinue"))
             Stopped = true;
     }
 }

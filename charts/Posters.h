@@ -31,13 +31,13 @@ struct TPosterOptions {
     TPerson *FirstShown = nullptr;
 };
 
-/// The frame limits of one run: above 2,500 frames it asks once whether to go on, above
-/// 8,000 it stops with a message.
+/// The frame limits of one run: above 2,500 frames it asks once whether to go on (offering to
+/// save unsaved changes first), above 8,000 it stops with a message.
 class TFrameLimitCheck
 {
 public:
     void Check();
-    /// True when the question was asked and answered with Yes.
+    /// True when the question was asked and the user chose to go on.
     bool Agreed() const { return m_asked && !Stopped; }
     bool Stopped = false;
 

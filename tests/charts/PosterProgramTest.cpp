@@ -15,11 +15,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -40,6 +42,7 @@
 #include "editor/PersSuche3Form.h"
 #include "fileformats/GedcomImport.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/AppMessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/LanguageSwitch.h"
@@ -379,4 +382,77 @@ TEST_F(PosterProgramTest, AFamilyListThatFindsNobodyLeavesThePagesFree)
     ASSERT_TRUE(preview->IsShowing());
     EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
     preview->PPCloseClick();
+}
+
+TEST_F(PosterProgramTest, ALargeChartWithUnsavedChangesAsksOnceAndOffersTheSave)
+{
+    // A family of 26 children with 100 children each: the descendant poster passes 2,500 frames
+    // while it is built and holds more than 1,000 when it is laid out.
+    QTemporaryDir dir;
+    const QString ged = dir.filePath(QStringLiteral("gross.ged"));
+    QByteArray text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                      "0 @I1@ INDI\n1 NAME Stamm /Vater/\n1 SEX M\n1 FAMS @F1@\n";
+    QByteArray families = "0 @F1@ FAM\n1 HUSB @I1@\n", others;
+    int id = 2;
+    for (int c = 0; c < 26; ++c) {
+        const int child = id++;
+        const QByteArray fam = "@F" + QByteArray::number(child) + '@';
+        families += "1 CHIL @I" + QByteArray::number(child) + "@\n";
+        text += "0 @I" + QByteArray::number(child) + "@ INDI\n1 NAME Kind" + QByteArray::number(c) +
+                " /Vater/\n1 SEX M\n1 FAMC @F1@\n1 FAMS " + fam + '\n';
+        QByteArray family = "0 " + fam + " FAM\n1 HUSB @I" + QByteArray::number(child) + "@\n";
+        for (int g = 0; g < 100; ++g) {
+            const QByteArray grandchild = QByteArray::number(id++);
+            text += "0 @I" + grandchild + "@ INDI\n1 NAME Enkel" + grandchild + " /Vater/\n1 FAMC " + fam + '\n';
+            family += "1 CHIL @I" + grandchild + "@\n";
+        }
+        others += family;
+    }
+    QFile file(ged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text + families + others + "0 TRLR\n");
+    file.close();
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(ged));
+    }
+    TPerson *root = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    while (root && root->GetGivenNames() != QStringLiteral("Stamm"))
+        root = root->GetNext();
+    ASSERT_TRUE(root);
+    CurrentFamily().MoveCurrentPerson(root);
+    SetFamilyDataChanged(true);
+    Settings().Allgemein.ShowDuplicatePersonsInChart = false;
+
+    // The message boxes as the program shows them; the guard fails on any box but the one.
+    const TMessageBoxHandler quiet = SetMessageBoxHandler(&ExecAppMessageBox);
+    {
+        wzhtest::TDialogGuard dialogs;
+        dialogs.Expect<TTafelDruckForm>([](TTafelDruckForm *d) {
+            EXPECT_EQ(d->ActiveChartKind(), PosterKind::Descendants);
+            d->OKClick();
+        });
+        dialogs.Expect<TPersSuche3Form>([root](TPersSuche3Form *c) {
+            for (int i = 0; i < c->PersonenListe->count(); ++i)
+                if (c->ProposalPerson(i) == root)
+                    c->PersonenListeClickCheck(c->PersonenListe->item(i));
+            EXPECT_EQ(c->ProposalPerson(c->CheckedProposal()), root);
+            c->OKClick();
+        });
+        QString question;
+        dialogs.Expect<QMessageBox>([&question](QMessageBox *box) {
+            question = box->text();
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box->button(QMessageBox::No)->click(); // go on without saving
+        });
+        QAction *entry = chartMenuEntry(PosterKind::Descendants);
+        ASSERT_TRUE(entry);
+        entry->trigger();
+        EXPECT_TRUE(question.startsWith(FormatLangTextCountCount("TafelVeryBigSaveNow", 2500, 2501).left(30)))
+            << question.toStdString();
+    }
+    SetMessageBoxHandler(quiet);
+    EXPECT_TRUE(MainChartPreview()->isVisible());
+    EXPECT_GT(ChartDialog().State.ChartPersons().size(), 2500);
+    EXPECT_TRUE(FamilyDataChanged()) << "No saves nothing";
 }
