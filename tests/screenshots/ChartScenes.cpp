@@ -1,12 +1,18 @@
 // The picture size dialog, the page format dialog and the "Speichern" menu of the chart and list
 // previews; the chart dialog's two pages and the chart preview; every poster kind of the Tafel
-// menu on the Kennedys, in the chart preview and, page-based, in the list preview.
+// menu on the Kennedys, in the chart preview and, page-based, in the list preview; a man with
+// three wives as descendant poster and hourglass, a relationship chart of two cousins, and his
+// poster saved as SVG with its photos in files beside it, drawn by rsvg-convert.
 #include "Screenshots.h"
 
 #include "ChartWindowTest.h"
 
 #include "common/TestSupport.h"
+#include "charts/PairCharts.h"
+#include "editor/PersSuche3Form.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -17,7 +23,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSpinBox>
 
 #include "charts/BildgroesseForm.h"
@@ -122,6 +135,152 @@ protected:
 
     QString file;
 };
+
+/// Mann, son of Vater and Mutter, with Erste, Zweite and Dritte, two children each; his brother
+/// Bruder with Schwägerin and their son Vetter. Mann and Erste have photos.
+class ThreeWivesScenes : public ChartWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallPrinterCommands();
+        StartWindow(1400, 950);
+        const QString ged = dir.filePath(QStringLiteral("drei-frauen.ged"));
+        QByteArray text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+        auto photo = [this](const char *name, QColor colour) {
+            QImage image(240, 320, QImage::Format_RGB32);
+            image.fill(colour);
+            for (int y = 0; y < 320; y += 40)
+                for (int x = (y / 40) % 2 * 40; x < 240; x += 80)
+                    for (int i = 0; i < 40; ++i)
+                        for (int j = 0; j < 40 && x + j < 240; ++j)
+                            image.setPixelColor(x + j, y + i, colour.lighter(150));
+            const QString file = dir.filePath(QString::fromLatin1(name));
+            image.save(file);
+            return "1 OBJE\n2 FILE " + file.toUtf8() + "\n2 FORM jpg\n";
+        };
+        auto indi = [&text](int id, const char *name, char sex, const QByteArray &more) {
+            text += "0 @I" + QByteArray::number(id) + "@ INDI\n1 NAME " + name + "\n1 SEX " + sex + '\n' + more;
+        };
+        indi(1, "Vater /Berg/", 'M', "1 FAMS @F1@\n");
+        indi(2, "Mutter /Tal/", 'F', "1 FAMS @F1@\n");
+        indi(3, "Mann /Berg/", 'M',
+             "1 BIRT\n2 DATE 1850\n1 FAMC @F1@\n1 FAMS @F2@\n1 FAMS @F3@\n1 FAMS @F4@\n" +
+                 photo("mann.jpg", QColor(40, 90, 160)));
+        indi(4, "Erste /Ahorn/", 'F', "1 FAMS @F2@\n" + photo("erste.jpg", QColor(170, 60, 50)));
+        indi(5, "Zweite /Buche/", 'F', "1 FAMS @F3@\n");
+        indi(6, "Dritte /Eiche/", 'F', "1 FAMS @F4@\n");
+        const char *children[] = {"Anna", "Albert", "Berta", "Bernd", "Clara", "Carl"};
+        for (int i = 0; i < 6; ++i)
+            indi(7 + i, (QByteArray(children[i]) + " /Berg/").constData(), i % 2 ? 'M' : 'F',
+                 "1 FAMC @F" + QByteArray::number(2 + i / 2) + "@\n");
+        indi(13, "Bruder /Berg/", 'M', "1 FAMC @F1@\n1 FAMS @F5@\n");
+        indi(14, "Schwägerin /Linde/", 'F', "1 FAMS @F5@\n");
+        indi(15, "Vetter /Berg/", 'M', "1 FAMC @F5@\n");
+        text += "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I13@\n";
+        for (int w = 0; w < 3; ++w)
+            text += "0 @F" + QByteArray::number(2 + w) + "@ FAM\n1 HUSB @I3@\n1 WIFE @I" +
+                    QByteArray::number(4 + w) + "@\n1 MARR\n2 DATE " + QByteArray::number(1875 + 10 * w) +
+                    "\n1 CHIL @I" + QByteArray::number(7 + 2 * w) + "@\n1 CHIL @I" +
+                    QByteArray::number(8 + 2 * w) + "@\n";
+        text += "0 @F5@ FAM\n1 HUSB @I13@\n1 WIFE @I14@\n1 CHIL @I15@\n0 TRLR\n";
+        QFile file(ged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(ged));
+        Settings().Allgemein.ShowDuplicatePersonsInChart = false;
+        Settings().Tafel.RahmenMitBilder = true;
+        mann = named("Mann");
+        CurrentFamily().MoveCurrentPerson(mann);
+    }
+    void TearDown() override
+    {
+        ChartPairChoiceHook() = nullptr;
+        ChartWindowTest::TearDown();
+    }
+    TPerson *named(const char *given) const
+    {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+            if (p->GetGivenNames() == QString::fromUtf8(given))
+                return p;
+        return nullptr;
+    }
+    /// The chart of the kind from the Tafel menu, started from Mann where a person is asked.
+    void make(int kind)
+    {
+        QAction *entry = chartMenuEntry(kind);
+        ASSERT_TRUE(entry) << kind;
+        wzhtest::WhenShown<TTafelDruckForm>([this](TTafelDruckForm *d) {
+            d->STStilCB->setCurrentIndex(2); // the descendants with their partners
+            d->STStilCBChange();
+            wzhtest::WhenShown<TPersSuche3Form>([this](TPersSuche3Form *c) {
+                for (int i = 0; i < c->PersonenListe->count(); ++i)
+                    if (c->ProposalPerson(i) == mann)
+                        c->PersonenListeClickCheck(c->PersonenListe->item(i));
+                c->OKClick();
+            });
+            QTest::mouseClick(d->OK, Qt::LeftButton);
+        });
+        entry->trigger();
+        ASSERT_TRUE(MainChartPreview() && MainChartPreview()->isVisible()) << kind;
+        posterAction("TBPPView5")->trigger();
+    }
+
+    QTemporaryDir dir;
+    TPerson *mann = nullptr;
+};
+
+TEST_F(ThreeWivesScenes, PosterHourglassRelationshipAndSvgPictures)
+{
+    ChartPairChoiceHook() = [this](const QString &, int, TPerson *&first, TPerson *&second) {
+        first = named("Clara");
+        second = named("Vetter");
+        return first && second;
+    };
+    for (const QString &language : shots::Languages()) {
+        SwitchLanguage(language);
+        const QString suffix = u'-' + language;
+        TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
+        make(PosterKind::Descendants);
+        shots::ExpectPicture(*form, QStringLiteral("threewives-descendants") + suffix);
+
+        // The poster as SVG with its photos beside it, drawn by rsvg-convert.
+        const QString svg = dir.filePath(QStringLiteral("Mann Berg.svg"));
+        {
+            TScriptedFileDialogs dialogs;
+            const QString description = GetLangText("SvgFilesFilter").section(u'|', 0, 0);
+            SetFileDialogHandler([svg, description](QFileDialog &dialog) {
+                for (const QString &filter : dialog.nameFilters())
+                    if (filter.startsWith(description))
+                        dialog.selectNameFilter(filter);
+                return svg;
+            });
+            QMenu *menu = posterAction("TBPPExport2")->menu();
+            emit menu->aboutToShow();
+            menu->findChild<QAction *>(QStringLiteral("SVGItem"))->trigger();
+        }
+        const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+        if (!rsvg.isEmpty()) {
+            EXPECT_EQ(QProcess::execute(rsvg, {QStringLiteral("-w"), QStringLiteral("1400"), QStringLiteral("-b"),
+                                               QStringLiteral("white"), QStringLiteral("-o"),
+                                               QDir(shots::Folder()).filePath(QStringLiteral("threewives-svg") +
+                                                                              suffix + QStringLiteral(".png")),
+                                               svg}),
+                      0);
+        }
+        MainChartPreview()->PPCloseClick();
+
+        make(PosterKind::Hourglass);
+        shots::ExpectPicture(*form, QStringLiteral("threewives-hourglass") + suffix);
+        MainChartPreview()->PPCloseClick();
+        make(5);
+        shots::ExpectPicture(*form, QStringLiteral("threewives-relationship") + suffix);
+        MainChartPreview()->PPCloseClick();
+    }
+    SwitchLanguage(QStringLiteral("German"));
+}
 
 TEST_F(ChartPreviewScenes, ChartDialogPagesAndPreview)
 {
