@@ -306,6 +306,34 @@ TEST(SvgCanvas, ShapesBecomeElementsWithTwoDecimals)
     EXPECT_TRUE(doc.contains("<g />"));
 }
 
+TEST(SvgCanvas, PicturesInFilesBesideTheDocumentAreNumberedAndWrittenOnce)
+{
+    QTemporaryDir dir;
+    TSVGCanvas canvas;
+    canvas.FileName = dir.filePath(QStringLiteral("Tafel 1.svg"));
+    canvas.EmbedImages = false;
+    canvas.BeginDoc(QStringLiteral("100"), QStringLiteral("100"), QString());
+    QImage red(8, 8, QImage::Format_RGB32), blue(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    QImage clear(8, 8, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (const QImage &picture : {red, blue, red, clear})
+        canvas.ShowImage(picture, 0, 0, 8, 8);
+    const QByteArray doc = canvas.Writer()->documentBytes();
+    EXPECT_EQ(doc.count("xlink:href=\"Tafel%201-Image0.jpg\""), 2) << doc.constData();
+    EXPECT_EQ(doc.count("xlink:href=\"Tafel%201-Image1.jpg\""), 1);
+    EXPECT_EQ(doc.count("xlink:href=\"Tafel%201-Image2.png\""), 1) << "see-through parts kept";
+    for (const char *name : {"Tafel 1-Image0.jpg", "Tafel 1-Image1.jpg", "Tafel 1-Image2.png"})
+        EXPECT_FALSE(QImage(dir.filePath(QString::fromLatin1(name))).isNull()) << name;
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Tafel 1-Image3.jpg"))));
+
+    // A folder that cannot take the pictures fails the export.
+    canvas.FileName = dir.filePath(QStringLiteral("missing/chart.svg"));
+    canvas.BeginDoc(QStringLiteral("100"), QStringLiteral("100"), QString());
+    EXPECT_THROW(canvas.ShowImage(red, 0, 0, 8, 8), ESvgError);
+}
+
 namespace
 {
 // A recorded chart piece: a framed box, a line, the names of the done-when list and markup.
