@@ -511,17 +511,7 @@ TEST_F(ChartSavingProgramTest, TheSvgWithSeparatePicturesRefersToItsPictureFiles
     const QString embedded = dir.filePath(QStringLiteral("inside.svg"));
     const QString svg = dir.filePath(QStringLiteral("Linie Müller.svg"));
     save("SVGItem", embedded);
-    {
-        TScriptedFileDialogs dialogs;
-        const QString description = GetLangText("SvgFilesFilter").section(u'|', 0, 0);
-        SetFileDialogHandler([svg, description](QFileDialog &dialog) {
-            for (const QString &filter : dialog.nameFilters())
-                if (filter.startsWith(description))
-                    dialog.selectNameFilter(filter);
-            return svg;
-        });
-        saveEntry("SVGItem")->trigger();
-    }
+    saveSvgWithPictureFiles(svg);
     EXPECT_EQ(FileDialogState().saveDialogFormat, SaveSvgPictureFiles);
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

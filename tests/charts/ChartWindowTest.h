@@ -10,6 +10,8 @@
 #include "editor/PersSuche3Form.h"
 #include "editor/EditorCommands.h"
 #include "fileformats/GedcomImport.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/ChartPreviewHook.h"
 #include "mainwindow/FamilyFileIo.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -107,6 +110,22 @@ protected:
     QAction *posterAction(const char *name) const
     {
         return MainChartPreview()->PosterToolBar->findChild<QAction *>(QString::fromLatin1(name));
+    }
+    /// "Speichern" > SVG-Datei with the save dialog's row of the SVG whose pictures lie in files
+    /// beside it, saved as `path`.
+    void saveSvgWithPictureFiles(const QString &path)
+    {
+        TScriptedFileDialogs dialogs;
+        const QString description = GetLangText("SvgFilesFilter").section(u'|', 0, 0);
+        SetFileDialogHandler([path, description](QFileDialog &dialog) {
+            for (const QString &filter : dialog.nameFilters())
+                if (filter.startsWith(description))
+                    dialog.selectNameFilter(filter);
+            return path;
+        });
+        QMenu *menu = posterAction("TBPPExport2")->menu();
+        emit menu->aboutToShow();
+        menu->findChild<QAction *>(QStringLiteral("SVGItem"))->trigger();
     }
 
     TSettings saved;

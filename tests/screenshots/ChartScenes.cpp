@@ -11,8 +11,6 @@
 #include "charts/PairCharts.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/MessageBox.h"
-#include "foundation/ui/FileDialogs.h"
-#include "localisation/LangTexts.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -24,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
@@ -248,19 +245,7 @@ TEST_F(ThreeWivesScenes, PosterHourglassRelationshipAndSvgPictures)
 
         // The poster as SVG with its photos beside it, drawn by rsvg-convert.
         const QString svg = dir.filePath(QStringLiteral("Mann Berg.svg"));
-        {
-            TScriptedFileDialogs dialogs;
-            const QString description = GetLangText("SvgFilesFilter").section(u'|', 0, 0);
-            SetFileDialogHandler([svg, description](QFileDialog &dialog) {
-                for (const QString &filter : dialog.nameFilters())
-                    if (filter.startsWith(description))
-                        dialog.selectNameFilter(filter);
-                return svg;
-            });
-            QMenu *menu = posterAction("TBPPExport2")->menu();
-            emit menu->aboutToShow();
-            menu->findChild<QAction *>(QStringLiteral("SVGItem"))->trigger();
-        }
+        saveSvgWithPictureFiles(svg);
         const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
         if (!rsvg.isEmpty()) {
             EXPECT_EQ(QProcess::execute(rsvg, {QStringLiteral("-w"), QStringLiteral("1400"), QStringLiteral("-b"),
