@@ -95,13 +95,13 @@ bool TEmfPaintEngine::end()
 
 void TEmfPaintEngine::add(quint32 type, const QByteArray &data, const QRect &bounds, const QImage &image)
 {
-    TEmfRecord rec;
-    rec.type = type;
-    rec.data = data;
-    rec.image = image;
-    rec.bounds = bounds;
-    if (!bounds.isNull())
-        m_bounds = m_bounds.isNull() ? bounds : m_bounds.united(bounds);
+    add(TEmfRecord{type, data, image, bounds});
+}
+
+void TEmfPaintEngine::add(TEmfRecord rec)
+{
+    if (!rec.bounds.isNull())
+        m_bounds = m_bounds.isNull() ? rec.bounds : m_bounds.united(rec.bounds);
     metafile.records.append(std::move(rec));
 }
 
@@ -408,38 +408,27 @@ void TEmfPaintEngine::blit(quint32 type, const QRectF &r, const QImage &image, q
 {
     const QRect dest = (mapped ? r : m_transform.mapRect(r)).toRect();
     const QRect bounds(dest.topLeft(), dest.size().expandedTo(QSize(1, 1)));
+    if (type == emr::StretchDIBits) {
+        add(StretchDibRecord(dest, bounds, image, rasterOrBlend));
+        return;
+    }
     TLeWriter w;
     w.rect(bounds);
-    if (type == emr::StretchDIBits) {
-        w.i32(dest.left());
-        w.i32(dest.top());
-        w.i32(0);
-        w.i32(0);
-        w.i32(image.width());
-        w.i32(image.height());
-        for (int i = 0; i < 4; ++i)
-            w.u32(0); // bitmap offsets, set when written
+    w.i32(dest.left());
+    w.i32(dest.top());
+    w.i32(dest.width());
+    w.i32(dest.height());
+    w.u32(rasterOrBlend);
+    w.i32(0);
+    w.i32(0);
+    for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
+        w.f32(f);
+    w.u32(0);
+    w.u32(0);
+    for (int i = 0; i < 4; ++i)
         w.u32(0);
-        w.u32(rasterOrBlend);
-        w.i32(dest.width());
-        w.i32(dest.height());
-    } else {
-        w.i32(dest.left());
-        w.i32(dest.top());
-        w.i32(dest.width());
-        w.i32(dest.height());
-        w.u32(rasterOrBlend);
-        w.i32(0);
-        w.i32(0);
-        for (float f : {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f})
-            w.f32(f);
-        w.u32(0);
-        w.u32(0);
-        for (int i = 0; i < 4; ++i)
-            w.u32(0);
-        w.i32(image.width());
-        w.i32(image.height());
-    }
+    w.i32(image.width());
+    w.i32(image.height());
     add(type, w.bytes, bounds, image);
 }
 

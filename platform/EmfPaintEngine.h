@@ -45,6 +45,7 @@ private:
     enum Slot { PenSlot, BrushSlot, FontSlot };
     void add(quint32 type, const QByteArray &data, const QRect &bounds = QRect(),
              const QImage &image = QImage());
+    void add(TEmfRecord rec);
     void selectObject(Slot slot, quint32 createType, const QByteArray &create);
     void ensurePen();
     void ensureBrush();

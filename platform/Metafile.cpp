@@ -436,9 +436,6 @@ void SplitKeyedImage(const QImage &image, QRgb key, QImage &mask, QImage &pictur
     }
 }
 
-namespace
-{
-/// An opaque StretchDIBits record of the image over dest with the raster operation.
 TEmfRecord StretchDibRecord(const QRect &dest, const QRect &bounds, const QImage &image, quint32 rop)
 {
     TLeWriter w;
@@ -455,14 +452,8 @@ TEmfRecord StretchDibRecord(const QRect &dest, const QRect &bounds, const QImage
     w.u32(rop);
     w.i32(dest.width());
     w.i32(dest.height());
-    TEmfRecord rec;
-    rec.type = emr::StretchDIBits;
-    rec.data = w.bytes;
-    rec.image = image;
-    rec.bounds = bounds;
-    return rec;
+    return {emr::StretchDIBits, w.bytes, image, bounds};
 }
-} // namespace
 
 QByteArray TMetafile::toPortableEmf() const
 {

@@ -231,6 +231,8 @@ QImage WithoutKeyColour(const QImage &image, QRgb key);
 /// is, black elsewhere), drawn with SRCAND, then the picture (black where the key colour is),
 /// drawn with SRCPAINT.
 void SplitKeyedImage(const QImage &image, QRgb key, QImage &mask, QImage &picture);
+/// An opaque StretchDIBits record of the image over dest (device pixels) with the raster operation.
+TEmfRecord StretchDibRecord(const QRect &dest, const QRect &bounds, const QImage &image, quint32 rop);
 /// A COLORREF (0x00BBGGRR) as a colour and back.
 QColor ColorRefToColor(quint32 ref);
 quint32 ColorToColorRef(const QColor &color);
