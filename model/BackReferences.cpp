@@ -82,21 +82,58 @@ bool stillWitness(const TMyData *event, const TPerson *person, const TMyData *sk
     return names(event) || (record && names(record));
 }
 
+/// The godparents of a person's events or the witnesses of a family's events: which events bear
+/// them, who they are, and how a person's list of such events changes.
+struct TBackLinkKind {
+    bool (*bears)(const TMyData *event);
+    int (TMyData::*count)() const;
+    TPerson *(TMyData::*linked)(int n) const;
+    void (TPerson::*add)(TMyData *event);
+    void (TPerson::*remove)(TMyData *event);
+};
+
+const TBackLinkKind kGodparents{&indiFlag10, &TMyData::GetGodparentCount, &TMyData::GetGodparent,
+                                &TPerson::AddGodparentEvent, &TPerson::RemoveGodparentEvent};
+const TBackLinkKind kWitnesses{&famFlag10, &TMyData::GetWitnessCount, &TMyData::GetWitness,
+                               &TPerson::AddWitnessEvent, &TPerson::RemoveWitnessEvent};
+
+/// Applies `change` with the event to every person the event links as godparent or witness;
+/// true when it names at least one.
+bool changeLinkedPersons(const TBackLinkKind &kind, TMyData *event, void (TPerson::*change)(TMyData *))
+{
+    bool any = false;
+    for (int k = (event->*kind.count)() - 1; k >= 0; --k) {
+        if (TPerson *person = (event->*kind.linked)(k)) {
+            (person->*change)(event);
+            any = true;
+        }
+    }
+    return any;
+}
+
+/// Registers the record's godparent- or witness-bearing events with the persons they link.
+bool registerBackLinks(const TBackLinkKind &kind, TMyData *record)
+{
+    if (!record)
+        return false;
+    InstallBackReferenceServices();
+    bool registered = false;
+    for (int i = record->GetChildCount() - 1; i >= 0; --i) {
+        TMyData *event = record->GetChild(i);
+        if (kind.bears(event) && changeLinkedPersons(kind, event, kind.add))
+            registered = true;
+    }
+    return registered;
+}
+
 /// A level-1 fact is being destroyed (the file stays open).
 void factDestroyed(TMyData *node)
 {
     if (!node)
         return;
-    if (indiFlag10(node)) {
-        for (int i = node->GetGodparentCount() - 1; i >= 0; --i)
-            if (TPerson *godparent = node->GetGodparent(i))
-                godparent->RemoveGodparentEvent(node);
-    }
-    if (famFlag10(node)) {
-        for (int i = node->GetWitnessCount() - 1; i >= 0; --i)
-            if (TPerson *witness = node->GetWitness(i))
-                witness->RemoveWitnessEvent(node);
-    }
+    for (const TBackLinkKind *kind : {&kGodparents, &kWitnesses})
+        if (kind->bears(node))
+            changeLinkedPersons(*kind, node, kind->remove);
     // A witness link on the record itself counts for every witness-bearing
     // event of the record: those events lose the witness unless they name
     // the person in another link.
@@ -162,43 +199,12 @@ void InstallBackReferenceServices()
 
 bool TPerson::RegisterGodparentBackLinks()
 {
-    TMyData *record = GetIndiNode();
-    if (!record)
-        return false;
-    InstallBackReferenceServices();
-    bool registered = false;
-    for (int i = record->GetChildCount() - 1; i >= 0; --i) {
-        TMyData *event = record->GetChild(i);
-        if (!indiFlag10(event))
-            continue;
-        for (int k = event->GetGodparentCount() - 1; k >= 0; --k) {
-            if (TPerson *godparent = event->GetGodparent(k)) {
-                godparent->AddGodparentEvent(event);
-                registered = true;
-            }
-        }
-    }
-    return registered;
+    return registerBackLinks(kGodparents, GetIndiNode());
 }
 
 bool RegisterFamilyBackReferences(TMyData *family)
 {
-    if (!family)
-        return false;
-    InstallBackReferenceServices();
-    bool registered = false;
-    for (int i = family->GetChildCount() - 1; i >= 0; --i) {
-        TMyData *event = family->GetChild(i);
-        if (!famFlag10(event))
-            continue;
-        for (int k = event->GetWitnessCount() - 1; k >= 0; --k) {
-            if (TPerson *witness = event->GetWitness(k)) {
-                witness->AddWitnessEvent(event);
-                registered = true;
-            }
-        }
-    }
-    return registered;
+    return registerBackLinks(kWitnesses, family);
 }
 
 void TAllData::RebuildPersonBackReferences(bool clearFirst)
