@@ -5,6 +5,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/Protokoll.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/OutputFileOpening.h"
 #include "localisation/Settings.h"
@@ -62,14 +63,7 @@ TGedcomFehlerForm::TGedcomFehlerForm(QWidget *parent) : TTntForm(parent)
     Optionen->setAutoDefault(false);
     buttons->addWidget(Optionen);
     buttons->addStretch();
-    Speichern = new QPushButton(QStringLiteral("Speichern..."), this);
-    Speichern->setObjectName(QStringLiteral("Speichern"));
-    Speichern->setAutoDefault(false);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    buttons->addWidget(Speichern);
-    buttons->addWidget(OK);
+    AddSaveAndOkButtons(this, buttons, Speichern, OK);
     layout->addLayout(buttons);
 
     connect(OK, &QPushButton::clicked, this, &TGedcomFehlerForm::OKClick);
@@ -77,13 +71,8 @@ TGedcomFehlerForm::TGedcomFehlerForm(QWidget *parent) : TTntForm(parent)
     connect(Optionen, &QPushButton::clicked, this, &TGedcomFehlerForm::OptionenClick);
     connect(ShowGRCheckBox, &QCheckBox::clicked, this, &TGedcomFehlerForm::ShowGRCheckBoxClick);
 
-    GedcomReportSaveDialog = new QFileDialog(this, QStringLiteral("Bericht speichern"));
-    GedcomReportSaveDialog->setObjectName(QStringLiteral("GedcomReportSaveDialog"));
-    GedcomReportSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    GedcomReportSaveDialog->setFileMode(QFileDialog::AnyFile);
-    GedcomReportSaveDialog->setNameFilters({QStringLiteral("Textdatei (*.txt)")});
-    GedcomReportSaveDialog->setDefaultSuffix(QStringLiteral("txt"));
-    GedcomReportSaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    GedcomReportSaveDialog =
+        NewReportSaveDialog(this, "GedcomReportSaveDialog", QStringLiteral("Bericht speichern"));
 
     PrepareForm(this);
 }

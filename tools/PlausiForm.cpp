@@ -110,13 +110,7 @@ TPlausiForm::TPlausiForm(QWidget *parent) : TTntForm(parent)
     MakeTasks = MehrFunktionen->addAction(QStringLiteral("als Aufgaben bei Personen eintragen"));
     MakeTasks->setObjectName(QStringLiteral("MakeTasks"));
 
-    ReportSaveDialog = new QFileDialog(this, QStringLiteral("Bericht speichern"));
-    ReportSaveDialog->setObjectName(QStringLiteral("ReportSaveDialog"));
-    ReportSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    ReportSaveDialog->setFileMode(QFileDialog::AnyFile);
-    ReportSaveDialog->setNameFilters({QStringLiteral("Textdatei (*.txt)")});
-    ReportSaveDialog->setDefaultSuffix(QStringLiteral("txt"));
-    ReportSaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    ReportSaveDialog = NewReportSaveDialog(this, "ReportSaveDialog", QStringLiteral("Bericht speichern"));
 
     connect(LBPersonen, &QListWidget::currentRowChanged, this, [this] { LBPersonenClick(); });
     connect(LBPersonen, &QListWidget::itemDoubleClicked, this, [this] { _OKClick(); });

@@ -116,12 +116,8 @@ TVerschmelzerForm::TVerschmelzerForm(QWidget *parent) : TTntForm(parent)
     buttons->addWidget(OK);
     layout->addLayout(buttons);
 
-    VerschmelzReportSaveDialog = new QFileDialog(this, QStringLiteral("Bericht speichern"));
-    VerschmelzReportSaveDialog->setObjectName(QStringLiteral("VerschmelzReportSaveDialog"));
-    VerschmelzReportSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    VerschmelzReportSaveDialog->setFileMode(QFileDialog::AnyFile);
-    VerschmelzReportSaveDialog->setNameFilters({QStringLiteral("Textdatei (*.txt)")});
-    VerschmelzReportSaveDialog->setDefaultSuffix(QStringLiteral("txt"));
+    VerschmelzReportSaveDialog =
+        NewReportSaveDialog(this, "VerschmelzReportSaveDialog", QStringLiteral("Bericht speichern"));
 
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(VerschmolzenList, &QListWidget::itemSelectionChanged, this,

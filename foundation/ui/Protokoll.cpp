@@ -44,24 +44,13 @@ TProtokollForm::TProtokollForm(QWidget *parent) : TTntForm(parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(HelpButton());
     buttons->addStretch();
-    Speichern = new QPushButton(QStringLiteral("Speichern..."), this);
-    Speichern->setObjectName(QStringLiteral("Speichern"));
-    Speichern->setAutoDefault(false);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    buttons->addWidget(Speichern);
-    buttons->addWidget(OK);
+    AddSaveAndOkButtons(this, buttons, Speichern, OK);
     layout->addLayout(buttons);
     connect(OK, &QPushButton::clicked, this, &TProtokollForm::OKClick);
     connect(Speichern, &QPushButton::clicked, this, &TProtokollForm::SpeichernClick);
 
-    ProtokollSaveDialog = new QFileDialog(this, QStringLiteral("Protokoll speichern"));
-    ProtokollSaveDialog->setObjectName(QStringLiteral("ProtokollSaveDialog"));
-    ProtokollSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    ProtokollSaveDialog->setFileMode(QFileDialog::AnyFile);
-    ProtokollSaveDialog->setNameFilters({QStringLiteral("Textdatei (*.txt)")});
-    ProtokollSaveDialog->setDefaultSuffix(QStringLiteral("txt"));
+    ProtokollSaveDialog =
+        NewReportSaveDialog(this, "ProtokollSaveDialog", QStringLiteral("Protokoll speichern"));
 
     PrepareForm(this);
 }
@@ -136,6 +125,30 @@ bool TProtokollForm::SaveToFile(const QString &path, QString *error) const
 void TProtokollForm::OKClick()
 {
     accept();
+}
+
+QFileDialog *NewReportSaveDialog(QWidget *parent, const char *objectName, const QString &title)
+{
+    auto *dialog = new QFileDialog(parent, title);
+    dialog->setObjectName(QString::fromLatin1(objectName));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({QStringLiteral("Textdatei (*.txt)")});
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    return dialog;
+}
+
+void AddSaveAndOkButtons(QWidget *form, QBoxLayout *row, QPushButton *&save, QPushButton *&ok)
+{
+    save = new QPushButton(QStringLiteral("Speichern..."), form);
+    save->setObjectName(QStringLiteral("Speichern"));
+    save->setAutoDefault(false);
+    ok = new QPushButton(QStringLiteral("&OK"), form);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    row->addWidget(save);
+    row->addWidget(ok);
 }
 
 void SaveReportThroughDialog(QFileDialog &dialog, const QString &proposedName, const char *failureKey,

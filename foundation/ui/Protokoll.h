@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QFileDialog;
 class QLabel;
 class QListWidget;
@@ -20,6 +21,12 @@ class QPushButton;
 /// failure is shown with the message `failureKey` (path, reason), a success offers to open it.
 void SaveReportThroughDialog(QFileDialog &dialog, const QString &proposedName, const char *failureKey,
                              const std::function<bool(const QString &path, QString *error)> &write);
+/// The save dialog of a report window: a text file ("Textdatei (*.txt)", extension "txt"),
+/// asking before it replaces one.
+QFileDialog *NewReportSaveDialog(QWidget *parent, const char *objectName, const QString &title);
+/// Ends a report window's button row with "Speichern..." (object name "Speichern") and the
+/// default button "&OK" (object name "OK").
+void AddSaveAndOkButtons(QWidget *form, QBoxLayout *row, QPushButton *&save, QPushButton *&ok);
 
 class TProtokollForm : public TTntForm
 {
