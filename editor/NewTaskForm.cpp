@@ -37,18 +37,8 @@ TNewTaskForm::TNewTaskForm(QWidget *parent) : TTntForm(parent)
     _TaskDetails->setObjectName(QStringLiteral("_TaskDetails"));
     noteColumn->addWidget(_TaskDetails);
     layout->addWidget(noteBox, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch, QStringLiteral("&OK"), false);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(_TaskTitel, &QLineEdit::textChanged, this,
             [this](const QString &t) { OK->setEnabled(!t.isEmpty()); });
     resize(460, 300);

@@ -178,23 +178,12 @@ TEigenschaftenForm::TEigenschaftenForm(QWidget *parent) : TTntForm(parent)
     form3->addRow(QString(), cbSchreibschutz);
     PageControl->addTab(page3, QStringLiteral("Allgemein"));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    buttons->addWidget(OK);
-    buttons->addWidget(Abbruch);
-    buttons->addWidget(HelpButton());
-    layout->addLayout(buttons);
+    AddOkCancelRow(layout, OK, Abbruch);
 
     connect(OK, &QPushButton::clicked, this, [this] {
         OKClick();
         accept();
     });
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbDatumsformat, &QComboBox::activated, this, &TEigenschaftenForm::FormatChange);
     connect(_cbDatumstrenner, &QComboBox::activated, this, &TEigenschaftenForm::FormatChange);
     connect(cbDateSeparatorAtEnd, &QCheckBox::clicked, this, &TEigenschaftenForm::FormatChange);

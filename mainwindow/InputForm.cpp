@@ -3,7 +3,6 @@
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,18 +16,8 @@ TInputForm::TInputForm(QWidget *parent) : TTntForm(parent)
     _Text->setObjectName(QStringLiteral("_Text"));
     _Text->setMinimumWidth(320);
     layout->addWidget(_Text);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    row->addWidget(OK);
-    row->addWidget(Abbruch);
-    layout->addLayout(row);
+    AddOkCancelRow(layout, OK, Abbruch, QStringLiteral("&OK"), false);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     connect(_Text, &QLineEdit::textChanged, this,
             [this](const QString &text) { OK->setEnabled(!text.isEmpty()); });
     PrepareForm(this);

@@ -6,7 +6,6 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,19 +45,8 @@ TInputmodeForm::TInputmodeForm(QWidget *parent) : TTntForm(parent)
     BottomLabel->setObjectName(QStringLiteral("BottomLabel"));
     BottomLabel->setWordWrap(true);
     layout->addWidget(BottomLabel);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    OK = new QPushButton(QStringLiteral("&OK"), this);
-    OK->setObjectName(QStringLiteral("OK"));
-    OK->setDefault(true);
-    Abbruch = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    Abbruch->setObjectName(QStringLiteral("Abbruch"));
-    row->addWidget(OK);
-    row->addWidget(Abbruch);
-    row->addWidget(HelpButton());
-    layout->addLayout(row);
+    AddOkCancelRow(layout, OK, Abbruch);
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Abbruch, &QPushButton::clicked, this, &QDialog::reject);
     PrepareForm(this);
 }
 
