@@ -47,6 +47,22 @@ QToolButton *makeSideButton(QWidget *panel, const char *name, const QString &hin
     return button;
 }
 
+/// A page of a memo and, right of it, a panel whose buttons stand at its foot.
+QWidget *makeMemoPage(const char *memoName, const char *panelName, QPlainTextEdit *&memo, QWidget *&panel)
+{
+    auto *page = new QWidget;
+    auto *row = new QHBoxLayout(page);
+    memo = makeMemo(page, memoName);
+    panel = new QWidget(page);
+    panel->setObjectName(QString::fromLatin1(panelName));
+    auto *side = new QVBoxLayout(panel);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->addStretch(1);
+    row->addWidget(memo, 1);
+    row->addWidget(panel);
+    return page;
+}
+
 void setMemo(QPlainTextEdit *memo, const QString &text)
 {
     memo->setPlainText(text);
@@ -61,6 +77,23 @@ TMyData *linkedSource(const TMyData *citation)
     const TAllData *db = GetAllData();
     return db ? db->FindRecord("SOUR", citation->GetValue().trimmed()) : nullptr;
 }
+
+/// Writes the memo's text into the person's first `tag` line (added when missing); the
+/// person counts as changed when the text differs from what `shown` says the line shows.
+void storeMemo(TPerson *person, QPlainTextEdit *memo, const QByteArray &tag,
+               QString (*shown)(const TMyData *))
+{
+    TMyData *node = person->GetNthTagNode(tag, 0);
+    if (!node)
+        node = person->AddNodeAtPath(tag);
+    const QString text = memo->toPlainText();
+    if (text != shown(node)) {
+        SetDataChanged(true);
+        person->SetChanged(true);
+    }
+    node->SetNoteOrSourceText(text);
+    memo->document()->setModified(false);
+}
 } // namespace
 
 void SetEditorSourceManager(TSourceManagerHook hook)
@@ -70,19 +103,11 @@ void SetEditorSourceManager(TSourceManagerHook hook)
 
 QWidget *TEingabeForm::BuildNotesPage()
 {
-    auto *page = new QWidget;
-    auto *row = new QHBoxLayout(page);
-    NoteMemo = makeMemo(page, "NoteMemo");
-    auto *panel = new QWidget(page);
-    panel->setObjectName(QStringLiteral("NotePanel"));
-    auto *side = new QVBoxLayout(panel);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->addStretch(1);
+    QWidget *panel = nullptr;
+    QWidget *page = makeMemoPage("NoteMemo", "NotePanel", NoteMemo, panel);
     NoteDetails =
         makeSideButton(panel, "NoteDetails", QStringLiteral("Details"), QStyle::SP_FileDialogContentsView);
-    side->addWidget(NoteDetails);
-    row->addWidget(NoteMemo, 1);
-    row->addWidget(panel);
+    panel->layout()->addWidget(NoteDetails);
     connect(NoteMemo, &QPlainTextEdit::textChanged, this,
             [this] { SetPageImage(TSAnmerkungen, !NoteMemo->toPlainText().isEmpty()); });
     connect(NoteDetails, &QToolButton::clicked, this, &TEingabeForm::NoteDetailsClick);
@@ -91,22 +116,14 @@ QWidget *TEingabeForm::BuildNotesPage()
 
 QWidget *TEingabeForm::BuildSourcesPage()
 {
-    auto *page = new QWidget;
-    auto *row = new QHBoxLayout(page);
-    SourceMemo = makeMemo(page, "SourceMemo");
-    auto *panel = new QWidget(page);
-    panel->setObjectName(QStringLiteral("SourcePanel"));
-    auto *side = new QVBoxLayout(panel);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->addStretch(1);
+    QWidget *panel = nullptr;
+    QWidget *page = makeMemoPage("SourceMemo", "SourcePanel", SourceMemo, panel);
     SourceEdit =
         makeSideButton(panel, "SourceEdit", QStringLiteral("Quelle bearbeiten"), QStyle::SP_FileIcon);
     SourceDetails =
         makeSideButton(panel, "SourceDetails", QStringLiteral("Details"), QStyle::SP_FileDialogContentsView);
-    side->addWidget(SourceEdit);
-    side->addWidget(SourceDetails);
-    row->addWidget(SourceMemo, 1);
-    row->addWidget(panel);
+    panel->layout()->addWidget(SourceEdit);
+    panel->layout()->addWidget(SourceDetails);
     connect(SourceMemo, &QPlainTextEdit::textChanged, this,
             [this] { SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty()); });
     connect(SourceEdit, &QToolButton::clicked, this, &TEingabeForm::EditPersonSource);
@@ -130,16 +147,7 @@ void TEingabeForm::StoreNotes()
     TPerson *person = CurrentFamily().CurrentPerson;
     if (!person || !PageControlMain->isTabVisible(PageNotes) || !NoteMemo->document()->isModified())
         return;
-    TMyData *note = person->GetNthTagNode("NOTE", 0);
-    if (!note)
-        note = person->AddNodeAtPath("NOTE");
-    const QString text = NoteMemo->toPlainText();
-    if (text != note->GetNoteOrSourceText()) {
-        SetDataChanged(true);
-        person->SetChanged(true);
-    }
-    note->SetNoteOrSourceText(text);
-    NoteMemo->document()->setModified(false);
+    storeMemo(person, NoteMemo, "NOTE", [](const TMyData *note) { return note->GetNoteOrSourceText(); });
 }
 
 void TEingabeForm::ShowPersonSourceMemo()
@@ -200,18 +208,10 @@ void TEingabeForm::StoreSources()
     TPerson *person = CurrentFamily().CurrentPerson;
     if (!person || !PageControlMain->isTabVisible(PageSources) || !SourceMemo->document()->isModified())
         return;
-    TMyData *citation = person->GetNthTagNode("SOUR", 0);
-    if (!citation)
-        citation = person->AddNodeAtPath("SOUR");
-    const TMyData *source = linkedSource(citation);
-    const QString old = source ? source->GetValueAt("TITL") : citation->GetValue();
-    const QString text = SourceMemo->toPlainText();
-    if (text != old) {
-        SetDataChanged(true);
-        person->SetChanged(true);
-    }
-    citation->SetNoteOrSourceText(text);
-    SourceMemo->document()->setModified(false);
+    storeMemo(person, SourceMemo, "SOUR", [](const TMyData *citation) {
+        const TMyData *source = linkedSource(citation);
+        return source ? source->GetValueAt("TITL") : citation->GetValue();
+    });
 }
 
 void TEingabeForm::EditPersonSource()
