@@ -52,6 +52,23 @@ QSpinBox *spinRow(QGridLayout *grid, int r, QWidget *parent, const char *labelNa
     return box;
 }
 
+/// The group "weitere Personen" of a poster page: all ancestors and all descendants as far as
+/// the chart can show them; `suffix` ends the object names ("AT", "ST").
+void addMorePersonsGroup(QWidget *content, const char *suffix, QCheckBox *&ancestors, QCheckBox *&descendants)
+{
+    const QByteArray groupName = QByteArray("gbWeiterePersonen") + suffix;
+    const QByteArray ancestorsName = QByteArray("MehrVorfahren") + suffix;
+    const QByteArray descendantsName = QByteArray("MehrNachkommen") + suffix;
+    auto *more = group(content, groupName.constData(), QStringLiteral("weitere Personen"));
+    auto *column = new QVBoxLayout(more);
+    ancestors = check(more, ancestorsName.constData(), QStringLiteral("alle Vorfahren (sofern darstellbar)"));
+    descendants =
+        check(more, descendantsName.constData(), QStringLiteral("alle Nachkommen (sofern darstellbar)"));
+    column->addWidget(ancestors);
+    column->addWidget(descendants);
+    contentLayout(content)->addWidget(more);
+}
+
 QImage loadPicture(const QString &path)
 {
     if (OptionenFormLinks().loadPicture)
@@ -515,14 +532,7 @@ void TOptionenForm::BuildAhnentafelPosterPage()
     st->addWidget(StiefgeschwisterAT);
     layout->addWidget(StiefelternAT);
 
-    auto *more = group(content, "gbWeiterePersonenAT", QStringLiteral("weitere Personen"));
-    auto *mo = new QVBoxLayout(more);
-    MehrVorfahrenAT = check(more, "MehrVorfahrenAT", QStringLiteral("alle Vorfahren (sofern darstellbar)"));
-    MehrNachkommenAT =
-        check(more, "MehrNachkommenAT", QStringLiteral("alle Nachkommen (sofern darstellbar)"));
-    mo->addWidget(MehrVorfahrenAT);
-    mo->addWidget(MehrNachkommenAT);
-    layout->addWidget(more);
+    addMorePersonsGroup(content, "AT", MehrVorfahrenAT, MehrNachkommenAT);
     layout->addStretch(1);
 
     connect(NichtAlleGenAT, &QCheckBox::toggled, this, &TOptionenForm::NichtAlleGenATClick);
@@ -564,14 +574,7 @@ void TOptionenForm::BuildStammtafelPosterPage()
     p->addWidget(PartnerPartnerST);
     layout->addWidget(PartnerST);
 
-    auto *more = group(content, "gbWeiterePersonenST", QStringLiteral("weitere Personen"));
-    auto *mo = new QVBoxLayout(more);
-    MehrVorfahrenST = check(more, "MehrVorfahrenST", QStringLiteral("alle Vorfahren (sofern darstellbar)"));
-    MehrNachkommenST =
-        check(more, "MehrNachkommenST", QStringLiteral("alle Nachkommen (sofern darstellbar)"));
-    mo->addWidget(MehrVorfahrenST);
-    mo->addWidget(MehrNachkommenST);
-    layout->addWidget(more);
+    addMorePersonsGroup(content, "ST", MehrVorfahrenST, MehrNachkommenST);
     layout->addStretch(1);
 
     connect(NichtAlleGenST, &QCheckBox::toggled, this, &TOptionenForm::NichtAlleGenSTClick);
