@@ -116,6 +116,19 @@ Edit *addField(QGroupBox *box, int row, const QByteArray &labelName, const QStri
     return edit;
 }
 
+// The date and place rows of an event's group: `key` names the labels and the place icon
+// ("Basics<key>DateLabel", "OrtsOv<key>"), `stem` the edits ("<stem>DatumEdit", "<stem>OrtEdit");
+// every name ends with `suffix`.
+void addDatePlaceFields(QGroupBox *box, const QByteArray &key, const QByteArray &stem, QLineEdit *&date,
+                        TLookupEdit *&place, QToolButton *&placeIcon, const QByteArray &suffix = {})
+{
+    date = addField<QLineEdit>(box, 0, "Basics" + key + "DateLabel" + suffix, QStringLiteral("Datum:"),
+                               stem + "DatumEdit" + suffix);
+    place = addField<TLookupEdit>(box, 1, "Basics" + key + "PlaceLabel" + suffix, QStringLiteral("Ort:"),
+                                  stem + "OrtEdit" + suffix, &placeIcon);
+    placeIcon->setObjectName(QString::fromLatin1("OrtsOv" + key + suffix));
+}
+
 // The group's "Details" button at the right of its first row.
 QToolButton *addDetailsButton(QGroupBox *box, const QString &name)
 {
@@ -148,20 +161,13 @@ QWidget *TEingabeForm::BuildBasicsPage()
     VornamenEdit = addField<QLineEdit>(BasicsNameBox, 1, "BasicsGivenLabel", QStringLiteral("Vornamen:"),
                                        "VornamenEdit");
     BasicsBirthBox = AddGroupBox(layout, "BasicsBirthBox", QStringLiteral("Geburt"));
-    GeburtDatumEdit = addField<QLineEdit>(BasicsBirthBox, 0, "BasicsBirthDateLabel", QStringLiteral("Datum:"),
-                                          "GeburtDatumEdit");
-    GeburtOrtEdit = addField<TLookupEdit>(BasicsBirthBox, 1, "BasicsBirthPlaceLabel", QStringLiteral("Ort:"),
-                                          "GeburtOrtEdit", &OrtsOvBirth);
-    OrtsOvBirth->setObjectName(QStringLiteral("OrtsOvBirth"));
+    addDatePlaceFields(BasicsBirthBox, "Birth", "Geburt", GeburtDatumEdit, GeburtOrtEdit, OrtsOvBirth);
     BasicsReligionBox = AddGroupBox(layout, "BasicsReligionBox", QStringLiteral("Religion"));
     ReligionEdit = addField<TLookupEdit>(BasicsReligionBox, 0, "BasicsReligionLabel",
                                          QStringLiteral("Religion:"), "ReligionEdit");
     BasicsChristeningBox = AddGroupBox(layout, "BasicsChristeningBox", QStringLiteral("Taufe"));
-    TaufDatumEdit = addField<QLineEdit>(BasicsChristeningBox, 0, "BasicsChristeningDateLabel",
-                                        QStringLiteral("Datum:"), "TaufDatumEdit");
-    TaufOrtEdit = addField<TLookupEdit>(BasicsChristeningBox, 1, "BasicsChristeningPlaceLabel",
-                                        QStringLiteral("Ort:"), "TaufOrtEdit", &OrtsOvChristening);
-    OrtsOvChristening->setObjectName(QStringLiteral("OrtsOvChristening"));
+    addDatePlaceFields(BasicsChristeningBox, "Christening", "Tauf", TaufDatumEdit, TaufOrtEdit,
+                       OrtsOvChristening);
     BasicsJobBox = AddGroupBox(layout, "BasicsJobBox", QStringLiteral("Beruf"));
     JobEdit = addField<TLookupEdit>(BasicsJobBox, 0, "BasicsJobLabel", QStringLiteral("Beruf:"), "JobEdit");
     BasicsMarriageBox = AddGroupBox(layout, "BasicsMarriageBox", QStringLiteral("Heirat"));
@@ -170,17 +176,9 @@ QWidget *TEingabeForm::BuildBasicsPage()
     MarriageOrtEdit = MarriageGroups[0].PlaceEdit;
     OrtsOvMarriage = MarriageGroups[0].PlaceIcon;
     BasicsDeathBox = AddGroupBox(layout, "BasicsDeathBox", QStringLiteral("Tod"));
-    TodDatumEdit = addField<QLineEdit>(BasicsDeathBox, 0, "BasicsDeathDateLabel", QStringLiteral("Datum:"),
-                                       "TodDatumEdit");
-    TodOrtEdit = addField<TLookupEdit>(BasicsDeathBox, 1, "BasicsDeathPlaceLabel", QStringLiteral("Ort:"),
-                                       "TodOrtEdit", &OrtsOvDeath);
-    OrtsOvDeath->setObjectName(QStringLiteral("OrtsOvDeath"));
+    addDatePlaceFields(BasicsDeathBox, "Death", "Tod", TodDatumEdit, TodOrtEdit, OrtsOvDeath);
     BasicsBurialBox = AddGroupBox(layout, "BasicsBurialBox", QStringLiteral("Bestattung"));
-    GrabDatumEdit = addField<QLineEdit>(BasicsBurialBox, 0, "BasicsBurialDateLabel", QStringLiteral("Datum:"),
-                                        "GrabDatumEdit");
-    GrabOrtEdit = addField<TLookupEdit>(BasicsBurialBox, 1, "BasicsBurialPlaceLabel", QStringLiteral("Ort:"),
-                                        "GrabOrtEdit", &OrtsOvBurial);
-    OrtsOvBurial->setObjectName(QStringLiteral("OrtsOvBurial"));
+    addDatePlaceFields(BasicsBurialBox, "Burial", "Grab", GrabDatumEdit, GrabOrtEdit, OrtsOvBurial);
     layout->addStretch(1);
     BasicScrollBox->setWidget(content);
     const std::pair<QGroupBox *, QByteArray> details[] = {
@@ -217,12 +215,7 @@ TMarriageGroup TEingabeForm::BuildMarriageGroup(int number, QGroupBox *box)
     TMarriageGroup group;
     group.Box = box;
     const QByteArray suffix = number == 0 ? QByteArray() : QByteArray::number(number);
-    group.DateEdit = addField<QLineEdit>(box, 0, "BasicsMarriageDateLabel" + suffix, QStringLiteral("Datum:"),
-                                         "MarriageDatumEdit" + suffix);
-    group.PlaceEdit =
-        addField<TLookupEdit>(box, 1, "BasicsMarriagePlaceLabel" + suffix, QStringLiteral("Ort:"),
-                              "MarriageOrtEdit" + suffix, &group.PlaceIcon);
-    group.PlaceIcon->setObjectName(QStringLiteral("OrtsOvMarriage") + QString::fromLatin1(suffix));
+    addDatePlaceFields(box, "Marriage", "Marriage", group.DateEdit, group.PlaceEdit, group.PlaceIcon, suffix);
     group.More = addDetailsButton(box, QStringLiteral("BasicsMarriageMore") + QString::fromLatin1(suffix));
     connect(group.More, &QToolButton::clicked, this, [this, number] { BasicsMarriageMoreClick(number); });
     group.PlaceEdit->SetSorted(false);
