@@ -9,6 +9,7 @@
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "model/PersonFixture.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -20,6 +21,16 @@ namespace editortest
 namespace
 {
 int waitGeneration = 0;
+}
+
+std::string Indi(const char *xref, const char *given, const char *surname, const char *sex,
+                 std::initializer_list<const char *> links)
+{
+    std::string text = std::string("0 ") + xref + " INDI\n1 NAME\n2 GIVN " + given + "\n2 SURN " + surname +
+                       "\n1 SEX " + sex + "\n";
+    for (const char *link : links)
+        text += std::string("1 ") + link + "\n";
+    return text;
 }
 
 void CancelWaiting()
@@ -53,8 +64,7 @@ EditorFamily::EditorFamily()
 {
     CurrentFamily().PersonChainHead = nullptr;
     TGeneralSettings &s = Settings().Allgemein;
-    keptMode = s.InputMode;
-    keptQuestion = s.InputmodeQuestion;
+    keptGeneral = s;
     s.InputMode = 1;
     s.InputmodeQuestion = true;
 }
@@ -65,8 +75,14 @@ EditorFamily::~EditorFamily()
     ReleaseEditor();
     ClearPersonGroup();
     CloseFamilyData();
-    Settings().Allgemein.InputMode = keptMode;
-    Settings().Allgemein.InputmodeQuestion = keptQuestion;
+    Settings().Allgemein = keptGeneral;
+}
+
+void EditorFamily::KeepNewRelativesClosed()
+{
+    TGeneralSettings &s = Settings().Allgemein;
+    s.AskNewPersonChange = false;
+    s.NewPersonChange = false;
 }
 
 TPerson *EditorFamily::Person(const char *given, const char *surname, TSexCode sex)
@@ -123,5 +139,18 @@ TFactPanel *CatalogueFamily::Open(TPerson *p)
     e.show();
     e.PageControlMain->setCurrentIndex(PageFacts);
     return e.FactsPanel;
+}
+
+TPerson *CatalogueFamily::OpenPartnerPage(const char *gedcom, const char *xref, bool unchanged)
+{
+    wzhtest::LoadPersons(db, gedcom);
+    TPerson *person = db.FindPerson(QByteArrayView(xref));
+    if (unchanged) {
+        for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
+            p->GetIndiNode()->DeleteAt("CHAN");
+    }
+    Open(person);
+    Editor().PageControlMain->setCurrentIndex(PagePartners);
+    return person;
 }
 } // namespace editortest

@@ -28,72 +28,24 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+using editortest::Indi;
 using editortest::WhenShown;
 using namespace relativetest;
 
 namespace
 {
-// Hans and Eva, married on a date and nothing else.
-const char *const DatedMarriage = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Eva
-2 SURN Dorn
-1 SEX F
-1 FAMS @F1@
-0 @F1@ FAM
-1 HUSB @I1@
-1 WIFE @I2@
-1 MARR
-2 DATE 1 MAY 1950
-)";
-
 // Anna alone with her son Kurt.
-const char *const MotherAlone = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Berg
-1 SEX M
-1 FAMC @F1@
+const std::string MotherAlone =
+    Indi("@I1@", "Anna", "Berg", "F", {"FAMS @F1@"}) + Indi("@I2@", "Kurt", "Berg", "M", {"FAMC @F1@"}) + R"(
 0 @F1@ FAM
 1 WIFE @I1@
 1 CHIL @I2@
 )";
 
 // Hans alone in two families, with Kurt in the first and Lisa in the second.
-const char *const FatherOfTwoFamilies = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
-1 FAMS @F2@
-0 @I2@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-0 @I3@ INDI
-1 NAME
-2 GIVN Lisa
-2 SURN Alt
-1 SEX F
-1 FAMC @F2@
+const std::string FatherOfTwoFamilies = Indi("@I1@", "Hans", "Alt", "M", {"FAMS @F1@", "FAMS @F2@"}) +
+                                        Indi("@I2@", "Kurt", "Alt", "M", {"FAMC @F1@"}) +
+                                        Indi("@I3@", "Lisa", "Alt", "F", {"FAMC @F2@"}) + R"(
 0 @F1@ FAM
 1 HUSB @I1@
 1 CHIL @I2@
@@ -105,24 +57,7 @@ const char *const FatherOfTwoFamilies = R"(
 class FreedNodes : public editortest::CatalogueFamily
 {
 protected:
-    FreedNodes()
-    {
-        TGeneralSettings &s = Settings().Allgemein;
-        kept = s;
-        s.AskNewPersonChange = false;
-        s.NewPersonChange = false;
-    }
-    ~FreedNodes() override { Settings().Allgemein = kept; }
-
-    /// The person of the xref in the editor, on the partner page.
-    TPerson *openPartnerPage(const char *gedcom, const char *xref)
-    {
-        wzhtest::LoadPersons(db, gedcom);
-        TPerson *person = db.FindPerson(QByteArrayView(xref));
-        Open(person);
-        Editor().PageControlMain->setCurrentIndex(PagePartners);
-        return person;
-    }
+    FreedNodes() { KeepNewRelativesClosed(); }
 
     /// The partner page holds nothing of a family the person no longer has, and is stored.
     void expectPartnerPageOnLiveFamilies(TPerson *person)
@@ -135,8 +70,6 @@ protected:
         EXPECT_EQ(Editor().IndiSpouseList->count(), person->GetFamilyCount());
         EXPECT_TRUE(Editor().StorePerson(false));
     }
-
-    TGeneralSettings kept;
 };
 
 TEST_F(FreedNodes, AnAssociationLeftWithoutRelationAndDeletedOnYesIsNotStoredAfterwards)
@@ -181,7 +114,7 @@ TEST_F(FreedNodes, AnAssociationLeftWithoutRelationAndDeletedOnYesIsNotStoredAft
 
 TEST_F(FreedNodes, RemovingThePartnerDeletesTheShownFamilyAndThePartnerPageLetsGoOfIt)
 {
-    TPerson *hans = openPartnerPage(DatedMarriage, "@I1@");
+    TPerson *hans = OpenPartnerPage(DatedMarriage(), "@I1@");
     TFamilyFactsPanel *panel = Editor().PartnerFactsPanel;
     ASSERT_EQ(panel->CurrentFact()->GetTag(), "MARR");
     Editor().IndiSpouseList->setCurrentRow(0);
@@ -197,7 +130,7 @@ TEST_F(FreedNodes, RemovingThePartnerDeletesTheShownFamilyAndThePartnerPageLetsG
 
 TEST_F(FreedNodes, RemovingTheOnlyChildThroughTheMenuDeletesTheShownFamily)
 {
-    TPerson *anna = openPartnerPage(MotherAlone, "@I1@");
+    TPerson *anna = OpenPartnerPage(MotherAlone.c_str(), "@I1@");
     TFamilyFactsPanel *panel = Editor().PartnerFactsPanel;
     ASSERT_EQ(panel->Record(), anna->GetFamily(0));
     QAction *kurt = nullptr;
@@ -216,7 +149,7 @@ TEST_F(FreedNodes, RemovingTheOnlyChildThroughTheMenuDeletesTheShownFamily)
 
 TEST_F(FreedNodes, ANewPartnerTakingTheChildrenOfTheShownFamiliesDeletesThem)
 {
-    TPerson *hans = openPartnerPage(FatherOfTwoFamilies, "@I1@");
+    TPerson *hans = OpenPartnerPage(FatherOfTwoFamilies.c_str(), "@I1@");
     ASSERT_EQ(Editor().PartnerFactsPanel->Record(), hans->GetFamily(0));
     TScript script;
     script.surname = QStringLiteral("Berg");

@@ -27,6 +27,35 @@ using editortest::WhenShown;
 
 namespace relativetest
 {
+using editortest::Indi;
+
+const char *DatedMarriage()
+{
+    static const std::string text = Indi("@I1@", "Hans", "Alt", "M", {"FAMS @F1@"}) +
+                                    Indi("@I2@", "Eva", "Dorn", "F", {"FAMS @F1@"}) + R"(
+0 @F1@ FAM
+1 HUSB @I1@
+1 WIFE @I2@
+1 MARR
+2 DATE 1 MAY 1950
+)";
+    return text.c_str();
+}
+
+const char *ChildlessCouple()
+{
+    static const std::string text = Indi("@I1@", "Anna", "Berg", "F", {"FAMS @F1@"}) +
+                                    Indi("@I2@", "Hans", "Alt", "M", {"FAMS @F1@"}) + R"(
+0 @F1@ FAM
+1 HUSB @I2@
+1 WIFE @I1@
+1 MARR Y
+1 NCHI 0
+1 _NONE Y
+)";
+    return text.c_str();
+}
+
 void Arm(const TScript &script, TSeen &seen)
 {
     if (script.name != NotShown)

@@ -43,6 +43,11 @@ struct TSeen {
     QString fatherPreselected, motherPreselected;
 };
 
+/// Hans (@I1@) and Eva (@I2@), married on a date and nothing else.
+const char *DatedMarriage();
+/// Anna (@I1@) and Hans (@I2@), married and marked as a couple without children.
+const char *ChildlessCouple();
+
 /// Arms the dialogs for the next operation; `seen` must outlive it.
 void Arm(const TScript &script, TSeen &seen);
 /// Checks that the dialogs the script expected were shown, and no others.

@@ -21,49 +21,23 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+using editortest::Indi;
 using namespace relativetest;
 
 namespace
 {
 // Child Kurt of mother Anna alone.
-const char *const MotherOnly = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
+const std::string MotherOnly =
+    Indi("@I1@", "Kurt", "Alt", "M", {"FAMC @F1@"}) + Indi("@I2@", "Anna", "Berg", "F", {"FAMS @F1@"}) + R"(
 0 @F1@ FAM
 1 WIFE @I2@
 1 CHIL @I1@
 )";
 
 // Kurt and Lisa, children of mother Anna alone.
-const char *const MotherTwoChildren = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-0 @I3@ INDI
-1 NAME
-2 GIVN Lisa
-2 SURN Alt
-1 SEX F
-1 FAMC @F1@
+const std::string MotherTwoChildren = Indi("@I1@", "Kurt", "Alt", "M", {"FAMC @F1@"}) +
+                                      Indi("@I2@", "Anna", "Berg", "F", {"FAMS @F1@"}) +
+                                      Indi("@I3@", "Lisa", "Alt", "F", {"FAMC @F1@"}) + R"(
 0 @F1@ FAM
 1 WIFE @I2@
 1 CHIL @I1@
@@ -71,32 +45,10 @@ const char *const MotherTwoChildren = R"(
 )";
 
 // Kurt of Anna alone; Hans and Anna have Max in a family of their own.
-const char *const FatherKnownElsewhere = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-1 FAMS @F2@
-0 @I3@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F2@
-0 @I4@ INDI
-1 NAME
-2 GIVN Max
-2 SURN Alt
-1 SEX M
-1 FAMC @F2@
+const std::string FatherKnownElsewhere = Indi("@I1@", "Kurt", "Alt", "M", {"FAMC @F1@"}) +
+                                         Indi("@I2@", "Anna", "Berg", "F", {"FAMS @F1@", "FAMS @F2@"}) +
+                                         Indi("@I3@", "Hans", "Alt", "M", {"FAMS @F2@"}) +
+                                         Indi("@I4@", "Max", "Alt", "M", {"FAMC @F2@"}) + R"(
 0 @F1@ FAM
 1 WIFE @I2@
 1 CHIL @I1@
@@ -107,43 +59,17 @@ const char *const FatherKnownElsewhere = R"(
 )";
 
 // Kurt without parents; Anna married to Hans.
-const char *const MotherWithHusband = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-0 @I2@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-0 @I3@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
+const std::string MotherWithHusband = Indi("@I1@", "Kurt", "Alt", "M") +
+                                      Indi("@I2@", "Anna", "Berg", "F", {"FAMS @F1@"}) +
+                                      Indi("@I3@", "Hans", "Alt", "M", {"FAMS @F1@"}) + R"(
 0 @F1@ FAM
 1 HUSB @I3@
 1 WIFE @I2@
 )";
 
 // Kurt of Anna alone in a family declared not married.
-const char *const NotMarried = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
+const std::string NotMarried =
+    Indi("@I1@", "Kurt", "Alt", "M", {"FAMC @F1@"}) + Indi("@I2@", "Anna", "Berg", "F", {"FAMS @F1@"}) + R"(
 0 @F1@ FAM
 1 WIFE @I2@
 1 CHIL @I1@
@@ -151,25 +77,9 @@ const char *const NotMarried = R"(
 )";
 
 // Hans with Kurt and Lisa in a family without partner.
-const char *const FatherTwoChildren = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-0 @I3@ INDI
-1 NAME
-2 GIVN Lisa
-2 SURN Alt
-1 SEX F
-1 FAMC @F1@
+const std::string FatherTwoChildren = Indi("@I1@", "Hans", "Alt", "M", {"FAMS @F1@"}) +
+                                      Indi("@I2@", "Kurt", "Alt", "M", {"FAMC @F1@"}) +
+                                      Indi("@I3@", "Lisa", "Alt", "F", {"FAMC @F1@"}) + R"(
 0 @F1@ FAM
 1 HUSB @I1@
 1 CHIL @I2@
@@ -177,100 +87,23 @@ const char *const FatherTwoChildren = R"(
 )";
 
 // Hans and Maria with Kurt.
-const char *const EarlierPartner = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Maria
-2 SURN Cohn
-1 SEX F
-1 FAMS @F1@
-0 @I3@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
+const std::string EarlierPartner = Indi("@I1@", "Hans", "Alt", "M", {"FAMS @F1@"}) +
+                                   Indi("@I2@", "Maria", "Cohn", "F", {"FAMS @F1@"}) +
+                                   Indi("@I3@", "Kurt", "Alt", "M", {"FAMC @F1@"}) + R"(
 0 @F1@ FAM
 1 HUSB @I1@
 1 WIFE @I2@
 1 CHIL @I3@
 )";
 
-// Anna and Hans married, marked childless.
-const char *const Couple = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
-0 @F1@ FAM
-1 HUSB @I2@
-1 WIFE @I1@
-1 MARR Y
-1 NCHI 0
-1 _NONE Y
-)";
-
 // Hans without any family.
-const char *const Single = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-)";
+const std::string Single = Indi("@I1@", "Hans", "Alt", "M");
 
 // Hans and Anna with Kurt and Lisa, married without details; Max has parents of his own.
-const char *const Parents = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
-0 @I3@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-0 @I4@ INDI
-1 NAME
-2 GIVN Lisa
-2 SURN Alt
-1 SEX F
-1 FAMC @F1@
-0 @I5@ INDI
-1 NAME
-2 GIVN Max
-2 SURN Alt
-1 SEX M
-1 FAMC @F2@
-0 @I6@ INDI
-1 NAME
-2 GIVN Otto
-2 SURN Zorn
-1 SEX M
-1 FAMS @F2@
+const std::string Parents =
+    Indi("@I1@", "Kurt", "Alt", "M", {"FAMC @F1@"}) + Indi("@I2@", "Hans", "Alt", "M", {"FAMS @F1@"}) +
+    Indi("@I3@", "Anna", "Berg", "F", {"FAMS @F1@"}) + Indi("@I4@", "Lisa", "Alt", "F", {"FAMC @F1@"}) +
+    Indi("@I5@", "Max", "Alt", "M", {"FAMC @F2@"}) + Indi("@I6@", "Otto", "Zorn", "M", {"FAMS @F2@"}) + R"(
 0 @F1@ FAM
 1 HUSB @I2@
 1 WIFE @I3@
@@ -284,78 +117,18 @@ const char *const Parents = R"(
 )";
 
 // Kurt and Lisa in a family without partners; Hans alone, with a dated marriage to nobody.
-const char *const PartnerlessSiblings = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Lisa
-2 SURN Alt
-1 SEX F
-1 FAMC @F1@
+const std::string PartnerlessSiblings =
+    Indi("@I1@", "Kurt", "Alt", "M", {"FAMC @F1@"}) + Indi("@I2@", "Lisa", "Alt", "F", {"FAMC @F1@"}) + R"(
 0 @F1@ FAM
 1 CHIL @I1@
 1 CHIL @I2@
 )";
 
-// Hans and Eva with a dated marriage and nothing else.
-const char *const RelativesTestDatedMarriage = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Eva
-2 SURN Dorn
-1 SEX F
-1 FAMS @F1@
-0 @F1@ FAM
-1 HUSB @I1@
-1 WIFE @I2@
-1 MARR
-2 DATE 1 MAY 1950
-)";
-
 // Kurt: first pair Anna alone, second pair Hans and Eva.
-const char *const TwoPairs = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Kurt
-2 SURN Alt
-1 SEX M
-1 FAMC @F1@
-1 FAMC @F2@
-0 @I2@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-0 @I3@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F2@
-0 @I4@ INDI
-1 NAME
-2 GIVN Eva
-2 SURN Dorn
-1 SEX F
-1 FAMS @F2@
-0 @I5@ INDI
-1 NAME
-2 GIVN Lisa
-2 SURN Alt
-1 SEX F
-1 FAMC @F2@
+const std::string TwoPairs =
+    Indi("@I1@", "Kurt", "Alt", "M", {"FAMC @F1@", "FAMC @F2@"}) +
+    Indi("@I2@", "Anna", "Berg", "F", {"FAMS @F1@"}) + Indi("@I3@", "Hans", "Alt", "M", {"FAMS @F2@"}) +
+    Indi("@I4@", "Eva", "Dorn", "F", {"FAMS @F2@"}) + Indi("@I5@", "Lisa", "Alt", "F", {"FAMC @F2@"}) + R"(
 0 @F1@ FAM
 1 WIFE @I2@
 1 CHIL @I1@
@@ -372,7 +145,7 @@ using TOperation = std::function<TPerson *(TEingabeForm &editor, TPerson *person
 
 struct TRow {
     const char *name;
-    const char *gedcom;
+    std::string gedcom;
     const char *person;
     TOperation operation;
     TScript script;
@@ -511,7 +284,7 @@ const TRow Rows[] = {
      "Paul"},
     // ---- children
     {"DaughterOfACoupleLosesTheChildlessMarks",
-     Couple,
+     ChildlessCouple(),
      "@I1@",
      childWith("@I2@", 2),
      with(named("Alt", "Lisa", 1), [](TScript &s) { s.eltern = Accept; }),
@@ -583,7 +356,7 @@ const TRow Rows[] = {
      {IDYES},
      "HUSB Hans CHIL Kurt+Lisa | HUSB Otto CHIL Max"},
     {"RemovePartnerOfADatedMarriageOnly",
-     RelativesTestDatedMarriage,
+     DatedMarriage(),
      "@I1@",
      removal([](TEingabeForm &e) { e.SpouseDelDoit(0); }),
      noDialogs(),
@@ -619,29 +392,35 @@ const TRow Rows[] = {
      "HUSB Hans WIFE Eva MARR CHIL Lisa | WIFE Anna CHIL Kurt | WIFE Eva CHIL Kurt"},
 };
 
-class RelativeScenario : public editortest::EditorFamily, public ::testing::WithParamInterface<TRow>
+// The settings of the relatives tests: the complete input mode, no question to open the
+// new relative.
+class RelativesBase : public editortest::EditorFamily
 {
 protected:
-    RelativeScenario()
+    RelativesBase()
     {
-        TGeneralSettings &s = Settings().Allgemein;
-        kept = s;
-        s.AskNewPersonChange = false;
-        s.NewPersonChange = false;
-        s.InputMode = 2;
+        KeepNewRelativesClosed();
+        Settings().Allgemein.InputMode = 2;
     }
-    ~RelativeScenario() override { Settings().Allgemein = kept; }
-    TGeneralSettings kept;
+    TPerson *load(const std::string &gedcom, const char *xref)
+    {
+        wzhtest::LoadPersons(db, gedcom.c_str());
+        TPerson *person = byXref(db, xref);
+        CurrentFamily().MoveCurrentPerson(person);
+        Editor().ShowPerson();
+        return person;
+    }
+};
+
+class RelativeScenario : public RelativesBase, public ::testing::WithParamInterface<TRow>
+{
 };
 
 TEST_P(RelativeScenario, LinksAsExpected)
 {
     const TRow &row = GetParam();
-    wzhtest::LoadPersons(db, row.gedcom);
-    TPerson *person = byXref(db, row.person);
+    TPerson *person = load(row.gedcom, row.person);
     ASSERT_TRUE(person);
-    CurrentFamily().MoveCurrentPerson(person);
-    Editor().ShowPerson();
     TScriptedMessageBoxes boxes;
     for (int answer : row.boxes)
         boxes.Answer(answer);
@@ -666,7 +445,7 @@ namespace
 {
 struct TCancelRow {
     const char *name;
-    const char *gedcom;
+    std::string gedcom;
     const char *person;
     TOperation operation;
     TScript script;
@@ -717,31 +496,6 @@ const TCancelRow CancelRows[] = {
      removal([](TEingabeForm &e) { e.SpouseDelDoit(0); }),
      noDialogs(),
      {IDNO}},
-};
-
-// The settings of the relatives tests: the complete input mode, no question to open the
-// new relative.
-class RelativesBase : public editortest::EditorFamily
-{
-protected:
-    RelativesBase()
-    {
-        TGeneralSettings &s = Settings().Allgemein;
-        kept = s;
-        s.AskNewPersonChange = false;
-        s.NewPersonChange = false;
-        s.InputMode = 2;
-    }
-    ~RelativesBase() override { Settings().Allgemein = kept; }
-    TPerson *load(const char *gedcom, const char *xref)
-    {
-        wzhtest::LoadPersons(db, gedcom);
-        TPerson *person = byXref(db, xref);
-        CurrentFamily().MoveCurrentPerson(person);
-        Editor().ShowPerson();
-        return person;
-    }
-    TGeneralSettings kept;
 };
 
 class RelativeCancel : public RelativesBase, public ::testing::WithParamInterface<TCancelRow>

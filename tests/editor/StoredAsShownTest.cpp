@@ -37,47 +37,15 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using editortest::Indi;
 using editortest::WhenShown;
 using namespace relativetest;
 
 namespace
 {
-// Anna and Hans, married and marked as a couple without children.
-const char *const ChildlessCouple = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
-0 @F1@ FAM
-1 HUSB @I2@
-1 WIFE @I1@
-1 MARR Y
-1 NCHI 0
-1 _NONE Y
-)";
-
 // Anna and Hans, declared not married.
-const char *const NotMarriedCouple = R"(
-0 @I1@ INDI
-1 NAME
-2 GIVN Anna
-2 SURN Berg
-1 SEX F
-1 FAMS @F1@
-0 @I2@ INDI
-1 NAME
-2 GIVN Hans
-2 SURN Alt
-1 SEX M
-1 FAMS @F1@
+const std::string NotMarriedCouple =
+    Indi("@I1@", "Anna", "Berg", "F", {"FAMS @F1@"}) + Indi("@I2@", "Hans", "Alt", "M", {"FAMS @F1@"}) + R"(
 0 @F1@ FAM
 1 HUSB @I2@
 1 WIFE @I1@
@@ -86,35 +54,13 @@ const char *const NotMarriedCouple = R"(
 1 _MARR N
 )";
 
-void storedAsShownTestTypeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    editortest::TypeText(edit, text);
-}
-
 class StoredAsShown : public editortest::CatalogueFamily
 {
 protected:
     StoredAsShown()
     {
-        TGeneralSettings &s = Settings().Allgemein;
-        kept = s;
-        s.AskNewPersonChange = false;
-        s.NewPersonChange = false;
-        s.PlausiBeiEingabe = false;
-    }
-    ~StoredAsShown() override { Settings().Allgemein = kept; }
-
-    TPerson *openPartnerPage(const char *gedcom, const char *xref)
-    {
-        wzhtest::LoadPersons(db, gedcom);
-        TPerson *person = db.FindPerson(QByteArrayView(xref));
-        for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
-            p->GetIndiNode()->DeleteAt("CHAN"); // as read from a file: no change yet
-        Open(person);
-        Editor().PageControlMain->setCurrentIndex(PagePartners);
-        return person;
+        KeepNewRelativesClosed();
+        Settings().Allgemein.PlausiBeiEingabe = false;
     }
 
     /// Closes the editor with OK, which stores everything it shows.
@@ -123,13 +69,11 @@ protected:
         QTest::mouseClick(Editor().SBtnOK, Qt::LeftButton);
         EXPECT_FALSE(Editor().isVisible());
     }
-
-    TGeneralSettings kept;
 };
 
 TEST_F(StoredAsShown, AChildAddedOnThePartnerPageTakesTheChildlessMarksForGood)
 {
-    TPerson *anna = openPartnerPage(ChildlessCouple, "@I1@");
+    TPerson *anna = OpenPartnerPage(ChildlessCouple(), "@I1@", true);
     TFamilyFactsPanel *panel = Editor().PartnerFactsPanel;
     ASSERT_EQ(panel->CurrentFact()->GetTag(), "MARR");
     ASSERT_TRUE(panel->NoChildrenCheckBox->isChecked());
@@ -154,7 +98,7 @@ TEST_F(StoredAsShown, AChildAddedOnThePartnerPageTakesTheChildlessMarksForGood)
 
 TEST_F(StoredAsShown, AMarriageDateStampsBothPartnersAndEndsTheNotMarriedMarks)
 {
-    TPerson *anna = openPartnerPage(NotMarriedCouple, "@I1@");
+    TPerson *anna = OpenPartnerPage(NotMarriedCouple.c_str(), "@I1@", true);
     TPerson *hans = db.FindPerson(QByteArrayView("@I2@"));
     TFamilyFactsPanel *panel = Editor().PartnerFactsPanel;
     ASSERT_EQ(panel->CurrentFact()->GetTag(), "MARR");
@@ -166,7 +110,7 @@ TEST_F(StoredAsShown, AMarriageDateStampsBothPartnersAndEndsTheNotMarriedMarks)
     // A store without a change stamps nobody.
     ASSERT_TRUE(Editor().StoreFamilyFact());
     EXPECT_FALSE(hans->GetIndiNode()->HasChild("CHAN"));
-    storedAsShownTestTypeInto(panel->FaktDate, QStringLiteral("1950"));
+    editortest::TypeOver(panel->FaktDate, QStringLiteral("1950"));
     closeWithOK();
     EXPECT_TRUE(hans->GetIndiNode()->HasChild("CHAN")) << "the other partner's change date";
     // The entry is emptied, or dropped when a window of the program follows the changes.
