@@ -1,6 +1,7 @@
 // The person editor used through the real main window: File, New into the first person,
 // quick entry, a second person, moving between them, saving and reopening; the cancel paths;
 // the plausibility hook while entering.
+#include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
 
 #include "editor/EditorCommands.h"
@@ -55,40 +56,24 @@ void typeInto(QWidget *edit, const QString &text)
     editortest::TypeText(edit, text);
 }
 
-class EditorProgramTest : public ::testing::Test
+class EditorProgramTest : public editortest::EditorProgram
 {
 protected:
     void SetUp() override
     {
-        InstallQuietProgram();
-        InstallEditor();
-        // A GEDCOM export asks for the submitter; the tests answer for the user.
-        FileDispatchHooks().EditFileProperties = [] {
-            if (TAllData *db = GetAllData())
-                db->SetSubmitter(QStringLiteral("Tester"));
-            return true;
-        };
+        EditorProgram::SetUp();
+        AnswerSubmitter();
         TGeneralSettings &s = Settings().Allgemein;
-        kept = s;
         s.InputmodeQuestion = false;
         s.InputMode = 2;
         s.NewPersonInfo = true;
         s.PlausiBeiEingabe = true;
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
-        QApplication::setActiveWindow(form.get());
+        ShowMainWindow();
     }
     void TearDown() override
     {
-        editortest::CancelWaiting();
         SetEntryPlausibilityCheck(nullptr);
-        form.reset();
-        ReleaseEditor();
-        ReleaseQuietProgram();
-        Settings().Allgemein = kept;
+        EditorProgram::TearDown();
     }
     // Answers the new-person dialog.
     static void answerNewPerson(TPersSuche1Form *d, const QString &surname, const QString &given, int sexItem)
@@ -98,10 +83,6 @@ protected:
         d->GeschlechtCB->setCurrentIndex(sexItem);
         QTest::mouseClick(d->OK, Qt::LeftButton);
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
-    TGeneralSettings kept;
 };
 } // namespace
 

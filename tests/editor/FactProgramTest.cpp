@@ -3,6 +3,7 @@
 // occupation added through the fact-type dialog and a marriage place on the partner page
 // are saved and come back when the file is opened again; so do copies made with the copy
 // dialog.
+#include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
 
 #include "editor/CopyDataForm.h"
@@ -41,58 +42,26 @@ using editortest::WhenShown;
 
 namespace
 {
-void factProgramTestType(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    editortest::TypeText(edit, text);
-}
-
 void factProgramTestClickRow(TFactPanel *panel, TMyData *node)
 {
     const QRect rect = panel->Tree->visualRect(panel->Model->index(panel->RowOf(node), 0));
     QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-class FactProgramTest : public ::testing::Test
+class FactProgramTest : public editortest::EditorProgram
 {
 protected:
     void SetUp() override
     {
-        InstallQuietProgram();
-        InstallEditor();
-        // A GEDCOM export asks for the submitter; the test answers for the user.
-        FileDispatchHooks().EditFileProperties = [] {
-            if (TAllData *db = GetAllData())
-                db->SetSubmitter(QStringLiteral("Tester"));
-            return true;
-        };
+        EditorProgram::SetUp();
+        AnswerSubmitter();
         TGeneralSettings &s = Settings().Allgemein;
-        kept = s;
         s.InputmodeQuestion = true;
         s.InputMode = 2;
         s.PlausiBeiEingabe = false;
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
+        ShowMainWindow();
     }
-    void TearDown() override
-    {
-        // The settings go back before the window closes: closing stores them for the next
-        // program start, which the next test is.
-        Settings().Allgemein = kept;
-        editortest::CancelWaiting();
-        form.reset();
-        ReleaseFactSelectForm();
-        ReleaseEditor();
-        ReleaseQuietProgram();
-        FileDispatchHooks().EditFileProperties = nullptr;
-    }
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
-    TGeneralSettings kept;
+    void ReleaseMore() override { ReleaseFactSelectForm(); }
 };
 } // namespace
 
@@ -128,8 +97,8 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
         e->PageControlMain->setCurrentIndex(PageFacts);
         TFactPanel *panel = e->FactsPanel;
         factProgramTestClickRow(panel, birt);
-        factProgramTestType(panel->FaktDate, QStringLiteral("05.05.1900"));
-        factProgramTestType(panel->FaktPlace, QStringLiteral("Köln"));
+        editortest::TypeOver(panel->FaktDate, QStringLiteral("05.05.1900"));
+        editortest::TypeOver(panel->FaktPlace, QStringLiteral("Köln"));
         WhenShown<TFactSelectForm>([](TFactSelectForm *d) {
             for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i)
                 if (d->FactListTree->topLevelItem(i)->data(0, Qt::UserRole).toByteArray() == "OCCU")
@@ -137,10 +106,10 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
             QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
         });
         QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
-        factProgramTestType(panel->FaktValue, QStringLiteral("Lehrerin"));
+        editortest::TypeOver(panel->FaktValue, QStringLiteral("Lehrerin"));
         e->PageControlMain->setCurrentIndex(PagePartners);
         TFamilyFactsPanel *family = e->PartnerFactsPanel;
-        factProgramTestType(family->FaktPlace, QStringLiteral("Bonn"));
+        editortest::TypeOver(family->FaktPlace, QStringLiteral("Bonn"));
         QTest::keyClick(e, Qt::Key_Escape);
     });
     QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));

@@ -1,5 +1,6 @@
 // The media lists of the person editor: the person's media page with its primary picture,
 // the media of a fact's citation, removing, opening and the detail texts of an entry.
+#include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
 #include "common/TestSupport.h"
 
@@ -106,37 +107,23 @@ void dropFiles(QWidget *target, const QStringList &files)
     QApplication::sendEvent(target, &drop);
 }
 
-class MediaProgramTest : public ::testing::Test
+class MediaProgramTest : public editortest::EditorProgram
 {
 protected:
     void SetUp() override
     {
-        InstallQuietProgram();
-        InstallEditor();
+        EditorProgram::SetUp();
         TGeneralSettings &s = Settings().Allgemein;
-        kept = s;
         s.InputmodeQuestion = true;
         s.InputMode = 1;
         s.PlausiBeiEingabe = false;
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
+        ShowMainWindow();
         // The window's start read the settings: the input mode counts as chosen already.
         s.InputmodeQuestion = true;
         s.InputMode = 1;
         s.AskCopyToMediaDir = false; // files are linked where they lie
         s.CopyToMediaDir = false;
         QGuiApplication::clipboard()->clear();
-    }
-    void TearDown() override
-    {
-        Settings().Allgemein = kept;
-        editortest::CancelWaiting();
-        form.reset();
-        ReleaseEditor();
-        ReleaseQuietProgram();
     }
     TPerson *Anna()
     {
@@ -147,9 +134,6 @@ protected:
         AppendPersonToChain(anna);
         return anna;
     }
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
-    TGeneralSettings kept;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Adding relatives through the real main window and editor: the relatives panel's menu in the
 // simple input mode, the partner page in the complete mode, saving and reopening; the
 // navigator's add commands.
+#include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
 #include "RelativeScript.h"
 
@@ -109,27 +110,20 @@ QAction *menuEntry(QMenu *menu, const char *name)
     return menu->findChild<QAction *>(QString::fromLatin1(name));
 }
 
-class RelativesProgramTest : public ::testing::Test
+class RelativesProgramTest : public editortest::EditorProgram
 {
 protected:
     void SetUp() override
     {
-        InstallQuietProgram();
-        InstallEditor();
+        EditorProgram::SetUp();
         FileDispatchHooks().EditFileProperties = [] { return true; };
         TGeneralSettings &s = Settings().Allgemein;
-        kept = s;
         s.InputmodeQuestion = false;
         s.InputMode = 1;
         s.NewPersonInfo = false;
         s.PlausiBeiEingabe = false;
         s.AskNewPersonChange = true;
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
-        QApplication::setActiveWindow(form.get());
+        ShowMainWindow();
         // "Open the new person now?" is answered Yes.
         SetMsgBoxFormHandler([](TMsgBoxForm &box) {
             EXPECT_TRUE(box.MessageText().startsWith(GetLangText("OpenNewPerson")))
@@ -141,10 +135,7 @@ protected:
     {
         editortest::CancelWaiting();
         SetMsgBoxFormHandler(nullptr);
-        form.reset();
-        ReleaseEditor();
-        ReleaseQuietProgram();
-        Settings().Allgemein = kept;
+        EditorProgram::TearDown();
     }
     TPerson *find(const char *given)
     {
@@ -153,10 +144,6 @@ protected:
                 return p;
         return nullptr;
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
-    TGeneralSettings kept;
 };
 
 // In the editor on Anna: adds the relative through the panel's menu entry, fills the new

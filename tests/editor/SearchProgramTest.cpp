@@ -1,6 +1,7 @@
 // Search and replace used through the real main window: Ctrl+F into the hit list and the
 // editor on the page of the match, F3, replace with and without the hit list, and a word list
 // saved and loaded again.
+#include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
 
 #include "editor/EditorCommands.h"
@@ -47,27 +48,15 @@ const char *const kFamily = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED
                             "0 @I3@ INDI\n1 NAME Karl /Schulz/\n1 SEX M\n"
                             "0 TRLR\n";
 
-class SearchProgramTest : public ::testing::Test
+class SearchProgramTest : public editortest::EditorProgram
 {
 protected:
     void SetUp() override
     {
-        InstallQuietProgram();
-        InstallEditor();
+        EditorProgram::SetUp();
         InstallSearchCommands();
-        // A GEDCOM export asks for the originator; the tests answer for the user.
-        FileDispatchHooks().EditFileProperties = [] {
-            if (TAllData *db = GetAllData())
-                db->SetSubmitter(QStringLiteral("Tester"));
-            return true;
-        };
-        kept = Settings();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->show();
-        form->FormShow();
-        form->TippTimer->stop();
-        QApplication::setActiveWindow(form.get());
+        AnswerSubmitter();
+        ShowMainWindow();
         Settings().Allgemein.InputmodeQuestion = true;
         Settings().Allgemein.InputMode = 2;
         Settings().Allgemein.PlausiBeiEingabe = false;
@@ -81,15 +70,10 @@ protected:
         ASSERT_TRUE(form->OpenFileByName(path)) << boxes.Texts().join(u'\n').toStdString();
         form->UpdateMenuStates();
     }
-    void TearDown() override
+    void ReleaseMore() override
     {
-        editortest::CancelWaiting();
-        form.reset();
         ReleaseSearchCommands();
         ClearWindowCommands();
-        ReleaseEditor();
-        ReleaseQuietProgram();
-        Settings() = kept;
     }
     /// A key pressed in the main window (which a closed modal dialog left inactive).
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -139,10 +123,7 @@ protected:
         return kept;
     }
 
-    QTemporaryDir folder;
     QString path;
-    std::unique_ptr<TMainForm> form;
-    TSettings kept;
     QString hitCaption;
     int hits = -1;
 };
