@@ -1,4 +1,5 @@
 #include "GedcomImportSupport.h"
+#include "WzhTestSupport.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/ImportReport.h"
@@ -46,16 +47,7 @@ void dumpNode(const TMyData *node, QString &out)
 
 void resetFileState()
 {
-    CurrentFamily().PersonChainHead = nullptr;
-    CurrentFamily().CurrentPerson = nullptr;
-    CurrentFamily().StartPerson = nullptr;
-    CurrentFamily().ColourCodingPerson = nullptr;
-    CurrentFamily().StartPersonMode = 0;
-    ClearFamilyOrigin(CurrentFamily());
-    CurrentFamily().FamilyFilePath.clear();
-    SetDataFileName(QString());
-    ResetFamilyDateFormat();
-    CurrentFamily().DataChanged = false;
+    wzhtest::ResetFileState();
     ImportReport().ClearReport();
 }
 

@@ -195,10 +195,7 @@ TWzhWriteOptions TestWriteOptions(TPerson *start, TPerson *colour)
 
 // ---- the test base ---------------------------------------------------------------
 
-namespace
-{
-
-void wzhTestSupportResetFileState()
+void ResetFileState()
 {
     CurrentFamily().PersonChainHead = nullptr;
     CurrentFamily().CurrentPerson = nullptr;
@@ -212,18 +209,16 @@ void wzhTestSupportResetFileState()
     CurrentFamily().DataChanged = false;
 }
 
-} // namespace
-
 WzhTest::WzhTest()
 {
     SetAllData(&db);
-    wzhTestSupportResetFileState();
+    ResetFileState();
 }
 
 WzhTest::~WzhTest()
 {
     CloseFamilyData();
-    wzhTestSupportResetFileState();
+    ResetFileState();
 }
 
 QByteArray WzhTest::save(const TWzhWriteOptions &options)

@@ -97,4 +97,8 @@ protected:
     QTemporaryDir dir;
 };
 
+/// Forgets the open family's persons, file, origin, date format and changed flag, so that a
+/// test starts and ends as with no file open.
+void ResetFileState();
+
 } // namespace wzhtest
