@@ -180,6 +180,22 @@ QString navigatorName(const TPerson *person)
     return callNameOnly ? person->GetNameTextSurnameFirst(true) : person->GetPrimaryNameSurnameFirst();
 }
 
+/// Appends the record's level-1 lines that `wanted` accepts, in their order; how many.
+template <typename Wanted> int appendEventsWhere(const TMyData *record, QList<TMyData *> *list, Wanted wanted)
+{
+    if (!record || !list)
+        return 0;
+    int added = 0;
+    for (int i = 0; i < record->GetChildCount(); ++i) {
+        TMyData *event = record->GetChild(i);
+        if (wanted(event)) {
+            list->append(event);
+            ++added;
+        }
+    }
+    return added;
+}
+
 template <typename Visit> void forEachFamilyLastToFirst(const TPerson *person, Visit visit)
 {
     for (int i = person->GetFamilyCount() - 1; i >= 0; --i)
@@ -252,18 +268,7 @@ QString GetWitnessesText(const TMyData *event)
 
 int TPerson::CollectGodparentEvents(QList<TMyData *> *list) const
 {
-    const TMyData *record = GetIndiNode();
-    if (!record || !list)
-        return 0;
-    int added = 0;
-    for (int i = 0; i < record->GetChildCount(); ++i) {
-        TMyData *event = record->GetChild(i);
-        if (indiFlag10(event)) {
-            list->append(event);
-            ++added;
-        }
-    }
-    return added;
+    return appendEventsWhere(GetIndiNode(), list, indiFlag10);
 }
 
 int TPerson::CollectWitnessedMarriages(QList<TMyData *> *list) const
@@ -288,19 +293,10 @@ int TPerson::CollectWitnessedMarriages(QList<TMyData *> *list) const
 
 int TPerson::CollectDeathCauses(QList<TMyData *> *list) const
 {
-    const TMyData *record = GetIndiNode();
-    if (!record || !list)
-        return 0;
-    int added = 0;
-    for (int i = 0; i < record->GetChildCount(); ++i) {
-        TMyData *event = record->GetChild(i);
-        if (event && event->GetTag().compare("DEAT", Qt::CaseInsensitive) == 0 &&
-            !event->GetValueAt("CAUS").isEmpty()) {
-            list->append(event);
-            ++added;
-        }
-    }
-    return added;
+    return appendEventsWhere(GetIndiNode(), list, [](const TMyData *event) {
+        return event && event->GetTag().compare("DEAT", Qt::CaseInsensitive) == 0 &&
+               !event->GetValueAt("CAUS").isEmpty();
+    });
 }
 
 bool TPerson::HasEventWithGodparents() const
