@@ -54,9 +54,9 @@ endfunction()
 
 # wzh_add_test_folder(name DIR folder LIBS libs... [GUI] [MAIN file])
 # One test executable per folder; each gtest case becomes its own CTest test.
-# MAIN names a test main of tests/common other than the standard one.
+# MAIN names a test main of tests/common other than the standard one (with the files it needs).
 function(wzh_add_test_folder name)
-  cmake_parse_arguments(ARG "GUI" "DIR;MAIN" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "DIR" "LIBS;MAIN" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
@@ -66,7 +66,8 @@ function(wzh_add_test_folder name)
   set(target test_${name})
   wzh_refresh_automoc(${target})
   if(ARG_MAIN)
-    add_executable(${target} ${sources} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_MAIN})
+    list(TRANSFORM ARG_MAIN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    add_executable(${target} ${sources} ${ARG_MAIN})
     if(ARG_GUI)
       target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::Test)
     endif()

@@ -138,6 +138,8 @@ TEST_F(FileFinderTest, NumbersAndDatesFollowTheShownLanguage)
 {
     QTemporaryDir many;
     write(many.path() + QStringLiteral("/many.ged"), gedcom(1234));
+    // The texts are loaded first: loading them sets the number format of their language.
+    LoadLangConstants(QString());
     SetTextNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     TSearchFilesForm form;
     form.show();

@@ -1,0 +1,128 @@
+// What the test mains of window tests watch around every test: the settings files are put back
+// as the first test found them, and a modal window that nobody answers fails the test that
+// left it waiting, with its title and text, and is closed so that the run goes on.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "common/ModalWindows.h"
+
+namespace wzhtest
+{
+
+/// The main window stores the settings in the settings file when it closes and the next
+/// window reads them: without this, what one test changed would reach the tests after it.
+/// Puts the settings files back as they were before the first test.
+class TSettingsFolderKeeper : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (!m_taken)
+            m_kept = read();
+        m_taken = true;
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        const QHash<QString, QByteArray> now = read();
+        for (auto it = now.begin(); it != now.end(); ++it)
+            if (!m_kept.contains(it.key()))
+                QFile::remove(it.key());
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+            if (now.contains(it.key()) && now.value(it.key()) == it.value())
+                continue;
+            QFile file(it.key());
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(it.value());
+        }
+    }
+
+private:
+    static QHash<QString, QByteArray> read()
+    {
+        QHash<QString, QByteArray> files;
+        // The settings files only: recovery files and their locks belong to the running program.
+        QDirIterator it(qEnvironmentVariable("XDG_CONFIG_HOME"), {QStringLiteral("*.ini")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(file.fileName(), file.readAll());
+        }
+        return files;
+    }
+
+    QHash<QString, QByteArray> m_kept;
+    bool m_taken = false;
+};
+
+/// A test that waits for a click nobody gives hangs: a modal window that stays up unanswered
+/// for Patience() ms (20 s) fails the running test with its title and text and is closed.
+/// Tests answer the windows they expect within milliseconds; progress windows come and go by
+/// themselves.
+class TModalWatchdog : public ::testing::EmptyTestEventListener
+{
+public:
+    static int &Patience()
+    {
+        static int ms = 20000;
+        return ms;
+    }
+
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        if (!m_poll) {
+            m_poll = new QTimer(qApp);
+            m_poll->setInterval(100);
+            QObject::connect(m_poll, &QTimer::timeout, [this] { look(); });
+        }
+        m_window = nullptr;
+        m_poll->start();
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        if (m_poll)
+            m_poll->stop();
+        m_window = nullptr;
+    }
+
+private:
+    void look()
+    {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || !window->isVisible() || window->inherits("TProgressForm") ||
+            window->inherits("TPPPrnPrgDlg") || window->inherits("QProgressDialog")) {
+            m_window = nullptr;
+            return;
+        }
+        if (window != m_window) {
+            m_window = window;
+            m_since.start();
+            return;
+        }
+        if (m_since.elapsed() < Patience())
+            return;
+        ADD_FAILURE() << "a dialog waited " << Patience() << " ms for an answer the test never gave: "
+                      << TDialogGuard::Describe(window).toStdString();
+        m_window = nullptr;
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+        window->close();
+    }
+
+    QTimer *m_poll = nullptr;
+    QPointer<QWidget> m_window;
+    QElapsedTimer m_since;
+};
+
+} // namespace wzhtest
