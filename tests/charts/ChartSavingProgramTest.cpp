@@ -298,9 +298,6 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
         ASSERT_TRUE(office.waitForFinished(240000));
         for (const char *name : {"e.png", "w.png"}) {
             const QImage rendered(out + u'/' + QString::fromLatin1(name));
-            if (!qEnvironmentVariableIsEmpty("WZH_SCREENSHOT_DIR"))
-                rendered.save(qEnvironmentVariable("WZH_SCREENSHOT_DIR") + QStringLiteral("/office-") +
-                              QString::fromLatin1(name));
             ASSERT_FALSE(rendered.isNull()) << name;
             // LibreOffice shows the picture on a page of its own.
             EXPECT_LT(difference(withoutWhiteBorder(rendered), withoutWhiteBorder(player(page))), 12.0)

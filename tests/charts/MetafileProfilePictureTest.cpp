@@ -1,5 +1,5 @@
 // The options dialog of the real main window shows default profile pictures that are
-// metafiles (EMF and WMF) in their boxes. With WZH_SCREENSHOT_DIR set, the page is saved there.
+// metafiles (EMF and WMF) in their boxes.
 #include "charts/MyPicture.h"
 
 #include "foundation/MessageBox.h"
@@ -75,7 +75,6 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
     Settings().Allgemein.ShowWelcomePage = false;
     Settings().Allgemein.OpenLastUsed = false;
     TScriptedMessageBoxes boxes;
-    const QByteArray screenshots = qgetenv("WZH_SCREENSHOT_DIR");
     InstallChartPictureLoader();
     QStringList titles;
     for (const char *language : {"German", "English"}) {
@@ -111,9 +110,6 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
                 ASSERT_NE(text, nullptr);
                 EXPECT_FALSE(text->isVisibleTo(form)) << hidden;
             }
-            if (!screenshots.isEmpty())
-                form->grab().save(QString::fromLocal8Bit(screenshots) +
-                                  QStringLiteral("/options-pictures-%1.png").arg(QLatin1String(language)));
             form->reject();
         });
         auto *action = mainForm.findChild<QAction *>(QStringLiteral("Optionen1"));

@@ -1,8 +1,8 @@
 // The posters through the real main window on royal92: Erstellen > Tafel > Ahnentafel,
 // Stammtafel, Sanduhr and Komplette Verwandtschaft make a chart in the chart preview with its
 // status texts; "Ahnentafel (seitenbasiert)" fills the list preview with numbered pages (whole
-// pages, its own save entries and options; also after a family list that found nobody). With
-// WZH_SCREENSHOT_DIR set (under Xvfb) it saves each in German and English, whole page and 100 %.
+// pages, its own save entries and options; also after a family list that found nobody). Their
+// pictures are scenes of the screenshot program.
 #include "charts/ChartPreview.h"
 #include "charts/TafelDruckForm.h"
 
@@ -67,14 +67,6 @@
 
 namespace
 {
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-}
-
 class PosterProgramTest : public ChartWindowTest
 {
 protected:
@@ -113,15 +105,6 @@ protected:
         });
         return *ListPreviewOf(*form);
     }
-    void snap(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        settle();
-        form->grab().save(dir + u'/' + name + QStringLiteral(".png"));
-    }
 };
 } // namespace
 
@@ -129,39 +112,28 @@ TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
 {
     if (!open())
         GTEST_SKIP() << "royal92.ged is missing";
-    const bool pictures = !qEnvironmentVariable("WZH_SCREENSHOT_DIR").isEmpty();
-    const QStringList languages = pictures ? QStringList{"German", "English"} : QStringList{"English"};
-    for (const QString &language : languages) {
-        SwitchLanguage(language);
-        for (const TMenuPosterKind &k : MenuPosterKinds) {
-            TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
-            makePoster(k.kind, [](TTafelDruckForm *d) {
-                d->StartPosAT->setCurrentIndex(1);
-                d->StartPosST->setCurrentIndex(0);
-            });
-            TChartPreview *preview = MainChartPreview();
-            ASSERT_TRUE(preview && preview->isVisible()) << k.name << boxes.Texts().join(u'|').toStdString();
-            EXPECT_FALSE(ChartDialog().ChartMetafile.isEmpty()) << k.name;
-            // "Pages: 6 [3x2]": the count of pages across times down, as the poster prints.
-            const QRegularExpression pages(
-                QStringLiteral("^%1: (\\d+) \\[(\\d+)x(\\d+)\\]$").arg(GetLangText("Pages")));
-            const QRegularExpressionMatch m = pages.match(form->StatusPanel(1)->text());
-            ASSERT_TRUE(m.hasMatch()) << k.name << ": " << form->StatusPanel(1)->text().toStdString();
-            const TChartState &state = ChartDialog().State;
-            EXPECT_EQ(m.captured(2).toInt(), state.GetPageColumns()) << k.name;
-            EXPECT_EQ(m.captured(3).toInt(), state.GetPageRows()) << k.name;
-            EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt() * m.captured(3).toInt()) << k.name;
-            EXPECT_FALSE(form->StatusPanel(2)->text().isEmpty()) << k.name;
-            EXPECT_TRUE(form->StatusPanel(3)->text().endsWith(QStringLiteral(" mm"))) << k.name;
-            const QString base = QString::fromLatin1(k.name) + u'-' + language;
-            snap(base + QStringLiteral("-page"));
-            if (pictures) {
-                preview->ZoomList->setEditText(QStringLiteral("100"));
-                preview->ZoomList2Enter();
-                snap(base + QStringLiteral("-100"));
-            }
-            preview->PPCloseClick();
-        }
+    SwitchLanguage(QStringLiteral("English"));
+    for (const TMenuPosterKind &k : MenuPosterKinds) {
+        TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
+        makePoster(k.kind, [](TTafelDruckForm *d) {
+            d->StartPosAT->setCurrentIndex(1);
+            d->StartPosST->setCurrentIndex(0);
+        });
+        TChartPreview *preview = MainChartPreview();
+        ASSERT_TRUE(preview && preview->isVisible()) << k.name << boxes.Texts().join(u'|').toStdString();
+        EXPECT_FALSE(ChartDialog().ChartMetafile.isEmpty()) << k.name;
+        // "Pages: 6 [3x2]": the count of pages across times down, as the poster prints.
+        const QRegularExpression pages(
+            QStringLiteral("^%1: (\\d+) \\[(\\d+)x(\\d+)\\]$").arg(GetLangText("Pages")));
+        const QRegularExpressionMatch m = pages.match(form->StatusPanel(1)->text());
+        ASSERT_TRUE(m.hasMatch()) << k.name << ": " << form->StatusPanel(1)->text().toStdString();
+        const TChartState &state = ChartDialog().State;
+        EXPECT_EQ(m.captured(2).toInt(), state.GetPageColumns()) << k.name;
+        EXPECT_EQ(m.captured(3).toInt(), state.GetPageRows()) << k.name;
+        EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt() * m.captured(3).toInt()) << k.name;
+        EXPECT_FALSE(form->StatusPanel(2)->text().isEmpty()) << k.name;
+        EXPECT_TRUE(form->StatusPanel(3)->text().endsWith(QStringLiteral(" mm"))) << k.name;
+        preview->PPCloseClick();
     }
     EXPECT_TRUE(Settings().Ahnenposter.ATNichtAlleGen == saved.Ahnenposter.ATNichtAlleGen);
 
@@ -224,34 +196,25 @@ TEST_F(PosterProgramTest, PageBasedChartFillsTheListPreview)
 {
     if (!open())
         GTEST_SKIP() << "royal92.ged is missing";
-    const bool pictures = !qEnvironmentVariable("WZH_SCREENSHOT_DIR").isEmpty();
-    const QStringList languages = pictures ? QStringList{"German", "English"} : QStringList{"English"};
-    for (const QString &language : languages) {
-        SwitchLanguage(language);
-        wzhtest::WhenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->accept(); }, 2000);
-        makePoster(PosterKind::PageAncestors, [](TTafelDruckForm *d) {
-            d->AnzGen->setValue(4);
-            d->NichtAlleGen->setChecked(false);
-        });
-        TListPreview *preview = ListPreviewOf(*form);
-        ASSERT_TRUE(preview);
-        ASSERT_TRUE(preview->IsShowing());
-        EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
-        // The pages are drawings: a list file cannot be made of them, and the user is told so.
-        {
-            TScriptedMessageBoxes boxes{IDOK};
-            preview->FileFormatClick(SaveText);
-            EXPECT_EQ(boxes.LastText(), GetLangText("PageChartNoListFile"));
-        }
-        EXPECT_TRUE(preview->IsShowing());
-        EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
-        snap(QStringLiteral("pages-") + language);
-        if (pictures) {
-            preview->PPRightClick();
-            snap(QStringLiteral("pages2-") + language);
-        }
-        preview->PPCloseClick();
+    SwitchLanguage(QStringLiteral("English"));
+    wzhtest::WhenShown<TPrinterSelectForm>([](TPrinterSelectForm *f) { f->accept(); }, 2000);
+    makePoster(PosterKind::PageAncestors, [](TTafelDruckForm *d) {
+        d->AnzGen->setValue(4);
+        d->NichtAlleGen->setChecked(false);
+    });
+    TListPreview *preview = ListPreviewOf(*form);
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->IsShowing());
+    EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
+    // The pages are drawings: a list file cannot be made of them, and the user is told so.
+    {
+        TScriptedMessageBoxes boxes{IDOK};
+        preview->FileFormatClick(SaveText);
+        EXPECT_EQ(boxes.LastText(), GetLangText("PageChartNoListFile"));
     }
+    EXPECT_TRUE(preview->IsShowing());
+    EXPECT_GT(preview->PrintPreview().GetPageCount(), 1);
+    preview->PPCloseClick();
 }
 
 TEST_F(PosterProgramTest, TheDetailedViewOpensOnTheStartPersonsFrame)

@@ -2,7 +2,9 @@
 // previews; the chart dialog's two pages and the chart preview; every poster kind of the Tafel
 // menu on the Kennedys, in the chart preview and, page-based, in the list preview; a man with
 // three wives as descendant poster and hourglass, a relationship chart of two cousins, and his
-// poster saved as SVG with its photos in files beside it, drawn by rsvg-convert.
+// poster saved as SVG with its photos in files beside it, drawn by rsvg-convert; the
+// common-ancestor and relationship charts of Elizabeth II and Philip on royal92; the options'
+// picture page with metafile (EMF and WMF) default profile pictures.
 #include "Screenshots.h"
 
 #include "ChartWindowTest.h"
@@ -11,6 +13,7 @@
 #include "charts/PairCharts.h"
 #include "editor/PersSuche3Form.h"
 #include "foundation/MessageBox.h"
+#include "model/AllData.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,6 +35,9 @@
 #include <QSpinBox>
 
 #include "charts/BildgroesseForm.h"
+#include "charts/MyPicture.h"
+#include "localisation/ui/OptionenForm.h"
+#include "platform/EmfPaintDevice.h"
 #include "charts/FormatForm.h"
 #include "localisation/FormTexts.h"
 #include "localisation/ui/FormTranslation.h"
@@ -56,6 +63,62 @@ void expectTranslatedPicture(QWidget &window, const QString &name, const QString
     TranslateFormWith(TLangFilePair(language),
                       window.isWindow() && !qobject_cast<QMenu *>(&window) ? &window : window.parentWidget());
     shots::ExpectPicture(window, name);
+}
+
+/// A medallion: a golden oval frame with a grey head and shoulders, 1.2 x 1.5 inches.
+QByteArray medallion(const QColor &colour, bool wmf)
+{
+    TEmfPaintDevice device(QSize(720, 900), TReferenceDevice::Fixed());
+    QPainter p(&device);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(190, 150, 40), 30));
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(30, 30, 660, 840));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(110, 110, 110));
+    p.drawEllipse(QRectF(250, 200, 220, 260));
+    p.drawChord(QRectF(140, 480, 440, 500), 0, 180 * 16);
+    p.end();
+    return wmf ? device.metafile().toWmf() : device.metafile().toEmf();
+}
+
+TEST(ChartScenes, OptionsWithMetafileProfilePictures)
+{
+    QTemporaryDir dir;
+    const QString emf = dir.filePath(QStringLiteral("man.emf")), wmf = dir.filePath(QStringLiteral("woman.wmf"));
+    for (const auto &[path, colour, asWmf] :
+         {std::tuple{emf, QColor(200, 220, 255), false}, std::tuple{wmf, QColor(255, 215, 225), true}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(medallion(colour, asWmf));
+    }
+    InstallQuietProgram();
+    InstallChartPictureLoader();
+    const TSettings kept = Settings();
+    {
+        TMainForm form;
+        form.SetStartArguments({QStringLiteral("wurzelhain")});
+        form.show();
+        form.FormShow();
+        form.TippTimer->stop();
+        for (const QString &lang : shots::Languages()) {
+            SwitchLanguage(lang);
+            Settings().Tafel.MaleProfileFile = emf;
+            Settings().Tafel.FemaleProfileFile = wmf;
+            bool seen = false;
+            wzhtest::WhenShown<TOptionenForm>([&](TOptionenForm *options) {
+                seen = true;
+                options->ShowPage(int(TOptionenPage::Bilder));
+                shots::ExpectPicture(*options, QStringLiteral("options-pictures-") + lang);
+                options->reject();
+            });
+            form.findChild<QAction *>(QStringLiteral("Optionen1"))->trigger();
+            EXPECT_TRUE(seen) << "the options dialog did not show";
+        }
+        SwitchLanguage(QStringLiteral("German"));
+    }
+    Settings() = kept;
+    ReleaseQuietProgram();
 }
 
 TEST(ChartScenes, DialogsAndSaveMenu)
@@ -291,6 +354,39 @@ TEST_F(ChartPreviewScenes, ChartDialogPagesAndPreview)
         shots::ExpectPicture(*form, QStringLiteral("preview100") + suffix);
         MainChartPreview()->PPCloseClick();
     }
+}
+
+TEST_F(ChartPreviewScenes, CommonAncestorAndRelationshipCharts)
+{
+    const QString file = wzhtest::Royal92();
+    ASSERT_FALSE(file.isEmpty()) << "royal92.ged is missing";
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(file));
+    }
+    TPerson *elizabeth = GetAllData()->FindPerson(QByteArrayView("@I52@"));
+    TPerson *philip = GetAllData()->FindPerson(QByteArrayView("@I57@"));
+    ASSERT_TRUE(elizabeth && philip);
+    ChartPairChoiceHook() = [elizabeth, philip](const QString &, int, TPerson *&first, TPerson *&second) {
+        first = elizabeth;
+        second = philip;
+        return true;
+    };
+    Settings().Tafel.TafelUeberschriftEigene = false;
+    for (const QString &language : shots::Languages()) {
+        SwitchLanguage(language);
+        for (int kind : {4, 5}) {
+            QAction *entry = chartMenuEntry(kind);
+            ASSERT_TRUE(entry) << kind;
+            wzhtest::WhenShown<TTafelDruckForm>([](TTafelDruckForm *d) { QTest::mouseClick(d->OK, Qt::LeftButton); });
+            entry->trigger();
+            ASSERT_TRUE(MainChartPreview() && MainChartPreview()->isVisible()) << kind;
+            shots::ExpectPicture(*form, QStringLiteral("pairchart-%1-%2").arg(kind).arg(language));
+            MainChartPreview()->PPCloseClick();
+        }
+    }
+    ChartPairChoiceHook() = nullptr;
+    SwitchLanguage(QStringLiteral("German"));
 }
 
 TEST_F(PosterScenes, EveryPosterKindFromTheTafelMenu)

@@ -1,7 +1,6 @@
 // The common-ancestor and relationship charts through the real main window on royal92:
 // Erstellen > Tafel > the chart's entry, the chart dialog, the two-person choice, then the
-// chart preview with its status texts. With WZH_SCREENSHOT_DIR set (under Xvfb) the previews are
-// saved as pictures in German and English.
+// chart preview with its status texts, in German and English.
 #include "charts/ChartPreview.h"
 #include "charts/TafelDruckForm.h"
 
@@ -96,18 +95,6 @@ protected:
         entry->trigger();
         EXPECT_TRUE(pairSeen);
     }
-    void snap(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        for (int i = 0; i < 10; ++i) {
-            QApplication::processEvents();
-            QThread::msleep(20);
-        }
-        EXPECT_TRUE(form->grab().save(dir + u'/' + name + QStringLiteral(".png")));
-    }
 };
 } // namespace
 
@@ -134,7 +121,6 @@ TEST_F(PairChartProgramTest, CommonAncestorAndRelationshipChartsFromTheMenu)
                 << title.toStdString();
             EXPECT_TRUE(form->StatusPanel(2)->text().contains(QRegularExpression(QStringLiteral("\\d"))));
             EXPECT_TRUE(form->StatusPanel(1)->text().startsWith(GetLangText("Pages")));
-            snap(QStringLiteral("pairchart-%1-%2").arg(kind).arg(QString::fromLatin1(language)));
             preview->PosterToolBar->findChild<QAction *>(QStringLiteral("TBPPClose2"))->trigger();
             EXPECT_FALSE(preview->isVisible());
         }
