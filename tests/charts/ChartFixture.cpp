@@ -1,11 +1,19 @@
 #include "ChartFixture.h"
 
+#include "charts/ChartState.h"
+#include "common/ProgramStateKeeper.h"
 #include "localisation/LangTexts.h"
 #include "model/PersonChain.h"
 #include "platform/ReferenceDevice.h"
 
 namespace charttest
 {
+
+namespace
+{
+// The chart commands measure charts on the printer's page; a test after them starts without.
+const bool chartDevicePutBack = wzhtest::AlsoPutBack([] { SetChartDeviceProvider({}); });
+} // namespace
 
 ChartTest::ChartTest() : m_saved(Settings())
 {

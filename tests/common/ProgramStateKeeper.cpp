@@ -21,17 +21,36 @@
 #include "localisation/ui/OptionenForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/WindowCommands.h"
+#include "model/FactCaptions.h"
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
 #include "model/OpenFileState.h"
+#include "platform/ReferenceDevice.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 namespace wzhtest
 {
+
+namespace
+{
+std::vector<std::function<void()>> &folderPutBacks()
+{
+    static std::vector<std::function<void()>> putBacks;
+    return putBacks;
+}
+} // namespace
+
+bool AlsoPutBack(std::function<void()> putBack)
+{
+    folderPutBacks().push_back(std::move(putBack));
+    return true;
+}
 
 /// Everything put back; read when the first test starts.
 struct TProgramStateKeeper::TState {
@@ -39,6 +58,8 @@ struct TProgramStateKeeper::TState {
     QString loadedLanguage = LoadedConstantsLanguage();
     QByteArray languageName = CurrentLanguageName();
     int languageId = CurrentLangId();
+    TReferenceDevice referenceDevice = GetReferenceDevice();
+    QString nextMarriageCaption = PeekNextMarriageCaption();
 
     TFamilyDataLinks familyDataLinks = FamilyDataLinks();
     TFamilyFileHooks familyFileHooks = FamilyFileHooks();
@@ -102,6 +123,8 @@ struct TProgramStateKeeper::TState {
         SetFormTranslator(formTranslator);
         SetHelpOpener(helpOpener);
         SetUrlOpener(urlOpener);
+        SetReferenceDevice(referenceDevice);
+        SetNextMarriageCaption(nextMarriageCaption);
 
         // The language before the settings: a switch makes settings follow the new language.
         if (LoadedConstantsLanguage() != loadedLanguage) {
@@ -141,8 +164,11 @@ void TProgramStateKeeper::OnTestStart(const ::testing::TestInfo &)
 
 void TProgramStateKeeper::OnTestEnd(const ::testing::TestInfo &)
 {
-    if (m_first)
-        m_first->PutBack();
+    if (!m_first)
+        return;
+    m_first->PutBack();
+    for (const std::function<void()> &putBack : folderPutBacks())
+        putBack();
 }
 
 } // namespace wzhtest
