@@ -47,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -83,6 +84,46 @@ const char *const kDialogItems[] = {"Eigenschaften",
                                     "TippszurEingabe",
                                     "BearbeitenFamiliesortieren",
                                     "TBTafelDrucken"};
+
+/// The questions an item asks on the way to its window, each named by its text key; `always`
+/// is false for one that only comes on some machines.
+struct TWalkQuestion {
+    const char *item;
+    const char *key;
+    bool always;
+};
+const TWalkQuestion kWalkQuestions[] = {
+    {"Quellenverwaltung", "NoSourcesInFamily", true},
+    {"Aufgabenverwaltung", "NoTasks", true},
+    {"Adressverwaltung", "NoAddresses", true},
+    {"TippszurEingabe", "NoHelpInstalledOfferWeb", false}, // where no help pages are installed
+};
+
+/// Whether the box text is the text of the key (its fixed start, before any inserted value).
+bool isText(const QString &shown, const char *key)
+{
+    return shown.startsWith(GetLangText(key).section(QStringLiteral("%s"), 0, 0));
+}
+
+/// Fails the test for every box the item showed that it was not expected to ask, and for
+/// every question it should have asked and did not.
+void expectQuestions(const char *item, const QStringList &asked, const QString &language)
+{
+    for (const QString &text : asked) {
+        const bool expected = std::any_of(std::begin(kWalkQuestions), std::end(kWalkQuestions),
+                                          [&](const TWalkQuestion &q) {
+                                              return QByteArray(q.item) == item && isText(text, q.key);
+                                          });
+        EXPECT_TRUE(expected) << language.toStdString() << ' ' << item
+                              << ": unexpected message box: " << text.toStdString();
+    }
+    for (const TWalkQuestion &q : kWalkQuestions) {
+        if (QByteArray(q.item) != item || !q.always)
+            continue;
+        EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const QString &t) { return isText(t, q.key); }), 1)
+            << language.toStdString() << ' ' << item << " asks " << q.key;
+    }
+}
 
 QString withoutMnemonic(QString text)
 {
@@ -543,29 +584,38 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
                  return false;
              }},
         };
+        // Each question on the way is expected (kWalkQuestions) and answered No or Cancel, so
+        // that the walk changes nothing; file dialogs are cancelled.
+        QStringList asked;
+        const TMessageBoxHandler previousBoxes = SetMessageBoxHandler([&asked](const TMessageBoxRequest &box) {
+            asked << box.text;
+            return MessageBoxEscapeAnswer(box.flags);
+        });
         for (const char *item : kDialogItems) {
-            // Questions on the way are answered No or Cancel; file dialogs are cancelled.
-            TScriptedMessageBoxes boxes{IDNO, IDCANCEL, IDNO, IDCANCEL};
+            asked.clear();
             TScriptedFileDialogs files{QString(), QString()};
             if (walkItem(item, checker, lang, inside))
                 opened << QString::fromLatin1(item);
+            expectQuestions(item, asked, lang);
         }
-        {
-            // The person editor on the navigator's person, as its Edit button opens it.
-            TScriptedMessageBoxes boxes{IDNO, IDCANCEL, IDNO, IDCANCEL};
-            if (walkWindows([] { EditorHooks().EditPerson(CurrentFamily().CurrentPerson); }, checker,
-                            lang + QStringLiteral(" editor"), inside) > 0)
-                opened << QStringLiteral("editor");
-        }
+        // The person editor on the navigator's person, as its Edit button opens it.
+        asked.clear();
+        if (walkWindows([] { EditorHooks().EditPerson(CurrentFamily().CurrentPerson); }, checker,
+                        lang + QStringLiteral(" editor"), inside) > 0)
+            opened << QStringLiteral("editor");
+        expectQuestions("editor", asked, lang);
+        SetMessageBoxHandler(previousBoxes);
         {
             // An address book without addresses offers to add one: Yes leads to the person choice.
-            TScriptedMessageBoxes boxes{IDYES, IDNO, IDCANCEL};
+            TScriptedMessageBoxes boxes{IDYES};
             TScriptedFileDialogs files{QString(), QString()};
             const std::map<QString, TInside> choice = {{QStringLiteral("PersSuche3Form"), [&opened](QWidget *) {
                                                             opened << QStringLiteral("AddressAdd");
                                                             return false;
                                                         }}};
             walkItem("Adressverwaltung", checker, lang, choice);
+            EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+            EXPECT_TRUE(isText(boxes.LastText(), "NoAddresses")) << boxes.LastText().toStdString();
         }
     }
     general.InputMode = keptMode;
