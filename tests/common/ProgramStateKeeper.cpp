@@ -25,7 +25,6 @@
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
 #include "model/OpenFileState.h"
-#include "platform/ReferenceDevice.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -58,7 +57,6 @@ struct TProgramStateKeeper::TState {
     QString loadedLanguage = LoadedConstantsLanguage();
     QByteArray languageName = CurrentLanguageName();
     int languageId = CurrentLangId();
-    TReferenceDevice referenceDevice = GetReferenceDevice();
     QString nextMarriageCaption = PeekNextMarriageCaption();
 
     TFamilyDataLinks familyDataLinks = FamilyDataLinks();
@@ -123,7 +121,6 @@ struct TProgramStateKeeper::TState {
         SetFormTranslator(formTranslator);
         SetHelpOpener(helpOpener);
         SetUrlOpener(urlOpener);
-        SetReferenceDevice(referenceDevice);
         SetNextMarriageCaption(nextMarriageCaption);
 
         // The language before the settings: a switch makes settings follow the new language.

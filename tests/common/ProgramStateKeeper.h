@@ -1,8 +1,8 @@
 // The program's state that outlives a window test in one process, put back after every test
 // as the first test found it: the settings in memory (with the do-not-ask-again answers), the
-// language, the open family, the program's hooks and handlers, the reference device, the
-// registered window commands and the windows left open. Window tests then pass in any order
-// (--gtest_shuffle).
+// language, the open family, the program's hooks and handlers, the registered window commands
+// and the windows left open. Window tests then pass in any order (--gtest_shuffle). (The
+// reference device stays: it follows the printer, which lives as long as the program.)
 #pragma once
 
 #include <gtest/gtest.h>
