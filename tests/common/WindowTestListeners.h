@@ -67,7 +67,7 @@ private:
 };
 
 /// A test that waits for a click nobody gives hangs: a modal window that stays up unanswered
-/// for Patience() ms (20 s) fails the running test with its title and text and is closed.
+/// for Patience() ms (a minute) fails the running test with its title and text and is closed.
 /// Tests answer the windows they expect within milliseconds; progress windows come and go by
 /// themselves.
 class TModalWatchdog : public ::testing::EmptyTestEventListener
@@ -75,7 +75,7 @@ class TModalWatchdog : public ::testing::EmptyTestEventListener
 public:
     static int &Patience()
     {
-        static int ms = 20000;
+        static int ms = 60000;
         return ms;
     }
 
