@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -73,6 +74,23 @@ QTemporaryDir &tempFolder()
     return folder;
 }
 
+// Where the files of the runs lie: WZH_BENCH_FILES names a folder kept between runs (a script
+// times each step in a process of its own, and the own file one step saves is the next step's
+// input), else a temporary folder of this process.
+QString fileFolder()
+{
+    static const QString kept = qEnvironmentVariable("WZH_BENCH_FILES");
+    return kept.isEmpty() ? tempFolder().path() : kept;
+}
+
+// Timed runs a step: with WZH_BENCH_ONCE set, one each (a script repeats the process instead).
+int timedRuns(int persons)
+{
+    if (qEnvironmentVariableIsSet("WZH_BENCH_ONCE"))
+        return 1;
+    return persons >= 1000000 ? 1 : 2;
+}
+
 // Where a family of n persons comes from: the generated bench family, or a file made by the
 // shared GEDCOM generator (realistic families: few places with very many users, shared notes
 // and sources, remarriages).
@@ -85,12 +103,12 @@ QString sourceName(int source)
 
 QString gedcomPath(int source, int n)
 {
-    return tempFolder().filePath(QStringLiteral("%1%2.ged").arg(sourceName(source)).arg(n));
+    return fileFolder() + QStringLiteral("/%1%2.ged").arg(sourceName(source)).arg(n);
 }
 
 QString ownPath(int source, int n)
 {
-    return tempFolder().filePath(QStringLiteral("%1%2.wzh").arg(sourceName(source)).arg(n));
+    return fileFolder() + QStringLiteral("/%1%2.wzh").arg(sourceName(source)).arg(n);
 }
 
 // The peak resident memory from here on: the kernel starts the high-water mark anew.
@@ -141,9 +159,10 @@ QString ensureGedcom(int source, int n)
     if (auto it = made.find(key); it != made.end())
         return it->second;
     QString problem;
-    if (source == BenchSource)
+    const bool madeBefore = QFileInfo(gedcomPath(source, n)).size() > 0; // by a run before
+    if (!madeBefore && source == BenchSource)
         problem = writeBenchGedcom(n) ? QString() : QStringLiteral("could not write the bench family");
-    else
+    else if (!madeBefore)
         problem = wzhbench::WriteGeneratedGedcom(gedcomPath(GeneratorSource, n), n);
     made[key] = problem;
     return problem;
@@ -422,11 +441,11 @@ void BM_NavigatorMoves(benchmark::State &state)
 
 // For each source and size the four steps in the order a user takes them: open the GEDCOM
 // file, save it as the program's own file, open that, save it again. Runs of a million persons take one
-// iteration.
+// iteration (as do all with WZH_BENCH_ONCE).
 const bool registered = [] {
     for (int source : {BenchSource, GeneratorSource}) {
         for (int n : {10000, 100000, 1000000}) {
-            const int iterations = n >= 1000000 ? 1 : 2;
+            const int iterations = timedRuns(n);
             const std::string suffix = "/" + sourceName(source).toStdString();
             benchmark::RegisterBenchmark(("BM_OpenGedcomByName" + suffix).c_str(), BM_OpenGedcomByName,
                                          source)

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Times the file steps a user with a big family meets: opening the generated GEDCOM file by
+# name, saving it as the program's own file and opening that, at 100 000 and a million persons.
+# Each timed step runs in a process of its own after an untimed warm-up of the same step at
+# 10 000 persons; every step and size runs WZH_BENCH_RUNS times (3), and one table gives the
+# median, the spread of the runs around it, the minor page faults and the peak memory of the
+# step, and the cost a person at a million against that at 100 000.
+#
+#   WZH_BENCH_FILES  folder of the generated files and the saved own files, kept between runs
+#                    (default ~/.cache/wurzelhain-bench)
+#   WZH_BENCH_RUNS   runs of each step and size (default 3)
+#   WZH_BENCH_CPUS   processor list for taskset (default: no binding)
+#   WZH_BENCH_SIZES  sizes timed (default "100000 1000000"); the first is the ratio's base
+set -euo pipefail
+cd "$(dirname "$0")/.."
+FILES="${WZH_BENCH_FILES:-$HOME/.cache/wurzelhain-bench}"
+RUNS="${WZH_BENCH_RUNS:-3}"
+SIZES="${WZH_BENCH_SIZES:-100000 1000000}"
+WARMUP=10000
+GENERATOR="${WZH_TESTDATA:-$PWD/../shared/testdata}/../bench/gen_gedcom.py"
+
+WZH_BUILD_DIR=build-bench WZH_BUILD_TYPE=RelWithDebInfo WZH_BUILD_TARGET=bench_program_files \
+  bash scripts/build.sh -DWZH_BUILD_TESTS=OFF -DWZH_BUILD_BENCH=ON
+
+mkdir -p "$FILES"
+for n in $WARMUP $SIZES; do
+  if [ ! -s "$FILES/gen$n.ged" ]; then
+    echo "generating $FILES/gen$n.ged" >&2
+    python3 "$GENERATOR" -n "$n" -s 1 --eol lf -o "$FILES/gen$n.ged.part" 2>/dev/null
+    mv "$FILES/gen$n.ged.part" "$FILES/gen$n.ged"
+  fi
+done
+
+# The heap on huge pages, as the program starts itself.
+export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
+export QT_QPA_PLATFORM=offscreen
+export WZH_BENCH_FILES="$FILES" WZH_BENCH_ONCE=1
+exec python3 - "$PWD/build-bench/bin/bench_program_files" "$RUNS" "$WARMUP" "${WZH_BENCH_CPUS:-}" $SIZES <<'EOF'
+import json, os, statistics, subprocess, sys, tempfile
+
+program, runs, warmup, cpus = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+sizes = [int(n) for n in sys.argv[5:]]
+steps = [("BM_OpenGedcomByName", "GEDCOM open by name"),
+         ("BM_SaveAsOwnFile", "save as own file"),
+         ("BM_OpenOwnFileByName", "own file open by name")]
+
+def run(step, n):
+    """One process: the step at the warm-up size, then timed at n."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        command = [program, f"--benchmark_filter=^{step}/gen/({warmup}|{n})/",
+                   f"--benchmark_out={out.name}", "--benchmark_out_format=json"]
+        if cpus:
+            command = ["taskset", "-c", cpus] + command
+        child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        errors = child.stderr.read()
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            sys.exit(f"{step} {n} failed ({child.returncode}): {errors.decode(errors='replace')}")
+        result = [b for b in json.load(out)["benchmarks"] if b["name"].startswith(f"{step}/gen/{n}/")]
+        if not result or result[0].get("error_occurred"):
+            sys.exit(f"{step} {n}: {result[0].get('error_message') if result else 'no result'}")
+        b = result[0]
+        persons = b.get("persons") or n
+        return {"seconds": b["real_time"] / 1000.0, "faults": b["faults_pp"] * persons,
+                "peak": b["peak_MB"], "process_peak": usage.ru_maxrss / 1024.0}
+
+# Rounds of every step and size, so that a slow phase of the machine meets all of them alike.
+results = {(s, n): [] for s, _ in steps for n in sizes}
+for r in range(runs):
+    for n in sizes:
+        for step, _ in steps:
+            m = run(step, n)
+            results[(step, n)].append(m)
+            print(f"run {r + 1} {step} {n}: {m['seconds']:.2f} s", file=sys.stderr, flush=True)
+
+print(f"{'step':<24}{'persons':>9}{'median s':>10}{'spread':>8}{'runs s':>22}"
+      f"{'us/person':>11}{'faults':>10}{'peak MB':>9}{'proc MB':>9}")
+median = {}
+for step, title in steps:
+    for n in sizes:
+        rs = results[(step, n)]
+        secs = [m["seconds"] for m in rs]
+        med = statistics.median(secs)
+        median[(step, n)] = med
+        spread = max(abs(x - med) for x in secs) / med * 100
+        print(f"{title:<24}{n:>9}{med:>10.2f}{spread:>7.1f}%{' '.join(f'{x:.2f}' for x in secs):>22}"
+              f"{med / n * 1e6:>11.2f}{statistics.median(m['faults'] for m in rs):>10.0f}"
+              f"{max(m['peak'] for m in rs):>9.0f}{max(m['process_peak'] for m in rs):>9.0f}")
+if len(sizes) > 1:
+    base, top = sizes[0], sizes[-1]
+    print()
+    for step, title in steps:
+        ratio = (median[(step, top)] / top) / (median[(step, base)] / base)
+        print(f"{title:<24} cost a person at {top} / at {base}: {ratio:.2f}")
+EOF
