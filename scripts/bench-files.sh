@@ -3,8 +3,11 @@
 # name, saving it as the program's own file and opening that, at 100 000 and a million persons.
 # Each timed step runs in a process of its own after an untimed warm-up of the same step at
 # 10 000 persons; every step and size runs WZH_BENCH_RUNS times (3), and one table gives the
-# median, the spread of the runs around it, the minor page faults and the peak memory of the
-# step, and the cost a person at a million against that at 100 000.
+# median, the spread of the runs around it (the largest distance of a run from the median), the
+# minor page faults and the peak memory of the step, the system time of the whole process (where
+# the clearing of fresh pages shows), and the cost a person at a million against that at 100 000.
+# A first line says what fresh memory costs on this machine at the time (a virtual machine may
+# charge far more for a page the host must first provide): a run is judged against it.
 #
 #   WZH_BENCH_FILES  folder of the generated files and the saved own files, kept between runs
 #                    (default ~/.cache/wurzelhain-bench)
@@ -63,7 +66,25 @@ def run(step, n):
         b = result[0]
         persons = b.get("persons") or n
         return {"seconds": b["real_time"] / 1000.0, "faults": b["faults_pp"] * persons,
-                "peak": b["peak_MB"], "process_peak": usage.ru_maxrss / 1024.0}
+                "peak": b["peak_MB"], "process_peak": usage.ru_maxrss / 1024.0,
+                "system": usage.ru_stime}
+
+def fresh_memory_seconds(megabytes=512):
+    """Seconds to touch that much fresh memory a page at a time, scaled to a GiB; in a process
+    of its own, as a child's peak memory starts from that of this one."""
+    touch = ("import mmap, time\n"
+             f"size = {megabytes} << 20\n"
+             "block = mmap.mmap(-1, size)\n"
+             "started = time.perf_counter()\n"
+             "for offset in range(0, size, 4096):\n"
+             "    block[offset] = 1\n"
+             "print(time.perf_counter() - started)\n")
+    command = [sys.executable, "-c", touch]
+    if cpus:
+        command = ["taskset", "-c", cpus] + command
+    return float(subprocess.check_output(command)) * 1024 / megabytes
+
+print(f"fresh memory on this machine now: {fresh_memory_seconds():.2f} s a GiB", flush=True)
 
 # Rounds of every step and size, so that a slow phase of the machine meets all of them alike.
 results = {(s, n): [] for s, _ in steps for n in sizes}
@@ -75,7 +96,7 @@ for r in range(runs):
             print(f"run {r + 1} {step} {n}: {m['seconds']:.2f} s", file=sys.stderr, flush=True)
 
 print(f"{'step':<24}{'persons':>9}{'median s':>10}{'spread':>8}{'runs s':>22}"
-      f"{'us/person':>11}{'faults':>10}{'peak MB':>9}{'proc MB':>9}")
+      f"{'us/person':>11}{'faults':>10}{'peak MB':>9}{'proc MB':>9}{'sys s':>7}")
 median = {}
 for step, title in steps:
     for n in sizes:
@@ -86,7 +107,8 @@ for step, title in steps:
         spread = max(abs(x - med) for x in secs) / med * 100
         print(f"{title:<24}{n:>9}{med:>10.2f}{spread:>7.1f}%{' '.join(f'{x:.2f}' for x in secs):>22}"
               f"{med / n * 1e6:>11.2f}{statistics.median(m['faults'] for m in rs):>10.0f}"
-              f"{max(m['peak'] for m in rs):>9.0f}{max(m['process_peak'] for m in rs):>9.0f}")
+              f"{max(m['peak'] for m in rs):>9.0f}{max(m['process_peak'] for m in rs):>9.0f}"
+              f"{statistics.median(m['system'] for m in rs):>7.2f}")
 if len(sizes) > 1:
     base, top = sizes[0], sizes[-1]
     print()
