@@ -42,7 +42,13 @@ protected:
         ModelServices().Person = {}; // fake persons here: no person class behind them
         events.clear();
     }
-    void TearDown() override { ModelServices() = saved; }
+    // The records go while the fake persons are in force: the program's own services would
+    // destroy the fake persons as persons.
+    void TearDown() override
+    {
+        db.FreeUpMemory();
+        ModelServices() = saved;
+    }
 
     TModelServices saved;
     TAllData db;
