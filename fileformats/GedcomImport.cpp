@@ -250,6 +250,7 @@ int TGedcomImportRun::Execute()
 
     m_data = std::make_unique<TAllData>();
     SetAllData(m_data.get());
+    expectRecords();
     CurrentFamily().PersonChainHead = nullptr;
     m_placeIndexWasSuspended = CurrentFamily().PlaceIndexSuspended;
     CurrentFamily().PlaceIndexSuspended = true;
@@ -262,6 +263,17 @@ int TGedcomImportRun::Execute()
     listUnlistedRecords();
     resolveHeaderPersons();
     return complete();
+}
+
+// Room for the persons and families a file of this size holds as files go (a person takes a few
+// hundred bytes): the lists then do not move into fresh memory each time they double. Room
+// beyond what the records use costs address space, not memory.
+void TGedcomImportRun::expectRecords()
+{
+    constexpr qint64 BytesPerPerson = 256;
+    constexpr qint64 BytesPerFamily = 1024;
+    m_data->ExpectRecords("INDI", std::size_t(m_reader.Size() / BytesPerPerson));
+    m_data->ExpectRecords("FAM", std::size_t(m_reader.Size() / BytesPerFamily));
 }
 
 void TGedcomImportRun::discard()

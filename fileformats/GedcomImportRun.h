@@ -100,6 +100,7 @@ private:
     void handOver();
     void showResult();
     void discard();
+    void expectRecords();
     bool askYesNo(const QString &text, int flags);
     /// Shows a message with the progress window closed and the normal cursor.
     int tellUser(const QString &text, int flags);

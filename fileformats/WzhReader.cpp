@@ -461,6 +461,16 @@ private:
         }
     }
 
+    // The person list makes room for the persons the header announces, as far as the file
+    // can hold them (a damaged count asks for no more).
+    void expectPersons()
+    {
+        constexpr qint64 SmallestPersonBytes = 16;
+        const qint64 count = std::min(m_ctx.personCount, m_ctx.reader.Size() / SmallestPersonBytes);
+        if (count > 0)
+            m_ctx.db->ExpectRecords("INDI", std::size_t(count));
+    }
+
     void readHeader()
     {
         TWzhItem item;
@@ -491,6 +501,7 @@ private:
             case Wzh::PersonCount:
                 m_ctx.personCount = ReadWzhCount(d);
                 m_ctx.wideRefs = m_ctx.personCount > Wzh::MaxNarrowPersons;
+                expectPersons();
                 break;
             case Wzh::StartMode:
                 m_header.startMode = int(ReadWzhCount(d));

@@ -132,7 +132,20 @@ TRecordList *TAllData::listFor(QByteArrayView type, bool create)
     if (!create)
         return nullptr;
     m_types.push_back(std::make_unique<TRecordList>(type, this));
-    return m_types.back().get();
+    TRecordList *list = m_types.back().get();
+    for (const auto &[expectedType, count] : m_expected) {
+        if (XrefText::EqualIgnoringCase(list->GetType(), expectedType))
+            list->Reserve(count);
+    }
+    return list;
+}
+
+void TAllData::ExpectRecords(QByteArrayView type, std::size_t count)
+{
+    if (TRecordList *list = GetRecordList(type))
+        list->Reserve(count);
+    else
+        m_expected.emplace_back(type.toByteArray(), count);
 }
 
 TRecordList *TAllData::listForMapped(QByteArrayView type, bool create)

@@ -104,6 +104,10 @@ public:
     TRecordList *GetRecordListAt(int i) const;
     /// Record list of the type (case ignored; FAMS/FAMC are not mapped), or null.
     TRecordList *GetRecordList(QByteArrayView type) const;
+    /// A reader that knows (or estimates) how many records of a type will come says so before
+    /// they come: the list, now or once its first record comes, makes room for that many more.
+    /// The lists keep the order their first records give them.
+    void ExpectRecords(QByteArrayView type, std::size_t count);
 
     // ---- persons -----------------------------------------------------------------
 
@@ -294,6 +298,7 @@ private:
     int changeLinks(const std::vector<const TXrefMap *> &maps);
 
     std::vector<std::unique_ptr<TRecordList>> m_types;
+    std::vector<std::pair<QByteArray, std::size_t>> m_expected; // by ExpectRecords, for lists to come
     const TXrefSet *m_chosenWhileShortening = nullptr;
 };
 

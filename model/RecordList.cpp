@@ -347,6 +347,12 @@ bool TRecordList::add(const QByteArray &xref, TMyData *node, bool checkDuplicate
     return true;
 }
 
+void TRecordList::Reserve(std::size_t records)
+{
+    if (m_entries.size() + records > m_entries.capacity())
+        m_entries.reserve(m_entries.size() + records);
+}
+
 void TRecordList::removeEntry(int storageIndex)
 {
     if (storageIndex < 0 || std::size_t(storageIndex) >= m_entries.size() || !m_entries[storageIndex].node)

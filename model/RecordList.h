@@ -62,6 +62,10 @@ public:
     /// Bytes used by the list itself (entries, hash and number index).
     std::size_t MemoryFootprint() const;
 
+    /// Makes room for that many records more at once: a list that grows a record at a time to
+    /// hundreds of thousands otherwise moves into fresh memory each time it doubles.
+    void Reserve(std::size_t records);
+
 private:
     friend class TAllData;
     friend class TXrefMap;

@@ -107,6 +107,33 @@ TEST_F(AllDataTest, FindsRecordsIgnoringCaseAndBlanks)
     EXPECT_EQ(types.join(','), "INDI,FAM,SOUR");
 }
 
+TEST_F(AllDataTest, RecordsExpectedAheadGetRoomButLeaveTheListOrderAlone)
+{
+    // Expected before any record comes, in another order than the records then come in.
+    db.ExpectRecords("NOTE", 100);
+    db.ExpectRecords("FAM", 5000);
+    db.ExpectRecords("INDI", 3000);
+    AddRecords(db, Family);
+    QStringList types;
+    for (int i = 0; i < db.GetRecordTypeCount(); ++i)
+        types << QString::fromLatin1(db.GetRecordType(i));
+    EXPECT_EQ(types.join(','), "INDI,FAM,SOUR");
+    const std::size_t roomOfFamilies = db.GetRecordList("FAM")->MemoryFootprint();
+    EXPECT_GE(roomOfFamilies, 5000 * sizeof(TMyData *));
+    EXPECT_GE(db.GetRecordList("INDI")->MemoryFootprint(), 3000 * sizeof(TMyData *));
+    EXPECT_LT(db.GetRecordList("SOUR")->MemoryFootprint(), 100 * sizeof(TMyData *));
+
+    // Expected on a list that holds records: room for that many more, the records stay.
+    db.ExpectRecords("FAM", 20000);
+    EXPECT_GT(db.GetRecordList("FAM")->MemoryFootprint(), roomOfFamilies);
+    for (int i = 2; i <= 40; ++i)
+        db.CreateRecord("FAM", "@F" + QByteArray::number(i) + '@');
+    EXPECT_EQ(db.GetRecordList("FAM")->Count(), 40);
+    EXPECT_NE(db.FindRecord("FAM", "@F1@")->FindChild("MARR"), nullptr);
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_NE(db.FindRecord("FAM", "@F" + QByteArray::number(i) + '@'), nullptr) << i;
+}
+
 TEST_F(AllDataTest, DuplicateRules)
 {
     TMyData indiA;
