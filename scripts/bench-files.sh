@@ -5,7 +5,9 @@
 # 10 000 persons; every step and size runs WZH_BENCH_RUNS times (3), and one table gives the
 # median, the spread of the runs around it (the largest distance of a run from the median), the
 # minor page faults and the peak memory of the step, the system time of the whole process (where
-# the clearing of fresh pages shows), and the cost a person at a million against that at 100 000.
+# the clearing of fresh pages shows), the processor time of the step (less swayed by other work
+# on the machine than the time on the clock) with its spread, and the cost a person at a million
+# against that at 100 000.
 # A first line says what fresh memory costs on this machine at the time (a virtual machine may
 # charge far more for a page the host must first provide): a run is judged against it.
 #
@@ -65,7 +67,7 @@ def run(step, n):
             sys.exit(f"{step} {n}: {result[0].get('error_message') if result else 'no result'}")
         b = result[0]
         persons = b.get("persons") or n
-        return {"seconds": b["real_time"] / 1000.0, "faults": b["faults_pp"] * persons,
+        return {"seconds": b["real_time"] / 1000.0, "cpu": b["cpu_time"] / 1000.0, "faults": b["faults_pp"] * persons,
                 "peak": b["peak_MB"], "process_peak": usage.ru_maxrss / 1024.0,
                 "system": usage.ru_stime}
 
@@ -96,7 +98,7 @@ for r in range(runs):
             print(f"run {r + 1} {step} {n}: {m['seconds']:.2f} s", file=sys.stderr, flush=True)
 
 print(f"{'step':<24}{'persons':>9}{'median s':>10}{'spread':>8}{'runs s':>22}"
-      f"{'us/person':>11}{'faults':>10}{'peak MB':>9}{'proc MB':>9}{'sys s':>7}")
+      f"{'us/person':>11}{'faults':>10}{'peak MB':>9}{'proc MB':>9}{'sys s':>7}{'cpu s':>7}{'spread':>8}")
 median = {}
 for step, title in steps:
     for n in sizes:
@@ -105,10 +107,13 @@ for step, title in steps:
         med = statistics.median(secs)
         median[(step, n)] = med
         spread = max(abs(x - med) for x in secs) / med * 100
+        cpus_used = [m["cpu"] for m in rs]
+        cpu = statistics.median(cpus_used)
+        cpu_spread = max(abs(x - cpu) for x in cpus_used) / cpu * 100
         print(f"{title:<24}{n:>9}{med:>10.2f}{spread:>7.1f}%{' '.join(f'{x:.2f}' for x in secs):>22}"
               f"{med / n * 1e6:>11.2f}{statistics.median(m['faults'] for m in rs):>10.0f}"
               f"{max(m['peak'] for m in rs):>9.0f}{max(m['process_peak'] for m in rs):>9.0f}"
-              f"{statistics.median(m['system'] for m in rs):>7.2f}")
+              f"{statistics.median(m['system'] for m in rs):>7.2f}{cpu:>7.2f}{cpu_spread:>7.1f}%")
 if len(sizes) > 1:
     base, top = sizes[0], sizes[-1]
     print()
