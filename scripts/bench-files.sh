@@ -16,6 +16,10 @@
 #   WZH_BENCH_RUNS   runs of each step and size (default 3)
 #   WZH_BENCH_CPUS   processor list for taskset (default: no binding)
 #   WZH_BENCH_SIZES  sizes timed (default "100000 1000000"); the first is the ratio's base
+#   WZH_BENCH_PAUSE  seconds to wait before each process (default 5): a virtual machine that
+#                    reports freed memory to its host gives the pages of the process before back
+#                    after a moment, and a step that starts sooner finds some of them still
+#                    there, cheaper than fresh ones; after the wait every step starts alike
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FILES="${WZH_BENCH_FILES:-$HOME/.cache/wurzelhain-bench}"
@@ -40,17 +44,20 @@ done
 export GLIBC_TUNABLES=glibc.malloc.hugetlb=1
 export QT_QPA_PLATFORM=offscreen
 export WZH_BENCH_FILES="$FILES" WZH_BENCH_ONCE=1
-exec python3 - "$PWD/build-bench/bin/bench_program_files" "$RUNS" "$WARMUP" "${WZH_BENCH_CPUS:-}" $SIZES <<'EOF'
-import json, os, statistics, subprocess, sys, tempfile
+exec python3 - "$PWD/build-bench/bin/bench_program_files" "$RUNS" "$WARMUP" "${WZH_BENCH_CPUS:-}" \
+  "${WZH_BENCH_PAUSE:-5}" $SIZES <<'EOF'
+import json, os, statistics, subprocess, sys, tempfile, time
 
 program, runs, warmup, cpus = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
-sizes = [int(n) for n in sys.argv[5:]]
+pause = float(sys.argv[5])
+sizes = [int(n) for n in sys.argv[6:]]
 steps = [("BM_OpenGedcomByName", "GEDCOM open by name"),
          ("BM_SaveAsOwnFile", "save as own file"),
          ("BM_OpenOwnFileByName", "own file open by name")]
 
 def run(step, n):
     """One process: the step at the warm-up size, then timed at n."""
+    time.sleep(pause)
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         command = [program, f"--benchmark_filter=^{step}/gen/({warmup}|{n})/",
                    f"--benchmark_out={out.name}", "--benchmark_out_format=json"]
