@@ -410,7 +410,10 @@ bool TListPreview::eventFilter(QObject *watched, QEvent *event)
             ZoomListEnter();
             return true;
         }
-    } else if (watched == &PreviewPagePrinter() && event->type() == QEvent::Resize) {
+    } else if (event->type() == QEvent::Resize && qobject_cast<TPagePrinter *>(watched) &&
+               watched == &PreviewPagePrinter()) {
+        // Resize events also reach the filter while the main window takes its children down;
+        // only a living page printer is asked for.
         PrintPreviewResize();
     }
     return QObject::eventFilter(watched, event);
