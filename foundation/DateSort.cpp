@@ -6,6 +6,7 @@
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/GedcomDateGrammar.h"
+#include "foundation/TextUtils.h"
 
 #include <QRegularExpression>
 
@@ -14,21 +15,10 @@
 namespace
 {
 
-bool IsDigits(QStringView word)
-{
-    if (word.isEmpty())
-        return false;
-    for (QChar c : word) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 /// A year word: digits, or a dual year whose first part counts.
 bool IsYearWord(QStringView word)
 {
-    return IsDigits(word) || IsDualYearWord(word);
+    return IsAllDigits(word) || IsDualYearWord(word);
 }
 
 bool IsEraWord(QStringView word)
@@ -307,13 +297,8 @@ QString WithCommonDateForms(const TDateContext &context, const QString &text)
 QString NormalizeDateEntry(const TDateContext &context, const QString &text)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.size() == 8) {
-        bool digits = true;
-        for (QChar c : trimmed)
-            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (digits)
-            return ReadEightDigits(context, trimmed);
-    }
+    if (trimmed.size() == 8 && IsAllDigits(trimmed))
+        return ReadEightDigits(context, trimmed);
     const QString read = ReadGedcomOrDisplayDate(context, trimmed);
     if (!read.isEmpty())
         return read;

@@ -1,7 +1,9 @@
 #include "foundation/DateTriples.h"
 
 #include "foundation/DateFormat.h"
+#include "foundation/GedcomDateGrammar.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/TextUtils.h"
 
 #include <QDate>
 #include <QTime>
@@ -73,14 +75,19 @@ void ParseDateText(const TDateContext &context, QStringView text, int &day, int 
     const QStringView trimmed = text.trimmed();
 
     // A year alone, written without leading zeros (the only way to a year below 100).
-    if (!trimmed.isEmpty() && trimmed.size() <= 9) {
-        bool digits = true;
-        for (QChar c : trimmed)
-            digits = digits && IsAsciiDigit(c);
-        if (digits && QString::number(trimmed.toInt()) == trimmed) {
-            year = trimmed.toInt();
-            return;
-        }
+    if (trimmed.size() <= 9 && IsAllDigits(trimmed) && QString::number(trimmed.toInt()) == trimmed) {
+        year = trimmed.toInt();
+        return;
+    }
+
+    // A dual year ends the text ("1699/00", "ABT 935/950"): its "/" is no date separator, in
+    // whatever format the dates are shown. It names two years, so the first is read as uncertain.
+    const QStringView lastWord = trimmed.mid(trimmed.lastIndexOf(QLatin1Char(' ')) + 1);
+    if (IsGedcomDualYear(context, lastWord)) {
+        const qsizetype slash = lastWord.data() - trimmed.data() + lastWord.indexOf(QLatin1Char('/'));
+        ParseDateText(context, trimmed.left(slash), day, month, year, mode);
+        year = Negative(year);
+        return;
     }
 
     // A complete date in the short-date format.

@@ -31,28 +31,6 @@ QString Failed(const TDateContext &context, const QString &whole)
     return Phrase(whole);
 }
 
-bool YearFieldFirst(const TDateContext &context)
-{
-    for (QStringView part : QStringView(context.shortDateFormat).split(context.dateSeparator)) {
-        const TDateField field = DateFieldOf(part);
-        if (field != TDateField::None)
-            return field == TDateField::Year;
-    }
-    return false;
-}
-
-/// A dual year ("1699/00") is a GEDCOM year, unless the context writes dates year first with "/"
-/// and the suffix could be a month: then "1900/05" is a display date (May 1900).
-bool IsGedcomDualYear(const TDateContext &context, QStringView word)
-{
-    if (!IsDualYearWord(word))
-        return false;
-    if (context.dateSeparator != QLatin1Char('/') || !YearFieldFirst(context))
-        return true;
-    const int suffix = word.mid(word.indexOf(QLatin1Char('/')) + 1).toInt();
-    return suffix < 1 || suffix > 12;
-}
-
 /// GEDCOM words in capitals (keywords, escapes, era, GEDCOM month words), up to a phrase.
 QString CapitalizeGedcomWords(const QString &text)
 {

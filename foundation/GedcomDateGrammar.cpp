@@ -1,6 +1,8 @@
 #include "foundation/GedcomDateGrammar.h"
 
+#include "foundation/DateFormat.h"
 #include "foundation/DateTokens.h"
+#include "foundation/TextUtils.h"
 
 #include <array>
 
@@ -36,17 +38,6 @@ template <std::size_t N> int IndexIn(const std::array<QLatin1String, N> &words, 
             return static_cast<int>(i) + 1;
     }
     return 0;
-}
-
-bool GedcomDateGrammarIsDigits(QStringView word)
-{
-    if (word.isEmpty())
-        return false;
-    for (QChar c : word) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
 }
 
 bool IsEnclosed(QStringView text)
@@ -95,15 +86,15 @@ TDateForm ReadDatePart(const TDateContext &context, const QList<TDateToken> &tok
     const auto isMonth = [&](qsizetype k) {
         return GedcomMonthNumber(context, tokens[k].word, calendar) > 0;
     };
-    if (i + 2 < n && GedcomDateGrammarIsDigits(tokens[i].word) && isMonth(i + 1) && GedcomDateGrammarIsDigits(tokens[i + 2].word)) {
+    if (i + 2 < n && IsAllDigits(tokens[i].word) && isMonth(i + 1) && IsAllDigits(tokens[i + 2].word)) {
         i += 3;
         return TDateForm::DMY;
     }
-    if (i + 1 < n && isMonth(i) && GedcomDateGrammarIsDigits(tokens[i + 1].word)) {
+    if (i + 1 < n && isMonth(i) && IsAllDigits(tokens[i + 1].word)) {
         i += 2;
         return TDateForm::MY;
     }
-    if (i < n && GedcomDateGrammarIsDigits(tokens[i].word)) {
+    if (i < n && IsAllDigits(tokens[i].word)) {
         i += 1;
         return TDateForm::Y;
     }
@@ -148,12 +139,12 @@ bool ReadWellFormedDate(const TDateContext &context, const QList<TDateToken> &to
     }
     const bool dual = calendar <= static_cast<int>(TGedcomCalendar::Julian);
     const auto isYear = [&](qsizetype k) {
-        return k < n && (GedcomDateGrammarIsDigits(tokens[k].word) || (dual && IsDualYearWord(tokens[k].word)));
+        return k < n && (IsAllDigits(tokens[k].word) || (dual && IsDualYearWord(tokens[k].word)));
     };
     const auto isMonth = [&](qsizetype k) {
         return k < n && GedcomMonthNumber(context, tokens[k].word, calendar) > 0;
     };
-    if (GedcomDateGrammarIsDigits(tokens[i].word) && isMonth(i + 1) && isYear(i + 2))
+    if (IsAllDigits(tokens[i].word) && isMonth(i + 1) && isYear(i + 2))
         i += 3;
     else if (isMonth(i) && isYear(i + 1))
         i += 2;
@@ -344,8 +335,26 @@ int LdsStatusIndex(QStringView text)
 bool IsDualYearWord(QStringView word)
 {
     const qsizetype slash = word.indexOf(QLatin1Char('/'));
-    return slash >= 3 && slash <= 4 && word.size() - slash - 1 <= 4 && GedcomDateGrammarIsDigits(word.left(slash)) &&
-           GedcomDateGrammarIsDigits(word.mid(slash + 1));
+    return slash >= 3 && slash <= 4 && word.size() - slash - 1 <= 4 && IsAllDigits(word.left(slash)) &&
+           IsAllDigits(word.mid(slash + 1));
+}
+
+bool IsGedcomDualYear(const TDateContext &context, QStringView word)
+{
+    if (!IsDualYearWord(word))
+        return false;
+    if (context.dateSeparator != QLatin1Char('/'))
+        return true;
+    for (QStringView part : QStringView(context.shortDateFormat).split(context.dateSeparator)) {
+        const TDateField field = DateFieldOf(part);
+        if (field == TDateField::None)
+            continue;
+        if (field != TDateField::Year)
+            return true;
+        break;
+    }
+    const int suffix = word.mid(word.indexOf(QLatin1Char('/')) + 1).toInt();
+    return suffix < 1 || suffix > 12;
 }
 
 QString DropFirstWord(const QString &text)

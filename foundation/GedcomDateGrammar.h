@@ -47,5 +47,9 @@ int LdsStatusIndex(QStringView text);
 /// digits ("1699/00", also the long "1699/1700").
 bool IsDualYearWord(QStringView word);
 
+/// True for a dual year read as such in the context: always, unless the context writes dates year
+/// first with "/" and the suffix could be a month (there "1900/05" is May 1900).
+bool IsGedcomDualYear(const TDateContext &context, QStringView word);
+
 /// The text without its first word; words are separated by runs of blanks and joined again by one.
 QString DropFirstWord(const QString &text);

@@ -735,12 +735,12 @@ int StrToIntAtLeast(const QByteArray &text, int minimum)
     return v < minimum ? minimum : int(v);
 }
 
-bool IsAllDigits(const QByteArray &text)
+bool IsAllDigits(QStringView text)
 {
     if (text.isEmpty())
         return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
+    for (QChar c : text)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
             return false;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -162,7 +163,7 @@ double StrToFloatTolerant(const QByteArray &text, int defaultValue, char decimal
 /// The fully trimmed text as a 32-bit integer, raised to the minimum; the minimum when no integer.
 int StrToIntAtLeast(const QByteArray &text, int minimum);
 /// True when non-empty and every character is 0-9.
-bool IsAllDigits(const QByteArray &text);
+bool IsAllDigits(QStringView text);
 /// Only the characters 0-9, in order.
 QString ExtractDigits(const QString &text);
 /// The integer of the leading digits; 0 when the text does not begin with a digit or the digits do

@@ -61,6 +61,43 @@ TEST(DateTriples, ParseDateTextReadsPartialUncertainAndRangedDates)
     EXPECT_EQ(std::make_tuple(d, m, y), std::make_tuple(5, 1, 1900));
 }
 
+// A dual year ("1699/00", and the wider "935/950" other programs write) reads alike whatever
+// separator the shown dates use: its first year, uncertain. Only where dates are written year
+// first with "/" does a suffix that could be a month stay a month.
+TEST(DateTriples, DualYearsReadAlikeInEveryDateFormat)
+{
+    struct TDualCase {
+        const char *text;
+        int day, month, year;
+    };
+    const TDualCase cases[] = {
+        {"935/950", 0, 0, -935},
+        {"1699/00", 0, 0, -1699},
+        {"1699/1700", 0, 0, -1699},
+        {"ABT 935/950", 0, 0, -935},
+        {"12 MAR 1699/00", 0, 0, -1699},
+    };
+    const std::pair<const char *, TDateContext> contexts[] = {
+        {"dd.MM.yyyy", GermanDates()},
+        {"MM/dd/yyyy", EnglishDates()},
+        {"dd/MM/yyyy", EnglishDates(QStringLiteral("dd/MM/yyyy"), u'/')},
+        {"yyyy-MM-dd", GermanDates(QStringLiteral("yyyy-MM-dd"), u'-')},
+    };
+    for (const auto &[name, context] : contexts) {
+        for (const TDualCase &c : cases) {
+            int d = 9, m = 9, y = 9;
+            DecodeDateText(context, QString::fromUtf8(c.text), d, m, y);
+            EXPECT_EQ(std::make_tuple(d, m, y), std::make_tuple(c.day, c.month, c.year))
+                << name << ": " << c.text;
+        }
+    }
+    int d = 0, m = 0, y = 0;
+    DecodeDateText(EnglishDates(QStringLiteral("yyyy/MM/dd"), u'/'), QStringLiteral("1900/05"), d, m, y);
+    EXPECT_EQ(std::make_tuple(d, m, y), std::make_tuple(0, 5, 1900));
+    DecodeDateText(EnglishDates(QStringLiteral("yyyy/MM/dd"), u'/'), QStringLiteral("1699/00"), d, m, y);
+    EXPECT_EQ(std::make_tuple(d, m, y), std::make_tuple(0, 0, -1699));
+}
+
 TEST(DateTriples, ReadShortDateNeedsAWholeRealDate)
 {
     int y = 0, m = 0, d = 0;

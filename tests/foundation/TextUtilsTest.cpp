@@ -242,9 +242,9 @@ TEST(TextNumbers, IntegersAndRoman)
     EXPECT_EQ(StrToIntAtLeast("12a", 3), 3);
     EXPECT_EQ(StrToIntAtLeast("99999999999", 3), 3);
     EXPECT_EQ(StrToIntAtLeast("", 3), 3);
-    EXPECT_TRUE(IsAllDigits("0123"));
-    EXPECT_FALSE(IsAllDigits(""));
-    EXPECT_FALSE(IsAllDigits("12 "));
+    EXPECT_TRUE(IsAllDigits(u"0123"));
+    EXPECT_FALSE(IsAllDigits(u""));
+    EXPECT_FALSE(IsAllDigits(u"12 "));
     EXPECT_EQ(ExtractDigits(S("Tel. 030/12-34")), S("0301234"));
     EXPECT_EQ(LeadingInt("123abc"), 123);
     EXPECT_EQ(LeadingInt("abc"), 0);
