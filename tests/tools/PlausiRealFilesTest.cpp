@@ -3,6 +3,7 @@
 #include "fileformats/GedcomImport.h"
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
+#include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
 #include "model/OpenFileState.h"
@@ -14,9 +15,13 @@
 #include "common/TestSupport.h"
 #include "model/PersonFixture.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -78,6 +83,54 @@ TEST_F(PlausiRealFilesTest, EveryFileIsCheckedAndTheQueenTwiceAlike)
         }
     }
     EXPECT_GT(checked, 50);
+}
+
+// The stored dates take the form of the language's dates (dd.MM.yyyy in German, MM/dd/yyyy in
+// English); what the check finds must not depend on that. The Queen's family holds dates such as
+// "935/950" whose "/" is the English date separator.
+TEST_F(PlausiRealFilesTest, TheQueenGivesTheSameFindingsInEveryLanguage)
+{
+    const QString queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+    if (!QFile::exists(queen))
+        GTEST_SKIP() << "no Queen.ged among the shared samples";
+    const QString before = LoadedConstantsLanguage();
+    struct TLanguage {
+        const char *name, *format, *separator;
+    };
+    const TLanguage languages[] = {{"German", "dd.MM.yyyy", "."}, {"English", "MM/dd/yyyy", "/"}};
+    QStringList findings[2];
+    for (int i = 0; i < 2; ++i) {
+        LoadLangConstants(QString::fromLatin1(languages[i].name));
+        WriteIniString("GedcomDate", "GedcomDateSeparator", languages[i].separator);
+        WriteIniString("GedcomDate", "GedcomShortDateFormat", languages[i].format);
+        ASSERT_TRUE(Load(queen));
+        // Person, editor page and the fact a finding is about: its kind, in no language's words.
+        SortPersonChainNoProgress();
+        TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+        const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+        environment.SameNameRuns = &runs;
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+            CollectPersonFindings(p, false, false, environment, [&](const TPlausiFinding &f) {
+                findings[i].append(QString::fromLatin1(f.Person->GetXref()) + u' ' +
+                                   QString::number(f.PageCode) + u' ' +
+                                   (f.Node ? QString::fromLatin1(f.Node->GetTag()) : QStringLiteral("-")));
+            });
+        findings[i].sort();
+    }
+    WriteIniString("GedcomDate", "GedcomDateSeparator", ".");
+    WriteIniString("GedcomDate", "GedcomShortDateFormat", "dd.MM.yyyy");
+    if (before.isEmpty())
+        ClearLangConstants();
+    else
+        LoadLangConstants(before);
+    EXPECT_GT(findings[0].size(), 100);
+    QStringList onlyGerman, onlyEnglish;
+    std::set_difference(findings[0].begin(), findings[0].end(), findings[1].begin(), findings[1].end(),
+                        std::back_inserter(onlyGerman));
+    std::set_difference(findings[1].begin(), findings[1].end(), findings[0].begin(), findings[0].end(),
+                        std::back_inserter(onlyEnglish));
+    EXPECT_TRUE(onlyGerman.isEmpty()) << onlyGerman.join(u'\n').toStdString();
+    EXPECT_TRUE(onlyEnglish.isEmpty()) << onlyEnglish.join(u'\n').toStdString();
 }
 
 TEST_F(PlausiRealFilesTest, EveryFileIsRepairedOnceAndForAll)
