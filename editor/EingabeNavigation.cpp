@@ -30,6 +30,15 @@ QChar initialOf(const TPerson *person)
     return surname.isEmpty() ? QChar() : surname.at(0).toUpper();
 }
 
+/// The name in the title: surname first with the call name, or the whole name where the call
+/// name (the first given name) would end inside brackets, as "(NN;" of "(NN; Sir) of Lamont".
+QString titleNameOf(const TPerson *person)
+{
+    const QString callName = person->GetNameTextSurnameFirst(true);
+    const bool cut = callName.count(u'(') != callName.count(u')') || callName.count(u'[') != callName.count(u']');
+    return cut ? person->GetNameTextSurnameFirst(false) : callName;
+}
+
 TPersonGroupNode *groupEnd(TPersonGroupNode *node, bool forward)
 {
     while (node && (forward ? node->Next : node->Prev))
@@ -172,8 +181,7 @@ void TEingabeForm::UpdateCaption()
                     position = count;
             }
         }
-        QString caption =
-            person->GetNameTextSurnameFirst(true) + u' ' + FormatLangTextIntInt("XOfY", position, count);
+        QString caption = titleNameOf(person) + u' ' + FormatLangTextIntInt("XOfY", position, count);
         if (CurrentFamily().PersonGroupHead)
             caption += QStringLiteral(" (") + GetLangText("ClosedGroup") + u')';
         setWindowTitle(caption);

@@ -23,6 +23,7 @@
 #include "mainwindow/NavigatorView.h"
 #include "model/AllData.h"
 
+#include "common/QtPrinters.h"
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
 
@@ -34,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -286,6 +288,70 @@ TEST_F(EditorProgramTest, TheInputModeChosenFromTheMainMenuSetsTheEditorsPage)
         EditPersonCommand(form.get(), anna, StartPageNone);
         EXPECT_EQ(page, row.page);
     }
+}
+
+// Names whose first given name opens a bracket ("(NN; Sir) progenitor of LAMONT family") are
+// titled whole, with the count after them; others by their call name as before.
+TEST_F(EditorProgramTest, TheTitleShowsANameWithBracketsWholeAndTheCount)
+{
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no Queen.ged among the shared samples";
+    Settings().Allgemein.InputmodeQuestion = true;
+    Settings().Allgemein.InputMode = 1;
+    {
+        TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(sample));
+    }
+    const int persons = GetAllData()->GetPersonCount();
+    struct TCase {
+        const char *xref, *name;
+    };
+    const TCase cases[] = {
+        {"@I5734@", "(NN; Sir) progenitor of LAMONT family"},
+        {"@I5439@", "(of ORCODES), (NN; Princess) of NORGE"},
+    };
+    for (const TCase &c : cases) {
+        TPerson *person = GetAllData()->FindPerson(QByteArrayView(c.xref));
+        ASSERT_NE(person, nullptr) << c.xref;
+        QString title;
+        WhenShown<TEingabeForm>([&title](TEingabeForm *e) {
+            title = e->windowTitle();
+            e->reject();
+        });
+        EditPersonCommand(form.get(), person, StartPageNone);
+        int position = 0;
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+            ++position;
+            if (p == person)
+                break;
+        }
+        EXPECT_EQ(title, QString::fromUtf8(c.name) + u' ' + FormatLangTextIntInt("XOfY", position, persons));
+    }
+    SetFamilyDataChanged(false);
+}
+
+// The Go to dialog widens for long names, but to half the screen at most.
+TEST_F(EditorProgramTest, GoToWidensForLongNamesToHalfTheScreen)
+{
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no Queen.ged among the shared samples";
+    {
+        TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(sample));
+    }
+    int width = 0, screen = 0;
+    WhenShown<TPersSuche2Form>([&](TPersSuche2Form *d) {
+        width = d->width();
+        screen = d->screen()->availableGeometry().width();
+        d->reject();
+    });
+    form->Item("BearbeitenGehezu")->trigger();
+    ASSERT_GT(screen, 0);
+    EXPECT_LE(width, std::max(460, screen / 2)) << "screen " << screen;
+    EXPECT_GE(width, 460);
+    SetFamilyDataChanged(false);
 }
 
 TEST_F(EditorProgramTest, ThePlausibilityFindingKeepsTheEditorOnThePerson)
