@@ -2,6 +2,7 @@
 // ancestor and the change history.
 #include "BulkToolsFixture.h"
 
+#include "common/QtPrinters.h"
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/CheckGroupBox.h"
@@ -129,6 +130,48 @@ TEST_F(BulkToolsTest, DataCleanupRewritesOnlyWhatItShouldAndStampsOnlyChangedPer
     EXPECT_EQ(Person("@I4@")->GetValueAt("CHAN.DATE"), ottoStamp);
     EXPECT_FALSE(Person("@I1@")->GetValueAt("CHAN.DATE").isEmpty());
     EXPECT_TRUE(CurrentFamily().DataChanged);
+}
+
+TEST_F(BulkToolsTest, DataCleanupEndsBySayingHowManyPersonsItChanged)
+{
+    const auto cleanUp = [this](bool capitals) {
+        OnceShown<TDatenangleicherForm>([capitals](TDatenangleicherForm *dialog) {
+            dialog->TrimFields->setChecked(true);
+            dialog->RepairDateFields->setChecked(false);
+            dialog->RemoveNameCommas->setChecked(true);
+            dialog->GebnameLassen->SetChecked(true);
+            (capitals ? dialog->GebnameGross : dialog->GebnameGrossKlein)->setChecked(true);
+            dialog->OK->click();
+        });
+        TScriptedMessageBoxes boxes;
+        form->Item("Datenangleichen")->trigger();
+        return boxes.Texts().join(u'|');
+    };
+    struct TCase {
+        const char *language, *two, *none, *one;
+    };
+    const TCase cases[] = {
+        {"German", "Die Daten sind angeglichen: 2 Personen wurden geändert.",
+         "Die Daten sind angeglichen: Keine Person musste geändert werden.",
+         "Die Daten sind angeglichen: 1 Person wurde geändert."},
+        {"English", "The data are tidied: 2 persons were changed.",
+         "The data are tidied: no person needed a change.", "The data are tidied: 1 person was changed."},
+    };
+    const QString before = LoadedConstantsLanguage();
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.language);
+        LoadLangConstants(QString::fromLatin1(c.language));
+        // In capitals Anna's and Ian's surnames change; Hans's is in capitals already.
+        Open(kNames);
+        EXPECT_EQ(cleanUp(true), QString::fromUtf8(c.two));
+        EXPECT_EQ(cleanUp(true), QString::fromUtf8(c.none));
+        Open("0 @I1@ INDI\n1 NAME Hans /VON DER HEIDE/\n2 GIVN Hans\n2 SURN VON DER HEIDE");
+        EXPECT_EQ(cleanUp(false), QString::fromUtf8(c.one));
+    }
+    if (before.isEmpty())
+        ClearLangConstants();
+    else
+        LoadLangConstants(before);
 }
 
 TEST(SurnameCase, CapitalsKeepEveryLetterAndWordsLeaveMixedNames)

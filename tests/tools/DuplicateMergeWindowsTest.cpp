@@ -22,6 +22,7 @@
 #include "tools/VerschmelzerForm.h"
 #include "tools/VerschmelzlisteForm.h"
 
+#include "common/QtPrinters.h"
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "model/PersonFixture.h"
@@ -38,6 +39,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+namespace wzhtest
+{
+void OpenGedcomLines(TMainForm &form, const QString &folder, const char *lines);
+}
 
 namespace
 {
@@ -310,6 +316,67 @@ TEST_F(MergeThroughMainWindow, TheReportIsSavedAsTextAndCancelMergesNothing)
         << text.left(80).constData();
     EXPECT_TRUE(text.contains("\r\n\r\n  ")) << "lines follow their heading";
     EXPECT_FALSE(text.contains("\n\n")) << "every line ends with CR LF";
+}
+
+// ---- the pair window's title counts its pairs
+
+class MergePairTitle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallQuietProgram();
+        InstallMergeCommands();
+        form = std::make_unique<TMainForm>();
+        form->SetStartArguments({QStringLiteral("wurzelhain")});
+        form->FormShow();
+        form->TippTimer->stop();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ClearWindowCommands();
+        ReleaseQuietProgram();
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MergePairTitle, OnePairIsSingularAndMorePairsArePluralInBothLanguages)
+{
+    const char *twins = "0 @I1@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE 5 JAN 1900\n"
+                        "0 @I2@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE 5 JAN 1900\n";
+    const std::string twoPairs = std::string(twins) +
+                                 "0 @I3@ INDI\n1 NAME Eva /Ott/\n1 SEX F\n1 BIRT\n2 DATE 7 MAY 1902\n"
+                                 "0 @I4@ INDI\n1 NAME Eva /Ott/\n1 SEX F\n1 BIRT\n2 DATE 7 MAY 1902\n";
+    struct TCase {
+        const char *language, *lines, *title;
+    };
+    const TCase cases[] = {
+        {"German", twins, "Zusammenführen [1 Paar]"},
+        {"German", twoPairs.c_str(), "Zusammenführen [2 Paare]"},
+        {"English", twins, "Merge [1 pair]"},
+        {"English", twoPairs.c_str(), "Merge [2 pairs]"},
+    };
+    const QString before = LoadedConstantsLanguage();
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.title);
+        LoadLangConstants(QString::fromLatin1(c.language));
+        wzhtest::OpenGedcomLines(*form, folder.path(), c.lines);
+        TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
+        QString title;
+        whenShown(&pairWindow, [&] {
+            title = pairWindow.windowTitle();
+            pairWindow.Abbruch->click();
+        });
+        TScriptedMessageBoxes boxes;
+        form->Item("Verschmelzen")->trigger();
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+    }
+    if (before.isEmpty())
+        ClearLangConstants();
+    else
+        LoadLangConstants(before);
 }
 
 } // namespace
