@@ -196,7 +196,7 @@ void TFactPanel::ShowCitation(TMyData *citation)
     const QString none;
     SetMemoText(FactSourceMemo, record ? record->GetValueAt("TITL") : citation ? citation->GetValue() : none);
     FactSourceMemo->setEnabled(!record);
-    SetFieldText(QuelleTitelEdit, record ? GetSourceAbbreviation(citation) : none);
+    SetFieldText(QuelleTitelEdit, record ? GetSourceAbbreviation(record) : none);
     SetFieldText(QuelleSeiteEdit, record ? citation->GetValueAt("PAGE") : none);
     SetFieldText(QuelleDatumEdit, record ? citation->GetValueAt("DATA.DATE") : none);
     SetFieldText(QuelleInternetEdit, record ? citation->GetValueAt("_LINK") : none);

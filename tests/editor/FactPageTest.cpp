@@ -22,6 +22,7 @@
 #include "model/NodeQueries.h"
 #include "model/TextListHelpers.h"
 
+#include "common/QtPrinters.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -473,11 +474,12 @@ TEST_F(FactPage, EveryFactPageShowsItsFieldsWholeAtTheDefaultSizeAndLarger)
     TMyData *indi = p->GetIndiNode();
     TMyData *birt = indi->AddValueAt("BIRT", QString());
     birt->AddValueAt("DATE", QStringLiteral("12 MAR 1850"));
-    TMyData *sour = birt->AddValueAt("SOUR", QStringLiteral("Kirchenbuch St. Kolumba"));
+    // A citation of a source record, whose page has the title, page and date fields.
+    db.CreateRecord("SOUR", "@S1@")->AddValueAt("TITL", QStringLiteral("Kirchenbuch St. Kolumba"));
+    TMyData *sour = birt->AddValueAt("SOUR", QStringLiteral("@S1@"));
     sour->AddValueAt("PAGE", QStringLiteral("Taufen 1850, S. 12"));
     TMyData *resi = indi->AddValueAt("RESI", QString());
     resi->SetAddressText(QStringLiteral("Markt 3"));
-    const QString shots = qEnvironmentVariable("WZH_SCREENSHOT_DIR");
     const QString before = LoadedConstantsLanguage();
     for (const char *language : {"German", "English"}) {
         SwitchLanguage(QString::fromLatin1(language));
@@ -497,6 +499,8 @@ TEST_F(FactPage, EveryFactPageShowsItsFieldsWholeAtTheDefaultSizeAndLarger)
                     panel->FactSourceList->setCurrentRow(0);
                     panel->FactSourceListClick();
                     panel->FactSourcePageControl->setCurrentWidget(panel->SourcesSourceTab);
+                    // The record's short title, not the "..." of a citation without one.
+                    EXPECT_EQ(panel->QuelleTitelEdit->text(), QStringLiteral("Kirchenbuch St. Kolumba"));
                 }
                 for (int i = 0; i < 5; ++i)
                     QApplication::processEvents();
@@ -512,10 +516,6 @@ TEST_F(FactPage, EveryFactPageShowsItsFieldsWholeAtTheDefaultSizeAndLarger)
                 EXPECT_TRUE(squashed.isEmpty()) << language << ' ' << size.width() << 'x' << size.height() << ' '
                                                 << page->objectName().toStdString() << ": "
                                                 << squashed.join(QStringLiteral(", ")).toStdString();
-                if (!shots.isEmpty() && size == sizes[0] && (page == panel->NameTab || page == panel->SourcesTab))
-                    e.grab().save(QDir(shots).filePath(QStringLiteral("editor-default-") + page->objectName() +
-                                                       u'-' + QString::fromLatin1(language) +
-                                                       QStringLiteral(".png")));
             }
         }
         e.hide();
