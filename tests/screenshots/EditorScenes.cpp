@@ -25,6 +25,7 @@
 #include "localisation/Settings.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
+#include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/PersonFixture.h"
@@ -380,6 +381,40 @@ TEST_F(FactScenes, EveryPageOfBothFactPanels)
         d.NewFactForm->show();
         shots::ExpectPicture(*d.NewFactForm, QStringLiteral("dialog-NewFactForm") + suffix);
         d.NewFactForm->hide();
+    }
+    SwitchLanguage(before);
+}
+
+// The name page and a citation's page of the fact panel at the editor's default size, the size a
+// new user meets first.
+TEST_F(FactScenes, NameAndCitationPagesAtTheDefaultSize)
+{
+    // A birth citing a source record: its page shows the record's title, the page and the date.
+    wzhtest::LoadPersons(db, "0 @I1@ INDI\n1 NAME Hans Georg /Berger/\n2 GIVN Hans Georg\n2 SURN Berger\n"
+                             "1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n2 PLAC Köln\n2 SOUR @S1@\n"
+                             "3 PAGE Taufen 1850, S. 12\n3 DATA\n4 DATE 14 MAR 1850\n"
+                             "0 @S1@ SOUR\n1 TITL Kirchenbuch St. Kolumba");
+    TPerson *p = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    ASSERT_NE(p, nullptr);
+    TMyData *birt = p->FindNode("BIRT", 0);
+    const QString before = LoadedConstantsLanguage();
+    for (const QString &language : shots::Languages()) {
+        SwitchLanguage(language);
+        const QString suffix = QStringLiteral("-") + language;
+        TFactPanel *panel = Open(p);
+        TEingabeForm &e = Editor();
+        const TGeneralSettings defaults;
+        e.resize(defaults.InputFormWidth, defaults.InputFormHeight);
+        panel->SelectFact(p->FindNode("NAME", 0));
+        panel->PageControl->setCurrentWidget(panel->NameTab);
+        shots::ExpectPicture(e, QStringLiteral("editor-default-name") + suffix);
+        panel->SelectFact(birt);
+        panel->PageControl->setCurrentWidget(panel->SourcesTab);
+        panel->FactSourceList->setCurrentRow(0);
+        panel->FactSourceListClick();
+        panel->FactSourcePageControl->setCurrentWidget(panel->SourcesSourceTab);
+        shots::ExpectPicture(e, QStringLiteral("editor-default-citation") + suffix);
+        e.hide();
     }
     SwitchLanguage(before);
 }

@@ -4,7 +4,15 @@
 
 #include "BulkToolsFixture.h"
 
+#include "common/TestSupport.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/AppMessageBox.h"
+#include "foundation/ui/FormSetup.h"
 #include "foundation/ui/Protokoll.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramTestSupport.h"
+#include "mainwindow/WindowCommands.h"
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
 #include "localisation/ui/FormTranslation.h"
@@ -29,10 +37,15 @@
 #include "tools/HistorieForm.h"
 #include "tools/InselnForm.h"
 #include "tools/PlausiForm.h"
+#include "tools/PlausiRun.h"
 #include "tools/VerschmelzerForm.h"
 #include "tools/VerschmelzlisteForm.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -227,3 +240,59 @@ TEST_F(MergeScenes, PairWindowReportAndTwoPersonChoice)
 }
 
 } // namespace
+
+// The check of the Queen's family through the main window, then "next error" (F5) pressed
+// twice: the result window, and the box of each press as the program shows it.
+TEST(NextErrorScene, QueenCheckedThenTwoPresses)
+{
+    const QString queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+    ASSERT_TRUE(QFile::exists(queen)) << "the public sample Queen.ged is not there";
+    InstallQuietProgram();
+    InstallPlausiCommands();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    {
+        TMainForm form;
+        form.SetStartArguments({QStringLiteral("wurzelhain")});
+        form.FormShow();
+        form.TippTimer->stop();
+        PlausiOpenEditorHook() = [](TPerson *, TMyData *, int) {};
+        PlausiModifierKeys() = [] { return Qt::KeyboardModifiers(); };
+        for (const QString &language : shots::Languages()) {
+            SwitchLanguage(language);
+            {
+                TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+                ASSERT_TRUE(form.OpenFileByName(queen));
+            }
+            auto *timer = new QTimer;
+            QObject::connect(timer, &QTimer::timeout, [timer, &language] {
+                TPlausiForm &result = PlausiForm();
+                if (!result.isVisible() || QApplication::activeModalWidget() != &result)
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                shots::ExpectPicture(result, QStringLiteral("plausi-result-") + language);
+                result._Abbruch->click();
+            });
+            timer->start(20);
+            form.Item("BearbeitenFehlendeVerbindungen")->trigger();
+            int press = 0;
+            const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+                QMessageBox *box = CreateAppMessageBox(request, &form);
+                shots::ExpectSnap(*box, QStringLiteral("plausi-F5-%1-%2").arg(press).arg(language));
+                delete box;
+                return IDOK;
+            });
+            for (press = 1; press <= 2; ++press)
+                form.Item("zumnchstenFehler1")->trigger();
+            SetMessageBoxHandler(previous);
+            SetFamilyDataChanged(false);
+        }
+        PlausiOpenEditorHook() = nullptr;
+        PlausiForm().ClearProblems();
+    }
+    ClearWindowCommands();
+    ReleaseQuietProgram();
+    SwitchLanguage(QStringLiteral("German"));
+    SetFormTranslator(previousTranslator);
+}
