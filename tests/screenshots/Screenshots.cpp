@@ -1,5 +1,8 @@
 #include "Screenshots.h"
 
+#include "foundation/ui/FormSetup.h"
+#include "localisation/ui/FormTranslation.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +11,17 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+namespace
+{
+// As in the program, every window built after a language switch comes up in that language.
+class TranslatedForms : public ::testing::Environment
+{
+public:
+    void SetUp() override { SetFormTranslator(TranslateForm); }
+};
+const ::testing::Environment *const translatedForms = ::testing::AddGlobalTestEnvironment(new TranslatedForms);
+} // namespace
 
 namespace shots
 {
