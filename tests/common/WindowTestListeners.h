@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ModalWindows.h"
+#include "common/TestSupport.h"
 
 namespace wzhtest
 {
@@ -124,5 +125,31 @@ private:
     QPointer<QWidget> m_window;
     QElapsedTimer m_since;
 };
+
+/// The main of window tests: private user folders, a fixed locale and font resolution, a
+/// QApplication (offscreen unless a platform is named), and after every test the settings files
+/// put back as the first test found them; a dialog nobody answers fails its test. `stateKeeper`,
+/// when given, makes a listener (after the application exists) that hears each test's end before
+/// the settings files are put back.
+inline int RunWindowTests(int argc, char **argv, ::testing::TestEventListener *(*stateKeeper)() = nullptr)
+{
+    isolateUserFolders();
+    pinLocale();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Layouts that depend on font sizes stay the same on every screen.
+    if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+        qputenv("QT_FONT_DPI", "96");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listeners hear a test's end in the reverse order: the program's state is put back (which
+    // may close windows that store settings) before the settings files are.
+    ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new TSettingsFolderKeeper);
+    if (stateKeeper)
+        listeners.Append(stateKeeper());
+    listeners.Append(new TModalWatchdog);
+    return RUN_ALL_TESTS();
+}
 
 } // namespace wzhtest
