@@ -73,10 +73,7 @@ protected:
                 db->SetSubmitter(QStringLiteral("Tester"));
             return true;
         };
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->FormShow();
-        form->TippTimer->stop();
+        form = ShowQuietMainForm();
     }
     void TearDown() override
     {

@@ -37,10 +37,7 @@ protected:
     void SetUp() override
     {
         InstallQuietProgram();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->FormShow();
-        form->TippTimer->stop();
+        form = ShowQuietMainForm();
         const QString path = folder.filePath(QStringLiteral("family.ged"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

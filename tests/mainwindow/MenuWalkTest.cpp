@@ -39,10 +39,7 @@ protected:
         if (dir.isEmpty() || !QFile::exists(queen))
             GTEST_SKIP() << "the public sample Queen.ged is not there";
         InstallQuietProgram();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->FormShow();
-        form->TippTimer->stop();
+        form = ShowQuietMainForm();
     }
     void TearDown() override
     {

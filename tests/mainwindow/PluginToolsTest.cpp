@@ -78,10 +78,7 @@ protected:
     void startProgram()
     {
         InstallPluginTools({folder});
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->FormShow();
-        form->TippTimer->stop();
+        form = ShowQuietMainForm();
     }
     void openFamily()
     {

@@ -4,10 +4,12 @@
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramServices.h"
 #include "mainwindow/RecentFiles.h"
 
 #include <QString>
+#include <QTimer>
 
 void InstallQuietProgram()
 {
@@ -27,4 +29,13 @@ void ReleaseQuietProgram()
     ResetFamilyFileFormats();
     ResetFamilyDataLinks();
     SetOpenFamilyFileName(QString());
+}
+
+std::unique_ptr<TMainForm> ShowQuietMainForm()
+{
+    auto form = std::make_unique<TMainForm>();
+    form->SetStartArguments({QStringLiteral("wurzelhain")});
+    form->FormShow();
+    form->TippTimer->stop();
+    return form;
 }

@@ -2,9 +2,16 @@
 // set up so that no window waits for a click.
 #pragma once
 
+#include <memory>
+
+class TMainForm;
+
 /// Installs the program's readers, writers and services for a fresh, unnamed family;
 /// the import report, the load summary and the welcome page stay closed.
 void InstallQuietProgram();
 /// Takes the services out again, saves the recent-files list (the test's files leave it
 /// when the test removed them) and forgets the family's file.
 void ReleaseQuietProgram();
+/// A main window started without arguments and shown as at the program's start, its tip
+/// timer stopped.
+std::unique_ptr<TMainForm> ShowQuietMainForm();

@@ -50,10 +50,7 @@ void PlaceManagerTest::SetUp()
     InstallRecordManagers();
     InstallListCommands();
     keptChangeQuestion = Settings().Allgemein.ChangePlaceQuestion;
-    form = std::make_unique<TMainForm>();
-    form->SetStartArguments({QStringLiteral("wurzelhain")});
-    form->FormShow();
-    form->TippTimer->stop();
+    form = ShowQuietMainForm();
     // The main window reads the settings: the question is switched off afterwards.
     Settings().Allgemein.ChangePlaceQuestion = false;
     Settings().Allgemein.InputmodeQuestion = true;

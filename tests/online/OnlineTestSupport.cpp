@@ -25,10 +25,7 @@ void OnlineTest::SetUp()
     InstallQuietProgram();
     InstallEditor();
     InstallInternetSearch();
-    form = std::make_unique<TMainForm>();
-    form->SetStartArguments({QStringLiteral("wurzelhain")});
-    form->FormShow();
-    form->TippTimer->stop();
+    form = ShowQuietMainForm();
     TInternetSearchSettings &s = Settings().InternetSearch;
     s = TInternetSearchSettings();
     s.InternetSearchVariant = 2;

@@ -136,10 +136,7 @@ protected:
         InstallQuietProgram();
         InstallPrinterCommands();
         savedDialog = PrinterSetupDialog();
-        mainForm = std::make_unique<TMainForm>();
-        mainForm->SetStartArguments({QStringLiteral("wurzelhain")});
-        mainForm->FormShow();
-        mainForm->TippTimer->stop();
+        mainForm = ShowQuietMainForm();
     }
     void TearDown() override
     {

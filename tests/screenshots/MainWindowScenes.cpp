@@ -54,10 +54,7 @@ protected:
         queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
         ASSERT_TRUE(QFile::exists(queen)) << "the public sample Queen.ged is not there";
         InstallQuietProgram();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->FormShow();
-        form->TippTimer->stop();
+        form = ShowQuietMainForm();
     }
     void TearDown() override
     {

@@ -12,10 +12,7 @@ void BulkToolsTest::SetUp()
 {
     InstallQuietProgram();
     InstallBulkTools();
-    form = std::make_unique<TMainForm>();
-    form->SetStartArguments({QStringLiteral("wurzelhain")});
-    form->FormShow();
-    form->TippTimer->stop();
+    form = ShowQuietMainForm();
     keptEditHook = EditorHooks().EditPerson;
     EditorHooks().EditPerson = [this](TPerson *person) { edited << person; };
 }

@@ -172,10 +172,7 @@ protected:
         TFolderPresets presets = GetFolderPresets();
         presets.outputFolder = folder.path();
         SetFolderPresets(presets);
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->FormShow();
-        form->TippTimer->stop();
+        form = ShowQuietMainForm();
     }
     void TearDown() override
     {
@@ -327,10 +324,7 @@ protected:
     {
         InstallQuietProgram();
         InstallMergeCommands();
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->FormShow();
-        form->TippTimer->stop();
+        form = ShowQuietMainForm();
     }
     void TearDown() override
     {

@@ -168,10 +168,7 @@ protected:
     {
         InstallQuietProgram();
         InstallPlausiCommands();
-        mainForm = std::make_unique<TMainForm>();
-        mainForm->SetStartArguments({QStringLiteral("wurzelhain")});
-        mainForm->FormShow();
-        mainForm->TippTimer->stop();
+        mainForm = ShowQuietMainForm();
         savedKeys = PlausiModifierKeys();
     }
     void TearDown() override

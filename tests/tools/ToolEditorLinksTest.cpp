@@ -99,10 +99,7 @@ protected:
         s.PlausiBeiEingabe = true;
         savedKeys = PlausiModifierKeys();
         PlausiModifierKeys() = [] { return Qt::KeyboardModifiers(); };
-        form = std::make_unique<TMainForm>();
-        form->SetStartArguments({QStringLiteral("wurzelhain")});
-        form->FormShow();
-        form->TippTimer->stop();
+        form = ShowQuietMainForm();
         // The main window reads the settings: the editor's are set afterwards.
         s.InputmodeQuestion = true;
         s.InputMode = 2;
