@@ -1,6 +1,7 @@
 // The options dialog of the real main window shows default profile pictures that are
 // metafiles (EMF and WMF) in their boxes.
 #include "charts/MyPicture.h"
+#include "MedallionPicture.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/ui/WindowHelpers.h"
@@ -24,22 +25,6 @@
 namespace
 {
 
-/// A medallion: a golden oval frame with a grey head and shoulders, 1.2 x 1.5 inches.
-TMetafile Medallion(const QColor &colour)
-{
-    TEmfPaintDevice device(QSize(720, 900), TReferenceDevice::Fixed());
-    QPainter p(&device);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(190, 150, 40), 30));
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(30, 30, 660, 840));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(110, 110, 110));
-    p.drawEllipse(QRectF(250, 200, 220, 260));
-    p.drawChord(QRectF(140, 480, 440, 500), 0, 180 * 16);
-    p.end();
-    return device.metafile();
-}
 
 bool Write(const QString &path, const QByteArray &bytes)
 {
@@ -54,8 +39,8 @@ TEST(MetafileProfilePicture, OptionsShowEmfAndWmfProfilePictures)
     QTemporaryDir dir;
     const QString emf = dir.filePath(QStringLiteral("man.emf")),
                   wmf = dir.filePath(QStringLiteral("woman.wmf"));
-    ASSERT_TRUE(Write(emf, Medallion(QColor(200, 220, 255)).toEmf()));
-    ASSERT_TRUE(Write(wmf, Medallion(QColor(255, 215, 225)).toWmf()));
+    ASSERT_TRUE(Write(emf, MedallionPicture(QColor(200, 220, 255)).toEmf()));
+    ASSERT_TRUE(Write(wmf, MedallionPicture(QColor(255, 215, 225)).toWmf()));
     // Whatever happens below, the main window's links, the settings and the language go back,
     // so that no later test of this process meets them.
     struct TRestore {

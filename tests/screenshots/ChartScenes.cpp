@@ -8,6 +8,7 @@
 #include "Screenshots.h"
 
 #include "ChartWindowTest.h"
+#include "MedallionPicture.h"
 
 #include "common/TestSupport.h"
 #include "charts/PairCharts.h"
@@ -65,22 +66,6 @@ void expectTranslatedPicture(QWidget &window, const QString &name, const QString
     shots::ExpectPicture(window, name);
 }
 
-/// A medallion: a golden oval frame with a grey head and shoulders, 1.2 x 1.5 inches.
-QByteArray medallion(const QColor &colour, bool wmf)
-{
-    TEmfPaintDevice device(QSize(720, 900), TReferenceDevice::Fixed());
-    QPainter p(&device);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(190, 150, 40), 30));
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(30, 30, 660, 840));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(110, 110, 110));
-    p.drawEllipse(QRectF(250, 200, 220, 260));
-    p.drawChord(QRectF(140, 480, 440, 500), 0, 180 * 16);
-    p.end();
-    return wmf ? device.metafile().toWmf() : device.metafile().toEmf();
-}
 
 TEST(ChartScenes, OptionsWithMetafileProfilePictures)
 {
@@ -90,7 +75,7 @@ TEST(ChartScenes, OptionsWithMetafileProfilePictures)
          {std::tuple{emf, QColor(200, 220, 255), false}, std::tuple{wmf, QColor(255, 215, 225), true}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(medallion(colour, asWmf));
+        file.write((asWmf ? MedallionPicture(colour).toWmf() : MedallionPicture(colour).toEmf()));
     }
     InstallQuietProgram();
     InstallChartPictureLoader();
