@@ -133,10 +133,14 @@ TRecordList *TAllData::listFor(QByteArrayView type, bool create)
         return nullptr;
     m_types.push_back(std::make_unique<TRecordList>(type, this));
     TRecordList *list = m_types.back().get();
-    for (const auto &[expectedType, count] : m_expected) {
-        if (XrefText::EqualIgnoringCase(list->GetType(), expectedType))
-            list->Reserve(count);
-    }
+    // An expectation serves the list it was said for once; later lists of the type (after the
+    // records were freed) start small.
+    std::erase_if(m_expected, [list](const std::pair<QByteArray, std::size_t> &expected) {
+        if (!XrefText::EqualIgnoringCase(list->GetType(), expected.first))
+            return false;
+        list->Reserve(expected.second);
+        return true;
+    });
     return list;
 }
 
@@ -485,6 +489,7 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
 
 void TAllData::FreeUpMemory()
 {
+    m_expected.clear();
     const bool wasFreeing = CurrentFamily().FreeingWholeFile;
     CurrentFamily().FreeingWholeFile = true;
 
