@@ -13,14 +13,33 @@ enum class TLifeSymbol { Born, Christened, Confirmed, Married, Unmarried, Divorc
 QString LifeDataSymbol(TLifeSymbol symbol);
 
 /// Caption of the next marriage of a running text. Callers set it just before a
-/// family is written (numbered marriages "oo II.", or the unmarried symbol); the
-/// next marriage caption takes it and sets it back to the married symbol. Empty at
-/// start; an empty caption stands for the married symbol. Each thread has its own.
+/// family is written (numbered marriages "oo II.", or the unmarried symbol), through
+/// TMarriageCaptionScope; the next marriage caption takes it and sets it back to the
+/// married symbol. Empty at start; an empty caption stands for the married symbol.
+/// Each thread has its own.
 void SetNextMarriageCaption(const QString &caption);
 /// The caption for the marriage being written; the next one gets the married symbol.
 QString TakeNextMarriageCaption();
 /// The caption as it stands (empty when none was set).
 QString PeekNextMarriageCaption();
+
+/// Sets the next marriage caption for the rendering of one family and puts the caption that
+/// stood before back when it ends, so a caption the family's text did not take (no MARR, an
+/// unmarried couple) never reaches the marriage of another family written later.
+class TMarriageCaptionScope
+{
+public:
+    explicit TMarriageCaptionScope(const QString &caption) : m_before(PeekNextMarriageCaption())
+    {
+        SetNextMarriageCaption(caption);
+    }
+    ~TMarriageCaptionScope() { SetNextMarriageCaption(m_before); }
+    TMarriageCaptionScope(const TMarriageCaptionScope &) = delete;
+    TMarriageCaptionScope &operator=(const TMarriageCaptionScope &) = delete;
+
+private:
+    QString m_before;
+};
 
 /// The caption of a fact. With useSymbols the short form of running texts: the
 /// life-data symbol of BIRT, CHR, CONF, DEAT, BURI, DIV, the marriage caption of a

@@ -156,14 +156,12 @@ QString BuildPersonDataText(TMyData *node, QList<TPerson *> *persons, bool forOu
         const QString partnerText = partnerData.isEmpty() ? partnerName : partnerData;
 
         const bool isMarried = IsMarried(family);
-        if (isMarried) {
-            if (familyLinks > 1)
-                ++numbered;
-            SetNextMarriageCaption(familyLinks > 1 ? JoinWithBlank(married, ToRomanNumeral(numbered) + u'.')
-                                                   : married);
-        } else {
-            SetNextMarriageCaption(LifeDataSymbol(TLifeSymbol::Unmarried));
-        }
+        if (isMarried && familyLinks > 1)
+            ++numbered;
+        const TMarriageCaptionScope marriageCaption(
+            !isMarried         ? LifeDataSymbol(TLifeSymbol::Unmarried)
+            : familyLinks > 1 ? JoinWithBlank(married, ToRomanNumeral(numbered) + u'.')
+                              : married);
         QString marriage;
         if (isMarried) {
             marriage = GetNodeText(family, persons, QString(), QStringLiteral("MARR"), forOutput, withNotes,

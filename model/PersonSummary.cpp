@@ -119,7 +119,7 @@ QString TPerson::BuildSummaryText()
         if (IsMarried(family)) {
             const QString caption =
                 numbered ? married + u' ' + ToRomanNumeral(++marriageNumber) + u'.' : married;
-            SetNextMarriageCaption(caption);
+            const TMarriageCaptionScope marriageCaption(caption);
             line = AppendEventLine(family, QString(), caption, "MARR");
             if (line.isEmpty())
                 line = caption;

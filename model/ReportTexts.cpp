@@ -54,7 +54,7 @@ QString BuildFamilyEventsText(TMyData *family, const QString &caption, bool link
     if (!family)
         return {};
     family->SetOutputMarkDeep(false);
-    SetNextMarriageCaption(caption);
+    const TMarriageCaptionScope marriageCaption(caption);
     QString text = GetNodeText(family, nullptr, QString(), QStringLiteral("MARR"), forOutput, withNotes,
                                withSources, false, separator, linkMarks, PrivacyMaskAll);
     if (text.isEmpty())

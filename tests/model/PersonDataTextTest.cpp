@@ -127,7 +127,7 @@ TEST_F(PersonDataText, EverythingOnceWithNumberedMarriages)
                              "Source: Church book";
     EXPECT_EQ(p("@I1@")->GetDataText(false, true, true).toStdString(), expected.toStdString());
     EXPECT_EQ(p("@I1@")->GetDataText(false, true, true), expected) << "the marks are cleared first";
-    EXPECT_EQ(PeekNextMarriageCaption(), "oo");
+    EXPECT_EQ(GetFactCaptionText(rec("FAM", "@F3@")->FindChild("MARR")), "oo");
 }
 
 TEST_F(PersonDataText, PrivacyLevelOneKeepsNameLineAndMarriages)
@@ -163,6 +163,8 @@ TEST_F(PersonDataText, MissingNamesPartnersAndMarriages)
     const QString text = p("@I6@")->GetDataText(false, true, true);
     EXPECT_EQ(text.toStdString(), std::string("...\r\n\r\no-o Klein, Anna\r\no|o 1930\r\no-o ..."))
         << "no NAME gives \"...\"; no MARR is not married; a family naming two others gives no partner";
+    // The unmarried symbol of the last family is not handed to a married couple written later.
+    EXPECT_EQ(GetFactCaptionText(rec("FAM", "@F3@")->FindChild("MARR")), "oo");
     EXPECT_TRUE(GetPersonDataTextAll(indi("@I6@"), nullptr, false, true, true, false, true)
                     .startsWith("\x07...\x08"));
 }

@@ -207,7 +207,9 @@ TEST_F(DisplayTexts, NavigatorSummaryPerNameOrder)
                              "+ 1970";
     EXPECT_EQ(p("@I1@")->BuildSummaryText(),
               "Berg, Hans Peter\r\ncatholic, Farmer\r\n* Bonn 1900\r\n" + families);
-    EXPECT_EQ(PeekNextMarriageCaption(), "oo II.") << "the last married family's caption stays";
+    // The numbered caption of the second marriage, which its MARR without date never took, is
+    // not handed to the marriage of a family written later.
+    EXPECT_EQ(GetFactCaptionText(rec("FAM", "@F1@")->FindChild("MARR")), "oo");
     Settings().Allgemein.VornamenZuerstImNavigator = true;
     EXPECT_EQ(p("@I1@")->BuildSummaryText(),
               "Hans Peter Berg\r\ncatholic, Farmer\r\n* Bonn 1900\r\n" + families);
