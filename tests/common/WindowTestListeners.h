@@ -71,7 +71,7 @@ private:
 /// for Patience() ms (a minute) fails the running test with its title and text and is closed.
 /// Tests answer the windows they expect within milliseconds; progress windows come and go by
 /// themselves.
-class TModalWatchdog : public ::testing::EmptyTestEventListener
+class TModalWatchdog : public QObject, public ::testing::EmptyTestEventListener
 {
 public:
     static int &Patience()
@@ -86,6 +86,7 @@ public:
             m_poll = new QTimer(qApp);
             m_poll->setInterval(100);
             QObject::connect(m_poll, &QTimer::timeout, [this] { look(); });
+            qApp->installEventFilter(this);
         }
         m_window = nullptr;
         m_poll->start();
@@ -95,6 +96,16 @@ public:
         if (m_poll)
             m_poll->stop();
         m_window = nullptr;
+    }
+
+protected:
+    /// A window kept for reuse (the list dialog) shows again as the same object: each showing
+    /// waits anew, even when no poll fell between its closing and its next showing.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched == m_window)
+            m_window = nullptr;
+        return false;
     }
 
 private:

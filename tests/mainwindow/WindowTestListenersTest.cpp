@@ -80,3 +80,19 @@ TEST(ModalWatchdog, ADialogNobodyAnswersFailsTheTestWithItsText)
     } patience;
     EXPECT_NONFATAL_FAILURE(waitForNobody(), "\"Nobody answers\": Shall I wait?");
 }
+
+// The list dialog is kept and shown again: each showing that is answered in time passes, however
+// long the showings take together and even when no poll sees the window gone between them.
+TEST(ModalWatchdog, AReusedDialogAnsweredEachTimeWaitsAnewEachTime)
+{
+    struct TPatience {
+        int kept = std::exchange(wzhtest::TModalWatchdog::Patience(), 300);
+        ~TPatience() { wzhtest::TModalWatchdog::Patience() = kept; }
+    } patience;
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Shown again"));
+    for (int shown = 0; shown < 6; ++shown) {
+        QTimer::singleShot(150, &dialog, &QDialog::accept);
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted) << shown;
+    }
+}
