@@ -18,11 +18,6 @@ int roundHalfUp(double v)
     return int(std::floor(v + 0.5 + 1e-9));
 }
 
-int centreTop(const TNaviMetrics &m)
-{
-    return (m.innerHeight - m.boxHeight) / 2 + 12;
-}
-
 QRect vertical(int x, int y1, int y2)
 {
     return QRect(x, std::min(y1, y2), 2, std::abs(y2 - y1));

@@ -119,11 +119,6 @@ QPointF ReadPoint(TLeReader &r)
     return {x, y};
 }
 
-double ScaleOf(const QTransform &t)
-{
-    return std::sqrt(std::abs(t.determinant()));
-}
-
 } // namespace
 
 int CodePageOfCharset(int charset)
