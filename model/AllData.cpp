@@ -318,7 +318,7 @@ void TAllData::destroyRecord(TRecordList *list, TMyData *node)
 {
     // While the file is open a listed record unlists itself (a family with its
     // link clean-up); otherwise its entry goes first.
-    const bool unlistsItself = !CurrentFamily().FreeingWholeFile && node->m_rec && node->m_rec->list == list;
+    const bool unlistsItself = !CurrentFamily().FreeingWholeFile && node->rec() && node->rec()->list == list;
     if (!unlistsItself) {
         const int i = list->storageIndexOfNode(node, true);
         if (i >= 0)
@@ -394,7 +394,7 @@ bool TAllData::RemoveRecord(QByteArrayView type, QByteArrayView xref)
 
 void TAllData::unlistRecordNode(TMyData *node)
 {
-    TRecordList *list = node->m_rec ? node->m_rec->list : nullptr;
+    TRecordList *list = node->rec() ? node->rec()->list : nullptr;
     if (!list)
         return; // not listed (a copy of a record, or a detached node)
     int i = list->storageIndexOfNode(node, true);

@@ -17,13 +17,23 @@
 #include <cstring>
 #include <new>
 
-static_assert(sizeof(TMyData) == 64, "TMyData must fill exactly one pool slot");
+static_assert(sizeof(TMyData) == 48, "a node is 48 bytes");
+static_assert(sizeof(TMyData) == NodePool::NodeBytes, "TMyData must fill exactly one pool slot");
 
 namespace
 {
 
-// One child entry: the node pointer and the listed tag.
-constexpr std::size_t EntryBytes = sizeof(TMyData *) + sizeof(TagId);
+// A child list of the capacity: the listed tags and the count, padded so that the node pointers
+// after them lie 8-aligned, then the node pointers.
+constexpr std::size_t childListHeadBytes(quint32 capacity)
+{
+    return (std::size_t(capacity) * sizeof(TagId) + sizeof(quint32) + 7) & ~std::size_t(7);
+}
+
+constexpr std::size_t childListBytes(quint32 capacity)
+{
+    return childListHeadBytes(capacity) + std::size_t(capacity) * sizeof(TMyData *);
+}
 
 const QByteArray &myDataEmptyBytes()
 {
@@ -78,8 +88,8 @@ void TMyData::beforeDestroy()
     AnnounceNodeGoing(this);
     // A listed record leaves its list (also one without xref, so no list
     // keeps a pointer to a freed node).
-    if (m_rec && m_rec->list)
-        m_rec->list->GetDatabase()->unlistRecordNode(this);
+    if (RecordInfo *info = rec(); info && info->list)
+        info->list->GetDatabase()->unlistRecordNode(this);
     if (m_level == 1) {
         if (auto hook = ModelServices().FactDestroyed)
             hook(this);
@@ -94,12 +104,13 @@ TMyData::~TMyData()
 
     // The children from the last to the first, each with its subtree, without
     // recursion: a node on the stack has its entries destroyed from the end.
-    if (m_count > 0) {
+    if (count() > 0) {
         TWalkStack<TMyData *> stack;
         stack.push(this);
         while (!stack.empty()) {
             TMyData *n = stack.top();
-            if (n->m_count == 0) {
+            const quint32 left = n->count();
+            if (left == 0) {
                 stack.pop();
                 if (n != this) {
                     n->m_parent = nullptr;
@@ -107,9 +118,9 @@ TMyData::~TMyData()
                 }
                 continue;
             }
-            TMyData *c = n->kidNodes()[n->m_count - 1];
+            TMyData *c = n->kidNodes()[left - 1];
             if (!c) {
-                n->removeEntry(n->m_count - 1);
+                n->removeEntry(left - 1);
                 continue;
             }
             c->beforeDestroy();
@@ -133,15 +144,13 @@ TMyData::~TMyData()
 void TMyData::releaseStorage()
 {
     m_value.clear();
-    BlockPool::Release(m_kids, capacity() * EntryBytes);
-    m_kids = nullptr;
-    m_count = 0;
-    m_capLog = 0;
-    if (m_rec) {
-        m_rec->~RecordInfo();
-        BlockPool::Release(m_rec, sizeof(RecordInfo));
-        m_rec = nullptr;
+    releaseChildList();
+    if (RecordInfo *info = rec()) {
+        info->~RecordInfo();
+        BlockPool::Release(info, sizeof(RecordInfo));
+        m_flags &= ~FlagRecord;
     }
+    m_slot = nullptr;
 }
 
 // ---- children storage -------------------------------------------------------------
@@ -151,69 +160,88 @@ void TMyData::reserveChildren(quint32 wanted)
     const quint32 cap = capacity();
     if (wanted <= cap)
         return;
-    quint8 log = m_kids ? m_capLog : 0;
-    while ((quint32(1) << log) < wanted)
-        ++log;
-    const quint32 newCap = quint32(1) << log;
-    auto *block = static_cast<TMyData **>(BlockPool::Allocate(newCap * EntryBytes));
+    int step = m_kids ? m_capIndex : 0;
+    while (capacityAt(step) < wanted && step + 1 < CapacitySteps)
+        ++step;
+    const quint32 newCap = capacityAt(step);
+    if (newCap < wanted)
+        throw std::bad_alloc();
+    char *block = static_cast<char *>(BlockPool::Allocate(childListBytes(newCap)));
+    auto *kids = reinterpret_cast<TMyData **>(block + childListHeadBytes(newCap));
+    const quint32 n = count();
     if (m_kids) {
-        std::memcpy(block, m_kids, m_count * sizeof(TMyData *));
-        std::memcpy(reinterpret_cast<TagId *>(block + newCap), kidTags(), m_count * sizeof(TagId));
-        BlockPool::Release(m_kids, cap * EntryBytes);
+        std::memcpy(kids, m_kids, n * sizeof(TMyData *));
+        std::memcpy(reinterpret_cast<TagId *>(kids) - 1 - newCap, kidTags(), n * sizeof(TagId));
+        releaseChildList();
     }
-    m_kids = block;
-    m_capLog = log;
+    m_kids = kids;
+    m_capIndex = quint8(step);
+    setCount(n);
+}
+
+void TMyData::releaseChildList()
+{
+    if (!m_kids)
+        return;
+    const quint32 cap = capacity();
+    BlockPool::Release(reinterpret_cast<char *>(m_kids) - childListHeadBytes(cap), childListBytes(cap));
+    m_kids = nullptr;
+    m_capIndex = 0;
 }
 
 void TMyData::appendEntry(TMyData *child, TagId listedTag)
 {
     // A person or family record is read a dozen lines at a time: its list starts with room for
-    // several rather than growing through 1, 2 and 4.
+    // several rather than growing through the smallest steps.
     constexpr quint32 firstRecordEntries = 8;
     const bool bulkRecord = m_level == 0 && (m_tag == KnownTag::INDI || m_tag == KnownTag::FAM);
-    reserveChildren(m_kids == nullptr && bulkRecord ? firstRecordEntries : m_count + 1);
-    m_kids[m_count] = child;
-    kidTags()[m_count] = listedTag;
-    ++m_count;
+    const quint32 n = count();
+    reserveChildren(m_kids == nullptr && bulkRecord ? firstRecordEntries : n + 1);
+    m_kids[n] = child;
+    kidTags()[n] = listedTag;
+    setCount(n + 1);
 }
 
 void TMyData::insertEntry(quint32 at, TMyData *child, TagId listedTag)
 {
-    if (at >= m_count) {
+    const quint32 n = count();
+    if (at >= n) {
         appendEntry(child, listedTag);
         return;
     }
-    reserveChildren(m_count + 1);
-    std::memmove(m_kids + at + 1, m_kids + at, (m_count - at) * sizeof(TMyData *));
+    reserveChildren(n + 1);
+    std::memmove(m_kids + at + 1, m_kids + at, (n - at) * sizeof(TMyData *));
     TagId *tags = kidTags();
-    std::memmove(tags + at + 1, tags + at, (m_count - at) * sizeof(TagId));
+    std::memmove(tags + at + 1, tags + at, (n - at) * sizeof(TagId));
     m_kids[at] = child;
     tags[at] = listedTag;
-    ++m_count;
+    setCount(n + 1);
 }
 
 void TMyData::removeEntry(quint32 at)
 {
-    if (at >= m_count)
+    const quint32 n = count();
+    if (at >= n)
         return;
-    const quint32 after = m_count - at - 1;
+    const quint32 after = n - at - 1;
     std::memmove(m_kids + at, m_kids + at + 1, after * sizeof(TMyData *));
     TagId *tags = kidTags();
     std::memmove(tags + at, tags + at + 1, after * sizeof(TagId));
-    --m_count;
-    if (m_count == 0) {
-        BlockPool::Release(m_kids, capacity() * EntryBytes);
-        m_kids = nullptr;
-        m_capLog = 0;
-    }
+    if (n == 1)
+        releaseChildList();
+    else
+        setCount(n - 1);
 }
 
 TMyData::RecordInfo *TMyData::recordInfo(bool create)
 {
-    // Every record has one: they come from the pool like the nodes.
-    if (!m_rec && create)
-        m_rec = new (BlockPool::Allocate(sizeof(RecordInfo))) RecordInfo;
-    return m_rec;
+    // Every record has one: they come from the pool like the nodes. A record caches no linked
+    // person, so the info takes the place of any cached one.
+    if (!isRecord() && create) {
+        m_slot = new (BlockPool::Allocate(sizeof(RecordInfo))) RecordInfo;
+        m_flags |= FlagRecord;
+    }
+    return rec();
 }
 
 void TMyData::setLevelsBelow()
@@ -223,10 +251,11 @@ void TMyData::setLevelsBelow()
     while (!stack.empty()) {
         TMyData *n = stack.top();
         stack.pop();
-        for (quint32 i = 0; i < n->m_count; ++i) {
+        const quint32 kids = n->count();
+        for (quint32 i = 0; i < kids; ++i) {
             if (TMyData *c = n->m_kids[i]) {
-                c->m_level = n->m_level + 1;
-                if (c->m_count)
+                c->m_level = n->levelBelow();
+                if (c->m_kids)
                     stack.push(c);
             }
         }
@@ -256,14 +285,14 @@ void TMyData::SetValue(const QString &value)
     if (m_tag == KnownTag::PLAC) {
         const QString old = m_value.toString();
         m_value.assign(value);
-        m_linkedPerson = nullptr;
+        forgetLinkedPerson();
         ForgetVerbatimValue(this);
         if (old != value)
             UpdatePlaceBackReferences(this, old, value);
         return;
     }
     m_value.assign(value);
-    m_linkedPerson = nullptr;
+    forgetLinkedPerson();
     ForgetVerbatimValue(this);
 }
 
@@ -276,24 +305,26 @@ bool TMyData::ValueIsXref() const
 
 const QByteArray &TMyData::GetXref() const
 {
-    return m_rec ? m_rec->xref : myDataEmptyBytes();
+    const RecordInfo *info = rec();
+    return info ? info->xref : myDataEmptyBytes();
 }
 
 void TMyData::SetXref(const QByteArray &xref)
 {
-    if (xref.isEmpty() && !m_rec)
+    if (xref.isEmpty() && !isRecord())
         return;
     recordInfo(true)->xref = xref;
 }
 
 TPerson *TMyData::GetOwnerPersonField() const
 {
-    return m_rec ? m_rec->owner : nullptr;
+    const RecordInfo *info = rec();
+    return info ? info->owner : nullptr;
 }
 
 void TMyData::SetOwnerPerson(TPerson *person)
 {
-    if (!person && !m_rec)
+    if (!person && !isRecord())
         return;
     recordInfo(true)->owner = person;
 }
@@ -332,65 +363,66 @@ TPerson *TMyData::GetOwnerPerson() const
 
 bool TMyData::IsRegistered() const
 {
-    return m_rec && m_rec->list;
+    const RecordInfo *info = rec();
+    return info && info->list;
 }
 
 TAllData *TMyData::GetDatabase() const
 {
     const TMyData *root = GetRoot();
-    if (root->m_rec && root->m_rec->list)
-        return root->m_rec->list->GetDatabase();
+    if (const RecordInfo *info = root->rec(); info && info->list)
+        return info->list->GetDatabase();
     return GetAllData();
 }
 
 TMyData *TMyData::GetChild(int i) const
 {
-    return (i >= 0 && quint32(i) < m_count) ? m_kids[i] : nullptr;
+    return (i >= 0 && quint32(i) < count()) ? m_kids[i] : nullptr;
 }
 
 QString TMyData::GetChildTag(int i) const
 {
-    if (i < 0 || quint32(i) >= m_count)
+    if (i < 0 || quint32(i) >= count())
         return QString();
     return QString::fromLatin1(TagText(kidTags()[i]));
 }
 
 const QByteArray &TMyData::GetChildTagAnsi(int i) const
 {
-    if (i < 0 || quint32(i) >= m_count)
+    if (i < 0 || quint32(i) >= count())
         return myDataEmptyBytes();
     return TagText(kidTags()[i]);
 }
 
 TagId TMyData::GetChildTagId(int i) const
 {
-    return (i >= 0 && quint32(i) < m_count) ? kidTags()[i] : UnknownTag;
+    return (i >= 0 && quint32(i) < count()) ? kidTags()[i] : UnknownTag;
 }
 
 void TMyData::SetChildListTag(int i, QStringView tag)
 {
-    if (i < 0 || quint32(i) >= m_count)
+    if (i < 0 || quint32(i) >= count())
         return;
     kidTags()[i] = InternTag(tag.toLatin1());
 }
 
 void TMyData::SetChildListTag(int i, QByteArrayView tag)
 {
-    if (i < 0 || quint32(i) >= m_count)
+    if (i < 0 || quint32(i) >= count())
         return;
     kidTags()[i] = InternTag(tag);
 }
 
 void TMyData::SetChild(int i, TMyData *node)
 {
-    if (i < 0 || quint32(i) >= m_count)
+    if (i < 0 || quint32(i) >= count())
         return;
     m_kids[i] = node;
 }
 
 int TMyData::IndexOfChild(const TMyData *node) const
 {
-    for (quint32 i = m_count; i-- > 0;) {
+    for (quint32 i = count(); i-- > 0;) {
         if (m_kids[i] == node)
             return int(i);
     }
@@ -399,13 +431,14 @@ int TMyData::IndexOfChild(const TMyData *node) const
 
 int TMyData::IndexOfChildTag(QByteArrayView tag) const
 {
-    if (m_count == 0)
+    const quint32 n = count();
+    if (n == 0)
         return -1;
     const TagId fold = LookupTagIgnoringCase(tag);
     if (fold == UnknownTag)
         return -1;
     const TagId *tags = kidTags();
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < n; ++i) {
         if (tags[i] == fold || TagFoldId(tags[i]) == fold)
             return int(i);
     }
@@ -417,8 +450,8 @@ TMyData *TMyData::AppendChild(TMyData *child)
     if (!child)
         return nullptr;
     child->m_parent = this;
-    child->m_level = m_level + 1;
-    if (child->m_count)
+    child->m_level = levelBelow();
+    if (child->count())
         child->setLevelsBelow();
     appendEntry(child, child->m_tag);
     return child;
@@ -434,7 +467,7 @@ TMyData *TMyData::AddChildById(TagId tag, const QString &value)
     auto *child = new TMyData(this);
     child->m_tag = tag & MaxTagId;
     child->m_kind = TagValueKind(tag);
-    child->m_level = m_level + 1;
+    child->m_level = levelBelow();
     if (!value.isEmpty())
         child->m_value.assign(value);
     appendEntry(child, child->m_tag);
@@ -446,16 +479,16 @@ TMyData *TMyData::InsertChild(int i, TMyData *child)
     if (!child)
         return nullptr;
     child->m_parent = this;
-    child->m_level = m_level + 1;
-    if (child->m_count)
+    child->m_level = levelBelow();
+    if (child->count())
         child->setLevelsBelow();
-    insertEntry(i < 0 ? m_count : quint32(i), child, child->m_tag);
+    insertEntry(i < 0 ? count() : quint32(i), child, child->m_tag);
     return child;
 }
 
 TMyData *TMyData::TakeChildAt(int i)
 {
-    if (i < 0 || quint32(i) >= m_count)
+    if (i < 0 || quint32(i) >= count())
         return nullptr;
     TMyData *node = m_kids[i];
     removeEntry(quint32(i));
@@ -484,8 +517,9 @@ TMyData *TMyData::FindChild(QByteArrayView tag) const
 TMyData *TMyData::FindChildById(TagId tag) const
 {
     const TagId fold = TagFoldId(tag);
-    const TagId *tags = m_count ? kidTags() : nullptr;
-    for (quint32 i = 0; i < m_count; ++i) {
+    const quint32 kids = count();
+    const TagId *tags = kids ? kidTags() : nullptr;
+    for (quint32 i = 0; i < kids; ++i) {
         if (tags[i] == fold || TagFoldId(tags[i]) == fold)
             return m_kids[i];
     }
@@ -502,8 +536,9 @@ TMyData *TMyData::FindNthChildById(TagId tag, int n) const
 {
     if (n < 0)
         return nullptr;
-    const TagId *tags = m_count ? kidTags() : nullptr;
-    for (quint32 i = 0; i < m_count; ++i) {
+    const quint32 kids = count();
+    const TagId *tags = kids ? kidTags() : nullptr;
+    for (quint32 i = 0; i < kids; ++i) {
         if (tags[i] == tag && n-- == 0)
             return m_kids[i];
     }
@@ -521,7 +556,7 @@ TMyData *TMyData::FindChildWithValue(QByteArrayView tag, const QString &value) c
     const TagId id = LookupTag(tag);
     if (id == UnknownTag)
         return nullptr;
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < count(); ++i) {
         const TMyData *c = m_kids[i];
         if (c && c->m_tag == id && c->m_value.equals(value))
             return m_kids[i];
@@ -542,7 +577,7 @@ TMyData *TMyData::FindDescendantWithValue(QByteArrayView tag, const QString &val
     stack.push({this, 0});
     while (!stack.empty()) {
         Frame &f = stack.top();
-        if (f.next >= f.node->m_count) {
+        if (f.next >= f.node->count()) {
             stack.pop();
             continue;
         }
@@ -551,7 +586,7 @@ TMyData *TMyData::FindDescendantWithValue(QByteArrayView tag, const QString &val
             continue;
         if (c->m_tag == id && c->m_value.equals(value))
             return c;
-        if (c->m_count)
+        if (c->count())
             stack.push({c, 0});
     }
     return nullptr;
@@ -579,7 +614,7 @@ bool TMyData::ContainsTagValue(QByteArrayView tag, const QString &value) const
             }
             continue;
         }
-        for (quint32 i = n->m_count; i-- > 0;) {
+        for (quint32 i = n->count(); i-- > 0;) {
             if (n->m_kids[i])
                 stack.push(n->m_kids[i]);
         }
@@ -595,7 +630,7 @@ bool TMyData::HasTagAndContains(QByteArrayView tag, QByteArrayView tag2, const Q
 
 TMyData *TMyData::FindChildContaining(QByteArrayView tag, QByteArrayView tag2, const QString &value) const
 {
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < count(); ++i) {
         if (m_kids[i] && m_kids[i]->HasTagAndContains(tag, tag2, value))
             return m_kids[i];
     }
@@ -606,7 +641,7 @@ TMyData *TMyData::FindChildContaining(QByteArrayView tag, QByteArrayView tag2, c
 
 void TMyData::DeleteChildAt(int i)
 {
-    if (i < 0 || quint32(i) >= m_count)
+    if (i < 0 || quint32(i) >= count())
         return;
     if (TMyData *c = m_kids[i])
         delete c; // its destructor removes the entry
@@ -620,7 +655,7 @@ void TMyData::DeleteNthChildWithTag(QByteArrayView tag, int n)
     if (id == UnknownTag || n < 0)
         return;
     const TagId *tags = kidTags();
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < count(); ++i) {
         if (tags[i] == id && n-- == 0) {
             DeleteChildAt(int(i));
             return;
@@ -635,7 +670,7 @@ void TMyData::DeleteChildAndPrune(TMyData *child)
         return;
     DeleteChildAt(at);
     TMyData *n = this;
-    while (n->m_count == 0 && n->m_value.isEmpty() && n->m_parent) {
+    while (n->count() == 0 && n->m_value.isEmpty() && n->m_parent) {
         TMyData *p = n->m_parent;
         const int up = p->IndexOfChild(n);
         if (up < 0)
@@ -651,8 +686,8 @@ void TMyData::ClearChild(QByteArrayView tag)
     if (!c)
         return;
     c->SetValue(QString());
-    while (c->m_count > 0)
-        c->DeleteChildAt(int(c->m_count - 1));
+    while (c->count() > 0)
+        c->DeleteChildAt(int(c->count() - 1));
 }
 
 // ---- reordering -----------------------------------------------------------------------
@@ -666,7 +701,7 @@ bool TMyData::SwapChildrenWithTag(QByteArrayView tag, int first, int second)
     int b = -1;
     int seen = 0;
     const TagId *tags = kidTags();
-    for (quint32 i = 0; i < m_count && (a < 0 || b < 0); ++i) {
+    for (quint32 i = 0; i < count() && (a < 0 || b < 0); ++i) {
         if (tags[i] != id)
             continue;
         if (seen == first)
@@ -713,9 +748,9 @@ bool TMyData::SwapPosition(TMyData *other)
     pb->kidTags()[ib] = ta;
     std::swap(m_level, other->m_level);
     std::swap(m_parent, other->m_parent);
-    if (m_count)
+    if (count())
         setLevelsBelow();
-    if (other->m_count)
+    if (other->count())
         other->setLevelsBelow();
     return true;
 }
@@ -755,8 +790,8 @@ bool TMyData::SortChildrenByDate(TDateSortKeyFunction dateSortKey)
         return dateSortKey ? dateSortKey(date) : DateSortString(context, date);
     };
     bool changed = false;
-    for (quint32 i = 0; i < m_count; ++i) {
-        for (quint32 j = i + 1; j < m_count; ++j) {
+    for (quint32 i = 0; i < count(); ++i) {
+        for (quint32 j = i + 1; j < count(); ++j) {
             TMyData *ci = m_kids[i];
             TMyData *cj = m_kids[j];
             if (ci && cj && compareByDate(ci, cj, sortKey) > 0 && ci->SwapPosition(cj))
@@ -774,7 +809,7 @@ int TMyData::CountFamilyMembers() const
     if (!db)
         return 0;
     int n = 0;
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < count(); ++i) {
         const TMyData *c = m_kids[i];
         if (!c || !(c->m_tag == KnownTag::HUSB || c->m_tag == KnownTag::WIFE || c->m_tag == KnownTag::CHIL))
             continue;
@@ -795,7 +830,7 @@ int TMyData::CountMarkedFamilyMembers()
 {
     auto mark = ModelServices().Person.Mark;
     int n = 0;
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < count(); ++i) {
         TMyData *c = m_kids[i];
         if (!c || !(c->m_tag == KnownTag::HUSB || c->m_tag == KnownTag::WIFE || c->m_tag == KnownTag::CHIL))
             continue;
@@ -814,7 +849,7 @@ int TMyData::GetChildLinkIndex(const TPerson *person) const
         return -1;
     const QString wide = QString::fromLatin1(xref);
     int pos = 0;
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < count(); ++i) {
         const TMyData *c = m_kids[i];
         if (!c || c->m_tag != KnownTag::CHIL)
             continue;
@@ -827,21 +862,23 @@ int TMyData::GetChildLinkIndex(const TPerson *person) const
 
 TPerson *TMyData::GetLinkedPerson()
 {
-    if (!m_linkedPerson && !m_value.isEmpty()) {
+    TPerson *person = GetLinkedPersonCache();
+    if (!person && !m_value.isEmpty()) {
         if (TAllData *db = GetDatabase()) {
             const TMyData *node = db->FindLinkedPersonNode(m_value);
-            m_linkedPerson = node ? node->GetOwnerPersonField() : nullptr;
+            person = node ? node->GetOwnerPersonField() : nullptr;
+            SetLinkedPersonCache(person);
         }
     }
-    return m_linkedPerson;
+    return person;
 }
 
 bool TMyData::HasAtMostOneEntryEx(bool ignorePartners) const
 {
-    if (m_count == 0)
+    if (count() == 0)
         return true;
     int substantial = 0;
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < count(); ++i) {
         const TMyData *c = m_kids[i];
         if (!c)
             continue;
@@ -869,7 +906,7 @@ bool TMyData::IsEmptyWithOptions(bool ownValueCounts, bool countNotes, bool coun
     while (!stack.empty()) {
         const TMyData *n = stack.top();
         stack.pop();
-        for (quint32 i = 0; i < n->m_count; ++i) {
+        for (quint32 i = 0; i < n->count(); ++i) {
             const TMyData *c = n->m_kids[i];
             if (!c || c == n)
                 continue;
@@ -881,7 +918,7 @@ bool TMyData::IsEmptyWithOptions(bool ownValueCounts, bool countNotes, bool coun
                 continue;
             if (!c->m_value.isEmpty())
                 return false;
-            if (c->m_count)
+            if (c->count())
                 stack.push(c);
         }
     }
@@ -898,11 +935,10 @@ std::size_t TMyData::MemoryFootprint() const
     while (!stack.empty()) {
         const TMyData *n = stack.top();
         stack.pop();
-        bytes +=
-            sizeof(TMyData) + n->capacity() * (sizeof(TMyData *) + sizeof(TagId)) + n->m_value.heapBytes();
-        if (n->m_rec)
-            bytes += sizeof(RecordInfo) + std::size_t(n->m_rec->xref.capacity());
-        for (quint32 i = 0; i < n->m_count; ++i) {
+        bytes += sizeof(TMyData) + (n->m_kids ? childListBytes(n->capacity()) : 0) + n->m_value.heapBytes();
+        if (const RecordInfo *info = n->rec())
+            bytes += sizeof(RecordInfo) + std::size_t(info->xref.capacity());
+        for (quint32 i = 0; i < n->count(); ++i) {
             if (n->m_kids[i])
                 stack.push(n->m_kids[i]);
         }

@@ -29,10 +29,13 @@
 // ignore case; the loops written out (FindNthChild, FindChildWithValue, the
 // last-match path steps, the family counts) compare exactly.
 //
-// Nodes, child lists and values are allocated from block pools (a node is 64
+// Nodes, child lists and values are allocated from block pools (a node is 48
 // bytes; values of up to 15 Latin-1 characters live inside it). Tags are
-// interned numbers. Walks over subtrees are loops with an explicit stack, so
-// deep data never exhausts the call stack.
+// interned numbers. A child list holds its own count, so a node without
+// children pays nothing for one. One pointer slot serves either a record's
+// information (xref, owner person, record list) or a link's cached person:
+// a record node never caches a linked person. Walks over subtrees are loops
+// with an explicit stack, so deep data never exhausts the call stack.
 //
 // Threads: nodes are changed on the user-interface thread; the background
 // recovery save reads them meanwhile and the match search writes into person
@@ -116,8 +119,11 @@ public:
     quint8 GetKind() const { return quint8(m_kind); }
     void SetKind(quint8 kind) { m_kind = kind; }
 
+    /// Deepest level a node records: nodes further down all report MaxLevel. Walks and the
+    /// writers follow the tree itself, so deeper data still reads, walks and writes whole.
+    static constexpr int MaxLevel = 0xFFFF;
     int GetLevel() const { return m_level; }
-    void SetLevel(int level) { m_level = level; }
+    void SetLevel(int level) { m_level = clampedLevel(level); }
 
     TMyData *GetParent() const { return m_parent; }
     void SetParent(TMyData *parent) { m_parent = parent; }
@@ -133,8 +139,14 @@ public:
     /// or a SOUR (tags compared exactly). (FactCaptions.cpp)
     bool HoldsOnlyContacts() const;
 
-    TPerson *GetLinkedPersonCache() const { return m_linkedPerson; }
-    void SetLinkedPersonCache(TPerson *person) { m_linkedPerson = person; }
+    /// The person a link node's value names, once looked up; always null for a record node.
+    TPerson *GetLinkedPersonCache() const { return isRecord() ? nullptr : static_cast<TPerson *>(m_slot); }
+    /// Remembers the linked person; a record node keeps no such cache and ignores it.
+    void SetLinkedPersonCache(TPerson *person)
+    {
+        if (!isRecord())
+            m_slot = person;
+    }
 
     /// The person set on this node (only a person's INDI node has one).
     TPerson *GetOwnerPersonField() const;
@@ -149,7 +161,7 @@ public:
     /// Owner person of the root node: the person whose INDI tree holds this node.
     TPerson *GetOwnerPerson() const;
 
-    int GetChildCount() const { return int(m_count); }
+    int GetChildCount() const { return int(count()); }
     TMyData *GetChild(int i) const;
     /// Listed tag of entry i (may differ from the child's own tag); empty when out of range.
     QString GetChildTag(int i) const;
@@ -558,7 +570,8 @@ private:
     friend class TRecordList;
     friend int remapXrefs(TMyData *node, const std::vector<const class TXrefMap *> &maps);
 
-    enum : quint8 { FlagOutputMark = 1, FlagPreDestroyed = 2 };
+    // FlagRecord: the shared slot holds the record information, not a cached person.
+    enum : quint8 { FlagOutputMark = 1, FlagPreDestroyed = 2, FlagRecord = 4 };
 
     /// DeleteAt and DeleteValueAt: the last match of the final step, with the
     /// value when one is given.
@@ -570,10 +583,36 @@ private:
         TRecordList *list = nullptr; // the record list this node is listed in
     };
 
+    static quint16 clampedLevel(int level) { return quint16(level < 0 ? 0 : level > MaxLevel ? MaxLevel : level); }
+    quint16 levelBelow() const { return m_level < MaxLevel ? quint16(m_level + 1) : quint16(MaxLevel); }
+
+    bool isRecord() const { return m_flags & FlagRecord; }
+    RecordInfo *rec() const { return isRecord() ? static_cast<RecordInfo *>(m_slot) : nullptr; }
+    /// Drops the cached linked person (nothing for a record node).
+    void forgetLinkedPerson()
+    {
+        if (!isRecord())
+            m_slot = nullptr;
+    }
+
+    // A child list is one block: the listed tags, the count, then the node pointers, where
+    // m_kids points. The capacities step 1, 2, 3, 4, 6, 8, 12, 16, 24, 32...: m_capIndex is the step.
+    static constexpr int CapacitySteps = 62;
+    static constexpr quint32 capacityAt(int step)
+    {
+        return step < 3 ? quint32(step + 1) : ((step & 1) ? 4u : 6u) << ((step - 3) >> 1);
+    }
+    quint32 count() const { return m_kids ? reinterpret_cast<const quint32 *>(m_kids)[-1] : 0; }
+    void setCount(quint32 n) { reinterpret_cast<quint32 *>(m_kids)[-1] = n; }
+    quint32 capacity() const { return m_kids ? capacityAt(m_capIndex) : 0; }
     TMyData **kidNodes() const { return m_kids; }
-    TagId *kidTags() const { return reinterpret_cast<TagId *>(m_kids + capacity()); }
-    quint32 capacity() const { return m_kids ? (quint32(1) << m_capLog) : 0; }
+    /// The listed tags, just before the count; null without a child list.
+    TagId *kidTags() const
+    {
+        return m_kids ? reinterpret_cast<TagId *>(m_kids) - 1 - capacityAt(m_capIndex) : nullptr;
+    }
     void reserveChildren(quint32 wanted);
+    void releaseChildList();
     void appendEntry(TMyData *child, TagId listedTag);
     void insertEntry(quint32 at, TMyData *child, TagId listedTag);
     void removeEntry(quint32 at);
@@ -584,16 +623,14 @@ private:
     void releaseStorage();
 
     TMyData *m_parent = nullptr;
-    TMyData **m_kids = nullptr; // [capacity] nodes, then [capacity] listed tags
-    quint32 m_count = 0;
+    TMyData **m_kids = nullptr; // into the child list block, see kidTags()
     quint32 m_tag : 24;
     quint32 m_kind : 8;
-    TNodeValue m_value;
-    TPerson *m_linkedPerson = nullptr;
-    RecordInfo *m_rec = nullptr; // xref and owner person, only for records
-    qint32 m_level = 0;
-    quint8 m_capLog = 0;
+    quint16 m_level = 0;
+    quint8 m_capIndex = 0;
     quint8 m_flags = 0;
+    TNodeValue m_value;
+    void *m_slot = nullptr; // RecordInfo of a record (FlagRecord), else the cached linked person
 };
 
 /// Compares the DATE values of two nodes: both empty 0, only a empty -1, only

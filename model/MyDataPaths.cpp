@@ -57,7 +57,7 @@ bool TMyData::SetValueAt(QByteArrayView path, const QString &value)
         SplitTagPath(path, step, path);
         if (path.isEmpty() && isContinuation(step)) {
             appendContinuation(n->m_value, step, value);
-            n->m_linkedPerson = nullptr;
+            n->forgetLinkedPerson();
             return true;
         }
         TMyData *child = n->FindChild(step);
@@ -72,7 +72,7 @@ bool TMyData::SetValueAt(QByteArrayView path, const QString &value)
     if (n->m_tag == KnownTag::PLAC && changed) {
         const QString old = n->m_value.toString();
         n->m_value.assign(value);
-        n->m_linkedPerson = nullptr;
+        n->forgetLinkedPerson();
         ForgetVerbatimValue(n);
         UpdatePlaceBackReferences(n, old, value);
         return true;
@@ -81,7 +81,7 @@ bool TMyData::SetValueAt(QByteArrayView path, const QString &value)
         n->m_value.assign(value);
         ForgetVerbatimValue(n);
     }
-    n->m_linkedPerson = nullptr;
+    n->forgetLinkedPerson();
     return changed;
 }
 
@@ -93,7 +93,7 @@ TMyData *TMyData::AddValueAt(QByteArrayView path, const QString &value)
         SplitTagPath(path, step, path);
         if (path.isEmpty() && isContinuation(step)) {
             appendContinuation(n->m_value, step, value);
-            n->m_linkedPerson = nullptr;
+            n->forgetLinkedPerson();
             return n;
         }
         TMyData *child = nullptr;
@@ -102,7 +102,7 @@ TMyData *TMyData::AddValueAt(QByteArrayView path, const QString &value)
             const TagId id = LookupTag(step);
             if (id != UnknownTag) {
                 const TagId *tags = n->kidTags();
-                for (quint32 i = n->m_count; i-- > 0;) {
+                for (quint32 i = n->count(); i-- > 0;) {
                     if (tags[i] == id && n->m_kids[i]) {
                         child = n->m_kids[i];
                         break;
@@ -115,7 +115,7 @@ TMyData *TMyData::AddValueAt(QByteArrayView path, const QString &value)
         n = child;
     }
     n->m_value.assign(value);
-    n->m_linkedPerson = nullptr;
+    n->forgetLinkedPerson();
     return n;
 }
 
@@ -156,7 +156,7 @@ bool TMyData::deleteLastAt(QByteArrayView path, const QString *value)
         if (id == UnknownTag)
             return false;
         TMyData *found = nullptr;
-        for (quint32 i = n->m_count; i-- > 0;) {
+        for (quint32 i = n->count(); i-- > 0;) {
             TMyData *c = n->m_kids[i];
             if (!c || c->m_tag != id)
                 continue;
@@ -224,7 +224,7 @@ QString TMyData::GetAllValuesOfTag(QByteArrayView tag) const
     QString text;
     if (id == UnknownTag)
         return text;
-    for (quint32 i = 0; i < m_count; ++i) {
+    for (quint32 i = 0; i < count(); ++i) {
         const TMyData *c = m_kids[i];
         if (!c || c->m_tag != id)
             continue;
@@ -249,7 +249,7 @@ bool TMyData::SetSingleValue(QByteArrayView tag, const QString &value)
         changed = true;
     }
     const TagId id = LookupTag(tag);
-    for (quint32 i = m_count; i-- > quint32(first) + 1;) {
+    for (quint32 i = count(); i-- > quint32(first) + 1;) {
         TMyData *c = m_kids[i];
         if (c && c->m_tag == id) {
             delete c;

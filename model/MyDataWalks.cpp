@@ -133,7 +133,7 @@ void TMyData::ReplaceTagValue(QByteArrayView tag, const QString &oldValue, const
         if (n->m_tag != id || !n->m_value.equals(oldValue))
             return;
         n->m_value.assign(newValue);
-        n->m_linkedPerson = nullptr;
+        n->forgetLinkedPerson();
         ForgetVerbatimValue(n);
         if (n->m_tag == KnownTag::PLAC)
             UpdatePlaceBackReferences(n, oldValue, newValue);
@@ -153,7 +153,7 @@ void TMyData::ReplacePersonLink(const QByteArray &oldXref, const QByteArray &new
             return;
         }
         m_value.assign(newText);
-        m_linkedPerson = nullptr;
+        forgetLinkedPerson();
     }
     // Children from the last to the first, so destroyed links shift nothing unvisited.
     struct Frame {
@@ -161,7 +161,7 @@ void TMyData::ReplacePersonLink(const QByteArray &oldXref, const QByteArray &new
         int next;
     };
     TWalkStack<Frame> stack;
-    stack.push({this, int(m_count) - 1});
+    stack.push({this, int(count()) - 1});
     while (!stack.empty()) {
         Frame &f = stack.top();
         if (f.next < 0) {
@@ -177,10 +177,10 @@ void TMyData::ReplacePersonLink(const QByteArray &oldXref, const QByteArray &new
                 continue;
             }
             child->m_value.assign(newText);
-            child->m_linkedPerson = nullptr;
+            child->forgetLinkedPerson();
         }
-        if (child->m_count)
-            stack.push({child, int(child->m_count) - 1});
+        if (child->count())
+            stack.push({child, int(child->count()) - 1});
     }
 }
 
@@ -222,7 +222,7 @@ int TMyData::GetOccurrenceNumber(const TMyData *node)
     const TMyData *record = top->m_parent;
     int seen = 0;
     const TagId *tags = record->kidTags();
-    for (quint32 i = 0; i < record->m_count; ++i) {
+    for (quint32 i = 0; i < record->count(); ++i) {
         if (tags[i] != top->m_tag)
             continue;
         ++seen;

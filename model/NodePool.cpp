@@ -19,7 +19,6 @@ namespace
 
 constexpr std::size_t Granularity = 8;
 constexpr std::size_t ClassCount = BlockPool::MaxPooledBytes / Granularity;
-constexpr std::size_t NodeBytes = 64;
 
 // A size class starts with a small chunk, so a small family stays small, and doubles the
 // chunks up to the largest. Chunks of whole huge pages are asked to be backed by them: a

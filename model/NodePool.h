@@ -27,6 +27,9 @@ std::size_t LiveCount(std::size_t bytes);
 namespace NodePool
 {
 
+/// Bytes of a node slot (the size of a node).
+constexpr std::size_t NodeBytes = 48;
+
 /// A slot of the node size.
 void *Allocate(std::size_t bytes);
 void Release(void *slot) noexcept;

@@ -95,7 +95,7 @@ void TMyData::SetNoteOrSourceText(const QString &text)
         m_value.assign(text);
         ForgetVerbatimValue(this);
     }
-    m_linkedPerson = nullptr;
+    forgetLinkedPerson();
 }
 
 QByteArray TMyData::GetTypedTag() const

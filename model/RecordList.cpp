@@ -359,8 +359,8 @@ void TRecordList::removeEntry(int storageIndex)
         return;
     hashErase(quint32(storageIndex));
     Entry &e = m_entries[storageIndex];
-    if (e.node->m_rec && e.node->m_rec->list == this)
-        e.node->m_rec->list = nullptr;
+    if (e.node->rec() && e.node->rec()->list == this)
+        e.node->rec()->list = nullptr;
     e.node = nullptr;
     const QByteArray xref = std::move(e.xref);
     e.xref = QByteArray();

@@ -255,13 +255,13 @@ int remapXrefs(TMyData *node, const std::vector<const TXrefMap *> &maps)
                 if (tracing())
                     trace(n->GetValue() + QLatin1String(" = ") + QString::fromLatin1(*newXref));
                 n->m_value.assign(QString::fromLatin1(*newXref));
-                n->m_linkedPerson = nullptr;
+                n->forgetLinkedPerson();
                 ++changed;
             }
         }
         if (f.depth >= RemapDepthLimit)
             continue;
-        for (quint32 i = n->m_count; i-- > 0;) {
+        for (quint32 i = n->count(); i-- > 0;) {
             if (TMyData *c = n->m_kids[i])
                 stack.push({c, f.depth + 1});
         }

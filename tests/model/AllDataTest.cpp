@@ -429,6 +429,65 @@ TEST_F(AllDataTest, LinkedPersonsAreCachedUntilTheValueChanges)
     db.FindPersonNode("@I2@")->SetOwnerPerson(nullptr);
 }
 
+// A record's own information (xref, owner person, list) and the person a link caches never
+// stand for each other: not while values change, nor when a link becomes a record or a record
+// moves below another node.
+TEST_F(AllDataTest, ARecordsInformationAndALinksCachedPersonStayApart)
+{
+    AddRecords(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @N1@ NOTE @I2@\n");
+    TMyData *indi = db.FindPersonNode("@I1@");
+    indi->SetOwnerPerson(fakePerson(1));
+    db.FindPersonNode("@I2@")->SetOwnerPerson(fakePerson(2));
+    TMyData *fam = db.FindRecord("FAM", "@F1@");
+    TMyData *husb = fam->GetChild(0);
+    TMyData *chil = fam->GetChild(1);
+
+    // A link that caches its person has no record information.
+    ASSERT_EQ(husb->GetLinkedPerson(), fakePerson(1));
+    ASSERT_EQ(chil->GetLinkedPerson(), fakePerson(2));
+    EXPECT_TRUE(husb->GetXref().isEmpty());
+    EXPECT_EQ(husb->GetOwnerPersonField(), nullptr);
+    EXPECT_FALSE(husb->IsRegistered());
+    EXPECT_EQ(husb->GetDatabase(), &db);
+
+    // A record whose value names a person finds it each time but keeps its own information,
+    // whatever clears or sets a cache.
+    TMyData *note = db.FindRecord("NOTE", "@N1@");
+    EXPECT_EQ(note->GetLinkedPerson(), fakePerson(2));
+    EXPECT_EQ(note->GetLinkedPersonCache(), nullptr);
+    note->SetLinkedPersonCache(fakePerson(5));
+    EXPECT_EQ(note->GetLinkedPersonCache(), nullptr);
+    note->SetValue("@I1@");
+    EXPECT_EQ(note->GetLinkedPerson(), fakePerson(1));
+    note->SetValueAt("", "@I2@");
+    note->ReplaceTagValue("NOTE", "@I2@", "@I1@");
+    indi->SetValue("text");
+    indi->SetValueAt("", QString());
+    EXPECT_EQ(note->GetXref(), "@N1@");
+    EXPECT_TRUE(note->IsRegistered());
+    EXPECT_EQ(db.FindRecord("NOTE", "@N1@"), note);
+    EXPECT_EQ(indi->GetOwnerPersonField(), fakePerson(1));
+    EXPECT_EQ(db.FindPerson("@I1@"), fakePerson(1));
+
+    // A link taken out and made a record drops its cached person; moved back below the family
+    // it stays a record that looks its person up each time.
+    chil = fam->TakeChildAt(1);
+    EXPECT_EQ(chil->GetLinkedPersonCache(), fakePerson(2));
+    chil->SetXref("@X1@");
+    EXPECT_EQ(chil->GetLinkedPersonCache(), nullptr);
+    chil->SetOwnerPerson(fakePerson(4));
+    fam->AppendChild(chil);
+    EXPECT_EQ(chil->GetLinkedPerson(), fakePerson(2));
+    EXPECT_EQ(chil->GetLinkedPersonCache(), nullptr);
+    EXPECT_EQ(chil->GetXref(), "@X1@");
+    EXPECT_EQ(chil->GetOwnerPersonField(), fakePerson(4));
+    EXPECT_EQ(husb->GetOwnerPerson(), nullptr); // the family's own owner: none
+    chil->SetOwnerPerson(nullptr);
+
+    indi->SetOwnerPerson(nullptr);
+    db.FindPersonNode("@I2@")->SetOwnerPerson(nullptr);
+}
+
 TEST_F(AllDataTest, LinksResolvedInOneGoFindWhatTheirOwnLookupsFind)
 {
     // More links than are looked up ahead at a time: persons under short and overlong xrefs,

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using wzhtest::BuildNode;
 using wzhtest::DumpNode;
@@ -122,15 +124,141 @@ TEST(MyData, DestroyingRemovesTheSubtreeAndTheEntry)
     EXPECT_EQ(NodePool::LiveCount(), before);
 }
 
-TEST(MyData, DeepTreesAreDestroyedWithoutRecursion)
+// Deeper than a level can say: the nodes below the deepest level all report it, while the
+// tree itself stays whole, and a subtree moved up gets its true levels back.
+TEST(MyData, DeepTreesKeepTheirShapeBeyondTheDeepestLevel)
 {
+    constexpr int depth = 200000;
     auto root = std::make_unique<TMyData>();
-    TMyData *n = root.get();
-    for (int i = 0; i < 200000; ++i)
-        n = n->AddChild("NOTE", "x");
-    EXPECT_EQ(n->GetLevel(), 200000);
+    std::vector<TMyData *> chain{root.get()};
+    for (int i = 0; i < depth; ++i)
+        chain.push_back(chain.back()->AddChild("NOTE", "x"));
+    for (int at : {1, 99, TMyData::MaxLevel - 1, TMyData::MaxLevel})
+        EXPECT_EQ(chain[at]->GetLevel(), at);
+    EXPECT_EQ(chain[TMyData::MaxLevel + 1]->GetLevel(), TMyData::MaxLevel);
+    EXPECT_EQ(chain[depth]->GetLevel(), TMyData::MaxLevel);
+    EXPECT_EQ(chain[depth]->GetRoot(), root.get());
+    EXPECT_EQ(chain[depth]->GetAncestorAtLevel(99), chain[99]);
+    chain[depth]->SetValue("deepest");
+    EXPECT_EQ(root->FindDescendantWithValue("NOTE", "deepest"), chain[depth]);
     EXPECT_FALSE(root->IsEmpty());
+
+    // The subtree from level 30 000 appended to a record: each node 29 999 levels higher.
+    TMyData record;
+    TMyData *moved = chain[30000];
+    moved->DetachFromParent();
+    record.AppendChild(moved);
+    EXPECT_EQ(moved->GetLevel(), 1);
+    EXPECT_EQ(chain[TMyData::MaxLevel + 10]->GetLevel(), TMyData::MaxLevel + 10 - 29999);
+    EXPECT_EQ(chain[depth]->GetLevel(), TMyData::MaxLevel);
+
+    chain[5]->SetLevel(TMyData::MaxLevel + 7);
+    EXPECT_EQ(chain[5]->GetLevel(), TMyData::MaxLevel);
     root.reset(); // would overflow the stack if destruction recursed
+}
+
+// A child list checked against a plain list of the same entries after every change: appends,
+// inserts, takes and removals at the front, in the middle and at the end, growing through every
+// capacity up to 40 entries, shrinking to none and growing again. Some entries are listed under
+// another tag than their node's own.
+TEST(MyData, ChildListsKeepTheirEntriesInOrderWhileTheyGrowAndShrink)
+{
+    const std::size_t nodesBefore = NodePool::LiveCount();
+    TMyData parent;
+    parent.SetTag("NOTE");
+    std::vector<std::pair<TMyData *, QByteArray>> expected; // node, listed tag
+    int made = 0;
+    auto fresh = [&made] {
+        auto *n = new TMyData;
+        n->SetTag("T" + QByteArray::number(made++));
+        return n;
+    };
+    auto check = [&](const char *step) {
+        SCOPED_TRACE(std::string(step) + " at " + std::to_string(expected.size()));
+        ASSERT_EQ(parent.GetChildCount(), int(expected.size()));
+        for (int i = 0; i < int(expected.size()); ++i) {
+            const auto &[node, tag] = expected[std::size_t(i)];
+            ASSERT_EQ(parent.GetChild(i), node) << i;
+            EXPECT_EQ(parent.GetChildTagAnsi(i), tag) << i;
+            EXPECT_EQ(parent.IndexOfChild(node), i);
+            EXPECT_EQ(parent.IndexOfChildTag(tag), i);
+            EXPECT_EQ(node->GetParent(), &parent);
+            EXPECT_EQ(node->GetLevel(), 1);
+        }
+        EXPECT_EQ(parent.GetChild(int(expected.size())), nullptr);
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        while (expected.size() < 40) {
+            const std::size_t size = expected.size();
+            TMyData *n = fresh();
+            if (size % 3 == 2) {
+                parent.InsertChild(int(size / 2), n);
+                expected.insert(expected.begin() + std::ptrdiff_t(size / 2), {n, n->GetTag()});
+                check("insert in the middle");
+            } else if (size % 5 == 4) {
+                parent.InsertChild(0, n);
+                expected.insert(expected.begin(), {n, n->GetTag()});
+                check("insert at the front");
+            } else {
+                parent.AppendChild(n);
+                expected.push_back({n, n->GetTag()});
+                check("append");
+            }
+            if (size % 7 == 0) {
+                const QByteArray listed = "L" + QByteArray::number(made);
+                parent.SetChildListTag(int(size / 2), QByteArrayView(listed));
+                expected[size / 2].second = listed;
+            }
+        }
+        while (!expected.empty()) {
+            const std::size_t size = expected.size();
+            if (size % 3 == 0) {
+                TMyData *taken = parent.TakeChildAt(int(size / 2));
+                ASSERT_EQ(taken, expected[size / 2].first);
+                EXPECT_EQ(taken->GetParent(), nullptr);
+                delete taken;
+                expected.erase(expected.begin() + std::ptrdiff_t(size / 2));
+                check("take from the middle");
+            } else if (size % 3 == 1) {
+                parent.DeleteChildAt(int(size - 1));
+                expected.pop_back();
+                check("delete the last");
+            } else {
+                delete expected.front().first;
+                expected.erase(expected.begin());
+                check("destroy the first");
+            }
+        }
+    }
+    EXPECT_EQ(NodePool::LiveCount(), nodesBefore);
+}
+
+// Lists grow by about half their size (1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48...), so the small
+// lists most nodes have waste little; a person or family record starts with room for eight.
+TEST(MyData, ChildListsGrowInSmallSteps)
+{
+    struct Case {
+        const char *tag;
+        std::vector<int> growsAt; // entries that needed a larger list
+    };
+    for (const Case &c : {Case{"NOTE", {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65}},
+                          Case{"INDI", {1, 9, 13, 17, 25, 33, 49, 65}}}) {
+        TMyData parent;
+        parent.SetTag(c.tag);
+        EXPECT_EQ(parent.MemoryFootprint(), sizeof(TMyData)) << c.tag; // no list, no count
+        std::vector<int> growsAt;
+        std::size_t listBytes = 0;
+        for (int k = 1; k <= 80; ++k) {
+            parent.AddChild("X");
+            const std::size_t now = parent.MemoryFootprint() - std::size_t(k + 1) * sizeof(TMyData);
+            if (now != listBytes)
+                growsAt.push_back(k);
+            listBytes = now;
+        }
+        EXPECT_EQ(growsAt, c.growsAt) << c.tag;
+        EXPECT_EQ(parent.GetChildCount(), 80);
+    }
 }
 
 TEST(MyData, Removal)
