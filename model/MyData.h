@@ -119,8 +119,9 @@ public:
     quint8 GetKind() const { return quint8(m_kind); }
     void SetKind(quint8 kind) { m_kind = kind; }
 
-    /// Deepest level a node records: nodes further down all report MaxLevel. Walks and the
-    /// writers follow the tree itself, so deeper data still reads, walks and writes whole.
+    /// Deepest level a node records: nodes further down all report MaxLevel, while the tree
+    /// below stays whole for the walks and the GEDCOM writer, which follow the tree itself (and
+    /// write down to level 99). The own file holds levels up to 255.
     static constexpr int MaxLevel = 0xFFFF;
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = clampedLevel(level); }
