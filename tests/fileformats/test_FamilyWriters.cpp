@@ -55,7 +55,7 @@ const char *const kFamilyWritersFamily = R"(
     0 TRLR
 )";
 
-QByteArray readBytes(const QString &file)
+QByteArray fileBytes(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -131,7 +131,7 @@ TEST_F(FamilyWriters, EveryKindWritesTheFamilyAndLeavesItAsItWas)
         SCOPED_TRACE(c.name);
         const QString file = path(QString::fromLatin1(c.name));
         ASSERT_TRUE(WriteFamilyFile(family, file, c.kind)) << shownBoxes();
-        EXPECT_TRUE(readBytes(file).contains(c.contains));
+        EXPECT_TRUE(fileBytes(file).contains(c.contains));
         EXPECT_TRUE(stateOf(family) == before);
         EXPECT_TRUE(stateOf(CurrentFamily()) == program) << "the program's family is not touched";
     }
@@ -143,7 +143,7 @@ TEST_F(FamilyWriters, EveryKindWritesTheFamilyAndLeavesItAsItWas)
         TFamilyScope scope(family);
         ASSERT_TRUE(SaveOwnFamilyFile(path(QStringLiteral("saved.wzh")), 0));
     }
-    EXPECT_EQ(readBytes(path(QStringLiteral("again.wzh"))), readBytes(path(QStringLiteral("saved.wzh"))));
+    EXPECT_EQ(fileBytes(path(QStringLiteral("again.wzh"))), fileBytes(path(QStringLiteral("saved.wzh"))));
 }
 
 TEST_F(FamilyWriters, TwoFamiliesAreWrittenOnTwoThreadsAsEachAlone)
@@ -170,14 +170,14 @@ TEST_F(FamilyWriters, TwoFamiliesAreWrittenOnTwoThreadsAsEachAlone)
         ASSERT_TRUE(a && b);
         for (const char *ext : {".wzh", ".csv"}) {
             const QString e = QString::fromLatin1(ext);
-            EXPECT_EQ(readBytes(path(QStringLiteral("a") + e)),
-                      readBytes(path(QStringLiteral("aloneA") + e)));
-            EXPECT_EQ(readBytes(path(QStringLiteral("b") + e)),
-                      readBytes(path(QStringLiteral("aloneB") + e)));
+            EXPECT_EQ(fileBytes(path(QStringLiteral("a") + e)),
+                      fileBytes(path(QStringLiteral("aloneA") + e)));
+            EXPECT_EQ(fileBytes(path(QStringLiteral("b") + e)),
+                      fileBytes(path(QStringLiteral("aloneB") + e)));
         }
     }
-    EXPECT_NE(readBytes(path(QStringLiteral("a.csv"))), readBytes(path(QStringLiteral("b.csv"))));
-    EXPECT_TRUE(readBytes(path(QStringLiteral("b.wzh"))).contains("Zweit"));
+    EXPECT_NE(fileBytes(path(QStringLiteral("a.csv"))), fileBytes(path(QStringLiteral("b.csv"))));
+    EXPECT_TRUE(fileBytes(path(QStringLiteral("b.wzh"))).contains("Zweit"));
 }
 
 // Every list's xrefs in list order, and every record's change date and time.
@@ -219,7 +219,7 @@ TEST_F(FamilyWriters, TheGedcomExportMendsUnreadableChangeDatesInTheFileOnly)
     ASSERT_TRUE(WriteFamilyFile(family, file, FileKindGedcom)) << shownBoxes();
     EXPECT_EQ(familyWritersRecordsOf(*data), before);
 
-    const QString written = QString::fromUtf8(readBytes(file));
+    const QString written = QString::fromUtf8(fileBytes(file));
     const QString today = QString::fromLatin1(GetTodayGedcomDate());
     const auto chanOf = [&](const char *xref) {
         const qsizetype start = written.indexOf(QStringLiteral("0 %1 INDI").arg(QLatin1String(xref)));
