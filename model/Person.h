@@ -605,23 +605,6 @@ public:
     void ClearLastFather() { LastFather = nullptr; }
     void ClearLastMother() { LastMother = nullptr; }
 
-    // ---- work fields of walks: every walk's caller resets them first
-    std::int32_t WorkNumber = 0;   ///< file number while written, memoised counts
-    std::int16_t LivingState = -1; ///< -1 unknown, 0 not living, 1 living
-    std::int64_t Mark = 0;         ///< chain position, ancestor numbers, selection marks
-    std::int32_t Group = 0;        ///< group number, generation level, ancestor count
-    void *FileScratch =
-        nullptr; ///< raw block of the readers and writers (CheckedMalloc/SafeFree); not freed here
-    std::int32_t ColourCode = -1; ///< navigator colour, -1 none
-    std::int32_t ColourLevel = 0; ///< generation level of the colour coding, 0 none
-
-    // ---- per-spouse scratch lists of the own-format reader (created on first use)
-    std::unique_ptr<QStringList> SpouseMarriageDates;
-    std::unique_ptr<QStringList> SpouseMarriagePlaces;
-    std::unique_ptr<QList<TPerson *>> SpousePersons;
-    std::unique_ptr<QList<QByteArray>> SpouseFamilyXrefs;
-    std::unique_ptr<QList<void *>> SpouseObjects;
-
 private:
     void Init(bool registerPerson, const QByteArray &xref, bool newUid = true);
     void SetChristeningValue(const QByteArray &tag, const QString &value);
@@ -632,23 +615,42 @@ private:
     void UnlinkParent(bool father, bool deleteEmptyFamily);
     void SetParent(bool father, TPerson *newParent);
 
+    // Persons belong to the thread of their family: the count needs no locked increment.
+    static void noteChainEdit() { s_chainEdits.store(ChainEdits() + 1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> s_chainEdits{0};
+
+    // A file holds a million persons: the fields go by alignment, so none needs padding.
     TMyData *IndiNode = nullptr;
     std::unique_ptr<std::vector<TPerson *>> ChildList;
     std::unique_ptr<std::vector<TMyData *>> GodparentEvents;
     std::unique_ptr<std::vector<TMyData *>> WitnessEvents;
     TPerson *Prev = nullptr;
     TPerson *Next = nullptr;
-    // Persons belong to the thread of their family: the count needs no locked increment.
-    static void noteChainEdit() { s_chainEdits.store(ChainEdits() + 1, std::memory_order_relaxed); }
-    static inline std::atomic<std::uint64_t> s_chainEdits{0};
-    bool Changed = false;
-    bool ChangedForEditor = false;
     QByteArray Xref;
     mutable TPerson *LastFather = nullptr;
     mutable TPerson *LastMother = nullptr;
 
+public:
+    // ---- work fields of walks: every walk's caller resets them first
+    std::int64_t Mark = 0; ///< chain position, ancestor numbers, selection marks
+    void *FileScratch =
+        nullptr; ///< raw block of the readers and writers (CheckedMalloc/SafeFree); not freed here
+    std::int32_t WorkNumber = 0;   ///< file number while written, memoised counts
+    std::int32_t Group = 0;        ///< group number, generation level, ancestor count
+    std::int32_t ColourCode = -1;  ///< navigator colour, -1 none
+    std::int32_t ColourLevel = 0;  ///< generation level of the colour coding, 0 none
+    std::int16_t LivingState = -1; ///< -1 unknown, 0 not living, 1 living
+
+private:
+    bool Changed = false;
+    bool ChangedForEditor = false;
+
     friend class TAllData;
 };
+
+// The person's fields above take 128 bytes on a 64-bit build; a field added later
+// should find a place in them, or go to a structure made only when used.
+static_assert(sizeof(void *) != 8 || sizeof(TPerson) <= 128, "a person grew beyond 128 bytes");
 
 /// Marks the person changed when the texts differ (exactly) and returns the new text.
 QString UpdateChangedFromText(TPerson *person, const QString &oldText, const QString &newText);
