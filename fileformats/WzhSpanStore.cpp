@@ -4,15 +4,27 @@
 
 #include <cstring>
 
-TWzhSpanStore::TWzhSpanStore()
+TWzhSpanStore::TWzhSpanStore(qint64 blockBytes) : m_blockBytes(std::max<qint64>(blockBytes, 1))
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 TWzhSpanStore::~TWzhSpanStore()
 {
-    for (char *block : m_blocks)
-        UnmapHugePageBlock(block, size_t(BlockBytes));
+    for (const std::vector<char *> *blocks : {&m_blocks, &m_spare})
+        for (char *block : *blocks)
+            UnmapHugePageBlock(block, size_t(m_blockBytes));
+}
+
+void TWzhSpanStore::LetGoBefore(qint64 offset)
+{
+    const qint64 firstKept = std::min(offset, m_size) / m_blockBytes;
+    const qint64 n = std::min(firstKept - m_firstBlock, qint64(m_blocks.size()));
+    if (n <= 0)
+        return;
+    m_spare.insert(m_spare.end(), m_blocks.begin(), m_blocks.begin() + n);
+    m_blocks.erase(m_blocks.begin(), m_blocks.begin() + n);
+    m_firstBlock += n;
 }
 
 qint64 TWzhSpanStore::readData(char *, qint64)
@@ -24,12 +36,17 @@ qint64 TWzhSpanStore::writeData(const char *data, qint64 len)
 {
     qint64 left = std::max<qint64>(len, 0);
     while (left > 0) {
-        const qint64 offset = m_size % BlockBytes;
-        if (offset == 0 && qint64(m_blocks.size()) * BlockBytes == m_size) {
+        const qint64 offset = m_size % m_blockBytes;
+        if (offset == 0 && m_firstBlock + qint64(m_blocks.size()) == m_size / m_blockBytes) {
             m_blocks.reserve(m_blocks.size() + 1); // nothing can throw between mapping and keeping
-            m_blocks.push_back(MapHugePageBlock(size_t(BlockBytes)));
+            if (m_spare.empty()) {
+                m_blocks.push_back(MapHugePageBlock(size_t(m_blockBytes)));
+            } else {
+                m_blocks.push_back(m_spare.back());
+                m_spare.pop_back();
+            }
         }
-        const qint64 n = std::min(left, BlockBytes - offset);
+        const qint64 n = std::min(left, m_blockBytes - offset);
         std::memcpy(m_blocks.back() + offset, data, size_t(n));
         data += n;
         left -= n;

@@ -1,7 +1,8 @@
 // Bytes made in one order and handed out again by span in another: the own-file writer
-// keeps each person's relation items here while it walks the persons as they lie in
+// keeps the relation items of a range of persons here while it walks them as they lie in
 // memory, and copies them into the file in the persons' order. The bytes lie in large
-// blocks of one size, so the store is never moved as it grows and asks for memory seldom.
+// blocks of one size, so the store is never moved as it grows; blocks whose bytes were all
+// handed out are taken again for the bytes that follow, so it asks for memory seldom.
 #pragma once
 
 #include <QByteArrayView>
@@ -13,31 +14,43 @@
 class TWzhSpanStore : public QIODevice
 {
 public:
+    static constexpr qint64 DefaultBlockBytes = qint64(16) << 20;
+
     /// An empty store, open for writing.
-    TWzhSpanStore();
+    explicit TWzhSpanStore(qint64 blockBytes = DefaultBlockBytes);
     ~TWzhSpanStore() override;
 
-    static constexpr qint64 BlockBytes = qint64(16) << 20;
-
-    /// Bytes written so far.
+    qint64 BlockBytes() const { return m_blockBytes; }
+    /// Bytes written so far (those let go included): the offset the next byte gets.
     qint64 Size() const { return m_size; }
-    /// Hands the bytes of [begin, end) to f, one piece per block they lie in.
+    /// Blocks the store holds, those kept for reuse included.
+    qsizetype BlockCount() const { return qsizetype(m_blocks.size() + m_spare.size()); }
+
+    /// Hands the bytes of [begin, end) to f, one piece per block they lie in; begin lies at
+    /// or after the last offset given to LetGoBefore.
     template <class F> void ForEachPiece(qint64 begin, qint64 end, F &&f) const
     {
         end = std::min(end, m_size);
         while (begin < end) {
-            const qint64 offset = begin % BlockBytes;
-            const qint64 n = std::min(end - begin, BlockBytes - offset);
-            f(QByteArrayView(m_blocks[size_t(begin / BlockBytes)] + offset, n));
+            const qint64 offset = begin % m_blockBytes;
+            const qint64 n = std::min(end - begin, m_blockBytes - offset);
+            f(QByteArrayView(m_blocks[size_t(begin / m_blockBytes - m_firstBlock)] + offset, n));
             begin += n;
         }
     }
+
+    /// The bytes before the offset are not asked for again: the blocks that hold only such
+    /// bytes take the bytes written next.
+    void LetGoBefore(qint64 offset);
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
     qint64 writeData(const char *data, qint64 len) override;
 
 private:
-    std::vector<char *> m_blocks; // huge-page blocks: the store is filled once, page by page
+    const qint64 m_blockBytes;
+    std::vector<char *> m_blocks; // huge-page blocks in the order of the bytes they hold
+    std::vector<char *> m_spare;  // blocks let go, kept for the bytes to come
+    qint64 m_firstBlock = 0;      // the number of the first block in m_blocks, counted from offset 0
     qint64 m_size = 0;
 };

@@ -201,23 +201,51 @@ private:
 
     /// Where the chain's order is the order the persons lie in memory (a family as it was
     /// read from its own file), one walk writes each person's nodes and then its relations.
-    /// Otherwise two walks: the relations of every person are made in the order the persons
-    /// lie in memory, where a person's relatives lie near it, and kept as bytes; then each
-    /// person's own nodes are written in the chain's order, followed by its relations.
+    /// Otherwise the persons go in ranges of file numbers, each in two walks: the relations of
+    /// the range's persons are made in the order the persons lie in memory, where a person's
+    /// relatives lie near it, and kept as bytes; then each person's own nodes are written in
+    /// the chain's order, followed by its relations. A range holds as many persons as the
+    /// relations made so far say fit into a few blocks of the store, and the blocks a range
+    /// has copied out take the relations of the next.
     void writePersons()
     {
         if (chainIsInMemoryOrder()) {
             writePersonsInOneWalk();
             return;
         }
-        TWzhSpanStore store;
-        prepareRelations(store);
+        TWzhSpanStore store(m_opt.relationBlockBytes);
+        TWzhItemWriter relations(&store);
+        relations.WideRefs = m_out->WideRefs;
+        reserveRelationTables();
         const size_t count = m_numbered.size();
-        for (size_t i = 0; i < count; ++i) {
+        const qint64 budget = RangeBlocks * store.BlockBytes();
+        size_t width = size_t(std::max<qint64>(budget / GuessedRelationBytes, 1));
+        for (size_t first = 0; first < count;) {
+            const size_t end = first + std::min(width, count - first);
+            prepareRelations(relations, first, end);
+            writePersonRange(store, first, end);
+            store.LetGoBefore(relations.Size());
+            first = end;
+            const qint64 perPerson = relations.Size() / qint64(first);
+            width = perPerson > 0 ? size_t(std::max<qint64>(budget / perPerson, 1)) : count;
+        }
+        freeRelationData();
+    }
+
+    /// Relation bytes a range of persons may fill, in blocks of the store; and what a person's
+    /// relations are taken to need before any are made.
+    static constexpr qint64 RangeBlocks = 4;
+    static constexpr qint64 GuessedRelationBytes = 512;
+
+    /// Each person with a file number in [first, end) writes its nodes and the relations the
+    /// store keeps for it.
+    void writePersonRange(const TWzhSpanStore &store, size_t first, size_t end)
+    {
+        for (size_t i = first; i < end; ++i) {
             PrefetchPersonsAhead(m_numbered, i, 3);
-            if (i + 8 < count)
-                prefetchSpan(store, m_relationSpans[i + 8]);
-            const TRelationSpan span = m_relationSpans[i];
+            if (i + 8 < end)
+                prefetchSpan(store, m_relationSpans[i + 8 - first]);
+            const TRelationSpan span = m_relationSpans[i - first];
             m_out->RawByte(Wzh::SectionPerson);
             writeTree(m_numbered[i]->GetIndiNode(), true);
             store.ForEachPiece(span.begin, span.end,
@@ -276,27 +304,34 @@ private:
             store.ForEachPiece(at, at + 1, [](QByteArrayView piece) { __builtin_prefetch(piece.data()); });
     }
 
-    /// Writes the relations of every person into the store, in the order of the ranks, and
-    /// notes where each lies; what was kept for them is let go afterwards.
-    void prepareRelations(TWzhSpanStore &store)
+    /// Writes the relations of the persons with a file number in [first, end) into the store,
+    /// in the order of their ranks, and notes where each lies.
+    void prepareRelations(TWzhItemWriter &relations, size_t first, size_t end)
     {
-        TWzhItemWriter relations(&store);
-        relations.WideRefs = m_out->WideRefs;
+        m_rangePersons.clear();
+        m_rangePersons.reserve(end - first);
+        m_rangeNumbers.clear();
+        m_rangeNumbers.reserve(end - first);
+        for (size_t r = 0; r < m_byRank.size(); ++r) {
+            const size_t number = size_t(m_numberOfRank[r]);
+            if (number >= first && number < end) {
+                m_rangePersons.push_back(m_byRank[r]);
+                m_rangeNumbers.push_back(qint32(number));
+            }
+        }
+        m_relationSpans.resize(end - first);
         TWzhItemWriter *file = m_out;
         m_out = &relations;
-        m_relationSpans.resize(m_byRank.size());
-        reserveRelationTables();
-        for (size_t r = 0; r < m_byRank.size(); ++r) {
+        for (size_t i = 0; i < m_rangePersons.size(); ++i) {
             // The names and the lines that lead to relatives lie in the first two levels.
-            PrefetchPersonsAhead(m_byRank, r, 2);
+            PrefetchPersonsAhead(m_rangePersons, i, 2);
             const qint64 begin = relations.Size();
-            makeRelations(m_byRank[r]);
-            m_relationSpans[size_t(m_numberOfRank[r])] = {begin, relations.Size()};
+            makeRelations(m_rangePersons[i]);
+            m_relationSpans[size_t(m_rangeNumbers[i]) - first] = {begin, relations.Size()};
             step();
         }
         relations.Flush();
         m_out = file;
-        freeRelationData();
     }
 
     /// What relatives are asked for, made for every family and person in the order they lie
@@ -390,6 +425,9 @@ private:
         release(m_ownFamilies);
         release(m_familyFacts);
         release(m_kidPool);
+        release(m_relationSpans);
+        release(m_rangePersons);
+        release(m_rangeNumbers);
         m_sharedFamilies = m_sharedKids = 0;
     }
 
@@ -1129,7 +1167,9 @@ private:
     std::vector<TPerson *> m_numbered;
     TBigVector<TPerson *> m_byRank;            // written persons in the order they lie in memory
     TBigVector<qint32> m_numberOfRank;         // their file numbers
-    TBigVector<TRelationSpan> m_relationSpans; // by file number
+    TBigVector<TRelationSpan> m_relationSpans; // by file number within the range written
+    TBigVector<TPerson *> m_rangePersons;      // the persons of the range in the order of their ranks
+    TBigVector<qint32> m_rangeNumbers;         // and their file numbers
     /// Where a name's bytes lie, in one word: a name is shorter than an item.
     class TNameSpan
     {

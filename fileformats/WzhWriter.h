@@ -38,6 +38,9 @@ struct TWzhWriteOptions {
     bool relativeMediaPaths = false;
     /// Folder the media of this save were copied to; empty when none.
     QString exportMediaFolder;
+    /// Size of the blocks in which the relation items of persons wait for the persons'
+    /// turn in the file (a few blocks' worth at a time); the bytes written do not hang on it.
+    qint64 relationBlockBytes = qint64(16) << 20;
 };
 
 /// Options taken from the family as a save of it uses them: start mode (0 counts

@@ -363,4 +363,48 @@ TEST_F(WzhSavedBytes, TheSaveCommandWritesTheSameBytesStraightIntoTheFile)
     CurrentFamily().PersonChainHead = nullptr;
 }
 
+TEST_F(WzhSavedBytes, RelationsKeptInSmallBlocksSaveToTheSameBytes)
+{
+    // The relations are made in the order the persons lie and copied out in the chain's
+    // order, a few persons at a time: spans finish out of the file's order, cross blocks, and
+    // land in blocks taken again. Among the persons one without any relation item and one
+    // whose family has no other member; an empty family besides.
+    QByteArray text = halfSiblingFamilies({"@F1@", "@F2@", "@F3@", "@F4@", "@F5@"});
+    text.replace("0 TRLR\n", "0 @I40@ INDI\n1 NAME Niemand /Ohne/\n"
+                             "0 @I41@ INDI\n1 NAME Allein /Leer/\n1 SEX M\n1 FAMS @F9@\n"
+                             "0 @F9@ FAM\n1 HUSB @I41@\n0 @F8@ FAM\n0 TRLR\n");
+    ASSERT_EQ(importBytes(text, TGedcomImportMode::Open, true), 1);
+    fixStamps(db);
+    const auto saveWith = [&](qint64 blockBytes, bool onlyMarked) {
+        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        int i = 0;
+        for (TPerson *p = start; p; p = p->GetNext())
+            p->Mark = !onlyMarked || i++ % 3 != 1 ? 1 : 0;
+        TWzhWriteOptions options = wzhtest::TestWriteOptions(start, nullptr);
+        options.onlyMarked = onlyMarked;
+        options.chosenPerson = onlyMarked ? start : nullptr;
+        options.relationBlockBytes = blockBytes;
+        QByteArray bytes;
+        SerializeWzhFile(db, start, options, bytes);
+        return bytes;
+    };
+    for (const bool reversed : {false, true}) {
+        if (reversed)
+            reverseChain();
+        // Else the writer would follow the chain in one walk, without the store.
+        std::vector<TPerson *> chain = ChainPersonsOf(CurrentFamily().PersonChainHead);
+        ASSERT_FALSE(std::is_sorted(chain.begin(), chain.end(), [](const TPerson *a, const TPerson *b) {
+            return std::less<const TMyData *>()(a->GetIndiNode(), b->GetIndiNode());
+        }));
+        for (const bool onlyMarked : {false, true}) {
+            // All relations in one block, as one range.
+            const QByteArray whole = saveWith(TWzhWriteOptions().relationBlockBytes, onlyMarked);
+            for (const qint64 blockBytes : {1, 7, 64, 1000}) {
+                SCOPED_TRACE(testing::Message() << reversed << ' ' << onlyMarked << ' ' << blockBytes);
+                EXPECT_TRUE(saveWith(blockBytes, onlyMarked) == whole);
+            }
+        }
+    }
+}
+
 } // namespace
