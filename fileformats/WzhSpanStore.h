@@ -14,7 +14,7 @@
 class TWzhSpanStore : public QIODevice
 {
 public:
-    static constexpr qint64 DefaultBlockBytes = qint64(16) << 20;
+    static constexpr qint64 DefaultBlockBytes = qint64(4) << 20;
 
     /// An empty store, open for writing.
     explicit TWzhSpanStore(qint64 blockBytes = DefaultBlockBytes);

@@ -37,7 +37,8 @@ TEST(WzhSpanStore, SpansComeBackInAnyOrderAcrossBlocks)
         int pieces = 0;
         EXPECT_EQ(piecesOf(store, at[size_t(i)].first, at[size_t(i)].second, &pieces), spans[i]);
         // One piece per block the span touches; none for an empty span.
-        const qint64 blocks = spans[i].isEmpty() ? 0 : (at[size_t(i)].second - 1) / 8 - at[size_t(i)].first / 8 + 1;
+        const qint64 blocks =
+            spans[i].isEmpty() ? 0 : (at[size_t(i)].second - 1) / 8 - at[size_t(i)].first / 8 + 1;
         EXPECT_EQ(pieces, blocks);
     }
 }
