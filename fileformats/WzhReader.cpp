@@ -24,6 +24,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -37,11 +38,6 @@ namespace
 {
 
 constexpr qsizetype MaxOriginChain = 200;
-
-bool TagIs(QByteArrayView tag, QByteArrayView name)
-{
-    return tag.size() == name.size() && tag.compare(name, Qt::CaseInsensitive) == 0;
-}
 
 /// A 212 to 214 text appended to its chain.
 void wzhReaderAppendOrigin(QByteArray &chain, QByteArrayView text)
@@ -192,7 +188,7 @@ private:
                 break;
             case Wzh::NodeTag:
                 flush();
-                newNode(m_ctx.decoder.Bytes(item.data));
+                newNode(m_ctx.tags.Of(item.data, m_ctx.decoder));
                 break;
             case Wzh::NodeXref:
                 flush();
@@ -245,9 +241,9 @@ private:
         }
     }
 
-    void newNode(const QByteArray &tag)
+    void newNode(TagId tag)
     {
-        if (m_level == 1 && !m_uidSeen && TagIs(tag, "_UID")) {
+        if (m_level == 1 && !m_uidSeen && TagFoldId(tag) == KnownTag::_UID) {
             m_uidSeen = true;
             m_record->DeleteAt("_UID");
         }
@@ -255,16 +251,16 @@ private:
         TMyData *node = nullptr;
         if (m_level <= currentLevel) {
             if (TMyData *parent = m_current->GetParent()) {
-                node = parent->AddChild(tag);
+                node = parent->AddChildById(tag);
             } else {
-                m_current->SetTag(tag);
+                m_current->SetTagId(tag);
                 node = m_current;
             }
         } else {
-            if (TagIs(tag, "RIN"))
-                node = m_current->FindChild("RIN");
+            if (TagFoldId(tag) == KnownTag::RIN)
+                node = m_current->FindChildById(KnownTag::RIN);
             if (!node)
-                node = m_current->AddChild(tag);
+                node = m_current->AddChildById(tag);
         }
         m_current = node;
     }
@@ -678,6 +674,26 @@ bool sameFolderIgnoringCase(const QString &a, const QString &b)
 }
 
 } // namespace
+
+TagId TWzhTagNumbers::Of(QByteArrayView data, const TWzhTextDecoder &decoder)
+{
+    const QByteArrayView text = WzhItemText(data);
+    const qsizetype n = text.size();
+    if (n == 0 || n > KeyBytes)
+        return InternTag(decoder.Bytes(data));
+    const auto *b = reinterpret_cast<const uchar *>(text.data());
+    Slot &slot = m_slots[(b[0] * 7u + b[n / 2] * 3u + b[n - 1] + unsigned(n)) % std::size(m_slots)];
+    if (slot.length == n && std::memcmp(slot.bytes, b, std::size_t(n)) == 0)
+        return slot.id;
+    const TagId id = InternTag(decoder.Bytes(data));
+    // Other bytes than ASCII depend on the file's code page: those are decoded every time.
+    if (WzhIsAscii(text)) {
+        slot.id = id;
+        slot.length = quint8(n);
+        std::memcpy(slot.bytes, b, std::size_t(n));
+    }
+    return id;
+}
 
 bool TWzhReadContext::OldFormat() const
 {

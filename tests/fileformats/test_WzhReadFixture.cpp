@@ -199,3 +199,70 @@ TEST_F(WzhReadFixture, PersonCountOnlyFromTheHeader)
 }
 
 } // namespace
+
+// Tags are found again by their bytes: many tags that share a length and letters, tags too long
+// to be remembered, tags beyond ASCII in the file's code page and a tag ended by a zero byte
+// before more bytes all come back as written, in every person that names them.
+TEST_F(WzhReadFixture, EveryTagComesBackInEveryPerson)
+{
+    QList<QByteArray> written;
+    for (int i = 0; i < 150; ++i)
+        written << "_T" + QByteArray::number(i % 10) + QByteArray::number(i / 10 % 10) + QByteArray::number(i / 100);
+    written << "_AVERYLONGCUSTOMTAG1" << "_AVERYLONGCUSTOMTAG2" << "_\xDC" << "Note" << "NOTE";
+
+    WzhBytes f;
+    f.header().u16(210, 1251).u16(204, 3).end();
+    for (int p = 0; p < 3; ++p) {
+        f.person().record("INDI", "@I" + QByteArray::number(p + 1) + "@");
+        for (const QByteArray &tag : written)
+            f.node(1, tag, "x");
+        f.u8(191, 1).item(192, QByteArrayView("NAME\0_T001", 10)).end();
+    }
+    f.fileEnd();
+    ASSERT_EQ(reload(f.bytes()), 3);
+
+    QList<QByteArray> expected = written;
+    expected[expected.indexOf("_\xDC")] = QString::fromUtf8("_Ь").toUtf8();
+    expected << "NAME";
+    for (const char *xref : {"@I1@", "@I2@", "@I3@"}) {
+        SCOPED_TRACE(xref);
+        TMyData *indi = person(xref)->GetIndiNode();
+        QList<QByteArray> read;
+        for (int i = 0; i < indi->GetChildCount(); ++i)
+            read << indi->GetChild(i)->GetTag();
+        read.removeAll("RIN");
+        read.removeAll("_UID");
+        EXPECT_EQ(read, expected);
+    }
+}
+
+// A record number or unique id met under the person in any case takes the place of the one the
+// person got when it was made, rather than standing beside it.
+TEST_F(WzhReadFixture, RecordNumberAndUniqueIdInAnyCaseReplaceTheMadeOnes)
+{
+    WzhBytes f;
+    f.header().u16(210, 1252).u16(204, 2).end();
+    f.person().record("INDI", "@I1@").node(1, "rin", "7").node(1, "_uid", "ABC").end();
+    f.person().record("INDI", "@I2@").node(1, "RIN", "8").node(1, "_UID", "DEF").end();
+    f.fileEnd();
+    ASSERT_EQ(reload(f.bytes()), 2);
+    const struct {
+        const char *xref;
+        const char *rin;
+        const char *uid;
+    } cases[] = {{"@I1@", "7", "ABC"}, {"@I2@", "8", "DEF"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.xref);
+        TMyData *indi = person(c.xref)->GetIndiNode();
+        int rins = 0, uids = 0;
+        for (int i = 0; i < indi->GetChildCount(); ++i) {
+            const QByteArray tag = indi->GetChild(i)->GetTag().toUpper();
+            rins += tag == "RIN";
+            uids += tag == "_UID";
+        }
+        EXPECT_EQ(rins, 1);
+        EXPECT_EQ(uids, 1);
+        EXPECT_EQ(indi->FindChild("RIN")->GetValue(), QString::fromLatin1(c.rin));
+        EXPECT_EQ(indi->FindChild("_UID")->GetValue(), QString::fromLatin1(c.uid));
+    }
+}
