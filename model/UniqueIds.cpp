@@ -3,13 +3,44 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 
-#include <QUuid>
+#include <QRandomGenerator>
+
+#include <array>
+#include <random>
+
+namespace
+{
+
+// Random bits for new ids: a generator for each thread, seeded once from the system's source,
+// so that an id costs no call to the system.
+std::mt19937_64 &uidBits()
+{
+    thread_local std::mt19937_64 bits = [] {
+        std::array<quint32, 16> seed;
+        QRandomGenerator::system()->fillRange(seed.data(), seed.size());
+        std::seed_seq sequence(seed.begin(), seed.end());
+        return std::mt19937_64(sequence);
+    }();
+    return bits;
+}
+
+} // namespace
 
 QString NewUid()
 {
-    // The GUID's usual text form without braces and hyphens: Data1 (8 digits),
-    // Data2 and Data3 (4 each), then the eight final bytes.
-    return QUuid::createUuid().toString(QUuid::Id128).toUpper();
+    // The usual text form of a random GUID (version 4, variant 1) without braces and hyphens.
+    quint64 high = uidBits()();
+    quint64 low = uidBits()();
+    high = (high & ~quint64(0xF000)) | 0x4000;
+    low = (low >> 2) | (quint64(1) << 63);
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    QString id(32, Qt::Uninitialized);
+    QChar *to = id.data();
+    for (int i = 0; i < 16; ++i) {
+        to[i] = QLatin1Char(Digits[(high >> (60 - 4 * i)) & 0xF]);
+        to[16 + i] = QLatin1Char(Digits[(low >> (60 - 4 * i)) & 0xF]);
+    }
+    return id;
 }
 
 QString AddUidChecksum(const QString &id)

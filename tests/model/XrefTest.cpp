@@ -12,7 +12,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+
+#include <thread>
 
 using wzhtest::AddRecords;
 using wzhtest::DumpNode;
@@ -118,9 +121,22 @@ TEST(Xref, PrefixLengthAndPadding)
 
 TEST(Xref, UniqueIds)
 {
-    const QString id = NewUid();
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(id).hasMatch()) << id.toStdString();
-    EXPECT_NE(NewUid(), id);
+    // Ids drawn one after the other and on another thread at the same time: each has the form
+    // of a random GUID (version digit 4, variant digit 8 to B), and none comes twice.
+    QStringList ids;
+    QStringList others;
+    std::thread other([&others] {
+        for (int i = 0; i < 20000; ++i)
+            others << NewUid();
+    });
+    for (int i = 0; i < 20000; ++i)
+        ids << NewUid();
+    other.join();
+    ids += others;
+    const QRegularExpression form("^[0-9A-F]{12}4[0-9A-F]{3}[89AB][0-9A-F]{15}$");
+    for (const QString &id : ids)
+        ASSERT_TRUE(form.match(id).hasMatch()) << id.toStdString();
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
 
     EXPECT_EQ(AddUidChecksum("0102030405060708090A0B0C0D0E0F10"), "0102030405060708090A0B0C0D0E0F108830");
     EXPECT_EQ(AddUidChecksum(QString(32, 'F')), QString(32, 'F') + "F078");
