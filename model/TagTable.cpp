@@ -202,22 +202,87 @@ private:
     TagId m_overflow = 0;
 };
 
-TagTableImpl &table()
+// The table is built on first use (tags are interned while other units start up); every
+// later use costs one load rather than a call past the guard of a function's static.
+std::atomic<TagTableImpl *> builtTable{nullptr};
+
+[[gnu::noinline, gnu::cold]] TagTableImpl &buildTable()
 {
     static TagTableImpl instance;
+    builtTable.store(&instance, std::memory_order_release);
     return instance;
 }
+
+inline TagTableImpl &table()
+{
+    TagTableImpl *built = builtTable.load(std::memory_order_acquire);
+    return built ? *built : buildTable();
+}
+
+// The tags a thread met lately, found by their bytes before the index is asked: files and
+// walks name few tags, each again and again. A number once given never changes, so a slot
+// never goes stale; a text never interned is not kept.
+class TRecentTags
+{
+public:
+    TagId Find(QByteArrayView tag)
+    {
+        const Slot &slot = slotFor(tag);
+        return slot.length == tag.size() && slot.length != 0 &&
+                       std::memcmp(slot.bytes, tag.data(), std::size_t(tag.size())) == 0
+                   ? slot.id
+                   : UnknownTag;
+    }
+    void Keep(QByteArrayView tag, TagId id)
+    {
+        if (tag.isEmpty() || tag.size() > KeyBytes || id == UnknownTag)
+            return;
+        Slot &slot = slotFor(tag);
+        slot.id = id;
+        slot.length = quint8(tag.size());
+        std::memcpy(slot.bytes, tag.data(), std::size_t(tag.size()));
+    }
+
+private:
+    static constexpr qsizetype KeyBytes = 15;
+    static constexpr int SlotBits = 7;
+    struct Slot {
+        TagId id;
+        quint8 length; // 0: empty
+        char bytes[KeyBytes];
+    };
+    Slot &slotFor(QByteArrayView tag)
+    {
+        const qsizetype n = tag.size();
+        const auto byte = [&](qsizetype i) { return quint32(quint8(tag[i])); };
+        const quint32 key = n == 0 ? 0 : byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16 | quint32(n) << 24;
+        return m_slots[(key * 0x9E3779B1u) >> (32 - SlotBits)];
+    }
+    Slot m_slots[1 << SlotBits];
+};
+
+thread_local constinit TRecentTags recentTags{};
 
 } // namespace
 
 TagId InternTag(QByteArrayView tag)
 {
-    return table().intern(tag);
+    TagId id = recentTags.Find(tag);
+    if (id == UnknownTag) {
+        id = table().intern(tag);
+        recentTags.Keep(tag, id);
+    }
+    return id;
 }
 
 TagId LookupTag(QByteArrayView tag)
 {
-    return table().lookup(tag);
+    TagId id = recentTags.Find(tag);
+    if (id == UnknownTag) {
+        id = table().lookup(tag);
+        recentTags.Keep(tag, id);
+    }
+    return id;
 }
 
 TagId LookupTagIgnoringCase(QByteArrayView tag)
