@@ -88,8 +88,46 @@ QString ConvertPlain(const TDateContext &context, const QString &s)
     return result;
 }
 
+/// Day, month and year of a value written exactly as "5 JAN 1900" (one or two digits, an
+/// upper-case GEDCOM month, one to four digits, single blanks), the commonest form by far.
+bool PlainDayMonthYear(QStringView text, int &day, int &month, int &year)
+{
+    static constexpr char Months[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+    const qsizetype n = text.size();
+    const auto digit = [&](qsizetype i) { return i < n && text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype i = 0;
+    day = 0;
+    while (i < 2 && digit(i))
+        day = day * 10 + (text[i++].unicode() - u'0');
+    if (i == 0 || i + 5 > n || text[i] != u' ' || text[i + 4] != u' ')
+        return false;
+    month = 0;
+    for (int m = 0; m < 12 && month == 0; ++m) {
+        if (text[i + 1] == QLatin1Char(Months[3 * m]) && text[i + 2] == QLatin1Char(Months[3 * m + 1]) &&
+            text[i + 3] == QLatin1Char(Months[3 * m + 2]))
+            month = m + 1;
+    }
+    if (month == 0)
+        return false;
+    i += 5;
+    const qsizetype yearStart = i;
+    year = 0;
+    while (i - yearStart < 4 && digit(i))
+        year = year * 10 + (text[i++].unicode() - u'0');
+    return i > yearStart && i == n;
+}
+
 QString ToDisplay(const TDateContext &context, const QString &text)
 {
+    // The plain form takes the steps below without their copies: no blanks to trim or join,
+    // no escape, no qualifier, a date part of day, month and year.
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (PlainDayMonthYear(text, day, month, year) && year >= 1 && day <= 31 &&
+        IsValidGedcomDate(context, text))
+        return FormatPartialDate(context, year, month, day);
+
     const QString t = text.trimmed();
     if (IsEnclosedInParentheses(t)) {
         const QString inner = t.mid(1, t.size() - 2);

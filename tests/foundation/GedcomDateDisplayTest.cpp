@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 using datetest::EnglishDates;
 using datetest::GermanDates;
 
@@ -175,4 +177,26 @@ TEST(GedcomDateDisplay, MissingWordsFallBack)
     EXPECT_EQ(GedcomDateToDisplay(c, QStringLiteral("ABT 1900")), "ABT 1900");
     c.ldsTexts[5].clear();
     EXPECT_EQ(GedcomDateToDisplay(c, QStringLiteral("DEAD")), "DEAD");
+}
+
+// A value of the plain form "5 JAN 1900" shows as the same value with other blanks, which the
+// general reading takes: days and years at and beyond their limits, every month, forms one
+// letter or digit away from the plain one, in two date formats.
+TEST(GedcomDateDisplay, PlainDayMonthYearShowsAsWithOtherBlanks)
+{
+    QStringList values;
+    const char *months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    for (const char *month : months)
+        for (const char *day : {"0", "1", "01", "9", "29", "30", "31", "32", "99"})
+            for (const char *year : {"0", "1", "0001", "999", "1900", "2024", "9999"})
+                values << QStringLiteral("%1 %2 %3").arg(day, month, year);
+    values << "123 JAN 1900" << "5 JAN 19000" << "5 JANU 1900" << "5 jan 1900" << "5 JAN 1900 B.C."
+           << "5 JAN" << "5 XYZ 1900" << "5 JAN 19a0" << "a JAN 1900" << "5 MÄR 1900";
+    for (const TDateContext &context : {GermanDates(), EnglishDates()}) {
+        for (const QString &plain : values) {
+            const QString spaced = QStringLiteral(" ") + QString(plain).replace(u' ', QStringLiteral("  ")) + u' ';
+            EXPECT_EQ(GedcomDateToDisplay(context, plain), GedcomDateToDisplay(context, spaced).simplified())
+                << plain.toStdString();
+        }
+    }
 }
