@@ -228,6 +228,9 @@ private:
             first = end;
             const qint64 perPerson = relations.Size() / qint64(first);
             width = perPerson > 0 ? size_t(std::max<qint64>(budget / perPerson, 1)) : count;
+            // Each range walks every person once: a family far larger than the store's blocks
+            // takes wider ranges, so the walks stay few and the save linear in the persons.
+            width = std::max(width, (count + MostRanges - 1) / MostRanges);
         }
         freeRelationData();
     }
@@ -236,6 +239,7 @@ private:
     /// relations are taken to need before any are made.
     static constexpr qint64 RangeBlocks = 4;
     static constexpr qint64 GuessedRelationBytes = 512;
+    static constexpr size_t MostRanges = 16;
 
     /// Each person with a file number in [first, end) writes its nodes and the relations the
     /// store keeps for it.
