@@ -36,30 +36,14 @@ struct TWzhOldPerson {
     bool pictureWritten = false;
 };
 
-/// The tag numbers of the tag items met so far: a file names few tags, each of them again and
-/// again, so a tag seen before is found by its bytes in a small table without being copied,
-/// decoded or hashed.
-class TWzhTagNumbers
-{
-public:
-    /// The number of the tag an item holds, interned as the decoder's bytes of it.
-    TagId Of(QByteArrayView data, const TWzhTextDecoder &decoder);
-
-private:
-    static constexpr int KeyBytes = 15;
-    struct Slot {
-        TagId id = 0;
-        quint8 length = 0; // 0: empty
-        char bytes[KeyBytes];
-    };
-    Slot m_slots[64];
-};
+/// The number of the tag a tag item holds. An ASCII tag (nearly every one) is looked up by its
+/// bytes as they stand, without a copy; others are decoded with the file's code page first.
+TagId WzhTagNumber(QByteArrayView data, const TWzhTextDecoder &decoder);
 
 struct TWzhReadContext {
     TAllData *db = nullptr;
     TWzhItemReader reader{QByteArrayView()};
     TWzhTextDecoder decoder;
-    TWzhTagNumbers tags;
     quint16 version = 0;
     bool merge = false;
     bool foldersDiffer = false;

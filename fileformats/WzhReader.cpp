@@ -24,7 +24,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -188,7 +187,7 @@ private:
                 break;
             case Wzh::NodeTag:
                 flush();
-                newNode(m_ctx.tags.Of(item.data, m_ctx.decoder));
+                newNode(WzhTagNumber(item.data, m_ctx.decoder));
                 break;
             case Wzh::NodeXref:
                 flush();
@@ -675,24 +674,10 @@ bool sameFolderIgnoringCase(const QString &a, const QString &b)
 
 } // namespace
 
-TagId TWzhTagNumbers::Of(QByteArrayView data, const TWzhTextDecoder &decoder)
+TagId WzhTagNumber(QByteArrayView data, const TWzhTextDecoder &decoder)
 {
     const QByteArrayView text = WzhItemText(data);
-    const qsizetype n = text.size();
-    if (n == 0 || n > KeyBytes)
-        return InternTag(decoder.Bytes(data));
-    const auto *b = reinterpret_cast<const uchar *>(text.data());
-    Slot &slot = m_slots[(b[0] * 7u + b[n / 2] * 3u + b[n - 1] + unsigned(n)) % std::size(m_slots)];
-    if (slot.length == n && std::memcmp(slot.bytes, b, std::size_t(n)) == 0)
-        return slot.id;
-    const TagId id = InternTag(decoder.Bytes(data));
-    // Other bytes than ASCII depend on the file's code page: those are decoded every time.
-    if (WzhIsAscii(text)) {
-        slot.id = id;
-        slot.length = quint8(n);
-        std::memcpy(slot.bytes, b, std::size_t(n));
-    }
-    return id;
+    return WzhIsAscii(text) ? InternTag(text) : InternTag(decoder.Bytes(data));
 }
 
 bool TWzhReadContext::OldFormat() const

@@ -14,10 +14,8 @@
 class TWzhSpanStore : public QIODevice
 {
 public:
-    static constexpr qint64 DefaultBlockBytes = qint64(4) << 20;
-
-    /// An empty store, open for writing.
-    explicit TWzhSpanStore(qint64 blockBytes = DefaultBlockBytes);
+    /// An empty store of blocks of the size, open for writing.
+    explicit TWzhSpanStore(qint64 blockBytes);
     ~TWzhSpanStore() override;
 
     qint64 BlockBytes() const { return m_blockBytes; }
