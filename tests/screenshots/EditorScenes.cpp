@@ -50,6 +50,18 @@ namespace
 using EditorScenes = editortest::EditorFamily;
 using FactScenes = editortest::CatalogueFamily;
 
+/// Plays the scene once in each language asked for, with the suffix of that language's pictures,
+/// and puts the language that was loaded before back afterwards.
+template <class Scene> void InEachLanguage(Scene &&scene)
+{
+    const QString before = LoadedConstantsLanguage();
+    for (const QString &language : shots::Languages()) {
+        SwitchLanguage(language);
+        scene(QStringLiteral("-") + language);
+    }
+    SwitchLanguage(before.isEmpty() ? QStringLiteral("German") : before);
+}
+
 const char *const Family = R"(
 0 @I1@ INDI
 1 NAME
@@ -140,10 +152,7 @@ TEST_F(EditorScenes, PagesAndDialogs)
         family->AddValueAt("MARR.PLAC", QStringLiteral("Bonn"));
     }
     Person("Karl", "Albers");
-    const QString before = LoadedConstantsLanguage();
-    for (const QString &language : shots::Languages()) {
-        SwitchLanguage(language);
-        const QString suffix = QStringLiteral("-") + language;
+    InEachLanguage([&](const QString &suffix) {
         TEingabeForm &e = Editor();
         CurrentFamily().CurrentPerson = hans;
         WhenShown<TEingabeForm>([&](TEingabeForm *form) {
@@ -174,9 +183,7 @@ TEST_F(EditorScenes, PagesAndDialogs)
             d->reject();
         });
         PersSuche3Form().exec();
-    }
-    if (!before.isEmpty())
-        SwitchLanguage(before);
+    });
 }
 
 TEST_F(EditorScenes, MediaDetailsAndTasks)
@@ -209,9 +216,7 @@ TEST_F(EditorScenes, MediaDetailsAndTasks)
     task->AddValueAt("STAT", QStringLiteral("open"));
     task->AddValueAt("DESC", QStringLiteral("Taufbuch Köln prüfen"));
     task->AddValueAt("NOTE", QStringLiteral("Geburt / Quellen:\r\nKirchenbuch St. Kolumba"));
-    for (const QString &language : shots::Languages()) {
-        SwitchLanguage(language);
-        const QString suffix = QStringLiteral("-") + language;
+    InEachLanguage([&](const QString &suffix) {
         Settings().Allgemein.InputMode = 1;
         TEingabeForm &e = Editor();
         CurrentFamily().CurrentPerson = hans;
@@ -235,8 +240,7 @@ TEST_F(EditorScenes, MediaDetailsAndTasks)
             form->reject();
         });
         e.ShowPersonAt(hans, nullptr);
-    }
-    SwitchLanguage(QStringLiteral("German"));
+    });
     FreeGedcomTagInfo();
 }
 
@@ -245,9 +249,7 @@ TEST_F(EditorScenes, Relatives)
     wzhtest::LoadPersons(db, Family);
     TPerson *kurt = db.FindPerson(QByteArrayView("@I1@"));
     Settings().Allgemein.InputMode = 2;
-    for (const QString &language : shots::Languages()) {
-        SwitchLanguage(language);
-        const QString suffix = QStringLiteral("-") + language;
+    InEachLanguage([&](const QString &suffix) {
         CurrentFamily().CurrentPerson = kurt;
         WhenShown<TEingabeForm>([&](TEingabeForm *e) {
             e->resize(1100, 700);
@@ -305,8 +307,7 @@ TEST_F(EditorScenes, Relatives)
             d->reject();
         });
         eltern.exec();
-    }
-    SwitchLanguage(QStringLiteral("German"));
+    });
 }
 
 TEST_F(FactScenes, EveryPageOfBothFactPanels)
@@ -336,10 +337,7 @@ TEST_F(FactScenes, EveryPageOfBothFactPanels)
     TMyData *marr = family->AddValueAt("MARR", QString());
     marr->AddValueAt("DATE", QStringLiteral("1875"));
     marr->AddValueAt("PLAC", QStringLiteral("Bonn"));
-    const QString before = LoadedConstantsLanguage();
-    for (const QString &language : shots::Languages()) {
-        SwitchLanguage(language);
-        const QString suffix = QStringLiteral("-") + language;
+    InEachLanguage([&](const QString &suffix) {
         TFactPanel *panel = Open(p);
         TEingabeForm &e = Editor();
         e.resize(900, 700);
@@ -381,8 +379,7 @@ TEST_F(FactScenes, EveryPageOfBothFactPanels)
         d.NewFactForm->show();
         shots::ExpectPicture(*d.NewFactForm, QStringLiteral("dialog-NewFactForm") + suffix);
         d.NewFactForm->hide();
-    }
-    SwitchLanguage(before);
+    });
 }
 
 // The name page and a citation's page of the fact panel at the editor's default size, the size a
@@ -397,10 +394,7 @@ TEST_F(FactScenes, NameAndCitationPagesAtTheDefaultSize)
     TPerson *p = GetAllData()->FindPerson(QByteArrayView("@I1@"));
     ASSERT_NE(p, nullptr);
     TMyData *birt = p->FindNode("BIRT", 0);
-    const QString before = LoadedConstantsLanguage();
-    for (const QString &language : shots::Languages()) {
-        SwitchLanguage(language);
-        const QString suffix = QStringLiteral("-") + language;
+    InEachLanguage([&](const QString &suffix) {
         TFactPanel *panel = Open(p);
         TEingabeForm &e = Editor();
         const TGeneralSettings defaults;
@@ -415,8 +409,7 @@ TEST_F(FactScenes, NameAndCitationPagesAtTheDefaultSize)
         panel->FactSourcePageControl->setCurrentWidget(panel->SourcesSourceTab);
         shots::ExpectPicture(e, QStringLiteral("editor-default-citation") + suffix);
         e.hide();
-    }
-    SwitchLanguage(before);
+    });
 }
 
 // Hans (born 1900) married Eva in 1925; their son Paul was born 1926; Hans stood godparent at
@@ -437,9 +430,7 @@ TEST_F(FactScenes, TimelineAndCopyDialog)
     hans->AddChild(paul);
     dated(paul->GetIndiNode(), "BIRT", "1926");
     hans->AddGodparentEvent(dated(otto->GetIndiNode(), "BIRT", "1930"));
-    for (const QString &language : shots::Languages()) {
-        SwitchLanguage(language);
-        const QString suffix = QStringLiteral("-") + language;
+    InEachLanguage([&](const QString &suffix) {
         Open(hans);
         Editor().ShowPerson();
         Editor().PageControlMain->setCurrentIndex(PageTimeline);
@@ -455,6 +446,5 @@ TEST_F(FactScenes, TimelineAndCopyDialog)
         shots::ExpectPicture(dialog, QStringLiteral("copy-dialog") + suffix);
         dialog.hide();
         Editor().hide();
-    }
-    SwitchLanguage(QStringLiteral("German"));
+    });
 }
