@@ -419,7 +419,6 @@ bool PlainDisplayDateToGedcom(const TDateContext &context, QStringView text, QSt
     if (!IsValidCalendarDate(year, month, day))
         return false;
     // "5 JAN 1900", made in one go.
-    static constexpr char months[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
     char16_t buffer[16];
     qsizetype length = 0;
     if (day >= 10)
@@ -427,7 +426,7 @@ bool PlainDisplayDateToGedcom(const TDateContext &context, QStringView text, QSt
     buffer[length++] = char16_t(u'0' + day % 10);
     buffer[length++] = u' ';
     for (int k = 0; k < 3; ++k)
-        buffer[length++] = char16_t(months[(month - 1) * 3 + k]);
+        buffer[length++] = char16_t(GedcomMonthLetters[(month - 1) * 3 + k]);
     buffer[length++] = u' ';
     for (int k = 3, y = year; k >= 0; --k, y /= 10)
         buffer[length + k] = char16_t(u'0' + y % 10);

@@ -92,7 +92,6 @@ QString ConvertPlain(const TDateContext &context, const QString &s)
 /// upper-case GEDCOM month, one to four digits, single blanks), the commonest form by far.
 bool PlainDayMonthYear(QStringView text, int &day, int &month, int &year)
 {
-    static constexpr char Months[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
     const qsizetype n = text.size();
     const auto digit = [&](qsizetype i) { return i < n && text[i] >= u'0' && text[i] <= u'9'; };
     qsizetype i = 0;
@@ -103,8 +102,8 @@ bool PlainDayMonthYear(QStringView text, int &day, int &month, int &year)
         return false;
     month = 0;
     for (int m = 0; m < 12 && month == 0; ++m) {
-        if (text[i + 1] == QLatin1Char(Months[3 * m]) && text[i + 2] == QLatin1Char(Months[3 * m + 1]) &&
-            text[i + 3] == QLatin1Char(Months[3 * m + 2]))
+        if (text[i + 1] == QLatin1Char(GedcomMonthLetters[3 * m]) && text[i + 2] == QLatin1Char(GedcomMonthLetters[3 * m + 1]) &&
+            text[i + 3] == QLatin1Char(GedcomMonthLetters[3 * m + 2]))
             month = m + 1;
     }
     if (month == 0)

@@ -43,6 +43,9 @@ bool IsWellFormedGedcomDate(const TDateContext &context, QStringView text);
 /// as one); -1 otherwise.
 int LdsStatusIndex(QStringView text);
 
+/// The twelve month words of GEDCOM's Gregorian dates, three capitals each, one after the other.
+inline constexpr char GedcomMonthLetters[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+
 /// True for a year word with a dual-year suffix: a year of three or four digits, "/", one to four
 /// digits ("1699/00", also the long "1699/1700").
 bool IsDualYearWord(QStringView word);
