@@ -1,6 +1,7 @@
 #include "model/NodePool.h"
 
 #include "foundation/HugePageBlocks.h"
+#include "foundation/ReadyBlocks.h"
 #include "model/SpinLock.h"
 #include "platform/SanitizerBuild.h"
 
@@ -27,6 +28,8 @@ constexpr std::size_t ClassCount = BlockPool::MaxPooledBytes / Granularity;
 constexpr std::size_t FirstChunkBytes = 256 * 1024;
 constexpr std::size_t LargestChunkBytes = 8 * 1024 * 1024;
 constexpr std::size_t MappedChunkBytes = 2 * HugePageBytes;
+// A class that has grown to the largest chunks takes them made ready ahead.
+static_assert(LargestChunkBytes == ReadyBlocks::BlockBytes);
 
 struct Chunk {
     char *bytes;
@@ -92,7 +95,7 @@ char *allocateChunk(std::size_t size)
     }
     if (char *spare = spareChunks().take(size))
         return spare;
-    return MapHugePageBlock(size);
+    return size == ReadyBlocks::BlockBytes ? ReadyBlocks::Take() : MapHugePageBlock(size);
 }
 
 void freeChunk(const Chunk &chunk)

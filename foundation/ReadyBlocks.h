@@ -1,0 +1,24 @@
+// Huge-page blocks made ready ahead on a thread of their own. The first touch of fresh memory
+// makes the system clear the page, which on some machines costs more than filling it: a pool
+// that grows by many blocks of one size takes them from here, and a second processor has
+// already touched their pages while the first was filling the blocks before.
+#pragma once
+
+#include <cstddef>
+
+namespace ReadyBlocks
+{
+
+/// Bytes of a block.
+constexpr std::size_t BlockBytes = 8 * 1024 * 1024;
+
+/// A block of BlockBytes on a huge-page boundary, zero-filled, given back with
+/// UnmapHugePageBlock(block, BlockBytes); throws std::bad_alloc. Taken from the ready ones
+/// where there is one, else mapped now; either way the next is made ready, on a machine with
+/// more than one processor. Ready blocks nobody took for a while are given back.
+char *Take();
+
+/// Blocks ready now (for tests and measurements).
+std::size_t ReadyCount();
+
+} // namespace ReadyBlocks

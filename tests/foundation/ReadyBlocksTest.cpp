@@ -1,0 +1,63 @@
+// Blocks made ready ahead: what a pool gets is the same as a freshly mapped block, the stock
+// fills while blocks are taken and is given back when they no longer are.
+#include "foundation/HugePageBlocks.h"
+#include "foundation/ReadyBlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <set>
+#include <thread>
+
+namespace
+{
+
+bool waitFor(std::size_t ready)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadyBlocks::ReadyCount() != ready) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Zero on every page, on a huge-page boundary, and ours to write.
+void expectFreshBlock(char *block)
+{
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % HugePageBytes, 0u);
+    for (std::size_t at = 0; at < ReadyBlocks::BlockBytes; at += 4096) {
+        ASSERT_EQ(block[at], 0) << at;
+        ASSERT_EQ(block[at + 4095], 0) << at;
+    }
+    block[0] = 1;
+    block[ReadyBlocks::BlockBytes - 1] = 2;
+}
+
+} // namespace
+
+TEST(ReadyBlocks, BlocksTakenAheadAreFreshAndTheUntakenOnesAreGivenBack)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one processor: blocks are mapped when taken, nothing is made ahead";
+    std::set<char *> taken;
+    char *first = ReadyBlocks::Take();
+    expectFreshBlock(first);
+    taken.insert(first);
+    ASSERT_TRUE(waitFor(2)) << "the stock did not fill after a take";
+    for (int i = 0; i < 5; ++i) {
+        char *block = ReadyBlocks::Take();
+        expectFreshBlock(block);
+        EXPECT_TRUE(taken.insert(block).second) << "a block was handed out twice";
+    }
+    ASSERT_TRUE(waitFor(2)) << "the stock did not fill again";
+    const auto filled = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitFor(0)) << "ready blocks nobody took were kept";
+    EXPECT_GE(std::chrono::steady_clock::now() - filled, std::chrono::milliseconds(500))
+        << "ready blocks were given back before they had been idle";
+    for (char *block : taken)
+        UnmapHugePageBlock(block, ReadyBlocks::BlockBytes);
+}
