@@ -16,9 +16,7 @@
 namespace
 {
 
-// Few enough that the memory held in advance stays small beside a family that needs them,
-// enough that a burst of takes finds one ready while the next is made.
-constexpr std::size_t Stock = 2;
+using ReadyBlocks::Stock;
 // Ready blocks untaken this long are given back: the growth they were made for has ended.
 constexpr auto IdleTime = std::chrono::seconds(1);
 

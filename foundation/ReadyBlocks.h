@@ -11,6 +11,9 @@ namespace ReadyBlocks
 
 /// Bytes of a block.
 constexpr std::size_t BlockBytes = 8 * 1024 * 1024;
+/// Blocks kept ready: one is made in far less time than the filling of one takes, so a single
+/// ready block keeps the memory held in advance small beside the family that needs it.
+constexpr std::size_t Stock = 1;
 
 /// A block of BlockBytes on a huge-page boundary, zero-filled, given back with
 /// UnmapHugePageBlock(block, BlockBytes); throws std::bad_alloc. Taken from the ready ones

@@ -47,13 +47,13 @@ TEST(ReadyBlocks, BlocksTakenAheadAreFreshAndTheUntakenOnesAreGivenBack)
     char *first = ReadyBlocks::Take();
     expectFreshBlock(first);
     taken.insert(first);
-    ASSERT_TRUE(waitFor(2)) << "the stock did not fill after a take";
+    ASSERT_TRUE(waitFor(ReadyBlocks::Stock)) << "the stock did not fill after a take";
     for (int i = 0; i < 5; ++i) {
         char *block = ReadyBlocks::Take();
         expectFreshBlock(block);
         EXPECT_TRUE(taken.insert(block).second) << "a block was handed out twice";
     }
-    ASSERT_TRUE(waitFor(2)) << "the stock did not fill again";
+    ASSERT_TRUE(waitFor(ReadyBlocks::Stock)) << "the stock did not fill again";
     const auto filled = std::chrono::steady_clock::now();
     EXPECT_TRUE(waitFor(0)) << "ready blocks nobody took were kept";
     EXPECT_GE(std::chrono::steady_clock::now() - filled, std::chrono::milliseconds(500))
