@@ -65,6 +65,31 @@ QByteArrayView WzhItemText(QByteArrayView data)
     return zero ? data.first(static_cast<const char *>(zero) - bytes) : data;
 }
 
+bool WzhAsciiItemText(QByteArrayView data, QByteArrayView &text)
+{
+    // Eight bytes at a time: a word without a zero byte or a byte from 0x80 up is passed whole.
+    constexpr quint64 Ones = 0x0101010101010101ull;
+    constexpr quint64 Highs = 0x8080808080808080ull;
+    const char *bytes = data.data();
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (((word - Ones) | word) & Highs)
+            break;
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0)
+            break;
+        if (c >= 0x80)
+            return false;
+    }
+    text = data.first(i);
+    return true;
+}
+
 QString TWzhTextDecoder::HeaderText(QByteArrayView data) const
 {
     const QByteArrayView text = WzhItemText(data);

@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 /// One item: its code and data (the data points into the file's bytes).
@@ -23,8 +24,27 @@ public:
 
     qint64 Pos() const { return m_pos; }
     qint64 Size() const { return m_bytes.size(); }
+    /// Where the bytes end (an item's data may be read up to there).
+    const char *End() const { return m_bytes.data() + m_bytes.size(); }
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
-    void Seek(qint64 pos) { m_pos = pos; }
+    void Seek(qint64 pos)
+    {
+        if (pos < m_pos)
+            m_prefetched = pos;
+        m_pos = pos;
+    }
+    /// Asks for the bytes up to some way past the position before they are read, each cache
+    /// line once: a large file comes from memory no cache holds, a few bytes of it per item.
+    void PrefetchAhead()
+    {
+        constexpr qint64 Ahead = 4096;
+        constexpr qint64 Line = 64;
+        const qint64 until = std::min(m_pos + Ahead, m_bytes.size());
+        qint64 at = std::max(m_prefetched, m_pos);
+        for (; at < until; at += Line)
+            __builtin_prefetch(m_bytes.data() + at);
+        m_prefetched = at;
+    }
 
     bool ReadByte(quint8 &value)
     {
@@ -68,6 +88,7 @@ public:
 private:
     QByteArrayView m_bytes;
     qint64 m_pos = 0;
+    qint64 m_prefetched = 0; // PrefetchAhead has asked for the bytes before this
 };
 
 /// Number of an item: 16 bits for 2 data bytes, 32 bits (signed) for 4 or more,
@@ -76,6 +97,9 @@ qint64 ReadWzhCount(QByteArrayView data);
 
 /// The zero-terminated text of an item (up to its first zero byte).
 QByteArrayView WzhItemText(QByteArrayView data);
+/// WzhItemText into text when every byte of it is ASCII (the text is then its own Latin-1
+/// form); false otherwise, text then unset. One pass over the bytes.
+bool WzhAsciiItemText(QByteArrayView data, QByteArrayView &text);
 
 /// Decoding of the stored texts of one file: the header texts as ANSI or UTF-8,
 /// every other text with the file's code page when it is not the program's.

@@ -10,12 +10,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 
 #include <vector>
 
 class TAllData;
 class TMyData;
 class TPerson;
+class TRecordList;
 
 /// What a person section of an old file leaves for the conversion.
 struct TWzhOldPerson {
@@ -40,10 +42,47 @@ struct TWzhOldPerson {
 /// bytes as they stand, without a copy; others are decoded with the file's code page first.
 TagId WzhTagNumber(QByteArrayView data, const TWzhTextDecoder &decoder);
 
+/// The tag numbers of the ASCII tag items met so far, found by the item's bytes read as one
+/// word: a file names few tags, each of them a great many times.
+class TWzhTagNumbers
+{
+public:
+    /// WzhTagNumber of the item; readableEnd is where the bytes the item lies in end.
+    TagId Of(QByteArrayView data, const char *readableEnd, const TWzhTextDecoder &decoder)
+    {
+        const qsizetype n = data.size();
+        if (n == 0 || n > 8 || readableEnd - data.data() < 8)
+            return WzhTagNumber(data, decoder);
+        quint64 key = qFromLittleEndian<quint64>(data.data());
+        if (n < 8)
+            key &= (quint64(1) << (8 * n)) - 1;
+        // Equal words are equal bytes up to the first zero, so the same text.
+        Slot &slot = m_slots[(key * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits)];
+        if (slot.key == key && key != 0)
+            return slot.id;
+        const TagId id = WzhTagNumber(data, decoder);
+        // Other bytes than ASCII depend on the file's code page: those are decoded every time.
+        if ((key & 0x8080808080808080ull) == 0) {
+            slot.key = key;
+            slot.id = id;
+        }
+        return id;
+    }
+
+private:
+    static constexpr int SlotBits = 6;
+    struct Slot {
+        quint64 key = 0;
+        TagId id = 0;
+    };
+    Slot m_slots[1 << SlotBits];
+};
+
 struct TWzhReadContext {
     TAllData *db = nullptr;
     TWzhItemReader reader{QByteArrayView()};
     TWzhTextDecoder decoder;
+    TWzhTagNumbers tags;
     quint16 version = 0;
     bool merge = false;
     bool foldersDiffer = false;
@@ -51,6 +90,8 @@ struct TWzhReadContext {
     int xrefPrefix = 0;
 
     /// Persons by file number; for old files all are made before the first section.
+    /// The family's person list, once it is there (looked up once a read, not once a person).
+    const TRecordList *persons = nullptr;
     std::vector<TPerson *> table;
     qint64 personCount = 0; // item 204
     bool wideRefs = false;

@@ -152,8 +152,9 @@ void AddRinIfMissing(TMyData *indi, const QByteArray &xref)
 class TNodeSectionReader
 {
 public:
-    TNodeSectionReader(TWzhReadContext &ctx, TMyData *record)
-        : m_ctx(ctx), m_record(record), m_current(record)
+    /// The record's xref is to be listed in the list (null: none): its slot is asked for ahead.
+    TNodeSectionReader(TWzhReadContext &ctx, TMyData *record, const TRecordList *listedIn = nullptr)
+        : m_ctx(ctx), m_record(record), m_current(record), m_listedIn(listedIn)
     {
     }
 
@@ -187,7 +188,7 @@ private:
                 break;
             case Wzh::NodeTag:
                 flush();
-                newNode(WzhTagNumber(item.data, m_ctx.decoder));
+                newNode(m_ctx.tags.Of(item.data, m_ctx.reader.End(), m_ctx.decoder));
                 break;
             case Wzh::NodeXref:
                 flush();
@@ -269,19 +270,30 @@ private:
         const QByteArray xref = bytes.trimmed();
         // An xref only ever names the record, wherever the item stands.
         xrefOut = xref;
+        // The record is listed once its section is read: its hash slot is fetched meanwhile.
+        if (m_listedIn)
+            m_listedIn->PrefetchSlot(xref);
         if (!m_record->FindChild("RIN"))
             m_rinFromXref = true;
     }
 
-    QString pendingValue() const { return m_pendingNode == m_current ? m_pending : m_current->GetValue(); }
+    QString pendingValue() const
+    {
+        if (m_pendingNode != m_current)
+            return m_current->GetValue();
+        return m_pendingIsLatin1 ? QString::fromLatin1(m_pendingLatin1) : m_pending;
+    }
 
-    /// setValue with the item's text, decoded into the pending value's own buffer.
+    /// setValue with the item's text. An ASCII text (nearly every one) waits as the file's bytes
+    /// and goes to the node as they stand; any other is decoded into the pending value's buffer.
     void takeValue(QByteArrayView data)
     {
         if (m_pendingNode && m_pendingNode != m_current)
             flush();
         m_pendingNode = m_current;
-        m_ctx.decoder.TextInto(data, m_pending);
+        m_pendingIsLatin1 = !m_ctx.merge && WzhAsciiItemText(data, m_pendingLatin1);
+        if (!m_pendingIsLatin1)
+            m_ctx.decoder.TextInto(data, m_pending);
     }
 
     void setValue(const QString &value)
@@ -289,6 +301,7 @@ private:
         if (m_pendingNode && m_pendingNode != m_current)
             flush();
         m_pendingNode = m_current;
+        m_pendingIsLatin1 = false;
         m_pending = value;
     }
 
@@ -296,6 +309,8 @@ private:
     {
         if (m_pendingNode != m_current)
             setValue(m_current->GetValue());
+        else if (m_pendingIsLatin1)
+            setValue(QString::fromLatin1(m_pendingLatin1));
         m_pending += text;
     }
 
@@ -303,21 +318,29 @@ private:
     {
         if (!m_pendingNode)
             return;
-        m_pendingNode->SetValue(m_ctx.merge ? PadXref(m_pending, m_ctx.xrefPrefix) : m_pending);
+        if (m_pendingIsLatin1)
+            m_pendingNode->SetLatin1Value(m_pendingLatin1);
+        else
+            m_pendingNode->SetValue(m_ctx.merge ? PadXref(m_pending, m_ctx.xrefPrefix) : m_pending);
         if (std::exchange(m_pendingVerbatim, false))
             MarkVerbatimValue(m_pendingNode);
         m_pendingNode = nullptr;
+        m_pendingIsLatin1 = false;
         m_pending.resize(0); // keeps the buffer for the next value
     }
 
     TWzhReadContext &m_ctx;
     TMyData *m_record;
     TMyData *m_current;
+    const TRecordList *m_listedIn;
     int m_level = 0;
     bool m_uidSeen = false;
     bool m_rinFromXref = false;
     TMyData *m_pendingNode = nullptr;
     QString m_pending;
+    // The pending value as the file's ASCII bytes, when m_pendingIsLatin1 (else in m_pending).
+    QByteArrayView m_pendingLatin1;
+    bool m_pendingIsLatin1 = false;
     bool m_pendingVerbatim = false;
 };
 
@@ -393,6 +416,7 @@ private:
         progress.At(section.offset);
         if (m_pages)
             m_pages->Before(section.offset);
+        m_ctx.reader.PrefetchAhead();
         switch (section.kind) {
         case Wzh::SectionHeader:
             readHeader();
@@ -560,7 +584,9 @@ private:
         ++m_ctx.personsRead;
 
         QByteArray xref;
-        TNodeSectionReader(m_ctx, person->GetIndiNode()).Read(xref);
+        if (!m_ctx.persons)
+            m_ctx.persons = m_ctx.db->GetRecordList("INDI");
+        TNodeSectionReader(m_ctx, person->GetIndiNode(), m_ctx.merge ? nullptr : m_ctx.persons).Read(xref);
         if (!m_ctx.OldFormat()) {
             if (!person->GetIndiNode()->HasChild("_UID"))
                 person->GetIndiNode()->AddChild("_UID", AddUidChecksum(NewUid()));
@@ -586,7 +612,9 @@ private:
             return false;
         // The list refuses a taken xref itself, which spares a lookup of its own, when it
         // keeps no duplicates and the xref is compared as the lookups trim it.
-        const TRecordList *persons = m_ctx.db->GetRecordList("INDI");
+        if (!m_ctx.persons)
+            m_ctx.persons = m_ctx.db->GetRecordList("INDI");
+        const TRecordList *persons = m_ctx.persons;
         if ((persons && persons->AcceptsDuplicates()) || XrefText::Trimmed(xref).size() != xref.size()) {
             if (m_ctx.db->FindPersonNode(QByteArrayView(xref)))
                 return false;

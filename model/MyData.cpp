@@ -296,6 +296,17 @@ void TMyData::SetValue(const QString &value)
     ForgetVerbatimValue(this);
 }
 
+void TMyData::SetLatin1Value(QByteArrayView latin1)
+{
+    if (m_tag == KnownTag::PLAC) {
+        SetValue(QString::fromLatin1(latin1));
+        return;
+    }
+    m_value.assignLatin1(latin1);
+    forgetLinkedPerson();
+    ForgetVerbatimValue(this);
+}
+
 bool TMyData::ValueIsXref() const
 {
     const qsizetype n = m_value.size();

@@ -104,6 +104,8 @@ public:
     /// Stores the value and clears the cached person; a changed PLAC value
     /// updates the place back-references.
     void SetValue(const QString &value);
+    /// SetValue with the Latin-1 characters of the bytes, without a wide copy of them.
+    void SetLatin1Value(QByteArrayView latin1);
     bool IsValueEmpty() const { return m_value.isEmpty(); }
     bool ValueEquals(QStringView text) const { return m_value.equals(text); }
     bool ValueEqualsIgnoringCase(QStringView text) const { return m_value.equalsIgnoringCase(text); }

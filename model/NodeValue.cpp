@@ -80,6 +80,27 @@ void TNodeValue::assign(QStringView text)
     setHeap(p, quint32(n), HeapUtf16);
 }
 
+void TNodeValue::assignLatin1(QByteArrayView text)
+{
+    const qsizetype n = text.size();
+    if (n == 0) {
+        release();
+        return;
+    }
+    if (n <= MaxInline) {
+        unsigned char tmp[16] = {};
+        std::memcpy(tmp, text.data(), size_t(n));
+        tmp[CtrlByte] = static_cast<unsigned char>(n);
+        release();
+        std::memcpy(m_bytes, tmp, sizeof tmp);
+        return;
+    }
+    char *p = static_cast<char *>(allocOrThrow(size_t(n)));
+    std::memcpy(p, text.data(), size_t(n));
+    release();
+    setHeap(p, quint32(n), HeapLatin1);
+}
+
 void TNodeValue::append(QStringView text)
 {
     const qsizetype old = size();

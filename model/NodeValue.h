@@ -39,6 +39,8 @@ public:
 
     QString toString() const;
     void assign(QStringView text);
+    /// assign() of the Latin-1 characters of the bytes, stored as assign() stores them.
+    void assignLatin1(QByteArrayView text);
     void append(QStringView text);
     void clear() { release(); }
 

@@ -216,14 +216,15 @@ TEST_F(WzhReadFixture, EveryTagComesBackInEveryPerson)
         f.person().record("INDI", "@I" + QByteArray::number(p + 1) + "@");
         for (const QByteArray &tag : written)
             f.node(1, tag, "x");
-        f.u8(191, 1).item(192, QByteArrayView("NAME\0_T001", 10)).end();
+        f.u8(191, 1).item(192, QByteArrayView("NAME\0_T001", 10));
+        f.u8(191, 1).item(192, QByteArrayView("SEX\0_T0", 7)).end();
     }
     f.fileEnd();
     ASSERT_EQ(reload(f.bytes()), 3);
 
     QList<QByteArray> expected = written;
     expected[expected.indexOf("_\xDC")] = QString::fromUtf8("_Ь").toUtf8();
-    expected << "NAME";
+    expected << "NAME" << "SEX";
     for (const char *xref : {"@I1@", "@I2@", "@I3@"}) {
         SCOPED_TRACE(xref);
         TMyData *indi = person(xref)->GetIndiNode();
