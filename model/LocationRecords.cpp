@@ -9,10 +9,12 @@
 #include "model/PlaceIndex.h"
 #include "model/WalkStack.h"
 
+#include "foundation/SecondCore.h"
 #include "foundation/TextUtils.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,42 @@ void resolvePartners(const TAllData &db, const std::vector<std::pair<TMyData *, 
     ResolvePersonLinks(db, links);
 }
 
+// The person or the family records of a rebuild, each with its position in the list.
+struct TRecordWalk {
+    int type = 0;
+    bool persons = false;
+    std::vector<std::pair<TMyData *, int>> records;
+};
+
+std::vector<TRecordWalk> personAndFamilyWalks(const TAllData &db)
+{
+    std::vector<TRecordWalk> walks;
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const TRecordList *list = db.GetRecordListAt(t);
+        const QByteArray &type = db.GetRecordType(t);
+        const bool persons = type == "INDI";
+        if (!persons && type != "FAM")
+            continue;
+        TRecordWalk &walk = walks.emplace_back();
+        walk.type = t;
+        walk.persons = persons;
+        walk.records.reserve(std::size_t(list->Count()));
+        for (int i = 0; i < list->Count(); ++i)
+            walk.records.emplace_back(list->At(i), i);
+    }
+    return walks;
+}
+
+// A walk in any order takes the records as they lie in memory; the partners of families are
+// resolved before.
+void takeMemoryOrder(const TAllData &db, TRecordWalk &walk)
+{
+    std::sort(walk.records.begin(), walk.records.end(),
+              [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
+    if (!walk.persons)
+        resolvePartners(db, walk.records);
+}
+
 } // namespace
 
 QByteArray TAllData::FindPlaceXref(const QString &name) const
@@ -90,28 +128,25 @@ void TAllData::RebuildValueLists(QStringList *log)
     }
     // An index filled in any order takes the records as they lie in memory (far quicker than
     // the order of their xrefs, which a family read from a file sorted by name scatters).
+    // Location records made on the way go to the end of the _LOC list, never into the walks.
     const bool anyOrder = PlaceFillTakesAnyOrder();
-    std::vector<std::pair<TMyData *, int>> walk;
-    for (int t = 0; t < GetRecordTypeCount(); ++t) {
-        TRecordList *list = GetRecordListAt(t);
-        const QByteArray &type = GetRecordType(t);
-        const bool persons = type == "INDI";
-        if (!persons && type != "FAM")
-            continue;
-        // Location records made on the way go to the end of the _LOC list, never into these.
-        walk.clear();
-        walk.reserve(std::size_t(list->Count()));
-        for (int i = 0; i < list->Count(); ++i)
-            walk.emplace_back(list->At(i), i);
-        if (anyOrder) {
-            std::sort(walk.begin(), walk.end(),
-                      [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
-            if (!persons)
-                resolvePartners(*this, walk);
-        }
-        for (const auto &[node, i] : walk) {
-            SetPlaceFillRank(quint64(t) << 32 | quint64(i));
-            collectRecord(node, persons, log);
+    std::vector<TRecordWalk> walks = personAndFamilyWalks(*this);
+    // The families are put in order on a second core while the persons are walked: the walk of
+    // persons reads their own records and the place index alone, the families' order touches
+    // the family records and reads the person list.
+    std::unique_ptr<TSecondCoreTask> familiesInOrder;
+    for (TRecordWalk &walk : walks) {
+        if (anyOrder && !walk.persons)
+            familiesInOrder = std::make_unique<TSecondCoreTask>([this, &walk] { takeMemoryOrder(*this, walk); });
+    }
+    for (TRecordWalk &walk : walks) {
+        if (anyOrder && walk.persons)
+            takeMemoryOrder(*this, walk);
+        else if (anyOrder)
+            familiesInOrder->Wait();
+        for (const auto &[node, i] : walk.records) {
+            SetPlaceFillRank(quint64(walk.type) << 32 | quint64(i));
+            collectRecord(node, walk.persons, log);
             if (services.ProgressStep)
                 services.ProgressStep();
         }

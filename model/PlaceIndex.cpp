@@ -8,6 +8,7 @@
 #include "model/Person.h"
 #include "model/RecordMerge.h"
 
+#include "foundation/SecondCore.h"
 #include "localisation/LangTexts.h"
 
 #include <QHash>
@@ -262,20 +263,47 @@ void addRankedPlace(TWholeIndexFill &fill, const TMyData *placeNode, TPerson *fi
     }
 }
 
+// An entry's users, each once, into its list sorted by xref. Touches the entry and its list
+// alone and reads the users' xrefs: entries may be settled side by side.
+void settleRankedUsers(TRankedEntry &ranked)
+{
+    std::sort(ranked.Users.begin(), ranked.Users.end(), std::less<>());
+    ranked.Users.erase(std::unique(ranked.Users.begin(), ranked.Users.end()), ranked.Users.end());
+    std::vector<const QByteArray *> xrefs;
+    xrefs.reserve(ranked.Users.size());
+    for (const TPerson *person : ranked.Users)
+        xrefs.push_back(&person->GetXref());
+    ranked.List->AddAllAndNormalise(xrefs);
+    ranked.Users = {};
+}
+
+// The users of every entry settled, on a second core too where there is one; the largest
+// entries go first, so that neither thread is left with a large one at the end.
+void settleAllRankedUsers(TWholeIndexFill &fill)
+{
+    std::vector<TRankedEntry *> entries;
+    entries.reserve(fill.EntryFills.size());
+    for (auto &[list, ranked] : fill.EntryFills)
+        entries.push_back(&ranked);
+    std::stable_sort(entries.begin(), entries.end(), [](const TRankedEntry *a, const TRankedEntry *b) {
+        return a->Users.size() > b->Users.size();
+    });
+    // Below some thousand users in all a second thread costs more than it saves.
+    std::size_t users = 0;
+    for (const TRankedEntry *ranked : entries)
+        users += ranked->Users.size();
+    constexpr std::size_t UsersForTwoThreads = 4096;
+    ForEachOnTwoCores(entries.size(), users >= UsersForTwoThreads ? 2 : entries.size() + 1,
+                      [&entries](std::size_t i) { settleRankedUsers(*entries[i]); });
+}
+
 // The end of a fill in any order: each entry takes its users in the order of their records,
 // the spelling first met and the link last met; each value list the texts first met.
 void settleRankedFill(TWholeIndexFill &fill)
 {
     TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
-    std::vector<const QByteArray *> xrefs;
+    settleAllRankedUsers(fill);
     for (auto &[list, ranked] : fill.EntryFills) {
-        std::sort(ranked.Users.begin(), ranked.Users.end(), std::less<>());
-        ranked.Users.erase(std::unique(ranked.Users.begin(), ranked.Users.end()), ranked.Users.end());
-        xrefs.clear();
-        for (const TPerson *person : ranked.Users)
-            xrefs.push_back(&person->GetXref());
-        ranked.List->AddAllAndNormalise(xrefs);
-        ranked.Users = {};
         if (!ranked.Link.isEmpty())
             ranked.List->LocationXref = ranked.Link;
         if (ranked.KeySpelling.isNull())

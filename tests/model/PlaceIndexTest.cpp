@@ -10,7 +10,11 @@
 #include "model/PlaceIndex.h"
 #include "model/RecordList.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using wzhtest::AddRecords;
 using wzhtest::LoadPersons;
@@ -303,6 +307,33 @@ TEST_F(PlaceIndex, RebuildEndsAsAWalkInXrefOrder)
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log[0].endsWith(QStringLiteral("PLAC jena)"))) << log[0].toStdString();
     EXPECT_TRUE(log[1].endsWith(QStringLiteral("PLAC Jena)"))) << log[1].toStdString();
+}
+
+// A rebuild of a family large enough for its entries to be settled on two threads gives each
+// place all its users, once each and in xref order, as a small one does.
+TEST_F(PlaceIndex, RebuildOfManyUsersListsEachUserOnceInOrder)
+{
+    const QStringList places = {"Aachen", "Bonn", "Celle", "Dessau", "Emden", "Fulda", "Gotha"};
+    QMap<QString, QList<QByteArray>> expected;
+    QByteArray gedcom;
+    for (int i = 1; i <= 3000; ++i) {
+        const QByteArray xref = "@I" + QByteArray::number(i) + "@";
+        const QString birth = places[i % places.size()];
+        const QString death = places[i * i % 5];
+        gedcom += "0 " + xref + " INDI\n1 BIRT\n2 PLAC " + birth.toLatin1() + "\n1 DEAT\n2 PLAC " +
+                  death.toUpper().toLatin1() + "\n";
+        expected[birth] << xref;
+        if (death != birth)
+            expected[death] << xref;
+    }
+    LoadPersons(db, gedcom.constData());
+    FillPlaceIndex(true);
+    ASSERT_EQ(CurrentFamily().PlaceNameIndex.size(), std::size_t(places.size()));
+    for (const QString &place : places) {
+        SCOPED_TRACE(place.toStdString());
+        std::sort(expected[place].begin(), expected[place].end());
+        EXPECT_EQ(users(place.toUtf8().constData()), expected[place]);
+    }
 }
 
 TEST_F(PlaceIndex, NoteReferencesOfPlaceRecordsBecomeText)

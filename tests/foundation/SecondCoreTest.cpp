@@ -1,0 +1,28 @@
+// Work split between two threads: every item is done once, however many there are and
+// whether or not a second thread joins in.
+#include "foundation/SecondCore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+TEST(SecondCore, EveryItemIsDoneOnce)
+{
+    const struct {
+        std::size_t count;
+        std::size_t minimumForTwo;
+    } cases[] = {{0, 2}, {1, 2}, {2, 2}, {5000, 2}, {5000, 5001}, {5000, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " items, two threads from " << c.minimumForTwo);
+        auto done = std::make_unique<std::atomic<int>[]>(c.count + 1);
+        ForEachOnTwoCores(c.count, c.minimumForTwo, [&](std::size_t i) {
+            done[i].fetch_add(1);
+        });
+        int wrong = 0;
+        for (std::size_t i = 0; i < c.count; ++i)
+            wrong += done[i].load() != 1;
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(done[c.count].load(), 0);
+    }
+}
