@@ -241,9 +241,10 @@ private:
         }
     }
 
-    void newNode(TagId tag)
+    void newNode(TWzhTag read)
     {
-        if (m_level == 1 && !m_uidSeen && TagFoldId(tag) == KnownTag::_UID) {
+        const TagId tag = read.id;
+        if (m_level == 1 && !m_uidSeen && read.fold == KnownTag::_UID) {
             m_uidSeen = true;
             m_record->DeleteAt("_UID");
         }
@@ -257,7 +258,7 @@ private:
                 node = m_current;
             }
         } else {
-            if (TagFoldId(tag) == KnownTag::RIN)
+            if (read.fold == KnownTag::RIN)
                 node = m_current->FindChildById(KnownTag::RIN);
             if (!node)
                 node = m_current->AddChildById(tag);
