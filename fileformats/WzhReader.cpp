@@ -7,6 +7,7 @@
 #include "model/OpenFamily.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/SecondCore.h"
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
@@ -24,6 +25,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -113,8 +116,10 @@ private:
 class TProgressThrottle
 {
 public:
-    explicit TProgressThrottle(qint64 maximum)
-        : m_max(maximum), m_step(std::max<qint64>(maximum / 200, 1 << 16))
+    /// beforeEvents runs before events are processed.
+    TProgressThrottle(qint64 maximum, std::function<void()> beforeEvents)
+        : m_max(maximum), m_step(std::max<qint64>(maximum / 200, 1 << 16)),
+          m_beforeEvents(std::move(beforeEvents))
     {
     }
     void At(qint64 position)
@@ -125,14 +130,17 @@ public:
         const TFamilyFileHooks &hooks = FamilyFileHooks();
         if (hooks.Progress)
             hooks.Progress(position, m_max);
-        if (hooks.ProcessEvents)
+        if (hooks.ProcessEvents) {
+            m_beforeEvents();
             hooks.ProcessEvents();
+        }
     }
 
 private:
     qint64 m_max;
     qint64 m_step;
     qint64 m_last = 0;
+    std::function<void()> m_beforeEvents;
 };
 
 /// A person's record number from its xref, as the first entry (where a file
@@ -373,7 +381,7 @@ public:
     /// Reads the sections a first pass has found.
     void ReadSections(const TWzhLayout &layout)
     {
-        TProgressThrottle progress(m_ctx.reader.Size());
+        TProgressThrottle progress(m_ctx.reader.Size(), [this] { personsBack(); });
         if (m_ctx.OldFormat())
             makeOldPersons(layout.personSections);
         // The first pass has been over every page; the read comes back to them one by one.
@@ -389,7 +397,7 @@ public:
     /// needs not know them beforehand passes over the file once.
     void ReadSectionsAsMet(TWzhLayout &layout)
     {
-        TProgressThrottle progress(m_ctx.reader.Size());
+        TProgressThrottle progress(m_ctx.reader.Size(), [this] { personsBack(); });
         m_ctx.reader.Seek(FirstWzhSectionOffset);
         TWzhLayout::Section section{};
         while (EnterWzhSection(m_ctx.reader, layout, section))
@@ -398,6 +406,7 @@ public:
 
     void Finish()
     {
+        personsBack();
         if (!m_ctx.table.empty()) {
             m_result.firstPerson = m_ctx.table.front();
             m_result.lastPerson = m_ctx.table[m_ctx.personsRead - 1];
@@ -420,12 +429,15 @@ private:
         m_ctx.reader.PrefetchAhead();
         switch (section.kind) {
         case Wzh::SectionHeader:
+            personsBack();
             readHeader();
             break;
         case Wzh::SectionPerson:
+            personsBack();
             readPerson();
             break;
         case Wzh::SectionRecord:
+            orderPersonsAside();
             readRecord();
             break;
         default:
@@ -631,6 +643,7 @@ private:
         const QByteArray type = node->GetTag();
         if (type.isEmpty() || type == "INDI") {
             // Persons travel in person sections only.
+            personsBack();
             delete node;
             return;
         }
@@ -647,7 +660,29 @@ private:
         if (xref.isEmpty())
             xref = m_ctx.db->GetFreeXref(type);
         node->SetXref(xref);
+        // A record that takes the place of one read before frees that one, which may reach persons.
+        if (m_personsInOrder && m_ctx.db->FindRecord(type, QByteArrayView(xref)))
+            personsBack();
         m_ctx.db->AddRecord(type, xref, node);
+    }
+
+    // The person list is put in xref order on a second core while the records after the persons
+    // are read (the after-load steps ask for that order first): reading a record touches no
+    // person and no other list than its own. Whatever may reach a person waits for it first.
+    void orderPersonsAside()
+    {
+        if (m_personsInOrder || m_ctx.merge || m_ctx.OldFormat() || !m_ctx.persons || !SecondCoreAtHand())
+            return;
+        const TRecordList *persons = m_ctx.persons;
+        m_personsInOrder = std::make_unique<TSecondCoreTask>([persons] { persons->XrefAt(0); });
+    }
+
+    void personsBack()
+    {
+        if (m_personsInOrder) {
+            m_personsInOrder->Wait();
+            m_personsInOrder.reset();
+        }
     }
 
     void applyHeader()
@@ -689,6 +724,7 @@ private:
     TWzhReadResult &m_result;
     TPassedPages *m_pages; // of a mapped file; null for bytes of any other kind
     THeaderTexts m_header;
+    std::unique_ptr<TSecondCoreTask> m_personsInOrder; // last: waited for before the rest goes
 };
 
 bool sameFolderIgnoringCase(const QString &a, const QString &b)
