@@ -180,9 +180,17 @@ public:
 private:
     bool readItems(QByteArray &xrefOut)
     {
+        // The reader works on a copy of its own, whose position the compiler may keep in a
+        // register (the context's may change with any byte written), and hands it back at the end.
+        struct THandBack {
+            TWzhItemReader &to;
+            TWzhItemReader reader;
+            ~THandBack() { to = reader; }
+        } own{m_ctx.reader, m_ctx.reader};
+        TWzhItemReader &reader = own.reader;
         TWzhItem item;
         for (;;) {
-            const auto next = m_ctx.reader.NextItem(item);
+            const auto next = reader.NextItem(item);
             if (next != TWzhItemReader::Next::Item) {
                 flush();
                 return next == TWzhItemReader::Next::SectionEnd;
@@ -196,7 +204,7 @@ private:
                 break;
             case Wzh::NodeTag:
                 flush();
-                newNode(m_ctx.tags.Of(item.data, m_ctx.reader.End(), m_ctx.decoder));
+                newNode(m_ctx.tags.Of(item.data, reader.End(), m_ctx.decoder));
                 break;
             case Wzh::NodeXref:
                 flush();
@@ -207,7 +215,7 @@ private:
                 break;
             case Wzh::CodedValue: {
                 const quint8 fieldCode = item.data.isEmpty() ? 0 : quint8(item.data[0]);
-                const auto after = m_ctx.reader.NextItem(item);
+                const auto after = reader.NextItem(item);
                 if (after != TWzhItemReader::Next::Item) {
                     flush();
                     return after == TWzhItemReader::Next::SectionEnd;
@@ -220,7 +228,7 @@ private:
                 const quint8 secondCode = item.data.size() > 0 ? quint8(item.data[0]) : 0;
                 const quint8 firstCode = item.data.size() > 1 ? quint8(item.data[1]) : 0;
                 for (int part = 0; part < 2; ++part) {
-                    const auto after = m_ctx.reader.NextItem(item);
+                    const auto after = reader.NextItem(item);
                     if (after != TWzhItemReader::Next::Item) {
                         flush();
                         return after == TWzhItemReader::Next::SectionEnd;
