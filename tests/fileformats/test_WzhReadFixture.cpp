@@ -9,6 +9,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/RecordList.h"
 
 using namespace wzhtest;
 
@@ -167,6 +168,37 @@ TEST_F(WzhReadFixture, SectionCountsStartAndColourReferences)
         EXPECT_EQ(read.startPerson != nullptr, c.startKept);
         EXPECT_EQ(CurrentFamily().StartPersonMode, c.startKept ? 1 : 0);
     }
+}
+
+// Records after the persons that take the place of one read before, records of persons and
+// persons after the records: each is read as in a file without them, and the person list
+// ends in xref order.
+TEST_F(WzhReadFixture, RecordsAfterPersonsThatReplaceOrBringPersons)
+{
+    WzhBytes f;
+    f.header().u16(210, 1252).u16(204, 3).end();
+    f.person().record("INDI", "@I2@").node(1, "FAMS", "@F1@").end();
+    f.person().record("INDI", "@I1@").node(1, "FAMS", "@F1@").end();
+    f.other().record("FAM", "@F1@").node(1, "HUSB", "@I1@").node(1, "WIFE", "@I2@").end();
+    f.other().record("NOTE", "@N1@").text(194, "erste").end();
+    f.other().record("INDI", "@I9@").node(1, "NAME", "Nie Gelesen").end();
+    f.other().record("NOTE", "@N1@").text(194, "zweite").end();
+    f.person().record("INDI", "@I3@").end();
+    f.other().record("NOTE", "@N2@").text(194, "dritte").end();
+    f.fileEnd();
+    ASSERT_EQ(reload(f.bytes()), 3);
+    EXPECT_EQ(personCount(), 3);
+    ASSERT_NE(record("NOTE", "@N1@"), nullptr);
+    EXPECT_EQ(record("NOTE", "@N1@")->GetValue(), QStringLiteral("zweite"));
+    EXPECT_EQ(db.GetRecordList("NOTE")->Count(), 2);
+    ASSERT_NE(record("FAM", "@F1@"), nullptr);
+    EXPECT_EQ(record("FAM", "@F1@")->GetValueAt("WIFE"), QStringLiteral("@I2@"));
+    EXPECT_EQ(person("@I9@"), nullptr);
+    const TRecordList *persons = db.GetRecordList("INDI");
+    ASSERT_EQ(persons->Count(), 3);
+    EXPECT_EQ(persons->XrefAt(0), QByteArray("@I1@"));
+    EXPECT_EQ(persons->XrefAt(1), QByteArray("@I2@"));
+    EXPECT_EQ(persons->XrefAt(2), QByteArray("@I3@"));
 }
 
 TEST_F(WzhReadFixture, PersonCountOnlyFromTheHeader)
