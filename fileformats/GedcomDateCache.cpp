@@ -90,6 +90,13 @@ bool TGedcomDateCache::Find(QStringView date, Entry &entry) const
     return true;
 }
 
+void TGedcomDateCache::Prefetch(QStringView date) const
+{
+    std::uint32_t hash = 0;
+    if (m_slots && slotKey(date, hash))
+        __builtin_prefetch(&m_slots[hash & (m_slotCount - 1)]);
+}
+
 TGedcomDateCache::Entry TGedcomDateCache::Insert(QStringView date, const QString &stored, bool verbatim)
 {
     std::uint32_t hash = 0;

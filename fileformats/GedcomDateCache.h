@@ -31,6 +31,8 @@ public:
 
     /// The entry of the date, if it was inserted since the last Clear.
     bool Find(QStringView date, Entry &entry) const;
+    /// Asks for the memory a Find of the date will read, so that it has come by then.
+    void Prefetch(QStringView date) const;
     /// Remembers the stored form of a date that Find did not find; returns the entry as kept.
     Entry Insert(QStringView date, const QString &stored, bool verbatim);
     void Clear();

@@ -16,10 +16,13 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/RecordList.h"
 #include "model/TagPath.h"
 #include "model/UniqueIds.h"
 #include "model/VerbatimValues.h"
 #include "model/XrefSets.h"
+
+#include <cstring>
 
 namespace
 {
@@ -84,7 +87,7 @@ bool TGedcomImportRun::nextLine()
         // A line without level number is no part of the tree.
         if (line.Level < 0)
             continue;
-        storeLine(line);
+        storeLine(line, m_reader.TagPath());
         if (++m_linesSinceProgress >= kLinesPerProgressStep) {
             m_linesSinceProgress = 0;
             progress(m_reader.Position(), m_reader.Size());
@@ -93,6 +96,76 @@ bool TGedcomImportRun::nextLine()
     }
     m_atEnd = true;
     return false;
+}
+
+namespace
+{
+
+bool isTrailer(const TGEDLine &line)
+{
+    return line.Level == 0 && line.Xref.isEmpty() && line.Tag.startsWith("TRLR");
+}
+
+void copyBytes(const QByteArray &from, QByteArray &to)
+{
+    to.resize(from.size());
+    if (!from.isEmpty())
+        std::memcpy(to.data(), from.constData(), std::size_t(from.size()));
+}
+
+} // namespace
+
+bool TGedcomImportRun::nextRecordLine()
+{
+    if (m_aheadNext == m_aheadCount && !readLinesAhead()) {
+        m_atEnd = true;
+        return false;
+    }
+    const LineAhead &ahead = m_linesAhead[std::size_t(m_aheadNext++)];
+    m_recordLine = &ahead.Line;
+    storeLine(ahead.Line, ahead.Path);
+    if (++m_linesSinceProgress >= kLinesPerProgressStep) {
+        m_linesSinceProgress = 0;
+        progress(ahead.Position, m_reader.Size());
+    }
+    return true;
+}
+
+// The next lines up to the trailer, which ends the reading (what follows it is not read).
+bool TGedcomImportRun::readLinesAhead()
+{
+    m_aheadCount = m_aheadNext = 0;
+    if (m_linesAhead.empty())
+        m_linesAhead.resize(LinesAhead);
+    while (!m_aheadEnd && m_aheadCount < LinesAhead) {
+        if (!m_reader.NextGedcomLine()) {
+            m_aheadEnd = true;
+            break;
+        }
+        // A line without level number is no part of the tree.
+        if (m_reader.Line().Level < 0)
+            continue;
+        LineAhead &ahead = m_linesAhead[std::size_t(m_aheadCount++)];
+        copyBytes(m_reader.TagPath(), ahead.Path);
+        ahead.Position = m_reader.Position();
+        m_reader.TakeLine(ahead.Line);
+        prefetchFor(ahead.Line);
+        m_aheadEnd = isTrailer(ahead.Line);
+    }
+    return m_aheadCount > 0;
+}
+
+void TGedcomImportRun::prefetchFor(const TGEDLine &line)
+{
+    const QByteArrayView tag(line.Tag);
+    if (IsTagWord(tag, "DATE") || IsTagWord(tag, "_DATE")) {
+        m_dateCache.Prefetch(line.Value);
+    } else if (line.Level == 0 && IsTagWord(tag, "INDI") && !line.Xref.isEmpty()) {
+        if (!m_persons)
+            m_persons = m_data->GetRecordList("INDI");
+        if (m_persons)
+            m_persons->PrefetchSlot(line.Xref);
+    }
 }
 
 bool TGedcomImportRun::skipToHead()
@@ -119,7 +192,7 @@ bool TGedcomImportRun::skipToHead()
 
 // ---- the store step -------------------------------------------------------------------------
 
-void TGedcomImportRun::storeLine(const TGEDLine &line)
+void TGedcomImportRun::storeLine(const TGEDLine &line, const QByteArray &path)
 {
     const TGEDLine *stored = &line;
     // Ids are looked up without the blanks and control characters around
@@ -137,7 +210,7 @@ void TGedcomImportRun::storeLine(const TGEDLine &line)
     if (stored->Level == 0)
         storeLevel0(*stored);
     else
-        storeSubLine(*stored, m_reader.TagPath());
+        storeSubLine(*stored, path);
 }
 
 void TGedcomImportRun::storeLevel0(const TGEDLine &line)
@@ -536,17 +609,17 @@ void TGedcomImportRun::readRecords()
 {
     if (m_atEnd)
         return;
-    for (;;) {
-        const TGEDLine &line = m_reader.Line();
-        if (line.Level == 0 && line.Xref.isEmpty() && line.Tag.startsWith("TRLR")) {
+    if (isTrailer(m_reader.Line())) {
+        m_premature = false;
+        return;
+    }
+    while (nextRecordLine()) {
+        if (isTrailer(*m_recordLine)) {
             m_premature = false;
             return;
         }
-        if (!nextLine()) {
-            finishPerson(); // a file cut off in its last record
-            return;
-        }
     }
+    finishPerson(); // a file cut off in its last record
 }
 
 QByteArray TGedcomImportRun::newXref(const QByteArray &type)

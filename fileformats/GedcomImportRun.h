@@ -20,6 +20,7 @@
 class TAllData;
 class TMyData;
 class TPerson;
+class TRecordList;
 
 class TGedcomImportRun
 {
@@ -59,7 +60,12 @@ private:
     bool openFile();
     bool skipToHead();
     bool nextLine();
-    void storeLine(const TGEDLine &line);
+    /// As nextLine for the lines after the header, which are read some lines ahead.
+    bool nextRecordLine();
+    bool readLinesAhead();
+    /// Asks for the memory that storing the line will look up first.
+    void prefetchFor(const TGEDLine &line);
+    void storeLine(const TGEDLine &line, const QByteArray &path);
     void storeLevel0(const TGEDLine &line);
     void storeRecordLine(const TGEDLine &line);
     void storeSubLine(const TGEDLine &line, const QByteArray &path);
@@ -111,6 +117,20 @@ private:
     bool m_silent = false;
     int m_xrefPrefix = 0;
     TGedcomLineReader m_reader;
+    /// The records' lines are read a few lines ahead of the one being stored: the memory their
+    /// storing looks up (a date's cache slot, a new record's list slot) is asked for meanwhile.
+    struct LineAhead {
+        TGEDLine Line;
+        QByteArray Path;     ///< the reader's TagPath
+        qint64 Position = 0; ///< the reader's Position after the line
+    };
+    static constexpr int LinesAhead = 32;
+    std::vector<LineAhead> m_linesAhead;
+    int m_aheadCount = 0;
+    int m_aheadNext = 0;
+    bool m_aheadEnd = false;                ///< the reader gave its last line, or the trailer
+    const TGEDLine *m_recordLine = nullptr; ///< the line stored last by nextRecordLine
+    const TRecordList *m_persons = nullptr; ///< the persons' list, once it is there
     TImportReport &m_report;
     TDateContext m_dates;
     TGedcomDateCache m_dateCache; ///< GEDCOM date -> its stored form

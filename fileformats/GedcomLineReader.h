@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QFile;
@@ -128,6 +129,9 @@ public:
 
     /// The current line.
     const TGEDLine &Line() const { return m_line; }
+    /// Moves the current line into `line`, and takes `line`'s buffers for the lines to come
+    /// (cheaper than a copy for a caller that keeps lines). `Line` is undefined afterwards.
+    void TakeLine(TGEDLine &line) { std::swap(line, m_line); }
     /// Dotted tag path of the current line relative to its record: a level-1
     /// line gives its tag ("BIRT"), a level-2 line "BIRT.DATE". A line that
     /// jumps more than one level down goes one step below the line before it.

@@ -460,6 +460,18 @@ TEST_F(GedcomImport, LinksToRecordsTheFileDoesNotHoldAreKeptAndReported)
     EXPECT_EQ(other.value(at + 1), QStringLiteral("  @I100@ [CHIL]"));
     EXPECT_EQ(other.value(at + 21), QStringLiteral("  \u2026"));
 
+    // Persons' links are named in the order of the persons' ids, whatever their order in the
+    // file, and before those of families.
+    EXPECT_EQ(importBytes("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I3@ INDI\n1 FAMC @F7@\n"
+                          "0 @I1@ INDI\n1 FAMS @F1@\n1 FAMS @F8@\n0 @F1@ FAM\n1 CHIL @I9@\n0 TRLR\n"),
+              1);
+    const QStringList &mixed = ImportReport().SonstigesList;
+    const qsizetype first = mixed.indexOf(FormatLangTextCount("LinksToMissingRecords", 3));
+    ASSERT_GE(first, 0) << mixed.join(u'|').toStdString();
+    EXPECT_EQ(mixed.mid(first + 1, 3),
+              (QStringList{QStringLiteral("  @F8@ [FAMS]"), QStringLiteral("  @F7@ [FAMC]"),
+                           QStringLiteral("  @I9@ [CHIL]")}));
+
     // A file whose links all lead somewhere adds no such lines.
     EXPECT_EQ(
         importBytes("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n0 TRLR\n"),
@@ -572,6 +584,28 @@ TEST_F(GedcomImport, RecordsWithoutIdGetOneAndIdsWithoutTypeAreLeftOut)
     // The lines of the id without type went nowhere, the header included.
     EXPECT_TRUE(record("HEAD", "HEAD")->GetValueAt("NAME").isEmpty());
     EXPECT_TRUE(ImportReport().IgnoriertList.contains(QStringLiteral("@X1@")));
+}
+
+// The records' lines are read ahead of the one being stored, a few at a time: what the file holds
+// after its trailer is still not read, wherever the trailer falls among those lines.
+TEST_F(GedcomImport, NothingAfterTheTrailerIsRead)
+{
+    for (int persons = 0; persons < 12; ++persons) {
+        QByteArray text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n2 %before\n";
+        for (int i = 1; i <= persons; ++i)
+            text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 BIRT\n2 DATE " +
+                    QByteArray::number(1800 + i) + "\n";
+        text += "0 TRLR\n1 %after\n0 @I99@ INDI\n";
+        SCOPED_TRACE(persons);
+        ASSERT_EQ(importBytes(text), 1);
+        EXPECT_EQ(db.GetPersonCount(), persons);
+        const QString ignored = ImportReport().IgnoriertList.join(u'|');
+        EXPECT_TRUE(ignored.contains(QStringLiteral("%before"))) << ignored.toStdString();
+        EXPECT_FALSE(ignored.contains(QStringLiteral("%after"))) << ignored.toStdString();
+        if (persons > 0) {
+            EXPECT_EQ(person("@I1@")->GetValueAt("BIRT.DATE"), QStringLiteral("1801"));
+        }
+    }
 }
 
 TEST_F(GedcomImport, HeaderStartAndColourPersons)
