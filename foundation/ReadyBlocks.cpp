@@ -1,6 +1,7 @@
 #include "foundation/ReadyBlocks.h"
 
 #include "foundation/HugePageBlocks.h"
+#include "foundation/SecondCore.h"
 
 #include <algorithm>
 #include <array>
@@ -60,8 +61,8 @@ private:
     void start()
     {
         m_started = true;
-        if (std::thread::hardware_concurrency() < 2)
-            return; // one processor: touching ahead would only take turns with the filling
+        if (!SecondCoreAtHand())
+            return; // one core: touching ahead would only take turns with the filling
         try {
             m_ready.reserve(Stock);
             std::thread(&TMaker::run, this).detach();

@@ -1,6 +1,6 @@
 // Huge-page blocks made ready ahead on a thread of their own. The first touch of fresh memory
 // makes the system clear the page, which on some machines costs more than filling it: a pool
-// that grows by many blocks of one size takes them from here, and a second processor has
+// that grows by many blocks of one size takes them from here, and a second core has
 // already touched their pages while the first was filling the blocks before.
 #pragma once
 
@@ -18,7 +18,7 @@ constexpr std::size_t Stock = 1;
 /// A block of BlockBytes on a huge-page boundary, zero-filled, given back with
 /// UnmapHugePageBlock(block, BlockBytes); throws std::bad_alloc. Taken from the ready ones
 /// where there is one, else mapped now; either way the next is made ready, on a machine with
-/// more than one processor. Ready blocks nobody took for a while are given back.
+/// more than one core. Ready blocks nobody took for a while are given back.
 char *Take();
 
 /// Blocks ready now (for tests and measurements).

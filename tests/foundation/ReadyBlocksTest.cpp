@@ -2,6 +2,7 @@
 // fills while blocks are taken and is given back when they no longer are.
 #include "foundation/HugePageBlocks.h"
 #include "foundation/ReadyBlocks.h"
+#include "foundation/SecondCore.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,8 @@ void expectFreshBlock(char *block)
 
 TEST(ReadyBlocks, BlocksTakenAheadAreFreshAndTheUntakenOnesAreGivenBack)
 {
-    if (std::thread::hardware_concurrency() < 2)
-        GTEST_SKIP() << "one processor: blocks are mapped when taken, nothing is made ahead";
+    if (!SecondCoreAtHand())
+        GTEST_SKIP() << "one core: blocks are mapped when taken, nothing is made ahead";
     std::set<char *> taken;
     char *first = ReadyBlocks::Take();
     expectFreshBlock(first);
