@@ -38,9 +38,13 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <span>
+#include <thread>
 #include <vector>
 
 namespace
@@ -63,9 +67,13 @@ public:
     {
         // The family's own numbers come back when the writer is done.
         m_keeper.emplace(chainPerson);
-        for (TPerson *p : m_keeper->Persons())
-            if (!m_opt.onlyMarked || isMarked(p))
-                m_numbered.push_back(p);
+        m_numbered = m_keeper->Persons();
+        if (m_opt.onlyMarked) {
+            for (TPerson *p : m_keeper->Persons())
+                if (isMarked(p))
+                    m_marked.push_back(p);
+            m_numbered = m_marked;
+        }
         const int n = int(m_numbered.size());
         rankPersons();
         m_out->WideRefs = n > Wzh::MaxNarrowPersons;
@@ -205,32 +213,52 @@ private:
     /// the range's persons are made in the order the persons lie in memory, where a person's
     /// relatives lie near it, and kept as bytes; then each person's own nodes are written in
     /// the chain's order, followed by its relations. A range holds as many persons as the
-    /// relations made so far say fit into a few blocks of the store, and the blocks a range
-    /// has copied out take the relations of the next.
+    /// relations made so far say fit into a few blocks of a store. Two stores take turns: with
+    /// a second core the relations of the next range are made on it while the persons of one
+    /// are written, and each store takes the blocks its last range has copied out again.
     void writePersons()
     {
+        m_rel = m_out;
         if (chainIsInMemoryOrder()) {
             writePersonsInOneWalk();
             return;
         }
-        TWzhSpanStore store(m_opt.relationBlockBytes);
-        TWzhItemWriter relations(&store);
-        relations.WideRefs = m_out->WideRefs;
+        TRelationRange ranges[2] = {TRelationRange(m_opt.relationBlockBytes, m_out->WideRefs),
+                                    TRelationRange(m_opt.relationBlockBytes, m_out->WideRefs)};
         reserveRelationTables();
         const size_t count = m_numbered.size();
-        const qint64 budget = RangeBlocks * store.BlockBytes();
-        size_t width = size_t(std::max<qint64>(budget / GuessedRelationBytes, 1));
-        for (size_t first = 0; first < count;) {
-            const size_t end = first + std::min(width, count - first);
-            prepareRelations(relations, first, end);
-            writePersonRange(store, first, end);
-            store.LetGoBefore(relations.Size());
-            first = end;
-            const qint64 perPerson = relations.Size() / qint64(first);
-            width = perPerson > 0 ? size_t(std::max<qint64>(budget / perPerson, 1)) : count;
-            // Each range walks every person once: a family far larger than the store's blocks
-            // takes wider ranges, so the walks stay few and the save linear in the persons.
-            width = std::max(width, (count + MostRanges - 1) / MostRanges);
+        const qint64 budget = RangeBlocks * ranges[0].store.BlockBytes();
+        // Only the walks of a whole family are split: one of marked persons notes the records
+        // they name as it goes.
+        const bool worker = !m_opt.onlyMarked && QThread::idealThreadCount() > 1;
+        const TOpenFamily &family = ReadingFamily();
+        prepareRelations(ranges[0], 0, std::min(size_t(std::max<qint64>(budget / GuessedRelationBytes, 1)), count));
+        for (int k = 0;; k ^= 1) {
+            TRelationRange &range = ranges[k];
+            TRelationRange &next = ranges[k ^ 1];
+            const size_t first = range.end;
+            const size_t end = first < count ? first + std::min(nextWidth(ranges, budget, first), count - first) : first;
+            std::exception_ptr failed;
+            {
+                std::jthread maker;
+                if (worker && first < count)
+                    maker = std::jthread([&] {
+                        try {
+                            TFamilyReadScope reading(family);
+                            prepareRelations(next, first, end);
+                        } catch (...) {
+                            failed = std::current_exception();
+                        }
+                    });
+                writePersonRange(range);
+            }
+            if (failed)
+                std::rethrow_exception(failed);
+            range.store.LetGoBefore(range.relations.Size());
+            if (first >= count)
+                break;
+            if (!worker)
+                prepareRelations(next, first, end);
         }
         freeRelationData();
     }
@@ -239,23 +267,54 @@ private:
     /// relations are taken to need before any are made.
     static constexpr qint64 RangeBlocks = 4;
     static constexpr qint64 GuessedRelationBytes = 512;
-    static constexpr size_t MostRanges = 16;
+    static constexpr size_t MostRanges = 32;
 
-    /// Each person with a file number in [first, end) writes its nodes and the relations the
-    /// store keeps for it.
-    void writePersonRange(const TWzhSpanStore &store, size_t first, size_t end)
+    struct TRelationSpan {
+        qint64 begin = 0;
+        qint64 end = 0;
+    };
+
+    /// The relations of the persons with a file number in [first, end), kept as bytes until
+    /// those persons are written.
+    struct TRelationRange {
+        TRelationRange(qint64 blockBytes, bool wideRefs) : store(blockBytes), relations(&store)
+        {
+            relations.WideRefs = wideRefs;
+        }
+        TWzhSpanStore store;
+        TWzhItemWriter relations;        // into the store
+        TBigVector<TRelationSpan> spans; // by file number within the range
+        size_t first = 0;
+        size_t end = 0;
+    };
+
+    /// Persons the range from the file number first on takes: as many as the relations made so
+    /// far say fill the budget.
+    size_t nextWidth(const TRelationRange (&ranges)[2], qint64 budget, size_t first) const
     {
-        for (size_t i = first; i < end; ++i) {
+        const qint64 made = ranges[0].relations.Size() + ranges[1].relations.Size();
+        const qint64 perPerson = made / qint64(std::max<size_t>(first, 1));
+        const size_t width = perPerson > 0 ? size_t(std::max<qint64>(budget / perPerson, 1)) : m_numbered.size();
+        // Each range walks every person once: a family far larger than the store's blocks
+        // takes wider ranges, so the walks stay few and the save linear in the persons.
+        return std::max(width, (m_numbered.size() + MostRanges - 1) / MostRanges);
+    }
+
+    /// Each person of the range writes its nodes and the relations the range keeps for it.
+    void writePersonRange(const TRelationRange &range)
+    {
+        for (size_t i = range.first; i < range.end; ++i) {
             PrefetchPersonsAhead(m_numbered, i, 3);
-            if (i + 8 < end)
-                prefetchSpan(store, m_relationSpans[i + 8 - first]);
-            const TRelationSpan span = m_relationSpans[i - first];
+            if (i + 8 < range.end)
+                prefetchSpan(range.store, range.spans[i + 8 - range.first]);
+            const TRelationSpan span = range.spans[i - range.first];
             m_out->RawByte(Wzh::SectionPerson);
             writeTree(m_numbered[i]->GetIndiNode(), true);
-            store.ForEachPiece(span.begin, span.end,
-                               [this](QByteArrayView piece) { m_out->RawBytes(piece); });
+            range.store.ForEachPiece(span.begin, span.end,
+                                     [this](QByteArrayView piece) { m_out->RawBytes(piece); });
             m_out->RawByte(Wzh::SectionEnd);
-            step();
+            step(); // its relations
+            step(); // its own entries
         }
     }
 
@@ -293,11 +352,6 @@ private:
         freeRelationData();
     }
 
-    struct TRelationSpan {
-        qint64 begin = 0;
-        qint64 end = 0;
-    };
-
     /// The relation bytes of a person lie anywhere in the store: those of a person a few
     /// steps ahead are asked for before they are copied.
     static void prefetchSpan(const TWzhSpanStore &store, TRelationSpan span)
@@ -308,10 +362,13 @@ private:
             store.ForEachPiece(at, at + 1, [](QByteArrayView piece) { __builtin_prefetch(piece.data()); });
     }
 
-    /// Writes the relations of the persons with a file number in [first, end) into the store,
-    /// in the order of their ranks, and notes where each lies.
-    void prepareRelations(TWzhItemWriter &relations, size_t first, size_t end)
+    /// Writes the relations of the persons with a file number in [first, end) into the range,
+    /// in the order of their ranks, and notes where each lies. Only the tables of relatives
+    /// and the range are touched: this may run beside the walk that writes the file.
+    void prepareRelations(TRelationRange &range, size_t first, size_t end)
     {
+        range.first = first;
+        range.end = end;
         m_rangePersons.clear();
         m_rangePersons.reserve(end - first);
         m_rangeNumbers.clear();
@@ -323,19 +380,17 @@ private:
                 m_rangeNumbers.push_back(qint32(number));
             }
         }
-        m_relationSpans.resize(end - first);
-        TWzhItemWriter *file = m_out;
-        m_out = &relations;
+        range.spans.resize(end - first);
+        TWzhItemWriter &relations = range.relations;
+        m_rel = &relations;
         for (size_t i = 0; i < m_rangePersons.size(); ++i) {
             // The names and the lines that lead to relatives lie in the first two levels.
             PrefetchPersonsAhead(m_rangePersons, i, 2);
             const qint64 begin = relations.Size();
             makeRelations(m_rangePersons[i]);
-            m_relationSpans[size_t(m_rangeNumbers[i]) - first] = {begin, relations.Size()};
-            step();
+            range.spans[size_t(m_rangeNumbers[i]) - first] = {begin, relations.Size()};
         }
         relations.Flush();
-        m_out = file;
     }
 
     /// What relatives are asked for, made for every family and person in the order they lie
@@ -377,8 +432,8 @@ private:
                 ask(m_familyFacts[f + Ahead].partners.wife);
             }
             TFamilyFacts &facts = m_familyFacts[f];
-            facts.husbandRank = rankOf(facts.partners.husband);
-            facts.wifeRank = rankOf(facts.partners.wife);
+            facts.husbandRank = qint32(rankOf(facts.partners.husband));
+            facts.wifeRank = qint32(rankOf(facts.partners.wife));
         }
         // The child's link xref is asked for once the person has come in.
         const auto askXref = [](const TFamilyKid &kid) {
@@ -396,12 +451,17 @@ private:
         }
     }
 
+    /// Room the tables take as they fill: memory not filled is never touched, and a table
+    /// that does not move as it grows is never there twice.
     void reserveRelationTables()
     {
         m_familyRanges.resize(m_byRank.size());
         m_nameBytes.reserve(m_byRank.size() * (m_childListOwnName ? 32 : 16));
-        if (const TRecordList *families = m_db.GetRecordList("FAM"))
+        m_kidPool.reserve(m_byRank.size());
+        if (const TRecordList *families = m_db.GetRecordList("FAM")) {
             m_ownFamilies.reserve(2 * size_t(families->Count()));
+            m_marriageBytes.reserve(64 * size_t(families->Count()));
+        }
     }
 
     void makeRelations(const TPerson *person)
@@ -429,10 +489,10 @@ private:
         release(m_ownFamilies);
         release(m_familyFacts);
         release(m_kidPool);
-        release(m_relationSpans);
         release(m_rangePersons);
         release(m_rangeNumbers);
-        m_sharedFamilies = m_sharedKids = 0;
+        release(m_marriageBytes);
+        m_sharedFamilies = m_sharedKids = m_sharedMarriageBytes = 0;
     }
 
     void writeRecordSection(const TMyData *record)
@@ -511,14 +571,15 @@ private:
         qint8 namesChild = -1;     // whether the line names the child by its exact link xref, -1: not known
     };
     struct TFamilyFacts {
+        TPartnerLinks partners;
+        size_t marriageAt = 0;      // of a married family: the items of its marriage's date and place
+        quint32 marriageSize = 0;   // in the marriage bytes
+        quint32 firstKid = 0;       // its children (CHIL lines that name a person, in order) in the pool
+        quint32 kidCount = 0;
+        qint32 husbandRank = NotLookedUp; // the partners' ranks once looked up
+        qint32 wifeRank = NotLookedUp;
         bool known = false;
         bool married = false;
-        TPartnerLinks partners;
-        QByteArray marriageItems; // of a married family: the items of its marriage's date and place
-        size_t firstKid = 0;      // its children (CHIL lines that name a person, in order) in the pool
-        size_t kidCount = 0;
-        qint64 husbandRank = NotLookedUp; // the partners' ranks once looked up
-        qint64 wifeRank = NotLookedUp;
     };
     /// A relative with its rank, -1 for one not written.
     struct TRelative {
@@ -548,17 +609,22 @@ private:
         TFamilyFacts &facts = slot >= 0 ? m_familyFacts[size_t(slot)] : m_looseFacts;
         if (slot >= 0 && facts.known)
             return facts;
-        if (slot < 0)
-            m_kidPool.resize(m_sharedKids); // kids walked for an unindexed family before are dropped
+        if (slot < 0) {
+            // What was walked for an unindexed family before is dropped.
+            m_kidPool.resize(m_sharedKids);
+            m_marriageBytes.resize(m_sharedMarriageBytes);
+        }
         facts = TFamilyFacts();
         facts.known = true;
         facts.partners = PartnerLinksOf(family);
         facts.married = IsMarried(family);
         if (facts.married) {
             const TMyData *marriage = family->FindChildById(KnownTag::MARR);
-            facts.marriageItems = marriageItems(marriage);
+            facts.marriageAt = m_marriageBytes.size();
+            appendMarriageItems(marriage);
+            facts.marriageSize = quint32(m_marriageBytes.size() - facts.marriageAt);
         }
-        facts.firstKid = m_kidPool.size();
+        facts.firstKid = quint32(m_kidPool.size());
         const int m = family->GetChildCount();
         for (int k = 0; k < m; ++k) {
             TMyData *chil = family->GetChild(k);
@@ -567,15 +633,17 @@ private:
             if (const TPerson *child = chil->GetLinkedPerson())
                 m_kidPool.push_back({chil, child});
         }
-        facts.kidCount = m_kidPool.size() - facts.firstKid;
-        if (slot >= 0)
+        facts.kidCount = quint32(m_kidPool.size() - facts.firstKid);
+        if (slot >= 0) {
             m_sharedKids = m_kidPool.size();
+            m_sharedMarriageBytes = m_marriageBytes.size();
+        }
         return facts;
     }
 
-    /// The items of the marriage's date and place as each partner's relations show them,
-    /// made once per family.
-    QByteArray marriageItems(const TMyData *marriage)
+    /// Appends the items of the marriage's date and place as each partner's relations show
+    /// them to the marriage bytes, once per family.
+    void appendMarriageItems(const TMyData *marriage)
     {
         m_scratch.Clear();
         for (const auto &[code, tag] :
@@ -586,7 +654,8 @@ private:
             else
                 m_scratch.WideText(quint8(code), QStringView(), true, false);
         }
-        return m_scratch.Bytes().toByteArray();
+        const QByteArrayView items = m_scratch.Bytes();
+        m_marriageBytes.insert(m_marriageBytes.end(), items.begin(), items.end());
     }
 
     /// Appends the person's own families (FAMS lines in order) to the pool.
@@ -644,7 +713,7 @@ private:
         forEachOwnFamily(
             p,
             [&](TOwnFamily &own, const TFamilyFacts &facts) {
-                for (size_t k = facts.firstKid; k < facts.firstKid + facts.kidCount; ++k)
+                for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount; ++k)
                     f(own, m_kidPool[k]);
             },
             rank);
@@ -702,8 +771,8 @@ private:
     {
         if (!isWritten(relative))
             return;
-        m_out->StoredText(nameCode, storedNameAt(relative.rank, relative.person, childList), false);
-        m_out->PersonRef(refCode, m_numberOfRank[size_t(relative.rank)]);
+        m_rel->StoredText(nameCode, storedNameAt(relative.rank, relative.person, childList), false);
+        m_rel->PersonRef(refCode, m_numberOfRank[size_t(relative.rank)]);
     }
 
     /// Whether the line names the record. A line that leads to another record (or none)
@@ -792,7 +861,7 @@ private:
         // Names and references of relatives are single items: a continuation would join the wrong value.
         const TSexCode sex = person->GetSex();
         if (sex != SexNone)
-            m_out->Word(Wzh::SexCode, quint16(sex));
+            m_rel->Word(Wzh::SexCode, quint16(sex));
         const TWzhFamilyIndex::THit parents = m_families.FirstParent(person);
         TRelative father;
         TRelative mother;
@@ -813,7 +882,7 @@ private:
             const TRelative relative = otherPartnerOf(facts, person);
             if (!isWritten(relative))
                 return;
-            m_out->RawBytes(facts.marriageItems);
+            m_rel->RawBytes(QByteArrayView(m_marriageBytes.data() + facts.marriageAt, facts.marriageSize));
             writeRelativeName(Wzh::PartnerName, Wzh::PartnerRef, relative, false);
         });
     }
@@ -1159,7 +1228,8 @@ private:
 
     const TAllData &m_db;
     const TWzhWriteOptions &m_opt;
-    TWzhItemWriter *m_out; // the file, or the relation store while the persons are prepared
+    TWzhItemWriter *m_out; // the file
+    TWzhItemWriter *m_rel = nullptr; // where relations go: the file, or a range's relation store
     const TWzhFamilyIndex m_families;
     TWzhFieldCodeCache m_codes;
     QHash<TagId, QByteArray> m_tagItems;
@@ -1168,10 +1238,10 @@ private:
     std::vector<QByteArray> m_headItems; // level and tag items by tag and level
     std::vector<TTreeFrame> m_treeStack;
     std::optional<TWorkNumberKeeper> m_keeper; // the chain, and its own numbers for afterwards
-    std::vector<TPerson *> m_numbered;
+    std::span<TPerson *const> m_numbered; // the written persons in the chain's order
+    std::vector<TPerson *> m_marked;      // those of a file of marked persons
     TBigVector<TPerson *> m_byRank;            // written persons in the order they lie in memory
     TBigVector<qint32> m_numberOfRank;         // their file numbers
-    TBigVector<TRelationSpan> m_relationSpans; // by file number within the range written
     TBigVector<TPerson *> m_rangePersons;      // the persons of the range in the order of their ranks
     TBigVector<qint32> m_rangeNumbers;         // and their file numbers
     /// Where a name's bytes lie, in one word: a name is shorter than an item.
@@ -1198,6 +1268,8 @@ private:
     TFamilyFacts m_looseFacts;              // of the last family the index does not know
     TBigVector<TFamilyKid> m_kidPool;
     size_t m_sharedKids = 0; // pool entries kept for indexed families
+    TBigVector<char> m_marriageBytes; // the marriage items of the families
+    size_t m_sharedMarriageBytes = 0; // bytes kept for indexed families
     // Whether an xref is listed twice: a line then has its text compared whatever it leads to.
     bool m_familiesTwice = false;
     bool m_personsTwice = false;

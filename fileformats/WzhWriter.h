@@ -40,7 +40,7 @@ struct TWzhWriteOptions {
     QString exportMediaFolder;
     /// Size of the blocks in which the relation items of persons wait for the persons'
     /// turn in the file (a few blocks' worth at a time); the bytes written do not hang on it.
-    qint64 relationBlockBytes = qint64(4) << 20;
+    qint64 relationBlockBytes = qint64(2) << 20;
 };
 
 /// Options taken from the family as a save of it uses them: start mode (0 counts
