@@ -103,15 +103,22 @@ private:
             return std::less<const TMyData *>()(a.first, b.first) ||
                    (a.first == b.first && a.second < b.second);
         });
-        m_byRank.resize(order.size());
         m_numberOfRank.resize(order.size());
         for (size_t r = 0; r < order.size(); ++r) {
             TPerson *p = m_numbered[size_t(order[r].second)];
-            m_byRank[r] = p;
             m_numberOfRank[r] = order[r].second;
             p->WorkNumber = qint32(r);
         }
     }
+
+    /// The written persons in the order of their ranks.
+    struct TByRank {
+        std::span<TPerson *const> numbered;
+        const TBigVector<qint32> &numberOfRank;
+        size_t size() const { return numberOfRank.size(); }
+        TPerson *operator[](size_t rank) const { return numbered[size_t(numberOfRank[rank])]; }
+    };
+    TByRank byRank() const { return {m_numbered, m_numberOfRank}; }
 
     /// Rank of a person written in this file, -1 for any other.
     qint64 rankOf(const TPerson *p) const
@@ -119,7 +126,7 @@ private:
         if (!p)
             return -1;
         const qint64 r = p->WorkNumber;
-        return r >= 0 && r < qint64(m_byRank.size()) && m_byRank[size_t(r)] == p ? r : -1;
+        return r >= 0 && r < qint64(m_numberOfRank.size()) && byRank()[size_t(r)] == p ? r : -1;
     }
 
     /// File number of a person written in this file, -1 for any other.
@@ -373,10 +380,10 @@ private:
         m_rangePersons.reserve(end - first);
         m_rangeNumbers.clear();
         m_rangeNumbers.reserve(end - first);
-        for (size_t r = 0; r < m_byRank.size(); ++r) {
+        for (size_t r = 0; r < m_numberOfRank.size(); ++r) {
             const size_t number = size_t(m_numberOfRank[r]);
             if (number >= first && number < end) {
-                m_rangePersons.push_back(m_byRank[r]);
+                m_rangePersons.push_back(m_numbered[number]);
                 m_rangeNumbers.push_back(qint32(number));
             }
         }
@@ -409,10 +416,11 @@ private:
                     factsOf(family, slot);
             lookUpRelativeRanks();
         }
-        for (size_t r = 0; r < m_byRank.size(); ++r) {
-            PrefetchPersonsAhead(m_byRank, r, 2);
-            makeNames(m_byRank[r]);
-            familiesOf(m_byRank[r]);
+        const TByRank persons = byRank();
+        for (size_t r = 0; r < persons.size(); ++r) {
+            PrefetchPersonsAhead(persons, r, 2);
+            makeNames(persons[r]);
+            familiesOf(persons[r]);
         }
     }
 
@@ -455,9 +463,10 @@ private:
     /// that does not move as it grows is never there twice.
     void reserveRelationTables()
     {
-        m_familyRanges.resize(m_byRank.size());
-        m_nameBytes.reserve(m_byRank.size() * (m_childListOwnName ? 32 : 16));
-        m_kidPool.reserve(m_byRank.size());
+        const size_t count = m_numberOfRank.size();
+        m_familyRanges.resize(count);
+        m_nameBytes.reserve(count * (m_childListOwnName ? 32 : 16));
+        m_kidPool.reserve(count);
         if (const TRecordList *families = m_db.GetRecordList("FAM")) {
             m_ownFamilies.reserve(2 * size_t(families->Count()));
             m_marriageBytes.reserve(64 * size_t(families->Count()));
@@ -526,7 +535,7 @@ private:
             childList = false;
         TBigVector<TNameSpan> &spans = m_nameSpans[childList ? 1 : 0];
         if (spans.empty())
-            spans.resize(m_byRank.size());
+            spans.resize(m_numberOfRank.size());
         TNameSpan &span = spans[size_t(rank)];
         if (!span.made()) {
             const QString name = childList ? p->GetChildListName() : p->GetDisplayName();
@@ -1240,8 +1249,7 @@ private:
     std::optional<TWorkNumberKeeper> m_keeper; // the chain, and its own numbers for afterwards
     std::span<TPerson *const> m_numbered; // the written persons in the chain's order
     std::vector<TPerson *> m_marked;      // those of a file of marked persons
-    TBigVector<TPerson *> m_byRank;            // written persons in the order they lie in memory
-    TBigVector<qint32> m_numberOfRank;         // their file numbers
+    TBigVector<qint32> m_numberOfRank; // by rank (the order the persons lie in memory): file numbers
     TBigVector<TPerson *> m_rangePersons;      // the persons of the range in the order of their ranks
     TBigVector<qint32> m_rangeNumbers;         // and their file numbers
     /// Where a name's bytes lie, in one word: a name is shorter than an item.
