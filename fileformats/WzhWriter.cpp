@@ -272,7 +272,7 @@ private:
 
     /// Relation bytes a range of persons may fill, in blocks of the store; and what a person's
     /// relations are taken to need before any are made.
-    static constexpr qint64 RangeBlocks = 4;
+    static constexpr qint64 RangeBlocks = 2;
     static constexpr qint64 GuessedRelationBytes = 512;
     static constexpr size_t MostRanges = 32;
 
