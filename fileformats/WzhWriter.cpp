@@ -15,6 +15,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/HugePageBlocks.h"
 #include "foundation/MediaPaths.h"
+#include "foundation/SecondCore.h"
 #include "foundation/TextUtils.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/Settings.h"
@@ -38,13 +39,10 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <span>
-#include <thread>
 #include <vector>
 
 namespace
@@ -237,7 +235,7 @@ private:
         const qint64 budget = RangeBlocks * ranges[0].store.BlockBytes();
         // Only the walks of a whole family are split: one of marked persons notes the records
         // they name as it goes.
-        const bool worker = !m_opt.onlyMarked && QThread::idealThreadCount() > 1;
+        const bool worker = !m_opt.onlyMarked && SecondCoreAtHand();
         const TOpenFamily &family = ReadingFamily();
         prepareRelations(ranges[0], 0, std::min(size_t(std::max<qint64>(budget / GuessedRelationBytes, 1)), count));
         for (int k = 0;; k ^= 1) {
@@ -245,22 +243,17 @@ private:
             TRelationRange &next = ranges[k ^ 1];
             const size_t first = range.end;
             const size_t end = first < count ? first + std::min(nextWidth(ranges, budget, first), count - first) : first;
-            std::exception_ptr failed;
             {
-                std::jthread maker;
+                std::optional<TSecondCoreTask> maker;
                 if (worker && first < count)
-                    maker = std::jthread([&] {
-                        try {
-                            TFamilyReadScope reading(family);
-                            prepareRelations(next, first, end);
-                        } catch (...) {
-                            failed = std::current_exception();
-                        }
+                    maker.emplace([&] {
+                        TFamilyReadScope reading(family);
+                        prepareRelations(next, first, end);
                     });
                 writePersonRange(range);
+                if (maker)
+                    maker->Wait(); // and what the worker threw comes out here
             }
-            if (failed)
-                std::rethrow_exception(failed);
             range.store.LetGoBefore(range.relations.Size());
             if (first >= count)
                 break;
