@@ -16,8 +16,10 @@
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/FreshFamily.h"
+#include "model/NodePool.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
+#include "platform/HugePageHeap.h"
 
 #include <QFileInfo>
 
@@ -299,6 +301,9 @@ int ReadFamilyFile(const QString &path, bool add)
         // A reader put in by a test brings its data as it wants it.
         if (!substituted)
             RunAfterLoadSteps(CurrentFamily(), add);
+        // What the reading needed in passing or made ready for more.
+        BlockPool::HandBackUnused();
+        HandBackFreeHeap();
         const auto &opened = FileDispatchHooks().FamilyOpened;
         if (!add && opened && &CurrentFamily() == &ProgramFamily())
             opened();

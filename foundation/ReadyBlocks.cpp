@@ -51,6 +51,18 @@ public:
         return block ? block : MapHugePageBlock(ReadyBlocks::BlockBytes);
     }
 
+    void handBack() noexcept
+    {
+        std::array<char *, Stock> idle{};
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            std::copy(m_ready.begin(), m_ready.end(), idle.begin());
+            m_ready.clear();
+        }
+        for (char *block : idle)
+            UnmapHugePageBlock(block, ReadyBlocks::BlockBytes);
+    }
+
     std::size_t readyCount()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -131,6 +143,11 @@ namespace ReadyBlocks
 char *Take()
 {
     return maker().take();
+}
+
+void HandBack() noexcept
+{
+    maker().handBack();
 }
 
 std::size_t ReadyCount()

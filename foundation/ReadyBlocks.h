@@ -21,6 +21,9 @@ constexpr std::size_t Stock = 1;
 /// more than one core. Ready blocks nobody took for a while are given back.
 char *Take();
 
+/// Gives the ready blocks back at once (the growth they were made for has ended).
+void HandBack() noexcept;
+
 /// Blocks ready now (for tests and measurements).
 std::size_t ReadyCount();
 

@@ -165,6 +165,20 @@ public:
         m_free = head;
     }
 
+    /// Gives the whole huge pages of the newest chunk past the bump pointer back to the system:
+    /// a chunk made ready ahead has all its pages, and those no slot has reached yet would stay
+    /// counted against the program until the class grows into them.
+    void handBackTail() noexcept
+    {
+        std::lock_guard<TSpinLock> guard(m_lock);
+        if (m_chunks.empty() || m_chunks.back().size < MappedChunkBytes || !m_bump)
+            return;
+        const auto pageMask = std::uintptr_t(HugePageBytes - 1);
+        char *from = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(m_bump) + pageMask) & ~pageMask);
+        if (from < m_bumpEnd)
+            madvise(from, std::size_t(m_bumpEnd - from), MADV_DONTNEED);
+    }
+
     /// Slots out of the class: in use, or in a thread's cache. Read without the lock, so only
     /// a hint while other threads take or give slots.
     std::size_t outHint() const { return m_live.load(std::memory_order_relaxed); }
@@ -335,6 +349,14 @@ void Release(void *block, std::size_t bytes) noexcept
         std::free(block);
     else
         giveCached(classOf(bytes), block);
+}
+
+void HandBackUnused() noexcept
+{
+    if (UsePools)
+        for (SizeClass &sizeClass : pools().classes)
+            sizeClass.handBackTail();
+    ReadyBlocks::HandBack();
 }
 
 std::size_t LiveCount(std::size_t bytes)

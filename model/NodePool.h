@@ -18,6 +18,10 @@ void *Allocate(std::size_t bytes);
 /// Returns a block; bytes must be the size it was allocated with.
 void Release(void *block, std::size_t bytes) noexcept;
 
+/// Gives memory the pools hold but no block uses yet back to the system (after a large family
+/// was read); the pools take it again when they grow.
+void HandBackUnused() noexcept;
+
 /// Number of blocks of that size class in use (for tests and measurements). Free blocks
 /// that other running threads keep for later count as in use.
 std::size_t LiveCount(std::size_t bytes);

@@ -1,10 +1,13 @@
 #include "platform/HugePageHeap.h"
 
+#include "platform/SanitizerBuild.h"
+
 #include <QFile>
 
 #include <cstdlib>
 
 #include <gnu/libc-version.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace
@@ -73,4 +76,10 @@ void RestartWithHugePageHeap(char **argv)
     setenv(TunablesName, tunables->constData(), 1);
     execv("/proc/self/exe", argv);
     restoreTunables(startedWith.constData()); // not started again: on as before
+}
+
+void HandBackFreeHeap()
+{
+    if (!AddressSanitizerBuild) // the sanitizer keeps a heap of its own
+        malloc_trim(0);
 }

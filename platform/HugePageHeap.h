@@ -24,3 +24,8 @@ QByteArray SystemHugePageMode();
 /// argv; returns when it runs so already or cannot start again, with the environment as the
 /// program was started with.
 void RestartWithHugePageHeap(char **argv);
+
+/// Gives the free memory of the heap back to the system: reading a large family leaves
+/// buffers behind that no step after it takes again, which would otherwise stay counted
+/// against the program (and raise its peak when the next step needs fresh memory).
+void HandBackFreeHeap();

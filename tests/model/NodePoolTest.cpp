@@ -1,15 +1,22 @@
 // The block pool across many chunks of growing size: blocks never overlap, the counts stay
 // right, and a size class emptied entirely starts afresh and serves again; the chunks it
 // kept serve other classes too; blocks pass between threads, and the blocks a thread kept
-// for itself go back when it ends.
+// for itself go back when it ends; the pages a class holds past its last block go back to the
+// system when asked, and the class grows into them again.
 #include "model/NodePool.h"
+
+#include "foundation/HugePageBlocks.h"
+#include "platform/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace
 {
@@ -18,6 +25,7 @@ namespace
 constexpr std::size_t kBlockBytes = 232;
 constexpr std::size_t kOtherBytes = 248;
 constexpr std::size_t kThreadBytes = 224;
+constexpr std::size_t kTailBytes = 240;
 
 // Block i holds the byte i + salt.
 std::vector<unsigned char *> fillBlocks(int count, std::size_t bytes = kBlockBytes, int salt = 0)
@@ -116,6 +124,30 @@ TEST(BlockPool, BlocksPassBetweenThreadsAndAThreadsEndGivesItsSpareBlocksBack)
         thread.join();
     EXPECT_EQ(broken.load(), 0);
     EXPECT_EQ(BlockPool::LiveCount(kThreadBytes), before);
+}
+
+TEST(BlockPool, PagesPastTheLastBlockGoBackAndServeAgain)
+{
+    if (AddressSanitizerBuild)
+        GTEST_SKIP() << "under the sanitizer every block comes from the heap";
+    // Into the largest chunks, about a megabyte past the start of one.
+    std::vector<unsigned char *> blocks = fillBlocks(40000, kTailBytes);
+    const auto after = reinterpret_cast<std::uintptr_t>(blocks.back()) + kTailBytes;
+    auto *nextPage = reinterpret_cast<unsigned char *>((after + HugePageBytes - 1) & ~std::uintptr_t(HugePageBytes - 1));
+    nextPage[0] = 1; // as a chunk made ready ahead has its pages already
+    BlockPool::HandBackUnused();
+    unsigned char resident = 1;
+    ASSERT_EQ(mincore(nextPage, 4096, &resident), 0);
+    EXPECT_EQ(resident & 1, 0) << "the page after the last block was kept";
+    // The class fills the pages it gave back, and nothing written before is lost.
+    std::vector<unsigned char *> more = fillBlocks(20000, kTailBytes, 7);
+    EXPECT_TRUE(blocksIntact(blocks, kTailBytes));
+    EXPECT_TRUE(blocksIntact(more, kTailBytes, 7));
+    for (unsigned char *block : blocks)
+        BlockPool::Release(block, kTailBytes);
+    for (unsigned char *block : more)
+        BlockPool::Release(block, kTailBytes);
+    EXPECT_EQ(BlockPool::LiveCount(kTailBytes), 0u);
 }
 
 } // namespace
