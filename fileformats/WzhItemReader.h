@@ -24,8 +24,6 @@ public:
 
     qint64 Pos() const { return m_pos; }
     qint64 Size() const { return m_bytes.size(); }
-    /// Where the bytes end (an item's data may be read up to there).
-    const char *End() const { return m_bytes.data() + m_bytes.size(); }
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
     void Seek(qint64 pos)
     {

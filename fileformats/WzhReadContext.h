@@ -10,7 +10,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QtEndian>
 
 #include <vector>
 
@@ -42,59 +41,10 @@ struct TWzhOldPerson {
 /// bytes as they stand, without a copy; others are decoded with the file's code page first.
 TagId WzhTagNumber(QByteArrayView data, const TWzhTextDecoder &decoder);
 
-/// A tag number with the number of its upper-case form.
-struct TWzhTag {
-    TagId id = 0;
-    TagId fold = 0;
-};
-
-/// The tag numbers of the ASCII tag items met so far, found by the item's bytes read as one
-/// word: a file names few tags, each of them a great many times.
-class TWzhTagNumbers
-{
-public:
-    /// WzhTagNumber of the item; readableEnd is where the bytes the item lies in end.
-    TWzhTag Of(QByteArrayView data, const char *readableEnd, const TWzhTextDecoder &decoder)
-    {
-        const qsizetype n = data.size();
-        if (n == 0 || n > 8 || readableEnd - data.data() < 8)
-            return looked(data, decoder);
-        quint64 key = qFromLittleEndian<quint64>(data.data());
-        if (n < 8)
-            key &= (quint64(1) << (8 * n)) - 1;
-        // Equal words are equal bytes up to the first zero, so the same text.
-        Slot &slot = m_slots[(key * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits)];
-        if (slot.key == key && key != 0)
-            return slot.tag;
-        const TWzhTag tag = looked(data, decoder);
-        // Other bytes than ASCII depend on the file's code page: those are decoded every time.
-        if ((key & 0x8080808080808080ull) == 0) {
-            slot.key = key;
-            slot.tag = tag;
-        }
-        return tag;
-    }
-
-private:
-    static TWzhTag looked(QByteArrayView data, const TWzhTextDecoder &decoder)
-    {
-        const TagId id = WzhTagNumber(data, decoder);
-        return {id, TagFoldId(id)};
-    }
-
-    static constexpr int SlotBits = 6;
-    struct Slot {
-        quint64 key = 0;
-        TWzhTag tag;
-    };
-    Slot m_slots[1 << SlotBits];
-};
-
 struct TWzhReadContext {
     TAllData *db = nullptr;
     TWzhItemReader reader{QByteArrayView()};
     TWzhTextDecoder decoder;
-    TWzhTagNumbers tags;
     quint16 version = 0;
     bool merge = false;
     bool foldersDiffer = false;

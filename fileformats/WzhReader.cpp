@@ -204,7 +204,7 @@ private:
                 break;
             case Wzh::NodeTag:
                 flush();
-                newNode(m_ctx.tags.Of(item.data, reader.End(), m_ctx.decoder));
+                newNode(WzhTagNumber(item.data, m_ctx.decoder));
                 break;
             case Wzh::NodeXref:
                 flush();
@@ -257,10 +257,9 @@ private:
         }
     }
 
-    void newNode(TWzhTag read)
+    void newNode(TagId tag)
     {
-        const TagId tag = read.id;
-        if (m_level == 1 && !m_uidSeen && read.fold == KnownTag::_UID) {
+        if (m_level == 1 && !m_uidSeen && TagFoldId(tag) == KnownTag::_UID) {
             m_uidSeen = true;
             m_record->DeleteAt("_UID");
         }
@@ -274,7 +273,7 @@ private:
                 node = m_current;
             }
         } else {
-            if (read.fold == KnownTag::RIN)
+            if (TagFoldId(tag) == KnownTag::RIN)
                 node = m_current->FindChildById(KnownTag::RIN);
             if (!node)
                 node = m_current->AddChildById(tag);
@@ -749,8 +748,8 @@ bool sameFolderIgnoringCase(const QString &a, const QString &b)
 
 TagId WzhTagNumber(QByteArrayView data, const TWzhTextDecoder &decoder)
 {
-    const QByteArrayView text = WzhItemText(data);
-    return WzhIsAscii(text) ? InternTag(text) : InternTag(decoder.Bytes(data));
+    QByteArrayView text;
+    return WzhAsciiItemText(data, text) ? InternTag(text) : InternTag(decoder.Bytes(data));
 }
 
 bool TWzhReadContext::OldFormat() const

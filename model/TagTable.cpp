@@ -228,10 +228,18 @@ public:
     TagId Find(QByteArrayView tag)
     {
         const Slot &slot = slotFor(tag);
-        return slot.length == tag.size() && slot.length != 0 &&
-                       std::memcmp(slot.bytes, tag.data(), std::size_t(tag.size())) == 0
-                   ? slot.id
-                   : UnknownTag;
+        const qsizetype n = tag.size();
+        if (slot.length != n || n == 0)
+            return UnknownTag;
+        if (n <= WordBytes) {
+            // Most tags are short: one word compared, the slot's bytes past the tag being zero.
+            quint64 word = 0;
+            quint64 kept;
+            std::memcpy(&word, tag.data(), std::size_t(n));
+            std::memcpy(&kept, slot.bytes, WordBytes);
+            return word == kept ? slot.id : UnknownTag;
+        }
+        return std::memcmp(slot.bytes, tag.data(), std::size_t(n)) == 0 ? slot.id : UnknownTag;
     }
     void Keep(QByteArrayView tag, TagId id)
     {
@@ -240,11 +248,13 @@ public:
         Slot &slot = slotFor(tag);
         slot.id = id;
         slot.length = quint8(tag.size());
+        std::memset(slot.bytes, 0, sizeof slot.bytes);
         std::memcpy(slot.bytes, tag.data(), std::size_t(tag.size()));
     }
 
 private:
     static constexpr qsizetype KeyBytes = 15;
+    static constexpr qsizetype WordBytes = 8;
     static constexpr int SlotBits = 7;
     struct Slot {
         TagId id;
