@@ -49,6 +49,22 @@ void TNodeValue::setHeap(void *p, quint32 len, unsigned char ctrl)
     m_bytes[CtrlByte] = ctrl;
 }
 
+template <class Copy> void TNodeValue::storeLatin1(qsizetype n, Copy &&copy)
+{
+    if (n <= MaxInline) {
+        unsigned char tmp[16] = {};
+        copy(reinterpret_cast<char *>(tmp));
+        tmp[CtrlByte] = static_cast<unsigned char>(n);
+        release();
+        std::memcpy(m_bytes, tmp, sizeof tmp);
+        return;
+    }
+    char *p = static_cast<char *>(allocOrThrow(size_t(n)));
+    copy(p);
+    release();
+    setHeap(p, quint32(n), HeapLatin1);
+}
+
 void TNodeValue::assign(QStringView text)
 {
     const qsizetype n = text.size();
@@ -58,20 +74,10 @@ void TNodeValue::assign(QStringView text)
         return;
     }
     if (fitsLatin1(text)) {
-        if (n <= MaxInline) {
-            unsigned char tmp[16] = {};
+        storeLatin1(n, [src, n](char *to) {
             for (qsizetype i = 0; i < n; ++i)
-                tmp[i] = static_cast<unsigned char>(src[i]);
-            tmp[CtrlByte] = static_cast<unsigned char>(n);
-            release();
-            std::memcpy(m_bytes, tmp, sizeof tmp);
-            return;
-        }
-        char *p = static_cast<char *>(allocOrThrow(size_t(n)));
-        for (qsizetype i = 0; i < n; ++i)
-            p[i] = static_cast<char>(src[i]);
-        release();
-        setHeap(p, quint32(n), HeapLatin1);
+                to[i] = static_cast<char>(src[i]);
+        });
         return;
     }
     char16_t *p = static_cast<char16_t *>(allocOrThrow(size_t(n) * sizeof(char16_t)));
@@ -87,18 +93,7 @@ void TNodeValue::assignLatin1(QByteArrayView text)
         release();
         return;
     }
-    if (n <= MaxInline) {
-        unsigned char tmp[16] = {};
-        std::memcpy(tmp, text.data(), size_t(n));
-        tmp[CtrlByte] = static_cast<unsigned char>(n);
-        release();
-        std::memcpy(m_bytes, tmp, sizeof tmp);
-        return;
-    }
-    char *p = static_cast<char *>(allocOrThrow(size_t(n)));
-    std::memcpy(p, text.data(), size_t(n));
-    release();
-    setHeap(p, quint32(n), HeapLatin1);
+    storeLatin1(n, [&text, n](char *to) { std::memcpy(to, text.data(), size_t(n)); });
 }
 
 void TNodeValue::append(QStringView text)

@@ -81,6 +81,8 @@ private:
     const char16_t *chars16() const { return static_cast<const char16_t *>(heapPtr()); }
     void release();
     void setHeap(void *p, quint32 len, unsigned char ctrl);
+    /// Stores n (> 0) Latin-1 characters, inline or on the heap; copy(to) writes them to `to`.
+    template <class Copy> void storeLatin1(qsizetype n, Copy &&copy);
 
     alignas(8) unsigned char m_bytes[16];
 };
