@@ -179,7 +179,7 @@ QString TPerson::GetUidOrNew() const
 void TPerson::FillUidIfEmpty()
 {
     if (TMyData *uid = IndiNode ? IndiNode->FindChild("_UID") : nullptr; uid && uid->IsValueEmpty())
-        uid->SetValue(AddUidChecksum(NewUid()));
+        uid->SetLatin1Value(NewCheckedUid().View());
 }
 
 QString TPerson::GetDataText(bool forOutput, bool withNotes, bool withSources)

@@ -26,20 +26,66 @@ std::mt19937_64 &uidBits()
 
 } // namespace
 
-QString NewUid()
+namespace
 {
-    // The usual text form of a random GUID (version 4, variant 1) without braces and hyphens.
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+// The 16 bytes of a new random GUID (version 4, variant 1).
+std::array<quint8, 16> newGuidBytes()
+{
     quint64 high = uidBits()();
     quint64 low = uidBits()();
     high = (high & ~quint64(0xF000)) | 0x4000;
     low = (low >> 2) | (quint64(1) << 63);
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    QString id(32, Qt::Uninitialized);
-    QChar *to = id.data();
-    for (int i = 0; i < 16; ++i) {
-        to[i] = QLatin1Char(Digits[(high >> (60 - 4 * i)) & 0xF]);
-        to[16 + i] = QLatin1Char(Digits[(low >> (60 - 4 * i)) & 0xF]);
+    std::array<quint8, 16> bytes;
+    for (int i = 0; i < 8; ++i) {
+        bytes[std::size_t(i)] = quint8(high >> (56 - 8 * i));
+        bytes[std::size_t(8 + i)] = quint8(low >> (56 - 8 * i));
     }
+    return bytes;
+}
+
+// The bytes as upper-case hexadecimal digits, two a byte.
+template <class Char> void writeHex(const std::array<quint8, 16> &bytes, Char *to)
+{
+    for (quint8 byte : bytes) {
+        *to++ = Char(HexDigits[byte >> 4]);
+        *to++ = Char(HexDigits[byte & 15]);
+    }
+}
+
+// The two check bytes of an id (the sum and the weighted sum of its bytes) as 4 digits.
+template <class Char> void writeChecksum(const std::array<quint8, 16> &bytes, Char *to)
+{
+    quint32 sum = 0;
+    quint32 weighted = 0;
+    for (int i = 0; i < 16; ++i) {
+        sum += bytes[std::size_t(i)];
+        weighted += quint32(16 - i) * bytes[std::size_t(i)];
+    }
+    to[0] = Char(HexDigits[(sum >> 4) & 15]);
+    to[1] = Char(HexDigits[sum & 15]);
+    to[2] = Char(HexDigits[(weighted >> 4) & 15]);
+    to[3] = Char(HexDigits[weighted & 15]);
+}
+
+} // namespace
+
+QString NewUid()
+{
+    // The usual text form of a random GUID without braces and hyphens.
+    QString id(32, Qt::Uninitialized);
+    writeHex(newGuidBytes(), reinterpret_cast<char16_t *>(id.data()));
+    return id;
+}
+
+TCheckedUid NewCheckedUid()
+{
+    const std::array<quint8, 16> bytes = newGuidBytes();
+    TCheckedUid id;
+    writeHex(bytes, id.Text);
+    writeChecksum(bytes, id.Text + 32);
     return id;
 }
 
@@ -57,22 +103,18 @@ QString AddUidChecksum(const QString &id)
             return u - 'A' + 10;
         return -1;
     };
-    quint32 sum = 0;
-    quint32 weighted = 0;
+    std::array<quint8, 16> bytes;
     for (int i = 0; i < 16; ++i) {
         const int high = hexDigit(id[2 * i]);
         const int low = hexDigit(id[2 * i + 1]);
         if (high < 0 || low < 0)
             return id;
-        const quint32 byte = quint32(high * 16 + low);
-        sum += byte;
-        weighted += (16 - i) * byte;
+        bytes[std::size_t(i)] = quint8(high * 16 + low);
     }
-    // Both sums as two capital hex digits each.
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    const char checksum[4] = {Digits[(sum >> 4) & 15], Digits[sum & 15], Digits[(weighted >> 4) & 15],
-                              Digits[weighted & 15]};
-    return id + QLatin1StringView(checksum, 4);
+    QString checked(36, Qt::Uninitialized);
+    std::copy(id.cbegin(), id.cend(), checked.begin());
+    writeChecksum(bytes, reinterpret_cast<char16_t *>(checked.data()) + 32);
+    return checked;
 }
 
 QByteArray GetFirstAsciiLetter(QByteArrayView text, const QByteArray &defaultText)

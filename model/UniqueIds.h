@@ -10,6 +10,14 @@
 /// A new id: the 32 upper-case hexadecimal digits of a new GUID.
 QString NewUid();
 
+/// A new id with its check digits (AddUidChecksum(NewUid())) as Latin-1 characters, made
+/// without a heap allocation.
+struct TCheckedUid {
+    char Text[36];
+    QByteArrayView View() const { return QByteArrayView(Text, 36); }
+};
+TCheckedUid NewCheckedUid();
+
 /// The 32-digit id followed by its two check bytes as 4 upper-case hexadecimal
 /// digits; any other text unchanged.
 QString AddUidChecksum(const QString &id);

@@ -145,6 +145,13 @@ TEST(Xref, UniqueIds)
          {QString("0102030405060708090A0B0C0D0E0F108830"), QString("0102030405060708090A0B0C0D0E0F1G"),
           QString("+102030405060708090A0B0C0D0E0F10"), QString()})
         EXPECT_EQ(AddUidChecksum(unchanged), unchanged);
+
+    // A new id made with its check digits at once has the same form and the same check digits.
+    for (int i = 0; i < 100; ++i) {
+        const QString checked = QString::fromLatin1(NewCheckedUid().View());
+        ASSERT_TRUE(form.match(checked.first(32)).hasMatch()) << checked.toStdString();
+        EXPECT_EQ(AddUidChecksum(checked.first(32)), checked);
+    }
 }
 
 namespace
