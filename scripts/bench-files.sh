@@ -19,7 +19,9 @@
 #   WZH_BENCH_PAUSE  seconds to wait before each process (default 5): a virtual machine that
 #                    reports freed memory to its host gives the pages of the process before back
 #                    after a moment, and a step that starts sooner finds some of them still
-#                    there, cheaper than fresh ones; after the wait every step starts alike
+#                    there, cheaper than fresh ones; after the wait every step starts alike.
+#                    Before the wait the files saved are written out and the files the step
+#                    opens are read into the system's file cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 FILES="${WZH_BENCH_FILES:-$HOME/.cache/wurzelhain-bench}"
@@ -49,14 +51,28 @@ exec python3 - "$PWD/build-bench/bin/bench_program_files" "$RUNS" "$WARMUP" "${W
 import json, os, statistics, subprocess, sys, tempfile, time
 
 program, runs, warmup, cpus = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+files = os.environ["WZH_BENCH_FILES"]
 pause = float(sys.argv[5])
 sizes = [int(n) for n in sys.argv[6:]]
 steps = [("BM_OpenGedcomByName", "GEDCOM open by name"),
          ("BM_SaveAsOwnFile", "save as own file"),
          ("BM_OpenOwnFileByName", "own file open by name")]
 
+def settle_files(step, n):
+    """Writes what the steps before saved and reads the files this step opens, so that every
+    run finds them in the system's file cache (as a file just saved or opened is): how fast
+    the disk is, or whether the system dropped a file from its cache meanwhile, is not the
+    program's."""
+    os.sync()
+    ending = ".wzh" if step == "BM_OpenOwnFileByName" else ".ged"
+    for size in (warmup, n):
+        with open(os.path.join(files, f"gen{size}{ending}"), "rb") as f:
+            while f.read(1 << 24):
+                pass
+
 def run(step, n):
     """One process: the step at the warm-up size, then timed at n."""
+    settle_files(step, n)
     time.sleep(pause)
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         command = [program, f"--benchmark_filter=^{step}/gen/({warmup}|{n})/",
