@@ -215,7 +215,7 @@ void TGedcomImportRun::storeLine(const TGEDLine &line, const QByteArray &path)
 
 void TGedcomImportRun::storeLevel0(const TGEDLine &line)
 {
-    finishPerson();
+    finishRecord();
     m_person = nullptr;
     m_record = nullptr;
     m_lastValueNode = nullptr;
@@ -317,6 +317,15 @@ void TGedcomImportRun::finishPerson()
     if (m_person && !m_uidSeen)
         m_person->FillUidIfEmpty();
     m_uidSeen = true;
+}
+
+void TGedcomImportRun::finishRecord()
+{
+    finishPerson();
+    // A person or family record takes room for several lines ahead: once its lines are read it
+    // gives back what they did not fill, and the next record takes that block.
+    if (TMyData *record = m_person ? m_person->GetIndiNode() : m_record)
+        record->FitChildList();
 }
 
 bool TGedcomImportRun::continuesNothing(const TGEDLine &line) const
@@ -619,7 +628,7 @@ void TGedcomImportRun::readRecords()
             return;
         }
     }
-    finishPerson(); // a file cut off in its last record
+    finishRecord(); // a file cut off in its last record
 }
 
 QByteArray TGedcomImportRun::newXref(const QByteArray &type)

@@ -78,6 +78,8 @@ private:
     TPerson *startPerson(const QByteArray &xref, int lineNumber);
     /// Ends the person record being read: without an id of its own it gets a new one.
     void finishPerson();
+    /// Ends the record being read: finishPerson, and its child list fitted to its lines.
+    void finishRecord();
     TMyData *createRecord(const QByteArray &type, const QByteArray &xref, int lineNumber);
     void readHeader();
     void headerLine(const TGEDLine &line);

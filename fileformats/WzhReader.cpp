@@ -174,6 +174,8 @@ public:
         // section brought one of its own.
         if (m_rinFromXref && m_record->GetTag() == "INDI")
             AddRinIfMissing(m_record, xrefOut);
+        // The list took room for several lines ahead: it gives back what they did not fill.
+        m_record->FitChildList();
         return complete;
     }
 

@@ -155,17 +155,31 @@ void TMyData::releaseStorage()
 
 // ---- children storage -------------------------------------------------------------
 
-void TMyData::reserveChildren(quint32 wanted)
+int TMyData::growthStep(quint32 wanted)
 {
-    const quint32 cap = capacity();
-    if (wanted <= cap)
-        return;
-    int step = m_kids ? m_capIndex : 0;
+    // 1, 2, 3, 4, 6, 8, 12, 16: the growing capacities among the exact ones.
+    constexpr int smallSteps[17] = {0, 0, 1, 2, 3, 5, 5, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15};
+    if (wanted <= 16)
+        return smallSteps[wanted];
+    int step = ExactSteps;
     while (capacityAt(step) < wanted && step + 1 < CapacitySteps)
         ++step;
-    const quint32 newCap = capacityAt(step);
-    if (newCap < wanted)
+    return step;
+}
+
+void TMyData::reserveChildren(quint32 wanted)
+{
+    if (wanted <= capacity())
+        return;
+    const int step = growthStep(wanted);
+    if (capacityAt(step) < wanted)
         throw std::bad_alloc();
+    moveChildList(step);
+}
+
+void TMyData::moveChildList(int step)
+{
+    const quint32 newCap = capacityAt(step);
     char *block = static_cast<char *>(BlockPool::Allocate(childListBytes(newCap)));
     auto *kids = reinterpret_cast<TMyData **>(block + childListHeadBytes(newCap));
     const quint32 n = count();
@@ -177,6 +191,16 @@ void TMyData::reserveChildren(quint32 wanted)
     m_kids = kids;
     m_capIndex = quint8(step);
     setCount(n);
+}
+
+void TMyData::FitChildList()
+{
+    const quint32 n = count();
+    if (n == 0)
+        return;
+    const int step = n <= quint32(ExactSteps) ? int(n) - 1 : growthStep(n);
+    if (capacityAt(step) < capacity())
+        moveChildList(step);
 }
 
 void TMyData::releaseChildList()

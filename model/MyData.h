@@ -165,6 +165,9 @@ public:
     TPerson *GetOwnerPerson() const;
 
     int GetChildCount() const { return int(count()); }
+    /// Gives the child list the room its children take and no more (a record whose reading
+    /// has ended): the same children in the same order.
+    void FitChildList();
     TMyData *GetChild(int i) const;
     /// Listed tag of entry i (may differ from the child's own tag); empty when out of range.
     QString GetChildTag(int i) const;
@@ -599,12 +602,20 @@ private:
     }
 
     // A child list is one block: the listed tags, the count, then the node pointers, where
-    // m_kids points. The capacities step 1, 2, 3, 4, 6, 8, 12, 16, 24, 32...: m_capIndex is the step.
-    static constexpr int CapacitySteps = 62;
+    // m_kids points. m_capIndex is the step of its capacity: the steps below ExactSteps hold
+    // 1 to 16 children, the further ones 24, 32, 48, 64... A growing list takes the capacities
+    // 1, 2, 3, 4, 6, 8, 12, 16, 24, 32...; a fitted one any of up to 16.
+    static constexpr int ExactSteps = 16;
+    static constexpr int CapacitySteps = ExactSteps + 55;
     static constexpr quint32 capacityAt(int step)
     {
-        return step < 3 ? quint32(step + 1) : ((step & 1) ? 4u : 6u) << ((step - 3) >> 1);
+        if (step < ExactSteps)
+            return quint32(step + 1);
+        const int k = step - ExactSteps;
+        return ((k & 1) ? 32u : 24u) << (k >> 1);
     }
+    /// The step of the capacity a list growing to the count takes.
+    static int growthStep(quint32 wanted);
     quint32 count() const { return m_kids ? reinterpret_cast<const quint32 *>(m_kids)[-1] : 0; }
     void setCount(quint32 n) { reinterpret_cast<quint32 *>(m_kids)[-1] = n; }
     quint32 capacity() const { return m_kids ? capacityAt(m_capIndex) : 0; }
@@ -615,6 +626,8 @@ private:
         return m_kids ? reinterpret_cast<TagId *>(m_kids) - 1 - capacityAt(m_capIndex) : nullptr;
     }
     void reserveChildren(quint32 wanted);
+    /// Moves the children into a list of the step's capacity (at least their count).
+    void moveChildList(int step);
     void releaseChildList();
     void appendEntry(TMyData *child, TagId listedTag);
     void insertEntry(quint32 at, TMyData *child, TagId listedTag);

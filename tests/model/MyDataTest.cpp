@@ -261,6 +261,55 @@ TEST(MyData, ChildListsGrowInSmallSteps)
     }
 }
 
+// A record's list fitted once its lines are read keeps its entries and their listed tags in
+// order, takes no more room than its entries need (up to 16 of them exactly, beyond that the
+// next growing step) and grows again from there.
+TEST(MyData, FittedChildListsKeepTheirEntriesAndGrowAgain)
+{
+    struct Case {
+        int count;
+        int roomAfter; // entries a list of the bytes left has room for
+    };
+    for (const Case &c : {Case{1, 1}, Case{3, 3}, Case{5, 5}, Case{8, 8}, Case{9, 9}, Case{12, 12}, Case{13, 13},
+                          Case{16, 16}, Case{17, 24}, Case{30, 32}}) {
+        SCOPED_TRACE(c.count);
+        TMyData parent;
+        parent.SetTag("INDI");
+        std::vector<TMyData *> kids;
+        for (int k = 0; k < c.count; ++k) {
+            kids.push_back(parent.AddChild("X" + QByteArray::number(k)));
+            if (k % 4 == 1)
+                parent.SetChildListTag(k, QByteArrayView("L" + QByteArray::number(k)));
+        }
+        const auto listBytes = [&parent] {
+            return parent.MemoryFootprint() - std::size_t(parent.GetChildCount() + 1) * sizeof(TMyData);
+        };
+        const auto sameEntries = [&] {
+            ASSERT_EQ(parent.GetChildCount(), int(kids.size()));
+            for (int k = 0; k < int(kids.size()); ++k) {
+                EXPECT_EQ(parent.GetChild(k), kids[std::size_t(k)]);
+                EXPECT_EQ(parent.GetChildTagAnsi(k), (k % 4 == 1 ? "L" : "X") + QByteArray::number(k));
+            }
+        };
+        const std::size_t before = listBytes();
+        parent.FitChildList();
+        sameEntries();
+        const std::size_t fitted = listBytes();
+        EXPECT_LE(fitted, before);
+        // The room of the list: its bytes hold one tag and one pointer an entry, and the count.
+        EXPECT_GE(fitted, std::size_t(c.roomAfter) * (sizeof(TagId) + sizeof(TMyData *)) + sizeof(quint32));
+        EXPECT_LT(fitted, std::size_t(c.roomAfter + 1) * (sizeof(TagId) + sizeof(TMyData *)) + sizeof(quint32));
+        parent.FitChildList();
+        EXPECT_EQ(listBytes(), fitted);
+        for (int k = c.count; k < c.count + 5; ++k) {
+            kids.push_back(parent.AddChild("X" + QByteArray::number(k)));
+            if (k % 4 == 1)
+                parent.SetChildListTag(k, QByteArrayView("L" + QByteArray::number(k)));
+        }
+        sameEntries();
+    }
+}
+
 TEST(MyData, Removal)
 {
     auto indi = tree("0 INDI\n1 NOTE a\n1 NOTE b\n1 note c\n");
