@@ -5,6 +5,10 @@
 #include "model/Person.h"
 #include "model/PersonInternals.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace
 {
 
@@ -306,12 +310,21 @@ int TPerson::GetChildLinkIndexWithPartner(int n, const TPerson *partner) const
 
 void TPerson::RebuildChildList()
 {
-    if (ChildList)
-        ChildList->clear();
+    // The children are gathered first, so that a new list takes the room they need and no more.
+    QVarLengthArray<TPerson *, 32> found;
     forEachChildLine(IndiNode, [&](TMyData *line, TMyData *) {
-        AddToChildList(line->GetLinkedPerson());
+        TPerson *child = line->GetLinkedPerson();
+        if (child && std::find(found.begin(), found.end(), child) == found.end())
+            found.push_back(child);
         return true;
     });
+    if (ChildList)
+        ChildList->clear();
+    if (found.isEmpty())
+        return;
+    if (!ChildList)
+        ChildList = std::make_unique<std::vector<TPerson *>>();
+    ChildList->assign(found.begin(), found.end());
 }
 
 void TPerson::AddToChildList(TPerson *person)
