@@ -429,12 +429,12 @@ private:
         };
         for (size_t f = 0; f < m_familyFacts.size(); ++f) {
             if (f + Ahead < m_familyFacts.size()) {
-                ask(m_familyFacts[f + Ahead].partners.husband);
-                ask(m_familyFacts[f + Ahead].partners.wife);
+                ask(m_familyFacts[f + Ahead].husband);
+                ask(m_familyFacts[f + Ahead].wife);
             }
             TFamilyFacts &facts = m_familyFacts[f];
-            facts.husbandRank = qint32(rankOf(facts.partners.husband));
-            facts.wifeRank = qint32(rankOf(facts.partners.wife));
+            facts.husbandRank = qint32(rankOf(facts.husband));
+            facts.wifeRank = qint32(rankOf(facts.wife));
         }
         // The child's link xref is asked for once the person has come in.
         const auto askXref = [](const TFamilyKid &kid) {
@@ -572,17 +572,30 @@ private:
         qint32 rank = NotLookedUp; // the child's rank once looked up, -1 for a child not written
         qint8 namesChild = -1;     // whether the line names the child by its exact link xref, -1: not known
     };
+    /// One for each family of the index: its fields go by alignment, so none needs padding.
     struct TFamilyFacts {
-        TPartnerLinks partners;
+        TPerson *husband = nullptr; // the partners as PartnerLinksOf gives them
+        TPerson *wife = nullptr;
         size_t marriageAt = 0;      // of a married family: the items of its marriage's date and place
         quint32 marriageSize = 0;   // in the marriage bytes
         quint32 firstKid = 0;       // its children (CHIL lines that name a person, in order) in the pool
         quint32 kidCount = 0;
         qint32 husbandRank = NotLookedUp; // the partners' ranks once looked up
         qint32 wifeRank = NotLookedUp;
+        bool hasHusband = false;
+        bool hasWife = false;
         bool known = false;
         bool married = false;
+        TPartnerLinks partners() const { return {hasHusband, hasWife, husband, wife}; }
+        void setPartners(const TPartnerLinks &links)
+        {
+            hasHusband = links.hasHusband;
+            hasWife = links.hasWife;
+            husband = links.husband;
+            wife = links.wife;
+        }
     };
+    static_assert(sizeof(void *) != 8 || sizeof(TFamilyFacts) == 48, "a family's facts grew");
     /// A relative with its rank, -1 for one not written.
     struct TRelative {
         const TPerson *person = nullptr;
@@ -618,7 +631,7 @@ private:
         }
         facts = TFamilyFacts();
         facts.known = true;
-        facts.partners = PartnerLinksOf(family);
+        facts.setPartners(PartnerLinksOf(family));
         facts.married = IsMarried(family);
         if (facts.married) {
             const TMyData *marriage = family->FindChildById(KnownTag::MARR);
@@ -747,20 +760,20 @@ private:
 
     TRelative husbandOf(const TFamilyFacts &facts) const
     {
-        return {facts.partners.husband, rankOrLookUp(facts.husbandRank, facts.partners.husband)};
+        return {facts.husband, rankOrLookUp(facts.husbandRank, facts.husband)};
     }
     TRelative wifeOf(const TFamilyFacts &facts) const
     {
-        return {facts.partners.wife, rankOrLookUp(facts.wifeRank, facts.partners.wife)};
+        return {facts.wife, rankOrLookUp(facts.wifeRank, facts.wife)};
     }
 
     /// The family's partner other than the person (none: no person).
     TRelative otherPartnerOf(const TFamilyFacts &facts, const TPerson *person) const
     {
-        const TPerson *partner = GetOtherPartner(facts.partners, person);
+        const TPerson *partner = GetOtherPartner(facts.partners(), person);
         if (!partner)
             return {};
-        return partner == facts.partners.husband ? husbandOf(facts) : wifeOf(facts);
+        return partner == facts.husband ? husbandOf(facts) : wifeOf(facts);
     }
 
     bool isWritten(TRelative relative) const
