@@ -10,6 +10,7 @@
 #include "model/OpenFamily.h"
 
 #include "foundation/HugePageBlocks.h"
+#include "foundation/SecondCore.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/TextFormat.h"
@@ -128,13 +129,18 @@ int TGedcomImportRun::complete()
 
     postProcessPersons();
     convertPlaceRecords();
-    // Links into the part of a cut-off file that is missing lead nowhere.
+    // Links into the part of a cut-off file that is missing lead nowhere. Those of a whole file
+    // are listed beside the name sort of the hand-over when nothing between here and there can
+    // change them or add lines to the report before theirs: no media files to download, and an
+    // open family without records, which takes the lists read as they are.
+    const bool listBesideSort = !m_premature && !m_merge && m_internetFiles <= 0 &&
+                                m_live->GetRecordTypeCount() == 0;
     if (m_premature && m_data->DeleteNullLinks(nullptr) > 0)
         m_changed = true;
-    else if (!m_merge)
-        reportMissingLinks();
+    else if (!m_merge && !listBesideSort)
+        reportMissingLinks(listMissingLinks(*m_data));
     downloadWebMedia();
-    handOver();
+    handOver(listBesideSort);
     showResult();
     return 1;
 }
@@ -147,12 +153,17 @@ void TGedcomImportRun::reportIgnoredLines()
     m_reader.Close();
 }
 
-// Links the file holds to records it does not hold (a child whose person record is missing):
-// they stay as they are, and the report names how many and the first of them.
-void TGedcomImportRun::reportMissingLinks()
+QStringList TGedcomImportRun::listMissingLinks(const TAllData &data)
 {
     QStringList links;
-    m_data->ListNullLinks(&links);
+    data.ListNullLinks(&links);
+    return links;
+}
+
+// Links the file holds to records it does not hold (a child whose person record is missing):
+// they stay as they are, and the report names how many and the first of them.
+void TGedcomImportRun::reportMissingLinks(const QStringList &links)
+{
     if (links.isEmpty())
         return;
     constexpr qsizetype kShownLinks = 20;
@@ -312,7 +323,7 @@ void TGedcomImportRun::downloadWebMedia()
         m_changed = true;
 }
 
-void TGedcomImportRun::handOver()
+void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
 {
     // The dates were stored in the import's format; it stays in force for the family read into,
     // and everything that reads them from here on (the sorting below first) reads them in it.
@@ -331,7 +342,23 @@ void TGedcomImportRun::handOver()
     } else {
         CurrentFamily().PersonChainHead = m_firstPerson;
     }
-    SortData(true, false);
+    if (listMissingLinksBesideSort) {
+        // The sort changes the person chain and the persons' marks only: the listing on the
+        // second core reads the nodes and the record lists, settled before it starts.
+        m_live->SettleRecordLists();
+        QStringList links;
+        TOpenFamily &family = CurrentFamily();
+        const TAllData &data = *m_live;
+        TSecondCoreTask listing([&links, &family, &data] {
+            const TFamilyScope scope(family);
+            data.ListNullLinks(&links, false);
+        });
+        SortData(true, false);
+        listing.Wait();
+        reportMissingLinks(links);
+    } else {
+        SortData(true, false);
+    }
     if (m_merge)
         m_live->MergeSubmitterRecords();
     if (!m_merge || !m_liveHead) {

@@ -99,13 +99,16 @@ private:
     // ---- completion (GedcomImportCompletion.cpp)
     int complete();
     void reportIgnoredLines();
-    void reportMissingLinks();
+    static QStringList listMissingLinks(const TAllData &data);
+    void reportMissingLinks(const QStringList &links);
     void reportHeaderInformation();
     void takeHeader();
     void postProcessPersons();
     void convertPlaceRecords();
     void downloadWebMedia();
-    void handOver();
+    /// Hands the records to the open family and sorts its persons; lists the links to missing
+    /// records for the report beside the sort when asked to.
+    void handOver(bool listMissingLinksBesideSort);
     void showResult();
     void discard();
     void expectRecords();

@@ -272,8 +272,12 @@ public:
     int DeleteNullLinks(QStringList *log);
     /// Repairs every record after an import; returns the counted repairs.
     int RepairAllRecords(QStringList *log);
-    /// Appends "value [TAG]" for every link naming nothing.
-    void ListNullLinks(QStringList *log);
+    /// Appends "value [TAG]" for every link naming nothing; steps the model's progress a record
+    /// at a time unless told not to (a walk on another thread than the progress window's).
+    void ListNullLinks(QStringList *log, bool stepProgress = true) const;
+    /// Brings every record list into the state its reading builds lazily (order and hash), so
+    /// that walks on two threads may read the lists side by side while nothing changes them.
+    void SettleRecordLists() const;
     /// Trims blanks around xref values; returns how many changed.
     int TrimXrefValues();
     /// Whole dates written in the source short-date pattern are rewritten in the target pattern.

@@ -90,7 +90,7 @@ int TAllData::RepairAllRecords(QStringList *log)
     return count;
 }
 
-void TAllData::ListNullLinks(QStringList *log)
+void TAllData::ListNullLinks(QStringList *log, bool stepProgress) const
 {
     // Listing changes nothing: the lists are walked as they stand, each record once, without
     // a snapshot and a lookup by xref per record. The links of the next records are looked up
@@ -103,9 +103,16 @@ void TAllData::ListNullLinks(QStringList *log)
         for (int i = 0; i < list->Count(); ++i) {
             if (TMyData *record = list->At(i); record && !list->XrefAt(i).isEmpty())
                 links.AddSubtree(record);
-            step();
+            if (stepProgress)
+                step();
         }
     }
+}
+
+void TAllData::SettleRecordLists() const
+{
+    for (const auto &list : m_types)
+        list->ensureOrdered();
 }
 
 int TAllData::TrimXrefValues()

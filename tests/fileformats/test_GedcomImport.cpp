@@ -472,6 +472,46 @@ TEST_F(GedcomImport, LinksToRecordsTheFileDoesNotHoldAreKeptAndReported)
               (QStringList{QStringLiteral("  @F8@ [FAMS]"), QStringLiteral("  @F7@ [FAMC]"),
                            QStringLiteral("  @I9@ [CHIL]")}));
 
+    // A larger family, listed beside the name sort where a second core is at hand: the report
+    // names the links as a walk of the family read gives them, and the chain is sorted all the
+    // same (persons written in the reverse order of their names, links to missing persons,
+    // families and notes spread over persons and families).
+    QByteArray large = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+    constexpr int kPersons = 3000;
+    for (int i = 0; i < kPersons; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        large += "0 @I" + n + "@ INDI\n1 NAME Name" + QByteArray::number(kPersons - i) + " /Surname" +
+                 QByteArray::number((kPersons - i) % 97) + "/\n1 FAMS @F" + n + "@\n";
+        if (i % 7 == 0)
+            large += "1 NOTE @N" + n + "@\n";
+        if (i % 11 == 0)
+            large += "1 FAMC @F" + QByteArray::number(kPersons + i) + "@\n";
+        large += "0 @F" + n + "@ FAM\n1 HUSB @I" + n + "@\n1 CHIL @I" + QByteArray::number(i + 1) + "@\n";
+        if (i % 13 == 0)
+            large += "1 CHIL @I" + QByteArray::number(2 * kPersons + i) + "@\n";
+    }
+    large += "0 TRLR\n";
+    ASSERT_EQ(importBytes(large), 1) << shownBoxes();
+    QStringList walked;
+    db.ListNullLinks(&walked);
+    ASSERT_GT(walked.size(), 20);
+    const QStringList &reported = ImportReport().SonstigesList;
+    const qsizetype head = reported.indexOf(FormatLangTextCount("LinksToMissingRecords", int(walked.size())));
+    ASSERT_GE(head, 0) << reported.join(u'|').toStdString();
+    for (qsizetype i = 0; i < 20; ++i)
+        EXPECT_EQ(reported.value(head + 1 + i), QStringLiteral("  ") + walked[i]) << i;
+    EXPECT_EQ(reported.value(head + 21), QStringLiteral("  \u2026"));
+    int persons = 0;
+    TPerson *previous = nullptr;
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext(), ++persons) {
+        if (previous)
+            EXPECT_LE(ComparePersonsByNameAndBirth(GetPersonSortName(previous), previous,
+                                                   GetPersonSortName(p), p),
+                      0);
+        previous = p;
+    }
+    EXPECT_EQ(persons, kPersons);
+
     // A file whose links all lead somewhere adds no such lines.
     EXPECT_EQ(
         importBytes("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n0 TRLR\n"),
