@@ -133,9 +133,10 @@ struct TKnownChainOrder {
     std::vector<TPerson *> persons;
 };
 
+// Each thread works on families of its own: each keeps the order it found last.
 TKnownChainOrder &knownChainOrder()
 {
-    static TKnownChainOrder known;
+    thread_local TKnownChainOrder known;
     return known;
 }
 
@@ -152,6 +153,11 @@ TPerson *GetFirstPersonInChain(TPerson *person)
 {
     if (!person)
         return nullptr;
+    // The sort leaves the family's head on the last person: the order it found answers without
+    // a walk back over the whole chain, as long as no link has changed since.
+    const TKnownChainOrder &known = knownChainOrder();
+    if (!known.persons.empty() && person == known.persons.back() && known.edits == TPerson::ChainEdits())
+        return known.persons.front();
     while (person->GetPrev())
         person = person->GetPrev();
     return person;

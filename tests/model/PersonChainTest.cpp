@@ -206,10 +206,16 @@ TEST_F(PersonChain, BirthKeyFollowsTheDateContext)
 
 TEST_F(PersonChain, ThePersonsOfTheChainFollowEveryChangeOfIt)
 {
+    // Walked link by link; the first person as GetFirstPersonInChain finds it from the last.
     const auto walked = [] {
+        TPerson *first = CurrentFamily().PersonChainHead;
+        while (first && first->GetPrev())
+            first = first->GetPrev();
         std::vector<TPerson *> persons;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = first; p; p = p->GetNext())
             persons.push_back(p);
+        EXPECT_EQ(GetFirstPersonInChain(persons.empty() ? nullptr : persons.back()),
+                  persons.empty() ? nullptr : persons.front());
         return persons;
     };
     const auto asked = [] { return ChainPersonsOf(CurrentFamily().PersonChainHead); };
