@@ -12,9 +12,11 @@
 #include "model/RecordList.h"
 
 #include "foundation/DateTriples.h"
+#include "foundation/SecondCore.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -112,6 +114,61 @@ QString birthOrChristening(const TPerson *p)
     return date.isEmpty() ? p->GetChristeningDate() : date;
 }
 
+// The tags of the links below an event that may name a godparent (see IsGodparentLink).
+struct TGodparentLinkTags {
+    TagId tags[4] = {InternTag("ASSO"), InternTag("_ASSO"), InternTag("_WTN"), InternTag("_SHAR")};
+    bool contains(TagId tag) const { return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags); }
+};
+
+// Whether the tidy walk below finds anything to do for the person: a second RIN or CHAN, an
+// address, a link that may name a godparent, a missing xref. Reads the person's own nodes only.
+bool needsTidying(const TPerson *p, const TGodparentLinkTags &links)
+{
+    if (p->GetXref().isEmpty())
+        return true;
+    const TMyData *indi = p->GetIndiNode();
+    if (!indi)
+        return false;
+    int rins = 0;
+    int chans = 0;
+    for (int i = 0; i < indi->GetChildCount(); ++i) {
+        const TMyData *c = indi->GetChild(i);
+        if (!c)
+            continue;
+        const TagId tag = c->GetTagId();
+        if ((tag == KnownTag::RIN && ++rins > 1) || (tag == KnownTag::CHAN && ++chans > 1) ||
+            tag == KnownTag::ADDR)
+            return true;
+        for (int k = 0; k < c->GetChildCount(); ++k)
+            if (const TMyData *link = c->GetChild(k); link && links.contains(link->GetTagId()))
+                return true;
+    }
+    return false;
+}
+
+// The persons the tidy walk has work for, in chain order. Most persons have none, and finding
+// that out means a visit to each person's nodes, scattered in memory: the persons are asked on
+// two cores, in slices, each slice's answers written to its own part of the flags.
+std::vector<TPerson *> personsToTidy(const std::vector<TPerson *> &persons)
+{
+    constexpr std::size_t kSlice = 4096;
+    const TGodparentLinkTags links;
+    std::vector<char> flags(persons.size(), 0);
+    const std::size_t slices = (persons.size() + kSlice - 1) / kSlice;
+    ForEachOnTwoCores(slices, 4, [&](std::size_t slice) {
+        const std::size_t end = std::min(persons.size(), (slice + 1) * kSlice);
+        for (std::size_t at = slice * kSlice; at < end; ++at) {
+            PrefetchPersonsAhead(persons, at, 1);
+            flags[at] = needsTidying(persons[at], links) ? 1 : 0;
+        }
+    });
+    std::vector<TPerson *> chosen;
+    for (std::size_t at = 0; at < persons.size(); ++at)
+        if (flags[at])
+            chosen.push_back(persons[at]);
+    return chosen;
+}
+
 } // namespace
 
 bool TidyPersonRecordsAfterLoad(QStringList *log)
@@ -121,7 +178,8 @@ bool TidyPersonRecordsAfterLoad(QStringList *log)
     bool changed = false;
     TAllData *db = GetAllData();
     const TBackReferenceSweep sweep;
-    const std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    InstallBackReferenceServices();
+    const std::vector<TPerson *> persons = personsToTidy(ChainPersonsOf(CurrentFamily().PersonChainHead));
     for (std::size_t at = 0; at < persons.size(); ++at) {
         PrefetchPersonsAhead(persons, at, 1);
         TPerson *p = persons[at];

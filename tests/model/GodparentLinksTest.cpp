@@ -4,6 +4,7 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/PersonChainHelpers.h"
 #include "model/RecordList.h"
 
 #include "GedcomFixture.h"
@@ -170,6 +171,26 @@ TEST_F(GodparentTest, LinksAreCountedIndexedAndFound)
     EXPECT_FALSE(marr->HasWitness(p("@I6@")));
     EXPECT_EQ(family->GetWitnessCount(), 1); // the record counts only its own
     EXPECT_EQ(marr->GetGodparentCount(), 0);
+}
+
+TEST_F(GodparentTest, TheTidyAfterALoadRegistersTheGodparentsOfALargeFamily)
+{
+    // Enough persons for the tidy to sort them out on two cores where it may: the few whose
+    // events name godparents, in any of the notations, are registered all the same.
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i) {
+        text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Anna /Name/\n";
+        if (i == 9001)
+            text += "1 CHR\n2 ASSO @I7@\n3 RELA Godparent\n";
+        if (i == 17003)
+            text += "1 CHR\n2 _SHAR @I7@\n3 ROLE Godparent\n";
+    }
+    LoadPersons(db, text.constData());
+    TidyPersonRecordsAfterLoad();
+    TPerson *godparent = p("@I7@");
+    ASSERT_EQ(godparent->GetGodparentEventCount(), 2);
+    EXPECT_EQ(godparent->GetGodparentEvent(0), event("@I9001@", "CHR"));
+    EXPECT_EQ(godparent->GetGodparentEvent(1), event("@I17003@", "CHR"));
 }
 
 TEST_F(GodparentTest, RegistrationFollowsTheCatalogueAndNeverDuplicates)

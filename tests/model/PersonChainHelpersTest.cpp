@@ -11,6 +11,8 @@
 #include "foundation/GedcomDateDisplay.h"
 #include "localisation/LangDateContext.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 using namespace wzhtest;
@@ -79,6 +81,38 @@ TEST_F(ChainHelpers, TidyKeepsFirstRinAndLastChan)
     log.clear();
     EXPECT_FALSE(TidyPersonRecordsAfterLoad(&log));
     EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(ChainHelpers, TidyOfAFamilyLargeEnoughForTwoCoresWorksThroughThePersonsInChainOrder)
+{
+    // Persons with work spread over many quiet ones (each made here carries a RIN of its own):
+    // the report's lines follow the chain, whether the persons are sorted out on one core or two.
+    constexpr int kPersons = 20000;
+    QByteArray text;
+    QStringList expected;
+    for (int i = 0; i < kPersons; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "0 @I" + n + "@ INDI\n1 NAME Anna /Name" + n + "/\n";
+        if (i % 997 == 0) {
+            text += "1 RIN r" + n + "\n";
+            expected << QStringLiteral("RIN r") + QString::number(i);
+        }
+        if (i % 1499 == 0) {
+            text += "1 ADDR street " + n + "\n";
+            expected << QStringLiteral("ADDR street ") + QString::number(i);
+        }
+    }
+    LoadPersons(db, text.constData());
+    QStringList log;
+    EXPECT_TRUE(TidyPersonRecordsAfterLoad(&log));
+    QStringList named;
+    static const QRegularExpression shown(QStringLiteral("\\((RIN r\\d+|ADDR street \\d+)\\)"));
+    for (const QString &line : log)
+        if (const QRegularExpressionMatch m = shown.match(line); m.hasMatch())
+            named << m.captured(1);
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(p("@I1499@")->GetValueAt("RESI.ADDR"), QStringLiteral("street 1499"));
+    EXPECT_EQ(p("@I997@")->CountTagChildren("RIN"), 1);
 }
 
 TEST_F(ChainHelpers, ResortMovesOnePersonToItsPlace)
