@@ -94,7 +94,13 @@ void TGedcomDateCache::Prefetch(QStringView date) const
 {
     std::uint32_t hash = 0;
     if (m_slots && slotKey(date, hash))
-        __builtin_prefetch(&m_slots[hash & (m_slotCount - 1)]);
+        PrefetchByKey(hash);
+}
+
+void TGedcomDateCache::PrefetchByKey(std::uint32_t key) const
+{
+    if (m_slots)
+        __builtin_prefetch(&m_slots[key & (m_slotCount - 1)]);
 }
 
 TGedcomDateCache::Entry TGedcomDateCache::Insert(QStringView date, const QString &stored, bool verbatim)

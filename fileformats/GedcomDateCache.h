@@ -33,6 +33,10 @@ public:
     bool Find(QStringView date, Entry &entry) const;
     /// Asks for the memory a Find of the date will read, so that it has come by then.
     void Prefetch(QStringView date) const;
+    /// Prefetch in two steps: the key of the date, worked out from the date alone (on any
+    /// thread), false for a date no slot holds; then the prefetch of the key's slot.
+    static bool PrefetchKey(QStringView date, std::uint32_t &key) { return slotKey(date, key); }
+    void PrefetchByKey(std::uint32_t key) const;
     /// Remembers the stored form of a date that Find did not find; returns the entry as kept.
     Entry Insert(QStringView date, const QString &stored, bool verbatim);
     void Clear();

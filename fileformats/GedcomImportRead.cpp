@@ -22,7 +22,10 @@
 #include "model/VerbatimValues.h"
 #include "model/XrefSets.h"
 
+#include <QScopeGuard>
+
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -98,35 +101,20 @@ bool TGedcomImportRun::nextLine()
     return false;
 }
 
-namespace
-{
-
-bool isTrailer(const TGEDLine &line)
-{
-    return line.Level == 0 && line.Xref.isEmpty() && line.Tag.startsWith("TRLR");
-}
-
-void copyBytes(const QByteArray &from, QByteArray &to)
-{
-    to.resize(from.size());
-    if (!from.isEmpty())
-        std::memcpy(to.data(), from.constData(), std::size_t(from.size()));
-}
-
-} // namespace
-
 bool TGedcomImportRun::nextRecordLine()
 {
+    if (m_feed)
+        return nextFedLine();
     if (m_aheadNext == m_aheadCount && !readLinesAhead()) {
         m_atEnd = true;
         return false;
     }
-    const LineAhead &ahead = m_linesAhead[std::size_t(m_aheadNext++)];
+    const TGedcomRecordLine &ahead = m_linesAhead[std::size_t(m_aheadNext++)];
     m_recordLine = &ahead.Line;
     storeLine(ahead.Line, ahead.Path);
     if (++m_linesSinceProgress >= kLinesPerProgressStep) {
         m_linesSinceProgress = 0;
-        progress(ahead.Position, m_reader.Size());
+        progress(ahead.Position, m_fileSize);
     }
     return true;
 }
@@ -138,33 +126,59 @@ bool TGedcomImportRun::readLinesAhead()
     if (m_linesAhead.empty())
         m_linesAhead.resize(LinesAhead);
     while (!m_aheadEnd && m_aheadCount < LinesAhead) {
-        if (!m_reader.NextGedcomLine()) {
+        TGedcomRecordLine &ahead = m_linesAhead[std::size_t(m_aheadCount)];
+        if (!ReadGedcomRecordLine(m_reader, ahead)) {
             m_aheadEnd = true;
             break;
         }
-        // A line without level number is no part of the tree.
-        if (m_reader.Line().Level < 0)
-            continue;
-        LineAhead &ahead = m_linesAhead[std::size_t(m_aheadCount++)];
-        copyBytes(m_reader.TagPath(), ahead.Path);
-        ahead.Position = m_reader.Position();
-        m_reader.TakeLine(ahead.Line);
+        ++m_aheadCount;
         prefetchFor(ahead.Line);
-        m_aheadEnd = isTrailer(ahead.Line);
+        m_aheadEnd = IsGedcomTrailer(ahead.Line);
     }
     return m_aheadCount > 0;
 }
 
+bool TGedcomImportRun::nextFedLine()
+{
+    if (m_batchNext == m_batchSize) {
+        m_batch = m_feed->Next();
+        m_batchNext = m_batchPrefetched = 0;
+        m_batchSize = m_batch ? m_batch->Size() : 0;
+        if (!m_batch) {
+            m_atEnd = true;
+            return false;
+        }
+    }
+    const std::size_t prefetchEnd = std::min(m_batchSize, m_batchNext + LinesAhead);
+    for (; m_batchPrefetched < prefetchEnd; ++m_batchPrefetched) {
+        m_batch->Prefetch(m_batchPrefetched);
+        prefetchFor(m_batch->LookupAt(m_batchPrefetched));
+    }
+    m_batch->CopyLine(m_batchNext, m_fedLine.Line, m_fedLine.Path);
+    m_recordLine = &m_fedLine.Line;
+    storeLine(m_fedLine.Line, m_fedLine.Path);
+    if (++m_linesSinceProgress >= kLinesPerProgressStep) {
+        m_linesSinceProgress = 0;
+        progress(m_batch->At(m_batchNext).Position, m_fileSize);
+    }
+    ++m_batchNext;
+    return true;
+}
+
 void TGedcomImportRun::prefetchFor(const TGEDLine &line)
 {
-    const QByteArrayView tag(line.Tag);
-    if (IsTagWord(tag, "DATE") || IsTagWord(tag, "_DATE")) {
-        m_dateCache.Prefetch(line.Value);
-    } else if (line.Level == 0 && IsTagWord(tag, "INDI") && !line.Xref.isEmpty()) {
+    prefetchFor(GedcomLookupOf(line));
+}
+
+void TGedcomImportRun::prefetchFor(const TGedcomLookup &lookup)
+{
+    if (lookup.What == TGedcomLookup::Date) {
+        m_dateCache.PrefetchByKey(lookup.Hash);
+    } else if (lookup.What == TGedcomLookup::Person) {
         if (!m_persons)
             m_persons = m_data->GetRecordList("INDI");
         if (m_persons)
-            m_persons->PrefetchSlot(line.Xref);
+            m_persons->PrefetchSlotOfHash(lookup.Hash);
     }
 }
 
@@ -618,12 +632,22 @@ void TGedcomImportRun::readRecords()
 {
     if (m_atEnd)
         return;
-    if (isTrailer(m_reader.Line())) {
+    if (IsGedcomTrailer(m_reader.Line())) {
         m_premature = false;
         return;
     }
+    m_fileSize = m_reader.Size();
+    // From here the reader is the feed's, on the second core, until the feed is gone.
+    std::optional<TGedcomLineFeed> feed;
+    if (GedcomLinesReadAside())
+        m_feed = &feed.emplace(m_reader);
+    const auto forgetFeed = qScopeGuard([this] {
+        m_feed = nullptr;
+        m_batch = nullptr;
+        m_batchSize = m_batchNext = 0;
+    });
     while (nextRecordLine()) {
-        if (isTrailer(*m_recordLine)) {
+        if (IsGedcomTrailer(*m_recordLine)) {
             m_premature = false;
             return;
         }

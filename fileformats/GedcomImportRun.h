@@ -4,6 +4,7 @@
 
 #include "fileformats/GedcomDateCache.h"
 #include "fileformats/GedcomImport.h"
+#include "fileformats/GedcomLineFeed.h"
 #include "fileformats/GedcomLineReader.h"
 #include "fileformats/ImportReport.h"
 
@@ -63,8 +64,11 @@ private:
     /// As nextLine for the lines after the header, which are read some lines ahead.
     bool nextRecordLine();
     bool readLinesAhead();
+    /// As nextRecordLine with the lines of the feed.
+    bool nextFedLine();
     /// Asks for the memory that storing the line will look up first.
     void prefetchFor(const TGEDLine &line);
+    void prefetchFor(const TGedcomLookup &lookup);
     void storeLine(const TGEDLine &line, const QByteArray &path);
     void storeLevel0(const TGEDLine &line);
     void storeRecordLine(const TGEDLine &line);
@@ -122,18 +126,22 @@ private:
     bool m_silent = false;
     int m_xrefPrefix = 0;
     TGedcomLineReader m_reader;
-    /// The records' lines are read a few lines ahead of the one being stored: the memory their
-    /// storing looks up (a date's cache slot, a new record's list slot) is asked for meanwhile.
-    struct LineAhead {
-        TGEDLine Line;
-        QByteArray Path;     ///< the reader's TagPath
-        qint64 Position = 0; ///< the reader's Position after the line
-    };
+    /// The records' lines are read ahead of the one being stored: the memory their storing looks
+    /// up (a date's cache slot, a new record's list slot) is asked for some lines ahead. Where a
+    /// second core is at hand they are read there a batch at a time (m_feed), else here a few
+    /// lines at a time (m_linesAhead).
     static constexpr int LinesAhead = 32;
-    std::vector<LineAhead> m_linesAhead;
+    std::vector<TGedcomRecordLine> m_linesAhead;
     int m_aheadCount = 0;
     int m_aheadNext = 0;
-    bool m_aheadEnd = false;                ///< the reader gave its last line, or the trailer
+    bool m_aheadEnd = false; ///< the reader gave its last line, or the trailer
+    TGedcomLineFeed *m_feed = nullptr;
+    const TGedcomLineBatch *m_batch = nullptr; ///< the feed's lines being stored
+    std::size_t m_batchSize = 0;               ///< their count
+    std::size_t m_batchNext = 0;               ///< the next of them to store
+    std::size_t m_batchPrefetched = 0;         ///< those asked for ahead
+    TGedcomRecordLine m_fedLine;               ///< the line being stored, copied from the batch
+    qint64 m_fileSize = 0;
     const TGEDLine *m_recordLine = nullptr; ///< the line stored last by nextRecordLine
     const TRecordList *m_persons = nullptr; ///< the persons' list, once it is there
     TImportReport &m_report;

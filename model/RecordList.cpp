@@ -250,9 +250,14 @@ int TRecordList::findSlotEntry(QByteArrayView xref) const
 quint32 TRecordList::PrefetchSlot(QByteArrayView xref) const
 {
     const quint32 h = XrefText::FoldedHash(xref);
-    if (!m_slots.empty())
-        __builtin_prefetch(&m_slots[h & (m_slots.size() - 1)]);
+    PrefetchSlotOfHash(h);
     return h;
+}
+
+void TRecordList::PrefetchSlotOfHash(quint32 hash) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
 }
 
 void TRecordList::PrefetchEntry(quint32 hash) const

@@ -53,6 +53,8 @@ public:
     /// hash; PrefetchEntry, once the slot has come, asks for the entry it names. Neither
     /// changes anything nor orders the list; TLookAhead below runs both for a walk.
     quint32 PrefetchSlot(QByteArrayView xref) const;
+    /// PrefetchSlot of the xref whose XrefText::FoldedHash is given.
+    void PrefetchSlotOfHash(quint32 hash) const;
     void PrefetchEntry(quint32 hash) const;
 
     /// True while the list stands in its normal sorted order (not output order).

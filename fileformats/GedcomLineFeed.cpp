@@ -1,0 +1,219 @@
+#include "fileformats/GedcomLineFeed.h"
+
+#include "fileformats/GedcomDateCache.h"
+#include "foundation/SecondCore.h"
+#include "model/TagPath.h"
+#include "model/XrefSets.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace
+{
+
+std::atomic<bool> readAsideAllowed{true};
+
+void copyBytes(QByteArrayView from, QByteArray &to)
+{
+    to.resize(from.size());
+    if (!from.isEmpty())
+        std::memcpy(to.data(), from.data(), std::size_t(from.size()));
+}
+
+} // namespace
+
+bool IsGedcomTrailer(const TGEDLine &line)
+{
+    return line.Level == 0 && line.Xref.isEmpty() && line.Tag.startsWith("TRLR");
+}
+
+bool ReadGedcomRecordLine(TGedcomLineReader &reader, TGedcomRecordLine &line)
+{
+    do {
+        if (!reader.NextGedcomLine())
+            return false;
+        // A line without level number is no part of the tree.
+    } while (reader.Line().Level < 0);
+    copyBytes(reader.TagPath(), line.Path);
+    line.Position = reader.Position();
+    reader.TakeLine(line.Line);
+    return true;
+}
+
+TGedcomLookup GedcomLookupOf(const TGEDLine &line)
+{
+    const QByteArrayView tag(line.Tag);
+    TGedcomLookup lookup;
+    if (IsTagWord(tag, "DATE") || IsTagWord(tag, "_DATE")) {
+        if (TGedcomDateCache::PrefetchKey(line.Value, lookup.Hash))
+            lookup.What = TGedcomLookup::Date;
+    } else if (line.Level == 0 && IsTagWord(tag, "INDI") && !line.Xref.isEmpty()) {
+        lookup.What = TGedcomLookup::Person;
+        lookup.Hash = XrefText::FoldedHash(line.Xref);
+    }
+    return lookup;
+}
+
+bool GedcomLinesReadAside()
+{
+    return readAsideAllowed.load(std::memory_order_relaxed) && SecondCoreAtHand();
+}
+
+void AllowGedcomLinesReadAside(bool allow)
+{
+    readAsideAllowed.store(allow, std::memory_order_relaxed);
+}
+
+TGedcomLineBatch::Line TGedcomLineBatch::At(std::size_t i) const
+{
+    const Entry &e = m_entries[i];
+    const char *bytes = m_bytes.data() + e.BytesAt;
+    Line line;
+    line.LineNumber = e.LineNumber;
+    line.Level = e.Level;
+    line.Position = e.Position;
+    line.Xref = QByteArrayView(bytes, e.XrefSize);
+    line.Tag = QByteArrayView(bytes + e.XrefSize, e.TagSize);
+    line.Path = QByteArrayView(bytes + e.XrefSize + e.TagSize, e.PathSize);
+    line.Value = QStringView(m_chars.data() + e.CharsAt, e.ValueSize);
+    line.Lookup = e.Lookup;
+    return line;
+}
+
+void TGedcomLineBatch::CopyLine(std::size_t i, TGEDLine &line, QByteArray &path) const
+{
+    const Line from = At(i);
+    line.LineNumber = from.LineNumber;
+    line.Level = from.Level;
+    copyBytes(from.Xref, line.Xref);
+    copyBytes(from.Tag, line.Tag);
+    copyBytes(from.Path, path);
+    line.Value.resize(from.Value.size());
+    if (!from.Value.isEmpty())
+        std::memcpy(line.Value.data(), from.Value.data(), std::size_t(from.Value.size()) * sizeof(char16_t));
+}
+
+void TGedcomLineBatch::Clear()
+{
+    m_entries.clear();
+    m_bytes.clear();
+    m_chars.clear();
+}
+
+void TGedcomLineBatch::Append(const TGEDLine &line, const QByteArray &path, qint64 position)
+{
+    Entry e;
+    e.LineNumber = line.LineNumber;
+    e.Level = line.Level;
+    e.Position = position;
+    e.BytesAt = std::uint32_t(m_bytes.size());
+    e.XrefSize = std::uint32_t(line.Xref.size());
+    e.TagSize = std::uint32_t(line.Tag.size());
+    e.PathSize = std::uint32_t(path.size());
+    e.CharsAt = std::uint32_t(m_chars.size());
+    e.ValueSize = std::uint32_t(line.Value.size());
+    e.Lookup = GedcomLookupOf(line);
+    m_bytes.insert(m_bytes.end(), line.Xref.cbegin(), line.Xref.cend());
+    m_bytes.insert(m_bytes.end(), line.Tag.cbegin(), line.Tag.cend());
+    m_bytes.insert(m_bytes.end(), path.cbegin(), path.cend());
+    const auto *chars = reinterpret_cast<const char16_t *>(line.Value.constData());
+    m_chars.insert(m_chars.end(), chars, chars + line.Value.size());
+    m_entries.push_back(e);
+}
+
+TGedcomLineFeed::TGedcomLineFeed(TGedcomLineReader &reader, int batchLines)
+    : m_reader(reader), m_batchLines(std::size_t(std::max(batchLines, 1))), m_aside(SecondCoreAtHand())
+{
+    if (m_aside)
+        m_task = std::make_unique<TSecondCoreTask>([this] { read(); });
+}
+
+TGedcomLineFeed::~TGedcomLineFeed()
+{
+    if (!m_task)
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_readerGo.notify_one();
+    }
+    m_task.reset();
+}
+
+bool TGedcomLineFeed::fill(TGedcomLineBatch &batch)
+{
+    batch.Clear();
+    while (!batch.Full(m_batchLines)) {
+        // A line without level number is no part of the tree.
+        do {
+            if (!m_reader.NextGedcomLine())
+                return false;
+        } while (m_reader.Line().Level < 0);
+        batch.Append(m_reader.Line(), m_reader.TagPath(), m_reader.Position());
+        if (IsGedcomTrailer(m_reader.Line()))
+            return false;
+    }
+    return true;
+}
+
+// The reading thread: fills the batches in turn. Once all are full it waits until some are
+// free again, so that it is woken once for a few batches rather than for every one.
+void TGedcomLineFeed::read()
+{
+    try {
+        for (std::uint64_t next = 0;; ++next) {
+            {
+                std::unique_lock lock(m_mutex);
+                if (next - m_returned >= BatchCount) {
+                    m_readerWaits = true;
+                    m_readerGo.wait(lock, [&] { return m_stop || next - m_returned <= BatchCount - FreeToWake; });
+                    m_readerWaits = false;
+                }
+                if (m_stop)
+                    return;
+            }
+            TGedcomLineBatch &batch = m_batches[next % BatchCount];
+            const bool more = fill(batch);
+            const std::lock_guard lock(m_mutex);
+            if (batch.Size() > 0)
+                m_filled = next + 1;
+            m_finished = !more;
+            if (m_importWaits)
+                m_importGo.notify_one();
+            if (!more)
+                return;
+        }
+    } catch (...) {
+        const std::lock_guard lock(m_mutex);
+        m_finished = true;
+        if (m_importWaits)
+            m_importGo.notify_one();
+        throw;
+    }
+}
+
+const TGedcomLineBatch *TGedcomLineFeed::Next()
+{
+    if (!m_aside) {
+        TGedcomLineBatch &batch = m_batches[0];
+        batch.Clear();
+        if (!m_finished)
+            m_finished = !fill(batch);
+        return batch.Size() > 0 ? &batch : nullptr;
+    }
+    std::unique_lock lock(m_mutex);
+    m_returned = m_taken;
+    if (m_readerWaits && m_filled - m_returned <= BatchCount - FreeToWake)
+        m_readerGo.notify_one();
+    if (m_filled == m_taken && !m_finished) {
+        m_importWaits = true;
+        m_importGo.wait(lock, [&] { return m_filled > m_taken || m_finished; });
+        m_importWaits = false;
+    }
+    if (m_filled > m_taken)
+        return &m_batches[m_taken++ % BatchCount];
+    lock.unlock();
+    m_task->Wait(); // its exception, if it failed
+    return nullptr;
+}
