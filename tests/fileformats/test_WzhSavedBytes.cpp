@@ -19,6 +19,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
+#include "platform/SanitizerBuild.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -230,9 +231,13 @@ TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
                     ++selfAsSibling;
         }
         EXPECT_EQ(selfAsSibling, 2);
-        const auto [whole, marked] = saveDigests();
-        EXPECT_EQ(whole, c.whole);
-        EXPECT_EQ(marked, c.marked);
+        // The order in memory is that of the block pools; the sanitizer build takes every block
+        // from the heap instead, where it is another order with other bytes.
+        if (!c.inMemoryOrder || !AddressSanitizerBuild) {
+            const auto [whole, marked] = saveDigests();
+            EXPECT_EQ(whole, c.whole);
+            EXPECT_EQ(marked, c.marked);
+        }
         CloseFamilyData();
         CurrentFamily().PersonChainHead = nullptr;
     }
