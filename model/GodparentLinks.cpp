@@ -64,6 +64,13 @@ TMyData *lastLinkWithValue(const TMyData *node, bool (TMyData::*test)() const, c
 
 } // namespace
 
+bool TMyData::HasGodparentOrWitnessLinkTag() const
+{
+    const LinkTags &t = linkTags();
+    const TagId tag = GetTagId();
+    return tag == t.asso || tag == t.assoExt || tag == t.wtn || tag == t.shar;
+}
+
 bool TMyData::IsGodparentLink() const
 {
     const LinkTags &t = linkTags();

@@ -290,6 +290,9 @@ public:
     /// religious marriage), ASSO with RELA "Witness" or "Zeuge", _WTN with TYPE
     /// "WITNESS_OF_MARRIAGE", _SHAR with ROLE "Witness".
     bool IsWitnessLink() const;
+    /// The tag is one a godparent or witness link has (ASSO, _ASSO, _WTN, _SHAR); both tests
+    /// above are false for every other node.
+    bool HasGodparentOrWitnessLinkTag() const;
     int GetGodparentCount() const;
     /// The n-th godparent link child (0-based); null when out of range.
     TMyData *GetGodparentNode(int n) const;

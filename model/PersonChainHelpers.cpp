@@ -114,15 +114,9 @@ QString birthOrChristening(const TPerson *p)
     return date.isEmpty() ? p->GetChristeningDate() : date;
 }
 
-// The tags of the links below an event that may name a godparent (see IsGodparentLink).
-struct TGodparentLinkTags {
-    TagId tags[4] = {InternTag("ASSO"), InternTag("_ASSO"), InternTag("_WTN"), InternTag("_SHAR")};
-    bool contains(TagId tag) const { return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags); }
-};
-
 // Whether the tidy walk below finds anything to do for the person: a second RIN or CHAN, an
 // address, a link that may name a godparent, a missing xref. Reads the person's own nodes only.
-bool needsTidying(const TPerson *p, const TGodparentLinkTags &links)
+bool needsTidying(const TPerson *p)
 {
     if (p->GetXref().isEmpty())
         return true;
@@ -140,7 +134,7 @@ bool needsTidying(const TPerson *p, const TGodparentLinkTags &links)
             tag == KnownTag::ADDR)
             return true;
         for (int k = 0; k < c->GetChildCount(); ++k)
-            if (const TMyData *link = c->GetChild(k); link && links.contains(link->GetTagId()))
+            if (const TMyData *link = c->GetChild(k); link && link->HasGodparentOrWitnessLinkTag())
                 return true;
     }
     return false;
@@ -152,14 +146,13 @@ bool needsTidying(const TPerson *p, const TGodparentLinkTags &links)
 std::vector<TPerson *> personsToTidy(const std::vector<TPerson *> &persons)
 {
     constexpr std::size_t kSlice = 4096;
-    const TGodparentLinkTags links;
     std::vector<char> flags(persons.size(), 0);
     const std::size_t slices = (persons.size() + kSlice - 1) / kSlice;
     ForEachOnTwoCores(slices, 4, [&](std::size_t slice) {
         const std::size_t end = std::min(persons.size(), (slice + 1) * kSlice);
         for (std::size_t at = slice * kSlice; at < end; ++at) {
             PrefetchPersonsAhead(persons, at, 1);
-            flags[at] = needsTidying(persons[at], links) ? 1 : 0;
+            flags[at] = needsTidying(persons[at]) ? 1 : 0;
         }
     });
     std::vector<TPerson *> chosen;
