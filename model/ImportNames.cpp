@@ -9,6 +9,8 @@
 
 #include "foundation/TextUtils.h"
 
+#include <utility>
+
 namespace
 {
 
@@ -47,7 +49,46 @@ bool isNamePart(const TMyData &node)
            IsTagWord(tag, "NSFX");
 }
 
+// Whether any unit of the value is the character.
+bool valueHas(const TNodeValue &value, char16_t c)
+{
+    return value.visit([c](auto text) {
+        for (const auto unit : text)
+            if (QChar(unit) == QChar(c))
+                return true;
+        return false;
+    });
+}
+
 } // namespace
+
+// A NAME line as most files write it: one GIVN and one SURN line below it and nothing more,
+// their values as the normalisation would leave them (given names trimmed, with no call name
+// mark, no underscore, no comma; a surname without a comma). Of such a name the normalisation
+// empties the NAME value and changes nothing else. Gives the GIVN line, or null.
+TMyData *TMyData::plainImportedNameGivn(TCallNameMarkConverter convertMarks) const
+{
+    if (count() != 2 || !m_kids[0] || !m_kids[1])
+        return nullptr;
+    TMyData *givn = m_kids[0];
+    TMyData *surn = m_kids[1];
+    if (givn->m_tag == KnownTag::SURN)
+        std::swap(givn, surn);
+    if (givn->m_tag != KnownTag::GIVN || surn->m_tag != KnownTag::SURN || givn->count() || surn->count())
+        return nullptr;
+    const TNodeValue &given = givn->m_value;
+    if (given.isEmpty() || surn->m_value.isEmpty() || valueHas(surn->m_value, u',') ||
+        valueHas(given, u',') || valueHas(given, u'_'))
+        return nullptr;
+    if (QChar(given.at(0)).isSpace() || QChar(given.at(given.size() - 1)).isSpace())
+        return nullptr;
+    if (convertMarks) {
+        const QString text = given.toString();
+        if (convertMarks(text).trimmed() != text)
+            return nullptr;
+    }
+    return givn;
+}
 
 void TMyData::NormalizeImportedNameParts()
 {
@@ -119,6 +160,11 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
         if (!child->HasTag(KnownTag::NAME))
             continue;
         TMyData *name = child;
+        if (TMyData *givn = name->plainImportedNameGivn(convertMarks)) {
+            givn->forgetLinkedPerson();
+            name->SetValue(QString());
+            continue;
+        }
         name->NormalizeImportedNameParts();
 
         QString given;

@@ -597,6 +597,7 @@ private:
 
     bool isRecord() const { return m_flags & FlagRecord; }
     RecordInfo *rec() const { return isRecord() ? static_cast<RecordInfo *>(m_slot) : nullptr; }
+    TMyData *plainImportedNameGivn(TCallNameMarkConverter convertMarks) const;
     /// Drops the cached linked person (nothing for a record node).
     void forgetLinkedPerson()
     {

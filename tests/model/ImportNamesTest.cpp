@@ -80,4 +80,49 @@ TEST(ImportNames, ResidenceValuesMoveIntoPlaces)
     EXPECT_EQ(indi->GetChild(3)->GetPlaceText(), QString()); // a text is no place
 }
 
+// Names of the common form, a NAME line with a GIVN and a SURN line below it, lose only the
+// NAME value; near that form, each difference still gets its change.
+TEST(ImportNames, NamesNearTheCommonForm)
+{
+    const auto starsToMarks = [](const QString &given) {
+        return QString(given).replace(QLatin1Char('*'), QLatin1Char('_'));
+    };
+    struct Case {
+        const char *gedcom;
+        const char *expected;
+        bool marks;
+    } const cases[] = {
+        {"0 INDI\n1 NAME Hans Peter /Berg/\n2 GIVN Hans Peter\n2 SURN Berg\n",
+         "0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 SURN Berg", true},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 SURN Berg\n2 GIVN Hans\n", "0 INDI\n1 NAME\n2 SURN Berg\n2 GIVN Hans",
+         false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN Hans, Peter\n2 SURN Berg\n",
+         "0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 SURN Berg", false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN Hans\n2 SURN Berg, von\n",
+         "0 INDI\n1 NAME\n2 GIVN Hans\n2 SURN Berg von", false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN Hans _Peter_\n2 SURN Berg\n",
+         "0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 SURN Berg\n2 _RUFNAME Peter", false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN Hans *Peter*\n2 SURN Berg\n",
+         "0 INDI\n1 NAME\n2 GIVN Hans Peter\n2 SURN Berg\n2 _RUFNAME Peter", true},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN Hans *Peter*\n2 SURN Berg\n",
+         "0 INDI\n1 NAME\n2 GIVN Hans *Peter*\n2 SURN Berg", false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN Peter\n3 TYPE Ruf\n2 SURN Berg\n",
+         "0 INDI\n1 NAME\n2 GIVN Peter\n2 SURN Berg\n2 _RUFNAME Peter", false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN Hans\n2 SURN\n", "0 INDI\n1 NAME\n2 GIVN Hans\n2 SURN Berg",
+         false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN\n2 SURN Berg\n", "0 INDI\n1 NAME\n2 GIVN\n2 SURN Berg", false},
+        {"0 INDI\n1 NAME Dr Hans /Berg/\n2 NPFX Dr\n2 GIVN Hans\n2 SURN Berg\n",
+         "0 INDI\n1 NAME\n2 NPFX Dr\n2 GIVN Hans\n2 SURN Berg", false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 GIVN Anna\n2 GIVN Maria\n",
+         "0 INDI\n1 NAME\n2 GIVN Maria Anna\n2 SURN Berg", false},
+        {"0 INDI\n1 NAME Hans /Berg/\n2 givn Hans\n2 SURN Berg\n", "0 INDI\n1 NAME\n2 givn Hans\n2 SURN Berg",
+         false},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<TMyData> indi(BuildNode(c.gedcom));
+        indi->NormalizeImportedName(c.marks ? +starsToMarks : nullptr);
+        EXPECT_EQ(DumpNode(indi.get()), QString::fromUtf8(c.expected)) << c.gedcom;
+    }
+}
+
 } // namespace
