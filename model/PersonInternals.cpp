@@ -89,6 +89,9 @@ TMyData *FamilyOfLink(const TMyData *link)
     TAllData *db = GetAllData();
     if (!db)
         return nullptr;
+    // A value held in Latin-1, as nearly every xref is, is looked up as it is held.
+    if (const TNodeValue &value = link->RawValue(); value.isLatin1())
+        return db->FindRecord("FAM", value.latin1Bytes());
     QString xref = link->GetValue();
     return db->FindRecord("FAM", QStringView(xref));
 }
