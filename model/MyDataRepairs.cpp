@@ -338,7 +338,8 @@ int TMyData::DeleteEmptyNodes(TMyData **watch1, TMyData **watch2)
         TMyData *child = f.node->GetChild(f.next--);
         if (!child)
             continue;
-        if (!child->GetTag().startsWith('_') && child->IsEmpty())
+        // Most lines hold a value: their emptiness is settled before their tag is read.
+        if (child->IsEmpty() && !child->GetTag().startsWith('_'))
             destroy(child);
         else
             stack.push({child, child->GetChildCount() - 1});
