@@ -4,13 +4,14 @@
 #include "foundation/HugePageBlocks.h"
 #include "localisation/LangDateContext.h"
 #include "model/AllData.h"
+#include "model/NodePrefetch.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonSortNames.h"
 #include "model/SmallHelpers.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -96,6 +97,63 @@ bool entryLess(const TSortEntry &a, const TSortEntry &b)
             return x < 0;
     }
     return a.Position < b.Position;
+}
+
+// The entries of the persons in their order, names as indexes into the table; with
+// numberPersons each person's mark is set to its place.
+TBigVector<TSortEntry> readSortEntries(const std::vector<TPerson *> &persons, bool numberPersons,
+                                       TSortNameTable &names)
+{
+    TBigVector<TSortEntry> entries;
+    entries.reserve(persons.size());
+    const TDateContext dates = CurrentDateContext();
+    TBirthKeyCache births(dates);
+    QVarLengthArray<char16_t, 64> buffer;
+    QString spare;
+    // Each batch of persons is read first, asking for the table slots their keys will be
+    // looked up in, and then looked up: the lookups of one batch need not wait for each other.
+    constexpr std::size_t batch = 64;
+    struct TPendingKeys {
+        quint32 nameHash;
+        quint32 nameOffset;
+        quint32 nameLength;
+        TBirthKeyCache::TDateText birth;
+    };
+    std::vector<TPendingKeys> pending(batch);
+    std::vector<char16_t> nameChars;
+    for (std::size_t start = 0; start < persons.size(); start += batch) {
+        const std::size_t end = std::min(persons.size(), start + batch);
+        nameChars.clear();
+        for (std::size_t i = start; i < end; ++i) {
+            // The nodes of the persons a few places on are asked for while this one's are read.
+            PrefetchPersonsAhead(persons, i, 2);
+            if (i + 8 < persons.size())
+                __builtin_prefetch(persons[i + 8]->GetXref().constData());
+            TPerson *p = persons[i];
+            if (numberPersons)
+                p->Mark = std::int64_t(i);
+            const QStringView name = FoldedPersonSortName(p, buffer, spare);
+            TPendingKeys &keys = pending[i - start];
+            keys.nameHash = TSortNameTable::Hash(name);
+            keys.nameOffset = quint32(nameChars.size());
+            keys.nameLength = quint32(name.size());
+            nameChars.insert(nameChars.end(), name.utf16(), name.utf16() + name.size());
+            names.Prefetch(keys.nameHash);
+            keys.birth = births.Read(p);
+            TSortEntry e;
+            e.Person = p;
+            e.Position = int(i);
+            setXrefKey(e, p->GetXref());
+            entries.push_back(e);
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            const TPendingKeys &keys = pending[i - start];
+            const QStringView name(nameChars.data() + keys.nameOffset, keys.nameLength);
+            entries[i].NameRank = names.IndexOf(name, keys.nameHash);
+            entries[i].DateKey = births.KeyOf(keys.birth);
+        }
+    }
+    return entries;
 }
 
 // Rank of each name in collation order; names that collate equal share a rank.
@@ -324,47 +382,19 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
         return 0;
     const TChainProgressFunc &progress = chainProgressFunc();
     const bool report = showProgress && progress;
-    // Numbering the chain counts it as well: one walk for both.
-    const int counted = showProgress ? NumberPersonsInChain(CurrentFamily().PersonChainHead) : 0;
-    const int total = report ? counted : 0;
+    const std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    const int total = report ? int(persons.size()) : 0;
 
     // Phase 1: one visit per person. Equal names share one entry in the name
     // table, so the collation is asked once per distinct name.
-    const TDateContext dates = CurrentDateContext();
-    // Without the count the listed persons are the chain's, near enough to size the entries.
-    const TAllData *data = showProgress ? nullptr : GetAllData();
-    TBigVector<TSortEntry> entries;
-    entries.reserve(std::size_t(data ? data->GetPersonCount() : counted));
-    QHash<QString, int> nameIndex;
-    std::vector<QString> names;
-    int position = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
-        const QString name = foldedName(GetPersonSortName(p));
-        auto it = nameIndex.constFind(name);
-        int index;
-        if (it == nameIndex.constEnd()) {
-            index = static_cast<int>(names.size());
-            nameIndex.insert(name, index);
-            names.push_back(name);
-        } else {
-            index = it.value();
-        }
-        TSortEntry e;
-        e.Person = p;
-        e.NameRank = index;
-        e.DateKey = GetPersonBirthSortKey(p, dates);
-        e.Position = position;
-        setXrefKey(e, p->GetXref());
-        entries.push_back(e);
-        if (report)
-            progress(position, total, 1, phaseCount);
-        ++position;
-    }
-    nameIndex.clear();
-
+    TSortNameTable names;
+    TBigVector<TSortEntry> entries = readSortEntries(persons, showProgress, names);
+    if (report)
+        for (std::size_t i = 0; i < persons.size(); ++i)
+            progress(int(i), total, 1, phaseCount);
     // The distinct names in collation order; names the collation holds equal get
     // the same rank, so that the birth decides between them as it does for equal names.
-    const std::vector<int> ranks = rankNames(names);
+    const std::vector<int> ranks = rankNames(names.Names());
     for (TSortEntry &e : entries)
         e.NameRank = ranks[static_cast<std::size_t>(e.NameRank)];
 
@@ -374,6 +404,9 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
 
     TPerson *prev = nullptr;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        // The persons lie scattered in the new order: those a few places on are asked for ahead.
+        if (i + 16 < entries.size())
+            __builtin_prefetch(entries[i + 16].Person, 1);
         TPerson *p = entries[i].Person;
         p->SetPrev(prev);
         if (prev)
@@ -404,19 +437,13 @@ std::vector<TPerson *> SortedPersonChain()
     };
     const TDateContext dates = CurrentDateContext();
     std::vector<Entry> entries;
-    QHash<QString, int> nameIndex;
-    std::vector<QString> names;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
-        const QString name = foldedName(GetPersonSortName(p));
-        const auto known = nameIndex.constFind(name);
-        const int index = known == nameIndex.constEnd() ? int(names.size()) : known.value();
-        if (known == nameIndex.constEnd()) {
-            nameIndex.insert(name, index);
-            names.push_back(name);
-        }
-        entries.push_back({p, index, GetPersonBirthSortKey(p, dates)});
-    }
-    const std::vector<int> ranks = rankNames(names);
+    TSortNameTable names;
+    TBirthKeyCache births(dates);
+    QVarLengthArray<char16_t, 64> buffer;
+    QString spare;
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        entries.push_back({p, names.IndexOf(FoldedPersonSortName(p, buffer, spare)), births.KeyOf(p)});
+    const std::vector<int> ranks = rankNames(names.Names());
     for (Entry &e : entries)
         e.rank = ranks[std::size_t(e.rank)];
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &x, const Entry &y) {

@@ -6,8 +6,13 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonChainHelpers.h"
+#include "model/PersonSortNames.h"
+#include "model/XrefSets.h"
 
 #include "localisation/LangDateContext.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace wzhtest;
 
@@ -187,6 +192,81 @@ TEST_F(PersonChain, GroupHoldsEachPersonOnce)
     ClearPersonGroup();
     EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
     EXPECT_EQ(CountPersonGroup(), 0);
+}
+
+// Names and dates of the kinds the sort meets: particles, umlauts and sharp s, blanks and
+// no-break spaces at the ends, empty parts, text beyond Latin-1, dates too long to keep.
+const char *const kSurnames[] = {"Müller", "MÜLLER",  "van der Berg", "Van Der Berg",  " de la  Cruz ", "",
+                                 "Straße", "STRASSE", "Ωmega",        "\t Abel\u00a0", "Zoë",           "µ"};
+const char *const kGivens[] = {"Hans", "hans", "", "Anna Maria", "Łukasz", " Eva\u00a0"};
+const char *const kDates[] = {"", "1850", "12.3.1850", "ABT 1850", "BET 12.3.1850 AND 1.4.1860", "1.1.1700"};
+
+TEST_F(PersonChain, SortKeysAreTheFoldedNameAndTheBirthKeyOfTheTexts)
+{
+    QString everyLatin1;
+    for (int c = 1; c < 256; ++c)
+        everyLatin1 += QChar(char16_t(c));
+    TPerson *all = add("@I0@", "", "");
+    all->SetSurname(everyLatin1);
+    all->SetGivenNames(everyLatin1.toUpper());
+    std::vector<TPerson *> persons{all};
+    int n = 1;
+    for (const char *surname : kSurnames)
+        for (const char *given : kGivens) {
+            const char *birth = kDates[n % 6];
+            const char *christening = kDates[(n / 6) % 6];
+            persons.push_back(add(QByteArray("@I" + QByteArray::number(n++) + "@").constData(), surname,
+                                  given, birth, christening));
+        }
+    const TDateContext context = CurrentDateContext();
+    TBirthKeyCache births(context);
+    TSortNameTable names;
+    QVarLengthArray<char16_t, 64> buffer;
+    QString spare;
+    for (int round = 0; round < 2; ++round) // the second round finds every text known
+        for (TPerson *p : persons) {
+            const QString expected = GetPersonSortName(p).toCaseFolded();
+            const QStringView folded = FoldedPersonSortName(p, buffer, spare);
+            ASSERT_EQ(folded.toString(), expected) << p->GetXref().constData();
+            const int index = names.IndexOf(folded);
+            EXPECT_EQ(names.Names().at(std::size_t(index)), expected);
+            EXPECT_EQ(births.KeyOf(p), GetPersonBirthSortKey(p, context)) << p->GetXref().constData();
+        }
+}
+
+TEST_F(PersonChain, ManyPersonsSortByNameBirthXrefThenChainOrder)
+{
+    // More persons and names than one batch of the sort and one size of its name table.
+    std::vector<TPerson *> persons;
+    for (int i = 0; i < 1500; ++i) {
+        const QByteArray xref = i % 5 == 0 ? "@X" + QByteArray::number(100000000000000 + i % 40) + "@"
+                                           : "@I" + QByteArray::number(i % 700) + "@";
+        const QByteArray surname =
+            QByteArray(kSurnames[i % 12]) + (i % 3 == 0 ? QByteArray::number(i % 400) : "");
+        persons.push_back(add(xref.constData(), surname.constData(), kGivens[(i / 7) % 6],
+                              kDates[(i / 3) % 6], kDates[(i / 11) % 6]));
+    }
+    std::vector<TPerson *> expected = persons;
+    std::stable_sort(expected.begin(), expected.end(), [](const TPerson *a, const TPerson *b) {
+        const int r = ComparePersonsByNameAndBirth(GetPersonSortName(a), a, GetPersonSortName(b), b);
+        if (r != 0)
+            return r < 0;
+        return XrefText::CompareXrefsForOutput(a->GetXref(), b->GetXref()) < 0;
+    });
+    std::vector<TPerson *> byName = persons;
+    std::stable_sort(byName.begin(), byName.end(), [](const TPerson *a, const TPerson *b) {
+        return ComparePersonsByNameAndBirth(GetPersonSortName(a), a, GetPersonSortName(b), b) < 0;
+    });
+    EXPECT_EQ(SortedPersonChain(), byName) << "the chain order decides between equals";
+
+    for (TPerson *p : persons)
+        p->Mark = -1;
+    SortPersonChain(true);
+    EXPECT_EQ(ChainPersonsOf(CurrentFamily().PersonChainHead), expected);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, expected.back());
+    EXPECT_TRUE(chainIsSound());
+    for (std::size_t i = 0; i < persons.size(); ++i)
+        ASSERT_EQ(persons[i]->Mark, std::int64_t(i)) << "the mark keeps the place before the sort";
 }
 
 TEST_F(PersonChain, BirthKeyFollowsTheDateContext)
