@@ -23,6 +23,7 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/NodePrefetch.h"
+#include "model/NullLinks.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -344,17 +345,19 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
     }
     if (listMissingLinksBesideSort) {
         // The sort changes the person chain and the persons' marks only: the listing on the
-        // second core reads the nodes and the record lists, settled before it starts.
+        // second core reads the nodes and the record lists, settled before it starts. Once
+        // sorted, this thread takes its share of the records still to list.
         m_live->SettleRecordLists();
-        QStringList links;
+        TNullLinkChunks chunks(*m_live);
         TOpenFamily &family = CurrentFamily();
-        const TAllData &data = *m_live;
-        TSecondCoreTask listing([&links, &family, &data] {
+        TSecondCoreTask listing([&chunks, &family] {
             const TFamilyScope scope(family);
-            data.ListNullLinks(&links, false);
+            chunks.Work();
         });
         SortData(true, false);
+        chunks.Work();
         listing.Wait();
+        const QStringList links = chunks.Links();
         reportMissingLinks(links);
     } else {
         SortData(true, false);

@@ -5,6 +5,8 @@
 #include "model/NodePrefetch.h"
 #include "model/WalkStack.h"
 
+#include <algorithm>
+
 void TNullLinkList::AddSubtree(const TMyData *root)
 {
     if (!m_log || !root)
@@ -63,4 +65,38 @@ void TMyData::ListNullLinks(QStringList *log) const
         TNullLinkList links(*db, log);
         links.AddSubtree(this);
     }
+}
+
+TNullLinkChunks::TNullLinkChunks(const TAllData &db, int recordsPerChunk) : m_db(db)
+{
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
+        const int count = db.GetRecordListAt(t)->Count();
+        for (int from = 0; from < count; from += recordsPerChunk)
+            m_chunks.push_back({t, from, std::min(count, from + recordsPerChunk)});
+    }
+    m_logs.resize(m_chunks.size());
+}
+
+void TNullLinkChunks::Work()
+{
+    for (;;) {
+        const std::size_t at = m_next.fetch_add(1, std::memory_order_relaxed);
+        if (at >= m_chunks.size())
+            return;
+        const Chunk &chunk = m_chunks[at];
+        const TRecordList *list = m_db.GetRecordListAt(chunk.type);
+        TNullLinkList links(m_db, &m_logs[at]);
+        for (int i = chunk.from; i < chunk.to; ++i) {
+            if (TMyData *record = list->At(i); record && !list->XrefAt(i).isEmpty())
+                links.AddSubtree(record);
+        }
+    }
+}
+
+QStringList TNullLinkChunks::Links() const
+{
+    QStringList all;
+    for (const QStringList &log : m_logs)
+        all += log;
+    return all;
 }

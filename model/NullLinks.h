@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <atomic>
+#include <cstddef>
 #include <vector>
 
 class TAllData;
@@ -40,4 +42,31 @@ private:
         const TRecordList *list;
     };
     std::vector<TagList> m_tagLists;
+};
+
+/// The null links of every record with an xref, in the order TAllData::ListNullLinks lists them,
+/// listed in chunks of records that one or more threads take in turn: a thread that is done with
+/// other work joins in. The record lists must stay as they are (and settled) until all are done.
+class TNullLinkChunks
+{
+public:
+    explicit TNullLinkChunks(const TAllData &db, int recordsPerChunk = 8192);
+    TNullLinkChunks(const TNullLinkChunks &) = delete;
+    TNullLinkChunks &operator=(const TNullLinkChunks &) = delete;
+
+    /// Lists chunks not taken yet until none is left; several threads may work at once.
+    void Work();
+    /// The links of all chunks in order; once every Work has returned.
+    QStringList Links() const;
+
+private:
+    struct Chunk {
+        int type;
+        int from;
+        int to;
+    };
+    const TAllData &m_db;
+    std::vector<Chunk> m_chunks;
+    std::vector<QStringList> m_logs;
+    std::atomic<std::size_t> m_next{0};
 };

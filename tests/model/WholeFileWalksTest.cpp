@@ -5,12 +5,15 @@
 
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/NullLinks.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 using wzhtest::AddRecords;
 using wzhtest::DumpNode;
@@ -62,6 +65,40 @@ TEST_F(Walks, NullLinksGoAndValidLinksOfAnyTypeStay)
     EXPECT_EQ(indi->GetAllValuesOfTag("NOTE"), QStringLiteral("@N1@\nplain text"));
     EXPECT_EQ(db.FindRecord("FAM", QByteArrayView("@F1@"))->GetFamilyChildCount(), 1);
     EXPECT_EQ(db.DeleteNullLinks(nullptr), 0);
+}
+
+// Null links listed in chunks, by one thread or two at once, come out as the whole walk lists them.
+TEST_F(Walks, NullLinksListedInChunksOnOneOrTwoThreadsKeepTheWalksOrder)
+{
+    QByteArray text;
+    for (int i = 1; i <= 40; ++i) {
+        text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME\n2 SURN S" + QByteArray::number(i) + "\n";
+        if (i % 3 == 0)
+            text += "1 SOUR @S" + QByteArray::number(i) + "@\n";
+        if (i % 4 == 0)
+            text += "1 FAMS @F" + QByteArray::number(100 + i) + "@\n";
+    }
+    for (int f = 1; f <= 12; ++f)
+        text += "0 @F" + QByteArray::number(f) + "@ FAM\n1 CHIL @I" + QByteArray::number(f * 7) + "@\n";
+    text += "0 @N1@ NOTE Text\n1 SOUR @S5@\n";
+    LoadPersons(db, text.constData());
+    db.SettleRecordLists();
+    QStringList whole;
+    db.ListNullLinks(&whole);
+    ASSERT_GE(whole.size(), 20);
+    for (const int perChunk : {1, 3, 7, 1000}) {
+        TNullLinkChunks alone(db, perChunk);
+        alone.Work();
+        EXPECT_EQ(alone.Links(), whole) << perChunk;
+        TNullLinkChunks shared(db, perChunk);
+        std::thread other([&shared, &family = CurrentFamily()] {
+            const TFamilyScope scope(family);
+            shared.Work();
+        });
+        shared.Work();
+        other.join();
+        EXPECT_EQ(shared.Links(), whole) << perChunk;
+    }
 }
 
 TEST_F(Walks, ManyNullLinksAreListedInTheOrderOfTheWalk)
