@@ -126,8 +126,10 @@ public:
     const TGedcomLineBatch *Next();
 
 private:
-    static constexpr std::uint64_t BatchCount = 4;
-    static constexpr std::uint64_t FreeToWake = 2; ///< free batches that wake the reading
+    // Lines enough for some milliseconds of storing, so that the import need not wait while the
+    // second core is busy with other work for a while.
+    static constexpr std::uint64_t BatchCount = 16;
+    static constexpr std::uint64_t FreeToWake = 8; ///< free batches that wake the reading
     void read();
     /// Fills the batch; false when the file or the trailer ended it.
     bool fill(TGedcomLineBatch &batch);
