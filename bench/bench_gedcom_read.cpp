@@ -9,6 +9,7 @@
 #include <map>
 
 #include "BenchSupport.h"
+#include "fileformats/GedcomLineFeed.h"
 #include "fileformats/GedcomLineReader.h"
 
 namespace
@@ -110,5 +111,27 @@ void BM_GedcomReadUtf16(benchmark::State &state)
     readThroughDevice(state, data);
 }
 BENCHMARK(BM_GedcomReadUtf16)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The records' lines in the import's batches. On one core (taskset) the batches are filled on
+// the calling thread: this measures the work of the thread that reads them aside.
+void BM_GedcomLineBatches(benchmark::State &state)
+{
+    QByteArray data = text(state.range(0), false);
+    qint64 lines = 0;
+    for (auto _ : state) {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        TGedcomLineReader reader;
+        reader.Open(&buffer);
+        reader.DetectEncoding();
+        reader.SetEncoding(TGedcomEncoding::Utf8);
+        lines = 0;
+        TGedcomLineFeed feed(reader);
+        while (const TGedcomLineBatch *batch = feed.Next())
+            lines += qint64(batch->Size());
+    }
+    report(state, lines, data.size());
+}
+BENCHMARK(BM_GedcomLineBatches)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

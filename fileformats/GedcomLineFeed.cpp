@@ -43,14 +43,18 @@ bool ReadGedcomRecordLine(TGedcomLineReader &reader, TGedcomRecordLine &line)
 
 TGedcomLookup GedcomLookupOf(const TGEDLine &line)
 {
-    const QByteArrayView tag(line.Tag);
+    return GedcomLookupOf(line.Level, line.Xref, line.Tag, line.Value);
+}
+
+TGedcomLookup GedcomLookupOf(int level, QByteArrayView xref, QByteArrayView tag, QStringView value)
+{
     TGedcomLookup lookup;
     if (IsTagWord(tag, "DATE") || IsTagWord(tag, "_DATE")) {
-        if (TGedcomDateCache::PrefetchKey(line.Value, lookup.Hash))
+        if (TGedcomDateCache::PrefetchKey(value, lookup.Hash))
             lookup.What = TGedcomLookup::Date;
-    } else if (line.Level == 0 && IsTagWord(tag, "INDI") && !line.Xref.isEmpty()) {
+    } else if (level == 0 && IsTagWord(tag, "INDI") && !xref.isEmpty()) {
         lookup.What = TGedcomLookup::Person;
-        lookup.Hash = XrefText::FoldedHash(line.Xref);
+        lookup.Hash = XrefText::FoldedHash(xref);
     }
     return lookup;
 }
@@ -68,7 +72,7 @@ void AllowGedcomLinesReadAside(bool allow)
 TGedcomLineBatch::Line TGedcomLineBatch::At(std::size_t i) const
 {
     const Entry &e = m_entries[i];
-    const char *bytes = m_bytes.data() + e.BytesAt;
+    const char *bytes = m_text.Bytes.data() + e.BytesAt;
     Line line;
     line.LineNumber = e.LineNumber;
     line.Level = e.Level;
@@ -76,7 +80,7 @@ TGedcomLineBatch::Line TGedcomLineBatch::At(std::size_t i) const
     line.Xref = QByteArrayView(bytes, e.XrefSize);
     line.Tag = QByteArrayView(bytes + e.XrefSize, e.TagSize);
     line.Path = QByteArrayView(bytes + e.XrefSize + e.TagSize, e.PathSize);
-    line.Value = QStringView(m_chars.data() + e.CharsAt, e.ValueSize);
+    line.Value = QStringView(m_text.Chars.data() + e.CharsAt, e.ValueSize);
     line.Lookup = e.Lookup;
     return line;
 }
@@ -97,8 +101,8 @@ void TGedcomLineBatch::CopyLine(std::size_t i, TGEDLine &line, QByteArray &path)
 void TGedcomLineBatch::Clear()
 {
     m_entries.clear();
-    m_bytes.clear();
-    m_chars.clear();
+    m_text.Bytes.clear();
+    m_text.Chars.clear();
 }
 
 void TGedcomLineBatch::Append(const TGEDLine &line, const QByteArray &path, qint64 position)
@@ -107,18 +111,57 @@ void TGedcomLineBatch::Append(const TGEDLine &line, const QByteArray &path, qint
     e.LineNumber = line.LineNumber;
     e.Level = line.Level;
     e.Position = position;
-    e.BytesAt = std::uint32_t(m_bytes.size());
+    e.BytesAt = std::uint32_t(m_text.Bytes.size());
     e.XrefSize = std::uint32_t(line.Xref.size());
     e.TagSize = std::uint32_t(line.Tag.size());
     e.PathSize = std::uint32_t(path.size());
-    e.CharsAt = std::uint32_t(m_chars.size());
+    e.CharsAt = std::uint32_t(m_text.Chars.size());
     e.ValueSize = std::uint32_t(line.Value.size());
     e.Lookup = GedcomLookupOf(line);
-    m_bytes.insert(m_bytes.end(), line.Xref.cbegin(), line.Xref.cend());
-    m_bytes.insert(m_bytes.end(), line.Tag.cbegin(), line.Tag.cend());
-    m_bytes.insert(m_bytes.end(), path.cbegin(), path.cend());
+    m_text.Bytes.insert(m_text.Bytes.end(), line.Xref.cbegin(), line.Xref.cend());
+    m_text.Bytes.insert(m_text.Bytes.end(), line.Tag.cbegin(), line.Tag.cend());
+    m_text.Bytes.insert(m_text.Bytes.end(), path.cbegin(), path.cend());
     const auto *chars = reinterpret_cast<const char16_t *>(line.Value.constData());
-    m_chars.insert(m_chars.end(), chars, chars + line.Value.size());
+    m_text.Chars.insert(m_text.Chars.end(), chars, chars + line.Value.size());
+    m_entries.push_back(e);
+}
+
+bool TGedcomLineBatch::AppendNext(TGedcomLineReader &reader)
+{
+    TGedcomFlatLine flat;
+    for (;;) {
+        switch (reader.NextGedcomLineFlat(m_text, flat)) {
+        case TGedcomLineReader::TFlatResult::End:
+            return false;
+        case TGedcomLineReader::TFlatResult::Flat:
+            appendFlat(flat, reader.Position());
+            return true;
+        case TGedcomLineReader::TFlatResult::Line:
+            // A line without level number is no part of the tree.
+            if (reader.Line().Level < 0)
+                continue;
+            Append(reader.Line(), reader.TagPath(), reader.Position());
+            return !IsGedcomTrailer(reader.Line());
+        }
+    }
+}
+
+void TGedcomLineBatch::appendFlat(const TGedcomFlatLine &flat, qint64 position)
+{
+    Entry e;
+    e.LineNumber = flat.LineNumber;
+    e.Level = flat.Level;
+    e.Position = position;
+    e.BytesAt = std::uint32_t(flat.BytesAt);
+    e.XrefSize = std::uint32_t(flat.XrefSize);
+    e.TagSize = std::uint32_t(flat.TagSize);
+    e.PathSize = std::uint32_t(flat.PathSize);
+    e.CharsAt = std::uint32_t(flat.CharsAt);
+    e.ValueSize = std::uint32_t(flat.ValueSize);
+    const char *bytes = m_text.Bytes.data() + flat.BytesAt;
+    e.Lookup = GedcomLookupOf(flat.Level, QByteArrayView(bytes, e.XrefSize),
+                              QByteArrayView(bytes + e.XrefSize, e.TagSize),
+                              QStringView(m_text.Chars.data() + flat.CharsAt, e.ValueSize));
     m_entries.push_back(e);
 }
 
@@ -145,13 +188,7 @@ bool TGedcomLineFeed::fill(TGedcomLineBatch &batch)
 {
     batch.Clear();
     while (!batch.Full(m_batchLines)) {
-        // A line without level number is no part of the tree.
-        do {
-            if (!m_reader.NextGedcomLine())
-                return false;
-        } while (m_reader.Line().Level < 0);
-        batch.Append(m_reader.Line(), m_reader.TagPath(), m_reader.Position());
-        if (IsGedcomTrailer(m_reader.Line()))
+        if (!batch.AppendNext(m_reader))
             return false;
     }
     return true;

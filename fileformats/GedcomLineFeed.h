@@ -39,6 +39,7 @@ struct TGedcomLookup {
     std::uint32_t Hash = 0;
 };
 TGedcomLookup GedcomLookupOf(const TGEDLine &line);
+TGedcomLookup GedcomLookupOf(int level, QByteArrayView xref, QByteArrayView tag, QStringView value);
 
 /// Whether an import reads its records' lines on a second thread: where a second core is at
 /// hand, unless a test asked for one thread.
@@ -69,7 +70,7 @@ public:
     bool Full(std::size_t lines) const
     {
         constexpr std::size_t TextBytes = std::size_t(1) << 20;
-        return m_entries.size() >= lines || m_bytes.size() + 2 * m_chars.size() >= TextBytes;
+        return m_entries.size() >= lines || m_text.Bytes.size() + 2 * m_text.Chars.size() >= TextBytes;
     }
     Line At(std::size_t i) const;
     const TGedcomLookup &LookupAt(std::size_t i) const { return m_entries[i].Lookup; }
@@ -80,16 +81,21 @@ public:
         if (i + EntriesAhead < m_entries.size())
             __builtin_prefetch(&m_entries[i + EntriesAhead]);
         const Entry &e = m_entries[i];
-        __builtin_prefetch(m_bytes.data() + e.BytesAt);
-        __builtin_prefetch(m_chars.data() + e.CharsAt);
+        __builtin_prefetch(m_text.Bytes.data() + e.BytesAt);
+        __builtin_prefetch(m_text.Chars.data() + e.CharsAt);
     }
     /// Copies line i into buffers of the caller's, reusing their memory.
     void CopyLine(std::size_t i, TGEDLine &line, QByteArray &path) const;
 
     void Clear();
     void Append(const TGEDLine &line, const QByteArray &path, qint64 position);
+    /// Reads the reader's next line of the records (skipping those without level number) into
+    /// the batch; false at the end of the file or after the trailer.
+    bool AppendNext(TGedcomLineReader &reader);
 
 private:
+    void appendFlat(const TGedcomFlatLine &flat, qint64 position);
+
     struct Entry {
         int LineNumber;
         int Level;
@@ -103,8 +109,7 @@ private:
         TGedcomLookup Lookup;
     };
     std::vector<Entry> m_entries;
-    std::vector<char> m_bytes;
-    std::vector<char16_t> m_chars;
+    TGedcomFlatText m_text;
     // A batch's own cache lines: one thread fills a batch while the other reads the one before.
 };
 

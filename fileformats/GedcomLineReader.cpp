@@ -160,6 +160,19 @@ void copyInto(QByteArrayView from, QByteArray &to)
         std::memmove(to.data(), from.data(), static_cast<size_t>(from.size()));
 }
 
+// A tag is kept in upper case unless it is a cross-reference id.
+inline bool tagInUpperCase(QByteArrayView tag)
+{
+    return tag.isEmpty() || tag[0] != '@';
+}
+
+// A pointer value without its closing "@".
+bool pointerIsBroken(QStringView v)
+{
+    return !v.isEmpty() && v.at(0) == u'@' && !(v.size() >= 2 && v.at(1) == u'@') &&
+           !(v.size() >= 2 && v.endsWith(u'@'));
+}
+
 bool isLineStartByte(unsigned char c)
 {
     return isDigit(c) || c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -503,7 +516,7 @@ void TGedcomLineReader::storeWord(QByteArrayView word, bool upper, QByteArray &t
     target = asXref ? XrefText::StoredForm(wide) : (upper ? wide.toUpper() : wide).toUtf8();
 }
 
-bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, TGEDLine &out)
+bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, LineParts &out)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
     const qsizetype n = text.size();
@@ -593,8 +606,8 @@ bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, TGEDLine 
 
     out.LineNumber = lineNumber;
     out.Level = level;
-    storeWord(xref, false, out.Xref, true);
-    storeWord(tag, tag.isEmpty() || tag[0] != '@', out.Tag);
+    out.Xref = xref;
+    out.Tag = tag;
 
     // "@@" stands for "@" except in pointers; a pointer loses blanks around it.
     if (!value.isEmpty() && value[0] == '@' && !(value.size() >= 2 && value[1] == '@')) {
@@ -612,46 +625,106 @@ bool TGedcomLineReader::splitLine(QByteArrayView text, int lineNumber, TGEDLine 
         m_scratch.truncate(w);
         value = QByteArrayView(m_scratch);
     }
-
-    if (m_encoding == TGedcomEncoding::Ansel || !m_carryMarks.isEmpty()) {
-        // A mark at the end of a line whose word goes on in a CONC line
-        // belongs to that line's first letter.
-        const bool hasCarry = !m_carryMarks.isEmpty();
-        const bool endsInMark = m_encoding == TGedcomEncoding::Ansel && !value.isEmpty() &&
-                                IsAnselMark(static_cast<unsigned char>(value.back()));
-        if (hasCarry || endsInMark) {
-            QByteArray held = std::exchange(m_heldLine, {});
-            held.truncate(0);
-            held.append(m_carryMarks);
-            held.append(value);
-            m_carryMarks.truncate(0);
-            qsizetype keep = held.size();
-            if (endsInMark) {
-                while (keep > 0 && IsAnselMark(static_cast<unsigned char>(held[keep - 1])))
-                    --keep;
-                if (nextPhysicalIsConc())
-                    m_carryMarks = held.sliced(keep);
-                else
-                    keep = held.size();
-            }
-            m_decoder.Decode(QByteArrayView(held).first(keep), out.Value);
-            m_heldLine = std::move(held);
-            return true;
-        }
-    }
-    m_decoder.Decode(value, out.Value);
+    out.Value = value;
     return true;
 }
 
-bool TGedcomLineReader::readLine(TGEDLine &out)
+void TGedcomLineReader::storeParts(const LineParts &parts, TGEDLine &out)
+{
+    out.LineNumber = parts.LineNumber;
+    out.Level = parts.Level;
+    storeWord(parts.Xref, false, out.Xref, true);
+    storeWord(parts.Tag, tagInUpperCase(parts.Tag), out.Tag);
+    storeValue(parts.Value, out.Value);
+}
+
+// With ANSEL, a mark at the end of a line whose word goes on in a CONC line belongs to that
+// line's first letter.
+bool TGedcomLineReader::valueNeedsAnselCarry(QByteArrayView value) const
+{
+    return !m_carryMarks.isEmpty() || (m_encoding == TGedcomEncoding::Ansel && !value.isEmpty() &&
+                                       IsAnselMark(static_cast<unsigned char>(value.back())));
+}
+
+void TGedcomLineReader::storeValue(QByteArrayView value, QString &out)
+{
+    if (valueNeedsAnselCarry(value)) {
+        const bool endsInMark = m_encoding == TGedcomEncoding::Ansel && !value.isEmpty() &&
+                                IsAnselMark(static_cast<unsigned char>(value.back()));
+        QByteArray held = std::exchange(m_heldLine, {});
+        held.truncate(0);
+        held.append(m_carryMarks);
+        held.append(value);
+        m_carryMarks.truncate(0);
+        qsizetype keep = held.size();
+        if (endsInMark) {
+            while (keep > 0 && IsAnselMark(static_cast<unsigned char>(held[keep - 1])))
+                --keep;
+            if (nextPhysicalIsConc())
+                m_carryMarks = held.sliced(keep);
+            else
+                keep = held.size();
+        }
+        m_decoder.Decode(QByteArrayView(held).first(keep), out);
+        m_heldLine = std::move(held);
+        return;
+    }
+    m_decoder.Decode(value, out);
+}
+
+bool TGedcomLineReader::readParts(LineParts &parts)
 {
     QByteArrayView text;
     int number = 0;
     while (readPhysical(text, number)) {
-        if (splitLine(text, number, out))
+        if (splitLine(text, number, parts))
             return true;
     }
     return false;
+}
+
+void TGedcomLineReader::appendWord(QByteArrayView word, bool upper, decltype(TGedcomFlatText::Bytes) &to,
+                                   bool asXref)
+{
+    const std::size_t at = to.size();
+    to.resize(at + std::size_t(word.size()));
+    char *d = to.data() + at;
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        any |= c;
+        d[i] = static_cast<char>(upper ? upperAscii(c) : c);
+    }
+    if (any < 0x80)
+        return;
+    storeWord(word, upper, m_word, asXref);
+    to.resize(at);
+    to.insert(to.end(), m_word.cbegin(), m_word.cend());
+}
+
+void TGedcomLineReader::appendValue(QByteArrayView value, decltype(TGedcomFlatText::Chars) &to)
+{
+    const std::size_t at = to.size();
+    if (!valueNeedsAnselCarry(value)) {
+        to.resize(at + std::size_t(value.size()));
+        const qsizetype n = m_decoder.DecodeInto(value, to.data() + at);
+        if (n >= 0) {
+            to.resize(at + std::size_t(n));
+            return;
+        }
+        to.resize(at);
+    }
+    storeValue(value, m_wide);
+    to.insert(to.end(), m_wide.utf16(), m_wide.utf16() + m_wide.size());
+}
+
+bool TGedcomLineReader::readLine(TGEDLine &out)
+{
+    LineParts parts;
+    if (!readParts(parts))
+        return false;
+    storeParts(parts, out);
+    return true;
 }
 
 // --- repairs and delivery -------------------------------------------------------
@@ -720,9 +793,7 @@ void TGedcomLineReader::joinBrokenXref(TGEDLine &line)
 
 void TGedcomLineReader::joinBrokenPointer(TGEDLine &line)
 {
-    const QString &v = line.Value;
-    if (v.isEmpty() || v.at(0) != u'@' || (v.size() >= 2 && v.at(1) == u'@') ||
-        (v.size() >= 2 && v.endsWith(u'@')))
+    if (!pointerIsBroken(line.Value))
         return;
     while (!line.Value.endsWith(u'@') || line.Value.size() < 2) {
         if (!readSourceLine(m_aux))
@@ -741,10 +812,13 @@ void TGedcomLineReader::joinBrokenPointer(TGEDLine &line)
 
 void TGedcomLineReader::updatePath(const TGEDLine &line)
 {
-    if (line.Level < 0)
-        return;
-    const QByteArray &name = line.Tag.isEmpty() ? line.Xref : line.Tag;
-    const int keep = line.Level - 1;
+    if (line.Level >= 0)
+        updatePath(line.Level, line.Tag.isEmpty() ? line.Xref : line.Tag);
+}
+
+void TGedcomLineReader::updatePath(int level, QByteArrayView name)
+{
+    const int keep = level - 1;
     if (keep <= 0) {
         m_path.truncate(0);
         m_pathDots.clear();
@@ -790,6 +864,67 @@ bool TGedcomLineReader::NextGedcomLine()
     updatePath(m_line);
     m_hasLine = true;
     return true;
+}
+
+TGedcomLineReader::TFlatResult TGedcomLineReader::NextGedcomLineFlat(TGedcomFlatText &text,
+                                                                     TGedcomFlatLine &flat)
+{
+    if (m_redeliver || !m_queue.empty() || m_hasOverflow)
+        return NextGedcomLine() ? TFlatResult::Line : TFlatResult::End;
+    LineParts parts;
+    if (!readParts(parts)) {
+        setEnd();
+        return TFlatResult::End;
+    }
+    if (parts.Level <= 0) {
+        storeParts(parts, m_line);
+        return deliverLine();
+    }
+    flat.LineNumber = parts.LineNumber;
+    flat.Level = parts.Level;
+    flat.BytesAt = text.Bytes.size();
+    appendWord(parts.Xref, false, text.Bytes, true);
+    flat.XrefSize = text.Bytes.size() - flat.BytesAt;
+    appendWord(parts.Tag, tagInUpperCase(parts.Tag), text.Bytes);
+    flat.TagSize = text.Bytes.size() - flat.BytesAt - flat.XrefSize;
+    flat.CharsAt = text.Chars.size();
+    appendValue(parts.Value, text.Chars);
+    flat.ValueSize = text.Chars.size() - flat.CharsAt;
+    if (pointerIsBroken(QStringView(text.Chars.data() + flat.CharsAt, qsizetype(flat.ValueSize)))) {
+        takeBackFlat(flat, text);
+        return deliverLine();
+    }
+    const char *bytes = text.Bytes.data() + flat.BytesAt;
+    updatePath(flat.Level, flat.TagSize ? QByteArrayView(bytes + flat.XrefSize, qsizetype(flat.TagSize))
+                                        : QByteArrayView(bytes, qsizetype(flat.XrefSize)));
+    text.Bytes.insert(text.Bytes.end(), m_path.cbegin(), m_path.cend());
+    flat.PathSize = std::size_t(m_path.size());
+    m_hasLine = false;
+    return TFlatResult::Flat;
+}
+
+// Moves a line from the flat text into `Line`.
+void TGedcomLineReader::takeBackFlat(const TGedcomFlatLine &flat, TGedcomFlatText &text)
+{
+    const char *bytes = text.Bytes.data() + flat.BytesAt;
+    m_line.LineNumber = flat.LineNumber;
+    m_line.Level = flat.Level;
+    m_line.Xref = QByteArray(bytes, qsizetype(flat.XrefSize));
+    m_line.Tag = QByteArray(bytes + flat.XrefSize, qsizetype(flat.TagSize));
+    m_line.Value =
+        QString(reinterpret_cast<const QChar *>(text.Chars.data() + flat.CharsAt), qsizetype(flat.ValueSize));
+    text.Bytes.resize(flat.BytesAt);
+    text.Chars.resize(flat.CharsAt);
+}
+
+// `Line` after the repairs, as the current line.
+TGedcomLineReader::TFlatResult TGedcomLineReader::deliverLine()
+{
+    joinBrokenXref(m_line);
+    joinBrokenPointer(m_line);
+    updatePath(m_line);
+    m_hasLine = true;
+    return TFlatResult::Line;
 }
 
 const TGEDLine *TGedcomLineReader::PeekLine(int ahead)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,37 @@ struct TGedcomIgnoredLine {
     int LineNumber = 0;
     /// The line as read, leading blanks removed.
     QString Text;
+};
+
+/// Leaves the elements a vector grows by unset, for text about to be written over.
+template <class T> struct TUnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = TUnsetAllocator<U>;
+    };
+    template <class U> void construct(U *at) noexcept { ::new (static_cast<void *>(at)) U; }
+    template <class U, class... Args> void construct(U *at, Args &&...args)
+    {
+        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+/// Lines laid out one after another in two flat arrays, which keep their memory: each line's
+/// cross-reference id, tag and tag path in `Bytes`, its value in `Chars`.
+struct TGedcomFlatText {
+    std::vector<char, TUnsetAllocator<char>> Bytes;
+    std::vector<char16_t, TUnsetAllocator<char16_t>> Chars;
+};
+
+/// Where a line went in a `TGedcomFlatText`: its pieces, from the given offsets on.
+struct TGedcomFlatLine {
+    int LineNumber = 0;
+    int Level = 0;
+    std::size_t BytesAt = 0; ///< the id, tag and path one after another
+    std::size_t XrefSize = 0;
+    std::size_t TagSize = 0;
+    std::size_t PathSize = 0;
+    std::size_t CharsAt = 0;
+    std::size_t ValueSize = 0;
 };
 
 /// What the first bytes of a file say about its character set.
@@ -127,6 +159,13 @@ public:
     /// The CONC lines so used are not delivered; the first other line is.
     bool NextGedcomLine();
 
+    /// How `NextGedcomLineFlat` delivered a line.
+    enum class TFlatResult { End, Line, Flat };
+    /// `NextGedcomLine`, but a plain line of level 1 or deeper goes straight into `text` (its
+    /// pieces as `flat` says) rather than into `Line`, which is undefined afterwards. Any other
+    /// line (a record's first line, one without level number, one a repair joins) is `Line`.
+    TFlatResult NextGedcomLineFlat(TGedcomFlatText &text, TGedcomFlatLine &flat);
+
     /// The current line.
     const TGEDLine &Line() const { return m_line; }
     /// Moves the current line into `line`, and takes `line`'s buffers for the lines to come
@@ -168,14 +207,32 @@ private:
     bool readPhysical8(QByteArrayView &line);
     bool readPhysical16(QByteArrayView &line);
     bool nextPhysicalIsConc();
+    /// A line split into its words, before they are stored; the views last until the next read.
+    struct LineParts {
+        int LineNumber = 0;
+        int Level = -1;
+        QByteArrayView Xref;
+        QByteArrayView Tag;
+        QByteArrayView Value;
+    };
     bool readLine(TGEDLine &out);
-    bool splitLine(QByteArrayView text, int lineNumber, TGEDLine &out);
+    bool readParts(LineParts &parts);
+    bool splitLine(QByteArrayView text, int lineNumber, LineParts &out);
+    void storeParts(const LineParts &parts, TGEDLine &out);
     void storeWord(QByteArrayView word, bool upper, QByteArray &target, bool asXref = false);
+    void appendWord(QByteArrayView word, bool upper, decltype(TGedcomFlatText::Bytes) &to,
+                    bool asXref = false);
+    bool valueNeedsAnselCarry(QByteArrayView value) const;
+    void storeValue(QByteArrayView value, QString &out);
+    void appendValue(QByteArrayView value, decltype(TGedcomFlatText::Chars) &to);
+    void takeBackFlat(const TGedcomFlatLine &flat, TGedcomFlatText &text);
+    TFlatResult deliverLine();
     bool readSourceLine(TGEDLine &out);
     bool readJoinedLine(TGEDLine &out);
     void joinBrokenXref(TGEDLine &line);
     void joinBrokenPointer(TGEDLine &line);
     void updatePath(const TGEDLine &line);
+    void updatePath(int level, QByteArrayView name);
     void setEnd();
 
     // Source
@@ -203,6 +260,8 @@ private:
     int m_pendingNumber = 0;
     bool m_hasPending = false;
     QByteArray m_carryMarks; // ANSEL marks that belong to the next CONC line
+    QByteArray m_word;       // a word of a flat line that is no ASCII
+    QString m_wide;          // a flat line's value the decoder cannot write in place
 
     // Lines
     int m_lineCounter = 0;

@@ -35,14 +35,9 @@ bool containsAnsiUmlauts(QByteArrayView bytes)
     return false;
 }
 
-} // namespace
-
-bool DecodeUtf8Strict(QByteArrayView bytes, QString &out)
+// Strict UTF-8 into dst, which has room for n units: the units written, or -1.
+qsizetype decodeUtf8StrictInto(const unsigned char *s, qsizetype n, char16_t *dst)
 {
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype n = bytes.size();
-    out.resize(n);
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
     qsizetype w = 0;
     qsizetype i = 0;
     while (i < n) {
@@ -67,27 +62,27 @@ bool DecodeUtf8Strict(QByteArrayView bytes, QString &out)
         }
         if (b >= 0xC2 && b <= 0xDF) {
             if (i + 1 >= n || !isCont(s[i + 1]))
-                return false;
+                return -1;
             dst[w++] = char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F));
             i += 2;
             continue;
         }
         if (b >= 0xE0 && b <= 0xEF) {
             if (i + 2 >= n || !isCont(s[i + 1]) || !isCont(s[i + 2]))
-                return false;
+                return -1;
             const unsigned char b1 = s[i + 1];
             if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 > 0x9F))
-                return false; // overlong or surrogate
+                return -1; // overlong or surrogate
             dst[w++] = char16_t(((b & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (s[i + 2] & 0x3F));
             i += 3;
             continue;
         }
         if (b >= 0xF0 && b <= 0xF4) {
             if (i + 3 >= n || !isCont(s[i + 1]) || !isCont(s[i + 2]) || !isCont(s[i + 3]))
-                return false;
+                return -1;
             const unsigned char b1 = s[i + 1];
             if ((b == 0xF0 && b1 < 0x90) || (b == 0xF4 && b1 > 0x8F))
-                return false; // overlong or above U+10FFFF
+                return -1; // overlong or above U+10FFFF
             const char32_t cp = (char32_t(b & 0x07) << 18) | (char32_t(b1 & 0x3F) << 12) |
                                 (char32_t(s[i + 2] & 0x3F) << 6) | char32_t(s[i + 3] & 0x3F);
             dst[w++] = QChar::highSurrogate(cp);
@@ -95,8 +90,26 @@ bool DecodeUtf8Strict(QByteArrayView bytes, QString &out)
             i += 4;
             continue;
         }
-        return false;
+        return -1;
     }
+    return w;
+}
+
+void decodeTableInto(const unsigned char *s, qsizetype n, const char16_t *table, char16_t *dst)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = table[s[i]];
+}
+
+} // namespace
+
+bool DecodeUtf8Strict(QByteArrayView bytes, QString &out)
+{
+    out.resize(bytes.size());
+    const qsizetype w = decodeUtf8StrictInto(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                             bytes.size(), reinterpret_cast<char16_t *>(out.data()));
+    if (w < 0)
+        return false;
     out.truncate(w);
     return true;
 }
@@ -141,12 +154,9 @@ void TGedcomTextDecoder::updateTables()
 
 void TGedcomTextDecoder::decodeTable(QByteArrayView bytes, const char16_t *table, QString &out) const
 {
-    const qsizetype n = bytes.size();
-    out.resize(n);
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
-    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
-    for (qsizetype i = 0; i < n; ++i)
-        dst[i] = table[s[i]];
+    out.resize(bytes.size());
+    decodeTableInto(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), table,
+                    reinterpret_cast<char16_t *>(out.data()));
 }
 
 void TGedcomTextDecoder::Decode(QByteArrayView bytes, QString &out)
@@ -181,4 +191,41 @@ void TGedcomTextDecoder::Decode(QByteArrayView bytes, QString &out)
         MacToWideInto(bytes, out);
         return;
     }
+}
+
+qsizetype TGedcomTextDecoder::DecodeInto(QByteArrayView bytes, char16_t *dst) const
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const char16_t *table = nullptr;
+    switch (m_encoding) {
+    case TGedcomEncoding::Unknown:
+        table = m_systemTable;
+        break;
+    case TGedcomEncoding::Ansi:
+        if (m_multiByte)
+            return -1;
+        if (m_codePage != 65001) {
+            table = m_ansiTable;
+            break;
+        }
+        [[fallthrough]];
+    case TGedcomEncoding::Utf8:
+    case TGedcomEncoding::Utf16LE:
+    case TGedcomEncoding::Utf16BE: {
+        const qsizetype w = decodeUtf8StrictInto(s, n, dst);
+        if (w >= 0)
+            return w;
+        table = m_systemTable;
+        break;
+    }
+    case TGedcomEncoding::Oem:
+        table = containsAnsiUmlauts(bytes) ? m_systemTable : m_oemTable;
+        break;
+    case TGedcomEncoding::Ansel:
+    case TGedcomEncoding::Macintosh:
+        return -1;
+    }
+    decodeTableInto(s, n, table, dst);
+    return n;
 }

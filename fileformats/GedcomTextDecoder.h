@@ -61,6 +61,10 @@ public:
 
     /// Replaces the contents of `out` with the decoded bytes.
     void Decode(QByteArrayView bytes, QString &out);
+    /// Decodes into `dst`, which has room for `bytes.size()` units, as `Decode` would: the units
+    /// written, or -1 where the text may come out longer (ANSEL, Macintosh, East Asian code
+    /// pages), which `Decode` then takes.
+    qsizetype DecodeInto(QByteArrayView bytes, char16_t *dst) const;
 
 private:
     void updateTables();

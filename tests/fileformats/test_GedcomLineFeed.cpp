@@ -48,6 +48,19 @@ QByteArray feedTestFile(int persons)
     return text;
 }
 
+/// The generated file in 8 bits, with what each 8-bit character set decodes its own way: letters
+/// above ASCII in tags and ids, ANSEL marks at a line's end (before a CONC line and not), a
+/// double-byte character after an "@" (a pointer only in some code pages), bytes that are no UTF-8.
+QByteArray eightBitTestFile()
+{
+    QByteArray text = QString::fromUtf8(feedTestFile(300)).toLatin1();
+    const QByteArray extra = "1 _T\xC4G tag above ASCII\n2 @X\xFC1@ _ID id above ASCII\n"
+                             "1 NOTE M\xE8\n2 CONC uller\n2 CONT Stra\xE8\xE2\n1 OCCU Ende\xE8\n"
+                             "1 ASSO @\x81\x40\n2 CONC I1@\n1 ASSO @I2\x81@\n1 NOTE \xC3\x28 \xE9t\xE9\n";
+    text.replace("1 CHAN\n", extra + "1 CHAN\n");
+    return text;
+}
+
 struct LineSeen {
     int Number;
     int Level;
@@ -74,17 +87,24 @@ void takeReaderEnd(TGedcomLineReader &reader, ReadSeen &seen)
     seen.LineCount = reader.LineCounter();
 }
 
-void openForFeedTest(TGedcomLineReader &reader, const QByteArray &bytes)
+/// How a test file is read: the encoding a header would set (UTF-8 when none), and the code page.
+struct FeedCharset {
+    TGedcomEncoding Encoding = TGedcomEncoding::Utf8;
+    int CodePage = 1252;
+};
+
+void openForFeedTest(TGedcomLineReader &reader, const QByteArray &bytes, FeedCharset charset)
 {
     reader.OpenData(bytes);
     if (!reader.DetectEncoding().EncodingKnown)
-        reader.SetEncoding(TGedcomEncoding::Utf8);
+        reader.SetEncoding(charset.Encoding);
+    reader.SetCodePage(charset.CodePage);
 }
 
-ReadSeen readLineByLine(const QByteArray &bytes)
+ReadSeen readLineByLine(const QByteArray &bytes, FeedCharset charset = {})
 {
     TGedcomLineReader reader;
-    openForFeedTest(reader, bytes);
+    openForFeedTest(reader, bytes, charset);
     ReadSeen seen;
     TGedcomRecordLine line;
     while (ReadGedcomRecordLine(reader, line)) {
@@ -99,10 +119,10 @@ ReadSeen readLineByLine(const QByteArray &bytes)
     return seen;
 }
 
-ReadSeen readThroughFeed(const QByteArray &bytes, int batchLines)
+ReadSeen readThroughFeed(const QByteArray &bytes, int batchLines, FeedCharset charset)
 {
     TGedcomLineReader reader;
-    openForFeedTest(reader, bytes);
+    openForFeedTest(reader, bytes, charset);
     ReadSeen seen;
     {
         TGedcomLineFeed feed(reader, batchLines);
@@ -131,21 +151,31 @@ TEST(GedcomLineFeed, GivesWhatReadingLineByLineGivesInBatchesOfAnySize)
     const QString royal = wzhtest::Royal92();
     QFile royalFile(royal);
     const QByteArray royalBytes = royalFile.open(QIODevice::ReadOnly) ? royalFile.readAll() : QByteArray();
-    const std::tuple<const char *, QByteArray> inputs[] = {
-        {"generated", generated},
-        {"generated, UTF-16", QByteArray("\xFF\xFE", 2) +
-                                  QByteArray(reinterpret_cast<const char *>(QString::fromUtf8(generated).utf16()),
-                                             QString::fromUtf8(generated).size() * 2)},
-        {"royal92", royalBytes},
-        {"no trailer", feedTestFile(40).replace("0 TRLR\n", "")},
-        {"long values", feedTestFile(20).replace("1 NOTE a note", "1 NOTE " + QByteArray(300000, 'x'))},
-        {"empty", QByteArray()},
+    const QByteArray eightBit = eightBitTestFile();
+    const std::tuple<const char *, QByteArray, FeedCharset> inputs[] = {
+        {"generated", generated, {}},
+        {"generated, UTF-16",
+         QByteArray("\xFF\xFE", 2) +
+             QByteArray(reinterpret_cast<const char *>(QString::fromUtf8(generated).utf16()),
+                        QString::fromUtf8(generated).size() * 2),
+         {}},
+        {"royal92", royalBytes, {}},
+        {"no trailer", feedTestFile(40).replace("0 TRLR\n", ""), {}},
+        {"long values", feedTestFile(20).replace("1 NOTE a note", "1 NOTE " + QByteArray(300000, 'x')), {}},
+        {"empty", QByteArray(), {}},
+        {"8-bit as UTF-8", eightBit, {}},
+        {"ANSI", eightBit, {TGedcomEncoding::Ansi}},
+        {"ANSI, code page 932", eightBit, {TGedcomEncoding::Ansi, 932}},
+        {"OEM", eightBit, {TGedcomEncoding::Oem}},
+        {"ANSEL", eightBit, {TGedcomEncoding::Ansel}},
+        {"Macintosh", eightBit, {TGedcomEncoding::Macintosh}},
+        {"no character set", eightBit, {TGedcomEncoding::Unknown}},
     };
-    for (const auto &[name, bytes] : inputs) {
-        const ReadSeen expected = readLineByLine(bytes);
+    for (const auto &[name, bytes, charset] : inputs) {
+        const ReadSeen expected = readLineByLine(bytes, charset);
         for (const int batchLines : {1, 7, 1000, TGedcomLineFeed::DefaultBatchLines}) {
             SCOPED_TRACE(testing::Message() << name << ", batches of " << batchLines);
-            const ReadSeen fed = readThroughFeed(bytes, batchLines);
+            const ReadSeen fed = readThroughFeed(bytes, batchLines, charset);
             EXPECT_EQ(fed.Lines.size(), expected.Lines.size());
             EXPECT_TRUE(fed.Lines == expected.Lines);
             EXPECT_EQ(fed.Ignored, expected.Ignored);
@@ -166,7 +196,7 @@ TEST(GedcomLineFeed, StopsWhenLeftEarly)
     for (const int taken : {0, 1, 3}) {
         SCOPED_TRACE(testing::Message() << taken << " batches taken");
         TGedcomLineReader reader;
-        openForFeedTest(reader, bytes);
+        openForFeedTest(reader, bytes, {});
         {
             TGedcomLineFeed feed(reader, 64);
             for (int k = 0; k < taken; ++k)
