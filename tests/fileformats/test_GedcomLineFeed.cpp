@@ -54,7 +54,7 @@ QByteArray feedTestFile(int persons)
 QByteArray eightBitTestFile()
 {
     QByteArray text = QString::fromUtf8(feedTestFile(300)).toLatin1();
-    const QByteArray extra = "1 _T\xC4G tag above ASCII\n2 @X\xFC1@ _ID id above ASCII\n"
+    const QByteArray extra = "1 _T\xC4G tag above ASCII\n2 @X\xFC" "1@ _ID id above ASCII\n"
                              "1 NOTE M\xE8\n2 CONC uller\n2 CONT Stra\xE8\xE2\n1 OCCU Ende\xE8\n"
                              "1 ASSO @\x81\x40\n2 CONC I1@\n1 ASSO @I2\x81@\n1 NOTE \xC3\x28 \xE9t\xE9\n";
     text.replace("1 CHAN\n", extra + "1 CHAN\n");
