@@ -75,8 +75,9 @@ void report(benchmark::State &state, qint64 lines, qint64 bytes)
     state.counters["peakMB"] = double(wzhbench::peakMemoryBytes()) / (1024 * 1024);
 }
 
-// Through a device, 1 MiB at a time, the way files are read.
-void readThroughDevice(benchmark::State &state, QByteArray &data)
+// Times `read` (which gives the lines it read) over the data through a device, 1 MiB at a
+// time, the way files are read.
+template <class Read> void timeReading(benchmark::State &state, QByteArray &data, Read read)
 {
     qint64 lines = 0;
     for (auto _ : state) {
@@ -84,9 +85,14 @@ void readThroughDevice(benchmark::State &state, QByteArray &data)
         buffer.open(QIODevice::ReadOnly);
         TGedcomLineReader reader;
         reader.Open(&buffer);
-        lines = readAll(reader);
+        lines = read(reader);
     }
     report(state, lines, data.size());
+}
+
+void readThroughDevice(benchmark::State &state, QByteArray &data)
+{
+    timeReading(state, data, [](TGedcomLineReader &reader) { return readAll(reader); });
 }
 
 void BM_GedcomReadUtf8(benchmark::State &state)
@@ -117,20 +123,15 @@ BENCHMARK(BM_GedcomReadUtf16)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->Mi
 void BM_GedcomLineBatches(benchmark::State &state)
 {
     QByteArray data = text(state.range(0), false);
-    qint64 lines = 0;
-    for (auto _ : state) {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::ReadOnly);
-        TGedcomLineReader reader;
-        reader.Open(&buffer);
+    timeReading(state, data, [](TGedcomLineReader &reader) {
         reader.DetectEncoding();
         reader.SetEncoding(TGedcomEncoding::Utf8);
-        lines = 0;
+        qint64 lines = 0;
         TGedcomLineFeed feed(reader);
         while (const TGedcomLineBatch *batch = feed.Next())
             lines += qint64(batch->Size());
-    }
-    report(state, lines, data.size());
+        return lines;
+    });
 }
 BENCHMARK(BM_GedcomLineBatches)->Arg(2'000'000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
