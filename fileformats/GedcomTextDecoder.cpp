@@ -152,43 +152,24 @@ void TGedcomTextDecoder::updateTables()
         m_oemTable = gedcomcp::SingleByteTable(kDefaultOemCodePage);
 }
 
-void TGedcomTextDecoder::decodeTable(QByteArrayView bytes, const char16_t *table, QString &out) const
-{
-    out.resize(bytes.size());
-    decodeTableInto(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(), table,
-                    reinterpret_cast<char16_t *>(out.data()));
-}
-
 void TGedcomTextDecoder::Decode(QByteArrayView bytes, QString &out)
 {
+    out.resize(bytes.size());
+    const qsizetype written = DecodeInto(bytes, reinterpret_cast<char16_t *>(out.data()));
+    if (written >= 0) {
+        out.truncate(written);
+        return;
+    }
+    // The encodings whose text may come out longer than its bytes.
     switch (m_encoding) {
-    case TGedcomEncoding::Unknown:
-        decodeTable(bytes, m_systemTable, out);
-        return;
-    case TGedcomEncoding::Ansi:
-        if (m_codePage == 65001) {
-            if (!DecodeUtf8Strict(bytes, out))
-                decodeTable(bytes, m_systemTable, out);
-        } else if (m_multiByte) {
-            out = DecodeCodePage(bytes, m_codePage);
-        } else {
-            decodeTable(bytes, m_ansiTable, out);
-        }
-        return;
-    case TGedcomEncoding::Oem:
-        decodeTable(bytes, containsAnsiUmlauts(bytes) ? m_systemTable : m_oemTable, out);
-        return;
-    case TGedcomEncoding::Utf8:
-    case TGedcomEncoding::Utf16LE:
-    case TGedcomEncoding::Utf16BE:
-        if (!DecodeUtf8Strict(bytes, out))
-            decodeTable(bytes, m_systemTable, out);
-        return;
     case TGedcomEncoding::Ansel:
         AnselToWideInto(bytes, out);
         return;
     case TGedcomEncoding::Macintosh:
         MacToWideInto(bytes, out);
+        return;
+    default:
+        out = DecodeCodePage(bytes, m_codePage);
         return;
     }
 }
@@ -203,9 +184,9 @@ qsizetype TGedcomTextDecoder::DecodeInto(QByteArrayView bytes, char16_t *dst) co
         table = m_systemTable;
         break;
     case TGedcomEncoding::Ansi:
-        if (m_multiByte)
-            return -1;
         if (m_codePage != 65001) {
+            if (m_multiByte)
+                return -1;
             table = m_ansiTable;
             break;
         }

@@ -68,7 +68,6 @@ public:
 
 private:
     void updateTables();
-    void decodeTable(QByteArrayView bytes, const char16_t *table, QString &out) const;
 
     TGedcomEncoding m_encoding = TGedcomEncoding::Unknown;
     int m_codePage = kSystemAnsiCodePage;
