@@ -14,13 +14,6 @@ namespace
 
 std::atomic<bool> readAsideAllowed{true};
 
-void copyBytes(QByteArrayView from, QByteArray &to)
-{
-    to.resize(from.size());
-    if (!from.isEmpty())
-        std::memcpy(to.data(), from.data(), std::size_t(from.size()));
-}
-
 } // namespace
 
 bool IsGedcomTrailer(const TGEDLine &line)
@@ -35,7 +28,7 @@ bool ReadGedcomRecordLine(TGedcomLineReader &reader, TGedcomRecordLine &line)
             return false;
         // A line without level number is no part of the tree.
     } while (reader.Line().Level < 0);
-    copyBytes(reader.TagPath(), line.Path);
+    CopyGedcomBytes(reader.TagPath(), line.Path);
     line.Position = reader.Position();
     reader.TakeLine(line.Line);
     return true;
@@ -90,9 +83,9 @@ void TGedcomLineBatch::CopyLine(std::size_t i, TGEDLine &line, QByteArray &path)
     const Line from = At(i);
     line.LineNumber = from.LineNumber;
     line.Level = from.Level;
-    copyBytes(from.Xref, line.Xref);
-    copyBytes(from.Tag, line.Tag);
-    copyBytes(from.Path, path);
+    CopyGedcomBytes(from.Xref, line.Xref);
+    CopyGedcomBytes(from.Tag, line.Tag);
+    CopyGedcomBytes(from.Path, path);
     line.Value.resize(from.Value.size());
     if (!from.Value.isEmpty())
         std::memcpy(line.Value.data(), from.Value.data(), std::size_t(from.Value.size()) * sizeof(char16_t));

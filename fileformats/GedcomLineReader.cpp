@@ -153,13 +153,6 @@ void utf16ToUtf8(const unsigned char *p, qsizetype units, bool littleEndian, QBy
     out.truncate(w);
 }
 
-void copyInto(QByteArrayView from, QByteArray &to)
-{
-    to.resize(from.size());
-    if (!from.isEmpty())
-        std::memmove(to.data(), from.data(), static_cast<size_t>(from.size()));
-}
-
 // A tag is kept in upper case unless it is a cross-reference id.
 inline bool tagInUpperCase(QByteArrayView tag)
 {
@@ -477,7 +470,7 @@ bool TGedcomLineReader::nextPhysicalIsConc()
     int number = 0;
     if (!readPhysical(next, number))
         return false;
-    copyInto(next, m_pendingPhysical);
+    CopyGedcomBytes(next, m_pendingPhysical);
     m_pendingNumber = number;
     m_hasPending = true;
     const QByteArrayView t(m_pendingPhysical);
@@ -939,4 +932,11 @@ const TGEDLine *TGedcomLineReader::PeekLine(int ahead)
         }
     }
     return &m_queue[static_cast<size_t>(ahead)];
+}
+
+void CopyGedcomBytes(QByteArrayView from, QByteArray &to)
+{
+    to.resize(from.size());
+    if (!from.isEmpty())
+        std::memmove(to.data(), from.data(), static_cast<size_t>(from.size()));
 }

@@ -97,6 +97,10 @@ TGedcomStart DetectGedcomStart(QByteArrayView firstBytes);
 /// MACINTOSH, MAC Macintosh. False for any other value.
 bool GedcomEncodingFromCharset(QByteArrayView value, TGedcomEncoding &encoding);
 
+/// Makes `to` a copy of the bytes in the buffer it already has, where it has room enough (the
+/// lines of a file pass through the same few buffers).
+void CopyGedcomBytes(QByteArrayView from, QByteArray &to);
+
 /// Tag paths ("BIRT.DATE"). The first n components with the dot after the
 /// n-th; the whole path and "." when it has fewer; empty for n <= 0.
 QByteArray GetTagPathPrefix(QByteArrayView path, int n);
