@@ -100,9 +100,10 @@ bool entryLess(const TSortEntry &a, const TSortEntry &b)
 }
 
 // The entries of the persons in their order, names as indexes into the table; with
-// numberPersons each person's mark is set to its place.
+// numberPersons each person's mark is set to its place. Each person read is told to `read`
+// (the progress), a batch at a time.
 TBigVector<TSortEntry> readSortEntries(const std::vector<TPerson *> &persons, bool numberPersons,
-                                       TSortNameTable &names)
+                                       TSortNameTable &names, const std::function<void(std::size_t)> &read)
 {
     TBigVector<TSortEntry> entries;
     entries.reserve(persons.size());
@@ -151,6 +152,8 @@ TBigVector<TSortEntry> readSortEntries(const std::vector<TPerson *> &persons, bo
             const QStringView name(nameChars.data() + keys.nameOffset, keys.nameLength);
             entries[i].NameRank = names.IndexOf(name, keys.nameHash);
             entries[i].DateKey = births.KeyOf(keys.birth);
+            if (read)
+                read(i);
         }
     }
     return entries;
@@ -348,12 +351,19 @@ const TChainProgressFunc &GetChainProgress()
 
 int GetPersonBirthSortKey(const TPerson *person, const TDateContext &context)
 {
-    if (!person)
-        return 0;
-    QString date = person->GetBirthDate();
-    if (date.isEmpty())
-        date = person->GetChristeningDate();
-    return date.isEmpty() ? 0 : DateSortKey(context, date);
+    const TMyData *date = BirthSortDateNode(person);
+    return date && !date->IsValueEmpty() ? DateSortKey(context, date->GetValue()) : 0;
+}
+
+const TMyData *BirthSortDateNode(const TPerson *person)
+{
+    const TMyData *indi = person ? person->GetIndiNode() : nullptr;
+    const TMyData *birth = indi ? indi->FindChildById(KnownTag::BIRT) : nullptr;
+    const TMyData *date = birth ? birth->FindChildById(KnownTag::DATE) : nullptr;
+    if (date && !date->IsValueEmpty())
+        return date;
+    const TMyData *christening = indi ? person->GetChristeningNode() : nullptr;
+    return christening ? christening->FindChildById(KnownTag::DATE) : nullptr;
 }
 
 int GetPersonBirthSortKey(const TPerson *person)
@@ -388,10 +398,10 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     // Phase 1: one visit per person. Equal names share one entry in the name
     // table, so the collation is asked once per distinct name.
     TSortNameTable names;
-    TBigVector<TSortEntry> entries = readSortEntries(persons, showProgress, names);
+    std::function<void(std::size_t)> read;
     if (report)
-        for (std::size_t i = 0; i < persons.size(); ++i)
-            progress(int(i), total, 1, phaseCount);
+        read = [&](std::size_t i) { progress(int(i), total, 1, phaseCount); };
+    TBigVector<TSortEntry> entries = readSortEntries(persons, showProgress, names, read);
     // The distinct names in collation order; names the collation holds equal get
     // the same rank, so that the birth decides between them as it does for equal names.
     const std::vector<int> ranks = rankNames(names.Names());

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class TMyData;
 class TPerson;
 
 // ---- walks (each takes any person of the chain and accepts null)
@@ -60,6 +61,9 @@ QString GetPersonSortName(const TPerson *person);
 /// of the date decoded in the given context (the current language's by default); 0 without date.
 int GetPersonBirthSortKey(const TPerson *person, const TDateContext &context);
 int GetPersonBirthSortKey(const TPerson *person);
+/// The DATE line the birth key is read from: the birth's when it holds a date, else the
+/// christening's (null without either).
+const TMyData *BirthSortDateNode(const TPerson *person);
 /// Names compared without regard to case in the user's locale; equal names by birth key.
 int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, const QString &name2,
                                  const TPerson *person2);

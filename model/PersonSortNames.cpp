@@ -142,22 +142,6 @@ void TSortNameTable::grow()
     }
 }
 
-namespace
-{
-
-const TMyData *birthDateNode(const TPerson *person)
-{
-    const TMyData *indi = person ? person->GetIndiNode() : nullptr;
-    const TMyData *birth = indi ? indi->FindChildById(KnownTag::BIRT) : nullptr;
-    const TMyData *date = birth ? birth->FindChildById(KnownTag::DATE) : nullptr;
-    if (date && !date->RawValue().isEmpty())
-        return date;
-    const TMyData *christening = indi ? person->GetChristeningNode() : nullptr;
-    return christening ? christening->FindChildById(KnownTag::DATE) : nullptr;
-}
-
-} // namespace
-
 std::size_t TBirthKeyCache::slotOf(quint64 low, quint64 high) const
 {
     quint64 h = (low ^ (high * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
@@ -167,7 +151,7 @@ std::size_t TBirthKeyCache::slotOf(quint64 low, quint64 high) const
 
 TBirthKeyCache::TDateText TBirthKeyCache::Read(const TPerson *person)
 {
-    const TMyData *date = birthDateNode(person);
+    const TMyData *date = BirthSortDateNode(person);
     if (!date || date->RawValue().isEmpty())
         return {};
     const TNodeValue &value = date->RawValue();
