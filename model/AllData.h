@@ -273,8 +273,8 @@ public:
     /// Repairs every record after an import; returns the counted repairs.
     int RepairAllRecords(QStringList *log);
     /// Appends "value [TAG]" for every link naming nothing; steps the model's progress a record
-    /// at a time unless told not to (a walk on another thread than the progress window's).
-    void ListNullLinks(QStringList *log, bool stepProgress = true) const;
+    /// at a time (TNullLinkChunks lists them on more than one thread).
+    void ListNullLinks(QStringList *log) const;
     /// Brings every record list into the state its reading builds lazily (order and hash), so
     /// that walks on two threads may read the lists side by side while nothing changes them.
     void SettleRecordLists() const;

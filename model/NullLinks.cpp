@@ -67,6 +67,12 @@ void TMyData::ListNullLinks(QStringList *log) const
     }
 }
 
+void TNullLinkList::AddRecordAt(const TRecordList &list, int i)
+{
+    if (TMyData *record = list.At(i); record && !list.XrefAt(i).isEmpty())
+        AddSubtree(record);
+}
+
 TNullLinkChunks::TNullLinkChunks(const TAllData &db, int recordsPerChunk) : m_db(db)
 {
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
@@ -86,10 +92,8 @@ void TNullLinkChunks::Work()
         const Chunk &chunk = m_chunks[at];
         const TRecordList *list = m_db.GetRecordListAt(chunk.type);
         TNullLinkList links(m_db, &m_logs[at]);
-        for (int i = chunk.from; i < chunk.to; ++i) {
-            if (TMyData *record = list->At(i); record && !list->XrefAt(i).isEmpty())
-                links.AddSubtree(record);
-        }
+        for (int i = chunk.from; i < chunk.to; ++i)
+            links.AddRecordAt(*list, i);
     }
 }
 

@@ -26,6 +26,8 @@ public:
 
     /// Walks the node and its subtree; their null links are listed by the next records' or Finish.
     void AddSubtree(const TMyData *root);
+    /// AddSubtree of the list's record i, when it is there and listed under an xref.
+    void AddRecordAt(const TRecordList &list, int i);
     /// Lists the null links still waiting.
     void Finish();
 

@@ -90,7 +90,7 @@ int TAllData::RepairAllRecords(QStringList *log)
     return count;
 }
 
-void TAllData::ListNullLinks(QStringList *log, bool stepProgress) const
+void TAllData::ListNullLinks(QStringList *log) const
 {
     // Listing changes nothing: the lists are walked as they stand, each record once, without
     // a snapshot and a lookup by xref per record. The links of the next records are looked up
@@ -101,10 +101,8 @@ void TAllData::ListNullLinks(QStringList *log, bool stepProgress) const
     for (int t = 0; t < GetRecordTypeCount(); ++t) {
         const TRecordList *list = GetRecordListAt(t);
         for (int i = 0; i < list->Count(); ++i) {
-            if (TMyData *record = list->At(i); record && !list->XrefAt(i).isEmpty())
-                links.AddSubtree(record);
-            if (stepProgress)
-                step();
+            links.AddRecordAt(*list, i);
+            step();
         }
     }
 }
