@@ -24,6 +24,7 @@ public:
 
     qint64 Pos() const { return m_pos; }
     qint64 Size() const { return m_bytes.size(); }
+    QByteArrayView Bytes() const { return m_bytes; }
     bool AtEnd() const { return m_pos >= m_bytes.size(); }
     void Seek(qint64 pos)
     {

@@ -3,6 +3,9 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhFormat.h"
 #include "fileformats/WzhMediaPaths.h"
+#include "fileformats/WzhNodeSection.h"
+#include "fileformats/WzhPassedPages.h"
+#include "fileformats/WzhPersonsAhead.h"
 #include "fileformats/WzhReadContext.h"
 #include "model/OpenFamily.h"
 
@@ -28,10 +31,6 @@
 #include <functional>
 #include <memory>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 const char *const LegacyDefaultCopyright =
     "Erstellt mit Wurzelhain - dem Ahnenprogramm von Wurzelhain Software";
@@ -65,54 +64,6 @@ private:
     bool m_was;
 };
 
-/// The pages of a mapped file that the read has passed are handed back (they come again
-/// from the file cache should they be needed), so that the whole file does not stay in
-/// memory beside the family built from it.
-class TPassedPages
-{
-public:
-    TPassedPages(const uchar *base, qint64 size) : m_base(base), m_size(size) {}
-
-    /// Hands back the whole pages before the position, in steps of a few megabytes.
-    void Before(qint64 position)
-    {
-        const qint64 end = std::min(position, m_size) / pageSize() * pageSize();
-        if (end - m_done >= Step)
-            handBack(m_done, end);
-    }
-    /// Hands back every page; the next Before starts again at the file's start.
-    void All()
-    {
-        handBack(0, m_size);
-        m_done = 0;
-    }
-
-private:
-    static qint64 pageSize()
-    {
-#ifdef Q_OS_LINUX
-        static const qint64 page = std::max<qint64>(sysconf(_SC_PAGESIZE), 1);
-        return page;
-#else
-        return 4096;
-#endif
-    }
-
-    void handBack(qint64 from, qint64 to)
-    {
-        m_done = to;
-#ifdef Q_OS_LINUX
-        if (m_base && to > from)
-            madvise(const_cast<uchar *>(m_base) + from, size_t(to - from), MADV_DONTNEED);
-#endif
-    }
-
-    static constexpr qint64 Step = qint64(8) << 20;
-    const uchar *m_base;
-    qint64 m_size;
-    qint64 m_done = 0;
-};
-
 class TProgressThrottle
 {
 public:
@@ -143,225 +94,6 @@ private:
     std::function<void()> m_beforeEvents;
 };
 
-/// A person's record number from its xref, as the first entry (where a file
-/// written from it brings it back).
-void AddRinIfMissing(TMyData *indi, const QByteArray &xref)
-{
-    if (indi->FindChild("RIN"))
-        return;
-    auto *rin = new TMyData;
-    rin->SetTag("RIN");
-    rin->SetValue(QStringLiteral("WH:") + StripXrefAts(WzhBytesToWide(xref)));
-    indi->InsertChild(0, rin);
-}
-
-/// Reads the node items of one section into the record node (ReadWzhNode).
-/// The xref of item 193 goes to xrefOut.
-class TNodeSectionReader
-{
-public:
-    /// The record's xref is to be listed in the list (null: none): its slot is asked for ahead.
-    TNodeSectionReader(TWzhReadContext &ctx, TMyData *record, const TRecordList *listedIn = nullptr)
-        : m_ctx(ctx), m_record(record), m_current(record), m_listedIn(listedIn)
-    {
-    }
-
-    /// Returns false when the bytes ended before the byte 1.
-    bool Read(QByteArray &xrefOut)
-    {
-        const bool complete = readItems(xrefOut);
-        // A person's record number made from its xref stands first, unless the
-        // section brought one of its own.
-        if (m_rinFromXref && m_record->GetTag() == "INDI")
-            AddRinIfMissing(m_record, xrefOut);
-        // The list took room for several lines ahead: it gives back what they did not fill.
-        m_record->FitChildList();
-        return complete;
-    }
-
-private:
-    bool readItems(QByteArray &xrefOut)
-    {
-        // The reader works on a copy of its own, whose position the compiler may keep in a
-        // register (the context's may change with any byte written), and hands it back at the end.
-        struct THandBack {
-            TWzhItemReader &to;
-            TWzhItemReader reader;
-            ~THandBack() { to = reader; }
-        } own{m_ctx.reader, m_ctx.reader};
-        TWzhItemReader &reader = own.reader;
-        TWzhItem item;
-        for (;;) {
-            const auto next = reader.NextItem(item);
-            if (next != TWzhItemReader::Next::Item) {
-                flush();
-                return next == TWzhItemReader::Next::SectionEnd;
-            }
-            switch (item.code) {
-            case Wzh::NodeLevel:
-                flush();
-                m_level = item.data.isEmpty() ? 0 : quint8(item.data[0]);
-                while (m_current->GetParent() && m_level < m_current->GetLevel())
-                    m_current = m_current->GetParent();
-                break;
-            case Wzh::NodeTag:
-                flush();
-                newNode(WzhTagNumber(item.data, m_ctx.decoder));
-                break;
-            case Wzh::NodeXref:
-                flush();
-                setXref(m_ctx.decoder.Bytes(item.data), xrefOut);
-                break;
-            case Wzh::NodeValue:
-                takeValue(item.data);
-                break;
-            case Wzh::CodedValue: {
-                const quint8 fieldCode = item.data.isEmpty() ? 0 : quint8(item.data[0]);
-                const auto after = reader.NextItem(item);
-                if (after != TWzhItemReader::Next::Item) {
-                    flush();
-                    return after == TWzhItemReader::Next::SectionEnd;
-                }
-                if (item.code == fieldCode)
-                    takeValue(item.data);
-                break;
-            }
-            case Wzh::MediaValue: {
-                const quint8 secondCode = item.data.size() > 0 ? quint8(item.data[0]) : 0;
-                const quint8 firstCode = item.data.size() > 1 ? quint8(item.data[1]) : 0;
-                for (int part = 0; part < 2; ++part) {
-                    const auto after = reader.NextItem(item);
-                    if (after != TWzhItemReader::Next::Item) {
-                        flush();
-                        return after == TWzhItemReader::Next::SectionEnd;
-                    }
-                    if (part == 0 && item.code == firstCode) {
-                        setValue(m_ctx.Text(item.data));
-                    } else if (part == 1 && item.code == secondCode) {
-                        const QString text = m_ctx.Text(item.data);
-                        const QString name = pendingValue();
-                        setValue(firstCode == Wzh::PictureFile ? JoinMediaFolderAndName(text, name)
-                                                               : name + text);
-                    }
-                }
-                break;
-            }
-            case Wzh::Continuation:
-                appendValue(m_ctx.Text(item.data));
-                break;
-            case Wzh::VerbatimValue:
-                if (m_pendingNode == m_current)
-                    m_pendingVerbatim = true;
-                break;
-            default:
-                break;
-            }
-        }
-    }
-
-    void newNode(TagId tag)
-    {
-        if (m_level == 1 && !m_uidSeen && TagFoldId(tag) == KnownTag::_UID) {
-            m_uidSeen = true;
-            m_record->DeleteAt("_UID");
-        }
-        const int currentLevel = m_current->GetLevel();
-        TMyData *node = nullptr;
-        if (m_level <= currentLevel) {
-            if (TMyData *parent = m_current->GetParent()) {
-                node = parent->AddChildById(tag);
-            } else {
-                m_current->SetTagId(tag);
-                node = m_current;
-            }
-        } else {
-            if (TagFoldId(tag) == KnownTag::RIN)
-                node = m_current->FindChildById(KnownTag::RIN);
-            if (!node)
-                node = m_current->AddChildById(tag);
-        }
-        m_current = node;
-    }
-
-    void setXref(const QByteArray &bytes, QByteArray &xrefOut)
-    {
-        const QByteArray xref = bytes.trimmed();
-        // An xref only ever names the record, wherever the item stands.
-        xrefOut = xref;
-        // The record is listed once its section is read: its hash slot is fetched meanwhile.
-        if (m_listedIn)
-            m_listedIn->PrefetchSlot(xref);
-        if (!m_record->FindChild("RIN"))
-            m_rinFromXref = true;
-    }
-
-    QString pendingValue() const
-    {
-        if (m_pendingNode != m_current)
-            return m_current->GetValue();
-        return m_pendingIsLatin1 ? QString::fromLatin1(m_pendingLatin1) : m_pending;
-    }
-
-    /// setValue with the item's text. An ASCII text (nearly every one) waits as the file's bytes
-    /// and goes to the node as they stand; any other is decoded into the pending value's buffer.
-    void takeValue(QByteArrayView data)
-    {
-        if (m_pendingNode && m_pendingNode != m_current)
-            flush();
-        m_pendingNode = m_current;
-        m_pendingIsLatin1 = !m_ctx.merge && WzhAsciiItemText(data, m_pendingLatin1);
-        if (!m_pendingIsLatin1)
-            m_ctx.decoder.TextInto(data, m_pending);
-    }
-
-    void setValue(const QString &value)
-    {
-        if (m_pendingNode && m_pendingNode != m_current)
-            flush();
-        m_pendingNode = m_current;
-        m_pendingIsLatin1 = false;
-        m_pending = value;
-    }
-
-    void appendValue(const QString &text)
-    {
-        if (m_pendingNode != m_current)
-            setValue(m_current->GetValue());
-        else if (m_pendingIsLatin1)
-            setValue(QString::fromLatin1(m_pendingLatin1));
-        m_pending += text;
-    }
-
-    void flush()
-    {
-        if (!m_pendingNode)
-            return;
-        if (m_pendingIsLatin1)
-            m_pendingNode->SetLatin1Value(m_pendingLatin1);
-        else
-            m_pendingNode->SetValue(m_ctx.merge ? PadXref(m_pending, m_ctx.xrefPrefix) : m_pending);
-        if (std::exchange(m_pendingVerbatim, false))
-            MarkVerbatimValue(m_pendingNode);
-        m_pendingNode = nullptr;
-        m_pendingIsLatin1 = false;
-        m_pending.resize(0); // keeps the buffer for the next value
-    }
-
-    TWzhReadContext &m_ctx;
-    TMyData *m_record;
-    TMyData *m_current;
-    const TRecordList *m_listedIn;
-    int m_level = 0;
-    bool m_uidSeen = false;
-    bool m_rinFromXref = false;
-    TMyData *m_pendingNode = nullptr;
-    QString m_pending;
-    // The pending value as the file's ASCII bytes, when m_pendingIsLatin1 (else in m_pending).
-    QByteArrayView m_pendingLatin1;
-    bool m_pendingIsLatin1 = false;
-    bool m_pendingVerbatim = false;
-};
-
 struct THeaderTexts {
     QString copyright;
     QString note;
@@ -382,7 +114,7 @@ struct THeaderTexts {
 class TWzhFileReader
 {
 public:
-    TWzhFileReader(TWzhReadContext &ctx, TWzhReadResult &result, TPassedPages *pages)
+    TWzhFileReader(TWzhReadContext &ctx, TWzhReadResult &result, TWzhPassedPages *pages)
         : m_ctx(ctx), m_result(result), m_pages(pages)
     {
     }
@@ -409,8 +141,12 @@ public:
         TProgressThrottle progress(m_ctx.reader.Size(), [this] { personsBack(); });
         m_ctx.reader.Seek(FirstWzhSectionOffset);
         TWzhLayout::Section section{};
-        while (EnterWzhSection(m_ctx.reader, layout, section))
+        while (EnterWzhSection(m_ctx.reader, layout, section)) {
+            if (m_ahead && section.offset >= m_ahead->Start() && takeAhead(section, layout))
+                continue;
             readSection(section, progress);
+        }
+        m_ahead.reset();
     }
 
     void Finish()
@@ -443,6 +179,8 @@ private:
             break;
         case Wzh::SectionPerson:
             personsBack();
+            if (m_firstPersonAt < 0)
+                m_firstPersonAt = section.offset;
             readPerson();
             break;
         case Wzh::SectionRecord:
@@ -597,34 +335,81 @@ private:
             while (m_ctx.reader.NextItem(item) == TWzhItemReader::Next::Item)
                 ReadWzhFixedItem(m_ctx, number, item);
         } else {
-            // The unique id comes from the file; a person without one gets a
-            // new one behind its other entries, where the next save keeps it.
-            person = new TPerson(false, false);
+            person = new TPerson(TPerson::TDetached{});
             chain(person);
-            person->GetIndiNode()->DeleteAt("_UID");
         }
         ++m_ctx.personsRead;
 
         QByteArray xref;
         if (!m_ctx.persons)
             m_ctx.persons = m_ctx.db->GetRecordList("INDI");
-        TNodeSectionReader(m_ctx, person->GetIndiNode(), m_ctx.merge ? nullptr : m_ctx.persons).Read(xref);
-        if (!m_ctx.OldFormat()) {
-            if (!person->GetIndiNode()->HasChild("_UID"))
-                person->GetIndiNode()->AddChild("_UID", AddUidChecksum(NewUid()));
-            // Old files keep the ids their persons got above: the families built
-            // from their references already name them.
-            if (m_ctx.merge)
-                xref = PadXref(xref, m_ctx.xrefPrefix);
-            if (!listUnderOwnXref(xref, person->GetIndiNode())) {
-                xref = m_ctx.db->GetFreeXref("INDI");
-                AddRinIfMissing(person->GetIndiNode(), xref);
-                m_ctx.db->AddPerson(xref, person->GetIndiNode());
-            }
-            person->SetXref(xref);
-        }
+        TWzhNodeSectionReader(m_ctx, person->GetIndiNode(), m_ctx.merge ? nullptr : m_ctx.persons).Read(xref);
+        // Old files keep the ids their persons got above: the families built
+        // from their references already name them.
+        if (!m_ctx.OldFormat())
+            listPerson(person, xref);
         if (m_ctx.merge && m_ctx.foldersDiffer)
             person->ResolveMediaPaths(m_ctx.path);
+        if (m_ctx.personsRead == TWzhPersonsAhead::Tuning().startAfter)
+            startAhead();
+    }
+
+    /// Lists a person of the node format read from its section under the xref it brought.
+    void listPerson(TPerson *person, QByteArray &xref)
+    {
+        // The unique id comes from the file; a person without one gets a
+        // new one behind its other entries, where the next save keeps it.
+        if (!person->GetIndiNode()->HasChild("_UID"))
+            person->GetIndiNode()->AddChild("_UID", AddUidChecksum(NewUid()));
+        if (m_ctx.merge)
+            xref = PadXref(xref, m_ctx.xrefPrefix);
+        if (!listUnderOwnXref(xref, person->GetIndiNode())) {
+            xref = m_ctx.db->GetFreeXref("INDI");
+            AddWzhRinIfMissing(person->GetIndiNode(), xref);
+            m_ctx.db->AddPerson(xref, person->GetIndiNode());
+        }
+        person->SetXref(xref);
+    }
+
+    // With many persons to come, the later part of them is read on a second core meanwhile,
+    // from a person section about as far on as the persons read so far let guess.
+    void startAhead()
+    {
+        if (m_ahead || m_firstPersonAt < 0 || !TWzhPersonsAhead::Worth(m_ctx))
+            return;
+        const qint64 at = m_ctx.reader.Pos();
+        const double perPerson = double(at - m_firstPersonAt) / m_ctx.personsRead;
+        const double left = double(m_ctx.personCount - m_ctx.personsRead) * perPerson;
+        const TWzhPersonsAhead::TTuning &tuning = TWzhPersonsAhead::Tuning();
+        const qint64 from = tuning.searchFrom >= 0 ? tuning.searchFrom : at + qint64(left * (1.0 - tuning.share));
+        const qint64 start = TWzhPersonsAhead::FindPersonSection(m_ctx.reader.Bytes(), from);
+        if (start > at)
+            m_ahead = std::make_unique<TWzhPersonsAhead>(m_ctx, start, m_pages);
+    }
+
+    // The read has come to the second core's first section, or past it: at it, the persons read
+    // there are chained and listed as if read here and the read goes on after them (true);
+    // past it (its start only looked like a section's), they are dropped.
+    bool takeAhead(const TWzhLayout::Section &section, TWzhLayout &layout)
+    {
+        std::unique_ptr<TWzhPersonsAhead> ahead = std::move(m_ahead);
+        if (section.offset != ahead->Start() || section.kind != Wzh::SectionPerson)
+            return false;
+        personsBack();
+        qint64 continueAt = 0;
+        std::vector<TWzhPersonsAhead::TRead> &read = ahead->Stop(continueAt);
+        constexpr std::size_t SlotsAhead = 8;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (i + SlotsAhead < read.size())
+                m_ctx.persons->PrefetchSlot(read[i + SlotsAhead].xref);
+            TPerson *person = std::exchange(read[i].person, nullptr);
+            chain(person);
+            ++m_ctx.personsRead;
+            listPerson(person, read[i].xref);
+        }
+        layout.personSections += int(read.size()) - 1; // the first was counted on entering
+        m_ctx.reader.Seek(continueAt);
+        return true;
     }
 
     /// Lists the person's node under the xref it brought unless that is empty or taken.
@@ -648,7 +433,7 @@ private:
     {
         auto *node = new TMyData;
         QByteArray xref;
-        TNodeSectionReader(m_ctx, node).Read(xref);
+        TWzhNodeSectionReader(m_ctx, node).Read(xref);
         const QByteArray type = node->GetTag();
         if (type.isEmpty() || type == "INDI") {
             // Persons travel in person sections only.
@@ -731,8 +516,10 @@ private:
 
     TWzhReadContext &m_ctx;
     TWzhReadResult &m_result;
-    TPassedPages *m_pages; // of a mapped file; null for bytes of any other kind
+    TWzhPassedPages *m_pages; // of a mapped file; null for bytes of any other kind
     THeaderTexts m_header;
+    qint64 m_firstPersonAt = -1;
+    std::unique_ptr<TWzhPersonsAhead> m_ahead;
     std::unique_ptr<TSecondCoreTask> m_personsInOrder; // last: waited for before the rest goes
 };
 
@@ -782,7 +569,7 @@ namespace
 {
 
 int readBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadResult *result,
-              TPassedPages *pages)
+              TWzhPassedPages *pages)
 {
     TWzhReadResult local;
     TWzhReadResult &out = result ? *result : local;
@@ -878,7 +665,7 @@ int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result)
         copy = file.readAll();
         bytes = copy;
     }
-    TPassedPages pages(mapped, size);
+    TWzhPassedPages pages(mapped, size);
     return readBytes(bytes, merge, path, result, mapped ? &pages : nullptr);
 }
 

@@ -74,6 +74,11 @@ TPerson::TPerson(const QByteArray &xref)
     Init(true, xref);
 }
 
+TPerson::TPerson(TDetached)
+{
+    initRecord();
+}
+
 void *TPerson::operator new(std::size_t bytes)
 {
     return BlockPool::Allocate(bytes);
@@ -84,23 +89,18 @@ void TPerson::operator delete(void *slot) noexcept
     BlockPool::Release(slot, sizeof(TPerson));
 }
 
-void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
+void TPerson::initRecord()
 {
     RegisterPersonServices();
-    Prev = nullptr;
-    Next = nullptr;
-    noteChainEdit();
-    Mark = 0;
-    FileScratch = nullptr;
-    Changed = false;
     IndiNode = new TMyData(this);
-    ChildList.reset();
-    GodparentEvents.reset();
-    WitnessEvents.reset();
-    LastFather = nullptr;
-    LastMother = nullptr;
     IndiNode->SetTagId(KnownTag::INDI);
     IndiNode->SetKind(ValueKind::Text);
+}
+
+void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
+{
+    noteChainEdit();
+    initRecord();
     if (registerPerson) {
         TAllData *db = GetAllData();
         QByteArray x = xref.trimmed();
@@ -116,8 +116,6 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
         SetValueAt("_UID", AddUidChecksum(NewUid()));
     else
         AddValueAt("_UID", QString());
-    ColourCode = -1;
-    ColourLevel = 0;
 }
 
 TPerson::~TPerson()

@@ -60,6 +60,12 @@ public:
     explicit TPerson(bool registerPerson, bool newUid = true);
     /// Registered under the given xref (trimmed); a new free one when it is empty.
     explicit TPerson(const QByteArray &xref);
+    /// Unregistered, without xref and without any line below its record, and in no chain yet:
+    /// the person a reader fills from a file. Made so it touches nothing the family shares,
+    /// which lets a reader make it on a thread of its own.
+    struct TDetached {
+    };
+    explicit TPerson(TDetached);
     ~TPerson();
 
     TPerson(const TPerson &) = delete;
@@ -607,6 +613,7 @@ public:
 
 private:
     void Init(bool registerPerson, const QByteArray &xref, bool newUid = true);
+    void initRecord();
     void SetChristeningValue(const QByteArray &tag, const QString &value);
     /// Removes the child line from the first parent family (destroying that family when
     /// it is left with at most one entry) and returns the first FAMC line, kept in place.

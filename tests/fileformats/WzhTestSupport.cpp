@@ -270,4 +270,15 @@ TMyData *WzhTest::record(const char *type, const char *xref) const
     return db.FindRecord(QByteArrayView(type), QByteArrayView(xref));
 }
 
+PersonsAheadScope::PersonsAheadScope(int startAfter, double share, qint64 searchFrom)
+    : m_saved(TWzhPersonsAhead::Tuning())
+{
+    TWzhPersonsAhead::Tuning() = {startAfter, 0, share, searchFrom};
+}
+
+PersonsAheadScope::~PersonsAheadScope()
+{
+    TWzhPersonsAhead::Tuning() = m_saved;
+}
+
 } // namespace wzhtest

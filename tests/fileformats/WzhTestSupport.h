@@ -5,6 +5,7 @@
 
 #include "GedcomReadSupport.h" // PrintTo for QString
 
+#include "fileformats/WzhPersonsAhead.h"
 #include "fileformats/WzhReader.h"
 #include "fileformats/WzhWriter.h"
 
@@ -95,6 +96,18 @@ protected:
 
     TAllData db;
     QTemporaryDir dir;
+};
+
+/// The split of a read's persons over two cores as a test wants it (reads of small files split
+/// too), and the program's own afterwards.
+class PersonsAheadScope
+{
+public:
+    PersonsAheadScope(int startAfter, double share, qint64 searchFrom = -1);
+    ~PersonsAheadScope();
+
+private:
+    TWzhPersonsAhead::TTuning m_saved;
 };
 
 /// Forgets the open family's persons, file, origin, date format and changed flag, so that a

@@ -8,6 +8,7 @@
 #include "common/TestSupport.h"
 
 #include "fileformats/GedcomExport.h"
+#include "foundation/SecondCore.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -53,6 +54,39 @@ TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
         SerializeWzhFile(db, CurrentFamily().PersonChainHead,
                          wzhtest::TestWriteOptions(read.startPerson, nullptr), second);
         EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
+        ++compared;
+        CloseFamilyData();
+    }
+    EXPECT_GT(compared, 10);
+}
+
+TEST_F(WzhGedcomFiles, EveryImportedFileReadsTheSameWithItsPersonsSplitOverTwoCores)
+{
+    if (!SecondCoreAtHand())
+        GTEST_SKIP() << "the split needs a second core";
+    const QStringList files = gedcomFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no GEDCOM samples";
+    int compared = 0;
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        if (importFile(file, TGedcomImportMode::Open, true) != 1)
+            continue;
+        const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
+        if (persons < 4)
+            continue;
+        QByteArray first;
+        SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(), first);
+        for (double share : {0.1, 0.6}) {
+            wzhtest::PersonsAheadScope split(2, share);
+            CloseFamilyData();
+            TWzhReadResult read;
+            ASSERT_EQ(ReadWzhBytes(first, false, QString(), &read), persons);
+            CurrentFamily().PersonChainHead = read.firstPerson;
+            QByteArray second;
+            SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(), second);
+            EXPECT_TRUE(second == first) << "share " << share << ", sizes " << first.size() << " and " << second.size();
+        }
         ++compared;
         CloseFamilyData();
     }

@@ -1,0 +1,111 @@
+#include "fileformats/WzhPersonsAhead.h"
+
+#include "fileformats/WzhFormat.h"
+#include "fileformats/WzhNodeSection.h"
+#include "fileformats/WzhPassedPages.h"
+#include "fileformats/WzhReadContext.h"
+#include "foundation/SecondCore.h"
+#include "model/OpenFamily.h"
+#include "model/Person.h"
+#include "model/ReadingFamily.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace
+{
+
+// The end of a section, a person section's byte and the start of its record as the writer
+// writes it: level 0, then the tag "INDI".
+constexpr char PersonSectionStart[] = "\x01\x03\xbf\x01\x00\x00\xc0\x05\x00INDI\x00";
+constexpr qsizetype PersonSectionStartBytes = sizeof(PersonSectionStart) - 1;
+
+} // namespace
+
+TWzhPersonsAhead::TTuning &TWzhPersonsAhead::Tuning()
+{
+    static TTuning tuning;
+    return tuning;
+}
+
+bool TWzhPersonsAhead::Worth(const TWzhReadContext &ctx)
+{
+    return !ctx.merge && !ctx.OldFormat() && ctx.personCount >= Tuning().minimumPersons && SecondCoreAtHand();
+}
+
+qint64 TWzhPersonsAhead::FindPersonSection(QByteArrayView bytes, qint64 from)
+{
+    if (from < 0 || from >= bytes.size())
+        return -1;
+    const QByteArrayView pattern(PersonSectionStart, PersonSectionStartBytes);
+    const qsizetype at = bytes.indexOf(pattern, from);
+    return at < 0 ? -1 : at + 2;
+}
+
+TWzhPersonsAhead::TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, const TWzhPassedPages *pages)
+    : m_start(start)
+{
+    auto own = std::make_shared<TWzhReadContext>();
+    own->reader = ctx.reader;
+    own->reader.Seek(start);
+    own->decoder = ctx.decoder;
+    own->version = ctx.version;
+    own->personCount = ctx.personCount;
+    const uchar *base = pages ? pages->Base() : nullptr;
+    TOpenFamily *family = &CurrentFamily();
+    const TOpenFamily *reading = &ReadingFamily();
+    m_task = std::make_unique<TSecondCoreTask>([this, own, base, family, reading] {
+        // The values set below reach the family's settings (dates, the place index's pause).
+        TFamilyScope familyScope(*family);
+        TFamilyReadScope readScope(*reading);
+        read(*own, base);
+    });
+}
+
+TWzhPersonsAhead::~TWzhPersonsAhead()
+{
+    try {
+        m_task->Wait();
+    } catch (...) {
+        // the persons read so far are freed below all the same
+    }
+    // Nobody else knows them: they leave without unlisting anything.
+    TOpenFamily &family = CurrentFamily();
+    const bool wasFreeing = std::exchange(family.FreeingWholeFile, true);
+    for (TRead &read : m_read)
+        delete read.person;
+    family.FreeingWholeFile = wasFreeing;
+}
+
+std::vector<TWzhPersonsAhead::TRead> &TWzhPersonsAhead::Stop(qint64 &continueAt)
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    m_task->Wait();
+    continueAt = m_continueAt;
+    return m_read;
+}
+
+void TWzhPersonsAhead::read(TWzhReadContext &own, const uchar *mappedBase)
+{
+    TWzhItemReader &reader = own.reader;
+    std::optional<TWzhPassedPages> pages;
+    if (mappedBase)
+        pages.emplace(mappedBase, reader.Size(), m_start);
+    // About as many persons as the main read has before it.
+    m_read.reserve(std::size_t(std::max<qint64>(own.personCount, 0) / 2 + 1));
+    for (;;) {
+        if (pages)
+            pages->Before(reader.Pos());
+        reader.PrefetchAhead();
+        TRead &read = m_read.emplace_back();
+        read.person = new TPerson(TPerson::TDetached{});
+        TWzhNodeSectionReader(own, read.person->GetIndiNode()).Read(read.xref);
+        const qint64 at = reader.Pos();
+        quint8 kind = 0;
+        if (m_stop.load(std::memory_order_relaxed) || !reader.ReadByte(kind) || kind != Wzh::SectionPerson) {
+            m_continueAt = at;
+            return;
+        }
+    }
+}
