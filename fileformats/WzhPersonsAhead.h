@@ -19,7 +19,8 @@ class TWzhPersonsAhead
 {
 public:
     /// When a read splits its persons: after this many persons are read, of a file that
-    /// announces at least minimumPersons, the later part of the rest goes to the second core.
+    /// announces at least minimumPersons, the later part of the rest goes to the second core,
+    /// and so again after each part while at least this many persons are left.
     struct TTuning {
         int startAfter = 4096;
         qint64 minimumPersons = 50000;

@@ -372,15 +372,17 @@ private:
     }
 
     // With many persons to come, the later part of them is read on a second core meanwhile,
-    // from a person section about as far on as the persons read so far let guess.
+    // from a person section about as far on as the persons read so far let guess. Again after
+    // each such part, while enough persons are left.
     void startAhead()
     {
-        if (m_ahead || m_firstPersonAt < 0 || !TWzhPersonsAhead::Worth(m_ctx))
+        const TWzhPersonsAhead::TTuning &tuning = TWzhPersonsAhead::Tuning();
+        if (m_ahead || m_firstPersonAt < 0 || m_ctx.personCount - m_ctx.personsRead < tuning.startAfter ||
+            !TWzhPersonsAhead::Worth(m_ctx))
             return;
         const qint64 at = m_ctx.reader.Pos();
         const double perPerson = double(at - m_firstPersonAt) / m_ctx.personsRead;
         const double left = double(m_ctx.personCount - m_ctx.personsRead) * perPerson;
-        const TWzhPersonsAhead::TTuning &tuning = TWzhPersonsAhead::Tuning();
         const qint64 from = tuning.searchFrom >= 0 ? tuning.searchFrom : at + qint64(left * (1.0 - tuning.share));
         const qint64 start = TWzhPersonsAhead::FindPersonSection(m_ctx.reader.Bytes(), from);
         if (start > at)
@@ -409,6 +411,8 @@ private:
         }
         layout.personSections += int(read.size()) - 1; // the first was counted on entering
         m_ctx.reader.Seek(continueAt);
+        // Stopped before the end of the persons, it takes a part of the rest again.
+        startAhead();
         return true;
     }
 
