@@ -17,8 +17,10 @@ struct TWzhReadContext;
 void AddWzhRinIfMissing(TMyData *indi, const QByteArray &xref);
 
 /// Reads the node items of one section into the record node, from the position of the
-/// context's reader on. The xref of item 193 goes to xrefOut. Touches nothing but the record's
-/// tree and the context's reader (a listed record's hash slot is only asked for ahead).
+/// context's reader on. The xref of item 193 goes to xrefOut. Besides the record's tree and the
+/// context's reader it touches only the set of verbatim values (which locks) and, for a place,
+/// the place index unless the family has it paused, as every read of a file has; the list a
+/// record is to be listed in is only asked ahead for its slot.
 class TWzhNodeSectionReader
 {
 public:

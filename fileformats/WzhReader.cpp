@@ -31,7 +31,6 @@
 #include <functional>
 #include <memory>
 
-
 const char *const LegacyDefaultCopyright =
     "Erstellt mit Wurzelhain - dem Ahnenprogramm von Wurzelhain Software";
 
