@@ -1,5 +1,5 @@
 // Every public GEDCOM sample, imported and saved as an own family file, reads
-// back with its persons and saves again to the same bytes. Data as deep as GEDCOM
+// back with its persons (also with them split over two cores) and saves again to the same bytes. Data as deep as GEDCOM
 // goes (level 99) reads with the right levels, walks, goes out as GEDCOM line for
 // line, and the own file keeps it.
 #include "GedcomImportSupport.h"
@@ -16,6 +16,7 @@
 
 #include <QFile>
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -27,11 +28,16 @@ class WzhGedcomFiles : public gedimport::ImportTest
 {
 };
 
+// Read back on one thread, and with the persons split over two cores at two places where a
+// second core is at hand.
 TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
 {
     const QStringList files = gedcomFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "no GEDCOM samples";
+    std::vector<double> splits = {-1};
+    if (SecondCoreAtHand())
+        splits.insert(splits.end(), {0.1, 0.6});
     int compared = 0;
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -44,48 +50,20 @@ TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
         QByteArray first;
         SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
                          first);
-
-        CloseFamilyData();
-        TWzhReadResult read;
-        ASSERT_EQ(ReadWzhBytes(first, false, QString(), &read), persons);
-        CurrentFamily().PersonChainHead = read.firstPerson;
-        EXPECT_EQ(read.startPerson, read.firstPerson);
-        QByteArray second;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead,
-                         wzhtest::TestWriteOptions(read.startPerson, nullptr), second);
-        EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
-        ++compared;
-        CloseFamilyData();
-    }
-    EXPECT_GT(compared, 10);
-}
-
-TEST_F(WzhGedcomFiles, EveryImportedFileReadsTheSameWithItsPersonsSplitOverTwoCores)
-{
-    if (!SecondCoreAtHand())
-        GTEST_SKIP() << "the split needs a second core";
-    const QStringList files = gedcomFiles();
-    if (files.isEmpty())
-        GTEST_SKIP() << "no GEDCOM samples";
-    int compared = 0;
-    for (const QString &file : files) {
-        SCOPED_TRACE(file.toStdString());
-        if (importFile(file, TGedcomImportMode::Open, true) != 1)
-            continue;
-        const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
-        if (persons < 4)
-            continue;
-        QByteArray first;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(), first);
-        for (double share : {0.1, 0.6}) {
-            wzhtest::PersonsAheadScope split(2, share);
+        for (double share : splits) {
+            SCOPED_TRACE(share < 0 ? "one thread" : "split");
+            std::optional<wzhtest::PersonsAheadScope> split;
+            if (share >= 0)
+                split.emplace(2, share);
             CloseFamilyData();
             TWzhReadResult read;
             ASSERT_EQ(ReadWzhBytes(first, false, QString(), &read), persons);
             CurrentFamily().PersonChainHead = read.firstPerson;
+            EXPECT_EQ(read.startPerson, read.firstPerson);
             QByteArray second;
-            SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(), second);
-            EXPECT_TRUE(second == first) << "share " << share << ", sizes " << first.size() << " and " << second.size();
+            SerializeWzhFile(db, CurrentFamily().PersonChainHead,
+                             wzhtest::TestWriteOptions(read.startPerson, nullptr), second);
+            EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
         }
         ++compared;
         CloseFamilyData();
