@@ -65,6 +65,7 @@ TWzhPersonsAhead::TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, con
 
 TWzhPersonsAhead::~TWzhPersonsAhead()
 {
+    m_stop.store(true, std::memory_order_relaxed);
     try {
         m_task->Wait();
     } catch (...) {

@@ -44,7 +44,7 @@ public:
     /// up to the next section of another kind or the end of the bytes. pages: of a mapped file,
     /// else null; the pages from `start` on are handed back as the reading passes them.
     TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, const TWzhPassedPages *pages);
-    /// Waits for the reading; the persons not taken are freed.
+    /// Stops the reading after the person it reads now; the persons not taken are freed.
     ~TWzhPersonsAhead();
     TWzhPersonsAhead(const TWzhPersonsAhead &) = delete;
     TWzhPersonsAhead &operator=(const TWzhPersonsAhead &) = delete;
