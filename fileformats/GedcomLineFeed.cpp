@@ -100,23 +100,21 @@ void TGedcomLineBatch::Clear()
 
 void TGedcomLineBatch::Append(const TGEDLine &line, const QByteArray &path, qint64 position)
 {
-    Entry e;
-    e.LineNumber = line.LineNumber;
-    e.Level = line.Level;
-    e.Position = position;
-    e.BytesAt = std::uint32_t(m_text.Bytes.size());
-    e.XrefSize = std::uint32_t(line.Xref.size());
-    e.TagSize = std::uint32_t(line.Tag.size());
-    e.PathSize = std::uint32_t(path.size());
-    e.CharsAt = std::uint32_t(m_text.Chars.size());
-    e.ValueSize = std::uint32_t(line.Value.size());
-    e.Lookup = GedcomLookupOf(line);
+    TGedcomFlatLine flat;
+    flat.LineNumber = line.LineNumber;
+    flat.Level = line.Level;
+    flat.BytesAt = m_text.Bytes.size();
+    flat.XrefSize = std::size_t(line.Xref.size());
+    flat.TagSize = std::size_t(line.Tag.size());
+    flat.PathSize = std::size_t(path.size());
+    flat.CharsAt = m_text.Chars.size();
+    flat.ValueSize = std::size_t(line.Value.size());
     m_text.Bytes.insert(m_text.Bytes.end(), line.Xref.cbegin(), line.Xref.cend());
     m_text.Bytes.insert(m_text.Bytes.end(), line.Tag.cbegin(), line.Tag.cend());
     m_text.Bytes.insert(m_text.Bytes.end(), path.cbegin(), path.cend());
     const auto *chars = reinterpret_cast<const char16_t *>(line.Value.constData());
     m_text.Chars.insert(m_text.Chars.end(), chars, chars + line.Value.size());
-    m_entries.push_back(e);
+    appendFlat(flat, position);
 }
 
 bool TGedcomLineBatch::AppendNext(TGedcomLineReader &reader)
