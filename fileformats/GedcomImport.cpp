@@ -280,16 +280,16 @@ void TGedcomImportRun::discard()
 {
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (m_data) {
-        const bool wasFreeing = CurrentFamily().FreeingWholeFile;
-        CurrentFamily().FreeingWholeFile = true;
-        for (Unlisted &u : m_unlisted) {
-            delete u.Person;
-            delete u.Record;
+        {
+            const TWholeFileFreeing freeing(CurrentFamily());
+            for (Unlisted &u : m_unlisted) {
+                delete u.Person;
+                delete u.Record;
+            }
+            m_unlisted.clear();
+            delete m_header;
+            m_header = nullptr;
         }
-        m_unlisted.clear();
-        delete m_header;
-        m_header = nullptr;
-        CurrentFamily().FreeingWholeFile = wasFreeing;
         if (!m_merge) {
             CurrentFamily().StartPersonMode = 0;
             CurrentFamily().StartPerson = nullptr;

@@ -72,11 +72,9 @@ TWzhPersonsAhead::~TWzhPersonsAhead()
         // the persons read so far are freed below all the same
     }
     // Nobody else knows them: they leave without unlisting anything.
-    TOpenFamily &family = CurrentFamily();
-    const bool wasFreeing = std::exchange(family.FreeingWholeFile, true);
+    const TWholeFileFreeing freeing(CurrentFamily());
     for (TRead &read : m_read)
         delete read.person;
-    family.FreeingWholeFile = wasFreeing;
 }
 
 std::vector<TWzhPersonsAhead::TRead> &TWzhPersonsAhead::Stop(qint64 &continueAt)

@@ -490,8 +490,7 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
 void TAllData::FreeUpMemory()
 {
     m_expected.clear();
-    const bool wasFreeing = CurrentFamily().FreeingWholeFile;
-    CurrentFamily().FreeingWholeFile = true;
+    const TWholeFileFreeing freeing(CurrentFamily());
 
     qint64 total = 0;
     for (const auto &list : m_types)
@@ -523,7 +522,6 @@ void TAllData::FreeUpMemory()
     if (ownProgress && services.ProgressEnd)
         services.ProgressEnd();
     WriteProtected = false;
-    CurrentFamily().FreeingWholeFile = wasFreeing;
 }
 
 void TAllData::TakeRecordsFrom(TAllData &source)

@@ -186,3 +186,22 @@ public:
 private:
     TOpenFamily *m_previous;
 };
+
+/// Sets the family's FreeingWholeFile for the scope's lifetime and restores it after: what is
+/// destroyed meanwhile leaves without unlisting or unlinking anything (a whole family going, or
+/// records nothing lists or links).
+class TWholeFileFreeing
+{
+public:
+    explicit TWholeFileFreeing(TOpenFamily &family) : m_family(family), m_was(family.FreeingWholeFile)
+    {
+        family.FreeingWholeFile = true;
+    }
+    ~TWholeFileFreeing() { m_family.FreeingWholeFile = m_was; }
+    TWholeFileFreeing(const TWholeFileFreeing &) = delete;
+    TWholeFileFreeing &operator=(const TWholeFileFreeing &) = delete;
+
+private:
+    TOpenFamily &m_family;
+    bool m_was;
+};
