@@ -17,9 +17,10 @@ namespace
 {
 
 // The end of a section, a person section's byte and the start of its record as the writer
-// writes it: level 0, then the tag "INDI".
-constexpr char PersonSectionStart[] = "\x01\x03\xbf\x01\x00\x00\xc0\x05\x00INDI\x00";
-constexpr qsizetype PersonSectionStartBytes = sizeof(PersonSectionStart) - 1;
+// writes it: the level item with 0, then the tag item with "INDI" and its zero byte.
+constexpr char PersonSectionStart[] = {
+    char(Wzh::SectionEnd), char(Wzh::SectionPerson), char(Wzh::NodeLevel), 1, 0, 0,
+    char(Wzh::NodeTag),    5, 0, 'I', 'N', 'D', 'I', 0};
 
 } // namespace
 
@@ -38,7 +39,7 @@ qint64 TWzhPersonsAhead::FindPersonSection(QByteArrayView bytes, qint64 from)
 {
     if (from < 0 || from >= bytes.size())
         return -1;
-    const QByteArrayView pattern(PersonSectionStart, PersonSectionStartBytes);
+    const QByteArrayView pattern(PersonSectionStart, sizeof(PersonSectionStart));
     const qsizetype at = bytes.indexOf(pattern, from);
     return at < 0 ? -1 : at + 2;
 }
