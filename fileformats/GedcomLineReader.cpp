@@ -936,6 +936,10 @@ const TGEDLine *TGedcomLineReader::PeekLine(int ahead)
 
 void CopyGedcomBytes(QByteArrayView from, QByteArray &to)
 {
+    // Most lines carry no xref: an empty array stays as it is, since one without a buffer of
+    // its own would be given an empty one again on every resize.
+    if (from.isEmpty() && to.isEmpty())
+        return;
     to.resize(from.size());
     if (!from.isEmpty())
         std::memmove(to.data(), from.data(), static_cast<size_t>(from.size()));
