@@ -92,6 +92,12 @@ void TOpenFamily::Reset()
     ListFilterEvents.clear();
     for (QString &text : TinyTafelHeader)
         text.clear();
+    // The place index names the persons at each place and the value lists offer the file's
+    // names: neither may outlive the persons, nor show in the family that comes next.
+    PlaceNameIndex.clear();
+    SurnameList.clear();
+    OccupationList.clear();
+    ReligionList.clear();
     Dates.ResetFormat();
 }
 

@@ -7,6 +7,7 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/PlaceIndex.h"
 #include "model/SmallHelpers.h"
 
 #include "GedcomFixture.h"
@@ -80,7 +81,12 @@ TEST_F(OpenFileState, DataChangedRefreshesTheCaptionOnce)
 
 TEST_F(OpenFileState, CloseResetsEverythingThatPointsIntoTheFile)
 {
-    LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n");
+    LoadPersons(db, "0 @I1@ INDI\n1 NAME Anna /Roth/\n2 GIVN Anna\n2 SURN Roth\n1 OCCU Weber\n1 RELI rk\n1 BIRT\n2 PLAC Bonn\n"
+                    "0 @I2@ INDI\n");
+    FillPlaceIndex(true);
+    ASSERT_FALSE(CurrentFamily().PlaceNameIndex.empty());
+    ASSERT_FALSE(CurrentFamily().SurnameList.empty());
+    ASSERT_FALSE(CurrentFamily().OccupationList.empty());
     CurrentFamily().CurrentPerson = p("@I1@");
     CurrentFamily().RememberedPersonChoices[4] = p("@I2@");
     CurrentFamily().ListFilterPlaces = QStringLiteral("Bonn");
@@ -100,6 +106,12 @@ TEST_F(OpenFileState, CloseResetsEverythingThatPointsIntoTheFile)
         EXPECT_EQ(choice, nullptr);
     EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_TRUE(CurrentFamily().ListFilterPlaces.isEmpty());
+    // The place index names the persons of each place, the value lists offer the file's names:
+    // neither may outlive the persons nor show in the next family.
+    EXPECT_TRUE(CurrentFamily().PlaceNameIndex.empty());
+    EXPECT_TRUE(CurrentFamily().SurnameList.empty());
+    EXPECT_TRUE(CurrentFamily().OccupationList.empty());
+    EXPECT_TRUE(CurrentFamily().ReligionList.empty());
     EXPECT_EQ(db.GetPersonCount(), 0);
 }
 
