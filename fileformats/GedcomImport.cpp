@@ -26,6 +26,12 @@ TGedcomImportHooks &GedcomImportHooks()
     return hooks;
 }
 
+TGedcomCompletionSplit &GedcomCompletionSplit()
+{
+    static TGedcomCompletionSplit split;
+    return split;
+}
+
 int ImportGedcomFile(const QString &fileName, TGedcomImportMode mode, bool silent)
 {
     TGedcomImportRun run(fileName, mode, silent);

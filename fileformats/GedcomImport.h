@@ -73,3 +73,12 @@ struct TGedcomImportHooks {
 };
 
 TGedcomImportHooks &GedcomImportHooks();
+
+/// An opened file of at least MinimumPersons persons has them completed on two cores, in
+/// slices of SlicePersons persons of the chain, where a second core is at hand.
+struct TGedcomCompletionSplit {
+    int MinimumPersons = 50000;
+    int SlicePersons = 4096;
+    int Splits = 0; ///< completions split so far (for tests)
+};
+TGedcomCompletionSplit &GedcomCompletionSplit();

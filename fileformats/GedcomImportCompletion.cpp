@@ -31,7 +31,9 @@
 #include "model/TagTable.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -96,6 +98,18 @@ void markEventsWithoutDetails(TMyData *record)
         if (event && event->IsValueEmpty() && isEventTag(event->GetTagId()) && event->IsEmpty())
             event->SetValue(QStringLiteral("Y"));
     }
+}
+
+// Hands the person to the look-ahead under the xref of its first own family, which its child
+// list reaches.
+template <class Handler>
+void pushPersonAhead(TLookAhead<TPerson *> &ahead, const TRecordList *families, TPerson *person, Handler &handle)
+{
+    const TMyData *indi = person->GetIndiNode();
+    if (const TMyData *family = indi ? indi->FindChildById(KnownTag::FAMS) : nullptr)
+        PushLinkLookup(ahead, families, family->RawValue(), person, handle);
+    else
+        ahead.Push(nullptr, {}, person, handle);
 }
 
 } // namespace
@@ -228,12 +242,30 @@ void TGedcomImportRun::postProcessPersons()
     for (TMyData *family : m_families)
         markEventsWithoutDetails(family);
     const qint64 total = qint64(m_personCount) * 2;
+    if (completePersonsOnTwoCores(total))
+        return;
     int n = 0;
     auto postProcess = [&](TPerson *person) {
         if (++n % kPersonsPerProgressStep == 0)
             progress(n, total);
-        person->NormalizeImportedNames(ConvertRufnameMarks);
-        person->RebuildChildList();
+        completePerson(person, nullptr);
+    };
+    // The persons are taken in order, each some persons after its first own family has been
+    // asked for (the child list reaches the family by its xref).
+    const TRecordList *families = m_data->GetRecordList("FAM");
+    TLookAhead<TPerson *> ahead;
+    for (TPerson *person = m_firstPerson; person; person = person->GetNext())
+        pushPersonAhead(ahead, families, person, postProcess);
+    ahead.Finish(postProcess);
+    // Godparent and witness back-references are registered by the after-load steps
+    // (RunAfterLoadSteps) for the whole family, the data read here included.
+}
+
+void TGedcomImportRun::completePerson(TPerson *person, std::vector<TMyData *> *familiesToSweep)
+{
+    person->NormalizeImportedNames(ConvertRufnameMarks);
+    person->RebuildChildList();
+    if (m_godparentLines) {
         const QString godparents = person->GetGodparents();
         if (godparents.contains(u'@')) {
             const QString named = ReplaceGodparentIds(
@@ -241,24 +273,59 @@ void TGedcomImportRun::postProcessPersons()
             if (named != godparents)
                 person->SetGodparents(named);
         }
-        person->NormalizeImportedResidences();
-        markEventsWithoutDetails(person->GetIndiNode());
-        person->DeleteEmptyNodes(nullptr, nullptr);
-    };
-    // The persons are taken in order, each some persons after its first own family has been
-    // asked for (the child list reaches the family by its xref).
-    const TRecordList *families = m_data->GetRecordList("FAM");
-    TLookAhead<TPerson *> ahead;
-    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
-        const TMyData *indi = person->GetIndiNode();
-        if (const TMyData *family = indi ? indi->FindChildById(KnownTag::FAMS) : nullptr)
-            PushLinkLookup(ahead, families, family->RawValue(), person, postProcess);
-        else
-            ahead.Push(nullptr, {}, person, postProcess);
     }
-    ahead.Finish(postProcess);
-    // Godparent and witness back-references are registered by the after-load steps
-    // (RunAfterLoadSteps) for the whole family, the data read here included.
+    person->NormalizeImportedResidences();
+    markEventsWithoutDetails(person->GetIndiNode());
+    if (!familiesToSweep) {
+        person->DeleteEmptyNodes(nullptr, nullptr);
+        return;
+    }
+    if (TMyData *indi = person->GetIndiNode())
+        indi->DeleteEmptyNodes(nullptr, nullptr);
+    for (int i = 0; i < person->GetFamilyCount(); ++i)
+        if (TMyData *family = person->GetFamily(i))
+            familiesToSweep->push_back(family);
+}
+
+// The persons of a large file are completed on two cores, a slice of the chain at a time. A
+// person's completion changes its own record and child list and reads the families it belongs
+// to, which nothing changes meanwhile: their sweep for empty lines follows on this thread, in
+// the order one thread sweeps them. Godparents named by id take the names of persons completed
+// before them, so a file with godparents is completed on one thread, as is an addition.
+bool TGedcomImportRun::completePersonsOnTwoCores(qint64 total)
+{
+    TGedcomCompletionSplit &split = GedcomCompletionSplit();
+    if (m_merge || m_godparentLines || m_personCount < split.MinimumPersons || !SecondCoreAtHand())
+        return false;
+    ++split.Splits;
+    std::vector<TPerson *> persons;
+    persons.reserve(std::size_t(m_personCount));
+    for (TPerson *person = m_firstPerson; person; person = person->GetNext())
+        persons.push_back(person);
+    const std::size_t slice = std::size_t(std::max(1, split.SlicePersons));
+    const std::size_t slices = (persons.size() + slice - 1) / slice;
+    std::vector<std::vector<TMyData *>> sweeps(slices);
+    const TRecordList *families = m_data->GetRecordList("FAM");
+    TOpenFamily &family = CurrentFamily();
+    const std::thread::id here = std::this_thread::get_id();
+    std::atomic<qint64> done{0};
+    ForEachOnTwoCores(slices, 2, [&](std::size_t s) {
+        const TFamilyScope scope(family);
+        std::vector<TMyData *> &sweep = sweeps[s];
+        const auto complete = [this, &sweep](TPerson *person) { completePerson(person, &sweep); };
+        const std::size_t end = std::min(persons.size(), (s + 1) * slice);
+        TLookAhead<TPerson *> ahead;
+        for (std::size_t i = s * slice; i < end; ++i)
+            pushPersonAhead(ahead, families, persons[i], complete);
+        ahead.Finish(complete);
+        const qint64 now = done.fetch_add(qint64(end - s * slice)) + qint64(end - s * slice);
+        if (std::this_thread::get_id() == here)
+            progress(now, total);
+    });
+    for (const std::vector<TMyData *> &sweep : sweeps)
+        for (TMyData *record : sweep)
+            record->DeleteEmptyNodes(nullptr, nullptr);
+    return true;
 }
 
 void TGedcomImportRun::convertPlaceRecords()

@@ -408,6 +408,8 @@ TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray 
     if (m_person) {
         if (isDate)
             return storeDate(m_person->GetIndiNode(), path, *value);
+        if (IsTagWord(tag, "_GODP"))
+            m_godparentLines = true;
         if (IsTagWord(tag, "EMAIL") && value->contains(QLatin1String("@@"))) {
             changed = *value;
             return m_person->AddValueAt(path, changed.replace(QLatin1String("@@"), QLatin1String("@")));

@@ -108,6 +108,11 @@ private:
     void reportHeaderInformation();
     void takeHeader();
     void postProcessPersons();
+    /// Names, child list, godparents, residences, events without details and the sweep for
+    /// empty lines of one person; the families the sweep reaches are listed in familiesToSweep
+    /// instead of swept when it is given.
+    void completePerson(TPerson *person, std::vector<TMyData *> *familiesToSweep);
+    bool completePersonsOnTwoCores(qint64 total);
     void convertPlaceRecords();
     void downloadWebMedia();
     /// Hands the records to the open family and sorts its persons; lists the links to missing
@@ -169,6 +174,7 @@ private:
     TMyData *m_record = nullptr;
     TMyData *m_lastValueNode = nullptr; ///< the last node of the record that took a text
     bool m_uidSeen = false;
+    bool m_godparentLines = false; ///< a person record holds a godparents line
     bool m_inHeader = false; ///< the lines belong to the HEAD record
     TGEDLine m_padded;
 

@@ -35,9 +35,26 @@ void ForEachOnTwoCores(std::size_t count, std::size_t minimumForTwo,
         take();
         return;
     }
-    std::thread second(take);
-    take();
+    // A failure on either thread ends the other's taking and comes out here once both stopped.
+    std::exception_ptr failure;
+    std::thread second([&] {
+        try {
+            take();
+        } catch (...) {
+            failure = std::current_exception();
+            next.store(count, std::memory_order_relaxed);
+        }
+    });
+    try {
+        take();
+    } catch (...) {
+        next.store(count, std::memory_order_relaxed);
+        second.join();
+        throw;
+    }
     second.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 TSecondCoreTask::TSecondCoreTask(std::function<void()> work) : m_work(std::move(work))

@@ -13,7 +13,8 @@ bool SecondCoreAtHand();
 /// Calls work(i) once for every i below count and returns when all calls are done. The items
 /// are taken in the order of i, by this thread and, when a second core is at hand and there are
 /// at least minimumForTwo of them, by a second thread as well: the calls must depend neither on
-/// one another nor on their order, and must touch nothing another call changes.
+/// one another nor on their order, and must touch nothing another call changes. An exception
+/// of a call ends the taking of further items and comes out once both threads stopped.
 void ForEachOnTwoCores(std::size_t count, std::size_t minimumForTwo,
                        const std::function<void(std::size_t)> &work);
 

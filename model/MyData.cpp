@@ -902,7 +902,9 @@ TPerson *TMyData::GetLinkedPerson()
         if (TAllData *db = GetDatabase()) {
             const TMyData *node = db->FindLinkedPersonNode(m_value);
             person = node ? node->GetOwnerPersonField() : nullptr;
-            SetLinkedPersonCache(person);
+            // A link to nobody is not written over: walks on two cores read such links too.
+            if (person)
+                SetLinkedPersonCache(person);
         }
     }
     return person;
