@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 
 TEST(SecondCore, EveryItemIsDoneOnce)
 {
@@ -24,5 +25,20 @@ TEST(SecondCore, EveryItemIsDoneOnce)
             wrong += done[i].load() != 1;
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(done[c.count].load(), 0);
+    }
+}
+
+// A failing item on either thread comes out of the call once both threads have stopped (a thread
+// left running would end the program).
+TEST(SecondCore, AFailingItemComesOutAfterBothStopped)
+{
+    for (std::size_t failing : {std::size_t(0), std::size_t(1), std::size_t(2500)}) {
+        SCOPED_TRACE(failing);
+        EXPECT_THROW(ForEachOnTwoCores(5000, 2,
+                                       [&](std::size_t i) {
+                                           if (i == failing)
+                                               throw std::runtime_error("item failed");
+                                       }),
+                     std::runtime_error);
     }
 }
