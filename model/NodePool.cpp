@@ -121,27 +121,36 @@ public:
     /// `last` is the list's last slot.
     FreeSlot *takeSome(std::size_t wanted, std::uint32_t &taken, FreeSlot *&last)
     {
-        std::lock_guard<TSpinLock> guard(m_lock);
         FreeSlot *head = nullptr;
         FreeSlot **tail = &head;
         std::size_t n = 0;
-        for (; n < wanted && m_free; ++n) {
-            last = m_free;
-            *tail = m_free;
-            tail = &m_free->next;
-            m_free = m_free->next;
+        char *fresh = nullptr;
+        std::size_t freshCount = 0;
+        {
+            std::lock_guard<TSpinLock> guard(m_lock);
+            for (; n < wanted && m_free; ++n) {
+                last = m_free;
+                *tail = m_free;
+                tail = &m_free->next;
+                m_free = m_free->next;
+            }
+            if (n == 0 && m_bump + m_slot > m_bumpEnd)
+                newChunk();
+            // Fresh slots are only counted off here and linked once the lock is let go: the
+            // first write to a page may have the system clear it first, which takes long enough
+            // to hold up another thread waiting for the lock.
+            freshCount = std::min(wanted - n, std::size_t(m_bumpEnd - m_bump) / m_slot);
+            fresh = m_bump;
+            m_bump += freshCount * m_slot;
+            m_live.store(m_live.load(std::memory_order_relaxed) + n + freshCount, std::memory_order_relaxed);
         }
-        if (n == 0 && m_bump + m_slot > m_bumpEnd)
-            newChunk();
-        for (; n < wanted && m_bump + m_slot <= m_bumpEnd; ++n) {
-            last = reinterpret_cast<FreeSlot *>(m_bump);
-            m_bump += m_slot;
+        for (std::size_t i = 0; i < freshCount; ++i) {
+            last = reinterpret_cast<FreeSlot *>(fresh + i * m_slot);
             *tail = last;
             tail = &last->next;
         }
         *tail = nullptr;
-        m_live.store(m_live.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
-        taken = std::uint32_t(n);
+        taken = std::uint32_t(n + freshCount);
         return head;
     }
 
