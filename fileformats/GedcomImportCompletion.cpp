@@ -276,15 +276,7 @@ void TGedcomImportRun::completePerson(TPerson *person, std::vector<TMyData *> *f
     }
     person->NormalizeImportedResidences();
     markEventsWithoutDetails(person->GetIndiNode());
-    if (!familiesToSweep) {
-        person->DeleteEmptyNodes(nullptr, nullptr);
-        return;
-    }
-    if (TMyData *indi = person->GetIndiNode())
-        indi->DeleteEmptyNodes(nullptr, nullptr);
-    for (int i = 0; i < person->GetFamilyCount(); ++i)
-        if (TMyData *family = person->GetFamily(i))
-            familiesToSweep->push_back(family);
+    person->DeleteEmptyNodes(nullptr, nullptr, familiesToSweep);
 }
 
 // The persons of a large file are completed on two cores, a slice of the chain at a time. A

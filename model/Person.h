@@ -568,8 +568,10 @@ public:
     bool MoveAddressesIntoResidences();
     bool ReplaceCommasInNames();
     /// Empty sub-nodes of the record and its families; watched pointers into
-    /// deleted nodes are cleared.
-    int DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched);
+    /// deleted nodes are cleared. With familiesLeft, the families are listed there
+    /// instead, for their owner to sweep later (the count is then the record's).
+    int DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched,
+                         std::vector<TMyData *> *familiesLeft = nullptr);
     bool SortEventsByDate();
 
     // ---- life chronology and the editor's fact trees (LifeChronology.cpp)

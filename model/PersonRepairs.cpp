@@ -109,13 +109,16 @@ bool TPerson::ReplaceCommasInNames()
     return replaced > 0;
 }
 
-int TPerson::DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched)
+int TPerson::DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched,
+                              std::vector<TMyData *> *familiesLeft)
 {
     if (!IndiNode)
         return 0;
     int count = IndiNode->DeleteEmptyNodes(firstWatched, secondWatched);
     for (int i = 0; i < GetFamilyCount(); ++i) {
-        if (TMyData *family = GetFamily(i))
+        if (TMyData *family = GetFamily(i); family && familiesLeft)
+            familiesLeft->push_back(family);
+        else if (family)
             count += family->DeleteEmptyNodes(firstWatched, secondWatched);
     }
     return count;
