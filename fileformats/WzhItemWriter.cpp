@@ -87,6 +87,7 @@ char *TWzhItemWriter::space(qsizetype n)
 
 bool TWzhItemWriter::Flush()
 {
+    waitForWrite();
     if (m_device && !m_error && m_len > 0) {
         if (m_device->write(m_buf.constData(), m_len) != m_len)
             m_error = true;
@@ -101,7 +102,39 @@ bool TWzhItemWriter::Flush()
 void TWzhItemWriter::maybeFlush()
 {
     if (m_device && m_len >= FlushBlock)
-        Flush();
+        writeBehind();
+}
+
+void TWzhItemWriter::writeBehind()
+{
+    if (!waitForWrite()) {
+        m_flushed += m_len;
+        m_len = 0;
+        return;
+    }
+    std::swap(m_buf, m_written);
+    if (m_buf.size() < m_written.size())
+        m_buf.resize(m_written.size());
+    const qsizetype length = m_len;
+    m_flushed += length;
+    m_len = 0;
+    m_writing = std::make_unique<TSecondCoreTask>([this, length] {
+        if (m_device->write(m_written.constData(), length) != length)
+            m_writeFailed = true;
+        else
+            m_writeBack.Written(length);
+    });
+}
+
+bool TWzhItemWriter::waitForWrite()
+{
+    if (m_writing) {
+        m_writing->Wait();
+        m_writing.reset();
+    }
+    if (m_writeFailed)
+        m_error = true;
+    return !m_error;
 }
 
 void TWzhItemWriter::RawByte(quint8 value)

@@ -2,12 +2,15 @@
 // kept whole in memory or handed to a device in large blocks.
 #pragma once
 
+#include "foundation/SecondCore.h"
 #include "foundation/WriteBack.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QStringView>
+
+#include <memory>
 
 class QIODevice;
 class TNodeValue;
@@ -21,13 +24,15 @@ class TWzhItemWriter
 {
 public:
     /// Without a device everything stays in Buffer(); with one, the buffer is
-    /// written out whenever it grows beyond a block and at Flush.
+    /// written out whenever it grows beyond a block and at Flush. A full block is
+    /// written on a second core while the next one fills.
     explicit TWzhItemWriter(QIODevice *device = nullptr);
 
     TWzhItemWriter(const TWzhItemWriter &) = delete;
     TWzhItemWriter &operator=(const TWzhItemWriter &) = delete;
 
-    /// True once a write to the device failed; nothing is written after that.
+    /// True once a write to the device failed (known once the block written behind is
+    /// done); nothing is written after that.
     bool HasError() const { return m_error; }
     /// Writes what the buffer holds to the device; false after any failure.
     bool Flush();
@@ -76,6 +81,10 @@ private:
     void item(quint8 code, QByteArrayView data);
     void itemWithZero(quint8 code, QByteArrayView text);
     void maybeFlush();
+    /// Hands the full buffer to the write behind and goes on in the other one.
+    void writeBehind();
+    /// Waits for the block written behind; false once any write failed.
+    bool waitForWrite();
     template <class View> bool asciiChunk(quint8 code, bool first, View chunk);
     template <class View> void wideChunks(quint8 code, View text, bool writeEmpty, bool allowContinuation);
 
@@ -85,4 +94,7 @@ private:
     qint64 m_flushed = 0;
     TWriteBack m_writeBack;
     bool m_error = false;
+    QByteArray m_written;  ///< the block being written behind
+    bool m_writeFailed = false; ///< set by the write behind, read after it is waited for
+    std::unique_ptr<TSecondCoreTask> m_writing; ///< last member: it ends before the others
 };

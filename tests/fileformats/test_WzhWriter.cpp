@@ -365,6 +365,36 @@ TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("familie.wzh")});
 }
 
+// The blocks of a large file are written on a second core while the next one fills: the file
+// holds what serialising in memory gives, and a write that fails in the first or a later block
+// fails the save.
+TEST_F(WzhSave, AFileOfManyBlocksHoldsItsBytesAndAFailureInAnyBlockFailsTheSave)
+{
+    GenerateFamily(db, {8000, 0});
+    const QString file = path(QStringLiteral("familie.wzh"));
+    ASSERT_TRUE(SaveFamilyToWzhFile(file, true, false));
+    const QByteArray good = contents(file);
+    ASSERT_GT(good.size(), 4 << 20);
+    EXPECT_TRUE(good == save(CurrentWzhWriteOptions(db, file, false)));
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const rlim_t limit : {rlim_t(64) << 10, rlim_t(good.size() / 2)}) {
+        SCOPED_TRACE(limit);
+        boxes.Clear();
+        rlimit small = saved;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = SaveFamilyToWzhFile(file, true, false);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(contents(file) == good);
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    std::signal(SIGXFSZ, oldHandler);
+}
+
 TEST_F(WzhSave, AFailedSaveKeepsTheFileThatWasThere)
 {
     GenerateFamily(db, {2000, 0});
