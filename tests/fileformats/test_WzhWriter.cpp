@@ -342,6 +342,21 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // Saves as own file with files allowed to grow to `limit` bytes only.
+    bool saveWithFileSizeLimit(const QString &file, rlim_t limit)
+    {
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const bool written = SaveFamilyToWzhFile(file, true, false);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        return written;
+    }
+
     TScriptedMessageBoxes boxes;
 };
 
@@ -377,22 +392,13 @@ TEST_F(WzhSave, AFileOfManyBlocksHoldsItsBytesAndAFailureInAnyBlockFailsTheSave)
     ASSERT_GT(good.size(), 4 << 20);
     EXPECT_TRUE(good == save(CurrentWzhWriteOptions(db, file, false)));
 
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     for (const rlim_t limit : {rlim_t(64) << 10, rlim_t(good.size() / 2)}) {
         SCOPED_TRACE(limit);
         boxes.Clear();
-        rlimit small = saved;
-        small.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &small);
-        const bool written = SaveFamilyToWzhFile(file, true, false);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_FALSE(written);
+        EXPECT_FALSE(saveWithFileSizeLimit(file, limit));
         EXPECT_TRUE(contents(file) == good);
         EXPECT_EQ(boxes.Count(), 1);
     }
-    std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST_F(WzhSave, AFailedSaveKeepsTheFileThatWasThere)
@@ -407,17 +413,7 @@ TEST_F(WzhSave, AFailedSaveKeepsTheFileThatWasThere)
     SetDataFileName(path(QStringLiteral("vorher.wzh")));
 
     // Files may grow to 64 KB only: the new file cannot be written completely.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved1 = SaveFamilyToWzhFile(file, true, false);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(saved1);
+    EXPECT_FALSE(saveWithFileSizeLimit(file, 64 * 1024));
     EXPECT_EQ(contents(file), QByteArray("the last good copy"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("familie.wzh")});
     EXPECT_EQ(DataFileName(), path(QStringLiteral("vorher.wzh")));
