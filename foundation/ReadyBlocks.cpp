@@ -17,6 +17,7 @@
 namespace
 {
 
+using ReadyBlocks::MaxStock;
 using ReadyBlocks::Stock;
 // Ready blocks untaken this long are given back: the growth they were made for has ended.
 constexpr auto IdleTime = std::chrono::seconds(1);
@@ -45,7 +46,10 @@ public:
         if (!m_ready.empty()) {
             block = m_ready.back();
             m_ready.pop_back();
+        } else if (m_growthTakes > 0) {
+            m_stock = MaxStock; // the filling outran the making
         }
+        ++m_growthTakes;
         lock.unlock();
         m_wake.notify_one();
         return block ? block : MapHugePageBlock(ReadyBlocks::BlockBytes);
@@ -53,11 +57,12 @@ public:
 
     void handBack() noexcept
     {
-        std::array<char *, Stock> idle{};
+        std::array<char *, MaxStock> idle{};
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             std::copy(m_ready.begin(), m_ready.end(), idle.begin());
             m_ready.clear();
+            endGrowth();
         }
         for (char *block : idle)
             UnmapHugePageBlock(block, ReadyBlocks::BlockBytes);
@@ -76,7 +81,7 @@ private:
         if (!SecondCoreAtHand())
             return; // one core: touching ahead would only take turns with the filling
         try {
-            m_ready.reserve(Stock);
+            m_ready.reserve(MaxStock);
             std::thread(&TMaker::run, this).detach();
         } catch (const std::exception &) {
             // no thread: blocks are mapped when taken
@@ -88,7 +93,7 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            if (m_wanted && m_ready.size() < Stock) {
+            if (m_wanted && m_ready.size() < m_stock) {
                 lock.unlock();
                 char *block = makeOne();
                 lock.lock();
@@ -99,15 +104,23 @@ private:
             m_wanted = false;
             if (m_wake.wait_for(lock, IdleTime, [this] { return m_wanted; }))
                 continue;
-            std::array<char *, Stock> idle{};
+            std::array<char *, MaxStock> idle{};
             std::copy(m_ready.begin(), m_ready.end(), idle.begin());
             m_ready.clear();
+            endGrowth();
             lock.unlock();
             for (char *block : idle)
                 UnmapHugePageBlock(block, ReadyBlocks::BlockBytes);
             lock.lock();
             m_wake.wait(lock, [this] { return m_wanted; });
         }
+    }
+
+    // The growth the blocks were made for has ended: the next starts with the small stock.
+    void endGrowth()
+    {
+        m_stock = Stock;
+        m_growthTakes = 0;
     }
 
     static char *makeOne()
@@ -124,6 +137,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::vector<char *> m_ready;
+    std::size_t m_stock = Stock;
+    std::size_t m_growthTakes = 0;
     bool m_wanted = false;
     bool m_started = false;
 };

@@ -11,9 +11,12 @@ namespace ReadyBlocks
 
 /// Bytes of a block.
 constexpr std::size_t BlockBytes = 8 * 1024 * 1024;
-/// Blocks kept ready: one is made in far less time than the filling of one takes, so a single
-/// ready block keeps the memory held in advance small beside the family that needs it.
+/// Blocks kept ready as a growth starts: one is mostly made in less time than the filling of one
+/// takes, and a single ready block keeps the memory held in advance small.
 constexpr std::size_t Stock = 1;
+/// Blocks kept ready once a growth has taken a block while none was ready (the filling
+/// outran the making): until that growth ends, one more is made ahead.
+constexpr std::size_t MaxStock = 2;
 
 /// A block of BlockBytes on a huge-page boundary, zero-filled, given back with
 /// UnmapHugePageBlock(block, BlockBytes); throws std::bad_alloc. Taken from the ready ones

@@ -40,25 +40,35 @@ void expectFreshBlock(char *block)
 
 } // namespace
 
+// A growth starts with the small stock; takes that outrun the making raise it until the growth
+// ends, and the next growth starts small again.
 TEST(ReadyBlocks, BlocksTakenAheadAreFreshAndTheUntakenOnesAreGivenBack)
 {
     if (!SecondCoreAtHand())
         GTEST_SKIP() << "one core: blocks are mapped when taken, nothing is made ahead";
     std::set<char *> taken;
-    char *first = ReadyBlocks::Take();
-    expectFreshBlock(first);
-    taken.insert(first);
-    ASSERT_TRUE(waitFor(ReadyBlocks::Stock)) << "the stock did not fill after a take";
-    for (int i = 0; i < 5; ++i) {
+    const auto take = [&taken] {
         char *block = ReadyBlocks::Take();
         expectFreshBlock(block);
         EXPECT_TRUE(taken.insert(block).second) << "a block was handed out twice";
-    }
-    ASSERT_TRUE(waitFor(ReadyBlocks::Stock)) << "the stock did not fill again";
+    };
+    take();
+    ASSERT_TRUE(waitFor(ReadyBlocks::Stock)) << "the stock did not fill after a take";
+    // Far faster than a block is made: all but the first find none ready.
+    for (int i = 0; i < 5; ++i)
+        take();
+    ASSERT_TRUE(waitFor(ReadyBlocks::MaxStock)) << "takes that outran the making did not raise the stock";
     const auto filled = std::chrono::steady_clock::now();
     EXPECT_TRUE(waitFor(0)) << "ready blocks nobody took were kept";
     EXPECT_GE(std::chrono::steady_clock::now() - filled, std::chrono::milliseconds(500))
         << "ready blocks were given back before they had been idle";
+    // The next growth takes slowly: one block kept ready is enough.
+    take();
+    ASSERT_TRUE(waitFor(ReadyBlocks::Stock)) << "the stock did not fill at the next growth";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(ReadyBlocks::ReadyCount(), ReadyBlocks::Stock) << "the raised stock outlived its growth";
+    ReadyBlocks::HandBack();
+    EXPECT_EQ(ReadyBlocks::ReadyCount(), 0u);
     for (char *block : taken)
         UnmapHugePageBlock(block, ReadyBlocks::BlockBytes);
 }
