@@ -47,16 +47,20 @@ TEST(ReadyBlocks, BlocksTakenAheadAreFreshAndTheUntakenOnesAreGivenBack)
     if (!SecondCoreAtHand())
         GTEST_SKIP() << "one core: blocks are mapped when taken, nothing is made ahead";
     std::set<char *> taken;
-    const auto take = [&taken] {
-        char *block = ReadyBlocks::Take();
+    const auto check = [&taken](char *block) {
         expectFreshBlock(block);
         EXPECT_TRUE(taken.insert(block).second) << "a block was handed out twice";
     };
+    const auto take = [&check] { check(ReadyBlocks::Take()); };
     take();
     ASSERT_TRUE(waitFor(ReadyBlocks::Stock)) << "the stock did not fill after a take";
-    // Far faster than a block is made: all but the first find none ready.
-    for (int i = 0; i < 5; ++i)
-        take();
+    // Far faster than a block is made: all but the first find none ready. They are looked at
+    // afterwards, so that the looking cannot give the making time.
+    char *burst[5];
+    for (char *&block : burst)
+        block = ReadyBlocks::Take();
+    for (char *block : burst)
+        check(block);
     ASSERT_TRUE(waitFor(ReadyBlocks::MaxStock)) << "takes that outran the making did not raise the stock";
     const auto filled = std::chrono::steady_clock::now();
     EXPECT_TRUE(waitFor(0)) << "ready blocks nobody took were kept";
