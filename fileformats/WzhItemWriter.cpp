@@ -89,10 +89,8 @@ bool TWzhItemWriter::Flush()
 {
     waitForWrite();
     if (m_device && !m_error && m_len > 0) {
-        if (m_device->write(m_buf.constData(), m_len) != m_len)
+        if (!writeBlock(m_buf.constData(), m_len))
             m_error = true;
-        else
-            m_writeBack.Written(m_len);
         m_flushed += m_len;
         m_len = 0;
     }
@@ -119,11 +117,17 @@ void TWzhItemWriter::writeBehind()
     m_flushed += length;
     m_len = 0;
     m_writing = std::make_unique<TSecondCoreTask>([this, length] {
-        if (m_device->write(m_written.constData(), length) != length)
+        if (!writeBlock(m_written.constData(), length))
             m_writeFailed = true;
-        else
-            m_writeBack.Written(length);
     });
+}
+
+bool TWzhItemWriter::writeBlock(const char *data, qsizetype length)
+{
+    if (m_device->write(data, length) != length)
+        return false;
+    m_writeBack.Written(length);
+    return true;
 }
 
 bool TWzhItemWriter::waitForWrite()

@@ -85,6 +85,8 @@ private:
     void writeBehind();
     /// Waits for the block written behind; false once any write failed.
     bool waitForWrite();
+    /// Writes a block to the device and tells the write-back; false when it failed.
+    bool writeBlock(const char *data, qsizetype length);
     template <class View> bool asciiChunk(quint8 code, bool first, View chunk);
     template <class View> void wideChunks(quint8 code, View text, bool writeEmpty, bool allowContinuation);
 
