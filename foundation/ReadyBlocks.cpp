@@ -46,10 +46,10 @@ public:
         if (!m_ready.empty()) {
             block = m_ready.back();
             m_ready.pop_back();
-        } else if (m_growthTakes > 0) {
+        } else if (m_growing) {
             m_stock = MaxStock; // the filling outran the making
         }
-        ++m_growthTakes;
+        m_growing = true;
         lock.unlock();
         m_wake.notify_one();
         return block ? block : MapHugePageBlock(ReadyBlocks::BlockBytes);
@@ -120,7 +120,7 @@ private:
     void endGrowth()
     {
         m_stock = Stock;
-        m_growthTakes = 0;
+        m_growing = false;
     }
 
     static char *makeOne()
@@ -138,7 +138,7 @@ private:
     std::condition_variable m_wake;
     std::vector<char *> m_ready;
     std::size_t m_stock = Stock;
-    std::size_t m_growthTakes = 0;
+    bool m_growing = false; ///< a block was taken since the last growth ended
     bool m_wanted = false;
     bool m_started = false;
 };
