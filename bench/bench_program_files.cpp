@@ -34,7 +34,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include <time.h>
@@ -470,5 +473,36 @@ const bool registered = [] {
     }
     return true;
 }();
+
+// How long one read from a random place in memory takes on this machine now: a walk along a
+// random cycle through 128 MiB, the best of three walks. The file steps are bound by such reads
+// (their nodes lie far apart), so their figures are read against it: a run timed while this
+// moved measured the machine as much as the program.
+void BM_MemoryProbe(benchmark::State &state)
+{
+    constexpr std::size_t Slots = (std::size_t(128) << 20) / sizeof(quint32);
+    constexpr int Reads = 1'500'000;
+    std::vector<quint32> next(Slots);
+    std::iota(next.begin(), next.end(), 0u);
+    std::mt19937 random(81);
+    for (std::size_t i = Slots - 1; i > 0; --i) // one cycle through every slot
+        std::swap(next[i], next[std::uniform_int_distribution<std::size_t>(0, i - 1)(random)]);
+    double best = 0;
+    for (auto _ : state) {
+        for (int walk = 0; walk < 3; ++walk) {
+            QElapsedTimer clock;
+            clock.start();
+            quint32 at = 0;
+            for (int k = 0; k < Reads; ++k)
+                at = next[at];
+            benchmark::DoNotOptimize(at);
+            const double ns = double(clock.nsecsElapsed()) / Reads;
+            best = best > 0 ? std::min(best, ns) : ns;
+        }
+    }
+    state.counters["ns_per_read"] = best;
+}
+
+BENCHMARK(BM_MemoryProbe)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_NavigatorMoves)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,7 +7,10 @@
 # minor page faults and the peak memory of the step, the system time of the whole process (where
 # the clearing of fresh pages shows), the processor time of the step (less swayed by other work
 # on the machine than the time on the clock) with its spread, and the cost a person at a million
-# against that at 100 000.
+# against that at 100 000. Beside them stands what one read from a random place in memory took
+# on the machine around each process (before its pause and after it, read ns with its spread):
+# the steps are bound by such reads, so when it moved as much as a step did, the machine moved
+# and not the program.
 # A first line says what fresh memory costs on this machine at the time (a virtual machine may
 # charge far more for a page the host must first provide): a run is judged against it.
 #
@@ -70,9 +73,22 @@ def settle_files(step, n):
             while f.read(1 << 24):
                 pass
 
+def machine_probe():
+    """Nanoseconds one read from a random place in memory takes on the processors given to the
+    steps (the program's own probe, in a process of its own): the file steps are bound by such
+    reads, and this machine's swing between runs shows in it."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        command = [program, "--benchmark_filter=^BM_MemoryProbe/",
+                   f"--benchmark_out={out.name}", "--benchmark_out_format=json"]
+        if cpus:
+            command = ["taskset", "-c", cpus] + command
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        return json.load(out)["benchmarks"][0]["ns_per_read"]
+
 def run(step, n):
     """One process: the step at the warm-up size, then timed at n."""
     settle_files(step, n)
+    probe_before = machine_probe()
     time.sleep(pause)
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         command = [program, f"--benchmark_filter=^{step}/gen/({warmup}|{n})/",
@@ -90,7 +106,9 @@ def run(step, n):
             sys.exit(f"{step} {n}: {result[0].get('error_message') if result else 'no result'}")
         b = result[0]
         persons = b.get("persons") or n
-        return {"seconds": b["real_time"] / 1000.0, "cpu": b["cpu_time"] / 1000.0, "faults": b["faults_pp"] * persons,
+        probe_after = machine_probe()
+        return {"probe": (probe_before + probe_after) / 2,
+                "seconds": b["real_time"] / 1000.0, "cpu": b["cpu_time"] / 1000.0, "faults": b["faults_pp"] * persons,
                 "peak": b["peak_MB"], "process_peak": usage.ru_maxrss / 1024.0,
                 "system": usage.ru_stime}
 
@@ -121,7 +139,8 @@ for r in range(runs):
             print(f"run {r + 1} {step} {n}: {m['seconds']:.2f} s", file=sys.stderr, flush=True)
 
 print(f"{'step':<24}{'persons':>9}{'median s':>10}{'spread':>8}{'runs s':>22}"
-      f"{'us/person':>11}{'faults':>10}{'peak MB':>9}{'proc MB':>9}{'sys s':>7}{'cpu s':>7}{'spread':>8}")
+      f"{'us/person':>11}{'faults':>10}{'peak MB':>9}{'proc MB':>9}{'sys s':>7}{'cpu s':>7}{'spread':>8}"
+      f"{'read ns':>9}{'spread':>8}")
 median = {}
 for step, title in steps:
     for n in sizes:
@@ -133,10 +152,14 @@ for step, title in steps:
         cpus_used = [m["cpu"] for m in rs]
         cpu = statistics.median(cpus_used)
         cpu_spread = max(abs(x - cpu) for x in cpus_used) / cpu * 100
+        probes = [m["probe"] for m in rs]
+        probe = statistics.median(probes)
+        probe_spread = max(abs(x - probe) for x in probes) / probe * 100
         print(f"{title:<24}{n:>9}{med:>10.2f}{spread:>7.1f}%{' '.join(f'{x:.2f}' for x in secs):>22}"
               f"{med / n * 1e6:>11.2f}{statistics.median(m['faults'] for m in rs):>10.0f}"
               f"{max(m['peak'] for m in rs):>9.0f}{max(m['process_peak'] for m in rs):>9.0f}"
-              f"{statistics.median(m['system'] for m in rs):>7.2f}{cpu:>7.2f}{cpu_spread:>7.1f}%")
+              f"{statistics.median(m['system'] for m in rs):>7.2f}{cpu:>7.2f}{cpu_spread:>7.1f}%"
+              f"{probe:>9.0f}{probe_spread:>7.1f}%")
 if len(sizes) > 1:
     base, top = sizes[0], sizes[-1]
     print()
