@@ -60,12 +60,9 @@ public:
         std::array<char *, MaxStock> idle{};
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            std::copy(m_ready.begin(), m_ready.end(), idle.begin());
-            m_ready.clear();
-            endGrowth();
+            idle = takeReadyEndingGrowth();
         }
-        for (char *block : idle)
-            UnmapHugePageBlock(block, ReadyBlocks::BlockBytes);
+        unmapAll(idle);
     }
 
     std::size_t readyCount()
@@ -104,23 +101,30 @@ private:
             m_wanted = false;
             if (m_wake.wait_for(lock, IdleTime, [this] { return m_wanted; }))
                 continue;
-            std::array<char *, MaxStock> idle{};
-            std::copy(m_ready.begin(), m_ready.end(), idle.begin());
-            m_ready.clear();
-            endGrowth();
+            const std::array<char *, MaxStock> idle = takeReadyEndingGrowth();
             lock.unlock();
-            for (char *block : idle)
-                UnmapHugePageBlock(block, ReadyBlocks::BlockBytes);
+            unmapAll(idle);
             lock.lock();
             m_wake.wait(lock, [this] { return m_wanted; });
         }
     }
 
-    // The growth the blocks were made for has ended: the next starts with the small stock.
-    void endGrowth()
+    // The growth the blocks were made for has ended: its ready blocks are taken out (to be
+    // given back outside the lock) and the next growth starts with the small stock. Under the lock.
+    std::array<char *, MaxStock> takeReadyEndingGrowth()
     {
+        std::array<char *, MaxStock> idle{};
+        std::copy(m_ready.begin(), m_ready.end(), idle.begin());
+        m_ready.clear();
         m_stock = Stock;
         m_growing = false;
+        return idle;
+    }
+
+    static void unmapAll(const std::array<char *, MaxStock> &blocks) noexcept
+    {
+        for (char *block : blocks)
+            UnmapHugePageBlock(block, ReadyBlocks::BlockBytes);
     }
 
     static char *makeOne()
