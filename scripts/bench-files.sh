@@ -61,6 +61,15 @@ steps = [("BM_OpenGedcomByName", "GEDCOM open by name"),
          ("BM_SaveAsOwnFile", "save as own file"),
          ("BM_OpenOwnFileByName", "own file open by name")]
 
+def pinned(command):
+    """The command bound to the processors given to the steps, if any."""
+    return ["taskset", "-c", cpus] + command if cpus else command
+
+def median_spread(values):
+    """The median and the largest distance of a value from it, in per cent of the median."""
+    med = statistics.median(values)
+    return med, max(abs(x - med) for x in values) / med * 100
+
 def settle_files(step, n):
     """Writes what the steps before saved and reads the files this step opens, so that every
     run finds them in the system's file cache (as a file just saved or opened is): how fast
@@ -78,10 +87,8 @@ def machine_probe():
     steps (the program's own probe, in a process of its own): the file steps are bound by such
     reads, and this machine's swing between runs shows in it."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        command = [program, "--benchmark_filter=^BM_MemoryProbe/",
-                   f"--benchmark_out={out.name}", "--benchmark_out_format=json"]
-        if cpus:
-            command = ["taskset", "-c", cpus] + command
+        command = pinned([program, "--benchmark_filter=^BM_MemoryProbe/",
+                          f"--benchmark_out={out.name}", "--benchmark_out_format=json"])
         subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         return json.load(out)["benchmarks"][0]["ns_per_read"]
 
@@ -91,10 +98,8 @@ def run(step, n):
     probe_before = machine_probe()
     time.sleep(pause)
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        command = [program, f"--benchmark_filter=^{step}/gen/({warmup}|{n})/",
-                   f"--benchmark_out={out.name}", "--benchmark_out_format=json"]
-        if cpus:
-            command = ["taskset", "-c", cpus] + command
+        command = pinned([program, f"--benchmark_filter=^{step}/gen/({warmup}|{n})/",
+                          f"--benchmark_out={out.name}", "--benchmark_out_format=json"])
         child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         errors = child.stderr.read()
         _, status, usage = os.wait4(child.pid, 0)
@@ -122,10 +127,7 @@ def fresh_memory_seconds(megabytes=512):
              "for offset in range(0, size, 4096):\n"
              "    block[offset] = 1\n"
              "print(time.perf_counter() - started)\n")
-    command = [sys.executable, "-c", touch]
-    if cpus:
-        command = ["taskset", "-c", cpus] + command
-    return float(subprocess.check_output(command)) * 1024 / megabytes
+    return float(subprocess.check_output(pinned([sys.executable, "-c", touch]))) * 1024 / megabytes
 
 print(f"fresh memory on this machine now: {fresh_memory_seconds():.2f} s a GiB", flush=True)
 
@@ -146,15 +148,10 @@ for step, title in steps:
     for n in sizes:
         rs = results[(step, n)]
         secs = [m["seconds"] for m in rs]
-        med = statistics.median(secs)
+        med, spread = median_spread(secs)
         median[(step, n)] = med
-        spread = max(abs(x - med) for x in secs) / med * 100
-        cpus_used = [m["cpu"] for m in rs]
-        cpu = statistics.median(cpus_used)
-        cpu_spread = max(abs(x - cpu) for x in cpus_used) / cpu * 100
-        probes = [m["probe"] for m in rs]
-        probe = statistics.median(probes)
-        probe_spread = max(abs(x - probe) for x in probes) / probe * 100
+        cpu, cpu_spread = median_spread([m["cpu"] for m in rs])
+        probe, probe_spread = median_spread([m["probe"] for m in rs])
         print(f"{title:<24}{n:>9}{med:>10.2f}{spread:>7.1f}%{' '.join(f'{x:.2f}' for x in secs):>22}"
               f"{med / n * 1e6:>11.2f}{statistics.median(m['faults'] for m in rs):>10.0f}"
               f"{max(m['peak'] for m in rs):>9.0f}{max(m['process_peak'] for m in rs):>9.0f}"
