@@ -4,6 +4,7 @@
 #include "fileformats/CsvFile.h"
 #include "fileformats/ImportReport.h"
 #include "foundation/DateSort.h"
+#include "foundation/DateTriples.h"
 #include "foundation/FileReaders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
@@ -381,6 +382,8 @@ void TCsvImportRun::applyValue(Record &record, const Column &column, QString val
     const QByteArray &name = column.Name;
     if ((name.contains(".DATE") || name.contains("._DATE")) && m_repairDates && !value.isEmpty())
         value = NormalizeDateEntry(m_dateContext, value);
+    if (name.contains(".DATE") && !value.isEmpty())
+        countDateValue(value);
     if (column.Kind == TCsvColumnKind::Surname || column.Kind == TCsvColumnKind::GivenName)
         record.HadNameParts = record.HadNameParts || !value.isEmpty();
     int n = 1;
@@ -627,6 +630,16 @@ void TCsvImportRun::guessSexes()
     }
 }
 
+// Counts a date value, and a year from 1 to 99 apart: a file of two-digit years only is reported.
+void TCsvImportRun::countDateValue(const QString &value)
+{
+    int day = 0, month = 0, year = 0;
+    DecodeDateText(m_dateContext, value, day, month, year);
+    ++m_dateValueCount;
+    if (year >= 1 && year <= 99)
+        ++m_twoDigitYearCount;
+}
+
 void TCsvImportRun::finishReport()
 {
     const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
@@ -637,4 +650,7 @@ void TCsvImportRun::finishReport()
         m_report.IgnoriertList.prepend(GetLangText("SomeConnectionsFailed"));
     }
     m_report.AllgemeinList << QStringLiteral("\n\n") << FormatLangTextCount("xPersonsLoaded", count);
+    if (m_dateValueCount > 0 && m_twoDigitYearCount == m_dateValueCount)
+        m_report.AllgemeinList << QStringLiteral("\n\n")
+                               << FormatLangTextInt("Only_two_digit_years_found", m_twoDigitYearCount);
 }

@@ -78,6 +78,7 @@ private:
     void linkParentsById(Record &record);
     void guessSexes();
     void finishReport();
+    void countDateValue(const QString &value);
     QString field(const QByteArray &line, int i) const;
 
     QString m_path;
@@ -100,4 +101,6 @@ private:
     bool m_repairDates = false;
     TDateContext m_dateContext;
     int m_unresolvedCount = 0;
+    int m_dateValueCount = 0;
+    int m_twoDigitYearCount = 0;
 };

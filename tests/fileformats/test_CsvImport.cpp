@@ -196,6 +196,32 @@ TEST_F(CsvImportTest, DatesAreRepairedWhenTheSettingSaysSo)
     EXPECT_EQ(anna->GetValueAt("NAME.SURN"), QStringLiteral("Maier"));
 }
 
+TEST_F(CsvImportTest, AFileOfTwoDigitYearsOnlyIsReported)
+{
+    struct Case {
+        const char *rows;
+        int reported; // the count in the report line, 0 for no line
+    };
+    const Case cases[] = {
+        {"Anna Maier;3 APR 27;\r\nOtto Maier;;1 JAN 99\r\n", 2},
+        {"Anna Maier;3 APR 27;\r\nOtto Maier;;1 JAN 1899\r\n", 0}, // one four-digit year
+        {"Anna Maier;;\r\n", 0},                                 // no date at all
+    };
+    Settings().Allgemein.AutoRepairDates = true; // dates in the GEDCOM form become display dates
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows);
+        ASSERT_TRUE(importText(QByteArray("NAME;BIRT.DATE;DEAT.DATE\r\n") + c.rows));
+        const QStringList &general = ImportReport().AllgemeinList;
+        const QString line = FormatLangTextInt("Only_two_digit_years_found", c.reported);
+        EXPECT_EQ(general.contains(line), c.reported > 0) << general.join(u'|').toStdString();
+        if (c.reported == 0) {
+            const QString any = GetLangText("Only_two_digit_years_found").section(u'%', 0, 0);
+            for (const QString &text : general)
+                EXPECT_FALSE(text.startsWith(any)) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(CsvImportTest, NameModeMakesParentsOnceAndKeepsUnknownColumnsAsNotes)
 {
     ASSERT_TRUE(importText("GIVN;SURN;FATH.NAME;MOTH.NAME;Lieblingsessen\r\n"
