@@ -243,6 +243,8 @@ public:
     void SetParentStatus(int pair, const QByteArray &tag, int index);
     QString GetParentPairText(TMyData *family) const;
     void FillSiblingList();
+    /// The hint of a parent's label: go to the parent when there is one, else enter a new one.
+    static QString GetGotoOrNewPersonText(bool exists);
     void ParentButtonClick(int which);
     void IndiParentsListClick();
     void ParentsAddClick();

@@ -332,6 +332,11 @@ void TEingabeForm::FillSiblingList()
     UpdateSiblingButtons();
 }
 
+QString TEingabeForm::GetGotoOrNewPersonText(bool exists)
+{
+    return GetLangText(exists ? "SmallGoto" : "SmallNewPerson");
+}
+
 void TEingabeForm::UpdateSiblingButtons()
 {
     TPerson *person = editedPerson();
@@ -349,6 +354,8 @@ void TEingabeForm::ShowParentsPage()
     TPerson *father = person->GetFather();
     TPerson *mother = person->GetMother();
     SetRoleLabels(person->GetFirstParentFamily(), VaterButton, MutterButton);
+    VaterButton->setToolTip(GetGotoOrNewPersonText(father));
+    MutterButton->setToolTip(GetGotoOrNewPersonText(mother));
     Vater->setText(father ? RelativeDisplayName(father) : QString());
     Vater->setToolTip(father ? GetPersonInfoText(father) : QString());
     Mutter->setText(mother ? RelativeDisplayName(mother) : QString());
@@ -412,6 +419,8 @@ void TEingabeForm::IndiParentsListClick()
     TPerson *father = family ? family->GetHusband() : nullptr;
     TPerson *mother = family ? family->GetWife() : nullptr;
     const bool group = CurrentFamily().PersonGroupHead;
+    MoreVaterButton->setToolTip(GetGotoOrNewPersonText(father));
+    MoreMutterButton->setToolTip(GetGotoOrNewPersonText(mother));
     MoreVater->setText(father ? RelativeDisplayName(father) : QString());
     MoreVater->setToolTip(father ? GetPersonInfoText(father) : QString());
     MoreMutter->setText(mother ? RelativeDisplayName(mother) : QString());

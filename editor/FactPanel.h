@@ -20,6 +20,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -141,6 +142,7 @@ public:
     // ---- list editors of the sub-pages
     void FactNoteListClick();
     void FactNoteAddClick();
+    void FactNoteMemoChange();
     void FactNoteDelClick();
     void FactNoteMove(int step);
     void FactSourceListClick();
@@ -245,6 +247,7 @@ public:
     QListWidget *TaufpatenList = nullptr;
     QToolButton *TaufpateAdd = nullptr, *TaufpateDel = nullptr, *TaufpateUp = nullptr,
                 *TaufpateDown = nullptr, *TaufpateGoTo = nullptr;
+    QLabel *TaufpatenInfoImage = nullptr, *TaufpatenInfoText = nullptr; ///< shown while persons are linked
     // "Notizen"
     QPlainTextEdit *FactNoteMemo = nullptr;
     QListWidget *FactNoteList = nullptr;
@@ -303,6 +306,7 @@ private:
     void BuildAssoPage();
     void BuildAddressPages();
     void BuildGodparentPage();
+    void buildGodparentInfo(QBoxLayout *column);
     void BuildNotesPage();
     void BuildSourcesPage();
     void BuildPrivacyAndMorePages();
@@ -374,6 +378,9 @@ private:
     /// Keeps the pages' frame as high as the tallest page shown for the fact needs, the fact
     /// list above giving up the height.
     void FitPagesHeight();
+    // notes and citations (FactPanelLists.cpp)
+    /// True for a listed note without text, the one Add takes again instead of a new one.
+    bool isEmptyNoteEntry(int row) const;
 
     TFactOwner m_owner;
     TPerson *m_person = nullptr;

@@ -44,6 +44,8 @@ constexpr TNameException nameExceptions[] = {
     {"TaufpateUp", "TrauzeugeUp"},
     {"TaufpateDown", "TrauzeugeDown"},
     {"TaufpateGoTo", "TrauzeugeGoTo"},
+    {"TaufpatenInfoImage", "TrauzeugenInfoImage"},
+    {"TaufpatenInfoText", "TrauzeugenInfoText"},
 };
 } // namespace
 
@@ -560,6 +562,7 @@ void TFactPanel::BuildGodparentPage()
     auto *textColumn = new QVBoxLayout(TextPatenTab);
     Taufpaten = factPanelBuildMakeMemo(TextPatenTab, ControlName("Taufpaten"));
     textColumn->addWidget(Taufpaten);
+    buildGodparentInfo(textColumn);
     connect(Taufpaten, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateGodparentTabs);
 
     auto *listColumn = new QVBoxLayout(PersonenPatenTab);
@@ -590,6 +593,23 @@ void TFactPanel::BuildGodparentPage()
     connect(TaufpatenList, &QListWidget::currentRowChanged, this, &TFactPanel::UpdateListButtons);
 }
 
+// The icon and the blue "Info" below the text: their hint tells how the text and the linked persons
+// go together.
+void TFactPanel::buildGodparentInfo(QBoxLayout *column)
+{
+    TaufpatenInfoImage = new QLabel(TextPatenTab);
+    TaufpatenInfoImage->setObjectName(ControlName("TaufpatenInfoImage"));
+    TaufpatenInfoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    TaufpatenInfoText = new QLabel(QStringLiteral("Info"), TextPatenTab);
+    TaufpatenInfoText->setObjectName(ControlName("TaufpatenInfoText"));
+    TaufpatenInfoText->setStyleSheet(QStringLiteral("color: blue"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(TaufpatenInfoImage);
+    row->addWidget(TaufpatenInfoText);
+    row->addStretch(1);
+    column->addLayout(row);
+}
+
 void TFactPanel::BuildNotesPage()
 {
     QWidget *page = AddPage(NotesTab, "NotesTabSheet", QStringLiteral("Notizen"));
@@ -608,6 +628,7 @@ void TFactPanel::BuildNotesPage()
     row->addWidget(factPanelBuildListWithButtons(page, FactNoteList, {FactNoteAdd, FactNoteDel, FactNoteUp, FactNoteDown}),
                    1);
     connect(FactNoteList, &QListWidget::itemClicked, this, &TFactPanel::FactNoteListClick);
+    connect(FactNoteMemo, &QPlainTextEdit::textChanged, this, &TFactPanel::FactNoteMemoChange);
     connect(FactNoteAdd, &QToolButton::clicked, this, &TFactPanel::FactNoteAddClick);
     connect(FactNoteDel, &QToolButton::clicked, this, &TFactPanel::FactNoteDelClick);
     connect(FactNoteUp, &QToolButton::clicked, this, [this] { FactNoteMove(-1); });

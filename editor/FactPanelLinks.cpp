@@ -143,6 +143,8 @@ void TFactPanel::UpdateGodparentTabs()
     const bool text = !Taufpaten->toPlainText().isEmpty();
     SetTabFilled(GodParentsPageControl, PersonenPatenTab, listed);
     SetTabFilled(GodParentsPageControl, TextPatenTab, text);
+    TaufpatenInfoImage->setVisible(listed);
+    TaufpatenInfoText->setVisible(listed);
     SetTabFilled(PageControl, GodParentsTab, listed || text);
     QListWidgetItem *item = TaufpatenList->currentItem();
     TaufpateGoTo->setVisible(canLeavePerson());

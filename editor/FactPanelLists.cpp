@@ -146,24 +146,47 @@ void TFactPanel::FactNoteAddClick()
             item->setData(Qt::UserRole, QVariant::fromValue(quintptr(first)));
         }
     }
-    TMyData *note = m_fact->AddValueAt("NOTE", QString());
-    auto *item = new QListWidgetItem(TextOrEllipsis(QString()), FactNoteList);
-    item->setData(Qt::UserRole, QVariant::fromValue(quintptr(note)));
-    FactNoteList->setCurrentRow(FactNoteList->count() - 1);
-    m_noteShown = FactNoteList->count() - 1;
-    SetMemoText(FactNoteMemo, QString());
+    // An empty note already listed is taken again: pressing Add twice makes one empty note.
+    int row = 0;
+    while (row < FactNoteList->count() && !isEmptyNoteEntry(row))
+        ++row;
+    if (row == FactNoteList->count()) {
+        TMyData *note = m_fact->AddValueAt("NOTE", QString());
+        auto *item = new QListWidgetItem(TextOrEllipsis(QString()), FactNoteList);
+        item->setData(Qt::UserRole, QVariant::fromValue(quintptr(note)));
+    }
+    FactNoteList->setCurrentRow(row);
+    m_noteShown = row;
+    SetMemoText(FactNoteMemo, itemNode(FactNoteList, row)->GetNoteOrSourceText());
     UpdateListButtons();
     FactNoteMemo->setFocus();
+}
+
+bool TFactPanel::isEmptyNoteEntry(int row) const
+{
+    TMyData *note = itemNode(FactNoteList, row);
+    return note && note->IsEmpty() && WideTrimFull(note->GetNoteOrSourceText()).isEmpty();
+}
+
+void TFactPanel::FactNoteMemoChange()
+{
+    if (QListWidgetItem *item = FactNoteList->item(m_noteShown))
+        item->setText(TextOrEllipsis(FactNoteMemo->toPlainText()));
 }
 
 void TFactPanel::FactNoteDelClick()
 {
     const int row = FactNoteList->currentRow();
     TMyData *note = itemNode(FactNoteList, row);
-    if (!note ||
+    if (!note)
+        return;
+    // Only a note that holds something is worth the question.
+    const QString text = row == m_noteShown ? FactNoteMemo->toPlainText() : note->GetNoteOrSourceText();
+    const bool empty = note->IsEmpty() && WideTrimFull(text).isEmpty();
+    if (!empty &&
         ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    MarkChanged(!note->IsEmpty());
+    MarkChanged(!empty);
     delete FactNoteList->takeItem(row);
     removeChild(m_fact, note);
     m_noteShown = -1;

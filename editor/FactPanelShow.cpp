@@ -758,6 +758,9 @@ void TFactPanel::ShowGodparents(TMyData *n)
         return;
     }
     SetMemoText(Taufpaten, ForFamily() ? GetWitnessesText(n) : GetGodparentsText(n));
+    const QString info = GetLangText(ForFamily() ? "WitnessesInfo" : "GodParentsInfo");
+    TaufpatenInfoImage->setToolTip(info);
+    TaufpatenInfoText->setToolTip(info);
     const int count = ForFamily() ? n->GetWitnessCount() : n->GetGodparentCount();
     for (int i = 0; i < count; ++i) {
         TPerson *p = ForFamily() ? n->GetWitness(i) : n->GetGodparent(i);

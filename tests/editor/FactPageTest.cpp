@@ -313,6 +313,69 @@ TEST_F(FactPage, NotesAndATextCitationWithQuality)
     EXPECT_FALSE(p->IsChanged());
 }
 
+TEST_F(FactPage, AddTakesAnEmptyNoteAgainAndTheListFollowsTheTyping)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TMyData *birt = p->GetIndiNode()->AddValueAt("BIRT", QString());
+    TFactPanel *panel = Open(p);
+    clickRow(panel, birt);
+    panel->PageControl->setCurrentWidget(panel->NotesTab);
+    factPageTestTypeMemo(panel->FactNoteMemo, QStringLiteral("erste"));
+    QTest::mouseClick(panel->FactNoteAdd, Qt::LeftButton);
+    QTest::mouseClick(panel->FactNoteAdd, Qt::LeftButton); // the empty second note again
+    ASSERT_EQ(panel->FactNoteList->count(), 2);
+    EXPECT_EQ(CountChildrenByTag(birt, "NOTE"), 2);
+    EXPECT_EQ(panel->FactNoteList->currentRow(), 1);
+    factPageTestTypeMemo(panel->FactNoteMemo, QStringLiteral("zweite"));
+    EXPECT_EQ(panel->FactNoteList->item(1)->text(), QStringLiteral("zweite")); // before any store
+    QTest::mouseClick(panel->FactNoteAdd, Qt::LeftButton);
+    ASSERT_EQ(panel->FactNoteList->count(), 3);
+    {
+        // An empty note goes without a question; one with text only after Yes.
+        TScriptedMessageBoxes boxes{IDNO};
+        QTest::mouseClick(panel->FactNoteDel, Qt::LeftButton);
+        EXPECT_EQ(boxes.Count(), 0);
+        ASSERT_EQ(panel->FactNoteList->count(), 2);
+        QTest::mouseClick(panel->FactNoteDel, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("RemoveLink")});
+        EXPECT_EQ(panel->FactNoteList->count(), 2);
+    }
+    EXPECT_EQ(birt->FindNthChild("NOTE", 0)->GetValue(), QStringLiteral("erste"));
+    EXPECT_EQ(birt->FindNthChild("NOTE", 1)->GetValue(), QStringLiteral("zweite"));
+}
+
+TEST_F(FactPage, GodparentInfoAndParentHintsSpeakTheLanguage)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    TPerson *hans = Person("Hans", "Roth", SexMale);
+    TMyData *chr = p->GetIndiNode()->AddValueAt("CHR", QString());
+    TMyData *link = chr->AddValueAt("_ASSO", QString::fromLatin1(hans->GetXref()));
+    link->AddValueAt("RELA", QStringLiteral("Godparent"));
+    const QString before = LoadedConstantsLanguage();
+    for (const char *language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        SwitchLanguage(QString::fromLatin1(language));
+        TFactPanel *panel = Open(p);
+        clickRow(panel, chr);
+        panel->PageControl->setCurrentWidget(panel->GodParentsTab);
+        const QString info = GetLangText("GodParentsInfo");
+        EXPECT_FALSE(info.isEmpty());
+        EXPECT_NE(info, QStringLiteral("GodParentsInfo"));
+        EXPECT_EQ(panel->TaufpatenInfoImage->toolTip(), info);
+        EXPECT_EQ(panel->TaufpatenInfoText->toolTip(), info);
+        EXPECT_FALSE(panel->TaufpatenInfoText->isHidden()); // a person is linked
+        EXPECT_EQ(Editor().VaterButton->toolTip(), GetLangText("SmallNewPerson"));
+        EXPECT_NE(GetLangText("SmallNewPerson"), GetLangText("SmallGoto"));
+        Editor().hide();
+    }
+    SwitchLanguage(before);
+    ASSERT_TRUE(hans->AddChild(p));
+    Open(p);
+    EXPECT_EQ(Editor().VaterButton->toolTip(), GetLangText("SmallGoto"));
+    EXPECT_EQ(Editor().MutterButton->toolTip(), GetLangText("SmallNewPerson"));
+    Editor().hide();
+}
+
 TEST_F(FactPage, GodparentsAreChosenAmongPersonsWhoCouldBeThere)
 {
     TPerson *p = Person("Anna", "Berger", SexFemale);
