@@ -24,7 +24,7 @@ struct MenuRow {
     const char *caption;
     const char *shortcut = nullptr;
     int tag = 0;
-    enum Kind { Item, Separator, SubMenu, End, Check, Hidden } kind = Item;
+    enum Kind { Item, Separator, SubMenu, HiddenSubMenu, End, Check, Hidden } kind = Item;
 };
 
 constexpr MenuRow S{"", "", nullptr, 0, MenuRow::Separator};
@@ -153,7 +153,7 @@ const MenuRow kMenuTree[] = {
     {"Optionen1", "&Optionen..."},
     E,
     {"Tools", "&Tools", nullptr, 0, MenuRow::SubMenu},
-    {"FamiliezumPalm1", "Familie zum Palm", nullptr, 0, MenuRow::SubMenu},
+    {"FamiliezumPalm1", "Familie zum Palm", nullptr, 0, MenuRow::HiddenSubMenu},
     {"PalmSync", "Familie übertragen..."},
     {"WasistPlucker1", "Was ist Plucker?"},
     E,
@@ -241,10 +241,12 @@ void TMainForm::BuildMenus()
         case MenuRow::End:
             stack.removeLast();
             break;
-        case MenuRow::SubMenu: {
+        case MenuRow::SubMenu:
+        case MenuRow::HiddenSubMenu: {
             auto *sub = new QMenu(QString::fromUtf8(row.caption), menu ? static_cast<QWidget *>(menu) : this);
             sub->setObjectName(QString::fromLatin1(row.name));
             sub->menuAction()->setObjectName(QStringLiteral("_menu_") + QString::fromLatin1(row.name));
+            sub->menuAction()->setVisible(row.kind != MenuRow::HiddenSubMenu);
             if (menu)
                 menu->addMenu(sub);
             else

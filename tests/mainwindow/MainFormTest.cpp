@@ -134,6 +134,8 @@ TEST_F(MainFormTest, BuildsTheMenuTreeToolBarAndStatusBarByName)
     for (const char *hidden : {"XML2", "GEDCOMDateimitOptionen1", "WindowsHilfe1", "Navigator1", "HTML1",
                                "Zeichentabelle", "AlleBilderzeigen"})
         EXPECT_FALSE(form->Item(hidden)->isVisible()) << hidden;
+    EXPECT_FALSE(form->Menu("FamiliezumPalm1")->menuAction()->isVisible());
+    EXPECT_TRUE(form->Menu("Tools")->menuAction()->isVisible());
 
     QStringList buttons;
     for (QAction *action : form->MainToolBar->actions())
