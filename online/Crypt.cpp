@@ -157,14 +157,85 @@ QUrl MatchRequestUrl(const TMatchServiceConfig &config, const QByteArray &utf8Bo
     return url;
 }
 
+namespace
+{
+// The end of the JSON string that opens at `at` (just behind its closing quote); -1 when cut off.
+qsizetype cryptStringEnd(const QByteArray &text, qsizetype at)
+{
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return -1;
+}
+
+// The end of the JSON value that starts at `at`: the comma or closing brace behind it at the
+// outer level; -1 when the text ends first.
+qsizetype cryptValueEnd(const QByteArray &text, qsizetype at)
+{
+    int depth = 0;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = cryptStringEnd(text, i);
+            if (i < 0)
+                return -1;
+            --i;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        } else if ((c == ',' || c == '}') && depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+qsizetype cryptSkipBlanks(const QByteArray &text, qsizetype at)
+{
+    while (at < text.size() && QChar::isSpace(uchar(text[at])))
+        ++at;
+    return at;
+}
+
+// The members of the answer's outer object in the order sent, up to the first fault: a cut-off
+// or malformed answer still gives what stood before the fault.
+QJsonObject cryptLeadingMembers(const QByteArray &text)
+{
+    QJsonObject members;
+    qsizetype at = cryptSkipBlanks(text, 0);
+    if (at >= text.size() || text[at] != '{')
+        return members;
+    for (at = cryptSkipBlanks(text, at + 1); at < text.size() && text[at] == '"';) {
+        const qsizetype keyEnd = cryptStringEnd(text, at);
+        const qsizetype colon = keyEnd < 0 ? -1 : cryptSkipBlanks(text, keyEnd);
+        if (colon < 0 || colon >= text.size() || text[colon] != ':')
+            break;
+        const qsizetype valueEnd = cryptValueEnd(text, colon + 1);
+        if (valueEnd < 0)
+            break;
+        QJsonParseError error;
+        const QJsonDocument pair = QJsonDocument::fromJson(
+            '{' + text.mid(at, colon - at) + ':' + text.mid(colon + 1, valueEnd - colon - 1) + '}', &error);
+        if (error.error != QJsonParseError::NoError)
+            break;
+        const QJsonObject one = pair.object();
+        for (auto it = one.begin(); it != one.end(); ++it)
+            members.insert(it.key(), it.value());
+        if (text[valueEnd] == '}')
+            break;
+        at = cryptSkipBlanks(text, valueEnd + 1);
+    }
+    return members;
+}
+} // namespace
+
 void ReadMatchAnswer(const QByteArray &text, TMatchAnswer &answer)
 {
-    if (text.trimmed().isEmpty())
-        return;
-    const QJsonDocument document = QJsonDocument::fromJson(text);
-    if (!document.isObject())
-        return;
-    const QJsonObject root = document.object();
+    const QJsonObject root = cryptLeadingMembers(text);
     answer.Link = root.value(QLatin1String("link")).toString().toUtf8();
     if (root.contains(QLatin1String("record_matches")))
         answer.RecordCount =

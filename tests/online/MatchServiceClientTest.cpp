@@ -46,6 +46,8 @@ TEST(MatchServiceClient, AnswersAndFailuresAsTheCallersSeeThem)
     empty.body.clear();
     MatchServiceFake::Answer partial;
     partial.body = "{\"link\":\"x\",\"record_matches\":{\"pending\":4}, \"smart_m";
+    MatchServiceFake::Answer broken;
+    broken.body = "{\"link\":\"x,y\", \"record_matches\":{\"pending\":4,,}, \"smart_matches\":{\"pending\":1}}";
 
     struct Case {
         const char *what;
@@ -60,7 +62,8 @@ TEST(MatchServiceClient, AnswersAndFailuresAsTheCallersSeeThem)
         {"smart matches missing", service.Found(3, -1), 200, 3, -1, {}, true},
         {"an empty object", Status(200), 200, -1, -1, {}, false},
         {"an empty body", empty, 200, -1, -1, {}, false},
-        {"a partial answer reads nothing", partial, 200, -1, -1, {}, false},
+        {"a cut-off answer gives what came before the cut", partial, 200, 4, -1, {}, true},
+        {"a fault inside a member ends the reading there", broken, 200, -1, -1, {}, true},
         {"busy", Status(429), 429, -1, -1, {}, false},
         {"not found", Status(404), 404, -1, -1, {}, false},
         {"server error", Status(500), -1, -1, -1, {}, false},
