@@ -132,7 +132,12 @@ void CopyMediaFilesToFolder(const QString &folder, bool updateLinks)
     int copied = 0;
     {
         TWaitCursor wait;
-        copied = db->CopyMediaFiles(folder, updateLinks);
+        const TFamilyFileHooks &hooks = FamilyFileHooks();
+        if (hooks.ProgressOpen)
+            hooks.ProgressOpen(GetLangText("CopyPictures"));
+        copied = db->CopyMediaFiles(folder, updateLinks, hooks.Progress);
+        if (hooks.ProgressClose)
+            hooks.ProgressClose();
     }
     ShowAppMessage(FormatLangTextIntStr("XPicturesCopied", copied, folder));
 }

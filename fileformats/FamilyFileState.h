@@ -62,6 +62,10 @@ int NumberPersonChain(TPerson *person);
 struct TFamilyFileHooks {
     /// Progress of a long read or write: position and maximum (bytes or records).
     std::function<void(qint64 position, qint64 maximum)> Progress;
+    /// Shows the progress window with the caption for a step that Progress then moves on,
+    /// until ProgressClose; empty: no window.
+    std::function<void(const QString &caption)> ProgressOpen;
+    std::function<void()> ProgressClose;
     /// Lets pending events run during a long read (between persons).
     std::function<void()> ProcessEvents;
     /// The open command for backup files, starting in the folder.

@@ -6,6 +6,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/WaitCursor.h"
 #include "foundation/ui/PicView.h"
+#include "foundation/ui/Progress.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -64,6 +65,17 @@ protected:
 private:
     TMainForm *m_form;
 };
+
+// Points the media at the files of the folder (copy: copies them beside the family) under the
+// progress window.
+void relinkMedia(TAllData &db, const QString &folder, bool copy, int &found, int &copyable)
+{
+    TWaitCursor wait;
+    TProgressRun run(GetLangText(copy ? "CopyPics" : "SearchPics"), 1000);
+    db.RelinkMediaFromFolder(folder, copy, found, copyable, [&run](qint64 done, qint64 total) {
+        run.Step(int(done * 1000 / qMax<qint64>(total, 1)));
+    });
+}
 } // namespace
 
 TNaviCommands *NaviCommands()
@@ -380,10 +392,7 @@ void TNaviCommands::Bildersuchen1Click()
         folder += u'/';
     int found = 0;
     int copyable = 0;
-    {
-        TWaitCursor wait;
-        db->RelinkMediaFromFolder(folder, false, found, copyable);
-    }
+    relinkMedia(*db, folder, false, found, copyable);
     if (found == 0) {
         ShowAppMessage(GetLangText("NoPicsFound"));
         return;
@@ -397,8 +406,7 @@ void TNaviCommands::Bildersuchen1Click()
                                           MB_YESNO | MB_ICONQUESTION) == IDYES) {
         int again = 0;
         int left = 0;
-        TWaitCursor wait;
-        db->RelinkMediaFromFolder(folder, true, again, left);
+        relinkMedia(*db, folder, true, again, left);
         SetDataChanged(true);
     }
     finish();

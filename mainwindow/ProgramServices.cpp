@@ -44,6 +44,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <memory>
+
 namespace
 {
 
@@ -169,6 +171,9 @@ void installDispatcherHooks()
         if (form.isVisible() && maximum > 0)
             form.SetProgress(int(position * 1000 / maximum));
     };
+    static std::unique_ptr<TProgressRun> fileProgress;
+    fileHooks.ProgressOpen = [](const QString &caption) { fileProgress = std::make_unique<TProgressRun>(caption, 1000); };
+    fileHooks.ProgressClose = [] { fileProgress.reset(); };
 }
 
 // ---- the model's services

@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -185,10 +186,13 @@ public:
                                int maxFamilies, int maxMedia, int maxParentFamilies);
 
     // ---- media file walks over all records (MediaWalks.cpp); the caller shows the progress
+    /// Told the records walked so far and their number, after each record.
+    using TRecordStep = std::function<void(qint64 done, qint64 total)>;
     /// See TMyData::RelinkMediaFromFolder; the counters are raised.
-    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable);
+    void RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable,
+                               const TRecordStep &step = {});
     /// Returns the number of files placed in the folder.
-    int CopyMediaFiles(const QString &targetFolder, bool update);
+    int CopyMediaFiles(const QString &targetFolder, bool update, const TRecordStep &step = {});
     /// Writes the heading lines into the log first; returns the number of files downloaded.
     int DownloadMediaFiles(const QString &targetFolder, bool update, QStringList *log);
 

@@ -90,9 +90,13 @@ QString placeCopy(const QString &source, const QString &targetFolder)
     }
 }
 
-template <class Visit> void walkRecords(const TAllData &db, Visit &&visit)
+template <class Visit> void walkRecords(const TAllData &db, const TAllData::TRecordStep &step, Visit &&visit)
 {
-    const auto step = ModelServices().ProgressStep;
+    qint64 total = 0;
+    for (int t = 0; t < db.GetRecordTypeCount(); ++t)
+        if (const TRecordList *list = db.GetRecordListAt(t))
+            total += list->Count();
+    qint64 done = 0;
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
         if (!list)
@@ -101,7 +105,7 @@ template <class Visit> void walkRecords(const TAllData &db, Visit &&visit)
             if (TMyData *record = list->At(i))
                 visit(record);
             if (step)
-                step();
+                step(++done, total);
         }
     }
 }
@@ -226,16 +230,17 @@ void TPerson::ResolveMediaPaths(const QString &familyFileName)
 
 // ---- the whole file
 
-void TAllData::RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable)
+void TAllData::RelinkMediaFromFolder(const QString &folder, bool copy, int &found, int &copyable,
+                                     const TRecordStep &step)
 {
-    walkRecords(*this,
+    walkRecords(*this, step,
                 [&](TMyData *record) { record->RelinkMediaFromFolder(folder, copy, found, copyable); });
 }
 
-int TAllData::CopyMediaFiles(const QString &targetFolder, bool update)
+int TAllData::CopyMediaFiles(const QString &targetFolder, bool update, const TRecordStep &step)
 {
     int count = 0;
-    walkRecords(*this, [&](TMyData *record) { count = record->CopyMediaFiles(targetFolder, update, count); });
+    walkRecords(*this, step, [&](TMyData *record) { count = record->CopyMediaFiles(targetFolder, update, count); });
     return count;
 }
 
@@ -248,7 +253,7 @@ int TAllData::DownloadMediaFiles(const QString &targetFolder, bool update, QStri
         log->append(GetLangText("TargetDir") + QStringLiteral(": ") + targetFolder);
     }
     int count = 0;
-    walkRecords(*this, [&](TMyData *record) {
+    walkRecords(*this, {}, [&](TMyData *record) {
         count = record->DownloadMediaFiles(targetFolder, update, log, count);
     });
     return count;
