@@ -295,7 +295,10 @@ TEST_F(GedcomLinesReadAside, ImportGivesWhatReadingOnItsOwnThreadGives)
         EXPECT_EQ(firstDifferingLine(aside.written, here.written), "");
         read += here.result == 1 && !here.written.isEmpty();
     }
-    EXPECT_GE(read, 2);
+    // The generated file is always there; the public samples only beside the checkout.
+    EXPECT_GE(read, files.size() > 1 ? 2 : 1);
+    if (files.size() == 1)
+        wzhtest::NoteUnchecked("the public GEDCOM samples: none beside the checkout");
     if (!SecondCoreAtHand())
         wzhtest::NoteUnchecked("reading on a second thread: the process runs on one core");
 }
