@@ -59,12 +59,14 @@ TEST(ReadyBlocks, BlocksTakenAheadAreFreshAndTheUntakenOnesAreGivenBack)
     char *burst[5];
     for (char *&block : burst)
         block = ReadyBlocks::Take();
+    // Idleness starts at the last take at the earliest: a loaded machine may see the stock
+    // filled late, but never given back sooner than this after the burst.
+    const auto burstEnd = std::chrono::steady_clock::now();
     for (char *block : burst)
         check(block);
     ASSERT_TRUE(waitFor(ReadyBlocks::MaxStock)) << "takes that outran the making did not raise the stock";
-    const auto filled = std::chrono::steady_clock::now();
     EXPECT_TRUE(waitFor(0)) << "ready blocks nobody took were kept";
-    EXPECT_GE(std::chrono::steady_clock::now() - filled, std::chrono::milliseconds(500))
+    EXPECT_GE(std::chrono::steady_clock::now() - burstEnd, std::chrono::milliseconds(500))
         << "ready blocks were given back before they had been idle";
     // The next growth takes slowly: one block kept ready is enough.
     take();
