@@ -109,4 +109,64 @@ TEST_F(BadInput, AFamilyRecordWithoutIdNeverTakesTheIdOfAFamilyRead)
     EXPECT_TRUE(record("FAM", "@F2@"));
 }
 
+// with a line in the report, and the rest of the file is read.
+TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
+{
+    struct Case {
+        const char *file; // a bad input file, or null for the header below
+        const char *column;
+    };
+    const Case cases[] = {
+        {"csv_hang_famcol_empty_tag.csv", "FAM.1..X"}, {"csv_hang_person_empty_tag.csv", ".X.2"},
+        {"csv_hang_person_cont_column.csv", "CONT.2"}, {nullptr, "FAM.1.CONC"},
+        {nullptr, "BIRT..DATE"},                       {nullptr, "NOTE.CONT"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        QString file = c.file ? badInputFile(c.file) : QString();
+        if (c.file && file.isEmpty())
+            continue; // the bad input files are missing: the made cases still run
+        if (!c.file)
+            file = write(QStringLiteral("made.csv"),
+                         QByteArray("NAME;") + c.column + ";OCCU\r\nAnna /Berg/;x;Bäckerin\r\nKarl /Berg/;y;\r\n");
+        ASSERT_EQ(open(file), c.file ? 1 : 2) << shownBoxes();
+        EXPECT_TRUE(names().contains(QStringLiteral("Anna /Berg/"))) << names().join(u'|').toStdString();
+        if (!c.file)
+            EXPECT_EQ(valueOf(personNamed(QStringLiteral("Anna")), "OCCU"), QStringLiteral("Bäckerin"));
+        EXPECT_TRUE(
+            ignored().contains(FormatLangTextIntStr("CsvColumnNotReadable", 2, QString::fromLatin1(c.column))))
+            << report();
+    }
+}
+
+// read. A quoted field with a line break stays one record. In 8-bit and UTF-16 files alike.
+TEST_F(BadInput, CsvQuotesThatNeverCloseSwallowNoRecords)
+{
+    QByteArray text = "NAME;NOTE\r\n"
+                      "Anna /Berg/;\"zwei\r\nZeilen\"\r\n"
+                      "Karl /Berg/;\"nie geschlossen\r\n";
+    for (int i = 1; i <= 20; ++i)
+        text += "P" + QByteArray::number(i) + " /Berg/;n\r\n";
+    text += "Otto /Berg/;5\" groß\r\nEva /Berg/;x\r\nUrs /Berg/;6\" groß\r\n";
+    const QString asText = QString::fromUtf8(text);
+    QByteArray wide("\xFF\xFE");
+    for (const QChar c : asText)
+        wide += char(c.unicode() & 0xFF), wide += char(c.unicode() >> 8);
+
+    for (const auto &[name, bytes] : {std::pair{"utf8.csv", QByteArray("\xEF\xBB\xBF") + text},
+                                      std::pair{"utf16.csv", wide}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(open(write(QString::fromLatin1(name), bytes)), 25) << shownBoxes();
+        const QStringList read = names();
+        for (const char *given : {"Anna", "Karl", "P1", "P20", "Otto", "Eva", "Urs"})
+            EXPECT_TRUE(read.contains(QLatin1String(given) + QStringLiteral(" /Berg/"))) << given;
+        EXPECT_EQ(valueOf(personNamed(QStringLiteral("Anna")), "NOTE"), QStringLiteral("zwei\r\nZeilen"));
+        EXPECT_EQ(valueOf(personNamed(QStringLiteral("Karl")), "NOTE"), QStringLiteral("nie geschlossen"));
+        EXPECT_EQ(valueOf(personNamed(QStringLiteral("Otto")), "NOTE"), QStringLiteral("5\" groß"));
+        for (const int line : {3, 24, 26})
+            EXPECT_TRUE(ignored().contains(FormatLangTextInt("CsvQuoteNotClosed", line))) << line << report();
+        EXPECT_EQ(ignored().size(), 3) << report();
+    }
+}
+
 } // namespace
