@@ -11,6 +11,10 @@
 namespace
 {
 
+// The lowest and the highest bit of each byte of a 64-bit word.
+constexpr quint64 LowBits = 0x0101010101010101ull;
+constexpr quint64 HighBits = 0x8080808080808080ull;
+
 bool startsWith(QByteArrayView bytes, qint64 offset, QByteArrayView pattern)
 {
     return bytes.size() >= offset + pattern.size() && bytes.sliced(offset, pattern.size()) == pattern;
@@ -65,18 +69,42 @@ QByteArrayView WzhItemText(QByteArrayView data)
     return zero ? data.first(static_cast<const char *>(zero) - bytes) : data;
 }
 
+QByteArrayView WzhValueItemText(QByteArrayView data)
+{
+    return data.endsWith('\0') ? data.chopped(1) : data;
+}
+
+bool WzhAsciiValueItemText(QByteArrayView data, QByteArrayView &text)
+{
+    // Eight bytes at a time, as WzhAsciiItemText, but a zero byte is a character of the value.
+    const QByteArrayView value = WzhValueItemText(data);
+    const char *bytes = value.data();
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & HighBits)
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    text = value;
+    return true;
+}
+
 bool WzhAsciiItemText(QByteArrayView data, QByteArrayView &text)
 {
     // Eight bytes at a time: a word without a zero byte or a byte from 0x80 up is passed whole.
-    constexpr quint64 Ones = 0x0101010101010101ull;
-    constexpr quint64 Highs = 0x8080808080808080ull;
     const char *bytes = data.data();
     const qsizetype n = data.size();
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
         quint64 word;
         std::memcpy(&word, bytes + i, sizeof word);
-        if (((word - Ones) | word) & Highs)
+        if (((word - LowBits) | word) & HighBits)
             break;
     }
     for (; i < n; ++i) {
@@ -100,7 +128,26 @@ QString TWzhTextDecoder::HeaderText(QByteArrayView data) const
 
 QString TWzhTextDecoder::Text(QByteArrayView data) const
 {
-    const QByteArrayView text = WzhItemText(data);
+    return decode(WzhItemText(data));
+}
+
+void TWzhTextDecoder::TextInto(QByteArrayView data, QString &out) const
+{
+    decodeInto(WzhItemText(data), out);
+}
+
+QString TWzhTextDecoder::ValueText(QByteArrayView data) const
+{
+    return decode(WzhValueItemText(data));
+}
+
+void TWzhTextDecoder::ValueTextInto(QByteArrayView data, QString &out) const
+{
+    decodeInto(WzhValueItemText(data), out);
+}
+
+QString TWzhTextDecoder::decode(QByteArrayView text) const
+{
     if (WzhIsAscii(text))
         return QString::fromLatin1(text);
     if (FileCodePage != kAnsiCodePage)
@@ -108,11 +155,10 @@ QString TWzhTextDecoder::Text(QByteArrayView data) const
     return AnsiOrUtf8ToWide(text);
 }
 
-void TWzhTextDecoder::TextInto(QByteArrayView data, QString &out) const
+void TWzhTextDecoder::decodeInto(QByteArrayView text, QString &out) const
 {
-    const QByteArrayView text = WzhItemText(data);
     if (!WzhIsAscii(text)) {
-        out = Text(data);
+        out = decode(text);
         return;
     }
     out.resize(text.size());

@@ -169,4 +169,32 @@ TEST_F(BadInput, CsvQuotesThatNeverCloseSwallowNoRecords)
     }
 }
 
+// A NUL byte inside a value is kept by the own family file: saved, reopened, saved and reopened.
+TEST_F(BadInput, ANulByteInAValueSurvivesTheOwnFamilyFile)
+{
+    const QString file = badInputFile("gedcom_nul_in_value.ged");
+    if (file.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    const QString given = QStringLiteral("An") + QChar(0) + QStringLiteral("na");
+    const QString note = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    ASSERT_EQ(open(file), 2) << shownBoxes();
+    ASSERT_EQ(valueOf(person("@I1@"), "NAME.GIVN"), given);
+
+    const QString own = path(QStringLiteral("nul.wzh"));
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), own, FileKindOwn)) << shownBoxes();
+    CloseFamilyData();
+    ASSERT_EQ(open(own), 2) << shownBoxes();
+    EXPECT_EQ(valueOf(person("@I1@"), "NAME.GIVN"), given);
+    EXPECT_EQ(valueOf(person("@I1@"), "NOTE"), note);
+    EXPECT_EQ(valueOf(person("@I2@"), "NAME.GIVN"), QStringLiteral("After"));
+
+    // And once more with a text beyond Latin-1 around the NUL byte.
+    person("@I2@")->GetIndiNode()->SetValueAt("NOTE", QStringLiteral("Ωmega") + QChar(0) + QStringLiteral("Zeta"));
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), own, FileKindOwn)) << shownBoxes();
+    CloseFamilyData();
+    ASSERT_EQ(open(own), 2) << shownBoxes();
+    EXPECT_EQ(valueOf(person("@I2@"), "NOTE"), QStringLiteral("Ωmega") + QChar(0) + QStringLiteral("Zeta"));
+    EXPECT_EQ(valueOf(person("@I1@"), "NOTE"), note);
+}
+
 } // namespace
