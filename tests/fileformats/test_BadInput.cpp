@@ -109,6 +109,42 @@ TEST_F(BadInput, AFamilyRecordWithoutIdNeverTakesTheIdOfAFamilyRead)
     EXPECT_TRUE(record("FAM", "@F2@"));
 }
 
+// at level 99 with every value, and the save says so; the file reads back with all of them.
+TEST_F(BadInput, GedcomSavesDataBelowLevel99AtLevel99AndSaysSo)
+{
+    constexpr int deepest = 130;
+    QByteArray text = "0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Eva /Tief/\r\n1 EVEN\r\n";
+    for (int level = 2; level <= deepest; ++level)
+        text += QByteArray::number(level) + " _X d" + QByteArray::number(level) + "\r\n";
+    text += "0 TRLR\r\n";
+    ASSERT_EQ(open(write(QStringLiteral("deep.ged"), text)), 1) << shownBoxes();
+
+    const QString saved = path(QStringLiteral("saved.ged"));
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), saved, FileKindGedcom));
+    EXPECT_EQ(boxes, QStringList{FormatLangTextCount("GedcomLinesMovedUp", deepest - 99)});
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    for (int level = 2; level <= deepest; ++level) {
+        const QByteArray line = QByteArray::number(std::min(level, 99)) + " _X d" + QByteArray::number(level) + "\r\n";
+        EXPECT_TRUE(written.contains(line)) << line.toStdString();
+    }
+    EXPECT_FALSE(written.contains("\n100 "));
+
+    ASSERT_EQ(open(saved), 1) << shownBoxes();
+    QStringList values;
+    std::vector<const TMyData *> todo{person("@I1@")->GetIndiNode()};
+    while (!todo.empty()) {
+        const TMyData *node = todo.back();
+        todo.pop_back();
+        if (node->GetTag() == "_X")
+            values << node->GetValue();
+        for (int i = 0; i < node->GetChildCount(); ++i)
+            todo.push_back(node->GetChild(i));
+    }
+    EXPECT_EQ(values.size(), deepest - 1);
+}
+
 // with a line in the report, and the rest of the file is read.
 TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
 {
