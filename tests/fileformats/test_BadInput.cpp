@@ -74,6 +74,7 @@ protected:
     }
 };
 
+// A level-0 "FAMS" or "FAMC" record without id is a family of its own: the id it is given is one
 // no family read has, and the family read under @F1@ keeps its partner and marriage.
 TEST_F(BadInput, AFamilyRecordWithoutIdNeverTakesTheIdOfAFamilyRead)
 {
@@ -109,6 +110,45 @@ TEST_F(BadInput, AFamilyRecordWithoutIdNeverTakesTheIdOfAFamilyRead)
     EXPECT_TRUE(record("FAM", "@F2@"));
 }
 
+// "0 @@ INDI" is a person whose id names none: read as a person without id, under a new id, and
+// named in the report; so is a record of another type.
+TEST_F(BadInput, ARecordWithAnEmptyIdIsReadAsOneWithoutId)
+{
+    const QString file = write(QStringLiteral("empty-id.ged"), gedimport::gedcomText(R"(
+        0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 NAME Anna /Voll/
+        0 @@ INDI
+        1 NAME Eva /Leer/
+        1 BIRT
+        2 DATE 1900
+        0 @@ NOTE Eine Notiz
+        0 TRLR
+    )"));
+    ASSERT_EQ(open(file), 2) << shownBoxes();
+    EXPECT_EQ(boxes, QStringList());
+    ASSERT_EQ(names(), QStringList({QStringLiteral("Anna /Voll/"), QStringLiteral("Eva /Leer/")}));
+    const TPerson *eva = personNamed(QStringLiteral("Eva"));
+    ASSERT_TRUE(eva);
+    EXPECT_EQ(valueOf(eva, "BIRT.DATE"), QStringLiteral("1900"));
+    EXPECT_NE(eva->GetXref(), QByteArray("@I1@"));
+    EXPECT_EQ(count("@@"), 0);
+    ASSERT_EQ(count("NOTE"), 1);
+    const TMyData *note = db.GetRecordList("NOTE")->At(0);
+    EXPECT_EQ(note->GetValue(), QStringLiteral("Eine Notiz"));
+    const QStringList &replaced = ImportReport().ErsetztList;
+    EXPECT_TRUE(replaced.contains(FormatLangTextStrStrStr("RecordWithoutId", QStringLiteral("INDI"),
+                                                          QStringLiteral("7"), QString::fromLatin1(eva->GetXref()))))
+        << report();
+    EXPECT_TRUE(replaced.contains(FormatLangTextStrStrStr("RecordWithoutId", QStringLiteral("NOTE"),
+                                                          QStringLiteral("11"), QString::fromLatin1(note->GetXref()))))
+        << report();
+}
+
+// Data deeper than GEDCOM's level 99 (which the import and the own file keep) is saved as GEDCOM
 // at level 99 with every value, and the save says so; the file reads back with all of them.
 TEST_F(BadInput, GedcomSavesDataBelowLevel99AtLevel99AndSaysSo)
 {
@@ -145,6 +185,7 @@ TEST_F(BadInput, GedcomSavesDataBelowLevel99AtLevel99AndSaysSo)
     EXPECT_EQ(values.size(), deepest - 1);
 }
 
+// A column whose tag path has an empty step or a continuation step names no node: it is left out
 // with a line in the report, and the rest of the file is read.
 TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
 {
@@ -175,6 +216,8 @@ TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
     }
 }
 
+// A quote that the field reader keeps as an ordinary character, or a quoted field that is never
+// closed, ends its record at the end of its line with a line in the report; every later record is
 // read. A quoted field with a line break stays one record. In 8-bit and UTF-16 files alike.
 TEST_F(BadInput, CsvQuotesThatNeverCloseSwallowNoRecords)
 {
