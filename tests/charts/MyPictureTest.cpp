@@ -3,7 +3,7 @@
 
 #include "platform/EmfPaintDevice.h"
 
-#include "common/TestSupport.h"
+#include "common/BadInputFiles.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

@@ -25,13 +25,6 @@ QString gedcomDir()
     return base.isEmpty() ? QString() : base + QStringLiteral("/gedcom");
 }
 
-QString badInputFile(const char *name)
-{
-    const QString base = testDataDir();
-    const QString path = base + QStringLiteral("/badinput/") + QString::fromUtf8(name);
-    return !base.isEmpty() && QFileInfo(path).isFile() ? path : QString();
-}
-
 QString Royal92()
 {
     const QString dir = gedcomDir();

@@ -14,10 +14,6 @@ QString testDataDir();
 /// Folder of the public GEDCOM samples; empty when missing.
 QString gedcomDir();
 
-/// A file of the hand-made and fuzzer-found bad input (../shared/testdata/badinput); empty when
-/// it is missing.
-QString badInputFile(const char *name);
-
 /// The royal92 sample (the British royal family, 3,010 persons); empty when it is missing.
 QString Royal92();
 

@@ -4,7 +4,7 @@
 // holding a NUL byte through the own family file.
 #include "GedcomImportSupport.h"
 
-#include "common/TestSupport.h"
+#include "common/BadInputFiles.h"
 
 #include "fileformats/FileFormats.h"
 #include "fileformats/ImportReport.h"

@@ -6,7 +6,7 @@
 #include "platform/MetafilePlayer.h"
 #include "platform/PageCanvas.h"
 
-#include "common/TestSupport.h"
+#include "common/BadInputFiles.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
