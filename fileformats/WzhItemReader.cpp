@@ -15,6 +15,30 @@ namespace
 constexpr quint64 LowBits = 0x0101010101010101ull;
 constexpr quint64 HighBits = 0x8080808080808080ull;
 
+// The bytes from the start that are ASCII, eight at a time: up to the end, or with StopAtZero up
+// to the first zero byte; -1 when a byte from 0x80 up comes first.
+template <bool StopAtZero> qsizetype asciiRun(QByteArrayView data)
+{
+    const char *bytes = data.data();
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        // A word without a byte from 0x80 up (nor, with StopAtZero, a zero byte) is passed whole.
+        if ((StopAtZero ? ((word - LowBits) | word) : word) & HighBits)
+            break;
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80)
+            return -1;
+        if (StopAtZero && c == 0)
+            break;
+    }
+    return i;
+}
+
 bool startsWith(QByteArrayView bytes, qint64 offset, QByteArrayView pattern)
 {
     return bytes.size() >= offset + pattern.size() && bytes.sliced(offset, pattern.size()) == pattern;
@@ -76,45 +100,19 @@ QByteArrayView WzhValueItemText(QByteArrayView data)
 
 bool WzhAsciiValueItemText(QByteArrayView data, QByteArrayView &text)
 {
-    // Eight bytes at a time, as WzhAsciiItemText, but a zero byte is a character of the value.
     const QByteArrayView value = WzhValueItemText(data);
-    const char *bytes = value.data();
-    const qsizetype n = value.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (word & HighBits)
-            return false;
-    }
-    for (; i < n; ++i) {
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
-    }
+    if (asciiRun<false>(value) < 0)
+        return false;
     text = value;
     return true;
 }
 
 bool WzhAsciiItemText(QByteArrayView data, QByteArrayView &text)
 {
-    // Eight bytes at a time: a word without a zero byte or a byte from 0x80 up is passed whole.
-    const char *bytes = data.data();
-    const qsizetype n = data.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (((word - LowBits) | word) & HighBits)
-            break;
-    }
-    for (; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == 0)
-            break;
-        if (c >= 0x80)
-            return false;
-    }
-    text = data.first(i);
+    const qsizetype n = asciiRun<true>(data);
+    if (n < 0)
+        return false;
+    text = data.first(n);
     return true;
 }
 
