@@ -315,12 +315,9 @@ TTagStringList &TFactSelectForm::Favourites() const
 
 QString TFactSelectForm::DisplayName(const QByteArray &tag) const
 {
-    const int i = Texts().IndexOfName(tag);
-    if (i >= 0) {
-        const QString text = UnescapeLangText(AnsiOrUtf8ToWide(Texts().ValueAt(i)));
-        const int tab = text.indexOf(u'\t');
-        return tab >= 0 ? text.left(tab) : AnsiOrUtf8ToWide(typeOf(tag));
-    }
+    QString name, description;
+    if (GetGedcomTagInfo()->GetEventTypeTexts(tag, ForPerson, name, description))
+        return !name.isEmpty() ? name : AnsiOrUtf8ToWide(typeOf(tag));
     return LookupLangText(tag, false);
 }
 
@@ -423,9 +420,9 @@ void TFactSelectForm::SelectionChanged()
     if (!item) {
         HintMemo->clear();
     } else if (user) {
-        const QString text = UnescapeLangText(AnsiOrUtf8ToWide(Texts().Value(SelectedTag)));
-        const int tab = text.indexOf(u'\t');
-        HintMemo->setPlainText(tab >= 0 ? text.mid(tab + 1) : text);
+        QString name, description;
+        GetGedcomTagInfo()->GetEventTypeTexts(SelectedTag, ForPerson, name, description);
+        HintMemo->setPlainText(description);
     } else {
         HintMemo->setPlainText(LookupLangText(SelectedTag + ".Hint", false));
     }

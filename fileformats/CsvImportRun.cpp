@@ -18,6 +18,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordMerge.h"
+#include "model/TagPath.h"
 
 #include <QFileInfo>
 
@@ -113,6 +114,17 @@ void SetNthValue(TMyData *owner, const QByteArray &tag, int n, const QByteArray 
         node->SetValueAt("FILE.FORM", QFileInfo(value).suffix().toLower());
 }
 
+// A tag path the import cannot follow: an empty step ("FAM.1..X", ".X") names no node, and a
+// continuation step (CONC, CONT) continues a value rather than naming a node of its own.
+bool IsUnreadableTagPath(const QByteArray &name)
+{
+    for (const QByteArray &step : name.split('.')) {
+        if (step.isEmpty() || IsTagWord(step, "CONC") || IsTagWord(step, "CONT"))
+            return true;
+    }
+    return false;
+}
+
 bool IsBlankRecord(const QByteArray &record, char separator)
 {
     for (const char c : record) {
@@ -123,6 +135,51 @@ bool IsBlankRecord(const QByteArray &record, char separator)
 }
 
 } // namespace
+
+// The line break of a record that no field keeps, or -1. The record reader ends a record at a
+// line end outside double quotes, where every double quote opens or closes a quoted stretch; a
+// field is quoted only by a quote at its start. So a quote inside a field, which the field reader
+// keeps as an ordinary character, makes the record reader run on over line ends; and a quoted
+// field that is never closed runs on to the end of the file. The record ends at the first such
+// line break: for a quoted field never closed (or closed by a quote of a later line that text
+// follows), the first line break inside it.
+template <typename Text> qsizetype StrayLineBreak(const Text &record, char separator)
+{
+    const char16_t sep = uchar(separator);
+    enum { FieldStart, Plain, Quoted } state = FieldStart;
+    qsizetype breakInQuote = -1;
+    const qsizetype n = record.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = record[i];
+        if (state == Quoted) {
+            if (c == u'"') {
+                if (i + 1 < n && record[i + 1] == u'"') {
+                    ++i;
+                    continue;
+                }
+                // A closing quote stands before a separator or the end of the record; one that
+                // does not closed no field over a line break, but met a quote of a later line.
+                if (breakInQuote >= 0 && i + 1 < n && record[i + 1] != sep)
+                    return breakInQuote;
+                state = Plain; // what stands behind the closing quote up to the separator
+            } else if ((c == u'\n' || c == u'\r') && breakInQuote < 0) {
+                breakInQuote = i;
+            }
+            continue;
+        }
+        if (state == FieldStart && c == u'"') {
+            state = Quoted;
+            breakInQuote = -1;
+            continue;
+        }
+        state = Plain;
+        if (c == sep)
+            state = FieldStart;
+        else if (c == u'\n' || c == u'\r')
+            return i;
+    }
+    return state == Quoted ? breakInQuote : -1;
+}
 
 class TCsvImportRun::Reader
 {
@@ -139,21 +196,55 @@ public:
         m_dataStart = file.pos();
     }
     bool atEnd() const { return m_file.atEnd(); }
-    QByteArray next()
+    /// The next record; with a separator, ended at a line break that no field keeps (StrayLineBreak).
+    QByteArray next(char separator = 0)
     {
-        QByteArray record = m_wide ? ReadCsvRecordWide(m_file).toUtf8() : ReadCsvRecordAnsi(m_file);
+        const qint64 start = m_file.pos();
+        m_cut = false;
+        QByteArray record;
+        if (m_wide) {
+            QString wide = ReadCsvRecordWide(m_file);
+            if (const qsizetype cut = separator ? StrayLineBreak(wide, separator) : -1; cut >= 0) {
+                resumeAfterBreak(start + 2 * cut, wide.at(cut).unicode());
+                wide.truncate(cut);
+            }
+            record = wide.toUtf8();
+        } else {
+            record = ReadCsvRecordAnsi(m_file);
+            if (const qsizetype cut = separator ? StrayLineBreak(record, separator) : -1; cut >= 0) {
+                resumeAfterBreak(start + cut, char16_t(record.at(cut)));
+                record.truncate(cut);
+            }
+        }
         if (record.endsWith('\n'))
             record.chop(1);
         if (record.endsWith('\r'))
             record.chop(1);
         return record;
     }
+    /// The record read last was ended at a line break that no field keeps.
+    bool wasCut() const { return m_cut; }
     void rewind(qint64 pos) { m_file.seek(pos); }
     qint64 pos() const { return m_file.pos(); }
 
 private:
+    // Goes on behind the line break at the file position, and behind its CR LF or LF CR partner.
+    void resumeAfterBreak(qint64 at, char16_t lineBreak)
+    {
+        m_cut = true;
+        const int unit = m_wide ? 2 : 1;
+        m_file.seek(at + unit);
+        char next[2] = {};
+        if (m_file.peek(next, unit) != unit)
+            return;
+        const char16_t partner = m_wide ? char16_t(uchar(next[0]) | (uchar(next[1]) << 8)) : char16_t(uchar(next[0]));
+        if ((lineBreak == u'\n' && partner == u'\r') || (lineBreak == u'\r' && partner == u'\n'))
+            m_file.skip(unit);
+    }
+
     QFile &m_file;
     bool m_wide = false;
+    bool m_cut = false;
     qint64 m_dataStart = 0;
 };
 
@@ -213,11 +304,10 @@ bool TCsvImportRun::openFile()
     return m_data != nullptr;
 }
 
-// The separator is the one of the list separator, ";", "," and tab that the header holds most
-// often; every column is a known tag path or an unknown column kept as a note.
-bool TCsvImportRun::readHeader()
+// The separator of a header: the one of the list separator, ";", "," and tab that it holds most
+// often. Returns that count.
+int TCsvImportRun::chooseSeparator(QByteArray &header)
 {
-    QByteArray header = m_reader->next();
     if (header.size() > kMaxHeaderBytes)
         header.truncate(kMaxHeaderBytes);
     m_separator = CsvListSeparator().toLatin1();
@@ -229,6 +319,24 @@ bool TCsvImportRun::readHeader()
             m_separator = candidate;
         }
     }
+    return best;
+}
+
+// The separator is the one of the list separator, ";", "," and tab that the header holds most
+// often; every column is a known tag path or an unknown column kept as a note.
+bool TCsvImportRun::readHeader()
+{
+    const qint64 start = m_reader->pos();
+    QByteArray header = m_reader->next();
+    int best = chooseSeparator(header);
+    // Read again with the separator: a quote that is never closed leaves the rest of the file to
+    // the data.
+    m_reader->rewind(start);
+    header = m_reader->next(m_separator);
+    if (m_reader->wasCut()) {
+        m_report.IgnoriertList << FormatLangTextInt("CsvQuoteNotClosed", 1);
+        best = chooseSeparator(header);
+    }
     m_columns.assign(best + 1, Column{});
     bool anyRead = false;
     for (int i = 0; i < int(m_columns.size()); ++i) {
@@ -236,7 +344,9 @@ bool TCsvImportRun::readHeader()
         const QByteArray text = GetCsvField(header, m_separator, i + 1).trimmed();
         if (text.isEmpty())
             continue;
-        if (IsKnownColumnName(text)) {
+        if (IsKnownColumnName(text) && IsUnreadableTagPath(text.toUpper())) {
+            m_report.IgnoriertList << FormatLangTextIntStr("CsvColumnNotReadable", i + 1, Utf8ToWide(text));
+        } else if (IsKnownColumnName(text)) {
             column.Name = text.toUpper();
             column.Kind = GetCsvColumnKind(column.Name);
             if (column.Name == "SURN")
@@ -295,7 +405,7 @@ void TCsvImportRun::chooseIdentifierColumns()
 void TCsvImportRun::readPersons()
 {
     while (!m_reader->atEnd()) {
-        const QByteArray line = m_reader->next();
+        const QByteArray line = m_reader->next(m_separator);
         if (IsBlankRecord(line, m_separator))
             continue;
         TPerson *person = nullptr;
@@ -348,8 +458,10 @@ void TCsvImportRun::readValuesAndLinks()
     int lineNumber = 1;
     size_t personIndex = 0;
     while (!m_reader->atEnd()) {
-        const QByteArray line = m_reader->next();
+        const QByteArray line = m_reader->next(m_separator);
         ++lineNumber;
+        if (m_reader->wasCut())
+            m_report.IgnoriertList << FormatLangTextInt("CsvQuoteNotClosed", lineNumber);
         if (IsBlankRecord(line, m_separator) || personIndex >= m_persons.size())
             continue;
         Record record;

@@ -59,6 +59,7 @@ private:
     bool openFile();
     void refuse();
     bool readHeader();
+    int chooseSeparator(QByteArray &header);
     void chooseIdentifierColumns();
     void readPersons();
     void indexByName(TPerson *person);

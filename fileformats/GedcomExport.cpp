@@ -201,7 +201,8 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
     return out;
 }
 
-bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOptions &options)
+bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOptions &options,
+                     int *linesMovedUp)
 {
     // Dates are stored in the family's own format (the file's, else the system's).
     const TDateContext dates = CurrentDateContext();
@@ -218,6 +219,8 @@ bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOpt
         TGedcomRecordWriter writer(&file, target);
         writer.WriteRecordsInOutputOrder(db);
         writer.Flush();
+        if (linesMovedUp)
+            *linesMovedUp = writer.LinesMovedUp();
     }
     file.write("0 TRLR\r\n");
     return !FileHasWriteError(&file);
@@ -234,11 +237,12 @@ bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf
     const TGedcomExportOptions options = GedcomExportOptionsOf(family, target, utf8);
     QString error;
     bool opened = false;
+    int linesMovedUp = 0;
     const bool written = WriteFileSafely(
         target,
         [&](QIODevice &file) {
             opened = true;
-            return WriteGedcomFile(file, *db, options);
+            return WriteGedcomFile(file, *db, options, &linesMovedUp);
         },
         backupCount, &error);
     if (!written) {
@@ -248,6 +252,9 @@ bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf
             ShowSavingProblemMessage(target);
         return false;
     }
+    if (linesMovedUp > 0)
+        ShowMessageBoxWide(FormatLangTextCount("GedcomLinesMovedUp", linesMovedUp), QString(),
+                           MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

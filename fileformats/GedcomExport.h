@@ -51,13 +51,15 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
 
 /// The whole file into the device: byte-order mark (UTF-8), header, records, "0 TRLR". A change
 /// date that does not read back goes out as today with the time of now; the records and the
-/// order of their lists stay as they are. False on a write error.
-bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOptions &options);
+/// order of their lists stay as they are. Lines deeper than level 99 go out at level 99; their
+/// count into linesMovedUp when given. False on a write error.
+bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOptions &options,
+                     int *linesMovedUp = nullptr);
 
 /// Writes the family to the target path through a temporary file that replaces the target only
 /// when complete, keeping `backupCount` numbered backups of the old file. The family stays as it
 /// is. A failure shows "CouldNotOpenFile" or the saving-problem message and leaves the old file
-/// and its backups as they were.
+/// and its backups as they were. Lines moved up to level 99 are told in "GedcomLinesMovedUp".
 bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf8, int backupCount = 0);
 /// The export of the current family, with what it means for it (NoteFamilyWritten): when askName
 /// is false or the family has no file yet, the written file becomes the family's file; the

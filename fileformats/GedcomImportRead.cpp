@@ -239,6 +239,10 @@ void TGedcomImportRun::storeLevel0(const TGEDLine &line)
         storeRecordLine(line);
         return;
     }
+    if (line.Tag.startsWith('@')) {
+        storeRecordWithoutId(line);
+        return;
+    }
     const QByteArray &tag = line.Tag;
     if (tag == "HEAD" && line.Value.isEmpty()) {
         delete m_header;
@@ -268,6 +272,27 @@ void TGedcomImportRun::storeLevel0(const TGEDLine &line)
         if (!line.Value.isEmpty())
             m_record->SetValue(line.Value);
     }
+}
+
+void TGedcomImportRun::storeRecordWithoutId(const TGEDLine &line)
+{
+    // "0 @@ INDI": a word in the place of the id that names none, then the record's type. The
+    // record is one without id of that type, and what follows the type stays its value.
+    const QString rest = line.Value.trimmed();
+    const qsizetype blank = rest.indexOf(u' ');
+    TGEDLine typed;
+    typed.LineNumber = line.LineNumber;
+    typed.Level = 0;
+    typed.Tag = rest.left(blank).toUpper().toLatin1();
+    typed.Value = blank < 0 ? QString() : rest.mid(blank + 1).trimmed();
+    const char first = typed.Tag.isEmpty() ? 0 : typed.Tag[0];
+    if ((first >= 'A' && first <= 'Z') || first == '_') {
+        storeLevel0(typed);
+        return;
+    }
+    // No type either: the lines belong to nothing.
+    m_report.IgnoriertList << FormatLangTextInt("UncorrectLineFound", line.LineNumber)
+                           << QString::fromUtf8(line.Tag) + u' ' + line.Value << QString();
 }
 
 void TGedcomImportRun::storeRecordLine(const TGEDLine &line)

@@ -72,6 +72,8 @@ private:
     void storeLine(const TGEDLine &line, const QByteArray &path);
     void storeLevel0(const TGEDLine &line);
     void storeRecordLine(const TGEDLine &line);
+    /// A level-0 line whose first word is an id that names none ("0 @@ INDI").
+    void storeRecordWithoutId(const TGEDLine &line);
     void storeSubLine(const TGEDLine &line, const QByteArray &path);
     /// Stores a line below a record; returns the node that took its value, if any.
     TMyData *storeSubValue(const TGEDLine &line, const QByteArray &path);

@@ -11,6 +11,34 @@
 namespace
 {
 
+// The lowest and the highest bit of each byte of a 64-bit word.
+constexpr quint64 LowBits = 0x0101010101010101ull;
+constexpr quint64 HighBits = 0x8080808080808080ull;
+
+// The bytes from the start that are ASCII, eight at a time: up to the end, or with StopAtZero up
+// to the first zero byte; -1 when a byte from 0x80 up comes first.
+template <bool StopAtZero> qsizetype asciiRun(QByteArrayView data)
+{
+    const char *bytes = data.data();
+    const qsizetype n = data.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        // A word without a byte from 0x80 up (nor, with StopAtZero, a zero byte) is passed whole.
+        if ((StopAtZero ? ((word - LowBits) | word) : word) & HighBits)
+            break;
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80)
+            return -1;
+        if (StopAtZero && c == 0)
+            break;
+    }
+    return i;
+}
+
 bool startsWith(QByteArrayView bytes, qint64 offset, QByteArrayView pattern)
 {
     return bytes.size() >= offset + pattern.size() && bytes.sliced(offset, pattern.size()) == pattern;
@@ -65,28 +93,26 @@ QByteArrayView WzhItemText(QByteArrayView data)
     return zero ? data.first(static_cast<const char *>(zero) - bytes) : data;
 }
 
+QByteArrayView WzhValueItemText(QByteArrayView data)
+{
+    return data.endsWith('\0') ? data.chopped(1) : data;
+}
+
+bool WzhAsciiValueItemText(QByteArrayView data, QByteArrayView &text)
+{
+    const QByteArrayView value = WzhValueItemText(data);
+    if (asciiRun<false>(value) < 0)
+        return false;
+    text = value;
+    return true;
+}
+
 bool WzhAsciiItemText(QByteArrayView data, QByteArrayView &text)
 {
-    // Eight bytes at a time: a word without a zero byte or a byte from 0x80 up is passed whole.
-    constexpr quint64 Ones = 0x0101010101010101ull;
-    constexpr quint64 Highs = 0x8080808080808080ull;
-    const char *bytes = data.data();
-    const qsizetype n = data.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (((word - Ones) | word) & Highs)
-            break;
-    }
-    for (; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == 0)
-            break;
-        if (c >= 0x80)
-            return false;
-    }
-    text = data.first(i);
+    const qsizetype n = asciiRun<true>(data);
+    if (n < 0)
+        return false;
+    text = data.first(n);
     return true;
 }
 
@@ -100,7 +126,26 @@ QString TWzhTextDecoder::HeaderText(QByteArrayView data) const
 
 QString TWzhTextDecoder::Text(QByteArrayView data) const
 {
-    const QByteArrayView text = WzhItemText(data);
+    return decode(WzhItemText(data));
+}
+
+void TWzhTextDecoder::TextInto(QByteArrayView data, QString &out) const
+{
+    decodeInto(WzhItemText(data), out);
+}
+
+QString TWzhTextDecoder::ValueText(QByteArrayView data) const
+{
+    return decode(WzhValueItemText(data));
+}
+
+void TWzhTextDecoder::ValueTextInto(QByteArrayView data, QString &out) const
+{
+    decodeInto(WzhValueItemText(data), out);
+}
+
+QString TWzhTextDecoder::decode(QByteArrayView text) const
+{
     if (WzhIsAscii(text))
         return QString::fromLatin1(text);
     if (FileCodePage != kAnsiCodePage)
@@ -108,11 +153,10 @@ QString TWzhTextDecoder::Text(QByteArrayView data) const
     return AnsiOrUtf8ToWide(text);
 }
 
-void TWzhTextDecoder::TextInto(QByteArrayView data, QString &out) const
+void TWzhTextDecoder::decodeInto(QByteArrayView text, QString &out) const
 {
-    const QByteArrayView text = WzhItemText(data);
     if (!WzhIsAscii(text)) {
-        out = Text(data);
+        out = decode(text);
         return;
     }
     out.resize(text.size());

@@ -100,6 +100,12 @@ QByteArrayView WzhItemText(QByteArrayView data);
 /// form); false otherwise, text then unset. One pass over the bytes.
 bool WzhAsciiItemText(QByteArrayView data, QByteArrayView &text);
 
+/// The text of a node's value item: its data without the final zero byte. A value may hold zero
+/// bytes of its own (a NUL read from a GEDCOM file), which the other texts end at.
+QByteArrayView WzhValueItemText(QByteArrayView data);
+/// WzhValueItemText into text when every byte of it is ASCII; false otherwise, text then unset.
+bool WzhAsciiValueItemText(QByteArrayView data, QByteArrayView &text);
+
 /// Decoding of the stored texts of one file: the header texts as ANSI or UTF-8,
 /// every other text with the file's code page when it is not the program's.
 class TWzhTextDecoder
@@ -113,8 +119,15 @@ public:
     QString Text(QByteArrayView data) const;
     /// Text() into a string that keeps its buffer from one text to the next.
     void TextInto(QByteArrayView data, QString &out) const;
+    /// A node's value item (WzhValueItemText), decoded as Text() and TextInto() decode.
+    QString ValueText(QByteArrayView data) const;
+    void ValueTextInto(QByteArrayView data, QString &out) const;
     /// A tag or xref text as the model's 8-bit form.
     QByteArray Bytes(QByteArrayView data) const;
+
+private:
+    QString decode(QByteArrayView text) const;
+    void decodeInto(QByteArrayView text, QString &out) const;
 };
 
 /// The wide form of a tag or xref of the model, and back.

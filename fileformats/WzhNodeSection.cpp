@@ -105,7 +105,7 @@ bool TWzhNodeSectionReader::readItems(QByteArray &xrefOut)
             break;
         }
         case Wzh::Continuation:
-            appendValue(m_ctx.Text(item.data));
+            appendValue(m_ctx.decoder.ValueText(item.data));
             break;
         case Wzh::VerbatimValue:
             if (m_pendingNode == m_current)
@@ -165,9 +165,9 @@ void TWzhNodeSectionReader::takeValue(QByteArrayView data)
     if (m_pendingNode && m_pendingNode != m_current)
         flush();
     m_pendingNode = m_current;
-    m_pendingIsLatin1 = !m_ctx.merge && WzhAsciiItemText(data, m_pendingLatin1);
+    m_pendingIsLatin1 = !m_ctx.merge && WzhAsciiValueItemText(data, m_pendingLatin1);
     if (!m_pendingIsLatin1)
-        m_ctx.decoder.TextInto(data, m_pending);
+        m_ctx.decoder.ValueTextInto(data, m_pending);
 }
 
 void TWzhNodeSectionReader::setValue(const QString &value)

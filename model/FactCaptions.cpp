@@ -86,16 +86,10 @@ QString eventTypeName(const TMyData *fact, const QString &type)
     const TMyData *root = fact->GetRoot();
     const bool person = TagIsNoCase(root, "INDI");
     const QByteArray key = fact->GetTag() + '.' + WideToAnsiOrUtf8(type);
-    if (const TGedcomTagInfo *info = GetGedcomTagInfo()) {
-        const TTagStringList &texts = person ? info->IndiEventTexts : info->FamEventTexts;
-        const int i = texts.IndexOfName(key);
-        if (i >= 0) {
-            const QString entry = UnescapeLangText(AnsiOrUtf8ToWide(texts.ValueAt(i)));
-            const qsizetype tab = entry.indexOf(u'\t');
-            if (tab >= 0)
-                return entry.left(tab);
-        }
-    }
+    QString name, description;
+    if (const TGedcomTagInfo *info = GetGedcomTagInfo();
+        info && info->GetEventTypeTexts(key, person, name, description) && !name.isEmpty())
+        return name;
     return type;
 }
 

@@ -9,6 +9,7 @@ class QIODevice;
 
 /// The longest GEDCOM line written, in characters, without the line end.
 inline constexpr int GedcomMaxLineLength = 252;
+
 /// The deepest level a GEDCOM line may have (two digits).
 inline constexpr int GedcomMaxLevel = 99;
 

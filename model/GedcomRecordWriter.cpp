@@ -156,9 +156,11 @@ void TGedcomRecordWriter::WriteNode(const TMyData *root)
     const auto enter = [&](const TMyData *node, int level) {
         if (node->HasTag(KnownTag::_ALTPATH) && level > 0)
             return; // written by the FILE line's own rules, or not at all
+        // GEDCOM has no deeper levels than 99, and a reader refuses a line below: deeper data
+        // is written at level 99, its values kept, and counted for the one who saves.
         if (level > GedcomMaxLevel)
-            return; // GEDCOM has no deeper levels; a reader would refuse the line
-        writeOne(node, level);
+            ++m_linesMovedUp;
+        writeOne(node, std::min(level, GedcomMaxLevel));
         if (node->GetChildCount() > 0) {
             const int front = fileFirst(node);
             stack.push_back({node, 0, level, front, front < 0});

@@ -49,8 +49,11 @@ public:
 
     /// The node and its subtree, the node at its own depth (a record at level 0), children in
     /// stored order except that the FILE of a media link held in place (an OBJE below a record
-    /// without a pointer) comes first, as the own family file keeps it.
+    /// without a pointer) comes first, as the own family file keeps it. A node deeper than
+    /// GEDCOM's level 99 is written at level 99 (LinesMovedUp counts them), never left out.
     void WriteNode(const TMyData *node);
+    /// The lines written at level 99 that lay deeper.
+    int LinesMovedUp() const { return m_linesMovedUp; }
     /// One FILE node's own line and its FORM and _ALTPATH lines (not its other children).
     void WriteFileNode(const TMyData *fileNode, int level);
     /// Every record of every type list in list order except HEAD and TRLR; returns the number
@@ -81,6 +84,7 @@ private:
     QString m_targetFolder;
     TDisplayDateConverter m_dates;
     QByteArray m_buffer;
+    int m_linesMovedUp = 0;
     /// FILE values of media records as seen from the target file (written in place of the stored one).
     QHash<const TMyData *, QString> m_fileOverrides;
     /// The change date being written repaired, until its subtree is written.

@@ -55,7 +55,13 @@ QByteArray readLocalised(const TIniFile &ini, const QByteArray &section, const Q
     return ini.ReadString(section, key + '.' + QByteArray::number(langId), value);
 }
 
-/// The escapes of language texts undone in one pass ("\\", "\n", "\r", "\~").
+/// A TAB of a name or description as "\t": in the texts a TAB parts the name from the description.
+QByteArray escapeTabs(QByteArray text)
+{
+    return text.contains('\t') ? text.replace("\t", "\\t") : text;
+}
+
+/// The escapes of language texts undone in one pass ("\\", "\n", "\r", "\~"), and "\t" of a TAB.
 QString unescapeDescription(const QString &text)
 {
     if (!text.contains(u'\\'))
@@ -66,8 +72,12 @@ QString unescapeDescription(const QString &text)
         const QChar c = text[i];
         if (c == u'\\' && i + 1 < text.size()) {
             const QChar next = text[i + 1];
-            if (next == u'\\' || next == u'n' || next == u'r' || next == u'~') {
-                out += next == u'\\' ? u'\\' : next == u'n' ? u'\n' : next == u'r' ? u'\r' : u'=';
+            if (next == u'\\' || next == u'n' || next == u'r' || next == u'~' || next == u't') {
+                out += next == u'\\' ? u'\\'
+                       : next == u'n' ? u'\n'
+                       : next == u'r' ? u'\r'
+                       : next == u't' ? u'\t'
+                                       : u'=';
                 ++i;
                 continue;
             }
@@ -233,17 +243,20 @@ void TGedcomTagInfo::LoadEventDefinition(const QString &path, bool isPerson)
     TTagStringList &files = isPerson ? IndiEventFiles : FamEventFiles;
     TTagStringList &texts = isPerson ? IndiEventTexts : FamEventTexts;
 
+    // The type may hold "=" itself: its key is added as the name of each entry, never split off
+    // at the first "=".
     const QByteArray flags = tags.Value(base);
-    tags.Add(key + '=' + flags);
+    tags.AddNameValue(key, flags);
     const int row = flagRows.Count();
     flagRows.Add(flags);
     if (!index.ContainsName(key)) // a second file of the same type keeps the first row
-        index.Add(key, row);
-    files.Add(key + '=' + WideToAnsiOrUtf8(path));
+        index.AddNameValue(key, {}, row);
+    files.AddNameValue(key, WideToAnsiOrUtf8(path));
 
-    const QByteArray description = readLocalised(ini, base, "Description", m_sources.LangId);
-    const QByteArray name = readLocalised(ini, base, "Name", m_sources.LangId);
-    texts.Add(key + '=' + (name.isEmpty() ? description : name + '\t' + description));
+    // A TAB parts the name from the description in the texts: one inside either stays escaped.
+    const QByteArray description = escapeTabs(readLocalised(ini, base, "Description", m_sources.LangId));
+    const QByteArray name = escapeTabs(readLocalised(ini, base, "Name", m_sources.LangId));
+    texts.AddNameValue(key, name.isEmpty() ? description : name + '\t' + description);
 }
 
 bool TGedcomTagInfo::GetEventTypeTexts(QByteArrayView key, bool isPerson, QString &name,
@@ -258,7 +271,7 @@ bool TGedcomTagInfo::GetEventTypeTexts(QByteArrayView key, bool isPerson, QStrin
     const QString text = AnsiOrUtf8ToWide(texts.ValueAt(i));
     const qsizetype tab = text.indexOf(u'\t');
     if (tab >= 0) {
-        name = text.left(tab);
+        name = unescapeDescription(text.left(tab));
         description = unescapeDescription(text.mid(tab + 1));
     } else {
         description = unescapeDescription(text);
@@ -303,7 +316,7 @@ bool WriteEventDefinition(const QString &path, const QString &name, const QStrin
     const QByteArray section = withoutDateAndPlace ? "FACT" : "EVEN";
     ini.WriteInteger(section, "LangID", langId);
     ini.WriteString(section, "Type", WideToAnsiOrUtf8(name.trimmed()));
-    ini.WriteString(section, "Description", WideToAnsiOrUtf8(EscapeLangText(description)));
+    ini.WriteString(section, "Description", escapeTabs(WideToAnsiOrUtf8(EscapeLangText(description))));
     return ini.UpdateFile();
 }
 

@@ -15,6 +15,11 @@ QByteArrayView nameOf(QByteArrayView text)
     return eq < 0 ? text : text.first(eq);
 }
 
+QByteArrayView nameOf(const TTagStringList::Entry &entry)
+{
+    return entry.NameSize < 0 ? nameOf(entry.Text) : QByteArrayView(entry.Text).first(entry.NameSize);
+}
+
 } // namespace
 
 QByteArray TTagStringList::FoldName(QByteArrayView name)
@@ -55,22 +60,38 @@ void TTagStringList::SetObjectAt(int i, int object)
 
 QByteArray TTagStringList::NameAt(int i) const
 {
-    return nameOf(At(i)).toByteArray();
+    return (i >= 0 && i < Count()) ? nameOf(m_entries[i]).toByteArray() : QByteArray();
 }
 
 QByteArray TTagStringList::ValueAt(int i) const
 {
-    const QByteArray &text = At(i);
-    const qsizetype eq = text.indexOf('=');
-    return eq < 0 ? QByteArray() : text.mid(eq + 1);
+    if (i < 0 || i >= Count())
+        return QByteArray();
+    const QByteArray &text = m_entries[i].Text;
+    const qsizetype eq = nameOf(m_entries[i]).size();
+    return eq >= text.size() ? QByteArray() : text.mid(eq + 1);
 }
 
 void TTagStringList::Add(const QByteArray &text, int object)
 {
     m_entries.append({text, object});
+    entryAdded();
+}
+
+void TTagStringList::AddNameValue(QByteArrayView name, QByteArrayView value, int object)
+{
+    QByteArray text = name.toByteArray();
+    text += '=';
+    text += value;
+    m_entries.append(Entry{std::move(text), object, name.size()});
+    entryAdded();
+}
+
+void TTagStringList::entryAdded()
+{
     m_sorted = false;
     if (m_indexValid) {
-        const QByteArray key = FoldName(nameOf(text));
+        const QByteArray key = FoldName(nameOf(m_entries.back()));
         if (!m_nameIndex.contains(key))
             m_nameIndex.insert(key, int(m_entries.size() - 1));
     }
@@ -108,6 +129,7 @@ void TTagStringList::Replace(int i, const QByteArray &text)
     if (i < 0 || i >= Count())
         return;
     m_entries[i].Text = text;
+    m_entries[i].NameSize = -1;
     m_sorted = false;
     m_indexValid = false;
 }
@@ -117,7 +139,7 @@ void TTagStringList::rebuildIndex() const
     m_nameIndex.clear();
     m_nameIndex.reserve(m_entries.size());
     for (int i = 0; i < Count(); ++i) {
-        const QByteArray key = FoldName(nameOf(m_entries[i].Text));
+        const QByteArray key = FoldName(nameOf(m_entries[i]));
         if (!m_nameIndex.contains(key))
             m_nameIndex.insert(key, i);
     }
@@ -156,11 +178,12 @@ void TTagStringList::SetValue(QByteArrayView name, const QByteArray &value)
         Delete(i);
         return;
     }
-    const QByteArray line = name.toByteArray() + '=' + value;
-    if (i >= 0)
-        Replace(i, line);
-    else
-        Add(line);
+    if (i < 0) {
+        AddNameValue(name, value);
+        return;
+    }
+    Replace(i, name.toByteArray() + '=' + value);
+    m_entries[i].NameSize = name.size();
 }
 
 void TTagStringList::Sort()
@@ -168,7 +191,7 @@ void TTagStringList::Sort()
     QList<std::pair<QByteArray, Entry>> keyed;
     keyed.reserve(m_entries.size());
     for (const Entry &e : std::as_const(m_entries))
-        keyed.append({FoldName(nameOf(e.Text)), e});
+        keyed.append({FoldName(nameOf(e)), e});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     for (int i = 0; i < Count(); ++i)

@@ -15,6 +15,8 @@ public:
     struct Entry {
         QByteArray Text;
         int Object = -1;
+        /// Bytes of the name when it was given apart (AddNameValue); -1: up to the first "=".
+        qsizetype NameSize = -1;
     };
 
     int Count() const { return int(m_entries.size()); }
@@ -29,6 +31,9 @@ public:
     QByteArray ValueAt(int i) const;
 
     void Add(const QByteArray &text, int object = -1);
+    /// Adds "name=value" with the name taken as given: a name that holds "=" itself (a user
+    /// type "EVEN.a=b") is found by the whole of it.
+    void AddNameValue(QByteArrayView name, QByteArrayView value, int object = -1);
     /// Inserts at i (appended when i is out of range).
     void Insert(int i, const QByteArray &text, int object = -1);
     void Delete(int i);
@@ -63,6 +68,7 @@ public:
     static QByteArray FoldName(QByteArrayView name);
 
 private:
+    void entryAdded();
     void rebuildIndex() const;
 
     QList<Entry> m_entries;

@@ -50,17 +50,16 @@ QString GetFactTypeText(QByteArrayView path)
     if (head == "EVEN" || head == "FACT") {
         const QString type = AnsiOrUtf8ToWide(GetTagPathRest(path));
         if (!type.isEmpty()) {
-            const TGedcomTagInfo *info = GetGedcomTagInfo();
-            if (info) {
-                result = UnescapeLangText(AnsiOrUtf8ToWide(info->IndiEventTexts.Value(path)));
-                if (result.isEmpty())
-                    result = UnescapeLangText(AnsiOrUtf8ToWide(info->FamEventTexts.Value(path)));
+            // The type's name, else its description, else the type itself.
+            QString name, description;
+            if (const TGedcomTagInfo *info = GetGedcomTagInfo()) {
+                for (const bool person : {true, false}) {
+                    if (info->GetEventTypeTexts(path, person, name, description) &&
+                        !(name.isEmpty() && description.isEmpty()))
+                        break;
+                }
             }
-            if (result.isEmpty())
-                result = type;
-            const qsizetype tab = result.indexOf(u'\t');
-            if (tab >= 0)
-                result.truncate(tab);
+            result = !name.isEmpty() ? name : !description.isEmpty() ? description : type;
         }
     } else {
         result = LookupLangText(path, false);

@@ -34,7 +34,8 @@ QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, cons
 {
     if (type.isEmpty())
         return QByteArrayLiteral("@NOTHING@");
-    TRecordList *list = listFor(type, true);
+    // FAMS and FAMC records are families: their ids are counted among the families'.
+    TRecordList *list = listForMapped(type, true);
     char letter = 'X';
     for (char c : type) {
         if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {

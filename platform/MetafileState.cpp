@@ -119,6 +119,28 @@ QPointF ReadPoint(TLeReader &r)
     return {x, y};
 }
 
+// The largest em size, in pixels of the target, that text is drawn at: larger text is no
+// text a page shows, and the font engine cannot render a glyph of some such sizes.
+constexpr double kMaxTextPixels = 16384;
+
+// Whether the font engine can draw text of the em size (device pixels before the painter's
+// transform) under the painter's whole transform: the glyph's extent along the transform's
+// longest axis stays below kMaxTextPixels, and a transform that folds the plane (or one that is
+// not finite) draws nothing. The font engine renders each glyph as a bitmap of that extent.
+bool TextDrawable(double em, const QTransform &transform)
+{
+    const double a = transform.m11(), b = transform.m12(), c = transform.m21(), d = transform.m22();
+    const double sum = a * a + b * b + c * c + d * d;
+    const double det = a * d - b * c;
+    if (!std::isfinite(sum) || !std::isfinite(det))
+        return false;
+    // The singular values of the 2 x 2 part: how far the transform stretches and squeezes.
+    const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
+    const double longest = std::sqrt((sum + root) / 2);
+    const double shortest = longest > 0 ? std::abs(det) / longest : 0;
+    return std::isfinite(em * longest) && em * longest <= kMaxTextPixels && em * shortest > 0.01;
+}
+
 } // namespace
 
 int CodePageOfCharset(int charset)
@@ -944,7 +966,7 @@ void TMetafilePlayer::drawText(TLeReader &r, bool wide)
         em = font.cellHeight / (cell > 0 ? cell : 1.0);
     }
     const double emDevice = em * sy;
-    if (emDevice <= 0.01)
+    if (!std::isfinite(emDevice) || emDevice <= 0.01 || emDevice > kMaxTextPixels)
         return;
     if (m_dc.textAlign & 1)
         ref = m_dc.position;
@@ -1017,7 +1039,9 @@ void TMetafilePlayer::drawText(TLeReader &r, bool wide)
         m_painter.setTransform(t * m_toPainter);
     }
     m_painter.setPen(m_dc.textColor);
-    if (!glyphs.isEmpty()) {
+    if (!TextDrawable(emDevice, m_painter.combinedTransform())) {
+        // Text of a size or shape the font engine cannot draw is left out.
+    } else if (!glyphs.isEmpty()) {
         QGlyphRun run;
         run.setRawFont(raw);
         run.setGlyphIndexes(glyphs);

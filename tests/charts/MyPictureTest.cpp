@@ -3,6 +3,8 @@
 
 #include "platform/EmfPaintDevice.h"
 
+#include "common/BadInputFiles.h"
+
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -131,6 +133,28 @@ TEST(MyPicture, LoadsByExtensionAndTellsItsKind)
             EXPECT_EQ(picture.GetWidth(), 30);
         }
     }
+}
+
+// Metafiles whose text the font engine cannot draw load as pictures (the text left out), as a
+// chart background or a frame picture is loaded, and draw at other sizes.
+TEST(MyPicture, MetafilesWithTextTheFontEngineCannotDrawLoad)
+{
+    int loaded = 0;
+    for (const char *name : {"emf_exttextout_segv.emf", "wmf_text_segv.wmf"}) {
+        SCOPED_TRACE(name);
+        const QString path = wzhtest::badInputFile(name);
+        if (path.isEmpty())
+            continue;
+        ++loaded;
+        LoadPictureImage(path);
+        TMyPicture picture;
+        picture.LoadFromFile(path);
+        EXPECT_TRUE(picture.IsMetafile());
+        picture.ToImage(300, 200);
+        picture.Square();
+    }
+    if (loaded == 0)
+        GTEST_SKIP() << "no bad input files";
 }
 
 TEST(MyPicture, FailedLoadThrowsAndLeavesThePicture)

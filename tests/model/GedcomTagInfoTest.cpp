@@ -318,6 +318,37 @@ TEST_F(GedcomTagInfoTest, NewTypesAreWrittenAndReadBackInGermanAndCyrillic)
     EXPECT_FALSE(other.IndiTags.ContainsName(russian));
 }
 
+// A type named with "=" stays a type of its own under its whole name, and a description holding a
+// TAB keeps all of it (none of it taken for a name): in the running catalogue and the next one.
+TEST_F(GedcomTagInfoTest, TypeNamesWithEqualsAndDescriptionsWithTabsReadBackWhole)
+{
+    const TGedcomTagInfoSources sources = sourcesIn(dir, shippedCatalogue(), 1031);
+    const QString description = QStringLiteral("Spalte 1\tSpalte 2\nmit a=b und C:\\temp");
+    const auto expectWhole = [&](const TGedcomTagInfo &info, const QByteArray &key) {
+        QString name;
+        QString text;
+        ASSERT_TRUE(info.GetEventTypeTexts(key, true, name, text));
+        EXPECT_EQ(name, QString());
+        EXPECT_EQ(text, description);
+        EXPECT_TRUE(info.GetIndiTagFlag(key, TagFlag::Event));
+        EXPECT_TRUE(info.IsSameIndiTagKind(key, "EVEN"));
+        EXPECT_EQ(info.IndiEventFiles.Value(key),
+                  WideToAnsiOrUtf8(sources.PersonFolder + QStringLiteral("/Taufe=Namensgebung.ini")));
+        EXPECT_FALSE(info.IndiTags.ContainsName("EVEN.Taufe"));
+        EXPECT_FALSE(info.IndiEventTexts.ContainsName("EVEN.Taufe"));
+    };
+    {
+        TGedcomTagInfo info(sources);
+        const QByteArray key =
+            info.CreateEventDefinition(true, QStringLiteral("Taufe=Namensgebung"), description, false);
+        ASSERT_EQ(key, QByteArray("EVEN.Taufe=Namensgebung"));
+        SCOPED_TRACE("created");
+        expectWhole(info, key);
+    }
+    SCOPED_TRACE("read again");
+    expectWhole(TGedcomTagInfo(sources), "EVEN.Taufe=Namensgebung");
+}
+
 TEST_F(GedcomTagInfoTest, DefinitionFileNamesAreMadeUnique)
 {
     const QString folder = dir.filePath(QStringLiteral("EVEN_INDI"));

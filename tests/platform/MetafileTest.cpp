@@ -6,6 +6,8 @@
 #include "platform/MetafilePlayer.h"
 #include "platform/PageCanvas.h"
 
+#include "common/BadInputFiles.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QWidget>
@@ -250,6 +252,48 @@ TEST(MetafileReading, DamagedFilesThrowOrPlayWithoutHarm)
             ASSERT_NO_THROW(m = TMetafile::FromBytes(c.bytes));
             RenderMetafile(m, QSize(50, 60));
         }
+    }
+}
+
+// Text at a size or transform the font engine cannot draw is skipped, never handed on: two
+// fuzzer-found files (EMF, and the same bytes through the WMF reader) play onto images of several
+// sizes, and text of a huge or broken scale recorded here plays beside text that draws.
+TEST(MetafilePlayer, TextTheFontEngineCannotDrawIsSkipped)
+{
+    for (const char *name : {"emf_exttextout_segv.emf", "wmf_text_segv.wmf"}) {
+        SCOPED_TRACE(name);
+        const QString path = wzhtest::badInputFile(name);
+        if (path.isEmpty())
+            continue; // the bad input files are missing: the recorded cases still run
+        const TMetafile m = TMetafile::FromFile(path);
+        for (const QSize size : {QSize(48, 48), QSize(600, 400), QSize(1, 3000)})
+            RenderMetafile(m, size);
+    }
+
+    TEmfPaintDevice device(QSize(400, 200), TReferenceDevice::Fixed());
+    {
+        QPainter p(&device);
+        p.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+        p.drawText(QPointF(10, 40), QStringLiteral("Hallo"));
+    }
+    const TMetafile small = device.metafile();
+    const QImage drawn = RenderMetafile(small, QSize(400, 200));
+    // The same text at a world scale of 10^7 and of 10^-30, and through a transform that folds
+    // the plane into a line.
+    for (const QTransform &world : {QTransform::fromScale(1e7, 1e7), QTransform::fromScale(1e-30, 1e-30),
+                                    QTransform(1, 1, 1, 1, 0, 0)}) {
+        TEmfPaintDevice scaled(QSize(400, 200), TReferenceDevice::Fixed());
+        {
+            QPainter p(&scaled);
+            p.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+            p.drawText(QPointF(10, 40), QStringLiteral("Hallo"));
+            p.setTransform(world);
+            p.drawText(QPointF(10, 40), QStringLiteral("Riesig"));
+        }
+        const QImage played = RenderMetafile(scaled.metafile(), QSize(400, 200));
+        RenderMetafile(scaled.metafile(), QSize(4000, 2000));
+        if (world.m11() > 1)
+            EXPECT_TRUE(played == drawn) << "the text that draws is drawn, the huge one left out";
     }
 }
 
