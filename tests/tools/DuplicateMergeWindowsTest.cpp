@@ -159,17 +159,12 @@ TEST_F(TwoPersonChoice, APickedPersonIsRememberedForTheNextShowing)
 
 // ---- the whole merge through the main window
 
-class MergeThroughMainWindow : public ::testing::Test
+/// The quiet program with the merge commands and its main window shown.
+class MergeProgram : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
-        if (!QFileInfo::exists(sample))
-            GTEST_SKIP() << "no Queen.ged among the shared samples";
-        // A copy: the backup is written beside the family file.
-        queen = folder.filePath(QStringLiteral("Queen.ged"));
-        ASSERT_TRUE(QFile::copy(sample, queen));
         InstallQuietProgram();
         InstallMergeCommands();
         TFolderPresets presets = GetFolderPresets();
@@ -185,8 +180,23 @@ protected:
         ReleaseQuietProgram();
     }
     QTemporaryDir folder;
-    QString queen;
     std::unique_ptr<TMainForm> form;
+};
+
+class MergeThroughMainWindow : public MergeProgram
+{
+protected:
+    void SetUp() override
+    {
+        const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+        if (!QFileInfo::exists(sample))
+            GTEST_SKIP() << "no Queen.ged among the shared samples";
+        // A copy: the backup is written beside the family file.
+        queen = folder.filePath(QStringLiteral("Queen.ged"));
+        ASSERT_TRUE(QFile::copy(sample, queen));
+        MergeProgram::SetUp();
+    }
+    QString queen;
 };
 
 /// Every xref a value of the file names, and every xref a record has.
@@ -320,25 +330,7 @@ TEST_F(MergeThroughMainWindow, TheReportIsSavedAsTextAndCancelMergesNothing)
 
 // ---- the backup the merge names keeps its name and its state
 
-class MergeBackupName : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        InstallQuietProgram();
-        InstallMergeCommands();
-        form = ShowQuietMainForm();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        DuplicateMergeHook() = {};
-        ClearWindowCommands();
-        ReleaseQuietProgram();
-    }
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
-};
+using MergeBackupName = MergeProgram;
 
 TEST_F(MergeBackupName, TheBackupTheReportNamesStillHoldsTheStateBeforeTheMergeAfterLaterSaves)
 {
