@@ -5,6 +5,7 @@
 #include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/MessageBox.h"
+#include "foundation/WrittenDates.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -22,9 +23,9 @@ constexpr const char *kWarnedText = "wzhDateWarnedText";
 bool IsUnreadableDate(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    if (!LooksLikeDate(trimmed))
-        return false;
     const TDateContext context = CurrentDateContext();
+    if (!LooksLikeDate(trimmed) && !LooksLikeWrittenDate(context, trimmed))
+        return false;
     if (IsEnclosedInParentheses(DisplayDateToGedcom(context, trimmed)))
         return true;
     int day = 0, month = 0, year = 0;

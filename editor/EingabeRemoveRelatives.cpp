@@ -12,6 +12,7 @@
 #include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
+#include "model/PlaceIndex.h"
 
 #include <QTabWidget>
 
@@ -99,6 +100,7 @@ void TEingabeForm::SpouseDelDoit(int familyIndex)
             partner->StampChangeDate();
             family->DeleteValueAt("HUSB", LinkValue(partner));
             family->DeleteValueAt("WIFE", LinkValue(partner));
+            LeaveFamilyPlaces(partner, family);
             for (int i = 0, n = family->GetFamilyChildCount(); i < n; ++i)
                 if (TPerson *c = family->GetFamilyChild(i)) {
                     c->ClearLastParents();
@@ -112,8 +114,10 @@ void TEingabeForm::SpouseDelDoit(int familyIndex)
         family->DeleteValueAt("_STAT", QStringLiteral("NOT MARRIED"));
         family->DeleteValueAt("_MARR", QStringLiteral("N"));
     }
-    if (!family || family->HasAtMostOneEntryEx(true))
+    if (!family || family->HasAtMostOneEntryEx(true)) {
+        LeaveFamilyPlaces(person, family); // the family goes, and its places with it
         person->DeleteFamily(familyIndex);
+    }
     if (PageControlMain->isTabVisible(PageBasics))
         ShowBasics();
     RefreshRelatives();

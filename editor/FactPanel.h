@@ -345,6 +345,9 @@ private:
     void FillRow(int row, TMyData *node);
     void ApplyHeaderTexts();
     void SortRows();
+    /// Sorts once the input that chose a row is done: the view puts its highlight under the
+    /// mouse after the row change, which would be another row in a tree sorted at once.
+    void SortRowsLater();
     void SelectRow(int row);
     void OnCurrentRowChanged(int row, int previous);
     void OnTreeClick(int column);
@@ -392,6 +395,7 @@ private:
     int m_sourceShown = -2; ///< the citation the controls show (-2 nothing, -1 a new one)
     bool m_personAddress = false;
     bool m_filling = false;
+    bool m_sortQueued = false;
     TMyData *m_storedFact = nullptr; ///< stored by the row guard just before the row moves
     int m_sortColumn = 1;
     bool m_ascending = true;

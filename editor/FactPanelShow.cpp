@@ -224,8 +224,22 @@ void TFactPanel::OnCurrentRowChanged(int row, int previous)
         return;
     }
     m_fact = next;
-    SortRows(); // a stored date may move the row
+    SortRowsLater(); // a stored date may move the row
     ShowFact(m_fact);
+}
+
+void TFactPanel::SortRowsLater()
+{
+    if (m_sortQueued)
+        return;
+    m_sortQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sortQueued = false;
+            SortRows();
+        },
+        Qt::QueuedConnection);
 }
 
 void TFactPanel::OnTreeClick(int column)

@@ -10,11 +10,18 @@
 
 QString BackupFileName(const QString &path, int number)
 {
+    return MarkedBackupFileName(path, QString(), number);
+}
+
+QString MarkedBackupFileName(const QString &path, const QString &mark, int number)
+{
     const QFileInfo info(path);
     QString base = path;
     const QString suffix = info.suffix();
     if (!suffix.isEmpty())
         base.chop(suffix.size() + 1);
+    if (!mark.isEmpty())
+        base += u'.' + mark;
     return base + QStringLiteral(".%1.bak").arg(number, 3, 10, QLatin1Char('0'));
 }
 

@@ -13,6 +13,11 @@ class QIODevice;
 /// (family.wzh, 1 gives family.001.bak).
 QString BackupFileName(const QString &path, int number);
 
+/// The path of a backup kept apart from the numbered ones that saves rotate, so that it keeps
+/// its name: the extension replaced by "." + mark + ".nnn.bak" (family.wzh, "merge", 1 gives
+/// family.merge.001.bak).
+QString MarkedBackupFileName(const QString &path, const QString &mark, int number);
+
 /// How many backups a save keeps: "BackupNum" of section "Dateien" when backups are on
 /// ("Kopie" or a BackupNum above 0), else 0.
 int ConfiguredBackupCount();

@@ -249,10 +249,11 @@ QString ReadLocaleDate(const TLocaleDateConventions &locale, const QString &type
 /// The display form of a GEDCOM date or a display date of the context; empty when it is neither.
 QString ReadGedcomOrDisplayDate(const TDateContext &context, const QString &trimmed)
 {
-    if (IsValidGedcomDate(context, trimmed))
-        return GedcomDateToDisplay(context, trimmed);
+    // A day that its month does not have ("31 FEB 1990") is read as no date.
     const QString gedcom = DisplayDateToGedcom(context, trimmed);
-    return IsEnclosedInParentheses(gedcom) ? QString() : GedcomDateToDisplay(context, gedcom);
+    if (IsEnclosedInParentheses(gedcom))
+        return {};
+    return GedcomDateToDisplay(context, IsValidGedcomDate(context, trimmed) ? trimmed : gedcom);
 }
 
 /// The text with its complete dates of the forms every language understands, day.month.year with

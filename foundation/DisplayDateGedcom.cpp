@@ -6,6 +6,7 @@
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/GedcomDateGrammar.h"
 #include "foundation/TextUtils.h"
+#include "foundation/WrittenDates.h"
 
 #include <array>
 
@@ -16,6 +17,7 @@ constexpr QChar EnDash(0x2013);
 const QString JulianEscape = QStringLiteral("@#DJULIAN@");
 
 QString Convert(const TDateContext &context, const QString &text, const QString &accepted, int depth);
+bool HasImpossibleDay(QStringView value, bool julian = false);
 QString TopLevel(const TDateContext &context, const QString &text, int depth);
 
 QString Phrase(const QString &whole)
@@ -26,7 +28,8 @@ QString Phrase(const QString &whole)
 /// The failure result: the input as it is when it is empty, a phrase or a GEDCOM value.
 QString Failed(const TDateContext &context, const QString &whole)
 {
-    if (whole.isEmpty() || IsEnclosedInParentheses(whole) || IsWellFormedGedcomDate(context, whole))
+    if (whole.isEmpty() || IsEnclosedInParentheses(whole) ||
+        (IsWellFormedGedcomDate(context, whole) && !HasImpossibleDay(whole)))
         return whole;
     return Phrase(whole);
 }
@@ -130,6 +133,40 @@ QString MonthWord(int month)
     static constexpr std::array<const char *, 12> months = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     return QString::fromLatin1(months[month - 1]);
+}
+
+/// "20 JUN 1972" of a complete date.
+QString GedcomDayMonthYear(int day, int month, int year)
+{
+    return QString::number(day) + QLatin1Char(' ') + MonthWord(month) + QLatin1Char(' ') + QString::number(year);
+}
+
+/// True when a GEDCOM value names a day of the Gregorian or Julian calendar that its month does
+/// not have ("31 FEB 1990", "FROM 1 JAN 1990 TO 30 FEB 1990"); such a text is no date.
+bool HasImpossibleDay(QStringView value, bool julian)
+{
+    const QList<TDateToken> tokens = TokenizeDate(value);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].word.startsWith(QLatin1String("@#D"), Qt::CaseInsensitive))
+            julian = tokens[i].word.compare(JulianEscape, Qt::CaseInsensitive) == 0;
+        if (i + 2 >= tokens.size())
+            continue;
+        bool ok = false;
+        const int day = tokens[i].word.toInt(&ok);
+        int month = 0;
+        for (int m = 0; ok && m < 12 && month == 0; ++m)
+            if (tokens[i + 1].word.compare(QLatin1String(GedcomMonthLetters + 3 * m, 3), Qt::CaseInsensitive) == 0)
+                month = m + 1;
+        if (month == 0 || day <= 0)
+            continue;
+        const int year = tokens[i + 2].word.toInt();
+        // The Julian calendar has a 29 February in every fourth year.
+        const bool impossible = month == 2 && day == 29 && julian ? year % 4 != 0
+                                                                  : IsInvalidDayOrMonth(day, month, year);
+        if (impossible)
+            return true;
+    }
+    return false;
 }
 
 QString Convert(const TDateContext &context, const QString &text, const QString &accepted, int depth)
@@ -250,7 +287,7 @@ QString Convert(const TDateContext &context, const QString &text, const QString 
         } else if (IsNumericDate(context, rest)) {
             int day = 0, month = 0, year = 0;
             ParseDateText(context, rest, day, month, year, DateParseDigits);
-            if (day < 0 || month < 0 || year <= 0 || year > 9999 || day > 31 || month > 12 ||
+            if (day < 0 || month < 0 || year <= 0 || year > 9999 || IsInvalidDayOrMonth(day, month, year) ||
                 (day > 0 && month == 0))
                 return Failed(context, whole);
             if (day > 0)
@@ -263,6 +300,10 @@ QString Convert(const TDateContext &context, const QString &text, const QString 
         }
     } else if (IsValidGedcomDate(context, rest)) {
         words = NormalizedGedcom(context, rest, depth);
+        if (HasImpossibleDay(words, julian))
+            return Failed(context, whole);
+    } else if (int day = 0, month = 0, year = 0; ReadWrittenDate(context, rest, day, month, year)) {
+        words = GedcomDayMonthYear(day, month, year);
     } else if (IsWellFormedGedcomDate(context, rest) && !IsEnclosedInParentheses(rest)) {
         words = CapitalizeGedcomWords(rest);
     } else {

@@ -27,22 +27,31 @@ TOutputFileOpening &hooks()
     return value;
 }
 
-// Asks the desktop database which program opens the file's type; when that
-// cannot be asked, opening is simply tried.
+// Asks the desktop database which program opens the file's type or, failing that, a type
+// it is a kind of (a CSV file is plain text too); when that cannot be asked, opening is
+// simply tried.
 bool desktopHasAssociatedProgram(const QString &path)
 {
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
         return true;
-    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
-    QProcess query;
-    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!query.waitForFinished(5000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return true;
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(path);
+    const QStringList types = QStringList{mime.name()} + mime.allAncestors();
+    for (const QString &type : types) {
+        // Every file is a byte stream; a program for those says nothing about this file.
+        if (type == QLatin1String("application/octet-stream"))
+            continue;
+        QProcess query;
+        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+        if (!query.waitForFinished(5000)) {
+            query.kill();
+            query.waitForFinished(1000);
+            return true;
+        }
+        if (query.exitCode() != 0 || !query.readAllStandardOutput().trimmed().isEmpty())
+            return true;
     }
-    return query.exitCode() != 0 || !query.readAllStandardOutput().trimmed().isEmpty();
+    return false;
 }
 
 bool desktopOpen(const QString &path)

@@ -7,6 +7,7 @@
 
 #include "foundation/ui/TntForm.h"
 
+#include <QList>
 #include <QUrl>
 
 #include <functional>
@@ -106,6 +107,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    /// Every way out (OK, Cancel, Escape, the list, going to the person) takes the addresses
+    /// added in this window and left empty out again; the one the go-to opens stays.
+    void done(int result) override;
 
 private:
     QWidget *buildAddressPage();
@@ -129,6 +133,7 @@ private:
     bool m_firstShow = true;
     int m_noteEditing = -1;
     bool m_changed = false; ///< a store of the shown address changed its data
+    QList<TMyData *> m_added; ///< addresses added since the window was filled
 };
 
 /// The family record of a family's residence; null for a person's.

@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace
 {
 
@@ -424,6 +426,7 @@ void TAdressenForm::AddressAddClick()
         }
     }
     TMyData *node = family ? family->AddChild("RESI") : person->GetIndiNode()->AddChild("RESI");
+    m_added.append(node);
     QTreeWidgetItem *item = addRow(node);
     m_filling = true;
     AddressDataTree->setCurrentItem(item);
@@ -446,6 +449,7 @@ void TAdressenForm::AddressDelClick()
             if (!next && item)
                 next = AddressDataTree->itemAbove(item);
             TMyData *doomed = CurrentAddress;
+            m_added.removeAll(doomed);
             m_changed = true;
             markOwnersChanged(doomed, true);
             m_filling = true;
@@ -461,6 +465,23 @@ void TAdressenForm::AddressDelClick()
         }
     }
     FocusFirstEditField(AddressPageControl->currentWidget());
+}
+
+void TAdressenForm::done(int result)
+{
+    const QList<TMyData *> added = std::exchange(m_added, {});
+    for (TMyData *node : added) {
+        if (node->GetChildCount() > 0 || !node->GetValue().isEmpty() || (SelectedPerson && node == CurrentAddress))
+            continue;
+        if (node == CurrentAddress)
+            CurrentAddress = nullptr;
+        m_filling = true;
+        delete rowOf(node);
+        m_filling = false;
+        if (TMyData *parent = node->GetParent())
+            parent->DeleteChildAt(parent->IndexOfChild(node));
+    }
+    TTntForm::done(result);
 }
 
 void TAdressenForm::GotoPersonClick()

@@ -15,11 +15,11 @@
 #include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
-#include "platform/CodePages.h"
 #include "platform/GifWriter.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageWriter>
@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <memory>
 
 namespace
@@ -44,6 +45,20 @@ const char *const kSaveFilter = "CSV-Datei (*.csv)|*.csv|Bitmap (*.bmp)|*.bmp|GI
                                 "TIFF-Grafikdatei (*.tif)|*.tif";
 
 const char *const kExtensions[] = {"csv", "bmp", "gif", "jpg", "png", "tif"};
+
+/// The kind of file a name's extension asks for (TStatistikForm::TSaveKind); 0 for none.
+int saveKindOfName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpeg"))
+        return TStatistikForm::SaveJpeg;
+    if (suffix == QLatin1String("tiff"))
+        return TStatistikForm::SaveTiff;
+    for (int i = 0; i < int(std::size(kExtensions)); ++i)
+        if (suffix == QLatin1String(kExtensions[i]))
+            return i + 1;
+    return 0;
+}
 
 /// Rows alternate white and light blue, as the program's other coloured lists.
 class TAlternatingRows : public QStyledItemDelegate
@@ -268,22 +283,13 @@ QByteArray TStatistikForm::csvBytes() const
         const QTableWidgetItem *item = StringGrid1->item(row - 1, column);
         return item ? item->text() : QString();
     };
+    // UTF-8 with its signature, as the program's other text files, so that every name keeps
+    // its letters and spreadsheet programs know the encoding.
     const int rows = StringGrid1->rowCount() + 1;
-    bool ansi = true;
-    for (int row = 1; row < rows && ansi; ++row)
-        ansi = EncodesLossless(cell(row, 1), kAnsiCodePage);
-    const QChar separator = ansi ? u';' : u'\t';
     QString text;
     for (int row = 0; row < rows; ++row)
-        text += csvField(cell(row, 1)) + separator + csvField(cell(row, 2)) + u'\n';
-    if (ansi)
-        return WideToAnsi(text);
-    QByteArray bytes("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
+        text += csvField(cell(row, 1)) + u';' + csvField(cell(row, 2)) + u'\n';
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 bool TStatistikForm::savePicture(const QString &path, int kind)
@@ -363,7 +369,10 @@ void TStatistikForm::SpeichernClick()
     if (StatistikSaveDialog->exec() != QDialog::Accepted || StatistikSaveDialog->selectedFiles().isEmpty())
         return;
     const QString path = StatistikSaveDialog->selectedFiles().constFirst();
-    const int kind = int(filters.indexOf(StatistikSaveDialog->selectedNameFilter())) + 1;
+    // An extension typed with the name decides what is written; else the chosen filter does.
+    int kind = saveKindOfName(path);
+    if (kind < 1)
+        kind = int(filters.indexOf(StatistikSaveDialog->selectedNameFilter())) + 1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool saved = SaveToFile(path, kind < 1 ? preset : kind);
     QApplication::restoreOverrideCursor();

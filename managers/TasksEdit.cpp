@@ -90,6 +90,11 @@ bool TTasksForm::StoreTask(TMyData *task)
         changed |= task->SetValueAt("NOTE", _TaskDetails->toPlainText());
     _TaskTitel->setModified(false);
     _TaskDetails->document()->setModified(false);
+    if (task == CurrentTask) {
+        // A status set or taken back gives or takes the end date; the start date may be new.
+        _TaskDate->setText(ShownTaskStartDate(task));
+        _TaskEndDate->setText(ShownTaskEndDate(task));
+    }
     if (changed) {
         // A shared task record has no owner: the data still counts as changed.
         SetDataChanged(true);

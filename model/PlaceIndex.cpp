@@ -124,6 +124,20 @@ void placeUsers(const TMyData *placNode, TPerson *&first, TPerson *&second)
         root->GetPartners(first, second);
 }
 
+/// Drops an entry left without users and without location record.
+void dropEntryIfUnused(TPlaceNameIndex::iterator entry)
+{
+    if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty()) {
+        if (t_fill) {
+            // They may hold the entry.
+            t_fill->Entries.Clear();
+            t_fill->RankedEntries.Clear();
+            t_fill->EntryFills.erase(entry->second.get());
+        }
+        CurrentFamily().PlaceNameIndex.erase(entry);
+    }
+}
+
 void removePlaceUse(TMyData *placNode, const QString &oldPlace)
 {
     TPerson *users[2];
@@ -138,15 +152,7 @@ void removePlaceUse(TMyData *placNode, const QString &oldPlace)
             continue; // another place of the person still has the name
         entry->second->Remove(person->GetXref());
     }
-    if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty()) {
-        if (t_fill) {
-            // They may hold the entry.
-            t_fill->Entries.Clear();
-            t_fill->RankedEntries.Clear();
-            t_fill->EntryFills.erase(entry->second.get());
-        }
-        CurrentFamily().PlaceNameIndex.erase(entry);
-    }
+    dropEntryIfUnused(entry);
 }
 
 QByteArray addPlaceUse(TMyData *placNode, const QString &newPlace)
@@ -633,6 +639,48 @@ void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord, QStr
             continue;
         plac->ApplyValuesToMatchingNodes("PLAC", name, pairs);
         plac->LogRepair(log, FormatLangTextStr("PlaceLinkedToLocationRecord", xref));
+    }
+}
+
+namespace
+{
+
+/// The PLAC and CITY values at and below the node.
+void collectPlaceNames(const TMyData *node, QSet<QString> &names)
+{
+    const QByteArray &tag = node->GetTag();
+    if ((tag == "PLAC" || tag == "CITY") && !node->GetValue().isEmpty())
+        names.insert(node->GetValue());
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        if (const TMyData *child = node->GetChild(i))
+            collectPlaceNames(child, names);
+}
+
+} // namespace
+
+void LeaveFamilyPlaces(TPerson *person, const TMyData *family)
+{
+    if (!person || !person->GetIndiNode() || !family)
+        return;
+    QSet<QString> names;
+    collectPlaceNames(family, names);
+    QSet<QString> kept;
+    collectPlaceNames(person->GetIndiNode(), kept);
+    for (int i = 0; i < person->GetFamilyCount(); ++i)
+        if (const TMyData *other = person->GetFamily(i); other && other != family)
+            collectPlaceNames(other, kept);
+    TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
+    for (const QString &name : std::as_const(names)) {
+        const auto entry = index.find(name);
+        if (entry == index.end() || !entry->second)
+            continue;
+        bool used = false;
+        for (const QString &own : std::as_const(kept))
+            used = used || QString::compare(own, name, Qt::CaseInsensitive) == 0;
+        if (used)
+            continue;
+        entry->second->Remove(person->GetXref());
+        dropEntryIfUnused(entry);
     }
 }
 

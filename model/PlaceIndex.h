@@ -63,6 +63,10 @@ void MergeDuplicateLocationRecords(QStringList *log = nullptr);
 /// that changed when a log is given.
 void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord, QStringList *log = nullptr);
 
+/// The person left the family (as a partner): the person leaves the entries of the family's
+/// places that no place of the person's own record or other families names.
+void LeaveFamilyPlaces(TPerson *person, const TMyData *family);
+
 /// Plugs the index into the node setters and the person destructor.
 void InstallPlaceIndexServices();
 

@@ -64,11 +64,14 @@ QString WriteMergeBackup(QString *error)
             *error = QStringLiteral("no data");
         return {};
     }
+    // Named apart from the numbered backups that every save moves on, so that the name the
+    // report gives keeps this state; each merge takes the next free number.
     const QString base = backupBase();
+    const QString mark = QStringLiteral("merge");
     QString path;
     for (int n = 1; n <= 999 && path.isEmpty(); ++n)
-        if (!QFileInfo::exists(BackupFileName(base, n)))
-            path = BackupFileName(base, n);
+        if (!QFileInfo::exists(MarkedBackupFileName(base, mark, n)))
+            path = MarkedBackupFileName(base, mark, n);
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("no free backup number");

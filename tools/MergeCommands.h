@@ -15,6 +15,7 @@ void VerschmelzenClick(TMainForm &form);
 /// Registers "Verschmelzen" and the question after adding a file with the main window.
 void InstallMergeCommands();
 
-/// Writes the open data as the next free numbered backup of its family file (in the output
-/// folder when the family has no file yet); the path written, or empty with the reason.
+/// Writes the open data as the next free merge backup of its family file ("family.merge.001.bak",
+/// beside the family file, or in the output folder when the family has no file yet), which the
+/// backups of later saves leave alone; the path written, or empty with the reason.
 QString WriteMergeBackup(QString *error);

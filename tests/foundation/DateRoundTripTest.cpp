@@ -4,6 +4,7 @@
 
 #include "common/TestSupport.h"
 
+#include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/GedcomDateGrammar.h"
@@ -55,8 +56,6 @@ const TRoundTripCase RoundTripCases[] = {
     {"05 JAN 1900", "5 JAN 1900"},
     {"31 DEC 1999", nullptr},
     {"29 FEB 2000", nullptr},
-    {"29 FEB 1900", nullptr},
-    {"31 APR 1900", nullptr},
     {"5 jan 1900", "5 JAN 1900"},
     {"5 JANUARY 1900", "5 JAN 1900"},
     {"5 March 1900", "5 MAR 1900"},
@@ -76,7 +75,6 @@ const TRoundTripCase RoundTripCases[] = {
     {"0", nullptr},
     {"12345", nullptr},
     {"5 JAN 12345", nullptr},
-    {"45 JAN 1900", nullptr},
     {"  5   JAN   1900  ", "5 JAN 1900"},
     {"@#DGREGORIAN@ 5 JAN 1900", "5 JAN 1900"},
     {"@#DGREGORIAN@ ABT 1900", "ABT 1900"},
@@ -236,6 +234,21 @@ TEST(DateRoundTrip, GrammarTableInBothLanguagesAndFormats)
                                       << GedcomDateToDisplay(named.context, gedcom).toStdString();
             // The normal form is stable.
             EXPECT_EQ(RoundTrip(named.context, back), back) << named.name << ": " << c.gedcom;
+        }
+    }
+}
+
+// A day that its month does not have is no date: read from a file it is kept as it came, to be
+// written back so; shown and stored again it goes out as a phrase, never as a date.
+TEST(DateRoundTrip, ImpossibleDaysAreKeptAsReadButNeverWrittenAsADate)
+{
+    for (const TNamedContext &named : AllContexts()) {
+        for (const char *value : {"29 FEB 1900", "31 APR 1900", "45 JAN 1900", "ABT 30 FEB 1900"}) {
+            const QString gedcom = QString::fromLatin1(value);
+            EXPECT_TRUE(IsEnclosedInParentheses(RoundTrip(named.context, gedcom))) << named.name << ": " << value;
+            bool verbatim = false;
+            EXPECT_EQ(GedcomDateToStored(named.context, gedcom, verbatim), gedcom) << named.name << ": " << value;
+            EXPECT_TRUE(verbatim) << named.name << ": " << value;
         }
     }
 }

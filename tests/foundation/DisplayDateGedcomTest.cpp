@@ -126,6 +126,43 @@ TEST(DisplayDateGedcom, UnreadableTextsBecomePhrases)
                                      });
 }
 
+// Complete dates written in words, as letters and books give them in each language, are
+// dates; a day that its month does not have makes any text a phrase, never a date.
+TEST(DisplayDateGedcom, DatesWrittenInWordsAreReadAndImpossibleDaysAreNoDates)
+{
+    ExpectConversions(EnglishDates(), {
+                                          {"June 20, 1972", "20 JUN 1972"},
+                                          {"June 20 1972", "20 JUN 1972"},
+                                          {"20 June 1972", "20 JUN 1972"},
+                                          {"20th June, 1972", "20 JUN 1972"},
+                                          {"Sep. 1st, 1890", "1 SEP 1890"},
+                                          {"abt. June 20, 1972", "ABT 20 JUN 1972"},
+                                          {"June 20, 1972 - July 4, 1973", "FROM 20 JUN 1972 TO 4 JUL 1973"},
+                                          {"February 29, 1900", "(February 29, 1900)"},
+                                          {"February 29, 1904", "29 FEB 1904"},
+                                          {"31 Feb 1990", "(31 Feb 1990)"},
+                                          {"31 FEB 1990", "(31 FEB 1990)"},
+                                          {"02/31/1990", "(02/31/1990)"},
+                                          {"bef. 02/30/1990", "(bef. 02/30/1990)"},
+                                          {"from 1 JAN 1990 to 30 FEB 1990", "(from 1 JAN 1990 to 30 FEB 1990)"},
+                                          {"June 20, 72", "(June 20, 72)"}, // no century
+                                          {"June 20, 1972, 1973", "(June 20, 1972, 1973)"},
+                                          {"Christmas 1900", "(Christmas 1900)"},
+                                      });
+    ExpectConversions(GermanDates(), {
+                                         {"20. Juni 1972", "20 JUN 1972"},
+                                         {"20 Juni 1972", "20 JUN 1972"},
+                                         {"3. Dez. 1890", "3 DEC 1890"},
+                                         {"ca. 20. Juni 1972", "ABT 20 JUN 1972"},
+                                         {"31. Februar 1990", "(31. Februar 1990)"},
+                                         {"31.02.1990", "(31.02.1990)"},
+                                         {"29.02.1500", "29 FEB 1500"}, // a leap year before 1582
+                                         {"Weihnachten 1900", "(Weihnachten 1900)"},
+                                     });
+    // The Julian calendar has 29 February in every fourth year.
+    ExpectConversions(EnglishDates(), {{"@#DJULIAN@ 29 FEB 1700", "@#DJULIAN@ 29 FEB 1700"}});
+}
+
 TEST(DisplayDateGedcom, EscapeInFrontAndStatusTextsComeBack)
 {
     // The display form puts the Julian escape before the qualifier word; that order reads back.

@@ -3,7 +3,9 @@
 #include "PlaceManagerSupport.h"
 
 #include "common/TestSupport.h"
+#include "fileformats/FileFormats.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "localisation/LangTexts.h"
@@ -273,4 +275,37 @@ TEST_F(AddressBookTest, ThePrintButtonClosesTheWindowAndOpensTheAddressList)
     EXPECT_FALSE(AdressenForm().isVisible());
     EXPECT_EQ(Settings().Druck.Liste, 16);
     EXPECT_FALSE(ListDruckForm().isVisible());
+}
+
+TEST_F(AddressBookTest, CancelAfterTheOfferOfANewAddressLeavesNothingBehind)
+{
+    Open("0 @I1@ INDI\n1 NAME Clara /Berg/\n1 SEX F\n1 BIRT\n2 DATE 1900\n");
+    TAdressenForm &window = AdressenForm();
+    const auto keptChoice = window.ChoosePerson;
+    window.ChoosePerson = [this](const QString &, TPerson *) { return Person("@I1@"); };
+    int rowsShown = -1;
+    OnceShown<TAdressenForm>([&](TAdressenForm *shown) {
+        rowsShown = shown->RowCount();
+        shown->StrassenMemo->setPlainText(QStringLiteral("Markt 3")); // typed, then dropped
+        QTest::mouseClick(shown->Abbruch, Qt::LeftButton);
+    });
+    {
+        TScriptedMessageBoxes boxes{IDYES}; // "keine Adressen - neue hinzufügen?"
+        form->Item("Adressverwaltung")->trigger();
+        EXPECT_EQ(boxes.Count(), 1);
+    }
+    window.ChoosePerson = keptChoice;
+    EXPECT_EQ(rowsShown, 1);
+    EXPECT_EQ(Person("@I1@")->GetTagCount("RESI"), 0);
+
+    // Saved and read back: the person still has no residence.
+    const QString path = folder.filePath(QStringLiteral("ohne-adresse.wzh"));
+    {
+        TScriptedFileDialogs dialogs{path};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    ASSERT_TRUE(form->OpenFileByName(path));
+    ASSERT_NE(Person("@I1@"), nullptr);
+    EXPECT_EQ(Person("@I1@")->GetTagCount("RESI"), 0);
+    EXPECT_EQ(Person("@I1@")->GetValueAt("BIRT.DATE"), QStringLiteral("1900"));
 }

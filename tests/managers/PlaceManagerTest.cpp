@@ -471,3 +471,55 @@ TEST_F(PlaceManagerTest, TheEditorsPlaceButtonOpensTheWindowOnOnePlace)
     EXPECT_FALSE(resizable);
     EXPECT_EQ(shown, QStringLiteral("Bergheim"));
 }
+
+TEST_F(PlaceManagerTest, APartnerRemovedFromADatedMarriageLeavesItsPlace)
+{
+    // Three couples married in Kirchdorf: Anna and Bernd have a child, so their family stays
+    // when Bernd is taken out of it; Clara, born in Kirchdorf, and Dieter, and Frieda and
+    // Gustav have none, so their families go when Dieter and Gustav are taken out.
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Clara /Berg/\n1 SEX F\n1 BIRT\n2 PLAC Kirchdorf\n1 FAMS @F2@\n"
+         "0 @I4@ INDI\n1 NAME Dieter /Berg/\n1 SEX M\n1 FAMS @F2@\n"
+         "0 @I5@ INDI\n1 NAME Emil /Alt/\n1 SEX M\n1 FAMC @F1@\n"
+         "0 @I6@ INDI\n1 NAME Frieda /Cron/\n1 SEX F\n1 FAMS @F3@\n"
+         "0 @I7@ INDI\n1 NAME Gustav /Cron/\n1 SEX M\n1 FAMS @F3@\n"
+         "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE 1922\n2 PLAC Kirchdorf\n1 CHIL @I5@\n"
+         "0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I3@\n1 MARR\n2 DATE 1950\n2 PLAC Kirchdorf\n"
+         "0 @F3@ FAM\n1 HUSB @I7@\n1 WIFE @I6@\n1 MARR\n2 DATE 1960\n2 PLAC Kirchdorf\n");
+    Settings().Allgemein.InputMode = 1;
+    // Each wife's editor takes her husband out of the marriage through its remove command.
+    for (const char *xref : {"@I1@", "@I3@", "@I6@"}) {
+        SCOPED_TRACE(xref);
+        TScriptedMessageBoxes boxes{IDYES};
+        OnceShown<TEingabeForm>([&](TEingabeForm *editor) {
+            editor->SpouseDelDoit(0);
+            editor->SBtnOK->click();
+        });
+        EditPersonCommand(form.get(), Person(xref), StartPageBasics);
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'\n').toStdString();
+    }
+    ASSERT_EQ(Person("@I1@")->GetFamilyCount(), 1);
+    ASSERT_EQ(Person("@I2@")->GetFamilyCount(), 0);
+    ASSERT_EQ(Person("@I3@")->GetFamilyCount(), 0);
+    ASSERT_EQ(Person("@I6@")->GetFamilyCount(), 0);
+
+    TOrtsverwaltungForm &window = ShowWindow();
+    auto listed = [&window] {
+        QStringList names;
+        for (int i = 0; i < window.PersonsTree->topLevelItemCount(); ++i)
+            names << window.PersonsTree->topLevelItem(i)->text(0).section(QStringLiteral(" ["), 0, 0);
+        return names;
+    };
+    ClickPlace(QStringLiteral("Kirchdorf"));
+    EXPECT_EQ(listed(), QStringList({"Alt, Anna", "Berg, Clara"})) << listed().join(u'|').toStdString();
+    ExpectIndexAgreesWithData();
+    // And so after a rename.
+    const QString renamed = QStringLiteral("Kirchdorf am See");
+    Type(window.OrtsnameEdit, renamed);
+    window.UebernahmeClick();
+    ClickPlace(renamed);
+    EXPECT_EQ(listed(), QStringList({"Alt, Anna", "Berg, Clara"}));
+    ExpectIndexAgreesWithData();
+    window.AbbruchClick();
+}

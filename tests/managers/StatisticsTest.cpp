@@ -8,6 +8,7 @@
 #include "common/TestSupport.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "localisation/OutputFileOpening.h"
 #include "mainwindow/EditorHooks.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "editor/EingabeForm.h"
@@ -27,10 +28,12 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -332,9 +335,10 @@ TEST_F(StatisticsTest, TheTableIsSavedAsCsvThatReadsBackCellForCell)
         TStatisticList list;
         QByteArray start;
     };
+    // UTF-8 with its signature, whatever the letters, as the program's other text files.
     Case cases[] = {
-        {"latin", listOf({{"Müller \"der Alte\"", 2}, {"Schmidt; Sohn", 1}}), QByteArray("\"")},
-        {"cyrillic", listOf({{"Иванов", 2}, {"Say \"hi\"", 1}}), QByteArray("\xFF\xFE", 2)},
+        {"latin", listOf({{"Müller \"der Alte\"", 2}, {"Schmidt; Sohn", 1}}), QByteArray("\xEF\xBB\xBF\"")},
+        {"cyrillic", listOf({{"Иванов", 2}, {"Say \"hi\"", 1}}), QByteArray("\xEF\xBB\xBF\"")},
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,10 +353,8 @@ TEST_F(StatisticsTest, TheTableIsSavedAsCsvThatReadsBackCellForCell)
         const QByteArray bytes = file.readAll();
         EXPECT_TRUE(bytes.startsWith(c.start));
         const char *script = "import csv, json, sys\n"
-                             "raw = open(sys.argv[1], 'rb').read()\n"
-                             "utf16 = raw.startswith(b'\\xff\\xfe')\n"
-                             "text = raw.decode('utf-16') if utf16 else raw.decode('cp1252')\n"
-                             "rows = csv.reader(text.split('\\n')[:-1], delimiter='\\t' if utf16 else ';')\n"
+                             "text = open(sys.argv[1], 'rb').read().decode('utf-8-sig')\n"
+                             "rows = csv.reader(text.split('\\n')[:-1], delimiter=';')\n"
                              "print(json.dumps([cell for row in rows for cell in row]))\n";
         QProcess process;
         process.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), path});
@@ -443,4 +445,60 @@ TEST_F(StatisticsTest, CountsOnALargeFileAgreeWithCountsMadeFromItsLines)
         counted[text.toCaseFolded()] += count;
     EXPECT_EQ(counted, occupations);
     EXPECT_GT(males, 1000);
+}
+
+// Saved through the window's own save dialog: the table as UTF-8, then the offer to open it;
+// a picture named ".png" while the Bitmap filter stands preselected is a PNG picture.
+TEST_F(StatisticsTest, TheSaveDialogWritesWhatTheTypedNameAsks)
+{
+    Open(kStatisticsTestFamily);
+    QStringList offered;
+    SetOutputFileOpening({[&](const QString &path) {
+                              offered << path;
+                              return true;
+                          },
+                          [](const QString &) { return true; }});
+    struct Case {
+        const char *name;
+        bool table;
+        QByteArray format; // of the picture, empty for the CSV file
+    };
+    const Case cases[] = {{"namen.csv", true, {}}, {"torte.png", false, "png"}, {"torte2.JPEG", false, "jpeg"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        QString preselected;
+        OnceShown<TStatistikForm>([&](TStatistikForm *window) {
+            window->PageControl1->setCurrentWidget(c.table ? window->TabSheet2 : window->TabSheet1);
+            OnceShown<QFileDialog>([&](QFileDialog *dialog) {
+                preselected = dialog->selectedNameFilter();
+                // The name typed into the dialog's name field, as the user does.
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name);
+                dialog->setDirectory(folder.path());
+                name->setText(QString::fromLatin1(c.name));
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            window->Speichern->click();
+            window->OK->click();
+        });
+        offered.clear();
+        TScriptedMessageBoxes boxes{IDNO}; // not opened now
+        form->Item("Geburtsnamen1")->trigger();
+        EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("OpenOutputFileNow")});
+        EXPECT_EQ(offered, QStringList{path}) << offered.join(u' ').toStdString();
+        EXPECT_TRUE(preselected.contains(c.table ? QStringLiteral("csv") : QStringLiteral("bmp")))
+            << preselected.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (c.format.isEmpty()) {
+            EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+            EXPECT_TRUE(bytes.contains("\"MÜLLER\";\"2\"")) << bytes.toStdString();
+        } else {
+            file.seek(0);
+            EXPECT_EQ(QImageReader(&file).format(), c.format);
+        }
+    }
+    SetOutputFileOpening({});
 }

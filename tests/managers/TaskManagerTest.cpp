@@ -4,6 +4,7 @@
 #include "PlaceManagerSupport.h"
 
 #include "editor/EingabeForm.h"
+#include "editor/TaskPage.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -384,4 +386,26 @@ TEST_F(TaskManagerTest, ProposalsCompareOwnTaskTitlesExactly)
     for (int n = 0; n < anna->GetTagCount("_TODO"); ++n)
         own << anna->FindNthChild("_TODO", n)->GetValueAt("DESC");
     EXPECT_EQ(own, QStringList({"Taufe suchen", "", "taufe suchen", "Grab suchen"}));
+}
+
+TEST_F(TaskManagerTest, TheEndDateShowsAsSoonAsADoneStatusIsApplied)
+{
+    Open(kTasks);
+    QString shownDone, stored, shownOpen;
+    OnceShown<TTasksForm>([&](TTasksForm *window) {
+        window->IndiTaskDataTree->setCurrentItem(rowWithTitle(*window, QStringLiteral("hoch offen")));
+        ASSERT_TRUE(window->_TaskEndDate->text().isEmpty());
+        window->TaskStatusComboBox->setCurrentIndex(2); // "erledigt"
+        QTest::mouseClick(window->Uebernahme, Qt::LeftButton);
+        shownDone = window->_TaskEndDate->text();
+        stored = ShownTaskEndDate(window->CurrentTask);
+        window->TaskStatusComboBox->setCurrentIndex(0); // open again: no end date
+        QTest::mouseClick(window->Uebernahme, Qt::LeftButton);
+        shownOpen = window->_TaskEndDate->text();
+        QTest::mouseClick(window->OK, Qt::LeftButton);
+    });
+    form->Item("Aufgabenverwaltung")->trigger();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_EQ(shownDone, stored);
+    EXPECT_TRUE(shownOpen.isEmpty()) << shownOpen.toStdString();
 }

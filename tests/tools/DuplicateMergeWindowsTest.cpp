@@ -1,5 +1,6 @@
 // The duplicate merge as the user meets it: the two-person choice, the pair window and
 // the report, and a real family file added to itself and merged through the main window.
+#include "fileformats/FileFormats.h"
 #include "fileformats/WzhReader.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
@@ -9,6 +10,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/DuplicateMergeHook.h"
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
@@ -156,17 +159,12 @@ TEST_F(TwoPersonChoice, APickedPersonIsRememberedForTheNextShowing)
 
 // ---- the whole merge through the main window
 
-class MergeThroughMainWindow : public ::testing::Test
+/// The quiet program with the merge commands and its main window shown.
+class MergeProgram : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
-        if (!QFileInfo::exists(sample))
-            GTEST_SKIP() << "no Queen.ged among the shared samples";
-        // A copy: the backup is written beside the family file.
-        queen = folder.filePath(QStringLiteral("Queen.ged"));
-        ASSERT_TRUE(QFile::copy(sample, queen));
         InstallQuietProgram();
         InstallMergeCommands();
         TFolderPresets presets = GetFolderPresets();
@@ -182,8 +180,23 @@ protected:
         ReleaseQuietProgram();
     }
     QTemporaryDir folder;
-    QString queen;
     std::unique_ptr<TMainForm> form;
+};
+
+class MergeThroughMainWindow : public MergeProgram
+{
+protected:
+    void SetUp() override
+    {
+        const QString sample = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
+        if (!QFileInfo::exists(sample))
+            GTEST_SKIP() << "no Queen.ged among the shared samples";
+        // A copy: the backup is written beside the family file.
+        queen = folder.filePath(QStringLiteral("Queen.ged"));
+        ASSERT_TRUE(QFile::copy(sample, queen));
+        MergeProgram::SetUp();
+    }
+    QString queen;
 };
 
 /// Every xref a value of the file names, and every xref a record has.
@@ -313,6 +326,55 @@ TEST_F(MergeThroughMainWindow, TheReportIsSavedAsTextAndCancelMergesNothing)
         << text.left(80).constData();
     EXPECT_TRUE(text.contains("\r\n\r\n  ")) << "lines follow their heading";
     EXPECT_FALSE(text.contains("\n\n")) << "every line ends with CR LF";
+}
+
+// ---- the backup the merge names keeps its name and its state
+
+using MergeBackupName = MergeProgram;
+
+TEST_F(MergeBackupName, TheBackupTheReportNamesStillHoldsTheStateBeforeTheMergeAfterLaterSaves)
+{
+    wzhtest::OpenGedcomLines(*form, folder.path(),
+                             "0 @I1@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE 1 MAY 1900\n"
+                             "0 @I2@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE 1 MAY 1900\n");
+    const QString path = folder.filePath(QStringLiteral("Miller Family.wzh"));
+    {
+        TScriptedFileDialogs dialogs{path};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    ASSERT_TRUE(form->SaveFamilyInPlace()); // the first numbered backup
+    ASSERT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Miller Family.001.bak"))));
+    // What only the merge's backup holds: an occupation typed after the last save.
+    GetAllData()->FindPerson(QByteArrayView("@I1@"))->GetIndiNode()->AddValueAt("OCCU", QStringLiteral("Müller"));
+    SetFamilyDataChanged(true);
+
+    TScriptedMessageBoxes boxes; // the merge asks nothing
+    TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
+    whenShown(&pairWindow, [&] { pairWindow.OK->click(); });
+    TVerschmelzerForm &report = VerschmelzerForm();
+    QString label;
+    whenShown(&report, [&] {
+        label = report._BackupLabel->text();
+        report.OK->click();
+    });
+    form->Item("Verschmelzen")->trigger();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'\n').toStdString();
+    ASSERT_EQ(GetAllData()->GetPersonCount(), 1);
+    const QString backup = report.Report().BackupFile;
+    ASSERT_FALSE(backup.isEmpty());
+    EXPECT_TRUE(label.contains(backup)) << label.toStdString();
+
+    // Two saves later the name still holds the family from before the merge.
+    for (int save = 0; save < 2; ++save) {
+        SetFamilyDataChanged(true);
+        ASSERT_TRUE(form->SaveFamilyInPlace());
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Miller Family.003.bak"))));
+    ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
+    SetFamilyDataChanged(false);
+    ASSERT_TRUE(form->OpenFileByName(backup));
+    EXPECT_EQ(GetAllData()->GetPersonCount(), 2);
+    EXPECT_EQ(GetAllData()->FindPerson(QByteArrayView("@I1@"))->GetValueAt("OCCU"), QStringLiteral("Müller"));
 }
 
 // ---- the pair window's title counts its pairs
