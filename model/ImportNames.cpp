@@ -261,7 +261,8 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
         const bool insideWord = firstMark >= 0 && lastMark > firstMark &&
                                 !given.mid(firstMark, lastMark - firstMark).contains(QLatin1Char(' ')) &&
                                 joinsWord(firstMark - 1) != joinsWord(lastMark + 1);
-        if (callName.isEmpty())
+        // A single given name in marks ("_Peter_") is no call name to set apart.
+        if (callName.isEmpty() && (insideWord || given.contains(QLatin1Char(' '))))
             callName = insideWord ? TextBetweenUnderscores(given) : callNameInWholeWordMarks(given);
         if (!callName.isEmpty())
             name->SetValueAt("_RUFNAME", callName);
