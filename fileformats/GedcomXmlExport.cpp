@@ -131,6 +131,31 @@ private:
     std::vector<std::pair<TPerson *, int>> m_couples; // first partner and family index, numbered order
 };
 
+// The person's note as text: a link to a note record gives the record's text; a link that
+// leads to no record gives nothing, so that no element points at a record the file lacks.
+QString NoteText(const TPerson *person)
+{
+    const TMyData *indi = person->GetIndiNode();
+    const TMyData *note = indi ? indi->FindChildById(KnownTag::NOTE) : nullptr;
+    return note ? note->GetNoteOrSourceText() : QString();
+}
+
+// The person's source as text: a citation of a source record gives the record's title (what
+// the person's source field edits), else its short title; a dead link gives nothing.
+QString SourceText(const TPerson *person)
+{
+    const TMyData *indi = person->GetIndiNode();
+    const TMyData *source = indi ? indi->FindChildById(KnownTag::SOUR) : nullptr;
+    if (!source || !source->ValueIsXref())
+        return source ? source->GetValue() : QString();
+    const TAllData *db = source->GetDatabase();
+    const TMyData *record = db ? db->FindRecord("SOUR", source->GetValue()) : nullptr;
+    if (!record)
+        return QString();
+    const QString title = record->GetValueAt("TITL");
+    return title.isEmpty() ? record->GetValueAt("ABBR") : title;
+}
+
 const TMyData *DateNodeOf(const TMyData *event)
 {
     return event ? event->FindChildById(KnownTag::DATE) : nullptr;
@@ -253,8 +278,9 @@ void TXmlExport::writeHeader()
         m_family.CurrentPerson ? m_family.CurrentPerson : (m_persons.empty() ? nullptr : m_persons.front());
     m_out.WriteLine(1, "_NAVM", QStringLiteral("1"));
     if (home) {
-        m_out.WriteLine(2, "_NAVI", QString::fromLatin1(home->GetXref()));
-        m_out.WriteLine(1, "_HOME", QString::fromLatin1(home->GetXref()));
+        // The id the person has in this file: the persons are numbered anew.
+        m_out.WriteLine(2, "_NAVI", Id(home));
+        m_out.WriteLine(1, "_HOME", Id(home));
     }
     writeSubmitter();
 }
@@ -342,8 +368,8 @@ void TXmlExport::writePersons()
                         m_out.WriteLine(1, "FAMC", Ref("F", number));
             }
         }
-        writePieces(1, "NOTE", person->GetNote());
-        const QString source = person->GetSource();
+        writePieces(1, "NOTE", NoteText(person));
+        const QString source = SourceText(person);
         if (!source.isEmpty()) {
             if (m_xml)
                 m_out.WriteLine(1, "SOUR", Ref("S", ++sources));
@@ -356,7 +382,11 @@ void TXmlExport::writePersons()
         }
         const QString changeDate = person->GetValueAt("CHAN.DATE");
         const QString changeTime = person->GetValueAt("CHAN.DATE.TIME");
-        if (!changeDate.isEmpty() || !changeTime.isEmpty()) {
+        if (m_xml) {
+            if (!changeDate.isEmpty())
+                m_out.WriteChanged(
+                    1, gedcomDate(changeDate, DateNodeOf(person->GetIndiNode(), KnownTag::CHAN)), changeTime);
+        } else if (!changeDate.isEmpty() || !changeTime.isEmpty()) {
             m_out.WriteTagLine(1, "CHAN");
             m_out.WriteLine(2, "DATE",
                             gedcomDate(changeDate, DateNodeOf(person->GetIndiNode(), KnownTag::CHAN)));
@@ -473,7 +503,7 @@ void TXmlExport::writeSources()
 {
     int sources = 0;
     for (TPerson *person : m_persons) {
-        const QString text = person->GetSource();
+        const QString text = SourceText(person);
         if (text.isEmpty())
             continue;
         m_out.WriteLine(0, Ref("S", ++sources).toLatin1(), QStringLiteral("SOUR"));

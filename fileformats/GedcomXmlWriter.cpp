@@ -5,6 +5,7 @@
 #include "platform/CodePages.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 
 #include <array>
 #include <utility>
@@ -216,6 +217,20 @@ void TGedcomXmlWriter::WriteLine(int level, QByteArrayView tagView, const QStrin
         writeGedcomXml(level, tag, EscapeXmlText(encoded));
     else
         writeGedMl(level, tag, EscapeXmlText(encoded));
+}
+
+void TGedcomXmlWriter::WriteChanged(int level, const QString &date, const QString &time)
+{
+    static const QRegularExpression wholeDate(
+        QStringLiteral("^[0-9]?[0-9] (JAN|FEB|MAR|APR|MAY|JUN|JUL|AUG|SEP|OCT|NOV|DEC) [0-9]{4}$"));
+    static const QRegularExpression clockTime(QStringLiteral("^[0-9][0-9]:[0-9][0-9](:[0-9][0-9](\\.[0-9]*)?)?$"));
+    const QString day = date.trimmed().toUpper();
+    const QString clock = time.trimmed();
+    if (m_format != TGedcomOutputFormat::GedcomXml || !wholeDate.match(day).hasMatch() ||
+        !clockTime.match(clock).hasMatch())
+        return;
+    closeFrom(level);
+    line("<Changed Date=\"" + day.toLatin1() + "\" Time=\"" + clock.toLatin1() + "\"/>");
 }
 
 void TGedcomXmlWriter::writeGedMl(int level, const QByteArray &tag, QByteArray value)

@@ -32,6 +32,10 @@ public:
     /// A record line passes the xref with its at signs as tag and the record tag as value.
     void WriteLine(int level, QByteArrayView tag, const QString &value);
     void WriteTagLine(int level, QByteArrayView tag) { WriteLine(level, tag, QString()); }
+    /// GEDCOM XML's change stamp of a record, an empty Changed element with the date and the time
+    /// as attributes; written only when the date is a whole date ("5 MAR 2024") and the time has
+    /// hours and minutes ("14:05", "14:05:09"), the only forms the element takes.
+    void WriteChanged(int level, const QString &date, const QString &time);
     /// Closes every open element and the root element.
     void WriteFileEpilogue();
 

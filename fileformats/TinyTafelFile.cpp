@@ -1,6 +1,7 @@
 #include "fileformats/TinyTafelFile.h"
 
 #include "fileformats/GedcomCharsets.h"
+#include "foundation/LatinSpelling.h"
 #include "foundation/ProgramHelpers.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
@@ -21,10 +22,12 @@ namespace
 {
 
 constexpr const char *kProgramName = "Wurzelhain";
-constexpr const char *kMakerAddressGerman = "https://www.wurzelhain.de";
-constexpr const char *kMakerAddress = "https://www.wurzelhain.de/en";
+constexpr const char *kMakerAddressGerman = "www.wurzelhain.de";
+constexpr const char *kMakerAddress = "www.wurzelhain.de/en";
 // Lines of the format are at most 199 bytes (a 200-byte buffer with its closing NUL).
 constexpr qsizetype kMaxLineBytes = 199;
+// A header line's text stands in columns 3 to 37, behind its letter and a blank.
+constexpr qsizetype kMaxHeaderText = 35;
 constexpr std::array<const char *, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -60,13 +63,37 @@ char SoundexDigit(char letter)
     }
 }
 
+bool OemHolds(QChar c)
+{
+    return c == u'?' || WideToOem(QString(c)) != "?";
+}
+
+// The text in the OEM code page; letters it lacks are spelled in Latin letters (Greek and
+// Cyrillic names stay readable), so that only characters without any spelling become "?".
+QByteArray OemText(const QString &text)
+{
+    return WideToOem(LatinSpelling(text, OemHolds));
+}
+
+// A place for a data line; an empty place gives nothing, and the line leaves out its part.
 QByteArray PlaceText(const QString &place)
 {
-    if (place.isEmpty())
-        return "unknown";
     QString text = place;
     text.replace(u'\\', QStringLiteral(", ")).replace(u'/', QStringLiteral(", "));
-    return WideToOem(text);
+    return OemText(text);
+}
+
+// A surname for a data line: a backslash or slash in it would start a place, so it becomes a blank.
+QByteArray SurnameText(QString surname)
+{
+    surname.replace(u'\\', u' ').replace(u'/', u' ');
+    return OemText(surname.simplified());
+}
+
+// A year in its four columns ("0969").
+QByteArray YearText(int year)
+{
+    return QByteArray::number(year).rightJustified(4, '0');
 }
 
 struct TGroup {
@@ -74,8 +101,8 @@ struct TGroup {
     int size = 0;
     int earliest = -1;
     int latest = -1;
-    QByteArray earliestPlace = "unknown";
-    QByteArray latestPlace = "unknown";
+    QByteArray earliestPlace;
+    QByteArray latestPlace;
     bool counts() const { return !surname.isEmpty() && earliest > 0 && latest > 0; }
 };
 
@@ -99,6 +126,14 @@ public:
         m_file.write(text);
         m_file.write("\r\n", 2);
     }
+    /// A header line: its letter, a blank and the text cut to its columns; an empty line of a
+    /// kind that may be left out is left out.
+    void header(char kind, const QString &text, bool optional = false)
+    {
+        if (optional && text.trimmed().isEmpty())
+            return;
+        line(QByteArray(1, kind) + ' ' + OemText(text).left(kMaxHeaderText).trimmed());
+    }
 
 private:
     QSaveFile &m_file;
@@ -109,7 +144,8 @@ private:
 QByteArray TinyTafelSoundex(const QString &surname)
 {
     QByteArray letters;
-    for (const QChar ch : surname.normalized(QString::NormalizationForm_KD)) {
+    const QString latin = LatinSpelling(surname, [](QChar c) { return c.unicode() < 0x80; });
+    for (const QChar ch : latin.normalized(QString::NormalizationForm_KD)) {
         if (ch == u'ß') {
             letters += "SS";
             continue;
@@ -169,18 +205,16 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
             .replace(u'\r', u' ')
             .replace(u'\n', u' ');
     };
-    out.line("N " + WideToOem(oneLine(researcher[0])));
+    out.header('N', oneLine(researcher[0]));
     QString address = researcher[1];
     address.remove(u'\r');
     for (const QString &line : address.split(u'\n'))
-        out.line("A " + WideToOem(line));
-    if (!researcher[2].isEmpty())
-        out.line("T " + WideToOem(oneLine(researcher[2])));
-    out.line("D 3/MSDOS/1440");
-    out.line(QStringLiteral("F %1 v%2 for Windows (WZH, GED)").arg(kProgramName, version).toLatin1());
-    out.line(QStringLiteral("R created with %1 (%2)")
-                 .arg(kProgramName, langId == 1031 ? kMakerAddressGerman : kMakerAddress)
-                 .toLatin1());
+        out.header('A', line, true);
+    out.header('T', oneLine(researcher[2]), true);
+    out.header('D', QStringLiteral("3/MSDOS/1440"));
+    out.header('F', QStringLiteral("%1 v%2 (WZH, GED)").arg(kProgramName, version));
+    out.header('R', QStringLiteral("%1 %2").arg(kProgramName,
+                                                langId == 1031 ? kMakerAddressGerman : kMakerAddress));
 
     TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
     // Counting walk: the number of data lines and the largest group, for the interest marks.
@@ -213,9 +247,13 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
         if (!group.counts())
             return;
         const char mark = largest < 9 ? ' ' : " .:*"[std::min(3, 3 * group.size / largest)];
-        QByteArray text = TinyTafelSoundex(group.surname) + ' ' + QByteArray::number(group.earliest) + mark +
-                          QByteArray::number(group.latest) + mark;
-        out.line(text + WideToOem(group.surname) + '\\' + group.earliestPlace + '/' + group.latestPlace);
+        QByteArray text = TinyTafelSoundex(group.surname) + ' ' + YearText(group.earliest) + mark +
+                          YearText(group.latest) + mark + SurnameText(group.surname);
+        if (!group.earliestPlace.isEmpty())
+            text += '\\' + group.earliestPlace;
+        if (!group.latestPlace.isEmpty())
+            text += '/' + group.latestPlace;
+        out.line(text);
     };
     TGroup group;
     for (TPerson *person = first; person; person = person->GetNext()) {
@@ -235,13 +273,16 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
         }
         if (year < 0)
             continue;
-        const QString place = christening ? person->GetChristeningPlace() : person->GetBirthPlace();
+        // A year that moves a bound gives its place, or none; an equal year gives its place only
+        // when it has one, so that a person without place does not take a known one away.
+        const QByteArray place =
+            PlaceText(christening ? person->GetChristeningPlace() : person->GetBirthPlace());
+        if (group.earliest < 0 || year < group.earliest || (year == group.earliest && !place.isEmpty()))
+            group.earliestPlace = place;
         group.earliest = MinYear(group.earliest, year);
-        if (group.earliest == year)
-            group.earliestPlace = PlaceText(place);
+        if (year > group.latest || (year == group.latest && !place.isEmpty()))
+            group.latestPlace = place;
         group.latest = MaxYear(group.latest, year);
-        if (group.latest == year)
-            group.latestPlace = PlaceText(place);
     }
     writeGroup(group);
     out.line(QStringLiteral("W %1 %2 %3")

@@ -60,6 +60,26 @@ bool valueHas(const TNodeValue &value, char16_t c)
     });
 }
 
+/// The call name that underscores set off around whole words: one that opens a word ("_Hans")
+/// and the next that closes one ("Hans_"), as in "Karl _Hans_ Otto" or "Dagmar _Marie_ of_Denmark".
+/// An underscore between two letters joins two words into one ("Louis_IV", "of_Hesse") and marks
+/// nothing; inside the call name it stands for a blank as well ("_Fat_Mary_" gives "Fat Mary").
+QString callNameInWholeWordMarks(const QString &given)
+{
+    const auto isBlank = [&given](qsizetype i) { return i < 0 || i >= given.size() || given.at(i).isSpace(); };
+    const auto isText = [&given, &isBlank](qsizetype i) { return !isBlank(i) && given.at(i) != u'_'; };
+    for (qsizetype open = given.indexOf(u'_'); open >= 0; open = given.indexOf(u'_', open + 1)) {
+        if (!isBlank(open - 1) || !isText(open + 1))
+            continue;
+        for (qsizetype close = given.indexOf(u'_', open + 1); close >= 0; close = given.indexOf(u'_', close + 1)) {
+            if (isText(close - 1) && isBlank(close + 1))
+                return given.mid(open + 1, close - open - 1).replace(u'_', u' ');
+        }
+        return QString();
+    }
+    return QString();
+}
+
 } // namespace
 
 // A NAME line as most files write it: one GIVN and one SURN line below it and nothing more,
@@ -241,8 +261,9 @@ void TMyData::NormalizeImportedName(TCallNameMarkConverter convertMarks)
         const bool insideWord = firstMark >= 0 && lastMark > firstMark &&
                                 !given.mid(firstMark, lastMark - firstMark).contains(QLatin1Char(' ')) &&
                                 joinsWord(firstMark - 1) != joinsWord(lastMark + 1);
-        if (callName.isEmpty() && (given.contains(QLatin1Char(' ')) || insideWord))
-            callName = TextBetweenUnderscores(given);
+        // A single given name in marks ("_Peter_") is no call name to set apart.
+        if (callName.isEmpty() && (insideWord || given.contains(QLatin1Char(' '))))
+            callName = insideWord ? TextBetweenUnderscores(given) : callNameInWholeWordMarks(given);
         if (!callName.isEmpty())
             name->SetValueAt("_RUFNAME", callName);
 

@@ -179,7 +179,7 @@ TEST_F(TinyTafelFormTest, TheExportOffersTheSubmitterAndWritesOnlyAfterOk)
         form.OK->click();
     }));
     const QByteArray written = readBytes(file);
-    EXPECT_TRUE(written.startsWith("N Hans Muster\r\nA Weg 1\r\nA 12345 Ort\r\nA \r\nT 0123 456\r\n"))
+    EXPECT_TRUE(written.startsWith("N Hans Muster\r\nA Weg 1\r\nA 12345 Ort\r\nT 0123 456\r\n"))
         << written.constData();
     db.SetSubmitter(QStringLiteral("Somebody Else"));
     EXPECT_FALSE(exportWith(file, [](TTinyTafelForm &form) {

@@ -9,6 +9,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 
 #include <QBuffer>
@@ -263,6 +264,100 @@ TEST_F(GedcomXmlExportTest, DatesKeptAsReadGoOutAsTheyCame)
             EXPECT_TRUE(xml.contains(date)) << date << "\n" << xml.constData();
         EXPECT_FALSE(xml.contains("(28")) << "no date phrase";
     }
+}
+
+// A family as other programs write it: note and source records, a repository, media, places
+// with coordinates, dual and Julian dates, date phrases, change stamps.
+const char *const kLinkedRecordsFamily = "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+                                         "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n"
+                                         "1 BIRT\n2 DATE 11 FEB 1731/32\n2 PLAC Köln\n3 MAP\n4 LATI N50.94\n4 LONG E6.96\n"
+                                         "1 CHR\n2 DATE @#DJULIAN@ 12 FEB 1731\n2 PLAC St. Peter\n"
+                                         "1 DEAT\n2 DATE (im Winter nach dem Krieg)\n1 BURI\n2 DATE INT 1790 (Grabstein)\n"
+                                         "1 NOTE @N1@\n1 SOUR @S1@\n2 PAGE S. 12\n1 OBJE\n2 FILE bild.jpg\n2 TITL Bild\n"
+                                         "1 FAMS @F1@\n1 CHAN\n2 DATE 5 MAR 2024\n3 TIME 14:05:09\n"
+                                         "0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 NOTE @N2@\n1 SOUR @S9@\n"
+                                         "1 FAMS @F1@\n1 CHAN\n2 DATE 6 MAR 2024\n"
+                                         "0 @I3@ INDI\n1 NAME Paul /Alt/\n1 FAMC @F1@\n1 SOUR Kirchenbuch Köln\n"
+                                         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE ABT 1755\n"
+                                         "0 @N1@ NOTE Er war Bäcker\n1 CONT und Brauer <in> Köln & Bonn\n"
+                                         "0 @S1@ SOUR\n1 TITL Taufbuch St. Peter 1700-1750\n1 ABBR Taufbuch\n1 REPO @R1@\n"
+                                         "0 @R1@ REPO\n1 NAME Stadtarchiv Köln\n"
+                                         "0 TRLR\n";
+
+bool Xmllint(const QStringList &args, QByteArray &output)
+{
+    int exitCode = -1;
+    return wzhtest::RunProgram(QStringLiteral("xmllint"), args, exitCode, output) && exitCode == 0;
+}
+
+// Linked notes and sources give their texts; no element points at a record the file lacks; the
+// GEDCOM XML file is valid by the published schema, the GedML file by the document type beside it.
+TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
+{
+    const QString ged = path(QStringLiteral("linked.ged"));
+    {
+        QFile file(ged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kLinkedRecordsFamily);
+    }
+    ASSERT_GE(ReadFamilyFile(ged, false), 0) << boxes.join(u'|').toStdString();
+    const QString schema = wzhtest::gedcomDir() + QStringLiteral("/gedcomxml60/gedSchema.xsd");
+    QByteArray output;
+    int exitCode = -1;
+    const bool lint = wzhtest::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--version")}, exitCode, output);
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+        const QString xmlFile = path(utf8 ? QStringLiteral("linked.xml") : QStringLiteral("linked-ansi.xml"));
+        ASSERT_TRUE(ExportGedcomXmlFile(xmlFile, TGedcomOutputFormat::GedcomXml, utf8));
+        const QString xml = utf8 ? QString::fromUtf8(readBytes(xmlFile)) : QString::fromLatin1(readBytes(xmlFile));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Note>Er war Bäcker\r\nund Brauer &lt;in&gt; Köln &amp; Bonn")))
+            << xml.toStdString();
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Title>Taufbuch St. Peter 1700-1750")));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Title>Kirchenbuch Köln")));
+        EXPECT_FALSE(xml.contains(QStringLiteral("Ref=\"N"))) << "no link to a note record the file lacks";
+        EXPECT_FALSE(xml.contains(QStringLiteral("S9"))) << "a dead link gives nothing";
+        EXPECT_TRUE(xml.contains(QStringLiteral("<Changed Date=\"5 MAR 2024\" Time=\"14:05:09\"/>")));
+
+        const QString gedml = path(utf8 ? QStringLiteral("linked.gedml") : QStringLiteral("linked-ansi.gedml"));
+        ASSERT_TRUE(ExportGedcomXmlFile(gedml, TGedcomOutputFormat::GedMl, utf8));
+        const QString ml = utf8 ? QString::fromUtf8(readBytes(gedml)) : QString::fromLatin1(readBytes(gedml));
+        EXPECT_TRUE(ml.contains(QStringLiteral("<NOTE>Er war Bäcker\r\n<BR/>und Brauer &lt;in&gt; Köln &amp; Bonn")))
+            << ml.toStdString();
+        EXPECT_TRUE(ml.contains(QStringLiteral("<SOUR>Taufbuch St. Peter 1700-1750")));
+        EXPECT_FALSE(ml.contains(QStringLiteral("<NOTE REF=")));
+        EXPECT_FALSE(ml.contains(QStringLiteral("<SOUR REF=")));
+        if (!lint)
+            continue;
+        if (QFile::exists(schema))
+            EXPECT_TRUE(Xmllint({QStringLiteral("--noout"), QStringLiteral("--schema"), schema, xmlFile}, output))
+                << output.toStdString();
+        EXPECT_TRUE(Xmllint({QStringLiteral("--noout"), QStringLiteral("--valid"), xmlFile}, output))
+            << output.toStdString();
+        EXPECT_TRUE(Xmllint({QStringLiteral("--noout"), QStringLiteral("--valid"), gedml}, output))
+            << output.toStdString();
+    }
+    if (!lint)
+        return wzhtest::NoteUnchecked("xmllint is missing");
+    if (!QFile::exists(schema))
+        return wzhtest::NoteUnchecked("the GEDCOM XML 6.0 schema is missing");
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+}
+
+// The header's current person is the id the person has in the file: persons are numbered anew.
+TEST_F(GedcomXmlExportTest, GedMlHeaderNamesTheCurrentPersonByItsIdInTheFile)
+{
+    wzhtest::LoadPersons(db, kGedcomXmlExportFamily);
+    CurrentFamily().CurrentPerson = p("@I5@");
+    p("@I5@")->SetXref(QByteArrayLiteral("@X77@"));
+    const QString file = path(QStringLiteral("home.gedml"));
+    ASSERT_TRUE(ExportGedcomXmlFile(file, TGedcomOutputFormat::GedMl, true));
+    const QByteArray ml = readBytes(file);
+    EXPECT_TRUE(ml.contains("<VENDOR TAG=\"HOME\">@I5@\r\n")) << ml.constData();
+    EXPECT_TRUE(ml.contains("<VENDOR TAG=\"NAVI\">@I5@\r\n"));
+    const qsizetype otto = ml.indexOf("<INDI ID=\"I5\">");
+    ASSERT_GE(otto, 0);
+    EXPECT_EQ(ml.indexOf("<NAME>", otto), ml.indexOf("<NAME>Otto <S>Lang</S>")) << ml.constData();
+    EXPECT_FALSE(ml.contains("X77"));
 }
 
 TEST_F(GedcomXmlExportTest, AFileThatCannotBeWrittenIsReported)

@@ -5,6 +5,11 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <QHash>
+
 namespace
 {
 
@@ -46,6 +51,11 @@ TEST_F(ImportNameForms, EveryFormEndsInTheNameParts)
         {"1 NAME Karl Hans 'Hans' /Berg/", "GIVN Karl Hans | SURN Berg | _RUFNAME Hans"},
         {"1 NAME Annemarie 'Anne' /Berg/", "GIVN Annemarie | SURN Berg | _RUFNAME Anne"},
         {"1 NAME Karl _Hans_ /Berg/", "GIVN Karl Hans | SURN Berg | _RUFNAME Hans"},
+        // an underscore joining two words inside one word marks no call name
+        {"1 NAME Louis_IV of_Hesse //", "GIVN Louis IV of Hesse"},
+        {"1 NAME Dagmar \"Marie\" of_Denmark//", "GIVN Dagmar Marie of Denmark | _RUFNAME Marie"},
+        {"1 NAME Alexandra of_Denmark \"Alix\"//", "GIVN Alexandra of Denmark Alix | _RUFNAME Alix"},
+        {"1 NAME Mary Adelaide \"Fat_Mary\"//", "GIVN Mary Adelaide Fat Mary | _RUFNAME Fat Mary"},
         // call-name marks in a GIVN part
         {"1 NAME\n2 GIVN Karl \"Hans\"\n2 SURN Berg", "GIVN Karl Hans | SURN Berg | _RUFNAME Hans"},
         // call names under the tags of other programs, the first of them in this order wins
@@ -79,6 +89,37 @@ TEST_F(ImportNameForms, EveryFormEndsInTheNameParts)
         ASSERT_EQ(importBytes(text, TGedcomImportMode::Open, true), 1) << c.lines;
         EXPECT_EQ(nameParts(person("@I1@")), QString::fromUtf8(c.expected)) << c.lines;
     }
+}
+
+// royal92 sets call names off in double quotes only, and joins the words of a name with
+// underscores ("Louis_IV of_Hesse"): exactly the names with a quoted part get a call name, and it
+// is that part.
+TEST_F(ImportNameForms, UnderscoresJoiningWordsMarkNoCallNameInRoyal92)
+{
+    const QString file = wzhtest::Royal92();
+    if (file.isEmpty())
+        GTEST_SKIP() << "royal92 sample missing";
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QHash<QString, QString> quoted; // xref -> the quoted part of its first NAME line, "" for none
+    QString xref;
+    for (const QByteArray &raw : original.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith(u'0'))
+            xref = line.endsWith(QLatin1String(" INDI")) ? line.section(u' ', 1, 1) : QString();
+        else if (!xref.isEmpty() && line.startsWith(QLatin1String("1 NAME ")) && !quoted.contains(xref))
+            quoted.insert(xref, line.count(u'"') == 2 ? line.section(u'"', 1, 1).replace(u'_', u' ') : QString());
+    }
+    ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
+    int callNames = 0;
+    for (auto it = quoted.cbegin(); it != quoted.cend(); ++it) {
+        const TPerson *p = person(it.key().toLatin1().constData());
+        ASSERT_NE(p, nullptr) << it.key().toStdString();
+        const QString callName = p->GetValueAt("NAME._RUFNAME");
+        EXPECT_EQ(callName, it.value()) << it.key().toStdString() << " " << nameParts(p).toStdString();
+        callNames += !callName.isEmpty();
+    }
+    EXPECT_EQ(callNames, 9);
 }
 
 } // namespace

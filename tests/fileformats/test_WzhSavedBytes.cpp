@@ -100,8 +100,8 @@ TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
         const char *marked;
     };
     const Case cases[] = {
-        {"royal92/royal92.ged", "5a8857cebfb388521cc1a619eaa0a2c0b4a036d7c0effd16cb647be0c8c301ed",
-         "b77d41aea8531c11255cd49afb6e92319434fa139b42df626c01672633f08566"},
+        {"royal92/royal92.ged", "44d72ae8868f773f681169255fe7f670a58b186f45d03177bb8643af83b1b788",
+         "74707ec89ab6d9b4ff57a2dc63261ce3287518622bb5cc28cbca5c766b3e584a"},
         {"torture55/TGC55C.ged", "990aaeba0d7d8757764c081a982b743673f0fbcb81547d0b50a9d440d08830b8",
          "ec6e9f45706c499215c509f599f525250220aaf70d4133a3240f0255ece10df0"},
         {"gedcom555/555SAMPLE16LE.GED", "868cfe57425ed1ceca13a3d0d89f9f28760ac04f57621c697a051870aeee81b7",

@@ -21,12 +21,11 @@ std::string normalizedNames(const char *gedcom)
 TEST(ImportNameBlanks, UnderscoresBetweenWordsBecomeBlanks)
 {
     // As the royal family file of 1992 writes them: no word of the name is lost or glued on.
-    EXPECT_EQ(normalizedNames("0 INDI\n1 NAME Mary_of_Teck (May) //\n")
-                  .rfind("0 INDI\n1 NAME\n2 GIVN Mary of Teck (May)\n", 0),
-              0u);
-    EXPECT_EQ(normalizedNames("0 INDI\n1 NAME\n2 GIVN Alexandra of_Denmark _Alix_\n")
-                  .rfind("0 INDI\n1 NAME\n2 GIVN Alexandra of Denmark Alix\n", 0),
-              0u);
+    // They mark no call name: only the marks around whole words do.
+    EXPECT_EQ(normalizedNames("0 INDI\n1 NAME Mary_of_Teck (May) //\n"),
+              std::string("0 INDI\n1 NAME\n2 GIVN Mary of Teck (May)"));
+    EXPECT_EQ(normalizedNames("0 INDI\n1 NAME\n2 GIVN Alexandra of_Denmark _Alix_\n"),
+              std::string("0 INDI\n1 NAME\n2 GIVN Alexandra of Denmark Alix\n2 _RUFNAME Alix"));
     // A call name marked inside one given name still keeps the name whole.
     EXPECT_EQ(normalizedNames("0 INDI\n1 NAME\n2 GIVN _Anne_marie\n"),
               std::string("0 INDI\n1 NAME\n2 GIVN Annemarie\n2 _RUFNAME Anne"));
