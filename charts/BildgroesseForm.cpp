@@ -181,10 +181,11 @@ void TBildgroesseForm::OKClick()
         MyDPIExit();
     PixelWidth = readField(MyBreite);
     PixelHeight = readField(MyHoehe);
+    Dpi = readField(MyDPI);
     accept();
 }
 
-bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen)
+bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen, int *dpi)
 {
     TBildgroesseForm form(owner);
     form.PixelWidth = proposed.width();
@@ -194,5 +195,7 @@ bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen)
     if (form.exec() != QDialog::Accepted)
         return false;
     chosen = QSize(form.PixelWidth, form.PixelHeight);
+    if (dpi)
+        *dpi = form.Dpi;
     return true;
 }

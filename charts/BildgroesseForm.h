@@ -21,6 +21,8 @@ public:
     /// On entry the recommended size, after OK the chosen one.
     int PixelWidth = 1;
     int PixelHeight = 1;
+    /// After OK the resolution in the dpi field (dots per inch; 0 when none could be read).
+    int Dpi = 0;
     /// The chart's size in whole millimetres.
     int WidthMm = 1;
     int HeightMm = 1;
@@ -54,5 +56,5 @@ private:
 };
 
 /// Asks the size of a picture of a chart of the given millimetres, proposing `proposed`; false
-/// when cancelled, else the chosen size.
-bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen);
+/// when cancelled, else the chosen size and, when `dpi` is given, the chosen resolution.
+bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen, int *dpi = nullptr);

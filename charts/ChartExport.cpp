@@ -75,8 +75,11 @@ const char *PictureSizeRefusal(int format, QSize size)
     return nullptr;
 }
 
-bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QString &path)
+bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QString &path, QSizeF dpi,
+                    bool *tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     try {
         if (format == SaveEmf)
             return SaveWholeFile(path, chart.toPortableEmf());
@@ -90,6 +93,11 @@ bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QStrin
         if (image.isNull())
             return false;
         image.fill(Qt::white);
+        // Every format but GIF records a resolution; GIF has none to record.
+        if (dpi.width() > 0 && dpi.height() > 0) {
+            image.setDotsPerMeterX(int(std::lround(dpi.width() / 0.0254)));
+            image.setDotsPerMeterY(int(std::lround(dpi.height() / 0.0254)));
+        }
         {
             QPainter painter(&image);
             painter.setRenderHint(QPainter::Antialiasing);
@@ -97,6 +105,10 @@ bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QStrin
             PlayMetafile(painter, chart, QRectF(0, 0, size.width(), size.height()));
         }
         return writePicture(image, format, path);
+    } catch (const EMetafileTooLarge &) {
+        if (tooLarge)
+            *tooLarge = true;
+        return false;
     } catch (const std::exception &) {
         return false;
     }

@@ -20,9 +20,12 @@ QSize ProposedPictureSize(int width, int height);
 const char *PictureSizeRefusal(int format, QSize size);
 
 /// The chart as a file of the format (EMF, WMF, BMP, GIF, JPEG, PNG, TIFF: the codes of the
-/// "Speichern" menu); pictures are `size` pixels, the chart stretched onto them. False on failure,
-/// the old file then unchanged.
-bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QString &path);
+/// "Speichern" menu); pictures are `size` pixels, the chart stretched onto them, and record the
+/// resolution `dpi` (horizontal and vertical dots per inch) when it is given (GIF holds none).
+/// False on failure, the old file then unchanged; `tooLarge` (when given) tells whether the
+/// metafile would have passed its format's 32-bit size limit.
+bool WriteChartFile(const TMetafile &chart, int format, QSize size, const QString &path,
+                    QSizeF dpi = QSizeF(), bool *tooLarge = nullptr);
 
 /// The chart as a PDF/A file with one page of the chart's size in millimetres; author is the
 /// first line of the open family's submitter, subject the chart's word ("Sheet").

@@ -46,10 +46,10 @@ QSize chartMm()
 
 // The picture size dialog on the proposal; with `recover` a size above it first saves the family
 // for recovery, since building the picture may exhaust the memory.
-bool askSize(TMainForm &form, QSize &size, bool recover)
+bool askSize(TMainForm &form, QSize &size, int &dpi, bool recover)
 {
     const QSize proposed = ProposedPictureSize(chartPixels().width(), chartPixels().height());
-    if (!AskPictureSize(&form, proposed, chartMm(), size))
+    if (!AskPictureSize(&form, proposed, chartMm(), size, &dpi))
         return false;
     if (recover && (size.height() > proposed.height() || size.width() > proposed.width()))
         form.AutoSaveTimerTimer();
@@ -95,7 +95,7 @@ void warnOfNonVectorPictures()
 }
 
 // Writes the file in the format the dialog left; false when nothing was written.
-bool writeChosen(TMainForm &form, QSize size)
+bool writeChosen(TMainForm &form, QSize size, int dpi)
 {
     const TFileDialogState &dialogs = FileDialogState();
     const int format = dialogs.saveDialogFormat;
@@ -109,7 +109,7 @@ bool writeChosen(TMainForm &form, QSize size)
         return SaveMarkedPersonsAsFamilyFile(path);
     }
     if (isBitmap(format)) {
-        if (size.width() < 0 && !askSize(form, size, false))
+        if (size.width() < 0 && !askSize(form, size, dpi, false))
             return false;
         if (const char *refusal = PictureSizeRefusal(format, size)) {
             ShowAppMessageBox(FormatLangTextIntInt(refusal, size.width(), size.height()),
@@ -119,7 +119,7 @@ bool writeChosen(TMainForm &form, QSize size)
     }
     if (format == SaveEmf || format == SaveWmf)
         warnOfNonVectorPictures();
-    bool written = false;
+    bool written = false, tooLarge = false;
     {
         TWaitCursor wait;
         if (format == SaveSvg || format == SaveSvgPictureFiles) {
@@ -132,10 +132,13 @@ bool writeChosen(TMainForm &form, QSize size)
                                     QSizeF(s.GetChartWidthMmExact(), s.GetChartHeightMmExact()), path,
                                     s.ChartTitle);
         } else {
-            written = WriteChartFile(dialog.ChartMetafile, format, size, path);
+            // The picture records the resolution chosen in the size dialog.
+            written = WriteChartFile(dialog.ChartMetafile, format, size, path, QSizeF(dpi, dpi), &tooLarge);
         }
     }
-    if (!written)
+    if (tooLarge)
+        ShowAppMessageBox(GetLangText("ChartMetafileTooLarge"), MB_OK | MB_ICONSTOP);
+    else if (!written)
         ShowSavingError();
     return written;
 }
@@ -150,12 +153,13 @@ void SaveChartAs(TMainForm &form, TChartPreview &preview, int format)
     document.ChartTitle = ChartDialog().State.ChartTitle;
     const QString name = GetOutputDocumentName(document);
     QSize size(-1, -1);
-    if (isBitmap(format) && !askSize(form, size, true))
+    int dpi = 0;
+    if (isBitmap(format) && !askSize(form, size, dpi, true))
         return;
     if (format == SavePdf && !fitChartToPdf(preview))
         return;
     if (!AskSaveFileName(&form, FileDialogSaveGraphics, name))
         return;
-    if (writeChosen(form, size) && dialogs.saveDialogFormat != SaveWzh)
+    if (writeChosen(form, size, dpi) && dialogs.saveDialogFormat != SaveWzh)
         AskAndOpenOutputFile(dialogs.chosenFileName);
 }

@@ -2,6 +2,8 @@
 // underline), the LaTeX special characters and a table of non-ASCII characters.
 #include "foundation/TextEncoding.h"
 
+#include "foundation/Transliteration.h"
+
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -734,6 +736,66 @@ const LatexIndex &latexIndex()
     return index;
 }
 
+// The accent command of a combining mark, or null.
+const char *accentCommand(char16_t mark)
+{
+    switch (mark) {
+    case 0x0300:
+        return "\\`";
+    case 0x0301:
+        return "\\'";
+    case 0x0302:
+        return "\\^";
+    case 0x0303:
+        return "\\~";
+    case 0x0304:
+        return "\\=";
+    case 0x0306:
+        return "\\u";
+    case 0x0307:
+        return "\\.";
+    case 0x0308:
+        return "\\\"";
+    case 0x030A:
+        return "\\r";
+    case 0x030B:
+        return "\\H";
+    case 0x030C:
+        return "\\v";
+    case 0x0323:
+        return "\\d";
+    case 0x0327:
+        return "\\c";
+    case 0x0328:
+        return "\\k";
+    case 0x0331:
+        return "\\b";
+    default:
+        return nullptr;
+    }
+}
+
+// The character at `i`, which the table lacks, in letters LaTeX sets: an accented letter whose
+// base letter the table or ASCII has as that letter (under accent commands where it is a Latin
+// one; marks without a command are left off), Cyrillic and Greek letters in Latin letters; empty
+// when there is no such form.
+QByteArray latexFallback(const QString &text, qsizetype i)
+{
+    const QString parts = QString(text[i]).normalized(QString::NormalizationForm_D);
+    const char16_t base = parts.isEmpty() ? 0 : parts.front().unicode();
+    if (parts.size() >= 2 && base != text[i].unicode() && base > 32 &&
+        (base < 127 || latexIndex().slot[base] >= 0)) {
+        QByteArray letter = TextToLatex(parts.left(1));
+        const bool plainLetter = base < 128 && parts.front().isLetter();
+        for (qsizetype k = 1; k < parts.size(); ++k)
+            if (const char *accent = accentCommand(parts[k].unicode()); accent && plainLetter)
+                letter = accent + ("{" + letter + "}");
+        return letter;
+    }
+    const QString latin = LatinLettersAt(text, i);
+    return latin.isEmpty() ? QByteArray() : TextToLatex(latin);
+}
+
 } // namespace
 
 int LatexTableSize()
@@ -768,7 +830,8 @@ QByteArray TextToLatex(const QString &text)
         if (c < 32 || c == 127) {
             out += ' ';
         } else if (c > 127) {
-            out += '?';
+            const QByteArray fallback = latexFallback(text, i);
+            out += fallback.isEmpty() ? QByteArray("?") : fallback;
             if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
                 ++i; // one character, one "?"
         } else {

@@ -68,7 +68,9 @@ QString EscapeJsonString(const QString &text);
 
 /// A display text as ASCII LaTeX source: characters 1/2 become bold on/off, 5/6 underline on/off
 /// (the call-name marks), LaTeX special characters are escaped, non-ASCII characters of the table
-/// become LaTeX commands, other control characters (and DEL) blanks, other non-ASCII characters "?".
+/// become LaTeX commands, other control characters (and DEL) blanks; Cyrillic and Greek letters the
+/// table lacks are written in Latin letters (LatinTransliteration), other accented letters as their
+/// base letter under accent commands, and what is left of the non-ASCII characters "?".
 /// The text ends at a character 0.
 QByteArray TextToLatex(const QString &text);
 

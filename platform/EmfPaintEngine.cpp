@@ -12,6 +12,7 @@
 #include <QTextItem>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -403,11 +404,32 @@ void TEmfPaintEngine::writePath(const QPainterPath &path, bool fill, bool stroke
     add(fill && stroke ? emr::StrokeAndFillPath : fill ? emr::FillPath : emr::StrokePath, w.bytes, bounds);
 }
 
-void TEmfPaintEngine::blit(quint32 type, const QRectF &r, const QImage &image, quint32 rasterOrBlend,
+QImage TEmfPaintEngine::atDrawnSize(const QImage &image, QSize drawn, bool smooth)
+{
+    const QSize size(std::clamp(drawn.width(), 1, image.width()),
+                     std::clamp(drawn.height(), 1, image.height()));
+    if (size == image.size())
+        return image;
+    const auto key = std::make_tuple(image.cacheKey(), size.width(), size.height(), smooth);
+    auto it = m_drawnPictures.find(key);
+    if (it == m_drawnPictures.end())
+        it = m_drawnPictures
+                 .emplace(key, image.scaled(size, Qt::IgnoreAspectRatio,
+                                            smooth ? Qt::SmoothTransformation : Qt::FastTransformation))
+                 .first;
+    return it->second;
+}
+
+void TEmfPaintEngine::blit(quint32 type, const QRectF &r, const QImage &drawnImage, quint32 rasterOrBlend,
                            bool mapped)
 {
     const QRect dest = (mapped ? r : m_transform.mapRect(r)).toRect();
     const QRect bounds(dest.topLeft(), dest.size().expandedTo(QSize(1, 1)));
+    // A picture is kept at most at the size it is drawn, once for each picture and size: a
+    // chart draws its frame picture into every frame. Key colours and masks keep their exact
+    // pixels; other pictures are scaled smoothly.
+    const bool smooth = type == emr::AlphaBlend || (type == emr::StretchDIBits && rasterOrBlend == kSrcCopy);
+    const QImage image = atDrawnSize(drawnImage, dest.size(), smooth);
     if (type == emr::StretchDIBits) {
         add(StretchDibRecord(dest, bounds, image, rasterOrBlend));
         return;

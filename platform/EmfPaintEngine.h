@@ -10,6 +10,9 @@
 #include <QPen>
 #include <QTransform>
 
+#include <map>
+#include <tuple>
+
 class TEmfPaintDevice;
 
 class TEmfPaintEngine : public QPaintEngine
@@ -60,6 +63,8 @@ private:
     void poly(quint32 type, const QList<QPoint> &points);
     void writePath(const QPainterPath &path, bool fill, bool stroke);
     void blit(quint32 type, const QRectF &r, const QImage &image, quint32 rasterOrBlend, bool mapped = false);
+    /// The image no larger than `drawn` device pixels, the same copy for every call.
+    QImage atDrawnSize(const QImage &image, QSize drawn, bool smooth);
 
     TEmfPaintDevice *m_device;
     QPen m_pen;
@@ -77,4 +82,5 @@ private:
     quint32 m_bkColor = 0xFFFFFFFF;
     quint32 m_textColor = 0xFFFFFFFF;
     QRect m_bounds;
+    std::map<std::tuple<qint64, int, int, bool>, QImage> m_drawnPictures;
 };

@@ -1,5 +1,7 @@
 #include "platform/GifWriter.h"
 
+#include "platform/ColourQuantiser.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -7,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -22,32 +25,6 @@ struct TMapDeleter {
     void operator()(ColorMapObject *map) const { GifFreeMapObject(map); }
 };
 
-/// With no more colours than the palette holds, each keeps its exact value (the quantiser
-/// would round them to five bits per channel).
-bool ExactPalette(const QImage &argb, int limit, GifColorType *colours, std::vector<GifByteType> &indices)
-{
-    QHash<QRgb, int> index;
-    const int w = argb.width();
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
-            if (qAlpha(row[x]) < 128)
-                continue;
-            const QRgb c = row[x] | 0xFF000000u;
-            auto it = index.find(c);
-            if (it == index.end()) {
-                if (index.size() >= limit)
-                    return false;
-                it = index.insert(c, int(index.size()));
-                colours[*it] =
-                    GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
-            }
-            indices[size_t(y) * size_t(w) + size_t(x)] = GifByteType(*it);
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 QByteArray EncodeGif(const QImage &image)
@@ -56,39 +33,28 @@ QByteArray EncodeGif(const QImage &image)
         return {};
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const unsigned w = unsigned(argb.width()), h = unsigned(argb.height());
-    const size_t n = size_t(w) * h;
-    std::vector<GifByteType> red(n), green(n), blue(n), indices(n);
     bool transparent = false;
-    for (unsigned y = 0; y < h; ++y) {
+    for (unsigned y = 0; y < h && !transparent; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(int(y)));
-        for (unsigned x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * w + x;
-            red[i] = GifByteType(qRed(row[x]));
-            green[i] = GifByteType(qGreen(row[x]));
-            blue[i] = GifByteType(qBlue(row[x]));
-            transparent = transparent || qAlpha(row[x]) < 128;
-        }
+        for (unsigned x = 0; x < w && !transparent; ++x)
+            transparent = qAlpha(row[x]) < 128;
     }
     // One entry stays free for the transparent colour.
-    int mapSize = transparent ? 255 : 256;
+    const int transparentIndex = transparent ? 255 : NO_TRANSPARENT_COLOR;
+    const int mapSize = transparent ? 255 : 256;
     std::unique_ptr<ColorMapObject, TMapDeleter> map(GifMakeMapObject(256, nullptr));
     if (!map)
         return {};
-    if (!ExactPalette(argb, mapSize, map->Colors, indices) &&
-        GifQuantizeBuffer(w, h, &mapSize, red.data(), green.data(), blue.data(), indices.data(),
-                          map->Colors) == GIF_ERROR)
-        return {};
-    int transparentIndex = NO_TRANSPARENT_COLOR;
-    if (transparent) {
-        transparentIndex = 255;
-        map->Colors[255] = GifColorType{0, 0, 0};
-        for (unsigned y = 0; y < h; ++y) {
-            const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(int(y)));
-            for (unsigned x = 0; x < w; ++x)
-                if (qAlpha(row[x]) < 128)
-                    indices[size_t(y) * w + x] = GifByteType(transparentIndex);
-        }
+    // A picture of more colours than the palette holds gets a palette of its own colours, the
+    // rest made up by dithering.
+    TIndexedPicture reduced = QuantiseColours(argb, mapSize, GifByteType(transparent ? 255 : 0));
+    std::vector<GifByteType> indices = std::move(reduced.indices);
+    for (qsizetype i = 0; i < reduced.palette.size(); ++i) {
+        const QRgb c = reduced.palette[i];
+        map->Colors[i] = GifColorType{GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
     }
+    if (transparent)
+        map->Colors[255] = GifColorType{0, 0, 0};
     QByteArray out;
     int error = 0;
     GifFileType *gif = EGifOpen(&out, AppendToArray, &error);

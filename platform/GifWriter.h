@@ -1,5 +1,6 @@
-// GIF pictures written through giflib (Qt reads GIF but cannot write it): colours reduced to
-// a palette of at most 256 by giflib's quantiser, one palette entry kept for transparency.
+// GIF pictures written through giflib (Qt reads GIF but cannot write it): a picture of more
+// than 256 colours gets a palette of its own colours and is dithered to it, one palette entry
+// kept for transparency. GIF holds no resolution (only a pixel aspect ratio), so none is written.
 #pragma once
 
 #include <QByteArray>

@@ -1,11 +1,13 @@
 #include "platform/Metafile.h"
 
+#include "platform/ColourQuantiser.h"
 #include "platform/WmfCodec.h"
 
 #include <QColor>
 #include <QFile>
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -162,12 +164,12 @@ TMetafile ReadEmf(const QByteArray &bytes)
     return m;
 }
 
-void WriteRecord(TLeWriter &w, const TEmfRecord &rec, bool exactBounds)
+void WriteRecord(TLeWriter &w, const TEmfRecord &rec, bool exactBounds, TBlitPictures &pictures)
 {
     QByteArray data = rec.data;
     if (!rec.image.isNull() && BlitFixedSize(rec.type) > 0 && data.size() >= BlitFixedSize(rec.type)) {
         QByteArray info, bits;
-        EncodeDib(rec.image, rec.type == emr::AlphaBlend, info, bits);
+        pictures.Dib(rec.image, rec.type == emr::AlphaBlend, info, bits);
         const quint32 offBmi = quint32(data.size() + 8);
         const quint32 offBits = offBmi + quint32(info.size());
         TLeWriter fields;
@@ -186,6 +188,9 @@ void WriteRecord(TLeWriter &w, const TEmfRecord &rec, bool exactBounds)
     }
     while (data.size() % 4)
         data.append('\0');
+    // The file's size is a 32-bit field: a metafile that would pass it is refused.
+    if (quint64(w.bytes.size()) + quint64(data.size()) + 8 + 256 > MetafileByteLimit())
+        throw EMetafileTooLarge("metafile beyond its format's size limit");
     w.u32(rec.type);
     w.u32(quint32(data.size() + 8));
     w.bytes += data;
@@ -372,6 +377,7 @@ TMetafile TMetafile::FromFile(const QString &path)
 QByteArray TMetafile::toEmf() const
 {
     TLeWriter body;
+    TBlitPictures pictures;
     quint32 count = 2; // header and end of file
     if (exactBounds) {
         TEmfRecord marker;
@@ -380,11 +386,11 @@ QByteArray TMetafile::toEmf() const
         c.u32(4);
         c.bytes += "WZH1";
         marker.data = c.bytes;
-        WriteRecord(body, marker, false);
+        WriteRecord(body, marker, false, pictures);
         ++count;
     }
     for (const TEmfRecord &rec : records) {
-        WriteRecord(body, rec, exactBounds);
+        WriteRecord(body, rec, exactBounds, pictures);
         ++count;
     }
     TLeWriter w;
@@ -422,18 +428,57 @@ QByteArray TMetafile::toEmf() const
 void SplitKeyedImage(const QImage &image, QRgb key, QImage &mask, QImage &picture)
 {
     mask = image.convertToFormat(QImage::Format_RGB32);
-    picture = mask;
+    QImage shown = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb k = key | 0xFF000000u;
     for (int y = 0; y < mask.height(); ++y) {
         auto *mrow = reinterpret_cast<QRgb *>(mask.scanLine(y));
-        auto *prow = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        auto *prow = reinterpret_cast<QRgb *>(shown.scanLine(y));
         for (int x = 0; x < mask.width(); ++x) {
             const bool isKey = (mrow[x] | 0xFF000000u) == k;
             mrow[x] = isKey ? 0xFFFFFFFFu : 0xFF000000u;
-            if (isKey)
-                prow[x] = 0xFF000000u;
+            prow[x] = isKey ? 0u : prow[x] | 0xFF000000u;
         }
     }
+    // The picture keeps at most 256 colours, black where the key is, so that it is stored with
+    // eight bits a pixel in runs (a frame picture is drawn for every frame of a chart).
+    const TIndexedPicture reduced = QuantiseColours(shown, 255, 255, false);
+    picture = QImage(shown.size(), QImage::Format_Indexed8);
+    QList<QRgb> table = reduced.palette;
+    table.resize(256, 0xFF000000u);
+    picture.setColorTable(table);
+    for (int y = 0; y < picture.height(); ++y)
+        std::memcpy(picture.scanLine(y), reduced.indices.data() + size_t(y) * size_t(picture.width()),
+                    size_t(picture.width()));
+}
+
+const TBlitPictures::TEntry &TBlitPictures::entry(QList<TEntry> &entries, const QImage &image, quint32 extra,
+                                                  const std::function<void(TEntry &)> &make)
+{
+    for (const TEntry &e : entries)
+        if (e.image == image.cacheKey() && e.extra == extra)
+            return e;
+    constexpr qsizetype kKept = 16;
+    if (entries.size() >= kKept)
+        entries.removeFirst();
+    entries.append(TEntry{image.cacheKey(), extra, {}, {}, {}, {}});
+    make(entries.last());
+    return entries.last();
+}
+
+void TBlitPictures::Dib(const QImage &image, bool alpha, QByteArray &info, QByteArray &bits)
+{
+    const TEntry &e =
+        entry(m_dibs, image, alpha, [&](TEntry &n) { EncodeDib(image, alpha, n.info, n.bits); });
+    info = e.info;
+    bits = e.bits;
+}
+
+void TBlitPictures::Split(const QImage &image, QRgb key, QImage &mask, QImage &picture)
+{
+    const TEntry &e =
+        entry(m_splits, image, key, [&](TEntry &n) { SplitKeyedImage(image, key, n.mask, n.picture); });
+    mask = e.mask;
+    picture = e.picture;
 }
 
 TEmfRecord StretchDibRecord(const QRect &dest, const QRect &bounds, const QImage &image, quint32 rop)
@@ -459,6 +504,7 @@ QByteArray TMetafile::toPortableEmf() const
 {
     constexpr quint32 srcAnd = 0x008800C6, srcPaint = 0x00EE0086;
     TMetafile portable = *this;
+    TBlitPictures pictures;
     portable.records.clear();
     portable.records.reserve(records.size());
     for (const TEmfRecord &rec : records) {
@@ -472,7 +518,7 @@ QByteArray TMetafile::toPortableEmf() const
         const quint32 key = r.u32();
         const QRgb k = qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF));
         QImage mask, picture;
-        SplitKeyedImage(rec.image, k, mask, picture);
+        pictures.Split(rec.image, k, mask, picture);
         const QRect dest(x, y, cx, cy);
         portable.records.append(StretchDibRecord(dest, bounds, mask, srcAnd));
         portable.records.append(StretchDibRecord(dest, bounds, picture, srcPaint));
@@ -483,6 +529,12 @@ QByteArray TMetafile::toPortableEmf() const
 QByteArray TMetafile::toWmf() const
 {
     return WriteWmf(*this);
+}
+
+quint64 &MetafileByteLimit()
+{
+    static quint64 limit = 0xFFFFFFFFu;
+    return limit;
 }
 
 qsizetype SavedStateIndex(int named, qsizetype count)

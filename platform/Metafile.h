@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 /// A damaged or unknown metafile.
@@ -18,6 +19,17 @@ class EMetafileError : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// A metafile that would pass the 32-bit size fields of its file format.
+class EMetafileTooLarge : public EMetafileError
+{
+public:
+    using EMetafileError::EMetafileError;
+};
+
+/// The largest file in bytes toEmf, toPortableEmf and toWmf write before they throw
+/// EMetafileTooLarge: 2^32 - 1, what the formats' size fields hold (a test may set less).
+quint64 &MetafileByteLimit();
 
 /// Record types of MS-EMF that this program writes or plays.
 namespace emr
@@ -156,7 +168,7 @@ public:
     /// Reads EMF bytes, or WMF bytes with or without placeable header; throws EMetafileError.
     static TMetafile FromBytes(const QByteArray &bytes);
     static TMetafile FromFile(const QString &path);
-    /// The EMF file of this metafile.
+    /// The EMF file of this metafile (EMetafileTooLarge beyond MetafileByteLimit).
     QByteArray toEmf() const;
     /// The EMF file for other programs: transparent blits become mask blit pairs, which
     /// every EMF reader draws (LibreOffice skips transparent blits).
@@ -223,14 +235,38 @@ public:
 /// pixels carry premultiplied alpha (as for alpha blending); without it their top byte is ignored.
 QImage DecodeDib(const char *info, qsizetype infoSize, const char *bits, qsizetype bitsSize,
                  bool alpha = false);
-/// The image as a bottom-up DIB: 24 bits, or 32 bits with premultiplied alpha when alpha is set.
+/// The image as a bottom-up DIB: 32 bits with premultiplied alpha when alpha is set; else, for a
+/// picture of at most 256 colours, 8 bits with its colour table (run-length encoded where that is
+/// shorter) when that is smaller than 24 bits, which it is otherwise.
 void EncodeDib(const QImage &image, bool alpha, QByteArray &info, QByteArray &bits);
 /// The image with every pixel of the key colour made transparent (the transparent blit).
 QImage WithoutKeyColour(const QImage &image, QRgb key);
 /// A transparent blit as the classic pair of opaque blits: the mask (white where the key colour
-/// is, black elsewhere), drawn with SRCAND, then the picture (black where the key colour is),
-/// drawn with SRCPAINT.
+/// is, black elsewhere), drawn with SRCAND, then the picture (black where the key colour is, at
+/// most 256 colours), drawn with SRCPAINT.
 void SplitKeyedImage(const QImage &image, QRgb key, QImage &mask, QImage &picture);
+/// The pictures of blit records as a file stores them: a picture that many records draw (the
+/// frame picture of every frame of a chart) is split and encoded once, the last few kept.
+class TBlitPictures
+{
+public:
+    /// EncodeDib of the image.
+    void Dib(const QImage &image, bool alpha, QByteArray &info, QByteArray &bits);
+    /// SplitKeyedImage of the image.
+    void Split(const QImage &image, QRgb key, QImage &mask, QImage &picture);
+
+private:
+    struct TEntry {
+        qint64 image = 0;
+        quint32 extra = 0;
+        QByteArray info, bits;
+        QImage mask, picture;
+    };
+    /// The entry of the image and `extra`, made by `make` when it is not among the kept ones.
+    static const TEntry &entry(QList<TEntry> &entries, const QImage &image, quint32 extra,
+                               const std::function<void(TEntry &)> &make);
+    QList<TEntry> m_dibs, m_splits;
+};
 /// An opaque StretchDIBits record of the image over dest (device pixels) with the raster operation.
 TEmfRecord StretchDibRecord(const QRect &dest, const QRect &bounds, const QImage &image, quint32 rop);
 /// A COLORREF (0x00BBGGRR) as a colour and back.

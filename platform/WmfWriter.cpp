@@ -44,6 +44,7 @@ private:
     int m_inch = 96;
     QSize m_extent;
     TLeWriter m_out;
+    TBlitPictures m_pictures;
     quint32 m_maxRecord = 0;
     QList<bool> m_slots;
     QHash<quint32, int> m_slotOfHandle;
@@ -73,6 +74,9 @@ void TWmfWriter::record(quint16 function, const TLeWriter &params)
     QByteArray p = params.bytes;
     if (p.size() % 2)
         p.append('\0');
+    // The file's and the records' sizes are 32-bit fields: a metafile that would pass them is refused.
+    if (quint64(m_out.bytes.size()) + quint64(p.size()) + 6 + 64 > MetafileByteLimit())
+        throw EMetafileTooLarge("metafile beyond its format's size limit");
     const quint32 words = quint32(3 + p.size() / 2);
     m_maxRecord = std::max(m_maxRecord, words);
     m_out.u32(words);
@@ -287,7 +291,7 @@ void TWmfWriter::text(TLeReader &r)
 void TWmfWriter::dib(const QRect &dest, const QImage &image, quint32 rop)
 {
     QByteArray info, bits;
-    EncodeDib(image, false, info, bits);
+    m_pictures.Dib(image, false, info, bits);
     TLeWriter w;
     w.u32(rop);
     w.u16(0);
@@ -523,7 +527,7 @@ void TWmfWriter::play(const TEmfRecord &rec)
             const QRgb k =
                 0xFF000000u | qRgb(int(key & 0xFF), int((key >> 8) & 0xFF), int((key >> 16) & 0xFF));
             QImage mask, picture;
-            SplitKeyedImage(rec.image, k, mask, picture);
+            m_pictures.Split(rec.image, k, mask, picture);
             dib(dest, mask, kSrcAnd);
             dib(dest, picture, kSrcPaint);
         } else if (rec.image.hasAlphaChannel()) {
@@ -559,6 +563,8 @@ QByteArray TWmfWriter::write()
     for (const TEmfRecord &rec : m_m.records) {
         try {
             play(rec);
+        } catch (const EMetafileTooLarge &) {
+            throw;
         } catch (const EMetafileError &) {
             // A damaged record is left out.
         }

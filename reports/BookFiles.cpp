@@ -205,3 +205,34 @@ QByteArray BookHref(const QString &relativePath)
 {
     return QUrl::toPercentEncoding(relativePath, "/-_.~");
 }
+
+QString BookPageListPath(const QString &startFile)
+{
+    return startFile + QStringLiteral(".pages");
+}
+
+bool ReplaceBookPageList(const QString &startFile, const QString &folder, const QSet<QString> &written)
+{
+    const QString listPath = BookPageListPath(startFile);
+    const QDir pages(folder);
+    QFile previous(listPath);
+    if (previous.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : previous.readAll().split('\n')) {
+            const QString name = QString::fromUtf8(line.trimmed());
+            // Only a page name is taken: no line of the list reaches outside the folder.
+            const bool pageName =
+                (name.startsWith(QLatin1String("wh_")) || name.startsWith(QLatin1String("wh-"))) &&
+                name.endsWith(QLatin1String(".htm")) && !name.contains(u'/') && !name.contains(u'\\');
+            if (pageName && !written.contains(name))
+                QFile::remove(pages.filePath(name));
+        }
+        previous.close();
+    }
+    QStringList names(written.begin(), written.end());
+    names.sort();
+    QByteArray list = "# Wurzelhain: the pages of " + QFileInfo(startFile).fileName().toUtf8() + " in " +
+                      QFileInfo(folder).fileName().toUtf8() + "\n";
+    for (const QString &name : names)
+        list += name.toUtf8() + '\n';
+    return SaveWholeFile(listPath, list);
+}

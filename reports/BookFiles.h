@@ -91,5 +91,13 @@ private:
     QStringList m_failed;
 };
 
+/// The list of the pages a web book wrote, kept beside its start file: the start file's path
+/// with ".pages" added.
+QString BookPageListPath(const QString &startFile);
+/// After a web book was written into `folder`: removes the pages its list names from the run
+/// before that this run did not write (other files, other books' pages and the user's own are
+/// left alone), then lists the pages written now. False when the list could not be written.
+bool ReplaceBookPageList(const QString &startFile, const QString &folder, const QSet<QString> &written);
+
 /// A file or folder name made fit for an href or src: percent-encoded UTF-8.
 QByteArray BookHref(const QString &relativePath);

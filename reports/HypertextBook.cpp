@@ -95,7 +95,6 @@ private:
     QByteArray relativesTable(const TPerson *person) const;
     QByteArray footer() const;
     bool writePage(TPerson *person);
-    void removeStalePages() const;
     int fail(const QString &path);
 
     int m_kind;
@@ -349,16 +348,6 @@ bool THtmlBookRun::writePage(TPerson *person)
     return true;
 }
 
-void THtmlBookRun::removeStalePages() const
-{
-    const QDir folder(m_folder);
-    for (const QString &name :
-         folder.entryList({QStringLiteral("wh_*.htm"), QStringLiteral("wh-*.htm")}, QDir::Files)) {
-        if (!m_written.contains(name))
-            QFile::remove(folder.filePath(name));
-    }
-}
-
 int THtmlBookRun::Run()
 {
     m_start = std::make_unique<TBookFile>(m_path, true);
@@ -407,7 +396,10 @@ int THtmlBookRun::Run()
     if (!m_start->Commit())
         return fail(m_path);
     if (pages()) {
-        removeStalePages();
+        // The pages of this book's run before that were not written again go; the list of
+        // this run's pages is kept for the next one (the book stands without it).
+        if (!ReplaceBookPageList(m_path, m_folder, m_written))
+            ShowSavingProblemMessage(BookPageListPath(m_path));
         if (!m_pictures->Failed().isEmpty())
             ShowAppMessageBox(FormatLangTextStr("BookPicturesNotCopied", m_pictures->Failed().join(u'\n')),
                               MB_OK | MB_ICONEXCLAMATION);

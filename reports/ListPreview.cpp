@@ -578,11 +578,17 @@ void TListPreview::FileFormatClick(int format)
         written = dialogs.chosenFileName;
         {
             TWaitCursor wait;
-            // The chart's pages are a chart; a list's pages are named after the file.
+            // The chart's pages are a chart; a list's pages carry the list's title, as their
+            // page header shows it (a list without one is named after the file).
             const bool chart = ShowsChartPages();
-            saved = WritePagesPdf(PrintPreview(), written,
-                                  chart ? GetLangText("AncestorSheet") : QFileInfo(written).completeBaseName(),
-                                  GetLangText(chart ? "Sheet" : "Pages"));
+            QString header = PrintPreview().GetHeader();
+            for (QChar &c : header)
+                c = c.unicode() < 32 ? QChar(u' ') : c; // text marks and line breaks
+            header = header.simplified();
+            const QString title = chart              ? GetLangText("AncestorSheet")
+                                  : header.isEmpty() ? QFileInfo(written).completeBaseName()
+                                                     : header;
+            saved = WritePagesPdf(PrintPreview(), written, title, GetLangText(chart ? "Sheet" : "Pages"));
         }
         if (!saved)
             ShowSavingError();

@@ -28,8 +28,9 @@
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
-#include "model/Person.h"
 #include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "platform/Metafile.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/ReferenceDevice.h"
 #include "reports/PrintDialogForm.h"
@@ -61,6 +62,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <utility>
 
 #include "model/AllData.h"
 #include "platform/SaveFiles.h"
@@ -303,6 +305,74 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
             EXPECT_LT(difference(withoutWhiteBorder(rendered), withoutWhiteBorder(player(page))), 12.0)
                 << name;
         }
+    }
+}
+
+TEST_F(ChartSavingProgramTest, PicturesRecordTheResolutionTypedIntoThePictureSizeDialog)
+{
+    if (wzhtest::Royal92().isEmpty())
+        GTEST_SKIP() << "royal92.ged is missing";
+    TScriptedMessageBoxes quiet;
+    ASSERT_TRUE(makeChart());
+    const QString identify = chartSavingProgramTestTool("identify");
+    QTemporaryDir dir;
+    // The resolution as ImageMagick reads it, else as Qt reads it.
+    const auto dpiOf = [&](const QString &path) {
+        if (identify.isEmpty()) {
+            const QImage image(path);
+            return QSizeF(image.dotsPerMeterX() * 0.0254, image.dotsPerMeterY() * 0.0254);
+        }
+        QProcess process;
+        process.start(identify, {QStringLiteral("-units"), QStringLiteral("PixelsPerInch"),
+                                 QStringLiteral("-format"), QStringLiteral("%x %y"), path});
+        process.waitForFinished(60000);
+        const QStringList xy = QString::fromUtf8(process.readAllStandardOutput()).simplified().split(u' ');
+        return QSizeF(xy.value(0).toDouble(), xy.value(1).toDouble());
+    };
+    // GIF holds no resolution and is left out.
+    for (const auto &[entry, file] : {std::pair{"BitmapItem", "r.bmp"}, std::pair{"JPEGItem", "r.jpg"},
+                                      std::pair{"PNGItem", "r.png"}, std::pair{"TIFFItem", "r.tif"}}) {
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        TScriptedFileDialogs dialogs{path};
+        bool asked = false;
+        wzhtest::WhenShown<TBildgroesseForm>([&](TBildgroesseForm *d) {
+            asked = true;
+            d->MyDPI->setText(QStringLiteral("150"));
+            d->MyDPIExit();
+            d->OKClick();
+        });
+        saveEntry(entry)->trigger();
+        ASSERT_TRUE(asked) << file;
+        const QSizeF dpi = dpiOf(path);
+        EXPECT_NEAR(dpi.width(), 150, 0.5) << file;
+        EXPECT_NEAR(dpi.height(), 150, 0.5) << file;
+    }
+    if (identify.isEmpty())
+        return wzhtest::NoteUnchecked("ImageMagick (identify) is not installed: read back by Qt");
+}
+
+TEST_F(ChartSavingProgramTest, AMetafileBeyondItsFormatsSizeLimitIsRefusedWithAMessage)
+{
+    if (wzhtest::Royal92().isEmpty())
+        GTEST_SKIP() << "royal92.ged is missing";
+    ASSERT_TRUE(makeChart());
+    QTemporaryDir dir;
+    // The limit of the formats' 32-bit size fields, made small enough for this chart.
+    struct TLimit {
+        quint64 kept = MetafileByteLimit();
+        ~TLimit() { MetafileByteLimit() = kept; }
+    } limit;
+    MetafileByteLimit() = 2000;
+    for (const auto &[entry, file] :
+         {std::pair{"FileFormat11", "big.emf"}, std::pair{"FileFormat12", "big.wmf"}}) {
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        TScriptedFileDialogs dialogs{path};
+        TScriptedMessageBoxes boxes;
+        saveEntry(entry)->trigger();
+        EXPECT_TRUE(boxes.Texts().contains(GetLangText("ChartMetafileTooLarge")))
+            << boxes.Texts().join(u'|').toStdString();
+        EXPECT_FALSE(boxes.Texts().contains(GetLangText("ErrorWhileSaving")));
+        EXPECT_FALSE(QFileInfo::exists(path)) << file << ": no cut-off file is left";
     }
 }
 

@@ -1,5 +1,6 @@
 // Display texts to LaTeX: the writer's marks, special characters, the character table.
 #include "foundation/TextEncoding.h"
+#include "foundation/Transliteration.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,17 @@ TEST(Latex, EdgeCases)
     EXPECT_EQ(L("中😀x"), QByteArray("??x"));   // one "?" per character
     EXPECT_EQ(TextToLatex(QString::fromUtf8("ab") + QChar(0) + QStringLiteral("cd")), QByteArray("ab"));
     EXPECT_TRUE(TextToLatex(QString()).isEmpty());
+}
+
+TEST(Latex, LettersOutsideTheTableKeepAReadableForm)
+{
+    // Cyrillic in Latin letters, Greek and accented letters as their base letter the table knows.
+    EXPECT_EQ(L("Ирина Щербакова"), QByteArray("Irina \\v{S}\\v{c}erbakova"));
+    EXPECT_EQ(L("ЩЕРБАКОВА Юрий"), QByteArray("\\v{S}\\v{C}ERBAKOVA Jurij"));
+    EXPECT_EQ(L("Ἑλένη"), QByteArray("$E$$\\lambda $$\\acute{\\epsilon}$$\\nu $$\\eta $"));
+    EXPECT_EQ(L("Nguyễn"), QByteArray("Nguy\\~{\\^{e}}n"));
+    EXPECT_EQ(LatinTransliteration(QStringLiteral("Ἑλένη Παπαδοπούλου, Їжак Ґонта, Müller")),
+              QStringLiteral("Eleni Papadopoulou, Jižak Gonta, Müller"));
 }
 
 TEST(Latex, FixtureText)

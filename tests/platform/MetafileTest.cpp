@@ -489,3 +489,34 @@ TEST(MetafileRecording, PortableEmfTurnsKeyedPicturesIntoMaskPairsThatPlayAlike)
     EXPECT_TRUE(FindRecord(portable, emr::StretchDIBits));
     EXPECT_LT(MeanDifference(RenderMetafile(portable, QSize(850, 1100)), RenderMetafile(m, QSize(850, 1100))), 0.5);
 }
+
+TEST(MetafileWriting, PicturesOfFewColoursAreStoredInRunsAndReadBackExactly)
+{
+    // A frame-like picture: a white field in a two-colour border with a diagonal line.
+    QImage frame(400, 260, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (x < 12 || y < 12 || x >= 388 || y >= 248)
+                frame.setPixel(x, y, (x + y) % 7 ? qRgb(150, 90, 30) : qRgb(40, 40, 160));
+            else if (std::abs(x - y) < 2)
+                frame.setPixel(x, y, qRgb(0, 0, 0));
+    QByteArray info, bits;
+    EncodeDib(frame, false, info, bits);
+    EXPECT_LT(info.size() + bits.size(), 400 * 260 / 4) << "a quarter of its 8-bit size at most";
+    EXPECT_EQ(DecodeDib(info.constData(), info.size(), bits.constData(), bits.size())
+                  .convertToFormat(QImage::Format_RGB32),
+              frame);
+    // Cut short, the runs end the picture early and read nothing beyond the bytes.
+    const QImage cut = DecodeDib(info.constData(), info.size(), bits.constData(), bits.size() / 3);
+    EXPECT_EQ(cut.size(), frame.size());
+    // A photo keeps 24 bits; a picture of many colours split for a keyed blit keeps 256.
+    const QImage photo = Photo();
+    EncodeDib(photo, false, info, bits);
+    EXPECT_EQ(DecodeDib(info.constData(), info.size(), bits.constData(), bits.size())
+                  .convertToFormat(QImage::Format_RGB32),
+              photo.convertToFormat(QImage::Format_RGB32));
+    QImage mask, picture;
+    SplitKeyedImage(photo, qRgb(255, 0, 255), mask, picture);
+    EXPECT_LE(picture.colorCount(), 256);
+}

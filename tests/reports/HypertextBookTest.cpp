@@ -189,23 +189,33 @@ TEST_F(BookTest, EveryKindPassesTheReadersWithholdsTheLivingAndCopiesEachPicture
         return wzhtest::NoteUnchecked("linkchecker, tidy or xmllint missing: the pages were not read by them");
 }
 
-TEST_F(BookTest, TheSiteRemovesStalePagesAndLeavesTheFamilyUnchanged)
+TEST_F(BookTest, TheSiteRemovesOnlyThePagesItsOwnRunBeforeWroteAndLeavesTheFamilyUnchanged)
 {
     loadFixture();
     CurrentFamily().FamilyFilePath = QStringLiteral("/x/family.wzh");
     CurrentFamily().DataChanged = false;
+    // Pages of another book and the user's own files in the page folder.
     QDir().mkpath(dir.filePath(QStringLiteral("Family")));
-    for (const char *old : {"wh_GONE.htm", "wh-I99.htm", "keep.htm"}) {
+    for (const char *old : {"wh_OTHER.htm", "wh-I99.htm", "keep.htm"}) {
         QFile file(dir.filePath(QStringLiteral("Family/") + QString::fromLatin1(old)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    const QDir folder(dir.filePath(QStringLiteral("Family")));
+    // The first run shows the living man; the second withholds him, so his page is stale.
+    Settings().Allgemein.HTMLDatenschutz = false;
     write(BookKindSite);
     ASSERT_EQ(result, 1);
-    const QDir folder(dir.filePath(QStringLiteral("Family")));
-    EXPECT_FALSE(folder.exists(QStringLiteral("wh_GONE.htm")));
-    EXPECT_FALSE(folder.exists(QStringLiteral("wh-I99.htm")));
-    EXPECT_TRUE(folder.exists(QStringLiteral("keep.htm")));
-    EXPECT_FALSE(folder.exists(QStringLiteral("wh_LIVING-1.htm")));
+    EXPECT_TRUE(folder.exists(QStringLiteral("wh_LIVING-1.htm")));
+    EXPECT_TRUE(readAll(dir.filePath(QStringLiteral("Family.html.pages"))).contains("\nwh_LIVING-1.htm\n"));
+    Settings().Allgemein.HTMLDatenschutz = true;
+    write(BookKindSite);
+    ASSERT_EQ(result, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_FALSE(folder.exists(QStringLiteral("wh_LIVING-1.htm"))) << "the page the run before wrote";
+    EXPECT_TRUE(folder.exists(QStringLiteral("wh_WIFE_1.htm")));
+    for (const char *kept : {"wh_OTHER.htm", "wh-I99.htm", "keep.htm"})
+        EXPECT_TRUE(folder.exists(QString::fromLatin1(kept))) << kept << " was not written by this book";
+    EXPECT_FALSE(readAll(dir.filePath(QStringLiteral("Family.html.pages"))).contains("LIVING-1"));
     EXPECT_EQ(CurrentFamily().FamilyFilePath, QStringLiteral("/x/family.wzh"));
     EXPECT_FALSE(CurrentFamily().DataChanged);
     // The index links into the folder named after the start file's base name.

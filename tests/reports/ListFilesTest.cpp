@@ -48,11 +48,12 @@ protected:
     ~ListFilesTest() override { SetHtmlTitleDialog(nullptr); }
 
     // The list the way a builder writes it: title, submitter, six entries with separators.
-    QString writeList(int format, const QString &name, const TListOpenOptions &options = {})
+    QString writeList(int format, const QString &name, const TListOpenOptions &options = {},
+                      const QString &title = QStringLiteral("Liste mit Łukasz & Ирина"))
     {
         const QString path = dir.filePath(name);
         ListState().ListOutputFormat = format;
-        ListState().ListTitle = QStringLiteral("Liste mit Łukasz & Ирина");
+        ListState().ListTitle = title;
         TScriptedFileDialogs dialogs{path};
         TScriptedMessageBoxes boxes{IDYES};
         TListOutput output;
@@ -133,13 +134,21 @@ TEST_F(ListFilesTest, HtmlPassesTidy)
 
 TEST_F(ListFilesTest, LatexCompilesUnderBothHeaders)
 {
-    const QString old = writeList(ListFormatLatex, QStringLiteral("liste.tex"));
+    // Cyrillic, Greek (also polytonic) and Vietnamese names in the title, a Cyrillic one in the list.
+    const QString title = QStringLiteral("Liste mit Łukasz & Ирина Щербакова & Ἑλένη Παπαδοπούλου & Nguyễn");
+    const QString old = writeList(ListFormatLatex, QStringLiteral("liste.tex"), {}, title);
     TListOpenOptions latex2e;
     latex2e.latex2e = true;
-    const QString modern = writeList(ListFormatLatex, QStringLiteral("liste2e.tex"), latex2e);
+    const QString modern = writeList(ListFormatLatex, QStringLiteral("liste2e.tex"), latex2e, title);
     const QByteArray source = readAll(old);
     EXPECT_TRUE(source.startsWith("\\documentstyle[11pt,german,t1enc]{article}\r\n"));
     EXPECT_TRUE(source.contains("M\\\"uller")) << shown(source);
+    // No name becomes question marks: Cyrillic in Latin letters, Greek as TeX sets it.
+    EXPECT_TRUE(source.contains("{\\bf Petrova}, Irina")) << shown(source);
+    EXPECT_TRUE(source.contains("Irina \\v{S}\\v{c}erbakova")) << shown(source);
+    EXPECT_TRUE(source.contains("$E$$\\lambda $$\\acute{\\epsilon}$")) << shown(source);
+    EXPECT_TRUE(source.contains("Nguy\\~{\\^{e}}n")) << shown(source);
+    EXPECT_FALSE(source.contains('?')) << shown(source);
     EXPECT_TRUE(readAll(modern).startsWith("\\documentclass[11pt]{article}\r\n"));
     if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
         return wzhtest::NoteUnchecked("pdflatex is not installed");
@@ -152,6 +161,16 @@ TEST_F(ListFilesTest, LatexCompilesUnderBothHeaders)
             << file.toStdString() << "\n"
             << log.right(3000).toStdString();
     }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return wzhtest::NoteUnchecked("pdftotext is not installed: the set names were not read back");
+    const QString pdf = dir.filePath(QStringLiteral("liste2e.pdf")), txt = pdf + QStringLiteral(".txt");
+    ASSERT_EQ(run(QStringLiteral("pdftotext"), {pdf, txt}, dir.path()), 0);
+    const QString text = QString::fromUtf8(readAll(txt));
+    // The fonts of the base packages give back plain letters and the Greek ones; accents built
+    // from parts come back apart.
+    for (const QString &name :
+         {QStringLiteral("Petrova, Irina"), QStringLiteral("erbakova"), QStringLiteral("Παπαδ")})
+        EXPECT_TRUE(text.contains(name)) << name.toStdString() << " in " << text.toStdString();
 }
 
 TEST_F(ListFilesTest, BothRtfKindsBecomePdfsWithTheNames)

@@ -186,6 +186,13 @@ protected:
         EXPECT_TRUE(text.contains(QRegularExpression(
             QStringLiteral("Pages:\\s+") + QString::number(preview().PrintPreview().GetPageCount()) + u'\n')))
             << text.toStdString();
+        // The document's title is the list's, as the pages' header shows it, not the file's name.
+        const QString header = preview().PrintPreview().GetHeader().simplified();
+        ASSERT_FALSE(header.isEmpty());
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QStringLiteral("Title:\\s+") + QRegularExpression::escape(header) + u'\n')))
+            << "header " << header.toStdString() << "\n"
+            << text.toStdString();
     }
     QString status(int panel) { return form->StatusPanel(panel)->text(); }
 
