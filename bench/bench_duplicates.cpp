@@ -41,7 +41,7 @@ bool openGeneratedFile(benchmark::State &state, int n)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("generated.ged"));
     if (const QString problem = wzhbench::WriteGeneratedGedcom(path, n); !problem.isEmpty()) {
-        state.SkipWithError(problem.toStdString());
+        state.SkipWithError(problem.toStdString().c_str());
         return false;
     }
     const TMessageBoxHandler previous = SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
