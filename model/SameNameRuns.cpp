@@ -63,6 +63,7 @@ TSameNameRuns::TSameNameRuns(TPerson *chainHead, const std::function<void(int)> 
     m_firstMember.push_back(0);
     m_firstDate.push_back(0);
     m_firstRelative.push_back(0);
+    m_firstOwnKey.push_back(0);
     std::vector<TPerson *> run;
     int position = 0;
     for (TPerson *p = GetFirstPersonInChain(chainHead); p; p = p->GetNext(), ++position) {
@@ -98,7 +99,11 @@ void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
             m_dateIndex.push_back(std::uint32_t(member) * EventCount + std::uint32_t(e));
         }
         m_dates.push_back(dates);
-        forEachRelativeKey(run[i], [this, member](std::uint64_t key) { m_relatives.push_back({key, member}); });
+        forEachRelativeKey(run[i], [this, member](std::uint64_t key) {
+            m_relatives.push_back({key, member});
+            m_ownKeys.push_back(key);
+        });
+        m_firstOwnKey.push_back(m_ownKeys.size());
         m_member.insert(run[i], member);
     }
     const auto dateOrder = [this](std::uint32_t x, std::uint32_t y) {
@@ -173,14 +178,15 @@ void TSameNameRuns::AddDateMatches(int run, int member, std::vector<int> &member
     }
 }
 
-void TSameNameRuns::AddRelativeMatches(int run, const TPerson *p, std::vector<int> &members) const
+void TSameNameRuns::AddRelativeMatches(int run, int member, std::vector<int> &members) const
 {
     const auto begin = m_relatives.begin() + std::ptrdiff_t(m_firstRelative[std::size_t(run)]);
     const auto end = m_relatives.begin() + std::ptrdiff_t(m_firstRelative[std::size_t(run) + 1]);
-    forEachRelativeKey(p, [&](std::uint64_t key) {
+    for (std::size_t k = m_firstOwnKey[std::size_t(member)]; k < m_firstOwnKey[std::size_t(member) + 1]; ++k) {
+        const std::uint64_t key = m_ownKeys[k];
         for (auto it = std::lower_bound(begin, end, TRelativeKey{key, -1}); it != end && it->Key == key; ++it)
             members.push_back(it->Member);
-    });
+    }
 }
 
 std::vector<TPerson *> TSameNameRuns::Candidates(const TPerson *p, bool laterOnly) const
@@ -192,7 +198,7 @@ std::vector<TPerson *> TSameNameRuns::Candidates(const TPerson *p, bool laterOnl
     const int run = int(std::upper_bound(m_firstMember.begin(), m_firstMember.end(), member) - m_firstMember.begin()) - 1;
     std::vector<int> members;
     AddDateMatches(run, member, members);
-    AddRelativeMatches(run, p, members);
+    AddRelativeMatches(run, member, members);
     std::sort(members.begin(), members.end());
     members.erase(std::unique(members.begin(), members.end()), members.end());
     const std::vector<TPerson *> &persons = m_runs[std::size_t(run)];

@@ -52,7 +52,7 @@ private:
     void AddRun(std::vector<TPerson *> &run);
     static bool Contradict(const TDates &a, const TDates &b);
     void AddDateMatches(int run, int member, std::vector<int> &members) const;
-    void AddRelativeMatches(int run, const TPerson *p, std::vector<int> &members) const;
+    void AddRelativeMatches(int run, int member, std::vector<int> &members) const;
 
     std::vector<std::vector<TPerson *>> m_runs;
     /// Members are numbered over all runs in chain order; run r holds members
@@ -66,5 +66,8 @@ private:
     /// Per run (from m_firstRelative[r]): the keys of the members' children and partners, sorted.
     std::vector<TRelativeKey> m_relatives;
     std::vector<std::size_t> m_firstRelative;
+    /// The keys of member m's children and partners: m_ownKeys from m_firstOwnKey[m] on.
+    std::vector<std::uint64_t> m_ownKeys;
+    std::vector<std::size_t> m_firstOwnKey;
     QHash<const TPerson *, int> m_member; ///< person -> member
 };
