@@ -21,8 +21,6 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include <tuple>
-
 namespace
 {
 // The first letter of the surname, upper-cased; null for no surname.
@@ -176,7 +174,12 @@ void TEingabeForm::UpdateCaption()
                     position = count;
             }
         } else {
-            std::tie(position, count) = ChainPlaceOf(person);
+            // Counting the whole chain is linear; the position comes from the same walk.
+            for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext()) {
+                ++count;
+                if (p == person)
+                    position = count;
+            }
         }
         QString caption = titleNameOf(person) + u' ' + FormatLangTextIntInt("XOfY", position, count);
         if (CurrentFamily().PersonGroupHead)

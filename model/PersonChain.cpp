@@ -241,34 +241,6 @@ int CountPersonsInChain(TPerson *person)
     return n;
 }
 
-std::pair<int, int> ChainPlaceOf(TPerson *person)
-{
-    if (!person)
-        return {0, 0};
-    // The places of the chain asked for last, by person, with the count of chain edits they
-    // were found at; each thread keeps its own, as with the chain order.
-    struct TPlaces {
-        std::uint64_t edits = 0;
-        std::vector<std::pair<const TPerson *, int>> places;
-    };
-    thread_local TPlaces known;
-    const auto lookUp = [person]() -> int {
-        const auto it = std::lower_bound(known.places.begin(), known.places.end(),
-                                         std::pair<const TPerson *, int>(person, 0));
-        return it != known.places.end() && it->first == person ? it->second : 0;
-    };
-    if (known.edits == TPerson::ChainEdits() && !known.places.empty())
-        if (const int place = lookUp())
-            return {place, int(known.places.size())};
-    known.places.clear();
-    int n = 0;
-    for (const TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
-        known.places.emplace_back(p, ++n);
-    std::sort(known.places.begin(), known.places.end());
-    known.edits = TPerson::ChainEdits();
-    return {lookUp(), n};
-}
-
 int NumberPersonsInChain(TPerson *person)
 {
     int n = 0;

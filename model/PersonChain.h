@@ -22,9 +22,6 @@ TPerson *GetLastPersonInChain(TPerson *person);
 /// twice, at random in memory.
 std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson);
 int CountPersonsInChain(TPerson *person);
-/// The person's place in its chain, counted from 1, and the number of persons of the chain
-/// ({0, 0} for null): found in one walk after each change of a chain, then by a lookup.
-std::pair<int, int> ChainPlaceOf(TPerson *person);
 /// Stores 0, 1, 2, ... in the mark of each person from the first on; returns the count.
 int NumberPersonsInChain(TPerson *person);
 /// First person whose mark equals the number widened with its sign; null when none.

@@ -319,31 +319,3 @@ TEST_F(PersonChain, ThePersonsOfTheChainFollowEveryChangeOfIt)
     EXPECT_EQ(ChainPersonsOf(middle), walked()) << "asked from inside";
     EXPECT_TRUE(ChainPersonsOf(nullptr).empty());
 }
-
-// The editor's "X of Y": a person's place and the chain's count, after every kind of change.
-TEST_F(PersonChain, ThePlaceOfAPersonFollowsEveryChangeOfTheChain)
-{
-    const auto expectPlacesWalked = [](const char *what) {
-        std::vector<TPerson *> persons;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-            persons.push_back(p);
-        for (std::size_t i = 0; i < persons.size(); ++i)
-            EXPECT_EQ(ChainPlaceOf(persons[i]), std::make_pair(int(i) + 1, int(persons.size()))) << what;
-    };
-    add("@I1@", "Cramer", "");
-    TPerson *b = add("@I2@", "Adler", "");
-    expectPlacesWalked("appended");
-    SortPersonChain(false);
-    expectPlacesWalked("sorted");
-    b->SetSurname(QStringLiteral("Zeller"));
-    ResortPersonInList(b);
-    expectPlacesWalked("a person moved");
-    TPerson *d = add("@I4@", "Dorn", "");
-    expectPlacesWalked("a person added");
-    RemovePersonFromChain(d);
-    EXPECT_EQ(ChainPlaceOf(d), std::make_pair(1, 1)) << "a chain of its own";
-    expectPlacesWalked("a person taken out");
-    delete d;
-    expectPlacesWalked("a person destroyed");
-    EXPECT_EQ(ChainPlaceOf(nullptr), std::make_pair(0, 0));
-}
