@@ -59,7 +59,7 @@ void BM_ShowAndStorePerson(benchmark::State &state)
     }
     state.SetLabel("persons: " + std::to_string(state.range(0)));
 }
-BENCHMARK(BM_ShowAndStorePerson)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowAndStorePerson)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_FillGoToList(benchmark::State &state)
 {

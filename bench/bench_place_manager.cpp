@@ -1,5 +1,6 @@
 // The place manager in a generated family of 100,000 persons with some thousands of places:
 // opening the window on all places, and removing the places that the file uses nowhere.
+#include "BenchApplication.h"
 #include "BenchFamily.h"
 
 #include "foundation/MessageBox.h"
@@ -26,13 +27,7 @@ constexpr int UnusedPlaces = 2000;
 
 QApplication &application()
 {
-    static int argc = 1;
-    static char name[] = "bench_place_manager";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return wzhbench::BenchApplication("bench_place_manager");
 }
 
 /// The family with 4,000 death places beside the 1,000 birth places, once.

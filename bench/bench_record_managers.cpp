@@ -1,6 +1,7 @@
 // The source manager, the address book and the task manager in a generated family of 100,000
 // persons with 6,000 sources (5,000 of them cited), a residence and a task on every fifth
 // person: opening each window, and removing the sources nobody cites.
+#include "BenchApplication.h"
 #include "BenchFamily.h"
 
 #include "foundation/MessageBox.h"
@@ -30,13 +31,7 @@ constexpr int UnusedSources = 1000;
 
 QApplication &application()
 {
-    static int argc = 1;
-    static char name[] = "bench_record_managers";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return wzhbench::BenchApplication("bench_record_managers");
 }
 
 TMyData *newSource(const QString &title)

@@ -45,11 +45,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
 
 constexpr int NodeRole = Qt::UserRole;
-constexpr int KeyRole = Qt::UserRole + 1; // + column
 
 TFormInstance<TAdressenForm> &instance()
 {
@@ -57,17 +59,27 @@ TFormInstance<TAdressenForm> &instance()
     return form;
 }
 
-/// Rows sort by the key of the sort column, without regard to case.
+/// Rows sort by the key of the sort column, without regard to case: the keys are kept case
+/// folded in the row, so that a comparison copies nothing and folds nothing.
 class TAddressItem : public QTreeWidgetItem
 {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem &other) const override
     {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return QString::compare(data(0, KeyRole + column).toString(),
-                                other.data(0, KeyRole + column).toString(), Qt::CaseInsensitive) < 0;
+        const int column = treeWidget() ? std::clamp(treeWidget()->sortColumn(), 0, ColumnCount - 1) : 0;
+        const auto &otherKeys = static_cast<const TAddressItem &>(other).m_keys;
+        return m_keys[std::size_t(column)].compare(otherKeys[std::size_t(column)]) < 0;
     }
+    static constexpr int ColumnCount = 4;
+    void SetSortKeys(const std::array<QString, ColumnCount> &keys)
+    {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            m_keys[i] = keys[i].toCaseFolded();
+    }
+
+private:
+    std::array<QString, ColumnCount> m_keys;
 };
 
 QString oneLine(const QString &text)
@@ -414,10 +426,9 @@ void TAdressenForm::refreshRow(QTreeWidgetItem *item)
     item->setText(1, date);
     item->setText(2, placeText(node));
     item->setText(3, address);
-    item->setData(0, KeyRole + 0, personKey);
-    item->setData(0, KeyRole + 1, date.isEmpty() ? QString() : DateSortString(CurrentDateContext(), date));
-    item->setData(0, KeyRole + 2, node->GetValueAt("PLAC"));
-    item->setData(0, KeyRole + 3, address);
+    static_cast<TAddressItem *>(item)->SetSortKeys(
+        {personKey, date.isEmpty() ? QString() : DateSortString(CurrentDateContext(), date), node->GetValueAt("PLAC"),
+         address});
 }
 
 void TAdressenForm::updateCount()

@@ -162,6 +162,28 @@ TEST_F(AddressBookTest, RowsShowPersonsAndFamiliesAndStoringMovesTheTownIntoTheP
     window.AbbruchClick();
 }
 
+// Each column sorts its rows without regard to case: by the person (family rows, without a
+// person key, first) and by the address.
+TEST_F(AddressBookTest, EveryColumnSortsWithoutRegardToCase)
+{
+    Open("0 @I1@ INDI\n1 NAME anna /zander/\n1 RESI\n2 ADDR b-Weg 2\n"
+         "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 RESI\n2 ADDR A-Weg 9\n"
+         "0 @I3@ INDI\n1 NAME Clara /ALT/\n1 RESI\n2 ADDR c-weg 1\n"
+         "0 @I4@ INDI\n1 NAME Dora /berg/\n1 RESI\n2 ADDR a-weg 3\n"
+         "0 @F1@ FAM\n1 HUSB @I2@\n1 RESI\n2 ADDR B-Weg 1\n");
+    TAdressenForm &window = Fill();
+    ASSERT_EQ(window.RowCount(), 5);
+    const auto column = [&window](int c) {
+        window.AddressDataTree->sortByColumn(c, Qt::AscendingOrder);
+        QStringList texts;
+        for (int i = 0; i < window.RowCount(); ++i)
+            texts.append(window.AddressDataTree->topLevelItem(i)->text(c));
+        return texts.join(u'|');
+    };
+    EXPECT_EQ(column(0), QStringLiteral("Alt, Bernd / ...|Alt, Bernd|ALT, Clara|berg, Dora|zander, anna"));
+    EXPECT_EQ(column(3), QStringLiteral("a-weg 3|A-Weg 9|B-Weg 1|b-Weg 2|c-weg 1"));
+}
+
 TEST_F(AddressBookTest, AStoredFamilyAddressMarksBothPartnersAndDeletingKeepsTheFamily)
 {
     Open(kAddresses);

@@ -195,7 +195,8 @@ TEST_F(Duplicates, NeighboursInTheChain)
 }
 
 // The namesake index never leaves out a person the duplicate test could call the same,
-// yet leaves out those whose birth days differ, and keeps chain order.
+// yet leaves out those whose birth days differ and those without any date to agree on, and
+// keeps chain order.
 TEST_F(Duplicates, NamesakeCandidatesFollowTheBirthDate)
 {
     std::map<const TPerson *, std::string> birthOf;
@@ -219,13 +220,17 @@ TEST_F(Duplicates, NamesakeCandidatesFollowTheBirthDate)
             if (q == p)
                 EXPECT_FALSE(listed);
             else if (!listed)
-                EXPECT_EQ(ComparePersonsForDuplicateBasic(p, q), 0) << birthOf[q];
+                EXPECT_NE(ComparePersonsForDuplicateBasic(p, q), 1) << birthOf[q];
             else if (at(q) > at(p))
                 later.push_back(q);
         }
         EXPECT_EQ(runs.Candidates(p, true), later);
-        // Two full dates of other days are never tried.
+        // Two full dates of other days are never tried, nor a person without a date.
+        if (birthOf[p].empty()) {
+            EXPECT_TRUE(all.empty());
+        }
         for (TPerson *q : all) {
+            EXPECT_FALSE(birthOf[q].empty());
             if (fullDate(p) && fullDate(q)) {
                 EXPECT_EQ(birthOf[p], birthOf[q]);
             }

@@ -1,0 +1,115 @@
+// The whole-file plausibility check and the duplicate search on the shared generator's file
+// (realistic names, full and partial dates, some persons without birth), opened once per
+// size: both find their namesakes through the index and should grow with the file.
+#include "BenchSupport.h"
+
+#include "fileformats/GedcomImport.h"
+#include "foundation/DateTriples.h"
+#include "foundation/MessageBox.h"
+#include "localisation/LangDateContext.h"
+#include "model/AllData.h"
+#include "model/DuplicateMerge.h"
+#include "model/DuplicatePersons.h"
+#include "model/OpenFileState.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "tools/PlausiCheck.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace
+{
+
+/// The generator's file of n persons, opened as the family; false (and the reason in the
+/// state) when it could not be made.
+bool openGeneratedFile(benchmark::State &state, int n)
+{
+    static int open = 0;
+    static std::unique_ptr<TAllData> db;
+    if (open == n)
+        return true;
+    if (db) {
+        CloseFamilyData();
+        SetAllData(nullptr);
+        db.reset();
+    }
+    open = 0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("generated.ged"));
+    if (const QString problem = wzhbench::WriteGeneratedGedcom(path, n); !problem.isEmpty()) {
+        state.SkipWithError(problem.toStdString().c_str());
+        return false;
+    }
+    const TMessageBoxHandler previous = SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
+    db = std::make_unique<TAllData>();
+    SetAllData(db.get());
+    const bool opened = ImportGedcomFile(path, TGedcomImportMode::Open, true) == 1;
+    SetMessageBoxHandler(previous);
+    if (!opened) {
+        state.SkipWithError("the generated file did not open");
+        return false;
+    }
+    open = n;
+    return true;
+}
+
+/// The share of birth dates that give a day or month, as the duplicate test decodes them.
+double fullBirthDates()
+{
+    const TDateContext context = CurrentDateContext();
+    int dated = 0, full = 0;
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        const QString text = p->GetBirthDate();
+        if (text.isEmpty())
+            continue;
+        int day = 0, month = 0, year = 0;
+        DecodeDateText(context, text, day, month, year);
+        ++dated;
+        full += day != 0 || month != 0;
+    }
+    return dated ? double(full) / dated : 0;
+}
+
+void BM_PlausiCheckGeneratedFile(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    if (!openGeneratedFile(state, n))
+        return;
+    TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+    environment.DuplicatePersons = true;
+    int findings = 0;
+    for (auto _ : state) {
+        SortPersonChainNoProgress();
+        const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+        environment.SameNameRuns = &namesakes;
+        findings = 0;
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+            findings += CollectPersonFindings(p, false, false, environment, [](const TPlausiFinding &) {});
+    }
+    state.counters["findings"] = findings;
+    state.counters["full_births"] = fullBirthDates();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PlausiCheckGeneratedFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_DuplicateSearchGeneratedFile(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    if (!openGeneratedFile(state, n))
+        return;
+    int found = 0;
+    for (auto _ : state) {
+        TDuplicatePairs pairs;
+        FindDuplicatePairs(pairs);
+        found = pairs.Count();
+    }
+    state.counters["pairs"] = found;
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DuplicateSearchGeneratedFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "model/SameNameRuns.h"
+
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
+#include "model/PersonInternals.h"
+
+#include "foundation/DateTriples.h"
+#include "localisation/LangDateContext.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <tuple>
+
+namespace
+{
+
+using DateGetter = QString (TPerson::*)() const;
+/// The events in the order the duplicate test compares them.
+constexpr DateGetter EventDates[5] = {&TPerson::GetBirthDate, &TPerson::GetChristeningDate,
+                                      &TPerson::GetConfirmationDate, &TPerson::GetDeathDate,
+                                      &TPerson::GetBurialDate};
+
+std::uint64_t textKey(const QString &text)
+{
+    // Odd, so that it never meets a person's address, which is even.
+    return (std::uint64_t(qHash(text, 0x5eed)) << 1) | 1u;
+}
+
+/// Calls key for every child (the xref its CHIL line names and the one of the person it
+/// links to) and every partner of the person's own families, the person among them.
+template <typename F> void forEachRelativeKey(const TPerson *p, F &&key)
+{
+    const TMyData *indi = p->GetIndiNode();
+    const int n = indi ? indi->GetChildCount() : 0;
+    for (int i = 0; i < n; ++i) {
+        const TMyData *link = indi->GetChild(i);
+        if (!link || !link->HasTag(KnownTag::FAMS))
+            continue;
+        TMyData *family = FamilyOfLink(link);
+        if (!family)
+            continue;
+        for (const TPerson *partner : {family->GetHusband(), family->GetWife()})
+            if (partner)
+                key(std::uint64_t(reinterpret_cast<std::uintptr_t>(partner)));
+        const int lines = family->GetChildCount();
+        for (int k = 0; k < lines; ++k) {
+            TMyData *line = family->GetChild(k);
+            if (!line || !line->HasTag(KnownTag::CHIL))
+                continue;
+            key(textKey(line->GetValue()));
+            if (const TPerson *child = line->GetLinkedPerson())
+                key(textKey(QString::fromLatin1(PersonLinkXref(child))));
+        }
+    }
+}
+
+} // namespace
+
+TSameNameRuns::TSameNameRuns(TPerson *chainHead, const std::function<void(int)> &step)
+{
+    m_firstMember.push_back(0);
+    m_firstDate.push_back(0);
+    m_firstRelative.push_back(0);
+    m_firstOwnKey.push_back(0);
+    std::vector<TPerson *> run;
+    int position = 0;
+    for (TPerson *p = GetFirstPersonInChain(chainHead); p; p = p->GetNext(), ++position) {
+        if (step)
+            step(position);
+        if (!run.empty() && !run.front()->HasSameNameAs(p)) {
+            AddRun(run);
+            run.clear();
+        }
+        // A person whose name is too short for the name test starts no run of its own.
+        if (!run.empty() || p->HasSameNameAs(p))
+            run.push_back(p);
+    }
+    AddRun(run);
+}
+
+void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
+{
+    if (run.size() < 2)
+        return;
+    const TDateContext context = CurrentDateContext();
+    const int first = m_firstMember.back();
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        const int member = first + int(i);
+        TDates dates;
+        for (int e = 0; e < EventCount; ++e) {
+            const QString text = (run[i]->*EventDates[e])();
+            if (text.isEmpty())
+                continue;
+            int day = 0, month = 0, year = 0;
+            DecodeDateText(context, text, day, month, year);
+            dates[std::size_t(e)] = {std::abs(year), std::abs(day) * 100 + std::abs(month)};
+            m_dateIndex.push_back(std::uint32_t(member) * EventCount + std::uint32_t(e));
+        }
+        m_dates.push_back(dates);
+        forEachRelativeKey(run[i], [this, member](std::uint64_t key) {
+            m_relatives.push_back({key, member});
+            m_ownKeys.push_back(key);
+        });
+        m_firstOwnKey.push_back(m_ownKeys.size());
+        m_member.insert(run[i], member);
+    }
+    const auto dateOrder = [this](std::uint32_t x, std::uint32_t y) {
+        const TEventDate &a = m_dates[x / EventCount][x % EventCount];
+        const TEventDate &b = m_dates[y / EventCount][y % EventCount];
+        if (x % EventCount != y % EventCount)
+            return x % EventCount < y % EventCount;
+        if (a.Year != b.Year)
+            return a.Year < b.Year;
+        if (a.DayMonth != b.DayMonth)
+            return a.DayMonth < b.DayMonth;
+        return x < y;
+    };
+    std::sort(m_dateIndex.begin() + std::ptrdiff_t(m_firstDate.back()), m_dateIndex.end(), dateOrder);
+    std::sort(m_relatives.begin() + std::ptrdiff_t(m_firstRelative.back()), m_relatives.end());
+    m_relatives.erase(std::unique(m_relatives.begin() + std::ptrdiff_t(m_firstRelative.back()), m_relatives.end(),
+                                  [](const TRelativeKey &a, const TRelativeKey &b) {
+                                      return a.Key == b.Key && a.Member == b.Member;
+                                  }),
+                      m_relatives.end());
+    m_firstMember.push_back(first + int(run.size()));
+    m_firstDate.push_back(m_dateIndex.size());
+    m_firstRelative.push_back(m_relatives.size());
+    m_runs.push_back(std::move(run));
+}
+
+bool TSameNameRuns::Contradict(const TDates &a, const TDates &b)
+{
+    // Equal texts decode alike; other texts contradict where the years differ, or the days
+    // and months where both give them.
+    for (int e = 0; e < EventCount; ++e) {
+        const TEventDate &x = a[std::size_t(e)];
+        const TEventDate &y = b[std::size_t(e)];
+        if (x.Year < 0 || y.Year < 0)
+            continue;
+        if (x.Year != y.Year || (x.DayMonth != 0 && y.DayMonth != 0 && x.DayMonth != y.DayMonth))
+            return true;
+    }
+    return false;
+}
+
+void TSameNameRuns::AddDateMatches(int run, int member, std::vector<int> &members) const
+{
+    const auto begin = m_dateIndex.begin() + std::ptrdiff_t(m_firstDate[std::size_t(run)]);
+    const auto end = m_dateIndex.begin() + std::ptrdiff_t(m_firstDate[std::size_t(run) + 1]);
+    const TDates &own = m_dates[std::size_t(member)];
+    // The range of one event, year and day-month (all day-months when dayMonth < 0).
+    const auto take = [&](int event, int year, int dayMonth) {
+        const auto key = [this](std::uint32_t x) {
+            const TEventDate &d = m_dates[x / EventCount][x % EventCount];
+            return std::tuple(int(x % EventCount), d.Year, d.DayMonth);
+        };
+        const auto low = std::partition_point(begin, end, [&](std::uint32_t x) {
+            return key(x) < std::tuple(event, year, std::max(dayMonth, 0));
+        });
+        const auto high = std::partition_point(low, end, [&](std::uint32_t x) {
+            return key(x) <= std::tuple(event, year, dayMonth < 0 ? INT_MAX : dayMonth);
+        });
+        for (auto it = low; it != high; ++it)
+            members.push_back(int(*it / EventCount));
+    };
+    for (int e = 0; e < EventCount; ++e) {
+        const TEventDate &d = own[std::size_t(e)];
+        if (d.Year < 0)
+            continue;
+        if (d.DayMonth == 0) {
+            take(e, d.Year, -1);
+        } else {
+            take(e, d.Year, 0);
+            take(e, d.Year, d.DayMonth);
+        }
+    }
+}
+
+void TSameNameRuns::AddRelativeMatches(int run, int member, std::vector<int> &members) const
+{
+    const auto begin = m_relatives.begin() + std::ptrdiff_t(m_firstRelative[std::size_t(run)]);
+    const auto end = m_relatives.begin() + std::ptrdiff_t(m_firstRelative[std::size_t(run) + 1]);
+    for (std::size_t k = m_firstOwnKey[std::size_t(member)]; k < m_firstOwnKey[std::size_t(member) + 1]; ++k) {
+        const std::uint64_t key = m_ownKeys[k];
+        for (auto it = std::lower_bound(begin, end, TRelativeKey{key, -1}); it != end && it->Key == key; ++it)
+            members.push_back(it->Member);
+    }
+}
+
+std::vector<TPerson *> TSameNameRuns::Candidates(const TPerson *p, bool laterOnly) const
+{
+    const auto found = m_member.constFind(p);
+    if (found == m_member.constEnd())
+        return {};
+    const int member = found.value();
+    const int run = int(std::upper_bound(m_firstMember.begin(), m_firstMember.end(), member) - m_firstMember.begin()) - 1;
+    std::vector<int> members;
+    AddDateMatches(run, member, members);
+    AddRelativeMatches(run, member, members);
+    std::sort(members.begin(), members.end());
+    members.erase(std::unique(members.begin(), members.end()), members.end());
+    const std::vector<TPerson *> &persons = m_runs[std::size_t(run)];
+    const int first = m_firstMember[std::size_t(run)];
+    const TDates &own = m_dates[std::size_t(member)];
+    std::vector<TPerson *> result;
+    for (int other : members)
+        if (other != member && (!laterOnly || other > member) && !Contradict(own, m_dates[std::size_t(other)]))
+            result.push_back(persons[std::size_t(other - first)]);
+    return result;
+}

@@ -1,0 +1,73 @@
+// The index of namesakes that the duplicate search and the plausibility check look up, so
+// that their cost is what the persons and the pairs that may match cost, not the square of
+// a common name.
+#pragma once
+
+#include <QHash>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TPerson;
+
+/// The persons of the sorted chain grouped for the duplicate test: runs of chain neighbours
+/// with the same name. The duplicate test calls two namesakes the same person only when the
+/// dates of no event contradict each other, and either the dates of some event agree (the
+/// same year, and the same day and month where both give one) or they share a child or a
+/// partner. So within a run an index by event and date (the undated apart: they agree with
+/// nobody on that event) and one by children and partners give the persons to test: what a
+/// person costs is what the namesakes of its dates and its relatives cost. Pointers stay
+/// valid while the chain is unchanged.
+class TSameNameRuns
+{
+public:
+    /// Walks the chain from its first person; step gets each person's position.
+    explicit TSameNameRuns(TPerson *chainHead, const std::function<void(int position)> &step = {});
+
+    /// The other persons of p's run that the duplicate test may call the same person as p,
+    /// in chain order: no event's dates contradict, and some event's dates agree or they
+    /// share a child or partner. laterOnly: only those after p. Empty for a person of no run.
+    std::vector<TPerson *> Candidates(const TPerson *p, bool laterOnly) const;
+
+    /// The runs of two or more persons, in chain order.
+    const std::vector<std::vector<TPerson *>> &Runs() const { return m_runs; }
+
+private:
+    /// One event's date as the duplicate test decodes it, without signs; Year -1: no date.
+    struct TEventDate {
+        int Year = -1;
+        int DayMonth = 0; ///< day * 100 + month, 0 when the date gives neither
+    };
+    static constexpr int EventCount = 5;
+    using TDates = std::array<TEventDate, EventCount>;
+    /// A key of a relative (a child's xref, a partner) and the member that has it.
+    struct TRelativeKey {
+        std::uint64_t Key;
+        int Member;
+        bool operator<(const TRelativeKey &o) const { return Key != o.Key ? Key < o.Key : Member < o.Member; }
+    };
+
+    void AddRun(std::vector<TPerson *> &run);
+    static bool Contradict(const TDates &a, const TDates &b);
+    void AddDateMatches(int run, int member, std::vector<int> &members) const;
+    void AddRelativeMatches(int run, int member, std::vector<int> &members) const;
+
+    std::vector<std::vector<TPerson *>> m_runs;
+    /// Members are numbered over all runs in chain order; run r holds members
+    /// m_firstMember[r] up to m_firstMember[r + 1] - 1.
+    std::vector<int> m_firstMember;
+    std::vector<TDates> m_dates; ///< per member
+    /// Per run (from m_firstDate[r]): member * EventCount + event of every known date,
+    /// sorted by event, year, day and month, then member.
+    std::vector<std::uint32_t> m_dateIndex;
+    std::vector<std::size_t> m_firstDate;
+    /// Per run (from m_firstRelative[r]): the keys of the members' children and partners, sorted.
+    std::vector<TRelativeKey> m_relatives;
+    std::vector<std::size_t> m_firstRelative;
+    /// The keys of member m's children and partners: m_ownKeys from m_firstOwnKey[m] on.
+    std::vector<std::uint64_t> m_ownKeys;
+    std::vector<std::size_t> m_firstOwnKey;
+    QHash<const TPerson *, int> m_member; ///< person -> member
+};

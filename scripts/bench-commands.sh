@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Times whole-family commands at 10 000, 100 000 and a million persons and prints one table:
+# the median of the runs at each size and the cost a person at the largest size against that
+# at the one before it (1.0 for a command that grows with the family). Each benchmark and size
+# runs in a process of its own, so that a size's file is made once for the benchmarks of it.
+#
+#   scripts/bench-commands.sh BIN_DIR bench_name[:filter] ...
+#     e.g. scripts/bench-commands.sh build-bench/bin bench_duplicates bench_editor:BM_ShowAndStorePerson
+#   WZH_BENCH_SIZES  sizes (default "10000 100000 1000000"); each benchmark must offer them
+#   WZH_BENCH_RUNS   runs of each benchmark and size (default 3)
+set -euo pipefail
+BIN="$1"
+shift
+SIZES="${WZH_BENCH_SIZES:-10000 100000 1000000}"
+RUNS="${WZH_BENCH_RUNS:-3}"
+OUT="$(mktemp -d)"
+trap 'rm -rf "$OUT"' EXIT
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+export WZH_TESTDATA="${WZH_TESTDATA:-$(cd "$(dirname "$0")/../.." && pwd)/shared/testdata}"
+for spec in "$@"; do
+  name="${spec%%:*}"
+  filter="${spec#*:}"
+  [ "$filter" = "$spec" ] && filter="."
+  for n in $SIZES; do
+    "$BIN/$name" --benchmark_filter="${filter}.*/${n}\$" --benchmark_repetitions="$RUNS" \
+      --benchmark_out="$OUT/$name-$n.json" --benchmark_out_format=json >/dev/null 2>"$OUT/$name-$n.err" ||
+      echo "$name at $n failed: $(tail -1 "$OUT/$name-$n.err")" >&2
+  done
+done
+python3 - "$OUT" $SIZES <<'PYTHON'
+import glob, json, sys
+out, sizes = sys.argv[1], sys.argv[2:]
+medians = {}
+for path in sorted(glob.glob(out + "/*.json")):
+    try:
+        runs = json.load(open(path))["benchmarks"]
+    except (ValueError, KeyError):
+        continue
+    for run in runs:
+        if run.get("aggregate_name") != "median":
+            continue
+        name, _, size = run["run_name"].rpartition("/")
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
+        medians.setdefault(name, {})[size] = run["real_time"] * scale
+def shown(ms):
+    return "%.3g ms" % ms if ms < 1000 else "%.3g s" % (ms / 1000)
+print("| command | " + " | ".join(sizes) + " | cost a person %s / %s |" % (sizes[-1], sizes[-2]))
+print("|---" * (len(sizes) + 2) + "|")
+for name, by_size in medians.items():
+    cells = [shown(by_size[s]) if s in by_size else "" for s in sizes]
+    a, b = by_size.get(sizes[-2]), by_size.get(sizes[-1])
+    ratio = "%.2f" % ((b / int(sizes[-1])) / (a / int(sizes[-2]))) if a and b else ""
+    print("| %s | %s | %s |" % (name, " | ".join(cells), ratio))
+PYTHON
