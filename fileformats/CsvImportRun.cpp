@@ -180,9 +180,10 @@ bool TCsvImportRun::Execute()
     return true;
 }
 
-QString TCsvImportRun::field(const QByteArray &line, int i) const
+QString TCsvImportRun::field(const std::vector<QByteArray> &fields, int i)
 {
-    return Utf8ToWide(GetCsvField(line, m_separator, i + 1)).trimmed();
+    // The record is split once: a field looked up on its own would cost the record's length.
+    return i >= 0 && size_t(i) < fields.size() ? Utf8ToWide(fields[size_t(i)]).trimmed() : QString();
 }
 
 void TCsvImportRun::refuse()
@@ -229,10 +230,11 @@ bool TCsvImportRun::readHeader()
         }
     }
     m_columns.assign(best + 1, Column{});
+    const std::vector<QByteArray> texts = SplitCsvFields(header, m_separator);
     bool anyRead = false;
     for (int i = 0; i < int(m_columns.size()); ++i) {
         Column &column = m_columns[i];
-        const QByteArray text = GetCsvField(header, m_separator, i + 1).trimmed();
+        const QByteArray text = size_t(i) < texts.size() ? texts[size_t(i)].trimmed() : QByteArray();
         if (text.isEmpty())
             continue;
         if (IsKnownColumnName(text)) {
@@ -298,7 +300,8 @@ void TCsvImportRun::readPersons()
         if (IsBlankRecord(line, m_separator))
             continue;
         TPerson *person = nullptr;
-        const QString id = m_idMode ? field(line, m_idColumn) : QString();
+        const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
+        const QString id = m_idMode ? field(fields, m_idColumn) : QString();
         if (!id.isEmpty() && !m_data->FindPerson(XrefOf(id)))
             person = new TPerson(XrefOf(id));
         else
@@ -312,7 +315,7 @@ void TCsvImportRun::readPersons()
         bool parts = false;
         QString wholeName;
         for (int i = 0; i < int(m_columns.size()); ++i) {
-            const QString value = field(line, i);
+            const QString value = field(fields, i);
             if (value.isEmpty())
                 continue;
             if (m_columns[i].Name == "NAME")
@@ -360,9 +363,10 @@ void TCsvImportRun::readValuesAndLinks()
 
 void TCsvImportRun::readRecord(const QByteArray &line, Record &record)
 {
+    const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
     for (int i = 0; i < int(m_columns.size()); ++i) {
         const Column &column = m_columns[i];
-        QString value = field(line, i);
+        QString value = field(fields, i);
         if (column.Kind == TCsvColumnKind::Unknown) {
             if (value.isEmpty())
                 continue;
