@@ -1,8 +1,8 @@
 // Files of one pathological shape, made here at 10 k, 100 k and 1 M of their element: a person
-// whose lines nest one level deeper each, a note of that many CONC or CONT lines, a CSV header of
-// that many columns. Each must cost the same per element at every size (us_per_element stays
-// put); goal: 100,000 nested levels open and save as own file in under 2 s and 500 MB each, a
-// million CONC lines open in under 2 s.
+// whose lines nest one level deeper each (each with a text, or only the deepest), a note of that
+// many CONC or CONT lines, a CSV header of that many columns. Each must cost the same per element
+// at every size (us_per_element stays put); goal: 100,000 nested levels open and save as own
+// file in under 2 s and 500 MB each, a million CONC lines open in under 2 s.
 //
 // Run one size at a time to see its peak memory:
 //   bench_deep_files --benchmark_filter='BM_DeepOpen/100000'
@@ -29,7 +29,7 @@
 namespace
 {
 
-enum class Shape { Nested, Conc, Cont, CsvColumns };
+enum class Shape { Nested, NestedTextAtBottom, Conc, Cont, CsvColumns };
 
 const char *const kHead = "0 HEAD\n1 SOUR BENCH\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
 
@@ -38,9 +38,14 @@ QByteArray makeFile(Shape shape, int n)
     QByteArray out;
     switch (shape) {
     case Shape::Nested:
+    case Shape::NestedTextAtBottom:
         out = QByteArray(kHead) + "0 @I1@ INDI\n1 NAME Anna /Tief/\n";
-        for (int level = 1; level <= n; ++level)
-            out += QByteArray::number(level) + " _DEEP step " + QByteArray::number(level) + "\n";
+        for (int level = 1; level <= n; ++level) {
+            out += QByteArray::number(level) + " _DEEP";
+            if (shape == Shape::Nested || level == n)
+                out += " step " + QByteArray::number(level);
+            out += "\n";
+        }
         break;
     case Shape::Conc:
     case Shape::Cont: {
@@ -171,6 +176,7 @@ void sizes(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_Open<Shape::Nested>)->Name("BM_DeepOpen")->Apply(sizes);
+BENCHMARK(BM_Open<Shape::NestedTextAtBottom>)->Name("BM_DeepTextAtBottomOpen")->Apply(sizes);
 BENCHMARK(BM_Deep<Step::SaveOwn>)->Name("BM_DeepSaveOwnFile")->Apply(sizes);
 BENCHMARK(BM_Deep<Step::OpenOwn>)->Name("BM_DeepOpenOwnFile")->Apply(sizes);
 BENCHMARK(BM_Deep<Step::SaveGedcom>)->Name("BM_DeepSaveGedcom")->Apply(sizes);

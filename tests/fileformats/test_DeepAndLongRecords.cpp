@@ -28,11 +28,16 @@ QByteArray head()
     return "0 HEAD\n1 SOUR TEST\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Tief/\n";
 }
 
-QByteArray nestedFile(int levels)
+/// With `textAtBottomOnly` the lines above the deepest hold no text of their own.
+QByteArray nestedFile(int levels, bool textAtBottomOnly = false)
 {
     QByteArray out = head();
-    for (int level = 1; level <= levels; ++level)
-        out += QByteArray::number(level) + " _DEEP step " + QByteArray::number(level) + "\n";
+    for (int level = 1; level <= levels; ++level) {
+        out += QByteArray::number(level) + " _DEEP";
+        if (!textAtBottomOnly || level == levels)
+            out += " step " + QByteArray::number(level);
+        out += "\n";
+    }
     return out + "0 TRLR\n";
 }
 
@@ -114,6 +119,15 @@ TEST_F(DeepAndLongRecords, AHundredThousandNestedLevelsOpenAndComeBackFromTheOwn
         ASSERT_EQ(lines[size_t(i)].Value, QStringLiteral("step %1").arg(i + 1)) << i;
         ASSERT_EQ(lines[size_t(i)].Depth, std::min(i + 1, 255)) << i;
     }
+}
+
+TEST_F(DeepAndLongRecords, AChainOfEmptyLinesAboveOneTextIsKeptWhole)
+{
+    ASSERT_EQ(importBytes(nestedFile(kLevels, true), TGedcomImportMode::Open, true), 1) << shownBoxes();
+    const std::vector<DeepLine> lines = deepLines(person("@I1@")->GetIndiNode());
+    ASSERT_EQ(lines.size(), size_t(kLevels));
+    EXPECT_EQ(lines.back().Value, QStringLiteral("step %1").arg(kLevels));
+    EXPECT_EQ(lines.back().Depth, kLevels);
 }
 
 TEST_F(DeepAndLongRecords, NotesOfManyContinuationLinesOpenAndComeBackWhole)
