@@ -182,6 +182,9 @@ BENCHMARK(BM_Deep<Step::OpenOwn>)->Name("BM_DeepOpenOwnFile")->Apply(sizes);
 BENCHMARK(BM_Deep<Step::SaveGedcom>)->Name("BM_DeepSaveGedcom")->Apply(sizes);
 BENCHMARK(BM_Open<Shape::Conc>)->Name("BM_ConcNoteOpen")->Apply(sizes);
 BENCHMARK(BM_Open<Shape::Cont>)->Name("BM_ContNoteOpen")->Apply(sizes);
-BENCHMARK(BM_Open<Shape::CsvColumns>)->Name("BM_CsvColumnsOpen")->Apply(sizes);
+// The header is read up to its first 199,998 bytes (some 16,000 columns of these names): the
+// larger sizes read that many columns and split a row of them all; 5,000 and 10,000 show the cost
+// of a column read.
+BENCHMARK(BM_Open<Shape::CsvColumns>)->Name("BM_CsvColumnsOpen")->Arg(5'000)->Apply(sizes);
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordMerge.h"
+#include "model/TagPath.h"
 
 #include <QFileInfo>
 
@@ -119,6 +120,17 @@ bool IsBlankRecord(const QByteArray &record, char separator)
             return false;
     }
     return true;
+}
+
+// The node GetValueAt reads (first child per step, case ignored); null when a step is missing.
+const TMyData *nodeAtPath(const TMyData *node, QByteArrayView path)
+{
+    QByteArrayView step;
+    while (node && !path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        node = node->FindChild(step);
+    }
+    return node;
 }
 
 } // namespace
@@ -500,10 +512,17 @@ void TCsvImportRun::applyPersonValue(TPerson *person, const QByteArray &name, co
     const bool numbered = n > 1 || base != name;
     const QByteArray last = base.mid(base.lastIndexOf('.') + 1);
     if (!numbered) {
-        if (last == "NOTE" || last == "SOUR")
-            person->SetValueAt(name, JoinNonEmpty(person->GetValueAt(name), value, QStringLiteral("\r\n")));
-        else
+        if (last == "NOTE" || last == "SOUR") {
+            // Joined in place on a new line: the unknown columns of a record all go into one
+            // note, which must not be copied once for every column.
+            const QString line = WideTrimBlanks(value);
+            if (line.isEmpty())
+                return;
+            const TMyData *node = nodeAtPath(person->GetIndiNode(), name);
+            person->SetValueAt(node && !node->IsValueEmpty() ? name + ".CONT" : name, line);
+        } else {
             person->SetValueAt(name, value);
+        }
         return;
     }
     const qsizetype dot = base.indexOf('.');
