@@ -21,9 +21,16 @@ struct TFuzzFile {
     TFuzzFile(const uint8_t *data, size_t size, const QString &name)
         : Bytes(reinterpret_cast<const char *>(data), qsizetype(size))
     {
-        Path = Dir.filePath(name);
-        QFile file(Path);
-        Ok = Dir.isValid() && file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
+        Path = WriteAs(name);
+        Ok = Dir.isValid() && !Path.isEmpty();
+    }
+    /// The input once more under another name in the folder (written, not copied: a copy
+    /// waits for the disk); empty when it could not be written.
+    QString WriteAs(const QString &name) const
+    {
+        const QString path = Dir.filePath(name);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size() ? path : QString();
     }
 };
 

@@ -25,8 +25,8 @@ inline const char *FuzzMediaHeader(const uint8_t *data, size_t size)
     const TDateContext context;
     for (const char *extension : {"jpg", "tif", "mp3", "ogg", "flac", "ape", "wv", "mpc", "ofr", "tta", "wma",
                                   "wav", "m4a", "opus"}) {
-        const QString path = file.Path + QLatin1Char('.') + QLatin1String(extension);
-        if (!QFile::copy(file.Path, path))
+        const QString path = file.WriteAs(QStringLiteral("media.") + QLatin1String(extension));
+        if (path.isEmpty())
             return nullptr;
         if (extension[0] == 'j' || extension[0] == 't') {
             TExif exif;
