@@ -94,6 +94,16 @@ QByteArray GetCsvField(QByteArrayView record, char separator, int n)
     return index == n ? result : QByteArray();
 }
 
+std::vector<QByteArray> SplitCsvFields(QByteArrayView record, char separator)
+{
+    std::vector<QByteArray> fields;
+    ForEachCsvField(record, separator, [&](const QByteArray &field, bool) {
+        fields.push_back(field);
+        return true;
+    });
+    return fields;
+}
+
 int CountSeparatorsOutsideQuotes(QByteArrayView record, char separator)
 {
     int fields = 0;

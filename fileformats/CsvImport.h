@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class TPerson;
 
 /// The N-th field (from 1) of an 8-bit record; empty for N <= 0 or too few fields. A field that
@@ -16,6 +18,8 @@ class TPerson;
 QByteArray GetCsvField(QByteArrayView record, char separator, int n);
 /// The separators outside quoted fields (the same quoting as GetCsvField).
 int CountSeparatorsOutsideQuotes(QByteArrayView record, char separator);
+/// Every field of an 8-bit record in order, as GetCsvField gives them, in one pass.
+std::vector<QByteArray> SplitCsvFields(QByteArrayView record, char separator);
 
 enum class TCsvColumnKind { Identifier, Name, Surname, GivenName, Other, NotRecognised, Unknown };
 /// The kind of a known column name, by the first listed fragment it contains.

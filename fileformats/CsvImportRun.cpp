@@ -134,6 +134,17 @@ bool IsBlankRecord(const QByteArray &record, char separator)
     return true;
 }
 
+// The node GetValueAt reads (first child per step, case ignored); null when a step is missing.
+const TMyData *nodeAtPath(const TMyData *node, QByteArrayView path)
+{
+    QByteArrayView step;
+    while (node && !path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        node = node->FindChild(step);
+    }
+    return node;
+}
+
 } // namespace
 
 // The line break of a record that no field keeps, or -1. The record reader ends a record at a
@@ -272,9 +283,10 @@ bool TCsvImportRun::Execute()
     return true;
 }
 
-QString TCsvImportRun::field(const QByteArray &line, int i) const
+QString TCsvImportRun::field(const std::vector<QByteArray> &fields, int i)
 {
-    return Utf8ToWide(GetCsvField(line, m_separator, i + 1)).trimmed();
+    // The record is split once: a field looked up on its own would cost the record's length.
+    return i >= 0 && size_t(i) < fields.size() ? Utf8ToWide(fields[size_t(i)]).trimmed() : QString();
 }
 
 void TCsvImportRun::refuse()
@@ -338,10 +350,11 @@ bool TCsvImportRun::readHeader()
         best = chooseSeparator(header);
     }
     m_columns.assign(best + 1, Column{});
+    const std::vector<QByteArray> texts = SplitCsvFields(header, m_separator);
     bool anyRead = false;
     for (int i = 0; i < int(m_columns.size()); ++i) {
         Column &column = m_columns[i];
-        const QByteArray text = GetCsvField(header, m_separator, i + 1).trimmed();
+        const QByteArray text = size_t(i) < texts.size() ? texts[size_t(i)].trimmed() : QByteArray();
         if (text.isEmpty())
             continue;
         if (IsKnownColumnName(text) && IsUnreadableTagPath(text.toUpper())) {
@@ -409,7 +422,8 @@ void TCsvImportRun::readPersons()
         if (IsBlankRecord(line, m_separator))
             continue;
         TPerson *person = nullptr;
-        const QString id = m_idMode ? field(line, m_idColumn) : QString();
+        const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
+        const QString id = m_idMode ? field(fields, m_idColumn) : QString();
         if (!id.isEmpty() && !m_data->FindPerson(XrefOf(id)))
             person = new TPerson(XrefOf(id));
         else
@@ -423,7 +437,7 @@ void TCsvImportRun::readPersons()
         bool parts = false;
         QString wholeName;
         for (int i = 0; i < int(m_columns.size()); ++i) {
-            const QString value = field(line, i);
+            const QString value = field(fields, i);
             if (value.isEmpty())
                 continue;
             if (m_columns[i].Name == "NAME")
@@ -473,9 +487,10 @@ void TCsvImportRun::readValuesAndLinks()
 
 void TCsvImportRun::readRecord(const QByteArray &line, Record &record)
 {
+    const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
     for (int i = 0; i < int(m_columns.size()); ++i) {
         const Column &column = m_columns[i];
-        QString value = field(line, i);
+        QString value = field(fields, i);
         if (column.Kind == TCsvColumnKind::Unknown) {
             if (value.isEmpty())
                 continue;
@@ -611,10 +626,17 @@ void TCsvImportRun::applyPersonValue(TPerson *person, const QByteArray &name, co
     const bool numbered = n > 1 || base != name;
     const QByteArray last = base.mid(base.lastIndexOf('.') + 1);
     if (!numbered) {
-        if (last == "NOTE" || last == "SOUR")
-            person->SetValueAt(name, JoinNonEmpty(person->GetValueAt(name), value, QStringLiteral("\r\n")));
-        else
+        if (last == "NOTE" || last == "SOUR") {
+            // Joined in place on a new line: the unknown columns of a record all go into one
+            // note, which must not be copied once for every column.
+            const QString line = WideTrimBlanks(value);
+            if (line.isEmpty())
+                return;
+            const TMyData *node = nodeAtPath(person->GetIndiNode(), name);
+            person->SetValueAt(node && !node->IsValueEmpty() ? name + ".CONT" : name, line);
+        } else {
             person->SetValueAt(name, value);
+        }
         return;
     }
     const qsizetype dot = base.indexOf('.');

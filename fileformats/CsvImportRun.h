@@ -80,7 +80,8 @@ private:
     void guessSexes();
     void finishReport();
     void countDateValue(const QString &value);
-    QString field(const QByteArray &line, int i) const;
+    /// Field i (from 0) of a record split by SplitCsvFields, trimmed; empty past its last field.
+    static QString field(const std::vector<QByteArray> &fields, int i);
 
     QString m_path;
     bool m_quiet;

@@ -90,7 +90,7 @@ bool TGedcomImportRun::nextLine()
         // A line without level number is no part of the tree.
         if (line.Level < 0)
             continue;
-        storeLine(line, m_reader.TagPath());
+        storeLine(line);
         if (++m_linesSinceProgress >= kLinesPerProgressStep) {
             m_linesSinceProgress = 0;
             progress(m_reader.Position(), m_reader.Size());
@@ -111,7 +111,7 @@ bool TGedcomImportRun::nextRecordLine()
     }
     const TGedcomRecordLine &ahead = m_linesAhead[std::size_t(m_aheadNext++)];
     m_recordLine = &ahead.Line;
-    storeLine(ahead.Line, ahead.Path);
+    storeLine(ahead.Line);
     if (++m_linesSinceProgress >= kLinesPerProgressStep) {
         m_linesSinceProgress = 0;
         progress(ahead.Position, m_fileSize);
@@ -154,9 +154,9 @@ bool TGedcomImportRun::nextFedLine()
         m_batch->Prefetch(m_batchPrefetched);
         prefetchFor(m_batch->LookupAt(m_batchPrefetched));
     }
-    m_batch->CopyLine(m_batchNext, m_fedLine.Line, m_fedLine.Path);
+    m_batch->CopyLine(m_batchNext, m_fedLine.Line);
     m_recordLine = &m_fedLine.Line;
-    storeLine(m_fedLine.Line, m_fedLine.Path);
+    storeLine(m_fedLine.Line);
     if (++m_linesSinceProgress >= kLinesPerProgressStep) {
         m_linesSinceProgress = 0;
         progress(m_batch->At(m_batchNext).Position, m_fileSize);
@@ -206,8 +206,10 @@ bool TGedcomImportRun::skipToHead()
 
 // ---- the store step -------------------------------------------------------------------------
 
-void TGedcomImportRun::storeLine(const TGEDLine &line, const QByteArray &path)
+void TGedcomImportRun::storeLine(const TGEDLine &line)
 {
+    // The path as the reader gives it, kept here: a copy per line would cost the depth.
+    m_path.Step(line.Level, line.Tag.isEmpty() ? QByteArrayView(line.Xref) : QByteArrayView(line.Tag));
     const TGEDLine *stored = &line;
     // Ids are looked up without the blanks and control characters around
     // them, so they are listed and padded without them too.
@@ -224,12 +226,13 @@ void TGedcomImportRun::storeLine(const TGEDLine &line, const QByteArray &path)
     if (stored->Level == 0)
         storeLevel0(*stored);
     else
-        storeSubLine(*stored, path);
+        storeSubLine(*stored);
 }
 
 void TGedcomImportRun::storeLevel0(const TGEDLine &line)
 {
     finishRecord();
+    m_cursor.Forget();
     m_person = nullptr;
     m_record = nullptr;
     m_lastValueNode = nullptr;
@@ -378,6 +381,7 @@ bool TGedcomImportRun::continuesNothing(const TGEDLine &line) const
 void TGedcomImportRun::joinStrayContinuation(const TGEDLine &line)
 {
     // The text goes on the nearest line above that holds one; without any it becomes a note.
+    m_cursor.Forget();
     TMyData *target = m_lastValueNode;
     if (target)
         target->AddValueAt(line.Tag, line.Value);
@@ -388,31 +392,37 @@ void TGedcomImportRun::joinStrayContinuation(const TGEDLine &line)
     m_report.ErsetztList << FormatLangTextInt("StrayContinuationJoined", line.LineNumber);
 }
 
-void TGedcomImportRun::storeSubLine(const TGEDLine &line, const QByteArray &path)
+void TGedcomImportRun::storeSubLine(const TGEDLine &line)
 {
     if (continuesNothing(line)) {
         joinStrayContinuation(line);
         return;
     }
-    TMyData *const stored = storeSubValue(line, path);
+    TMyData *const stored = storeSubValue(line);
     if (stored && !stored->IsValueEmpty())
         m_lastValueNode = stored;
 }
 
-TMyData *TGedcomImportRun::storeDate(TMyData *owner, const QByteArray &path, const QString &gedcomDate)
+TMyData *TGedcomImportRun::addAtPath(TMyData *owner, const QString &value)
+{
+    return m_cursor.Add(owner, m_path.Path(), m_path.TakeKeptBytes(), value);
+}
+
+TMyData *TGedcomImportRun::storeDate(TMyData *owner, const QString &gedcomDate)
 {
     const TGedcomDateCache::Entry date = storedDate(gedcomDate);
     // The node copies the text: it is read in place rather than copied twice.
-    TMyData *node = owner->AddValueAt(
-        path, QString::fromRawData(reinterpret_cast<const QChar *>(date.stored.utf16()), date.stored.size()));
+    TMyData *node = addAtPath(
+        owner, QString::fromRawData(reinterpret_cast<const QChar *>(date.stored.utf16()), date.stored.size()));
     // A date whose display form would not give it back is written back as it came.
     if (node && date.verbatim)
         MarkVerbatimValue(node);
     return node;
 }
 
-TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray &path)
+TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line)
 {
+    const QByteArray &path = m_path.Path();
     // Every line passes the tests below.
     const QByteArrayView tag(line.Tag);
     const QString *value = &line.Value;
@@ -431,41 +441,45 @@ TMyData *TGedcomImportRun::storeSubValue(const TGEDLine &line, const QByteArray 
     }
     const bool isDate = IsTagWord(tag, "DATE") || IsTagWord(tag, "_DATE");
     if (m_person) {
+        TMyData *const indi = m_person->GetIndiNode();
         if (isDate)
-            return storeDate(m_person->GetIndiNode(), path, *value);
+            return storeDate(indi, *value);
         if (IsTagWord(tag, "_GODP"))
             m_godparentLines = true;
         if (IsTagWord(tag, "EMAIL") && value->contains(QLatin1String("@@"))) {
             changed = *value;
-            return m_person->AddValueAt(path, changed.replace(QLatin1String("@@"), QLatin1String("@")));
+            return addAtPath(indi, changed.replace(QLatin1String("@@"), QLatin1String("@")));
         }
         if (IsTagWord(tag, "_UID") && line.Level == 1) {
             // The first _UID replaces the one every new person gets; later ones are kept as well.
             const bool seen = std::exchange(m_uidSeen, true);
             if (seen)
-                return m_person->AddValueAt(path, *value);
+                return addAtPath(indi, *value);
+            m_cursor.Forget();
             m_person->SetValueAt(path, *value);
             return nullptr;
         }
         if (IsTagWord(tag, "RIN") && line.Level == 1) {
             // The person's own RIN replaces the one the program gives; a RIN of an event is
             // the event's.
+            m_cursor.Forget();
             m_person->SetValueAt(path, *value);
             return nullptr;
         }
         if (IsTagWord(tag, "CHAN") && line.Level == 1) {
-            m_person->GetIndiNode()->DeleteAt("CHAN");
+            m_cursor.Forget();
+            indi->DeleteAt("CHAN");
             m_lastValueNode = nullptr; // it may have been below the stamp just deleted
         }
-        return m_person->AddValueAt(path, *value);
+        return addAtPath(indi, *value);
     }
     if (m_record) {
         if (isDate)
-            return storeDate(m_record, path, *value);
-        return m_record->AddValueAt(path, *value);
+            return storeDate(m_record, *value);
+        return addAtPath(m_record, *value);
     }
     if (m_inHeader && m_header)
-        m_header->AddValueAt(path, IsTagWord(tag, "DATE") ? displayDate(*value) : *value);
+        addAtPath(m_header, IsTagWord(tag, "DATE") ? displayDate(*value) : *value);
     return nullptr;
 }
 

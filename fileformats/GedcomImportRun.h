@@ -9,6 +9,8 @@
 #include "fileformats/ImportReport.h"
 
 #include "foundation/DateContext.h"
+#include "model/NodePathCursor.h"
+#include "model/TagPath.h"
 #include "model/XrefSets.h"
 
 #include <QByteArray>
@@ -69,15 +71,17 @@ private:
     /// Asks for the memory that storing the line will look up first.
     void prefetchFor(const TGEDLine &line);
     void prefetchFor(const TGedcomLookup &lookup);
-    void storeLine(const TGEDLine &line, const QByteArray &path);
+    void storeLine(const TGEDLine &line);
     void storeLevel0(const TGEDLine &line);
     void storeRecordLine(const TGEDLine &line);
     /// A level-0 line whose first word is an id that names none ("0 @@ INDI").
     void storeRecordWithoutId(const TGEDLine &line);
-    void storeSubLine(const TGEDLine &line, const QByteArray &path);
+    void storeSubLine(const TGEDLine &line);
     /// Stores a line below a record; returns the node that took its value, if any.
-    TMyData *storeSubValue(const TGEDLine &line, const QByteArray &path);
-    TMyData *storeDate(TMyData *owner, const QByteArray &path, const QString &gedcomDate);
+    TMyData *storeSubValue(const TGEDLine &line);
+    TMyData *storeDate(TMyData *owner, const QString &gedcomDate);
+    /// Adds the value at the current line's tag path below the record node.
+    TMyData *addAtPath(TMyData *owner, const QString &value);
     /// A CONC or CONT line right below a record line that holds no text.
     bool continuesNothing(const TGEDLine &line) const;
     void joinStrayContinuation(const TGEDLine &line);
@@ -179,6 +183,8 @@ private:
     bool m_godparentLines = false; ///< a person record holds a godparents line
     bool m_inHeader = false; ///< the lines belong to the HEAD record
     TGEDLine m_padded;
+    TLevelTagPath m_path;    ///< the tag path of the line being stored
+    TNodePathCursor m_cursor; ///< where the line before went, for the next one below it
 
     // header
     QByteArray m_headerItem;

@@ -28,7 +28,6 @@ bool ReadGedcomRecordLine(TGedcomLineReader &reader, TGedcomRecordLine &line)
             return false;
         // A line without level number is no part of the tree.
     } while (reader.Line().Level < 0);
-    CopyGedcomBytes(reader.TagPath(), line.Path);
     line.Position = reader.Position();
     reader.TakeLine(line.Line);
     return true;
@@ -72,20 +71,18 @@ TGedcomLineBatch::Line TGedcomLineBatch::At(std::size_t i) const
     line.Position = e.Position;
     line.Xref = QByteArrayView(bytes, e.XrefSize);
     line.Tag = QByteArrayView(bytes + e.XrefSize, e.TagSize);
-    line.Path = QByteArrayView(bytes + e.XrefSize + e.TagSize, e.PathSize);
     line.Value = QStringView(m_text.Chars.data() + e.CharsAt, e.ValueSize);
     line.Lookup = e.Lookup;
     return line;
 }
 
-void TGedcomLineBatch::CopyLine(std::size_t i, TGEDLine &line, QByteArray &path) const
+void TGedcomLineBatch::CopyLine(std::size_t i, TGEDLine &line) const
 {
     const Line from = At(i);
     line.LineNumber = from.LineNumber;
     line.Level = from.Level;
     CopyGedcomBytes(from.Xref, line.Xref);
     CopyGedcomBytes(from.Tag, line.Tag);
-    CopyGedcomBytes(from.Path, path);
     line.Value.resize(from.Value.size());
     if (!from.Value.isEmpty())
         std::memcpy(line.Value.data(), from.Value.data(), std::size_t(from.Value.size()) * sizeof(char16_t));
@@ -98,7 +95,7 @@ void TGedcomLineBatch::Clear()
     m_text.Chars.clear();
 }
 
-void TGedcomLineBatch::Append(const TGEDLine &line, const QByteArray &path, qint64 position)
+void TGedcomLineBatch::Append(const TGEDLine &line, qint64 position)
 {
     TGedcomFlatLine flat;
     flat.LineNumber = line.LineNumber;
@@ -106,12 +103,10 @@ void TGedcomLineBatch::Append(const TGEDLine &line, const QByteArray &path, qint
     flat.BytesAt = m_text.Bytes.size();
     flat.XrefSize = std::size_t(line.Xref.size());
     flat.TagSize = std::size_t(line.Tag.size());
-    flat.PathSize = std::size_t(path.size());
     flat.CharsAt = m_text.Chars.size();
     flat.ValueSize = std::size_t(line.Value.size());
     m_text.Bytes.insert(m_text.Bytes.end(), line.Xref.cbegin(), line.Xref.cend());
     m_text.Bytes.insert(m_text.Bytes.end(), line.Tag.cbegin(), line.Tag.cend());
-    m_text.Bytes.insert(m_text.Bytes.end(), path.cbegin(), path.cend());
     const auto *chars = reinterpret_cast<const char16_t *>(line.Value.constData());
     m_text.Chars.insert(m_text.Chars.end(), chars, chars + line.Value.size());
     appendFlat(flat, position);
@@ -131,7 +126,7 @@ bool TGedcomLineBatch::AppendNext(TGedcomLineReader &reader)
             // A line without level number is no part of the tree.
             if (reader.Line().Level < 0)
                 continue;
-            Append(reader.Line(), reader.TagPath(), reader.Position());
+            Append(reader.Line(), reader.Position());
             return !IsGedcomTrailer(reader.Line());
         }
     }
@@ -146,7 +141,6 @@ void TGedcomLineBatch::appendFlat(const TGedcomFlatLine &flat, qint64 position)
     e.BytesAt = std::uint32_t(flat.BytesAt);
     e.XrefSize = std::uint32_t(flat.XrefSize);
     e.TagSize = std::uint32_t(flat.TagSize);
-    e.PathSize = std::uint32_t(flat.PathSize);
     e.CharsAt = std::uint32_t(flat.CharsAt);
     e.ValueSize = std::uint32_t(flat.ValueSize);
     const char *bytes = m_text.Bytes.data() + flat.BytesAt;

@@ -16,10 +16,10 @@
 
 class TSecondCoreTask;
 
-/// A line of the records: the line, its tag path and the reader's position after it.
+/// A line of the records: the line and the reader's position after it. The import keeps the
+/// tag path itself (copying the path with every line would cost a deep record's depth per line).
 struct TGedcomRecordLine {
     TGEDLine Line;
-    QByteArray Path;
     qint64 Position = 0;
 };
 
@@ -60,7 +60,6 @@ public:
         qint64 Position = 0; ///< the reader's position after the line
         QByteArrayView Xref;
         QByteArrayView Tag;
-        QByteArrayView Path;
         QStringView Value;
         TGedcomLookup Lookup;
     };
@@ -85,10 +84,10 @@ public:
         __builtin_prefetch(m_text.Chars.data() + e.CharsAt);
     }
     /// Copies line i into buffers of the caller's, reusing their memory.
-    void CopyLine(std::size_t i, TGEDLine &line, QByteArray &path) const;
+    void CopyLine(std::size_t i, TGEDLine &line) const;
 
     void Clear();
-    void Append(const TGEDLine &line, const QByteArray &path, qint64 position);
+    void Append(const TGEDLine &line, qint64 position);
     /// Reads the reader's next line of the records (skipping those without level number) into
     /// the batch; false at the end of the file or after the trailer.
     bool AppendNext(TGedcomLineReader &reader);
@@ -100,10 +99,9 @@ private:
         int LineNumber;
         int Level;
         qint64 Position;
-        std::uint32_t BytesAt; ///< the xref, tag and path, one after another
+        std::uint32_t BytesAt; ///< the xref and tag, one after another
         std::uint32_t XrefSize;
         std::uint32_t TagSize;
-        std::uint32_t PathSize;
         std::uint32_t CharsAt;
         std::uint32_t ValueSize;
         TGedcomLookup Lookup;

@@ -811,22 +811,7 @@ void TGedcomLineReader::updatePath(const TGEDLine &line)
 
 void TGedcomLineReader::updatePath(int level, QByteArrayView name)
 {
-    const int keep = level - 1;
-    if (keep <= 0) {
-        m_path.truncate(0);
-        m_pathDots.clear();
-    } else if (static_cast<size_t>(keep) <= m_pathDots.size()) {
-        m_path.truncate(m_pathDots[keep - 1] + 1);
-        m_pathDots.resize(keep);
-    } else if (!m_path.isEmpty()) {
-        m_pathDots.push_back(m_path.size());
-        m_path.append('.');
-    }
-    for (qsizetype k = 0; k < name.size(); ++k) {
-        if (name[k] == '.')
-            m_pathDots.push_back(m_path.size() + k);
-    }
-    m_path.append(name);
+    m_path.Step(level, name);
 }
 
 void TGedcomLineReader::setEnd()
@@ -836,8 +821,7 @@ void TGedcomLineReader::setEnd()
     m_line.Xref.truncate(0);
     m_line.Tag.truncate(0);
     m_line.Value.truncate(0);
-    m_path.truncate(0);
-    m_pathDots.clear();
+    m_path.Clear();
     m_hasLine = false;
 }
 
@@ -890,8 +874,6 @@ TGedcomLineReader::TFlatResult TGedcomLineReader::NextGedcomLineFlat(TGedcomFlat
     const char *bytes = text.Bytes.data() + flat.BytesAt;
     updatePath(flat.Level, flat.TagSize ? QByteArrayView(bytes + flat.XrefSize, qsizetype(flat.TagSize))
                                         : QByteArrayView(bytes, qsizetype(flat.XrefSize)));
-    text.Bytes.insert(text.Bytes.end(), m_path.cbegin(), m_path.cend());
-    flat.PathSize = std::size_t(m_path.size());
     m_hasLine = false;
     return TFlatResult::Flat;
 }

@@ -57,7 +57,7 @@ template <class T> struct TUnsetAllocator : std::allocator<T> {
 };
 
 /// Lines laid out one after another in two flat arrays, which keep their memory: each line's
-/// cross-reference id, tag and tag path in `Bytes`, its value in `Chars`.
+/// cross-reference id and tag in `Bytes`, its value in `Chars`.
 struct TGedcomFlatText {
     std::vector<char, TUnsetAllocator<char>> Bytes;
     std::vector<char16_t, TUnsetAllocator<char16_t>> Chars;
@@ -67,10 +67,9 @@ struct TGedcomFlatText {
 struct TGedcomFlatLine {
     int LineNumber = 0;
     int Level = 0;
-    std::size_t BytesAt = 0; ///< the id, tag and path one after another
+    std::size_t BytesAt = 0; ///< the id and tag one after another
     std::size_t XrefSize = 0;
     std::size_t TagSize = 0;
-    std::size_t PathSize = 0;
     std::size_t CharsAt = 0;
     std::size_t ValueSize = 0;
 };
@@ -178,7 +177,7 @@ public:
     /// Dotted tag path of the current line relative to its record: a level-1
     /// line gives its tag ("BIRT"), a level-2 line "BIRT.DATE". A line that
     /// jumps more than one level down goes one step below the line before it.
-    const QByteArray &TagPath() const { return m_path; }
+    const QByteArray &TagPath() const { return m_path.Path(); }
 
     /// Makes the next `NextGedcomLine` deliver the current line once more.
     void RedeliverLine() { m_redeliver = m_hasLine; }
@@ -274,8 +273,7 @@ private:
     TGEDLine m_overflow; // a line read by a repair and not used by it
     bool m_hasOverflow = false;
     std::deque<TGEDLine> m_queue;
-    QByteArray m_path;
-    std::vector<qsizetype> m_pathDots; // positions of the dots in m_path
+    TLevelTagPath m_path;
     bool m_hasLine = false;
     bool m_redeliver = false;
     QList<TGedcomIgnoredLine> m_ignored;

@@ -70,6 +70,12 @@ int GetWzhFieldCodeOfFullPath(QByteArrayView path)
     return -1;
 }
 
+int GetWzhFieldCodeOfLongPath(bool person, QByteArrayView ending)
+{
+    // Long enough for every rule on an ending; no table entry is that long.
+    return person ? GetWzhFieldCodeOfFullPath(QByteArray("INDI.....").append(ending)) : -1;
+}
+
 int GetWzhFieldCodeOfPath(const TMyData *node, QByteArrayView subPath)
 {
     if (!node)
@@ -106,10 +112,27 @@ int TWzhFieldCodeCache::childPath(int parentPath, TagId tag)
         recent = {key, it.value()};
         return it.value();
     }
-    QByteArray path = parentPath >= 0 ? m_paths[parentPath].path + '.' : QByteArray();
-    path += TagText(tag);
+    // Beyond this length no table entry matches and the codes depend on the last ten bytes.
+    constexpr qsizetype WholeUpTo = 32;
+    constexpr qsizetype Ending = 16;
+    PathInfo info{QByteArray(), true, false, -1};
+    if (parentPath >= 0) {
+        const PathInfo &parent = m_paths[parentPath];
+        info = {parent.path + '.', parent.whole, parent.person, -1};
+    }
+    info.path += TagText(tag);
+    if (info.whole && info.path.size() > WholeUpTo) {
+        info.whole = false;
+        info.person = info.path.startsWith("INDI.");
+    }
+    if (info.whole) {
+        info.code = GetWzhFieldCodeOfFullPath(info.path);
+    } else {
+        info.path = info.path.right(Ending);
+        info.code = GetWzhFieldCodeOfLongPath(info.person, info.path);
+    }
     const int id = int(m_paths.size());
-    m_paths.append({path, GetWzhFieldCodeOfFullPath(path)});
+    m_paths.append(std::move(info));
     m_ids.insert(key, id);
     recent = {key, id};
     return id;

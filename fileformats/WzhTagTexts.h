@@ -40,6 +40,9 @@ const TWzhTagTexts &WzhTagTexts();
 /// ("INDI." and at least 9 characters, case respected) the code of its ending:
 /// ".NOTE" 131, ".SOUR" 132, ".OBJE" 165, ".OBJE.FILE" 161; else -1.
 int GetWzhFieldCodeOfFullPath(QByteArrayView path);
+/// GetWzhFieldCodeOfFullPath of a path that is longer than every table entry, by
+/// whether it begins with "INDI." and by its last bytes (at least ten of them).
+int GetWzhFieldCodeOfLongPath(bool person, QByteArrayView ending);
 /// Field code of the path from the node's record down to the node, followed by
 /// the sub-path (when not empty); -1 when it has none.
 int GetWzhFieldCodeOfPath(const TMyData *node, QByteArrayView subPath);
@@ -48,7 +51,9 @@ int GetWzhFieldCode(const TMyData *node);
 
 /// Field codes of the nodes met in a depth-first walk of one record tree. A
 /// node's path is identified by its parent's path and its own tag, so each
-/// distinct path is built and looked up once per cache.
+/// distinct path is built and looked up once per cache. A path longer than any
+/// of the table keeps only its ending, which is all its code depends on: a deep
+/// tree costs its depth, not its depth squared.
 class TWzhFieldCodeCache
 {
 public:
@@ -60,7 +65,9 @@ public:
 
 private:
     struct PathInfo {
-        QByteArray path;
+        QByteArray path; ///< the whole path while it is short, else its last bytes
+        bool whole;      ///< `path` is the whole path
+        bool person;     ///< the whole path begins with "INDI."
         int code;
     };
     int childPath(int parentPath, TagId tag);

@@ -437,7 +437,16 @@ public:
     bool SetValueAt(QByteArrayView path, const QString &value);
     /// Always appends a new last node (intermediate steps: last child listed
     /// exactly with the tag); returns the node that received the value.
-    TMyData *AddValueAt(QByteArrayView path, const QString &value);
+    TMyData *AddValueAt(QByteArrayView path, const QString &value) { return AddValueAt(path, value, 0, nullptr); }
+    /// A node passed or made by AddValueAt and where its step ends in the path.
+    struct TPathStep {
+        TMyData *Node;
+        qsizetype End;
+    };
+    /// AddValueAt for the part of a longer path from `offset` on; appends to `trail` the
+    /// nodes of the steps, as long as the same step would find the same node again.
+    TMyData *AddValueAt(QByteArrayView path, const QString &value, qsizetype offset,
+                        std::vector<TPathStep> *trail);
     /// As AddValueAt without value; intermediate steps take the first child ignoring case.
     TMyData *AddNodeAtPath(QByteArrayView path);
     /// Destroys the last child with the tag at the end of the path (exact steps).

@@ -85,34 +85,44 @@ bool TMyData::SetValueAt(QByteArrayView path, const QString &value)
     return changed;
 }
 
-TMyData *TMyData::AddValueAt(QByteArrayView path, const QString &value)
+TMyData *TMyData::AddValueAt(QByteArrayView path, const QString &value, qsizetype offset,
+                             std::vector<TPathStep> *trail)
 {
     TMyData *n = this;
     QByteArrayView step;
+    path = path.sliced(offset);
+    qsizetype end = offset;
     while (!path.isEmpty()) {
         SplitTagPath(path, step, path);
+        end += step.size();
         if (path.isEmpty() && isContinuation(step)) {
             appendContinuation(n->m_value, step, value);
             n->forgetLinkedPerson();
             return n;
         }
         TMyData *child = nullptr;
-        if (!path.isEmpty()) {
+        const TagId id = LookupTag(step);
+        if (!path.isEmpty() && id != UnknownTag) {
             // Intermediate step: the last entry listed exactly with the tag.
-            const TagId id = LookupTag(step);
-            if (id != UnknownTag) {
-                const TagId *tags = n->kidTags();
-                for (quint32 i = n->count(); i-- > 0;) {
-                    if (tags[i] == id && n->m_kids[i]) {
-                        child = n->m_kids[i];
-                        break;
-                    }
+            const TagId *tags = n->kidTags();
+            for (quint32 i = n->count(); i-- > 0;) {
+                if (tags[i] == id && n->m_kids[i]) {
+                    child = n->m_kids[i];
+                    break;
                 }
             }
         }
         if (!child)
             child = n->createChildForStep(step);
         n = child;
+        if (trail) {
+            // A step whose tag is not found by its text makes a new node every time.
+            if (child->m_tag == (id != UnknownTag ? id : LookupTag(step)))
+                trail->push_back({child, end});
+            else
+                trail = nullptr;
+        }
+        ++end; // the dot
     }
     n->m_value.assign(value);
     n->forgetLinkedPerson();

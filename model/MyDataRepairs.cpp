@@ -322,10 +322,30 @@ int TMyData::DeleteEmptyNodes(TMyData **watch1, TMyData **watch2)
         delete node;
         ++count;
     };
-    TWalkStack<Frame> stack;
-    stack.push({this, GetChildCount() - 1});
+    // A node kept for text below it that has only one line that counts holds that text in
+    // that line: a chain of lines without text above the one text costs its length once, not
+    // its length for every line of it.
+    struct TextFrame {
+        TMyData *node;
+        int next;
+        const TMyData *textLine; // the child known to hold text, or null
+    };
+    const auto onlyCountingChild = [](const TMyData *node) -> const TMyData * {
+        const TMyData *found = nullptr;
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            const TMyData *c = node->GetChild(i);
+            if (!c || c == node || c->HasTag(KnownTag::TYPE) || c->HasTag(KnownTag::_PRIM))
+                continue;
+            if (found)
+                return nullptr;
+            found = c;
+        }
+        return found;
+    };
+    TWalkStack<TextFrame> stack;
+    stack.push({this, GetChildCount() - 1, nullptr});
     while (!stack.empty()) {
-        Frame &f = stack.top();
+        TextFrame &f = stack.top();
         if (f.next < 0) {
             TMyData *done = f.node;
             stack.pop();
@@ -339,10 +359,12 @@ int TMyData::DeleteEmptyNodes(TMyData **watch1, TMyData **watch2)
         if (!child)
             continue;
         // Most lines hold a value: their emptiness is settled before their tag is read.
-        if (child->IsEmpty() && !child->GetTag().startsWith('_'))
+        const bool holdsText = child == f.textLine || !child->IsEmpty();
+        if (!holdsText && !child->GetTag().startsWith('_'))
             destroy(child);
         else
-            stack.push({child, child->GetChildCount() - 1});
+            stack.push({child, child->GetChildCount() - 1,
+                        holdsText && child->IsValueEmpty() ? onlyCountingChild(child) : nullptr});
     }
     return count;
 }

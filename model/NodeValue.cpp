@@ -41,12 +41,32 @@ void TNodeValue::release()
     std::memset(m_bytes, 0, sizeof m_bytes);
 }
 
-void TNodeValue::setHeap(void *p, quint32 len, unsigned char ctrl)
+void TNodeValue::setHeap(void *p, quint32 len, unsigned char ctrl, quint32 roomUnits)
 {
     std::memset(m_bytes, 0, sizeof m_bytes);
     std::memcpy(m_bytes, &p, sizeof p);
     std::memcpy(m_bytes + 8, &len, sizeof len);
+    m_bytes[12] = static_cast<unsigned char>(roomUnits);
+    m_bytes[13] = static_cast<unsigned char>(roomUnits >> 8);
+    m_bytes[14] = static_cast<unsigned char>(roomUnits >> 16);
     m_bytes[CtrlByte] = ctrl;
+}
+
+bool TNodeValue::appendInPlace(QStringView text, bool latin1)
+{
+    const quint32 old = heapLength();
+    const quint32 n = old + quint32(text.size());
+    if (isInline() || n > heapCapacity() || (isLatin1() && !latin1))
+        return false;
+    if (isLatin1()) {
+        char *d = static_cast<char *>(heapPtr()) + old;
+        for (QChar c : text)
+            *d++ = static_cast<char>(c.unicode());
+    } else {
+        std::memcpy(static_cast<char16_t *>(heapPtr()) + old, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    }
+    std::memcpy(m_bytes + 8, &n, sizeof n);
+    return true;
 }
 
 template <class Copy> void TNodeValue::storeLatin1(qsizetype n, Copy &&copy)
@@ -103,7 +123,8 @@ void TNodeValue::append(QStringView text)
     if (n == old)
         return;
     // Built in place: no wide copy of the text so far, one block for the result.
-    const bool latin1 = isLatin1() && fitsLatin1(text);
+    const bool textLatin1 = fitsLatin1(text);
+    const bool latin1 = isLatin1() && textLatin1;
     if (latin1 && n <= MaxInline) {
         unsigned char *d = m_bytes + old;
         for (QChar c : text)
@@ -111,17 +132,24 @@ void TNodeValue::append(QStringView text)
         m_bytes[CtrlByte] = static_cast<unsigned char>(n);
         return;
     }
+    if (appendInPlace(text, textLatin1))
+        return;
+    // A long text gets half its length again as room, in whole units.
+    const qsizetype room = old >= GrowsFrom ? n + old / 2 : n;
+    const qsizetype wanted = old >= GrowsFrom ? (room + RoomUnit - 1) / RoomUnit : 0;
+    const quint32 units = wanted <= 0xFFFFFF ? quint32(wanted) : 0;
+    const qsizetype capacity = units ? qsizetype(units) * RoomUnit : n;
     if (latin1) {
-        char *p = static_cast<char *>(allocOrThrow(size_t(n)));
+        char *p = static_cast<char *>(allocOrThrow(size_t(capacity)));
         std::memcpy(p, chars8(), size_t(old));
         char *d = p + old;
         for (QChar c : text)
             *d++ = static_cast<char>(c.unicode());
         release();
-        setHeap(p, quint32(n), HeapLatin1);
+        setHeap(p, quint32(n), HeapLatin1, units);
         return;
     }
-    auto *p = static_cast<char16_t *>(allocOrThrow(size_t(n) * sizeof(char16_t)));
+    auto *p = static_cast<char16_t *>(allocOrThrow(size_t(capacity) * sizeof(char16_t)));
     if (isLatin1()) {
         const char *s = chars8();
         for (qsizetype i = 0; i < old; ++i)
@@ -131,7 +159,7 @@ void TNodeValue::append(QStringView text)
     }
     std::memcpy(p + old, text.utf16(), size_t(text.size()) * sizeof(char16_t));
     release();
-    setHeap(p, quint32(n), HeapUtf16);
+    setHeap(p, quint32(n), HeapUtf16, units);
 }
 
 bool TNodeValue::equals(QStringView text) const
@@ -171,5 +199,5 @@ size_t TNodeValue::heapBytes() const
 {
     if (isInline())
         return 0;
-    return isLatin1() ? heapLength() : heapLength() * sizeof(char16_t);
+    return isLatin1() ? heapCapacity() : heapCapacity() * sizeof(char16_t);
 }

@@ -74,13 +74,26 @@ private:
         std::memcpy(&n, m_bytes + 8, sizeof n);
         return n;
     }
+    /// Characters the heap block holds room for: its length, or for a text that grew by
+    /// appending the units of room it was given (bytes 12 to 14).
+    quint32 heapCapacity() const
+    {
+        const quint32 units = quint32(m_bytes[12]) | quint32(m_bytes[13]) << 8 | quint32(m_bytes[14]) << 16;
+        return units ? units * RoomUnit : heapLength();
+    }
     const char *chars8() const
     {
         return isInline() ? reinterpret_cast<const char *>(m_bytes) : static_cast<const char *>(heapPtr());
     }
     const char16_t *chars16() const { return static_cast<const char16_t *>(heapPtr()); }
     void release();
-    void setHeap(void *p, quint32 len, unsigned char ctrl);
+    void setHeap(void *p, quint32 len, unsigned char ctrl, quint32 roomUnits = 0);
+    /// A text that grows from this length on by appending is given room to grow into, so that a
+    /// long note joined from many lines costs its length, not its length times its lines.
+    static constexpr qsizetype GrowsFrom = 256;
+    static constexpr quint32 RoomUnit = 256;
+    /// Grows a heap text for `n` characters, in place when there is room.
+    bool appendInPlace(QStringView text, bool latin1);
     /// Stores n (> 0) Latin-1 characters, inline or on the heap; copy(to) writes them to `to`.
     template <class Copy> void storeLatin1(qsizetype n, Copy &&copy);
 

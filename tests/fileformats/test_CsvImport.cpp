@@ -49,8 +49,13 @@ TEST(CsvFields, FieldsAndSeparatorCounts)
         {"a;b", 3, ""},
         {"a;b", 0, ""},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(GetCsvField(c.record, ';', c.n), QByteArray(c.field)) << c.record << " #" << c.n;
+        // The whole record split at once gives the same fields.
+        const std::vector<QByteArray> all = SplitCsvFields(c.record, ';');
+        EXPECT_EQ(c.n >= 1 && size_t(c.n) <= all.size() ? all[size_t(c.n) - 1] : QByteArray(), QByteArray(c.field))
+            << c.record << " #" << c.n;
+    }
     EXPECT_EQ(CountSeparatorsOutsideQuotes("O'Brien;x;y", ';'), 2);
     EXPECT_EQ(CountSeparatorsOutsideQuotes("\"a;b\";'c;d';e", ';'), 2);
     EXPECT_EQ(CountSeparatorsOutsideQuotes("", ';'), 0);

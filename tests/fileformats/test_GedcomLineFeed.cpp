@@ -10,6 +10,7 @@
 #include "fileformats/ImportReport.h"
 #include "foundation/SecondCore.h"
 #include "model/OpenFileState.h"
+#include "model/TagPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ ReadSeen readLineByLine(const QByteArray &bytes, FeedCharset charset = {})
     while (ReadGedcomRecordLine(reader, line)) {
         const TGedcomLookup lookup = GedcomLookupOf(line.Line);
         const TGEDLine &l = line.Line;
-        seen.Lines.push_back({l.LineNumber, l.Level, l.Xref, l.Tag, l.Value, line.Path, line.Position,
+        seen.Lines.push_back({l.LineNumber, l.Level, l.Xref, l.Tag, l.Value, reader.TagPath(), line.Position,
                               lookup.What, lookup.Hash});
         if (IsGedcomTrailer(l))
             break;
@@ -124,6 +125,7 @@ ReadSeen readThroughFeed(const QByteArray &bytes, int batchLines, FeedCharset ch
     TGedcomLineReader reader;
     openForFeedTest(reader, bytes, charset);
     ReadSeen seen;
+    TLevelTagPath path; // as the import keeps it
     {
         TGedcomLineFeed feed(reader, batchLines);
         while (const TGedcomLineBatch *batch = feed.Next()) {
@@ -131,11 +133,11 @@ ReadSeen readThroughFeed(const QByteArray &bytes, int batchLines, FeedCharset ch
             for (std::size_t i = 0; i < batch->Size(); ++i) {
                 const TGedcomLineBatch::Line l = batch->At(i);
                 TGedcomRecordLine copy;
-                batch->CopyLine(i, copy.Line, copy.Path);
+                batch->CopyLine(i, copy.Line);
                 EXPECT_EQ(copy.Line.Value, l.Value.toString());
-                EXPECT_EQ(copy.Path, l.Path.toByteArray());
+                path.Step(l.Level, l.Tag.isEmpty() ? l.Xref : l.Tag);
                 seen.Lines.push_back({l.LineNumber, l.Level, l.Xref.toByteArray(), copy.Line.Tag,
-                                      copy.Line.Value, l.Path.toByteArray(), l.Position, l.Lookup.What,
+                                      copy.Line.Value, path.Path(), l.Position, l.Lookup.What,
                                       l.Lookup.Hash});
             }
         }

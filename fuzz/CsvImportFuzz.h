@@ -1,0 +1,52 @@
+// What the CSV import fuzz target does with one input; shared by the libFuzzer build
+// (fuzz_csv_import.cpp) and the test that replays the corpus.
+//
+// Promises checked: the import either takes the file or leaves the open family as it was; the
+// persons it lists are the chain it hands over.
+#pragma once
+
+#include "fileformats/CsvImport.h"
+#include "fileformats/FamilyFileState.h"
+#include "foundation/MessageBox.h"
+#include "model/AllData.h"
+#include "model/OpenFileState.h"
+#include "model/PersonChain.h"
+
+#include <QByteArray>
+#include <QTemporaryFile>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wzhfuzz
+{
+
+/// Runs one input; returns null when every promise held, else what broke.
+inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QTemporaryFile file;
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return nullptr; // nothing to test without a file
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDOK; });
+    TAllData db;
+    TAllData *before = GetAllData();
+    SetAllData(&db);
+    const char *broken = nullptr;
+    const bool read = ImportCsvFile(file.fileName(), true);
+    const int persons = db.GetPersonCount();
+    if (CountPersonsInChain(CurrentFamily().PersonChainHead) != persons)
+        broken = "persons listed and chained differ";
+    else if (!read && (persons != 0 || !DataFileName().isEmpty()))
+        broken = "a file not read left persons or a file name";
+    else if (read && DataFileName() != file.fileName())
+        broken = "a file read is not the family's file";
+    CloseFamilyData();
+    SetDataFileName(QString());
+    SetAllData(before);
+    SetMessageBoxHandler(previous);
+    return broken;
+}
+
+} // namespace wzhfuzz
