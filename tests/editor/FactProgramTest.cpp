@@ -16,6 +16,7 @@
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/Settings.h"
@@ -23,13 +24,16 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/AllData.h"
+#include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 
 #include "mainwindow/ProgramTestSupport.h"
 
 #include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -250,4 +254,80 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
     ASSERT_TRUE(citation && copy);
     EXPECT_EQ(copy->GetValue(), citation->GetValue());
     EXPECT_EQ(copy->GetValueAt("PAGE"), QStringLiteral("S. 12"));
+}
+
+// A fact type made in the fact-type dialog keeps its umlaut: on the facts page, in the dialog's
+// use count, in the own file and in the GEDCOM export.
+TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
+{
+    TGedcomTagInfoSources sources = TGedcomTagInfoSources::Default();
+    sources.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
+    sources.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
+    SetGedcomTagInfo(new TGedcomTagInfo(sources));
+    const auto defaultCatalogue = qScopeGuard([] { CreateGedcomTagInfo(); });
+    Settings().Allgemein.ShowUserdefinedEventMessage = false;
+    auto *anna = new TPerson();
+    anna->SetGivenNames(QStringLiteral("Anna"));
+    anna->SetSurname(QStringLiteral("Berger"));
+    anna->SetSex(SexFemale);
+    AppendPersonToChain(anna);
+    form->ShowPerson(anna);
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
+
+    const QString name = QStringLiteral("Thronjubiläum");
+    const QByteArray kind = QByteArray("EVEN.") + WideToAnsiOrUtf8(name);
+    TScriptedMessageBoxes anyBox; // nothing may ask
+    QString count;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+            WhenShown<TNewFactForm>([&](TNewFactForm *f) {
+                editortest::TypeOver(f->_Name, name);
+                f->_Description->setPlainText(QStringLiteral("Jahrestag der Thronbesteigung"));
+                QTest::mouseClick(f->ButtonOK, Qt::LeftButton);
+            });
+            QTest::mouseClick(d->EVENButton, Qt::LeftButton);
+            QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        editortest::TypeOver(panel->FaktDate, QStringLiteral("1887"));
+        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+            for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = d->FactListTree->topLevelItem(i);
+                if (row->data(0, Qt::UserRole).toByteArray() == kind)
+                    count = row->text(0) + u'|' + row->text(1);
+            }
+            QTest::mouseClick(d->ButtonNein, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    EXPECT_EQ(count, name + QStringLiteral("|X"));
+    EXPECT_EQ(anna->GetValueAt("EVEN.TYPE"), name);
+    EXPECT_EQ(anna->GetValueAt("EVEN.DATE"), QStringLiteral("1887"));
+
+    const QString own = folder.filePath(QStringLiteral("jubilaeum.wzh"));
+    {
+        TScriptedFileDialogs dialogs{own};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    const QString ged = folder.filePath(QStringLiteral("jubilaeum.ged"));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    QFile file(ged);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("2 TYPE " + name.toUtf8() + "\r\n")) << text.toStdString();
+    form->ResetToNewFamily();
+    for (const QString &path : {own, ged}) {
+        TScriptedMessageBoxes opening{IDNO, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(path));
+        const TPerson *again = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetValueAt("EVEN.TYPE"), name) << path.toStdString();
+        form->ResetToNewFamily();
+    }
 }
