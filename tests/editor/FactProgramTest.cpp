@@ -11,6 +11,7 @@
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/FactSelectForm.h"
+#include "editor/FactTexts.h"
 #include "editor/FamilyFactsPanel.h"
 #include "editor/MediaPage.h"
 #include "fileformats/FamilyFileDispatch.h"
@@ -19,6 +20,8 @@
 #include "foundation/TextEncoding.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
+#include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
@@ -330,4 +333,61 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
         EXPECT_EQ(again->GetValueAt("EVEN.TYPE"), name) << path.toStdString();
         form->ResetToNewFamily();
     }
+}
+
+// Ages on the facts page and in the editor's hint: a birth between 1920 and 1925 counts from its
+// first date, so no age comes out below 0; a death date the program keeps as a text (the 31st
+// of February) counts for no age, as the message says.
+TEST_F(FactProgramTest, NoAgeIsBelowZeroAndADateKeptAsTextCountsForNone)
+{
+    auto *anna = new TPerson();
+    anna->SetGivenNames(QStringLiteral("Anna"));
+    anna->SetSurname(QStringLiteral("Berger"));
+    anna->SetSex(SexFemale);
+    AppendPersonToChain(anna);
+    TMyData *birt = anna->GetIndiNode()->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("BET 1920 AND 1925"));
+    TMyData *deat = anna->GetIndiNode()->AddValueAt("DEAT", QString());
+    form->ShowPerson(anna);
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
+    SetFamilyDateFormat({QChar(u'/'), QByteArrayLiteral("MM/dd/yyyy")});
+
+    TScriptedMessageBoxes boxes{IDOK}; // the date kept as a text
+    QString birthAge;
+    QString deathAge;
+    QString hint;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        const auto age = [panel](const TMyData *fact) {
+            return panel->Model->index(panel->RowOf(fact), FactColAge).data().toString();
+        };
+        birthAge = age(birt);
+        factProgramTestClickRow(panel, deat);
+        editortest::TypeOver(panel->FaktDate, QStringLiteral("02/31/1990"));
+        QTest::keyClick(panel->FaktDate, Qt::Key_Return); // leaves the field as the user does
+        factProgramTestClickRow(panel, birt);
+        deathAge = age(deat);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    // The editor opened again tells the age beside the name.
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        hint = e->_Hint->text();
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes.LastText().section(QStringLiteral("02/31/1990"), 1).left(12),
+              FormatLangTextStrStr("DateKeptAsText", QStringLiteral("02/31/1990"), QString())
+                  .section(QStringLiteral("02/31/1990"), 1)
+                  .left(12))
+        << boxes.LastText().toStdString();
+    EXPECT_EQ(birthAge, QStringLiteral("0"));
+    EXPECT_EQ(deathAge, QString());
+    EXPECT_EQ(hint, QString());
+    EXPECT_FALSE(anna->GetDeathDate().isEmpty());
+    EXPECT_EQ(anna->GetAge(), UnknownAge);
 }
