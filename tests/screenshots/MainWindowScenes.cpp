@@ -143,6 +143,32 @@ TEST_F(MainWindowScenes, QueenOpenWithPropertiesAndImportReport)
     SetFormTranslator(previousTranslator);
 }
 
+// royal92's Queen Victoria in the navigator: her marriage to Albert holds "1 DIV N", so neither
+// her person text nor Albert's box marks a divorce.
+TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
+{
+    const QString royal = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
+    ASSERT_TRUE(QFile::exists(royal)) << "the public sample royal92.ged is not there";
+    TScriptedMessageBoxes boxes{IDYES, IDNO};
+    ASSERT_TRUE(form->OpenFileByName(royal));
+    form->resize(1200, 850);
+    SetMainFormShown(false);
+    form->show();
+    for (int i = 0; i < 200 && !MainFormShown(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(MainFormShown());
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    for (const QString &language : shots::Languages()) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        form->ShowPerson(GetAllData()->FindPerson(QByteArrayView("@I1@")));
+        shots::ExpectPicture(*form, QStringLiteral("navigator-victoria-") + language);
+    }
+    SwitchLanguage(before);
+    SetFormTranslator(previousTranslator);
+}
+
 TEST(SearchScenes, DialogsHitListFinderAndToolsMenu)
 {
     const QString queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
