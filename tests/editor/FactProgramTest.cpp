@@ -69,6 +69,18 @@ protected:
         ShowMainWindow();
     }
     void ReleaseMore() override { ReleaseFactSelectForm(); }
+    /// Saves the family through Save As as the own file (name.wzh) and exports it beside it as
+    /// name.ged; returns the GEDCOM file's bytes (empty when a step failed).
+    QByteArray SaveOwnAndGedcom(const QString &own)
+    {
+        TScriptedFileDialogs dialogs{own};
+        EXPECT_TRUE(form->SaveAs(FileKindOwn));
+        const QString ged = own.chopped(4) + QStringLiteral(".ged");
+        EXPECT_TRUE(
+            SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        QFile file(ged);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 } // namespace
 
@@ -128,15 +140,7 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
     EXPECT_EQ(anna->GetValueAt("OCCU"), QStringLiteral("Lehrerin"));
 
     const QString own = folder.filePath(QStringLiteral("fakten.wzh"));
-    {
-        TScriptedFileDialogs dialogs{own};
-        ASSERT_TRUE(form->SaveAs(FileKindOwn));
-    }
-    const QString ged = folder.filePath(QStringLiteral("fakten.ged"));
-    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
-    QFile file(ged);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    const QByteArray text = SaveOwnAndGedcom(own);
     EXPECT_TRUE(text.contains("2 DATE 5 MAY 1900")) << text.toStdString();
     form->ResetToNewFamily();
     TScriptedMessageBoxes boxes;
@@ -314,15 +318,8 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
     EXPECT_EQ(anna->GetValueAt("EVEN.DATE"), QStringLiteral("1887"));
 
     const QString own = folder.filePath(QStringLiteral("jubilaeum.wzh"));
-    {
-        TScriptedFileDialogs dialogs{own};
-        ASSERT_TRUE(form->SaveAs(FileKindOwn));
-    }
+    const QByteArray text = SaveOwnAndGedcom(own);
     const QString ged = folder.filePath(QStringLiteral("jubilaeum.ged"));
-    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
-    QFile file(ged);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("2 TYPE " + name.toUtf8() + "\r\n")) << text.toStdString();
     form->ResetToNewFamily();
     for (const QString &path : {own, ged}) {
