@@ -20,8 +20,9 @@ struct Parts {
     int year = 0;
 };
 
-// The date an age counts from or to: the first date of a period or range. A text that is no
-// readable date (kept as a phrase, or a day its month lacks) counts for no age: year 0.
+// The date an age counts from or to: the first date of a period or range; an uncertain year
+// ("18??") counts by its digits. A day its month lacks (02/31/1990, which the entry keeps as a
+// text) counts for no age: year 0.
 Parts personAgesSplit(const TAgeClock &clock, const QString &text)
 {
     Parts p;
@@ -29,9 +30,7 @@ Parts personAgesSplit(const TAgeClock &clock, const QString &text)
         return p;
     QString first = text;
     QString gedcom = DisplayDateToGedcom(clock.Context, text);
-    if (IsEnclosedInParentheses(gedcom))
-        return p;
-    if (!gedcom.isEmpty()) {
+    if (!gedcom.isEmpty() && !IsEnclosedInParentheses(gedcom)) {
         qsizetype at = gedcom.indexOf(QLatin1String(" TO "));
         if (at < 0)
             at = gedcom.indexOf(QLatin1String(" AND "));
