@@ -78,6 +78,14 @@ TMyData *linkedSource(const TMyData *citation)
     return db ? db->FindRecord("SOUR", citation->GetValue().trimmed()) : nullptr;
 }
 
+// The title a linked source shows: its title, else the short title the source manager's title
+// field gives it.
+QString sourceTitle(const TMyData *source)
+{
+    const QString title = source->GetValueAt("TITL");
+    return title.isEmpty() ? source->GetValueAt("ABBR") : title;
+}
+
 /// Writes the memo's text into the person's first `tag` line (added when missing); the
 /// person counts as changed when the text differs from what `shown` says the line shows.
 void storeMemo(TPerson *person, QPlainTextEdit *memo, const QByteArray &tag,
@@ -158,13 +166,13 @@ void TEingabeForm::ShowPersonSourceMemo()
         const bool plain = !citation->ValueIsXref();
         SourceMemo->setEnabled(plain);
         const TMyData *source = plain ? nullptr : linkedSource(citation);
-        setMemo(SourceMemo, plain ? citation->GetValue() : source ? source->GetValueAt("TITL") : QString());
+        setMemo(SourceMemo, plain ? citation->GetValue() : source ? sourceTitle(source) : QString());
         // A linked source is edited in the source manager; a plain text stays a text.
-        SourceEdit->setVisible(bool(sourceManager()) && (source || citation->GetValue().isEmpty()));
+        SourceEdit->setVisible(bool(sourceManager()) && source);
     } else {
         SourceMemo->setEnabled(true);
         setMemo(SourceMemo, QString());
-        SourceEdit->setVisible(bool(sourceManager()));
+        SourceEdit->setVisible(false);
     }
     SetPageImage(TSQuellen, !SourceMemo->toPlainText().isEmpty());
     SourceDetails->setVisible(PageControlMain->isTabVisible(PageFacts));
@@ -210,7 +218,7 @@ void TEingabeForm::StoreSources()
         return;
     storeMemo(person, SourceMemo, "SOUR", [](const TMyData *citation) {
         const TMyData *source = linkedSource(citation);
-        return source ? source->GetValueAt("TITL") : citation->GetValue();
+        return source ? sourceTitle(source) : citation->GetValue();
     });
 }
 
@@ -219,18 +227,11 @@ void TEingabeForm::EditPersonSource()
     TPerson *person = CurrentFamily().CurrentPerson;
     if (!person || !sourceManager())
         return;
+    // Only a linked source is edited in the manager; a text typed here stays the person's text.
     TMyData *citation = person->GetNthTagNode("SOUR", 0);
     TMyData *source = citation ? linkedSource(citation) : nullptr;
-    if (citation && !source && !citation->GetValue().isEmpty())
-        return; // a plain text citation is edited here
-    TMyData *result = sourceManager()(source);
-    if (!source && result) {
-        // A new source: the person cites it.
-        if (!citation)
-            citation = person->AddNodeAtPath("SOUR");
-        citation->SetValue(QString::fromLatin1(result->GetXref()));
-        SetDataChanged(true);
-        person->SetChanged(true);
-    }
+    if (!source)
+        return;
+    sourceManager()(source);
     ShowPersonSourceMemo();
 }

@@ -27,7 +27,7 @@ void splitKind(const QByteArray &kind, QByteArray &head, QString &type)
 {
     const int dot = kind.indexOf('.');
     head = dot < 0 ? kind : kind.left(dot);
-    type = dot < 0 ? QString() : QString::fromUtf8(kind.mid(dot + 1));
+    type = dot < 0 ? QString() : AnsiOrUtf8ToWide(kind.mid(dot + 1));
 }
 
 bool isEvenOrFact(const QByteArray &head)

@@ -395,7 +395,7 @@ void TFactSelectForm::FillFactList()
         const QByteArray tag = tags.NameAt(i);
         if (Listable(tag))
             sorted.emplace(
-                DisplayName(tag).toCaseFolded() + QStringLiteral(" [") + QString::fromUtf8(tag) + u']', tag);
+                DisplayName(tag).toCaseFolded() + QStringLiteral(" [") + AnsiOrUtf8ToWide(tag) + u']', tag);
     }
     for (const auto &entry : sorted)
         AddRow(FactListTree, entry.second);

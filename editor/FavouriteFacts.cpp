@@ -1,5 +1,6 @@
 #include "editor/FavouriteFacts.h"
 
+#include "foundation/TextEncoding.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -39,7 +40,7 @@ void AddFavouriteFacts(TMyData *record, const TTagStringList &favourites, const 
             continue;
         }
         const QByteArray tag = entry.left(dot);
-        const QString type = QString::fromUtf8(entry.mid(dot + 1));
+        const QString type = AnsiOrUtf8ToWide(entry.mid(dot + 1));
         if (!hasTypedFact(record, tag, type) && !personHasTypedFact(elsewhere, tag, type))
             record->AddChild(tag)->AddChild("TYPE", type);
     }

@@ -291,8 +291,15 @@ bool TMainForm::SaveAs(int kind)
     const bool noSubmitter =
         submitter.isEmpty() || submitter == QLatin1String("\n") || submitter == QLatin1String("\r\n");
     const bool hadFileName = !OpenFamilyFileName().isEmpty();
-    if (!ShowFileDialog(this, FileDialogSaveFamily, GetSaveFolder(), GetDataFileFullPath()))
-        return false;
+    // The dialog leaves the question to the program: its name gets the format's extension first.
+    for (;;) {
+        if (!ShowFileDialog(this, FileDialogSaveFamily, GetSaveFolder(), GetDataFileFullPath()))
+            return false;
+        if (!QFileInfo::exists(state.chosenFileName) ||
+            ShowAppMessageBox(FormatLangTextStr("ThisFileAlreadyExists", state.chosenFileName),
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+            break;
+    }
     const QString path = state.chosenFileName;
     const int chosen = state.saveDialogFormat;
     // The menu's CSV names its identifier columns "#REFN" whatever the last import read.

@@ -417,6 +417,7 @@ void TAllData::ReplacePersonReferences(TPerson *oldPerson, TPerson *newPerson)
     const TMyData *newNode = personNode(newPerson);
     const QByteArray oldXref = oldNode ? oldNode->GetXref() : QByteArray();
     const QByteArray newXref = newNode ? newNode->GetXref() : QByteArray();
+    forgetLinkTargets();
     auto replaceInPerson = ModelServices().Person.ReplacePersonReferences;
     for (std::size_t t = 0; t < m_types.size(); ++t) {
         TRecordList *list = m_types[t].get();
@@ -490,6 +491,7 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
 void TAllData::FreeUpMemory()
 {
     m_expected.clear();
+    forgetLinkTargets();
     const TWholeFileFreeing freeing(CurrentFamily());
 
     qint64 total = 0;
@@ -528,6 +530,7 @@ void TAllData::TakeRecordsFrom(TAllData &source)
 {
     if (&source == this)
         return;
+    forgetLinkTargets();
     if (m_types.empty()) {
         m_types = std::move(source.m_types);
         source.m_types.clear();

@@ -219,7 +219,12 @@ public:
     }
     QByteArray GetFreeXref(QByteArrayView type) { return MakeNewXref(type, false); }
     QByteArray CreateRecordWithNewXref(QByteArrayView type) { return MakeNewXref(type, true); }
-    /// An empty record under a new xref (kind 3 for FAM, else 1); null for an empty type.
+    /// A new xref as MakeNewXref makes it that no link of any record names either (a family
+    /// may keep links to persons the file lacks): for records the user adds. The links are
+    /// walked once and their targets kept until a record is listed, unlisted or relinked.
+    QByteArray MakeXrefNamedNowhere(QByteArrayView type, bool create);
+    /// An empty record under a new xref named nowhere (kind 3 for FAM, else 1); null for an
+    /// empty type.
     TMyData *NewRecord(QByteArrayView type);
     /// Puts every record list into output order (@I2@ before @I10@).
     void SortRecordListsForOutput();
@@ -295,6 +300,7 @@ public:
 
 private:
     friend class TMyData;
+    friend class TRecordList;
 
     TRecordList *listFor(QByteArrayView type, bool create);
     TRecordList *listForMapped(QByteArrayView type, bool create);
@@ -304,8 +310,15 @@ private:
     void destroyRecord(TRecordList *list, TMyData *node);
     TMyData *personNode(const TPerson *person) const;
     int changeLinks(const std::vector<const TXrefMap *> &maps);
+    /// The record lists call this on every entry listed, unlisted or renamed: the kept link
+    /// targets go unless the xref is the one just made for a new record.
+    void noteListChanged(const QByteArray &xref);
+    void forgetLinkTargets() { m_linkTargetsNamedNowhere.reset(); }
 
     std::vector<std::unique_ptr<TRecordList>> m_types;
+    // Targets of the links that name no record, walked by MakeXrefNamedNowhere; null when unknown.
+    std::unique_ptr<TXrefSet> m_linkTargetsNamedNowhere;
+    QByteArray m_xrefMadeLast;
     std::vector<std::pair<QByteArray, std::size_t>> m_expected; // by ExpectRecords, for lists to come
     const TXrefSet *m_chosenWhileShortening = nullptr;
 };

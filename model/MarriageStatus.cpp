@@ -42,6 +42,14 @@ bool IsMarriedEx(const TMyData *node, bool /*editorCheck*/)
     return true;
 }
 
+bool IsDivorced(const TMyData *node)
+{
+    if (!node)
+        return false;
+    const TMyData *div = node->HasTag(KnownTag::DIV) ? node : node->FindChildById(KnownTag::DIV);
+    return div && !div->IsEmpty() && !div->ValueEqualsIgnoringCase(u"N");
+}
+
 bool IsMarriageMissing(const TMyData *family)
 {
     if (!family)

@@ -11,6 +11,9 @@ inline bool IsMarried(const TMyData *node)
 {
     return IsMarriedEx(node, false);
 }
+/// node is a FAM record or a DIV node. A divorce counts when a DIV holds anything and its value
+/// does not say that it did not happen ("N").
+bool IsDivorced(const TMyData *node);
 /// True when no marriage is recorded or the family is marked not married.
 bool IsMarriageMissing(const TMyData *family);
 /// The partner of the family that is not the person: for a woman the HUSB first, for

@@ -105,7 +105,7 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
         TAllData *db = GetAllData();
         QByteArray x = xref.trimmed();
         if (x.isEmpty() && db)
-            x = db->GetFreeXref("INDI");
+            x = db->MakeXrefNamedNowhere("INDI", false);
         SetXref(x); // the new record has no RIN yet: this writes "WH:" and the xref
         if (db)
             db->AddPerson(x, IndiNode);

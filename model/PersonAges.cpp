@@ -20,18 +20,35 @@ struct Parts {
     int year = 0;
 };
 
+// The date an age counts from or to: the first date of a period or range; an uncertain year
+// ("18??") counts by its digits. A day its month lacks (02/31/1990, which the entry keeps as a
+// text) counts for no age: year 0.
 Parts personAgesSplit(const TAgeClock &clock, const QString &text)
 {
     Parts p;
-    if (!text.isEmpty())
-        DecodeDateText(clock.Context, text, p.day, p.month, p.year);
-    return p;
+    if (text.isEmpty())
+        return p;
+    QString first = text;
+    QString gedcom = DisplayDateToGedcom(clock.Context, text);
+    if (!gedcom.isEmpty() && !IsEnclosedInParentheses(gedcom)) {
+        qsizetype at = gedcom.indexOf(QLatin1String(" TO "));
+        if (at < 0)
+            at = gedcom.indexOf(QLatin1String(" AND "));
+        if (at > 0) {
+            gedcom.truncate(at);
+            first = GedcomDateToDisplay(clock.Context, gedcom);
+        }
+    }
+    DecodeDateText(clock.Context, first, p.day, p.month, p.year);
+    return IsInvalidDayOrMonth(p.day, p.month, p.year) ? Parts{} : p;
 }
 
+// Whole years between the dates; none when the end lies before the start.
 int yearsBetweenAbs(const Parts &a, const Parts &b)
 {
-    return YearsBetween(std::abs(a.day), std::abs(a.month), std::abs(a.year), std::abs(b.day),
-                        std::abs(b.month), std::abs(b.year));
+    const int years = YearsBetween(std::abs(a.day), std::abs(a.month), std::abs(a.year), std::abs(b.day),
+                                   std::abs(b.month), std::abs(b.year));
+    return years < 0 ? UnknownAge : years;
 }
 
 Parts today(const TAgeClock &clock)
@@ -45,20 +62,7 @@ int ageFrom(const QString &start, const QString &dateText)
         return UnknownAge;
     const TAgeClock &clock = CurrentAgeClock();
     const Parts b = personAgesSplit(clock, start);
-    if (b.year == 0)
-        return UnknownAge;
-    QString target = dateText;
-    QString gedcom = DisplayDateToGedcom(clock.Context, target);
-    if (!gedcom.isEmpty() && !IsEnclosedInParentheses(gedcom)) {
-        qsizetype p = gedcom.indexOf(QLatin1String(" TO "));
-        if (p < 0)
-            p = gedcom.indexOf(QLatin1String(" AND "));
-        if (p > 0) {
-            gedcom.truncate(p);
-            target = GedcomDateToDisplay(clock.Context, gedcom);
-        }
-    }
-    const Parts t = personAgesSplit(clock, target);
+    const Parts t = personAgesSplit(clock, dateText);
     if (b.year == 0 || t.year == 0)
         return UnknownAge;
     return yearsBetweenAbs(b, t);

@@ -117,9 +117,7 @@ bool TPerson::IsMarriedTo(const TPerson *partner) const
 
 bool TPerson::IsDivorcedInFamily(int i) const
 {
-    const TMyData *family = GetFamily(i);
-    const TMyData *div = family ? family->FindChildById(KnownTag::DIV) : nullptr;
-    return div && !div->IsEmpty();
+    return IsDivorced(GetFamily(i));
 }
 
 bool TPerson::IsDivorcedFrom(const TPerson *partner) const

@@ -1,5 +1,6 @@
 #include "model/RecordList.h"
 
+#include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/XrefSets.h"
 
@@ -349,6 +350,8 @@ bool TRecordList::add(const QByteArray &xref, TMyData *node, bool checkDuplicate
     else
         hashInsert(quint32(m_entries.size() - 1));
     noteNumber(xref, true);
+    if (m_db)
+        m_db->noteListChanged(xref);
     return true;
 }
 
@@ -371,6 +374,8 @@ void TRecordList::removeEntry(int storageIndex)
     e.xref = QByteArray();
     ++m_holes;
     noteNumber(xref, false);
+    if (m_db)
+        m_db->forgetLinkTargets();
     // Removing the last entries (as FreeUpMemory does) needs no compaction.
     while (!m_entries.empty() && !m_entries.back().node) {
         m_entries.pop_back();
@@ -430,6 +435,8 @@ void TRecordList::setXrefAt(int i, const QByteArray &xref)
     hashInsert(quint32(i));
     noteNumber(old, false);
     noteNumber(xref, true);
+    if (m_db)
+        m_db->forgetLinkTargets();
     if (m_sortedMode)
         m_orderedPrefix = 0; // re-sorted when next asked
 }

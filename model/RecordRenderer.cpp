@@ -185,7 +185,8 @@ QString colonWhenNotEmpty(const QString &caption)
     return caption.isEmpty() ? caption : caption + u':';
 }
 
-/// Step 5: the caption. Returns false when the node is left out (an unmarried couple's MARR).
+/// Step 5: the caption. Returns false when the node is left out (an unmarried couple's MARR, a
+/// divorce that did not happen).
 bool buildCaption(TMyData *node, QString &caption)
 {
     if (TagIsNoCase(node, "BIRT"))
@@ -202,9 +203,11 @@ bool buildCaption(TMyData *node, QString &caption)
         if (!IsMarried(node->GetRoot()))
             return false;
         caption = TakeNextMarriageCaption();
-    } else if (TagIsNoCase(node, "DIV"))
+    } else if (TagIsNoCase(node, "DIV")) {
+        if (!IsDivorced(node))
+            return false;
         caption = LifeDataSymbol(TLifeSymbol::Divorced);
-    else if (TagIsNoCase(node, "EVEN") || TagIsNoCase(node, "FACT")) {
+    } else if (TagIsNoCase(node, "EVEN") || TagIsNoCase(node, "FACT")) {
         caption = GetFactCaptionText(node);
         if (TMyData *type = node->FindChild("TYPE"))
             type->SetOutputMark(true);

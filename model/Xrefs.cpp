@@ -5,6 +5,7 @@
 
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/NullLinks.h"
 #include "model/UniqueIds.h"
 #include "model/WalkStack.h"
 
@@ -25,6 +26,16 @@ bool tracing()
     return ModelServices().Trace != nullptr;
 }
 
+// The letter of a type's new xrefs: its first letter, else "X".
+char xrefLetter(QByteArrayView type)
+{
+    for (char c : type) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return c;
+    }
+    return 'X';
+}
+
 } // namespace
 
 // Remaps the xrefs below a node with the first of the maps that knows them.
@@ -36,13 +47,7 @@ QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, cons
         return QByteArrayLiteral("@NOTHING@");
     // FAMS and FAMC records are families: their ids are counted among the families'.
     TRecordList *list = listForMapped(type, true);
-    char letter = 'X';
-    for (char c : type) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-            letter = c;
-            break;
-        }
-    }
+    const char letter = xrefLetter(type);
     const qint64 start = qint64(list->Count()) + (exclusion ? exclusion->Size() : 0);
     const qint64 n = list->nextFreeNumber(start, letter, exclusion);
     QByteArray xref;
@@ -53,11 +58,46 @@ QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, cons
     return xref;
 }
 
+QByteArray TAllData::MakeXrefNamedNowhere(QByteArrayView type, bool create)
+{
+    if (type.isEmpty())
+        return QByteArrayLiteral("@NOTHING@");
+    if (!m_linkTargetsNamedNowhere) {
+        QStringList links; // "value [TAG]"
+        {
+            TNullLinkList walk(*this, &links);
+            for (const auto &list : m_types) {
+                for (int i = 0; i < list->Count(); ++i)
+                    walk.AddRecordAt(*list, i);
+            }
+        }
+        auto targets = std::make_unique<TXrefSet>();
+        for (const QString &link : links)
+            targets->Insert(link.left(link.lastIndexOf(QLatin1String(" ["))).trimmed().toLatin1());
+        m_linkTargetsNamedNowhere = std::move(targets);
+    }
+    // Counted from the record count as MakeNewXref does, the targets skipped on the way.
+    const TXrefSet &targets = *m_linkTargetsNamedNowhere;
+    TRecordList *list = listForMapped(type, true);
+    const char letter = xrefLetter(type);
+    const qint64 n = list->nextFreeNumber(qint64(list->Count()), letter, &targets);
+    m_xrefMadeLast = QByteArray("@").append(letter).append(QByteArray::number(n)).append('@');
+    if (create)
+        CreateRecord(type, m_xrefMadeLast);
+    return m_xrefMadeLast;
+}
+
+void TAllData::noteListChanged(const QByteArray &xref)
+{
+    if (m_linkTargetsNamedNowhere && xref != m_xrefMadeLast)
+        m_linkTargetsNamedNowhere.reset();
+}
+
 TMyData *TAllData::NewRecord(QByteArrayView type)
 {
     if (type.isEmpty())
         return nullptr;
-    const QByteArray xref = CreateRecordWithNewXref(type);
+    const QByteArray xref = MakeXrefNamedNowhere(type, true);
     TMyData *record = FindRecord(type, QByteArrayView(xref));
     if (record)
         record->SetKind(type == QByteArrayView("FAM") ? ValueKind::Text : ValueKind::OtherRecord);
@@ -215,6 +255,7 @@ int TAllData::ChangeLinks(const TXrefMap &remap)
 int TAllData::changeLinks(const std::vector<const TXrefMap *> &maps)
 {
     trace(QStringLiteral("ChangeLink:"));
+    forgetLinkTargets();
     int changed = 0;
     // Every record once; the order does not matter for the result, so the
     // lists are walked as stored, without ordering them first.

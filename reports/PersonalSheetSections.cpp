@@ -13,6 +13,7 @@
 #include "model/FactStatistics.h"
 #include "model/GedcomTagInfo.h"
 #include "model/GodparentTexts.h"
+#include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/Person.h"
@@ -387,7 +388,7 @@ private:
             if (const TPerson *partner = m_person->GetPartner(i)) {
                 WriteListText(summaryInBrackets(lifeSummary(partner)), m_target, m_file);
                 const TMyData *family = m_person->GetFamily(i);
-                if (family && family->HasPathThroughLinks("DIV"))
+                if (IsDivorced(family))
                     WriteListText(divorceText(family), m_target, m_file);
             }
             lineEnd();

@@ -13,12 +13,14 @@
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/FactSelectForm.h"
+#include "editor/FactTexts.h"
 #include "editor/FamilyFactsPanel.h"
 #include "editor/MediaPage.h"
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "foundation/DateFormat.h"
 #include "foundation/MessageBox.h"
+#include "foundation/TextEncoding.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangDateContext.h"
@@ -29,6 +31,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/AllData.h"
+#include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
@@ -39,7 +42,9 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -75,6 +80,18 @@ protected:
         ShowMainWindow();
     }
     void ReleaseMore() override { ReleaseFactSelectForm(); }
+    /// Saves the family through Save As as the own file (name.wzh) and exports it beside it as
+    /// name.ged; returns the GEDCOM file's bytes (empty when a step failed).
+    QByteArray SaveOwnAndGedcom(const QString &own)
+    {
+        TScriptedFileDialogs dialogs{own};
+        EXPECT_TRUE(form->SaveAs(FileKindOwn));
+        const QString ged = own.chopped(4) + QStringLiteral(".ged");
+        EXPECT_TRUE(
+            SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        QFile file(ged);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 /// The facts page in each language, chosen in the language menu; the language of the start
@@ -202,15 +219,7 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
     EXPECT_EQ(anna->GetValueAt("OCCU"), QStringLiteral("Lehrerin"));
 
     const QString own = folder.filePath(QStringLiteral("fakten.wzh"));
-    {
-        TScriptedFileDialogs dialogs{own};
-        ASSERT_TRUE(form->SaveAs(FileKindOwn));
-    }
-    const QString ged = folder.filePath(QStringLiteral("fakten.ged"));
-    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
-    QFile file(ged);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
+    const QByteArray text = SaveOwnAndGedcom(own);
     EXPECT_TRUE(text.contains("2 DATE 5 MAY 1900")) << text.toStdString();
     form->ResetToNewFamily();
     TScriptedMessageBoxes boxes;
@@ -443,4 +452,130 @@ TEST_F(FactProgramLanguages, TheHighlightStaysOnTheFactShownWhenTheTableSortsAne
     EXPECT_EQ(highlighted, QList<TMyData *>{deat});
     EXPECT_EQ(dateShown, QStringLiteral("1970"));
     EXPECT_EQ(buri->GetValueAt("DATE"), QStringLiteral("1980"));
+}
+
+// A fact type made in the fact-type dialog keeps its umlaut: on the facts page, in the dialog's
+// use count, in the own file and in the GEDCOM export.
+TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
+{
+    TGedcomTagInfoSources sources = TGedcomTagInfoSources::Default();
+    sources.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
+    sources.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
+    SetGedcomTagInfo(new TGedcomTagInfo(sources));
+    const auto defaultCatalogue = qScopeGuard([] { CreateGedcomTagInfo(); });
+    Settings().Allgemein.ShowUserdefinedEventMessage = false;
+    auto *anna = new TPerson();
+    anna->SetGivenNames(QStringLiteral("Anna"));
+    anna->SetSurname(QStringLiteral("Berger"));
+    anna->SetSex(SexFemale);
+    AppendPersonToChain(anna);
+    form->ShowPerson(anna);
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
+
+    const QString name = QStringLiteral("Thronjubiläum");
+    const QByteArray kind = QByteArray("EVEN.") + WideToAnsiOrUtf8(name);
+    TScriptedMessageBoxes anyBox; // nothing may ask
+    QString count;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+            WhenShown<TNewFactForm>([&](TNewFactForm *f) {
+                editortest::TypeOver(f->_Name, name);
+                f->_Description->setPlainText(QStringLiteral("Jahrestag der Thronbesteigung"));
+                QTest::mouseClick(f->ButtonOK, Qt::LeftButton);
+            });
+            QTest::mouseClick(d->EVENButton, Qt::LeftButton);
+            QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        editortest::TypeOver(panel->FaktDate, QStringLiteral("1887"));
+        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+            for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = d->FactListTree->topLevelItem(i);
+                if (row->data(0, Qt::UserRole).toByteArray() == kind)
+                    count = row->text(0) + u'|' + row->text(1);
+            }
+            QTest::mouseClick(d->ButtonNein, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    EXPECT_EQ(count, name + QStringLiteral("|X"));
+    EXPECT_EQ(anna->GetValueAt("EVEN.TYPE"), name);
+    EXPECT_EQ(anna->GetValueAt("EVEN.DATE"), QStringLiteral("1887"));
+
+    const QString own = folder.filePath(QStringLiteral("jubilaeum.wzh"));
+    const QByteArray text = SaveOwnAndGedcom(own);
+    const QString ged = folder.filePath(QStringLiteral("jubilaeum.ged"));
+    EXPECT_TRUE(text.contains("2 TYPE " + name.toUtf8() + "\r\n")) << text.toStdString();
+    form->ResetToNewFamily();
+    for (const QString &path : {own, ged}) {
+        TScriptedMessageBoxes opening{IDNO, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(path));
+        const TPerson *again = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetValueAt("EVEN.TYPE"), name) << path.toStdString();
+        form->ResetToNewFamily();
+    }
+}
+
+// Ages on the facts page and in the editor's hint: a birth between 1920 and 1925 counts from its
+// first date, so no age comes out below 0; a death date the program keeps as a text (the 31st
+// of February) counts for no age, as the message says.
+TEST_F(FactProgramTest, NoAgeIsBelowZeroAndADateKeptAsTextCountsForNone)
+{
+    auto *anna = new TPerson();
+    anna->SetGivenNames(QStringLiteral("Anna"));
+    anna->SetSurname(QStringLiteral("Berger"));
+    anna->SetSex(SexFemale);
+    AppendPersonToChain(anna);
+    TMyData *birt = anna->GetIndiNode()->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("BET 1920 AND 1925"));
+    TMyData *deat = anna->GetIndiNode()->AddValueAt("DEAT", QString());
+    form->ShowPerson(anna);
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
+    SetFamilyDateFormat({QChar(u'/'), QByteArrayLiteral("MM/dd/yyyy")});
+
+    TScriptedMessageBoxes boxes{IDOK}; // the date kept as a text
+    QString birthAge;
+    QString deathAge;
+    QString hint;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        const auto age = [panel](const TMyData *fact) {
+            return panel->Model->index(panel->RowOf(fact), FactColAge).data().toString();
+        };
+        birthAge = age(birt);
+        factProgramTestClickRow(panel, deat);
+        editortest::TypeOver(panel->FaktDate, QStringLiteral("02/31/1990"));
+        QTest::keyClick(panel->FaktDate, Qt::Key_Return); // leaves the field as the user does
+        factProgramTestClickRow(panel, birt);
+        deathAge = age(deat);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    // The editor opened again tells the age beside the name.
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        hint = e->_Hint->text();
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes.LastText().section(QStringLiteral("02/31/1990"), 1).left(12),
+              FormatLangTextStrStr("DateKeptAsText", QStringLiteral("02/31/1990"), QString())
+                  .section(QStringLiteral("02/31/1990"), 1)
+                  .left(12))
+        << boxes.LastText().toStdString();
+    EXPECT_EQ(birthAge, QStringLiteral("0"));
+    EXPECT_EQ(deathAge, QString());
+    EXPECT_EQ(hint, QString());
+    EXPECT_FALSE(anna->GetDeathDate().isEmpty());
+    EXPECT_EQ(anna->GetAge(), UnknownAge);
 }

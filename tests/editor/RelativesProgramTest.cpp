@@ -21,6 +21,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/AllData.h"
+#include "model/MyData.h"
 #include "model/PersonChain.h"
 #include "model/PersonFixture.h"
 
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -298,4 +300,54 @@ TEST_F(RelativesProgramTest, NavigatorAddsMotherChildAndPartner)
     EXPECT_EQ(find("Lena")->GetFather(), find("Otto"));
     EXPECT_EQ(boxes.Count(), 2) << boxes.Texts().join(u'|').toStdString();
     EXPECT_EQ(wzhtest::LinkProblems(*GetAllData()), "");
+}
+
+// A family may keep a link to a person the file lacks (its child @I2@ has no record): a father
+// added from the navigator takes an id that no link names, so he is nobody's child, also after
+// saving and opening the file again.
+TEST_F(RelativesProgramTest, ANewPersonTakesNoIdThatAFamilyStillNames)
+{
+    const QString ged = folder.filePath(QStringLiteral("lost-child.ged"));
+    {
+        QFile file(ged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                   "0 @I1@ INDI\n1 NAME Anna /Berger/\n1 SEX F\n1 FAMS @F1@\n"
+                   "0 @F1@ FAM\n1 WIFE @I1@\n1 CHIL @I2@\n0 TRLR\n");
+    }
+    {
+        TScriptedMessageBoxes opening{IDNO, IDNO}; // keep the file's dates as they are
+        ASSERT_TRUE(form->OpenFileByName(ged));
+    }
+    TPerson *anna = find("Anna");
+    ASSERT_TRUE(anna);
+    form->ShowPerson(anna);
+    TScriptedMessageBoxes boxes;
+    WhenShown<TPersSuche1Form>(
+        [](TPersSuche1Form *d) { answerName(d, QStringLiteral("Müller"), QStringLiteral("Wilhelm"), 0); });
+    whenEditorShown([](TEingabeForm *e) { QTest::keyClick(e, Qt::Key_Escape); });
+    form->NavigatorPanel->PersonClick(2); // the empty father box
+    TPerson *wilhelm = find("Wilhelm");
+    ASSERT_TRUE(wilhelm);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    const QByteArray xref = wilhelm->GetXref();
+    EXPECT_NE(xref, QByteArray("@I2@"));
+    EXPECT_EQ(anna->GetFather(), wilhelm);
+    EXPECT_EQ(wilhelm->GetMother(), nullptr) << "the new father is Anna's child";
+
+    const QString own = folder.filePath(QStringLiteral("lost-child.wzh"));
+    {
+        TScriptedFileDialogs dialogs{own};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    form->ResetToNewFamily();
+    ASSERT_TRUE(form->OpenFileByName(own));
+    wilhelm = find("Wilhelm");
+    ASSERT_TRUE(wilhelm);
+    EXPECT_EQ(wilhelm->GetXref(), xref);
+    EXPECT_EQ(find("Anna")->GetFather(), wilhelm);
+    EXPECT_EQ(wilhelm->GetMother(), nullptr);
+    const TMyData *family = GetAllData()->FindRecord("FAM", QByteArrayView("@F1@"));
+    ASSERT_TRUE(family);
+    EXPECT_EQ(family->GetValueAt("CHIL"), QStringLiteral("@I2@")) << "the link to the missing child stays";
 }

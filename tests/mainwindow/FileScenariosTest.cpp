@@ -172,6 +172,42 @@ TEST_F(FileScenariosTest, PlainSavesBackupsAndFailedWrites)
     Settings().Dateien.Kopie = false;
 }
 
+// Save As onto a file that exists asks first: No leaves that file as it was and offers the
+// dialog again, Yes replaces it with the family.
+TEST_F(FileScenariosTest, SaveAsAsksBeforeReplacingAnExistingFile)
+{
+    TScriptedMessageBoxes boxes;
+    ASSERT_TRUE(form->OpenFileByName(wzhtest::gedcomDir() + QStringLiteral("/famous/bach-PAF.ged")));
+    const int persons = personsNow();
+    const QString other = folder.filePath(QStringLiteral("andere.wzh"));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("another family");
+    }
+    boxes.Clear();
+    boxes.Answer(IDNO);
+    {
+        TScriptedFileDialogs dialogs{other}; // the dialog offered again is cancelled
+        EXPECT_FALSE(form->SaveAs(FileKindOwn));
+        EXPECT_EQ(dialogs.Count(), 2);
+    }
+    EXPECT_EQ(readAll(other), QByteArray("another family"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.LastText(), FormatLangTextStr("ThisFileAlreadyExists", other));
+
+    boxes.Clear();
+    boxes.Answer(IDYES);
+    {
+        TScriptedFileDialogs dialogs{other};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+    form->ResetToNewFamily();
+    ASSERT_TRUE(form->OpenFileByName(other));
+    EXPECT_EQ(personsNow(), persons);
+}
+
 TEST_F(FileScenariosTest, FilesThatAreNoFamilyAreRefused)
 {
     TScriptedMessageBoxes boxes;

@@ -2,9 +2,14 @@
 // storing a source, a new source, fixed-source mode, the persons page and the clean-ups.
 #include "PlaceManagerSupport.h"
 
+#include "editor/EditorCommands.h"
+#include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/MediaPage.h"
+#include "fileformats/FamilyFileDispatch.h"
+#include "fileformats/FileFormats.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
@@ -26,6 +31,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -436,4 +442,83 @@ TEST_F(SourceManagerTest, TheFactPagesOpenTheSourceManagerOnACitedOrANewSource)
     EXPECT_EQ(hooks.ShowSource(nullptr), nullptr);
     EXPECT_TRUE(newSource);
     EXPECT_FALSE(FamilyDataChanged());
+}
+
+// The person editor's sources page: a text typed for a person without source stays the person's
+// text (there is no source to edit, so "Edit source" is not offered); a citation linked to a
+// source shows the source's title, and Cancel in the source manager leaves it as it was. Both
+// come back from the own file and from a GEDCOM export.
+TEST_F(SourceManagerTest, TheSourcesPageKeepsATypedTextAndShowsALinkedSourcesTitle)
+{
+    Open("0 @I1@ INDI\n1 NAME Thomas /Brown/\n"
+         "0 @I2@ INDI\n1 NAME Mary /Todd/\n1 SOUR @S1@\n"
+         "0 @S1@ SOUR\n1 ABBR Sangamon County Birth Records"); // as the manager's title field makes it
+    FileDispatchHooks().EditFileProperties = [] {
+        GetAllData()->SetSubmitter(QStringLiteral("Tester"));
+        return true;
+    };
+    const auto noHook = qScopeGuard([] { FileDispatchHooks().EditFileProperties = nullptr; });
+    const QString typed = QStringLiteral("Family Bible of Thomas Brown, page 12");
+    const QString title = QStringLiteral("Sangamon County Birth Records");
+    // Opens the editor on the person's sources page, acts there and closes it with its button.
+    const auto onSourcesPage = [this](const char *xref, std::function<void(TEingabeForm *)> act) {
+        bool seen = false;
+        OnceShown<TEingabeForm>([&](TEingabeForm *editor) {
+            seen = true;
+            EXPECT_EQ(editor->PageControlMain->currentIndex(), int(PageSources));
+            act(editor);
+            QTest::mouseClick(editor->SBtnOK, Qt::LeftButton);
+        });
+        EditPersonCommand(form.get(), Person(xref), StartPageSources);
+        EXPECT_TRUE(seen) << xref;
+    };
+    onSourcesPage("@I1@", [&](TEingabeForm *editor) {
+        EXPECT_TRUE(editor->SourceMemo->isEnabled());
+        typeMemo(editor->SourceMemo, typed);
+        EXPECT_TRUE(editor->SourceEdit->isHidden()) << "there is no source to edit";
+        if (!editor->SourceEdit->isHidden()) {
+            OnceShown<TQuellenverwaltungForm>([](TQuellenverwaltungForm *window) { window->AbbruchClick(); });
+            QTest::mouseClick(editor->SourceEdit, Qt::LeftButton);
+        }
+        EXPECT_EQ(editor->SourceMemo->toPlainText(), typed);
+    });
+    EXPECT_EQ(Person("@I1@")->GetValueAt("SOUR"), typed);
+    onSourcesPage("@I2@", [&](TEingabeForm *editor) {
+        EXPECT_FALSE(editor->SourceMemo->isEnabled());
+        EXPECT_EQ(editor->SourceMemo->toPlainText(), title);
+        ASSERT_FALSE(editor->SourceEdit->isHidden());
+        TMyData *shown = nullptr;
+        OnceShown<TQuellenverwaltungForm>([&](TQuellenverwaltungForm *window) {
+            shown = window->FixedSource;
+            window->AbbruchClick();
+        });
+        QTest::mouseClick(editor->SourceEdit, Qt::LeftButton);
+        EXPECT_EQ(shown, Record("SOUR", "@S1@"));
+        EXPECT_EQ(editor->SourceMemo->toPlainText(), title);
+    });
+    EXPECT_EQ(Person("@I2@")->GetValueAt("SOUR"), QStringLiteral("@S1@"));
+
+    const QString own = folder.filePath(QStringLiteral("quellen.wzh"));
+    const QString ged = folder.filePath(QStringLiteral("quellen.ged"));
+    {
+        TScriptedFileDialogs dialogs{own};
+        ASSERT_TRUE(form->SaveAs(FileKindOwn));
+    }
+    {
+        TScriptedMessageBoxes originator{IDOK}; // the export asks for the file's originator first
+        ASSERT_TRUE(
+            SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        EXPECT_EQ(originator.Count(), 1) << originator.Texts().join(u'|').toStdString();
+    }
+    for (const QString &path : {own, ged}) {
+        SCOPED_TRACE(path.toStdString());
+        SetFamilyDataChanged(false);
+        TScriptedMessageBoxes boxes;
+        ASSERT_TRUE(form->OpenFileByName(path));
+        EXPECT_EQ(Person("@I1@")->GetValueAt("SOUR"), typed);
+        onSourcesPage("@I1@",
+                      [&](TEingabeForm *editor) { EXPECT_EQ(editor->SourceMemo->toPlainText(), typed); });
+        onSourcesPage("@I2@",
+                      [&](TEingabeForm *editor) { EXPECT_EQ(editor->SourceMemo->toPlainText(), title); });
+    }
 }

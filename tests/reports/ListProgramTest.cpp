@@ -537,3 +537,70 @@ TEST_F(ListProgramTest, EveryKindReachesThePreviewAndAFile)
         preview().PPCloseClick();
     }
 }
+
+// royal92's Victoria and Albert hold "1 DIV N": a divorce that did not happen marks nothing, in
+// the navigator's person text (short and long) nor in the ancestor and descendant lists, while
+// "1 DIV Y" (Princess Margaret and the Earl of Snowdon) still marks the divorce.
+TEST_F(ListProgramTest, ADivorceThatDidNotHappenMarksNothing)
+{
+    if (!QFile::exists(wzhtest::Royal92()))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    ASSERT_TRUE(openRoyal());
+    TAllData *db = CurrentFamily().Database;
+    TPerson *victoria = db->FindPerson(QByteArrayView("@I1@"));
+    TPerson *divorcedOne = db->FindPerson(QByteArrayView("@I54@"));
+    ASSERT_TRUE(victoria && divorcedOne);
+    const QString divorced = Settings().Textbausteine.geschieden;
+    const bool keptShort = Settings().Allgemein.NavigatorTextKurz;
+    for (const bool shortText : {true, false}) {
+        SCOPED_TRACE(shortText);
+        Settings().Allgemein.NavigatorTextKurz = shortText;
+        form->ShowPerson(divorcedOne);
+        EXPECT_TRUE(form->NavigatorPanel->PersonInfoText().contains(divorced))
+            << form->NavigatorPanel->PersonInfoText().toStdString();
+        form->ShowPerson(victoria);
+        EXPECT_FALSE(form->NavigatorPanel->PersonInfoText().contains(divorced))
+            << form->NavigatorPanel->PersonInfoText().toStdString();
+    }
+    Settings().Allgemein.NavigatorTextKurz = keptShort;
+
+    form->UpdateMenuStates();
+    QMenu *menu = form->Menu("Erstellen1");
+    ASSERT_TRUE(menu);
+    QTemporaryDir dir;
+    struct List {
+        int kind;
+        const char *xref;
+    };
+    for (const List list :
+         {List{int(TListPage::Ahnenliste), "@I3@"}, List{int(TListPage::Stammliste), "@I1@"}}) {
+        SCOPED_TRACE(list.kind);
+        chosen = db->FindPerson(QByteArrayView(list.xref));
+        TScriptedMessageBoxes boxes{IDOK};
+        wzhtest::TDialogGuard dialogs;
+        runList(menu->actions()[list.kind], list.kind, dialogs);
+        ASSERT_TRUE(preview().IsShowing()) << boxes.Texts().join(u'|').toStdString();
+        const QString saved = dir.filePath(QStringLiteral("list%1.txt").arg(list.kind));
+        {
+            TScriptedFileDialogs files{saved};
+            TScriptedMessageBoxes notOpened; // the repeated ancestors are told first
+            if (list.kind == int(TListPage::Ahnenliste))
+                notOpened.Answer(IDOK);
+            notOpened.Answer(IDNO);
+            form->findChild<QAction *>(QStringLiteral("FileFormat3"))->trigger();
+        }
+        preview().PPCloseClick();
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(file.readAll());
+        int albertLines = 0;
+        for (const QString &line : text.split(u'\n')) {
+            if (!line.contains(QStringLiteral("Albert Augustus")))
+                continue;
+            ++albertLines;
+            EXPECT_FALSE(line.contains(divorced)) << line.toStdString();
+        }
+        EXPECT_GT(albertLines, 0) << text.left(2000).toStdString();
+        EXPECT_FALSE(text.contains(divorced + QStringLiteral(" N"))) << text.toStdString();
+    }
+}

@@ -186,6 +186,27 @@ TEST_F(EditorScenes, PagesAndDialogs)
     });
 }
 
+// The sources page of a person whose general citation is linked to a source record: the box
+// shows the source's title, greyed, and "Edit source" is offered beside it.
+TEST_F(EditorScenes, SourcesPageWithALinkedSource)
+{
+    TPerson *mary = Person("Mary", "Todd", SexFemale);
+    TMyData *source = GetAllData()->NewRecord("SOUR");
+    source->SetValueAt("ABBR", QStringLiteral("Sangamon County Birth Records"));
+    mary->GetIndiNode()->AddValueAt("SOUR", QString::fromLatin1(source->GetXref()));
+    SetEditorSourceManager([](TMyData *) { return nullptr; });
+    InEachLanguage([&](const QString &suffix) {
+        CurrentFamily().CurrentPerson = mary;
+        WhenShown<TEingabeForm>([&](TEingabeForm *form) {
+            form->PageControlMain->setCurrentWidget(form->TSQuellen);
+            shots::ExpectPicture(*form, QStringLiteral("editor-sources-linked") + suffix);
+            form->accept();
+        });
+        Editor().exec();
+    });
+    SetEditorSourceManager({});
+}
+
 TEST_F(EditorScenes, MediaDetailsAndTasks)
 {
     QTemporaryDir folder;

@@ -61,6 +61,19 @@ protected:
         form.reset();
         ReleaseQuietProgram();
     }
+    /// Opens the file and shows the window as at the program's start. The start-up step queued
+    /// when the window is first shown switches to the settings file's language; the scene's
+    /// switches come after it.
+    void OpenAndShow(const QString &file)
+    {
+        ASSERT_TRUE(form->OpenFileByName(file));
+        form->resize(1200, 850);
+        SetMainFormShown(false);
+        form->show();
+        for (int i = 0; i < 200 && !MainFormShown(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(MainFormShown());
+    }
 
     QString queen;
     std::unique_ptr<TMainForm> form;
@@ -103,15 +116,7 @@ protected:
 TEST_F(MainWindowScenes, QueenOpenWithPropertiesAndImportReport)
 {
     TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
-    ASSERT_TRUE(form->OpenFileByName(queen));
-    form->resize(1200, 850);
-    // The start-up step queued when the window is first shown switches to the settings file's
-    // language; the switches below come after it.
-    SetMainFormShown(false);
-    form->show();
-    for (int i = 0; i < 200 && !MainFormShown(); ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(MainFormShown());
+    ASSERT_NO_FATAL_FAILURE(OpenAndShow(queen));
     form->Item("SetNewColorCoding2")->trigger(); // the boxes with their colour swatches
     const QString before = LoadedConstantsLanguage();
     SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
@@ -138,6 +143,26 @@ TEST_F(MainWindowScenes, QueenOpenWithPropertiesAndImportReport)
             });
             form->Item(item)->trigger();
         }
+    }
+    SwitchLanguage(before);
+    SetFormTranslator(previousTranslator);
+}
+
+// royal92's Queen Victoria in the navigator: her marriage to Albert holds "1 DIV N", so neither
+// her person text nor Albert's box marks a divorce.
+TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
+{
+    const QString royal = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
+    ASSERT_TRUE(QFile::exists(royal)) << "the public sample royal92.ged is not there";
+    TScriptedMessageBoxes boxes{IDYES, IDNO};
+    ASSERT_NO_FATAL_FAILURE(OpenAndShow(royal));
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    for (const QString &language : shots::Languages()) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        form->ShowPerson(GetAllData()->FindPerson(QByteArrayView("@I1@")));
+        shots::ExpectPicture(*form, QStringLiteral("navigator-victoria-") + language);
     }
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);
