@@ -21,6 +21,7 @@
 #include "ProgramTestSupport.h"
 #include "common/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -29,6 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -235,6 +239,44 @@ TEST_F(FileScenariosTest, FilesThatAreNoFamilyAreRefused)
     boxes.Clear();
     EXPECT_FALSE(form->OpenFileByName(folder.filePath(QStringLiteral("empty.ged"))));
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(FileScenariosTest, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    // A folder named like a family file fails to open for every user, root too; a file without
+    // read permission only where permissions stop the reader.
+    struct Row {
+        const char *name;
+        bool folder;
+    };
+    std::vector<Row> rows = {{"folder.wzh", true}, {"folder.ged", true}};
+    if (geteuid() != 0)
+        rows.insert(rows.end(), {{"locked.wzh", false}, {"locked.ged", false}});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = folder.filePath(QString::fromLatin1(row.name));
+        if (row.folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("0 HEAD\n");
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFileDevice::WriteOwner));
+        }
+        QFile probe(path);
+        ASSERT_FALSE(probe.open(QIODevice::ReadOnly));
+        TScriptedMessageBoxes boxes;
+        {
+            TScriptedFileDialogs dialogs{path};
+            form->Item("TBDateiOeffnen")->trigger();
+        }
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+        const QString text = boxes.LastText();
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(FormatLangTextStr("OpenFailureReason", probe.errorString())))
+            << text.toStdString();
+    }
 }
 
 TEST_F(FileScenariosTest, ALanguageSwitchLeavesTheSavedDataAsItWas)
