@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 QString BackupFileName(const QString &path, int number)
@@ -16,6 +17,19 @@ QString BackupFileName(const QString &path, int number)
     if (!suffix.isEmpty())
         base.chop(suffix.size() + 1);
     return base + QStringLiteral(".%1.bak").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+QString FamilyFileOfBackup(const QString &backup)
+{
+    static const QRegularExpression numbered(QStringLiteral("\\.\\d{3}\\.bak$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString base = backup;
+    const QRegularExpressionMatch match = numbered.match(base);
+    if (match.hasMatch())
+        base.chop(match.capturedLength());
+    else if (const QString suffix = QFileInfo(backup).suffix(); !suffix.isEmpty())
+        base.chop(suffix.size() + 1);
+    return base + QStringLiteral(".wzh");
 }
 
 int ConfiguredBackupCount()

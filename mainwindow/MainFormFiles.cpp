@@ -7,6 +7,7 @@
 #include "mainwindow/ToolsMenuHooks.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/FileBackups.h"
 #include "fileformats/ImportReport.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
@@ -291,7 +292,15 @@ bool TMainForm::SaveAs(int kind)
     const bool noSubmitter =
         submitter.isEmpty() || submitter == QLatin1String("\n") || submitter == QLatin1String("\r\n");
     const bool hadFileName = !OpenFamilyFileName().isEmpty();
-    if (!ShowFileDialog(this, FileDialogSaveFamily, GetSaveFolder(), GetDataFileFullPath()))
+    // A backup opened in place of its damaged file is saved as that file: its name and folder
+    // are proposed, not the backup's number in the default folder.
+    QString folder = GetSaveFolder();
+    QString proposed = GetDataFileFullPath();
+    if (isBackupFile(OpenFamilyFileName())) {
+        proposed = FamilyFileOfBackup(proposed);
+        folder = QFileInfo(proposed).absolutePath();
+    }
+    if (!ShowFileDialog(this, FileDialogSaveFamily, folder, proposed))
         return false;
     const QString path = state.chosenFileName;
     const int chosen = state.saveDialogFormat;

@@ -3,6 +3,7 @@
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhReader.h"
+#include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
@@ -23,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -36,6 +38,11 @@
 
 namespace
 {
+
+bool isText(const QString &shown, const char *key)
+{
+    return shown.startsWith(GetLangText(key).section(QStringLiteral("%s"), 0, 0));
+}
 
 int personsNow()
 {
@@ -277,6 +284,44 @@ TEST_F(FileScenariosTest, AFileThatCannotBeOpenedIsNamedWithTheReason)
         EXPECT_TRUE(text.contains(FormatLangTextStr("OpenFailureReason", probe.errorString())))
             << text.toStdString();
     }
+}
+
+TEST_F(FileScenariosTest, ABackupOpenedForADamagedFileIsSavedUnderThatFilesName)
+{
+    TScriptedMessageBoxes boxes;
+    ASSERT_TRUE(form->OpenFileByName(wzhtest::gedcomDir() + QStringLiteral("/famous/bach-PAF.ged")));
+    const QString damaged = folder.filePath(QStringLiteral("Miller Family.wzh"));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), damaged, FileKindOwn));
+    const QString backup = folder.filePath(QStringLiteral("Miller Family.001.bak"));
+    ASSERT_TRUE(QFile::copy(damaged, backup));
+    const QByteArray whole = readAll(damaged);
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.left(whole.size() / 2));
+    }
+    // Saves go to another folder by default.
+    QTemporaryDir elsewhere;
+    const TFolderPresets kept = GetFolderPresets();
+    SetFolderPresets({elsewhere.path(), elsewhere.path(), false});
+    boxes.Clear();
+    boxes.Answer(IDOK);  // the file is damaged
+    boxes.Answer(IDYES); // open one of its backups
+    {
+        TScriptedFileDialogs dialogs{damaged, backup};
+        form->Item("TBDateiOeffnen")->trigger();
+    }
+    ASSERT_TRUE(isText(boxes.Texts().value(1), "OpenBackupFileInstead")) << boxes.Texts().join(u'|').toStdString();
+    ASSERT_EQ(OpenFamilyFileName(), backup);
+    QString proposed;
+    const TFileDialogHandler previous = SetFileDialogHandler([&proposed](QFileDialog &dialog) {
+        proposed = dialog.selectedFiles().value(0);
+        return QString();
+    });
+    form->Item("TBDateiSpeichern")->trigger();
+    SetFileDialogHandler(previous);
+    SetFolderPresets(kept);
+    EXPECT_EQ(QFileInfo(proposed).absoluteFilePath(), QFileInfo(damaged).absoluteFilePath());
 }
 
 TEST_F(FileScenariosTest, ALanguageSwitchLeavesTheSavedDataAsItWas)
