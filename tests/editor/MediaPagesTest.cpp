@@ -191,6 +191,38 @@ TEST_F(MediaProgramTest, NavigatorPictureOpensTheMediaPageWhereFilesAreAddedAndO
     EXPECT_EQ(record->GetMediaEntry(1)->GetValueAt("FILE.FORM"), QStringLiteral("png"));
 }
 
+TEST_F(MediaProgramTest, AFileForTheMediaFolderOfAFamilyNeverSavedIsCopiedAfterTheSaveItOffers)
+{
+    Settings().Allgemein.CopyToMediaDir = true; // copied into the media folder without asking
+    TPerson *anna = Anna();
+    form->ShowPerson(anna);
+    const QString red = mediaPagesTestPicture(folder, "rot.png", Qt::red);
+    QTemporaryDir familyFolder;
+    const QString family = familyFolder.filePath(QStringLiteral("Berger.wzh"));
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        TPersonMediaPage *page = e->PersonMedia;
+        {
+            TScriptedMessageBoxes boxes;
+            TScriptedFileDialogs dialogs{red, family}; // the picture, then the name of the family
+            QTest::mouseClick(page->Media->PicAdd, Qt::LeftButton);
+            EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("SaveToCreateMediaDir")});
+        }
+        EXPECT_EQ(page->Media->PicView->count(), 1);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    emit form->NavigatorPanel->PictureEditRequested(anna);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(QFileInfo::exists(family));
+    TMyData *record = anna->GetIndiNode();
+    ASSERT_EQ(record->GetMediaCount(), 1);
+    const QString linked = record->GetMediaEntry(0)->GetValueAt("FILE");
+    EXPECT_TRUE(QFileInfo::exists(CombinePath(GetMediaFolder(family), QStringLiteral("rot.png"))))
+        << linked.toStdString();
+    EXPECT_NE(linked, red);
+}
+
 TEST_F(MediaProgramTest, FilesDroppedOnAnEmptyCitationMediaListMakeACitationNamedByTheUser)
 {
     Settings().Allgemein.InputMode = 2;
