@@ -232,6 +232,7 @@ void TFactPanel::BuildTree(QWidget *top)
         Tree->setColumnWidth(c, ForFamily() ? familyWidths[c] : widths[c]);
     Tree->header()->setSortIndicator(m_sortColumn, Qt::AscendingOrder);
     FitTreeColumns();
+    Tree->viewport()->installEventFilter(this);
     connect(Tree->header(), &QHeaderView::sectionClicked, this, &TFactPanel::HeaderClick);
     connect(Tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {

@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -474,6 +475,32 @@ TEST_F(FactPage, EveryFactPageShowsItsFieldsWholeAtTheDefaultSizeAndLarger)
     TMyData *indi = p->GetIndiNode();
     TMyData *birt = indi->AddValueAt("BIRT", QString());
     birt->AddValueAt("DATE", QStringLiteral("12 MAR 1850"));
+// The text columns of the fact table take the table's width beside the marks, so that a date
+// range is shown whole where there is room.
+TEST_F(FactPage, TheFactTableStretchesItsTextColumnsOverTheWidth)
+{
+    TPerson *p = Person("Hans Georg", "Berger");
+    TMyData *occu = p->GetIndiNode()->AddValueAt("OCCU", QStringLiteral("Tuchmacher"));
+    occu->AddValueAt("DATE", QStringLiteral("BET 1972 AND 1975"));
+    occu->AddValueAt("PLAC", QStringLiteral("Köln"));
+    TFactPanel *panel = Open(p);
+    TEingabeForm &e = Editor();
+    for (const QSize &size : {QSize(1100, 670), QSize(1600, 1000)}) {
+        e.resize(size);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QTreeView *tree = panel->Tree;
+        int used = 0;
+        for (int c = 0; c < FactColumnCount; ++c)
+            if (!tree->header()->isSectionHidden(c))
+                used += tree->header()->sectionSize(c);
+        EXPECT_GE(used, tree->viewport()->width() - 2) << size.width() << " wide: no empty half";
+        EXPECT_GE(tree->columnWidth(FactColDate), static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(FactColDate))
+            << size.width() << " wide: the date range is cut";
+    }
+    e.hide();
+}
+
     // A citation of a source record, whose page has the title, page and date fields.
     db.CreateRecord("SOUR", "@S1@")->AddValueAt("TITL", QStringLiteral("Kirchenbuch St. Kolumba"));
     TMyData *sour = birt->AddValueAt("SOUR", QStringLiteral("@S1@"));
