@@ -360,6 +360,8 @@ private:
     void StoreAddressAndContact();
     void StoreNotes();
     void StoreCitation();
+    /// The list entry of the text citation shown takes the text as it is typed.
+    void ShowTypedCitationText();
     void StoreMarriageMarkers();
     void AskRelativesAfterSexChange();
     bool Write(TMyData *node, QByteArrayView path, const QString &text);

@@ -653,6 +653,8 @@ void TFactPanel::BuildSourcesPage()
     text->addWidget(FactSourceMemo);
     // Typed text makes a citation that can be copied.
     connect(FactSourceMemo, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateSourceCopyButton);
+    // The list entry of a text citation shows what is typed as it is typed.
+    connect(FactSourceMemo, &QPlainTextEdit::textChanged, this, &TFactPanel::ShowTypedCitationText);
     auto *sform =
         new QFormLayout(sub(SourcesSourceTab, "FactSourcesSourceTabSheet", QStringLiteral("Quelle")));
     QuelleTitelEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleTitelLabel"),

@@ -298,12 +298,19 @@ TEST_F(FactPage, NotesAndATextCitationWithQuality)
     factPageTestTypeMemo(panel->FactSourceMemo, QStringLiteral("Kirchenbuch Köln"));
     factPageTestTypeMemo(panel->FactSourceCitationMemo, QStringLiteral("getauft am"));
     panel->FactSourceQualityComboBox->setCurrentIndex(4);
+    // A second text citation: its list entry shows its text while it is typed, not "...".
+    QTest::mouseClick(panel->FactSourceNew, Qt::LeftButton);
+    ASSERT_EQ(panel->FactSourceList->count(), 2);
+    factPageTestTypeMemo(panel->FactSourceMemo, QStringLiteral("Taufregister"));
+    EXPECT_EQ(panel->FactSourceList->item(1)->text(), QStringLiteral("Taufregister"));
+    EXPECT_EQ(panel->FactSourceList->item(0)->text(), QStringLiteral("Kirchenbuch Köln"));
     clickRow(panel, name);
     ASSERT_EQ(CountChildrenByTag(birt, "NOTE"), 2);
     EXPECT_EQ(birt->FindNthChild("NOTE", 0)->GetValue(), QStringLiteral("zweite"));
     EXPECT_EQ(birt->FindNthChild("NOTE", 1)->GetValue(), QStringLiteral("erste"));
     TMyData *sour = birt->FindChild("SOUR");
     ASSERT_TRUE(sour);
+    EXPECT_EQ(CountChildrenByTag(birt, "SOUR"), 2);
     EXPECT_EQ(sour->GetValue(), QStringLiteral("Kirchenbuch Köln"));
     EXPECT_EQ(sour->GetValueAt("TEXT"), QStringLiteral("getauft am"));
     EXPECT_EQ(sour->GetValueAt("QUAY"), QStringLiteral("3"));
@@ -468,13 +475,6 @@ TEST_F(FactPage, LinkIconsAndTheSourceManagerHook)
     EXPECT_EQ(CountChildrenByTag(resi, "SOUR"), 1);
 }
 
-// Every sub-page shows its fields whole, at the editor's default size and larger, in both languages.
-TEST_F(FactPage, EveryFactPageShowsItsFieldsWholeAtTheDefaultSizeAndLarger)
-{
-    TPerson *p = Person("Hans Georg", "Berger");
-    TMyData *indi = p->GetIndiNode();
-    TMyData *birt = indi->AddValueAt("BIRT", QString());
-    birt->AddValueAt("DATE", QStringLiteral("12 MAR 1850"));
 // The text columns of the fact table take the table's width beside the marks, so that a date
 // range is shown whole where there is room.
 TEST_F(FactPage, TheFactTableStretchesItsTextColumnsOverTheWidth)
@@ -501,6 +501,13 @@ TEST_F(FactPage, TheFactTableStretchesItsTextColumnsOverTheWidth)
     e.hide();
 }
 
+// Every sub-page shows its fields whole, at the editor's default size and larger, in both languages.
+TEST_F(FactPage, EveryFactPageShowsItsFieldsWholeAtTheDefaultSizeAndLarger)
+{
+    TPerson *p = Person("Hans Georg", "Berger");
+    TMyData *indi = p->GetIndiNode();
+    TMyData *birt = indi->AddValueAt("BIRT", QString());
+    birt->AddValueAt("DATE", QStringLiteral("12 MAR 1850"));
     // A citation of a source record, whose page has the title, page and date fields.
     db.CreateRecord("SOUR", "@S1@")->AddValueAt("TITL", QStringLiteral("Kirchenbuch St. Kolumba"));
     TMyData *sour = birt->AddValueAt("SOUR", QStringLiteral("@S1@"));
