@@ -230,7 +230,8 @@ QAction *TChartPreview::addButton(const char *name, const char *caption, const c
 {
     QAction *action = PosterToolBar->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(QString::fromUtf8(hint));
+    if (qstrcmp(hint, caption) != 0)
+        action->setToolTip(QString::fromUtf8(hint));
     return action;
 }
 
