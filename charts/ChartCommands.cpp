@@ -230,7 +230,8 @@ QAction *TChartPreview::addButton(const char *name, const char *caption, const c
 {
     QAction *action = PosterToolBar->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
-    action->setToolTip(QString::fromUtf8(hint));
+    if (qstrcmp(hint, caption) != 0)
+        action->setToolTip(QString::fromUtf8(hint));
     return action;
 }
 
@@ -346,8 +347,12 @@ void TChartPreview::Refresh()
     const QString zoom = locale.toString(double(View->Zoom), 'f', decimals) + u'%';
     if (QLabel *panel = m_form.StatusPanel(4))
         panel->setText(zoom);
-    if (!ZoomList->lineEdit()->hasFocus())
+    // The box follows every zoom, unless the user is typing a value into it.
+    QLineEdit *typed = ZoomList->lineEdit();
+    if (!typed->hasFocus() || !typed->isModified()) {
         ZoomList->setEditText(zoom);
+        typed->setModified(false);
+    }
     syncOptionsMenu();
 }
 
@@ -429,6 +434,7 @@ void TChartPreview::ZoomList2Enter()
     if (!ok)
         return;
     View->Zoom = ClampZoom(float(value));
+    ZoomList->lineEdit()->setModified(false);
     releaseViews();
     Refresh();
 }

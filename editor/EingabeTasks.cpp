@@ -10,6 +10,7 @@
 #include "editor/PersonMediaPage.h"
 #include "editor/TaskPage.h"
 #include "editor/TimelinePage.h"
+#include "foundation/ui/EllipsisLabel.h"
 #include "fileformats/GedcomExport.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/TextUtils.h"
@@ -135,11 +136,8 @@ QString TEingabeForm::TaskContextLabel() const
         const TMediaPage *media = PersonMedia->Media;
         if (media->CurrentIndex() >= 0) {
             label = JoinNonEmpty(media->_PicTitle->text(), media->_PicDate->text(), QStringLiteral(" / "));
-            label = JoinNonEmpty(label,
-                                 PersonMedia->_PicFilename->toolTip().isEmpty()
-                                     ? PersonMedia->_PicFilename->text()
-                                     : PersonMedia->_PicFilename->toolTip(),
-                                 QStringLiteral(" / "));
+            // The label holds the whole name; it shortens it only where it draws it.
+            label = JoinNonEmpty(label, PersonMedia->_PicFilename->text(), QStringLiteral(" / "));
         }
         label = JoinNonEmpty(PageControlMain->tabText(page), label, QStringLiteral(": "));
     } else if (page == PageTimeline) {

@@ -130,6 +130,10 @@ public:
     /// width of the tree's columns (at least kMarkColumnWidth), the sort column 20 more.
     void FitTreeColumns();
     static constexpr int kMarkColumnWidth = 22;
+    /// Gives the text columns (fact, date, place or description) the tree's width beside the
+    /// marks: each what its texts need where there is room, the rest to the place column; in
+    /// too little room each a share by its need.
+    void StretchTextColumns();
     int SortColumn() const { return m_sortColumn; }
     bool SortAscending() const { return m_ascending; }
 
@@ -363,6 +367,8 @@ private:
     void StoreAddressAndContact();
     void StoreNotes();
     void StoreCitation();
+    /// The list entry of the text citation shown takes the text as it is typed.
+    void ShowTypedCitationText();
     void StoreMarriageMarkers();
     void AskRelativesAfterSexChange();
     bool Write(TMyData *node, QByteArrayView path, const QString &text);

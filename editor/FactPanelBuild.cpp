@@ -234,6 +234,7 @@ void TFactPanel::BuildTree(QWidget *top)
         Tree->setColumnWidth(c, ForFamily() ? familyWidths[c] : widths[c]);
     Tree->header()->setSortIndicator(m_sortColumn, Qt::AscendingOrder);
     FitTreeColumns();
+    Tree->viewport()->installEventFilter(this);
     connect(Tree->header(), &QHeaderView::sectionClicked, this, &TFactPanel::HeaderClick);
     connect(Tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -673,6 +674,8 @@ void TFactPanel::BuildSourcesPage()
     text->addWidget(FactSourceMemo);
     // Typed text makes a citation that can be copied.
     connect(FactSourceMemo, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateSourceCopyButton);
+    // The list entry of a text citation shows what is typed as it is typed.
+    connect(FactSourceMemo, &QPlainTextEdit::textChanged, this, &TFactPanel::ShowTypedCitationText);
     auto *sform =
         new QFormLayout(sub(SourcesSourceTab, "FactSourcesSourceTabSheet", QStringLiteral("Quelle")));
     QuelleTitelEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleTitelLabel"),

@@ -209,6 +209,8 @@ void TFactPanel::FactAssoPersonEditClick()
 
 bool TFactPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Tree->viewport() && event->type() == QEvent::Resize)
+        StretchTextColumns();
     if (watched == FactAssoPersonEdit && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FactAssoPersonEdit->isEnabled()) {
         FactAssoPersonEditClick();

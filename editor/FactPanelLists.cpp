@@ -294,6 +294,14 @@ void TFactPanel::StoreCitation()
     }
 }
 
+void TFactPanel::ShowTypedCitationText()
+{
+    QListWidgetItem *item = m_sourceShown >= 0 ? FactSourceList->item(m_sourceShown) : nullptr;
+    TMyData *citation = itemNode(FactSourceList, m_sourceShown);
+    if (item && citation && !factPanelListsLinkedSource(citation))
+        item->setText(TextOrEllipsis(FactSourceMemo->toPlainText()));
+}
+
 void TFactPanel::FactSourceListClick()
 {
     const int wanted = FactSourceList->currentRow();

@@ -172,6 +172,7 @@ void TFactPanel::RebuildTree()
     }
     SortRows();
     m_filling = was;
+    StretchTextColumns();
 }
 
 void TFactPanel::HeaderClick(int column)
@@ -195,6 +196,35 @@ void TFactPanel::FitTreeColumns()
     smallest = qMax(smallest, kMarkColumnWidth);
     for (int c = FactColAge; c < FactColumnCount; ++c)
         Tree->setColumnWidth(c, smallest + (c == m_sortColumn ? 20 : 0));
+    StretchTextColumns();
+}
+
+void TFactPanel::StretchTextColumns()
+{
+    QHeaderView *header = Tree->header();
+    int room = Tree->viewport()->width();
+    for (int c = FactColAge; c < FactColumnCount; ++c)
+        if (!header->isSectionHidden(c))
+            room -= header->sectionSize(c);
+    int needs[FactColAge] = {};
+    int needed = 0;
+    for (int c = 0; c < FactColAge; ++c) {
+        needs[c] = qMax(static_cast<QAbstractItemView *>(Tree)->sizeHintForColumn(c), header->sectionSizeHint(c)) + 8;
+        needed += needs[c];
+    }
+    if (room <= 0 || needed <= 0)
+        return;
+    int widths[FactColAge] = {};
+    if (needed <= room) {
+        for (int c = 0; c < FactColAge; ++c)
+            widths[c] = needs[c];
+        widths[FactColAge - 1] += room - needed;
+    } else {
+        for (int c = 0; c < FactColAge; ++c)
+            widths[c] = qMax(kMarkColumnWidth, int(qint64(room) * needs[c] / needed));
+    }
+    for (int c = 0; c < FactColAge; ++c)
+        Tree->setColumnWidth(c, widths[c]);
 }
 
 void TFactPanel::SelectRow(int row)

@@ -499,11 +499,24 @@ void TFactSelectForm::showEvent(QShowEvent *event)
 
 void TFactSelectForm::done(int result)
 {
-    // The favourites take the order of the favourites page, whatever the answer.
+    // The favourites take the order of the favourites page, whatever the answer; a favourite the
+    // page does not show (a user type of another language, whose definition is not loaded now)
+    // stays where it was.
     TTagStringList &favourites = Favourites();
+    QByteArrayList order;
+    int shown = 0;
+    const int rows = FavoritListTree->topLevelItemCount();
+    for (int i = 0; i < favourites.Count(); ++i) {
+        if (!Listable(favourites.At(i)))
+            order << favourites.At(i);
+        else if (shown < rows)
+            order << RowTag(FavoritListTree->topLevelItem(shown++));
+    }
+    while (shown < rows)
+        order << RowTag(FavoritListTree->topLevelItem(shown++));
     favourites.Clear();
-    for (int i = 0; i < FavoritListTree->topLevelItemCount(); ++i)
-        favourites.Add(RowTag(FavoritListTree->topLevelItem(i)));
+    for (const QByteArray &tag : order)
+        favourites.Add(tag);
     if (result != QDialog::Accepted)
         SelectedTag.clear();
     TTntForm::done(result);

@@ -4,6 +4,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/PictureFiles.h"
 #include "foundation/TextUtils.h"
+#include "foundation/ui/EllipsisLabel.h"
 #include "localisation/LangTexts.h"
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -111,20 +112,21 @@ TPersonMediaPage::TPersonMediaPage(QWidget *parent) : QWidget(parent)
     PicTopRightPanel = new QGroupBox(PicTopPanel);
     PicTopRightPanel->setObjectName(QStringLiteral("PicTopRightPanel"));
     auto *right = new QFormLayout(PicTopRightPanel);
-    auto value = [this, right](const char *name, const char *captionName, const QString &caption) {
-        auto *label = new QLabel(PicTopRightPanel);
+    // File name and folders give way with an ellipsis only where the panel's width ends, however
+    // wide the window is when they are shown.
+    auto value = [this, right](const char *name, const char *captionName, const QString &caption,
+                               Qt::TextElideMode mode = Qt::ElideRight) {
+        auto *label = new TEllipsisLabel(PicTopRightPanel, mode);
         label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(60);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *title = new QLabel(caption, PicTopRightPanel);
         title->setObjectName(QString::fromLatin1(captionName));
         right->addRow(title, label);
         return label;
     };
     _PicFilename = value("_PicFilename", "PicFilenameLabel", QStringLiteral("Dateiname:"));
-    _PicPath1 = value("_PicPath1", "PicPath1Label", QStringLiteral("Dateipfad:"));
-    _PicPath2 = value("_PicPath2", "PicPath2Label", QStringLiteral("Alternativpfad:"));
+    _PicPath1 = value("_PicPath1", "PicPath1Label", QStringLiteral("Dateipfad:"), Qt::ElideMiddle);
+    _PicPath2 = value("_PicPath2", "PicPath2Label", QStringLiteral("Alternativpfad:"), Qt::ElideMiddle);
     _PicSize = value("_PicSize", "PicSizeLabel", QStringLiteral("Größe:"));
     _PicFormat = value("_PicFormat", "PicFormatLabel", QStringLiteral("Format:"));
     _PicSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -151,13 +153,6 @@ void TPersonMediaPage::Store()
     Media->StoreTitle();
 }
 
-void TPersonMediaPage::setElidedText(QLabel *label, const QString &text)
-{
-    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(label->width(), 60));
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
-}
-
 void TPersonMediaPage::showEntry(int n)
 {
     TMyData *record = m_person ? m_person->GetIndiNode() : nullptr;
@@ -175,9 +170,9 @@ void TPersonMediaPage::showEntry(int n)
     }
     TMyData *node = record->GetMediaNode(n);
     const QString file = node ? node->GetMediaFileValue() : QString();
-    setElidedText(_PicFilename, ExtractNamePart(file));
-    setElidedText(_PicPath1, ExtractFolderPart(file));
-    setElidedText(_PicPath2, node ? node->GetValueAt("FILE._ALTPATH") : QString());
+    _PicFilename->setText(ExtractNamePart(file));
+    _PicPath1->setText(ExtractFolderPart(file));
+    _PicPath2->setText(node ? node->GetValueAt("FILE._ALTPATH") : QString());
     cbPrimPic->setVisible(node && entry && entry->GetTag() == "OBJE" && IsPictureFile(ExtractNamePart(file)));
     QString size, format;
     MediaFileSizeTexts(Media->PathAt(n), size, format);

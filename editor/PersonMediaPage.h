@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class TEllipsisLabel;
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -34,9 +36,9 @@ public:
     QGroupBox *PicTopLeftPanel = nullptr;
     QGroupBox *PicTopRightPanel = nullptr;
     QCheckBox *cbPrimPic = nullptr;
-    QLabel *_PicFilename = nullptr;
-    QLabel *_PicPath1 = nullptr;
-    QLabel *_PicPath2 = nullptr;
+    TEllipsisLabel *_PicFilename = nullptr;
+    TEllipsisLabel *_PicPath1 = nullptr;
+    TEllipsisLabel *_PicPath2 = nullptr;
     QLabel *_PicSize = nullptr;
     QLabel *_PicFormat = nullptr;
 
@@ -53,7 +55,6 @@ signals:
 private:
     void showEntry(int n);
     void primaryClicked(bool checked);
-    void setElidedText(QLabel *label, const QString &text);
 
     TPerson *m_person = nullptr;
     bool m_settingBox = false;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 QString BackupFileName(const QString &path, int number)
@@ -23,6 +24,19 @@ QString MarkedBackupFileName(const QString &path, const QString &mark, int numbe
     if (!mark.isEmpty())
         base += u'.' + mark;
     return base + QStringLiteral(".%1.bak").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+QString FamilyFileOfBackup(const QString &backup)
+{
+    static const QRegularExpression numbered(QStringLiteral("\\.\\d{3}\\.bak$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString base = backup;
+    const QRegularExpressionMatch match = numbered.match(base);
+    if (match.hasMatch())
+        base.chop(match.capturedLength());
+    else if (const QString suffix = QFileInfo(backup).suffix(); !suffix.isEmpty())
+        base.chop(suffix.size() + 1);
+    return base + QStringLiteral(".wzh");
 }
 
 int ConfiguredBackupCount()

@@ -18,6 +18,10 @@ QString BackupFileName(const QString &path, int number);
 /// family.merge.001.bak).
 QString MarkedBackupFileName(const QString &path, const QString &mark, int number);
 
+/// The own family file a backup was made of (family.001.bak gives family.wzh), in the backup's
+/// folder; a path that is no numbered backup keeps its name with the extension ".wzh".
+QString FamilyFileOfBackup(const QString &backup);
+
 /// How many backups a save keeps: "BackupNum" of section "Dateien" when backups are on
 /// ("Kopie" or a BackupNum above 0), else 0.
 int ConfiguredBackupCount();

@@ -278,10 +278,11 @@ bool IsBackupPath(const QString &path)
 int ReadFamilyFile(const QString &path, bool add)
 {
     // The table's readers are told of a missing file before any of them starts (readers put in
-    // by tests read what they like).
+    // by tests read what they like); a path that is there but cannot be read (a folder, a file
+    // without read permission) goes on to the reader, which names the reason.
     const TFamilyFileKind kind = FileKindOfPath(path);
     const bool ownReader = overrides().Readers.count(kind == FileKindBackup ? FileKindOwn : kind) == 0;
-    if (ownReader && !QFileInfo(path).isFile()) {
+    if (ownReader && !QFileInfo::exists(path)) {
         CurrentFamily().OperationFileName = path;
         ShowCouldNotFindFileMessage();
         return -2;

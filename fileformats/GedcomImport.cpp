@@ -148,7 +148,9 @@ bool TGedcomImportRun::openFile()
     if (m_reader.Open(m_fileName))
         return true;
     if (!m_silent)
-        tellUser(FormatLangTextStr("CouldNotOpenFile", m_fileName), MB_OK | MB_ICONWARNING);
+        tellUser(WithOpenFailureReason(FormatLangTextStr("CouldNotOpenFile", m_fileName), m_fileName,
+                                       m_reader.OpenError()),
+                 MB_OK | MB_ICONWARNING);
     return false;
 }
 

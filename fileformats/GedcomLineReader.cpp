@@ -252,8 +252,11 @@ bool TGedcomLineReader::Open(const QString &fileName)
 {
     Close();
     auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::ReadOnly))
+    m_openError.clear();
+    if (!file->open(QIODevice::ReadOnly)) {
+        m_openError = file->errorString();
         return false;
+    }
     m_ownedFile = std::move(file);
     m_device = m_ownedFile.get();
     return true;

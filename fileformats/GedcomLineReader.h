@@ -124,8 +124,9 @@ public:
     TGedcomLineReader(const TGedcomLineReader &) = delete;
     TGedcomLineReader &operator=(const TGedcomLineReader &) = delete;
 
-    /// Opens a file for reading; false when it cannot be opened.
+    /// Opens a file for reading; false when it cannot be opened, and OpenError says why.
     bool Open(const QString &fileName);
+    const QString &OpenError() const { return m_openError; }
     /// Reads from an open device, which the caller keeps alive until `Close`.
     void Open(QIODevice *device);
     /// Reads from bytes in memory (shared, not copied).
@@ -240,6 +241,7 @@ private:
 
     // Source
     std::unique_ptr<QFile> m_ownedFile;
+    QString m_openError;
     QIODevice *m_device = nullptr;
     QByteArray m_memory; // OpenData
     bool m_memoryMode = false;

@@ -67,13 +67,15 @@ void guessMissingSexes(TPerson *first)
 }
 
 // The messages of a failed read. After a damaged file the user may open one of its backups.
-void reportFailure(const QString &path, int result, bool adding)
+void reportFailure(const QString &path, int result, bool adding, const QString &openError)
 {
     const QByteArray key = failureKey(result);
     if (result == Wzh::NewerVersionDeclined) {
         // The user has already said no.
     } else if (key.isEmpty()) {
         warn(FormatLangTextInt("UnknownError", result));
+    } else if (result == Wzh::CannotOpen) {
+        warn(WithOpenFailureReason(GetLangText(key), path, openError));
     } else {
         warn(GetLangText(key));
     }
@@ -160,7 +162,7 @@ int readInto(const QString &path, bool adding, TWzhReadResult &read)
 
 // Opening: the file is read into a family of its own, which takes the open family's place only
 // when the read succeeded; a file that cannot be read leaves the open family as it was.
-int openFile(const QString &path)
+int openFile(const QString &path, QString &openError)
 {
     TOpenFamily &target = CurrentFamily();
     if (!target.Database)
@@ -171,6 +173,7 @@ int openFile(const QString &path)
         TFamilyScope scope(fresh.Family());
         TWzhReadResult read;
         result = readInto(path, false, read);
+        openError = read.openError;
     }
     if (result < 0)
         return result;
@@ -180,11 +183,12 @@ int openFile(const QString &path)
     return result;
 }
 
-int addFile(const QString &path)
+int addFile(const QString &path, QString &openError)
 {
     const bool wasEmpty = CurrentFamily().PersonChainHead == nullptr;
     TWzhReadResult read;
     const int result = readInto(path, true, read);
+    openError = read.openError;
     if (result > 0 && wasEmpty) {
         SetDataFileName(path);
         CurrentFamily().FamilyFilePath = path;
@@ -197,10 +201,11 @@ int addFile(const QString &path)
 bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
 {
     const bool adding = mode == TWzhLoadMode::Add;
-    const int result = adding ? addFile(path) : openFile(path);
+    QString openError;
+    const int result = adding ? addFile(path, openError) : openFile(path, openError);
     if (result < 0) {
         if (!silent)
-            reportFailure(path, result, adding);
+            reportFailure(path, result, adding, openError);
         return false;
     }
     // Adding a family without persons is accepted and leaves the open family as it was.

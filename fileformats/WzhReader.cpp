@@ -656,8 +656,11 @@ int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhRead
 int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (result)
+            result->openError = file.errorString();
         return Wzh::CannotOpen;
+    }
     const qint64 size = file.size();
     QByteArray copy;
     QByteArrayView bytes;

@@ -25,6 +25,8 @@ struct TWzhReadResult {
     bool hasShortDateFormat = false;
     QByteArray shortDateFormat;
     quint16 version = 0;
+    /// Why the file could not be opened (the system's words), when it could not.
+    QString openError;
 };
 
 /// Reads the file into the current database (GetAllData()). Returns the number

@@ -537,3 +537,13 @@ QString FormatLangTextStrStrStr(QByteArrayView key, const QString &first, const 
 {
     return formatKey(key, {first, second, third});
 }
+
+QString WithOpenFailureReason(const QString &message, const QString &path, const QString &reason)
+{
+    QString text = message;
+    if (!path.isEmpty() && !message.contains(path))
+        text += u'\n' + path;
+    if (!reason.isEmpty())
+        text += u'\n' + FormatLangTextStr("OpenFailureReason", reason);
+    return text;
+}

@@ -106,3 +106,6 @@ QString FormatLangTextIntStrStr(QByteArrayView key, int value, const QString &fi
 QString FormatLangTextStrStr(QByteArrayView key, const QString &first, const QString &second);
 QString FormatLangTextStrStrStr(QByteArrayView key, const QString &first, const QString &second,
                                 const QString &third);
+/// A message about a file that could not be opened, with the file's name (unless the message
+/// names it already) and the reason the system gave, each on a line of its own.
+QString WithOpenFailureReason(const QString &message, const QString &path, const QString &reason);

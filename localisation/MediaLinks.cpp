@@ -177,10 +177,10 @@ bool AddMediaFileTo(const QString &filePath, TMediaLinkOwner &owner, bool toCurr
             general.CopyToMediaDir = answer == IDYES;
         }
         if (general.CopyToMediaDir) {
-            if (!ensureFamilyFileName()) {
-                showErrorByKey("ErrorOnCopy");
+            // A family never saved gets its name (and so its media folder) first; a save the
+            // user cancelled adds nothing, and that is no failed copy.
+            if (!ensureFamilyFileName())
                 return false;
-            }
             familyFile = GetDataFileFullPath();
             bool copy = true;
             path = copyTarget(CombinePath(GetMediaFolder(familyFile), fileName), file, copy);

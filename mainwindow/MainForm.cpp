@@ -223,6 +223,14 @@ void TMainForm::FormCreate()
         if (NavigatorPanel)
             NavigatorPanel->Reset();
     });
+    // Persons added or removed anywhere (the editor's relatives, the tools) change the count in
+    // the status bar at once, once for a whole run of changes.
+    auto *countRefresh = new QTimer(this);
+    countRefresh->setSingleShot(true);
+    countRefresh->setInterval(0);
+    connect(countRefresh, &QTimer::timeout, this, &TMainForm::UpdateStatusBar);
+    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonListsStale, countRefresh,
+            qOverload<>(&QTimer::start));
     UpdateCaption();
 
     // Only the first running copy asks about the recovery files of ended runs. A lock

@@ -7,6 +7,7 @@
 #include "mainwindow/ToolsMenuHooks.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "fileformats/FileBackups.h"
 #include "fileformats/ImportReport.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
@@ -291,9 +292,17 @@ bool TMainForm::SaveAs(int kind)
     const bool noSubmitter =
         submitter.isEmpty() || submitter == QLatin1String("\n") || submitter == QLatin1String("\r\n");
     const bool hadFileName = !OpenFamilyFileName().isEmpty();
+    // A backup opened in place of its damaged file is saved as that file: its name and folder
+    // are proposed, not the backup's number in the default folder.
+    QString folder = GetSaveFolder();
+    QString proposed = GetDataFileFullPath();
+    if (isBackupFile(OpenFamilyFileName())) {
+        proposed = FamilyFileOfBackup(proposed);
+        folder = QFileInfo(proposed).absolutePath();
+    }
     // The dialog leaves the question to the program: its name gets the format's extension first.
     for (;;) {
-        if (!ShowFileDialog(this, FileDialogSaveFamily, GetSaveFolder(), GetDataFileFullPath()))
+        if (!ShowFileDialog(this, FileDialogSaveFamily, folder, proposed))
             return false;
         if (!QFileInfo::exists(state.chosenFileName) ||
             ShowAppMessageBox(FormatLangTextStr("ThisFileAlreadyExists", state.chosenFileName),

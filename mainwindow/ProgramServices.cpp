@@ -18,6 +18,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/LanguageSwitchSteps.h"
 #include "localisation/MediaFolders.h"
+#include "localisation/MediaLinks.h"
 #include "localisation/ui/MediaLinkDialogs.h"
 #include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/EigenschaftenForm.h"
@@ -202,6 +203,11 @@ void installModelServices()
         return CurrentFamily().CurrentPerson ? CurrentFamily().CurrentPerson->GetIndiNode() : nullptr;
     });
     InstallMediaLinkDialogs();
+    // A file for the media folder of a family never saved: the save gives the family its name.
+    MediaLinkServices().saveFamilyFile = [] {
+        if (TMainForm *main = MainWindow())
+            main->SaveAs(FileKindOwn);
+    };
 }
 
 } // namespace

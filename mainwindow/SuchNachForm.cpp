@@ -416,14 +416,23 @@ void TSuchNachForm::OpenHit(TPerson *person)
         main->UpdateMenuStates();
 }
 
-void TSuchNachForm::ReplaceAllHits(int hits)
+void TSuchNachForm::ReplaceAllHits(int)
 {
-    // Nothing is changed before the user has seen how many persons the replace touches.
-    const QString question =
-        FormatLangTextIntStrStr("ReplaceInXPersons", hits, ReplaceTexts().Search, ReplaceTexts().Replacement);
-    if (ShowAppMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    ReplaceInAllData();
+    if (ConfirmReplaceInAllData())
+        ReplaceInAllData();
+}
+
+bool ConfirmReplaceInAllData()
+{
+    // Nothing is changed before the user has seen how many places the replace changes.
+    const TReplaceTexts &texts = ReplaceTexts();
+    const int places = CountReplacePlaces(texts.Search, texts.Replacement);
+    if (places == 0) {
+        ShowAppMessage(FormatLangTextInt("NumberOfReplacedTerms", 0));
+        return false;
+    }
+    const QString question = FormatLangTextIntStrStr("ReplaceInXPlaces", places, texts.Search, texts.Replacement);
+    return ShowAppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void ReplaceInAllData()

@@ -89,6 +89,9 @@ int SearchHitStartPage(TPerson *person, TMyData *&node);
 /// Replaces the replace page's search text by its replacement in the data of every person
 /// of the group (and in the place records by the search areas), then shows the count.
 void ReplaceInAllData();
+/// Asks once, with the number of places the replace of the hits will change, whether to do it;
+/// true when the user said yes (nothing to change is told and gives false).
+bool ConfirmReplaceInAllData();
 
 /// Loads a word list chosen in the open dialog into the current search terms.
 bool LoadSearchWordList();

@@ -101,6 +101,8 @@ void TSuchlisteForm::OKClick()
 
 void TSuchlisteForm::AllesErsetzenClick()
 {
+    if (!ConfirmReplaceInAllData())
+        return;
     ReplaceInAllData();
     SetDataChanged(true);
     AllesErsetzen->setEnabled(false);

@@ -2,6 +2,7 @@
 // places of one name, the record's fields), adding and deleting places, and removing the
 // places that the file uses nowhere.
 #include "managers/Ortsverwaltung.h"
+#include "managers/DeletedEntriesText.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
@@ -687,7 +688,7 @@ void TOrtsverwaltungForm::PlaceUnusedDelClick()
         leaveRemovedPlace();
     RefreshPlaceList();
     updateCountLabel();
-    ShowAppMessageBox(FormatLangTextCount("XDeletedEntries", deleted), MB_ICONINFORMATION);
+    ShowAppMessageBox(DeletedEntriesText(deleted), MB_ICONINFORMATION);
     if (OrteListBox->count() == 0) {
         ShowPlace(QString());
     } else {

@@ -3,6 +3,7 @@
 // linked to it. A source counts as cited when any record of the file links it; a deleted
 // source takes every link to it along, so no link leads nowhere.
 #include "managers/Quellenverwaltung.h"
+#include "managers/DeletedEntriesText.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/WaitCursor.h"
@@ -116,7 +117,7 @@ void TQuellenverwaltungForm::SourceUnusedDelClick()
         deleted = deleteSources(unused);
     }
     showAfterCleanup(kept);
-    ShowAppMessageBox(FormatLangTextCount("XDeletedEntries", deleted), MB_ICONINFORMATION);
+    ShowAppMessageBox(DeletedEntriesText(deleted), MB_ICONINFORMATION);
 }
 
 void TQuellenverwaltungForm::showAfterCleanup(TMyData *kept)
@@ -189,7 +190,7 @@ void TQuellenverwaltungForm::SourceEmptyTitleDelClick()
         deleted = deleteSources(untitled);
     }
     showAfterCleanup(kept);
-    ShowAppMessageBox(FormatLangTextCount("XDeletedEntries", deleted), MB_ICONINFORMATION);
+    ShowAppMessageBox(DeletedEntriesText(deleted), MB_ICONINFORMATION);
 }
 
 void TQuellenverwaltungForm::SourceMediaAdded(TMyData *record, int n, const QString &path)

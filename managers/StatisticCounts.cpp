@@ -252,7 +252,7 @@ QStringList StatisticValues(int tag, const TPerson *person, bool withoutCause)
     case StatReligion:
         return nonEmpty(person->GetReligion());
     case StatLivingState:
-        return {GetLangText(person->IsLiving() ? "living" : "dead")};
+        return {GetLangText(person->IsLiving() ? "living" : "notLiving")};
     case StatChildren:
         return {QString::number(person->GetChildCount())};
     case StatAgeOfLiving:

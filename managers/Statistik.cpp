@@ -188,9 +188,10 @@ void TStatistikForm::Fill(const QString &title, const QString &header, int total
     const QList<TStatisticEntry> &entries = list.Entries;
     const int n = int(entries.size());
     const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
+    // One entry is counted with the column's word in the singular ("1 Beruf", not "1 Berufe").
+    const QString word = countWord.isEmpty() || countWord == title ? (total == 1 ? header : title) : countWord;
     if (entriesMode)
-        _xofy->setText(QLocale().toString(total) + u' ' + (countWord.isEmpty() ? title : countWord) + u' ' +
-                       FormatLangTextCount("FromXPersons", persons));
+        _xofy->setText(QLocale().toString(total) + u' ' + word + u' ' + FormatLangTextCount("FromXPersons", persons));
     else
         _xofy->setText(FormatLangTextCountCount("XofYPersons", total, persons));
 

@@ -133,9 +133,26 @@ void TTagCloud::AddItem(const TTagCloudItem &item)
     m_items.append(item);
 }
 
+namespace
+{
+/// The number a caption starts with ("10", "10-19"); -1 when it starts with no digit.
+qint64 leadingNumber(const QString &caption)
+{
+    qsizetype digits = 0;
+    while (digits < caption.size() && digits < 18 && caption[digits].isDigit())
+        ++digits;
+    return digits == 0 ? -1 : caption.left(digits).toLongLong();
+}
+} // namespace
+
 void TTagCloud::SortItems()
 {
+    // Numbers by their value (2 before 10), before the words; words alphabetically.
     std::stable_sort(m_items.begin(), m_items.end(), [](const TTagCloudItem &a, const TTagCloudItem &b) {
+        const qint64 x = leadingNumber(a.Caption);
+        const qint64 y = leadingNumber(b.Caption);
+        if (x != y && (x >= 0 || y >= 0))
+            return x >= 0 && (y < 0 || x < y);
         return a.Caption.compare(b.Caption, Qt::CaseInsensitive) < 0;
     });
     layoutItems();

@@ -51,7 +51,8 @@ public:
 
     void Clear();
     void AddItem(const TTagCloudItem &item);
-    /// Sorts the terms alphabetically (without regard to case) and lays them out again.
+    /// Sorts the terms (numbers by their value before words, words alphabetically without regard
+    /// to case) and lays them out again.
     void SortItems();
     const QList<TTagCloudItem> &Items() const { return m_items; }
 

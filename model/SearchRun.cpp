@@ -38,17 +38,58 @@ void ReplaceInPlaceIndex(const QString &search, const QString &replacement, Qt::
 /// The place record's own data by the search areas, and its names, which are the place's
 /// name in every other record (the search areas leave a record's own NAME out).
 int ReplaceInLocationRecord(TMyData *record, const QString &search, const QString &replacement,
-                            Qt::CaseSensitivity cs)
+                            Qt::CaseSensitivity cs, bool countOnly)
 {
     int count = ReplaceInNode(record, search, replacement);
     for (int i = 0; i < record->GetChildCount(); ++i) {
         TMyData *child = record->GetChild(i);
         if (!child || child->GetTag() != "NAME" || !child->GetValue().contains(search, cs))
             continue;
-        child->SetValue(child->GetValue().replace(search, replacement, cs));
+        if (!countOnly)
+            child->SetValue(child->GetValue().replace(search, replacement, cs));
         ++count;
     }
     return count;
+}
+
+// The replace over the group and the places, or (countOnly) the count of the values it would
+// change.
+int replaceRun(const QString &search, const QString &replacement, bool countOnly)
+{
+    if (search.isEmpty())
+        return 0;
+    TOpenFamily &family = CurrentFamily();
+    const bool wasSuspended = family.PlaceIndexSuspended;
+    family.PlaceIndexSuspended = true;
+    int count = 0;
+    int placeCount = 0;
+    {
+        // One run: a record reached from several persons changes once.
+        TReplaceRunScope run;
+        run.CountOnly = countOnly;
+        for (TPersonGroupNode *node = RewindPersonGroup(); node; node = node->Next) {
+            if (!node->Person)
+                continue;
+            count += countOnly ? ReplaceInNode(node->Person->GetIndiNode(), search, replacement)
+                               : node->Person->ReplaceText(search, replacement);
+        }
+        const TSearchSettings &options = Settings().Search;
+        if (options.Places || options.AllFields) {
+            const TAllData *db = GetAllData();
+            const TRecordList *places = db ? db->GetRecordList("_LOC") : nullptr;
+            const Qt::CaseSensitivity cs = options.UpperLowerCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+            for (int i = 0; places && i < places->Count(); ++i)
+                if (TMyData *record = places->At(i))
+                    placeCount += ReplaceInLocationRecord(record, search, replacement, cs, countOnly);
+            if (!countOnly)
+                ReplaceInPlaceIndex(search, replacement, cs);
+        }
+    }
+    family.PlaceIndexSuspended = wasSuspended;
+    // Persons mark their own changes; a change to place records alone counts as well.
+    if (placeCount > 0 && !countOnly)
+        SetDataChanged(true);
+    return count + placeCount;
 }
 
 } // namespace
@@ -119,35 +160,12 @@ TPersonGroupNode *RewindPersonGroup()
 
 int ReplaceInGroupAndPlaces(const QString &search, const QString &replacement)
 {
-    if (search.isEmpty())
-        return 0;
-    TOpenFamily &family = CurrentFamily();
-    const bool wasSuspended = family.PlaceIndexSuspended;
-    family.PlaceIndexSuspended = true;
-    int count = 0;
-    int placeCount = 0;
-    {
-        // One run: a record reached from several persons changes once.
-        TReplaceRunScope run;
-        for (TPersonGroupNode *node = RewindPersonGroup(); node; node = node->Next)
-            if (node->Person)
-                count += node->Person->ReplaceText(search, replacement);
-        const TSearchSettings &options = Settings().Search;
-        if (options.Places || options.AllFields) {
-            const TAllData *db = GetAllData();
-            const TRecordList *places = db ? db->GetRecordList("_LOC") : nullptr;
-            const Qt::CaseSensitivity cs = options.UpperLowerCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-            for (int i = 0; places && i < places->Count(); ++i)
-                if (TMyData *record = places->At(i))
-                    placeCount += ReplaceInLocationRecord(record, search, replacement, cs);
-            ReplaceInPlaceIndex(search, replacement, cs);
-        }
-    }
-    family.PlaceIndexSuspended = wasSuspended;
-    // Persons mark their own changes; a change to place records alone counts as well.
-    if (placeCount > 0)
-        SetDataChanged(true);
-    return count + placeCount;
+    return replaceRun(search, replacement, false);
+}
+
+int CountReplacePlaces(const QString &search, const QString &replacement)
+{
+    return replaceRun(search, replacement, true);
 }
 
 TReplaceTexts &ReplaceTexts()

@@ -33,6 +33,8 @@ TPersonGroupNode *RewindPersonGroup();
 /// marks the data changed. Returns the number of values changed. Nothing happens for an
 /// empty search text.
 int ReplaceInGroupAndPlaces(const QString &search, const QString &replacement);
+/// The number of values ReplaceInGroupAndPlaces would change now; changes nothing.
+int CountReplacePlaces(const QString &search, const QString &replacement);
 
 /// The texts of the replace page, kept for the hit list's replace-all.
 struct TReplaceTexts {

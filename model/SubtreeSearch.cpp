@@ -107,8 +107,9 @@ TMyData *findMatchNode(TMyData *node, bool allFields, int hops)
 class Replacer
 {
 public:
-    Replacer(const QString &search, const QString &replacement, QSet<const TMyData *> &visited)
-        : m_search(search), m_replacement(replacement), m_visited(visited), m_options(Settings().Search)
+    Replacer(const QString &search, const QString &replacement, QSet<const TMyData *> &visited, bool countOnly)
+        : m_search(search), m_replacement(replacement), m_visited(visited), m_options(Settings().Search),
+          m_countOnly(countOnly)
     {
     }
 
@@ -129,7 +130,8 @@ public:
             const QString old = node->GetValue();
             const QString changed = WideReplaceAll(old, m_search, m_replacement, m_options.UpperLowerCase);
             if (changed != old) {
-                node->SetValue(changed); // a PLAC node moves its place reference
+                if (!m_countOnly)
+                    node->SetValue(changed); // a PLAC node moves its place reference
                 ++count;
             }
         } else {
@@ -157,6 +159,7 @@ private:
     QString m_replacement;
     QSet<const TMyData *> &m_visited;
     TSearchSettings m_options;
+    bool m_countOnly;
 };
 
 } // namespace
@@ -251,9 +254,9 @@ TReplaceRunScope::~TReplaceRunScope()
 int ReplaceInSubtree(TMyData *node, const QString &search, const QString &replacement, int depth)
 {
     if (activeScope)
-        return Replacer(search, replacement, activeScope->Visited).Replace(node, depth);
+        return Replacer(search, replacement, activeScope->Visited, activeScope->CountOnly).Replace(node, depth);
     QSet<const TMyData *> visited;
-    return Replacer(search, replacement, visited).Replace(node, depth);
+    return Replacer(search, replacement, visited, false).Replace(node, depth);
 }
 
 int ReplaceInNode(TMyData *node, const QString &search, const QString &replacement)

@@ -46,6 +46,8 @@ public:
 
     /// The records changed in this run so far.
     QSet<const TMyData *> Visited;
+    /// Only counts the values the run would change, changing none (the question before it).
+    bool CountOnly = false;
 
 private:
     TReplaceRunScope *m_outer;

@@ -225,7 +225,7 @@ bool TFamilyListRun::applyFilter()
 
 void TFamilyListRun::heading(int generation)
 {
-    WriteListBold(QString::number(generation) + QStringLiteral(". ") + GetLangText("Generation"), m_target,
+    WriteListBold(DescendantGenerationHeading(generation), m_target,
                   m_output.File());
     EndListLine(2, m_target, m_output.File());
 }
@@ -334,6 +334,12 @@ TPerson *TFamilyListRun::nextStart()
 }
 
 } // namespace
+
+QString DescendantGenerationHeading(int generation)
+{
+    // As the ancestor list heads its generations, in each language.
+    return FormatLangTextInt("xAncestorGen", generation);
+}
 
 int CreateFamilyList(TPerson *proband, int target, int mode, int flags, bool filter)
 {

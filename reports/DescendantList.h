@@ -5,6 +5,8 @@
 // sorted copies, never sorted in place.
 #pragma once
 
+#include <QString>
+
 class TPerson;
 
 /// Modes: 1 descendants with in-laws as an appendix, 2 with partner data in the entries,
@@ -19,5 +21,7 @@ inline constexpr int FamilyListChronological = 5;
 /// birth names, events and places of the list dialog's filter. Returns 1 when the list was
 /// made, 0 when there were no persons, none passed the filter or the output was cancelled.
 int CreateFamilyList(TPerson *proband, int target, int mode, int flags, bool filter);
+/// The heading of a generation in the descendant and family lists.
+QString DescendantGenerationHeading(int generation);
 /// The descendant list: CreateFamilyList without filter.
 int CreateDescendantList(TPerson *proband, int target, int mode, int flags);

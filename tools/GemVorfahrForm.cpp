@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,6 +76,25 @@ void TGVPanel::ShowText(const QString &text)
     setToolTip(QString());
     setColour(settingColour(&TGeneralSettings::NavigatorUnknownColor));
     unsetCursor();
+}
+
+QString TGVPanel::ShownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width() - 2 * margin());
+}
+
+QSize TGVPanel::minimumSizeHint() const
+{
+    return QSize(220, QLabel::minimumSizeHint().height());
+}
+
+void TGVPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), ShownText(),
+                          foregroundRole());
 }
 
 void TGVPanel::mouseReleaseEvent(QMouseEvent *event)
@@ -192,6 +213,9 @@ void TGemVorfahrForm::FormShow()
         fillLine(0, m_left, m_first);
         fillLine(PanelsPerLine, m_right, m_second);
     }
+    // The window widens for long names as far as the screen lets it; beyond, names give way at
+    // their end, never at both.
+    adjustSize();
     OK->setFocus();
 }
 

@@ -22,12 +22,17 @@ public:
     /// Shows the person (name, hint, colour by sex) or, without one, the text in the unknown colour.
     void ShowPerson(const TPerson *person);
     void ShowText(const QString &text);
+    /// The text as drawn in the panel's width: whole, or its start with an ellipsis.
+    QString ShownText() const;
+    /// Any width above the design's will do: a name too long for the room gives way at its end.
+    QSize minimumSizeHint() const override;
 
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void setColour(const QColor &colour);

@@ -125,6 +125,16 @@ private:
     QElapsedTimer m_sinceEvents;
 };
 
+/// The tool tip Qt makes of an action's caption when none is set: without mnemonic and ellipsis.
+QString captionAsToolTip(QString caption)
+{
+    caption.remove(u'&');
+    for (const QString &ellipsis : {QStringLiteral("..."), QStringLiteral("\u2026")})
+        if (caption.endsWith(ellipsis))
+            caption.chop(ellipsis.size());
+    return caption.trimmed();
+}
+
 bool isOtherWindow(const QObject *object)
 {
     const auto *widget = qobject_cast<const QWidget *>(object);
@@ -371,13 +381,13 @@ void Translator::Hint(QObject *object, const QByteArray &name)
     if (auto *action = qobject_cast<QAction *>(object)) {
         if (action->isSeparator())
             return;
-        const QString design = Design(
-            action, "hint", action->toolTip() == action->text().remove(u'&') ? QString() : action->toolTip());
+        const QString design =
+            Design(action, "hint", action->toolTip() == captionAsToolTip(action->text()) ? QString() : action->toolTip());
         const QString hint = Text(key, design);
-        if (!hint.isEmpty()) {
-            action->setToolTip(hint);
-            action->setStatusTip(hint);
-        }
+        // Without a hint of its own the tool tip is the (translated) caption; a tool tip the
+        // design set to its caption would otherwise stay in the design's language.
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
         return;
     }
     auto *widget = qobject_cast<QWidget *>(object);

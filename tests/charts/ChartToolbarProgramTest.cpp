@@ -2,7 +2,10 @@
 // choice asks for the person each chart kind starts from, "Einrichten" changes the printer's
 // orientation and makes the chart again, and "Speichern" as a family file writes the chart's
 // persons with their links.
+#include <QComboBox>
+#include <QLabel>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPrinter>
@@ -134,6 +137,41 @@ TEST_F(ChartToolbarProgramTest, EinrichtenTurnsThePageAndMakesTheChartAgain)
     EXPECT_FALSE(ChartDialog().ChartMetafile.isEmpty()) << "the chart was made again";
     EXPECT_EQ(ChartDialog().ChartMetafile.deviceSize, portrait.transposed());
     EXPECT_TRUE(MainChartPreview()->isVisible());
+}
+
+TEST_F(ChartToolbarProgramTest, ThePercentBoxFollowsEveryZoomAfterAChoiceInIt)
+{
+    form->resize(1800, 800); // the whole bar in sight
+    QApplication::processEvents();
+    makePoster(PosterKind::Descendants);
+    TChartPreview *preview = MainChartPreview();
+    QComboBox *box = preview->ZoomList;
+    QApplication::processEvents();
+    // 75 % chosen in the box, which keeps the focus; then the zoom steps of the toolbar.
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    box->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(QApplication::activeWindow(), form.get()) << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    const int item = box->findText(QStringLiteral("75%"));
+    ASSERT_GE(item, 0);
+    box->setCurrentIndex(item);
+    emit box->activated(item);
+    ASSERT_TRUE(box->lineEdit()->hasFocus());
+    EXPECT_EQ(box->currentText(), QStringLiteral("75%"));
+    // Each zoom shows in the box as in the status bar's zoom panel.
+    QLabel *shown = form->StatusPanel(4);
+    for (const char *step : {"TBBigger2", "TBBigger2", "TBPPView5", "TBSmaller2", "TBPPView4"}) {
+        posterAction(step)->trigger();
+        EXPECT_EQ(box->currentText(), shown->text()) << step;
+    }
+    // A value being typed stays until Enter.
+    box->lineEdit()->setText(QStringLiteral("3"));
+    box->lineEdit()->setModified(true);
+    posterAction("TBBigger2")->trigger();
+    EXPECT_EQ(box->currentText(), QStringLiteral("3"));
 }
 
 TEST_F(ChartToolbarProgramTest, TheChartSavedAsFamilyFileHoldsItsPersonsAndTheirLinks)

@@ -13,7 +13,10 @@
 #include "model/MyData.h"
 #include "model/PersonDelete.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -55,6 +58,33 @@ TEST_F(EditorFamily, ShowingAndStoringWithoutTypingChangesNothing)
     EXPECT_FALSE(CurrentFamily().DataChanged);
     // The empty SEX the show adds for the sex field goes again with the store.
     EXPECT_EQ(noSex->GetSubNodeCount(), nodes);
+}
+
+TEST_F(EditorFamily, TheQuickEntryPageScrollsTheWayItsBarShows)
+{
+    Settings().Allgemein.InputMode = 1;
+    TPerson *anna = Person("Anna", "Berger", SexFemale);
+    for (const char *given : {"Otto", "Karl", "Paul"})
+        Marry(anna, Person(given, "Roth", SexMale));
+    CurrentFamily().CurrentPerson = anna;
+    TEingabeForm &e = Editor();
+    e.ShowPerson();
+    e.show();
+    e.resize(900, 420);
+    e.PageControlMain->setCurrentWidget(e.TSBasics);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QScrollBar *bar = e.BasicScrollBox->verticalScrollBar();
+    QWidget *content = e.BasicScrollBox->widget();
+    ASSERT_GT(bar->maximum(), 0) << "the page is low enough to scroll";
+    // The bar stands where the content is: at its top first, and each way it is moved.
+    EXPECT_EQ(bar->value(), -content->y());
+    for (const int value : {bar->maximum(), bar->maximum() / 2, 0}) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        EXPECT_EQ(content->y(), -value) << "bar at " << value << " of " << bar->maximum();
+    }
+    e.hide();
 }
 
 TEST_F(EditorFamily, QuickEntryWritesEachFieldIntoItsFact)

@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -297,12 +298,19 @@ TEST_F(FactPage, NotesAndATextCitationWithQuality)
     factPageTestTypeMemo(panel->FactSourceMemo, QStringLiteral("Kirchenbuch Köln"));
     factPageTestTypeMemo(panel->FactSourceCitationMemo, QStringLiteral("getauft am"));
     panel->FactSourceQualityComboBox->setCurrentIndex(4);
+    // A second text citation: its list entry shows its text while it is typed, not "...".
+    QTest::mouseClick(panel->FactSourceNew, Qt::LeftButton);
+    ASSERT_EQ(panel->FactSourceList->count(), 2);
+    factPageTestTypeMemo(panel->FactSourceMemo, QStringLiteral("Taufregister"));
+    EXPECT_EQ(panel->FactSourceList->item(1)->text(), QStringLiteral("Taufregister"));
+    EXPECT_EQ(panel->FactSourceList->item(0)->text(), QStringLiteral("Kirchenbuch Köln"));
     clickRow(panel, name);
     ASSERT_EQ(CountChildrenByTag(birt, "NOTE"), 2);
     EXPECT_EQ(birt->FindNthChild("NOTE", 0)->GetValue(), QStringLiteral("zweite"));
     EXPECT_EQ(birt->FindNthChild("NOTE", 1)->GetValue(), QStringLiteral("erste"));
     TMyData *sour = birt->FindChild("SOUR");
     ASSERT_TRUE(sour);
+    EXPECT_EQ(CountChildrenByTag(birt, "SOUR"), 2);
     EXPECT_EQ(sour->GetValue(), QStringLiteral("Kirchenbuch Köln"));
     EXPECT_EQ(sour->GetValueAt("TEXT"), QStringLiteral("getauft am"));
     EXPECT_EQ(sour->GetValueAt("QUAY"), QStringLiteral("3"));
@@ -528,6 +536,32 @@ TEST_F(FactPage, LinkIconsAndTheSourceManagerHook)
     EXPECT_FALSE(resi->FindChild("SOUR")->HasChild("TEXT"));
     clickRow(panel, name);
     EXPECT_EQ(CountChildrenByTag(resi, "SOUR"), 1);
+}
+
+// The text columns of the fact table take the table's width beside the marks, so that a date
+// range is shown whole where there is room.
+TEST_F(FactPage, TheFactTableStretchesItsTextColumnsOverTheWidth)
+{
+    TPerson *p = Person("Hans Georg", "Berger");
+    TMyData *occu = p->GetIndiNode()->AddValueAt("OCCU", QStringLiteral("Tuchmacher"));
+    occu->AddValueAt("DATE", QStringLiteral("BET 1972 AND 1975"));
+    occu->AddValueAt("PLAC", QStringLiteral("Köln"));
+    TFactPanel *panel = Open(p);
+    TEingabeForm &e = Editor();
+    for (const QSize &size : {QSize(1100, 670), QSize(1600, 1000)}) {
+        e.resize(size);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QTreeView *tree = panel->Tree;
+        int used = 0;
+        for (int c = 0; c < FactColumnCount; ++c)
+            if (!tree->header()->isSectionHidden(c))
+                used += tree->header()->sectionSize(c);
+        EXPECT_GE(used, tree->viewport()->width() - 2) << size.width() << " wide: no empty half";
+        EXPECT_GE(tree->columnWidth(FactColDate), static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(FactColDate))
+            << size.width() << " wide: the date range is cut";
+    }
+    e.hide();
 }
 
 // Every sub-page shows its fields whole, at the editor's default size and larger, in both languages.

@@ -13,6 +13,7 @@
 #include "editor/PersonMediaPage.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/EllipsisLabel.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/MediaDisplay.h"
 #include "localisation/LangTexts.h"
@@ -189,6 +190,66 @@ TEST_F(MediaProgramTest, NavigatorPictureOpensTheMediaPageWhereFilesAreAddedAndO
     EXPECT_EQ(anna->GetPrimaryPictureIndex(), 0);
     EXPECT_EQ(record->GetMediaEntry(0)->GetValueAt("FILE"), red);
     EXPECT_EQ(record->GetMediaEntry(1)->GetValueAt("FILE.FORM"), QStringLiteral("png"));
+}
+
+TEST_F(MediaProgramTest, TheMediaPageShowsFileNameAndFolderWholeWhereThereIsRoom)
+{
+    TPerson *anna = Anna();
+    form->ShowPerson(anna);
+    const QString picture = mediaPagesTestPicture(folder, "Taufe im Kirchenbuch von St. Kolumba.png", Qt::red);
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        e->resize(1500, 800);
+        TPersonMediaPage *page = e->PersonMedia;
+        {
+            TScriptedMessageBoxes boxes;
+            TScriptedFileDialogs dialogs{picture};
+            QTest::mouseClick(page->Media->PicAdd, Qt::LeftButton);
+        }
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        for (TEllipsisLabel *label : {page->_PicFilename, page->_PicPath1}) {
+            ASSERT_FALSE(label->text().isEmpty());
+            EXPECT_EQ(label->ShownText(), label->text()) << label->objectName().toStdString();
+        }
+        EXPECT_EQ(page->_PicFilename->text(), QFileInfo(picture).fileName());
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    emit form->NavigatorPanel->PictureEditRequested(anna);
+    ASSERT_TRUE(seen);
+}
+
+TEST_F(MediaProgramTest, AFileForTheMediaFolderOfAFamilyNeverSavedIsCopiedAfterTheSaveItOffers)
+{
+    Settings().Allgemein.CopyToMediaDir = true; // copied into the media folder without asking
+    TPerson *anna = Anna();
+    form->ShowPerson(anna);
+    const QString red = mediaPagesTestPicture(folder, "rot.png", Qt::red);
+    QTemporaryDir familyFolder;
+    const QString family = familyFolder.filePath(QStringLiteral("Berger.wzh"));
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        TPersonMediaPage *page = e->PersonMedia;
+        {
+            TScriptedMessageBoxes boxes;
+            TScriptedFileDialogs dialogs{red, family}; // the picture, then the name of the family
+            QTest::mouseClick(page->Media->PicAdd, Qt::LeftButton);
+            EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("SaveToCreateMediaDir")});
+        }
+        EXPECT_EQ(page->Media->PicView->count(), 1);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    emit form->NavigatorPanel->PictureEditRequested(anna);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(QFileInfo::exists(family));
+    TMyData *record = anna->GetIndiNode();
+    ASSERT_EQ(record->GetMediaCount(), 1);
+    const QString linked = record->GetMediaEntry(0)->GetValueAt("FILE");
+    EXPECT_TRUE(QFileInfo::exists(CombinePath(GetMediaFolder(family), QStringLiteral("rot.png"))))
+        << linked.toStdString();
+    EXPECT_NE(linked, red);
 }
 
 TEST_F(MediaProgramTest, FilesDroppedOnAnEmptyCitationMediaListMakeACitationNamedByTheUser)

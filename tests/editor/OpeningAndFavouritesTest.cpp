@@ -5,6 +5,7 @@
 
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
+#include "editor/FactSelectForm.h"
 #include "editor/FamilyFactsPanel.h"
 #include "foundation/MessageBox.h"
 #include "localisation/Settings.h"
@@ -70,6 +71,36 @@ TEST_F(OpeningAndFavourites, ANewPersonOffersTheFavouritesAndAStoreLeavesNoTrace
     ASSERT_TRUE(Editor().StorePerson());
     EXPECT_EQ(anna->FindNode("BIRT", 0), birt);
     EXPECT_FALSE(anna->FindNode("DEAT", 0));
+}
+
+TEST_F(OpeningAndFavourites, AFavouriteOfTheOtherLanguageOutlivesTheFactDialog)
+{
+    // A type the user made in German is a favourite; in English its definition is not loaded.
+    const QByteArray kind =
+        GetGedcomTagInfo()->CreateEventDefinition(true, QStringLiteral("Thronjubiläum"), QString(), false);
+    ASSERT_FALSE(kind.isEmpty());
+    GetGedcomTagInfo()->IndiFavTags.Add(kind);
+    const QByteArrayList before = GetGedcomTagInfo()->IndiFavTags.Texts();
+    // The catalogue is rebuilt for the language, as a language switch does, after English and back.
+    const auto rebuild = [](int langId) {
+        TGedcomTagInfoSources sources = GetGedcomTagInfo()->Sources();
+        sources.LangId = langId;
+        SetGedcomTagInfo(new TGedcomTagInfo(sources));
+    };
+    rebuild(1033);
+    TPerson *anna = Person("Anna", "Berger", SexFemale);
+    TFactPanel *panel = Open(anna);
+    int favouriteRows = -1;
+    WhenShown<TFactSelectForm>([&favouriteRows](TFactSelectForm *d) {
+        d->FaktPageControl->setCurrentWidget(d->FavoritenTabSheet);
+        favouriteRows = d->FavoritListTree->topLevelItemCount();
+        d->ButtonNein->click();
+    });
+    panel->FactAddClick();
+    EXPECT_EQ(favouriteRows, before.size() - 1) << "the German type is not offered in English";
+    Editor().hide();
+    rebuild(1031);
+    EXPECT_EQ(GetGedcomTagInfo()->IndiFavTags.Texts(), before);
 }
 
 TEST_F(OpeningAndFavourites, SimpleModeAddsNoPlaceholders)

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -180,6 +181,9 @@ TEST_F(RelativesProgramTest, RelativesPanelAndPartnerPageToASavedFamily)
                             QStringLiteral("1870"), QStringLiteral("Bonn"), false);
             addThroughPanel(e, "PMMutterNeu", QStringLiteral("Schulz"), QStringLiteral("Maria"), 1,
                             QStringLiteral("1872"), QStringLiteral("Trier"), false);
+            // The main window's status bar counts the persons the editor added, while it is open.
+            QApplication::processEvents();
+            EXPECT_EQ(form->StatusPanel(0)->text(), FormatLangTextCount("xPersonen", 3));
             addThroughPanel(e, "PMPartnerNeu", QStringLiteral("Meier"), QStringLiteral("Otto"), 0,
                             QStringLiteral("1898"), QStringLiteral("Mainz"), false);
             addThroughPanel(e, "PMSohnNeu", QStringLiteral("Meier"), QStringLiteral("Emil"), 0,

@@ -245,9 +245,13 @@ TEST_F(SearchProgramTest, ReplaceWithoutTheHitListAsksFirst)
     EXPECT_FALSE(after.contains("Meier"));
 }
 
-TEST_F(SearchProgramTest, ReplaceAllInTheHitListStaysInTheList)
+TEST_F(SearchProgramTest, ReplaceAllInTheHitListAsksOnceAndStaysInTheList)
 {
-    TScriptedMessageBoxes boxes{IDOK};
+    const QByteArray before = exported("before.ged");
+    const QString question =
+        FormatLangTextIntStrStr("ReplaceInXPlaces", 2, QStringLiteral("Meier"), QStringLiteral("Maier"));
+    // No: nothing changes and the button stays for a second thought; Yes: the replace is done.
+    TScriptedMessageBoxes boxes{IDNO, IDYES, IDOK};
     bool stillShown = false;
     WhenShown<TSuchNachForm>([](TSuchNachForm *d) {
         d->Ersetzwoerter->setText(QStringLiteral("Maier"));
@@ -256,14 +260,20 @@ TEST_F(SearchProgramTest, ReplaceAllInTheHitListStaysInTheList)
     WhenShown<TSuchlisteForm>([&](TSuchlisteForm *list) {
         ASSERT_TRUE(list->AllesErsetzen->isVisible());
         QTest::mouseClick(list->AllesErsetzen, Qt::LeftButton);
+        EXPECT_EQ(boxes.Texts(), QStringList{question});
+        EXPECT_TRUE(list->AllesErsetzen->isEnabled());
+        EXPECT_FALSE(CurrentFamily().DataChanged);
+        QTest::mouseClick(list->AllesErsetzen, Qt::LeftButton);
         stillShown = list->isVisible();
         EXPECT_FALSE(list->AllesErsetzen->isEnabled());
         QTest::mouseClick(list->Abbruch, Qt::LeftButton);
     });
     form->Item("SuchenErsetzen")->trigger();
     EXPECT_TRUE(stillShown);
-    EXPECT_EQ(boxes.LastText(), FormatLangTextInt("NumberOfReplacedTerms", 2));
+    EXPECT_EQ(boxes.Texts(),
+              (QStringList{question, question, FormatLangTextInt("NumberOfReplacedTerms", 2)}));
     EXPECT_TRUE(CurrentFamily().DataChanged);
+    EXPECT_NE(exported("after.ged"), before);
 }
 
 TEST_F(SearchProgramTest, AWordListSavedAndLoadedComesBackTheSame)

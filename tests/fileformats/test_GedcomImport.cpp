@@ -545,7 +545,14 @@ TEST_F(GedcomImport, FilesThatAreNoGedcomOrCannotBeOpened)
     EXPECT_EQ(importBytes("Dear Sir,\n", TGedcomImportMode::Open, true), 0);
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(importFile(path(QStringLiteral("missing.ged"))), 0);
-    EXPECT_EQ(boxes, QStringList{FormatLangTextStr("CouldNotOpenFile", path(QStringLiteral("missing.ged")))});
+    {
+        // Named with the system's reason.
+        const QString missing = path(QStringLiteral("missing.ged"));
+        QFile file(missing);
+        EXPECT_FALSE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(boxes, QStringList{WithOpenFailureReason(FormatLangTextStr("CouldNotOpenFile", missing), missing,
+                                                           file.errorString())});
+    }
 
     // A mail header before the GEDCOM text is passed over.
     EXPECT_EQ(importBytes("From: someone\nSubject: tree\n\n" + withVersion("5.5")), 1);

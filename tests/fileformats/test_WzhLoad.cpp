@@ -265,7 +265,15 @@ TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
         for (int answer : c.answers)
             boxes.Answer(answer);
         EXPECT_FALSE(LoadFamilyFromWzhFile(file, c.mode, c.silent));
-        EXPECT_EQ(boxes.Texts(), c.texts);
+        QStringList texts = c.texts;
+        if (c.bytes.isEmpty()) {
+            // A file that cannot be opened is named with the system's reason.
+            QFile missing(file);
+            EXPECT_FALSE(missing.open(QIODevice::ReadOnly));
+            texts = {WithOpenFailureReason(texts.value(0), file, missing.errorString())};
+            EXPECT_TRUE(texts[0].contains(file));
+        }
+        EXPECT_EQ(boxes.Texts(), texts);
         EXPECT_EQ(backupFolder, c.backupOffered ? ExtractFolderPart(file) : QString());
         // A file that cannot be read leaves the open family as it was.
         EXPECT_EQ(personCount(), 8);

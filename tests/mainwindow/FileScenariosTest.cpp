@@ -3,6 +3,7 @@
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhReader.h"
+#include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"
@@ -21,7 +22,9 @@
 #include "ProgramTestSupport.h"
 #include "common/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -29,9 +32,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
+
+#include <unistd.h>
 
 namespace
 {
+
+bool isText(const QString &shown, const char *key)
+{
+    return shown.startsWith(GetLangText(key).section(QStringLiteral("%s"), 0, 0));
+}
 
 int personsNow()
 {
@@ -271,6 +282,82 @@ TEST_F(FileScenariosTest, FilesThatAreNoFamilyAreRefused)
     boxes.Clear();
     EXPECT_FALSE(form->OpenFileByName(folder.filePath(QStringLiteral("empty.ged"))));
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(FileScenariosTest, AFileThatCannotBeOpenedIsNamedWithTheReason)
+{
+    // A folder named like a family file fails to open for every user, root too; a file without
+    // read permission only where permissions stop the reader.
+    struct Row {
+        const char *name;
+        bool folder;
+    };
+    std::vector<Row> rows = {{"folder.wzh", true}, {"folder.ged", true}};
+    if (geteuid() != 0)
+        rows.insert(rows.end(), {{"locked.wzh", false}, {"locked.ged", false}});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = folder.filePath(QString::fromLatin1(row.name));
+        if (row.folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("0 HEAD\n");
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFileDevice::WriteOwner));
+        }
+        QFile probe(path);
+        ASSERT_FALSE(probe.open(QIODevice::ReadOnly));
+        TScriptedMessageBoxes boxes;
+        {
+            TScriptedFileDialogs dialogs{path};
+            form->Item("TBDateiOeffnen")->trigger();
+        }
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+        const QString text = boxes.LastText();
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(FormatLangTextStr("OpenFailureReason", probe.errorString())))
+            << text.toStdString();
+    }
+}
+
+TEST_F(FileScenariosTest, ABackupOpenedForADamagedFileIsSavedUnderThatFilesName)
+{
+    TScriptedMessageBoxes boxes;
+    ASSERT_TRUE(form->OpenFileByName(wzhtest::gedcomDir() + QStringLiteral("/famous/bach-PAF.ged")));
+    const QString damaged = folder.filePath(QStringLiteral("Miller Family.wzh"));
+    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), damaged, FileKindOwn));
+    const QString backup = folder.filePath(QStringLiteral("Miller Family.001.bak"));
+    ASSERT_TRUE(QFile::copy(damaged, backup));
+    const QByteArray whole = readAll(damaged);
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.left(whole.size() / 2));
+    }
+    // Saves go to another folder by default.
+    QTemporaryDir elsewhere;
+    const TFolderPresets kept = GetFolderPresets();
+    SetFolderPresets({elsewhere.path(), elsewhere.path(), false});
+    boxes.Clear();
+    boxes.Answer(IDOK);  // the file is damaged
+    boxes.Answer(IDYES); // open one of its backups
+    {
+        TScriptedFileDialogs dialogs{damaged, backup};
+        form->Item("TBDateiOeffnen")->trigger();
+    }
+    ASSERT_TRUE(isText(boxes.Texts().value(1), "OpenBackupFileInstead")) << boxes.Texts().join(u'|').toStdString();
+    ASSERT_EQ(OpenFamilyFileName(), backup);
+    QString proposed;
+    const TFileDialogHandler previous = SetFileDialogHandler([&proposed](QFileDialog &dialog) {
+        proposed = dialog.selectedFiles().value(0);
+        return QString();
+    });
+    form->Item("TBDateiSpeichern")->trigger();
+    SetFileDialogHandler(previous);
+    SetFolderPresets(kept);
+    EXPECT_EQ(QFileInfo(proposed).absoluteFilePath(), QFileInfo(damaged).absoluteFilePath());
 }
 
 TEST_F(FileScenariosTest, ALanguageSwitchLeavesTheSavedDataAsItWas)

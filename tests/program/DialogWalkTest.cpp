@@ -1,11 +1,16 @@
 // Every dialog and window the main window's menus open, and the windows these open in turn
 // (the person editor with each fact's pages, the fact-type dialog, the media file choice, the
 // person choices of the address book and the charts), in German and in English, with a real
-// file loaded: no label, button or frame title is cut, no text shows a language key instead of
-// its language's words, and no text is in the other language. The program is installed as the
+// file loaded, and the chart preview's toolbar with a chart made: no label, button or frame
+// title is cut, no text shows a language key instead of its language's words, and no text, tool
+// tip or status bar hint is in the other language. The program is installed as the
 // started program is.
 #include "app/ProgramCommands.h"
+#include "charts/ChartPreview.h"
+#include "charts/TafelDruckForm.h"
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
+#include "editor/PersSuche3Form.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "mainwindow/EditorHooks.h"
@@ -33,6 +38,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -40,6 +46,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -329,6 +336,7 @@ private:
             if (!w->isVisible() || w->objectName().startsWith(u'_') || w->width() <= 0)
                 continue;
             ++checked;
+            checkHints(w, where);
             if (auto *label = qobject_cast<QLabel *>(w))
                 checkLabel(label, where);
             else if (auto *button = qobject_cast<QAbstractButton *>(w))
@@ -339,6 +347,19 @@ private:
                 checkHeader(view, where);
             else if (auto *combo = qobject_cast<QComboBox *>(w); combo && !combo->isEditable())
                 checkWords(where, combo, QStringLiteral("choice"), combo->currentText());
+        }
+    }
+
+    /// The tool tip and the status bar hint of a control, and of the action a tool button shows.
+    void checkHints(QWidget *w, const QString &where)
+    {
+        if (!Qt::mightBeRichText(w->toolTip()))
+            checkWords(where, w, QStringLiteral("tool tip"), w->toolTip());
+        checkWords(where, w, QStringLiteral("status hint"), w->statusTip());
+        auto *button = qobject_cast<QToolButton *>(w);
+        if (QAction *action = button ? button->defaultAction() : nullptr) {
+            checkWords(where, action, QStringLiteral("tool tip"), action->toolTip());
+            checkWords(where, action, QStringLiteral("status hint"), action->statusTip());
         }
     }
 
@@ -604,6 +625,30 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
                         lang + QStringLiteral(" editor"), inside) > 0)
             opened << QStringLiteral("editor");
         expectQuestions("editor", asked, lang);
+        // The male line (a chart of few frames) in the chart preview: its toolbar and the main
+        // toolbar beside it.
+        asked.clear();
+        {
+            constexpr int kMaleLine = 6;
+            QAction *ancestors = nullptr;
+            for (QAction *a : form->Item("Tafel1")->menu()->actions())
+                if (a->isEnabled() && ChartDialog().PageTag(a->data().toInt() - 1) == kMaleLine)
+                    ancestors = a;
+            ASSERT_TRUE(ancestors);
+            wzhtest::TDialogGuard guard;
+            guard.ExpectClass("TTafelDruckForm", [](QWidget *w) {
+                w->findChild<QAbstractButton *>(QStringLiteral("OK"))->click();
+            });
+            guard.Expect<TPersSuche3Form>([](TPersSuche3Form *w) { w->OKClick(); });
+            ancestors->trigger();
+        }
+        expectQuestions("chart", asked, lang);
+        TChartPreview *preview = MainChartPreview();
+        ASSERT_TRUE(preview && preview->PosterToolBar->isVisible()) << lang.toStdString();
+        opened << QStringLiteral("ChartPreview");
+        checker.check(preview->PosterToolBar, lang + QStringLiteral(" chart preview"));
+        checker.check(form->findChild<QToolBar *>(QStringLiteral("MainToolBar")), lang + QStringLiteral(" main"));
+        preview->PPCloseClick();
         SetMessageBoxHandler(previousBoxes);
         {
             // An address book without addresses offers to add one: Yes leads to the person choice.
@@ -623,7 +668,7 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);
     EXPECT_GE(opened.size(), 2 * 20) << opened.join(u' ').toStdString();
-    for (const char *window : {"editor", "FactSelectForm", "PicAdd", "AddressAdd",
+    for (const char *window : {"editor", "FactSelectForm", "PicAdd", "AddressAdd", "ChartPreview",
                                "TBTafelDrucken", "PersSuche3Form"})
         EXPECT_GE(opened.count(QString::fromLatin1(window)), 2) << window << " was seen in both languages";
     EXPECT_EQ(opened.count(QStringLiteral("Internetsuche")), 2)

@@ -50,7 +50,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTabWidget>
+#include <QStatusTipEvent>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +338,22 @@ TEST_F(ChartPreviewScenes, ChartDialogPagesAndPreview)
         });
         MainChartPreview()->Erstellen2Click(7);
         shots::ExpectPicture(*form, QStringLiteral("preview") + suffix);
+        // The hints of the toolbar: the status bar's as the mouse is over "Format", and the
+        // tool tip of "Drucken".
+        QToolBar *bar = MainChartPreview()->PosterToolBar;
+        QAction *format = bar->findChild<QAction *>(QStringLiteral("TBPPFormat"));
+        QStatusTipEvent statusTip(format->statusTip());
+        QApplication::sendEvent(form.get(), &statusTip);
+        shots::ExpectPicture(*form, QStringLiteral("preview-statushint") + suffix);
+        QAction *print = bar->findChild<QAction *>(QStringLiteral("TBPPPrint2"));
+        QWidget *printButton = bar->widgetForAction(print);
+        QToolTip::showText(printButton->mapToGlobal(QPoint(4, printButton->height())), print->toolTip(),
+                           printButton);
+        QApplication::processEvents();
+        for (QWidget *tip : QApplication::topLevelWidgets())
+            if (tip->inherits("QTipLabel") && tip->isVisible())
+                shots::ExpectPicture(*tip, QStringLiteral("preview-tooltip") + suffix);
+        QToolTip::hideText();
         MainChartPreview()->PPView4Click();
         shots::ExpectPicture(*form, QStringLiteral("preview100") + suffix);
         MainChartPreview()->PPCloseClick();

@@ -37,6 +37,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +160,16 @@ TEST_F(EditorScenes, PagesAndDialogs)
         WhenShown<TEingabeForm>([&](TEingabeForm *form) {
             form->PageControlMain->setCurrentWidget(form->TSBasics);
             shots::ExpectPicture(*form, QStringLiteral("editor-quickentry") + suffix);
+            // Low enough to scroll, and scrolled half way: the bar's thumb stands where the
+            // fields shown are.
+            const QSize size = form->size();
+            form->resize(size.width(), 420);
+            QApplication::processEvents();
+            QScrollBar *bar = form->BasicScrollBox->verticalScrollBar();
+            bar->setValue(bar->maximum() / 2);
+            shots::ExpectPicture(*form, QStringLiteral("editor-quickentry-scrolled") + suffix);
+            bar->setValue(0);
+            form->resize(size);
             form->PageControlMain->setCurrentWidget(form->TSAnmerkungen);
             shots::ExpectPicture(*form, QStringLiteral("editor-notes") + suffix);
             form->PageControlMain->setCurrentWidget(form->TSQuellen);
@@ -382,6 +394,12 @@ TEST_F(FactScenes, EveryPageOfBothFactPanels)
         panel->MoreNameClick();
         shots::ExpectPicture(e, QStringLiteral("facts-NameTabSheet-more") + suffix);
         panel->LessNameClick();
+        // The fact table in a large window: its text columns take the width.
+        e.resize(1600, 1000);
+        panel->SelectFact(birt);
+        panel->PageControl->setCurrentWidget(panel->FactTab);
+        shots::ExpectPicture(e, QStringLiteral("facts-table-large") + suffix);
+        e.resize(900, 700);
         e.PageControlMain->setCurrentIndex(PagePartners);
         TFamilyFactsPanel *family = e.PartnerFactsPanel;
         for (QWidget *page : {family->FactTab, family->AddressTab, family->ContactTab, family->GodParentsTab,

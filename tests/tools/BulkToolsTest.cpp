@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <map>
@@ -363,6 +364,39 @@ TEST_F(BulkToolsTest, TheCommonAncestorWindowShowsBothLinesAndFoldsLongOnes)
     OnceShown<TGemVorfahrForm>([](TGemVorfahrForm *shown) { shown->Panels[1]->clicked(); });
     window.exec();
     EXPECT_EQ(window.ClickedPerson(), Person("@P2@"));
+}
+
+TEST_F(BulkToolsTest, TheCommonAncestorWindowFitsTheScreenAndShortensLongNamesAtTheirEnd)
+{
+    const QByteArray longName = "Edward Augustus Frederick William, Duke of Kent and Strathearn and Earl of Dublin";
+    Open(("0 @A@ INDI\n1 NAME George William Frederick, King of the United Kingdom and of Hanover /Hanover/\n"
+          "1 SEX M\n1 FAMS @F0@\n0 @B@ INDI\n1 NAME " + longName + " /Hanover/\n1 SEX M\n1 FAMC @F0@\n"
+          "0 @C@ INDI\n1 NAME Augusta Sophia Charlotte Caroline, Princess of the United Kingdom /Hanover/\n"
+          "1 SEX F\n1 FAMC @F0@\n0 @F0@ FAM\n1 HUSB @A@\n1 CHIL @B@\n1 CHIL @C@\n")
+             .constData());
+    const TCommonAncestor common = SearchNearestCommonAncestor(Person("@B@"), Person("@C@"));
+    ASSERT_EQ(common.Ancestor, Person("@A@"));
+    TGemVorfahrForm &window = GemVorfahrForm();
+    window.SetPersons(Person("@B@"), Person("@C@"), common.Ancestor, common.Generations[0], common.Generations[1]);
+    int checked = 0;
+    OnceShown<TGemVorfahrForm>([&checked](TGemVorfahrForm *shown) {
+        const QRect screen = shown->screen()->availableGeometry();
+        EXPECT_LE(shown->width(), screen.width());
+        for (TGVPanel *panel : shown->findChildren<TGVPanel *>()) {
+            if (panel->text().size() < 20)
+                continue;
+            ++checked;
+            const QString drawn = panel->ShownText();
+            // Whole, or its start with an ellipsis: never cut at both ends.
+            EXPECT_TRUE(drawn == panel->text() ||
+                        (drawn.endsWith(QChar(0x2026)) && panel->text().startsWith(drawn.chopped(1))))
+                << drawn.toStdString();
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(drawn), panel->contentsRect().width());
+        }
+        shown->accept();
+    });
+    window.exec();
+    EXPECT_EQ(checked, 3) << "the ancestor and both persons";
 }
 
 TEST(ChangeHistoryKeys, DateFormsGiveOneKey)
