@@ -1,7 +1,9 @@
 #include "foundation/AudioTags.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -108,7 +110,16 @@ QString ReadMpegCoverPicture(const QString &path, QByteArray &picture)
             continue;
         const TagLib::ByteVector data = apic->picture();
         picture = QByteArray(data.data(), qsizetype(data.size()));
-        return toQString(apic->mimeType());
+        const QString type = toQString(apic->mimeType());
+        if (!type.isEmpty())
+            return type;
+        // A frame that names no type: the picture is of the type its bytes show, else none.
+        QBuffer bytes(&picture);
+        const QByteArray format = QImageReader::imageFormat(&bytes);
+        if (!format.isEmpty())
+            return QStringLiteral("image/") + QString::fromLatin1(format);
+        picture.clear();
+        return QString();
     }
     return QString();
 }

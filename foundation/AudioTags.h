@@ -40,5 +40,6 @@ struct TAudioTags {
 TAudioTags ReadAudioTags(const QString &path);
 
 /// The picture of an MPEG audio file's ID3v2 tag whose description is empty: its bytes into
-/// `picture` and its MIME type as the result; empty (and `picture` cleared) when there is none.
+/// `picture` and its MIME type as the result (the type its bytes show when the frame names
+/// none); empty (and `picture` cleared) when there is none.
 QString ReadMpegCoverPicture(const QString &path, QByteArray &picture);
