@@ -219,9 +219,10 @@ TEST_F(MediaLinksTest, AnUnsavedFamilyIsSavedFirst)
     SetCurrentFamilyFileName(QString());
     const QString source = write("X/neu.png");
     TFakeOwner person;
-    // The Save command does not give the family a name: nothing is copied or linked.
+    // The Save command does not give the family a name (cancelled): nothing is copied or linked,
+    // and no failed copy is reported.
     EXPECT_FALSE(AddMediaFileTo(source, person, true));
-    EXPECT_EQ(boxes.Texts(), QStringList({GetLangText("SaveToCreateMediaDir"), GetLangText("ErrorOnCopy")}));
+    EXPECT_EQ(boxes.Texts(), QStringList({GetLangText("SaveToCreateMediaDir")}));
     EXPECT_TRUE(person.nodes.isEmpty());
 
     // Now it saves under a name: the media folder beside the new file receives the copy.

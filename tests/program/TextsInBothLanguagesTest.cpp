@@ -52,9 +52,10 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
     SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
     const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
     auto form = ShowQuietMainForm();
-    TPerson living;
-    TPerson dead;
-    dead.SetDeathDate(QStringLiteral("1900"));
+    // Persons of no family, gone before the program is released.
+    auto living = std::make_unique<TPerson>();
+    auto dead = std::make_unique<TPerson>();
+    dead->SetDeathDate(QStringLiteral("1900"));
     const TTextCase cases[] = {
         {"the menu item to the next error starts with a capital like the items beside it",
          [](TMainForm &f, QString &why) {
@@ -63,8 +64,8 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
          }},
         {"the statistics write the living state of the living and of the dead alike",
          [&](TMainForm &, QString &why) {
-             const QString alive = StatisticValues(StatLivingState, &living).value(0);
-             const QString gone = StatisticValues(StatLivingState, &dead).value(0);
+             const QString alive = StatisticValues(StatLivingState, living.get()).value(0);
+             const QString gone = StatisticValues(StatLivingState, dead.get()).value(0);
              why = alive + QStringLiteral(" / ") + gone;
              return !alive.isEmpty() && !gone.isEmpty() && alive != gone &&
                     alive.front().isUpper() == gone.front().isUpper();
@@ -110,6 +111,8 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
             EXPECT_TRUE(c.right(*form, why)) << language << ": " << c.what << ": \"" << why.toStdString() << '"';
         }
     }
+    living.reset();
+    dead.reset();
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);
     // The windows the commands made belong to the main window: they go first.

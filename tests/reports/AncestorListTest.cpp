@@ -14,6 +14,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/AncestorList.h"
+#include "localisation/LangTexts.h"
 #include "reports/DescendantList.h"
 #include "reports/ListBuilderSupport.h"
 #include "reports/ListOutput.h"
@@ -245,11 +246,11 @@ TEST_F(BuilderTest, DescendantListWithInLawAppendixAndChildLines)
         return CreateFamilyList(person("@I8@"), target, DescendantListAppendix, 0, false);
     });
     const QString text = lines.join(u'\n');
-    EXPECT_TRUE(lines.startsWith(QStringLiteral("1. Generation"))) << text.toStdString();
+    EXPECT_TRUE(lines.startsWith(FormatLangTextInt("xAncestorGen", 1))) << text.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("2 Kinder von Nr. 1")) ||
                 lines.contains(QStringLiteral("2 children of no. 1")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("3. Generation"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(FormatLangTextInt("xAncestorGen", 3))) << text.toStdString();
     const qsizetype appendix =
         lines.indexOf(QRegularExpression(QStringLiteral("^(Angeheiratete|Related by marriage):")));
     ASSERT_GT(appendix, 0) << text.toStdString();
