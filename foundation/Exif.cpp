@@ -275,6 +275,16 @@ bool TExif::ReadFromFile(const QString &path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
     Init();
+    // Only TIFF and JPEG files carry the tags read here; anything else is not handed to the
+    // library, whose readers of other formats can loop for minutes on a damaged file.
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray head = file.read(2);
+        if (head != "II" && head != "MM" && head != QByteArray("\xFF\xD8", 2))
+            return false;
+    }
     muteExiv2();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -3,6 +3,7 @@
 // also on bytes that only look like a section's start, and where the file ends early.
 #include "WzhTestSupport.h"
 
+#include "fileformats/WzhFormat.h"
 #include "fileformats/WzhPersonsAhead.h"
 #include "foundation/SecondCore.h"
 

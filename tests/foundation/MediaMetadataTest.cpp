@@ -57,6 +57,13 @@ TEST(Exif, FieldsOfAJpegWrittenByExiv2)
                                "Exif\0\0MM\0*\0\0\0\x08\xFF\xFF";
     ASSERT_TRUE(writeBytes(broken, QByteArray(brokenBytes, sizeof brokenBytes - 1)));
     EXPECT_NO_THROW(exif.ReadFromFile(broken));
+
+    // A damaged video header (found by fuzzing a media file's header) is no picture: it is not
+    // read at all, where the library's video reader looped for minutes.
+    const QString video = dir.filePath("damaged.jpg");
+    ASSERT_TRUE(writeBytes(video, QByteArray::fromHex("3026b2758e66cf11a6d900aa0062ce6cffd8ffe1006962784566000049492a0008486f63687a656974203139323000ffffffffffffffffffffffffffff00ffffff870000260002000e0102000e000000004944330300000000006154495432000000050000004c69656454504500080000000100000000003431000000000000486f63687a656974203139323000ffffffffffffffffffffffffffff00ffffffffffffffffff02ffffffffffffffff0100030009")));
+    EXPECT_FALSE(exif.ReadFromFile(video));
+    EXPECT_FALSE(exif.Found);
 }
 
 TEST(Exif, CodeTextsAndRatios)
