@@ -310,7 +310,7 @@ private:
     void BuildAssoPage();
     void BuildAddressPages();
     void BuildGodparentPage();
-    void buildGodparentInfo(QBoxLayout *column);
+    void buildGodparentInfo(QWidget *page, QBoxLayout *column);
     void BuildNotesPage();
     void BuildSourcesPage();
     void BuildPrivacyAndMorePages();

@@ -553,6 +553,7 @@ void TFactPanel::BuildGodparentPage()
     GodParentsPageControl = new QTabWidget(page);
     GodParentsPageControl->setObjectName(ControlName("GodParentsPageControl"));
     column->addWidget(GodParentsPageControl);
+    buildGodparentInfo(page, column);
     TextPatenTab = new QWidget(GodParentsPageControl);
     TextPatenTab->setObjectName(ControlName("TextPatenTabSheet"));
     GodParentsPageControl->addTab(TextPatenTab, QStringLiteral("Text"));
@@ -563,7 +564,6 @@ void TFactPanel::BuildGodparentPage()
     auto *textColumn = new QVBoxLayout(TextPatenTab);
     Taufpaten = factPanelBuildMakeMemo(TextPatenTab, ControlName("Taufpaten"));
     textColumn->addWidget(Taufpaten);
-    buildGodparentInfo(textColumn);
     connect(Taufpaten, &QPlainTextEdit::textChanged, this, &TFactPanel::UpdateGodparentTabs);
 
     auto *listColumn = new QVBoxLayout(PersonenPatenTab);
@@ -594,14 +594,14 @@ void TFactPanel::BuildGodparentPage()
     connect(TaufpatenList, &QListWidget::currentRowChanged, this, &TFactPanel::UpdateListButtons);
 }
 
-// The icon and the blue "Info" below the text: their hint tells how the text and the linked persons
-// go together.
-void TFactPanel::buildGodparentInfo(QBoxLayout *column)
+// The icon and the blue "Info" below the text and person pages: their hint tells how the text and
+// the linked persons go together.
+void TFactPanel::buildGodparentInfo(QWidget *page, QBoxLayout *column)
 {
-    TaufpatenInfoImage = new QLabel(TextPatenTab);
+    TaufpatenInfoImage = new QLabel(page);
     TaufpatenInfoImage->setObjectName(ControlName("TaufpatenInfoImage"));
     TaufpatenInfoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
-    TaufpatenInfoText = new QLabel(QStringLiteral("Info"), TextPatenTab);
+    TaufpatenInfoText = new QLabel(QStringLiteral("Info"), page);
     TaufpatenInfoText->setObjectName(ControlName("TaufpatenInfoText"));
     TaufpatenInfoText->setStyleSheet(QStringLiteral("color: blue"));
     auto *row = new QHBoxLayout;
