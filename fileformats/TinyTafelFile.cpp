@@ -231,7 +231,8 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
             const QString surname = person->GetSurname();
             if (surname != group.surname || !group.size) {
                 close();
-                group = TGroup{surname};
+                group = TGroup();
+            group.surname = surname;
             }
             ++group.size;
             const int birth = TinyTafelDateYear(person->GetBirthDate());
@@ -260,7 +261,8 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
         const QString surname = person->GetSurname();
         if (surname != group.surname || !group.size) {
             writeGroup(group);
-            group = TGroup{surname};
+            group = TGroup();
+            group.surname = surname;
         }
         ++group.size;
         // The birth, or the christening when the birth has no year; among equal years the last
