@@ -7,10 +7,10 @@
 #include <functional>
 
 /// The text with every character that `held` refuses spelled in Latin letters where a spelling
-/// is known: Greek and Cyrillic letters by a common transliteration ("Παπαδόπουλος" gives
-/// "Papadopoulos", "Чайковский" gives "Chaikovskii"), a letter with marks by its base letter
-/// when `held` takes that ("ř" gives "r"), and a few letters without a base letter by their
-/// usual spelling ("ł" gives "l", "æ" gives "ae"). Characters without a known spelling stay as
-/// they are. A spelling keeps the case of the letter ("Щукин" gives "Shchukin", "ЩУКИН" gives
-/// "SHCHUKIN").
+/// is known: Greek and Cyrillic letters by LatinTransliteration, its letters with marks then
+/// spelled again ("Παπαδόπουλος" gives "Papadopoulos", "Чайковский" gives "Čajkovskij", in
+/// ASCII "Cajkovskij"), a letter with marks by its base letter when `held` takes that ("ř" gives
+/// "r"), and a few letters without a base letter by their usual spelling ("ł" gives "l", "æ"
+/// gives "ae"). Characters without a known spelling stay as they are. A spelling keeps the case
+/// of the letter ("Щукин" gives "Ščukin", "ЩУКИН" gives "ŠČUKIN").
 QString LatinSpelling(const QString &text, const std::function<bool(QChar)> &held);

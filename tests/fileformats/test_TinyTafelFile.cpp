@@ -233,7 +233,7 @@ TEST_F(TinyTafelFileTest, LinesKeepThePublishedColumns)
     EXPECT_TRUE(lines.contains("A Hauptstr. 1\r"));
     EXPECT_EQ(bytes.count("\nA "), 1);
     for (const char *line : {"D500 0969 1010 d'Aunou\\Aunou\r", "P131 1901 1901 Papadopoulos\\Athina/Athina\r",
-                             "C212 1840 1840 Chaikovskii\r", "L222 1878 1878 Lukasiewicz\\Lw\xA2w/Lw\xA2w\r",
+                             "C212 1840 1840 Cajkovskij\r", "L222 1878 1878 Lukasiewicz\\Lw\xA2w/Lw\xA2w\r",
                              "C120 1890 1890 Capek\\Mal\x82 Svatonovice/Mal\x82 Svatonovice\r"})
         EXPECT_TRUE(lines.contains(line)) << line << "\n" << bytes.constData();
 }

@@ -25,9 +25,10 @@ TEST(LatinSpelling, GreekCyrillicAndLettersWithMarks)
     } cases[] = {
         {"Παπαδόπουλος", false, "Papadopoulos"},
         {"ΑΘΗΝΑ", false, "ATHINA"},
-        {"Чайковский", false, "Chaikovskii"},
-        {"Щукин Ёлкин", false, "Shchukin Yolkin"},
-        {"Подъячев", false, "Podyachev"},
+        {"Чайковский", false, "Cajkovskij"},
+        {"Чайковский", true, "Cajkovskij"},
+        {"Щукин ЩУКИН Ёлкин", false, "Scukin SCUKIN Elkin"},
+        {"Подъячев", false, "Podjacev"}, // the hard sign has no letter of its own
         {"Łukasiewicz", false, "Lukasiewicz"},
         {"Čapek Dvořák", false, "Capek Dvorak"},
         {"Čapek Müller", true, "Capek Müller"}, // a letter the target holds stays
