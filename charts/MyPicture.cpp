@@ -8,10 +8,13 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+// The longest side a metafile is drawn at when it is turned into a picture of its own.
+constexpr int kLargestMetafileSide = 2000;
 
 /// Size of a metafile picture in screen pixels, as the picture formats report it.
 QSize MetafilePixels(const TMetafile &m)
@@ -127,8 +130,15 @@ void TMyPicture::Resize(int width, int height)
 
 void TMyPicture::Square(float scale)
 {
-    const int a = int(GetWidth() * scale);
-    const int b = int(GetHeight() * scale);
+    int a = int(GetWidth() * scale);
+    int b = int(GetHeight() * scale);
+    // A metafile names its own size, which a damaged one may make enormous: it is drawn at most
+    // as large as a picture of the file is shown.
+    if (m_metafile && std::max(a, b) > kLargestMetafileSide) {
+        const QSize fitted = QSize(a, b).scaled(kLargestMetafileSide, kLargestMetafileSide, Qt::KeepAspectRatio);
+        a = fitted.width();
+        b = fitted.height();
+    }
     const float k = 1.1f;
     const QImage first = ToImage(a, b);
     int p = a, q = b;
@@ -167,8 +177,8 @@ QImage LoadPictureImage(const QString &path)
             QSize size = MetafilePixels(m);
             if (size.width() <= 0 || size.height() <= 0)
                 return QImage();
-            if (std::max(size.width(), size.height()) > 2000)
-                size.scale(2000, 2000, Qt::KeepAspectRatio);
+            if (std::max(size.width(), size.height()) > kLargestMetafileSide)
+                size.scale(kLargestMetafileSide, kLargestMetafileSide, Qt::KeepAspectRatio);
             return RenderMetafile(m, size);
         } catch (const EMetafileError &) {
             return QImage();
