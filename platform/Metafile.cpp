@@ -319,11 +319,13 @@ double TMetafile::dpiY() const
 
 QRectF TMetafile::deviceFrame() const
 {
+    // A damaged header may name corners whose distance does not fit an int: measured in doubles.
     const double kx = dpiX() / 2540.0, ky = dpiY() / 2540.0;
-    QRectF f(frame.left() * kx, frame.top() * ky, (frame.right() - frame.left()) * kx,
-             (frame.bottom() - frame.top()) * ky);
+    QRectF f(frame.left() * kx, frame.top() * ky, (double(frame.right()) - frame.left()) * kx,
+             (double(frame.bottom()) - frame.top()) * ky);
     if (f.width() <= 0 || f.height() <= 0)
-        f = QRectF(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+        f = QRectF(bounds.left(), bounds.top(), double(bounds.right()) - bounds.left() + 1,
+                   double(bounds.bottom()) - bounds.top() + 1);
     return f;
 }
 
