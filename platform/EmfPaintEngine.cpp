@@ -573,18 +573,25 @@ void TEmfPaintEngine::drawPlainText(const QPointF &p, const QString &text, const
         const double x = additive         ? ends[size_t(end)]
                          : line.isValid() ? line.cursorToX(int(end))
                                           : metrics.horizontalAdvance(text.left(end));
-        const int position = qRound(x * scaleX);
+        // Text recorded at an absurd scale keeps its advances within what the record's ints hold.
+        const double scaled = x * scaleX;
+        const int position = std::isfinite(scaled) ? int(std::lround(std::clamp(scaled, -1.0e9, 1.0e9))) : previous;
         dx[i] = position - previous;
         previous = position;
     }
     const double width = additive         ? ends.back()
                          : line.isValid() ? line.naturalTextWidth()
                                           : metrics.horizontalAdvance(text);
+    const QPolygonF boxF = m_transform.map(
+        QPolygonF(QRectF(p.x(), p.y() - metrics.ascent(), width, metrics.ascent() + metrics.descent())));
+    // Text whose box lies beyond the coordinates a record holds is left out, as when it is played.
+    const QRectF reach = boxF.boundingRect();
+    constexpr double kFarthest = 1.0e9;
+    if (!(std::abs(reach.left()) < kFarthest && std::abs(reach.right()) < kFarthest &&
+          std::abs(reach.top()) < kFarthest && std::abs(reach.bottom()) < kFarthest))
+        return;
     const QPoint ref = map(p);
-    const QPolygon box = m_transform
-                             .map(QPolygonF(QRectF(p.x(), p.y() - metrics.ascent(), width,
-                                                   metrics.ascent() + metrics.descent())))
-                             .toPolygon();
+    const QPolygon box = boxF.toPolygon();
     const QRect bounds = box.boundingRect().adjusted(-1, -1, 1, 1);
     TLeWriter w;
     w.rect(bounds);
