@@ -5,6 +5,7 @@
 
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/NodeQueries.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -76,14 +77,6 @@ TMyData *linkedSource(const TMyData *citation)
         return nullptr;
     const TAllData *db = GetAllData();
     return db ? db->FindRecord("SOUR", citation->GetValue().trimmed()) : nullptr;
-}
-
-// The title a linked source shows: its title, else the short title the source manager's title
-// field gives it.
-QString sourceTitle(const TMyData *source)
-{
-    const QString title = source->GetValueAt("TITL");
-    return title.isEmpty() ? source->GetValueAt("ABBR") : title;
 }
 
 /// Writes the memo's text into the person's first `tag` line (added when missing); the
@@ -166,7 +159,7 @@ void TEingabeForm::ShowPersonSourceMemo()
         const bool plain = !citation->ValueIsXref();
         SourceMemo->setEnabled(plain);
         const TMyData *source = plain ? nullptr : linkedSource(citation);
-        setMemo(SourceMemo, plain ? citation->GetValue() : source ? sourceTitle(source) : QString());
+        setMemo(SourceMemo, plain ? citation->GetValue() : source ? GetSourceTitle(source) : QString());
         // A linked source is edited in the source manager; a plain text stays a text.
         SourceEdit->setVisible(bool(sourceManager()) && source);
     } else {
@@ -218,7 +211,7 @@ void TEingabeForm::StoreSources()
         return;
     storeMemo(person, SourceMemo, "SOUR", [](const TMyData *citation) {
         const TMyData *source = linkedSource(citation);
-        return source ? sourceTitle(source) : citation->GetValue();
+        return source ? GetSourceTitle(source) : citation->GetValue();
     });
 }
 

@@ -9,6 +9,7 @@
 #include "model/AllData.h"
 #include "model/GedcomLineWriter.h"
 #include "model/MyData.h"
+#include "model/NodeQueries.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -150,10 +151,7 @@ QString SourceText(const TPerson *person)
         return source ? source->GetValue() : QString();
     const TAllData *db = source->GetDatabase();
     const TMyData *record = db ? db->FindRecord("SOUR", source->GetValue()) : nullptr;
-    if (!record)
-        return QString();
-    const QString title = record->GetValueAt("TITL");
-    return title.isEmpty() ? record->GetValueAt("ABBR") : title;
+    return record ? GetSourceTitle(record) : QString();
 }
 
 const TMyData *DateNodeOf(const TMyData *event)

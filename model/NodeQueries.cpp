@@ -188,6 +188,12 @@ QString GetSourceAbbreviation(const TMyData *node)
     return result.isEmpty() ? QStringLiteral("...") : result;
 }
 
+QString GetSourceTitle(const TMyData *source)
+{
+    const QString title = source->GetValueAt("TITL");
+    return title.isEmpty() ? source->GetValueAt("ABBR") : title;
+}
+
 QString GetNameWithAddressText(const TMyData *node)
 {
     if (!node)

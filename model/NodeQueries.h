@@ -35,6 +35,8 @@ bool HasUserFamilyFactType(const TMyData *node);
 bool TrimValuesDeep(TMyData *node);
 /// ABBR, else the first line of TITL (links followed), else "...".
 QString GetSourceAbbreviation(const TMyData *node);
+/// A source record's title, else its short title (what the source manager's title field shows).
+QString GetSourceTitle(const TMyData *source);
 /// NAME, and when an ADDR exists a LF and the ADDR.
 QString GetNameWithAddressText(const TMyData *node);
 /// Readable texts of all NOTE (SOUR) children.
