@@ -164,8 +164,12 @@ void TFactPanel::FactNoteAddClick()
 
 bool TFactPanel::isEmptyNoteEntry(int row) const
 {
+    // The note shown may hold typing not stored yet: the memo speaks for it.
     TMyData *note = itemNode(FactNoteList, row);
-    return note && note->IsEmpty() && WideTrimFull(note->GetNoteOrSourceText()).isEmpty();
+    const QString text = row == m_noteShown ? FactNoteMemo->toPlainText()
+                         : note             ? note->GetNoteOrSourceText()
+                                            : QString();
+    return note && note->IsEmpty() && WideTrimFull(text).isEmpty();
 }
 
 void TFactPanel::FactNoteMemoChange()
@@ -181,8 +185,7 @@ void TFactPanel::FactNoteDelClick()
     if (!note)
         return;
     // Only a note that holds something is worth the question.
-    const QString text = row == m_noteShown ? FactNoteMemo->toPlainText() : note->GetNoteOrSourceText();
-    const bool empty = note->IsEmpty() && WideTrimFull(text).isEmpty();
+    const bool empty = isEmptyNoteEntry(row);
     if (!empty &&
         ShowAppMessageBox(GetLangText("RemoveLink"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
