@@ -8,12 +8,11 @@
 #include "fileformats/CsvImport.h"
 #include "fileformats/FamilyFileState.h"
 #include "foundation/MessageBox.h"
+#include "fuzz/FuzzFile.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
 
-#include <QByteArray>
-#include <QTemporaryFile>
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +23,8 @@ namespace wzhfuzz
 /// Runs one input; returns null when every promise held, else what broke.
 inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    QTemporaryFile file;
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+    const TFuzzFile file(data, size, QStringLiteral("input"));
+    if (!file.Ok)
         return nullptr; // nothing to test without a file
     const TMessageBoxHandler previous =
         SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDOK; });
@@ -34,13 +32,13 @@ inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
     TAllData *before = GetAllData();
     SetAllData(&db);
     const char *broken = nullptr;
-    const bool read = ImportCsvFile(file.fileName(), true);
+    const bool read = ImportCsvFile(file.Path, true);
     const int persons = db.GetPersonCount();
     if (CountPersonsInChain(CurrentFamily().PersonChainHead) != persons)
         broken = "persons listed and chained differ";
     else if (!read && (persons != 0 || !DataFileName().isEmpty()))
         broken = "a file not read left persons or a file name";
-    else if (read && DataFileName() != file.fileName())
+    else if (read && DataFileName() != file.Path)
         broken = "a file read is not the family's file";
     CloseFamilyData();
     SetDataFileName(QString());

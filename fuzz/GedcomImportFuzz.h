@@ -6,12 +6,11 @@
 #include "fileformats/GedcomImport.h"
 #include "fileformats/ImportReport.h"
 #include "foundation/MessageBox.h"
+#include "fuzz/FuzzFile.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
 
-#include <QByteArray>
-#include <QTemporaryFile>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +25,8 @@ namespace wzhfuzz
 /// name behind ...), nullptr when all hold.
 inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    QTemporaryFile file;
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+    const TFuzzFile file(data, size, QStringLiteral("input"));
+    if (!file.Ok)
         return nullptr; // nothing to test without a file
     const int answer = size > 0 && (data[0] & 1) ? IDNO : IDYES;
     const TMessageBoxHandler previous = SetMessageBoxHandler([answer](const TMessageBoxRequest &request) {
@@ -57,7 +55,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
     SetAllData(&db);
     ImportReport().ClearReport();
 
-    const int opened = ImportGedcomFile(file.fileName(), TGedcomImportMode::Open, false);
+    const int opened = ImportGedcomFile(file.Path, TGedcomImportMode::Open, false);
     if (opened != 0 && opened != 1)
         return "result neither 0 nor 1";
     const int persons = db.GetPersonCount();
@@ -65,10 +63,10 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
         return "persons listed and chained differ after opening";
     if (opened == 0 && (persons != 0 || db.GetRecordTypeCount() != 0 || !DataFileName().isEmpty()))
         return "a file not opened left data or a file name";
-    if (opened == 1 && DataFileName() != file.fileName())
+    if (opened == 1 && DataFileName() != file.Path)
         return "an opened file is not the family's file";
 
-    const int added = ImportGedcomFile(file.fileName(), TGedcomImportMode::Add, false);
+    const int added = ImportGedcomFile(file.Path, TGedcomImportMode::Add, false);
     const int after = db.GetPersonCount();
     if (CountPersonsInChain(CurrentFamily().PersonChainHead) != after)
         return "persons listed and chained differ after adding";

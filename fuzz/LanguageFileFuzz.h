@@ -5,14 +5,12 @@
 // are looked up (a key it lacks gives the key back); the windows' texts and numbered lists read.
 #pragma once
 
+#include "fuzz/FuzzFile.h"
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
 #include "localisation/LanguageFiles.h"
 #include "platform/IniFile.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,21 +21,18 @@ namespace wzhfuzz
 /// Runs one input; returns null when every promise held, else what broke.
 inline const char *FuzzLanguageFile(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("Fuzz.lng")));
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    const TFuzzFile file(data, size, QStringLiteral("Fuzz.lng"));
+    if (!file.Ok)
         return nullptr; // nothing to test without a file
-    file.close();
     const char *broken = nullptr;
-    const QList<TLanguageFileEntry> entries = ListLanguageFiles(dir.path());
+    const QList<TLanguageFileEntry> entries = ListLanguageFiles(file.Dir.path());
     if (entries.size() != 1 || entries.first().caption.isEmpty())
         broken = "the file is not listed with a caption";
     else if (ChooseLanguageEntry(entries, QStringLiteral("Fuzz"), 1031).index != 0)
         broken = "the file is not chosen by its name";
     LanguageEntryId(entries.value(0));
 
-    SetLangFileFolder(dir.path());
+    SetLangFileFolder(file.Dir.path());
     ClearLangConstants();
     LoadLangConstants(QStringLiteral("Fuzz"));
     if (!broken && GetLangText("NoSuchKeyInAnyLanguageFile") != QStringLiteral("NoSuchKeyInAnyLanguageFile"))
