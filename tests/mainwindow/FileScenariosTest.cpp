@@ -71,28 +71,20 @@ QByteArray withoutMoment(QByteArray bytes)
     return kept.join('\n');
 }
 
-class FileScenariosTest : public ::testing::Test
+class FileScenariosTest : public TQuietProgramTest
 {
 protected:
     void SetUp() override
     {
         if (wzhtest::gedcomDir().isEmpty())
             GTEST_SKIP() << "no public GEDCOM samples";
-        InstallQuietProgram();
+        TQuietProgramTest::SetUp();
         FileDispatchHooks().EditFileProperties = [] {
             if (TAllData *db = GetAllData())
                 db->SetSubmitter(QStringLiteral("Tester"));
             return true;
         };
-        form = ShowQuietMainForm();
     }
-    void TearDown() override
-    {
-        form.reset();
-        ReleaseQuietProgram();
-    }
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 } // namespace

@@ -45,13 +45,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-class MediaSearchTest : public ::testing::Test
+class MediaSearchTest : public TQuietProgramTest
 {
 protected:
     void SetUp() override
     {
-        InstallQuietProgram();
-        form = ShowQuietMainForm();
+        TQuietProgramTest::SetUp();
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("found")));
         writeFile(folder.filePath(QStringLiteral("found/photo.jpg")), "not really a picture");
         const QString ged = folder.filePath(QStringLiteral("family.ged"));
@@ -60,13 +59,6 @@ protected:
                            folder.filePath(QStringLiteral("gone/photo.jpg")).toUtf8() + "\n2 FORM jpg\n0 TRLR\n");
         ASSERT_TRUE(form->OpenFileByName(ged));
     }
-    void TearDown() override
-    {
-        form.reset();
-        ReleaseQuietProgram();
-    }
-    QTemporaryDir folder;
-    std::unique_ptr<TMainForm> form;
 };
 
 } // namespace

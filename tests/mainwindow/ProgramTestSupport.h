@@ -2,9 +2,12 @@
 // set up so that no window waits for a click.
 #pragma once
 
-#include <memory>
+#include "mainwindow/MainForm.h"
 
-class TMainForm;
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
 
 /// Installs the program's readers, writers and services for a fresh, unnamed family;
 /// the import report, the load summary and the welcome page stay closed.
@@ -15,3 +18,22 @@ void ReleaseQuietProgram();
 /// A main window started without arguments and shown as at the program's start, its tip
 /// timer stopped.
 std::unique_ptr<TMainForm> ShowQuietMainForm();
+
+/// A test of the main window through the quiet program: the window is shown before each test
+/// and closed after it; `folder` is a fresh folder for the test's files.
+class TQuietProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallQuietProgram();
+        form = ShowQuietMainForm();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ReleaseQuietProgram();
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<TMainForm> form;
+};
