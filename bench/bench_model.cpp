@@ -2,6 +2,7 @@
 // of N persons and 0.35 N families (about 25 nodes per person), looking up
 // every xref in mixed case, shortening 25-character xrefs with all their
 // links, and freeing everything.
+#include "BenchFamily.h"
 #include "BenchSupport.h"
 
 #include "model/AllData.h"
@@ -208,6 +209,24 @@ void BM_FreeWholeFile(benchmark::State &state)
     state.counters["nodes_left"] = double(NodePool::LiveCount());
 }
 
+// The first record added after any other change of the record lists: the new id must be named
+// by no link, so the links that lead nowhere are walked once over the whole family.
+void BM_FirstNewRecordAfterAChange(benchmark::State &state)
+{
+    TAllData &db = wzhbench::BenchFamily(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QByteArray other = db.MakeNewXref("NOTE", true); // another change: the walk is due
+        db.RemoveRecord("NOTE", other);
+        state.ResumeTiming();
+        const TMyData *made = db.NewRecord("NOTE");
+        state.PauseTiming();
+        if (!made)
+            state.SkipWithError("no record made");
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_BuildDatabase)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -217,4 +236,6 @@ BENCHMARK(BM_LookupEveryXrefMixedCase)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_ShortenLongXrefs)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstNewRecordAfterAChange)
+    ->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FreeWholeFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -310,15 +310,18 @@ private:
     void destroyRecord(TRecordList *list, TMyData *node);
     TMyData *personNode(const TPerson *person) const;
     int changeLinks(const std::vector<const TXrefMap *> &maps);
-    /// The record lists call this on every entry listed, unlisted or renamed: the kept link
-    /// targets go unless the xref is the one just made for a new record.
-    void noteListChanged(const QByteArray &xref);
+    /// The record lists call these on every entry listed or unlisted: the kept link targets
+    /// follow (see Xrefs.cpp); a renamed entry forgets them.
+    void noteRecordListed(const TMyData *record);
+    void noteRecordUnlisted(const QByteArray &xref);
+    /// The links of the record (of every record for null) that name no record, as "value [TAG]".
+    QStringList linksNamingNowhere(const TMyData *record) const;
+    void addLinkTargets(const QStringList &links);
     void forgetLinkTargets() { m_linkTargetsNamedNowhere.reset(); }
 
     std::vector<std::unique_ptr<TRecordList>> m_types;
     // Targets of the links that name no record, walked by MakeXrefNamedNowhere; null when unknown.
     std::unique_ptr<TXrefSet> m_linkTargetsNamedNowhere;
-    QByteArray m_xrefMadeLast;
     std::vector<std::pair<QByteArray, std::size_t>> m_expected; // by ExpectRecords, for lists to come
     const TXrefSet *m_chosenWhileShortening = nullptr;
 };

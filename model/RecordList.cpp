@@ -351,7 +351,7 @@ bool TRecordList::add(const QByteArray &xref, TMyData *node, bool checkDuplicate
         hashInsert(quint32(m_entries.size() - 1));
     noteNumber(xref, true);
     if (m_db)
-        m_db->noteListChanged(xref);
+        m_db->noteRecordListed(node);
     return true;
 }
 
@@ -375,7 +375,7 @@ void TRecordList::removeEntry(int storageIndex)
     ++m_holes;
     noteNumber(xref, false);
     if (m_db)
-        m_db->forgetLinkTargets();
+        m_db->noteRecordUnlisted(xref);
     // Removing the last entries (as FreeUpMemory does) needs no compaction.
     while (!m_entries.empty() && !m_entries.back().node) {
         m_entries.pop_back();

@@ -63,34 +63,55 @@ QByteArray TAllData::MakeXrefNamedNowhere(QByteArrayView type, bool create)
     if (type.isEmpty())
         return QByteArrayLiteral("@NOTHING@");
     if (!m_linkTargetsNamedNowhere) {
-        QStringList links; // "value [TAG]"
-        {
-            TNullLinkList walk(*this, &links);
-            for (const auto &list : m_types) {
-                for (int i = 0; i < list->Count(); ++i)
-                    walk.AddRecordAt(*list, i);
-            }
-        }
-        auto targets = std::make_unique<TXrefSet>();
-        for (const QString &link : links)
-            targets->Insert(link.left(link.lastIndexOf(QLatin1String(" ["))).trimmed().toLatin1());
-        m_linkTargetsNamedNowhere = std::move(targets);
+        m_linkTargetsNamedNowhere = std::make_unique<TXrefSet>();
+        addLinkTargets(linksNamingNowhere(nullptr));
     }
     // Counted from the record count as MakeNewXref does, the targets skipped on the way.
     const TXrefSet &targets = *m_linkTargetsNamedNowhere;
     TRecordList *list = listForMapped(type, true);
     const char letter = xrefLetter(type);
     const qint64 n = list->nextFreeNumber(qint64(list->Count()), letter, &targets);
-    m_xrefMadeLast = QByteArray("@").append(letter).append(QByteArray::number(n)).append('@');
+    const QByteArray xref = QByteArray("@").append(letter).append(QByteArray::number(n)).append('@');
     if (create)
-        CreateRecord(type, m_xrefMadeLast);
-    return m_xrefMadeLast;
+        CreateRecord(type, xref);
+    return xref;
 }
 
-void TAllData::noteListChanged(const QByteArray &xref)
+QStringList TAllData::linksNamingNowhere(const TMyData *record) const
 {
-    if (m_linkTargetsNamedNowhere && xref != m_xrefMadeLast)
-        m_linkTargetsNamedNowhere.reset();
+    QStringList links; // "value [TAG]"
+    TNullLinkList walk(*this, &links);
+    if (record) {
+        walk.AddSubtree(record);
+    } else {
+        for (const auto &list : m_types) {
+            for (int i = 0; i < list->Count(); ++i)
+                walk.AddRecordAt(*list, i);
+        }
+    }
+    walk.Finish();
+    return links;
+}
+
+void TAllData::addLinkTargets(const QStringList &links)
+{
+    for (const QString &link : links)
+        m_linkTargetsNamedNowhere->Insert(link.left(link.lastIndexOf(QLatin1String(" ["))).trimmed().toLatin1());
+}
+
+// The targets are kept up to date rather than walked again: a record listed adds what its own
+// links name in vain (a new, empty record names nothing), and a record unlisted adds its id,
+// which links elsewhere may still name, so it is not given out again while they are known.
+void TAllData::noteRecordListed(const TMyData *record)
+{
+    if (m_linkTargetsNamedNowhere && record->GetChildCount() > 0)
+        addLinkTargets(linksNamingNowhere(record));
+}
+
+void TAllData::noteRecordUnlisted(const QByteArray &xref)
+{
+    if (m_linkTargetsNamedNowhere)
+        m_linkTargetsNamedNowhere->Insert(xref);
 }
 
 TMyData *TAllData::NewRecord(QByteArrayView type)

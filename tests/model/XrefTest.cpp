@@ -308,3 +308,26 @@ TEST(Xref, AFileAddedToAFilledDatabaseGetsPaddedXrefs)
     EXPECT_EQ(db.UpdateXrefPrefixLength(), 1);
     EXPECT_EQ(db.XrefPrefixLength, 2);
 }
+
+// Ids for new records skip what links name in vain, and the targets stay right while records
+// come and go after they were walked: a record listed with links to missing records adds them,
+// and an id unlisted is not given out again until the targets are walked anew (a link may still
+// name it; which ones do is not known without a walk).
+TEST(Xref, NewRecordsSkipLinkTargetsKnownAfterRecordsComeAndGo)
+{
+    TAllData db;
+    AddRecords(db, "0 @N1@ NOTE one\n0 @N2@ NOTE two\n0 @N3@ NOTE three\n"
+                   "0 @S1@ SOUR\n1 NOTE @N3@\n1 NOTE @N5@\n");
+    EXPECT_EQ(db.MakeXrefNamedNowhere("NOTE", false), "@N4@"); // count 3; @N5@ is named
+
+    db.AddRecord("SOUR", "@S2@", wzhtest::BuildNode("0 @S2@ SOUR\n1 NOTE @N4@\n1 NOTE @N6@"));
+    EXPECT_EQ(db.MakeXrefNamedNowhere("NOTE", false), "@N7@"); // @N4@ and @N6@ named now
+
+    ASSERT_TRUE(db.RemoveRecord("NOTE", "@N3@")); // @S1@ still names it
+    ASSERT_TRUE(db.RemoveRecord("NOTE", "@N2@"));
+    EXPECT_EQ(db.NewRecord("NOTE")->GetXref(), "@N7@"); // count 1: 2 to 6 are skipped
+    EXPECT_EQ(db.NewRecord("NOTE")->GetXref(), "@N8@");
+
+    db.AddRecord("SOUR", "@S3@", wzhtest::BuildNode("0 @S3@ SOUR")); // links nothing
+    EXPECT_EQ(db.NewRecord("NOTE")->GetXref(), "@N9@");
+}
