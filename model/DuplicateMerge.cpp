@@ -56,23 +56,38 @@ QByteArray UidKey(const QString &uid)
 namespace
 {
 
+QString pairLine(const QString &first, const QString &second)
+{
+    return first + QStringLiteral(" / ") + second;
+}
+
 QString pairLine(const TPerson *a, const TPerson *b)
 {
-    return GetPersonNameWithLifeSummary(a) + QStringLiteral(" / ") + GetPersonNameWithLifeSummary(b);
+    return pairLine(GetPersonNameWithLifeSummary(a), GetPersonNameWithLifeSummary(b));
 }
 
 /// The name pass: each person with every later one of its name that may share its birth year.
+/// A person of many pairs is named in each of their lines: its half of the line is made once.
 void pairNamesakes(const TSameNameRuns &runs, TDuplicatePairs &pairs,
                    QSet<QPair<TPerson *, TPerson *>> &listed)
 {
-    for (const std::vector<TPerson *> &run : runs.Runs())
-        for (TPerson *p : run)
-            for (TPerson *q : runs.Candidates(p, true)) {
-                if (ComparePersonsForDuplicateBasic(p, q) != 1)
-                    continue;
-                pairs.AddPair(p, q, pairLine(p, q), true);
-                listed.insert(qMakePair(p, q));
-            }
+    const std::vector<TPerson *> &members = runs.Members();
+    std::vector<QString> names(members.size());
+    const auto nameOf = [&names, &members](int member) -> const QString & {
+        QString &name = names[std::size_t(member)];
+        if (name.isNull())
+            name = GetPersonNameWithLifeSummary(members[std::size_t(member)]);
+        return name;
+    };
+    for (int m = 0; m < int(members.size()); ++m)
+        for (int other : runs.CandidateMembers(m, true)) {
+            TPerson *p = members[std::size_t(m)];
+            TPerson *q = members[std::size_t(other)];
+            if (ComparePersonsForDuplicateBasic(p, q) != 1)
+                continue;
+            pairs.AddPair(p, q, pairLine(nameOf(m), nameOf(other)), true);
+            listed.insert(qMakePair(p, q));
+        }
 }
 
 void uidPass(TDuplicatePairs &pairs, QSet<QPair<TPerson *, TPerson *>> &listed)
@@ -82,7 +97,7 @@ void uidPass(TDuplicatePairs &pairs, QSet<QPair<TPerson *, TPerson *>> &listed)
         const TMyData *indi = p->GetIndiNode();
         for (int i = indi ? indi->GetChildCount() - 1 : -1; i >= 0; --i) {
             const TMyData *line = indi->GetChild(i);
-            if (!line || line->GetTag() != "_UID")
+            if (!line || !line->HasTag(KnownTag::_UID))
                 continue;
             const QByteArray key = UidKey(line->GetValue());
             if (key.isEmpty())

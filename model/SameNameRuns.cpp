@@ -1,6 +1,7 @@
 #include "model/SameNameRuns.h"
 
 #include "model/MyData.h"
+#include "model/NodePrefetch.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonInternals.h"
@@ -64,11 +65,15 @@ TSameNameRuns::TSameNameRuns(TPerson *chainHead, const std::function<void(int)> 
     m_firstDate.push_back(0);
     m_firstRelative.push_back(0);
     m_firstOwnKey.push_back(0);
+    // The persons lie scattered in memory, in another order than the chain's: each pass asks
+    // for the nodes of the persons a few places on before it reaches them.
+    const std::vector<TPerson *> persons = ChainPersonsOf(GetFirstPersonInChain(chainHead));
     std::vector<TPerson *> run;
-    int position = 0;
-    for (TPerson *p = GetFirstPersonInChain(chainHead); p; p = p->GetNext(), ++position) {
+    for (std::size_t i = 0; i < persons.size(); ++i) {
         if (step)
-            step(position);
+            step(int(i));
+        PrefetchPersonsAhead(persons, i, 2);
+        TPerson *p = persons[i];
         if (!run.empty() && !run.front()->HasSameNameAs(p)) {
             AddRun(run);
             run.clear();
@@ -78,33 +83,41 @@ TSameNameRuns::TSameNameRuns(TPerson *chainHead, const std::function<void(int)> 
             run.push_back(p);
     }
     AddRun(run);
+    IndexMembers();
 }
 
 void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
 {
     if (run.size() < 2)
         return;
+    m_members.insert(m_members.end(), run.begin(), run.end());
+    m_firstMember.push_back(m_firstMember.back() + int(run.size()));
+    m_runs.push_back(std::move(run));
+}
+
+void TSameNameRuns::IndexMembers()
+{
     const TDateContext context = CurrentDateContext();
-    const int first = m_firstMember.back();
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        const int member = first + int(i);
+    m_dates.reserve(m_members.size());
+    m_firstOwnKey.reserve(m_members.size() + 1);
+    m_member.reserve(qsizetype(m_members.size()));
+    for (std::size_t i = 0; i < m_members.size(); ++i) {
+        PrefetchPersonsAhead(m_members, i, 3);
+        TPerson *person = m_members[i];
+        const int member = int(i);
         TDates dates;
         for (int e = 0; e < EventCount; ++e) {
-            const QString text = (run[i]->*EventDates[e])();
+            const QString text = (person->*EventDates[e])();
             if (text.isEmpty())
                 continue;
             int day = 0, month = 0, year = 0;
             DecodeDateText(context, text, day, month, year);
             dates[std::size_t(e)] = {std::abs(year), std::abs(day) * 100 + std::abs(month)};
-            m_dateIndex.push_back(std::uint32_t(member) * EventCount + std::uint32_t(e));
         }
         m_dates.push_back(dates);
-        forEachRelativeKey(run[i], [this, member](std::uint64_t key) {
-            m_relatives.push_back({key, member});
-            m_ownKeys.push_back(key);
-        });
+        forEachRelativeKey(person, [this](std::uint64_t key) { m_ownKeys.push_back(key); });
         m_firstOwnKey.push_back(m_ownKeys.size());
-        m_member.insert(run[i], member);
+        m_member.insert(person, member);
     }
     const auto dateOrder = [this](std::uint32_t x, std::uint32_t y) {
         const TEventDate &a = m_dates[x / EventCount][x % EventCount];
@@ -117,17 +130,25 @@ void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
             return a.DayMonth < b.DayMonth;
         return x < y;
     };
-    std::sort(m_dateIndex.begin() + std::ptrdiff_t(m_firstDate.back()), m_dateIndex.end(), dateOrder);
-    std::sort(m_relatives.begin() + std::ptrdiff_t(m_firstRelative.back()), m_relatives.end());
-    m_relatives.erase(std::unique(m_relatives.begin() + std::ptrdiff_t(m_firstRelative.back()), m_relatives.end(),
-                                  [](const TRelativeKey &a, const TRelativeKey &b) {
-                                      return a.Key == b.Key && a.Member == b.Member;
-                                  }),
-                      m_relatives.end());
-    m_firstMember.push_back(first + int(run.size()));
-    m_firstDate.push_back(m_dateIndex.size());
-    m_firstRelative.push_back(m_relatives.size());
-    m_runs.push_back(std::move(run));
+    for (std::size_t r = 0; r < m_runs.size(); ++r) {
+        for (int member = m_firstMember[r]; member < m_firstMember[r + 1]; ++member) {
+            for (int e = 0; e < EventCount; ++e)
+                if (m_dates[std::size_t(member)][std::size_t(e)].Year >= 0)
+                    m_dateIndex.push_back(std::uint32_t(member) * EventCount + std::uint32_t(e));
+            for (std::size_t k = m_firstOwnKey[std::size_t(member)]; k < m_firstOwnKey[std::size_t(member) + 1]; ++k)
+                m_relatives.push_back({m_ownKeys[k], member});
+        }
+        std::sort(m_dateIndex.begin() + std::ptrdiff_t(m_firstDate.back()), m_dateIndex.end(), dateOrder);
+        const auto firstKey = m_relatives.begin() + std::ptrdiff_t(m_firstRelative.back());
+        std::sort(firstKey, m_relatives.end());
+        m_relatives.erase(std::unique(firstKey, m_relatives.end(),
+                                      [](const TRelativeKey &a, const TRelativeKey &b) {
+                                          return a.Key == b.Key && a.Member == b.Member;
+                                      }),
+                          m_relatives.end());
+        m_firstDate.push_back(m_dateIndex.size());
+        m_firstRelative.push_back(m_relatives.size());
+    }
 }
 
 bool TSameNameRuns::Contradict(const TDates &a, const TDates &b)
@@ -194,19 +215,24 @@ std::vector<TPerson *> TSameNameRuns::Candidates(const TPerson *p, bool laterOnl
     const auto found = m_member.constFind(p);
     if (found == m_member.constEnd())
         return {};
-    const int member = found.value();
+    std::vector<TPerson *> result;
+    for (int other : CandidateMembers(found.value(), laterOnly))
+        result.push_back(m_members[std::size_t(other)]);
+    return result;
+}
+
+std::vector<int> TSameNameRuns::CandidateMembers(int member, bool laterOnly) const
+{
     const int run = int(std::upper_bound(m_firstMember.begin(), m_firstMember.end(), member) - m_firstMember.begin()) - 1;
     std::vector<int> members;
     AddDateMatches(run, member, members);
     AddRelativeMatches(run, member, members);
     std::sort(members.begin(), members.end());
     members.erase(std::unique(members.begin(), members.end()), members.end());
-    const std::vector<TPerson *> &persons = m_runs[std::size_t(run)];
-    const int first = m_firstMember[std::size_t(run)];
     const TDates &own = m_dates[std::size_t(member)];
-    std::vector<TPerson *> result;
+    std::vector<int> result;
     for (int other : members)
         if (other != member && (!laterOnly || other > member) && !Contradict(own, m_dates[std::size_t(other)]))
-            result.push_back(persons[std::size_t(other - first)]);
+            result.push_back(other);
     return result;
 }

@@ -33,6 +33,10 @@ public:
 
     /// The runs of two or more persons, in chain order.
     const std::vector<std::vector<TPerson *>> &Runs() const { return m_runs; }
+    /// The persons of all runs in chain order: member m is Members()[m].
+    const std::vector<TPerson *> &Members() const { return m_members; }
+    /// Candidates as above, by member number.
+    std::vector<int> CandidateMembers(int member, bool laterOnly) const;
 
 private:
     /// One event's date as the duplicate test decodes it, without signs; Year -1: no date.
@@ -50,11 +54,14 @@ private:
     };
 
     void AddRun(std::vector<TPerson *> &run);
+    /// Reads the members' dates and relatives and builds the per-run indexes.
+    void IndexMembers();
     static bool Contradict(const TDates &a, const TDates &b);
     void AddDateMatches(int run, int member, std::vector<int> &members) const;
     void AddRelativeMatches(int run, int member, std::vector<int> &members) const;
 
     std::vector<std::vector<TPerson *>> m_runs;
+    std::vector<TPerson *> m_members;
     /// Members are numbered over all runs in chain order; run r holds members
     /// m_firstMember[r] up to m_firstMember[r + 1] - 1.
     std::vector<int> m_firstMember;
