@@ -184,6 +184,41 @@ bool readsPosition(quint32 type, qint64 textAlign)
     }
 }
 
+/// Drawing that goes into the path while one is built (text, pictures and fills draw at once).
+bool buildsPath(quint32 type)
+{
+    switch (type) {
+    case emr::Polyline:
+    case emr::Polyline16:
+    case emr::Polygon:
+    case emr::Polygon16:
+    case emr::PolyBezier:
+    case emr::PolyBezier16:
+    case emr::PolylineTo:
+    case emr::PolylineTo16:
+    case emr::PolyBezierTo:
+    case emr::PolyBezierTo16:
+    case emr::PolyPolyline:
+    case emr::PolyPolyline16:
+    case emr::PolyPolygon:
+    case emr::PolyPolygon16:
+    case emr::PolyDraw:
+    case emr::PolyDraw16:
+    case emr::LineTo:
+    case emr::Rectangle:
+    case emr::Ellipse:
+    case emr::RoundRect:
+    case emr::Arc:
+    case emr::Chord:
+    case emr::Pie:
+    case emr::ArcTo:
+    case emr::AngleArc:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool usesPath(quint32 type)
 {
     return type == emr::FillPath || type == emr::StrokePath || type == emr::StrokeAndFillPath;
@@ -280,7 +315,7 @@ TMetafileIndex::TMetafileIndex(const TMetafile &metafile)
             walk.openPath.clear();
             walk.inPath = true;
         } else if (walk.inPath && (type == emr::EndPath || type == emr::AbortPath || type == emr::MoveToEx ||
-                                   type == emr::CloseFigure || !isStateType(type))) {
+                                   type == emr::CloseFigure || buildsPath(type))) {
             role = TIndexRole::PathPart;
             walk.readDrawingState(deps, true, readsPosition(type, walk.textAlign));
         } else if (!walk.inPath && !isStateType(type) && type != emr::FillRgn && !rec.bounds.isNull()) {
