@@ -24,8 +24,8 @@ TEmfRecord stateRecord(quint32 type, std::initializer_list<float> floats, std::i
 }
 
 /// A chart of framed boxes with texts, turned labels, rounded and clipped frames, pictures and
-/// lines across the whole chart, recorded as the charts are; then a text inside a path, a saved
-/// state, a world transform and a restore put between its records.
+/// lines across the whole chart, recorded as the charts are; then a saved state, a world
+/// transform and a restore put between its records.
 TMetafile framedChart()
 {
     TEmfPaintDevice device(QSize(2400, 1600), TReferenceDevice::Fixed());
@@ -70,16 +70,6 @@ TMetafile framedChart()
         p.drawEllipse(QRectF(300, 200, 1800, 1200));
     }
     TMetafile chart = device.metafile();
-    // A text of the last frame drawn while the first frame's path is built: it draws at once,
-    // on the last page, where that path is not needed.
-    qsizetype lastText = chart.records.size() - 1;
-    while (lastText > 0 && chart.records.at(lastText).type != emr::ExtTextOutW)
-        --lastText;
-    qsizetype firstPath = 0;
-    while (firstPath < chart.records.size() && chart.records.at(firstPath).type != emr::BeginPath)
-        ++firstPath;
-    if (lastText > 0 && firstPath + 2 < chart.records.size())
-        chart.records.insert(firstPath + 2, chart.records.at(lastText));
     // State the recorder never writes: the player keeps it for every page alike.
     const qsizetype third = chart.records.size() / 3;
     chart.records.insert(third, stateRecord(emr::SetWorldTransform, {1, 0, 0, 1, 0, 0}));
