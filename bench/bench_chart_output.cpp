@@ -1,6 +1,7 @@
 // Saving and printing the male-line chart of about 8,000 frames: the whole chart as an SVG file
 // (target at most 10 s), and one poster page against the whole chart played on a page (the
-// page's player skips what lies off the page, so one page costs a small share).
+// page visits only its records through the chart's index, so one page costs a small share),
+// and making that index.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include "BenchChart.h"
 #include "charts/PosterPrinting.h"
 #include "charts/SvgCanvas.h"
+#include "platform/MetafileIndex.h"
 #include "platform/MetafilePlayer.h"
 
 namespace
@@ -49,10 +51,12 @@ void drawPage(TChartFixture &f, bool whole)
     QPainter painter(&image);
     painter.scale(0.1, 0.1);
     const TPosterSheet sheet{grid.down / 2 * grid.across + 1, 1, grid.down / 2 + 1};
+    // The chart's index is made once, as the poster print makes it once for all its pages.
+    static const TMetafileIndex index(f.chart);
     if (whole)
         PlayMetafileAt(painter, f.chart, grid.ChartOrigin(sheet.column, sheet.row));
     else
-        DrawPosterPage(painter, f.chart, grid, sheet, QString());
+        DrawPosterPage(painter, f.chart, grid, sheet, QString(), &index);
 }
 
 void BM_PrintOnePosterPage(benchmark::State &state)
@@ -70,4 +74,13 @@ void BM_PlayWholeChartOnOnePage(benchmark::State &state)
         drawPage(f, true);
 }
 BENCHMARK(BM_PlayWholeChartOnOnePage)->Unit(benchmark::kMillisecond);
+
+// What the poster print pays once for all its pages.
+void BM_MakeChartIndex(benchmark::State &state)
+{
+    TChartFixture &f = madeChart();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TMetafileIndex(f.chart).RecordCount());
+}
+BENCHMARK(BM_MakeChartIndex)->Unit(benchmark::kMillisecond);
 } // namespace

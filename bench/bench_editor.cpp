@@ -1,8 +1,9 @@
 // The person editor in a generated family of 100,000 persons: showing one person and storing
 // it again (the quick-entry page, the notes and sources, the caption with the person's place
-// in the chain), filling the go-to dialog's list of every person, and moving through the
-// facts of one person on the facts page (each move stores the fact left and shows the next),
-// and filling the media page of a person with 100 large photos (thumbnails read scaled).
+// in the chain; in the family's own order and in the chain sorted by name), filling the go-to
+// dialog's list of every person, and moving through the facts of one person on the facts page
+// (each move stores the fact left and shows the next), and filling the media page of a person
+// with 100 large photos (thumbnails read scaled).
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 
@@ -16,6 +17,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,10 +41,14 @@ QApplication &application()
     return app;
 }
 
-void BM_ShowAndStorePerson(benchmark::State &state)
+/// Shows a person and stores it with a typed death date, a person far on each time; with
+/// `sortChain` in the chain sorted by name first, as after "Familie sortieren".
+void showAndStorePersons(benchmark::State &state, bool sortChain)
 {
     application();
     wzhbench::BenchFamily(int(state.range(0)));
+    if (sortChain)
+        SortPersonChainNoProgress();
     const std::vector<TPerson *> persons = wzhbench::ChainPersons();
     Settings().Allgemein.InputMode = 1;
     Settings().Allgemein.InputmodeQuestion = true;
@@ -59,7 +65,23 @@ void BM_ShowAndStorePerson(benchmark::State &state)
     }
     state.SetLabel("persons: " + std::to_string(state.range(0)));
 }
+
+void BM_ShowAndStorePerson(benchmark::State &state)
+{
+    showAndStorePersons(state, false);
+}
 BENCHMARK(BM_ShowAndStorePerson)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Registered after the unsorted one: the family of each size stays sorted from here on.
+void BM_ShowAndStorePersonSortedChain(benchmark::State &state)
+{
+    showAndStorePersons(state, true);
+}
+BENCHMARK(BM_ShowAndStorePersonSortedChain)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FillGoToList(benchmark::State &state)
 {

@@ -6,6 +6,7 @@
 #include "foundation/ui/Progress.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/FileDialogRows.h"
+#include "platform/MetafileIndex.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/ReferenceDevice.h"
 #include "reports/PrintDialogForm.h"
@@ -78,13 +79,13 @@ QList<TPosterSheet> PosterSheets(const TPosterGrid &grid, int first, int last, i
 }
 
 void DrawPosterPage(QPainter &painter, const TMetafile &chart, const TPosterGrid &grid,
-                    const TPosterSheet &sheet, const QString &dateText)
+                    const TPosterSheet &sheet, const QString &dateText, const TMetafileIndex *index)
 {
     const int pw = grid.pageWidth, ph = grid.pageHeight;
     painter.save();
     // The clip makes the player skip every record that lies off this page.
     painter.setClipRect(QRect(0, 0, pw, ph));
-    PlayMetafileAt(painter, chart, grid.ChartOrigin(sheet.column, sheet.row));
+    PlayMetafileAt(painter, chart, grid.ChartOrigin(sheet.column, sheet.row), index);
     painter.restore();
 
     const double f = grid.overlap * 5.0 / 11.0;
@@ -160,12 +161,13 @@ void PrintChartPoster()
         printer.setCopyCount(savedCopies);
         return;
     }
+    const TMetafileIndex index(chart.ChartMetafile);
     int printed = 0;
     for (const TPosterSheet &sheet : sheets) {
         progress.Step(printed);
         if (printed++ > 0 && !printer.newPage())
             break;
-        DrawPosterPage(painter, chart.ChartMetafile, grid, sheet, dateText);
+        DrawPosterPage(painter, chart.ChartMetafile, grid, sheet, dateText, &index);
     }
     painter.end();
     printer.setCopyCount(savedCopies);

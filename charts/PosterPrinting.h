@@ -12,6 +12,7 @@
 
 class QPainter;
 class TMetafile;
+class TMetafileIndex;
 
 /// The grid of a poster, all in printer pixels.
 struct TPosterGrid {
@@ -42,9 +43,10 @@ struct TPosterSheet {
 QList<TPosterSheet> PosterSheets(const TPosterGrid &grid, int first, int last, int copies, bool collate);
 
 /// Draws one page: the chart culled to the page, then its guide lines labelled with the page
-/// numbers and the date text.
+/// numbers and the date text. With an index of the chart (made once for all pages), the page
+/// visits only the records that touch it.
 void DrawPosterPage(QPainter &painter, const TMetafile &chart, const TPosterGrid &grid,
-                    const TPosterSheet &sheet, const QString &dateText);
+                    const TPosterSheet &sheet, const QString &dateText, const TMetafileIndex *index = nullptr);
 
 /// The chart preview's print command: printer, print dialog, then the poster.
 void PrintChartPoster();

@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace
 {
 // The first letter of the surname, upper-cased; null for no surname.
@@ -174,12 +176,7 @@ void TEingabeForm::UpdateCaption()
                     position = count;
             }
         } else {
-            // Counting the whole chain is linear; the position comes from the same walk.
-            for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext()) {
-                ++count;
-                if (p == person)
-                    position = count;
-            }
+            std::tie(position, count) = ChainPlaceOf(person);
         }
         QString caption = titleNameOf(person) + u' ' + FormatLangTextIntInt("XOfY", position, count);
         if (CurrentFamily().PersonGroupHead)

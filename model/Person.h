@@ -648,6 +648,7 @@ public:
     std::int32_t Group = 0;        ///< group number, generation level, ancestor count
     std::int32_t ColourCode = -1;  ///< navigator colour, -1 none
     std::int32_t ColourLevel = 0;  ///< generation level of the colour coding, 0 none
+    std::int32_t ChainPlace = 0;   ///< place in the chain order last numbered (ChainPlaceOf), 1 first
     std::int16_t LivingState = -1; ///< -1 unknown, 0 not living, 1 living
 
 private:

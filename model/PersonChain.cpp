@@ -192,6 +192,7 @@ std::vector<int> rankNames(const std::vector<QString> &names)
 struct TKnownChainOrder {
     std::uint64_t edits = 0;
     std::vector<TPerson *> persons;
+    bool numbered = false; ///< each person's ChainPlace holds its place in persons
 };
 
 // Each thread works on families of its own: each keeps the order it found last.
@@ -206,6 +207,29 @@ void rememberChainOrder(const std::vector<TPerson *> &persons)
     TKnownChainOrder &known = knownChainOrder();
     known.edits = TPerson::ChainEdits();
     known.persons = persons;
+    known.numbered = false;
+}
+
+// The person's place in the order kept, 0 when that order is out of date or does not hold it.
+// The place stored in the person counts only where the order holds the person at that place.
+int knownPlaceOf(const TPerson *person)
+{
+    const TKnownChainOrder &known = knownChainOrder();
+    const std::int32_t place = person->ChainPlace;
+    const bool holds = known.edits == TPerson::ChainEdits() && place > 0 &&
+                       std::size_t(place) <= known.persons.size() && known.persons[place - 1] == person;
+    return holds ? place : 0;
+}
+
+void numberKnownChainOrder()
+{
+    TKnownChainOrder &known = knownChainOrder();
+    for (std::size_t i = 0; i < known.persons.size(); ++i) {
+        if (i + 16 < known.persons.size())
+            __builtin_prefetch(known.persons[i + 16]);
+        known.persons[i]->ChainPlace = std::int32_t(i + 1);
+    }
+    known.numbered = true;
 }
 
 } // namespace
@@ -239,6 +263,27 @@ int CountPersonsInChain(TPerson *person)
     for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
         ++n;
     return n;
+}
+
+std::pair<int, int> ChainPlaceOf(TPerson *person)
+{
+    if (!person)
+        return {0, 0};
+    const TKnownChainOrder &known = knownChainOrder();
+    int place = knownPlaceOf(person);
+    if (!place && known.edits == TPerson::ChainEdits() && !known.numbered) {
+        numberKnownChainOrder();
+        place = knownPlaceOf(person);
+    }
+    if (!place) {
+        // Another chain, or the chain changed: its order is found and numbered once.
+        if (ChainPersonsOf(person).empty())
+            return {0, 0};
+        if (!known.numbered)
+            numberKnownChainOrder();
+        place = knownPlaceOf(person);
+    }
+    return {place, int(known.persons.size())};
 }
 
 int NumberPersonsInChain(TPerson *person)

@@ -22,6 +22,10 @@ TPerson *GetLastPersonInChain(TPerson *person);
 /// twice, at random in memory.
 std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson);
 int CountPersonsInChain(TPerson *person);
+/// The person's place in its chain (1 for the first) and the number of persons in the chain;
+/// {0, 0} for null. The places are numbered once per change of the chain: while no link
+/// changes, asking again costs no walk.
+std::pair<int, int> ChainPlaceOf(TPerson *person);
 /// Stores 0, 1, 2, ... in the mark of each person from the first on; returns the count.
 int NumberPersonsInChain(TPerson *person);
 /// First person whose mark equals the number widened with its sign; null when none.

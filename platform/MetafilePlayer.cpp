@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-void PlayMetafile(QPainter &painter, const TMetafile &metafile, const QRectF &target)
+void PlayMetafile(QPainter &painter, const TMetafile &metafile, const QRectF &target,
+                  const TMetafileIndex *index)
 {
     if (metafile.isEmpty() || target.width() == 0 || target.height() == 0)
         return;
@@ -16,17 +17,18 @@ void PlayMetafile(QPainter &painter, const TMetafile &metafile, const QRectF &ta
     toTarget.scale(target.width() / frame.width(), target.height() / frame.height());
     toTarget.translate(-frame.left(), -frame.top());
     painter.save();
-    TMetafilePlayer player(painter, metafile, toTarget * painter.transform());
+    TMetafilePlayer player(painter, metafile, toTarget * painter.transform(), index);
     player.play();
     painter.restore();
 }
 
-void PlayMetafileAt(QPainter &painter, const TMetafile &metafile, const QPointF &topLeft)
+void PlayMetafileAt(QPainter &painter, const TMetafile &metafile, const QPointF &topLeft,
+                    const TMetafileIndex *index)
 {
     const QPaintDevice *device = painter.device();
     const double dpiX = device ? device->logicalDpiX() : 96;
     const double dpiY = device ? device->logicalDpiY() : 96;
-    PlayMetafile(painter, metafile, QRectF(topLeft, metafile.sizeAt(dpiX, dpiY)));
+    PlayMetafile(painter, metafile, QRectF(topLeft, metafile.sizeAt(dpiX, dpiY)), index);
 }
 
 QImage RenderMetafile(const TMetafile &metafile, QSize size, const QColor &background)

@@ -1,6 +1,7 @@
 #include "platform/MetafileState.h"
 
 #include "platform/CodePages.h"
+#include "platform/MetafileIndex.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -177,8 +178,9 @@ int CodePageOfCharset(int charset)
     }
 }
 
-TMetafilePlayer::TMetafilePlayer(QPainter &painter, const TMetafile &metafile, const QTransform &toPainter)
-    : m_painter(painter), m_metafile(metafile), m_toPainter(toPainter)
+TMetafilePlayer::TMetafilePlayer(QPainter &painter, const TMetafile &metafile, const QTransform &toPainter,
+                                 const TMetafileIndex *index)
+    : m_painter(painter), m_metafile(metafile), m_index(index), m_toPainter(toPainter)
 {
     if (painter.hasClipping())
         m_painterClip = painter.transform().map(painter.clipPath());
@@ -196,15 +198,26 @@ TMetafilePlayer::TMetafilePlayer(QPainter &painter, const TMetafile &metafile, c
 
 void TMetafilePlayer::play()
 {
-    for (const TEmfRecord &rec : m_metafile.records) {
-        if (!m_inPath && m_metafile.exactBounds && !rec.bounds.isNull() && !m_visible.isNull() &&
-            !m_visible.intersects(QRectF(rec.bounds)))
-            continue;
-        try {
-            playRecord(rec);
-        } catch (const EMetafileError &) {
-            // A damaged record is left out; the rest of the picture still plays.
-        }
+    if (m_index && m_index->Usable() && m_index->RecordCount() == m_metafile.records.size() &&
+        !m_visible.isNull()) {
+        // The drawing records off the visible part and the state only they use are left out.
+        for (const int i : m_index->RecordsFor(m_visible))
+            playListed(m_metafile.records.at(i));
+        return;
+    }
+    for (const TEmfRecord &rec : m_metafile.records)
+        playListed(rec);
+}
+
+void TMetafilePlayer::playListed(const TEmfRecord &rec)
+{
+    if (!m_inPath && m_metafile.exactBounds && !rec.bounds.isNull() && !m_visible.isNull() &&
+        !m_visible.intersects(QRectF(rec.bounds)))
+        return;
+    try {
+        playRecord(rec);
+    } catch (const EMetafileError &) {
+        // A damaged record is left out; the rest of the picture still plays.
     }
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QPainter;
+class TMetafileIndex;
 
 /// A font object of a metafile: the font and the values of its logical font that matter.
 struct TMetaFont {
@@ -98,12 +99,15 @@ QPainterPath CombineEmfClip(const std::optional<QPainterPath> &clip, const QPain
 class TMetafilePlayer
 {
 public:
-    /// toPainter maps device pixels of the metafile to the painter's device.
-    TMetafilePlayer(QPainter &painter, const TMetafile &metafile, const QTransform &toPainter);
+    /// toPainter maps device pixels of the metafile to the painter's device. With an index of
+    /// the metafile, only the records that make what the painter shows are visited.
+    TMetafilePlayer(QPainter &painter, const TMetafile &metafile, const QTransform &toPainter,
+                    const TMetafileIndex *index = nullptr);
     void play();
 
 private:
     void playRecord(const TEmfRecord &rec);
+    void playListed(const TEmfRecord &rec);
     bool playDrawing(const TEmfRecord &rec, TLeReader &r);
     bool playState(const TEmfRecord &rec, TLeReader &r);
     bool playObject(const TEmfRecord &rec, TLeReader &r);
@@ -127,6 +131,7 @@ private:
 
     QPainter &m_painter;
     const TMetafile &m_metafile;
+    const TMetafileIndex *m_index;
     QTransform m_toPainter;
     std::optional<QPainterPath> m_painterClip;
     QRectF m_visible; // device coordinates

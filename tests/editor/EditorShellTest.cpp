@@ -9,6 +9,7 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "model/DuplicateMerge.h"
 #include "model/ModelHooks.h"
 #include "model/MyData.h"
 #include "model/PersonDelete.h"
@@ -128,6 +129,69 @@ TEST_F(EditorFamily, ANameChangeResortsThePersonAndUpdatesTheCaption)
     ASSERT_TRUE(e.StorePerson());
     EXPECT_EQ(GetLastPersonInChain(CurrentFamily().PersonChainHead), a);
     EXPECT_TRUE(e.windowTitle().contains(FormatLangTextIntInt("XOfY", 2, 2)));
+}
+
+// The places behind "X of Y" are kept between shows: every change of the chain must renew them.
+TEST_F(EditorFamily, TheCaptionsPlaceAndCountFollowEveryChangeOfTheChain)
+{
+    TPerson *dora = Person("Dora", "Dietz");
+    TPerson *anna = Person("Anna", "Albers");
+    TPerson *carl = Person("Carl", "Claus");
+    Person("Berta", "Brandt");
+    TEingabeForm &e = Editor();
+    const auto shows = [&e](TPerson *p, int x, int y, const char *after) {
+        EXPECT_EQ(CurrentFamily().CurrentPerson, p) << after;
+        EXPECT_TRUE(e.windowTitle().endsWith(FormatLangTextIntInt("XOfY", x, y)))
+            << after << ": " << e.windowTitle().toStdString() << ", expected " << x << " of " << y;
+    };
+    const auto open = [&e](TPerson *p) {
+        CurrentFamily().CurrentPerson = p;
+        e.ShowPerson();
+    };
+    open(carl);
+    shows(carl, 3, 4, "the first show");
+    type(e.TodDatumEdit, QStringLiteral("1970"));
+    ASSERT_TRUE(e.StorePerson());
+    e.ShowPerson();
+    shows(carl, 3, 4, "a store that leaves the person in place");
+    e.SBtnZurueckMouseUp();
+    shows(anna, 2, 4, "going back");
+    e.SBtnZZZurueckClick();
+    shows(dora, 1, 4, "going to the first");
+
+    SortPersonChainNoProgress();
+    open(dora);
+    shows(dora, 4, 4, "the sort");
+
+    auto *aaron = new TPerson();
+    aaron->SetSurname(QStringLiteral("Aal"));
+    aaron->SetGivenNames(QStringLiteral("Aaron"));
+    InsertPersonIntoChainSorted(aaron);
+    open(dora);
+    shows(dora, 5, 5, "adding a person");
+
+    type(e.GeburtsnameEdit, QStringLiteral("Aalen"));
+    ASSERT_TRUE(e.StorePerson());
+    shows(dora, 2, 5, "a new name that moves the person");
+    open(anna);
+    shows(anna, 3, 5, "the person the moved one passed");
+
+    TScriptedMessageBoxes boxes{IDYES};
+    e.SBtnDeleteClick();
+    ASSERT_NE(CurrentFamily().CurrentPerson, anna);
+    open(carl);
+    shows(carl, 4, 4, "the delete");
+
+    TPerson *twin = Person("Carl", "Claus");
+    open(twin);
+    shows(twin, 5, 5, "a person appended");
+    TDuplicatePairs pairs;
+    pairs.AddPair(carl, twin, QString(), true);
+    MergeCheckedPairs(pairs);
+    open(carl);
+    shows(carl, 4, 4, "merging a duplicate");
+    open(aaron);
+    shows(aaron, 1, 4, "merging a duplicate");
 }
 
 TEST_F(EditorFamily, OneMarriageGroupPerFamilyInFamilyOrder)
