@@ -30,7 +30,8 @@ bool IsValidCalendarDate(int year, int month, int day);
 QString FormatPartialDate(const TDateContext &context, int year, int month, int day);
 
 /// A complete date written in the given short-date format (day and month with two digits when the
-/// field has two letters, the year with four digits when the field has three or more).
+/// field has two letters, the year in full, at least three digits, when the field has three or
+/// more: "783", "045", "1900").
 QString FormatShortDate(const QString &format, QChar separator, int year, int month, int day);
 
 /// Reads a complete short date the way a forgiving date entry does: three numbers of up to four
