@@ -9,12 +9,14 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "model/ModelHooks.h"
 #include "model/MyData.h"
 #include "model/PersonDelete.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -168,6 +170,40 @@ TEST_F(EditorFamily, OneMarriageGroupPerFamilyInFamilyOrder)
     CurrentFamily().CurrentPerson = single;
     e.ShowPerson();
     EXPECT_FALSE(e.BasicsMarriageBox->isVisibleTo(e.BasicsMarriageBox->parentWidget()));
+}
+
+// The copies of the marriage group made while one language was loaded take the labels and
+// titles of the next language chosen, as the designed group does.
+TEST_F(EditorFamily, MarriageGroupsFollowALanguageSwitch)
+{
+    TPerson *hans = Person("Hans", "Berger");
+    Marry(hans, Person("Anna", "Kurz", SexFemale));
+    Marry(hans, Person("Berta", "Stein", SexFemale));
+    Marry(hans, Person("Clara", "Roth", SexFemale));
+    const QString before = LoadedConstantsLanguage();
+    ASSERT_TRUE(SwitchLanguage(QStringLiteral("German")));
+    TEingabeForm &e = Editor();
+    CurrentFamily().CurrentPerson = hans;
+    e.ShowPerson();
+    e.show();
+    ASSERT_EQ(e.MarriageGroupCount(), 3);
+    const auto labels = [](const TMarriageGroup &group) {
+        QStringList texts;
+        for (const QLabel *label : group.Box->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    const QStringList german = labels(e.MarriageGroup(0));
+    ASSERT_TRUE(SwitchLanguage(QStringLiteral("English")));
+    const QStringList english = labels(e.MarriageGroup(0));
+    EXPECT_NE(english, german);
+    for (int i = 0; i < e.MarriageGroupCount(); ++i) {
+        EXPECT_EQ(labels(e.MarriageGroup(i)), english) << "group " << i;
+        EXPECT_TRUE(e.MarriageGroup(i).Box->title().startsWith(GetLangText("MARR") + QStringLiteral(" - ")))
+            << "group " << i << ": " << e.MarriageGroup(i).Box->title().toStdString();
+    }
+    e.hide();
+    SwitchLanguage(before);
 }
 
 TEST_F(EditorFamily, InitialJumpsAndCaptionInAClosedGroup)
