@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -86,6 +88,30 @@ TEST_F(EditorFamily, TheQuickEntryPageScrollsTheWayItsBarShows)
         QApplication::processEvents();
         EXPECT_EQ(content->y(), -value) << "bar at " << value << " of " << bar->maximum();
     }
+    // At 1100 x 670 the thumb stands at the top while the page shows its top, and dragging it
+    // down shows the page further down.
+    e.resize(1100, 670);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0) << "the page still scrolls at 1100 x 670";
+    bar->setValue(0);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.upsideDown = bar->invertedAppearance();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    EXPECT_LT(thumb.center().y(), bar->height() / 2) << "thumb at the top while the page is at its top";
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height() / 4));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(0, bar->height() / 4));
+    QApplication::processEvents();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(content->y(), -bar->value()) << "dragged down, the page moves up to show what is below";
     e.hide();
 }
 
