@@ -396,7 +396,7 @@ int CreateAncestorPoster(TChartBuilder &builder, TPerson *start, const TPosterOp
     finish.PartnerScanRow = 1;
     const QString title = kinship ? GetLangText("KinshipTable")
                                   : builder.Drawing.BuildChartTitle(
-                                        GetLangText(sheet ? "Sheet" : "AncestorSheet"), start,
+                                        GetLangText(hourglass ? "HourglassSheet" : sheet ? "Sheet" : "AncestorSheet"), start,
                                         siblings && (!sheet || Settings().Stammposter.STProbandenGeschwister),
                                         at.ATPartner && at.ATProbandPartnerVorfahren);
     return builder.FinishChart(std::move(board), finish, title, firstCreation);

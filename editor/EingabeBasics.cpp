@@ -236,13 +236,29 @@ void TEingabeForm::AddMarriageGroup(int number)
     box->setSizePolicy(BasicsMarriageBox->sizePolicy());
     layout->insertWidget(layout->indexOf(BasicsDeathBox), box);
     TMarriageGroup group = BuildMarriageGroup(number, box);
-    // The labels of the copies take the designed group's (translated) texts.
-    const QList<QLabel *> designed = BasicsMarriageBox->findChildren<QLabel *>();
-    const QList<QLabel *> copies = box->findChildren<QLabel *>();
-    for (int i = 0; i < designed.size() && i < copies.size(); ++i)
-        copies[i]->setText(designed[i]->text());
+    CopyMarriageLabels(box);
     box->setVisible(BasicsMarriageBox->isVisibleTo(BasicsMarriageBox->parentWidget()));
     MarriageGroups.push_back(group);
+}
+
+void TEingabeForm::CopyMarriageLabels(QGroupBox *copy)
+{
+    // The labels of the copies take the designed group's (translated) texts.
+    const QList<QLabel *> designed = BasicsMarriageBox->findChildren<QLabel *>();
+    const QList<QLabel *> copies = copy->findChildren<QLabel *>();
+    for (int i = 0; i < designed.size() && i < copies.size(); ++i)
+        copies[i]->setText(designed[i]->text());
+}
+
+void TEingabeForm::RetextMarriageGroups()
+{
+    TPerson *person = CurrentFamily().CurrentPerson;
+    for (size_t i = 0; i < MarriageGroups.size(); ++i) {
+        if (i > 0)
+            CopyMarriageLabels(MarriageGroups[i].Box);
+        if (TMyData *family = person && int(i) < person->GetFamilyCount() ? person->GetFamily(int(i)) : nullptr)
+            MarriageGroups[i].Box->setTitle(MarriageGroupCaption(int(i), family));
+    }
 }
 
 void TEingabeForm::AttachCompletionLists()
@@ -314,6 +330,11 @@ void TEingabeForm::FillMarriageGroup(int number, TMyData *family)
     TMarriageGroup &group = MarriageGroups[size_t(number)];
     fillEdit(group.DateEdit, family->GetValueAt("MARR.DATE"));
     fillEdit(group.PlaceEdit, family->GetEventPlaceText("MARR"));
+    group.Box->setTitle(MarriageGroupCaption(number, family));
+}
+
+QString TEingabeForm::MarriageGroupCaption(int number, TMyData *family) const
+{
     const TGeneralSettings &s = Settings().Allgemein;
     QString caption = GetLangText("MARR") + QStringLiteral(" - ") +
                       GetPersonDisplayName(GetOtherPartner(family, CurrentFamily().CurrentPerson),
@@ -322,7 +343,7 @@ void TEingabeForm::FillMarriageGroup(int number, TMyData *family)
         caption += QStringLiteral(" (") + GetLangText("notmarried") + u')';
     else if (CurrentFamily().CurrentPerson->IsDivorcedInFamily(number))
         caption += QStringLiteral(" (") + Settings().Textbausteine.geschieden + u')';
-    group.Box->setTitle(caption);
+    return caption;
 }
 
 void TEingabeForm::ShowMarriageGroups()

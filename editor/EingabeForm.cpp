@@ -811,6 +811,13 @@ void TEingabeForm::keyPressEvent(QKeyEvent *event)
         TTntForm::keyPressEvent(event);
 }
 
+void TEingabeForm::changeEvent(QEvent *event)
+{
+    TTntForm::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        RetextMarriageGroups();
+}
+
 bool TEingabeForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _StatusMode && event->type() == QEvent::MouseButtonRelease) {

@@ -434,6 +434,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
     /// The form sees every key first (Escape, Ctrl+I, PageUp and PageDown) and the clicks of
     /// the status bar's input-mode panel.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -484,6 +485,10 @@ private:
     void ShowMarriageGroups();
     void StoreMarriageGroups();
     void FillMarriageGroup(int number, TMyData *family);
+    QString MarriageGroupCaption(int number, TMyData *family) const;
+    void CopyMarriageLabels(QGroupBox *copy);
+    /// The labels and titles of the marriage groups in the language now loaded.
+    void RetextMarriageGroups();
     void UpdatePlaceIcons();
     void AttachCompletionLists();
 

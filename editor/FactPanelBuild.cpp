@@ -685,6 +685,11 @@ void TFactPanel::BuildSourcesPage()
                               QStringLiteral("Seite:"), new QLineEdit, ControlName("QuelleSeiteEdit"));
     QuelleDatumEdit = addLine(sform, SourcesSourceTab, ControlName("QuelleDatumLabel"),
                               QStringLiteral("Datum:"), new QLineEdit, ControlName("QuelleDatumEdit"));
+    // A citation's date is put into the date form as an event's date is.
+    connect(QuelleDatumEdit, &QLineEdit::editingFinished, this, [this] {
+        if (DateExit && QuelleDatumEdit->isModified())
+            DateExit(QuelleDatumEdit);
+    });
     auto *webRow = new QHBoxLayout;
     QuelleInternetEdit = new QLineEdit(SourcesSourceTab);
     QuelleInternetEdit->setObjectName(ControlName("QuelleInternetEdit"));

@@ -271,6 +271,8 @@ void TFactPanel::StoreCitation()
         return;
     if (factPanelListsLinkedSource(c)) {
         MarkChanged(c->SetValueAt("PAGE", QuelleSeiteEdit->text()));
+        if (QuelleDatumEdit->hasFocus() && QuelleDatumEdit->isModified() && DateExit)
+            DateExit(QuelleDatumEdit);
         MarkChanged(c->SetValueAt("DATA.DATE", QuelleDatumEdit->text()));
         MarkChanged(c->SetValueAt("DATA.TEXT", FactSourceCitationMemo->toPlainText()));
         MarkChanged(c->SetValueAt("NOTE", FactSourceNoteMemo->toPlainText()));

@@ -180,8 +180,10 @@ QString FormatShortDate(const QString &format, QChar separator, int year, int mo
             appendPadded(result, month, part.size() >= 2 ? 2 : 1);
             break;
         case TDateField::Year:
+            // A year of three digits is written as it is read ("783", not "0783"); below 100
+            // it keeps four digits, as two would read back as a year of this century.
             if (part.size() >= 3)
-                appendPadded(result, year, 4);
+                appendPadded(result, year, year >= 100 ? 3 : 4);
             else
                 appendPadded(result, year % 100, 2);
             break;

@@ -30,7 +30,8 @@ bool IsValidCalendarDate(int year, int month, int day);
 QString FormatPartialDate(const TDateContext &context, int year, int month, int day);
 
 /// A complete date written in the given short-date format (day and month with two digits when the
-/// field has two letters, the year with four digits when the field has three or more).
+/// field has two letters, the year in full when the field has three or more letters: "783",
+/// "1900", and a year below 100 with four digits, "0050").
 QString FormatShortDate(const QString &format, QChar separator, int year, int month, int day);
 
 /// Reads a complete short date the way a forgiving date entry does: three numbers of up to four

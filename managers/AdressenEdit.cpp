@@ -92,7 +92,7 @@ void TAdressenForm::ShowAddress(TMyData *node)
         _FaktPlace->setModified(true);
     }
     _FaktPlace->SetStringList(dates && Settings().Allgemein.UseLookupLists ? placeList() : nullptr);
-    _FaktLabel->setText(factPage ? GetFactCaptionText(node) + u':' : QString());
+    _FaktLabel->setText(factPage ? GetFactCaption(node, false) + u':' : QString());
     AddressPageControl->setTabVisible(AddressPageControl->indexOf(FactTabSheet), factPage);
 
     setMemo(StrassenMemo, addressPage ? node->GetAddressText() : QString());

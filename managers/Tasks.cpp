@@ -121,14 +121,10 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
     SetHelpContext(4222);
     setSizeGripEnabled(true);
 
-    // The row pictures, made once: a style picture is read from its file at every request.
-    const QStyle::StandardPixmap priorityPictures[] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowRight,
-                                                       QStyle::SP_ArrowDown};
-    const QStyle::StandardPixmap statusPictures[] = {QStyle::SP_DialogNoButton, QStyle::SP_BrowserReload,
-                                                     QStyle::SP_DialogApplyButton};
+    // The row pictures, made once, the same the editor's task page shows.
     for (int i = 0; i < 3; ++i) {
-        m_priorityIcons[i] = style()->standardIcon(priorityPictures[i]);
-        m_statusIcons[i] = style()->standardIcon(statusPictures[i]);
+        m_priorityIcons[i] = TTaskPage::PriorityIcon(i);
+        m_statusIcons[i] = TTaskPage::StatusIcon(i);
     }
 
     auto *outer = new QVBoxLayout(this);

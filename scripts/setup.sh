@@ -9,7 +9,7 @@ PACKAGES=(
   libqt6svg6 libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libtag1-dev libexiv2-dev libopenjp2-7-dev
-  xvfb xauth
+  xvfb xauth openbox
   xdg-utils shared-mime-info
   fonts-dejavu-core fonts-liberation2
   libxml2-utils python3

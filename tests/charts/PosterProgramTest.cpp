@@ -162,6 +162,32 @@ TEST_F(PosterProgramTest, EveryPosterKindFromTheMenu)
     }
 }
 
+// The chart's title names its kind before the person, in each language: the hourglass too.
+TEST_F(PosterProgramTest, EachPosterIsTitledWithItsKind)
+{
+    if (!open())
+        GTEST_SKIP() << "royal92.ged is missing";
+    const QString before = LoadedConstantsLanguage();
+    const std::pair<int, const char *> kinds[] = {{PosterKind::Ancestors, "AncestorSheet"},
+                                                  {PosterKind::Hourglass, "HourglassSheet"}};
+    for (const char *language : {"German", "English"}) {
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(language)));
+        for (const auto &[kind, key] : kinds) {
+            TScriptedMessageBoxes boxes{IDYES, IDYES, IDYES};
+            makePoster(kind);
+            ASSERT_TRUE(MainChartPreview() && MainChartPreview()->isVisible()) << language << ' ' << key;
+            const QString title = ChartDialog().State.ChartTitle;
+            const QString kindText = LookupLangText(key, false);
+            EXPECT_FALSE(kindText.isEmpty()) << language << ' ' << key;
+            EXPECT_NE(kindText, GetLangText("Sheet")) << language << ' ' << key;
+            EXPECT_TRUE(title.startsWith(kindText + u' ') && title.contains(QStringLiteral("Windsor")))
+                << language << ' ' << key << ": " << title.toStdString();
+            MainChartPreview()->PPCloseClick();
+        }
+    }
+    SwitchLanguage(before);
+}
+
 TEST_F(PosterProgramTest, DuplicatePersonsAreReportedOnlyWhenTheChartIsFirstMade)
 {
     if (!open())

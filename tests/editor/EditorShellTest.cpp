@@ -9,6 +9,7 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "model/DuplicateMerge.h"
 #include "model/ModelHooks.h"
 #include "model/MyData.h"
@@ -16,8 +17,11 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -85,6 +89,30 @@ TEST_F(EditorFamily, TheQuickEntryPageScrollsTheWayItsBarShows)
         QApplication::processEvents();
         EXPECT_EQ(content->y(), -value) << "bar at " << value << " of " << bar->maximum();
     }
+    // At 1100 x 670 the thumb stands at the top while the page shows its top, and dragging it
+    // down shows the page further down.
+    e.resize(1100, 670);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0) << "the page still scrolls at 1100 x 670";
+    bar->setValue(0);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    option.upsideDown = bar->invertedAppearance();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    EXPECT_LT(thumb.center().y(), bar->height() / 2) << "thumb at the top while the page is at its top";
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(bar, thumb.center() + QPoint(0, bar->height() / 4));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(0, bar->height() / 4));
+    QApplication::processEvents();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(content->y(), -bar->value()) << "dragged down, the page moves up to show what is below";
     e.hide();
 }
 
@@ -232,6 +260,40 @@ TEST_F(EditorFamily, OneMarriageGroupPerFamilyInFamilyOrder)
     CurrentFamily().CurrentPerson = single;
     e.ShowPerson();
     EXPECT_FALSE(e.BasicsMarriageBox->isVisibleTo(e.BasicsMarriageBox->parentWidget()));
+}
+
+// The copies of the marriage group made while one language was loaded take the labels and
+// titles of the next language chosen, as the designed group does.
+TEST_F(EditorFamily, MarriageGroupsFollowALanguageSwitch)
+{
+    TPerson *hans = Person("Hans", "Berger");
+    Marry(hans, Person("Anna", "Kurz", SexFemale));
+    Marry(hans, Person("Berta", "Stein", SexFemale));
+    Marry(hans, Person("Clara", "Roth", SexFemale));
+    const QString before = LoadedConstantsLanguage();
+    ASSERT_TRUE(SwitchLanguage(QStringLiteral("German")));
+    TEingabeForm &e = Editor();
+    CurrentFamily().CurrentPerson = hans;
+    e.ShowPerson();
+    e.show();
+    ASSERT_EQ(e.MarriageGroupCount(), 3);
+    const auto labels = [](const TMarriageGroup &group) {
+        QStringList texts;
+        for (const QLabel *label : group.Box->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    };
+    const QStringList german = labels(e.MarriageGroup(0));
+    ASSERT_TRUE(SwitchLanguage(QStringLiteral("English")));
+    const QStringList english = labels(e.MarriageGroup(0));
+    EXPECT_NE(english, german);
+    for (int i = 0; i < e.MarriageGroupCount(); ++i) {
+        EXPECT_EQ(labels(e.MarriageGroup(i)), english) << "group " << i;
+        EXPECT_TRUE(e.MarriageGroup(i).Box->title().startsWith(GetLangText("MARR") + QStringLiteral(" - ")))
+            << "group " << i << ": " << e.MarriageGroup(i).Box->title().toStdString();
+    }
+    e.hide();
+    SwitchLanguage(before);
 }
 
 TEST_F(EditorFamily, InitialJumpsAndCaptionInAClosedGroup)

@@ -421,6 +421,46 @@ TEST_F(FactProgramLanguages, DatesWrittenInWordsAreUnderstoodAndATextIsNeverWrit
     }
 }
 
+// A date typed into a citation's date field is put into the date form as the same text typed
+// into the event's date field is.
+TEST_F(FactProgramLanguages, ACitationDateIsPutIntoTheDateFormAsAnEventDateIs)
+{
+    const std::tuple<const char *, TFamilyDateFormat, const char *> languages[] = {
+        {"English", {QChar(u'/'), QByteArrayLiteral("MM/dd/yyyy")}, "3/20/1950"},
+        {"German", {QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")}, "20.3.1950"}};
+    for (const auto &[name, format, typed] : languages) {
+        SCOPED_TRACE(name);
+        const int item = int(LanguageMenuFiles().indexOf(QString::fromLatin1(name)));
+        ASSERT_GE(item, 0);
+        form->LanguageItemClick(item);
+        form->ResetToNewFamily();
+        SetFamilyDateFormat(format);
+        TPerson *anna = PersonWithEvents({"BIRT"});
+        GetAllData()->CreateRecord("SOUR", "@S1@")->AddValueAt("TITL", QStringLiteral("Kirchenbuch"));
+        TMyData *birt = anna->FindNode("BIRT", 0);
+        birt->AddValueAt("SOUR", QStringLiteral("@S1@"));
+        QString eventDate, citationDate;
+        TScriptedMessageBoxes boxes; // nothing may ask
+        EditFacts(anna, [&](TEingabeForm *, TFactPanel *panel) {
+            factProgramTestClickRow(panel, birt);
+            editortest::TypeOver(panel->FaktDate, QString::fromLatin1(typed));
+            panel->FaktPlace->setFocus(); // leaves the date field
+            eventDate = panel->FaktDate->text();
+            panel->PageControl->setCurrentWidget(panel->SourcesTab);
+            panel->FactSourceList->setCurrentRow(0);
+            panel->FactSourceListClick();
+            panel->FactSourcePageControl->setCurrentWidget(panel->SourcesSourceTab);
+            editortest::TypeOver(panel->QuelleDatumEdit, QString::fromLatin1(typed));
+            panel->QuelleSeiteEdit->setFocus(); // leaves the citation's date field
+            citationDate = panel->QuelleDatumEdit->text();
+        });
+        EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+        EXPECT_NE(eventDate, QString::fromLatin1(typed));
+        EXPECT_EQ(citationDate, eventDate);
+        EXPECT_EQ(birt->GetValueAt("SOUR.DATA.DATE"), anna->GetValueAt("BIRT.DATE"));
+    }
+}
+
 TEST_F(FactProgramLanguages, TheHighlightStaysOnTheFactShownWhenTheTableSortsAnew)
 {
     TPerson *anna = PersonWithEvents({"BIRT", "DEAT", "BURI"});

@@ -120,8 +120,8 @@ TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
          "e08f00e8d3a67119bbd44af0841f02550b63247a03d1b8cb30379e42c022c6e4"},
         {"gedcom7/maximal70.ged", "476e2388eed4fb58beda4fb8f535b1ebe51f6d99010eec4f5d9207dd8ea558e1",
          "fb3adf97e542117b9caab85bc57d738ed7be6843ea1e4ea2b111a2690f20e947"},
-        {"famous/bourbon-ancestris.ged", "48b5ade19578a6dc393f038cbbdb255e3babee16f099b3d74b384816900efe8f",
-         "59c0f977c5f9f8bb9a4f365d247d43e1a0e826ccebd74c98edc131368249e73a"},
+        {"famous/bourbon-ancestris.ged", "8063c933ae9dd190adc9795cad7cd6d5d13180bcd82ec0a4cbf571588601ace1",
+         "4310441b315b47f2980c4aa424e8f1cbb88b251bbe2072f6689eab4d2c8591bb"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

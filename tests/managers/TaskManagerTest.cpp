@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
+#include <QMap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +201,43 @@ TEST_F(TaskManagerTest, APickedTaskOpensTheEditorOnItsTasksPage)
     form->Item("Aufgabenverwaltung")->trigger();
     EXPECT_EQ(shown, Person("@I1@"));
     EXPECT_EQ(page, int(PageTasks));
+}
+
+// The task manager's rows and the editor's task page show the same picture for the same
+// priority and status.
+TEST_F(TaskManagerTest, TheManagerAndTheEditorShowTheSamePriorityAndStatusPictures)
+{
+    Open(kTasks);
+    Settings().Allgemein.InputMode = 2;
+    const auto picture = [](QTreeWidgetItem *row, int column) {
+        return row->icon(column).pixmap(QSize(14, 14)).toImage();
+    };
+    QMap<QString, std::pair<QImage, QImage>> inManager;
+    int compared = 0;
+    OnceShown<TTasksForm>([&](TTasksForm *window) {
+        for (int i = 0; i < window->RowCount(); ++i) {
+            QTreeWidgetItem *row = window->IndiTaskDataTree->topLevelItem(i);
+            inManager[row->text(3)] = {picture(row, 0), picture(row, 1)};
+        }
+        OnceShown<TEingabeForm>([&](TEingabeForm *editor) {
+            auto *tree = editor->findChild<QTreeWidget *>(QStringLiteral("IndiTaskDataTree"));
+            ASSERT_TRUE(tree);
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = tree->topLevelItem(i);
+                ASSERT_TRUE(inManager.contains(row->text(3))) << row->text(3).toStdString();
+                const auto &[priority, status] = inManager[row->text(3)];
+                EXPECT_EQ(picture(row, 0), priority) << "priority of " << row->text(3).toStdString();
+                EXPECT_EQ(picture(row, 1), status) << "status of " << row->text(3).toStdString();
+                ++compared;
+            }
+            editor->reject();
+        });
+        window->IndiTaskDataTree->setCurrentItem(rowWithTitle(*window, QStringLiteral("hoch offen")));
+        window->GotoPerson->click();
+    });
+    TScriptedMessageBoxes boxes{IDNO, IDNO}; // no sex to enter now
+    form->Item("Aufgabenverwaltung")->trigger();
+    EXPECT_EQ(compared, 5); // Anna's own tasks
 }
 
 TEST_F(TaskManagerTest, StoringWritesTheEditedFieldsInTheTasksOwnStyle)

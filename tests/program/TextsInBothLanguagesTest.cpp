@@ -2,23 +2,33 @@
 // with a capital letter like its neighbours, the statistics name the living state of the
 // living and of the dead alike and count one entry in the singular, one deleted entry is
 // counted in the singular, the tag cloud sorts numbers by their value, and the descendant list
-// heads its generations as the ancestor list does.
+// heads its generations as the ancestor list does; the address book labels a residence with one
+// colon, and a year before 1000 is shown as it is written.
 #include "app/ProgramCommands.h"
+#include "common/ModalWindows.h"
 #include "common/TestSupport.h"
+#include "foundation/DisplayDateGedcom.h"
+#include "foundation/GedcomDateDisplay.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramTestSupport.h"
+#include "managers/Adressen.h"
 #include "managers/DeletedEntriesText.h"
 #include "managers/StatisticCounts.h"
 #include "managers/Statistik.h"
 #include "managers/StatistikCharts.h"
+#include "model/MyData.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "reports/DescendantList.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +112,43 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
          [](TMainForm &, QString &why) {
              why = DescendantGenerationHeading(1);
              return why == FormatLangTextInt("xAncestorGen", 1);
+         }},
+        {"the address book labels a residence with one colon",
+         [](TMainForm &f, QString &why) {
+             auto *anna = new TPerson();
+             anna->SetGivenNames(QStringLiteral("Anna"));
+             anna->SetSurname(QStringLiteral("Berger"));
+             AppendPersonToChain(anna);
+             anna->GetIndiNode()->AddValueAt("RESI", QStringLiteral("Altdorf"));
+             f.UpdateMenuStates();
+             wzhtest::OnceShown<TAdressenForm>([&why](TAdressenForm *window) {
+                 window->AddressDataTree->setCurrentItem(window->AddressDataTree->topLevelItem(0));
+                 why = window->_FaktLabel->text();
+                 window->AbbruchClick();
+             });
+             f.Item("Adressverwaltung")->trigger();
+             SetFamilyDataChanged(false);
+             return why == LookupLangText("RESI", false) + u':';
+         }},
+        {"a year before 1000 is shown as written, in every date form, and reads back",
+         [](TMainForm &, QString &why) {
+             const std::pair<const char *, char> forms[] = {{"dd.MM.yyyy", '.'}, {"MM/dd/yyyy", '/'},
+                                                            {"yyyy-MM-dd", '-'}, {"d.M.yyyy", '.'}};
+             bool right = true;
+             QStringList shown;
+             for (const auto &[format, separator] : forms) {
+                 TDateContext context = CurrentDateContext();
+                 context.shortDateFormat = QString::fromLatin1(format);
+                 context.dateSeparator = QLatin1Char(separator);
+                 for (const char *gedcom : {"30 APR 783", "ABT 5 MAY 45"}) {
+                     const QString text = GedcomDateToDisplay(context, QString::fromLatin1(gedcom));
+                     shown << text;
+                     right = right && !text.contains(QStringLiteral("0783")) &&
+                             DisplayDateToGedcom(context, text) == QString::fromLatin1(gedcom);
+                 }
+             }
+             why = shown.join(QStringLiteral(" | "));
+             return right && shown.first().contains(QStringLiteral("30.04.783"));
          }},
     };
     for (const char *language : {"German", "English"}) {

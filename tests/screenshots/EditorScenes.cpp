@@ -154,6 +154,7 @@ TEST_F(EditorScenes, PagesAndDialogs)
         family->AddValueAt("MARR.PLAC", QStringLiteral("Bonn"));
     }
     Person("Karl", "Albers");
+    Settings().Allgemein.InputMode = 1; // simple input mode: the quick-entry page first
     InEachLanguage([&](const QString &suffix) {
         TEingabeForm &e = Editor();
         CurrentFamily().CurrentPerson = hans;
@@ -168,6 +169,11 @@ TEST_F(EditorScenes, PagesAndDialogs)
             QScrollBar *bar = form->BasicScrollBox->verticalScrollBar();
             bar->setValue(bar->maximum() / 2);
             shots::ExpectPicture(*form, QStringLiteral("editor-quickentry-scrolled") + suffix);
+            // At 1100 x 670, scrolled to the end: the thumb at the bottom of the bar.
+            form->resize(1100, 670);
+            QApplication::processEvents();
+            bar->setValue(bar->maximum());
+            shots::ExpectPicture(*form, QStringLiteral("editor-quickentry-1100x670-end") + suffix);
             bar->setValue(0);
             form->resize(size);
             form->PageControlMain->setCurrentWidget(form->TSAnmerkungen);

@@ -410,6 +410,23 @@ TRepairShown RunRepairFromMenu(TMainForm &mainForm)
     return shown;
 }
 
+// The log lists what the repair did in the order it did it: the lines of the walks over the
+// records first, then each pass under its heading, the last pass (which found nothing more) at
+// the end.
+TEST_F(PlausiProgramTest, TheRepairLogListsItsStepsInTheOrderTheyRan)
+{
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Erna /Alt/\n1 SEX F\n1 FAMS @F1@\n"
+         "0 @I2@ INDI\n1 NAME Emil /Alt/\n1 SEX M\n1 FAMC @F1@\n"
+         "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 CHIL @I9@\n1 CHIL @I2@");
+    Hold(Qt::ControlModifier);
+    const TRepairShown shown = RunRepairFromMenu(*mainForm);
+    const std::string log = shown.lines.join(u'\n').toStdString();
+    const QStringList expected = {QStringLiteral("Familienverbindung gelöscht (@F1@: CHIL @I9@)"),
+                                  QStringLiteral("=== Durchlauf Nr. 1 ===")};
+    EXPECT_EQ(shown.lines, expected) << log;
+}
+
 TEST_F(PlausiProgramTest, ALinkTheRepairCannotMendIsCountedAndListedWithItsPersonsEveryRun)
 {
     // Karl names F1 as his family, but F1 has its husband (Udo) and wife already.
