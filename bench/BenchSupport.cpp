@@ -54,6 +54,12 @@ long long peakMemoryBytes()
     return 0;
 }
 
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clear.write("5") == 1;
+}
+
 long long minorPageFaults()
 {
     rusage usage{};

@@ -18,6 +18,11 @@ QString WriteGeneratedGedcom(const QString &path, int persons);
 /// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
 long long peakMemoryBytes();
 
+/// Starts the peak resident memory (VmHWM) afresh from what the process holds now, so that a
+/// benchmark's peak is its own and not that of one run before it; false when the system
+/// does not allow it.
+bool resetPeakMemory();
+
 /// Minor page faults of this process so far (each one a fresh page the kernel clears or maps).
 long long minorPageFaults();
 

@@ -8,7 +8,6 @@
 #include "model/MyData.h"
 #include "model/NodePool.h"
 
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -16,15 +15,6 @@
 
 namespace
 {
-
-// Restarts the peak-memory count of the process (Linux), so each benchmark
-// reports its own peak.
-void resetPeakMemory()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
 
 void reportMemory(benchmark::State &state, const TAllData &db)
 {
@@ -129,7 +119,7 @@ void BM_BuildDatabase(benchmark::State &state)
 {
     const int persons = int(state.range(0));
     for (auto _ : state) {
-        resetPeakMemory();
+        wzhbench::resetPeakMemory();
         TAllData db;
         buildSynthetic(db, persons, false);
         state.PauseTiming();
@@ -177,7 +167,7 @@ void BM_ShortenLongXrefs(benchmark::State &state)
     const int persons = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        resetPeakMemory();
+        wzhbench::resetPeakMemory();
         TAllData db;
         buildSynthetic(db, persons, true);
         state.ResumeTiming();

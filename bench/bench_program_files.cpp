@@ -114,14 +114,6 @@ QString ownPath(int source, int n)
     return fileFolder() + QStringLiteral("/%1%2.wzh").arg(sourceName(source)).arg(n);
 }
 
-// The peak resident memory from here on: the kernel starts the high-water mark anew.
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 double peakMegabytes()
 {
     return double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
@@ -291,7 +283,7 @@ void openFresh(benchmark::State &state, const QString &path)
         state.PauseTiming();
         form().ResetToNewFamily();
         settleFreedMemory();
-        resetPeakMemory();
+        wzhbench::resetPeakMemory();
         steps.ImportEnd = steps.AfterLoadEnd = -1;
         state.ResumeTiming();
         steps.Start = TOpenSteps::now();
@@ -335,7 +327,7 @@ void BM_OpenGedcomByName(benchmark::State &state, int source)
 // Saves the open family as the own file through the window's Save As, as often as asked.
 void saveAsOwnFile(benchmark::State &state, int source, int n)
 {
-    resetPeakMemory();
+    wzhbench::resetPeakMemory();
     long long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
