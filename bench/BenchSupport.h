@@ -3,6 +3,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace wzhbench
 {
@@ -29,6 +30,18 @@ long long minorPageFaults();
 /// Writes a photo-like JPEG (a gradient with coloured blocks, quality 90) of the size; the
 /// seed varies its colours, so that photos of one size differ.
 void WritePhotoJpeg(const QString &path, int width, int height, int seed = 0);
+
+/// A private home for a benchmark program that reads or writes the program's settings or
+/// recent files, so that they stay out of the user's: made as a global, before anything reads
+/// them. It also makes the window system offscreen and the font resolution 96 unless set.
+class TPrivateHome
+{
+public:
+    TPrivateHome();
+
+private:
+    QTemporaryDir m_home;
+};
 
 /// A device that counts the bytes written to it and keeps none.
 class TNullDevice : public QIODevice

@@ -32,16 +32,8 @@
 namespace
 {
 
-// A private home, so the printer choice stays out of the user's settings; set before
-// anything reads them.
-struct TPrivateHome {
-    QTemporaryDir home;
-    TPrivateHome()
-    {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-    }
-} privateHome;
+// The printer choice stays out of the user's settings.
+wzhbench::TPrivateHome privateHome;
 
 /// The chart window holding the descendant poster of the founder of the family of n; made
 /// once per size. Null when the poster was not made.
@@ -76,38 +68,38 @@ double megabytes(const QString &path)
     return double(QFile(path).size()) / (1024.0 * 1024.0);
 }
 
-void BM_SaveDescendantChartSvg(benchmark::State &state)
+/// Saves the chart as often as asked with `save` into `fileName` of a fresh folder.
+template <typename Save> void saveChart(benchmark::State &state, const char *fileName, Save save)
 {
     wzhbench::BenchApplication("bench_descendant_chart");
     TTafelDruckForm *chart = chartOf(int(state.range(0)));
     if (!chart)
         return state.SkipWithError("the poster was not made");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("chart.svg"));
-    const TChartState &s = chart->State;
+    const QString path = dir.filePath(QString::fromLatin1(fileName));
     for (auto _ : state)
-        if (!WriteChartSvg(chart->ChartMetafile, s.MetafileWidth, s.MetafileHeight, path, s.ChartTitle, true))
+        if (!save(*chart, path))
             return state.SkipWithError("not written");
     state.counters["records"] = double(chart->ChartMetafile.records.size());
     state.counters["MB_out"] = megabytes(path);
     state.counters["peak_MB"] = double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
 }
 
+void BM_SaveDescendantChartSvg(benchmark::State &state)
+{
+    saveChart(state, "chart.svg", [](const TTafelDruckForm &chart, const QString &path) {
+        const TChartState &s = chart.State;
+        return WriteChartSvg(chart.ChartMetafile, s.MetafileWidth, s.MetafileHeight, path, s.ChartTitle, true);
+    });
+}
+
 void BM_SaveDescendantChartPdf(benchmark::State &state)
 {
-    wzhbench::BenchApplication("bench_descendant_chart");
-    TTafelDruckForm *chart = chartOf(int(state.range(0)));
-    if (!chart)
-        return state.SkipWithError("the poster was not made");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("chart.pdf"));
-    const TChartState &s = chart->State;
-    for (auto _ : state)
-        if (!WriteChartPdf(chart->ChartMetafile, QSizeF(s.GetChartWidthMmExact(), s.GetChartHeightMmExact()),
-                           path, s.ChartTitle))
-            return state.SkipWithError("not written");
-    state.counters["MB_out"] = megabytes(path);
-    state.counters["peak_MB"] = double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
+    saveChart(state, "chart.pdf", [](const TTafelDruckForm &chart, const QString &path) {
+        const TChartState &s = chart.State;
+        return WriteChartPdf(chart.ChartMetafile, QSizeF(s.GetChartWidthMmExact(), s.GetChartHeightMmExact()),
+                             path, s.ChartTitle);
+    });
 }
 
 /// The whole poster through the chart window's print command: the built-in PDF-file printer

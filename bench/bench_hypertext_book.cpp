@@ -1,6 +1,7 @@
 // The hypertext book at scale: a generated family written as one HTML page (kind 4) and as a
 // web site with a page per person (kind 6) into a temporary folder. peak_MB is the process's
 // peak while the book is written, family_MB what the family held before it.
+#include "BenchApplication.h"
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 
@@ -10,7 +11,6 @@
 #include "platform/HugePageHeap.h"
 #include "reports/HypertextBook.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,22 +18,11 @@
 namespace
 {
 
-// The progress window needs an application object.
-void application()
-{
-    static int argc = 1;
-    static char name[] = "bench_hypertext_book";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 void BM_HypertextBook(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));
     const int n = static_cast<int>(state.range(1));
-    application();
+    wzhbench::BenchApplication("bench_hypertext_book"); // the progress window needs it
     wzhbench::BenchFamily(n);
     // As after opening a file: what the making needed in passing goes back to the system.
     BlockPool::HandBackUnused();

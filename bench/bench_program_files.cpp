@@ -46,20 +46,8 @@
 namespace
 {
 
-// A private home, so the program's settings and recent files stay out of the user's; set
-// before anything reads them.
-struct TPrivateHome {
-    QTemporaryDir home;
-    TPrivateHome()
-    {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
-            qputenv("QT_FONT_DPI", "96");
-    }
-} privateHome;
+// The program's settings and recent files stay out of the user's.
+wzhbench::TPrivateHome privateHome;
 
 // The application, like the window, is never destroyed: Qt's teardown after main's end
 // meets statics that are already gone.
