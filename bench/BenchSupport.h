@@ -3,6 +3,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace wzhbench
 {
@@ -18,12 +19,29 @@ QString WriteGeneratedGedcom(const QString &path, int persons);
 /// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
 long long peakMemoryBytes();
 
+/// Starts the peak resident memory (VmHWM) afresh from what the process holds now, so that a
+/// benchmark's peak is its own and not that of one run before it; false when the system
+/// does not allow it.
+bool resetPeakMemory();
+
 /// Minor page faults of this process so far (each one a fresh page the kernel clears or maps).
 long long minorPageFaults();
 
 /// Writes a photo-like JPEG (a gradient with coloured blocks, quality 90) of the size; the
 /// seed varies its colours, so that photos of one size differ.
 void WritePhotoJpeg(const QString &path, int width, int height, int seed = 0);
+
+/// A private home for a benchmark program that reads or writes the program's settings or
+/// recent files, so that they stay out of the user's: made as a global, before anything reads
+/// them. It also makes the window system offscreen and the font resolution 96 unless set.
+class TPrivateHome
+{
+public:
+    TPrivateHome();
+
+private:
+    QTemporaryDir m_home;
+};
 
 /// A device that counts the bytes written to it and keeps none.
 class TNullDevice : public QIODevice

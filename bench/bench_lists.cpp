@@ -1,6 +1,6 @@
 // The lists over a whole generated family: the check-list choice filled with every person
-// (the personal sheets' choice), and the family list of all persons and the ancestor list
-// of the last person written into a text file; the event list with every dated fact and
+// (the personal sheets' choice), and the family list of all persons, the descendant list of
+// the founder and the ancestor list of the last person written into a text file; the event list with every dated fact and
 // the personal sheets of every person into text files.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
@@ -88,6 +88,19 @@ void BM_AncestorListToFile(benchmark::State &state)
     });
 }
 
+/// The descendant list of the family's founder (the first person without parents but with
+/// children: nearly every person descends from it), in-laws in the entries, into a text file.
+void BM_DescendantListToFile(benchmark::State &state)
+{
+    writeList(state, [] {
+        TPerson *founder = nullptr;
+        for (TPerson *person : wzhbench::ChainPersons())
+            if (!founder && !person->GetFather() && !person->GetMother() && person->GetChildCount() > 0)
+                founder = person;
+        CreateDescendantList(founder, ListTargetFile, DescendantListPartnersInText, 0);
+    });
+}
+
 void BM_NameListToFile(benchmark::State &state)
 {
     writeList(state, [] { CreateNameList(ListTargetFile); });
@@ -135,6 +148,11 @@ BENCHMARK(BM_PersonalSheetsOfAllToFile)
 BENCHMARK(BM_CheckListFill)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FamilyListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AncestorListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DescendantListToFile)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlaceListWithEventsToFile)
     ->Arg(25000)

@@ -9,7 +9,6 @@
 #include "model/MyData.h"
 #include "model/NodePool.h"
 
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +16,6 @@
 
 namespace
 {
-
-// Restarts the peak-memory count of the process (Linux), so each benchmark
-// reports its own peak.
-void resetPeakMemory()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
 
 void reportMemory(benchmark::State &state, const TAllData &db)
 {
@@ -130,7 +120,7 @@ void BM_BuildDatabase(benchmark::State &state)
 {
     const int persons = int(state.range(0));
     for (auto _ : state) {
-        resetPeakMemory();
+        wzhbench::resetPeakMemory();
         TAllData db;
         buildSynthetic(db, persons, false);
         state.PauseTiming();
@@ -178,7 +168,7 @@ void BM_ShortenLongXrefs(benchmark::State &state)
     const int persons = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        resetPeakMemory();
+        wzhbench::resetPeakMemory();
         TAllData db;
         buildSynthetic(db, persons, true);
         state.ResumeTiming();

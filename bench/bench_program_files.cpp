@@ -1,8 +1,8 @@
 // The main window with big families, the generated bench family and a file of the shared
 // GEDCOM generator: opening the GEDCOM file by name, saving it as the program's own file,
-// opening that again (up to a million persons, with the peak memory of each step), and moving
-// the navigator from person to person with the caption, status bar and menu states the window
-// updates on each move.
+// opening that again (up to a million persons, with the peak memory of each step), adding a
+// second file through the window's command, and moving the navigator from person to person
+// with the caption, status bar and menu states the window updates on each move.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 #include "localisation/LangDateContext.h"
@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,20 +46,8 @@
 namespace
 {
 
-// A private home, so the program's settings and recent files stay out of the user's; set
-// before anything reads them.
-struct TPrivateHome {
-    QTemporaryDir home;
-    TPrivateHome()
-    {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
-            qputenv("QT_FONT_DPI", "96");
-    }
-} privateHome;
+// The program's settings and recent files stay out of the user's.
+wzhbench::TPrivateHome privateHome;
 
 // The application, like the window, is never destroyed: Qt's teardown after main's end
 // meets statics that are already gone.
@@ -112,14 +101,6 @@ QString gedcomPath(int source, int n)
 QString ownPath(int source, int n)
 {
     return fileFolder() + QStringLiteral("/%1%2.wzh").arg(sourceName(source)).arg(n);
-}
-
-// The peak resident memory from here on: the kernel starts the high-water mark anew.
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 double peakMegabytes()
@@ -291,7 +272,7 @@ void openFresh(benchmark::State &state, const QString &path)
         state.PauseTiming();
         form().ResetToNewFamily();
         settleFreedMemory();
-        resetPeakMemory();
+        wzhbench::resetPeakMemory();
         steps.ImportEnd = steps.AfterLoadEnd = -1;
         state.ResumeTiming();
         steps.Start = TOpenSteps::now();
@@ -335,7 +316,7 @@ void BM_OpenGedcomByName(benchmark::State &state, int source)
 // Saves the open family as the own file through the window's Save As, as often as asked.
 void saveAsOwnFile(benchmark::State &state, int source, int n)
 {
-    resetPeakMemory();
+    wzhbench::resetPeakMemory();
     long long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -440,7 +421,43 @@ void BM_NavigatorMoves(benchmark::State &state)
         double(nanoseconds) / 1e6 / double(std::max<std::size_t>(1, persons.size() * state.iterations()));
 }
 
+// Adds a second file to the open one through the window's "Hinzufügen..." command: the file of
+// the generator open (not timed), the bench family's file of the same size named in the file
+// dialog, the question whether to merge duplicates answered no.
+void BM_AddSecondFileThroughWindow(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    application();
+    for (int source : {GeneratorSource, BenchSource})
+        if (const QString problem = ensureGedcom(source, n); !problem.isEmpty())
+            return state.SkipWithError(qPrintable(problem));
+    QAction *add = form().findChild<QAction *>(QStringLiteral("DateiHinzufgen"));
+    if (!add)
+        return state.SkipWithError("no add command");
+    long long boxCount = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form().ResetToNewFamily();
+        const bool opened = openByName(gedcomPath(GeneratorSource, n));
+        wzhbench::resetPeakMemory();
+        state.ResumeTiming();
+        if (!opened)
+            return state.SkipWithError("open failed");
+        TScriptedMessageBoxes boxes{IDNO};
+        TScriptedFileDialogs dialogs{gedcomPath(BenchSource, n)};
+        add->trigger();
+        boxCount += boxes.Count();
+        if (dialogs.Count() != 1)
+            return state.SkipWithError("the file dialog was not shown");
+    }
+    state.counters["persons"] = FamilyPersonCount();
+    state.counters["boxes"] = double(boxCount) / double(state.iterations());
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
 } // namespace
+
+BENCHMARK(BM_AddSecondFileThroughWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // For each source and size the four steps in the order a user takes them: open the GEDCOM
 // file, save it as the program's own file, open that, save it again. Runs of a million persons take one

@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -104,17 +106,38 @@ bool TBookFile::Commit()
 
 TBookPageNames::TBookPageNames(TPerson *first)
 {
+    std::vector<std::size_t> codes;
     for (TPerson *p = first; p; p = p->GetNext()) {
         const QString web = uidWebForm(p);
         if (isSafePageText(web))
-            ++m_uidCount[web.toLower()];
+            codes.push_back(qHash(web.toLower()));
     }
+    std::sort(codes.begin(), codes.end());
+    for (std::size_t i = 1; i < codes.size(); ++i)
+        if (codes[i] == codes[i - 1] && (m_repeatedCodes.empty() || m_repeatedCodes.back() != codes[i]))
+            m_repeatedCodes.push_back(codes[i]);
+    if (m_repeatedCodes.empty())
+        return;
+    for (TPerson *p = first; p; p = p->GetNext()) {
+        const QString web = uidWebForm(p);
+        if (!isSafePageText(web))
+            continue;
+        const QString lower = web.toLower();
+        if (std::binary_search(m_repeatedCodes.begin(), m_repeatedCodes.end(), qHash(lower)))
+            ++m_uidCount[lower];
+    }
+}
+
+bool TBookPageNames::shared(const QString &lowerWeb) const
+{
+    return std::binary_search(m_repeatedCodes.begin(), m_repeatedCodes.end(), qHash(lowerWeb)) &&
+           m_uidCount.value(lowerWeb) > 1;
 }
 
 QString TBookPageNames::PageName(const TPerson *person) const
 {
     const QString web = person ? uidWebForm(person) : QString();
-    return BookPageName(person, m_uidCount.value(web.toLower()) > 1, person ? person->Mark : 0);
+    return BookPageName(person, shared(web.toLower()), person ? person->Mark : 0);
 }
 
 QString BookPageName(const TPerson *person, bool shared, qint64 fallbackNumber)
@@ -211,28 +234,85 @@ QString BookPageListPath(const QString &startFile)
     return startFile + QStringLiteral(".pages");
 }
 
-bool ReplaceBookPageList(const QString &startFile, const QString &folder, const QSet<QString> &written)
+void TBookPageSet::Add(const QString &name)
 {
+    m_starts.push_back(m_text.size());
+    m_text += name.toUtf8();
+    m_text += '\n';
+}
+
+QByteArrayView TBookPageSet::At(qsizetype i) const
+{
+    const qsizetype start = m_starts[std::size_t(i)];
+    const qsizetype end = m_text.indexOf('\n', start);
+    return QByteArrayView(m_text).sliced(start, end - start);
+}
+
+void TBookPageSet::Sort()
+{
+    const auto less = [this](qsizetype a, qsizetype b) {
+        return QByteArrayView(m_text).sliced(a, m_text.indexOf('\n', a) - a) <
+               QByteArrayView(m_text).sliced(b, m_text.indexOf('\n', b) - b);
+    };
+    std::sort(m_starts.begin(), m_starts.end(), less);
+    const auto same = [this](qsizetype a, qsizetype b) {
+        return QByteArrayView(m_text).sliced(a, m_text.indexOf('\n', a) - a) ==
+               QByteArrayView(m_text).sliced(b, m_text.indexOf('\n', b) - b);
+    };
+    m_starts.erase(std::unique(m_starts.begin(), m_starts.end(), same), m_starts.end());
+}
+
+bool TBookPageSet::Contains(QByteArrayView name) const
+{
+    qsizetype low = 0, high = Size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (At(middle) < name)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < Size() && At(low) == name;
+}
+
+bool ReplaceBookPageList(const QString &startFile, const QString &folder, TBookPageSet &written)
+{
+    // A site of a million persons has a list of a million lines: both lists go line by line.
+    written.Sort();
     const QString listPath = BookPageListPath(startFile);
     const QDir pages(folder);
     QFile previous(listPath);
     if (previous.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : previous.readAll().split('\n')) {
-            const QString name = QString::fromUtf8(line.trimmed());
+        while (!previous.atEnd()) {
+            const QByteArray line = previous.readLine().trimmed();
+            const QString name = QString::fromUtf8(line);
             // Only a page name is taken: no line of the list reaches outside the folder.
             const bool pageName =
                 (name.startsWith(QLatin1String("wh_")) || name.startsWith(QLatin1String("wh-"))) &&
                 name.endsWith(QLatin1String(".htm")) && !name.contains(u'/') && !name.contains(u'\\');
-            if (pageName && !written.contains(name))
+            if (pageName && !written.Contains(line))
                 QFile::remove(pages.filePath(name));
         }
         previous.close();
     }
-    QStringList names(written.begin(), written.end());
-    names.sort();
-    QByteArray list = "# Wurzelhain: the pages of " + QFileInfo(startFile).fileName().toUtf8() + " in " +
-                      QFileInfo(folder).fileName().toUtf8() + "\n";
-    for (const QString &name : names)
-        list += name.toUtf8() + '\n';
-    return SaveWholeFile(listPath, list);
+    QSaveFile list(listPath);
+    if (!list.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buffer = "# Wurzelhain: the pages of " + QFileInfo(startFile).fileName().toUtf8() + " in " +
+                        QFileInfo(folder).fileName().toUtf8() + "\n";
+    bool ok = true;
+    for (qsizetype i = 0; i <= written.Size() && ok; ++i) {
+        if (i < written.Size())
+            buffer.append(written.At(i)).append('\n');
+        if (buffer.size() >= kFlushSize || i == written.Size()) {
+            ok = list.write(buffer) == buffer.size();
+            buffer.clear();
+        }
+    }
+    if (!ok) {
+        list.cancelWriting();
+        return false;
+    }
+    return CommitSaveFile(list);
 }
+

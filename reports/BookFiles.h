@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class QSaveFile;
@@ -52,12 +53,18 @@ private:
 class TBookPageNames
 {
 public:
-    /// Counts the _UID values of the chain from `first`.
+    /// Finds the _UID values the chain from `first` holds more than once.
     explicit TBookPageNames(TPerson *first);
     QString PageName(const TPerson *person) const;
 
 private:
-    QHash<QString, int> m_uidCount; ///< by lower-cased web form
+    bool shared(const QString &lowerWeb) const;
+
+    /// The hash codes of the lower-cased web forms that more than one person has: a family of a
+    /// million persons keeps a code for each, not a million texts. Only the forms of those
+    /// codes are counted as texts, so two forms that merely share a code stay apart.
+    std::vector<std::size_t> m_repeatedCodes;
+    QHash<QString, int> m_uidCount; ///< by lower-cased web form, for the repeated codes only
 };
 
 /// The name a person's page takes when its _UID is not shared; "wh-" plus its record id
@@ -94,10 +101,28 @@ private:
 /// The list of the pages a web book wrote, kept beside its start file: the start file's path
 /// with ".pages" added.
 QString BookPageListPath(const QString &startFile);
+/// The page names one run of a web book wrote, held as one block of text (a site may have a
+/// million pages): added while the pages are written, then sorted once for the look-ups.
+class TBookPageSet
+{
+public:
+    void Add(const QString &name);
+    /// Sorts the names and drops repeats; Contains and At need it after the last Add.
+    void Sort();
+    bool Contains(QByteArrayView name) const;
+    qsizetype Size() const { return qsizetype(m_starts.size()); }
+    /// The i-th name (in name order once sorted), without its line feed.
+    QByteArrayView At(qsizetype i) const;
+
+private:
+    QByteArray m_text;                ///< the names in UTF-8, each ended by a line feed
+    std::vector<qsizetype> m_starts; ///< where each name begins in m_text
+};
+
 /// After a web book was written into `folder`: removes the pages its list names from the run
 /// before that this run did not write (other files, other books' pages and the user's own are
 /// left alone), then lists the pages written now. False when the list could not be written.
-bool ReplaceBookPageList(const QString &startFile, const QString &folder, const QSet<QString> &written);
+bool ReplaceBookPageList(const QString &startFile, const QString &folder, TBookPageSet &written);
 
 /// A file or folder name made fit for an href or src: percent-encoded UTF-8.
 QByteArray BookHref(const QString &relativePath);

@@ -109,7 +109,7 @@ private:
     std::unique_ptr<TBookFile> m_start;
     std::unique_ptr<TBookPageNames> m_pageNames;
     std::unique_ptr<TBookPictures> m_pictures;
-    QSet<QString> m_written;
+    TBookPageSet m_written;
     QSet<char> m_anchors;
     char m_lastAnchor = ' ';
     QString m_group;
@@ -344,7 +344,7 @@ bool THtmlBookRun::writePage(TPerson *person)
     page << personSection(person);
     if (!page.Commit())
         return false;
-    m_written.insert(name);
+    m_written.Add(name);
     return true;
 }
 

@@ -228,6 +228,61 @@ TEST_F(BookTest, TheSiteRemovesOnlyThePagesItsOwnRunBeforeWroteAndLeavesTheFamil
                                QString::fromLatin1(ConvertTextToHtml(ModelHooks().todayText()))));
 }
 
+// A site of thousands of pages, its list longer than one write, over the list of a run before:
+// exactly the listed pages this run did not write go (listed in any order, twice, with spaces
+// or CR LF), no listed name reaches outside the page folder, and the new list names every page
+// written once, in name order.
+TEST_F(BookTest, ASecondRunOverALongPageListRemovesExactlyTheStalePages)
+{
+    QByteArray family;
+    for (int i = 1; i <= 4000; ++i)
+        family += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME P" + QByteArray::number(i) +
+                  " /Name/\n1 DEAT\n2 DATE 1800\n1 _UID U" + QByteArray::number(4001 - i) + "\n";
+    load(family.constData());
+    const QDir folder(dir.filePath(QStringLiteral("Family")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const auto touch = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    QByteArray before = "# the run before\n";
+    QStringList stale;
+    for (int i = 4600; i > 4000; --i) {
+        const QString name = QStringLiteral("wh_U%1.htm").arg(i);
+        stale << name;
+        ASSERT_TRUE(touch(folder.filePath(name)));
+        before += name.toUtf8() + (i % 2 ? "  \r\n" : "\n");
+    }
+    before += "wh_U4500.htm\nwh_U17.htm\n../outside.htm\nwh_../outside.htm\n";
+    for (const QString &foreign : {QStringLiteral("wh_FOREIGN.htm"), QStringLiteral("keep.htm")})
+        ASSERT_TRUE(touch(folder.filePath(foreign)));
+    ASSERT_TRUE(touch(dir.filePath(QStringLiteral("outside.htm"))));
+    {
+        QFile list(dir.filePath(QStringLiteral("Family.html.pages")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(before);
+    }
+    write(BookKindSite);
+    ASSERT_EQ(result, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    for (const QString &name : stale)
+        EXPECT_FALSE(folder.exists(name)) << name.toStdString();
+    for (const QString &kept : {QStringLiteral("wh_FOREIGN.htm"), QStringLiteral("keep.htm"),
+                                QStringLiteral("wh_U17.htm"), QStringLiteral("wh_U4000.htm")})
+        EXPECT_TRUE(folder.exists(kept)) << kept.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("outside.htm"))));
+    EXPECT_EQ(folder.entryList({QStringLiteral("*.htm")}, QDir::Files).size(), 4002);
+    QStringList written;
+    for (int i = 1; i <= 4000; ++i)
+        written << QStringLiteral("wh_U%1.htm").arg(i);
+    written.sort();
+    QList<QByteArray> listed = readAll(dir.filePath(QStringLiteral("Family.html.pages"))).split('\n');
+    ASSERT_EQ(listed.size(), 4002);
+    EXPECT_TRUE(listed.takeFirst().startsWith("# Wurzelhain: the pages of Family.html in Family"));
+    EXPECT_TRUE(listed.takeLast().isEmpty());
+    EXPECT_EQ(listed, written.join(u'\n').toUtf8().split('\n'));
+}
+
 TEST_F(BookTest, APictureInThePageFolderIsUsedAsItIsAndAMissingOneLeavesNoLine)
 {
     const QByteArray own = picture(dir.filePath(QStringLiteral("Family/own.jpg")), qRgb(0, 150, 0));
