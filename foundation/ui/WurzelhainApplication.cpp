@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "foundation/MessageBox.h"
+#include "foundation/ui/AppStyle.h"
 #include "localisation/LangTexts.h"
 
 namespace
@@ -12,7 +13,10 @@ int g_reportDepth = 0;
 
 } // namespace
 
-TWurzelhainApplication::TWurzelhainApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TWurzelhainApplication::TWurzelhainApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    InstallAppStyle();
+}
 
 bool TWurzelhainApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -1,5 +1,6 @@
-// The program's application object: delivers events like QApplication and shows every
-// exception that reaches the event loop in a message box instead of ending the program.
+// The program's application object: gives the windows the program's look, delivers events like
+// QApplication and shows every exception that reaches the event loop in a message box instead
+// of ending the program.
 #pragma once
 
 #include <QApplication>

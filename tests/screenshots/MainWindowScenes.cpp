@@ -1,9 +1,10 @@
-// The main window with Queen.ged open and the dialogs of its properties and import report,
-// the search dialog, the hit list, the data-file finder, the Tools menu with plug-ins, and the
-// choice of one person among several.
+// The main window with Queen.ged open and the dialogs of its properties and import report, its
+// long person list in the go-to dialog, the search dialog, the hit list, the data-file finder,
+// the Tools menu with plug-ins, and the choice of one person among several.
 #include "Screenshots.h"
 
 #include "common/TestSupport.h"
+#include "editor/PersSuche2Form.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
@@ -125,6 +126,11 @@ TEST_F(MainWindowScenes, QueenOpenWithPropertiesAndImportReport)
         ASSERT_TRUE(SwitchLanguage(language));
         const QString suffix = QStringLiteral("-") + language;
         shots::ExpectPicture(*form, QStringLiteral("main") + suffix);
+        TPersSuche2Form &goTo = PersSuche2Form();
+        goTo.FillList();
+        shots::ExpectSnap(goTo, QStringLiteral("goto-queen") + suffix);
+        goTo.hide();
+        ReleasePersSuche2Form(); // built again in the next language
         for (const char *item : {"Eigenschaften", "GedcomImportReport"}) {
             QTimer::singleShot(100, [&, item] {
                 QWidget *dialog = QApplication::activeModalWidget();

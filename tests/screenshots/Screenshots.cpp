@@ -1,5 +1,6 @@
 #include "Screenshots.h"
 
+#include "foundation/ui/AppStyle.h"
 #include "foundation/ui/FormSetup.h"
 #include "localisation/ui/FormTranslation.h"
 
@@ -14,11 +15,16 @@
 
 namespace
 {
-// As in the program, every window built after a language switch comes up in that language.
+// As in the program, every window built after a language switch comes up in that language,
+// and the windows have the program's look.
 class TranslatedForms : public ::testing::Environment
 {
 public:
-    void SetUp() override { SetFormTranslator(TranslateForm); }
+    void SetUp() override
+    {
+        SetFormTranslator(TranslateForm);
+        InstallAppStyle();
+    }
 };
 const ::testing::Environment *const translatedForms = ::testing::AddGlobalTestEnvironment(new TranslatedForms);
 } // namespace
