@@ -20,6 +20,7 @@
 #include "model/PersonChainHelpers.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/PlaceIndex.h"
+#include "model/ShownDates.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -310,13 +311,13 @@ void TEingabeForm::ShowBasics()
         return;
     fillEdit(GeburtsnameEdit, person->GetSurname());
     fillEdit(VornamenEdit, person->GetGivenNames());
-    fillEdit(GeburtDatumEdit, person->GetBirthDate());
+    fillEdit(GeburtDatumEdit, ShownBirthDate(person));
     fillEdit(GeburtOrtEdit, person->GetBirthPlace());
-    fillEdit(TaufDatumEdit, person->GetChristeningDate());
+    fillEdit(TaufDatumEdit, ShownChristeningDate(person));
     fillEdit(TaufOrtEdit, person->GetChristeningPlace());
-    fillEdit(TodDatumEdit, person->GetDeathDate());
+    fillEdit(TodDatumEdit, ShownDeathDate(person));
     fillEdit(TodOrtEdit, person->GetDeathPlace());
-    fillEdit(GrabDatumEdit, person->GetBurialDate());
+    fillEdit(GrabDatumEdit, ShownBurialDate(person));
     fillEdit(GrabOrtEdit, person->GetBurialPlace());
     fillEdit(ReligionEdit, person->GetReligion());
     fillEdit(JobEdit, person->GetOccupation());
@@ -328,7 +329,7 @@ void TEingabeForm::ShowBasics()
 void TEingabeForm::FillMarriageGroup(int number, TMyData *family)
 {
     TMarriageGroup &group = MarriageGroups[size_t(number)];
-    fillEdit(group.DateEdit, family->GetValueAt("MARR.DATE"));
+    fillEdit(group.DateEdit, ShownDateAt(family, "MARR.DATE"));
     fillEdit(group.PlaceEdit, family->GetEventPlaceText("MARR"));
     group.Box->setTitle(MarriageGroupCaption(number, family));
 }
@@ -379,7 +380,7 @@ void TEingabeForm::StoreMarriageGroups()
         if (group.DateEdit->hasFocus())
             DatumExit(group.DateEdit);
         const QString date = group.DateEdit->text();
-        if (date != family->GetValueAt("MARR.DATE")) {
+        if (date != ShownDateAt(family, "MARR.DATE")) {
             person->SetChanged(true);
             family->SetValueAt("MARR.DATE", date);
         }
@@ -403,31 +404,32 @@ void TEingabeForm::StoreBasics()
         QLineEdit *edit;
         QString (TPerson::*get)() const;
         void (TPerson::*set)(const QString &);
-        bool date;
+        QString (*shownDate)(const TPerson *); // for a date: the text the field showed
     };
     const Field fields[] = {
-        {GeburtsnameEdit, &TPerson::GetSurname, &TPerson::SetSurname, false},
-        {VornamenEdit, &TPerson::GetGivenNames, &TPerson::SetGivenNames, false},
-        {GeburtDatumEdit, &TPerson::GetBirthDate, &TPerson::SetBirthDate, true},
-        {GeburtOrtEdit, &TPerson::GetBirthPlace, &TPerson::SetBirthPlace, false},
-        {TaufDatumEdit, &TPerson::GetChristeningDate, &TPerson::SetChristeningDate, true},
-        {TaufOrtEdit, &TPerson::GetChristeningPlace, &TPerson::SetChristeningPlace, false},
-        {TodDatumEdit, &TPerson::GetDeathDate, &TPerson::SetDeathDate, true},
-        {TodOrtEdit, &TPerson::GetDeathPlace, &TPerson::SetDeathPlace, false},
-        {GrabDatumEdit, &TPerson::GetBurialDate, &TPerson::SetBurialDate, true},
-        {GrabOrtEdit, &TPerson::GetBurialPlace, &TPerson::SetBurialPlace, false},
-        {ReligionEdit, &TPerson::GetReligion, &TPerson::SetReligion, false},
-        {JobEdit, &TPerson::GetOccupation, &TPerson::SetOccupation, false},
+        {GeburtsnameEdit, &TPerson::GetSurname, &TPerson::SetSurname, nullptr},
+        {VornamenEdit, &TPerson::GetGivenNames, &TPerson::SetGivenNames, nullptr},
+        {GeburtDatumEdit, &TPerson::GetBirthDate, &TPerson::SetBirthDate, ShownBirthDate},
+        {GeburtOrtEdit, &TPerson::GetBirthPlace, &TPerson::SetBirthPlace, nullptr},
+        {TaufDatumEdit, &TPerson::GetChristeningDate, &TPerson::SetChristeningDate, ShownChristeningDate},
+        {TaufOrtEdit, &TPerson::GetChristeningPlace, &TPerson::SetChristeningPlace, nullptr},
+        {TodDatumEdit, &TPerson::GetDeathDate, &TPerson::SetDeathDate, ShownDeathDate},
+        {TodOrtEdit, &TPerson::GetDeathPlace, &TPerson::SetDeathPlace, nullptr},
+        {GrabDatumEdit, &TPerson::GetBurialDate, &TPerson::SetBurialDate, ShownBurialDate},
+        {GrabOrtEdit, &TPerson::GetBurialPlace, &TPerson::SetBurialPlace, nullptr},
+        {ReligionEdit, &TPerson::GetReligion, &TPerson::SetReligion, nullptr},
+        {JobEdit, &TPerson::GetOccupation, &TPerson::SetOccupation, nullptr},
     };
     for (const Field &field : fields) {
-        if (field.date) {
+        if (field.shownDate) {
             if (field.edit->hasFocus())
                 DatumExit(field.edit); // a date typed last is corrected as on leaving it
             datesChanged = datesChanged || field.edit->isModified();
         }
-        // Only a differing text is written, so that showing and leaving a person changes nothing.
+        // Only a differing text is written, so that showing and leaving a person changes nothing;
+        // a date is compared with its shown form, so that a value kept as read stays so.
         const QString text = field.edit->text();
-        if (text != (person->*field.get)()) {
+        if (text != (field.shownDate ? field.shownDate(person) : (person->*field.get)())) {
             person->SetChanged(true);
             (person->*field.set)(text);
         }

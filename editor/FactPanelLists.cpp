@@ -16,6 +16,7 @@
 #include "model/NodeUtilities.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
+#include "model/ShownDates.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -224,7 +225,7 @@ void TFactPanel::ShowCitation(TMyData *citation)
     FactSourceMemo->setEnabled(!record);
     SetFieldText(QuelleTitelEdit, record ? GetSourceAbbreviation(record) : none);
     SetFieldText(QuelleSeiteEdit, record ? citation->GetValueAt("PAGE") : none);
-    SetFieldText(QuelleDatumEdit, record ? citation->GetValueAt("DATA.DATE") : none);
+    SetFieldText(QuelleDatumEdit, record ? ShownDateAt(citation, "DATA.DATE") : none);
     SetFieldText(QuelleInternetEdit, record ? citation->GetValueAt("_LINK") : none);
     for (QWidget *w : std::initializer_list<QWidget *>{QuelleSeiteEdit, QuelleDatumEdit, QuelleInternetEdit})
         w->setEnabled(record);
@@ -273,7 +274,9 @@ void TFactPanel::StoreCitation()
         MarkChanged(c->SetValueAt("PAGE", QuelleSeiteEdit->text()));
         if (QuelleDatumEdit->hasFocus() && QuelleDatumEdit->isModified() && DateExit)
             DateExit(QuelleDatumEdit);
-        MarkChanged(c->SetValueAt("DATA.DATE", QuelleDatumEdit->text()));
+        // A date kept as it was read is written only when the text differs from what was shown.
+        if (QuelleDatumEdit->text() != ShownDateAt(c, "DATA.DATE"))
+            MarkChanged(c->SetValueAt("DATA.DATE", QuelleDatumEdit->text()));
         MarkChanged(c->SetValueAt("DATA.TEXT", FactSourceCitationMemo->toPlainText()));
         MarkChanged(c->SetValueAt("NOTE", FactSourceNoteMemo->toPlainText()));
         MarkChanged(c->SetValueAt("_LINK", QuelleInternetEdit->text()));

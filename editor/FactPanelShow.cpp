@@ -21,6 +21,7 @@
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/PrivacyMarks.h"
+#include "model/ShownDates.h"
 #include "model/ValueTexts.h"
 
 #include <QButtonGroup>
@@ -660,7 +661,7 @@ void TFactPanel::ShowFactFields(TMyData *n)
     showPair(DateLabel, FaktDate, datePlace);
     showPair(PlaceLabel, FaktPlace, datePlace);
     FaktPlace->SetStringList(lists ? l.Places : nullptr);
-    SetFieldText(FaktDate, datePlace ? n->GetValueAt("DATE") : QString());
+    SetFieldText(FaktDate, datePlace ? ShownDateAt(n, "DATE") : QString());
     SetFieldText(FaktPlace, datePlace ? n->GetPlaceText() : QString());
     if (cbPrimJob) {
         cbPrimJob->setChecked(n && (n->GetValueAt("_PRIM") == u"Y" || n->HasChild("_PRI")));

@@ -8,6 +8,7 @@
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/Person.h"
+#include "model/ShownDates.h"
 
 #include <cstdlib>
 
@@ -40,13 +41,13 @@ QString buildLifeSummary(const TPerson *person, bool withAge, bool withLifeDates
         return {};
     QString text;
     if (withLifeDates) {
-        QString start = person->GetBirthDate();
+        QString start = ShownBirthDate(person);
         if (start.isEmpty())
-            start = inParentheses(person->GetChristeningDate());
+            start = inParentheses(ShownChristeningDate(person));
         text = start;
-        QString end = person->GetDeathDate();
+        QString end = ShownDeathDate(person);
         if (end.isEmpty())
-            end = inParentheses(person->GetBurialDate());
+            end = inParentheses(ShownBurialDate(person));
         if (!end.isEmpty()) {
             if (text.isEmpty())
                 text = QStringLiteral("...");
@@ -71,7 +72,7 @@ QString buildLifeSummary(const TPerson *person, bool withAge, bool withLifeDates
                 QString::number(count) + u' ' + (count == 1 ? words.child : words.children);
             text += withAge ? children : u'(' + children + u')';
             if (family && IsMarried(family)) {
-                QString date = family->GetValueAt("MARR.DATE");
+                QString date = ShownDateAt(family, "MARR.DATE");
                 if (date.isEmpty())
                     date = QStringLiteral("...");
                 text =

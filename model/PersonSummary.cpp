@@ -15,6 +15,7 @@
 #include "model/RecordRenderer.h"
 #include "model/RecordTextHelpers.h"
 #include "model/ReportTexts.h"
+#include "model/ShownDates.h"
 #include "model/UniqueIds.h"
 
 #include <utility>
@@ -136,14 +137,14 @@ QString TPerson::BuildSummaryText()
 
 QString TPerson::GetLifeSpanText(bool yearsOnly) const
 {
-    QString birth = yearIf(yearsOnly, GetBirthDate());
+    QString birth = yearIf(yearsOnly, ShownBirthDate(this));
     if (birth.isEmpty()) {
-        const QString christening = yearIf(yearsOnly, GetChristeningDate());
+        const QString christening = yearIf(yearsOnly, ShownChristeningDate(this));
         birth = christening.isEmpty() ? QStringLiteral("...") : u'(' + christening + u')';
     }
-    QString death = yearIf(yearsOnly, GetDeathDate());
+    QString death = yearIf(yearsOnly, ShownDeathDate(this));
     if (death.isEmpty()) {
-        const QString burial = yearIf(yearsOnly, GetBurialDate());
+        const QString burial = yearIf(yearsOnly, ShownBurialDate(this));
         if (!burial.isEmpty())
             death = u'(' + burial + u')';
         else if (!IsLiving())

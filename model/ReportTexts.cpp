@@ -10,6 +10,7 @@
 #include "model/MyData.h"
 #include "model/RecordRenderer.h"
 #include "model/RecordTextHelpers.h"
+#include "model/ShownDates.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ TListWriterServices *listWriter = nullptr;
 
 QString eventDetails(const QString &label, const TMyData *fact)
 {
-    return AppendEventDetailsShort(QString(), label, EventPlaceText(fact), fact->GetValueAt("DATE"),
+    return AppendEventDetailsShort(QString(), label, EventPlaceText(fact), ShownEventDate(fact),
                                    Settings().Druck.PlaceBeforeDate);
 }
 

@@ -6,6 +6,7 @@
 #include "localisation/Settings.h"
 #include "model/MyData.h"
 #include "model/Person.h"
+#include "model/ShownDates.h"
 
 namespace
 {
@@ -48,19 +49,19 @@ QString GetPersonSummaryText(TPerson *person)
         if (!value.isEmpty())
             text += QStringLiteral(", ") + value;
     text =
-        AppendEventDetailsShort(text, t.geboren, person->GetBirthPlace(), person->GetBirthDate(), placeFirst);
+        AppendEventDetailsShort(text, t.geboren, person->GetBirthPlace(), ShownBirthDate(person), placeFirst);
     const QString godparents = person->GetGodparents();
     const QString christeningSuffix =
         godparents.isEmpty() ? QString() : GetLangText("Godparents") + QStringLiteral(": ") + godparents;
     text = AppendEventDetailsSuffix(
         text, t.getauft, JoinWithComma(person->GetChristeningAddress(), person->GetChristeningPlace()),
-        person->GetChristeningDate(), christeningSuffix, placeFirst);
+        ShownChristeningDate(person), christeningSuffix, placeFirst);
     text = AppendEventDetailsShort(
         text, t.eingesegnet, JoinWithComma(person->GetConfirmationAddress(), person->GetConfirmationPlace()),
         person->GetConfirmationDate(), placeFirst);
-    text = AppendEventDetailsShort(text, t.gestorben, person->GetDeathPlace(), person->GetDeathDate(),
+    text = AppendEventDetailsShort(text, t.gestorben, person->GetDeathPlace(), ShownDeathDate(person),
                                    placeFirst);
-    text = AppendEventDetailsShort(text, t.begraben, person->GetBurialPlace(), person->GetBurialDate(),
+    text = AppendEventDetailsShort(text, t.begraben, person->GetBurialPlace(), ShownBurialDate(person),
                                    placeFirst);
     if (const QString notes = person->GetNotesForOutput(); !notes.isEmpty()) {
         if (!Settings().Druck.ReplaceNewlines)
@@ -83,7 +84,7 @@ QString GetPersonSummaryText(TPerson *person)
             if (marriedWithPartner > 1 && person->GetPartner(i))
                 label += u' ' + ToRomanNumeral(++numeral) + u'.';
             text = AppendEventDetailsForced(text, label, person->GetMarriagePlace(i),
-                                            person->GetMarriageDate(i), true, placeFirst);
+                                            ShownDateAt(person->GetFamily(i), "MARR.DATE"), true, placeFirst);
         } else if (!t.unverheiratet.isEmpty()) {
             text += t.unverheiratet;
         }
@@ -93,7 +94,7 @@ QString GetPersonSummaryText(TPerson *person)
             const TMyData *family = person->GetFamily(i);
             text = AppendEventDetailsShort(text, t.geschieden,
                                            family ? family->GetValueAt("DIV.PLAC") : QString(),
-                                           family ? family->GetValueAt("DIV.DATE") : QString(), placeFirst);
+                                           ShownDateAt(family, "DIV.DATE"), placeFirst);
         }
     }
     if (const QString sources = person->GetSourcesForOutput(); !sources.isEmpty())

@@ -4,7 +4,8 @@
 // are saved and come back when the file is opened again; so do copies made with the copy
 // dialog. Dates typed as people write them in each language are understood and exported as
 // dates, a text that is no date goes out as a phrase; and after a fact is filled and another
-// row clicked, the highlight stays on the fact shown while the table sorts itself anew.
+// row clicked, the highlight stays on the fact shown while the table sorts itself anew. A date
+// kept as a GEDCOM file wrote it is shown in the words of the language and written back as read.
 #include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
 
@@ -130,17 +131,25 @@ protected:
     /// Opens the editor from the navigator's Edit button on the facts page and runs `act`.
     void EditFacts(TPerson *person, const std::function<void(TEingabeForm *, TFactPanel *)> &act)
     {
+        EditPerson(person, 2, [&act](TEingabeForm *e) {
+            e->PageControlMain->setCurrentIndex(PageFacts);
+            act(e, e->FactsPanel);
+        });
+    }
+    /// Opens the editor in the input mode (1 simple, 2 complete) from the navigator's Edit
+    /// button, runs `act` and leaves the editor with Escape.
+    void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
+    {
         form->ShowPerson(person);
         TGeneralSettings &s = Settings().Allgemein;
         s.InputmodeQuestion = true; // the input mode was chosen before
-        s.InputMode = 2;
+        s.InputMode = inputMode;
         bool seen = false;
         WhenShown<TEingabeForm>([&](TEingabeForm *e) {
             seen = true;
             e->activateWindow();
             QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
-            e->PageControlMain->setCurrentIndex(PageFacts);
-            act(e, e->FactsPanel);
+            act(e);
             QTest::keyClick(e, Qt::Key_Escape);
         });
         QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
@@ -618,4 +627,66 @@ TEST_F(FactProgramTest, NoAgeIsBelowZeroAndADateKeptAsTextCountsForNone)
     EXPECT_EQ(hint, QString());
     EXPECT_FALSE(anna->GetDeathDate().isEmpty());
     EXPECT_EQ(anna->GetAge(), UnknownAge);
+}
+
+// A date a GEDCOM file wrote with a run of blanks ("ABT    1802") is kept as it came, so that the
+// file is written back unchanged; the editor shows it in the words of the language on the quick
+// entry page and on the facts page, changes nothing when only shown, and stores what is typed.
+TEST_F(FactProgramLanguages, ADateKeptAsReadIsShownInTheLanguageAndWrittenBackUnchanged)
+{
+    const QString path = folder.filePath(QStringLiteral("blanks.ged"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n"
+                   "1 BIRT\n2 DATE ABT    1802\n1 DEAT\n2 DATE ABT    1870\n0 TRLR\n");
+    }
+    const std::pair<const char *, const char *> languages[] = {{"German", "ca. 1802"}, {"English", "abt. 1802"}};
+    for (const auto &[name, shown] : languages) {
+        SCOPED_TRACE(name);
+        form->ResetToNewFamily();
+        TScriptedMessageBoxes opening; // nothing may ask
+        ASSERT_TRUE(form->OpenFileByName(path));
+        EXPECT_EQ(opening.Count(), 0) << opening.Texts().join(u'|').toStdString();
+        // The language is chosen in the menu once the file is open (a file brings its own).
+        form->LanguageItemClick(int(LanguageMenuFiles().indexOf(QString::fromLatin1(name))));
+        ASSERT_EQ(LoadedConstantsLanguage(), QString::fromLatin1(name));
+        ClearDataChanged();
+        TPerson *anna = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        ASSERT_TRUE(anna);
+        TScriptedMessageBoxes boxes; // nothing may ask
+        QString quickEntry, factPage;
+        for (int mode : {1, 2}) {
+            EditPerson(anna, mode, [&](TEingabeForm *e) {
+                if (mode == 1) {
+                    quickEntry = e->GeburtDatumEdit->text();
+                    e->GeburtDatumEdit->setFocus(); // entered and left without a change
+                    e->TodDatumEdit->setFocus();
+                } else {
+                    e->PageControlMain->setCurrentIndex(PageFacts);
+                    factProgramTestClickRow(e->FactsPanel, anna->FindNode("BIRT", 0));
+                    factPage = e->FactsPanel->FaktDate->text();
+                }
+            });
+        }
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+        EXPECT_EQ(quickEntry, QString::fromLatin1(shown));
+        EXPECT_EQ(factPage, QString::fromLatin1(shown));
+        EXPECT_FALSE(FamilyDataChanged()) << "only shown, the person is not changed";
+        EXPECT_FALSE(anna->GetIndiNode()->HasChild("CHAN"));
+        const QString ged = folder.filePath(QStringLiteral("saved.ged"));
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        QByteArray text = factProgramTestReadGedcom(ged);
+        EXPECT_TRUE(text.contains("2 DATE ABT    1802\n") && text.contains("2 DATE ABT    1870\n"))
+            << text.toStdString();
+
+        // Typed over on the quick entry page, the date is stored; the other stays as it was read.
+        EditPerson(anna, 1, [](TEingabeForm *e) { editortest::TypeOver(e->GeburtDatumEdit, QStringLiteral("1803")); });
+        EXPECT_TRUE(FamilyDataChanged());
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+        text = factProgramTestReadGedcom(ged);
+        EXPECT_TRUE(text.contains("1 BIRT\n2 DATE 1803\n") && text.contains("2 DATE ABT    1870\n"))
+            << text.toStdString();
+        ClearDataChanged();
+    }
 }

@@ -3,7 +3,8 @@
 // living and of the dead alike and count one entry in the singular, one deleted entry is
 // counted in the singular, the tag cloud sorts numbers by their value, and the descendant list
 // heads its generations as the ancestor list does; the address book labels a residence with one
-// colon, and a year before 1000 is shown as it is written.
+// colon, a year before 1000 is shown as it is written, and a date kept as a GEDCOM file wrote it
+// ("ABT    1802") is shown in the navigator in the words of the language.
 #include "app/ProgramCommands.h"
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
@@ -15,6 +16,7 @@
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "managers/Adressen.h"
 #include "managers/DeletedEntriesText.h"
@@ -24,6 +26,7 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/VerbatimValues.h"
 #include "reports/DescendantList.h"
 
 #include <QAction>
@@ -149,6 +152,19 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
              }
              why = shown.join(QStringLiteral(" | "));
              return right && shown.first().contains(QStringLiteral("30.04.783"));
+         }},
+        {"the navigator shows a date kept as a GEDCOM file wrote it in the words of the language",
+         [](TMainForm &f, QString &why) {
+             auto *karl = new TPerson();
+             karl->SetGivenNames(QStringLiteral("Karl"));
+             karl->SetSurname(QStringLiteral("Alt"));
+             AppendPersonToChain(karl);
+             MarkVerbatimValue(karl->GetIndiNode()->AddValueAt("BIRT.DATE", QStringLiteral("ABT    1802")));
+             f.ShowPerson(karl);
+             why = f.NavigatorPanel->PersonInfoText();
+             SetFamilyDataChanged(false);
+             const QString about = GetLangText("GEDCOM.ABT").section(u',', 0, 0);
+             return why.contains(about + QStringLiteral(" 1802")) && !why.contains(QStringLiteral("ABT"));
          }},
     };
     for (const char *language : {"German", "English"}) {

@@ -29,6 +29,7 @@
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/PersonFixture.h"
+#include "model/VerbatimValues.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -223,6 +224,24 @@ TEST_F(EditorScenes, SourcesPageWithALinkedSource)
         Editor().exec();
     });
     SetEditorSourceManager({});
+}
+
+// The quick-entry page of a person whose birth date a GEDCOM file wrote with a run of blanks
+// ("ABT    1802"): the field shows it in the words of the language.
+TEST_F(EditorScenes, QuickEntryWithADateKeptAsRead)
+{
+    TPerson *karl = Person("Karl", "Albers");
+    MarkVerbatimValue(karl->GetIndiNode()->AddValueAt("BIRT.DATE", QStringLiteral("ABT    1802")));
+    Settings().Allgemein.InputMode = 1;
+    InEachLanguage([&](const QString &suffix) {
+        CurrentFamily().CurrentPerson = karl;
+        WhenShown<TEingabeForm>([&](TEingabeForm *form) {
+            form->PageControlMain->setCurrentWidget(form->TSBasics);
+            shots::ExpectPicture(*form, QStringLiteral("editor-quickentry-kept-date") + suffix);
+            form->reject();
+        });
+        Editor().exec();
+    });
 }
 
 TEST_F(EditorScenes, MediaDetailsAndTasks)

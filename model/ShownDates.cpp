@@ -1,0 +1,54 @@
+#include "model/ShownDates.h"
+
+#include "foundation/GedcomDateDisplay.h"
+#include "localisation/LangDateContext.h"
+#include "model/MyData.h"
+#include "model/Person.h"
+#include "model/TagTable.h"
+#include "model/TagPath.h"
+#include "model/VerbatimValues.h"
+
+QString ShownDate(const TMyData *dateNode)
+{
+    if (!dateNode)
+        return QString();
+    if (!IsVerbatimValue(dateNode))
+        return dateNode->GetValue();
+    return GedcomDateToDisplay(CurrentDateContext(), dateNode->GetValue());
+}
+
+QString ShownDateAt(const TMyData *owner, QByteArrayView path)
+{
+    const TMyData *n = owner;
+    QByteArrayView step;
+    while (n && !path.isEmpty()) {
+        SplitTagPath(path, step, path);
+        n = n->FindChild(step);
+    }
+    return n && n != owner ? ShownDate(n) : QString();
+}
+
+QString ShownEventDate(const TMyData *event)
+{
+    return event ? ShownDate(event->FindChildById(KnownTag::DATE)) : QString();
+}
+
+QString ShownBirthDate(const TPerson *person)
+{
+    return ShownDateAt(person->GetIndiNode(), "BIRT.DATE");
+}
+
+QString ShownChristeningDate(const TPerson *person)
+{
+    return ShownEventDate(person->GetChristeningNode());
+}
+
+QString ShownDeathDate(const TPerson *person)
+{
+    return ShownDateAt(person->GetIndiNode(), "DEAT.DATE");
+}
+
+QString ShownBurialDate(const TPerson *person)
+{
+    return ShownDateAt(person->GetIndiNode(), "BURI.DATE");
+}
