@@ -12,6 +12,7 @@
 #pragma once
 
 #include "foundation/WebLinks.h" // SafeWebUrl, SafeMailUrl
+#include "model/GedcomTagInfo.h" // TagFlag
 #include "model/NodeWatch.h"
 
 #include <QStringList>
@@ -329,8 +330,8 @@ private:
     void AfterCopy(bool intoOwnData);
     QWidget *AddPage(QWidget *&page, const char *name, const QString &caption);
     // showing (FactPanelShow.cpp)
-    bool Flag(int position) const;
-    bool FlagOf(const TMyData *node, int position) const;
+    bool Flag(TagFlag::Position position) const;
+    bool FlagOf(const TMyData *node, TagFlag::Position position) const;
     void ShowInitialFact(TMyData *fact, TMyData *withoutRows);
     void ShowFactFields(TMyData *n);
     void ShowNameFields(TMyData *n);
