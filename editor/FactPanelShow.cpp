@@ -328,7 +328,8 @@ void TFactPanel::NodeGoing(const TMyData *node)
 
 void TFactPanel::FamilyChildrenChanged(const TMyData *family)
 {
-    if (!ForFamily() || !m_fact || !family || m_fact->GetRoot() != family || !FlagOf(m_fact, TagFlag::MorePage))
+    if (!ForFamily() || !m_fact || !family || m_fact->GetRoot() != family ||
+        !FlagOf(m_fact, TagFlag::MorePage))
         return;
     ShowChildlessBox(family);
 }
@@ -493,18 +494,15 @@ void TFactPanel::ShowFact(TMyData *n)
         if (page)
             PageControl->setTabVisible(PageControl->indexOf(page), visible);
     };
-    show(NameTab, FlagOf(n, TagFlag::NamePage));
-    show(SexTab, FlagOf(n, TagFlag::SexPage));
-    show(AssoTab, FlagOf(n, TagFlag::PersonPage));
-    show(FactTab, FlagOf(n, TagFlag::DataPage));
-    show(AddressTab, FlagOf(n, TagFlag::AddressPage));
-    show(ContactTab, FlagOf(n, TagFlag::ContactPage));
-    show(GodParentsTab, FlagOf(n, TagFlag::Godparents));
-    show(NotesTab, FlagOf(n, TagFlag::NotesPage));
-    show(SourcesTab, FlagOf(n, TagFlag::SourcesPage));
-    show(PicTab, FlagOf(n, TagFlag::MediaPage));
-    show(PrivacyTab, FlagOf(n, TagFlag::PrivacyPage));
-    show(MoreTab, FlagOf(n, TagFlag::MorePage));
+    const std::pair<QWidget *, TagFlag::Position> pages[] = {
+        {NameTab, TagFlag::NamePage},         {SexTab, TagFlag::SexPage},
+        {AssoTab, TagFlag::PersonPage},       {FactTab, TagFlag::DataPage},
+        {AddressTab, TagFlag::AddressPage},   {ContactTab, TagFlag::ContactPage},
+        {GodParentsTab, TagFlag::Godparents}, {NotesTab, TagFlag::NotesPage},
+        {SourcesTab, TagFlag::SourcesPage},   {PicTab, TagFlag::MediaPage},
+        {PrivacyTab, TagFlag::PrivacyPage},   {MoreTab, TagFlag::MorePage}};
+    for (const auto &[page, flag] : pages)
+        show(page, FlagOf(n, flag));
     m_personAddress = n && n->GetTag() == "ADDR" && n->GetParent() && FlagOf(n, TagFlag::AddressPage);
     if (!ForFamily())
         ShowNameFields(n);
@@ -677,7 +675,8 @@ void TFactPanel::ShowFactFields(TMyData *n)
     }
     showPair(CauseLabel, FaktCause, FlagOf(n, TagFlag::Cause));
     SetFieldText(FaktCause, FlagOf(n, TagFlag::Cause) ? n->GetValueAt("CAUS") : QString());
-    const bool reli = FlagOf(n, TagFlag::Religion) && (!ForFamily() || !FlagOf(n, TagFlag::MarriageBoxes) || ReliCheckBox->isChecked());
+    const bool reli = FlagOf(n, TagFlag::Religion) &&
+                      (!ForFamily() || !FlagOf(n, TagFlag::MarriageBoxes) || ReliCheckBox->isChecked());
     showPair(ReliLabel, FaktReli, reli);
     FaktReli->SetStringList(lists ? l.Religions : nullptr);
     SetFieldText(FaktReli, FlagOf(n, TagFlag::Religion) ? n->GetValueAt("RELI") : QString());
@@ -746,8 +745,8 @@ void TFactPanel::UpdateNoKnownData()
         return;
     TMyData *n = m_fact;
     const QByteArray tag = n ? n->GetTag() : QByteArray();
-    const bool shown =
-        n && !m_personAddress && tag != "EVEN" && tag != "RESI" && !FlagOf(n, TagFlag::Value) && FlagOf(n, TagFlag::DatePlace);
+    const bool shown = n && !m_personAddress && tag != "EVEN" && tag != "RESI" &&
+                       !FlagOf(n, TagFlag::Value) && FlagOf(n, TagFlag::DatePlace);
     NoKnownData->setVisible(shown);
     if (!shown)
         return;
