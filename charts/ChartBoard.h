@@ -9,6 +9,11 @@
 // Speed: every frame knows its row and position, so position lookups cost nothing; the
 // compaction's group moves work on the list of the group's members, never on the whole
 // board. LiteralScans switches both back to plain scans of the rows (tests compare them).
+//
+// Where the members of TArray are defined:
+//   ChartBoard.cpp       rows, frames, person lookups and neighbour queries
+//   ChartBoardLines.cpp  line tests and row shifts
+//   ChartCompaction.cpp  the compaction passes
 #pragma once
 
 #include <cstdint>

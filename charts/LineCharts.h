@@ -2,6 +2,11 @@
 // share: frame and font sizes from the chosen data items, size and layout, title, background,
 // frames and lines drawn once on the chart recording, and the status texts of the preview.
 // A builder reaches the main window only through TChartWindowLink, so it runs in tests alone.
+//
+// Where the members of TChartBuilder are defined:
+//   LineChartPipeline.cpp    the line charts and the pipeline they share
+//   CommonAncestorChart.cpp  the common-ancestor board
+//   RelationshipChart.cpp    the relationship board
 #pragma once
 
 #include <functional>

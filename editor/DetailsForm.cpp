@@ -259,8 +259,9 @@ void TDetailsForm::showSecondEvent()
     const bool empty = page._FaktDate2->text().isEmpty() && page._FaktPlace2->text().isEmpty();
     // "No data" only where the event has no value of its own but date and place.
     const TGedcomTagInfo *info = GetGedcomTagInfo();
-    const bool noData = MarriageMode() || (tag != "EVEN" && info && !info->GetIndiTagFlag(tag, 2) &&
-                                           info->GetIndiTagFlag(tag, 4));
+    const bool noData =
+        MarriageMode() || (tag != "EVEN" && info && !info->GetIndiTagFlag(tag, TagFlag::Value) &&
+                           info->GetIndiTagFlag(tag, TagFlag::DatePlace));
     page.NoKnownData2->setVisible(noData);
     page.NoKnownData2->setEnabled(empty);
     page.NoKnownData2->setChecked(noData && empty &&

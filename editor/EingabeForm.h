@@ -6,6 +6,25 @@
 // Pointers it holds: the current person is the program-wide CurrentPerson; FLastPersons and
 // the person remembered for the navigator point at persons of the open family and are
 // cleared by the notice that a person is gone (PersonDelete.h), never left dangling.
+//
+// Where the members of TEingabeForm are defined:
+//   EingabeForm.cpp             building the window, showing it, page changes, the store cycle, closing
+//   EingabeNavigation.cpp       moving between persons, the header, deleting the person, persons edited last
+//   EingabeBasics.cpp           the quick-entry page
+//   EingabeFacts.cpp            the facts page and the family facts (fact panels) in the show and store cycle
+//   EingabeParents.cpp          the parents page
+//   EingabePartners.cpp         the partner page with its families and children
+//   EingabeNotes.cpp            the notes and sources pages
+//   EingabeMedia.cpp            the media page and the profile picture
+//   EingabeTasks.cpp            the tasks page and the task button
+//   EingabeTimeline.cpp         the timeline page
+//   EingabeInternet.cpp         the online-match buttons
+//   EingabeRelativesPanel.cpp   the relatives panel beside the pages, its menus
+//   EingabeRelativeChoice.cpp   asking for a new or existing relative
+//   EingabeAddParent.cpp        adding a father or a mother
+//   EingabeAddRelatives.cpp     adding a partner, a child or a sibling
+//   EingabeRemoveRelatives.cpp  removing the links to relatives
+//   EingabeSmallCommands.cpp    small commands of the bottom bar and the options menu
 #pragma once
 
 #include "foundation/ui/TntForm.h"

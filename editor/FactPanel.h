@@ -9,9 +9,22 @@
 // A panel never holds a freed node: whatever frees its record, its shown fact or the fact of a
 // row (removing a relative, a deleted association, a tool), the node's watch (model/NodeWatch.h)
 // tells the panel first, which lets go of it and shows nothing there until it is shown anew.
+//
+// Where the members of TFactPanel are defined:
+//   FactPanelBuild.cpp    building the tree, its buttons and the sub-pages
+//   FactPanelShow.cpp     the fact tree and filling the sub-pages from one fact
+//   FactPanelStore.cpp    writing the sub-pages back into the fact
+//   FactPanelActions.cpp  adding, deleting and replacing facts
+//   FactPanelName.cpp     the name page
+//   FactPanelLists.cpp    the list editors (notes, citations, godparents, links)
+//   FactPanelLinks.cpp    godparents, witnesses and the associated person; going to them
+//   FactPanelMedia.cpp    the media of the fact and of its citation
+//   FactPanelCopy.cpp     copying a medium or a citation to other facts and persons
+//   FactPanelMarkers.cpp  the markers on the tabs that hold data
 #pragma once
 
 #include "foundation/WebLinks.h" // SafeWebUrl, SafeMailUrl
+#include "model/GedcomTagInfo.h" // TagFlag
 #include "model/NodeWatch.h"
 
 #include <QStringList>
@@ -329,8 +342,8 @@ private:
     void AfterCopy(bool intoOwnData);
     QWidget *AddPage(QWidget *&page, const char *name, const QString &caption);
     // showing (FactPanelShow.cpp)
-    bool Flag(int position) const;
-    bool FlagOf(const TMyData *node, int position) const;
+    bool Flag(TagFlag::Position position) const;
+    bool FlagOf(const TMyData *node, TagFlag::Position position) const;
     void ShowInitialFact(TMyData *fact, TMyData *withoutRows);
     void ShowFactFields(TMyData *n);
     void ShowNameFields(TMyData *n);

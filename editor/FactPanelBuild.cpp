@@ -344,7 +344,7 @@ void TFactPanel::BuildFactPage()
                 QSignalBlocker block(other);
                 other->setChecked(false);
             }
-            const bool reli = ReliCheckBox->isChecked() && FlagOf(m_fact, 16);
+            const bool reli = ReliCheckBox->isChecked() && FlagOf(m_fact, TagFlag::Religion);
             ReliLabel->setVisible(reli);
             FaktReli->setVisible(reli);
             UpdateNoKnownData();

@@ -43,7 +43,7 @@ void TFactPanel::BuildMediaPages()
 
 void TFactPanel::ShowMedia(TMyData *n)
 {
-    const bool shown = FlagOf(n, 14);
+    const bool shown = FlagOf(n, TagFlag::MediaPage);
     FactMedia->ShowRecord(shown ? n : nullptr);
     // Only the family record's own media carry a date in the list.
     FactMedia->SetDateVisible(ForFamily() && shown && !n->GetParent());

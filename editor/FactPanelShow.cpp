@@ -168,7 +168,7 @@ void TFactPanel::RebuildTree()
     // every fact the catalogue lists for the record gets its row too.
     for (int i = 0; m_record && i < m_record->GetChildCount(); ++i) {
         TMyData *child = m_record->GetChild(i);
-        if (child && FlagOf(child, 1) && RowOf(child) < 0)
+        if (child && FlagOf(child, TagFlag::Event) && RowOf(child) < 0)
             AppendFactRow(Model, child);
     }
     SortRows();
@@ -329,7 +329,8 @@ void TFactPanel::NodeGoing(const TMyData *node)
 
 void TFactPanel::FamilyChildrenChanged(const TMyData *family)
 {
-    if (!ForFamily() || !m_fact || !family || m_fact->GetRoot() != family || !FlagOf(m_fact, 20))
+    if (!ForFamily() || !m_fact || !family || m_fact->GetRoot() != family ||
+        !FlagOf(m_fact, TagFlag::MorePage))
         return;
     ShowChildlessBox(family);
 }
@@ -470,7 +471,7 @@ void TFactPanel::ShowFactAt(TMyData *fact, TMyData *target)
 
 // ---- showing one fact -------------------------------------------------------------------------
 
-bool TFactPanel::FlagOf(const TMyData *node, int position) const
+bool TFactPanel::FlagOf(const TMyData *node, TagFlag::Position position) const
 {
     const TGedcomTagInfo *info = GetGedcomTagInfo();
     if (!node || !info)
@@ -479,7 +480,7 @@ bool TFactPanel::FlagOf(const TMyData *node, int position) const
                        : info->GetIndiTagFlag(node->GetTag(), position);
 }
 
-bool TFactPanel::Flag(int position) const
+bool TFactPanel::Flag(TagFlag::Position position) const
 {
     return FlagOf(m_fact, position);
 }
@@ -494,19 +495,16 @@ void TFactPanel::ShowFact(TMyData *n)
         if (page)
             PageControl->setTabVisible(PageControl->indexOf(page), visible);
     };
-    show(NameTab, FlagOf(n, 5));
-    show(SexTab, FlagOf(n, 6));
-    show(AssoTab, FlagOf(n, 19));
-    show(FactTab, FlagOf(n, 7));
-    show(AddressTab, FlagOf(n, 8));
-    show(ContactTab, FlagOf(n, 9));
-    show(GodParentsTab, FlagOf(n, 10));
-    show(NotesTab, FlagOf(n, 12));
-    show(SourcesTab, FlagOf(n, 13));
-    show(PicTab, FlagOf(n, 14));
-    show(PrivacyTab, FlagOf(n, 18));
-    show(MoreTab, FlagOf(n, 20));
-    m_personAddress = n && n->GetTag() == "ADDR" && n->GetParent() && FlagOf(n, 8);
+    const std::pair<QWidget *, TagFlag::Position> pages[] = {
+        {NameTab, TagFlag::NamePage},         {SexTab, TagFlag::SexPage},
+        {AssoTab, TagFlag::PersonPage},       {FactTab, TagFlag::DataPage},
+        {AddressTab, TagFlag::AddressPage},   {ContactTab, TagFlag::ContactPage},
+        {GodParentsTab, TagFlag::Godparents}, {NotesTab, TagFlag::NotesPage},
+        {SourcesTab, TagFlag::SourcesPage},   {PicTab, TagFlag::MediaPage},
+        {PrivacyTab, TagFlag::PrivacyPage},   {MoreTab, TagFlag::MorePage}};
+    for (const auto &[page, flag] : pages)
+        show(page, FlagOf(n, flag));
+    m_personAddress = n && n->GetTag() == "ADDR" && n->GetParent() && FlagOf(n, TagFlag::AddressPage);
     if (!ForFamily())
         ShowNameFields(n);
     ShowFactFields(n);
@@ -521,7 +519,7 @@ void TFactPanel::ShowFact(TMyData *n)
     PrivacyCheckBox->setChecked(false);
     if (PrivacyPersonCheckBox)
         PrivacyPersonCheckBox->setChecked(false);
-    if (FlagOf(n, 18)) {
+    if (FlagOf(n, TagFlag::PrivacyPage)) {
         const bool record = !n->GetParent();
         PrivacyCheckBox->setChecked(IsMarkedPrivate(n));
         PrivacyCheckBox->setVisible(!record || ForFamily());
@@ -601,7 +599,7 @@ void TFactPanel::ShowNameFields(TMyData *n)
 {
     QLineEdit *edits[] = {EditGeburtsname, EditVornamen, EditMARNM, EditNICK,
                           EditRufname,     EditNPFX,     EditNSFX,  EditSPFX};
-    if (!FlagOf(n, 5)) {
+    if (!FlagOf(n, TagFlag::NamePage)) {
         for (QLineEdit *e : edits)
             SetFieldText(e, QString());
         cbPrimName->setChecked(false);
@@ -649,15 +647,15 @@ void TFactPanel::ShowFactFields(TMyData *n)
     const bool lists = Settings().Allgemein.UseLookupLists;
     TAllData *db = GetAllData();
     const TFactLookupLists &l = LookupLists;
-    FaktValue->setVisible(FlagOf(n, 2));
-    SetFieldText(FaktValue, FlagOf(n, 2) ? n->GetValue() : QString());
+    FaktValue->setVisible(FlagOf(n, TagFlag::Value));
+    SetFieldText(FaktValue, FlagOf(n, TagFlag::Value) ? n->GetValue() : QString());
     QStringList *valueList = nullptr;
-    if (lists && FlagOf(n, 2) && n->GetTag() == "RELI")
+    if (lists && FlagOf(n, TagFlag::Value) && n->GetTag() == "RELI")
         valueList = l.Religions;
-    else if (lists && FlagOf(n, 2) && n->GetTag() == "OCCU")
+    else if (lists && FlagOf(n, TagFlag::Value) && n->GetTag() == "OCCU")
         valueList = l.Occupations;
     FaktValue->SetStringList(valueList);
-    const bool datePlace = FlagOf(n, 4);
+    const bool datePlace = FlagOf(n, TagFlag::DatePlace);
     showPair(DateLabel, FaktDate, datePlace);
     showPair(PlaceLabel, FaktPlace, datePlace);
     FaktPlace->SetStringList(lists ? l.Places : nullptr);
@@ -668,7 +666,7 @@ void TFactPanel::ShowFactFields(TMyData *n)
         cbPrimJob->setVisible(n && n->GetTag() == "OCCU" && m_person->GetTagCount("OCCU") > 1);
         cbPrimJob->setEnabled(!(cbPrimJob->isVisible() && cbPrimJob->isChecked()));
     }
-    if (FlagOf(n, 7)) {
+    if (FlagOf(n, TagFlag::DataPage)) {
         const QByteArray &tag = n->GetTag();
         const QString caption =
             (tag == "EVEN" || tag == "FACT") ? GetFactCaption(n, false) : LookupLangText(tag, true);
@@ -676,25 +674,26 @@ void TFactPanel::ShowFactFields(TMyData *n)
     } else {
         FaktLabel->clear();
     }
-    showPair(CauseLabel, FaktCause, FlagOf(n, 15));
-    SetFieldText(FaktCause, FlagOf(n, 15) ? n->GetValueAt("CAUS") : QString());
-    const bool reli = FlagOf(n, 16) && (!ForFamily() || !FlagOf(n, 21) || ReliCheckBox->isChecked());
+    showPair(CauseLabel, FaktCause, FlagOf(n, TagFlag::Cause));
+    SetFieldText(FaktCause, FlagOf(n, TagFlag::Cause) ? n->GetValueAt("CAUS") : QString());
+    const bool reli = FlagOf(n, TagFlag::Religion) &&
+                      (!ForFamily() || !FlagOf(n, TagFlag::MarriageBoxes) || ReliCheckBox->isChecked());
     showPair(ReliLabel, FaktReli, reli);
     FaktReli->SetStringList(lists ? l.Religions : nullptr);
-    SetFieldText(FaktReli, FlagOf(n, 16) ? n->GetValueAt("RELI") : QString());
+    SetFieldText(FaktReli, FlagOf(n, TagFlag::Religion) ? n->GetValueAt("RELI") : QString());
     if (!ForFamily()) {
         // Sex and association
-        if (FlagOf(n, 6))
+        if (FlagOf(n, TagFlag::SexPage))
             ShowSexButtons(n->GetValue());
         TPerson *linked = nullptr;
-        if (FlagOf(n, 19) && db)
+        if (FlagOf(n, TagFlag::PersonPage) && db)
             linked = db->FindPerson(n->GetValue().trimmed());
         FactAssoPersonEdit->setText(linked ? LinkedPersonName(linked) : QString());
         FactAssoPersonEdit->setToolTip(linked ? GetPersonInfoText(linked)
                                               : GetLangText("ChoosePersonByClick"));
         FactAssoPersonEdit->setEnabled(!CurrentFamily().PersonGroupHead);
         ShowAssoButtons(linked);
-        SetFieldText(FactAssoRelaEdit, FlagOf(n, 19) ? GetRelaDisplayText(n) : QString());
+        SetFieldText(FactAssoRelaEdit, FlagOf(n, TagFlag::PersonPage) ? GetRelaDisplayText(n) : QString());
     }
 }
 
@@ -713,7 +712,7 @@ void TFactPanel::ShowSexButtons(const QString &value)
 
 void TFactPanel::ShowTypeField(TMyData *n)
 {
-    const bool applies = n && (Flag(3) || n->HasChild("TYPE")) && !HasUserFactType(n);
+    const bool applies = n && (Flag(TagFlag::Type) || n->HasChild("TYPE")) && !HasUserFactType(n);
     if (!applies) {
         showPair(TypeLabel, FaktType, false);
         SetFieldText(FaktType, QString());
@@ -747,8 +746,8 @@ void TFactPanel::UpdateNoKnownData()
         return;
     TMyData *n = m_fact;
     const QByteArray tag = n ? n->GetTag() : QByteArray();
-    const bool shown =
-        n && !m_personAddress && tag != "EVEN" && tag != "RESI" && !FlagOf(n, 2) && FlagOf(n, 4);
+    const bool shown = n && !m_personAddress && tag != "EVEN" && tag != "RESI" &&
+                       !FlagOf(n, TagFlag::Value) && FlagOf(n, TagFlag::DatePlace);
     NoKnownData->setVisible(shown);
     if (!shown)
         return;
@@ -767,7 +766,7 @@ void TFactPanel::ShowAddressFields(TMyData *n)
 {
     QLineEdit *fields[] = {AddrPlaceEdit, AddrZipEdit, AddrStateEdit, AddrCountryEdit};
     QLineEdit *contacts[] = {TelefonEdit, FaxEdit, EmailEdit, WebsiteEdit};
-    if (!FlagOf(n, 8)) {
+    if (!FlagOf(n, TagFlag::AddressPage)) {
         SetMemoText(StrassenMemo, QString());
         for (QLineEdit *e : fields)
             SetFieldText(e, QString());
@@ -780,7 +779,7 @@ void TFactPanel::ShowAddressFields(TMyData *n)
             SetFieldText(fields[i], n->GetValueAt(m_personAddress ? own[i] : below[i]));
         AddrPlaceCopy->setEnabled(!FaktPlace->text().isEmpty());
     }
-    if (!FlagOf(n, 9)) {
+    if (!FlagOf(n, TagFlag::ContactPage)) {
         for (QLineEdit *e : contacts)
             SetFieldText(e, QString());
         return;
@@ -797,7 +796,7 @@ void TFactPanel::ShowAddressFields(TMyData *n)
 void TFactPanel::ShowGodparents(TMyData *n)
 {
     TaufpatenList->clear();
-    if (!FlagOf(n, 10)) {
+    if (!FlagOf(n, TagFlag::Godparents)) {
         SetMemoText(Taufpaten, QString());
         UpdateListButtons();
         return;
@@ -856,7 +855,7 @@ void TFactPanel::ShowNotes(TMyData *n)
 {
     FactNoteList->clear();
     m_noteShown = -1;
-    if (!FlagOf(n, 12)) {
+    if (!FlagOf(n, TagFlag::NotesPage)) {
         SetMemoText(FactNoteMemo, QString());
         UpdateListButtons();
         return;
@@ -884,7 +883,7 @@ void TFactPanel::ShowSources(TMyData *n)
     FactSourceList->clear();
     m_sourceShown = -2;
     m_citation = nullptr;
-    if (!FlagOf(n, 13)) {
+    if (!FlagOf(n, TagFlag::SourcesPage)) {
         ShowCitation(nullptr);
         UpdateListButtons();
         return;
@@ -913,7 +912,7 @@ void TFactPanel::ShowMarriageMarkers(TMyData *n)
 {
     if (!ForFamily())
         return;
-    const bool boxes = FlagOf(n, 21);
+    const bool boxes = FlagOf(n, TagFlag::MarriageBoxes);
     if (boxes) {
         const QString type = n->GetValueAt("TYPE");
         const bool civil = type.compare(u"CIVIL", Qt::CaseInsensitive) == 0;
@@ -929,7 +928,7 @@ void TFactPanel::ShowMarriageMarkers(TMyData *n)
             FaktValue->setVisible(true);
             SetFieldText(FaktValue, type);
         }
-        const bool reliField = reli && FlagOf(n, 16);
+        const bool reliField = reli && FlagOf(n, TagFlag::Religion);
         showPair(ReliLabel, FaktReli, reliField);
     } else {
         CivilCheckBox->setVisible(false);
@@ -939,7 +938,7 @@ void TFactPanel::ShowMarriageMarkers(TMyData *n)
         b->setChecked(false);
         b->setEnabled(true);
     }
-    if (!FlagOf(n, 20))
+    if (!FlagOf(n, TagFlag::MorePage))
         return;
     TMyData *family = n->GetRoot();
     // "unverheiratet" only where it destroys nothing: a couple not married, or married only

@@ -127,7 +127,7 @@ bool TFactPanel::StoreFactFields()
             f->SetValue(QString());
             MarkChanged(true);
         }
-    } else if (modified(FaktValue, this) && !(ForFamily() && FlagOf(f, 21))) {
+    } else if (modified(FaktValue, this) && !(ForFamily() && FlagOf(f, TagFlag::MarriageBoxes))) {
         if (f->GetTag() == "REFN")
             NaviRenderCache().InvalidateNaviTexts(m_person);
         MarkChanged(f->GetValue() != FaktValue->text());
@@ -408,7 +408,7 @@ void TFactPanel::StoreMarriageMarkers()
             MarkChanged(f->DeleteAt("TYPE"));
         if (!shown(FaktReli, this))
             MarkChanged(f->DeleteAt("RELI"));
-    } else if (shown(FaktValue, this) && FlagOf(f, 21) && FaktValue->isModified()) {
+    } else if (shown(FaktValue, this) && FlagOf(f, TagFlag::MarriageBoxes) && FaktValue->isModified()) {
         Write(f, "TYPE", FaktValue->text());
     }
     if (!PageControl->isTabVisible(PageControl->indexOf(MoreTab)))

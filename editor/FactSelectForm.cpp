@@ -326,7 +326,8 @@ bool TFactSelectForm::Listable(const QByteArray &tag) const
     if (tag == "EVEN" || tag == "FACT" || tag == "ADDR" || tag == "SEX")
         return false;
     const TGedcomTagInfo *info = GetGedcomTagInfo();
-    const bool event = ForPerson ? info->GetIndiTagFlag(tag, 1) : info->GetFamTagFlag(tag, 1);
+    const bool event =
+        ForPerson ? info->GetIndiTagFlag(tag, TagFlag::Event) : info->GetFamTagFlag(tag, TagFlag::Event);
     return event && !DisplayName(tag).isEmpty();
 }
 

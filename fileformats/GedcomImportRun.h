@@ -1,5 +1,10 @@
 // One GEDCOM import from start to end: the state of the run and its steps.
 // Internal to the import units (GedcomImport*.cpp); others use GedcomImport.h.
+//
+// Where the members of TGedcomImportRun are defined:
+//   GedcomImport.cpp            the entry and the start of a run
+//   GedcomImportRead.cpp        the header and reading every line into the database
+//   GedcomImportCompletion.cpp  the completion, the clean-up walks and the hand-over
 #pragma once
 
 #include "fileformats/GedcomDateCache.h"

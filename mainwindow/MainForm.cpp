@@ -805,6 +805,8 @@ void TMainForm::ConnectCommands()
                 command->run(*this, action);
         });
         action->setProperty("wzhBuilt", true);
+        if (const TWindowCommand *command = FindWindowCommand(action->objectName()); command->connected)
+            command->connected(action);
     }
 
     // Commands whose work is not built yet stay in the menus, disabled.

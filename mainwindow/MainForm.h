@@ -1,6 +1,14 @@
 // The main window: menus, tool bar and status bar, the start of the program once
 // the window is shown, the File menu's commands, the caption, status bar and menu
 // states that follow the open data, and the close with its save question.
+//
+// Where the members of TMainForm are defined:
+//   MainForm.cpp       building the window, the start of the program, commands of its own menus
+//   MainFormMenus.cpp  the menu tree, tool bar and status bar
+//   MainFormState.cpp  caption, status bar and menu states
+//   MainFormFiles.cpp  the File menu and the recent-files list
+//   MainFormDrops.cpp  dropped files and the switch while a preview shows
+//   MainFormClose.cpp  closing: the save question, settings, freeing the data
 #pragma once
 #include <QMainWindow>
 #include <QHash>

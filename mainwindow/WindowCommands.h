@@ -17,6 +17,9 @@ struct TWindowCommand {
     std::function<void(TMainForm &form, QAction *action)> run;
     /// Whether the command can be used now; empty means "whenever the family has persons".
     std::function<bool(const TMainForm &form)> isEnabled;
+    /// Called once a main window has connected its action to the command, so the command can
+    /// keep the action to change its look later; may be empty.
+    std::function<void(QAction *action)> connected;
 };
 
 /// Registers (or replaces) the command behind the action named `actionName`.

@@ -31,7 +31,7 @@
 namespace
 {
 
-bool tagFlag(const TMyData *node, int position)
+bool tagFlag(const TMyData *node, TagFlag::Position position)
 {
     const TGedcomTagInfo *info = GetGedcomTagInfo();
     return info && info->GetIndiTagFlag(node->GetTag(), position);
@@ -74,11 +74,11 @@ void TAdressenForm::ShowAddress(TMyData *node)
     m_changed = false;
     m_filling = true;
     const bool known = node != nullptr;
-    const bool dates = known && tagFlag(node, 4);
-    const bool factPage = known && tagFlag(node, 7);
-    const bool addressPage = known && tagFlag(node, 8);
-    const bool contact = known && tagFlag(node, 9);
-    const bool notes = known && tagFlag(node, 12);
+    const bool dates = known && tagFlag(node, TagFlag::DatePlace);
+    const bool factPage = known && tagFlag(node, TagFlag::DataPage);
+    const bool addressPage = known && tagFlag(node, TagFlag::AddressPage);
+    const bool contact = known && tagFlag(node, TagFlag::ContactPage);
+    const bool notes = known && tagFlag(node, TagFlag::NotesPage);
 
     for (QWidget *field : {static_cast<QWidget *>(_FaktDate), static_cast<QWidget *>(_FaktPlace),
                            static_cast<QWidget *>(FaktDateLabel), static_cast<QWidget *>(FaktPlaceLabel)})
@@ -112,7 +112,7 @@ void TAdressenForm::ShowAddress(TMyData *node)
     AddressPageControl->setTabVisible(AddressPageControl->indexOf(NotesTabSheet), notes);
     fillNoteList(notes ? node : nullptr);
 
-    const bool noKnownShows = dates && node->GetTag() != "EVEN" && !tagFlag(node, 2);
+    const bool noKnownShows = dates && node->GetTag() != "EVEN" && !tagFlag(node, TagFlag::Value);
     NoKnownData->setVisible(noKnownShows);
     const bool empty = _FaktDate->text().isEmpty() && _FaktPlace->text().isEmpty();
     NoKnownData->setEnabled(noKnownShows && empty);

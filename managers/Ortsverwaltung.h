@@ -8,6 +8,11 @@
 // or a new place that is not stored yet. Edits reach the data only through StorePlace, which
 // runs when another place is chosen, on "Übernehmen", on the name confirmation and on OK;
 // Cancel drops the edits of the shown place only. Media changes are written at once.
+//
+// Where the members of TOrtsverwaltungForm are defined:
+//   Ortsverwaltung.cpp        the window, the place list, the button row, the persons page
+//   OrtsverwaltungPlaces.cpp  showing, storing, adding and deleting places
+//   OrtsverwaltungCoords.cpp  the coordinates page
 #pragma once
 
 #include "foundation/ui/TntForm.h"

@@ -14,6 +14,19 @@
 // follow the case-insensitive sorted order (or the output order between
 // SortRecordListsForOutput and RestoreSortedRecordLists); that order is
 // produced when a position is first asked for after a change.
+//
+// Where the members of TAllData are defined:
+//   AllData.cpp             record types, persons, records, removal, freeing the whole file
+//   Xrefs.cpp               new xrefs, output order, padding and shortening of xrefs
+//   HeaderSubmitter.cpp     the header and submitter records
+//   LocationRecords.cpp     location records by name, the value-list rebuild
+//   WholeFileWalks.cpp      the whole-file walks over every record
+//   FamilyLinks.cpp         making a family from a couple, putting a child into it
+//   BackReferences.cpp      the rebuild of the godparent and witness back-references
+//   DataSort.cpp            the order of a family's children
+//   MediaWalks.cpp          relinking, copying and downloading the media files
+//   CsvExport.cpp           the CSV header and its columns
+//   GedcomRecordWriter.cpp  writing the records as GEDCOM
 #pragma once
 
 #include "model/RecordList.h"

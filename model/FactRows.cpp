@@ -63,7 +63,7 @@ void AddFactLines(TMyData *record, bool forSources, TFactLineList &lines, const 
     const TGedcomTagInfo *info = GetGedcomTagInfo();
     if (!record || !info)
         return;
-    const int flag = forSources ? 13 : 14;
+    const TagFlag::Position flag = forSources ? TagFlag::SourcesPage : TagFlag::MediaPage;
     for (int i = 0; i < record->GetChildCount(); ++i) {
         TMyData *d = record->GetChild(i);
         if (!d || d == excluded)

@@ -18,9 +18,10 @@
 #include <QString>
 
 /// Flag positions of the tag catalogue (1-based places in a flag string).
+/// Positions 11 and 17 are not read by the program.
 namespace TagFlag
 {
-enum : int {
+enum Position : int {
     Event = 1,          ///< the fact is an event
     Value = 2,          ///< value field
     Type = 3,           ///< TYPE field

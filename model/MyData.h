@@ -41,6 +41,29 @@
 // recovery save reads them meanwhile and the match search writes into person
 // records. Nothing here takes a lock on the data; only the block pools and the
 // tag table are safe to use from several threads at once.
+//
+// Where the members of TMyData are defined:
+//   MyData.cpp              the node itself: children, lookups, removal, order, family counts
+//   MyDataPaths.cpp         dotted tag paths: get, set, add, delete
+//   MyDataWalks.cpp         walks over the subtree: value and link replacement, tag paths
+//   MyDataRepairs.cpp       node workers of the repairs, the event test
+//   NodeTexts.cpp           texts of the node for editors, lists and checks
+//   NodeMedia.cpp           media links of the node
+//   NameFormat.cpp          a NAME node as one line of text
+//   NameParts.cpp           call name and married surname of a NAME node
+//   FamilyLinks.cpp         partners and children of a family record
+//   GodparentLinks.cpp      godparent and witness links below an event
+//   FactCaptions.cpp        the contact-only test of the captions
+//   FactRows.cpp            event nodes for the fact rows
+//   DateWalks.cpp           converting and normalising stored dates
+//   ImportNames.cpp         import clean-up of names and residences
+//   ValueLists.cpp          workers of the value-list rebuild
+//   NullLinks.cpp           listing links that lead nowhere
+//   NodeEquality.cpp        whether an equal node is below this one
+//   MediaWalks.cpp          relinking, copying and downloading media below the node
+//   MatchRequest.cpp        the node's part of the online match request
+//   RecordRenderer.cpp      the output marks of the record renderer
+//   GedcomRecordWriter.cpp  writing the node as GEDCOM
 #pragma once
 
 #include "model/NodeValue.h"

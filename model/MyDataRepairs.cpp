@@ -376,9 +376,9 @@ bool TMyData::IsEvent() const
         return false;
     const QByteArray &recordTag = GetRoot()->GetTag();
     if (recordTag == "INDI")
-        return info->GetIndiTagFlag(GetTag(), 1);
+        return info->GetIndiTagFlag(GetTag(), TagFlag::Event);
     if (recordTag == "FAM")
-        return info->GetFamTagFlag(GetTag(), 1);
+        return info->GetFamTagFlag(GetTag(), TagFlag::Event);
     return false;
 }
 

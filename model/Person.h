@@ -13,6 +13,32 @@
 //   A person that leaves the open file is first taken out of the chain and out of
 //   its families by the delete operation, then destroyed; while the whole file is
 //   freed (FreeingWholeFile) the destructor unlinks nothing.
+//
+// Where the members of TPerson are defined:
+//   Person.cpp                  construction, destruction, xref, values by path, fixed fields
+//   PersonNames.cpp             the person's name in views and outputs
+//   PersonAges.cpp              ages, living, could have been alive at a date
+//   PersonFamilies.cpp          own and parent families, parents, siblings
+//   PersonChildrenPartners.cpp  children and partners: counting, listing, linking
+//   PersonRelations.cpp         ancestors and descendants: tests and generation depths
+//   PersonRelationWalks.cpp     walks over relatives that fill the work fields
+//   PersonMedia.cpp             media entries and the main picture
+//   PersonNodeAccess.cpp        node operations of the record at person level
+//   PersonSummary.cpp           short texts: summary, life span, unique id, record texts
+//   PersonSearch.cpp            the person's part of the main window's search
+//   PersonRepairs.cpp           repairs of the person's record
+//   PersonWalks.cpp             the person's side of the whole-file walks
+//   PersonDelete.cpp            merging persons and replacing references to one
+//   BackReferences.cpp          godparent and witness events, death causes
+//   LifeChronology.cpp          the life chronology and the fact lines
+//   ResearchTasks.cpp           research tasks proposed by rule
+//   MatchRequest.cpp            the online match request
+//   MediaWalks.cpp              relinking, copying and downloading the person's media
+//   CsvExport.cpp               the person's CSV row
+//   GedcomRecordWriter.cpp      writing the person as GEDCOM
+//   DuplicatePersons.cpp        the same-name test of the duplicate search
+//   SurnameLines.cpp            surname lines of the ancestor and descendant lists
+//   ValueSearch.cpp             value search across the record and its links
 #pragma once
 
 #include <QByteArray>

@@ -35,6 +35,8 @@ struct TSearchState {
     QPointer<QObject> noticeContext;
     std::function<void()> endListener;
     QString openedDate;
+    QPointer<QAction> toolButton;     ///< the main window's internet button, handed over when connected
+    QPointer<QProgressBar> animation; ///< made on the first search, in the main window's status bar
 };
 
 TSearchState &state()
@@ -47,9 +49,7 @@ TSearchState &state()
 /// soon as a match was stored.
 void markToolButton(bool searching)
 {
-    TMainForm *form = MainWindow();
-    QAction *button = form ? form->Item("TBInternet") : nullptr;
-    if (button)
+    if (QAction *button = state().toolButton)
         button->setIcon(QApplication::style()->standardIcon(searching ? QStyle::SP_BrowserReload
                                                                       : QStyle::SP_DriveNetIcon));
 }
@@ -60,7 +60,9 @@ void showAnimation(bool show)
     TMainForm *form = MainWindow();
     if (!form)
         return;
-    auto *bar = form->statusBar()->findChild<QProgressBar *>(QStringLiteral("_InternetSearchAnimation"));
+    QProgressBar *bar = state().animation;
+    if (bar && bar->window() != form)
+        bar = nullptr; // made for a main window that was replaced
     if (!bar && !show)
         return;
     if (!bar) {
@@ -71,6 +73,7 @@ void showAnimation(bool show)
         bar->setMaximumWidth(80);
         bar->setMaximumHeight(14);
         form->statusBar()->addPermanentWidget(bar);
+        state().animation = bar;
     }
     bar->setToolTip(GetLangText("InternetSearch"));
     bar->setVisible(show);
@@ -202,7 +205,9 @@ void InstallInternetSearch()
 {
     const TWindowCommand command{[](TMainForm &form, QAction *) { InternetClick(&form); }, {}};
     RegisterWindowCommand(QStringLiteral("Internetsuche"), command);
-    RegisterWindowCommand(QStringLiteral("TBInternet"), command);
+    TWindowCommand toolButton = command;
+    toolButton.connected = [](QAction *action) { state().toolButton = action; };
+    RegisterWindowCommand(QStringLiteral("TBInternet"), toolButton);
     connectNotices();
     // After the open the navigator shows the family first; the question and the search follow.
     FileDispatchHooks().FamilyOpened = [] { QTimer::singleShot(0, qApp, &SearchAfterOpen); };

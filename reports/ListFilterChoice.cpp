@@ -25,8 +25,10 @@ QStringList eventChoices()
             const QByteArray tag = tags.NameAt(i);
             if (tag == "EVEN" || tag == "FACT" || tag == "ADDR" || tag == "SEX")
                 continue;
-            const bool event = person ? info->GetIndiTagFlag(tag, 1) : info->GetFamTagFlag(tag, 1);
-            const bool dated = person ? info->GetIndiTagFlag(tag, 4) : info->GetFamTagFlag(tag, 4);
+            const bool event =
+                person ? info->GetIndiTagFlag(tag, TagFlag::Event) : info->GetFamTagFlag(tag, TagFlag::Event);
+            const bool dated = person ? info->GetIndiTagFlag(tag, TagFlag::DatePlace)
+                                      : info->GetFamTagFlag(tag, TagFlag::DatePlace);
             const QByteArray head = GetTagPathHead(tag);
             if (!event || !dated || head == "EVEN" || head == "FACT")
                 continue;

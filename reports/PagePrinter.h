@@ -2,6 +2,13 @@
 // printer), writes text through a cursor with line wrapping, tables, header, footer and page
 // borders, shows one page as a zoomable preview (it is itself the scroll area) and prints the
 // pages with copies, collation, a page range and a progress dialog.
+//
+// Where the members of TPagePrinter are defined:
+//   PagePrinter.cpp         geometry, fonts, the page list and the document's life cycle
+//   PagePrinterText.cpp     the text cursor, line advance, wrapping, the text-file mode
+//   PagePrinterTable.cpp    table lines, header and footer, the start of a page
+//   PagePrinterPreview.cpp  the zoomable preview
+//   PagePrinterPrint.cpp    the print run
 #pragma once
 
 #include "foundation/Alignment.h"

@@ -56,7 +56,7 @@ bool callNameOnly()
     return Settings().Allgemein.NurRufnamenImNavigator;
 }
 
-bool indiFlag(const TMyData *node, int position)
+bool indiFlag(const TMyData *node, TagFlag::Position position)
 {
     const TGedcomTagInfo *info = GetGedcomTagInfo();
     return info && info->GetIndiTagFlag(node->GetTag(), position);
@@ -606,23 +606,23 @@ QString GetSheetFactText(TMyData *fact, int options)
     }
     if (const QString address = joinedAddress(fact); !address.isEmpty())
         text = JoinWithBlank(text, EncloseInParentheses(address));
-    if (indiFlag(fact, 15))
+    if (indiFlag(fact, TagFlag::Cause))
         if (const QString cause = fact->GetValueAt("CAUS"); !cause.isEmpty())
             text = JoinWithBlank(text, EncloseInParentheses(cause));
-    if (indiFlag(fact, 19)) {
+    if (indiFlag(fact, TagFlag::PersonPage)) {
         // A value that names nobody keeps the text built so far.
         const TAllData *data = GetAllData();
         if (const TPerson *linked = data ? data->FindPerson(value.trimmed()) : nullptr)
             text = relativeName(linked) + summaryInBrackets(lifeSummary(linked));
     }
-    if (indiFlag(fact, 9))
+    if (indiFlag(fact, TagFlag::ContactPage))
         for (const char *tag : {"PHON", "FAX", "EMAIL", "WWW"})
             text = JoinWithComma(text, GetLabelledValue(fact, tag));
-    if (indiFlag(fact, 10))
+    if (indiFlag(fact, TagFlag::Godparents))
         if (const QString list = linkedPersons(GetGodparentsText(fact), fact, false); !list.isEmpty())
             text = JoinNonEmpty(text, labelText("GodParents") + list, QStringLiteral(", "));
     const TGedcomTagInfo *info = GetGedcomTagInfo();
-    if (info && info->GetFamTagFlag(fact->GetTag(), 10))
+    if (info && info->GetFamTagFlag(fact->GetTag(), TagFlag::Godparents))
         if (const QString list = linkedPersons(GetWitnessesText(fact), fact, true); !list.isEmpty())
             text = JoinNonEmpty(text, labelText("WitnessesOfMarriage") + list, QStringLiteral(", "));
     return text;

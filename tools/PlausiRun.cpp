@@ -3,7 +3,6 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ui/Progress.h"
 #include "foundation/ui/Protokoll.h"
-#include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
 #include "model/AllData.h"
@@ -20,11 +19,6 @@
 
 namespace
 {
-
-TMainForm *MainWindow()
-{
-    return qobject_cast<TMainForm *>(MainForm());
-}
 
 void RefreshMainWindow()
 {

@@ -1,6 +1,12 @@
 // The options dialog: most user settings on eighteen pages chosen through a tree. Showing it
 // fills the controls from the settings in memory without changing any; OK checks every page
 // first, then copies the controls back and saves; Cancel leaves every setting as it was.
+//
+// Where the members of TOptionenForm are defined:
+//   OptionenForm.cpp        the form, its tree and page control, the handlers
+//   OptionenPages.cpp       the general pages
+//   OptionenPrintPages.cpp  the print and chart pages
+//   OptionenFill.cpp        filling the controls, the checks and OK
 #pragma once
 
 #include <QColor>

@@ -180,15 +180,15 @@ TEST_F(GedcomTagInfoTest, FlagStringsAndClassDigitsAreReadByPosition)
                          "[ALIASES]\r\n_TAG=NOTE\r\n");
     const TGedcomTagInfo info(sourcesIn(dir, catalogue, 1031));
 
-    EXPECT_TRUE(info.GetIndiTagFlag("birt", 1));
-    EXPECT_FALSE(info.GetIndiTagFlag("birt", 6));
-    EXPECT_TRUE(info.GetIndiTagFlag("birt", 5));
+    EXPECT_TRUE(info.GetIndiTagFlag("birt", TagFlag::Event));
+    EXPECT_FALSE(info.GetIndiTagFlag("birt", TagFlag::SexPage));
+    EXPECT_TRUE(info.GetIndiTagFlag("birt", TagFlag::NamePage));
     EXPECT_FALSE(info.GetIndiTagFlag("birt", 25));
-    EXPECT_FALSE(info.GetIndiTagFlag("DEAT", 1));
-    EXPECT_FALSE(info.GetIndiTagFlag("ODD", 2)); // not a digit: read as 0
-    EXPECT_TRUE(info.GetIndiTagFlag("ODD", 3));
-    EXPECT_TRUE(info.GetFamTagFlag("marr", 1));
-    EXPECT_FALSE(info.GetFamTagFlag("BIRT", 1));
+    EXPECT_FALSE(info.GetIndiTagFlag("DEAT", TagFlag::Event));
+    EXPECT_FALSE(info.GetIndiTagFlag("ODD", TagFlag::Value)); // not a digit: read as 0
+    EXPECT_TRUE(info.GetIndiTagFlag("ODD", TagFlag::Type));
+    EXPECT_TRUE(info.GetFamTagFlag("marr", TagFlag::Event));
+    EXPECT_FALSE(info.GetFamTagFlag("BIRT", TagFlag::Event));
 
     EXPECT_TRUE(info.IsSameIndiTagKind("CHR", "BAPM"));   // equal in the first 8, differing later
     EXPECT_FALSE(info.IsSameIndiTagKind("CHR", "SHORT")); // 7 characters
@@ -206,7 +206,7 @@ TEST_F(GedcomTagInfoTest, MissingCatalogueKnowsNothing)
 {
     const TGedcomTagInfo info(sourcesIn(dir, dir.filePath(QStringLiteral("none.ini")), 1031));
     EXPECT_EQ(info.IndiTags.Count(), 0);
-    EXPECT_FALSE(info.GetIndiTagFlag("BIRT", 1));
+    EXPECT_FALSE(info.GetIndiTagFlag("BIRT", TagFlag::Event));
     EXPECT_FALSE(info.IsKnownFamTag("MARR"));
     EXPECT_EQ(info.GetTagClass("DEAT"), 1);
     EXPECT_TRUE(info.GetAlias("EMAI").isEmpty());
@@ -265,7 +265,7 @@ TEST_F(GedcomTagInfoTest, DuplicateTypeKeepsTheRowOfTheFirstFile)
     ASSERT_GE(entry, 0);
     EXPECT_EQ(info.IndiTagIndex.ObjectAt(entry), 2); // rows 0 and 1 are the catalogue's
     EXPECT_EQ(info.IndiTagFlags.Count(), 4);
-    EXPECT_TRUE(info.GetIndiTagFlag("EVEN.Reise", 3));
+    EXPECT_TRUE(info.GetIndiTagFlag("EVEN.Reise", TagFlag::Type));
     QString name;
     QString description;
     ASSERT_TRUE(info.GetEventTypeTexts("EVEN.Reise", true, name, description));

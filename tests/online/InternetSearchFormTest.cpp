@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -95,8 +96,14 @@ TEST_F(InternetSearchWindow, StartFromTheMenuFillsTheHitsWhileTheSearchRuns)
         EXPECT_FALSE(window->Start->isEnabled());
         EXPECT_TRUE(window->Stop->isEnabled());
         EXPECT_TRUE(window->Progress->isVisible());
+        // The main window's status bar shows the search animation while the search runs.
+        const auto *animation =
+            form->statusBar()->findChild<QProgressBar *>(QStringLiteral("_InternetSearchAnimation"));
+        ASSERT_NE(animation, nullptr);
+        EXPECT_FALSE(animation->isHidden());
         ASSERT_TRUE(WaitFor([&] { return window->HitDataTree->topLevelItemCount() == 3; }));
         ASSERT_TRUE(WaitFor([&] { return window->Start->isEnabled(); }));
+        EXPECT_TRUE(animation->isHidden());
         EXPECT_EQ(window->_PersonCount->text(), QStringLiteral("3"));
         EXPECT_EQ(window->_MHMatchesCount->text(), QStringLiteral("10"));
 
