@@ -453,7 +453,10 @@ public:
 
     // ---- dotted tag paths -------------------------------------------------------
 
-    /// Value at the path (first child per step, ignoring case); empty when a step is missing.
+    /// The node at the path (first child per step, ignoring case; this node for an empty
+    /// path); null when a step is missing.
+    const TMyData *FindAt(QByteArrayView path) const;
+    /// Value at the path (FindAt); empty when a step is missing.
     QString GetValueAt(QByteArrayView path) const;
     /// Sets the value at the path, creating missing steps unless the value is
     /// empty; a last step CONC/CONT appends. True when the data changed.

@@ -36,17 +36,21 @@ TMyData *TMyData::createChildForStep(QByteArrayView step)
     return AddChildById(InternTag(step));
 }
 
-QString TMyData::GetValueAt(QByteArrayView path) const
+const TMyData *TMyData::FindAt(QByteArrayView path) const
 {
     const TMyData *n = this;
     QByteArrayView step;
-    while (!path.isEmpty()) {
+    while (n && !path.isEmpty()) {
         SplitTagPath(path, step, path);
         n = n->FindChild(step);
-        if (!n)
-            return QString();
     }
-    return n->GetValue();
+    return n;
+}
+
+QString TMyData::GetValueAt(QByteArrayView path) const
+{
+    const TMyData *n = FindAt(path);
+    return n ? n->GetValue() : QString();
 }
 
 bool TMyData::SetValueAt(QByteArrayView path, const QString &value)

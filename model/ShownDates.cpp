@@ -5,7 +5,6 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/TagTable.h"
-#include "model/TagPath.h"
 #include "model/VerbatimValues.h"
 
 QString ShownDate(const TMyData *dateNode)
@@ -19,13 +18,8 @@ QString ShownDate(const TMyData *dateNode)
 
 QString ShownDateAt(const TMyData *owner, QByteArrayView path)
 {
-    const TMyData *n = owner;
-    QByteArrayView step;
-    while (n && !path.isEmpty()) {
-        SplitTagPath(path, step, path);
-        n = n->FindChild(step);
-    }
-    return n && n != owner ? ShownDate(n) : QString();
+    const TMyData *n = owner && !path.isEmpty() ? owner->FindAt(path) : nullptr;
+    return n ? ShownDate(n) : QString();
 }
 
 QString ShownEventDate(const TMyData *event)
