@@ -140,7 +140,7 @@ void BM_OpenAddressBook(benchmark::State &state)
     }
     state.counters["rows"] = double(window.RowCount());
 }
-BENCHMARK(BM_OpenAddressBook)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenAddressBook)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenTaskManager(benchmark::State &state)
 {

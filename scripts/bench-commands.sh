@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times whole-family commands at 10 000, 100 000 and a million persons and prints one table:
 # the median of the runs at each size and the cost a person at the largest size against that
-# at the one before it (1.0 for a command that grows with the family). Each benchmark and size
-# runs in a process of its own, so that a size's file is made once for the benchmarks of it.
+# at the one before it (1.0 for a command that grows with the family), for the wall clock and for
+# the processor time, and the benchmark's own counters (pairs, findings, peak memory ...) at the
+# largest size. Each benchmark and size runs in a process of its own, so that a size's file is made
+# once for the benchmarks of it. Benchmarks with a fixed number of iterations are found as well.
 #
 #   scripts/bench-commands.sh BIN_DIR bench_name[:filter] ...
 #     e.g. scripts/bench-commands.sh build-bench/bin bench_duplicates bench_editor:BM_ShowAndStorePerson
@@ -22,15 +24,17 @@ for spec in "$@"; do
   filter="${spec#*:}"
   [ "$filter" = "$spec" ] && filter="."
   for n in $SIZES; do
-    "$BIN/$name" --benchmark_filter="${filter}.*/${n}\$" --benchmark_repetitions="$RUNS" \
+    "$BIN/$name" --benchmark_filter="${filter}.*/${n}(/iterations:[0-9]+)?\$" --benchmark_repetitions="$RUNS" \
       --benchmark_out="$OUT/$name-$n.json" --benchmark_out_format=json >/dev/null 2>"$OUT/$name-$n.err" ||
       echo "$name at $n failed: $(tail -1 "$OUT/$name-$n.err")" >&2
   done
 done
 python3 - "$OUT" $SIZES <<'PYTHON'
-import glob, json, sys
+import glob, json, re, sys
 out, sizes = sys.argv[1], sys.argv[2:]
-medians = {}
+medians, cpu, counters = {}, {}, {}
+skip = {"real_time", "cpu_time", "iterations", "repetitions", "repetition_index", "threads",
+        "per_family_instance_index", "family_index", "time_unit", "items_per_second"}
 for path in sorted(glob.glob(out + "/*.json")):
     try:
         runs = json.load(open(path))["benchmarks"]
@@ -39,16 +43,24 @@ for path in sorted(glob.glob(out + "/*.json")):
     for run in runs:
         if run.get("aggregate_name") != "median":
             continue
-        name, _, size = run["run_name"].rpartition("/")
+        name, _, size = re.sub(r"/iterations:\d+$", "", run["run_name"]).rpartition("/")
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
         medians.setdefault(name, {})[size] = run["real_time"] * scale
+        cpu.setdefault(name, {})[size] = run["cpu_time"] * scale
+        if size == sizes[-1]:
+            counters[name] = ", ".join("%s %.4g" % (k, v) for k, v in run.items()
+                                       if isinstance(v, (int, float)) and not isinstance(v, bool) and k not in skip)
 def shown(ms):
     return "%.3g ms" % ms if ms < 1000 else "%.3g s" % (ms / 1000)
-print("| command | " + " | ".join(sizes) + " | cost a person %s / %s |" % (sizes[-1], sizes[-2]))
-print("|---" * (len(sizes) + 2) + "|")
+def ratio(by_size):
+    a, b = by_size.get(sizes[-2]), by_size.get(sizes[-1])
+    return "%.2f" % ((b / int(sizes[-1])) / (a / int(sizes[-2]))) if a and b else ""
+print("| command | " + " | ".join(sizes) + " | cost a person %s / %s (processor) | processor time at %s | counters at %s |"
+      % (sizes[-1], sizes[-2], sizes[-1], sizes[-1]))
+print("|---" * (len(sizes) + 4) + "|")
 for name, by_size in medians.items():
     cells = [shown(by_size[s]) if s in by_size else "" for s in sizes]
-    a, b = by_size.get(sizes[-2]), by_size.get(sizes[-1])
-    ratio = "%.2f" % ((b / int(sizes[-1])) / (a / int(sizes[-2]))) if a and b else ""
-    print("| %s | %s | %s |" % (name, " | ".join(cells), ratio))
+    last = cpu[name].get(sizes[-1])
+    print("| %s | %s | %s (%s) | %s | %s |" % (name, " | ".join(cells), ratio(by_size), ratio(cpu[name]),
+                                               shown(last) if last else "", counters.get(name, "")))
 PYTHON
