@@ -28,6 +28,21 @@ template <typename F> void forEachOwnFamily(const TMyData *indi, F &&f)
     }
 }
 
+/// Appends the persons the family's CHIL lines link to, but for lines naming excludedXref.
+void collectLinkedChildren(const TMyData *family, QList<TPerson *> &list, const QString *excludedXref)
+{
+    const int n = family->GetChildCount();
+    for (int k = 0; k < n; ++k) {
+        TMyData *line = family->GetChild(k);
+        if (!line || !line->HasTag(KnownTag::CHIL))
+            continue;
+        if (excludedXref && line->ValueEquals(*excludedXref))
+            continue;
+        if (TPerson *child = line->GetLinkedPerson())
+            list.append(child);
+    }
+}
+
 bool isCoupleFamily(TMyData *family, const TPerson *self, const TPerson *partner)
 {
     TPerson *h = nullptr;
@@ -263,20 +278,15 @@ void TPerson::CollectChildrenExcluding(QList<TPerson *> &list, const TMyData *ex
     const QString excludedXref =
         excludedPerson ? QString::fromLatin1(PersonLinkXref(excludedPerson)) : QString();
     forEachOwnFamily(IndiNode, [&](TMyData *famsLine, TMyData *family) {
-        if (!family || (excludedFamily && famsLine->ValueEquals(excludedFamilyXref)))
-            return true;
-        const int n = family->GetChildCount();
-        for (int k = 0; k < n; ++k) {
-            TMyData *line = family->GetChild(k);
-            if (!line || !line->HasTag(KnownTag::CHIL))
-                continue;
-            if (excludedPerson && line->ValueEquals(excludedXref))
-                continue;
-            if (TPerson *child = line->GetLinkedPerson())
-                list.append(child);
-        }
+        if (family && !(excludedFamily && famsLine->ValueEquals(excludedFamilyXref)))
+            collectLinkedChildren(family, list, excludedPerson ? &excludedXref : nullptr);
         return true;
     });
+}
+
+void TPerson::CollectChildrenOf(const TMyData *family, QList<TPerson *> &list)
+{
+    collectLinkedChildren(family, list, nullptr);
 }
 
 int TPerson::GetChildLinkIndexWithPartner(int n, const TPerson *partner) const

@@ -184,7 +184,11 @@ void TPerson::CollectPartners(QList<TPerson *> &list) const
 
 void TPerson::CollectSiblings(QList<TPerson *> &list) const
 {
-    TMyData *family = GetFirstParentFamily();
+    CollectSiblingsIn(GetFirstParentFamily(), list);
+}
+
+void TPerson::CollectSiblingsIn(const TMyData *family, QList<TPerson *> &list) const
+{
     if (!family)
         return;
     TPerson *h = nullptr;
