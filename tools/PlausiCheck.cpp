@@ -12,12 +12,17 @@
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/TagTable.h"
 
 #include <QList>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 
 TPlausiEnvironment TPlausiEnvironment::FromSettings()
 {
@@ -661,4 +666,37 @@ int CollectPersonFindings(TPerson *person, bool whileEntering, bool stopAtFirst,
     if (!person)
         return 0;
     return TPlausiChecker(person, stopAtFirst, environment, found).Run(whileEntering);
+}
+
+int CollectChainFindings(TPerson *anyPerson, const TPlausiEnvironment &environment,
+                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step)
+{
+    // A chain sorted by name lies scattered in memory; a walk in chain order would wait for
+    // each person's and each relative's nodes in turn.
+    const std::vector<TPerson *> chain = ChainPersonsOf(anyPerson);
+    std::vector<std::uint32_t> byMemory(chain.size());
+    std::iota(byMemory.begin(), byMemory.end(), 0u);
+    std::sort(byMemory.begin(), byMemory.end(),
+              [&chain](std::uint32_t a, std::uint32_t b) { return std::less<>()(chain[a], chain[b]); });
+    struct TKept {
+        std::uint32_t Position; ///< the person's place in the chain
+        TPlausiFinding Finding;
+    };
+    std::vector<TKept> kept;
+    std::uint32_t position = 0;
+    const TPlausiFindingFunc keep = [&kept, &position](const TPlausiFinding &f) { kept.push_back({position, f}); };
+    int checked = 0;
+    for (const std::uint32_t p : byMemory) {
+        if (step)
+            step(checked);
+        position = p;
+        TPlausiChecker(chain[p], false, environment, keep).Run(false);
+        ++checked;
+    }
+    // Each person's findings stay in the order of its tests.
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const TKept &a, const TKept &b) { return a.Position < b.Position; });
+    for (const TKept &k : kept)
+        found(k.Finding);
+    return int(kept.size());
 }
