@@ -238,8 +238,6 @@ public:
     void CollectPartners(QList<TPerson *> &list) const;
     /// Full siblings once, then half siblings of the father's and the mother's side.
     void CollectSiblings(QList<TPerson *> &list) const;
-    /// As CollectSiblings, with the first parent family already looked up (may be null).
-    void CollectSiblingsIn(const TMyData *parentFamily, QList<TPerson *> &list) const;
 
     // ---- parents and siblings
     /// Father and mother by the first FAMC line (remembered as last father and mother).
@@ -283,8 +281,6 @@ public:
     void CollectChildren(QList<TPerson *> &list) const { CollectChildrenExcluding(list, nullptr, nullptr); }
     void CollectChildrenExcluding(QList<TPerson *> &list, const TMyData *excludedFamily,
                                   const TPerson *excludedPerson) const;
-    /// Appends the persons the family's CHIL lines link to, in line order.
-    static void CollectChildrenOf(const TMyData *family, QList<TPerson *> &list);
     int GetChildLinkIndexWithPartner(int n, const TPerson *partner) const;
     void RebuildChildList();
     void AddToChildList(TPerson *person);

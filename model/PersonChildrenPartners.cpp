@@ -2,6 +2,7 @@
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
+#include "model/FamilyMembers.h"
 #include "model/Person.h"
 #include "model/PersonInternals.h"
 
@@ -284,7 +285,7 @@ void TPerson::CollectChildrenExcluding(QList<TPerson *> &list, const TMyData *ex
     });
 }
 
-void TPerson::CollectChildrenOf(const TMyData *family, QList<TPerson *> &list)
+void CollectFamilyChildren(const TMyData *family, QList<TPerson *> &list)
 {
     collectLinkedChildren(family, list, nullptr);
 }

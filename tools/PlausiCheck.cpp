@@ -9,8 +9,10 @@
 #include "localisation/Settings.h"
 #include "model/DuplicatePersons.h"
 #include "model/FactCaptions.h"
+#include "model/FamilyMembers.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
+#include "model/NodePrefetch.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonDisplayTexts.h"
@@ -104,6 +106,13 @@ QString PlausiCheckNameOf(const TPerson *p)
     return p ? p->GetNameText(false) : QString();
 }
 
+/// The namesakes the duplicate test compares, found for all persons of a walk before it:
+/// person k of the walk has those from First[k] up to First[k + 1] - 1.
+struct TWalkNamesakes {
+    std::vector<TPerson *> All;
+    std::vector<std::size_t> First;
+};
+
 /// One call of the check: the person, its relatives and the sink.
 class TPlausiChecker
 {
@@ -119,7 +128,7 @@ public:
             Mother = ParentFamily->GetWife();
         }
         CollectFamilies();
-        P->CollectSiblingsIn(ParentFamily, Siblings);
+        CollectSiblingsThrough(P, ParentFamily, Siblings);
     }
 
     /// The record, the partner (null where there is none) and the children of every own
@@ -137,8 +146,15 @@ public:
             Families.append(family);
             Partners.append(partner);
             if (family)
-                TPerson::CollectChildrenOf(family, Children);
+                CollectFamilyChildren(family, Children);
         }
+    }
+
+    /// The duplicate test takes the person's namesakes from there, number k of the walk.
+    void TakeNamesakes(const TWalkNamesakes &namesakes, std::size_t k)
+    {
+        Namesakes = &namesakes;
+        NamesakesOf = k;
     }
 
     int Run(bool whileEntering)
@@ -611,6 +627,17 @@ private:
 
     void DuplicatePersons()
     {
+        if (Namesakes) {
+            // The namesakes lie anywhere in memory: those a few on are asked for ahead.
+            const std::vector<TPerson *> &all = Namesakes->All;
+            const std::size_t end = Namesakes->First[NamesakesOf + 1];
+            for (std::size_t k = Namesakes->First[NamesakesOf]; k < end && !Done(); ++k) {
+                PrefetchPersonsAhead(all, k, 3);
+                if (ComparePersonsForDuplicateBasic(P, all[k]) == 1)
+                    ReportDuplicate(all[k]);
+            }
+            return;
+        }
         if (Env.SameNameRuns) {
             for (TPerson *other : Env.SameNameRuns->Candidates(P, false)) {
                 if (Done())
@@ -642,6 +669,8 @@ private:
     }
 
     TPerson *P;
+    const TWalkNamesakes *Namesakes = nullptr;
+    std::size_t NamesakesOf = 0;
     bool StopAtFirst;
     const TPlausiEnvironment &Env;
     const TPlausiFindingFunc &Found;
@@ -685,12 +714,25 @@ int CollectChainFindings(TPerson *anyPerson, const TPlausiEnvironment &environme
     std::vector<TKept> kept;
     std::uint32_t position = 0;
     const TPlausiFindingFunc keep = [&kept, &position](const TPlausiFinding &f) { kept.push_back({position, f}); };
+    TWalkNamesakes namesakes;
+    if (environment.DuplicatePersons && environment.SameNameRuns) {
+        namesakes.First.reserve(byMemory.size() + 1);
+        for (const std::uint32_t p : byMemory) {
+            namesakes.First.push_back(namesakes.All.size());
+            const std::vector<TPerson *> some = environment.SameNameRuns->Candidates(chain[p], false);
+            namesakes.All.insert(namesakes.All.end(), some.begin(), some.end());
+        }
+        namesakes.First.push_back(namesakes.All.size());
+    }
     int checked = 0;
     for (const std::uint32_t p : byMemory) {
         if (step)
             step(checked);
         position = p;
-        TPlausiChecker(chain[p], false, environment, keep).Run(false);
+        TPlausiChecker checker(chain[p], false, environment, keep);
+        if (!namesakes.First.empty())
+            checker.TakeNamesakes(namesakes, std::size_t(checked));
+        checker.Run(false);
         ++checked;
     }
     // Each person's findings stay in the order of its tests.
