@@ -86,9 +86,7 @@ void BM_PlausiCheckGeneratedFile(benchmark::State &state)
         SortPersonChainNoProgress();
         const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
         environment.SameNameRuns = &namesakes;
-        findings = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-            findings += CollectPersonFindings(p, false, false, environment, [](const TPlausiFinding &) {});
+        findings = CollectChainFindings(CurrentFamily().PersonChainHead, environment, [](const TPlausiFinding &) {});
     }
     state.counters["findings"] = findings;
     state.counters["full_births"] = fullBirthDates();

@@ -23,9 +23,8 @@ void BM_PlausiCheckAllPersons(benchmark::State &state)
         SortPersonChainNoProgress();
         const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
         environment.SameNameRuns = &namesakes;
-        int findings = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-            findings += CollectPersonFindings(p, false, false, environment, [](const TPlausiFinding &) {});
+        const int findings =
+            CollectChainFindings(CurrentFamily().PersonChainHead, environment, [](const TPlausiFinding &) {});
         benchmark::DoNotOptimize(findings);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -2,6 +2,7 @@
 #include "model/AllData.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
+#include "model/FamilyMembers.h"
 #include "model/Person.h"
 #include "model/PersonInternals.h"
 
@@ -25,6 +26,21 @@ template <typename F> void forEachOwnFamily(const TMyData *indi, F &&f)
             continue;
         if (!f(line, FamilyOfLink(line)))
             return;
+    }
+}
+
+/// Appends the persons the family's CHIL lines link to, but for lines naming excludedXref.
+void collectLinkedChildren(const TMyData *family, QList<TPerson *> &list, const QString *excludedXref)
+{
+    const int n = family->GetChildCount();
+    for (int k = 0; k < n; ++k) {
+        TMyData *line = family->GetChild(k);
+        if (!line || !line->HasTag(KnownTag::CHIL))
+            continue;
+        if (excludedXref && line->ValueEquals(*excludedXref))
+            continue;
+        if (TPerson *child = line->GetLinkedPerson())
+            list.append(child);
     }
 }
 
@@ -263,20 +279,15 @@ void TPerson::CollectChildrenExcluding(QList<TPerson *> &list, const TMyData *ex
     const QString excludedXref =
         excludedPerson ? QString::fromLatin1(PersonLinkXref(excludedPerson)) : QString();
     forEachOwnFamily(IndiNode, [&](TMyData *famsLine, TMyData *family) {
-        if (!family || (excludedFamily && famsLine->ValueEquals(excludedFamilyXref)))
-            return true;
-        const int n = family->GetChildCount();
-        for (int k = 0; k < n; ++k) {
-            TMyData *line = family->GetChild(k);
-            if (!line || !line->HasTag(KnownTag::CHIL))
-                continue;
-            if (excludedPerson && line->ValueEquals(excludedXref))
-                continue;
-            if (TPerson *child = line->GetLinkedPerson())
-                list.append(child);
-        }
+        if (family && !(excludedFamily && famsLine->ValueEquals(excludedFamilyXref)))
+            collectLinkedChildren(family, list, excludedPerson ? &excludedXref : nullptr);
         return true;
     });
+}
+
+void CollectFamilyChildren(const TMyData *family, QList<TPerson *> &list)
+{
+    collectLinkedChildren(family, list, nullptr);
 }
 
 int TPerson::GetChildLinkIndexWithPartner(int n, const TPerson *partner) const

@@ -5,6 +5,7 @@
 // as "no family". Only GetFamilyEx with create set and RepairDanglingFamilyLinks
 // give such a line a new record.
 #include "model/AllData.h"
+#include "model/FamilyMembers.h"
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -184,20 +185,24 @@ void TPerson::CollectPartners(QList<TPerson *> &list) const
 
 void TPerson::CollectSiblings(QList<TPerson *> &list) const
 {
-    TMyData *family = GetFirstParentFamily();
+    CollectSiblingsThrough(this, GetFirstParentFamily(), list);
+}
+
+void CollectSiblingsThrough(const TPerson *person, const TMyData *family, QList<TPerson *> &list)
+{
     if (!family)
         return;
     TPerson *h = nullptr;
     TPerson *w = nullptr;
     family->GetPartners(h, w);
     if (h) {
-        h->CollectChildrenExcluding(list, nullptr, this);
+        h->CollectChildrenExcluding(list, nullptr, person);
         if (w)
-            w->CollectChildrenExcluding(list, family, this);
+            w->CollectChildrenExcluding(list, family, person);
     } else if (w) {
-        w->CollectChildrenExcluding(list, nullptr, this);
+        w->CollectChildrenExcluding(list, nullptr, person);
     } else {
-        family->CollectChildPersons(list, this);
+        family->CollectChildPersons(list, person);
     }
 }
 

@@ -9,13 +9,22 @@
 #include "localisation/Settings.h"
 #include "model/DuplicatePersons.h"
 #include "model/FactCaptions.h"
+#include "model/FamilyMembers.h"
+#include "model/MarriageStatus.h"
 #include "model/MyData.h"
+#include "model/NodePrefetch.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/PersonDisplayTexts.h"
+#include "model/TagTable.h"
 
 #include <QList>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <numeric>
+#include <vector>
 
 TPlausiEnvironment TPlausiEnvironment::FromSettings()
 {
@@ -97,6 +106,13 @@ QString PlausiCheckNameOf(const TPerson *p)
     return p ? p->GetNameText(false) : QString();
 }
 
+/// The namesakes the duplicate test compares, found for all persons of a walk before it:
+/// person k of the walk has those from First[k] up to First[k + 1] - 1.
+struct TWalkNamesakes {
+    std::vector<TPerson *> All;
+    std::vector<std::size_t> First;
+};
+
 /// One call of the check: the person, its relatives and the sink.
 class TPlausiChecker
 {
@@ -105,27 +121,40 @@ public:
                    const TPlausiFindingFunc &found)
         : P(person), StopAtFirst(stopAtFirst), Env(env), Found(found)
     {
-        P->CollectChildren(Children);
-        P->CollectSiblings(Siblings);
-        CollectPartners();
-        Father = P->GetFather();
-        Mother = P->GetMother();
+        // Each family record is looked up once: the tests below ask for them many times.
+        ParentFamily = P->GetFirstParentFamily();
+        if (ParentFamily) {
+            Father = ParentFamily->GetHusband();
+            Mother = ParentFamily->GetWife();
+        }
+        CollectFamilies();
+        CollectSiblingsThrough(P, ParentFamily, Siblings);
     }
 
-    /// The partner of every own family in order (null where there is none); a family whose
-    /// husband and wife both name the person gives the person itself.
-    void CollectPartners()
+    /// The record, the partner (null where there is none) and the children of every own
+    /// family in order; in Partners a family whose husband and wife both name the person
+    /// gives the person itself.
+    void CollectFamilies()
     {
         const int n = P->GetFamilyCount();
         for (int i = 0; i < n; ++i) {
-            TPerson *partner = P->GetPartner(i);
-            if (!partner) {
-                const TMyData *family = P->GetFamily(i);
-                if (family && family->GetHusband() == P && family->GetWife() == P)
-                    partner = P;
-            }
+            TMyData *family = P->GetFamily(i);
+            TPerson *partner = family ? GetOtherPartner(family, P) : nullptr;
+            OtherPartners.append(partner);
+            if (!partner && family && family->GetHusband() == P && family->GetWife() == P)
+                partner = P;
+            Families.append(family);
             Partners.append(partner);
+            if (family)
+                CollectFamilyChildren(family, Children);
         }
+    }
+
+    /// The duplicate test takes the person's namesakes from there, number k of the walk.
+    void TakeNamesakes(const TWalkNamesakes &namesakes, std::size_t k)
+    {
+        Namesakes = &namesakes;
+        NamesakesOf = k;
     }
 
     int Run(bool whileEntering)
@@ -196,11 +225,16 @@ private:
 
     void GrandparentAsPartner()
     {
+        // Without any partner nobody can be one: the grandparents need not be looked up.
+        if (Partners.count(nullptr) == Partners.size())
+            return;
         auto isPartner = [this](TPerson *p) { return p && Partners.contains(p); };
-        TPerson *ff = Father ? Father->GetFather() : nullptr;
-        TPerson *mf = Mother ? Mother->GetFather() : nullptr;
-        TPerson *fm = Father ? Father->GetMother() : nullptr;
-        TPerson *mm = Mother ? Mother->GetMother() : nullptr;
+        const TMyData *fatherFamily = Father ? Father->GetFirstParentFamily() : nullptr;
+        const TMyData *motherFamily = Mother ? Mother->GetFirstParentFamily() : nullptr;
+        TPerson *ff = fatherFamily ? fatherFamily->GetHusband() : nullptr;
+        TPerson *mf = motherFamily ? motherFamily->GetHusband() : nullptr;
+        TPerson *fm = fatherFamily ? fatherFamily->GetWife() : nullptr;
+        TPerson *mm = motherFamily ? motherFamily->GetWife() : nullptr;
         if (isPartner(ff) || isPartner(mf))
             Report(3, nullptr, GetLangText("PersonHasMarriedOwnGrandFather"));
         else if (isPartner(fm) || isPartner(mm))
@@ -211,7 +245,7 @@ private:
     {
         const int f = Father ? Father->GetSex() : 0;
         const int m = Mother ? Mother->GetSex() : 0;
-        if (PlausiCheckIsSameSexFamily(P->GetFirstParentFamily())) {
+        if (PlausiCheckIsSameSexFamily(ParentFamily)) {
             if (Father && Mother && f != m)
                 Report(1, nullptr, GetLangText("DifferentGenderInSameSexParents"));
         } else if (Father && Mother && f == SexFemale && m == SexMale) {
@@ -256,7 +290,7 @@ private:
             TPerson *p = Partners[i];
             if (!p)
                 continue;
-            TMyData *family = P->GetFamily(i);
+            TMyData *family = Families[i];
             const int s = P->GetSex();
             const int t = p->GetSex();
             if (!PlausiCheckIsSameSexFamily(family)) {
@@ -354,30 +388,34 @@ private:
     }
 
     // ---- step 18 and the family part of step 23
+    /// tail gives what follows the date in each message; it is asked for only when one is made.
     void CheckEventDates(TMyData *record, const char *invalidKey, const char *futureKey,
                          const char *gedcomKey, const char *phraseKey,
                          const std::function<QString(const char *key, const QString &caption)> &format,
-                         const QString &tail)
+                         const std::function<QString()> &tail)
     {
         for (int k = 0; k < record->GetChildCount() && !Done(); ++k) {
             TMyData *event = record->GetChild(k);
-            const QString text = event ? event->GetValueAt("DATE") : QString();
+            const TMyData *date = event ? event->FindChildById(KnownTag::DATE) : nullptr;
+            const QString text = date ? date->GetValue() : QString();
             if (text.isEmpty())
                 continue;
             const TTriple t = Decode(text);
-            const QString caption = GetFactCaption(event, false);
-            const QString suffix = QStringLiteral(" [") + text + QStringLiteral("].") + tail;
+            const auto message = [&](const char *key) {
+                return format(key, GetFactCaption(event, false)) + QStringLiteral(" [") + text +
+                       QStringLiteral("].") + (tail ? tail() : QString());
+            };
             const bool invalid = IsInvalidDayOrMonth(t.D, t.M, t.Y);
             if (invalid)
-                Report(1, event, format(invalidKey, caption) + suffix);
+                Report(1, event, message(invalidKey));
             if (Env.FutureDates && IsDateAfter(t.D, t.M, t.Y, Env.TodayDay, Env.TodayMonth, Env.TodayYear))
-                Report(1, event, format(futureKey, caption) + suffix);
+                Report(1, event, message(futureKey));
             const QString gedcom = DisplayDateToGedcom(Env.Dates, text);
             const bool phrase = gedcom.isEmpty() || gedcom.startsWith(u'(');
             if (Env.GedcomDates && phrase)
-                Report(1, event, format(gedcomKey, caption) + suffix);
+                Report(1, event, message(gedcomKey));
             else if (phrase && !invalid && LooksLikeDate(text))
-                Report(1, event, format(phraseKey, caption) + suffix);
+                Report(1, event, message(phraseKey));
         }
     }
 
@@ -386,20 +424,33 @@ private:
         CheckEventDates(
             P->GetIndiNode(), "InvalidEventDate", "EventDateInFuture", "NoGedcomCompatibleEventDate",
             "EventDatePhrase",
-            [](const char *key, const QString &caption) { return FormatLangTextStr(key, caption); },
-            QString());
+            [](const char *key, const QString &caption) { return FormatLangTextStr(key, caption); }, {});
+    }
+
+    /// A parent's birth, death and burial as read and as decoded.
+    struct TParentDates {
+        QString BirthText, DeathText, BurialText;
+        TTriple Birth, Death, Burial;
+    };
+
+    TParentDates ReadParentDates(const TPerson *parent) const
+    {
+        TParentDates d{parent->GetBirthDate(), parent->GetDeathDate(), parent->GetBurialDate(), {}, {}, {}};
+        d.Birth = Decode(d.BirthText);
+        d.Death = Decode(d.DeathText);
+        d.Burial = Decode(d.BurialText);
+        return d;
     }
 
     // ---- steps 19 and 20
     void ParentDates()
     {
         if (Father) {
-            const QString fb = Father->GetBirthDate(), fd = Father->GetDeathDate(),
-                          fu = Father->GetBurialDate();
-            const TTriple FB = Decode(fb), FD = Decode(fd), FU = Decode(fu);
-            const QString name = PlausiCheckNameOf(Father);
+            FatherDates = ReadParentDates(Father);
+            const QString &fb = FatherDates.BirthText, &fd = FatherDates.DeathText, &fu = FatherDates.BurialText;
+            const TTriple &FB = FatherDates.Birth, &FD = FatherDates.Death, &FU = FatherDates.Burial;
             auto report = [&](const char *key, TMyData *node, const QString &his, const QString &own) {
-                Report(1, node, FormatLangTextStrStrStr(key, name, his, own));
+                Report(1, node, FormatLangTextStrStrStr(key, PlausiCheckNameOf(Father), his, own));
             };
             if (B.YearKnown() && After(FB, B))
                 report("FatherLaterBornThanBirth", Node("BIRT"), fb, BText);
@@ -415,13 +466,12 @@ private:
                 report("FatherLaterBurriedThanBirth", nullptr, fu, BText);
         }
         if (Mother) {
-            const QString mb = Mother->GetBirthDate(), md = Mother->GetDeathDate(),
-                          mu = Mother->GetBurialDate();
-            const TTriple MB = Decode(mb), MD = Decode(md), MU = Decode(mu);
-            const QString name = PlausiCheckNameOf(Mother);
+            MotherDates = ReadParentDates(Mother);
+            const QString &mb = MotherDates.BirthText, &md = MotherDates.DeathText, &mu = MotherDates.BurialText;
+            const TTriple &MB = MotherDates.Birth, &MD = MotherDates.Death, &MU = MotherDates.Burial;
             auto report = [&](const char *key, int page, TMyData *node, const QString &her,
                               const QString &own) {
-                Report(page, node, FormatLangTextStrStrStr(key, name, her, own));
+                Report(page, node, FormatLangTextStrStrStr(key, PlausiCheckNameOf(Mother), her, own));
             };
             if (B.YearKnown() && After(MB, B))
                 report("MotherLaterBornThanBirth", 4, nullptr, mb, BText);
@@ -447,18 +497,18 @@ private:
                 continue;
             const QString cb = child->GetBirthDate();
             const TTriple CB = Decode(cb);
-            const QString name = PlausiCheckNameOf(child);
+            const auto name = [child] { return PlausiCheckNameOf(child); };
             if (CB.YearKnown() && After(B, CB))
-                Report(4, nullptr, FormatLangTextStrStrStr("ChildBornBeforeOwnBirth", name, cb, BText));
+                Report(4, nullptr, FormatLangTextStrStrStr("ChildBornBeforeOwnBirth", name(), cb, BText));
             if (!CB.YearKnown() || !B.YearKnown() || !AfterOrEqual(CB, B))
                 continue;
             const int a = AgeAt(B, CB);
             const int limit = sex == SexMale ? Env.MaxAgeAtBirthMale : Env.MaxAgeAtBirthFemale;
             if (a >= 0 && a < Env.MinAgeAtBirth)
                 Report(4, nullptr,
-                       FormatLangTextStrIntInt("TooYoungWhenChildBorn", name, a, Env.MinAgeAtBirth));
+                       FormatLangTextStrIntInt("TooYoungWhenChildBorn", name(), a, Env.MinAgeAtBirth));
             else if ((sex == SexMale || sex == SexFemale) && a > limit)
-                Report(4, nullptr, FormatLangTextStrIntInt("TooOldWhenChildBorn", name, a, limit));
+                Report(4, nullptr, FormatLangTextStrIntInt("TooOldWhenChildBorn", name(), a, limit));
         }
     }
 
@@ -467,7 +517,8 @@ private:
         for (TPerson *sibling : Siblings) {
             if (Done())
                 return;
-            const int diff = AgeDifference(B, Decode(sibling->GetBirthDate()));
+            // Without an own birth year no difference can be told: the sibling's date is not read.
+            const int diff = B.YearKnown() ? AgeDifference(B, Decode(sibling->GetBirthDate())) : -1;
             if (diff > Env.MaxSiblingDifference)
                 Report(2, nullptr,
                        FormatLangTextStrIntInt("AgeDiffBroSisTooBig", PlausiCheckNameOf(sibling), diff,
@@ -479,42 +530,44 @@ private:
     void FamilyDates()
     {
         for (int i = 0; i < Partners.size() && !Done(); ++i) {
-            TMyData *family = P->GetFamily(i);
+            TMyData *family = Families[i];
             if (!family)
                 continue;
             const int n = i + 1;
             const QString mText = family->GetValueAt("MARR.DATE");
             const QString vText = family->GetValueAt("DIV.DATE");
             const TTriple M = Decode(mText), V = Decode(vText);
-            const QString tail =
-                LF + P->GetDisplayName() + QStringLiteral(" / ") + TextOrEllipsis(P->GetPartnerName(i));
+            const TPerson *other = OtherPartners[i];
+            const std::function<QString()> tail = [this, other] {
+                return LF + P->GetDisplayName() + QStringLiteral(" / ") +
+                       TextOrEllipsis(other ? other->GetDisplayName() : QString());
+            };
             if (V.YearKnown() && After(M, V))
-                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterDivorce", n, mText, vText) + tail);
+                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterDivorce", n, mText, vText) + tail());
             if (TPerson *partner = Partners[i]) {
-                const int diff = AgeDifference(B, Decode(partner->GetBirthDate()));
+                const int diff = B.YearKnown() ? AgeDifference(B, Decode(partner->GetBirthDate())) : -1;
                 if (diff > Env.MaxPartnerDifference)
                     Report(
                         3, nullptr,
                         FormatLangTextIntIntInt("AgeDiffSpousesTooBig", n, diff, Env.MaxPartnerDifference) +
-                            tail);
+                            tail());
             }
             if (M.YearKnown() && B.YearKnown() && AfterOrEqual(M, B)) {
                 const int a = AgeAt(B, M);
                 if (a >= 0 && a < Env.MinAgeAtMarriage)
                     Report(3, nullptr,
-                           FormatLangTextIntIntInt("TooYoungToMarry", n, a, Env.MinAgeAtMarriage) + tail);
+                           FormatLangTextIntIntInt("TooYoungToMarry", n, a, Env.MinAgeAtMarriage) + tail());
                 if (a > Env.MaxAge)
-                    Report(3, nullptr, FormatLangTextIntIntInt("TooOldToMarry", n, a, Env.MaxAge) + tail);
+                    Report(3, nullptr, FormatLangTextIntIntInt("TooOldToMarry", n, a, Env.MaxAge) + tail());
             }
-            const QString marriage = P->GetMarriageDate(i);
             if (D.YearKnown() && After(M, D))
-                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterDeath", n, marriage, DText) + tail);
+                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterDeath", n, mText, DText) + tail());
             if (U.YearKnown() && After(M, U))
-                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterBurial", n, mText, UText) + tail);
+                Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterBurial", n, mText, UText) + tail());
             if (M.YearKnown() && After(B, M))
-                Report(3, nullptr, FormatLangTextIntStrStr("MarriedBeforeBirth", n, mText, BText) + tail);
-            ParentBornAfterMarriage(Father, "FatherBornAfterMarriage", M, mText);
-            ParentBornAfterMarriage(Mother, "MotherBornAfterMarriage", M, mText);
+                Report(3, nullptr, FormatLangTextIntStrStr("MarriedBeforeBirth", n, mText, BText) + tail());
+            ParentBornAfterMarriage(Father, FatherDates, "FatherBornAfterMarriage", M, mText);
+            ParentBornAfterMarriage(Mother, MotherDates, "MotherBornAfterMarriage", M, mText);
             CheckEventDates(
                 family, "InvalidPartnerDate", "PartnerDateInFuture", "NoGedcomCompatiblePartnerDate",
                 "PartnerDatePhrase",
@@ -525,13 +578,11 @@ private:
         }
     }
 
-    void ParentBornAfterMarriage(TPerson *parent, const char *key, const TTriple &M, const QString &mText)
+    void ParentBornAfterMarriage(const TPerson *parent, const TParentDates &dates, const char *key,
+                                 const TTriple &M, const QString &mText)
     {
-        if (!parent || !M.YearKnown())
-            return;
-        const QString birth = parent->GetBirthDate();
-        if (After(Decode(birth), M))
-            Report(3, nullptr, FormatLangTextStrStrStr(key, PlausiCheckNameOf(parent), birth, mText));
+        if (parent && M.YearKnown() && After(dates.Birth, M))
+            Report(3, nullptr, FormatLangTextStrStrStr(key, PlausiCheckNameOf(parent), dates.BirthText, mText));
     }
 
     // ---- step 24
@@ -576,6 +627,17 @@ private:
 
     void DuplicatePersons()
     {
+        if (Namesakes) {
+            // The namesakes lie anywhere in memory: those a few on are asked for ahead.
+            const std::vector<TPerson *> &all = Namesakes->All;
+            const std::size_t end = Namesakes->First[NamesakesOf + 1];
+            for (std::size_t k = Namesakes->First[NamesakesOf]; k < end && !Done(); ++k) {
+                PrefetchPersonsAhead(all, k, 3);
+                if (ComparePersonsForDuplicateBasic(P, all[k]) == 1)
+                    ReportDuplicate(all[k]);
+            }
+            return;
+        }
         if (Env.SameNameRuns) {
             for (TPerson *other : Env.SameNameRuns->Candidates(P, false)) {
                 if (Done())
@@ -607,12 +669,18 @@ private:
     }
 
     TPerson *P;
+    const TWalkNamesakes *Namesakes = nullptr;
+    std::size_t NamesakesOf = 0;
     bool StopAtFirst;
     const TPlausiEnvironment &Env;
     const TPlausiFindingFunc &Found;
     QList<TPerson *> Children, Siblings, Partners;
+    QList<TPerson *> OtherPartners; ///< per own family: the partner as TPerson::GetPartner gives it
+    QList<TMyData *> Families;      ///< per own family: its record, null where the link names none
+    TMyData *ParentFamily = nullptr;
     TPerson *Father = nullptr;
     TPerson *Mother = nullptr;
+    TParentDates FatherDates, MotherDates;
     QString BText, CText, FText, DText, UText;
     TTriple B, C, F, D, U;
     int Count = 0;
@@ -627,4 +695,50 @@ int CollectPersonFindings(TPerson *person, bool whileEntering, bool stopAtFirst,
     if (!person)
         return 0;
     return TPlausiChecker(person, stopAtFirst, environment, found).Run(whileEntering);
+}
+
+int CollectChainFindings(TPerson *anyPerson, const TPlausiEnvironment &environment,
+                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step)
+{
+    // A chain sorted by name lies scattered in memory; a walk in chain order would wait for
+    // each person's and each relative's nodes in turn.
+    const std::vector<TPerson *> chain = ChainPersonsOf(anyPerson);
+    std::vector<std::uint32_t> byMemory(chain.size());
+    std::iota(byMemory.begin(), byMemory.end(), 0u);
+    std::sort(byMemory.begin(), byMemory.end(),
+              [&chain](std::uint32_t a, std::uint32_t b) { return std::less<>()(chain[a], chain[b]); });
+    struct TKept {
+        std::uint32_t Position; ///< the person's place in the chain
+        TPlausiFinding Finding;
+    };
+    std::vector<TKept> kept;
+    std::uint32_t position = 0;
+    const TPlausiFindingFunc keep = [&kept, &position](const TPlausiFinding &f) { kept.push_back({position, f}); };
+    TWalkNamesakes namesakes;
+    if (environment.DuplicatePersons && environment.SameNameRuns) {
+        namesakes.First.reserve(byMemory.size() + 1);
+        for (const std::uint32_t p : byMemory) {
+            namesakes.First.push_back(namesakes.All.size());
+            const std::vector<TPerson *> some = environment.SameNameRuns->Candidates(chain[p], false);
+            namesakes.All.insert(namesakes.All.end(), some.begin(), some.end());
+        }
+        namesakes.First.push_back(namesakes.All.size());
+    }
+    int checked = 0;
+    for (const std::uint32_t p : byMemory) {
+        if (step)
+            step(checked);
+        position = p;
+        TPlausiChecker checker(chain[p], false, environment, keep);
+        if (!namesakes.First.empty())
+            checker.TakeNamesakes(namesakes, std::size_t(checked));
+        checker.Run(false);
+        ++checked;
+    }
+    // Each person's findings stay in the order of its tests.
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const TKept &a, const TKept &b) { return a.Position < b.Position; });
+    for (const TKept &k : kept)
+        found(k.Finding);
+    return int(kept.size());
 }

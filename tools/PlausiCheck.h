@@ -72,3 +72,11 @@ using TPlausiFindingFunc = std::function<void(const TPlausiFinding &finding)>;
 /// person).
 int CollectPersonFindings(TPerson *person, bool whileEntering, bool stopAtFirst,
                           const TPlausiEnvironment &environment, const TPlausiFindingFunc &found);
+
+/// Runs every test on each person of the chain (any person of it given; null: none) and hands
+/// on the findings as CollectPersonFindings would, person after person from the first of the
+/// chain. The persons are checked in the order they lie in memory, where their relatives
+/// mostly lie near them, and their findings kept until all are checked. step gets the number
+/// of persons checked so far. Returns the number of findings.
+int CollectChainFindings(TPerson *anyPerson, const TPlausiEnvironment &environment,
+                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step = {});

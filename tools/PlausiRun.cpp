@@ -35,16 +35,18 @@ TPlausiEnvironment Environment()
     return environment;
 }
 
+/// Puts each finding into the result window.
+TPlausiFindingFunc IntoForm(TPlausiForm &form)
+{
+    return [&form](const TPlausiFinding &f) { form.AddProblemAt(f.Person, f.Node, f.Text, f.PageCode); };
+}
+
 int CheckWith(TPerson *person, bool collect, bool whileEntering, const TPlausiEnvironment &environment)
 {
     if (!person)
         return 0;
-    if (collect) {
-        TPlausiForm &form = PlausiForm();
-        return CollectPersonFindings(
-            person, whileEntering, false, environment,
-            [&form](const TPlausiFinding &f) { form.AddProblemAt(f.Person, f.Node, f.Text, f.PageCode); });
-    }
+    if (collect)
+        return CollectPersonFindings(person, whileEntering, false, environment, IntoForm(PlausiForm()));
     TPlausiFinding first;
     if (CollectPersonFindings(person, whileEntering, true, environment,
                               [&first](const TPlausiFinding &f) { first = f; }) == 0)
@@ -204,10 +206,8 @@ void RunPlausibilityCheck(bool collect)
         } else {
             form.ClearProblems();
             nextErrorPlace() = {};
-            for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
-                progress.Step(int(p->Mark), 1, 1);
-                CheckWith(p, true, false, environment);
-            }
+            CollectChainFindings(CurrentFamily().PersonChainHead, environment, IntoForm(form),
+                                 [&progress](int checked) { progress.Step(checked, 1, 1); });
         }
     }
     if ((collect && form.ProblemCount() > 0) || (PlausiModifierKeys()() & Qt::ShiftModifier)) {

@@ -13,7 +13,10 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
+#include "model/DuplicatePersons.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
+#include "tools/PlausiCheck.h"
 #include "tools/PlausiRun.h"
 #include "tools/VerschmelzerForm.h"
 #include "localisation/Settings.h"
@@ -513,6 +516,48 @@ TEST_F(PlausiProgramTest, TheMergeReportsCheckSearchesWithTheUsersOwnOptions)
     }
     OpenPersonEditorHook() = nullptr;
     Settings().Search = kept;
+}
+
+// The Edit menu's check lists the royal family's findings as a check of one person after the
+// other along the sorted chain finds them, though it takes the persons in another order.
+TEST_F(PlausiProgramTest, TheWindowListsTheFindingsPersonAfterPersonInChainOrder)
+{
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/royal92/royal92.ged");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no royal92.ged among the shared samples";
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(mainForm->OpenFileByName(sample));
+    }
+    Hold(Qt::KeyboardModifiers());
+    QList<TPerson *> persons;
+    QList<TMyData *> nodes;
+    QStringList messages, pages;
+    WhenShown([] { return PlausiForm().isVisible(); },
+              [&] {
+                  TPlausiForm &plausi = PlausiForm();
+                  persons = plausi.Persons;
+                  nodes = plausi.ProblemNodes;
+                  messages = plausi.Messages;
+                  pages = plausi.EditorPages;
+                  plausi._Abbruch->click();
+              });
+    TScriptedMessageBoxes none;
+    mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
+    EXPECT_EQ(none.Count(), 0);
+    PlausiForm().ClearProblems();
+    TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+    const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+    environment.SameNameRuns = &namesakes;
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        CollectPersonFindings(p, false, false, environment, [&](const TPlausiFinding &f) {
+            PlausiForm().AddProblemAt(f.Person, f.Node, f.Text, f.PageCode);
+        });
+    ASSERT_GT(persons.size(), 100);
+    EXPECT_EQ(persons, PlausiForm().Persons);
+    EXPECT_EQ(nodes, PlausiForm().ProblemNodes);
+    EXPECT_EQ(messages, PlausiForm().Messages);
+    EXPECT_EQ(pages, PlausiForm().EditorPages);
 }
 
 TEST_F(PlausiProgramTest, TheQueensFindingsAreSavedWithCrLfAndTheirNames)

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace
@@ -42,8 +43,9 @@ protected:
         return ImportGedcomFile(file, TGedcomImportMode::Open, true) == 1 && CurrentFamily().PersonChainHead;
     }
 
-    /// Every finding of every person of the sorted chain, one line each. byRuns: as the
-    /// whole-file run does it, the duplicate test looking up namesakes in an index.
+    /// Every finding of every person of the sorted chain, one line each, checked person after
+    /// person. byRuns: the duplicate test looking up namesakes in an index, as the whole-file
+    /// run does it.
     static QStringList CheckAll(bool byRuns)
     {
         SortPersonChainNoProgress();
@@ -53,11 +55,43 @@ protected:
             environment.SameNameRuns = &runs;
         QStringList lines;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
-            CollectPersonFindings(p, false, false, environment, [&lines](const TPlausiFinding &f) {
-                lines.append(QString::fromLatin1(f.Person->GetXref()) + u' ' + QString::number(f.PageCode) +
-                             u' ' + f.Text);
-            });
+            CollectPersonFindings(p, false, false, environment,
+                                  [&lines](const TPlausiFinding &f) { lines.append(LineOf(f)); });
         return lines;
+    }
+
+    /// The findings of the whole-file run, which checks the persons in another order.
+    static QStringList CheckChain()
+    {
+        SortPersonChainNoProgress();
+        TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+        const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+        environment.SameNameRuns = &runs;
+        QStringList lines;
+        int steps = 0;
+        const int count = CollectChainFindings(
+            CurrentFamily().PersonChainHead, environment,
+            [&lines](const TPlausiFinding &f) { lines.append(LineOf(f)); }, [&steps](int) { ++steps; });
+        EXPECT_EQ(count, lines.size());
+        EXPECT_EQ(steps, CountPersonsInChain(CurrentFamily().PersonChainHead));
+        return lines;
+    }
+
+    /// Person, page, the node shown (by its place) and text of a finding.
+    static QString LineOf(const TPlausiFinding &f)
+    {
+        QString node;
+        for (const TMyData *n = f.Node; n && n->GetParent(); n = n->GetParent())
+            node.prepend(QString::fromLatin1(n->GetTag()) + u'#' + QString::number(n->GetParent()->IndexOfChild(n)) + u'/');
+        return QString::fromLatin1(f.Person->GetXref()) + u' ' + QString::number(f.PageCode) + u' ' +
+               (f.Node ? node : QStringLiteral("-")) + u' ' + f.Text;
+    }
+
+    /// True when the chain does not run as its persons lie in memory.
+    static bool ChainIsScattered()
+    {
+        const std::vector<TPerson *> chain = ChainPersonsOf(CurrentFamily().PersonChainHead);
+        return !std::is_sorted(chain.begin(), chain.end(), std::less<>());
     }
 
     TAllData db;
@@ -131,6 +165,28 @@ TEST_F(PlausiRealFilesTest, TheQueenGivesTheSameFindingsInEveryLanguage)
                         std::back_inserter(onlyEnglish));
     EXPECT_TRUE(onlyGerman.isEmpty()) << onlyGerman.join(u'\n').toStdString();
     EXPECT_TRUE(onlyEnglish.isEmpty()) << onlyEnglish.join(u'\n').toStdString();
+}
+
+// The whole-file run checks the persons as they lie in memory and hands on their findings
+// as a walk along the chain finds them: the same findings, persons and nodes, in chain order.
+TEST_F(PlausiRealFilesTest, TheWholeFileRunGivesTheFindingsInChainOrder)
+{
+    const QStringList files = wzhtest::gedcomFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "no sample files";
+    int reordered = 0;
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        if (!Load(file))
+            continue;
+        const QStringList chainOrder = CheckAll(true);
+        EXPECT_EQ(CheckChain(), chainOrder);
+        if (ChainIsScattered() && chainOrder.size() > 1 && chainOrder.front() != chainOrder.back())
+            ++reordered;
+    }
+    // Files whose order of checks differs from the chain's and that have findings of several
+    // persons: the royal family among them.
+    EXPECT_GT(reordered, 10);
 }
 
 TEST_F(PlausiRealFilesTest, EveryFileIsRepairedOnceAndForAll)
