@@ -20,11 +20,11 @@ void BM_PlausiCheckAllPersons(benchmark::State &state)
     wzhbench::BenchFamily(int(state.range(0)));
     TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
     for (auto _ : state) {
-        SortPersonChainNoProgress();
-        const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+        SortPersonChainNoProgress(CurrentFamily());
+        const TSameNameRuns namesakes(CurrentFamily());
         environment.SameNameRuns = &namesakes;
         int findings = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             findings += CollectPersonFindings(p, false, false, environment, [](const TPlausiFinding &) {});
         benchmark::DoNotOptimize(findings);
     }

@@ -320,7 +320,7 @@ int TTasksForm::FillRows()
     SelectedPerson = nullptr;
     CurrentTask = nullptr;
     PrintList = false;
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person;
          person = person->GetNext()) {
         const TMyData *indi = person->GetIndiNode();
         for (int i = 0; indi && i < indi->GetChildCount(); ++i)

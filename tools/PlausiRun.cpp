@@ -193,10 +193,10 @@ void RunPlausibilityCheck(bool collect)
     TPlausiEnvironment environment = Environment();
     {
         TProgressRun progress(GetLangText("ExamineData"), 1);
-        SortPersonChainNoProgress();
-        const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+        SortPersonChainNoProgress(CurrentFamily());
+        const TSameNameRuns namesakes(CurrentFamily());
         environment.SameNameRuns = &namesakes;
-        const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
+        const int count = NumberPersonsInChain(CurrentFamily());
         ProgressForm().SetTotal(count);
         if (!collect) {
             if (ShowNextFinding(CurrentFamily().PersonChainHead, environment, progress))
@@ -204,7 +204,7 @@ void RunPlausibilityCheck(bool collect)
         } else {
             form.ClearProblems();
             nextErrorPlace() = {};
-            for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+            for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
                 progress.Step(int(p->Mark), 1, 1);
                 CheckWith(p, true, false, environment);
             }
@@ -227,7 +227,7 @@ void RunPlausibilityCheck(bool collect)
 
 void ShowPlausibilityFindingAt(TPerson *person, TMyData *node, int pageCode, const QString &text)
 {
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     ProgressForm().close();
     QApplication::restoreOverrideCursor();
     ShowMessageBoxWide(text, person->GetFullNameSurnameFirst(), MB_ICONEXCLAMATION);
