@@ -540,10 +540,10 @@ int CreateKinshipPoster(TChartBuilder &builder, TPerson *central, int variant, i
     options.FirstShown = central;
     if (variant == 0) {
         options.StartPos = positionBox;
-        return CreateAncestorPoster(builder, FindPersonWithMostRelatives(CurrentFamily(), central, 1, true), options, false,
-                                    firstCreation);
+        return CreateAncestorPoster(builder, FindPersonWithMostRelatives(CurrentFamily(), central, 1, true),
+                                    options, false, firstCreation);
     }
     options.StartPos = 1 - positionBox;
-    return CreateDescendantPoster(builder, FindPersonWithMostRelatives(CurrentFamily(), central, 2, true), options,
-                                  firstCreation);
+    return CreateDescendantPoster(builder, FindPersonWithMostRelatives(CurrentFamily(), central, 2, true),
+                                  options, firstCreation);
 }

@@ -47,8 +47,7 @@ void refreshNavigator(TMainForm *form)
     if (!form)
         return;
     if (!CurrentFamily().CurrentPerson && familyHasPersons())
-        CurrentFamily().MoveCurrentPerson(
-            FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily())));
+        CurrentFamily().MoveCurrentPerson(FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily())));
     form->ShowPerson(familyHasPersons() ? CurrentFamily().CurrentPerson : nullptr);
 }
 

@@ -208,8 +208,7 @@ QStringList TXmlExport::mediaPaths(const TPerson *person) const
 
 void TXmlExport::number()
 {
-    for (TPerson *person = GetFirstPersonInChain(m_family); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(m_family); person; person = person->GetNext()) {
         m_persons.push_back(person);
         person->WorkNumber = int(m_persons.size());
     }

@@ -290,8 +290,7 @@ void TNaviCommands::LoeschePersonClick()
     DeletePerson(CurrentFamily(), person);
     CurrentFamily().MoveCurrentPerson(next);
     if (!CurrentFamily().CurrentPerson && CurrentFamily().PersonChainHead)
-        CurrentFamily().MoveCurrentPerson(
-            FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily())));
+        CurrentFamily().MoveCurrentPerson(FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily())));
     navi->ShowPersonEx(CurrentFamily().CurrentPerson, false);
     navi->setVisible(CurrentFamily().CurrentPerson != nullptr);
     finish();

@@ -376,7 +376,8 @@ void TSuchNachForm::Execute(bool searchOnly)
         return;
     QApplication::processEvents();
     const bool onReplacePage = PageControl->currentWidget() == ErsetzSeite;
-    const int hits = PageControl->currentWidget() == KennzeichenSeite ? RunIdentifierSearch(CurrentFamily()) : RunSearch(CurrentFamily());
+    const int hits = PageControl->currentWidget() == KennzeichenSeite ? RunIdentifierSearch(CurrentFamily())
+                                                                      : RunSearch(CurrentFamily());
     if (hits > 0) {
         RewindPersonGroup(CurrentFamily());
         TSuchlisteForm &hitList = SuchlisteForm();
@@ -438,7 +439,8 @@ bool ConfirmReplaceInAllData()
 void ReplaceInAllData()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int count = ReplaceInGroupAndPlaces(CurrentFamily(), ReplaceTexts().Search, ReplaceTexts().Replacement);
+    const int count =
+        ReplaceInGroupAndPlaces(CurrentFamily(), ReplaceTexts().Search, ReplaceTexts().Replacement);
     QApplication::restoreOverrideCursor();
     if (TMainForm *main = MainWindow())
         main->UpdateCaption();

@@ -179,8 +179,7 @@ QList<std::pair<TPerson *, QString>> TAutoTasksForm::CollectProposals()
     }
     QList<std::pair<TPerson *, QString>> proposals;
     QStringList texts;
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         if (person->Mark != 1)
             continue;
         texts.clear();

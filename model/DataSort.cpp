@@ -188,8 +188,7 @@ void SortData(TOpenFamily &family, bool personsOnly, bool showEndMessage)
                 SetDataChanged(true);
         if (sort.SortAllPartners || sort.SortAllEvents) {
             int number = 0;
-            for (TPerson *p = GetFirstPersonInChain(family); p;
-                 p = p->GetNext(), ++number) {
+            for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext(), ++number) {
                 p->Mark = number;
                 if (progress)
                     progress(number, count, phaseCount, phaseCount);

@@ -120,7 +120,8 @@ void uidPass(const TOpenFamily &family, TDuplicatePairs &pairs, QSet<QPair<TPers
 
 } // namespace
 
-void FindDuplicatePairs(TOpenFamily &family, TDuplicatePairs &pairs, const std::function<void(int, int)> &step)
+void FindDuplicatePairs(TOpenFamily &family, TDuplicatePairs &pairs,
+                        const std::function<void(int, int)> &step)
 {
     pairs.ClearPairs();
     const int total = NumberPersonsInChain(family);

@@ -56,10 +56,10 @@ struct TDuplicateMergeRun {
     TPersonList MergedPersons;
 };
 
-/// Merges the checked pairs of the family's persons with their parent and partner families, deletes the merged
-/// persons (their references move to the persons that stay, in one walk over the file),
-/// joins family links the merge doubled and sorts the chain again. Every person's Mark
-/// holds its merge count afterwards. `step` gets the number of pairs done so far.
+/// Merges the checked pairs of the family's persons with their parent and partner families, deletes the
+/// merged persons (their references move to the persons that stay, in one walk over the file), joins family
+/// links the merge doubled and sorts the chain again. Every person's Mark holds its merge count afterwards.
+/// `step` gets the number of pairs done so far.
 TDuplicateMergeRun MergeCheckedPairs(TOpenFamily &family, TDuplicatePairs &pairs,
                                      const std::function<void(int done)> &step = {});
 

@@ -473,7 +473,8 @@ int SortPersonChainByName(TOpenFamily &family, bool showProgress, int phaseCount
     std::function<void(std::size_t)> read;
     if (report)
         read = [&](std::size_t i) { progress(int(i), total, 1, phaseCount); };
-    TBigVector<TSortEntry> entries = readSortEntries(persons, family.Dates.Context(), showProgress, names, read);
+    TBigVector<TSortEntry> entries =
+        readSortEntries(persons, family.Dates.Context(), showProgress, names, read);
     // The distinct names in collation order; names the collation holds equal get
     // the same rank, so that the birth decides between them as it does for equal names.
     const std::vector<int> ranks = rankNames(names.Names());

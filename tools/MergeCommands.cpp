@@ -95,7 +95,8 @@ bool MergeDuplicatePersons(TMainForm &form)
     pairWindow.ClearPairs();
     {
         TProgressRun progress(GetLangText("Searching"), CountPersonsInChain(CurrentFamily()));
-        FindDuplicatePairs(CurrentFamily(), pairWindow.Pairs, [&](int position, int) { progress.Step(position); });
+        FindDuplicatePairs(CurrentFamily(), pairWindow.Pairs,
+                           [&](int position, int) { progress.Step(position); });
     }
     pairWindow.ShowPairs();
     if (pairWindow.exec() != QDialog::Accepted) {
@@ -119,7 +120,8 @@ bool MergeDuplicatePersons(TMainForm &form)
     }
     {
         TProgressRun progress(GetLangText("MergingPersons"), std::max(checked, 1));
-        MergeCheckedPairs(CurrentFamily(), pairWindow.Pairs, [&](int done) { progress.Step(std::min(done, checked)); });
+        MergeCheckedPairs(CurrentFamily(), pairWindow.Pairs,
+                          [&](int done) { progress.Step(std::min(done, checked)); });
     }
     pairWindow.ClearPairs();
     const QString backup = report.BackupFile;

@@ -186,8 +186,7 @@ TEST_F(MatchRequestTest, CloseFamilyWithMarriagesAndEveryPersonValid)
                                              "          \"event_type\" : \"MARR\",")));
 
     // Every person's request is valid JSON, also the one whose only relative has no text.
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         SCOPED_TRACE(person->GetXref().toStdString());
         parse(person->BuildMatchRequestJson());
     }

@@ -248,14 +248,16 @@ TEST_F(PersonChain, ManyPersonsSortByNameBirthXrefThenChainOrder)
     }
     std::vector<TPerson *> expected = persons;
     std::stable_sort(expected.begin(), expected.end(), [](const TPerson *a, const TPerson *b) {
-        const int r = ComparePersonsByNameAndBirth(CurrentFamily(), GetPersonSortName(a), a, GetPersonSortName(b), b);
+        const int r =
+            ComparePersonsByNameAndBirth(CurrentFamily(), GetPersonSortName(a), a, GetPersonSortName(b), b);
         if (r != 0)
             return r < 0;
         return XrefText::CompareXrefsForOutput(a->GetXref(), b->GetXref()) < 0;
     });
     std::vector<TPerson *> byName = persons;
     std::stable_sort(byName.begin(), byName.end(), [](const TPerson *a, const TPerson *b) {
-        return ComparePersonsByNameAndBirth(CurrentFamily(), GetPersonSortName(a), a, GetPersonSortName(b), b) < 0;
+        return ComparePersonsByNameAndBirth(CurrentFamily(), GetPersonSortName(a), a, GetPersonSortName(b),
+                                            b) < 0;
     });
     EXPECT_EQ(SortedPersonChain(CurrentFamily()), byName) << "the chain order decides between equals";
 
@@ -279,7 +281,9 @@ TEST_F(PersonChain, BirthKeyFollowsTheDateContext)
     TPerson *b = add("@I2@", "B", "", "", "1850");
     EXPECT_EQ(GetPersonBirthSortKey(b, context), 1850 * 416);
     EXPECT_EQ(GetPersonBirthSortKey(add("@I3@", "C", ""), context), 0);
-    EXPECT_EQ(ComparePersonsByNameAndBirth(CurrentFamily(), QStringLiteral("x"), nullptr, QStringLiteral("X"), a), 0);
+    EXPECT_EQ(
+        ComparePersonsByNameAndBirth(CurrentFamily(), QStringLiteral("x"), nullptr, QStringLiteral("X"), a),
+        0);
 }
 
 } // namespace

@@ -140,7 +140,8 @@ TEST_F(SearchRun, ReplaceChangesTheGroupsPersonsAndSharedRecordsOnce)
     ASSERT_EQ(RunSearch(CurrentFamily()), 3);
     // Anna's name, Otto's name and note change; Karl is a hit by his wife's name, which is
     // hers to change; the place area is off.
-    EXPECT_EQ(ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("Meier"), QStringLiteral("Meier-Schulz")), 3);
+    EXPECT_EQ(
+        ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("Meier"), QStringLiteral("Meier-Schulz")), 3);
     EXPECT_EQ(value("@I1@", "NAME.SURN"), QStringLiteral("Meier-Schulz"));
     // Both occurrences of the note change; the value counts once.
     EXPECT_EQ(value("@I3@", "NOTE"), QStringLiteral("Meier-Schulz aus Meier-Schulzhof"));
@@ -156,7 +157,8 @@ TEST_F(SearchRun, ReplaceInPlacesRenamesRecordsAndIndex)
     terms({"Meierhof"});
     ASSERT_EQ(RunSearch(CurrentFamily()), 2);
     // The group holds Anna and Otto; the place record's name changes too.
-    const int count = ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("meierhof"), QStringLiteral("Maierhof"));
+    const int count =
+        ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("meierhof"), QStringLiteral("Maierhof"));
     EXPECT_EQ(count, 3); // birth place, note, place record
     EXPECT_EQ(value("@I1@", "BIRT.PLAC"), QStringLiteral("Maierhof"));
     EXPECT_EQ(value("@F1@", "MARR.PLAC"), QStringLiteral("Kirchdorf"));
@@ -170,7 +172,8 @@ TEST_F(SearchRun, APlaceRecordAloneMarksTheFileChanged)
 {
     TScriptedMessageBoxes boxes;
     ClearPersonGroup(CurrentFamily()); // no hits: only the place records are left to change
-    EXPECT_EQ(ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("Meierhof"), QStringLiteral("Maierhof")), 1);
+    EXPECT_EQ(
+        ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("Meierhof"), QStringLiteral("Maierhof")), 1);
     EXPECT_TRUE(CurrentFamily().DataChanged);
 
     CurrentFamily().DataChanged = false;

@@ -149,7 +149,8 @@ TEST_F(SurnameLines, ChildBelongsToTheLineOfTheParentWhoseNameItBears)
 TEST_F(SurnameLines, SiblingsAreNamedBesideTheProband)
 {
     int named = -1;
-    const QString entry = AppendSiblingsToListEntry(CurrentFamily(), QStringLiteral("12."), p("@PETER@"), &named);
+    const QString entry =
+        AppendSiblingsToListEntry(CurrentFamily(), QStringLiteral("12."), p("@PETER@"), &named);
     EXPECT_EQ(entry,
               QStringLiteral("12. Anna, Karl, Susi ") + GetLangText("And") + QStringLiteral(" Peter Meier"));
     EXPECT_EQ(named, 3);
@@ -162,7 +163,8 @@ TEST_F(SurnameLines, SiblingsAreNamedBesideTheProband)
 
     // On the paternal line the half-brother matches too.
     Settings().Druck.Linie = 1;
-    EXPECT_TRUE(AppendSiblingsToListEntry(CurrentFamily(), QString(), p("@PETER@")).contains(QStringLiteral("Max")));
+    EXPECT_TRUE(
+        AppendSiblingsToListEntry(CurrentFamily(), QString(), p("@PETER@")).contains(QStringLiteral("Max")));
     EXPECT_EQ(GetLastMatchingSibling(p("@ANNA@")), p("@MAX@"));
 
     // Without the option only the proband; "..." for missing names.

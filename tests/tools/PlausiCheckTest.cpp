@@ -586,8 +586,7 @@ TEST_F(PlausiCheckTest, TheWholeFileRunFindsTheSameDuplicatesAsTheWalkAlongTheNa
     TPlausiEnvironment indexed = env;
     indexed.SameNameRuns = &runs;
     int duplicates = 0;
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         for (bool stopAtFirst : {false, true}) {
             QStringList walked, looked;
             CollectPersonFindings(person, false, stopAtFirst, env,
