@@ -33,7 +33,7 @@ inline TPerson *newPerson(int n, TSexCode sex)
     p->SetGivenNames(QStringLiteral("Person %1").arg(n));
     p->SetSurname(QStringLiteral("Müller"));
     p->SetSex(sex);
-    AppendPersonToChain(p);
+    AppendPersonToChain(CurrentFamily(), p);
     return p;
 }
 
@@ -49,7 +49,7 @@ inline TPerson *lineFamily(TAllData &db, int generations)
             db.SetParentsOfChild(father, nullptr, newPerson(n++, SexFemale));
         child = father;
     }
-    return GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    return GetFirstPersonInChain(CurrentFamily());
 }
 
 struct TChartFixture {

@@ -70,7 +70,7 @@ void AppendGeneratedFamily(int n)
         p->SetOccupation(QStringLiteral("Bauer"));
         if (i % 10 == 0)
             p->SetNote(QStringLiteral("Eine Notiz mit mehreren Zeilen.\r\nZweite Zeile mit @ Zeichen."));
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
         persons.push_back(p);
     }
     int nextChild = 2;
@@ -89,7 +89,7 @@ TAllData &BenchFamily(int n)
 std::vector<TPerson *> ChainPersons()
 {
     std::vector<TPerson *> persons;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         persons.push_back(p);
     return persons;
 }

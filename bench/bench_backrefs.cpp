@@ -108,7 +108,7 @@ void BM_DestroyEveryChristening(benchmark::State &state)
         buildFile(db, state.range(0));
         db.RebuildPersonBackReferences(false);
         state.ResumeTiming();
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             delete p->GetIndiNode()->FindChild("CHR");
         state.PauseTiming();
         CloseFamilyData();
@@ -124,7 +124,7 @@ void BM_NameEveryPerson(benchmark::State &state)
     buildFile(db, state.range(0));
     qint64 characters = 0;
     for (auto _ : state) {
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             characters += p->GetDisplayName().size();
             characters += p->GetPrimaryNameSurnameFirst().size();
             characters += TPerson::BuildNameTextSurnameFirst(p, nullptr, false, true).size();

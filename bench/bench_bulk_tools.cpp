@@ -29,7 +29,7 @@ void BM_Islands(benchmark::State &state)
     application();
     wzhbench::BenchFamily(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindIslands(CurrentFamily().PersonChainHead).size());
+        benchmark::DoNotOptimize(FindIslands(CurrentFamily()).size());
 }
 
 void BM_ChangeHistory(benchmark::State &state)

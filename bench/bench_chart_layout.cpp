@@ -5,6 +5,7 @@
 #include "charts/ChartLayout.h"
 #include "charts/DescendantWalk.h"
 #include "localisation/Settings.h"
+#include "model/OpenFamily.h"
 #include "model/PersonChain.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,7 @@ constexpr int FramePicture = 100;
 
 void BuildBoard(TArray &board, TPerson *root)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     LiveFrameCount = 0;
     AddDescendantFrames(&board, board.NewFrame(root), 1, -1);
     board.MoveLonePartners();

@@ -36,7 +36,7 @@ void makeFamily(TAllData &db, int n)
         p->SetBirthDate(QStringLiteral("%1.%2.%3").arg(1 + i % 28).arg(1 + i % 12).arg(1700 + i % 300));
         p->SetBirthPlace(QStringLiteral("Ort %1").arg(i % 1000));
         p->SetOccupation(QStringLiteral("Bauer"));
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
         persons.push_back(p);
     }
     int nextChild = 2;

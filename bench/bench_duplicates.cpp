@@ -62,7 +62,7 @@ double fullBirthDates()
 {
     const TDateContext context = CurrentDateContext();
     int dated = 0, full = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         const QString text = p->GetBirthDate();
         if (text.isEmpty())
             continue;
@@ -83,8 +83,8 @@ void BM_PlausiCheckGeneratedFile(benchmark::State &state)
     environment.DuplicatePersons = true;
     int findings = 0;
     for (auto _ : state) {
-        SortPersonChainNoProgress();
-        const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+        SortPersonChainNoProgress(CurrentFamily());
+        const TSameNameRuns namesakes(CurrentFamily());
         environment.SameNameRuns = &namesakes;
         findings = CollectChainFindings(CurrentFamily().PersonChainHead, environment, [](const TPlausiFinding &) {});
     }
@@ -102,7 +102,7 @@ void BM_DuplicateSearchGeneratedFile(benchmark::State &state)
     int found = 0;
     for (auto _ : state) {
         TDuplicatePairs pairs;
-        FindDuplicatePairs(pairs);
+        FindDuplicatePairs(CurrentFamily(), pairs);
         found = pairs.Count();
     }
     state.counters["pairs"] = found;

@@ -48,7 +48,7 @@ void showAndStorePersons(benchmark::State &state, bool sortChain)
     application();
     wzhbench::BenchFamily(int(state.range(0)));
     if (sortChain)
-        SortPersonChainNoProgress();
+        SortPersonChainNoProgress(CurrentFamily());
     const std::vector<TPerson *> persons = wzhbench::ChainPersons();
     Settings().Allgemein.InputMode = 1;
     Settings().Allgemein.InputmodeQuestion = true;

@@ -145,7 +145,7 @@ void buildTwice(int n)
     SetFamilyDateFormat({u'.', QByteArrayLiteral("dd.MM.yyyy")});
     wzhbench::AppendGeneratedFamily(n);
     wzhbench::AppendGeneratedFamily(n);
-    SortPersonChainNoProgress();
+    SortPersonChainNoProgress(CurrentFamily());
 }
 
 void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
@@ -161,11 +161,11 @@ void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
         buildTwice(n);
         state.ResumeTiming();
         TDuplicatePairs pairs;
-        FindDuplicatePairs(pairs);
+        FindDuplicatePairs(CurrentFamily(), pairs);
         found = pairs.Count();
-        MergeCheckedPairs(pairs);
+        MergeCheckedPairs(CurrentFamily(), pairs);
         state.PauseTiming();
-        left = CountPersonsInChain(CurrentFamily().PersonChainHead);
+        left = CountPersonsInChain(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
         CurrentFamily().CurrentPerson = nullptr;
         db.reset();

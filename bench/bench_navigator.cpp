@@ -43,7 +43,7 @@ void completeParents()
     if (done)
         return;
     done = true;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         TPerson *father = p->GetFather();
         if (father && !p->GetMother())
             if (TPerson *wife = father->GetPartner(0))
@@ -57,7 +57,7 @@ std::vector<TPerson *> centres()
     completeParents();
     std::vector<TPerson *> out;
     int i = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext(), ++i)
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext(), ++i)
         if (i % 997 == 500)
             out.push_back(p);
     return out;

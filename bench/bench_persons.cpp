@@ -48,7 +48,7 @@ void shuffleChain(const std::vector<TPerson *> &persons, std::mt19937 &random)
     std::shuffle(order.begin(), order.end(), random);
     CurrentFamily().PersonChainHead = nullptr;
     for (TPerson *p : order)
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
 }
 
 void BM_CreatePersons(benchmark::State &state)
@@ -65,7 +65,7 @@ void BM_CreatePersons(benchmark::State &state)
         for (int i = 0; i < n; ++i) {
             auto *p = new TPerson();
             p->SetSurname(Surnames[i % Surnames.size()]);
-            AppendPersonToChain(p);
+            AppendPersonToChain(CurrentFamily(), p);
         }
         state.PauseTiming();
         db.FreeUpMemory();
@@ -86,8 +86,8 @@ void BM_SortAndNumberChain(benchmark::State &state)
         state.PauseTiming();
         shuffleChain(persons, random);
         state.ResumeTiming();
-        SortPersonChainNoProgress();
-        benchmark::DoNotOptimize(NumberPersonsInChain(CurrentFamily().PersonChainHead));
+        SortPersonChainNoProgress(CurrentFamily());
+        benchmark::DoNotOptimize(NumberPersonsInChain(CurrentFamily()));
     }
     state.SetComplexityN(n);
     state.SetItemsProcessed(state.iterations() * n);
@@ -100,7 +100,7 @@ void BM_RelativesOfEveryPerson(benchmark::State &state)
     benchFile(n);
     for (auto _ : state) {
         long long found = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             found += p->GetFather() != nullptr;
             found += p->GetMother() != nullptr;
             found += p->GetSiblingCount();

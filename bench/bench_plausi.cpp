@@ -20,8 +20,8 @@ void BM_PlausiCheckAllPersons(benchmark::State &state)
     wzhbench::BenchFamily(int(state.range(0)));
     TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
     for (auto _ : state) {
-        SortPersonChainNoProgress();
-        const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+        SortPersonChainNoProgress(CurrentFamily());
+        const TSameNameRuns namesakes(CurrentFamily());
         environment.SameNameRuns = &namesakes;
         const int findings =
             CollectChainFindings(CurrentFamily().PersonChainHead, environment, [](const TPlausiFinding &) {});

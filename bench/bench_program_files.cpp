@@ -401,7 +401,7 @@ void BM_NavigatorMoves(benchmark::State &state)
     std::vector<TPerson *> persons;
     const int step = std::max(1, n / 100);
     int i = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext(), ++i)
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext(), ++i)
         if (i % step == step / 2)
             persons.push_back(p);
     QElapsedTimer clock;

@@ -56,13 +56,13 @@ void BM_WriteCsvRows(benchmark::State &state)
         wzhbench::TNullDevice device;
         TCsvColumns columns = db.CollectCsvTagPaths();
         int maxFamilies = 0, maxMedia = 0, maxParents = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             maxFamilies = std::max(maxFamilies, p->GetFamilyCount());
             maxMedia = std::max(maxMedia, p->GetMediaCount());
             maxParents = std::max(maxParents, p->CountParentFamilies());
         }
         TAllData::WriteCsvHeader(&device, columns, u';', false, false, maxFamilies, maxMedia, maxParents);
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             p->WriteCsvRow(&device, columns, u';', false, maxFamilies, maxMedia, maxParents,
                            QStringLiteral("/tmp/x.csv"));
         bytes = device.Written;

@@ -52,7 +52,7 @@ TPerson *newPerson(TRelFile &file, std::mt19937 &random, bool male)
                                                      .arg(1 + random() % 28)
                                                      .arg(1 + random() % 12)
                                                      .arg(1500 + random() % 500));
-    AppendPersonToChain(p);
+    AppendPersonToChain(CurrentFamily(), p);
     file.Persons.push_back(p);
     return p;
 }
@@ -120,7 +120,7 @@ void BM_GroupWholeFile(benchmark::State &state)
 {
     TRelFile &file = relFile(int(state.range(0)));
     for (auto _ : state) {
-        ResetPersonWorkFields();
+        ResetPersonWorkFields(CurrentFamily());
         file.Persons[file.Persons.size() / 2]->MarkRelatedPersons(1);
         benchmark::DoNotOptimize(file.Persons.front()->Group);
     }
@@ -134,7 +134,7 @@ void BM_LabelConnectedGroups(benchmark::State &state)
     TRelFile &file = relFile(int(state.range(0)));
     std::int32_t groups = 0;
     for (auto _ : state) {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         groups = 0;
         for (TPerson *p : file.Persons)
             if (p->Mark == 0)
@@ -148,7 +148,7 @@ void BM_MarkRelativesByDistance(benchmark::State &state)
 {
     TRelFile &file = relFile(int(state.range(0)));
     for (auto _ : state) {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         MarkRelativesByDistance(file.Persons[file.Persons.size() / 2], -1);
     }
     report(state, file);
@@ -158,7 +158,7 @@ void BM_MarkAncestorsOfTheYoungest(benchmark::State &state)
 {
     TRelFile &file = relFile(int(state.range(0)));
     for (auto _ : state) {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         benchmark::DoNotOptimize(file.Persons.back()->MarkAncestorDepth(1));
     }
     report(state, file);
@@ -209,9 +209,9 @@ void BM_SortData(benchmark::State &state)
             p->SetNext(nullptr);
         }
         for (TPerson *p : order)
-            AppendPersonToChain(p);
+            AppendPersonToChain(CurrentFamily(), p);
         state.ResumeTiming();
-        SortData(false, false);
+        SortData(CurrentFamily(), false, false);
     }
     report(state, file);
 }
@@ -230,7 +230,7 @@ void BM_DeleteThousandPersons(benchmark::State &state)
         for (std::size_t i = 0; i < file.Persons.size(); i += file.Persons.size() / 1000)
             gone.append(file.Persons[i]);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(DeletePersons(gone));
+        benchmark::DoNotOptimize(DeletePersons(CurrentFamily(), gone));
         state.PauseTiming();
         CloseFamilyData();
         file.Db.reset();
@@ -257,7 +257,7 @@ void BM_DeleteTenthOfPersons(benchmark::State &state)
         for (std::size_t i = 0; i < file.Persons.size(); i += 10)
             gone.append(file.Persons[i]);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(DeletePersons(gone));
+        benchmark::DoNotOptimize(DeletePersons(CurrentFamily(), gone));
         state.PauseTiming();
         state.counters["deleted"] = double(gone.size());
         CloseFamilyData();

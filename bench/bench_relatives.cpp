@@ -19,7 +19,7 @@ namespace
 void BM_OfferPersonsOfTheCommonestSurname(benchmark::State &state)
 {
     wzhbench::BenchFamily(int(state.range(0)));
-    SortPersonChainNoProgress(); // the walk relies on the chain's order by name
+    SortPersonChainNoProgress(CurrentFamily()); // the walk relies on the chain's order by name
     const std::vector<TPerson *> persons = wzhbench::ChainPersons();
     QHash<QString, int> counts;
     for (const TPerson *p : persons)

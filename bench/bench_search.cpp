@@ -6,6 +6,7 @@
 #include "foundation/MessageBox.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/OpenFamily.h"
 #include "model/PersonChain.h"
 #include "model/SearchRun.h"
 
@@ -27,11 +28,11 @@ void BM_SearchAllFields(benchmark::State &state)
     TScriptedMessageBoxes boxes; // "NoMatchFound" when nothing is found
     int hits = 0;
     for (auto _ : state) {
-        hits = SearchPersonsIntoGroup(true, false);
+        hits = SearchPersonsIntoGroup(CurrentFamily(), true, false);
         benchmark::DoNotOptimize(hits);
     }
     state.counters["hits"] = hits;
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SearchAllFields)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
@@ -42,9 +43,9 @@ void BM_SearchAreasWithPhonetics(benchmark::State &state)
     Settings().Search.Phonetic = true;
     setTerm(db, "Maier");
     for (auto _ : state)
-        benchmark::DoNotOptimize(RunSearch());
+        benchmark::DoNotOptimize(RunSearch(CurrentFamily()));
     Settings().Search.Phonetic = false;
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SearchAreasWithPhonetics)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -77,7 +77,7 @@ void BM_LivingStateOfEveryPerson(benchmark::State &state)
         state.ResumeTiming();
         TLivingStateWalk walk;
         living = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             living += p->IsLivingCached();
         benchmark::DoNotOptimize(living);
     }
@@ -108,7 +108,7 @@ void BM_DisplayTextsOfEveryPerson(benchmark::State &state)
     for (auto _ : state) {
         TLivingStateWalk walk;
         qsizetype length = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             length += GetLifeSummaryTextWithAge(p).size();
             length += GetPersonDisplayName(p, false, false).size();
             length += p->GetLifeSpanText(true).size();

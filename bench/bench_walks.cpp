@@ -70,7 +70,7 @@ TAllData &benchFile(int n)
             indi->AddChild("FAMS", QString::fromLatin1(xref('F', i / 2 + 1)));
         else if (i % 2 == 1)
             indi->AddChild("FAMS", QString::fromLatin1(xref('F', i / 2 + 1)));
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
     }
     for (int f = 0; 2 * f + 1 < n; ++f) {
         TMyData *fam = db->CreateRecord("FAM", xref('F', f + 1));

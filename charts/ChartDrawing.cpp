@@ -178,7 +178,7 @@ int TChartDrawing::FitFrameFontSize(QPainter &canvas, int innerWidth, int &lineH
     const QList<int> &codes = State.DataFieldCodes;
     QList<int> widths;
     QList<TPerson *> persons;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (p->Mark != 0)
             persons.append(p);
     if (codes.contains(113))

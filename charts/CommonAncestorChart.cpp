@@ -7,6 +7,7 @@
 #include "charts/LineCharts.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonRelations.h"
@@ -77,7 +78,7 @@ std::unique_ptr<TArray> BuildCommonAncestorBoard(TPerson *a, TPerson *b, bool al
     const TCommonAncestor common = SearchNearestCommonAncestor(a, b);
     TPerson *ancestor = common.Ancestor;
     if (!ancestor) {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         return nullptr;
     }
     // The numbers of the ancestor's children on the two lines; 0: that side ends at the ancestor.
@@ -133,7 +134,7 @@ std::unique_ptr<TArray> BuildCommonAncestorBoard(TPerson *a, TPerson *b, bool al
         last->LinkSiblings();
     walkLine(*board, lineA, frameA, genA, -1, allSiblings, bothParents, false);
     walkLine(*board, lineB, frameB, genB, +1, allSiblings, bothParents, leftLineIsB);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     board->CountPersonFrames();
     return board;
 }

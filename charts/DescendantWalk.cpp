@@ -8,6 +8,7 @@
 #include "charts/ChartBoard.h"
 #include "charts/WalkSteps.h"
 #include "localisation/Settings.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChainHelpers.h"
 
@@ -582,7 +583,7 @@ TFrameList SiblingFramesOf(TArray *board, TRahmenData *frame, bool keepOrder, bo
                 list.push_back(f);
     if (!keepOrder)
         std::stable_sort(list.begin(), list.end(), [](const TRahmenData *a, const TRahmenData *b) {
-            return ComparePersonsByMarkThenBirth(a->Person, b->Person) < 0;
+            return ComparePersonsByMarkThenBirth(CurrentFamily(), a->Person, b->Person) < 0;
         });
     return list;
 }

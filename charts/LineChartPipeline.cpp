@@ -21,6 +21,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/MsgBoxForm.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonPictures.h"
@@ -77,7 +78,7 @@ int TChartBuilder::CreateOldestAncestorChart(TPerson *startPerson, const TLineCh
         if (showMessages || !candidates.contains(ChosenAncestor)) {
             TPerson *chosen = m_link.ChoosePerson ? m_link.ChoosePerson(candidates) : candidates.last();
             if (!chosen) {
-                ClearAllPersonMarks();
+                ClearAllPersonMarks(CurrentFamily());
                 return 0;
             }
             ChosenAncestor = chosen;

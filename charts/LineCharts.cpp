@@ -63,17 +63,17 @@ std::unique_ptr<TArray> BuildMainLineBoard(TPerson *startPerson, bool maleLine, 
         line = parent;
         lineFrame = parentFrame;
     }
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     board->CountPersonFrames();
     return board;
 }
 
 QList<TPerson *> FindOldestAncestors(TPerson *startPerson)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     const int depth = startPerson->MarkAncestorDepth(1);
     QList<TPerson *> found;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (p->Mark == depth)
             found.append(p);
     return found;
@@ -129,7 +129,7 @@ std::unique_ptr<TArray> BuildOldestAncestorBoard(TPerson *oldest, bool allSiblin
         lineFrame = nextFrame;
         d = e;
     }
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     board->CountPersonFrames();
     return board;
 }

@@ -176,7 +176,7 @@ void TPageChartRun::setUp(TPerson *start)
     double scale = std::min(printW / rw, ph / th);
     const int tw = int(I * scale);
     int lh = int(H / L * scale);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     MarkAncestorsWithin(start, limit);
     d.ChartFontSize = d.FitFrameFontSize(canvas, tw, lh);
     double v = L * lh / H;
@@ -409,7 +409,7 @@ QList<TPageChartPage> TPageChartRun::Run(TPerson *start)
     pp.BeginDoc();
     setUp(start);
     pp.SetTitle(s.ChartTitle);
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     CountAncestorVisits(start, limit);
     start->Mark = 1;
     pages.emplace_back(start, 1);

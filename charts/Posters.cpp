@@ -46,7 +46,7 @@ void Place(TArray &b, int row, TRahmenData *f, int at)
 /// The frames of every person as its Mark (the finishing steps and the drawing read them).
 void RecountFrames(TArray &b)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     b.CountPersonFrames();
 }
 
@@ -266,7 +266,7 @@ void TAncestorRun::grow()
 
 bool TAncestorRun::Build()
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     startFrame = board->NewFrame(P);
     if (Hourglass)
         descendantHalf();
@@ -410,7 +410,7 @@ std::unique_ptr<TArray> BuildDescendantPosterBoard(TPerson *start)
     const TAncestorPosterSettings &at = Settings().Ahnenposter;
     const TDescendantPosterSettings &st = Settings().Stammposter;
     const int limit = st.STNichtAlleGen ? st.STMaxAnzGen : -1;
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     auto board = std::make_unique<TArray>();
     TRahmenData *startFrame = board->NewFrame(start);
     if (st.STProbandenGeschwister)
@@ -540,10 +540,10 @@ int CreateKinshipPoster(TChartBuilder &builder, TPerson *central, int variant, i
     options.FirstShown = central;
     if (variant == 0) {
         options.StartPos = positionBox;
-        return CreateAncestorPoster(builder, FindPersonWithMostRelatives(central, 1, true), options, false,
-                                    firstCreation);
+        return CreateAncestorPoster(builder, FindPersonWithMostRelatives(CurrentFamily(), central, 1, true),
+                                    options, false, firstCreation);
     }
     options.StartPos = 1 - positionBox;
-    return CreateDescendantPoster(builder, FindPersonWithMostRelatives(central, 2, true), options,
-                                  firstCreation);
+    return CreateDescendantPoster(builder, FindPersonWithMostRelatives(CurrentFamily(), central, 2, true),
+                                  options, firstCreation);
 }

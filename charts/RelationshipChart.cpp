@@ -88,7 +88,7 @@ TRahmenData *stepToChild(TArray &board, TRahmenData *current, TPerson *child, bo
 
 std::unique_ptr<TArray> BuildRelationshipBoard(TPerson *a, TPerson *b, bool bothParents)
 {
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     if (!a || !b)
         return nullptr;
     // Breadth first from b; every person is queued once, its distance is its visited mark.
@@ -98,7 +98,7 @@ std::unique_ptr<TArray> BuildRelationshipBoard(TPerson *a, TPerson *b, bool both
     for (qsizetype i = 0; i < queue.size() && !found; ++i)
         found = queue[i]->ExpandRelationshipSearch(a, queue);
     if (!found) {
-        ResetPersonWorkFields();
+        ResetPersonWorkFields(CurrentFamily());
         return nullptr;
     }
 
@@ -131,7 +131,7 @@ std::unique_ptr<TArray> BuildRelationshipBoard(TPerson *a, TPerson *b, bool both
         }
         }
     }
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     board->CountPersonFrames();
     return board;
 }

@@ -47,8 +47,7 @@ void refreshNavigator(TMainForm *form)
     if (!form)
         return;
     if (!CurrentFamily().CurrentPerson && familyHasPersons())
-        CurrentFamily().MoveCurrentPerson(
-            FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily().PersonChainHead)));
+        CurrentFamily().MoveCurrentPerson(FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily())));
     form->ShowPerson(familyHasPersons() ? CurrentFamily().CurrentPerson : nullptr);
 }
 
@@ -95,7 +94,7 @@ void NewPersonCommand(TMainForm *form, bool askFirst)
     person->SetSurname(CurrentFamily().PickedSurname);
     person->SetGivenNames(CurrentFamily().PickedGivenNames);
     person->SetSex(dialog.GetGender());
-    InsertPersonIntoChainSorted(person);
+    InsertPersonIntoChainSorted(CurrentFamily(), person);
     CurrentFamily().MoveCurrentPerson(person);
     if (form)
         form->UpdateCaptionAndStatusBar();
@@ -113,7 +112,7 @@ void GoToCommand(TMainForm *form)
     dialog.FillList();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     refreshNavigator(form);
     if (form)
         form->UpdateMenuStates();

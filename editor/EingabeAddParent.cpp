@@ -104,7 +104,7 @@ TPerson *TEingabeForm::AddParent(TPerson *person, const QString &, bool ask, int
     TPerson *parent = TakeOrCreateRelative(person, chosen, sex);
     auto cancel = [&] {
         if (created)
-            DeletePersonWithFlag(parent);
+            DeletePersonWithFlag(CurrentFamily(), parent);
         return person;
     };
     TAllData *db = CurrentFamily().Database;

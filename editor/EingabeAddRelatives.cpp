@@ -272,7 +272,7 @@ TPerson *TEingabeForm::AddChild(TPerson *person, TPerson *otherParent, int sexPr
     preselect(eltern.CBMutter, child->GetMother(), SexFemale);
     if (eltern.exec() != QDialog::Accepted) {
         if (created)
-            DeletePersonWithFlag(child);
+            DeletePersonWithFlag(CurrentFamily(), child);
         return person;
     }
     TPerson *father = eltern.ChosenFather();
@@ -334,7 +334,7 @@ TPerson *TEingabeForm::AddSibling(TPerson *person, int position, int sexPreset)
     auto linkedNothing = [&] {
         ShowAppMessageBox(GetLangText("SiblingNotLinked"), MB_OK | MB_ICONEXCLAMATION);
         if (created)
-            DeletePersonWithFlag(sibling);
+            DeletePersonWithFlag(CurrentFamily(), sibling);
         return person;
     };
     if (joiner->GetFirstParentFamily())
@@ -346,7 +346,7 @@ TPerson *TEingabeForm::AddSibling(TPerson *person, int position, int sexPreset)
     fillSiblingParentList(eltern.CBMutter, anchor->GetMother(), anchor->GetFather(), "NoMother");
     if (eltern.exec() != QDialog::Accepted) {
         if (created)
-            DeletePersonWithFlag(sibling);
+            DeletePersonWithFlag(CurrentFamily(), sibling);
         return person;
     }
     TPerson *father = eltern.ChosenFather();

@@ -437,7 +437,7 @@ void TEingabeForm::StoreBasics()
     StoreMarriageGroups();
     if (namesChanged) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ResortPersonInList(person);
+        ResortPersonInList(CurrentFamily(), person);
         UpdateNavigationButtons();
         QApplication::restoreOverrideCursor();
         GeburtsnameEdit->setModified(false);

@@ -477,7 +477,7 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
 {
     if (!CurrentFamily().CurrentPerson) {
         CurrentFamily().MoveCurrentPerson(new TPerson());
-        InsertPersonIntoChainSorted(CurrentFamily().CurrentPerson);
+        InsertPersonIntoChainSorted(CurrentFamily(), CurrentFamily().CurrentPerson);
     }
     TPerson *person = CurrentFamily().CurrentPerson;
     if (!StoreCurrentPage())
@@ -759,7 +759,7 @@ void TEingabeForm::closeEvent(QCloseEvent *event)
 
 void TEingabeForm::FormClose()
 {
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     TNavigatorView *navi = navigator();
     const bool chainHasPersons = CurrentFamily().PersonChainHead != nullptr;
     if (result() != QDialog::Accepted && chainHasPersons) {

@@ -176,7 +176,7 @@ void TEingabeForm::UpdateCaption()
                     position = count;
             }
         } else {
-            std::tie(position, count) = ChainPlaceOf(person);
+            std::tie(position, count) = ChainPlaceOf(CurrentFamily(), person);
         }
         QString caption = titleNameOf(person) + u' ' + FormatLangTextIntInt("XOfY", position, count);
         if (CurrentFamily().PersonGroupHead)
@@ -218,7 +218,7 @@ void TEingabeForm::SBtnDeleteClick()
         CurrentFamily().PersonGroupHead = nullptr; // the gone notice must not walk the unlinked node
     }
     // The notice of the delete clears the navigator's slots and every list naming the person.
-    DeletePerson(person);
+    DeletePerson(CurrentFamily(), person);
     if (groupNode) {
         delete groupNode;
         CurrentFamily().PersonGroupHead = groupNext;

@@ -65,14 +65,14 @@ TPerson *TEingabeForm::TakeOrCreateRelative(TPerson *person, TPerson *chosen, in
     if (family.PickedSurname.isEmpty() && family.PickedGivenNames.isEmpty())
         family.PickedGivenNames = QStringLiteral("...");
     person->SetChanged(true);
-    if (!person->GetPrev() && !person->GetNext() && !IsPersonInChain(person))
-        InsertPersonIntoChainSorted(person);
+    if (!person->GetPrev() && !person->GetNext() && !IsPersonInChain(CurrentFamily(), person))
+        InsertPersonIntoChainSorted(CurrentFamily(), person);
     if (chosen)
         return chosen;
     auto *relative = new TPerson();
     relative->SetSurname(family.PickedSurname);
     relative->SetGivenNames(family.PickedGivenNames);
     relative->SetSex(sex);
-    InsertPersonIntoChainSorted(relative);
+    InsertPersonIntoChainSorted(CurrentFamily(), relative);
     return relative;
 }

@@ -354,7 +354,7 @@ bool TFactPanel::StoreNames()
     }
     if (nameChanged) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ResortPersonInList(m_person);
+        ResortPersonInList(CurrentFamily(), m_person);
         QApplication::restoreOverrideCursor();
         for (QLineEdit *e : all)
             e->setModified(false);

@@ -345,7 +345,8 @@ void TPersSuche3Form::PersonVorschlagenClick()
     // The complete kinship chart of either style keeps the proposal among the relatives.
     const bool withinRelatives = (m_mode == 1 && Settings().Ahnenposter.ATStil == 8) ||
                                  (m_mode == 2 && Settings().Stammposter.STStil == 5);
-    TPerson *proposal = FindPersonWithMostRelatives(CurrentFamily().CurrentPerson, m_mode, withinRelatives);
+    TPerson *proposal =
+        FindPersonWithMostRelatives(CurrentFamily(), CurrentFamily().CurrentPerson, m_mode, withinRelatives);
     if (!proposal)
         return;
     AddProposal(proposal);
@@ -367,7 +368,7 @@ void TPersSuche3Form::NeuePersonClick()
     person->SetSurname(CurrentFamily().PickedSurname);
     person->SetGivenNames(CurrentFamily().PickedGivenNames);
     person->SetSex(dialog.GetGender());
-    InsertPersonIntoChainSorted(person);
+    InsertPersonIntoChainSorted(CurrentFamily(), person);
     ChosenPerson = person;
     if (TMainForm *main = MainWindow())
         main->UpdateCaptionAndStatusBar();

@@ -27,7 +27,7 @@ void TPersonListModel::Fill(TPerson *partnersOf)
                 m_persons.push_back(partner);
         }
     } else {
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             m_persons.push_back(p);
     }
     // Names show the birth name while the list is built.

@@ -177,7 +177,7 @@ void TPersonenAuswahlForm::PageControlChange(int index)
     AlleListe->setUpdatesEnabled(false);
     AlleListe->clear();
     m_checking = true;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         QString text = p->GetFullNameSurnameFirst();
         const QString summary = GetLifeSummaryText(p, false);
         if (!summary.isEmpty())

@@ -100,7 +100,7 @@ bool fitsRelative(const TPerson *q, const TPerson *relative)
 
 TPerson *FindFirstNamedPerson(int sex, const TPerson *edited)
 {
-    for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext())
+    for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext())
         if (q != edited && q->GetSex() == sex && matchesTypedName(q))
             return q;
     return nullptr;

@@ -53,7 +53,7 @@ bool RunAfterLoadSteps(TOpenFamily &family, bool added)
     bool changed = false;
     if (TAllData *db = family.Database; db && shortenLongXrefs(*db, log))
         changed = true;
-    if (TidyPersonRecordsAfterLoad(&log))
+    if (TidyPersonRecordsAfterLoad(family, &log))
         changed = true;
     // The rebuild links places with their own note or coordinates to place records.
     const qsizetype linesBefore = log.size();

@@ -43,9 +43,9 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
 
     TCsvColumns columns = data->CollectCsvTagPaths();
     // The persons are numbered for the file; their own numbers come back afterwards.
-    const TWorkNumberKeeper keeper(family.PersonChainHead);
+    const TWorkNumberKeeper keeper(family);
     int maxParents = 0, maxFamilies = 0, maxMedia = 0, number = 0;
-    TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(family);
     for (TPerson *person = first; person; person = person->GetNext()) {
         maxParents = std::max(maxParents, person->CountParentFamilies());
         maxFamilies = std::max(maxFamilies, person->GetFamilyCount());

@@ -75,7 +75,7 @@ TPerson *NewNamedPerson(const QString &name, TSexCode sex)
         person->SetValueAt("NAME.SURN", surname);
     if (sex != SexNone)
         person->SetSex(sex);
-    AppendPersonToChain(person);
+    AppendPersonToChain(CurrentFamily(), person);
     return person;
 }
 
@@ -430,7 +430,7 @@ void TCsvImportRun::readPersons()
             person = new TPerson();
         // Reading is no change: a change date comes only from the file's own column.
         person->GetIndiNode()->DeleteAt("CHAN");
-        AppendPersonToChain(person);
+        AppendPersonToChain(CurrentFamily(), person);
         m_persons.push_back(person);
         if (m_idMode)
             continue;

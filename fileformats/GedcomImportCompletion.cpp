@@ -413,13 +413,13 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
             const TFamilyScope scope(family);
             chunks.Work();
         });
-        SortData(true, false);
+        SortData(CurrentFamily(), true, false);
         chunks.Work();
         listing.Wait();
         const QStringList links = chunks.Links();
         reportMissingLinks(links);
     } else {
-        SortData(true, false);
+        SortData(CurrentFamily(), true, false);
     }
     if (m_merge)
         m_live->MergeSubmitterRecords();

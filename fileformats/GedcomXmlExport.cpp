@@ -208,8 +208,7 @@ QStringList TXmlExport::mediaPaths(const TPerson *person) const
 
 void TXmlExport::number()
 {
-    for (TPerson *person = GetFirstPersonInChain(m_family.PersonChainHead); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(m_family); person; person = person->GetNext()) {
         m_persons.push_back(person);
         person->WorkNumber = int(m_persons.size());
     }
@@ -601,7 +600,7 @@ bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcom
 
     {
         // The persons are numbered for the file; their own numbers come back afterwards.
-        const TWorkNumberKeeper keeper(family.PersonChainHead);
+        const TWorkNumberKeeper keeper(family);
         TXmlExport(family, &file, format, utf8, path).run();
     }
     if (file.error() != QFileDevice::NoError || !CommitSaveFile(file)) {

@@ -216,7 +216,7 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &r
     out.header('R', QStringLiteral("%1 %2").arg(kProgramName,
                                                 langId == 1031 ? kMakerAddressGerman : kMakerAddress));
 
-    TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(family);
     // Counting walk: the number of data lines and the largest group, for the interest marks.
     int lineCount = 0, largest = 0;
     {

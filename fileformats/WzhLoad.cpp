@@ -210,7 +210,7 @@ bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
     }
     // Adding a family without persons is accepted and leaves the open family as it was.
     if (adding && result > 0) {
-        SortPersonChainNoProgress();
+        SortPersonChainNoProgress(CurrentFamily());
         SetDataChanged(true);
     }
     showLoadedCount(result);

@@ -34,7 +34,7 @@ inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
     const char *broken = nullptr;
     const bool read = ImportCsvFile(file.Path, true);
     const int persons = db.GetPersonCount();
-    if (CountPersonsInChain(CurrentFamily().PersonChainHead) != persons)
+    if (CountPersonsInChain(CurrentFamily()) != persons)
         broken = "persons listed and chained differ";
     else if (!read && (persons != 0 || !DataFileName().isEmpty()))
         broken = "a file not read left persons or a file name";

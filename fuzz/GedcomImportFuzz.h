@@ -59,7 +59,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
     if (opened != 0 && opened != 1)
         return "result neither 0 nor 1";
     const int persons = db.GetPersonCount();
-    if (CountPersonsInChain(CurrentFamily().PersonChainHead) != persons)
+    if (CountPersonsInChain(CurrentFamily()) != persons)
         return "persons listed and chained differ after opening";
     if (opened == 0 && (persons != 0 || db.GetRecordTypeCount() != 0 || !DataFileName().isEmpty()))
         return "a file not opened left data or a file name";
@@ -68,7 +68,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
 
     const int added = ImportGedcomFile(file.Path, TGedcomImportMode::Add, false);
     const int after = db.GetPersonCount();
-    if (CountPersonsInChain(CurrentFamily().PersonChainHead) != after)
+    if (CountPersonsInChain(CurrentFamily()) != after)
         return "persons listed and chained differ after adding";
     if (added == 0 && after != persons)
         return "a file not added changed the family";

@@ -83,7 +83,7 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
     CurrentFamily().PersonChainHead = read.firstPerson;
     if (!knownResult(r))
         broken = "unknown result code";
-    else if (r > 0 && CountPersonsInChain(CurrentFamily().PersonChainHead) != r)
+    else if (r > 0 && CountPersonsInChain(CurrentFamily()) != r)
         broken = "persons read differ from the chain";
     else if (r > 0 && db.GetPersonCount() != r)
         broken = "persons read differ from the database";

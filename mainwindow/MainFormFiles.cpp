@@ -230,7 +230,7 @@ void TMainForm::DateiHinzufgenClick()
     UpdateStatusBar();
     // The added file may hold persons the open data has already: offer to merge them.
     const auto &mergeDuplicates = DuplicateMergeHook().mergeDuplicates;
-    if (mergeDuplicates && HasDuplicateNeighbours() &&
+    if (mergeDuplicates && HasDuplicateNeighbours(CurrentFamily()) &&
         ShowAppMessageBox(GetLangText("JoinDuplicatePersons"), MB_YESNO | MB_ICONQUESTION) == IDYES)
         mergeDuplicates(*this);
 }

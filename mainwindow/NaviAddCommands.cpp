@@ -19,9 +19,9 @@ void TNaviCommands::openAddedRelative(TPerson *addedFor, TPerson *relative, bool
     if (EditorHooks().EditPerson)
         EditorHooks().EditPerson(relative);
     if (family.CurrentPerson) {
-        if (remembered && IsPersonInChain(remembered))
+        if (remembered && IsPersonInChain(CurrentFamily(), remembered))
             family.MoveCurrentPerson(remembered);
-        if (asPartner && IsPersonInChain(relative))
+        if (asPartner && IsPersonInChain(CurrentFamily(), relative))
             m_form->ShowPersonWithPartner(family.CurrentPerson, relative);
         else
             m_form->ShowPerson(family.CurrentPerson);

@@ -287,11 +287,10 @@ void TNaviCommands::LoeschePersonClick()
         if (!next && !model.NaviChildren.isEmpty())
             next = model.NaviChildren.first();
     }
-    DeletePerson(person);
+    DeletePerson(CurrentFamily(), person);
     CurrentFamily().MoveCurrentPerson(next);
     if (!CurrentFamily().CurrentPerson && CurrentFamily().PersonChainHead)
-        CurrentFamily().MoveCurrentPerson(
-            FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily().PersonChainHead)));
+        CurrentFamily().MoveCurrentPerson(FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily())));
     navi->ShowPersonEx(CurrentFamily().CurrentPerson, false);
     navi->setVisible(CurrentFamily().CurrentPerson != nullptr);
     finish();
@@ -418,7 +417,7 @@ void TNaviCommands::AlleBilderzeigenClick(QAction *sender)
     const bool allMedia = sender && sender->objectName() == QLatin1String("AlleBilderzeigen");
     TPicViewForm form(m_form);
     int listed = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         const int count = allMedia ? p->GetMediaCount() : p->CountPictures();
         if (count <= 0)
             continue;
@@ -446,7 +445,7 @@ void TNaviCommands::AlleBilderzeigenClick(QAction *sender)
 
 void TNaviCommands::ClearColourCoding()
 {
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         p->ColourCode = -1;
         p->ColourLevel = 0;
     }
@@ -503,9 +502,9 @@ TPerson *TNaviCommands::StartPersonAfterLoad()
 {
     if (!CurrentFamily().PersonChainHead)
         return nullptr;
-    if (CurrentFamily().CurrentPerson && IsPersonInChain(CurrentFamily().CurrentPerson))
+    if (CurrentFamily().CurrentPerson && IsPersonInChain(CurrentFamily(), CurrentFamily().CurrentPerson))
         return CurrentFamily().CurrentPerson;
-    if (CurrentFamily().StartPerson && IsPersonInChain(CurrentFamily().StartPerson))
+    if (CurrentFamily().StartPerson && IsPersonInChain(CurrentFamily(), CurrentFamily().StartPerson))
         return CurrentFamily().StartPerson;
-    return FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily().PersonChainHead));
+    return FindDefaultStartPerson(GetFirstPersonInChain(CurrentFamily()));
 }

@@ -32,20 +32,20 @@ void SearchAgainCommand(TMainForm &form)
         searchCommand(form, true, false);
         return;
     }
-    if (RunSearch() == 0)
+    if (RunSearch(CurrentFamily()) == 0)
         return;
     TOpenFamily &family = CurrentFamily();
-    TPersonGroupNode *first = RewindPersonGroup();
+    TPersonGroupNode *first = RewindPersonGroup(CurrentFamily());
     family.MoveCurrentPerson(first ? first->Person : nullptr);
     const bool closedGroup = Settings().Allgemein.GeschlosseneSuchgruppe;
     if (!closedGroup)
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
     if (EditorHooks().EditPerson && family.CurrentPerson)
         EditorHooks().EditPerson(family.CurrentPerson);
     form.UpdateCaptionAndStatusBar();
     form.UpdateMenuStates();
     if (closedGroup)
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
 }
 
 void InstallSearchCommands()

@@ -376,9 +376,10 @@ void TSuchNachForm::Execute(bool searchOnly)
         return;
     QApplication::processEvents();
     const bool onReplacePage = PageControl->currentWidget() == ErsetzSeite;
-    const int hits = PageControl->currentWidget() == KennzeichenSeite ? RunIdentifierSearch() : RunSearch();
+    const int hits = PageControl->currentWidget() == KennzeichenSeite ? RunIdentifierSearch(CurrentFamily())
+                                                                      : RunSearch(CurrentFamily());
     if (hits > 0) {
-        RewindPersonGroup();
+        RewindPersonGroup(CurrentFamily());
         TSuchlisteForm &hitList = SuchlisteForm();
         hitList.AllesErsetzen->setEnabled(true);
         hitList.AllesErsetzen->setVisible(onReplacePage);
@@ -391,10 +392,10 @@ void TSuchNachForm::Execute(bool searchOnly)
             TPerson *person = family.PersonGroupHead->Person;
             family.MoveCurrentPerson(person);
             if (!GeschlosseneGruppe->isChecked())
-                ClearPersonGroup();
+                ClearPersonGroup(CurrentFamily());
             OpenHit(person);
         }
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
     }
     TMainForm *main = MainWindow();
     if (main && main->NavigatorPanel && main->NavigatorPanel->isVisible()) {
@@ -426,7 +427,7 @@ bool ConfirmReplaceInAllData()
 {
     // Nothing is changed before the user has seen how many places the replace changes.
     const TReplaceTexts &texts = ReplaceTexts();
-    const int places = CountReplacePlaces(texts.Search, texts.Replacement);
+    const int places = CountReplacePlaces(CurrentFamily(), texts.Search, texts.Replacement);
     if (places == 0) {
         ShowAppMessage(FormatLangTextInt("NumberOfReplacedTerms", 0));
         return false;
@@ -438,7 +439,8 @@ bool ConfirmReplaceInAllData()
 void ReplaceInAllData()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int count = ReplaceInGroupAndPlaces(ReplaceTexts().Search, ReplaceTexts().Replacement);
+    const int count =
+        ReplaceInGroupAndPlaces(CurrentFamily(), ReplaceTexts().Search, ReplaceTexts().Replacement);
     QApplication::restoreOverrideCursor();
     if (TMainForm *main = MainWindow())
         main->UpdateCaption();

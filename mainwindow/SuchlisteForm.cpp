@@ -61,7 +61,7 @@ void TSuchlisteForm::FormShow()
     CenterOnMainForm(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LBPersonen->clear();
-    for (TPersonGroupNode *node = RewindPersonGroup(); node; node = node->Next) {
+    for (TPersonGroupNode *node = RewindPersonGroup(CurrentFamily()); node; node = node->Next) {
         if (!node->Person)
             continue;
         QString text = node->Person->GetFullNameSurnameFirst();

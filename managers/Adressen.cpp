@@ -445,8 +445,7 @@ void TAdressenForm::FillRows()
     SelectedPerson = nullptr;
     CurrentAddress = nullptr;
     PrintList = false;
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         const TMyData *indi = person->GetIndiNode();
         for (int i = 0; indi && i < indi->GetChildCount(); ++i)
             if (TMyData *child = indi->GetChild(i); child && child->GetTag() == "RESI")

@@ -165,22 +165,21 @@ void TAutoTasksForm::PersonButtonClick()
 QList<std::pair<TPerson *, QString>> TAutoTasksForm::CollectProposals()
 {
     if (rbAllPersons->isChecked()) {
-        SetAllPersonMarks(1);
+        SetAllPersonMarks(CurrentFamily(), 1);
     } else {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         if (rbAncestors->isChecked()) {
             if (StartPerson)
                 MarkAncestors(StartPerson);
         } else if (rbLivingPersons->isChecked()) {
-            MarkLivingPersons();
+            MarkLivingPersons(CurrentFamily());
         } else {
-            MarkDeceasedPersons();
+            MarkDeceasedPersons(CurrentFamily());
         }
     }
     QList<std::pair<TPerson *, QString>> proposals;
     QStringList texts;
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         if (person->Mark != 1)
             continue;
         texts.clear();

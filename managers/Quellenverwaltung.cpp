@@ -466,7 +466,7 @@ void TQuellenverwaltungForm::fillPersonsTree()
     QList<TPerson *> persons;
     QList<TMyData *> records;
     if (CurrentSource) {
-        persons = PersonsCitingSource(GetFirstPersonInChain(CurrentFamily().PersonChainHead),
+        persons = PersonsCitingSource(GetFirstPersonInChain(CurrentFamily()),
                                       QString::fromLatin1(CurrentSource->GetXref()));
         if (const TAllData *db = GetAllData())
             records = RecordsCitingSource(*db, CurrentSource->GetXref());

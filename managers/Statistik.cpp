@@ -187,7 +187,7 @@ void TStatistikForm::Fill(const QString &title, const QString &header, int total
     list.SortForDisplay();
     const QList<TStatisticEntry> &entries = list.Entries;
     const int n = int(entries.size());
-    const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
+    const int persons = CountPersonsInChain(CurrentFamily());
     // One entry is counted with the column's word in the singular ("1 Beruf", not "1 Berufe").
     const QString word = countWord.isEmpty() || countWord == title ? (total == 1 ? header : title) : countWord;
     if (entriesMode)
@@ -257,9 +257,9 @@ bool TStatistikForm::PersonHasTerm(const TPerson *person, const QString &term) c
 void TStatistikForm::TagCloudTagClick(const QString &term)
 {
     {
-        TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *first = GetFirstPersonInChain(CurrentFamily());
         TProgressRun progress(GetLangText("Searching"), NumberPersonsInChain(first));
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
         TPersonGroupNode *last = nullptr;
         int index = 0;
         for (TPerson *person = first; person; person = person->GetNext()) {

@@ -46,7 +46,7 @@ void openPersonGroup(TMainForm &form, int tag)
     family.MoveCurrentPerson(first->Person);
     if (EditorHooks().EditPerson && family.CurrentPerson)
         EditorHooks().EditPerson(family.CurrentPerson);
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     if (tag != StatSex) {
         form.UpdateCaptionAndStatusBar();
         form.UpdateMenuStates();

@@ -320,8 +320,7 @@ int TTasksForm::FillRows()
     SelectedPerson = nullptr;
     CurrentTask = nullptr;
     PrintList = false;
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         const TMyData *indi = person->GetIndiNode();
         for (int i = 0; indi && i < indi->GetChildCount(); ++i)
             if (TMyData *child = indi->GetChild(i); child && child->GetTag() == "_TODO")

@@ -48,6 +48,7 @@
 
 class QIODevice;
 class TMyData;
+class TOpenFamily;
 class TPerson;
 
 /// Collected tag paths of the CSV columns, each at most once (case ignored), in
@@ -180,8 +181,9 @@ public:
     /// in place of its first parent family; returns that family or null.
     TMyData *SetParentsOfChild(TPerson *father, TPerson *mother, TPerson *child);
     /// Puts the CHIL lines of every family into birth order (undated and unknown
-    /// children behind); true when any two changed places. Defined in DataSort.cpp.
-    bool SortFamilyChildren(int phase, int phaseCount);
+    /// children behind, by the dates of the family the data belongs to); true when any two
+    /// changed places. Defined in DataSort.cpp.
+    bool SortFamilyChildren(TOpenFamily &family, int phase, int phaseCount);
     /// First SOUR record in list order whose TITL equals the title exactly.
     TMyData *FindSourceByTitle(const QString &title) const;
     void SetSearchTermMarks(bool flag);

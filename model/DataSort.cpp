@@ -4,6 +4,7 @@
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -46,7 +47,7 @@ bool childrenOutOfOrder(const TChildKey &a, const TChildKey &b)
 
 } // namespace
 
-bool TAllData::SortFamilyChildren(int phase, int phaseCount)
+bool TAllData::SortFamilyChildren(TOpenFamily &family, int phase, int phaseCount)
 {
     TRecordList *families = GetRecordList("FAM");
     if (!families)
@@ -54,17 +55,17 @@ bool TAllData::SortFamilyChildren(int phase, int phaseCount)
     const TChainProgressFunc &progress = GetChainProgress();
     const bool report = phase > 0 && progress;
     const int total = families->Count();
-    const TDateContext context = CurrentDateContext();
+    const TDateContext context = family.Dates.Context();
     bool result = false;
     std::vector<TChildKey> keys;
     for (int f = 0; f < total; ++f) {
-        TMyData *family = families->At(f);
-        const int count = family ? family->GetFamilyChildCount() : 0;
+        TMyData *record = families->At(f);
+        const int count = record ? record->GetFamilyChildCount() : 0;
         if (count >= 2) {
             keys.clear();
             for (int i = 0; i < count; ++i) {
-                TMyData *line = family->GetChildLinkNode(i);
-                TPerson *child = family->GetFamilyChild(i);
+                TMyData *line = record->GetChildLinkNode(i);
+                TPerson *child = record->GetFamilyChild(i);
                 TChildKey k{line, child != nullptr, false, 0};
                 if (child) {
                     QString date = child->GetBirthDate();
@@ -91,7 +92,7 @@ bool TAllData::SortFamilyChildren(int phase, int phaseCount)
                 // The partners' cached child lists follow the new order.
                 TPerson *h = nullptr;
                 TPerson *w = nullptr;
-                family->GetPartners(h, w);
+                record->GetPartners(h, w);
                 for (TPerson *parent : {h, w})
                     if (parent && !parent->GetChildList().empty())
                         parent->RebuildChildList();
@@ -103,14 +104,14 @@ bool TAllData::SortFamilyChildren(int phase, int phaseCount)
     return result;
 }
 
-bool SortPersonFamiliesByDate(TPerson *person)
+bool SortPersonFamiliesByDate(TOpenFamily &family, TPerson *person)
 {
     if (!person)
         return false;
     const int k = person->GetFamilyCount();
     if (k < 2)
         return false;
-    const TDateContext context = CurrentDateContext();
+    const TDateContext context = family.Dates.Context();
     std::vector<QString> dates(k);
     for (int i = 0; i < k; ++i)
         dates[i] = person->GetFamilySortDate(i);
@@ -140,9 +141,9 @@ bool SortPersonFamiliesByDate(TPerson *person)
     return changed;
 }
 
-void SortData(bool personsOnly, bool showEndMessage)
+void SortData(TOpenFamily &family, bool personsOnly, bool showEndMessage)
 {
-    if (!CurrentFamily().PersonChainHead) {
+    if (!family.PersonChainHead) {
         if (showEndMessage)
             ShowNoFamilyAvailableMessage();
         return;
@@ -151,7 +152,7 @@ void SortData(bool personsOnly, bool showEndMessage)
     // Numbering the chain and remembering its order are one walk; walks over a large
     // chain cost a memory access per person, so each one counts.
     std::vector<TPerson *> before;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
         p->Mark = std::int64_t(before.size());
         before.push_back(p);
     }
@@ -171,7 +172,7 @@ void SortData(bool personsOnly, bool showEndMessage)
         progress(0, count, 1, phaseCount);
 
     // The chain sort reports no change itself: compare the order before and after.
-    SortPersonChainByName(true, phaseCount);
+    SortPersonChainByName(family, true, phaseCount);
     // The sort links the same persons anew: the order is unchanged when each still follows the
     // one it followed. Asked of each person in turn, which need not wait for each other as a
     // walk along the new chain (scattered in memory) would.
@@ -183,17 +184,16 @@ void SortData(bool personsOnly, bool showEndMessage)
 
     if (!personsOnly) {
         if (sort.SortAllChildren)
-            if (TAllData *db = GetAllData(); db && db->SortFamilyChildren(3, phaseCount))
+            if (TAllData *db = family.Database; db && db->SortFamilyChildren(family, 3, phaseCount))
                 SetDataChanged(true);
         if (sort.SortAllPartners || sort.SortAllEvents) {
             int number = 0;
-            for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p;
-                 p = p->GetNext(), ++number) {
+            for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext(), ++number) {
                 p->Mark = number;
                 if (progress)
                     progress(number, count, phaseCount, phaseCount);
                 if (sort.SortAllPartners)
-                    SortPersonFamiliesByDate(p);
+                    SortPersonFamiliesByDate(family, p);
                 if (sort.SortAllEvents && p->SortEventsByDate())
                     SetDataChanged(true);
             }

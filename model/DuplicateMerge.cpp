@@ -6,6 +6,7 @@
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/PairListIndex.h"
 #include "model/Person.h"
@@ -68,7 +69,7 @@ QString pairLine(const TPerson *a, const TPerson *b)
 
 /// The name pass: each person with every later one of its name that may share its birth year.
 /// A person of many pairs is named in each of their lines: its half of the line is made once.
-void pairNamesakes(const TSameNameRuns &runs, TDuplicatePairs &pairs,
+void pairNamesakes(const TOpenFamily &family, const TSameNameRuns &runs, TDuplicatePairs &pairs,
                    QSet<QPair<TPerson *, TPerson *>> &listed)
 {
     const std::vector<TPerson *> &members = runs.Members();
@@ -83,17 +84,17 @@ void pairNamesakes(const TSameNameRuns &runs, TDuplicatePairs &pairs,
         for (int other : runs.CandidateMembers(m, true)) {
             TPerson *p = members[std::size_t(m)];
             TPerson *q = members[std::size_t(other)];
-            if (ComparePersonsForDuplicateBasic(p, q) != 1)
+            if (ComparePersonsForDuplicateBasic(family, p, q) != 1)
                 continue;
             pairs.AddPair(p, q, pairLine(nameOf(m), nameOf(other)), true);
             listed.insert(qMakePair(p, q));
         }
 }
 
-void uidPass(TDuplicatePairs &pairs, QSet<QPair<TPerson *, TPerson *>> &listed)
+void uidPass(const TOpenFamily &family, TDuplicatePairs &pairs, QSet<QPair<TPerson *, TPerson *>> &listed)
 {
     QHash<QByteArray, TPerson *> firstWithKey;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
         const TMyData *indi = p->GetIndiNode();
         for (int i = indi ? indi->GetChildCount() - 1 : -1; i >= 0; --i) {
             const TMyData *line = indi->GetChild(i);
@@ -111,7 +112,7 @@ void uidPass(TDuplicatePairs &pairs, QSet<QPair<TPerson *, TPerson *>> &listed)
             if (r == p || listed.contains(qMakePair(p, r)) || listed.contains(qMakePair(r, p)))
                 continue;
             // Shown, but not ticked, when the persons' data says they are two.
-            pairs.AddPair(p, r, pairLine(p, r), ComparePersonsForDuplicateBasic(p, r) != 0);
+            pairs.AddPair(p, r, pairLine(p, r), ComparePersonsForDuplicateBasic(family, p, r) != 0);
             listed.insert(qMakePair(p, r));
         }
     }
@@ -119,18 +120,19 @@ void uidPass(TDuplicatePairs &pairs, QSet<QPair<TPerson *, TPerson *>> &listed)
 
 } // namespace
 
-void FindDuplicatePairs(TDuplicatePairs &pairs, const std::function<void(int, int)> &step)
+void FindDuplicatePairs(TOpenFamily &family, TDuplicatePairs &pairs,
+                        const std::function<void(int, int)> &step)
 {
     pairs.ClearPairs();
-    const int total = NumberPersonsInChain(CurrentFamily().PersonChainHead);
-    SortPersonChainNoProgress();
+    const int total = NumberPersonsInChain(family);
+    SortPersonChainNoProgress(family);
     QSet<QPair<TPerson *, TPerson *>> listed;
-    const TSameNameRuns runs(CurrentFamily().PersonChainHead, [&step, total](int position) {
+    const TSameNameRuns runs(family, [&step, total](int position) {
         if (step)
             step(position, total);
     });
-    pairNamesakes(runs, pairs, listed);
-    uidPass(pairs, listed);
+    pairNamesakes(family, runs, pairs, listed);
+    uidPass(family, pairs, listed);
 }
 
 // ---- the merge
@@ -192,7 +194,7 @@ void keepOneChildLine(TMyData *family, const TPerson *child)
 class TPairMerger
 {
 public:
-    explicit TPairMerger(TDuplicatePairs &pairs) : m_pairs(pairs) {}
+    TPairMerger(const TOpenFamily &family, TDuplicatePairs &pairs) : m_family(family), m_pairs(pairs) {}
 
     /// Merges D into K; K and D are alive and differ.
     void Merge(TPerson *k, TPerson *d)
@@ -218,8 +220,8 @@ private:
             return 1;
         if (!x || !y)
             return 2;
-        if (ComparePersonsForDuplicate(x, y, &m_pairs.DistinctFirstPersons, &m_pairs.DistinctSecondPersons) !=
-            1)
+        if (ComparePersonsForDuplicate(m_family, x, y, &m_pairs.DistinctFirstPersons,
+                                       &m_pairs.DistinctSecondPersons) != 1)
             return 0;
         appendPair(x, y);
         return 1;
@@ -284,10 +286,10 @@ private:
             if (!fd2)
                 continue;
             TPerson *pd = m_d->GetPartner(j);
-            const bool byDateOrChild = FamiliesMatchByDateOrChild(fd2, fk2);
+            const bool byDateOrChild = FamiliesMatchByDateOrChild(m_family, fd2, fk2);
             if (pk && pd) {
                 const bool clear =
-                    pk == pd || ComparePersonsForDuplicate(pk, pd, &m_pairs.DistinctFirstPersons,
+                    pk == pd || ComparePersonsForDuplicate(m_family, pk, pd, &m_pairs.DistinctFirstPersons,
                                                            &m_pairs.DistinctSecondPersons) == 1;
                 if (clear || byDateOrChild) {
                     mergeable = clear;
@@ -364,6 +366,7 @@ private:
         }
     }
 
+    const TOpenFamily &m_family;
     TDuplicatePairs &m_pairs;
     TPerson *m_k = nullptr;
     TPerson *m_d = nullptr;
@@ -415,7 +418,8 @@ bool joinDoubledFamilies(TPerson *person, const char *tag)
 
 } // namespace
 
-TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function<void(int)> &step)
+TDuplicateMergeRun MergeCheckedPairs(TOpenFamily &family, TDuplicatePairs &pairs,
+                                     const std::function<void(int)> &step)
 {
     TDuplicateMergeRun run;
     pairs.DistinctFirstPersons.clear();
@@ -425,7 +429,7 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
             pairs.FirstPersons.removeAt(i);
             pairs.SecondPersons.removeAt(i);
         }
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         p->Mark = 0;
     InstallDuplicatePersonTest();
 
@@ -433,7 +437,7 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
     // indexes answer that without a walk over lists as long as the file.
     TPairListIndex pending(pairs.FirstPersons, pairs.SecondPersons);
     TPairListIndex distinct(pairs.DistinctFirstPersons, pairs.DistinctSecondPersons);
-    TPairMerger merger(pairs);
+    TPairMerger merger(family, pairs);
     QHash<TPerson *, TPerson *> mergedInto;
     TPersonReplacements gone;
     QList<TPerson *> received;
@@ -456,7 +460,7 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
     }
 
     // The merged-away persons go, their remaining references moving over in one walk.
-    DeletePersonsReplacing(gone);
+    DeletePersonsReplacing(family, gone);
     QSet<TPerson *> seen;
     for (TPerson *k : received)
         if (!mergedInto.contains(k) && !seen.contains(k)) {
@@ -472,13 +476,13 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
                 k->RebuildChildList();
             }
     }
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
         p->ClearLastParents();
         p->RebuildChildList();
     }
-    if (TAllData *db = GetAllData())
+    if (TAllData *db = family.Database)
         db->RebuildPersonBackReferences(true);
-    SortPersonChainNoProgress();
+    SortPersonChainNoProgress(family);
     if (run.PairsMerged > 0)
         SetDataChanged(true);
     return run;
@@ -486,11 +490,11 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
 
 // ---- the report
 
-TDuplicateMergeReport CollectDuplicateMergeReport()
+TDuplicateMergeReport CollectDuplicateMergeReport(const TOpenFamily &family)
 {
     TDuplicateMergeReport report;
     std::vector<std::pair<QString, TPerson *>> merged;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
         const QString name = p->GetFullNameSurnameFirst();
         if (p->Mark > 0)
             merged.emplace_back(name + QStringLiteral(" [") + QString::number(p->Mark) + u']', p);

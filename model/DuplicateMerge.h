@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class TOpenFamily;
 class TPerson;
 
 /// The pairs of one merge run. Pair i is (FirstPersons[i], SecondPersons[i]): the first
@@ -40,11 +41,11 @@ struct TDuplicatePairs {
 /// (a 36-character UUID without its dashes first), upper case; empty for an empty value.
 QByteArray UidKey(const QString &uid);
 
-/// Sorts the chain by name and birth and proposes the pairs: each person with every
+/// Sorts the family's chain by name and birth and proposes the pairs: each person with every
 /// following person of the same name whose duplicate test is a clear match (checked), then
 /// persons sharing a "_UID" key (the later one stays; unchecked when the duplicate test
 /// calls them different). `step` gets each person's position during the name pass.
-void FindDuplicatePairs(TDuplicatePairs &pairs,
+void FindDuplicatePairs(TOpenFamily &family, TDuplicatePairs &pairs,
                         const std::function<void(int position, int total)> &step = {});
 
 /// What a merge run did.
@@ -55,11 +56,12 @@ struct TDuplicateMergeRun {
     TPersonList MergedPersons;
 };
 
-/// Merges the checked pairs with their parent and partner families, deletes the merged
-/// persons (their references move to the persons that stay, in one walk over the file),
-/// joins family links the merge doubled and sorts the chain again. Every person's Mark
-/// holds its merge count afterwards. `step` gets the number of pairs done so far.
-TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function<void(int done)> &step = {});
+/// Merges the checked pairs of the family's persons with their parent and partner families, deletes the
+/// merged persons (their references move to the persons that stay, in one walk over the file), joins family
+/// links the merge doubled and sorts the chain again. Every person's Mark holds its merge count afterwards.
+/// `step` gets the number of pairs done so far.
+TDuplicateMergeRun MergeCheckedPairs(TOpenFamily &family, TDuplicatePairs &pairs,
+                                     const std::function<void(int done)> &step = {});
 
 /// The three lists of the merge report, taken from the persons' merge counts.
 struct TDuplicateMergeReport {
@@ -74,7 +76,7 @@ struct TDuplicateMergeReport {
     /// The backup written before the merge; empty when none.
     QString BackupFile;
 };
-TDuplicateMergeReport CollectDuplicateMergeReport();
+TDuplicateMergeReport CollectDuplicateMergeReport(const TOpenFamily &family);
 
 /// "1Person" for one, else "xPersonen" with the count; " ..." follows.
 QString MergeReportCountLabel(int count);

@@ -4,6 +4,7 @@
 
 #include "model/MergeServices.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -45,7 +46,7 @@ bool relatedAsParent(const TPerson *parent, const TPerson *other)
 
 int compareForMerge(TPerson *a, TPerson *b, QList<TPerson *> *listA, QList<TPerson *> *listB)
 {
-    return ComparePersonsForDuplicate(a, b, listA, listB);
+    return ComparePersonsForDuplicate(CurrentFamily(), a, b, listA, listB);
 }
 
 } // namespace
@@ -115,7 +116,8 @@ bool IsPairDistinct(TPerson *a, TPerson *b, TPersonPairList *listA, TPersonPairL
     return true;
 }
 
-int ComparePersonsForDuplicate(TPerson *a, TPerson *b, TPersonPairList *listA, TPersonPairList *listB)
+int ComparePersonsForDuplicate(const TOpenFamily &family, TPerson *a, TPerson *b, TPersonPairList *listA,
+                               TPersonPairList *listB)
 {
     if (!a || !b)
         return 0;
@@ -141,7 +143,7 @@ int ComparePersonsForDuplicate(TPerson *a, TPerson *b, TPersonPairList *listA, T
             sameParents = HaveSameParentNames(a, b) ? 1 : 0;
         return sameParents == 1;
     };
-    const TDateContext context = CurrentDateContext();
+    const TDateContext context = family.Dates.Context();
     bool anyAgrees = false;
     for (int e = 0; e < 5; ++e) {
         const QString p = (a->*EventDates[e])();
@@ -195,14 +197,14 @@ int ComparePersonsForDuplicate(TPerson *a, TPerson *b, TPersonPairList *listA, T
     return -1;
 }
 
-bool FamiliesMatchByDateOrChild(const TMyData *f, const TMyData *g)
+bool FamiliesMatchByDateOrChild(const TOpenFamily &family, const TMyData *f, const TMyData *g)
 {
     if (!f || !g)
         return false;
     const QString d = f->GetValueAt("MARR.DATE");
     const QString e = g->GetValueAt("MARR.DATE");
     if (!d.isEmpty() && !e.isEmpty()) {
-        const TDateContext context = CurrentDateContext();
+        const TDateContext context = family.Dates.Context();
         int dd = 0, dm = 0, dy = 0;
         DecodeDateText(context, d, dd, dm, dy);
         if (dd > 0 && dm > 0 && dy > 0) {
@@ -253,12 +255,12 @@ bool IsSameFamily(const TMyData *f, const TMyData *g)
     return false;
 }
 
-bool HasDuplicateNeighbours()
+bool HasDuplicateNeighbours(const TOpenFamily &family)
 {
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
-        if (p->GetNext() && ComparePersonsForDuplicateBasic(p, p->GetNext()) == 1)
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
+        if (p->GetNext() && ComparePersonsForDuplicateBasic(family, p, p->GetNext()) == 1)
             return true;
-        if (p->GetPrev() && ComparePersonsForDuplicateBasic(p, p->GetPrev()) == 1)
+        if (p->GetPrev() && ComparePersonsForDuplicateBasic(family, p, p->GetPrev()) == 1)
             return true;
     }
     return false;

@@ -9,6 +9,7 @@
 #include <QString>
 
 class TMyData;
+class TOpenFamily;
 class TPerson;
 
 using TPersonPairList = QList<TPerson *>;
@@ -16,11 +17,13 @@ using TPersonPairList = QList<TPerson *>;
 /// 1 the same person, 0 different persons, -1 undecided. The two pair lists (both or
 /// neither) remember pairs already found distinct; either may be null. 1 needs the same
 /// name, no event whose dates contradict, and an event whose dates agree or a shared child
-/// or partner: TSameNameRuns finds the namesakes to test by that rule.
-int ComparePersonsForDuplicate(TPerson *a, TPerson *b, TPersonPairList *listA, TPersonPairList *listB);
-inline int ComparePersonsForDuplicateBasic(TPerson *a, TPerson *b)
+/// or partner: TSameNameRuns finds the namesakes to test by that rule. Dates are read in the
+/// dates of the persons' family.
+int ComparePersonsForDuplicate(const TOpenFamily &family, TPerson *a, TPerson *b, TPersonPairList *listA,
+                               TPersonPairList *listB);
+inline int ComparePersonsForDuplicateBasic(const TOpenFamily &family, TPerson *a, TPerson *b)
 {
-    return ComparePersonsForDuplicate(a, b, nullptr, nullptr);
+    return ComparePersonsForDuplicate(family, a, b, nullptr, nullptr);
 }
 /// True when the pair is to be treated as two persons; with both lists such a pair is recorded.
 bool IsPairDistinct(TPerson *a, TPerson *b, TPersonPairList *listA, TPersonPairList *listB);
@@ -28,11 +31,12 @@ bool IsPairDistinct(TPerson *a, TPerson *b, TPersonPairList *listA, TPersonPairL
 bool HaveSameParentNames(const TPerson *a, const TPerson *b);
 /// A short, imprecise date text: below 4 characters, or 4 to 7 that are not a plain year.
 bool IsVagueDateText(const QString &text);
-/// The marriage dates agree (a full date on the first side) or the families share a child.
-bool FamiliesMatchByDateOrChild(const TMyData *f, const TMyData *g);
+/// The marriage dates agree (a full date on the first side, read in the family's dates) or the
+/// families share a child.
+bool FamiliesMatchByDateOrChild(const TOpenFamily &family, const TMyData *f, const TMyData *g);
 /// Two family records describing the same couple.
 bool IsSameFamily(const TMyData *f, const TMyData *g);
-/// Some person of the chain is the same person as its chain neighbour.
-bool HasDuplicateNeighbours();
+/// Some person of the family's chain is the same person as its chain neighbour.
+bool HasDuplicateNeighbours(const TOpenFamily &family);
 /// Makes the record merge use this duplicate test (idempotent).
 void InstallDuplicatePersonTest();

@@ -174,9 +174,9 @@ TFamilyFactsCounts CollectFamilyFactsCounts()
 {
     TFamilyFactsCounts c;
     TLivingStateWalk livingWalk;
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     // The sorted copy keeps the bearers of one surname together without touching the file.
-    const std::vector<TPerson *> persons = SortedPersonChain();
+    const std::vector<TPerson *> persons = SortedPersonChain(CurrentFamily());
     TPlaceCounter places;
     TFactDateList oldest;
     walkPersons(c, persons, places, oldest);

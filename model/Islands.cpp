@@ -1,13 +1,14 @@
 #include "model/Islands.h"
 
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
 #include <algorithm>
 
-QList<TIsland> FindIslands(TPerson *anyPerson)
+QList<TIsland> FindIslands(const TOpenFamily &family)
 {
-    TPerson *first = GetFirstPersonInChain(anyPerson);
+    TPerson *first = GetFirstPersonInChain(family);
     for (TPerson *p = first; p; p = p->GetNext())
         p->Group = 0;
     // The search for the next unmarked person goes on from the last one found.
@@ -26,10 +27,10 @@ QList<TIsland> FindIslands(TPerson *anyPerson)
     return islands;
 }
 
-QList<TPerson *> IslandMembers(TPerson *anyPerson, int group)
+QList<TPerson *> IslandMembers(const TOpenFamily &family, int group)
 {
     QList<TPerson *> members;
-    for (TPerson *p = GetFirstPersonInChain(anyPerson); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
         if (p->Group == group)
             members.append(p);
     }

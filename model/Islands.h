@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class TOpenFamily;
 class TPerson;
 
 struct TIsland {
@@ -12,10 +13,10 @@ struct TIsland {
     int Size = 0;
 };
 
-/// Numbers the groups of the whole chain of the person (any person of it, or null) and
-/// returns them by size, largest first; groups of equal size keep their numbering order.
-/// One pass finds the groups and one counts them, so it stays linear in the persons.
-QList<TIsland> FindIslands(TPerson *anyPerson);
+/// Numbers the groups of the family's whole chain and returns them by size, largest first;
+/// groups of equal size keep their numbering order. One pass finds the groups and one counts
+/// them, so it stays linear in the persons.
+QList<TIsland> FindIslands(const TOpenFamily &family);
 
-/// The persons of a group in chain order (after FindIslands).
-QList<TPerson *> IslandMembers(TPerson *anyPerson, int group);
+/// The persons of a group of the family in chain order (after FindIslands).
+QList<TPerson *> IslandMembers(const TOpenFamily &family, int group);

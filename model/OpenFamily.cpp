@@ -80,6 +80,7 @@ TFamilyScope::~TFamilyScope()
 void TOpenFamily::Reset()
 {
     PersonChainHead = nullptr;
+    KeptChainOrder = {};
     ChangedSinceRecoverySave = false;
     DataChanged = false;
     DeletedPersonCount = 0;
@@ -115,6 +116,7 @@ void TOpenFamily::SwapContents(TOpenFamily &other)
     swap(Database, other.Database);
     swap(PersonChainHead, other.PersonChainHead);
     swap(PersonGroupHead, other.PersonGroupHead);
+    swap(KeptChainOrder, other.KeptChainOrder);
     swap(FreeingWholeFile, other.FreeingWholeFile);
     swap(PlaceIndexSuspended, other.PlaceIndexSuspended);
     swap(DataChanged, other.DataChanged);

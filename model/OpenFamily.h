@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 class TAllData;
 class TPerson;
@@ -80,6 +81,15 @@ signals:
     void CurrentPersonMoved(TPerson *person);
 };
 
+/// The order of a family's chain as last found, with the count of chain edits it was found at:
+/// while no link has changed since, it serves again without a walk (a chain sorted by name lies
+/// scattered in memory, and a walk along its links waits for each person in turn).
+struct TKeptChainOrder {
+    std::uint64_t Edits = 0;
+    std::vector<TPerson *> Persons;
+    bool Numbered = false; ///< each person's ChainPlace holds its place in Persons
+};
+
 class TOpenFamily
 {
 public:
@@ -104,6 +114,8 @@ public:
     TAllData *Database = nullptr;                ///< the records; null until one is attached
     TPerson *PersonChainHead = nullptr;          ///< one person of the chain, null when empty
     TPersonGroupNode *PersonGroupHead = nullptr; ///< one node of the person group, null when empty
+    /// Kept by the chain functions (model/PersonChain.h), also while they only read the family.
+    mutable TKeptChainOrder KeptChainOrder;
     bool FreeingWholeFile = false; ///< true while every record is freed at once (destructors skip unlisting)
     bool PlaceIndexSuspended = false; ///< changed PLAC values leave the place index alone
 

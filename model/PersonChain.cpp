@@ -5,6 +5,7 @@
 #include "localisation/LangDateContext.h"
 #include "model/AllData.h"
 #include "model/NodePrefetch.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonSortNames.h"
@@ -102,12 +103,12 @@ bool entryLess(const TSortEntry &a, const TSortEntry &b)
 // The entries of the persons in their order, names as indexes into the table; with
 // numberPersons each person's mark is set to its place. Each person read is told to `read`
 // (the progress), a batch at a time.
-TBigVector<TSortEntry> readSortEntries(const std::vector<TPerson *> &persons, bool numberPersons,
-                                       TSortNameTable &names, const std::function<void(std::size_t)> &read)
+TBigVector<TSortEntry> readSortEntries(const std::vector<TPerson *> &persons, const TDateContext &dates,
+                                       bool numberPersons, TSortNameTable &names,
+                                       const std::function<void(std::size_t)> &read)
 {
     TBigVector<TSortEntry> entries;
     entries.reserve(persons.size());
-    const TDateContext dates = CurrentDateContext();
     TBirthKeyCache births(dates);
     QVarLengthArray<char16_t, 64> buffer;
     QString spare;
@@ -186,66 +187,94 @@ std::vector<int> rankNames(const std::vector<QString> &names)
     return ranks;
 }
 
-// A chain of a million persons lies scattered in memory once sorted by name, and a walk
-// along its links waits for each person in turn: the order last found is kept with the count
-// of chain edits it was found at, and serves again while nothing has changed since.
-struct TKnownChainOrder {
-    std::uint64_t edits = 0;
-    std::vector<TPerson *> persons;
-    bool numbered = false; ///< each person's ChainPlace holds its place in persons
-};
-
-// Each thread works on families of its own: each keeps the order it found last.
-TKnownChainOrder &knownChainOrder()
+void rememberChainOrder(const TOpenFamily &family, const std::vector<TPerson *> &persons)
 {
-    thread_local TKnownChainOrder known;
-    return known;
+    TKeptChainOrder &known = family.KeptChainOrder;
+    known.Edits = TPerson::ChainEdits();
+    known.Persons = persons;
+    known.Numbered = false;
 }
 
-void rememberChainOrder(const std::vector<TPerson *> &persons)
+bool keptOrderCurrent(const TKeptChainOrder &known)
 {
-    TKnownChainOrder &known = knownChainOrder();
-    known.edits = TPerson::ChainEdits();
-    known.persons = persons;
-    known.numbered = false;
+    return !known.Persons.empty() && known.Edits == TPerson::ChainEdits();
 }
 
 // The person's place in the order kept, 0 when that order is out of date or does not hold it.
 // The place stored in the person counts only where the order holds the person at that place.
-int knownPlaceOf(const TPerson *person)
+int knownPlaceOf(const TKeptChainOrder &known, const TPerson *person)
 {
-    const TKnownChainOrder &known = knownChainOrder();
     const std::int32_t place = person->ChainPlace;
-    const bool holds = known.edits == TPerson::ChainEdits() && place > 0 &&
-                       std::size_t(place) <= known.persons.size() && known.persons[place - 1] == person;
+    const bool holds = known.Edits == TPerson::ChainEdits() && place > 0 &&
+                       std::size_t(place) <= known.Persons.size() && known.Persons[place - 1] == person;
     return holds ? place : 0;
 }
 
-void numberKnownChainOrder()
+void numberKnownChainOrder(TKeptChainOrder &known)
 {
-    TKnownChainOrder &known = knownChainOrder();
-    for (std::size_t i = 0; i < known.persons.size(); ++i) {
-        if (i + 16 < known.persons.size())
-            __builtin_prefetch(known.persons[i + 16]);
-        known.persons[i]->ChainPlace = std::int32_t(i + 1);
+    for (std::size_t i = 0; i < known.Persons.size(); ++i) {
+        if (i + 16 < known.Persons.size())
+            __builtin_prefetch(known.Persons[i + 16]);
+        known.Persons[i]->ChainPlace = std::int32_t(i + 1);
     }
-    known.numbered = true;
+    known.Numbered = true;
+}
+
+int countFrom(TPerson *first)
+{
+    int n = 0;
+    for (TPerson *p = first; p; p = p->GetNext())
+        ++n;
+    return n;
+}
+
+int numberFrom(TPerson *first)
+{
+    int n = 0;
+    for (TPerson *p = first; p; p = p->GetNext())
+        p->Mark = n++;
+    return n;
+}
+
+TPerson *findNumberFrom(TPerson *first, std::int32_t number)
+{
+    const std::int64_t wanted = number;
+    for (TPerson *p = first; p; p = p->GetNext())
+        if (p->Mark == wanted)
+            return p;
+    return nullptr;
 }
 
 } // namespace
+
+std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson)
+{
+    std::vector<TPerson *> persons;
+    for (TPerson *p = anyPerson; p; p = p->GetPrev())
+        persons.push_back(p);
+    std::reverse(persons.begin(), persons.end());
+    for (TPerson *p = anyPerson ? anyPerson->GetNext() : nullptr; p; p = p->GetNext())
+        persons.push_back(p);
+    return persons;
+}
 
 TPerson *GetFirstPersonInChain(TPerson *person)
 {
     if (!person)
         return nullptr;
-    // The sort leaves the family's head on the last person: the order it found answers without
-    // a walk back over the whole chain, as long as no link has changed since.
-    const TKnownChainOrder &known = knownChainOrder();
-    if (!known.persons.empty() && person == known.persons.back() && known.edits == TPerson::ChainEdits())
-        return known.persons.front();
     while (person->GetPrev())
         person = person->GetPrev();
     return person;
+}
+
+TPerson *GetFirstPersonInChain(const TOpenFamily &family)
+{
+    // The sort leaves the family's head on the last person: the order it found answers without
+    // a walk back over the whole chain, as long as no link has changed since.
+    const TKeptChainOrder &known = family.KeptChainOrder;
+    if (family.PersonChainHead && keptOrderCurrent(known) && family.PersonChainHead == known.Persons.back())
+        return known.Persons.front();
+    return GetFirstPersonInChain(family.PersonChainHead);
 }
 
 TPerson *GetLastPersonInChain(TPerson *person)
@@ -259,102 +288,105 @@ TPerson *GetLastPersonInChain(TPerson *person)
 
 int CountPersonsInChain(TPerson *person)
 {
-    int n = 0;
-    for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
-        ++n;
-    return n;
+    return countFrom(GetFirstPersonInChain(person));
 }
 
-std::pair<int, int> ChainPlaceOf(TPerson *person)
+int CountPersonsInChain(const TOpenFamily &family)
+{
+    return countFrom(GetFirstPersonInChain(family));
+}
+
+std::pair<int, int> ChainPlaceOf(const TOpenFamily &family, TPerson *person)
 {
     if (!person)
         return {0, 0};
-    const TKnownChainOrder &known = knownChainOrder();
-    int place = knownPlaceOf(person);
-    if (!place && known.edits == TPerson::ChainEdits() && !known.numbered) {
-        numberKnownChainOrder();
-        place = knownPlaceOf(person);
+    TKeptChainOrder &known = family.KeptChainOrder;
+    int place = knownPlaceOf(known, person);
+    if (!place && known.Edits == TPerson::ChainEdits() && !known.Numbered) {
+        numberKnownChainOrder(known);
+        place = knownPlaceOf(known, person);
     }
     if (!place) {
-        // Another chain, or the chain changed: its order is found and numbered once.
-        if (ChainPersonsOf(person).empty())
-            return {0, 0};
-        if (!known.numbered)
-            numberKnownChainOrder();
-        place = knownPlaceOf(person);
+        // The chain changed, or the order kept is another's: its order is found and numbered
+        // once, from the person's own chain.
+        rememberChainOrder(family, ChainPersonsOf(person));
+        numberKnownChainOrder(known);
+        place = knownPlaceOf(known, person);
     }
-    return {place, int(known.persons.size())};
+    return {place, int(known.Persons.size())};
 }
 
 int NumberPersonsInChain(TPerson *person)
 {
-    int n = 0;
-    for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
-        p->Mark = n++;
-    return n;
+    return numberFrom(GetFirstPersonInChain(person));
+}
+
+int NumberPersonsInChain(const TOpenFamily &family)
+{
+    return numberFrom(GetFirstPersonInChain(family));
 }
 
 TPerson *FindPersonByNumber(TPerson *person, std::int32_t number)
 {
-    const std::int64_t wanted = number;
-    for (TPerson *p = GetFirstPersonInChain(person); p; p = p->GetNext())
-        if (p->Mark == wanted)
-            return p;
-    return nullptr;
+    return findNumberFrom(GetFirstPersonInChain(person), number);
+}
+
+TPerson *FindPersonByNumber(const TOpenFamily &family, std::int32_t number)
+{
+    return findNumberFrom(GetFirstPersonInChain(family), number);
 }
 
 namespace
 {
 
-template <typename F> void walkBackwardsToFirst(F &&f)
+template <typename F> void walkBackwardsToFirst(TOpenFamily &family, F &&f)
 {
-    if (!CurrentFamily().PersonChainHead)
+    if (!family.PersonChainHead)
         return;
-    for (TPerson *p = GetLastPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetPrev()) {
+    for (TPerson *p = GetLastPersonInChain(family.PersonChainHead); p; p = p->GetPrev()) {
         f(p);
-        CurrentFamily().PersonChainHead = p;
+        family.PersonChainHead = p;
     }
 }
 
 } // namespace
 
-void SetAllPersonMarks(std::int32_t value)
+void SetAllPersonMarks(TOpenFamily &family, std::int32_t value)
 {
-    walkBackwardsToFirst([value](TPerson *p) { p->Mark = value; });
+    walkBackwardsToFirst(family, [value](TPerson *p) { p->Mark = value; });
 }
 
-void ClearAllPersonMarks()
+void ClearAllPersonMarks(TOpenFamily &family)
 {
-    SetAllPersonMarks(0);
+    SetAllPersonMarks(family, 0);
 }
 
-void ResetPersonWorkFields()
+void ResetPersonWorkFields(TOpenFamily &family)
 {
-    walkBackwardsToFirst([](TPerson *p) {
+    walkBackwardsToFirst(family, [](TPerson *p) {
         p->Mark = 0;
         p->WorkNumber = 0;
         p->Group = 0;
     });
 }
 
-std::vector<TPerson *> ChainPersonsOf(TPerson *anyPerson)
+std::vector<TPerson *> ChainPersonsOf(const TOpenFamily &family)
 {
-    const TKnownChainOrder &known = knownChainOrder();
-    if (anyPerson && known.edits == TPerson::ChainEdits() && !known.persons.empty() &&
-        (anyPerson == known.persons.front() || anyPerson == known.persons.back()))
-        return known.persons;
-    std::vector<TPerson *> persons;
-    for (TPerson *p = anyPerson; p; p = p->GetPrev())
-        persons.push_back(p);
-    std::reverse(persons.begin(), persons.end());
-    for (TPerson *p = anyPerson ? anyPerson->GetNext() : nullptr; p; p = p->GetNext())
-        persons.push_back(p);
+    TPerson *head = family.PersonChainHead;
+    const TKeptChainOrder &known = family.KeptChainOrder;
+    if (head && keptOrderCurrent(known) && (head == known.Persons.front() || head == known.Persons.back()))
+        return known.Persons;
+    std::vector<TPerson *> persons = ChainPersonsOf(head);
     if (!persons.empty())
-        rememberChainOrder(persons);
+        rememberChainOrder(family, persons);
     return persons;
 }
 
-TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson) : m_persons(ChainPersonsOf(anyPerson))
+TWorkNumberKeeper::TWorkNumberKeeper(const TOpenFamily &family) : TWorkNumberKeeper(ChainPersonsOf(family)) {}
+
+TWorkNumberKeeper::TWorkNumberKeeper(TPerson *anyPerson) : TWorkNumberKeeper(ChainPersonsOf(anyPerson)) {}
+
+TWorkNumberKeeper::TWorkNumberKeeper(std::vector<TPerson *> persons) : m_persons(std::move(persons))
 {
     // The persons lie scattered in memory: those a few places on are asked for ahead.
     m_numbers.reserve(m_persons.size());
@@ -411,18 +443,13 @@ const TMyData *BirthSortDateNode(const TPerson *person)
     return christening ? christening->FindChildById(KnownTag::DATE) : nullptr;
 }
 
-int GetPersonBirthSortKey(const TPerson *person)
-{
-    return GetPersonBirthSortKey(person, CurrentDateContext());
-}
-
-int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, const QString &name2,
-                                 const TPerson *person2)
+int ComparePersonsByNameAndBirth(const TOpenFamily &family, const QString &name1, const TPerson *person1,
+                                 const QString &name2, const TPerson *person2)
 {
     int r = makeNameCollator().compare(foldedName(name1), foldedName(name2));
     r = r < 0 ? -1 : (r > 0 ? 1 : 0);
     if (r == 0 && person1 && person2) {
-        const TDateContext context = CurrentDateContext();
+        const TDateContext context = family.Dates.Context();
         const int k1 = GetPersonBirthSortKey(person1, context);
         const int k2 = GetPersonBirthSortKey(person2, context);
         if (k1 != k2)
@@ -431,13 +458,13 @@ int ComparePersonsByNameAndBirth(const QString &name1, const TPerson *person1, c
     return r;
 }
 
-int SortPersonChainByName(bool showProgress, int phaseCount)
+int SortPersonChainByName(TOpenFamily &family, bool showProgress, int phaseCount)
 {
-    if (!CurrentFamily().PersonChainHead)
+    if (!family.PersonChainHead)
         return 0;
     const TChainProgressFunc &progress = chainProgressFunc();
     const bool report = showProgress && progress;
-    const std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    const std::vector<TPerson *> persons = ChainPersonsOf(family);
     const int total = report ? int(persons.size()) : 0;
 
     // Phase 1: one visit per person. Equal names share one entry in the name
@@ -446,7 +473,8 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     std::function<void(std::size_t)> read;
     if (report)
         read = [&](std::size_t i) { progress(int(i), total, 1, phaseCount); };
-    TBigVector<TSortEntry> entries = readSortEntries(persons, showProgress, names, read);
+    TBigVector<TSortEntry> entries =
+        readSortEntries(persons, family.Dates.Context(), showProgress, names, read);
     // The distinct names in collation order; names the collation holds equal get
     // the same rank, so that the birth decides between them as it does for equal names.
     const std::vector<int> ranks = rankNames(names.Names());
@@ -467,7 +495,7 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
         if (prev)
             prev->SetNext(p);
         prev = p;
-        CurrentFamily().PersonChainHead = p;
+        family.PersonChainHead = p;
         if (report)
             progress(static_cast<int>(i), total, 2, phaseCount);
     }
@@ -477,11 +505,11 @@ int SortPersonChainByName(bool showProgress, int phaseCount)
     order.reserve(entries.size());
     for (const TSortEntry &e : entries)
         order.push_back(e.Person);
-    rememberChainOrder(order);
+    rememberChainOrder(family, order);
     return 0;
 }
 
-std::vector<TPerson *> SortedPersonChain()
+std::vector<TPerson *> SortedPersonChain(const TOpenFamily &family)
 {
     // Each distinct name is ranked once by its collation key; persons then sort by rank
     // and birth, keeping the chain order among equals.
@@ -490,13 +518,13 @@ std::vector<TPerson *> SortedPersonChain()
         int rank;
         int birth;
     };
-    const TDateContext dates = CurrentDateContext();
+    const TDateContext dates = family.Dates.Context();
     std::vector<Entry> entries;
     TSortNameTable names;
     TBirthKeyCache births(dates);
     QVarLengthArray<char16_t, 64> buffer;
     QString spare;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         entries.push_back({p, names.IndexOf(FoldedPersonSortName(p, buffer, spare)), births.KeyOf(p)});
     const std::vector<int> ranks = rankNames(names.Names());
     for (Entry &e : entries)
@@ -511,32 +539,32 @@ std::vector<TPerson *> SortedPersonChain()
     return persons;
 }
 
-int SortPersonChain(bool showProgress)
+int SortPersonChain(TOpenFamily &family, bool showProgress)
 {
-    return SortPersonChainByName(showProgress, 2);
+    return SortPersonChainByName(family, showProgress, 2);
 }
 
-int SortPersonChainNoProgress()
+int SortPersonChainNoProgress(TOpenFamily &family)
 {
-    return SortPersonChain(false);
+    return SortPersonChain(family, false);
 }
 
-void InsertPersonIntoChainSorted(TPerson *person)
+void InsertPersonIntoChainSorted(TOpenFamily &family, TPerson *person)
 {
     if (!person)
         return;
-    if (!CurrentFamily().PersonChainHead) {
+    if (!family.PersonChainHead) {
         person->SetPrev(nullptr);
         person->SetNext(nullptr);
-        CurrentFamily().PersonChainHead = person;
+        family.PersonChainHead = person;
     } else {
         const QCollator collator = makeNameCollator();
-        const TDateContext dates = CurrentDateContext();
+        const TDateContext dates = family.Dates.Context();
         const QString newName = foldedName(GetPersonSortName(person));
         const int newKey = GetPersonBirthSortKey(person, dates);
-        CurrentFamily().PersonChainHead = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        family.PersonChainHead = GetFirstPersonInChain(family);
         for (;;) {
-            TPerson *at = CurrentFamily().PersonChainHead;
+            TPerson *at = family.PersonChainHead;
             int r = collator.compare(foldedName(GetPersonSortName(at)), newName);
             if (r == 0) {
                 const int atKey = GetPersonBirthSortKey(at, dates);
@@ -544,7 +572,7 @@ void InsertPersonIntoChainSorted(TPerson *person)
             }
             if (r < 0) {
                 if (at->GetNext()) {
-                    CurrentFamily().PersonChainHead = at->GetNext();
+                    family.PersonChainHead = at->GetNext();
                     continue;
                 }
                 at->SetNext(person);
@@ -564,20 +592,20 @@ void InsertPersonIntoChainSorted(TPerson *person)
     SetDataChanged(true);
 }
 
-void AppendPersonToChain(TPerson *person)
+void AppendPersonToChain(TOpenFamily &family, TPerson *person)
 {
     if (!person)
         return;
-    TPerson *last = GetLastPersonInChain(CurrentFamily().PersonChainHead);
+    TPerson *last = GetLastPersonInChain(family.PersonChainHead);
     person->SetPrev(last);
     person->SetNext(nullptr);
     if (last)
         last->SetNext(person);
     // The head stays on the last person, so appending a whole file is linear.
-    CurrentFamily().PersonChainHead = person;
+    family.PersonChainHead = person;
 }
 
-void RemovePersonFromChain(TPerson *person)
+void RemovePersonFromChain(TOpenFamily &family, TPerson *person)
 {
     if (!person)
         return;
@@ -587,8 +615,8 @@ void RemovePersonFromChain(TPerson *person)
         prev->SetNext(next);
     if (next)
         next->SetPrev(prev);
-    if (CurrentFamily().PersonChainHead == person)
-        CurrentFamily().PersonChainHead = prev ? prev : next;
+    if (family.PersonChainHead == person)
+        family.PersonChainHead = prev ? prev : next;
     person->SetPrev(nullptr);
     person->SetNext(nullptr);
 }
@@ -622,9 +650,9 @@ TPersonGroupNode *AddPersonToPersonGroup(TPersonGroupNode *node, TPerson *person
     return AppendToPersonGroup(node, person);
 }
 
-void ClearPersonGroup()
+void ClearPersonGroup(TOpenFamily &family)
 {
-    TPersonGroupNode *node = CurrentFamily().PersonGroupHead;
+    TPersonGroupNode *node = family.PersonGroupHead;
     while (node && node->Prev)
         node = node->Prev;
     while (node) {
@@ -632,12 +660,12 @@ void ClearPersonGroup()
         SafeFree(node);
         node = next;
     }
-    CurrentFamily().PersonGroupHead = nullptr;
+    family.PersonGroupHead = nullptr;
 }
 
-int CountPersonGroup()
+int CountPersonGroup(const TOpenFamily &family)
 {
-    TPersonGroupNode *node = CurrentFamily().PersonGroupHead;
+    TPersonGroupNode *node = family.PersonGroupHead;
     while (node && node->Prev)
         node = node->Prev;
     int n = 0;

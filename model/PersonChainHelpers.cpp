@@ -5,6 +5,7 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/NodePrefetch.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -164,15 +165,15 @@ std::vector<TPerson *> personsToTidy(const std::vector<TPerson *> &persons)
 
 } // namespace
 
-bool TidyPersonRecordsAfterLoad(QStringList *log)
+bool TidyPersonRecordsAfterLoad(TOpenFamily &family, QStringList *log)
 {
-    if (!CurrentFamily().PersonChainHead)
+    if (!family.PersonChainHead)
         return false;
     bool changed = false;
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     const TBackReferenceSweep sweep;
     InstallBackReferenceServices();
-    const std::vector<TPerson *> persons = personsToTidy(ChainPersonsOf(CurrentFamily().PersonChainHead));
+    const std::vector<TPerson *> persons = personsToTidy(ChainPersonsOf(family));
     for (std::size_t at = 0; at < persons.size(); ++at) {
         PrefetchPersonsAhead(persons, at, 1);
         TPerson *p = persons[at];
@@ -227,11 +228,11 @@ bool TidyPersonRecordsAfterLoad(QStringList *log)
     return changed;
 }
 
-void ResortPersonInList(TPerson *person)
+void ResortPersonInList(const TOpenFamily &family, TPerson *person)
 {
     if (!person)
         return;
-    const TDateContext context = CurrentDateContext();
+    const TDateContext context = family.Dates.Context();
     const TSortKey key = personChainHelpersSortKey(person, context);
     if (TPerson *next = person->GetNext(); next && compareKeys(key, personChainHelpersSortKey(next, context)) > 0) {
         TPerson *q = next;
@@ -273,7 +274,7 @@ void ResortPersonInList(TPerson *person)
     }
 }
 
-int ComparePersonsByMarkThenBirth(const TPerson *a, const TPerson *b)
+int ComparePersonsByMarkThenBirth(const TOpenFamily &family, const TPerson *a, const TPerson *b)
 {
     if (!a || !b)
         return !a && !b ? 0 : (!a ? 1 : -1);
@@ -286,7 +287,7 @@ int ComparePersonsByMarkThenBirth(const TPerson *a, const TPerson *b)
             return 1;
         if (db.isEmpty())
             return -1;
-        const TDateContext context = CurrentDateContext();
+        const TDateContext context = family.Dates.Context();
         const int ka = DateSortKey(context, da);
         const int kb = DateSortKey(context, db);
         return ka < kb ? -1 : (ka > kb ? 1 : 0);
@@ -399,16 +400,16 @@ std::int64_t CountDescendantsCached(TPerson *person)
     return ret;
 }
 
-TPerson *FindPersonWithMostRelatives(TPerson *person, int kind, bool withinRelatives)
+TPerson *FindPersonWithMostRelatives(TOpenFamily &family, TPerson *person, int kind, bool withinRelatives)
 {
-    ResetPersonWorkFields();
-    const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
+    ResetPersonWorkFields(family);
+    const int count = NumberPersonsInChain(family);
     TPerson *result = nullptr;
     if (person && withinRelatives) {
         person->MarkRelatedPersons(1);
         const QString surname = person->GetSurname();
         std::int64_t best = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
             if (p->Group <= 0)
                 continue;
             if ((kind == 1 && p->Mark < best) || (kind == 2 && p->Mark > best)) {
@@ -428,10 +429,10 @@ TPerson *FindPersonWithMostRelatives(TPerson *person, int kind, bool withinRelat
     if (!result) {
         const TModelServices &services = ModelServices();
         const bool window = services.ProgressBegin && services.ProgressBegin("Searching", count);
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
             p->WorkNumber = NotCounted;
         std::int64_t best = -1;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
             const std::int64_t n =
                 kind == 1 ? CountAncestorsCached(p) : (kind == 2 ? CountDescendantsCached(p) : -1);
             if (n > best || (kind == 2 && n == best && result && result->GetSex() == SexFemale)) {
@@ -447,11 +448,11 @@ TPerson *FindPersonWithMostRelatives(TPerson *person, int kind, bool withinRelat
     return result;
 }
 
-bool IsPersonInChain(const TPerson *pointer)
+bool IsPersonInChain(const TOpenFamily &family, const TPerson *pointer)
 {
     if (!pointer)
         return false;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         if (p == pointer)
             return true;
     return false;

@@ -7,21 +7,23 @@
 
 #include <cstdint>
 
+class TOpenFamily;
 class TPerson;
 
-/// After a load: one RIN and one CHAN per person, addresses moved into residences,
+/// After a load, over the family's chain: one RIN and one CHAN per person, addresses moved into residences,
 /// godparent and witness back-references registered, an xref for every person. True when a
 /// node went, an address moved or an xref was given; each such change is a line of the log
 /// when one is given.
-bool TidyPersonRecordsAfterLoad(QStringList *log = nullptr);
+bool TidyPersonRecordsAfterLoad(TOpenFamily &family, QStringList *log = nullptr);
 
 /// Moves the person to its place in the chain by surname (else given names), given
-/// names and birth (else christening) date; the chain head pointer stays.
-void ResortPersonInList(TPerson *person);
+/// names and birth (else christening) date in the family's dates; the chain head pointer stays.
+void ResortPersonInList(const TOpenFamily &family, TPerson *person);
 
 /// Order of chart frames: by mark (the whole 64 bits) ascending; equal marks of two
-/// persons by birth (else christening) date, undated last; a missing person last.
-int ComparePersonsByMarkThenBirth(const TPerson *a, const TPerson *b);
+/// persons by birth (else christening) date in the family's dates, undated last; a missing
+/// person last.
+int ComparePersonsByMarkThenBirth(const TOpenFamily &family, const TPerson *a, const TPerson *b);
 
 /// Number of ancestors, counted once per line that reaches them; saturates instead of
 /// overflowing under pedigree collapse. The count is memoised per person in its mark;
@@ -29,11 +31,12 @@ int ComparePersonsByMarkThenBirth(const TPerson *a, const TPerson *b);
 std::int64_t CountAncestorsCached(TPerson *person);
 std::int64_t CountDescendantsCached(TPerson *person);
 
-/// The person with the most ancestors (kind 1) or descendants (kind 2); with a person
+/// The person of the family with the most ancestors (kind 1) or descendants (kind 2); with a person
 /// and `withinRelatives`, the youngest (kind 1) or oldest (kind 2) generation among its
 /// relatives, preferring its surname. Null when none.
-TPerson *FindPersonWithMostRelatives(TPerson *person, int kind, bool withinRelatives);
+TPerson *FindPersonWithMostRelatives(TOpenFamily &family, TPerson *person, int kind, bool withinRelatives);
 
-bool IsPersonInChain(const TPerson *pointer);
+/// The pointer is a person of the family's chain.
+bool IsPersonInChain(const TOpenFamily &family, const TPerson *pointer);
 /// Some person of the given person's chain has a media link.
 bool AnyPersonHasMedia(TPerson *person);

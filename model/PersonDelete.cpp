@@ -110,9 +110,9 @@ int applyLinks(TLinkList &links)
 
 /// The links of all records but the given persons' own, changed in one walk; then the
 /// families left with at most one entry go, and the cached relatives follow.
-void replaceInAllRecords(const TPersonReplacements &gone)
+void replaceInAllRecords(TOpenFamily &family, const TPersonReplacements &gone)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (!db)
         return;
     const QHash<QString, TPerson *> xrefs = replacementsByXref(gone);
@@ -140,15 +140,15 @@ void replaceInAllRecords(const TPersonReplacements &gone)
     if (TRecordList *families = db->GetRecordList("FAM")) {
         std::vector<TMyData *> empty;
         for (int i = 0; i < families->Count(); ++i) {
-            TMyData *family = families->At(i);
-            if (family && !family->GetXref().isEmpty() && family->HasAtMostOneEntry())
-                empty.push_back(family);
+            TMyData *record = families->At(i);
+            if (record && !record->GetXref().isEmpty() && record->HasAtMostOneEntry())
+                empty.push_back(record);
         }
-        for (TMyData *family : empty)
-            delete family;
+        for (TMyData *record : empty)
+            delete record;
     }
 
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
         p->ClearLastParents();
         for (const TPerson *child : p->GetChildList())
             if (goneSet.contains(child)) {
@@ -191,34 +191,34 @@ void moveEventPlaces(TPerson *person, TPerson *replacement)
 }
 
 /// Everything after the links: notification, the windows' own lists, destruction.
-void finishDelete(TPerson *person, TPerson *replacement)
+void finishDelete(TOpenFamily &family, TPerson *person, TPerson *replacement)
 {
-    NotifyPersonGone(person, replacement);
+    NotifyPersonGone(family, person, replacement);
     delete person;
-    ++CurrentFamily().DeletedPersonCount;
+    ++family.DeletedPersonCount;
 }
 
 } // namespace
 
-void NotifyPersonGone(TPerson *gone, TPerson *replacement)
+void NotifyPersonGone(TOpenFamily &family, TPerson *gone, TPerson *replacement)
 {
-    if (!gone || CurrentFamily().FreeingWholeFile)
+    if (!gone || family.FreeingWholeFile)
         return;
     if (replacement == gone)
         replacement = nullptr;
-    if (CurrentFamily().StartPerson == gone) {
-        CurrentFamily().StartPerson = replacement;
+    if (family.StartPerson == gone) {
+        family.StartPerson = replacement;
         if (!replacement)
-            CurrentFamily().StartPersonMode = 1;
+            family.StartPersonMode = 1;
     }
-    if (CurrentFamily().ColourCodingPerson == gone)
-        CurrentFamily().ColourCodingPerson = replacement;
-    if (CurrentFamily().CurrentPerson == gone)
-        CurrentFamily().MoveCurrentPerson(replacement);
-    for (TPerson *&choice : CurrentFamily().RememberedPersonChoices)
+    if (family.ColourCodingPerson == gone)
+        family.ColourCodingPerson = replacement;
+    if (family.CurrentPerson == gone)
+        family.MoveCurrentPerson(replacement);
+    for (TPerson *&choice : family.RememberedPersonChoices)
         if (choice == gone)
             choice = replacement;
-    TPersonGroupNode *node = CurrentFamily().PersonGroupHead;
+    TPersonGroupNode *node = family.PersonGroupHead;
     while (node && node->Prev)
         node = node->Prev;
     bool replacementInGroup = false;
@@ -229,7 +229,7 @@ void NotifyPersonGone(TPerson *gone, TPerson *replacement)
             n->Person = replacementInGroup ? nullptr : replacement;
             replacementInGroup = replacementInGroup || replacement;
         }
-    emit CurrentFamily().Notices().PersonRemoving(gone, replacement);
+    emit family.Notices().PersonRemoving(gone, replacement);
 }
 
 int ReplacePersonLinksBelow(TMyData *node, const QList<TPerson *> &oldPersons, TPerson *newPerson)
@@ -247,7 +247,7 @@ int ReplacePersonLinksBelow(TMyData *node, const QList<TPerson *> &oldPersons, T
     return applyLinks(links);
 }
 
-void DeletePersonOrReplace(TPerson *person, TPerson *replacement)
+void DeletePersonOrReplace(TOpenFamily &family, TPerson *person, TPerson *replacement)
 {
     if (!person)
         return;
@@ -255,13 +255,13 @@ void DeletePersonOrReplace(TPerson *person, TPerson *replacement)
         replacement = nullptr;
     if (replacement)
         moveEventPlaces(person, replacement);
-    RemovePersonFromChain(person);
-    replaceInAllRecords(TPersonReplacements{std::make_pair(person, replacement)});
-    finishDelete(person, replacement);
+    RemovePersonFromChain(family, person);
+    replaceInAllRecords(family, TPersonReplacements{std::make_pair(person, replacement)});
+    finishDelete(family, person, replacement);
     SetDataChanged(true);
 }
 
-int DeletePersonsReplacing(const TPersonReplacements &goneAndReplacement)
+int DeletePersonsReplacing(TOpenFamily &family, const TPersonReplacements &goneAndReplacement)
 {
     // Each replacement followed through the later entries to the one that stays.
     QHash<TPerson *, TPerson *> next;
@@ -292,16 +292,16 @@ int DeletePersonsReplacing(const TPersonReplacements &goneAndReplacement)
     for (const auto &[p, replacement] : gone) {
         if (replacement)
             moveEventPlaces(p, replacement);
-        RemovePersonFromChain(p);
+        RemovePersonFromChain(family, p);
     }
-    replaceInAllRecords(gone);
+    replaceInAllRecords(family, gone);
     for (const auto &[p, replacement] : gone)
-        finishDelete(p, replacement);
+        finishDelete(family, p, replacement);
     SetDataChanged(true);
     return int(gone.size());
 }
 
-int DeletePersons(const QList<TPerson *> &persons)
+int DeletePersons(TOpenFamily &family, const QList<TPerson *> &persons)
 {
     QList<TPerson *> gone;
     QSet<TPerson *> seen;
@@ -314,12 +314,12 @@ int DeletePersons(const QList<TPerson *> &persons)
         return 0;
     TPersonReplacements pairs;
     for (TPerson *p : gone) {
-        RemovePersonFromChain(p);
+        RemovePersonFromChain(family, p);
         pairs.append(std::make_pair(p, static_cast<TPerson *>(nullptr)));
     }
-    replaceInAllRecords(pairs);
+    replaceInAllRecords(family, pairs);
     for (TPerson *p : gone)
-        finishDelete(p, nullptr);
+        finishDelete(family, p, nullptr);
     SetDataChanged(true);
     return int(gone.size());
 }

@@ -147,7 +147,7 @@ void familyLinkRemoved(TPerson *person, bool wasChild)
 void personRemoved(TPerson *person)
 {
     // Whatever still points at the person lets go of it.
-    NotifyPersonGone(person, nullptr);
+    NotifyPersonGone(CurrentFamily(), person, nullptr);
 }
 
 qint64 personMark(const TPerson *person)

@@ -65,10 +65,10 @@ void collectNeighbours(std::vector<TRelativeStep> &order, TPerson *p, std::int64
         order.push_back({p->GetPartner(i), value, steps, down, up});
 }
 
-template <typename Pred> void markChainWhere(Pred pred)
+template <typename Pred> void markChainWhere(const TOpenFamily &family, Pred pred)
 {
     TLivingStateWalk walk;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         if (pred(p))
             p->Mark = 1;
 }
@@ -172,12 +172,12 @@ void MarkConnectedPersons(TPerson *person, std::int32_t value, int steps)
     MarkRelatives(person, value, false, steps, -1, -1);
 }
 
-void MarkLivingPersons()
+void MarkLivingPersons(const TOpenFamily &family)
 {
-    markChainWhere([](const TPerson *p) { return p->IsLiving(); });
+    markChainWhere(family, [](const TPerson *p) { return p->IsLiving(); });
 }
 
-void MarkDeceasedPersons()
+void MarkDeceasedPersons(const TOpenFamily &family)
 {
-    markChainWhere([](const TPerson *p) { return !p->IsLiving(); });
+    markChainWhere(family, [](const TPerson *p) { return !p->IsLiving(); });
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class TOpenFamily;
 class TPerson;
 
 /// The person and all its ancestors (father and mother of the first parent family).
@@ -31,7 +32,7 @@ void MarkRelativesByDistance(TPerson *person, int steps);
 /// Labels the group connected to the person with value; stops at persons marked already.
 void MarkConnectedPersons(TPerson *person, std::int32_t value, int steps);
 
-/// Every person of the open family's chain that counts as living (deceased) gets 1; the
-/// marks of the others stay.
-void MarkLivingPersons();
-void MarkDeceasedPersons();
+/// Every person of the family's chain that counts as living (deceased) gets 1; the marks of
+/// the others stay.
+void MarkLivingPersons(const TOpenFamily &family);
+void MarkDeceasedPersons(const TOpenFamily &family);

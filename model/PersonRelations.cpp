@@ -107,7 +107,7 @@ TCommonAncestor SearchNearestCommonAncestor(TPerson *first, TPerson *second)
     TCommonAncestor found;
     if (!first || !second)
         return found;
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     TAncestorDistances smallest{0, 0};
     FindNearestCommonAncestor(first, 1, smallest);
     found.Ancestor = FindNearestCommonAncestor(second, -1, smallest);

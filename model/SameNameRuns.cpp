@@ -2,6 +2,7 @@
 
 #include "model/MyData.h"
 #include "model/NodePrefetch.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonInternals.h"
@@ -59,7 +60,7 @@ template <typename F> void forEachRelativeKey(const TPerson *p, F &&key)
 
 } // namespace
 
-TSameNameRuns::TSameNameRuns(TPerson *chainHead, const std::function<void(int)> &step)
+TSameNameRuns::TSameNameRuns(const TOpenFamily &family, const std::function<void(int)> &step)
 {
     m_firstMember.push_back(0);
     m_firstDate.push_back(0);
@@ -67,7 +68,7 @@ TSameNameRuns::TSameNameRuns(TPerson *chainHead, const std::function<void(int)> 
     m_firstOwnKey.push_back(0);
     // The persons lie scattered in memory, in another order than the chain's: each pass asks
     // for the nodes of the persons a few places on before it reaches them.
-    const std::vector<TPerson *> persons = ChainPersonsOf(GetFirstPersonInChain(chainHead));
+    const std::vector<TPerson *> persons = ChainPersonsOf(family);
     std::vector<TPerson *> run;
     for (std::size_t i = 0; i < persons.size(); ++i) {
         if (step)
@@ -83,7 +84,7 @@ TSameNameRuns::TSameNameRuns(TPerson *chainHead, const std::function<void(int)> 
             run.push_back(p);
     }
     AddRun(run);
-    IndexMembers();
+    IndexMembers(family.Dates.Context());
 }
 
 void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
@@ -95,9 +96,8 @@ void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
     m_runs.push_back(std::move(run));
 }
 
-void TSameNameRuns::IndexMembers()
+void TSameNameRuns::IndexMembers(const TDateContext &context)
 {
-    const TDateContext context = CurrentDateContext();
     m_dates.reserve(m_members.size());
     m_firstOwnKey.reserve(m_members.size() + 1);
     m_member.reserve(qsizetype(m_members.size()));

@@ -3,6 +3,8 @@
 // a common name.
 #pragma once
 
+#include "foundation/DateContext.h"
+
 #include <QHash>
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class TOpenFamily;
 class TPerson;
 
 /// The persons of the sorted chain grouped for the duplicate test: runs of chain neighbours
@@ -23,8 +26,9 @@ class TPerson;
 class TSameNameRuns
 {
 public:
-    /// Walks the chain from its first person; step gets each person's position.
-    explicit TSameNameRuns(TPerson *chainHead, const std::function<void(int position)> &step = {});
+    /// Walks the family's chain from its first person, reading dates in the family's dates;
+    /// step gets each person's position.
+    explicit TSameNameRuns(const TOpenFamily &family, const std::function<void(int position)> &step = {});
 
     /// The other persons of p's run that the duplicate test may call the same person as p,
     /// in chain order: no event's dates contradict, and some event's dates agree or they
@@ -55,7 +59,7 @@ private:
 
     void AddRun(std::vector<TPerson *> &run);
     /// Reads the members' dates and relatives and builds the per-run indexes.
-    void IndexMembers();
+    void IndexMembers(const TDateContext &context);
     static bool Contradict(const TDates &a, const TDates &b);
     void AddDateMatches(int run, int member, std::vector<int> &members) const;
     void AddRelativeMatches(int run, int member, std::vector<int> &members) const;

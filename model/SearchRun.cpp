@@ -18,9 +18,10 @@ namespace
 
 /// Every name of the place index with the search text replaced; an entry whose new name
 /// meets another entry's joins its users.
-void ReplaceInPlaceIndex(const QString &search, const QString &replacement, Qt::CaseSensitivity cs)
+void ReplaceInPlaceIndex(TOpenFamily &family, const QString &search, const QString &replacement,
+                         Qt::CaseSensitivity cs)
 {
-    TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
+    TPlaceNameIndex &index = family.PlaceNameIndex;
     TPlaceNameIndex renamed;
     for (auto &[name, users] : index) {
         const QString newName = QString(name).replace(search, replacement, cs);
@@ -54,11 +55,10 @@ int ReplaceInLocationRecord(TMyData *record, const QString &search, const QStrin
 
 // The replace over the group and the places, or (countOnly) the count of the values it would
 // change.
-int replaceRun(const QString &search, const QString &replacement, bool countOnly)
+int replaceRun(TOpenFamily &family, const QString &search, const QString &replacement, bool countOnly)
 {
     if (search.isEmpty())
         return 0;
-    TOpenFamily &family = CurrentFamily();
     const bool wasSuspended = family.PlaceIndexSuspended;
     family.PlaceIndexSuspended = true;
     int count = 0;
@@ -67,7 +67,7 @@ int replaceRun(const QString &search, const QString &replacement, bool countOnly
         // One run: a record reached from several persons changes once.
         TReplaceRunScope run;
         run.CountOnly = countOnly;
-        for (TPersonGroupNode *node = RewindPersonGroup(); node; node = node->Next) {
+        for (TPersonGroupNode *node = RewindPersonGroup(family); node; node = node->Next) {
             if (!node->Person)
                 continue;
             count += countOnly ? ReplaceInNode(node->Person->GetIndiNode(), search, replacement)
@@ -75,14 +75,14 @@ int replaceRun(const QString &search, const QString &replacement, bool countOnly
         }
         const TSearchSettings &options = Settings().Search;
         if (options.Places || options.AllFields) {
-            const TAllData *db = GetAllData();
+            const TAllData *db = family.Database;
             const TRecordList *places = db ? db->GetRecordList("_LOC") : nullptr;
             const Qt::CaseSensitivity cs = options.UpperLowerCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
             for (int i = 0; places && i < places->Count(); ++i)
                 if (TMyData *record = places->At(i))
                     placeCount += ReplaceInLocationRecord(record, search, replacement, cs, countOnly);
             if (!countOnly)
-                ReplaceInPlaceIndex(search, replacement, cs);
+                ReplaceInPlaceIndex(family, search, replacement, cs);
         }
     }
     family.PlaceIndexSuspended = wasSuspended;
@@ -106,25 +106,24 @@ bool PersonMatchesSearch(TPerson *person)
     return PersonMatchesSearchIn(person, Settings().Search.AllFields, false);
 }
 
-int SearchPersonsIntoGroup(bool allFields, bool identifierMode)
+int SearchPersonsIntoGroup(TOpenFamily &family, bool allFields, bool identifierMode)
 {
-    TOpenFamily &family = CurrentFamily();
     if (!family.PersonChainHead) {
         ShowNoFamilyAvailableMessage();
         return 0;
     }
-    const TAllData *db = GetAllData();
+    const TAllData *db = family.Database;
     if (!db || db->SearchTerms.isEmpty()) {
         ShowAppMessageBox(GetLangText("NoSearchWords"), MB_ICONEXCLAMATION);
         return 0;
     }
-    ClearPersonGroup();
-    const int total = NumberPersonsInChain(family.PersonChainHead);
+    ClearPersonGroup(family);
+    const int total = NumberPersonsInChain(family);
     const TModelServices &services = ModelServices();
     const bool window = services.ProgressBegin && services.ProgressBegin("Searching", total);
     TPersonGroupNode *node = nullptr;
     int hits = 0;
-    for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext()) {
         if (PersonMatchesSearchIn(p, allFields, identifierMode)) {
             node = AppendToPersonGroup(node, p); // the walk meets each person once
             ++hits;
@@ -140,32 +139,32 @@ int SearchPersonsIntoGroup(bool allFields, bool identifierMode)
     return hits;
 }
 
-int RunSearch()
+int RunSearch(TOpenFamily &family)
 {
-    return SearchPersonsIntoGroup(Settings().Search.AllFields, false);
+    return SearchPersonsIntoGroup(family, Settings().Search.AllFields, false);
 }
 
-int RunIdentifierSearch()
+int RunIdentifierSearch(TOpenFamily &family)
 {
-    return SearchPersonsIntoGroup(false, true);
+    return SearchPersonsIntoGroup(family, false, true);
 }
 
-TPersonGroupNode *RewindPersonGroup()
+TPersonGroupNode *RewindPersonGroup(TOpenFamily &family)
 {
-    TPersonGroupNode *&head = CurrentFamily().PersonGroupHead;
+    TPersonGroupNode *&head = family.PersonGroupHead;
     while (head && head->Prev)
         head = head->Prev;
     return head;
 }
 
-int ReplaceInGroupAndPlaces(const QString &search, const QString &replacement)
+int ReplaceInGroupAndPlaces(TOpenFamily &family, const QString &search, const QString &replacement)
 {
-    return replaceRun(search, replacement, false);
+    return replaceRun(family, search, replacement, false);
 }
 
-int CountReplacePlaces(const QString &search, const QString &replacement)
+int CountReplacePlaces(TOpenFamily &family, const QString &search, const QString &replacement)
 {
-    return replaceRun(search, replacement, true);
+    return replaceRun(family, search, replacement, true);
 }
 
 TReplaceTexts &ReplaceTexts()

@@ -1,10 +1,11 @@
-// The search run over all persons of the open family: the persons that match the current
-// search terms fill the person group in chain order; and the replace over all data, which
+// The search run over all persons of a family: the persons that match its search terms fill
+// its person group in chain order; and the replace over all data, which
 // replaces a text in the persons of the group and, by the place area, in the place records.
 #pragma once
 
 #include <QString>
 
+class TOpenFamily;
 class TPerson;
 struct TPersonGroupNode;
 
@@ -18,23 +19,23 @@ bool PersonMatchesSearch(TPerson *person);
 /// (nothing else happens then); otherwise the person group is emptied and refilled with the
 /// matching persons in chain order ("NoMatchFound" when there is none). Each person's mark
 /// becomes its chain position. Returns the number of hits.
-int SearchPersonsIntoGroup(bool allFields, bool identifierMode);
+int SearchPersonsIntoGroup(TOpenFamily &family, bool allFields, bool identifierMode);
 /// SearchPersonsIntoGroup with the "AllFields" option.
-int RunSearch();
+int RunSearch(TOpenFamily &family);
 /// SearchPersonsIntoGroup in identifier mode.
-int RunIdentifierSearch();
+int RunIdentifierSearch(TOpenFamily &family);
 
-/// Moves the group's pointer back to its first node and returns it (null for no group).
-TPersonGroupNode *RewindPersonGroup();
+/// Moves the family's group pointer back to its first node and returns it (null for no group).
+TPersonGroupNode *RewindPersonGroup(TOpenFamily &family);
 
 /// Replaces the search text by the replacement (case told apart only with "UpperLowerCase")
 /// in the data of every person of the group and, with the "Places" or "AllFields" option,
 /// in every place record. The place index is rebuilt when a place record changed; a change
 /// marks the data changed. Returns the number of values changed. Nothing happens for an
 /// empty search text.
-int ReplaceInGroupAndPlaces(const QString &search, const QString &replacement);
+int ReplaceInGroupAndPlaces(TOpenFamily &family, const QString &search, const QString &replacement);
 /// The number of values ReplaceInGroupAndPlaces would change now; changes nothing.
-int CountReplacePlaces(const QString &search, const QString &replacement);
+int CountReplacePlaces(TOpenFamily &family, const QString &search, const QString &replacement);
 
 /// The texts of the replace page, kept for the hit list's replace-all.
 struct TReplaceTexts {

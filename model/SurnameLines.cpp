@@ -4,6 +4,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/NamesFromText.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -32,10 +33,10 @@ bool isMatchingSibling(const TPerson *sibling, const TPerson *father, const TPer
     return (line == 2 || sibling->GetFather() == father) && (line == 1 || sibling->GetMother() == mother);
 }
 
-void markAndGroup(TPerson *person)
+void markAndGroup(TOpenFamily &family, TPerson *person)
 {
     person->Mark = 1;
-    CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, person, false);
+    family.PersonGroupHead = AddPersonToPersonGroup(family.PersonGroupHead, person, false);
 }
 
 } // namespace
@@ -99,7 +100,8 @@ TPerson *GetLastMatchingSibling(TPerson *proband)
     return last;
 }
 
-QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband, int *siblingCount)
+QString AppendSiblingsToListEntry(TOpenFamily &family, const QString &entry, TPerson *proband,
+                                  int *siblingCount)
 {
     int named = 0;
     if (siblingCount)
@@ -119,7 +121,7 @@ QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband, int *s
             if (named > 0)
                 text += u',';
             text += u' ' + sibling->GetCallNameOrFirstGiven();
-            markAndGroup(sibling);
+            markAndGroup(family, sibling);
             ++named;
         }
     }
@@ -131,6 +133,6 @@ QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband, int *s
         proband->GetGivenNames().isEmpty() ? QStringLiteral("...") : proband->GetCallNameOrFirstGiven();
     const QString surname = proband->GetSurname();
     text += u' ' + given + u' ' + (surname.isEmpty() ? QStringLiteral("...") : surname);
-    markAndGroup(proband);
+    markAndGroup(family, proband);
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class TOpenFamily;
 class TPerson;
 
 /// True when one of the persons of the first `generations` steps of the person's
@@ -20,6 +21,7 @@ TPerson *GetLastMatchingSibling(TPerson *proband);
 /// The entry text with " Anna, Karl <And> Peter Müller" appended: the matching
 /// siblings with given names (when siblings are probands too), then the
 /// proband's call name and surname ("..." where missing). Every person named is
-/// marked (Mark 1) and added to the person group; `siblingCount` gets the number of
+/// marked (Mark 1) and added to the family's person group; `siblingCount` gets the number of
 /// siblings named.
-QString AppendSiblingsToListEntry(const QString &entry, TPerson *proband, int *siblingCount = nullptr);
+QString AppendSiblingsToListEntry(TOpenFamily &family, const QString &entry, TPerson *proband,
+                                  int *siblingCount = nullptr);

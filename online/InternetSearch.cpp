@@ -182,7 +182,7 @@ void TInternetSearchThread::Start()
     // Only xrefs are kept: a person deleted during the walk is no longer found and is passed over.
     const TOpenFamily &family = CurrentFamily();
     m_chain.clear();
-    for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         m_chain.append(p->GetXref());
     PersonTotal = int(m_chain.size());
     Processed = 0;

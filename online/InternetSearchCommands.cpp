@@ -173,7 +173,7 @@ void SearchAfterOpen()
     const TInternetSearchSettings &s = Settings().InternetSearch;
     if (!s.InternetSearchWhenOpen)
         return;
-    InternetSearchActive = CountPersonsInChain(CurrentFamily().PersonChainHead) >= s.InternetSearchPersons;
+    InternetSearchActive = CountPersonsInChain(CurrentFamily()) >= s.InternetSearchPersons;
     if (!InternetSearchActive)
         return;
     const QString missing = MissingMatchServiceText(MatchServiceConfigFromSettings());

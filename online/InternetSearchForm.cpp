@@ -277,7 +277,7 @@ void TInternetSearchForm::FormShow()
 void TInternetSearchForm::fillFromData()
 {
     qlonglong total = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         const TStoredMatch stored = ReadStoredMatch(p);
         if ((stored.RecordCount > 0 || stored.SmartCount > 0) && FindInternetHit(p) < 0) {
             SetInternetHit(p, stored.RecordCount, stored.SmartCount);

@@ -78,7 +78,7 @@ private:
 
 void TAddressCollector::allResidences()
 {
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (passes(p))
             for (TMyData *resi : residences(p->GetIndiNode()))
                 add(p, resi);
@@ -99,7 +99,7 @@ void TAddressCollector::allResidences()
 
 void TAddressCollector::latestResidences()
 {
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         if (!passes(p))
             continue;
         std::vector<TMyData *> candidates = residences(p->GetIndiNode());

@@ -107,13 +107,13 @@ int TAncestorListRun::Run()
     }
     TLivingStateWalk livingWalk;
     m_start = m_druck.ALStartNoMode && m_druck.ALStartNo > 0 ? m_druck.ALStartNo : 1;
-    ClearPersonGroup();
-    ResetPersonWorkFields();
+    ClearPersonGroup(CurrentFamily());
+    ResetPersonWorkFields(CurrentFamily());
     TListWriterState &state = ListState();
     if (!OpenListUnderTitle(m_output, m_target, title()))
         return 0;
-    ClearPersonGroup();
-    ResetPersonWorkFields();
+    ClearPersonGroup(CurrentFamily());
+    ResetPersonWorkFields(CurrentFamily());
     state.ListLine.clear();
     if ((m_flags & PersDatenBits::Creator) != 0)
         WriteSubmitterBlock(m_target, m_output.File());
@@ -126,7 +126,7 @@ int TAncestorListRun::Run()
     ShowListPersonCount(CountMarkedPersons());
     if (!m_queue.empty())
         ShowAppMessageBox(FormatLangTextCount("TooManyPrintPages", ListPreviewPageLimit), MB_ICONEXCLAMATION);
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     return 1;
 }
 
@@ -144,7 +144,7 @@ QString TAncestorListRun::title()
     TPerson *named = m_proband;
     if (m_druck.Geschwister && ListState().ListKind == 0)
         named = GetLastMatchingSibling(m_proband);
-    text = AppendSiblingsToListEntry(text, named);
+    text = AppendSiblingsToListEntry(CurrentFamily(), text, named);
     const QString suffix = GetListHeaderSuffix();
     return suffix.isEmpty() ? text : text + u' ' + suffix;
 }
@@ -317,7 +317,7 @@ TPerson *TAncestorListRun::findLineStart(const std::vector<TPerson *> &sorted) c
 
 void TAncestorListRun::writeLines()
 {
-    const std::vector<TPerson *> sorted = SortedPersonChain();
+    const std::vector<TPerson *> sorted = SortedPersonChain(CurrentFamily());
     for (TPerson *p : sorted)
         p->Group = p->Mark > 0 ? 1 : 0;
     while (TPerson *lineStart = findLineStart(sorted)) {

@@ -13,8 +13,8 @@
 TBookPersons PrepareBookPersons(bool privacy)
 {
     TBookPersons persons;
-    SortPersonChainNoProgress();
-    persons.First = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    SortPersonChainNoProgress(CurrentFamily());
+    persons.First = GetFirstPersonInChain(CurrentFamily());
     persons.Count = persons.First ? NumberPersonsForWzhFile(persons.First, false) : 0;
     std::int64_t number = 0;
     for (TPerson *p = persons.First; p; p = p->GetNext()) {

@@ -55,8 +55,9 @@ std::vector<TPerson *> sortedChildren(const TPerson *person)
             children.push_back(child);
     if (Settings().Sort.SortAllChildren && children.size() > 1) {
         std::vector<std::pair<int, TPerson *>> keyed;
+        const TDateContext dates = CurrentFamily().Dates.Context();
         for (TPerson *child : children)
-            keyed.emplace_back(GetPersonBirthSortKey(child), child);
+            keyed.emplace_back(GetPersonBirthSortKey(child, dates), child);
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
             // Children without date keep their places after the dated ones.
             if ((a.first == 0) != (b.first == 0))
@@ -119,7 +120,7 @@ QString TFamilyListRun::title() const
         }
         text = GetLangText("FamilyList");
     } else if (m_choice == 2) {
-        text = AppendSiblingsToListEntry(GetLangText("DescendantList"), m_proband);
+        text = AppendSiblingsToListEntry(CurrentFamily(), GetLangText("DescendantList"), m_proband);
     } else {
         text = (GetLangText("MainList") + u' ' + m_proband->GetDisplayNameWithoutId()).trimmed();
     }
@@ -139,10 +140,10 @@ int TFamilyListRun::Run()
     m_choice = familyList() ? 2 : descendantChoice();
     if (!OpenListUnderTitle(m_output, m_target, title()))
         return 0;
-    m_sorted = SortedPersonChain();
+    m_sorted = SortedPersonChain(CurrentFamily());
     if (familyList())
         m_progress = std::make_unique<TProgressRun>(GetLangText("CreateFamilyList"), int(m_sorted.size()));
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     state.ListLine.clear();
     if ((m_flags & PersDatenBits::Creator) != 0)
         WriteSubmitterBlock(m_target, m_output.File());
@@ -197,7 +198,7 @@ int TFamilyListRun::Run()
 
 bool TFamilyListRun::applyFilter()
 {
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     if (!m_filter)
         return true;
     const TOpenFamily &family = CurrentFamily();

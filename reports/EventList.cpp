@@ -191,7 +191,7 @@ TFactDateList CollectEventListFacts()
     const TPrintSettings &d = Settings().Druck;
     const TListRuntimeChoices &run = ListRuntimeChoices();
     TFactDateList list;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         if (!passesGroup(p->IsLiving(), run.EventPersons))
             continue;
         TMyData *record = p->GetIndiNode();

@@ -40,11 +40,11 @@ const TDateContext &listDateContext(bool refresh = false)
 std::vector<TPerson *> registerPersons(bool byName)
 {
     listDateContext(true);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     if (byName)
-        return SortedPersonChain();
+        return SortedPersonChain(CurrentFamily());
     std::vector<TPerson *> persons;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         persons.push_back(p);
     return persons;
 }

@@ -42,7 +42,7 @@ bool openPersonTable(TListOutput &output, TPerson *person, int target, const cha
     if (!OpenListUnderTitle(output, target, JoinWithBlank(title, GetListHeaderSuffix()), true))
         return false;
     WriteTableListTitle(target, output.File());
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     return true;
 }
 
@@ -253,7 +253,7 @@ bool CreateDescendantStatisticsList(TPerson *person, int target, bool coloured, 
                          target);
     // One walk over the chain sorts every descendant into its generation.
     std::vector<TDescendantGeneration> counts(std::size_t(std::max(generations, 0)) + 1);
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (p->Mark >= 1 && p->Mark <= generations)
             counts[std::size_t(p->Mark)].add(p);
     float maxAverage = 0;

@@ -21,7 +21,7 @@ int g_lastCount = 0;
 int CountMarkedPersons()
 {
     int count = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (p->Mark != 0)
             ++count;
     return count;

@@ -277,7 +277,7 @@ bool personalSheets(int, bool again)
         return CreatePersonalSheets(g_target, Settings().Druck.PersDaten, {}); // says there is no family
     if (!again) {
         const bool chosen = chooseSheetPersons();
-        ClearPersonGroup(); // whatever came of the choice
+        ClearPersonGroup(CurrentFamily()); // whatever came of the choice
         if (!chosen)
             return false;
     }

@@ -243,7 +243,7 @@ bool OpenListOutput(TListOutput &output, int target, const TListOpenOptions &opt
     output.m_cursor = std::make_unique<TWaitCursor>();
     state.ListLine.clear();
     state.ListContinuation = true;
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     return true;
 }
 

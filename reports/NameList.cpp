@@ -112,10 +112,10 @@ bool CreateNameList(int target)
         return false;
     QIODevice *file = output.File();
     WriteListTitleLine(target, file);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     // The sorted copy of the chain keeps the bearers of one surname together.
     TSurnameGroup group;
-    for (const TPerson *person : SortedPersonChain()) {
+    for (const TPerson *person : SortedPersonChain(CurrentFamily())) {
         const QString surname = person->GetSurname();
         if (surname != group.surname) {
             if (!group.surname.isEmpty())

@@ -32,7 +32,7 @@ namespace
 /// the count of ticked entries.
 int numberChosen(const std::vector<TSheetEntry> &entries, TPerson *&last)
 {
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     int count = 0;
     for (const TSheetEntry &entry : entries)
         if (entry.person)

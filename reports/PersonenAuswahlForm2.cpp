@@ -162,7 +162,7 @@ void TPersonenAuswahlForm2::Fill()
         for (TPersonGroupNode *node = first; node && node->Person; node = node->Next)
             add(node->Person);
     } else {
-        for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
             add(p);
     }
     m_model->SetItems(std::move(items));

@@ -134,7 +134,7 @@ bool CreateSourceList(int target, int sort)
     // Citations per person (by persons) or citing persons per source (by sources).
     std::vector<TRegisterEntry> citations;
     QHash<const TMyData *, QList<TPerson *>> citing;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         for (const TLinkedRecord &cited : citationsOf(p)) {
             if (sort == 0)
                 citations.push_back(

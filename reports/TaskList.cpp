@@ -74,9 +74,9 @@ TTaskCollection collectTasks()
     const TListRuntimeChoices &run = ListRuntimeChoices();
     const TPrintSettings &druck = Settings().Druck;
     setSearchWords(run.TaskSearchText);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     TTaskCollection found;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         const int count = p->GetTagCount("_TODO");
         found.total += count;
         if (run.TaskFullText && run.TaskWithinPerson && (count == 0 || !p->MatchesSearch(true)))

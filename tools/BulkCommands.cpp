@@ -57,7 +57,7 @@ void BearbeitenFamiliesortierenClick(TMainForm &form)
     form.CloseStartupWindows();
     if (FamilySortForm().exec() != QDialog::Accepted)
         return;
-    SortData(false, Settings().Allgemein.EndOfSortInfo);
+    SortData(CurrentFamily(), false, Settings().Allgemein.EndOfSortInfo);
     form.ShowPerson(CurrentFamily().CurrentPerson);
     form.UpdateCaptionAndStatusBar();
     form.UpdateMenuStates();
@@ -68,20 +68,20 @@ void InselnZeigenClick(TMainForm &form)
     form.CloseStartupWindows();
     TOpenFamily &family = CurrentFamily();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QList<TIsland> islands = FindIslands(family.PersonChainHead);
+    const QList<TIsland> islands = FindIslands(family);
     QApplication::restoreOverrideCursor();
     TInselnForm &window = InselnForm();
     window.Fill(islands);
     if (window.exec() != QDialog::Accepted || !window.ChosenPerson())
         return;
     TPerson *chosen = window.ChosenPerson();
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     const bool closedGroup = window.GeschlosseneGruppe->isChecked();
     if (closedGroup) {
         // The editor steps through the group only; it starts at the chosen person's node.
         TPersonGroupNode *last = nullptr;
         TPersonGroupNode *chosenNode = nullptr;
-        for (TPerson *member : IslandMembers(family.PersonChainHead, window.SelectedGroup())) {
+        for (TPerson *member : IslandMembers(family, window.SelectedGroup())) {
             last = AppendToPersonGroup(last, member);
             if (member == chosen)
                 chosenNode = last;
@@ -91,7 +91,7 @@ void InselnZeigenClick(TMainForm &form)
     family.MoveCurrentPerson(chosen);
     if (EditorHooks().EditPerson)
         EditorHooks().EditPerson(chosen);
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     form.UpdateCaptionAndStatusBar();
     form.UpdateMenuStates();
     form.ShowPerson(family.CurrentPerson);

@@ -110,7 +110,7 @@ int TDatenangleicherForm::EqualizeData()
     int changed = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
-        TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *first = GetFirstPersonInChain(CurrentFamily());
         TProgressRun progress(GetLangText("EqualizeData"), NumberPersonsInChain(first));
         int index = 0;
         for (TPerson *person = first; person; person = person->GetNext()) {
@@ -119,7 +119,7 @@ int TDatenangleicherForm::EqualizeData()
                 ++changed;
         }
         if (options.TrimFields && first)
-            SortPersonChain(true);
+            SortPersonChain(CurrentFamily(), true);
     }
     QApplication::restoreOverrideCursor();
     return changed;

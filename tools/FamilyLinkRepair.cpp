@@ -800,7 +800,7 @@ bool Contradicts(int s, int t, bool sameSex)
 
 TPerson *FirstPerson()
 {
-    return GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    return GetFirstPersonInChain(CurrentFamily());
 }
 
 } // namespace
@@ -809,7 +809,7 @@ int TFamilyLinkRepair::RepairPartnersAndChildLinks()
 {
     if (m_hooks.ShowProgress)
         m_hooks.ShowProgress(GetLangText("FamilyCorrection"));
-    const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
+    const int count = NumberPersonsInChain(CurrentFamily());
     if (m_hooks.SetTotal)
         m_hooks.SetTotal(count);
     ExchangeMixedUpParents();

@@ -56,9 +56,9 @@ const TCriterion kCriteria[] = {
 /// progress window.
 void appendPersons(const std::function<bool(TPerson *)> &takes)
 {
-    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(CurrentFamily());
     TProgressRun progress(GetLangText("MarkPersons"), CountPersonsInChain(first));
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     TPersonGroupNode *last = nullptr;
     int index = 0;
     for (TPerson *person = first; person; person = person->GetNext()) {
@@ -107,7 +107,7 @@ TPerson *chooseReference(const QString &title, int criterion, bool &cancelled)
 
 void MarkSelection(int criterion, TPerson *reference, int depth)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     if (!reference)
         return;
     switch (criterion) {
@@ -223,7 +223,7 @@ bool TGLoeschenForm::SelectPersons(const QString &title)
     if (!title.isEmpty())
         caption << title;
     setWindowTitle(caption.join(QStringLiteral(" - ")));
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     m_reference = nullptr;
     if (exec() != QDialog::Accepted)
         return false;

@@ -125,7 +125,7 @@ void TGVAuswahlForm::FormShow()
     LEPerson1->clear();
     LEPerson2->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         const QString name = p->GetFullNameSurnameFirst();
         m_indexOfPerson.insert(p, int(m_names.size()));
         m_names.append(name);

@@ -24,10 +24,10 @@ void BearbeitenGruppelschenClick(TMainForm &form)
         ShowAppMessageBox(GetLangText("NoFamilyAvailable"), MB_ICONINFORMATION);
         return;
     }
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     TGLoeschenForm &selection = GLoeschenForm();
     if (!selection.SelectPersons(GetLangText("DeleteGroup"))) {
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
         return;
     }
     if (!family.PersonGroupHead) {
@@ -41,12 +41,12 @@ void BearbeitenGruppelschenClick(TMainForm &form)
     // the file.
     const QList<TPerson *> confirmed = answer == IDYES ? question.ConfirmedPersons() : QList<TPerson *>();
     question.LBPersonen->clear();
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     if (answer != IDYES)
         return;
     if (!confirmed.isEmpty()) {
         TProgressRun progress(GetLangText("DeletePersons"), int(confirmed.size()));
-        DeletePersons(confirmed);
+        DeletePersons(CurrentFamily(), confirmed);
     }
     if (!family.CurrentPerson)
         family.MoveCurrentPerson(FindDefaultStartPerson(family.PersonChainHead));

@@ -129,7 +129,7 @@ void TGruppenLoeschFrage::Fill(int criterion, TPerson *reference)
     const int keptNameMode = nameMode;
     nameMode = 0;
     {
-        TProgressRun progress(GetLangText("FillList"), CountPersonGroup());
+        TProgressRun progress(GetLangText("FillList"), CountPersonGroup(CurrentFamily()));
         int index = 0;
         for (; node; node = node->Next) {
             progress.Step(index++);

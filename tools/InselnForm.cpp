@@ -133,7 +133,7 @@ void TInselnForm::InselnListBoxClick()
     PersonsTree->setSortingEnabled(false);
     PersonsTree->clear();
     QList<QTreeWidgetItem *> items;
-    for (TPerson *person : IslandMembers(CurrentFamily().PersonChainHead, SelectedGroup())) {
+    for (TPerson *person : IslandMembers(CurrentFamily(), SelectedGroup())) {
         auto *item = new TMemberItem({memberText(person)});
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(person)));
         item->setData(0, Qt::UserRole + 1, person->GetFullNameSurnameFirst());

@@ -94,8 +94,9 @@ bool MergeDuplicatePersons(TMainForm &form)
     TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
     pairWindow.ClearPairs();
     {
-        TProgressRun progress(GetLangText("Searching"), CountPersonsInChain(CurrentFamily().PersonChainHead));
-        FindDuplicatePairs(pairWindow.Pairs, [&](int position, int) { progress.Step(position); });
+        TProgressRun progress(GetLangText("Searching"), CountPersonsInChain(CurrentFamily()));
+        FindDuplicatePairs(CurrentFamily(), pairWindow.Pairs,
+                           [&](int position, int) { progress.Step(position); });
     }
     pairWindow.ShowPairs();
     if (pairWindow.exec() != QDialog::Accepted) {
@@ -119,11 +120,12 @@ bool MergeDuplicatePersons(TMainForm &form)
     }
     {
         TProgressRun progress(GetLangText("MergingPersons"), std::max(checked, 1));
-        MergeCheckedPairs(pairWindow.Pairs, [&](int done) { progress.Step(std::min(done, checked)); });
+        MergeCheckedPairs(CurrentFamily(), pairWindow.Pairs,
+                          [&](int done) { progress.Step(std::min(done, checked)); });
     }
     pairWindow.ClearPairs();
     const QString backup = report.BackupFile;
-    report = CollectDuplicateMergeReport();
+    report = CollectDuplicateMergeReport(CurrentFamily());
     report.BackupFile = backup;
     VerschmelzerForm().Fill(report);
     showMergedData(form);

@@ -642,7 +642,7 @@ private:
             for (TPerson *other : Env.SameNameRuns->Candidates(P, false)) {
                 if (Done())
                     return;
-                if (ComparePersonsForDuplicateBasic(P, other) == 1)
+                if (ComparePersonsForDuplicateBasic(CurrentFamily(), P, other) == 1)
                     ReportDuplicate(other);
             }
             return;
@@ -652,7 +652,7 @@ private:
             start = start->GetPrev();
         for (TPerson *other = start; other && (other == P || P->HasSameNameAs(other)) && !Done();
              other = other->GetNext())
-            if (other != P && ComparePersonsForDuplicateBasic(P, other) == 1)
+            if (other != P && ComparePersonsForDuplicateBasic(CurrentFamily(), P, other) == 1)
                 ReportDuplicate(other);
     }
 

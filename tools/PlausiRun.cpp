@@ -195,10 +195,10 @@ void RunPlausibilityCheck(bool collect)
     TPlausiEnvironment environment = Environment();
     {
         TProgressRun progress(GetLangText("ExamineData"), 1);
-        SortPersonChainNoProgress();
-        const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+        SortPersonChainNoProgress(CurrentFamily());
+        const TSameNameRuns namesakes(CurrentFamily());
         environment.SameNameRuns = &namesakes;
-        const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
+        const int count = NumberPersonsInChain(CurrentFamily());
         ProgressForm().SetTotal(count);
         if (!collect) {
             if (ShowNextFinding(CurrentFamily().PersonChainHead, environment, progress))
@@ -227,7 +227,7 @@ void RunPlausibilityCheck(bool collect)
 
 void ShowPlausibilityFindingAt(TPerson *person, TMyData *node, int pageCode, const QString &text)
 {
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     ProgressForm().close();
     QApplication::restoreOverrideCursor();
     ShowMessageBoxWide(text, person->GetFullNameSurnameFirst(), MB_ICONEXCLAMATION);

@@ -193,7 +193,7 @@ void TVerschmelzerForm::PruefenClick()
         db->SearchTerms.clear();
         db->SearchTerms.append({QStringLiteral(" ; "), false});
     }
-    SearchPersonsIntoGroup(true, false);
+    SearchPersonsIntoGroup(CurrentFamily(), true, false);
     TPersonGroupNode *first = CurrentFamily().PersonGroupHead;
     while (first && first->Prev)
         first = first->Prev;
@@ -202,7 +202,7 @@ void TVerschmelzerForm::PruefenClick()
     CurrentFamily().MoveCurrentPerson(first->Person);
     if (const auto &editor = OpenPersonEditorHook())
         editor(first->Person);
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     accept();
 }
 

@@ -59,7 +59,7 @@ TPerson *ChartTest::person(const char *given, const char *surname, TSexCode sex)
     p->SetGivenNames(QString::fromUtf8(given));
     p->SetSurname(QString::fromUtf8(surname));
     p->SetSex(sex);
-    AppendPersonToChain(p);
+    AppendPersonToChain(CurrentFamily(), p);
     return p;
 }
 

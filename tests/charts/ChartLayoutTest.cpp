@@ -165,7 +165,7 @@ protected:
     // The descendants of the person, walked with the options of the seed.
     void descendantBoard(TArray &board, TPerson *root, unsigned seed)
     {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TDescendantPosterSettings &st = Settings().Stammposter;
         st.STPartner = seed % 3 != 0;
         st.STPartnerPartner = seed % 5 == 0;
@@ -284,7 +284,7 @@ TEST_F(GeneratedBoards, APaintedBoardShowsNoOverlapsAndParentsOverChildren)
         CurrentFamily().PersonChainHead = nullptr;
         g = generate(seed);
     }
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     AddDescendantFrames(&board, board.NewFrame(g.founders[0]), 1, -1);
     board.MoveLonePartners();
     board.ReverseRows();

@@ -200,7 +200,7 @@ TEST_F(ChartToolbarProgramTest, TheChartSavedAsFamilyFileHoldsItsPersonsAndTheir
     ASSERT_TRUE(form->OpenFileByName(wzh)) << boxes.Texts().join(u'|').toStdString();
     QStringList read;
     int withParent = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         read.append(p->GetFullNameSurnameFirst());
         withParent += p->GetFather() || p->GetMother() ? 1 : 0;
     }

@@ -32,7 +32,7 @@ protected:
         couple(g, m, {son, daughter});
         couple(son, wife, {s1, s2});
         couple(husband, daughter, {d1, d2});
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         Settings().Stammposter = TDescendantPosterSettings{};
     }
 
@@ -61,7 +61,7 @@ TEST_F(DescendantWalkTest, TheLineRuleChoosesTheChildrenFollowed)
     };
     for (const Case &c : cases) {
         Settings().Stammposter.ZuDruckendeNF = c.rule;
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TArray board;
         AddDescendantFrames(&board, board.NewFrame(g), 1, -1);
         EXPECT_EQ(shown(board), c.expected) << "rule " << c.rule;
@@ -83,7 +83,7 @@ TEST_F(DescendantWalkTest, PartnersStandRightOfAManAndLeftOfAWoman)
         for (const TRahmenData *c : board.RowFrames(2))
             EXPECT_EQ(c->Parents.size(), 2u) << "children linked to both partner frames";
     }
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     TArray board;
     AddDescendantFrames(&board, board.NewFrame(daughter), 1, -1);
     ASSERT_EQ(board.RowLength(1), 2);
@@ -143,7 +143,7 @@ TEST_F(DescendantWalkTest, AVeryLongLineWalksOnASmallStack)
         couple(father, person("Frau", "Lang", SexFemale), {child});
         father = child;
     }
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     LiveFrameCount = 0;
     TArray board;
     std::unique_ptr<QThread> thread(
@@ -190,7 +190,7 @@ TEST_F(DescendantWalkTest, SiblingFramesOfTheStartPerson)
     TPerson *other = person("Andere", "Z", SexFemale);
     couple(g, other, {half});
     for (bool fullOnly : {false, true}) {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TArray board;
         TRahmenData *start = board.NewFrame(son);
         AddSiblingFrames(&board, start, 1, false, fullOnly, 1);

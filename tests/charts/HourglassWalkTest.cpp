@@ -33,7 +33,7 @@ protected:
         couple(adam, ida, {jan});
         couple(carl, gisela, {hans});
         couple(emil, dora, {fritz});
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         Settings().Stammposter = TDescendantPosterSettings{};
     }
 
@@ -103,7 +103,7 @@ TEST_F(HourglassWalkTest, RowsUnderThePartnerAndLineSettings)
         st.STPartner = c.partners;
         st.STPartnerNFL = c.lineOnly;
         st.ZuDruckendeNF = c.rule;
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         auto board = walkFrom(adam, c.limitRow);
         ASSERT_EQ(board->RowCount(), c.rows.size()) << c.what;
         for (int r = 1; r <= board->RowCount(); ++r)
@@ -136,7 +136,7 @@ TEST_F(HourglassWalkTest, ACoupleStandingTwiceIsNotExpandedAgain)
     carl->Mark = 1;
     auto board = walkFrom(carl);
     EXPECT_TRUE(board->FindFrame(hans));
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     carl->Mark = 1;
     gisela->Mark = 1;
     board = walkFrom(carl);

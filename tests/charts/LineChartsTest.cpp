@@ -92,7 +92,7 @@ TEST_F(LineChartsTest, OldestAncestorLineRunsDownToTheStartPerson)
     // The line child's other parent stands beside the line person.
     EXPECT_EQ(RowNames(*board, 2), (QStringList{"Franz", "Hilde"}));
     EXPECT_EQ(RowNames(*board, 1), QStringList{"Hans"});
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     FindOldestAncestors(hans);
     auto all = BuildOldestAncestorBoard(georg, true, false);
     EXPECT_EQ(RowNames(*all, 2), (QStringList{"Franz", "Ulrich"}));
@@ -154,7 +154,7 @@ TEST_F(LineChartsTest, TextFittingShrinksShortensAndCentres)
     // Frame fonts are measured on the persons with frames; without any text "Wurzelhain" decides.
     int lineHeight = 0;
     QPainter probe(&device);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     const int none = drawing.FitFrameFontSize(probe, 600, lineHeight);
     EXPECT_GE(none, 5);
     EXPECT_GT(lineHeight, 0);

@@ -90,7 +90,7 @@ protected:
         EXPECT_TRUE(form->OpenFileByName(file));
         Settings().Allgemein.ShowDuplicatePersonsInChart = false;
         // A person with a long ancestry: the chart starts from the navigator's person.
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             if (p->GetGivenNames().startsWith(QStringLiteral("Charles Philip")))
                 CurrentFamily().MoveCurrentPerson(p);
         return true;
@@ -405,7 +405,7 @@ TEST_F(PosterProgramTest, ALargeChartWithUnsavedChangesAsksOnceAndOffersTheSave)
         TScriptedMessageBoxes boxes{IDYES, IDNO};
         ASSERT_TRUE(form->OpenFileByName(ged));
     }
-    TPerson *root = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    TPerson *root = GetFirstPersonInChain(CurrentFamily());
     while (root && root->GetGivenNames() != QStringLiteral("Stamm"))
         root = root->GetNext();
     ASSERT_TRUE(root);

@@ -37,7 +37,7 @@ QStringList rowNames(const TArray &board, int row)
 int sumOfMarks()
 {
     int sum = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         sum += int(p->Mark);
     return sum;
 }
@@ -212,7 +212,7 @@ TEST_F(PostersTest, MotherGoesLeftOfTheFatherWhenHisOtherChildStandsRight)
     // Vater stands with his son Hannes right of Paul: Mutter goes left of Vater, so her line
     // to Paul does not cross his to Hannes.
     TArray board;
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     TRahmenData *p = frame(board, 1, paul);
     TRahmenData *h = frame(board, 1, hannes);
     TRahmenData *v = frame(board, 2, vater);
@@ -275,7 +275,7 @@ TEST_F(PostersTest, ParentsAndSiblingsLandWhereTheirNeighboursLeaveRoom)
          {{"Paul"}, {"Mutter", "Vater"}, {"Martin", "Marta", "Gustav", "Grete"}}},
     };
     for (const Case &c : cases) {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TArray board;
         TRahmenData *p = c.setUp(board);
         TRelativesWalk(&board).AddRelatives(p, 1, false, 2);
@@ -290,7 +290,7 @@ TEST_F(PostersTest, ParentsAndSiblingsLandWhereTheirNeighboursLeaveRoom)
     // siblings, C is B's partner, and Paul stands between A's and B's children. Without that
     // rule he would stand between A and C.
     {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TPerson *g = person("G"), *a = person("A"), *cc = person("C", "Muster", SexFemale);
         TPerson *bb = person("B"), *x1 = person("X1"), *x2 = person("X2");
         couple(g, person("GW", "Muster", SexFemale), {a, cc});
@@ -320,7 +320,7 @@ TEST_F(PostersTest, ParentsAndSiblingsLandWhereTheirNeighboursLeaveRoom)
         couple(martin, marta, {bruno});
         TPerson *berit = person("Berit", "Kern", SexFemale), *bert = person("Bert", "Kern");
         couple(bruno, berit, {bert});
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TArray board;
         TRahmenData *p = placed(board, 1, paul);
         TRelativesWalk(&board).AddRelatives(p, 1, false, 2);
@@ -451,7 +451,7 @@ TEST_F(PostersTest, ParentLinksAndStepParentsOfTheLastSteps)
          [&](const TArray &b) { EXPECT_TRUE(under(b, paul, 0, vater, mutter)); }},
     };
     for (const Case &c : cases) {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         Settings().Ahnenposter = TAncestorPosterSettings();
         c.options(Settings().Ahnenposter);
         Settings().Ahnenposter.updateSiblingDescendantGenerations();
@@ -468,7 +468,7 @@ TEST_F(PostersTest, ParentLinksAndStepParentsOfTheLastSteps)
 TEST_F(PostersTest, APersonShownTwiceHangsUnderTheSameFatherFrame)
 {
     TArray board;
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     TRahmenData *first = frame(board, 1, paul);
     TRahmenData *second = frame(board, 1, paul);
     TRahmenData *v = frame(board, 2, vater);
@@ -492,13 +492,13 @@ TEST_F(PostersTest, SiblingFamiliesPlacePartnersAndChildren)
         return f;
     };
     {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TArray board;
         familyOf(sven, 1, false, board);
         EXPECT_EQ(rowNames(board, 1), QStringList{"Sven"}) << "no partners of siblings in the first row";
     }
     {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TArray board;
         TRahmenData *f = familyOf(paul, 2, false, board);
         EXPECT_EQ(rowNames(board, 2), (QStringList{"Paul", "Petra"}));
@@ -508,7 +508,7 @@ TEST_F(PostersTest, SiblingFamiliesPlacePartnersAndChildren)
     }
     {
         // The partner's frame beside the sibling on the partner's side serves; it counts again.
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TArray board;
         frame(board, 2, petra);
         petra->Mark = 1;
@@ -519,7 +519,7 @@ TEST_F(PostersTest, SiblingFamiliesPlacePartnersAndChildren)
     }
     {
         // Ten frames skip a later partner, never the main one; two families put the main left.
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         at.ATGeschwisterKinder = false;
         mutter->Mark = stefanie->Mark = 10;
         TArray board;
@@ -795,7 +795,7 @@ TEST_F(PostersTest, DuplicateFramesAreCountedInTheStatus)
     parentChild(c2, a2);
     parentChild(e, a2);
     siblings(a, b);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     board->CountPersonFrames();
     TScriptedMessageBoxes boxes;
     TChartState state;

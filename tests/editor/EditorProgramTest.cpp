@@ -158,7 +158,7 @@ TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
     newPerson->trigger();
     SetMsgBoxFormHandler(nullptr);
     ASSERT_TRUE(carl);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 2);
 
     const QString own = folder.filePath(QStringLiteral("zwei.wzh"));
     {
@@ -169,7 +169,7 @@ TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
     boxes.Clear();
     boxes.Answer(IDNO); // the family keeps its own date format
     ASSERT_TRUE(form->OpenFileByName(own));
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 2);
 
     // The navigator's Edit button opens the editor on the same values.
     bool seen = false;
@@ -180,7 +180,7 @@ TEST_F(EditorProgramTest, FromFileNewToASavedFamilyOfTwo)
         EXPECT_FALSE(e->TaufDatumEdit->text().isEmpty());
         e->accept();
     });
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         if (p->GetGivenNames() == QStringLiteral("Anna"))
             form->ShowPerson(p);
     }
@@ -321,7 +321,7 @@ TEST_F(EditorProgramTest, TheTitleShowsANameWithBracketsWholeAndTheCount)
         });
         EditPersonCommand(form.get(), person, StartPageNone);
         int position = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             ++position;
             if (p == person)
                 break;
@@ -362,9 +362,9 @@ TEST_F(EditorProgramTest, ThePlausibilityFindingKeepsTheEditorOnThePerson)
         auto *p = new TPerson();
         p->SetSurname(QString::fromLatin1(name));
         p->SetSex(SexMale);
-        InsertPersonIntoChainSorted(p);
+        InsertPersonIntoChainSorted(CurrentFamily(), p);
     }
-    TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    TPerson *first = GetFirstPersonInChain(CurrentFamily());
     bool goBack = true;
     int checks = 0;
     SetEntryPlausibilityCheck([&](TPerson *) {

@@ -187,14 +187,14 @@ TEST_F(EditorFamily, TheCaptionsPlaceAndCountFollowEveryChangeOfTheChain)
     e.SBtnZZZurueckClick();
     shows(dora, 1, 4, "going to the first");
 
-    SortPersonChainNoProgress();
+    SortPersonChainNoProgress(CurrentFamily());
     open(dora);
     shows(dora, 4, 4, "the sort");
 
     auto *aaron = new TPerson();
     aaron->SetSurname(QStringLiteral("Aal"));
     aaron->SetGivenNames(QStringLiteral("Aaron"));
-    InsertPersonIntoChainSorted(aaron);
+    InsertPersonIntoChainSorted(CurrentFamily(), aaron);
     open(dora);
     shows(dora, 5, 5, "adding a person");
 
@@ -215,7 +215,7 @@ TEST_F(EditorFamily, TheCaptionsPlaceAndCountFollowEveryChangeOfTheChain)
     shows(twin, 5, 5, "a person appended");
     TDuplicatePairs pairs;
     pairs.AddPair(carl, twin, QString(), true);
-    MergeCheckedPairs(pairs);
+    MergeCheckedPairs(CurrentFamily(), pairs);
     open(carl);
     shows(carl, 4, 4, "merging a duplicate");
     open(aaron);
@@ -347,7 +347,7 @@ TEST_F(EditorFamily, LastPersonsOfferTheEditedPersonsAndDropAGoneOne)
     EXPECT_EQ(e.LastPersons(), (QList<TPerson *>{c}));
 
     e.RememberLastPerson(b);
-    DeletePerson(b);
+    DeletePerson(CurrentFamily(), b);
     EXPECT_FALSE(e.LastPersons().contains(b)) << "a deleted person is never offered";
 }
 
@@ -366,7 +366,7 @@ TEST_F(EditorFamily, DeletingTheCurrentPersonGoesToTheLastEditedOne)
     e.SBtnDeleteClick();
     EXPECT_EQ(CurrentFamily().CurrentPerson, b) << "No keeps the person";
     e.SBtnDeleteClick();
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 2);
     EXPECT_NE(CurrentFamily().CurrentPerson, b);
     ASSERT_TRUE(CurrentFamily().CurrentPerson);
     EXPECT_EQ(CurrentFamily().CurrentPerson->GetGivenNames(), QStringLiteral("C")) << "the head of the last persons";

@@ -73,7 +73,7 @@ EditorFamily::~EditorFamily()
 {
     CancelWaiting();
     ReleaseEditor();
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     CloseFamilyData();
     Settings().Allgemein = keptGeneral;
 }
@@ -91,7 +91,7 @@ TPerson *EditorFamily::Person(const char *given, const char *surname, TSexCode s
     p->SetGivenNames(QString::fromUtf8(given));
     p->SetSurname(QString::fromUtf8(surname));
     p->SetSex(sex);
-    AppendPersonToChain(p);
+    AppendPersonToChain(CurrentFamily(), p);
     p->ClearChangedFlag();
     return p;
 }

@@ -123,7 +123,7 @@ protected:
         p->SetGivenNames(QStringLiteral("Anna"));
         p->SetSurname(QStringLiteral("Berger"));
         p->SetSex(SexFemale);
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
         for (const QByteArray &tag : tags)
             p->GetIndiNode()->AddValueAt(tag, QString());
         return p;
@@ -180,12 +180,12 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
     anna->SetGivenNames(QStringLiteral("Anna"));
     anna->SetSurname(QStringLiteral("Berger"));
     anna->SetSex(SexFemale);
-    AppendPersonToChain(anna);
+    AppendPersonToChain(CurrentFamily(), anna);
     auto *carl = new TPerson();
     carl->SetGivenNames(QStringLiteral("Carl"));
     carl->SetSurname(QStringLiteral("Albers"));
     carl->SetSex(SexMale);
-    AppendPersonToChain(carl);
+    AppendPersonToChain(CurrentFamily(), carl);
     anna->GetFamilyEx(0, true);
     anna->SetPartner(0, carl);
     anna->GetFamily(0)->AddValueAt("MARR", QStringLiteral("Y"));
@@ -235,7 +235,7 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
     boxes.Answer(IDNO);
     ASSERT_TRUE(form->OpenFileByName(own));
     TPerson *again = nullptr;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (p->GetGivenNames() == QStringLiteral("Anna"))
             again = p;
     ASSERT_TRUE(again);
@@ -257,7 +257,7 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QStringLiteral("Berger"));
         p->SetSex(sex);
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
         return p;
     };
     TPerson *karl = person("Karl", SexMale);
@@ -329,7 +329,7 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
     boxes.Answer(IDNO);
     ASSERT_TRUE(form->OpenFileByName(own));
     const auto find = [](const char *given) -> TPerson * {
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             if (p->GetGivenNames() == QString::fromUtf8(given))
                 return p;
         return nullptr;
@@ -423,7 +423,7 @@ TEST_F(FactProgramLanguages, DatesWrittenInWordsAreUnderstoodAndATextIsNeverWrit
         }();
         ClearDataChanged();
         ASSERT_TRUE(form->OpenFileByName(ged));
-        TPerson *again = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *again = GetFirstPersonInChain(CurrentFamily());
         ASSERT_TRUE(again);
         for (size_t i = 0; i < language.cases.size(); ++i)
             EXPECT_EQ(again->GetValueAt(tags[i] + ".DATE"), shown[int(i)]) << language.cases[i].typed;
@@ -517,7 +517,7 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
     anna->SetGivenNames(QStringLiteral("Anna"));
     anna->SetSurname(QStringLiteral("Berger"));
     anna->SetSex(SexFemale);
-    AppendPersonToChain(anna);
+    AppendPersonToChain(CurrentFamily(), anna);
     form->ShowPerson(anna);
     Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
     Settings().Allgemein.InputMode = 2;
@@ -565,7 +565,7 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
     for (const QString &path : {own, ged}) {
         TScriptedMessageBoxes opening{IDNO, IDNO};
         ASSERT_TRUE(form->OpenFileByName(path));
-        const TPerson *again = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        const TPerson *again = GetFirstPersonInChain(CurrentFamily());
         ASSERT_TRUE(again);
         EXPECT_EQ(again->GetValueAt("EVEN.TYPE"), name) << path.toStdString();
         form->ResetToNewFamily();
@@ -581,7 +581,7 @@ TEST_F(FactProgramTest, NoAgeIsBelowZeroAndADateKeptAsTextCountsForNone)
     anna->SetGivenNames(QStringLiteral("Anna"));
     anna->SetSurname(QStringLiteral("Berger"));
     anna->SetSex(SexFemale);
-    AppendPersonToChain(anna);
+    AppendPersonToChain(CurrentFamily(), anna);
     TMyData *birt = anna->GetIndiNode()->AddValueAt("BIRT", QString());
     birt->AddValueAt("DATE", QStringLiteral("BET 1920 AND 1925"));
     TMyData *deat = anna->GetIndiNode()->AddValueAt("DEAT", QString());
@@ -652,7 +652,7 @@ TEST_F(FactProgramLanguages, ADateKeptAsReadIsShownInTheLanguageAndWrittenBackUn
         form->LanguageItemClick(int(LanguageMenuFiles().indexOf(QString::fromLatin1(name))));
         ASSERT_EQ(LoadedConstantsLanguage(), QString::fromLatin1(name));
         ClearDataChanged();
-        TPerson *anna = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *anna = GetFirstPersonInChain(CurrentFamily());
         ASSERT_TRUE(anna);
         TScriptedMessageBoxes boxes; // nothing may ask
         QString quickEntry, factPage;

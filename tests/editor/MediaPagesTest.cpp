@@ -132,7 +132,7 @@ protected:
         anna->SetGivenNames(QStringLiteral("Anna"));
         anna->SetSurname(QStringLiteral("Berger"));
         anna->SetSex(SexFemale);
-        AppendPersonToChain(anna);
+        AppendPersonToChain(CurrentFamily(), anna);
         return anna;
     }
 };
@@ -342,7 +342,7 @@ TEST_F(MediaProgramTest, MarriageDetailsShowTheDivorceAndKeepAUserTypeOfAnEvent)
     auto *carl = new TPerson();
     carl->SetGivenNames(QStringLiteral("Carl"));
     carl->SetSex(SexMale);
-    AppendPersonToChain(carl);
+    AppendPersonToChain(CurrentFamily(), carl);
     anna->GetFamilyEx(0, true);
     anna->SetPartner(0, carl);
     form->ShowPerson(anna);

@@ -85,7 +85,7 @@ TEST_F(EditorFamily, GoToSelectsTheTypedNameAndKeepsItOverARebuild)
     // A new person makes the list stale; the typed name stays selected after the rebuild.
     auto *added = new TPerson();
     added->SetSurname(QStringLiteral("Aaron"));
-    InsertPersonIntoChainSorted(added);
+    InsertPersonIntoChainSorted(CurrentFamily(), added);
     d.SetListStale();
     d.FillList();
     EXPECT_EQ(pick.Model().rowCount(), 5);
@@ -108,7 +108,7 @@ TEST_F(EditorFamily, GoToSelectsTheTypedNameAndKeepsItOverARebuild)
     WriteIniInteger("Allgemein", "GoToWithDirectInput", 0);
 
     // A person leaving the file empties the list at once.
-    DeletePerson(twin);
+    DeletePerson(CurrentFamily(), twin);
     EXPECT_TRUE(pick.IsEmpty());
 }
 
@@ -186,5 +186,5 @@ TEST_F(EditorFamily, PersonChoiceCreatesANewPersonInModeFour)
     ASSERT_TRUE(d.ChosenPerson);
     EXPECT_EQ(d.ChosenPerson->GetSurname(), QStringLiteral("Neumann"));
     EXPECT_EQ(d.ChosenPerson->GetSex(), SexFemale);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 2);
 }

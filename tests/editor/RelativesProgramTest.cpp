@@ -142,7 +142,7 @@ protected:
     }
     TPerson *find(const char *given)
     {
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             if (p->GetGivenNames() == QLatin1String(given))
                 return p;
         return nullptr;
@@ -236,7 +236,7 @@ TEST_F(RelativesProgramTest, RelativesPanelAndPartnerPageToASavedFamily)
     form->ResetToNewFamily();
     boxes.Answer(IDNO);
     ASSERT_TRUE(form->OpenFileByName(own));
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 7);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 7);
     EXPECT_EQ(relativetest::Families(*GetAllData()).toStdString(),
               "HUSB Karl WIFE Maria MARR Y CHIL Anna | WIFE Anna HUSB Otto MARR Y CHIL Emil | "
               "WIFE Anna HUSB Paul _STAT NOT MARRIED _MARR N CHIL Ida");

@@ -507,7 +507,7 @@ TEST_P(RelativeCancel, LeavesTheFileAsItWas)
     const TCancelRow &row = GetParam();
     TPerson *person = load(row.gedcom, row.person);
     const QByteArray before = RecordsText(db);
-    const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
+    const int persons = CountPersonsInChain(CurrentFamily());
     TScriptedMessageBoxes boxes;
     for (int answer : row.boxes)
         boxes.Answer(answer);
@@ -517,7 +517,7 @@ TEST_P(RelativeCancel, LeavesTheFileAsItWas)
     editortest::CancelWaiting();
     ExpectShown(row.script, seen);
     EXPECT_EQ(RecordsText(db).toStdString(), before.toStdString());
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), persons);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), persons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Relatives, RelativeCancel, ::testing::ValuesIn(CancelRows),

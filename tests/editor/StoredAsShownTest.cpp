@@ -200,7 +200,7 @@ TEST_F(StoredAsShown, InAClosedGroupTheEditorMovesOnlyToPersonsOfTheGroup)
         EXPECT_TRUE(Editor().windowTitle().contains(FormatLangTextIntInt("XOfY", c.fatherInGroup ? 2 : 1, 2)))
             << Editor().windowTitle().toStdString();
         Editor().hide();
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
     }
 }
 

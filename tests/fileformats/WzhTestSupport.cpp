@@ -257,7 +257,7 @@ int WzhTest::add(const QByteArray &bytes, TWzhReadResult *result)
 
 int WzhTest::personCount() const
 {
-    return CountPersonsInChain(CurrentFamily().PersonChainHead);
+    return CountPersonsInChain(CurrentFamily());
 }
 
 TPerson *WzhTest::person(const char *xref) const

@@ -223,7 +223,7 @@ protected:
     TExpectedTidy expectedTidy() const
     {
         TExpectedTidy expected;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             const TMyData *indi = p->GetIndiNode();
             int chans = 0;
             for (int i = 0; i < indi->GetChildCount(); ++i)
@@ -420,7 +420,7 @@ QByteArray expectedStartPerson(const TAllData &db)
         }
     }
     if (best.isEmpty() && CurrentFamily().PersonChainHead)
-        best = GetFirstPersonInChain(CurrentFamily().PersonChainHead)->GetXref();
+        best = GetFirstPersonInChain(CurrentFamily())->GetXref();
     return best;
 }
 
@@ -454,10 +454,10 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
         SCOPED_TRACE(file.toStdString());
         ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
         RunAfterLoadSteps(CurrentFamily(), false);
-        const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
+        const int persons = CountPersonsInChain(CurrentFamily());
         if (persons == 0)
             continue;
-        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily());
         QByteArray saved;
         SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
                          saved);

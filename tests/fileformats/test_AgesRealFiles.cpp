@@ -85,7 +85,7 @@ TEST_F(AgesRealFiles, AgesAndLivingStateOfFullyDatedPersons)
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             const TMyData *indi = p->GetIndiNode();
             const QDate birth = fullDate(indi->FindChild("BIRT"));
             if (!birth.isValid())

@@ -54,7 +54,7 @@ protected:
     QStringList names() const
     {
         QStringList list;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             list << p->GetGivenNames() + QStringLiteral(" /") + p->GetSurname() + u'/';
         list.sort();
         return list;
@@ -62,7 +62,7 @@ protected:
     /// The person of the given names, or null.
     static TPerson *personNamed(const QString &given)
     {
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             if (p->GetGivenNames() == given)
                 return p;
         return nullptr;

@@ -107,13 +107,13 @@ protected:
     }
     TPerson *byGiven(const QString &given) const
     {
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             if (p->GetValueAt("NAME.GIVN") == given)
                 return p;
         }
         return nullptr;
     }
-    int personCount() const { return CountPersonsInChain(CurrentFamily().PersonChainHead); }
+    int personCount() const { return CountPersonsInChain(CurrentFamily()); }
 
     QStringList boxes;
     TMessageBoxHandler m_previous;
@@ -311,7 +311,7 @@ TEST_F(CsvImportTest, WholeNamesAreSplitIntoSurnameAndGivenNames)
     };
     for (const Case &c : cases) {
         auto *person = new TPerson();
-        AppendPersonToChain(person);
+        AppendPersonToChain(CurrentFamily(), person);
         if (*c.surname)
             person->SetValueAt("NAME.SURN", QString::fromUtf8(c.surname));
         if (*c.given)

@@ -78,7 +78,7 @@ DatedOutcome readDated(const QString &file)
         return out;
     out.format = FamilyDateFormat().shortDateFormat;
     TDisplayDateConverter dates(CurrentDateContext());
-    for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         out.births << dates.ToGedcom(p->GetBirthDate());
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -114,7 +114,7 @@ protected:
             if (importFile(file, TGedcomImportMode::Open, true) != 1 || !CurrentFamily().PersonChainHead)
                 continue;
             QByteArray bytes;
-            TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+            TPerson *first = GetFirstPersonInChain(CurrentFamily());
             SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(first, nullptr),
                              bytes);
             samples << bytes;

@@ -76,7 +76,7 @@ TEST_F(FamilyDatesInForce, ImportedDatesReadInTheImportsFormat)
     expectAgesAndLivingState();
 
     // The older child comes first.
-    db.SortFamilyChildren(0, 0);
+    db.SortFamilyChildren(CurrentFamily(), 0, 0);
     EXPECT_EQ(record("FAM", "@F1@")->GetFamilyChild(0), person("@I3@"));
     EXPECT_EQ(record("FAM", "@F1@")->GetFamilyChild(1), person("@I2@"));
 

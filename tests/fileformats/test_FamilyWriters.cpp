@@ -96,7 +96,7 @@ protected:
     {
         ASSERT_EQ(ReadFamilyFile(f, source, false), 3) << shownBoxes();
         // A chain head that is not the first person, no start mode and no start person.
-        f.PersonChainHead = GetFirstPersonInChain(f.PersonChainHead)->GetNext();
+        f.PersonChainHead = GetFirstPersonInChain(f)->GetNext();
         f.StartPersonMode = 0;
         f.StartPerson = nullptr;
         f.DataChanged = true;
@@ -153,7 +153,7 @@ TEST_F(FamilyWriters, TwoFamiliesAreWrittenOnTwoThreadsAsEachAlone)
     // The other family is told apart by one more person's name.
     {
         TFamilyScope scope(other);
-        GetFirstPersonInChain(other.PersonChainHead)->SetSurname(QStringLiteral("Zweit"));
+        GetFirstPersonInChain(other)->SetSurname(QStringLiteral("Zweit"));
     }
     const auto write = [&](const TOpenFamily &f, const QString &stem) {
         return WriteFamilyFile(f, path(stem + QStringLiteral(".wzh")), FileKindOwn) &&

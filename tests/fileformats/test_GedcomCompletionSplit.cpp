@@ -42,7 +42,7 @@ protected:
     QString family() const
     {
         QString text = gedimport::dumpDatabase(db);
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             text += u'\n' + QString::fromLatin1(p->GetXref()) + QStringLiteral(" children:");
             for (const TPerson *child : p->GetChildList())
                 text += u' ' + QString::fromLatin1(child->GetXref());

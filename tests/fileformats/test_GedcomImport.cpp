@@ -113,7 +113,7 @@ TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
     ASSERT_EQ(importBytes(gedcomText(kGedcomImportFamily)), 1) << shownBoxes();
     EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
     EXPECT_EQ(count("INDI"), 3);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 3);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 3);
     EXPECT_EQ(count("FAM"), 1);
     EXPECT_EQ(count("SOUR"), 1);
     EXPECT_EQ(count("NOTE"), 2);
@@ -406,7 +406,7 @@ TEST_F(GedcomImport, AddedFileThatIsRefusedLeavesTheFamilyAsItWas)
                           TGedcomImportMode::Add, false, QStringLiteral("cut.ged")),
               0);
     EXPECT_EQ(gedimport::dumpDatabase(db), before);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 3);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 3);
     EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
     EXPECT_EQ(CurrentFamily().StartPerson, person("@I2@"));
 }
@@ -503,9 +503,9 @@ TEST_F(GedcomImport, LinksToRecordsTheFileDoesNotHoldAreKeptAndReported)
     EXPECT_EQ(reported.value(head + 21), QStringLiteral("  \u2026"));
     int persons = 0;
     TPerson *previous = nullptr;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext(), ++persons) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext(), ++persons) {
         if (previous)
-            EXPECT_LE(ComparePersonsByNameAndBirth(GetPersonSortName(previous), previous,
+            EXPECT_LE(ComparePersonsByNameAndBirth(CurrentFamily(), GetPersonSortName(previous), previous,
                                                    GetPersonSortName(p), p),
                       0);
         previous = p;
@@ -603,7 +603,7 @@ TEST_F(GedcomImport, RecordIdsTakenTwiceKeepBothRecords)
     EXPECT_EQ(db.GetPersonCount(), 3);
     ASSERT_EQ(importBytes(controls, TGedcomImportMode::Add, false, QStringLiteral("again.ged")), 1);
     EXPECT_EQ(db.GetPersonCount(), 6);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 6);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 6);
     EXPECT_NE(person("@XI1@"), nullptr);
 }
 
@@ -708,7 +708,7 @@ TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
                           TGedcomImportMode::Add, false, QStringLiteral("other/added.ged")),
               1);
     EXPECT_EQ(db.GetPersonCount(), 4);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 4);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 4);
     TPerson *paul = person("@XI1@");
     ASSERT_NE(paul, nullptr);
     EXPECT_EQ(paul->GetValueAt("FAMS"), u"@XF1@");

@@ -38,8 +38,7 @@ TEST_F(PersonTextsRealFiles, LinkedNamesAreCollectedAndMarksClosed)
         SCOPED_TRACE(file.toStdString());
         ASSERT_EQ(importFile(file, TGedcomImportMode::Open, true), 1) << shownBoxes();
         int failures = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p && failures < 5;
-             p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p && failures < 5; p = p->GetNext()) {
             for (const Options o :
                  {Options{true, true, true, true, 31}, Options{false, false, false, false, 1}}) {
                 QList<TPerson *> persons;

@@ -43,10 +43,10 @@ TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
         SCOPED_TRACE(file.toStdString());
         if (importFile(file, TGedcomImportMode::Open, true) != 1)
             continue;
-        const int persons = CountPersonsInChain(CurrentFamily().PersonChainHead);
+        const int persons = CountPersonsInChain(CurrentFamily());
         if (persons == 0)
             continue;
-        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily());
         QByteArray first;
         SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
                          first);
@@ -127,7 +127,7 @@ TEST_F(DeepLevels, DataDownToLevel99ReadsWalksAndWritesAsItCame)
     EXPECT_GE(first, 0) << bytes.toStdString();
     EXPECT_GT(bytes.indexOf(event, first + 1), first);
 
-    TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    TPerson *start = GetFirstPersonInChain(CurrentFamily());
     QByteArray saved;
     SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), saved);
     CloseFamilyData();

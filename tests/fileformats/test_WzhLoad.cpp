@@ -209,7 +209,7 @@ TEST_F(WzhLoader, OnlyOldFilesGuessMissingSexesFromTheFamilies)
     ASSERT_TRUE(
         LoadFamilyFromWzhFile(writeFile(QStringLiteral("alt.wzh"), old.bytes()), TWzhLoadMode::Open, true));
     ASSERT_EQ(personCount(), 2);
-    TPerson *wife = GetFirstPersonInChain(CurrentFamily().PersonChainHead)->GetNext();
+    TPerson *wife = GetFirstPersonInChain(CurrentFamily())->GetNext();
     ASSERT_NE(wife, nullptr);
     EXPECT_EQ(wife->GetSex(), SexFemale);
     EXPECT_TRUE(CurrentFamily().DataChanged);

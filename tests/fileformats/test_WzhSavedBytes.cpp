@@ -50,7 +50,7 @@ void fixStamps(TMyData *node, int &uid)
 void fixStamps(TAllData &db)
 {
     int uid = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         fixStamps(p->GetIndiNode(), uid);
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
@@ -74,7 +74,7 @@ protected:
     std::pair<std::string, std::string> saveDigests()
     {
         fixStamps(db);
-        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily());
         QByteArray whole;
         SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
                          whole);
@@ -188,7 +188,7 @@ void linkChain(const std::vector<TPerson *> &persons)
 /// Links the chain's persons in the order their nodes lie in memory.
 void chainInMemoryOrder()
 {
-    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily());
     std::sort(persons.begin(), persons.end(), [](const TPerson *a, const TPerson *b) {
         return std::less<const TMyData *>()(a->GetIndiNode(), b->GetIndiNode());
     });
@@ -220,7 +220,7 @@ TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
         if (c.inMemoryOrder)
             chainInMemoryOrder();
         QByteArray bytes;
-        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily());
         SerializeWzhFile(db, start, wzhtest::TestWriteOptions(start, nullptr), bytes);
         int selfAsSibling = 0;
         for (const wzhtest::Section &section : wzhtest::personSections(wzhtest::parseSections(bytes))) {
@@ -253,7 +253,7 @@ TEST_F(WzhSavedBytes, RelationsAreTheSameHoweverTheFamiliesAreNamed)
             !db.FindRecord("FAM", QByteArrayView(families[0])))
             return out;
         QByteArray bytes;
-        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily());
         SerializeWzhFile(db, start, wzhtest::TestWriteOptions(start, nullptr), bytes);
         for (const wzhtest::Section &section : wzhtest::personSections(wzhtest::parseSections(bytes))) {
             QList<wzhtest::Item> items;
@@ -294,7 +294,7 @@ TEST_F(WzhSavedBytes, GeneratedFamiliesSaveToTheSameBytes)
 /// Links the chain's persons the other way round.
 void reverseChain()
 {
-    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily());
     std::reverse(persons.begin(), persons.end());
     linkChain(persons);
 }
@@ -302,11 +302,11 @@ void reverseChain()
 /// Links the chain's last persons in front of its first, the last of them first.
 void moveLastPersonsToTheFront(size_t count)
 {
-    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily().PersonChainHead);
+    std::vector<TPerson *> persons = ChainPersonsOf(CurrentFamily());
     for (size_t i = persons.size() - count; i < persons.size(); ++i) {
-        RemovePersonFromChain(persons[i]);
+        RemovePersonFromChain(CurrentFamily(), persons[i]);
         persons[i]->SetPrev(nullptr);
-        persons[i]->SetNext(GetFirstPersonInChain(CurrentFamily().PersonChainHead));
+        persons[i]->SetNext(GetFirstPersonInChain(CurrentFamily()));
         persons[i]->GetNext()->SetPrev(persons[i]);
         CurrentFamily().PersonChainHead = persons[i];
     }
@@ -324,7 +324,7 @@ TEST_F(WzhSavedBytes, ChainsInAnotherOrderThanThePersonsLieSaveToTheSameBytes)
         const char *marked;
     };
     const Case cases[] = {
-        {"sorted", [] { SortPersonChainNoProgress(); },
+        {"sorted", [] { SortPersonChainNoProgress(CurrentFamily()); },
          "6dfa52161af84e824d51559abbcfa8c18c64d628bf16ed8661058fcb33658408",
          "e4e9796a68a4f7fce8e5705123b206e9083caf2afc7696bfefb66f48609a6d60"},
         {"reversed", reverseChain, "2fd2037d094810ead0edb7343055e02b05730b86111c9dcaf8fcb0c48cd7be5f",
@@ -356,7 +356,7 @@ TEST_F(WzhSavedBytes, TheSaveCommandWritesTheSameBytesStraightIntoTheFile)
     fixStamps(db);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("family.wzh"));
-    CurrentFamily().PersonChainHead = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+    CurrentFamily().PersonChainHead = GetFirstPersonInChain(CurrentFamily());
     QByteArray expected;
     SerializeWzhFile(db, CurrentFamily().PersonChainHead, CurrentWzhWriteOptions(db, path, false), expected);
     ASSERT_GT(expected.size(), 2 << 20);
@@ -381,7 +381,7 @@ TEST_F(WzhSavedBytes, RelationsKeptInSmallBlocksSaveToTheSameBytes)
     ASSERT_EQ(importBytes(text, TGedcomImportMode::Open, true), 1);
     fixStamps(db);
     const auto saveWith = [&](qint64 blockBytes, bool onlyMarked) {
-        TPerson *start = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *start = GetFirstPersonInChain(CurrentFamily());
         int i = 0;
         for (TPerson *p = start; p; p = p->GetNext())
             p->Mark = !onlyMarked || i++ % 3 != 1 ? 1 : 0;
@@ -397,7 +397,7 @@ TEST_F(WzhSavedBytes, RelationsKeptInSmallBlocksSaveToTheSameBytes)
         if (reversed)
             reverseChain();
         // Else the writer would follow the chain in one walk, without the store.
-        std::vector<TPerson *> chain = ChainPersonsOf(CurrentFamily().PersonChainHead);
+        std::vector<TPerson *> chain = ChainPersonsOf(CurrentFamily());
         ASSERT_FALSE(std::is_sorted(chain.begin(), chain.end(), [](const TPerson *a, const TPerson *b) {
             return std::less<const TMyData *>()(a->GetIndiNode(), b->GetIndiNode());
         }));

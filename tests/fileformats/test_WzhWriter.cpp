@@ -311,7 +311,7 @@ TEST_F(WzhWriter, ProgressRisesThroughTheWalksOverThePersons)
         SCOPED_TRACE(sorted);
         GenerateFamily(db, {3000, 0});
         if (sorted)
-            SortPersonChainNoProgress();
+            SortPersonChainNoProgress(CurrentFamily());
         std::vector<std::pair<qint64, qint64>> reports;
         FamilyFileHooks().Progress = [&](qint64 done, qint64 total) { reports.emplace_back(done, total); };
         save();

@@ -46,7 +46,7 @@ protected:
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QString::fromUtf8(surname));
         p->SetSex(sex);
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
         return p;
     }
     QStringList ticked() const

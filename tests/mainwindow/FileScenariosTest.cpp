@@ -486,7 +486,7 @@ TEST_F(FileScenariosTest, OpeningAFileChangesNoPersonsChangeDate)
     // The Queen's file has no change records: no person gets one by being read.
     ASSERT_TRUE(form->OpenFileByName(wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged")));
     int stamped = 0;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         stamped += !p->GetLastChangeText().isEmpty();
     EXPECT_EQ(stamped, 0);
     SetFamilyDataChanged(false);

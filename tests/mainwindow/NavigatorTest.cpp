@@ -154,7 +154,7 @@ protected:
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QString::fromUtf8(surname));
         p->SetSex(sex);
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
         return p;
     }
     static void parents(TPerson *child, TPerson *father, TPerson *mother)
@@ -682,7 +682,7 @@ TEST_F(NaviView, ChangesOfThePersonOrARelativeAndDeletesDropCacheEntries)
     view.PersonClick(3);
     ASSERT_NE(cache.FindNaviSave(paul), nullptr);
     ASSERT_NE(cache.FindNaviSave(hans), nullptr);
-    DeletePerson(paul);
+    DeletePerson(CurrentFamily(), paul);
     EXPECT_EQ(cache.FindNaviSave(paul), nullptr);
     EXPECT_EQ(cache.FindNaviSave(hans), nullptr) << "the parent's child count changed";
     EXPECT_NE(cache.FindNaviSave(erna), nullptr);
@@ -786,7 +786,7 @@ TEST_F(NaviCommandsTest, DeletingThePersonOfABox)
     view->OpenContextMenuAt(view->Box(slot(1))->rect.center(), false);
     boxes.Answer(IDYES);
     popupItem(view, "LoeschePerson")->trigger();
-    EXPECT_FALSE(IsPersonInChain(hans));
+    EXPECT_FALSE(IsPersonInChain(CurrentFamily(), hans));
     EXPECT_EQ(CurrentFamily().CurrentPerson, anna);
     EXPECT_EQ(view->Model().Centre(), anna);
     EXPECT_TRUE(view->History().Back().isEmpty()) << "the delete adds nothing to the history";

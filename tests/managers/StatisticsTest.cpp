@@ -100,7 +100,7 @@ protected:
     void TearDown() override
     {
         EditorHooks().EditPerson = keptEditHook;
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
         ReleaseStatistics();
         PlaceManagerTest::TearDown();
     }
@@ -251,7 +251,7 @@ TEST_F(StatisticsTest, ATermClickFindsEveryPersonTheCountCounted)
         window.TagCloudTagClick(c.term);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(wzhtest::PersonGroupXrefs(), c.persons);
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
     }
 }
 

@@ -69,7 +69,7 @@ protected:
                                  const QString &csvPath = QStringLiteral("/export/liste.csv"))
     {
         int maxFamilies = 0, maxMedia = 0, maxParents = 0;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             maxFamilies = std::max(maxFamilies, p->GetFamilyCount());
             maxMedia = std::max(maxMedia, p->GetMediaCount());
             maxParents = std::max(maxParents, p->CountParentFamilies());
@@ -77,7 +77,7 @@ protected:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         TAllData::WriteCsvHeader(&buffer, columns, u';', false, hashRefn, maxFamilies, maxMedia, maxParents);
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             p->WriteCsvRow(&buffer, columns, u';', false, maxFamilies, maxMedia, maxParents, csvPath);
         return parseCsv(QString::fromLatin1(buffer.data()));
     }

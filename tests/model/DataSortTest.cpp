@@ -100,10 +100,10 @@ TEST_F(DataSort, ChildrenByBirth)
         SCOPED_TRACE(c.name);
         TMyData *f = family(c.children, c.between);
         CurrentFamily().DataChanged = false;
-        EXPECT_EQ(db.SortFamilyChildren(0, 0), c.changed);
+        EXPECT_EQ(db.SortFamilyChildren(CurrentFamily(), 0, 0), c.changed);
         EXPECT_EQ(lines(f), c.expected);
         EXPECT_EQ(CurrentFamily().DataChanged, c.changed);
-        EXPECT_FALSE(db.SortFamilyChildren(0, 0)); // a second run changes nothing
+        EXPECT_FALSE(db.SortFamilyChildren(CurrentFamily(), 0, 0)); // a second run changes nothing
         CloseFamilyData();
     }
 }
@@ -137,13 +137,13 @@ TEST_F(DataSort, MarriagesByDateAroundUndatedOnes)
 1 CHIL @I9@
 )");
     TPerson *p1 = p("@I1@");
-    EXPECT_TRUE(SortPersonFamiliesByDate(p1));
+    EXPECT_TRUE(SortPersonFamiliesByDate(CurrentFamily(), p1));
     QStringList order;
     for (int i = 0; i < p1->GetFamilyCount(); ++i)
         order.append(p1->GetFamilyLink(i)->GetValue());
     // 1910, undated, 1915 (dated by the child's birth), 1920.
     EXPECT_EQ(order.join(u' ').toStdString(), "@F3@ @F2@ @F4@ @F1@");
-    EXPECT_FALSE(SortPersonFamiliesByDate(p1));
+    EXPECT_FALSE(SortPersonFamiliesByDate(CurrentFamily(), p1));
 }
 
 TEST_F(DataSort, PersonsOnlyLeavesFamiliesAlone)
@@ -153,10 +153,10 @@ TEST_F(DataSort, PersonsOnlyLeavesFamiliesAlone)
     p("@B@")->SetSurname(QStringLiteral("Bach"));
     TMyData *f = db.FindRecord("FAM", QByteArrayView("@F1@"));
     CurrentFamily().DataChanged = false;
-    SortData(true, false);
+    SortData(CurrentFamily(), true, false);
     EXPECT_EQ(lines(f), "@Z@ @B@");
     EXPECT_TRUE(CurrentFamily().DataChanged);
-    EXPECT_EQ(GetFirstPersonInChain(CurrentFamily().PersonChainHead), p("@I0@")); // no surname sorts first
+    EXPECT_EQ(GetFirstPersonInChain(CurrentFamily()), p("@I0@")); // no surname sorts first
     EXPECT_EQ(GetLastPersonInChain(CurrentFamily().PersonChainHead), p("@Z@"));
 
     // With every sort setting off only the chain is sorted.
@@ -164,19 +164,19 @@ TEST_F(DataSort, PersonsOnlyLeavesFamiliesAlone)
     const TFamilySortSettings saved = sort;
     sort.SortAllChildren = sort.SortAllPartners = sort.SortAllEvents = false;
     p("@Z@")->SetSurname(QStringLiteral("Aal"));
-    SortData(false, false);
+    SortData(CurrentFamily(), false, false);
     EXPECT_EQ(lines(f), "@Z@ @B@");
     EXPECT_EQ(GetLastPersonInChain(CurrentFamily().PersonChainHead), p("@B@"));
     sort = saved;
 
-    SortData(false, false);
+    SortData(CurrentFamily(), false, false);
     EXPECT_EQ(lines(f), "@B@ @Z@");
 }
 
 TEST_F(DataSort, ClosingMessageStoresItsBoxAtOnce)
 {
     ClearUnhandledMessageBoxes();
-    SortData(false, true); // no persons
+    SortData(CurrentFamily(), false, true); // no persons
     ASSERT_EQ(UnhandledMessageBoxes().size(), 1);
     EXPECT_TRUE(UnhandledMessageBoxes().front().text.contains(GetLangText("NoFamilyAvailable")));
 
@@ -187,7 +187,7 @@ TEST_F(DataSort, ClosingMessageStoresItsBoxAtOnce)
         shownWith = showAlways;
         return false; // the user unticks the box
     };
-    SortData(false, true);
+    SortData(CurrentFamily(), false, true);
     ModelHooks().ShowInfoWithShowAgain = nullptr;
     EXPECT_TRUE(shownWith);
     EXPECT_FALSE(Settings().Allgemein.EndOfSortInfo);

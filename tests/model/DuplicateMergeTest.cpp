@@ -36,7 +36,7 @@ protected:
         pairs.ClearPairs();
         for (const auto &[a, b] : chosen)
             pairs.AddPair(p(a), p(b), QString(), true);
-        MergeCheckedPairs(pairs);
+        MergeCheckedPairs(CurrentFamily(), pairs);
     }
     TDuplicatePairs pairs;
 };
@@ -105,7 +105,7 @@ TEST_F(DuplicateMerge, SearchProposesClearMatchesAndUidPairsOnce)
 1 BIRT
 2 DATE 1851
 )");
-    FindDuplicatePairs(pairs);
+    FindDuplicatePairs(CurrentFamily(), pairs);
     QStringList found;
     for (int i = 0; i < pairs.Count(); ++i)
         found.append(Name(pairs.FirstPersons[i]) + " / " + Name(pairs.SecondPersons[i]) +
@@ -159,7 +159,7 @@ TEST_F(DuplicateMerge, ChainedPairsEndInOnePersonWithTheirCount)
     // A reference to a merged-away person names the one that stays.
     EXPECT_EQ(lines(p("@I4@"), "ASSO"), QStringList{"@I1@"});
 
-    const TDuplicateMergeReport report = CollectDuplicateMergeReport();
+    const TDuplicateMergeReport report = CollectDuplicateMergeReport(CurrentFamily());
     ASSERT_EQ(report.Merged.size(), 1);
     EXPECT_TRUE(report.Merged[0].endsWith("[2]")) << report.Merged[0].toStdString();
     EXPECT_EQ(report.MergedPersons, TPersonList{p("@I1@")});
@@ -187,13 +187,13 @@ TEST_F(DuplicateMerge, UntickedPairsAreNotMerged)
 1 BIRT
 2 DATE 1850
 )");
-    FindDuplicatePairs(pairs);
+    FindDuplicatePairs(CurrentFamily(), pairs);
     ASSERT_EQ(pairs.Count(), 1);
     pairs.Checked[0] = false;
-    const TDuplicateMergeRun run = MergeCheckedPairs(pairs);
+    const TDuplicateMergeRun run = MergeCheckedPairs(CurrentFamily(), pairs);
     EXPECT_EQ(run.PairsMerged, 0);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 2);
-    EXPECT_EQ(CollectDuplicateMergeReport().NotMerged.size(), 2);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 2);
+    EXPECT_EQ(CollectDuplicateMergeReport(CurrentFamily()).NotMerged.size(), 2);
 }
 
 // Hans (I12, child of Georg+Gisela in F1) was entered again as I22, child of a second

@@ -38,7 +38,7 @@ protected:
         q->SetSurname(QString::fromUtf8(surname));
         q->SetSex(sex);
         q->SetBirthDate(shown(birth));
-        AppendPersonToChain(q);
+        AppendPersonToChain(CurrentFamily(), q);
         return q;
     }
 };
@@ -71,9 +71,9 @@ TEST_F(Duplicates, SexNamesAndDatesDecide)
         SCOPED_TRACE(c.name);
         TPerson *a = person(c.givenA, "Ott", SexMale, c.birthA);
         TPerson *b = person(c.givenB, "ott", c.sexB, c.birthB);
-        EXPECT_EQ(ComparePersonsForDuplicateBasic(a, b), c.expected);
-        EXPECT_EQ(ComparePersonsForDuplicateBasic(a, a), 1);
-        EXPECT_EQ(ComparePersonsForDuplicateBasic(a, nullptr), 0);
+        EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, b), c.expected);
+        EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, a), 1);
+        EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, nullptr), 0);
         CloseFamilyData();
     }
 }
@@ -104,15 +104,15 @@ TEST_F(Duplicates, RelativesDecideWithoutDates)
     TPerson *b = person("Hans", "Ott", SexMale);
     TPerson *child = person("Karl", "Ott", SexMale);
     a->AddChild(child);
-    EXPECT_EQ(ComparePersonsForDuplicateBasic(a, b), -1);
+    EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, b), -1);
     b->AddChild(child); // the child now has b as father: b gains it, a loses it
-    EXPECT_EQ(ComparePersonsForDuplicateBasic(a, b), -1);
+    EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, b), -1);
 
     // A shared partner makes them one.
     TPerson *wife = person("Olga", "Ott", SexFemale);
     db.CreateFamily(a, wife, true);
     db.CreateFamily(b, wife, true);
-    EXPECT_EQ(ComparePersonsForDuplicateBasic(a, b), 1);
+    EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, b), 1);
 
     // Q, the partner of P's father, is not P.
     TPerson *father = person("Emil", "Berg", SexMale);
@@ -120,7 +120,7 @@ TEST_F(Duplicates, RelativesDecideWithoutDates)
     TPerson *q1 = person("Anna", "Berg", SexFemale);
     db.SetParentsOfChild(father, nullptr, p1);
     db.CreateFamily(father, q1, true);
-    EXPECT_EQ(ComparePersonsForDuplicateBasic(p1, q1), 0);
+    EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), p1, q1), 0);
 }
 
 TEST_F(Duplicates, DistinctPairsAreRememberedInTheLists)
@@ -134,7 +134,7 @@ TEST_F(Duplicates, DistinctPairsAreRememberedInTheLists)
     EXPECT_EQ(first, QList<TPerson *>{a});
     EXPECT_EQ(second, QList<TPerson *>{b});
     EXPECT_TRUE(IsPairInPairLists(b, a, &first, &second));
-    EXPECT_EQ(ComparePersonsForDuplicate(b, a, &first, &second), 0);
+    EXPECT_EQ(ComparePersonsForDuplicate(CurrentFamily(), b, a, &first, &second), 0);
     EXPECT_EQ(first.size(), 1); // found in the lists, not recorded again
 
     // Strong agreement: four-letter names on both sides are never distinct.
@@ -168,7 +168,7 @@ TEST_F(Duplicates, SameFamilyAndFamiliesByDateOrChild)
     full->AddChild("CHIL", QString::fromLatin1(c2->GetXref()));
     half->AddChild("CHIL", QString::fromLatin1(c2->GetXref()));
     EXPECT_TRUE(IsSameFamily(full, half));
-    EXPECT_TRUE(FamiliesMatchByDateOrChild(full, half));
+    EXPECT_TRUE(FamiliesMatchByDateOrChild(CurrentFamily(), full, half));
     half->SetValueAt("MARR.PLAC", QStringLiteral("Bonn"));
     full->SetValueAt("MARR.PLAC", QStringLiteral("Köln"));
     EXPECT_FALSE(IsSameFamily(full, half)); // the marriage places contradict
@@ -181,7 +181,7 @@ TEST_F(Duplicates, SameFamilyAndFamiliesByDateOrChild)
 
     full->SetValueAt("MARR.DATE", shown("1 FEB 1900"));
     half->SetValueAt("MARR.DATE", shown("2 FEB 1900"));
-    EXPECT_FALSE(FamiliesMatchByDateOrChild(full, half)); // a full date decides alone
+    EXPECT_FALSE(FamiliesMatchByDateOrChild(CurrentFamily(), full, half)); // a full date decides alone
     EXPECT_FALSE(IsSameFamily(nullptr, half));
 }
 
@@ -189,9 +189,9 @@ TEST_F(Duplicates, NeighboursInTheChain)
 {
     person("Hans", "Ott", SexMale, "1850");
     person("Ida", "Ott", SexFemale, "1850");
-    EXPECT_FALSE(HasDuplicateNeighbours());
+    EXPECT_FALSE(HasDuplicateNeighbours(CurrentFamily()));
     person("Ida", "ott", SexFemale, "3 APR 1850");
-    EXPECT_TRUE(HasDuplicateNeighbours());
+    EXPECT_TRUE(HasDuplicateNeighbours(CurrentFamily()));
 }
 
 // The namesake index never leaves out a person the duplicate test could call the same,
@@ -204,8 +204,8 @@ TEST_F(Duplicates, NamesakeCandidatesFollowTheBirthDate)
                               "ABT 1850", "13 MAR 1850"})
         birthOf[person("Hans", "Ott", SexMale, birth)] = birth;
     const auto fullDate = [&birthOf](const TPerson *q) { return birthOf[q].size() > 8; };
-    SortPersonChainNoProgress();
-    const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+    SortPersonChainNoProgress(CurrentFamily());
+    const TSameNameRuns runs(CurrentFamily());
     ASSERT_EQ(runs.Runs().size(), 1u);
     const std::vector<TPerson *> &run = runs.Runs().front();
     const auto at = [&run](const TPerson *q) { return std::find(run.begin(), run.end(), q) - run.begin(); };
@@ -220,7 +220,7 @@ TEST_F(Duplicates, NamesakeCandidatesFollowTheBirthDate)
             if (q == p)
                 EXPECT_FALSE(listed);
             else if (!listed)
-                EXPECT_NE(ComparePersonsForDuplicateBasic(p, q), 1) << birthOf[q];
+                EXPECT_NE(ComparePersonsForDuplicateBasic(CurrentFamily(), p, q), 1) << birthOf[q];
             else if (at(q) > at(p))
                 later.push_back(q);
         }

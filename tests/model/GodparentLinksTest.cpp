@@ -186,7 +186,7 @@ TEST_F(GodparentTest, TheTidyAfterALoadRegistersTheGodparentsOfALargeFamily)
             text += "1 CHR\n2 _SHAR @I7@\n3 ROLE Godparent\n";
     }
     LoadPersons(db, text.constData());
-    TidyPersonRecordsAfterLoad();
+    TidyPersonRecordsAfterLoad(CurrentFamily());
     TPerson *godparent = p("@I7@");
     ASSERT_EQ(godparent->GetGodparentEventCount(), 2);
     EXPECT_EQ(godparent->GetGodparentEvent(0), event("@I9001@", "CHR"));
@@ -357,7 +357,7 @@ TEST_F(GodparentTest, ListsKeptUpByEditsAgreeWithAFreshRebuild)
     // The godchild I7 is deleted; so is the godparent I6, named twice on I1's christening.
     for (const char *xref : {"@I7@", "@I6@"}) {
         TPerson *gone = p(xref);
-        RemovePersonFromChain(gone);
+        RemovePersonFromChain(CurrentFamily(), gone);
         delete gone;
     }
     EXPECT_EQ(chr->GetGodparentCount(), 2); // I2 and I4 remain, both links of I6 went with I6

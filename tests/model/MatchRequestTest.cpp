@@ -33,7 +33,7 @@ protected:
     void load(const char *gedcom)
     {
         wzhtest::LoadPersons(db, gedcom);
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             p->SetValueAt("_UID", QString::fromLatin1(p->GetXref()).remove(u'@'));
     }
     static QJsonObject parse(const QString &body)
@@ -186,8 +186,7 @@ TEST_F(MatchRequestTest, CloseFamilyWithMarriagesAndEveryPersonValid)
                                              "          \"event_type\" : \"MARR\",")));
 
     // Every person's request is valid JSON, also the one whose only relative has no text.
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         SCOPED_TRACE(person->GetXref().toStdString());
         parse(person->BuildMatchRequestJson());
     }

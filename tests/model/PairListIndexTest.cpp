@@ -31,7 +31,7 @@ TEST_F(PairListIndex, AnswersLikeAWalkOverTheLists)
     std::vector<TPerson *> persons;
     for (int i = 0; i < 6; ++i) {
         persons.push_back(new TPerson());
-        AppendPersonToChain(persons.back());
+        AppendPersonToChain(CurrentFamily(), persons.back());
     }
     TPersonList first, second, other1, other2;
     std::mt19937 random(7);

@@ -162,14 +162,14 @@ TEST_F(PersonAges, WalkGivesTheSameAnswers)
     wzhtest::LoadPersons(db, gedcom.constData());
     QList<int> plainEstimates;
     QList<bool> plainLiving;
-    for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext()) {
+    for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext()) {
         plainEstimates.append(EstimateAge(q));
         plainLiving.append(q->IsLiving());
     }
     TLivingStateWalk walk;
     QList<int> walkEstimates;
     QList<bool> walkLiving;
-    for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext()) {
+    for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext()) {
         walkEstimates.append(EstimateAge(q));
         walkLiving.append(q->IsLivingCached());
     }

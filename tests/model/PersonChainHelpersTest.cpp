@@ -33,13 +33,13 @@ protected:
             name->AddChild("GIVN", QString::fromUtf8(given));
         if (*gedcomBirth)
             q->SetBirthDate(GedcomDateToDisplay(CurrentDateContext(), QString::fromLatin1(gedcomBirth)));
-        AppendPersonToChain(q);
+        AppendPersonToChain(CurrentFamily(), q);
         return q;
     }
     std::string order()
     {
         QStringList xrefs;
-        for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext())
+        for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext())
             xrefs.append(QString::fromLatin1(q->GetXref()));
         return xrefs.join(u' ').toStdString();
     }
@@ -63,7 +63,7 @@ TEST_F(ChainHelpers, TidyKeepsFirstRinAndLastChan)
     TPerson *p1 = p("@I1@");
     const QString firstRin = p1->GetValueAt("RIN");
     QStringList log;
-    EXPECT_TRUE(TidyPersonRecordsAfterLoad(&log));
+    EXPECT_TRUE(TidyPersonRecordsAfterLoad(CurrentFamily(), &log));
     // One line for each change, naming the node. The persons made here carry a RIN and a
     // CHAN of their own before the file's: I1 loses three RINs and two CHANs, I2 its
     // file RIN, and I2's address moves.
@@ -79,7 +79,7 @@ TEST_F(ChainHelpers, TidyKeepsFirstRinAndLastChan)
     EXPECT_EQ(p1->CountTagChildren("CHAN"), 1);
     EXPECT_EQ(p1->GetValueAt("CHAN.DATE"), "2 JAN 2000");
     log.clear();
-    EXPECT_FALSE(TidyPersonRecordsAfterLoad(&log));
+    EXPECT_FALSE(TidyPersonRecordsAfterLoad(CurrentFamily(), &log));
     EXPECT_TRUE(log.isEmpty());
 }
 
@@ -104,7 +104,7 @@ TEST_F(ChainHelpers, TidyOfAFamilyLargeEnoughForTwoCoresWorksThroughThePersonsIn
     }
     LoadPersons(db, text.constData());
     QStringList log;
-    EXPECT_TRUE(TidyPersonRecordsAfterLoad(&log));
+    EXPECT_TRUE(TidyPersonRecordsAfterLoad(CurrentFamily(), &log));
     QStringList named;
     static const QRegularExpression shown(QStringLiteral("\\((RIN r\\d+|ADDR street \\d+)\\)"));
     for (const QString &line : log)
@@ -123,20 +123,20 @@ TEST_F(ChainHelpers, ResortMovesOnePersonToItsPlace)
     add("@D@", "Dorn", "Karl");
     add("@E@", "Esch", "Karl");
     moved->GetIndiNode()->FindChild("NAME")->SetValueAt("SURN", QStringLiteral("Dach"));
-    ResortPersonInList(moved);
+    ResortPersonInList(CurrentFamily(), moved);
     EXPECT_EQ(order(), "@A@ @C@ @B@ @D@ @E@");
     moved->GetIndiNode()->FindChild("NAME")->SetValueAt("SURN", QStringLiteral("Aal"));
-    ResortPersonInList(moved);
+    ResortPersonInList(CurrentFamily(), moved);
     EXPECT_EQ(order(), "@B@ @A@ @C@ @D@ @E@");
 
     // Equal names: the earlier birth first; an empty surname sorts by the given names.
     CloseFamilyData();
     add("@X@", "Ott", "Hans", "1900");
     TPerson *older = add("@Y@", "Ott", "Hans", "1850");
-    ResortPersonInList(older);
+    ResortPersonInList(CurrentFamily(), older);
     EXPECT_EQ(order(), "@Y@ @X@");
     TPerson *given = add("@Z@", "", "Maria");
-    ResortPersonInList(given);
+    ResortPersonInList(CurrentFamily(), given);
     EXPECT_EQ(order(), "@Z@ @Y@ @X@");
 }
 
@@ -147,14 +147,14 @@ TEST_F(ChainHelpers, FrameOrderComparesWholeMarksThenBirth)
     TPerson *c = add("@C@", "C", "");
     a->Mark = (std::int64_t(1) << 32) + 1;
     b->Mark = 1;
-    EXPECT_GT(ComparePersonsByMarkThenBirth(a, b), 0);
+    EXPECT_GT(ComparePersonsByMarkThenBirth(CurrentFamily(), a, b), 0);
     a->Mark = 1;
-    EXPECT_GT(ComparePersonsByMarkThenBirth(a, b), 0); // equal marks: 1850 first
+    EXPECT_GT(ComparePersonsByMarkThenBirth(CurrentFamily(), a, b), 0); // equal marks: 1850 first
     c->Mark = 1;
-    EXPECT_LT(ComparePersonsByMarkThenBirth(a, c), 0); // undated last
-    EXPECT_EQ(ComparePersonsByMarkThenBirth(a, a), 0);
-    EXPECT_LT(ComparePersonsByMarkThenBirth(a, nullptr), 0);
-    EXPECT_GT(ComparePersonsByMarkThenBirth(nullptr, a), 0);
+    EXPECT_LT(ComparePersonsByMarkThenBirth(CurrentFamily(), a, c), 0); // undated last
+    EXPECT_EQ(ComparePersonsByMarkThenBirth(CurrentFamily(), a, a), 0);
+    EXPECT_LT(ComparePersonsByMarkThenBirth(CurrentFamily(), a, nullptr), 0);
+    EXPECT_GT(ComparePersonsByMarkThenBirth(CurrentFamily(), nullptr, a), 0);
 }
 
 // A line in which every family has the same person as husband and wife: each
@@ -164,7 +164,7 @@ void buildCollapsedLine(TAllData &db, int n, std::vector<TPerson *> &line)
     line.clear();
     for (int i = 0; i < n; ++i) {
         auto *q = new TPerson(QByteArray("@I") + QByteArray::number(i) + '@');
-        AppendPersonToChain(q);
+        AppendPersonToChain(CurrentFamily(), q);
         line.push_back(q);
     }
     for (int i = 0; i + 1 < n; ++i) {
@@ -182,7 +182,7 @@ TEST_F(ChainHelpers, CountsArePerLineAndSaturate)
 {
     std::vector<TPerson *> line;
     buildCollapsedLine(db, 11, line);
-    SetAllPersonMarks(0);
+    SetAllPersonMarks(CurrentFamily(), 0);
     for (TPerson *q : line)
         q->WorkNumber = -1;
     EXPECT_EQ(CountAncestorsCached(line[0]), 2046); // 2^11 - 2 lines
@@ -237,14 +237,14 @@ TEST_F(ChainHelpers, MostRelativesAndMembership)
 1 CHIL @I4@
 )");
     // Within the relatives of the grandson: the oldest generation with his surname.
-    EXPECT_EQ(FindPersonWithMostRelatives(p("@I4@"), 2, true), p("@I1@"));
-    EXPECT_EQ(FindPersonWithMostRelatives(p("@I1@"), 1, true), p("@I4@"));
+    EXPECT_EQ(FindPersonWithMostRelatives(CurrentFamily(), p("@I4@"), 2, true), p("@I1@"));
+    EXPECT_EQ(FindPersonWithMostRelatives(CurrentFamily(), p("@I1@"), 1, true), p("@I4@"));
     // Over the whole file: most ancestors, most descendants.
-    EXPECT_EQ(FindPersonWithMostRelatives(nullptr, 1, false), p("@I4@"));
-    EXPECT_EQ(FindPersonWithMostRelatives(nullptr, 2, false), p("@I1@"));
+    EXPECT_EQ(FindPersonWithMostRelatives(CurrentFamily(), nullptr, 1, false), p("@I4@"));
+    EXPECT_EQ(FindPersonWithMostRelatives(CurrentFamily(), nullptr, 2, false), p("@I1@"));
 
-    EXPECT_TRUE(IsPersonInChain(p("@I5@")));
-    EXPECT_FALSE(IsPersonInChain(reinterpret_cast<TPerson *>(&db)));
+    EXPECT_TRUE(IsPersonInChain(CurrentFamily(), p("@I5@")));
+    EXPECT_FALSE(IsPersonInChain(CurrentFamily(), reinterpret_cast<TPerson *>(&db)));
     EXPECT_TRUE(AnyPersonHasMedia(p("@I5@")));
     delete p("@I4@")->GetIndiNode()->FindChild("OBJE");
     EXPECT_FALSE(AnyPersonHasMedia(p("@I5@")));

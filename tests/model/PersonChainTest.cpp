@@ -31,20 +31,20 @@ protected:
         person->SetGivenNames(QString::fromUtf8(given));
         person->SetBirthDate(QString::fromUtf8(birth));
         person->SetChristeningDate(QString::fromUtf8(christening));
-        AppendPersonToChain(person);
+        AppendPersonToChain(CurrentFamily(), person);
         return person;
     }
     std::string order()
     {
         QStringList xrefs;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             xrefs.append(QString::fromLatin1(p->GetXref()));
         return xrefs.join(u' ').toStdString();
     }
     // Walks the chain both ways and checks that the links agree.
     bool chainIsSound()
     {
-        TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
+        TPerson *first = GetFirstPersonInChain(CurrentFamily());
         if (first && first->GetPrev())
             return false;
         int forward = 0;
@@ -69,7 +69,7 @@ TEST_F(PersonChain, SortsByNameIgnoringCaseThenByBirthOrChristening)
     add("@I5@", "", "");
     add("@I6@", "Abel", "");
     add("@I7@", "", "Zoe");
-    SortPersonChain(false);
+    SortPersonChain(CurrentFamily(), false);
     EXPECT_EQ(order(), "@I5@ @I6@ @I4@ @I3@ @I2@ @I1@ @I7@");
     EXPECT_EQ(CurrentFamily().PersonChainHead, GetLastPersonInChain(CurrentFamily().PersonChainHead));
     EXPECT_TRUE(chainIsSound());
@@ -82,17 +82,17 @@ TEST_F(PersonChain, EqualPersonsSortTheSameWhateverTheirChainOrder)
     add("@I3@", "MEIER", "anna", "1.2.1850");
     add("@X00000000000000009@", "Meier", "Anna", "1.2.1850");
     add("@X00000000000000008@", "Meier", "Anna", "1.2.1850");
-    SortPersonChainNoProgress();
+    SortPersonChainNoProgress(CurrentFamily());
     const std::string first = order();
     EXPECT_EQ(first, "@I2@ @I3@ @I10@ @X00000000000000008@ @X00000000000000009@");
     // Reverse the chain by hand and sort again: the same order comes out.
     QList<TPerson *> persons;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         persons.prepend(p);
     CurrentFamily().PersonChainHead = nullptr;
     for (TPerson *p : persons)
-        AppendPersonToChain(p);
-    SortPersonChainNoProgress();
+        AppendPersonToChain(CurrentFamily(), p);
+    SortPersonChainNoProgress(CurrentFamily());
     EXPECT_EQ(order(), first);
 }
 
@@ -107,10 +107,10 @@ TEST_F(PersonChain, SortWithProgressRemembersTheOldPositions)
         phases.append(phase);
     });
     b->Mark = 77;
-    SortPersonChain(false);
+    SortPersonChain(CurrentFamily(), false);
     EXPECT_EQ(b->Mark, 77) << "without progress the marks stay";
     EXPECT_TRUE(phases.isEmpty());
-    SortPersonChain(true);
+    SortPersonChain(CurrentFamily(), true);
     SetChainProgress(nullptr);
     EXPECT_EQ(phases, QList<int>({1, 1, 2, 2}));
     EXPECT_EQ(a->Mark, 0);
@@ -122,7 +122,7 @@ TEST_F(PersonChain, InsertGoesBeforeTheFirstPersonNotSortingBefore)
     auto *only = new TPerson(QByteArray("@I1@"));
     only->SetSurname(QStringLiteral("Kurz"));
     CurrentFamily().DataChanged = false;
-    InsertPersonIntoChainSorted(only);
+    InsertPersonIntoChainSorted(CurrentFamily(), only);
     EXPECT_EQ(CurrentFamily().PersonChainHead, only);
     EXPECT_TRUE(CurrentFamily().DataChanged);
 
@@ -131,19 +131,19 @@ TEST_F(PersonChain, InsertGoesBeforeTheFirstPersonNotSortingBefore)
     auto *twin = new TPerson(QByteArray("@I4@"));
     twin->SetSurname(QStringLiteral("Lang"));
     twin->SetGivenNames(QStringLiteral("Eva"));
-    InsertPersonIntoChainSorted(twin);
+    InsertPersonIntoChainSorted(CurrentFamily(), twin);
     EXPECT_EQ(order(), "@I1@ @I4@ @I2@ @I3@");
     auto *last = new TPerson(QByteArray("@I5@"));
     last->SetSurname(QStringLiteral("Zz"));
-    InsertPersonIntoChainSorted(last);
+    InsertPersonIntoChainSorted(CurrentFamily(), last);
     EXPECT_EQ(order(), "@I1@ @I4@ @I2@ @I3@ @I5@");
     auto *first = new TPerson(QByteArray("@I6@"));
-    InsertPersonIntoChainSorted(first);
+    InsertPersonIntoChainSorted(CurrentFamily(), first);
     EXPECT_EQ(order(), "@I6@ @I1@ @I4@ @I2@ @I3@ @I5@");
     EXPECT_TRUE(chainIsSound());
 
-    RemovePersonFromChain(CurrentFamily().PersonChainHead);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 5);
+    RemovePersonFromChain(CurrentFamily(), CurrentFamily().PersonChainHead);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 5);
     EXPECT_TRUE(chainIsSound());
 }
 
@@ -151,30 +151,30 @@ TEST_F(PersonChain, MarksAndNumbers)
 {
     EXPECT_EQ(CountPersonsInChain(nullptr), 0);
     EXPECT_EQ(FindPersonByNumber(nullptr, 0), nullptr);
-    SetAllPersonMarks(5); // an empty chain: nothing happens
+    SetAllPersonMarks(CurrentFamily(), 5); // an empty chain: nothing happens
     TPerson *a = add("@I1@", "A", "");
     TPerson *b = add("@I2@", "B", "");
     TPerson *c = add("@I3@", "C", "");
     CurrentFamily().PersonChainHead = b;
-    EXPECT_EQ(NumberPersonsInChain(CurrentFamily().PersonChainHead), 3);
-    EXPECT_EQ(FindPersonByNumber(CurrentFamily().PersonChainHead, 2), c);
+    EXPECT_EQ(NumberPersonsInChain(CurrentFamily()), 3);
+    EXPECT_EQ(FindPersonByNumber(CurrentFamily(), 2), c);
 
-    SetAllPersonMarks(-1);
+    SetAllPersonMarks(CurrentFamily(), -1);
     EXPECT_EQ(CurrentFamily().PersonChainHead, a);
     b->Mark = 4294967295LL;
     c->Mark = 4294967295LL;
     a->Mark = 0;
-    EXPECT_EQ(FindPersonByNumber(CurrentFamily().PersonChainHead, -1), nullptr);
+    EXPECT_EQ(FindPersonByNumber(CurrentFamily(), -1), nullptr);
     c->Mark = -1;
-    EXPECT_EQ(FindPersonByNumber(CurrentFamily().PersonChainHead, -1), c);
+    EXPECT_EQ(FindPersonByNumber(CurrentFamily(), -1), c);
 
     CurrentFamily().PersonChainHead = c;
     a->WorkNumber = 3;
     b->Group = 9;
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     EXPECT_EQ(CurrentFamily().PersonChainHead, a);
     EXPECT_EQ(a->WorkNumber + b->Group + c->Mark, 0);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_EQ(b->Mark, 0);
 }
 
@@ -186,12 +186,12 @@ TEST_F(PersonChain, GroupHoldsEachPersonOnce)
     CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, b, false);
     TPersonGroupNode *again = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, a, false);
     EXPECT_EQ(again->Person, a);
-    EXPECT_EQ(CountPersonGroup(), 2);
+    EXPECT_EQ(CountPersonGroup(CurrentFamily()), 2);
     CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, a, true);
-    EXPECT_EQ(CountPersonGroup(), 3);
-    ClearPersonGroup();
+    EXPECT_EQ(CountPersonGroup(CurrentFamily()), 3);
+    ClearPersonGroup(CurrentFamily());
     EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
-    EXPECT_EQ(CountPersonGroup(), 0);
+    EXPECT_EQ(CountPersonGroup(CurrentFamily()), 0);
 }
 
 // Names and dates of the kinds the sort meets: particles, umlauts and sharp s, blanks and
@@ -248,21 +248,23 @@ TEST_F(PersonChain, ManyPersonsSortByNameBirthXrefThenChainOrder)
     }
     std::vector<TPerson *> expected = persons;
     std::stable_sort(expected.begin(), expected.end(), [](const TPerson *a, const TPerson *b) {
-        const int r = ComparePersonsByNameAndBirth(GetPersonSortName(a), a, GetPersonSortName(b), b);
+        const int r =
+            ComparePersonsByNameAndBirth(CurrentFamily(), GetPersonSortName(a), a, GetPersonSortName(b), b);
         if (r != 0)
             return r < 0;
         return XrefText::CompareXrefsForOutput(a->GetXref(), b->GetXref()) < 0;
     });
     std::vector<TPerson *> byName = persons;
     std::stable_sort(byName.begin(), byName.end(), [](const TPerson *a, const TPerson *b) {
-        return ComparePersonsByNameAndBirth(GetPersonSortName(a), a, GetPersonSortName(b), b) < 0;
+        return ComparePersonsByNameAndBirth(CurrentFamily(), GetPersonSortName(a), a, GetPersonSortName(b),
+                                            b) < 0;
     });
-    EXPECT_EQ(SortedPersonChain(), byName) << "the chain order decides between equals";
+    EXPECT_EQ(SortedPersonChain(CurrentFamily()), byName) << "the chain order decides between equals";
 
     for (TPerson *p : persons)
         p->Mark = -1;
-    SortPersonChain(true);
-    EXPECT_EQ(ChainPersonsOf(CurrentFamily().PersonChainHead), expected);
+    SortPersonChain(CurrentFamily(), true);
+    EXPECT_EQ(ChainPersonsOf(CurrentFamily()), expected);
     EXPECT_EQ(CurrentFamily().PersonChainHead, expected.back());
     EXPECT_TRUE(chainIsSound());
     for (std::size_t i = 0; i < persons.size(); ++i)
@@ -278,8 +280,10 @@ TEST_F(PersonChain, BirthKeyFollowsTheDateContext)
     EXPECT_EQ(GetPersonBirthSortKey(a, context), 1952 * 416 + 3 * 32 + 12);
     TPerson *b = add("@I2@", "B", "", "", "1850");
     EXPECT_EQ(GetPersonBirthSortKey(b, context), 1850 * 416);
-    EXPECT_EQ(GetPersonBirthSortKey(add("@I3@", "C", "")), 0);
-    EXPECT_EQ(ComparePersonsByNameAndBirth(QStringLiteral("x"), nullptr, QStringLiteral("X"), a), 0);
+    EXPECT_EQ(GetPersonBirthSortKey(add("@I3@", "C", ""), context), 0);
+    EXPECT_EQ(
+        ComparePersonsByNameAndBirth(CurrentFamily(), QStringLiteral("x"), nullptr, QStringLiteral("X"), a),
+        0);
 }
 
 } // namespace
@@ -298,24 +302,69 @@ TEST_F(PersonChain, ThePersonsOfTheChainFollowEveryChangeOfIt)
                   persons.empty() ? nullptr : persons.front());
         return persons;
     };
-    const auto asked = [] { return ChainPersonsOf(CurrentFamily().PersonChainHead); };
+    const auto asked = [] { return ChainPersonsOf(CurrentFamily()); };
     add("@I1@", "Cramer", "");
     TPerson *b = add("@I2@", "Adler", "");
     add("@I3@", "Brandt", "");
-    SortPersonChain(false);
+    SortPersonChain(CurrentFamily(), false);
     ASSERT_EQ(asked(), walked());
     EXPECT_EQ(ChainPersonsOf(GetFirstPersonInChain(b)), walked()) << "asked from the other end";
     EXPECT_EQ(asked(), walked()) << "asked again";
 
     b->SetSurname(QStringLiteral("Zeller"));
-    ResortPersonInList(b);
+    ResortPersonInList(CurrentFamily(), b);
     EXPECT_EQ(asked(), walked()) << "a person moved";
     TPerson *d = add("@I4@", "Dorn", "");
     EXPECT_EQ(asked(), walked()) << "a person added";
-    RemovePersonFromChain(d);
+    RemovePersonFromChain(CurrentFamily(), d);
     delete d;
     EXPECT_EQ(asked(), walked()) << "a person taken out and destroyed";
     TPerson *middle = GetFirstPersonInChain(b)->GetNext();
     EXPECT_EQ(ChainPersonsOf(middle), walked()) << "asked from inside";
     EXPECT_TRUE(ChainPersonsOf(nullptr).empty());
+}
+
+TEST_F(PersonChain, EachFamilyKeepsTheOrderOfItsOwnChain)
+{
+    // Two families with a chain each, worked on in turn on one thread.
+    TOpenFamily first;
+    TOpenFamily second;
+    const auto chainOf = [](TOpenFamily &family, std::initializer_list<const char *> surnames) {
+        std::vector<TPerson *> persons;
+        for (const char *surname : surnames) {
+            auto *person = new TPerson();
+            person->SetSurname(QString::fromUtf8(surname));
+            AppendPersonToChain(family, person);
+            persons.push_back(person);
+        }
+        return persons;
+    };
+    const std::vector<TPerson *> f = chainOf(first, {"Cramer", "Adler", "Brandt"});
+    const std::vector<TPerson *> s = chainOf(second, {"Zeller", "Weber"});
+    SortPersonChain(first, false);
+    SortPersonChain(second, false);
+    const std::vector<TPerson *> firstSorted{f[1], f[2], f[0]};
+    const std::vector<TPerson *> secondSorted{s[1], s[0]};
+    EXPECT_EQ(first.KeptChainOrder.Persons, firstSorted) << "sorting the other family kept this one's";
+    EXPECT_EQ(second.KeptChainOrder.Persons, secondSorted);
+    EXPECT_EQ(GetFirstPersonInChain(first), f[1]);
+    EXPECT_EQ(ChainPersonsOf(second), secondSorted);
+    EXPECT_EQ(ChainPlaceOf(first, f[0]), std::make_pair(3, 3));
+    EXPECT_EQ(ChainPlaceOf(second, s[0]), std::make_pair(2, 2));
+    EXPECT_EQ(ChainPlaceOf(first, f[2]), std::make_pair(2, 3));
+    // A person asked of the wrong family is found in its own chain all the same.
+    EXPECT_EQ(ChainPlaceOf(first, s[1]), std::make_pair(1, 2));
+    EXPECT_EQ(ChainPlaceOf(first, f[1]), std::make_pair(1, 3));
+
+    // The order goes with the chain when the contents move, and not past a reset.
+    first.SwapContents(second);
+    EXPECT_EQ(first.KeptChainOrder.Persons, secondSorted);
+    EXPECT_EQ(GetFirstPersonInChain(second), f[1]);
+    first.Reset();
+    EXPECT_TRUE(first.KeptChainOrder.Persons.empty());
+    EXPECT_EQ(GetFirstPersonInChain(first), nullptr);
+    for (TPerson *person : f)
+        delete person;
+    for (TPerson *person : s)
+        delete person;
 }

@@ -109,7 +109,7 @@ TEST_F(PersonDelete, LinksGoOnBothSidesAndEveryKindOfLink)
     TPerson *karl = p("@I3@");
     TPerson *anton = p("@I5@");
     EXPECT_EQ(anton->GetFather(), karl);
-    DeletePerson(karl);
+    DeletePerson(CurrentFamily(), karl);
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I3@")), nullptr);
     EXPECT_TRUE(linksTo("@I3@").isEmpty()) << linksTo("@I3@").join(u' ').toStdString();
     EXPECT_EQ(anton->GetFather(), nullptr);
@@ -118,7 +118,7 @@ TEST_F(PersonDelete, LinksGoOnBothSidesAndEveryKindOfLink)
     // F1 kept only its couple: it stays; F2 still joins Maria and Anton.
     EXPECT_NE(db.FindRecord("FAM", QByteArrayView("@F2@")), nullptr);
     EXPECT_EQ(LinkProblems(db), "");
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 6);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 6);
     EXPECT_EQ(CurrentFamily().DeletedPersonCount, 1);
     EXPECT_TRUE(CurrentFamily().DataChanged);
 }
@@ -131,7 +131,7 @@ TEST_F(PersonDelete, ReplacementTakesOverLinksAndEventPlaces)
     TMyData *marriage = db.FindRecord("FAM", QByteArrayView("@F2@"))->FindChild("MARR");
     ASSERT_EQ(paul->GetGodparentEventCount(), 1);
     // Rosa replaces Paul: she becomes the godparent; Paul's friend link names her.
-    DeletePersonReplacing(paul, rosa);
+    DeletePersonReplacing(CurrentFamily(), paul, rosa);
     EXPECT_TRUE(linksTo("@I7@").isEmpty());
     EXPECT_EQ(linksTo("@I8@").join(u' ').toStdString(), "ASSO@@I3@ _ASSO@@F2@ _ASSO@@I5@");
     EXPECT_TRUE(rosa->HasGodparentEvent(christening));
@@ -139,8 +139,8 @@ TEST_F(PersonDelete, ReplacementTakesOverLinksAndEventPlaces)
 
     // Karl replaced by a new person Kurt: HUSB, CHIL and the _FREL of another tag move.
     auto *kurt = new TPerson(QByteArray("@I9@"));
-    AppendPersonToChain(kurt);
-    DeletePersonReplacing(p("@I3@"), kurt);
+    AppendPersonToChain(CurrentFamily(), kurt);
+    DeletePersonReplacing(CurrentFamily(), p("@I3@"), kurt);
     EXPECT_TRUE(linksTo("@I3@").isEmpty());
     EXPECT_EQ(linksTo("@I9@").join(u' ').toStdString(), "CHIL@@F1@ HUSB@@F2@ _FREL@@I8@");
     EXPECT_EQ(p("@I5@")->GetFather(), kurt);
@@ -157,7 +157,7 @@ TEST_F(PersonDelete, BothGodparentsOfOneEventKeepOneLine)
     TMyData *second = christening->AddChild("_ASSO", QStringLiteral("@I8@"));
     second->AddChild("RELA", QStringLiteral("Godparent"));
     rosa->AddGodparentEvent(christening);
-    DeletePersonReplacing(paul, rosa);
+    DeletePersonReplacing(CurrentFamily(), paul, rosa);
     EXPECT_EQ(christening->GetGodparentCount(), 1);
     EXPECT_EQ(christening->GetGodparent(0), rosa);
     int listed = 0;
@@ -168,7 +168,7 @@ TEST_F(PersonDelete, BothGodparentsOfOneEventKeepOneLine)
     // Only Rosa is a witness of the marriage: replacing her by Paul's heir Georg moves it.
     TPerson *georg = p("@I1@");
     TMyData *marriage = db.FindRecord("FAM", QByteArrayView("@F2@"))->FindChild("MARR");
-    DeletePersonReplacing(rosa, georg);
+    DeletePersonReplacing(CurrentFamily(), rosa, georg);
     EXPECT_EQ(marriage->FindWitnessNode(georg) != nullptr, true);
     EXPECT_TRUE(georg->HasWitnessEvent(marriage));
 }
@@ -193,7 +193,7 @@ TEST_F(PersonDelete, ProgramWideReferencesMoveOrClear)
     QObject::connect(&CurrentFamily().Notices(), &TFamilyNotices::CurrentPersonMoved, &receiver,
                      [&](TPerson *to) { moved.append(to); });
 
-    DeletePersonReplacing(paul, rosa);
+    DeletePersonReplacing(CurrentFamily(), paul, rosa);
     EXPECT_EQ(CurrentFamily().RememberedPersonChoices[0], georg);
     EXPECT_EQ(CurrentFamily().RememberedPersonChoices[1], rosa);
     EXPECT_EQ(CurrentFamily().RememberedPersonChoices[2], rosa);
@@ -206,22 +206,22 @@ TEST_F(PersonDelete, ProgramWideReferencesMoveOrClear)
     EXPECT_EQ(told.front(), std::make_pair(paul, rosa));
 
     told.clear();
-    DeletePerson(rosa);
+    DeletePerson(CurrentFamily(), rosa);
     EXPECT_EQ(CurrentFamily().RememberedPersonChoices[1], nullptr);
     EXPECT_EQ(CurrentFamily().RememberedPersonChoices[4], nullptr);
     EXPECT_EQ(CurrentFamily().StartPerson, nullptr);
     EXPECT_EQ(CurrentFamily().StartPersonMode, 1);
     EXPECT_EQ(CurrentFamily().ColourCodingPerson, nullptr);
     EXPECT_EQ(CurrentFamily().CurrentPerson, nullptr);
-    EXPECT_EQ(CountPersonGroup(), 1);
+    EXPECT_EQ(CountPersonGroup(CurrentFamily()), 1);
     EXPECT_EQ(told.front(), std::make_pair(rosa, static_cast<TPerson *>(nullptr)));
     EXPECT_EQ(moved, QList<TPerson *>({rosa, nullptr}));
     QObject::disconnect(&CurrentFamily().Notices(), nullptr, &receiver, nullptr);
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
 
     // A person destroyed without the delete operation still lets go of every pointer.
     CurrentFamily().CurrentPerson = georg;
-    RemovePersonFromChain(georg);
+    RemovePersonFromChain(CurrentFamily(), georg);
     delete georg;
     EXPECT_EQ(CurrentFamily().CurrentPerson, nullptr);
 }
@@ -230,7 +230,7 @@ TEST_F(PersonDelete, DatabaseWalkReachesEveryPersonLink)
 {
     // The database's own walk takes the persons' links of every tag too.
     TPerson *kurt = new TPerson(QByteArray("@I9@"));
-    AppendPersonToChain(kurt);
+    AppendPersonToChain(CurrentFamily(), kurt);
     db.ReplacePersonReferences(p("@I3@"), kurt);
     EXPECT_TRUE(linksTo("@I3@").isEmpty());
     EXPECT_EQ(linksTo("@I9@").join(u' ').toStdString(), "ASSO@@I7@ CHIL@@F1@ HUSB@@F2@ _FREL@@I8@");
@@ -243,11 +243,11 @@ TEST_F(PersonDelete, DeletesReplacementsAndMergesInTurnKeepEveryLinkTwoSided)
     auto *karl2 = new TPerson(QByteArray("@I9@"));
     karl2->GetIndiNode()->AddChild("SEX", QStringLiteral("M"));
     karl2->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F3@"));
-    AppendPersonToChain(karl2);
+    AppendPersonToChain(CurrentFamily(), karl2);
     auto *eva = new TPerson(QByteArray("@I10@"));
     eva->GetIndiNode()->AddChild("SEX", QStringLiteral("F"));
     eva->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F3@"));
-    AppendPersonToChain(eva);
+    AppendPersonToChain(CurrentFamily(), eva);
     TMyData *f3 = db.CreateRecord("FAM", "@F3@");
     f3->AddChild("HUSB", QStringLiteral("@I9@"));
     f3->AddChild("WIFE", QStringLiteral("@I10@"));
@@ -255,21 +255,21 @@ TEST_F(PersonDelete, DeletesReplacementsAndMergesInTurnKeepEveryLinkTwoSided)
 
     TPerson *karl = p("@I3@");
     ASSERT_TRUE(karl->MergeFrom(karl2, nullptr, nullptr));
-    DeletePersonReplacing(karl2, karl);
+    DeletePersonReplacing(CurrentFamily(), karl2, karl);
     EXPECT_EQ(LinkProblems(db), "");
     EXPECT_TRUE(linksTo("@I9@").isEmpty());
     EXPECT_EQ(karl->GetFamilyCount(), 2);
 
     // Paul replaced by Rosa, then Georg deleted, then Karl and Eva at once.
-    DeletePersonReplacing(p("@I7@"), p("@I8@"));
+    DeletePersonReplacing(CurrentFamily(), p("@I7@"), p("@I8@"));
     EXPECT_EQ(LinkProblems(db), "");
-    DeletePerson(p("@I1@"));
+    DeletePerson(CurrentFamily(), p("@I1@"));
     EXPECT_EQ(LinkProblems(db), "");
-    EXPECT_EQ(DeletePersons({karl, eva}), 2);
+    EXPECT_EQ(DeletePersons(CurrentFamily(), {karl, eva}), 2);
     EXPECT_EQ(LinkProblems(db), "");
     for (const char *xref : {"@I1@", "@I3@", "@I7@", "@I9@", "@I10@"})
         EXPECT_TRUE(linksTo(xref).isEmpty()) << xref;
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 4);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 4);
 }
 
 TEST_F(PersonDelete, ChainHeadAndTheOnlyPerson)
@@ -277,15 +277,15 @@ TEST_F(PersonDelete, ChainHeadAndTheOnlyPerson)
     CloseFamilyData();
     LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n");
     CurrentFamily().PersonChainHead = p("@I2@");
-    DeletePerson(p("@I2@"));
+    DeletePerson(CurrentFamily(), p("@I2@"));
     EXPECT_EQ(CurrentFamily().PersonChainHead, p("@I1@")); // its previous person
     CurrentFamily().PersonChainHead = p("@I1@");
-    DeletePerson(p("@I1@"));
+    DeletePerson(CurrentFamily(), p("@I1@"));
     EXPECT_EQ(CurrentFamily().PersonChainHead, p("@I3@")); // no previous: its next
 
     CloseFamilyData();
     LoadPersons(db, "0 @I1@ INDI\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n");
-    DeletePerson(p("@I1@"));
+    DeletePerson(CurrentFamily(), p("@I1@"));
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_EQ(familyCount(), 0);
 }
@@ -294,7 +294,7 @@ TEST_F(PersonDelete, ASetOfPersonsGoesInOneWalk)
 {
     TPerson *karl = p("@I3@");
     TPerson *maria = p("@I4@");
-    EXPECT_EQ(DeletePersons({karl, maria, karl, nullptr}), 2);
+    EXPECT_EQ(DeletePersons(CurrentFamily(), {karl, maria, karl, nullptr}), 2);
     EXPECT_TRUE(linksTo("@I3@").isEmpty());
     EXPECT_TRUE(linksTo("@I4@").isEmpty());
     // F2 still holds Anton and the marriage; Anton keeps it as parent family.
@@ -303,7 +303,7 @@ TEST_F(PersonDelete, ASetOfPersonsGoesInOneWalk)
     EXPECT_EQ(p("@I5@")->GetFather(), nullptr);
     EXPECT_EQ(LinkProblems(db), "");
     EXPECT_EQ(CurrentFamily().DeletedPersonCount, 2);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 5);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 5);
 }
 
 } // namespace
@@ -349,7 +349,7 @@ TEST_F(PersonMerge, MergeLeavesOneMainPictureAndTheReplacementTakesOver)
     }
     EXPECT_EQ(primary, 1);
     EXPECT_FALSE(keep->GetValueAt("CHAN.DATE").isEmpty());
-    DeletePersonReplacing(gone, keep);
+    DeletePersonReplacing(CurrentFamily(), gone, keep);
     EXPECT_EQ(keep->GetPartner(0), p("@I3@"));
     EXPECT_EQ(p("@I3@")->GetPartner(0), keep);
     EXPECT_EQ(LinkProblems(db), "");
@@ -376,7 +376,7 @@ protected:
     {
         auto *person = new TPerson(id('I', persons.size() + 1));
         person->GetIndiNode()->AddChild("NAME")->AddChild("SURN", QStringLiteral("Berg"));
-        AppendPersonToChain(person);
+        AppendPersonToChain(CurrentFamily(), person);
         persons.push_back(person);
         return person;
     }
@@ -458,13 +458,13 @@ TEST_F(PersonDeleteAtScale, TenThousandOfAHundredThousandLeaveNoOneSidedLink)
         goneXrefs.insert(QString::fromLatin1(persons[i]->GetXref()));
     }
     ASSERT_EQ(gone.size(), 10000);
-    EXPECT_EQ(DeletePersons(gone), 10000);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 90000);
+    EXPECT_EQ(DeletePersons(CurrentFamily(), gone), 10000);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 90000);
     EXPECT_EQ(db.GetPersonCount(), 90000);
     EXPECT_EQ(LinkProblems(db), "");
     EXPECT_EQ(linksToAny(goneXrefs), 0);
     // Godparents and associates that were left keep their back-references right.
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         for (int i = 0; i < p->GetGodparentEventCount(); ++i)
             ASSERT_NE(p->GetGodparentEvent(i)->FindGodparentNode(p), nullptr) << p->GetXref().constData();
     }

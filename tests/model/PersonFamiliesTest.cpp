@@ -309,10 +309,10 @@ TEST_F(FamilyNavigation, ScriptedEditsKeepEveryLinkTwoSided)
     auto *lisa = new TPerson(QByteArray("@I20@"));
     lisa->SetGivenNames(QStringLiteral("Lisa"));
     lisa->SetSex(SexFemale);
-    InsertPersonIntoChainSorted(lisa);
+    InsertPersonIntoChainSorted(CurrentFamily(), lisa);
     auto *max = new TPerson(QByteArray("@I21@"));
     max->SetGivenNames(QStringLiteral("Max"));
-    InsertPersonIntoChainSorted(max);
+    InsertPersonIntoChainSorted(CurrentFamily(), max);
 
     // A first marriage for Bernd, then a child with him alone and then with Lisa.
     EXPECT_TRUE(bernd->SetPartner(0, lisa));

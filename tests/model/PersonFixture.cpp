@@ -33,7 +33,7 @@ void LoadPersons(TAllData &db, const char *gedcom)
             while (tree->GetChildCount() > 0)
                 person->GetIndiNode()->AppendChild(tree->TakeChildAt(0));
             delete tree;
-            AppendPersonToChain(person);
+            AppendPersonToChain(CurrentFamily(), person);
         } else {
             db.AddRecord(tree->GetTag(), tree->GetXref(), tree);
         }

@@ -105,7 +105,7 @@ protected:
     QString marks() const
     {
         QStringList out;
-        for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext())
+        for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext())
             if (q->Mark != 0)
                 out << QString::fromLatin1(q->GetXref()).remove(QLatin1Char('@')) + QLatin1Char('=') +
                            QString::number(q->Mark);
@@ -157,7 +157,7 @@ TEST_F(Markers, WalksMarkTheExpectedPersons)
     };
     for (const WalkCase &c : cases) {
         SCOPED_TRACE(c.what);
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         c.walk(*this);
         EXPECT_EQ(marks().toStdString(), c.expected);
     }
@@ -165,7 +165,7 @@ TEST_F(Markers, WalksMarkTheExpectedPersons)
 
 TEST_F(Markers, AncestorWalkStopsAtPersonsMarkedBefore)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     p("@C@")->Mark = 1;
     MarkAncestors(p("@E@"));
     EXPECT_EQ(marks().toStdString(), "GG=1 G=1 GW=1 D=1 C=1 E=1");
@@ -173,16 +173,16 @@ TEST_F(Markers, AncestorWalkStopsAtPersonsMarkedBefore)
 
 TEST_F(Markers, ConnectedGroupsStayApart)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     int groups = 0;
-    for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext())
+    for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext())
         if (q->Mark == 0)
             MarkConnectedPersons(q, ++groups, -1);
     EXPECT_EQ(groups, 3);
     EXPECT_EQ(marks().toStdString(), "GG=1 G=1 GW=1 A=1 D=1 C=1 K=1 E=1 Z=2 L1=3 L2=3");
 
     // A walk does not cross into persons that carry another group's number.
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     p("@A@")->Mark = 9;
     p("@C@")->Mark = 9;
     MarkConnectedPersons(p("@K@"), 4, -1);
@@ -191,15 +191,15 @@ TEST_F(Markers, ConnectedGroupsStayApart)
 
 TEST_F(Markers, LivingAndDeceasedLeaveOtherMarks)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     p("@L1@")->Mark = 6;
-    MarkLivingPersons();
+    MarkLivingPersons(CurrentFamily());
     EXPECT_EQ(p("@Z@")->Mark, 1);
     EXPECT_EQ(p("@GG@")->Mark, 0);
     EXPECT_EQ(p("@L1@")->Mark, p("@L1@")->IsLiving() ? 1 : 6);
 
-    ClearAllPersonMarks();
-    MarkDeceasedPersons();
+    ClearAllPersonMarks(CurrentFamily());
+    MarkDeceasedPersons(CurrentFamily());
     EXPECT_EQ(p("@Z@")->Mark, 0);
     EXPECT_EQ(p("@GG@")->Mark, 1);
 }

@@ -345,7 +345,7 @@ TEST_F(PersonNames, PlaceholderPersonsFromNameTexts)
     EXPECT_EQ(person->GetGivenNames(), QStringLiteral("Anna Maria"));
     EXPECT_EQ(person->GetSurname(), QStringLiteral("de la Cruz"));
     EXPECT_EQ(db.FindPerson(QByteArrayView(person->GetXref())), person.get()); // registered ...
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 0);        // ... but not in the chain
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 0);                        // ... but not in the chain
 
     std::unique_ptr<TPerson> utf8(CreatePersonFromAnsiNameText("J\xc3\xb6rg M\xc3\xbcller"));
     EXPECT_EQ(utf8->GetSurname(), QStringLiteral("Müller"));

@@ -57,7 +57,7 @@ TEST_F(PersonRecord, NewPersonsAreRegisteredStampedAndGivenAUniqueId)
     EXPECT_FALSE(person->IsChanged());
     EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_EQ(person->ColourCode, -1);
-    AppendPersonToChain(person);
+    AppendPersonToChain(CurrentFamily(), person);
 
     auto *loose = new TPerson(false);
     EXPECT_TRUE(loose->GetXref().isEmpty());
@@ -69,7 +69,7 @@ TEST_F(PersonRecord, NewPersonsAreRegisteredStampedAndGivenAUniqueId)
     EXPECT_EQ(given->GetXref(), "@I7@");
     EXPECT_EQ(given->GetValueAt("RIN"), "WH:I7");
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I7@")), given);
-    AppendPersonToChain(given);
+    AppendPersonToChain(CurrentFamily(), given);
 }
 
 TEST_F(PersonRecord, DeletingAPersonUnlistsItAndDropsLinksNamingIt)
@@ -95,13 +95,13 @@ TEST_F(PersonRecord, DeletingAPersonUnlistsItAndDropsLinksNamingIt)
     godfather->AddWitnessEvent(marriage);
     CurrentFamily().RememberedPersonChoices[3] = godfather;
 
-    RemovePersonFromChain(godfather);
+    RemovePersonFromChain(CurrentFamily(), godfather);
     delete godfather;
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I2@")), nullptr);
     EXPECT_FALSE(christening->HasChild("ASSO"));
     EXPECT_FALSE(marriage->HasChild("ASSO"));
     EXPECT_EQ(CurrentFamily().RememberedPersonChoices[3], nullptr);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 1);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 1);
 }
 
 TEST_F(PersonRecord, ClosingTheFileFreesPersonsWithoutUnlinking)
@@ -120,7 +120,7 @@ TEST_F(PersonRecord, ClosingTheFileFreesPersonsWithoutUnlinking)
 TEST_F(PersonRecord, XrefChanges)
 {
     auto *person = new TPerson(false);
-    AppendPersonToChain(person);
+    AppendPersonToChain(CurrentFamily(), person);
     person->SetValueAt("RIN", QStringLiteral("77"));
     person->SetXref("@I1@");
     EXPECT_EQ(person->GetValueAt("RIN"), "77");
@@ -134,8 +134,8 @@ TEST_F(PersonRecord, XrefChanges)
     // leaves the other listed.
     auto *a = new TPerson(false);
     auto *b = new TPerson(false);
-    AppendPersonToChain(a);
-    AppendPersonToChain(b);
+    AppendPersonToChain(CurrentFamily(), a);
+    AppendPersonToChain(CurrentFamily(), b);
     db.AddPerson(QByteArray(), a->GetIndiNode());
     db.AddPerson(QByteArray(), b->GetIndiNode());
     a->ChangeXref("@I20@");

@@ -105,7 +105,7 @@ protected:
     void SetUp() override { LoadPersons(db, Kin); }
     void resetColours()
     {
-        for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext()) {
+        for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext()) {
             q->ColourCode = -1;
             q->ColourLevel = 0;
         }
@@ -139,13 +139,13 @@ TEST_F(Relations, NearestCommonAncestorAndItsDistances)
 
 TEST_F(Relations, DepthMarksAndDescentTests)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_EQ(p("@I6@")->MarkAncestorDepth(1), 3);
     EXPECT_EQ(p("@I3@")->Mark, 2);
     EXPECT_EQ(p("@I9@")->Mark, 3);
     EXPECT_EQ(p("@I11@")->Mark, 0);
 
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_EQ(p("@I1@")->MarkDescendantDepth(1), 3);
     EXPECT_EQ(p("@I11@")->Mark, 3);
 
@@ -160,7 +160,7 @@ TEST_F(Relations, DepthMarksAndDescentTests)
         {"@I1@", "@I1@", false, false},
     };
     for (const Case &c : cases) {
-        ClearAllPersonMarks();
+        ClearAllPersonMarks(CurrentFamily());
         TPerson *person = p(c.person);
         EXPECT_EQ(c.ancestor ? person->HasAncestor(p(c.other)) : person->HasDescendant(p(c.other)),
                   c.expected)
@@ -214,7 +214,7 @@ void buildLine(TAllData &db, int n, std::vector<TPerson *> &persons)
     for (int i = 0; i < n; ++i) {
         auto *person = new TPerson(QByteArray("@I") + QByteArray::number(i) + '@');
         person->GetIndiNode()->AddChild("SEX", QStringLiteral("M"));
-        AppendPersonToChain(person);
+        AppendPersonToChain(CurrentFamily(), person);
         persons.push_back(person);
     }
     for (int i = 0; i + 1 < n; ++i) {
@@ -252,13 +252,13 @@ TEST_F(Lines, LoopsEndAndShortLoopsAreFound)
     EXPECT_TRUE(line[0]->HasAncestorLoop());
     EXPECT_TRUE(line[0]->IsOwnAncestorWithin(true, false));
     EXPECT_FALSE(line[0]->IsOwnAncestorWithin(false, true));
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_TRUE(line[0]->HasAncestor(line[0]));
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_EQ(line[0]->MarkAncestorDepth(1), 3);
     EXPECT_EQ(line[0]->GetAncestorGenerations(10), 11);
     EXPECT_EQ(SearchNearestCommonAncestor(line[0], line[2]).Ancestor, line[2]);
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     line[0]->MarkRelatedPersons(1);
     EXPECT_EQ(line[4]->Group, 1);
     CloseFamilyData();
@@ -266,7 +266,7 @@ TEST_F(Lines, LoopsEndAndShortLoopsAreFound)
     buildLine(db, 6, line);
     closeLoop(db, line, 3); // four generations: not a short loop
     EXPECT_FALSE(line[0]->HasAncestorLoop());
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_TRUE(line[0]->HasAncestor(line[0]));
 }
 
@@ -278,25 +278,25 @@ TEST_F(Lines, WalksOverAVeryLongLineUseNoCallStack)
     TPerson *bottom = line.front();
     TPerson *top = line.back();
 
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_EQ(bottom->MarkAncestorDepth(1), N);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_EQ(top->MarkDescendantDepth(1), N);
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_TRUE(bottom->HasAncestor(top));
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_TRUE(top->HasDescendant(bottom));
     EXPECT_EQ(bottom->GetAncestorGenerations(N + 5), N - 1);
     EXPECT_EQ(top->GetDescendantGenerations(N + 5), N - 1);
 
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     line[N / 2]->MarkRelatedPersons(1);
     EXPECT_EQ(top->Group, 1);
     EXPECT_EQ(bottom->Group, 1);
     EXPECT_EQ(top->Mark, N - 1 - N / 2);
     EXPECT_EQ(bottom->Mark, -(N / 2));
 
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_EQ(SearchNearestCommonAncestor(bottom, line[1]).Ancestor, line[1]);
 
     for (TPerson *q : line)
@@ -323,7 +323,7 @@ TEST_F(Lines, WalksOverAVeryLongLineUseNoCallStack)
 
 TEST_F(Relations, GroupingGivesGenerationDepthsAndStopsAtTheGroup)
 {
-    ResetPersonWorkFields();
+    ResetPersonWorkFields(CurrentFamily());
     p("@I6@")->MarkRelatedPersons(1);
     struct Expect {
         const char *xref;
@@ -344,7 +344,7 @@ TEST_F(Relations, GroupingGivesGenerationDepthsAndStopsAtTheGroup)
 
 TEST_F(Relations, RelationshipStepReachesParentsPartnersAndChildren)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     TPerson *karl = p("@I3@");
     karl->Mark = 1;
     QList<TPerson *> queue;
@@ -353,7 +353,7 @@ TEST_F(Relations, RelationshipStepReachesParentsPartnersAndChildren)
     EXPECT_EQ(p("@I5@")->Mark, 2);
 
     // The target as first parent: found before the mother is looked at.
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     queue.clear();
     TPerson *anton = p("@I6@");
     anton->Mark = 4;
@@ -410,7 +410,7 @@ TEST_F(Relations, CommonAncestorsOfBothParentsKeepTheFatherLineColour)
     // Anton and his cousin Vera become the parents of Cleo: Georg and Gisela are
     // reached through the father first and keep the father-line colour.
     auto *cleo = new TPerson(QByteArray("@I20@"));
-    AppendPersonToChain(cleo);
+    AppendPersonToChain(CurrentFamily(), cleo);
     db.SetParentsOfChild(p("@I6@"), p("@I11@"), cleo);
     resetColours();
     cleo->ColourCode = 0;
@@ -436,7 +436,7 @@ TEST_F(Relations, AncestorQueueHoldsEachOnceAncestorsFirst)
 
 TEST_F(Relations, MarkTestsOfTheCharts)
 {
-    ClearAllPersonMarks();
+    ClearAllPersonMarks(CurrentFamily());
     EXPECT_TRUE(p("@I1@")->AreParentsMarked());
     p("@I3@")->Mark = 1;
     EXPECT_FALSE(p("@I6@")->AreParentsMarked());
@@ -477,7 +477,7 @@ protected:
     {
         auto *q = new TPerson();
         q->SetSex(male ? SexMale : SexFemale);
-        AppendPersonToChain(q);
+        AppendPersonToChain(CurrentFamily(), q);
         return q;
     }
     /// Gives the person `count` known ancestors, filling generation after generation

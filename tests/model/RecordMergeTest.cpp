@@ -224,7 +224,7 @@ TEST_F(FamilyMerge, PersonMergedIntoPersonKeepsItsFamilies)
     TPerson *a = p("@A@");
     TPerson *b = p("@B@");
     ASSERT_TRUE(MergePersonRecords(a, b));
-    RemovePersonFromChain(b);
+    RemovePersonFromChain(CurrentFamily(), b);
     db.ReplacePersonReferences(b, a);
     delete b;
 

@@ -309,7 +309,7 @@ TEST_F(RealFileTexts, EveryPersonOfAPublicFile)
 
     QList<bool> living;
     int withPartner = 0;
-    for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext()) {
+    for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext()) {
         QList<TPerson *> persons;
         const QString text = GetPersonDataTextAll(q->GetIndiNode(), &persons, true, true, true, true, true);
         EXPECT_TRUE(text.startsWith(QChar(7))) << q->GetXref().data();
@@ -320,7 +320,7 @@ TEST_F(RealFileTexts, EveryPersonOfAPublicFile)
 
     TLivingStateWalk walk;
     QList<bool> walkLiving;
-    for (TPerson *q = GetFirstPersonInChain(CurrentFamily().PersonChainHead); q; q = q->GetNext()) {
+    for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext()) {
         q->ResetLivingCache();
         walkLiving.append(q->IsLivingCached());
     }

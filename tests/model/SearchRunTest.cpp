@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
         ModelServices().PlaceIndex = {};
         CurrentFamily().PlaceNameIndex.clear();
         Settings() = saved;
@@ -77,7 +77,7 @@ protected:
     static QStringList group()
     {
         QStringList names;
-        for (TPersonGroupNode *n = RewindPersonGroup(); n; n = n->Next)
+        for (TPersonGroupNode *n = RewindPersonGroup(CurrentFamily()); n; n = n->Next)
             names.append(n->Person->GetGivenNames());
         return names;
     }
@@ -96,14 +96,14 @@ TEST_F(SearchRun, HitsFillTheGroupInChainOrderAndRenumberTheMarks)
     terms({"meier"});
     p("@I2@")->Mark = 77;
     // Karl is found through his wife's name.
-    EXPECT_EQ(RunSearch(), 3);
+    EXPECT_EQ(RunSearch(CurrentFamily()), 3);
     EXPECT_EQ(group(), QStringList({QStringLiteral("Anna"), QStringLiteral("Karl"), QStringLiteral("Otto")}));
     EXPECT_EQ(p("@I2@")->Mark, 1); // the chain position
     EXPECT_EQ(boxes.Count(), 0);
 
     // A second run replaces the group; without the partners' area Karl is no hit.
     Settings().Search.Spouses = false;
-    EXPECT_EQ(RunSearch(), 2);
+    EXPECT_EQ(RunSearch(CurrentFamily()), 2);
     EXPECT_EQ(group(), QStringList({QStringLiteral("Anna"), QStringLiteral("Otto")}));
 }
 
@@ -111,13 +111,13 @@ TEST_F(SearchRun, TheRunSaysWhyItFoundNothing)
 {
     TScriptedMessageBoxes boxes;
     terms({});
-    EXPECT_EQ(RunSearch(), 0);
+    EXPECT_EQ(RunSearch(CurrentFamily()), 0);
     EXPECT_EQ(boxes.LastText(), GetLangText("NoSearchWords"));
     terms({"Nobody"});
     AddPersonToPersonGroup(nullptr, p("@I1@"), false);
-    EXPECT_EQ(RunSearch(), 0);
+    EXPECT_EQ(RunSearch(CurrentFamily()), 0);
     EXPECT_EQ(boxes.LastText(), GetLangText("NoMatchFound"));
-    EXPECT_EQ(CountPersonGroup(), 0); // the old group is gone
+    EXPECT_EQ(CountPersonGroup(CurrentFamily()), 0); // the old group is gone
 }
 
 TEST_F(SearchRun, IdentifierModeLooksAtTheIdentifierOnly)
@@ -126,10 +126,10 @@ TEST_F(SearchRun, IdentifierModeLooksAtTheIdentifierOnly)
     Settings().Textbausteine.NoAfterName = 0; // the surname
     Settings().Search.KzOptions = 2;          // complete
     terms({"Meier"});
-    EXPECT_EQ(RunIdentifierSearch(), 2);
+    EXPECT_EQ(RunIdentifierSearch(CurrentFamily()), 2);
     terms({"Meierhof"});
-    EXPECT_EQ(RunIdentifierSearch(), 0);
-    EXPECT_EQ(RunSearch(), 2); // Anna's birth place and Otto's note hold it
+    EXPECT_EQ(RunIdentifierSearch(CurrentFamily()), 0);
+    EXPECT_EQ(RunSearch(CurrentFamily()), 2); // Anna's birth place and Otto's note hold it
 }
 
 TEST_F(SearchRun, ReplaceChangesTheGroupsPersonsAndSharedRecordsOnce)
@@ -137,10 +137,11 @@ TEST_F(SearchRun, ReplaceChangesTheGroupsPersonsAndSharedRecordsOnce)
     TScriptedMessageBoxes boxes;
     Settings().Search.Places = false;
     terms({"Meier"});
-    ASSERT_EQ(RunSearch(), 3);
+    ASSERT_EQ(RunSearch(CurrentFamily()), 3);
     // Anna's name, Otto's name and note change; Karl is a hit by his wife's name, which is
     // hers to change; the place area is off.
-    EXPECT_EQ(ReplaceInGroupAndPlaces(QStringLiteral("Meier"), QStringLiteral("Meier-Schulz")), 3);
+    EXPECT_EQ(
+        ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("Meier"), QStringLiteral("Meier-Schulz")), 3);
     EXPECT_EQ(value("@I1@", "NAME.SURN"), QStringLiteral("Meier-Schulz"));
     // Both occurrences of the note change; the value counts once.
     EXPECT_EQ(value("@I3@", "NOTE"), QStringLiteral("Meier-Schulz aus Meier-Schulzhof"));
@@ -154,9 +155,10 @@ TEST_F(SearchRun, ReplaceInPlacesRenamesRecordsAndIndex)
 {
     TScriptedMessageBoxes boxes;
     terms({"Meierhof"});
-    ASSERT_EQ(RunSearch(), 2);
+    ASSERT_EQ(RunSearch(CurrentFamily()), 2);
     // The group holds Anna and Otto; the place record's name changes too.
-    const int count = ReplaceInGroupAndPlaces(QStringLiteral("meierhof"), QStringLiteral("Maierhof"));
+    const int count =
+        ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("meierhof"), QStringLiteral("Maierhof"));
     EXPECT_EQ(count, 3); // birth place, note, place record
     EXPECT_EQ(value("@I1@", "BIRT.PLAC"), QStringLiteral("Maierhof"));
     EXPECT_EQ(value("@F1@", "MARR.PLAC"), QStringLiteral("Kirchdorf"));
@@ -169,15 +171,16 @@ TEST_F(SearchRun, ReplaceInPlacesRenamesRecordsAndIndex)
 TEST_F(SearchRun, APlaceRecordAloneMarksTheFileChanged)
 {
     TScriptedMessageBoxes boxes;
-    ClearPersonGroup(); // no hits: only the place records are left to change
-    EXPECT_EQ(ReplaceInGroupAndPlaces(QStringLiteral("Meierhof"), QStringLiteral("Maierhof")), 1);
+    ClearPersonGroup(CurrentFamily()); // no hits: only the place records are left to change
+    EXPECT_EQ(
+        ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("Meierhof"), QStringLiteral("Maierhof")), 1);
     EXPECT_TRUE(CurrentFamily().DataChanged);
 
     CurrentFamily().DataChanged = false;
     Settings().Search.Places = false;
-    EXPECT_EQ(ReplaceInGroupAndPlaces(QStringLiteral("Maierhof"), QStringLiteral("X")), 0);
+    EXPECT_EQ(ReplaceInGroupAndPlaces(CurrentFamily(), QStringLiteral("Maierhof"), QStringLiteral("X")), 0);
     EXPECT_FALSE(CurrentFamily().DataChanged);
-    EXPECT_EQ(ReplaceInGroupAndPlaces(QString(), QStringLiteral("X")), 0);
+    EXPECT_EQ(ReplaceInGroupAndPlaces(CurrentFamily(), QString(), QStringLiteral("X")), 0);
 }
 
 } // namespace

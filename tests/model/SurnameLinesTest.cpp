@@ -109,7 +109,7 @@ protected:
         Settings().Druck.Liste = 0;
         Settings().Druck.Linie = 0;
     }
-    ~SurnameLines() override { ClearPersonGroup(); }
+    ~SurnameLines() override { ClearPersonGroup(CurrentFamily()); }
 };
 
 TEST_F(SurnameLines, LineEndsWhereNoParentContinuesIt)
@@ -149,7 +149,8 @@ TEST_F(SurnameLines, ChildBelongsToTheLineOfTheParentWhoseNameItBears)
 TEST_F(SurnameLines, SiblingsAreNamedBesideTheProband)
 {
     int named = -1;
-    const QString entry = AppendSiblingsToListEntry(QStringLiteral("12."), p("@PETER@"), &named);
+    const QString entry =
+        AppendSiblingsToListEntry(CurrentFamily(), QStringLiteral("12."), p("@PETER@"), &named);
     EXPECT_EQ(entry,
               QStringLiteral("12. Anna, Karl, Susi ") + GetLangText("And") + QStringLiteral(" Peter Meier"));
     EXPECT_EQ(named, 3);
@@ -157,17 +158,18 @@ TEST_F(SurnameLines, SiblingsAreNamedBesideTheProband)
         EXPECT_EQ(p(named)->Mark, 1) << named;
     EXPECT_EQ(p("@NN@")->Mark, 0) << "a sibling without given names is neither named nor marked";
     EXPECT_EQ(p("@MAX@")->Mark, 0) << "a half-sibling does not match on all lines";
-    EXPECT_EQ(CountPersonGroup(), 4);
+    EXPECT_EQ(CountPersonGroup(CurrentFamily()), 4);
     EXPECT_EQ(GetLastMatchingSibling(p("@ANNA@")), p("@SUSI@"));
 
     // On the paternal line the half-brother matches too.
     Settings().Druck.Linie = 1;
-    EXPECT_TRUE(AppendSiblingsToListEntry(QString(), p("@PETER@")).contains(QStringLiteral("Max")));
+    EXPECT_TRUE(
+        AppendSiblingsToListEntry(CurrentFamily(), QString(), p("@PETER@")).contains(QStringLiteral("Max")));
     EXPECT_EQ(GetLastMatchingSibling(p("@ANNA@")), p("@MAX@"));
 
     // Without the option only the proband; "..." for missing names.
     Settings().Druck.Geschwister = 0;
-    EXPECT_EQ(AppendSiblingsToListEntry(QStringLiteral("1."), p("@NN@"), &named),
+    EXPECT_EQ(AppendSiblingsToListEntry(CurrentFamily(), QStringLiteral("1."), p("@NN@"), &named),
               QStringLiteral("1. ... Meier"));
     EXPECT_EQ(named, 0);
     EXPECT_EQ(GetLastMatchingSibling(p("@ANNA@")), p("@ANNA@"));

@@ -125,7 +125,7 @@ TEST_F(InternetSearchWindow, StartFromTheMenuFillsTheHitsWhileTheSearchRuns)
     EXPECT_EQ(service.Asked(), (QStringList{"Anna", "Berta", "Carl"}));
 
     // A deleted person leaves the hits.
-    DeletePersonOrReplace(Person("@I1@"), nullptr);
+    DeletePersonOrReplace(CurrentFamily(), Person("@I1@"), nullptr);
     EXPECT_EQ(InternetSearchForm().HitDataTree->topLevelItemCount(), 2);
     EXPECT_EQ(InternetHitList().size(), 2);
 }

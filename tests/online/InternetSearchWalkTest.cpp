@@ -148,8 +148,8 @@ TEST_F(OnlineTest, PersonsDeletedDuringTheWalkAreSkippedSafely)
     // While A's request is on its way, A itself and C (not reached yet) are deleted.
     service.OnRequest([this](const QString &id) {
         if (id == QStringLiteral("A")) {
-            DeletePersonOrReplace(Person("@I1@"), nullptr);
-            DeletePersonOrReplace(Person("@I3@"), nullptr);
+            DeletePersonOrReplace(CurrentFamily(), Person("@I1@"), nullptr);
+            DeletePersonOrReplace(CurrentFamily(), Person("@I3@"), nullptr);
         }
     });
     ASSERT_TRUE(RunWalk());

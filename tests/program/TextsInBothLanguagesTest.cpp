@@ -121,7 +121,7 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
              auto *anna = new TPerson();
              anna->SetGivenNames(QStringLiteral("Anna"));
              anna->SetSurname(QStringLiteral("Berger"));
-             AppendPersonToChain(anna);
+             AppendPersonToChain(CurrentFamily(), anna);
              anna->GetIndiNode()->AddValueAt("RESI", QStringLiteral("Altdorf"));
              f.UpdateMenuStates();
              wzhtest::OnceShown<TAdressenForm>([&why](TAdressenForm *window) {
@@ -158,7 +158,7 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
              auto *karl = new TPerson();
              karl->SetGivenNames(QStringLiteral("Karl"));
              karl->SetSurname(QStringLiteral("Alt"));
-             AppendPersonToChain(karl);
+             AppendPersonToChain(CurrentFamily(), karl);
              MarkVerbatimValue(karl->GetIndiNode()->AddValueAt("BIRT.DATE", QStringLiteral("ABT    1802")));
              f.ShowPerson(karl);
              why = f.NavigatorPanel->PersonInfoText();

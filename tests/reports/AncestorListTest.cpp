@@ -222,7 +222,7 @@ TEST_F(BuilderTest, AnAncestryLoopUnderAStartNumberEnds)
     const QStringList lines = ancestors("@I1@");
     EXPECT_GT(lines.size(), 10);
     EXPECT_LT(lines.size(), 2000) << "the loop is followed once beyond 63 bits";
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 13);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 13);
 }
 
 TEST_F(BuilderTest, ByLinesWritesEachSurnameLineUpwards)

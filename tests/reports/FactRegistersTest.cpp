@@ -84,7 +84,7 @@ protected:
     static QList<TPerson *> chain()
     {
         QList<TPerson *> persons;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             persons.append(p);
         return persons;
     }
@@ -160,7 +160,7 @@ TEST_F(FactRegisters, OrdersByNameLeaveTheChainAndEmptyRegistersSaySo)
     list(&CreateDeathCauseList, 1);
     EXPECT_EQ(chain(), before);
 
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (TMyData *reli = p->GetIndiNode()->FindChild("RELI"))
             reli->SetValue(QString());
     TScriptedMessageBoxes boxes{IDOK};

@@ -217,7 +217,7 @@ TEST_F(ListDialogsTest, CheckListChoice)
     CurrentFamily().PersonGroupHead = AddPersonToPersonGroup(nullptr, person("@I3@"), false);
     AddPersonToPersonGroup(CurrentFamily().PersonGroupHead, person("@I2@"), false);
     form.Fill();
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     ASSERT_EQ(form.Model().rowCount(), 2);
     EXPECT_EQ(form.CheckedPersons(), (std::vector<TPerson *>{person("@I3@"), person("@I2@")}));
 }

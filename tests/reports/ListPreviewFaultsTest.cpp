@@ -249,7 +249,7 @@ TEST_F(ListPreviewFaultsTest, EveryListKindAsLatexCompilesWithPdflatex)
         GTEST_SKIP() << "pdflatex is not installed";
     ASSERT_TRUE(open(queen));
     // The start person of the lists that need one: the bearer of "Hlöðvir" when the file has one.
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (p->GetFullNameSurnameFirst().contains(QStringLiteral("ð")))
             chosen = p;
     ASSERT_TRUE(chosen);

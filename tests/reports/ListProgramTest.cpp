@@ -349,7 +349,7 @@ TEST_F(ListProgramTest, SubmenuEntriesOpenTheirPageAndAOnePageListDisablesPaging
 
     // The male line of a person without parents is one page.
     TPerson *alone = nullptr;
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person && !alone;
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person && !alone;
          person = person->GetNext())
         if (!person->GetFather() && !person->GetMother())
             alone = person;

@@ -147,7 +147,7 @@ void ListTest::load(const char *gedcom)
             stack.clear();
             if (tag == "INDI") {
                 current = new TPerson(xref);
-                AppendPersonToChain(current);
+                AppendPersonToChain(CurrentFamily(), current);
                 stack.append(current->GetIndiNode());
             } else {
                 auto *record = new TMyData;

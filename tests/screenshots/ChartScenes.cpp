@@ -175,7 +175,7 @@ protected:
         TScriptedMessageBoxes boxes{IDYES, IDNO};
         ASSERT_TRUE(form->OpenFileByName(file));
         Settings().Allgemein.ShowDuplicatePersonsInChart = false;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             if (p->GetGivenNames() == QStringLiteral("John Fitzgerald") && p->GetFamilyCount() > 0)
                 CurrentFamily().MoveCurrentPerson(p);
     }
@@ -250,7 +250,7 @@ protected:
     }
     TPerson *named(const char *given) const
     {
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             if (p->GetGivenNames() == QString::fromUtf8(given))
                 return p;
         return nullptr;

@@ -104,7 +104,7 @@ protected:
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QString::fromUtf8(surname));
         p->SetSex(sex);
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
         return p;
     }
     TAllData db;
@@ -221,13 +221,13 @@ TEST(SearchScenes, DialogsHitListFinderAndToolsMenu)
             dialog.hide();
 
             GetAllData()->SearchTerms = {{QStringLiteral("Windsor"), false}};
-            RunSearch();
+            RunSearch(CurrentFamily());
             TSuchlisteForm &list = SuchlisteForm();
             list.AllesErsetzen->setVisible(true);
             list.show();
             save(&list, "search-hitlist");
             list.hide();
-            ClearPersonGroup();
+            ClearPersonGroup(CurrentFamily());
 
             TSearchFilesForm &finder = SearchFilesForm();
             finder.show();

@@ -88,7 +88,7 @@ protected:
             p->SetSex(SexMale);
             p->SetBirthDate(QString::fromUtf8(n[2]));
             p->SetOccupation(QStringLiteral("Bauer"));
-            AppendPersonToChain(p);
+            AppendPersonToChain(CurrentFamily(), p);
         }
     }
     void TearDown() override
@@ -127,7 +127,7 @@ TEST_F(BulkToolScenes, CleanUpSortIslandsHistoryAncestorSelectionAndGroupDeletio
         TranslateFormWith(texts, &FamilySortForm());
         expectPictureAndHide(FamilySortForm(), QStringLiteral("familysort-") + lang);
         TranslateFormWith(texts, &InselnForm());
-        InselnForm().Fill(FindIslands(CurrentFamily().PersonChainHead));
+        InselnForm().Fill(FindIslands(CurrentFamily()));
         expectPictureAndHide(InselnForm(), QStringLiteral("islands-") + lang);
         TranslateFormWith(texts, &HistorieForm());
         expectPictureAndHide(HistorieForm(), QStringLiteral("history-") + lang);
@@ -141,7 +141,7 @@ TEST_F(BulkToolScenes, CleanUpSortIslandsHistoryAncestorSelectionAndGroupDeletio
         GLoeschenForm().setWindowTitle(GetLangText("SelectPersons"));
         expectPictureAndHide(GLoeschenForm(), QStringLiteral("selection-") + lang);
         TPersonGroupNode *last = nullptr;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             last = AppendToPersonGroup(last, p);
             if (!CurrentFamily().PersonGroupHead)
                 CurrentFamily().PersonGroupHead = last;
@@ -149,7 +149,7 @@ TEST_F(BulkToolScenes, CleanUpSortIslandsHistoryAncestorSelectionAndGroupDeletio
         TranslateFormWith(texts, &GruppenLoeschFrage());
         GruppenLoeschFrage().Fill(SelDirectAncestors | SelNotInverted, Person("@I5@"));
         expectPictureAndHide(GruppenLoeschFrage(), QStringLiteral("groupdelete-") + lang);
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
     }
 }
 
@@ -212,12 +212,12 @@ TEST_F(MergeScenes, PairWindowReportAndTwoPersonChoice)
         this->language = language;
         const QString &suffix = language;
         TVerschmelzlisteForm pairs;
-        FindDuplicatePairs(pairs.Pairs);
+        FindDuplicatePairs(CurrentFamily(), pairs.Pairs);
         pairs.ShowPairs();
         expectPicture(&pairs, QStringLiteral("pairs-") + suffix);
 
         TVerschmelzerForm report;
-        TDuplicateMergeReport lists = CollectDuplicateMergeReport();
+        TDuplicateMergeReport lists = CollectDuplicateMergeReport(CurrentFamily());
         lists.Merged = {QStringLiteral("Müller, Johann Friedrich [1]")};
         lists.StillToCheck = {QStringLiteral("Müller, Johann Friedrich"),
                               QStringLiteral(" - Geburt: 12.3.1850 ; 1850")};

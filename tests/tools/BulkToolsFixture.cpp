@@ -20,7 +20,7 @@ void BulkToolsTest::SetUp()
 void BulkToolsTest::TearDown()
 {
     EditorHooks().EditPerson = keptEditHook;
-    ClearPersonGroup();
+    ClearPersonGroup(CurrentFamily());
     SetFamilyDataChanged(false);
     form.reset();
     ClearWindowCommands();

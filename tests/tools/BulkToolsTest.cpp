@@ -57,7 +57,7 @@ QString recordText(const TMyData *node, int level = 0)
 QString allPersons()
 {
     QString text;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         text += recordText(p->GetIndiNode());
     return text;
 }
@@ -294,7 +294,7 @@ TEST_F(BulkToolsTest, IslandsOfALargeFileAgreeWithAUnionOfItsFamilies)
             p = parent[p] = parent[parent[p]];
         return p;
     };
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         parent[p] = p;
     const TRecordList *families = GetAllData()->GetRecordList("FAM");
     for (int i = 0; families && i < families->Count(); ++i) {
@@ -314,7 +314,7 @@ TEST_F(BulkToolsTest, IslandsOfALargeFileAgreeWithAUnionOfItsFamilies)
         }
     }
     std::map<TPerson *, int> sizes;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         ++sizes[root(p)];
     QList<int> expected;
     for (const auto &[rootPerson, size] : sizes)
@@ -322,7 +322,7 @@ TEST_F(BulkToolsTest, IslandsOfALargeFileAgreeWithAUnionOfItsFamilies)
     std::sort(expected.begin(), expected.end(), std::greater<int>());
 
     QList<int> found;
-    for (const TIsland &island : FindIslands(CurrentFamily().PersonChainHead))
+    for (const TIsland &island : FindIslands(CurrentFamily()))
         found << island.Size;
     EXPECT_EQ(found, expected);
     EXPECT_GT(found.value(0), 1000);

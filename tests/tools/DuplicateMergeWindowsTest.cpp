@@ -89,7 +89,7 @@ protected:
         auto *p = new TPerson();
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QString::fromUtf8(surname));
-        AppendPersonToChain(p);
+        AppendPersonToChain(CurrentFamily(), p);
         return p;
     }
     /// Shows the dialog, lets `act` fill it, and returns the modal result.
@@ -276,7 +276,7 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
     EXPECT_TRUE(dangling.isEmpty()) << QStringList(dangling.values()).join(' ').toStdString();
     // Each ticked pair is one person now: one of the two is gone.
     QSet<const TPerson *> alive;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         alive.insert(p);
     EXPECT_EQ(int(alive.size()), db.GetPersonCount());
     for (const auto &[a, b] : ticked)

@@ -44,7 +44,7 @@ const char *const kFamily = "0 @I1@ INDI\n1 NAME Kurt /Kern/\n1 FAMC @F1@\n"
 QStringList inChainOrder(const QStringList &xrefs)
 {
     QStringList ordered;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         if (xrefs.contains(QString::fromLatin1(p->GetXref())))
             ordered << QString::fromLatin1(p->GetXref());
     return ordered;
@@ -137,7 +137,7 @@ TEST_F(GroupDeleteTest, EachCriterionSelectsItsPersonsInChainOrder)
             pickPerson(Person(c.reference));
         ASSERT_TRUE(GLoeschenForm().SelectPersons(GetLangText("DeleteGroup")));
         EXPECT_EQ(wzhtest::PersonGroupXrefs(), inChainOrder(c.expected));
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
     }
     // The choice is kept: the last run was the choice by hand.
     EXPECT_EQ(Settings().Allgemein.GLFlag, int(SelByHand));
@@ -190,7 +190,7 @@ TEST_F(GroupDeleteTest, AnUntickedLineKeepsExactlyItsPersonAndTheOthersGoInOneSt
     EXPECT_EQ(Person("@I4@"), nullptr);
     ASSERT_NE(Person("@I3@"), nullptr);
     ASSERT_NE(Person("@I5@"), nullptr);
-    EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 3);
+    EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 3);
     EXPECT_EQ(wzhtest::LinkProblems(*GetAllData()), "");
     EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
     EXPECT_TRUE(CurrentFamily().DataChanged);
@@ -219,7 +219,7 @@ TEST_F(GroupDeleteTest, NoAndTickingNoneDeleteNobody)
         });
         form->Item("BearbeitenGruppelschen")->trigger();
         EXPECT_EQ(counted, QStringLiteral("0"));
-        EXPECT_EQ(CountPersonsInChain(CurrentFamily().PersonChainHead), 6);
+        EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 6);
         EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
     }
 }

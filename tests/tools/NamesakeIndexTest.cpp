@@ -43,11 +43,11 @@ QStringList plainNamePairs()
     const auto pairRun = [&pairs, &run] {
         for (std::size_t i = 0; i < run.size(); ++i)
             for (std::size_t j = i + 1; j < run.size(); ++j)
-                if (ComparePersonsForDuplicateBasic(run[i], run[j]) == 1)
+                if (ComparePersonsForDuplicateBasic(CurrentFamily(), run[i], run[j]) == 1)
                     pairs.append(pairText(run[i], run[j]));
         run.clear();
     };
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         if (!run.empty() && !run.front()->HasSameNameAs(p))
             pairRun();
         if (!run.empty() || p->HasSameNameAs(p))
@@ -61,7 +61,7 @@ QStringList plainNamePairs()
 QStringList searchedNamePairs(int plainCount)
 {
     TDuplicatePairs pairs;
-    FindDuplicatePairs(pairs);
+    FindDuplicatePairs(CurrentFamily(), pairs);
     QStringList found;
     for (int i = 0; i < pairs.Count() && i < plainCount; ++i)
         found.append(pairText(pairs.FirstPersons[i], pairs.SecondPersons[i]));
@@ -75,14 +75,14 @@ QStringList searchedNamePairs(int plainCount)
 /// The duplicate findings of every person, through the index or by walking the namesakes.
 QStringList duplicateFindings(bool byIndex)
 {
-    SortPersonChainNoProgress();
+    SortPersonChainNoProgress(CurrentFamily());
     TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
     environment.DuplicatePersons = true;
-    const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+    const TSameNameRuns runs(CurrentFamily());
     if (byIndex)
         environment.SameNameRuns = &runs;
     QStringList lines;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         CollectPersonFindings(p, false, false, environment, [&lines](const TPlausiFinding &f) {
             lines.append(QString::fromLatin1(f.Person->GetXref()) + u' ' + f.Text);
         });
@@ -92,7 +92,7 @@ QStringList duplicateFindings(bool byIndex)
 /// Compares search and check with the plain rule on the open family; returns the pair count.
 int expectTheSamePairs()
 {
-    SortPersonChainNoProgress();
+    SortPersonChainNoProgress(CurrentFamily());
     const QStringList plain = plainNamePairs();
     const QStringList searched = searchedNamePairs(int(plain.size()));
     EXPECT_EQ(searched.mid(0, plain.size()), plain);
@@ -151,7 +151,7 @@ protected:
                 p->SetDeathDate(date(year + 40 + pick(5)));
             if (pick(4) == 0)
                 p->SetBurialDate(date(year + 44));
-            AppendPersonToChain(p);
+            AppendPersonToChain(CurrentFamily(), p);
             persons.push_back(p);
         }
         for (std::size_t k = 0; k + 3 < persons.size(); k += 4) {
@@ -176,7 +176,7 @@ protected:
                 if (TPerson *partner = original->GetPartner(0))
                     copy->SetPartner(0, partner);
             }
-            AppendPersonToChain(copy);
+            AppendPersonToChain(CurrentFamily(), copy);
         }
     }
 };

@@ -133,8 +133,7 @@ TEST_F(PairChartProgramTest, PersonsWithoutCommonAncestorGetAMessageAndNoPreview
         GTEST_SKIP() << "royal92.ged is missing";
     // Two persons without recorded parents.
     QList<TPerson *> founders;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p && founders.size() < 2;
-         p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p && founders.size() < 2; p = p->GetNext())
         if (!p->GetFather() && !p->GetMother())
             founders.append(p);
     ASSERT_EQ(founders.size(), 2);

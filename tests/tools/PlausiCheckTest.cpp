@@ -581,13 +581,12 @@ TEST_F(PlausiCheckTest, TheWholeFileRunFindsTheSameDuplicatesAsTheWalkAlongTheNa
         gedcom += "0 @I" + std::to_string(++n) + "@ INDI\n1 NAME Jo /Meier/\n" + Date("BIRT", "1900");
     }
     LoadNamedPersons(db, gedcom);
-    SortPersonChainNoProgress();
-    const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+    SortPersonChainNoProgress(CurrentFamily());
+    const TSameNameRuns runs(CurrentFamily());
     TPlausiEnvironment indexed = env;
     indexed.SameNameRuns = &runs;
     int duplicates = 0;
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
-         person = person->GetNext()) {
+    for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         for (bool stopAtFirst : {false, true}) {
             QStringList walked, looked;
             CollectPersonFindings(person, false, stopAtFirst, env,

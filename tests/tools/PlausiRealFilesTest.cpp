@@ -48,13 +48,13 @@ protected:
     /// run does it.
     static QStringList CheckAll(bool byRuns)
     {
-        SortPersonChainNoProgress();
+        SortPersonChainNoProgress(CurrentFamily());
         TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
-        const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+        const TSameNameRuns runs(CurrentFamily());
         if (byRuns)
             environment.SameNameRuns = &runs;
         QStringList lines;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             CollectPersonFindings(p, false, false, environment,
                                   [&lines](const TPlausiFinding &f) { lines.append(LineOf(f)); });
         return lines;
@@ -139,11 +139,11 @@ TEST_F(PlausiRealFilesTest, TheQueenGivesTheSameFindingsInEveryLanguage)
         WriteIniString("GedcomDate", "GedcomShortDateFormat", languages[i].format);
         ASSERT_TRUE(Load(queen));
         // Person, editor page and the fact a finding is about: its kind, in no language's words.
-        SortPersonChainNoProgress();
+        SortPersonChainNoProgress(CurrentFamily());
         TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
-        const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+        const TSameNameRuns runs(CurrentFamily());
         environment.SameNameRuns = &runs;
-        for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             CollectPersonFindings(p, false, false, environment, [&](const TPlausiFinding &f) {
                 findings[i].append(QString::fromLatin1(f.Person->GetXref()) + u' ' +
                                    QString::number(f.PageCode) + u' ' +

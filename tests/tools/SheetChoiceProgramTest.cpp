@@ -90,7 +90,7 @@ protected:
     void TearDown() override
     {
         delete connect;
-        ClearPersonGroup();
+        ClearPersonGroup(CurrentFamily());
         SetFamilyDataChanged(false);
         form.reset();
         ClearWindowCommands();
