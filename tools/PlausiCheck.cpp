@@ -633,7 +633,7 @@ private:
             const std::size_t end = Namesakes->First[NamesakesOf + 1];
             for (std::size_t k = Namesakes->First[NamesakesOf]; k < end && !Done(); ++k) {
                 PrefetchPersonsAhead(all, k, 3);
-                if (ComparePersonsForDuplicateBasic(P, all[k]) == 1)
+                if (ComparePersonsForDuplicateBasic(CurrentFamily(), P, all[k]) == 1)
                     ReportDuplicate(all[k]);
             }
             return;

@@ -547,9 +547,9 @@ TEST_F(PlausiProgramTest, TheWindowListsTheFindingsPersonAfterPersonInChainOrder
     EXPECT_EQ(none.Count(), 0);
     PlausiForm().ClearProblems();
     TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
-    const TSameNameRuns namesakes(CurrentFamily().PersonChainHead);
+    const TSameNameRuns namesakes(CurrentFamily());
     environment.SameNameRuns = &namesakes;
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         CollectPersonFindings(p, false, false, environment, [&](const TPlausiFinding &f) {
             PlausiForm().AddProblemAt(f.Person, f.Node, f.Text, f.PageCode);
         });

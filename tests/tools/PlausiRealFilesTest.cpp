@@ -63,9 +63,9 @@ protected:
     /// The findings of the whole-file run, which checks the persons in another order.
     static QStringList CheckChain()
     {
-        SortPersonChainNoProgress();
+        SortPersonChainNoProgress(CurrentFamily());
         TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
-        const TSameNameRuns runs(CurrentFamily().PersonChainHead);
+        const TSameNameRuns runs(CurrentFamily());
         environment.SameNameRuns = &runs;
         QStringList lines;
         int steps = 0;
