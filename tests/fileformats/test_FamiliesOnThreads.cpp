@@ -1,6 +1,7 @@
 // Two families open at once: each thread binds a family of its own, reads an own family file
 // into it and writes it again, and gets exactly what reading that file alone gives, while the
-// program's family stays untouched; so do two families whose files store different date formats.
+// program's family stays untouched; so do two families whose files store different date formats,
+// and two GEDCOM files opened through the file road, each read and written on two cores.
 #include "GedcomImportSupport.h"
 #include "WzhTestSupport.h"
 
@@ -9,10 +10,13 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileFormats.h"
 #include "fileformats/GedcomExport.h"
+#include "fileformats/GedcomImport.h"
 #include "fileformats/WzhLoad.h"
+#include "fileformats/WzhPersonsAhead.h"
 #include "fileformats/WzhWriter.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/IniValues.h"
+#include "foundation/SecondCore.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/SettingsStore.h"
 #include "model/OpenFamily.h"
@@ -22,10 +26,13 @@
 #include "model/PlaceIndex.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -93,6 +100,84 @@ DatedOutcome readDated(const QString &file)
     CloseFamilyData();
     return out;
 }
+
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes with every "TIME hh:mm:ss" blanked: a change date the GEDCOM export mends gets the
+// time of now, which differs between the writes.
+QByteArray withoutTimes(QByteArray bytes)
+{
+    for (qsizetype at = bytes.indexOf("TIME "); at >= 0; at = bytes.indexOf("TIME ", at + 5))
+        if (at + 13 <= bytes.size() && bytes[at + 7] == ':' && bytes[at + 10] == ':')
+            bytes.replace(at + 5, 8, "hh:mm:ss");
+    return bytes;
+}
+
+// What a GEDCOM file opened in a family of its own gives: the persons read, the family written
+// as own file and as GEDCOM file (without the time of the writing), and the own file read back
+// into a second family and written again.
+struct ImportedOutcome {
+    int persons = -1;
+    QByteArray own;
+    QByteArray gedcom;
+    QByteArray ownAgain;
+};
+
+ImportedOutcome importAndWrite(const QString &sample, const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString own = folder + QStringLiteral("/family.wzh");
+    const QString gedcom = folder + QStringLiteral("/family.ged");
+    const QString again = folder + QStringLiteral("/again.wzh");
+    ImportedOutcome out;
+    {
+        TOpenFamily family;
+        TFamilyScope scope(family);
+        TAllData data;
+        out.persons = ReadFamilyFile(family, sample, false);
+        if (out.persons > 0 && WriteFamilyFile(family, own, FileKindOwn) &&
+            WriteFamilyFile(family, gedcom, FileKindGedcom)) {
+            out.own = bytesOf(own);
+            out.gedcom = withoutTimes(bytesOf(gedcom));
+        }
+        CloseFamilyData();
+    }
+    TOpenFamily copy;
+    TFamilyScope scope(copy);
+    TAllData data;
+    if (!out.own.isEmpty() && ReadFamilyFile(copy, own, false) == out.persons &&
+        WriteFamilyFile(copy, again, FileKindOwn))
+        out.ownAgain = bytesOf(again);
+    CloseFamilyData();
+    return out;
+}
+
+// Every import completion and every own-file read of the scope's lifetime on two cores: the
+// completion in slices of 64 persons, the own file's later persons read ahead after 64.
+class TwoCoresScope
+{
+public:
+    TwoCoresScope() : m_split(GedcomCompletionSplit()), m_ahead(TWzhPersonsAhead::Tuning())
+    {
+        GedcomCompletionSplit().MinimumPersons = 1;
+        GedcomCompletionSplit().SlicePersons = 64;
+        TWzhPersonsAhead::Tuning().minimumPersons = 1;
+        TWzhPersonsAhead::Tuning().startAfter = 64;
+    }
+    ~TwoCoresScope()
+    {
+        GedcomCompletionSplit() = m_split;
+        TWzhPersonsAhead::Tuning() = m_ahead;
+    }
+
+private:
+    TGedcomCompletionSplit m_split;
+    TWzhPersonsAhead::TTuning m_ahead;
+};
 
 class FamiliesOnThreads : public gedimport::ImportTest
 {
@@ -275,6 +360,78 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
         CloseFamilyData();
         d->reset();
     }
+}
+
+// Two GEDCOM files opened through the file road on two threads at once, each completed and read
+// back on two cores of its own: each family is written as own file and as GEDCOM file to the
+// bytes that opening and writing it alone gives, and its own file reads back to the same bytes.
+TEST_F(FamiliesOnThreads, TwoGedcomFilesOpenedOnTwoThreadsEqualEachOpenedAlone)
+{
+    QStringList files = wzhtest::gedcomFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const QString &f) { return QFileInfo(f).size() > 1300 * 1024; }),
+                files.end());
+    std::sort(files.begin(), files.end(),
+              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
+    if (files.size() < 2)
+        GTEST_SKIP() << "fewer than two GEDCOM samples below 1.3 MB";
+    const TwoCoresScope twoCores;
+    const bool showInfo = ShowAgain(TShowAgainFlag::Info);
+    StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+    // Boxes shown on either thread are all recorded.
+    std::mutex shown;
+    SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+        const std::lock_guard lock(shown);
+        boxes << request.text;
+        return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
+    });
+    // The samples as this program writes them, every record with its unique id: opening them
+    // again draws no new ids, so that every opening gives the same bytes.
+    QStringList inputs;
+    for (int i = 0; i < 2; ++i) {
+        const QString folder = path(QStringLiteral("first%1").arg(i));
+        ASSERT_GT(importAndWrite(files[i], folder).persons, 0) << files[i].toStdString() << shownBoxes();
+        inputs << folder + QStringLiteral("/family.ged");
+    }
+    const int splitsBefore = GedcomCompletionSplit().Splits;
+    const ImportedOutcome aloneA = importAndWrite(inputs[0], path(QStringLiteral("aloneA")));
+    const ImportedOutcome aloneB = importAndWrite(inputs[1], path(QStringLiteral("aloneB")));
+    ASSERT_GT(aloneA.persons, 0) << shownBoxes();
+    ASSERT_GT(aloneB.persons, 0) << shownBoxes();
+    for (const ImportedOutcome *alone : {&aloneA, &aloneB}) {
+        ASSERT_FALSE(alone->own.isEmpty());
+        ASSERT_FALSE(alone->gedcom.isEmpty());
+        EXPECT_TRUE(alone->ownAgain == alone->own) << "the own file reads back to its bytes";
+    }
+    if (SecondCoreAtHand())
+        EXPECT_EQ(GedcomCompletionSplit().Splits - splitsBefore, 2) << "each completion split";
+
+    TAllData *programData = GetAllData();
+    for (int round = 0; round < 2; ++round) {
+        ImportedOutcome a, b;
+        const QString folderA = path(QStringLiteral("a%1").arg(round));
+        const QString folderB = path(QStringLiteral("b%1").arg(round));
+        std::thread first([&] { a = importAndWrite(inputs[0], folderA); });
+        std::thread second([&] { b = importAndWrite(inputs[1], folderB); });
+        first.join();
+        second.join();
+        EXPECT_EQ(a.persons, aloneA.persons);
+        EXPECT_EQ(b.persons, aloneB.persons);
+        EXPECT_TRUE(a.own == aloneA.own);
+        EXPECT_TRUE(b.own == aloneB.own);
+        EXPECT_TRUE(a.gedcom == aloneA.gedcom);
+        EXPECT_TRUE(b.gedcom == aloneB.gedcom);
+        EXPECT_TRUE(a.ownAgain == aloneA.own);
+        EXPECT_TRUE(b.ownAgain == aloneB.own);
+    }
+    StoreShowAgainAnswer(TShowAgainFlag::Info, showInfo);
+    if (SecondCoreAtHand())
+        EXPECT_EQ(GedcomCompletionSplit().Splits - splitsBefore, 6) << "each completion split";
+    // Nothing of the threads' families reached the program's family.
+    EXPECT_EQ(GetAllData(), programData);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
+    EXPECT_EQ(db.GetPersonCount(), 0);
 }
 
 TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)
