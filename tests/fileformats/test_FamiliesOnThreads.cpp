@@ -19,6 +19,7 @@
 #include "foundation/SecondCore.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/SettingsStore.h"
+#include "model/ModelHooks.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -432,6 +434,36 @@ TEST_F(FamiliesOnThreads, TwoGedcomFilesOpenedOnTwoThreadsEqualEachOpenedAlone)
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
     EXPECT_EQ(db.GetPersonCount(), 0);
+}
+
+// An import stamps what it makes with the time of its start on its own thread only: another
+// thread, reading a file of its own or showing windows, keeps reading the clock meanwhile, and
+// the import's end leaves the clock as it was.
+TEST_F(FamiliesOnThreads, AnImportFreezesTheChangeStampOnItsOwnThreadOnly)
+{
+    const TModelHooks savedModel = ModelHooks();
+    const TGedcomImportHooks savedImport = GedcomImportHooks();
+    std::atomic<int> ticks{0};
+    ModelHooks().NowTimeText = [&ticks] { return QString::number(++ticks); };
+    const auto twice = [] {
+        const QString first = ModelHooks().nowTimeText();
+        return first + u' ' + ModelHooks().nowTimeText();
+    };
+    QString inside, beside;
+    GedcomImportHooks().ProgressOpen = [&](const QString &) {
+        if (!inside.isEmpty())
+            return;
+        inside = twice();
+        std::thread([&] { beside = twice(); }).join();
+    };
+    const int read = importBytes(gedimport::gedcomText("0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Brandt/\n0 TRLR"));
+    const QString after = ModelHooks().nowTimeText();
+    ModelHooks() = savedModel;
+    GedcomImportHooks() = savedImport;
+    ASSERT_EQ(read, 1) << shownBoxes();
+    EXPECT_EQ(inside, QStringLiteral("1 1"));
+    EXPECT_EQ(beside, QStringLiteral("2 3"));
+    EXPECT_EQ(after, QStringLiteral("4"));
 }
 
 TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)
