@@ -11,6 +11,7 @@
 #include "fileformats/FileFormats.h"
 #include "fileformats/GedcomExport.h"
 #include "fileformats/GedcomImport.h"
+#include "fileformats/ImportReport.h"
 #include "fileformats/WzhLoad.h"
 #include "fileformats/WzhPersonsAhead.h"
 #include "fileformats/WzhWriter.h"
@@ -464,6 +465,30 @@ TEST_F(FamiliesOnThreads, AnImportFreezesTheChangeStampOnItsOwnThreadOnly)
     EXPECT_EQ(inside, QStringLiteral("1 1"));
     EXPECT_EQ(beside, QStringLiteral("2 3"));
     EXPECT_EQ(after, QStringLiteral("4"));
+}
+
+// A family read on a thread of its own fills that thread's import report: the report of the
+// window thread's reading stays the one its window shows.
+TEST_F(FamiliesOnThreads, AReadingOnAnotherThreadKeepsItsImportReportToItself)
+{
+    const QByteArray file = gedimport::gedcomText("0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Brandt/\n0 TRLR");
+    ASSERT_EQ(importBytes(file, TGedcomImportMode::Open, true, QStringLiteral("erste.ged")), 1) << shownBoxes();
+    const QString here = ImportReport().ReportText();
+    ASSERT_TRUE(here.contains(QStringLiteral("erste.ged")));
+    QString there;
+    const QString other = path(QStringLiteral("zweite.ged"));
+    QFile(path(QStringLiteral("erste.ged"))).copy(other);
+    std::thread([&] {
+        TOpenFamily family;
+        TFamilyScope scope(family);
+        TAllData data;
+        if (ReadFamilyFile(family, other, false) == 1)
+            there = ImportReport().ReportText();
+        CloseFamilyData();
+    }).join();
+    EXPECT_TRUE(there.contains(QStringLiteral("zweite.ged"))) << there.toStdString();
+    EXPECT_FALSE(there.contains(QStringLiteral("erste.ged"))) << there.toStdString();
+    EXPECT_EQ(ImportReport().ReportText(), here);
 }
 
 TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)
