@@ -37,6 +37,7 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -182,19 +183,36 @@ private:
     TWzhPersonsAhead::TTuning m_ahead;
 };
 
+// The public GEDCOM samples of at most that many bytes, the largest first.
+QStringList samplesUpTo(qint64 bytes)
+{
+    QStringList files = wzhtest::gedcomFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [bytes](const QString &f) { return QFileInfo(f).size() > bytes; }),
+                files.end());
+    std::sort(files.begin(), files.end(),
+              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
+    return files;
+}
+
+// Runs the two readings on two threads at once; what each gave.
+template <class A, class B> auto onTwoThreadsAtOnce(A readA, B readB)
+{
+    std::pair<decltype(readA()), decltype(readB())> out;
+    std::thread first([&] { out.first = readA(); });
+    std::thread second([&] { out.second = readB(); });
+    first.join();
+    second.join();
+    return out;
+}
+
 class FamiliesOnThreads : public gedimport::ImportTest
 {
 protected:
     // The own-file bytes of the two largest samples below 3 MB that hold persons.
     QList<QByteArray> twoSamples()
     {
-        QStringList files = wzhtest::gedcomFiles();
-        files.erase(std::remove_if(files.begin(), files.end(),
-                                   [](const QString &f) { return QFileInfo(f).size() > 3 * 1024 * 1024; }),
-                    files.end());
-        std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
-            return QFileInfo(a).size() > QFileInfo(b).size();
-        });
+        const QStringList files = samplesUpTo(3 * 1024 * 1024);
         QList<QByteArray> samples;
         for (const QString &file : files) {
             if (samples.size() == 2)
@@ -225,11 +243,8 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
 
     TAllData *programData = GetAllData();
     for (int round = 0; round < 3; ++round) {
-        Outcome a, b;
-        std::thread first([&] { a = readAlone(samples[0]); });
-        std::thread second([&] { b = readAlone(samples[1]); });
-        first.join();
-        second.join();
+        const auto [a, b] = onTwoThreadsAtOnce([&] { return readAlone(samples[0]); },
+                                               [&] { return readAlone(samples[1]); });
         EXPECT_EQ(a.persons, aloneA.persons);
         EXPECT_EQ(b.persons, aloneB.persons);
         EXPECT_EQ(a.places, aloneA.places);
@@ -251,12 +266,7 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
 // family keeps the system's format.
 TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
 {
-    QStringList files = wzhtest::gedcomFiles();
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QString &f) { return QFileInfo(f).size() > 600 * 1024; }),
-                files.end());
-    std::sort(files.begin(), files.end(),
-              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
+    const QStringList files = samplesUpTo(600 * 1024);
     struct Format {
         const char *separator;
         const char *format;
@@ -300,11 +310,8 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
                                 [](const QString &b) { return !b.isEmpty() && !b.startsWith(u'('); }),
                   0);
     for (int round = 0; round < 2; ++round) {
-        DatedOutcome a, b;
-        std::thread first([&] { a = readDated(own[0]); });
-        std::thread second([&] { b = readDated(own[1]); });
-        first.join();
-        second.join();
+        const auto [a, b] =
+            onTwoThreadsAtOnce([&] { return readDated(own[0]); }, [&] { return readDated(own[1]); });
         EXPECT_EQ(a.format, aloneA.format);
         EXPECT_EQ(b.format, aloneB.format);
         EXPECT_TRUE(a.births == aloneA.births);
@@ -370,12 +377,7 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
 // bytes that opening and writing it alone gives, and its own file reads back to the same bytes.
 TEST_F(FamiliesOnThreads, TwoGedcomFilesOpenedOnTwoThreadsEqualEachOpenedAlone)
 {
-    QStringList files = wzhtest::gedcomFiles();
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QString &f) { return QFileInfo(f).size() > 1300 * 1024; }),
-                files.end());
-    std::sort(files.begin(), files.end(),
-              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
+    const QStringList files = samplesUpTo(1300 * 1024);
     if (files.size() < 2)
         GTEST_SKIP() << "fewer than two GEDCOM samples below 1.3 MB";
     const TwoCoresScope twoCores;
@@ -411,13 +413,10 @@ TEST_F(FamiliesOnThreads, TwoGedcomFilesOpenedOnTwoThreadsEqualEachOpenedAlone)
 
     TAllData *programData = GetAllData();
     for (int round = 0; round < 2; ++round) {
-        ImportedOutcome a, b;
         const QString folderA = path(QStringLiteral("a%1").arg(round));
         const QString folderB = path(QStringLiteral("b%1").arg(round));
-        std::thread first([&] { a = importAndWrite(inputs[0], folderA); });
-        std::thread second([&] { b = importAndWrite(inputs[1], folderB); });
-        first.join();
-        second.join();
+        const auto [a, b] = onTwoThreadsAtOnce([&] { return importAndWrite(inputs[0], folderA); },
+                                               [&] { return importAndWrite(inputs[1], folderB); });
         EXPECT_EQ(a.persons, aloneA.persons);
         EXPECT_EQ(b.persons, aloneB.persons);
         EXPECT_TRUE(a.own == aloneA.own);
