@@ -154,37 +154,6 @@ bool TGedcomImportRun::openFile()
     return false;
 }
 
-namespace
-{
-
-/// Every person made while the scope lives gets the same change stamp, taken
-/// once at its start (the clock and time zone are not read per person).
-class TChangeStampFreeze
-{
-public:
-    TChangeStampFreeze() : m_hooks(ModelHooks()), m_today(m_hooks.TodayText), m_now(m_hooks.NowTimeText)
-    {
-        const QString today = m_hooks.todayText();
-        const QString now = m_hooks.nowTimeText();
-        m_hooks.TodayText = [today] { return today; };
-        m_hooks.NowTimeText = [now] { return now; };
-    }
-    ~TChangeStampFreeze()
-    {
-        m_hooks.TodayText = m_today;
-        m_hooks.NowTimeText = m_now;
-    }
-    TChangeStampFreeze(const TChangeStampFreeze &) = delete;
-    TChangeStampFreeze &operator=(const TChangeStampFreeze &) = delete;
-
-private:
-    TModelHooks &m_hooks;
-    std::function<QString()> m_today;
-    std::function<QString()> m_now;
-};
-
-} // namespace
-
 int TGedcomImportRun::Execute()
 {
     const TChangeStampFreeze stampFreeze;

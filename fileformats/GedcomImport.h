@@ -79,6 +79,6 @@ TGedcomImportHooks &GedcomImportHooks();
 struct TGedcomCompletionSplit {
     int MinimumPersons = 50000;
     int SlicePersons = 4096;
-    int Splits = 0; ///< completions split so far (for tests)
+    int Splits = 0; ///< completions split so far (for tests; imports on other threads count too)
 };
 TGedcomCompletionSplit &GedcomCompletionSplit();

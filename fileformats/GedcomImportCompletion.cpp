@@ -289,7 +289,8 @@ bool TGedcomImportRun::completePersonsOnTwoCores(qint64 total)
     TGedcomCompletionSplit &split = GedcomCompletionSplit();
     if (m_merge || m_godparentLines || m_personCount < split.MinimumPersons || !SecondCoreAtHand())
         return false;
-    ++split.Splits;
+    // Families read at once on other threads count here as well.
+    std::atomic_ref<int>(split.Splits).fetch_add(1, std::memory_order_relaxed);
     std::vector<TPerson *> persons;
     persons.reserve(std::size_t(m_personCount));
     for (TPerson *person = m_firstPerson; person; person = person->GetNext())

@@ -60,7 +60,7 @@ bool TImportReport::SaveToFile(const QString &path) const
 
 TImportReport &ImportReport()
 {
-    static TImportReport report;
+    thread_local TImportReport report;
     return report;
 }
 

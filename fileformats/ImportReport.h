@@ -34,7 +34,9 @@ public:
     bool SaveToFile(const QString &path) const;
 };
 
-/// The report of the program (the lists the report window shows).
+/// The report of the last reading on the calling thread: the windows read files on theirs and
+/// show its lists in the report window; a family read on a thread of its own fills a report of
+/// that thread's.
 TImportReport &ImportReport();
 
 /// The name the save dialog proposes for the report of a family file: its name

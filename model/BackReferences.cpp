@@ -11,6 +11,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <utility>
 
 namespace
@@ -208,7 +209,11 @@ template <typename Visit> void forEachFamilyLastToFirst(const TPerson *person, V
 
 void InstallBackReferenceServices()
 {
-    ModelServices().FactDestroyed = &factDestroyed;
+    // Families read on several threads at once all come here: the service is written only
+    // where it is missing, never under a node destructor on another thread that reads it.
+    std::atomic_ref service(ModelServices().FactDestroyed);
+    if (service.load(std::memory_order_relaxed) != &factDestroyed)
+        service.store(&factDestroyed, std::memory_order_relaxed);
 }
 
 // ---- registration -----------------------------------------------------------------------

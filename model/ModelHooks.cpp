@@ -24,6 +24,9 @@ qint64 TModelHooks::freeDiskSpace(const QString &path) const
 namespace
 {
 
+// The freeze in force on this thread, if any.
+thread_local const TChangeStampFreeze *t_frozenStamp = nullptr;
+
 // Local date and time texts, made again only when the second changes: asking the
 // local time costs a look at the time zone, and readers stamp many persons at once.
 // The date is written in the family's format, as every stored date is.
@@ -53,6 +56,8 @@ const TClockTexts &clockTexts()
 
 QString TModelHooks::todayText() const
 {
+    if (t_frozenStamp)
+        return t_frozenStamp->m_today;
     if (TodayText)
         return TodayText();
     return clockTexts().Date;
@@ -60,7 +65,20 @@ QString TModelHooks::todayText() const
 
 QString TModelHooks::nowTimeText() const
 {
+    if (t_frozenStamp)
+        return t_frozenStamp->m_now;
     if (NowTimeText)
         return NowTimeText();
     return clockTexts().Time;
+}
+
+TChangeStampFreeze::TChangeStampFreeze()
+    : m_today(ModelHooks().todayText()), m_now(ModelHooks().nowTimeText()), m_outer(t_frozenStamp)
+{
+    t_frozenStamp = this;
+}
+
+TChangeStampFreeze::~TChangeStampFreeze()
+{
+    t_frozenStamp = m_outer;
 }

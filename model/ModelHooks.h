@@ -30,3 +30,21 @@ struct TModelHooks {
 
 /// The one set of hooks of the program.
 TModelHooks &ModelHooks();
+
+/// While it lives, the change stamps made on the thread that made it read the date and time of
+/// its start: a reader stamps every person it makes alike without asking the clock each time.
+/// The program's hooks stay as they are for the other threads, which may read files of their own.
+class TChangeStampFreeze
+{
+public:
+    TChangeStampFreeze();
+    ~TChangeStampFreeze();
+    TChangeStampFreeze(const TChangeStampFreeze &) = delete;
+    TChangeStampFreeze &operator=(const TChangeStampFreeze &) = delete;
+
+private:
+    friend struct TModelHooks;
+    QString m_today;
+    QString m_now;
+    const TChangeStampFreeze *m_outer;
+};

@@ -1,6 +1,7 @@
 // Two families open at once: each thread binds a family of its own, reads an own family file
 // into it and writes it again, and gets exactly what reading that file alone gives, while the
-// program's family stays untouched; so do two families whose files store different date formats.
+// program's family stays untouched; so do two families whose files store different date formats,
+// and two GEDCOM files opened through the file road, each read and written on two cores.
 #include "GedcomImportSupport.h"
 #include "WzhTestSupport.h"
 
@@ -9,12 +10,17 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/FileFormats.h"
 #include "fileformats/GedcomExport.h"
+#include "fileformats/GedcomImport.h"
+#include "fileformats/ImportReport.h"
 #include "fileformats/WzhLoad.h"
+#include "fileformats/WzhPersonsAhead.h"
 #include "fileformats/WzhWriter.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/IniValues.h"
+#include "foundation/SecondCore.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/SettingsStore.h"
+#include "model/ModelHooks.h"
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -22,11 +28,16 @@
 #include "model/PlaceIndex.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -94,19 +105,114 @@ DatedOutcome readDated(const QString &file)
     return out;
 }
 
+QByteArray bytesOf(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes with every "TIME hh:mm:ss" blanked: a change date the GEDCOM export mends gets the
+// time of now, which differs between the writes.
+QByteArray withoutTimes(QByteArray bytes)
+{
+    for (qsizetype at = bytes.indexOf("TIME "); at >= 0; at = bytes.indexOf("TIME ", at + 5))
+        if (at + 13 <= bytes.size() && bytes[at + 7] == ':' && bytes[at + 10] == ':')
+            bytes.replace(at + 5, 8, "hh:mm:ss");
+    return bytes;
+}
+
+// What a GEDCOM file opened in a family of its own gives: the persons read, the family written
+// as own file and as GEDCOM file (without the time of the writing), and the own file read back
+// into a second family and written again.
+struct ImportedOutcome {
+    int persons = -1;
+    QByteArray own;
+    QByteArray gedcom;
+    QByteArray ownAgain;
+};
+
+ImportedOutcome importAndWrite(const QString &sample, const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString own = folder + QStringLiteral("/family.wzh");
+    const QString gedcom = folder + QStringLiteral("/family.ged");
+    const QString again = folder + QStringLiteral("/again.wzh");
+    ImportedOutcome out;
+    {
+        TOpenFamily family;
+        TFamilyScope scope(family);
+        TAllData data;
+        out.persons = ReadFamilyFile(family, sample, false);
+        if (out.persons > 0 && WriteFamilyFile(family, own, FileKindOwn) &&
+            WriteFamilyFile(family, gedcom, FileKindGedcom)) {
+            out.own = bytesOf(own);
+            out.gedcom = withoutTimes(bytesOf(gedcom));
+        }
+        CloseFamilyData();
+    }
+    TOpenFamily copy;
+    TFamilyScope scope(copy);
+    TAllData data;
+    if (!out.own.isEmpty() && ReadFamilyFile(copy, own, false) == out.persons &&
+        WriteFamilyFile(copy, again, FileKindOwn))
+        out.ownAgain = bytesOf(again);
+    CloseFamilyData();
+    return out;
+}
+
+// Every import completion and every own-file read of the scope's lifetime on two cores: the
+// completion in slices of 64 persons, the own file's later persons read ahead after 64.
+class TwoCoresScope
+{
+public:
+    TwoCoresScope() : m_split(GedcomCompletionSplit()), m_ahead(TWzhPersonsAhead::Tuning())
+    {
+        GedcomCompletionSplit().MinimumPersons = 1;
+        GedcomCompletionSplit().SlicePersons = 64;
+        TWzhPersonsAhead::Tuning().minimumPersons = 1;
+        TWzhPersonsAhead::Tuning().startAfter = 64;
+    }
+    ~TwoCoresScope()
+    {
+        GedcomCompletionSplit() = m_split;
+        TWzhPersonsAhead::Tuning() = m_ahead;
+    }
+
+private:
+    TGedcomCompletionSplit m_split;
+    TWzhPersonsAhead::TTuning m_ahead;
+};
+
+// The public GEDCOM samples of at most that many bytes, the largest first.
+QStringList samplesUpTo(qint64 bytes)
+{
+    QStringList files = wzhtest::gedcomFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [bytes](const QString &f) { return QFileInfo(f).size() > bytes; }),
+                files.end());
+    std::sort(files.begin(), files.end(),
+              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
+    return files;
+}
+
+// Runs the two readings on two threads at once; what each gave.
+template <class A, class B> auto onTwoThreadsAtOnce(A readA, B readB)
+{
+    std::pair<decltype(readA()), decltype(readB())> out;
+    std::thread first([&] { out.first = readA(); });
+    std::thread second([&] { out.second = readB(); });
+    first.join();
+    second.join();
+    return out;
+}
+
 class FamiliesOnThreads : public gedimport::ImportTest
 {
 protected:
     // The own-file bytes of the two largest samples below 3 MB that hold persons.
     QList<QByteArray> twoSamples()
     {
-        QStringList files = wzhtest::gedcomFiles();
-        files.erase(std::remove_if(files.begin(), files.end(),
-                                   [](const QString &f) { return QFileInfo(f).size() > 3 * 1024 * 1024; }),
-                    files.end());
-        std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
-            return QFileInfo(a).size() > QFileInfo(b).size();
-        });
+        const QStringList files = samplesUpTo(3 * 1024 * 1024);
         QList<QByteArray> samples;
         for (const QString &file : files) {
             if (samples.size() == 2)
@@ -137,11 +243,8 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
 
     TAllData *programData = GetAllData();
     for (int round = 0; round < 3; ++round) {
-        Outcome a, b;
-        std::thread first([&] { a = readAlone(samples[0]); });
-        std::thread second([&] { b = readAlone(samples[1]); });
-        first.join();
-        second.join();
+        const auto [a, b] = onTwoThreadsAtOnce([&] { return readAlone(samples[0]); },
+                                               [&] { return readAlone(samples[1]); });
         EXPECT_EQ(a.persons, aloneA.persons);
         EXPECT_EQ(b.persons, aloneB.persons);
         EXPECT_EQ(a.places, aloneA.places);
@@ -163,12 +266,7 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
 // family keeps the system's format.
 TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
 {
-    QStringList files = wzhtest::gedcomFiles();
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QString &f) { return QFileInfo(f).size() > 600 * 1024; }),
-                files.end());
-    std::sort(files.begin(), files.end(),
-              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
+    const QStringList files = samplesUpTo(600 * 1024);
     struct Format {
         const char *separator;
         const char *format;
@@ -212,11 +310,8 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
                                 [](const QString &b) { return !b.isEmpty() && !b.startsWith(u'('); }),
                   0);
     for (int round = 0; round < 2; ++round) {
-        DatedOutcome a, b;
-        std::thread first([&] { a = readDated(own[0]); });
-        std::thread second([&] { b = readDated(own[1]); });
-        first.join();
-        second.join();
+        const auto [a, b] =
+            onTwoThreadsAtOnce([&] { return readDated(own[0]); }, [&] { return readDated(own[1]); });
         EXPECT_EQ(a.format, aloneA.format);
         EXPECT_EQ(b.format, aloneB.format);
         EXPECT_TRUE(a.births == aloneA.births);
@@ -275,6 +370,124 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
         CloseFamilyData();
         d->reset();
     }
+}
+
+// Two GEDCOM files opened through the file road on two threads at once, each completed and read
+// back on two cores of its own: each family is written as own file and as GEDCOM file to the
+// bytes that opening and writing it alone gives, and its own file reads back to the same bytes.
+TEST_F(FamiliesOnThreads, TwoGedcomFilesOpenedOnTwoThreadsEqualEachOpenedAlone)
+{
+    const QStringList files = samplesUpTo(1300 * 1024);
+    if (files.size() < 2)
+        GTEST_SKIP() << "fewer than two GEDCOM samples below 1.3 MB";
+    const TwoCoresScope twoCores;
+    const bool showInfo = ShowAgain(TShowAgainFlag::Info);
+    StoreShowAgainAnswer(TShowAgainFlag::Info, false);
+    // Boxes shown on either thread are all recorded.
+    std::mutex shown;
+    SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+        const std::lock_guard lock(shown);
+        boxes << request.text;
+        return (request.flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
+    });
+    // The samples as this program writes them, every record with its unique id: opening them
+    // again draws no new ids, so that every opening gives the same bytes.
+    QStringList inputs;
+    for (int i = 0; i < 2; ++i) {
+        const QString folder = path(QStringLiteral("first%1").arg(i));
+        ASSERT_GT(importAndWrite(files[i], folder).persons, 0) << files[i].toStdString() << shownBoxes();
+        inputs << folder + QStringLiteral("/family.ged");
+    }
+    const int splitsBefore = GedcomCompletionSplit().Splits;
+    const ImportedOutcome aloneA = importAndWrite(inputs[0], path(QStringLiteral("aloneA")));
+    const ImportedOutcome aloneB = importAndWrite(inputs[1], path(QStringLiteral("aloneB")));
+    ASSERT_GT(aloneA.persons, 0) << shownBoxes();
+    ASSERT_GT(aloneB.persons, 0) << shownBoxes();
+    for (const ImportedOutcome *alone : {&aloneA, &aloneB}) {
+        ASSERT_FALSE(alone->own.isEmpty());
+        ASSERT_FALSE(alone->gedcom.isEmpty());
+        EXPECT_TRUE(alone->ownAgain == alone->own) << "the own file reads back to its bytes";
+    }
+    if (SecondCoreAtHand())
+        EXPECT_EQ(GedcomCompletionSplit().Splits - splitsBefore, 2) << "each completion split";
+
+    TAllData *programData = GetAllData();
+    for (int round = 0; round < 2; ++round) {
+        const QString folderA = path(QStringLiteral("a%1").arg(round));
+        const QString folderB = path(QStringLiteral("b%1").arg(round));
+        const auto [a, b] = onTwoThreadsAtOnce([&] { return importAndWrite(inputs[0], folderA); },
+                                               [&] { return importAndWrite(inputs[1], folderB); });
+        EXPECT_EQ(a.persons, aloneA.persons);
+        EXPECT_EQ(b.persons, aloneB.persons);
+        EXPECT_TRUE(a.own == aloneA.own);
+        EXPECT_TRUE(b.own == aloneB.own);
+        EXPECT_TRUE(a.gedcom == aloneA.gedcom);
+        EXPECT_TRUE(b.gedcom == aloneB.gedcom);
+        EXPECT_TRUE(a.ownAgain == aloneA.own);
+        EXPECT_TRUE(b.ownAgain == aloneB.own);
+    }
+    StoreShowAgainAnswer(TShowAgainFlag::Info, showInfo);
+    if (SecondCoreAtHand())
+        EXPECT_EQ(GedcomCompletionSplit().Splits - splitsBefore, 6) << "each completion split";
+    // Nothing of the threads' families reached the program's family.
+    EXPECT_EQ(GetAllData(), programData);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
+    EXPECT_EQ(db.GetPersonCount(), 0);
+}
+
+// An import stamps what it makes with the time of its start on its own thread only: another
+// thread, reading a file of its own or showing windows, keeps reading the clock meanwhile, and
+// the import's end leaves the clock as it was.
+TEST_F(FamiliesOnThreads, AnImportFreezesTheChangeStampOnItsOwnThreadOnly)
+{
+    const TModelHooks savedModel = ModelHooks();
+    const TGedcomImportHooks savedImport = GedcomImportHooks();
+    std::atomic<int> ticks{0};
+    ModelHooks().NowTimeText = [&ticks] { return QString::number(++ticks); };
+    const auto twice = [] {
+        const QString first = ModelHooks().nowTimeText();
+        return first + u' ' + ModelHooks().nowTimeText();
+    };
+    QString inside, beside;
+    GedcomImportHooks().ProgressOpen = [&](const QString &) {
+        if (!inside.isEmpty())
+            return;
+        inside = twice();
+        std::thread([&] { beside = twice(); }).join();
+    };
+    const int read = importBytes(gedimport::gedcomText("0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Brandt/\n0 TRLR"));
+    const QString after = ModelHooks().nowTimeText();
+    ModelHooks() = savedModel;
+    GedcomImportHooks() = savedImport;
+    ASSERT_EQ(read, 1) << shownBoxes();
+    EXPECT_EQ(inside, QStringLiteral("1 1"));
+    EXPECT_EQ(beside, QStringLiteral("2 3"));
+    EXPECT_EQ(after, QStringLiteral("4"));
+}
+
+// A family read on a thread of its own fills that thread's import report: the report of the
+// window thread's reading stays the one its window shows.
+TEST_F(FamiliesOnThreads, AReadingOnAnotherThreadKeepsItsImportReportToItself)
+{
+    const QByteArray file = gedimport::gedcomText("0 HEAD\n0 @I1@ INDI\n1 NAME Anna /Brandt/\n0 TRLR");
+    ASSERT_EQ(importBytes(file, TGedcomImportMode::Open, true, QStringLiteral("erste.ged")), 1) << shownBoxes();
+    const QString here = ImportReport().ReportText();
+    ASSERT_TRUE(here.contains(QStringLiteral("erste.ged")));
+    QString there;
+    const QString other = path(QStringLiteral("zweite.ged"));
+    QFile(path(QStringLiteral("erste.ged"))).copy(other);
+    std::thread([&] {
+        TOpenFamily family;
+        TFamilyScope scope(family);
+        TAllData data;
+        if (ReadFamilyFile(family, other, false) == 1)
+            there = ImportReport().ReportText();
+        CloseFamilyData();
+    }).join();
+    EXPECT_TRUE(there.contains(QStringLiteral("zweite.ged"))) << there.toStdString();
+    EXPECT_FALSE(there.contains(QStringLiteral("erste.ged"))) << there.toStdString();
+    EXPECT_EQ(ImportReport().ReportText(), here);
 }
 
 TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)
