@@ -64,6 +64,6 @@ bool RunAfterLoadSteps(TOpenFamily &family, bool added)
     if (log.size() > linesBefore)
         changed = true;
     if (changed)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     return changed;
 }

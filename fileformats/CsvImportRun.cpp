@@ -279,7 +279,7 @@ bool TCsvImportRun::Execute()
     m_file.close();
     guessSexes();
     finishReport();
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     return true;
 }
 
@@ -300,7 +300,7 @@ bool TCsvImportRun::openFile()
     CurrentFamily().OperationFileName = m_path;
     if (!m_file.open(QIODevice::ReadOnly)) {
         if (!m_quiet)
-            ShowCouldNotOpenFileMessage();
+            ShowCouldNotOpenFileMessage(CurrentFamily());
         return false;
     }
     // Text of a list never holds a NUL byte (but in UTF-16); a binary file (a damaged own file, a picture) is

@@ -207,7 +207,7 @@ void TMainForm::AskToConvertDateFormat()
     if (TAllData *db = GetAllData();
         db && db->ConvertShortDateValues(family.separator.isNull() ? systemSeparator : family.separator,
                                          familyFormat, systemSeparator, systemFormat) > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     ResetFamilyDateFormat();
 }
 

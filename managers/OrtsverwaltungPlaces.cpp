@@ -283,7 +283,7 @@ bool TOrtsverwaltungForm::StorePlace()
             m_state = 0;
             m_entryName = indexKey(typed);
             selectListName(m_entryName);
-            SetDataChanged(true);
+            SetDataChanged(CurrentFamily(), true);
         }
     }
     if (QString::compare(m_entryName, m_transientName, Qt::CaseInsensitive) == 0)
@@ -329,7 +329,7 @@ bool TOrtsverwaltungForm::StorePlace()
         apply = joinShownPlace(oldName, joinTarget);
     if ((newRecord || m_applyPending || !joinTarget.isEmpty()) && apply) {
         ApplyPlaceToEvents(m_entryName, apply);
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     m_applyPending = false;
     if (renamed)
@@ -455,7 +455,7 @@ bool TOrtsverwaltungForm::renameShownPlace(const QString &oldName, const QString
     m_entryName = indexKey(newName);
     if (FPendingPlaceName == oldName)
         FPendingPlaceName = newName;
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return true;
 }
 
@@ -489,7 +489,7 @@ TMyData *TOrtsverwaltungForm::joinShownPlace(const QString &oldName, const QStri
     m_entryName = indexKey(targetName);
     if (FPendingPlaceName == oldName)
         FPendingPlaceName = m_entryName;
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return survivor;
 }
 
@@ -497,7 +497,7 @@ void TOrtsverwaltungForm::storeRecordFields(TMyData *record)
 {
     if (OrtsnameEdit->isModified() && !m_entryName.isEmpty()) {
         record->SetValueAt("NAME", OrtsnameEdit->text());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (MemoAnmerk->document()->isModified()) {
         // A linked note is edited in its own record; the link stays.
@@ -506,21 +506,21 @@ void TOrtsverwaltungForm::storeRecordFields(TMyData *record)
             note->SetNoteOrSourceText(MemoAnmerk->toPlainText());
         else
             record->SetValueAt("NOTE", MemoAnmerk->toPlainText());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (MemoQuell->document()->isModified() && !MemoQuell->isReadOnly()) {
         record->SetValueAt("SOUR", MemoQuell->toPlainText());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (PLZEdit->isModified()) {
         if (record->HasChild("POST"))
             record->DeleteNthChildWithTag("POST", 0);
         record->SetValueAt("_POST", PLZEdit->text());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (_GOVEdit->isModified()) {
         record->SetValueAt("_GOV", _GOVEdit->text());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     bool coordinates = FHemisphereChanged;
     for (const QLineEdit *edit : {BreiteGrad, BreiteMinute, BreiteSekunde, LaengeGrad, LaengeMinute,
@@ -529,7 +529,7 @@ void TOrtsverwaltungForm::storeRecordFields(TMyData *record)
     if (coordinates) {
         storeCoordinates(record);
         m_applyPending = true;
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     MediaPage->StoreTitle();
 }
@@ -557,7 +557,7 @@ TMyData *TOrtsverwaltungForm::EnsurePlaceRecord()
         FPlaceRecord->SetValueAt("NAME", OrtsnameEdit->text());
         ApplyPlaceToEvents(m_entryName, FPlaceRecord);
         m_transientName.clear();
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     return FPlaceRecord;
 }
@@ -619,7 +619,7 @@ void TOrtsverwaltungForm::PlaceDelClick()
         ShowAppMessageBox(GetLangText("PlaceStillInUse"), MB_ICONEXCLAMATION);
         return;
     }
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     const QByteArray xref = entry->second ? entry->second->LocationXref : QByteArray();
     index.erase(entry);
     delete locationRecord(xref);
@@ -681,7 +681,7 @@ void TOrtsverwaltungForm::PlaceUnusedDelClick()
         ++deleted;
     }
     if (deleted > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     progress.close();
     const bool shownGone = kept.isEmpty() || !FindPlaceEntry(kept);
     if (shownGone)

@@ -82,7 +82,7 @@ bool TAllData::SortFamilyChildren(int phase, int phaseCount)
                         continue;
                     if (keys[i].line->SwapPosition(keys[i + 1].line)) {
                         std::swap(keys[i], keys[i + 1]);
-                        SetDataChanged(true);
+                        SetDataChanged(CurrentFamily(), true);
                         moved = result = true;
                     }
                 }
@@ -129,7 +129,7 @@ bool SortPersonFamiliesByDate(TPerson *person)
             if ((kj == 0 && km > 0) || (km > 0 && km < kj)) {
                 if (person->SwapFamilyLinks(j, m)) {
                     std::swap(dates[j], dates[m]);
-                    SetDataChanged(true);
+                    SetDataChanged(CurrentFamily(), true);
                     changed = true;
                 }
             }
@@ -179,12 +179,12 @@ void SortData(bool personsOnly, bool showEndMessage)
     for (std::size_t at = 0; at < before.size() && !chainChanged; ++at)
         chainChanged = before[at]->GetNext() != (at + 1 < before.size() ? before[at + 1] : nullptr);
     if (chainChanged)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
 
     if (!personsOnly) {
         if (sort.SortAllChildren)
             if (TAllData *db = GetAllData(); db && db->SortFamilyChildren(3, phaseCount))
-                SetDataChanged(true);
+                SetDataChanged(CurrentFamily(), true);
         if (sort.SortAllPartners || sort.SortAllEvents) {
             int number = 0;
             for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p;
@@ -195,7 +195,7 @@ void SortData(bool personsOnly, bool showEndMessage)
                 if (sort.SortAllPartners)
                     SortPersonFamiliesByDate(p);
                 if (sort.SortAllEvents && p->SortEventsByDate())
-                    SetDataChanged(true);
+                    SetDataChanged(CurrentFamily(), true);
             }
         }
     }

@@ -480,7 +480,7 @@ TDuplicateMergeRun MergeCheckedPairs(TDuplicatePairs &pairs, const std::function
         db->RebuildPersonBackReferences(true);
     SortPersonChainNoProgress();
     if (run.PairsMerged > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     return run;
 }
 

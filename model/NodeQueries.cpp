@@ -166,7 +166,7 @@ bool TrimValuesDeep(TMyData *node)
             const QString trimmed = trimControls(value);
             if (trimmed != value) {
                 n->SetValue(trimmed);
-                SetDataChanged(true);
+                SetDataChanged(CurrentFamily(), true);
                 changed = true;
             }
         }

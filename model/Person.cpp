@@ -202,7 +202,7 @@ void TPerson::SetChanged(bool changed)
         return;
     Changed = true;
     ChangedForEditor = true;
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     emit CurrentFamily().Notices().PersonChanged(this);
 }
 

@@ -561,7 +561,7 @@ void InsertPersonIntoChainSorted(TPerson *person)
             break;
         }
     }
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
 }
 
 void AppendPersonToChain(TPerson *person)

@@ -258,7 +258,7 @@ void DeletePersonOrReplace(TPerson *person, TPerson *replacement)
     RemovePersonFromChain(person);
     replaceInAllRecords(TPersonReplacements{std::make_pair(person, replacement)});
     finishDelete(person, replacement);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
 }
 
 int DeletePersonsReplacing(const TPersonReplacements &goneAndReplacement)
@@ -297,7 +297,7 @@ int DeletePersonsReplacing(const TPersonReplacements &goneAndReplacement)
     replaceInAllRecords(gone);
     for (const auto &[p, replacement] : gone)
         finishDelete(p, replacement);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return int(gone.size());
 }
 
@@ -320,7 +320,7 @@ int DeletePersons(const QList<TPerson *> &persons)
     replaceInAllRecords(pairs);
     for (TPerson *p : gone)
         finishDelete(p, nullptr);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return int(gone.size());
 }
 

@@ -90,7 +90,7 @@ int TPerson::ReplaceText(const QString &search, const QString &replacement)
     const int count = ReplaceInNode(IndiNode, search, replacement);
     if (count > 0) {
         StampChangeDate();
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     return count;
 }

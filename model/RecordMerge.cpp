@@ -510,7 +510,7 @@ private:
     static void dropLinkLine(TMyData *holder, const char *tag, const QString &value)
     {
         if (holder && holder->DeleteValueAt(tag, value))
-            SetDataChanged(true);
+            SetDataChanged(CurrentFamily(), true);
     }
 
     void moveRemainingChildren(TMyData *target, TMyData *source)

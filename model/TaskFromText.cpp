@@ -21,6 +21,6 @@ bool AddResearchTaskFromText(TPerson *person, const QString &description)
     task->AddChild("STAT", QStringLiteral("open"));
     task->AddChild("DATE", ModelHooks().todayText());
     task->AddChild("DESC", description);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return true;
 }

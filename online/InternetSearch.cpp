@@ -122,7 +122,7 @@ bool StoreMatchAnswer(TPerson *person, int recordCount, int smartCount, const QB
         node->SetValueAt("_RDATE", today);
     }
     node->SetValueAt("_SDATE", today);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return changed;
 }
 

@@ -57,7 +57,7 @@ void storeSingleAnswer(TPerson *person, int recordCount, int smartCount)
         node->SetValueAt("_RDATE", today);
     }
     node->SetValueAt("_SDATE", today);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
 }
 
 } // namespace

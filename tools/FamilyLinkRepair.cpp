@@ -404,17 +404,17 @@ int TFamilyLinkRepair::Run()
             break;
     }
     if (total > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     if (m_hooks.ShowProgress)
         m_hooks.ShowProgress(GetLangText("FamilyCorrection"));
     if (const int n = m_db.DeleteNullLinks(&m_log); n > 0) {
         Log(Number(n) + QStringLiteral(" Verweis(e) ins Leere gelöscht."));
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         total += n;
     }
     if (const int n = m_db.RepairAllRecords(&m_log); n > 0) {
         Log(Number(n) + QStringLiteral(" Reparaturen vorgenommen."));
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         total += n;
         CleanUpPlaces();
     }

@@ -74,7 +74,7 @@ EditorFamily::~EditorFamily()
     CancelWaiting();
     ReleaseEditor();
     ClearPersonGroup();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     Settings().Allgemein = keptGeneral;
 }
 

@@ -56,7 +56,7 @@ Outcome readAlone(const QByteArray &bytes)
                      out.saved);
     FillPlaceIndex(true);
     out.places = family.PlaceNameIndex.size();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     return out;
 }
 
@@ -90,7 +90,7 @@ DatedOutcome readDated(const QString &file)
         static const QRegularExpression now(QStringLiteral("TIME \\d\\d:\\d\\d:\\d\\d"));
         out.gedcom = QString::fromUtf8(buffer.data()).replace(now, QStringLiteral("TIME")).toUtf8();
     }
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     return out;
 }
 
@@ -118,7 +118,7 @@ protected:
             SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(first, nullptr),
                              bytes);
             samples << bytes;
-            CloseFamilyData();
+            CloseFamilyData(CurrentFamily());
         }
         return samples;
     }
@@ -189,7 +189,7 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
         ASSERT_EQ(FamilyDateFormat().shortDateFormat, QByteArray(f.format));
         own << path(QStringLiteral("dated%1.wzh").arg(own.size()));
         ASSERT_EQ(WriteWzhFile(own.last(), false), 0);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
     if (own.size() < 2)
         return wzhtest::NoteUnchecked("fewer than two GEDCOM samples with persons");
@@ -272,7 +272,7 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
     EXPECT_TRUE(DataFileName().isEmpty());
     for (auto [f, d] : {std::pair{&family, &data}, std::pair{&copy, &copyData}}) {
         TFamilyScope scope(*f);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         d->reset();
     }
 }

@@ -148,7 +148,7 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
 
     // An edit, then the close box: the question names the file; No closes without saving.
     CurrentFamily().CurrentPerson->SetGivenNames(QStringLiteral("Zwischenname"));
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh*]")));
     boxes.Clear();
     boxes.Answer(IDNO);
@@ -248,7 +248,7 @@ TEST_F(ProgramWiringTest, SaveAsGedcomOfANamedFamilyKeepsItsOwnFileAndChangedSta
     Start({sample});
     const QString own = folder.filePath(QStringLiteral("family.wzh"));
     ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     const QString exported = folder.filePath(QStringLiteral("export.ged"));
     TScriptedFileDialogs dialogs{exported};
     ASSERT_TRUE(form->SaveAs(FileKindGedcom));
@@ -269,7 +269,7 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
     }();
     TScriptedMessageBoxes boxes;
     Start({ged});
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     const QString own = folder.filePath(QStringLiteral("foreign.wzh"));
     {
         boxes.Clear();
@@ -291,7 +291,7 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
     boxes.Clear();
     ASSERT_TRUE(form->OpenFileByName(csv));
     EXPECT_EQ(OpenFamilyFileName(), csv);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     boxes.Clear();
     boxes.Answer(IDYES);
     form->Item("DateiSpeichern")->trigger();
@@ -470,7 +470,7 @@ TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
     form->TippTimer->stop();
     ASSERT_NE(CurrentFamily().CurrentPerson, nullptr);
     CurrentFamily().CurrentPerson->SetGivenNames(QString::fromLatin1(kEditedName));
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     form->AutoSaveTimerTimer();
     form->WaitForBackgroundSave();
     QCoreApplication::processEvents();

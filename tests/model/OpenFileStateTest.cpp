@@ -64,16 +64,16 @@ protected:
 
 TEST_F(OpenFileState, DataChangedRefreshesTheCaptionOnce)
 {
-    SetDataChanged(false);
+    SetDataChanged(CurrentFamily(), false);
     EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_TRUE(calls.isEmpty());
-    SetDataChanged(true);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
+    SetDataChanged(CurrentFamily(), true);
     EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_TRUE(CurrentFamily().ChangedSinceRecoverySave);
     EXPECT_EQ(calls, QStringList({"changed", "refill", "refill"}));
     CurrentFamily().DeletedPersonCount = 12;
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     EXPECT_FALSE(CurrentFamily().DataChanged || CurrentFamily().ChangedSinceRecoverySave);
     EXPECT_EQ(CurrentFamily().DeletedPersonCount, 0);
     EXPECT_EQ(calls.last(), "cleared");
@@ -90,9 +90,9 @@ TEST_F(OpenFileState, CloseResetsEverythingThatPointsIntoTheFile)
     CurrentFamily().CurrentPerson = p("@I1@");
     CurrentFamily().RememberedPersonChoices[4] = p("@I2@");
     CurrentFamily().ListFilterPlaces = QStringLiteral("Bonn");
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     calls.clear();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     // Holders of persons hear of the closing while the persons still exist, and of the empty
     // family once everything is reset.
     EXPECT_EQ(calls, QStringList({"closing", "cleared", "replaced"}));
@@ -118,11 +118,11 @@ TEST_F(OpenFileState, CloseResetsEverythingThatPointsIntoTheFile)
 TEST_F(OpenFileState, CaptionNamesTheFileOnlyWhenThereArePersons)
 {
     CurrentFamily().CurrentFileName = QStringLiteral("/home/u/Familie.wzh");
-    EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain");
+    EXPECT_EQ(BuildMainWindowCaption(CurrentFamily()).toStdString(), "Wurzelhain");
     LoadPersons(db, "0 @I1@ INDI\n");
-    EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain - [Familie.wzh]");
+    EXPECT_EQ(BuildMainWindowCaption(CurrentFamily()).toStdString(), "Wurzelhain - [Familie.wzh]");
     CurrentFamily().CurrentFileName.clear();
-    EXPECT_EQ(BuildMainWindowCaption(), "Wurzelhain - [" + GetLangText("NewFamily") + "]");
+    EXPECT_EQ(BuildMainWindowCaption(CurrentFamily()), "Wurzelhain - [" + GetLangText("NewFamily") + "]");
 }
 
 TEST_F(OpenFileState, SavingProblemAddsTheFullDriveOnlyForALocalFullDrive)
