@@ -40,7 +40,7 @@ void BM_ChangeHistory(benchmark::State &state)
         if (person->GetValueAt("CHAN.DATE").isEmpty())
             person->StampChangeDate();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildHistoryList(CurrentFamily().PersonChainHead).size());
+        benchmark::DoNotOptimize(BuildHistoryList(CurrentFamily()).size());
 }
 
 void BM_DataCleanup(benchmark::State &state)

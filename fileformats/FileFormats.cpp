@@ -69,7 +69,7 @@ void noteRead(const QString &path, TFamilyFileKind kind)
 int addedCount(bool read, int before)
 {
     if (!read) {
-        FillPlaceIndex(true);
+        FillPlaceIndex(CurrentFamily(), true);
         return -1;
     }
     SetDataChanged(CurrentFamily(), true);
@@ -362,7 +362,7 @@ void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat for
         if (family.Database)
             family.Database->BasePath = path.toUtf8();
         // The own format keeps everything, so the written file is the family's saved state.
-        ClearDataChanged(CurrentFamily());
+        ClearDataChanged(family);
         break;
     case FileKindGedcom: {
         if (!askedName || family.FamilyFilePath.isEmpty()) {
@@ -374,7 +374,7 @@ void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat for
         const QFileInfo open(DataFileName());
         if (open.suffix().compare(QLatin1String("ged"), Qt::CaseInsensitive) == 0 &&
             open.absoluteFilePath() == QFileInfo(path).absoluteFilePath())
-            ClearDataChanged(CurrentFamily());
+            ClearDataChanged(family);
         break;
     }
     default:

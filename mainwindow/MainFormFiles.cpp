@@ -350,7 +350,7 @@ void TMainForm::ResetToNewFamily()
     if (FamilyDataLinks().closeData)
         FamilyDataLinks().closeData();
     // The freed persons leave the place index all at once.
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     SetOpenFamilyFileName(QString());
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);

@@ -85,6 +85,8 @@ class QIODevice;
 struct TFactRow;
 class TPerson;
 class TAllData;
+class TOpenFamily;
+struct TDateContext;
 class TTagPathList;
 class TRecordList;
 struct TNameFormatOptions;
@@ -558,9 +560,9 @@ public:
     /// rewritten in the target pattern; returns how many.
     int ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
                                const QString &targetPattern);
-    /// NormalizeDateEntry on every DATE, following links, down to 19 steps.
-    bool NormalizeDates();
-    bool NormalizeDatesDepth(int depth);
+    /// NormalizeDateEntry on every DATE in the dates' context, following links, down to 19 steps.
+    bool NormalizeDates(const TDateContext &dates);
+    bool NormalizeDatesDepth(const TDateContext &dates, int depth);
     /// Appends "owner: message (TAG value)" to the log (nothing for null).
     void LogRepair(QStringList *log, const QString &message) const;
     /// Repairs the node and its subtree after an import; returns the counted repairs.
@@ -576,14 +578,15 @@ public:
 
     // ---- value lists and place links (ValueLists.cpp) --------------------------------
 
-    /// Feeds PLAC/CITY, RELI, OCCU, SURN and _MARNM values of the subtree into the lists;
-    /// each place linked to a _LOC record on the way is a line of the log when one is given.
-    static void CollectValueLists(TMyData *node, TPerson *first, TPerson *second, QStringList *log = nullptr);
+    /// Feeds PLAC/CITY, RELI, OCCU, SURN and _MARNM values of the subtree into the family's
+    /// lists; each place linked to a _LOC record on the way is a line of the log when one is given.
+    static void CollectValueLists(TOpenFamily &family, TMyData *node, TPerson *first, TPerson *second,
+                                  QStringList *log = nullptr);
     /// Links a named place with its own note or coordinates to a _LOC record (made when
     /// the file has none of that name); one log line when it does.
     static void LinkPlaceToLocationRecord(TMyData *node, QStringList *log = nullptr);
-    /// Takes the xref out of the place index entry of every PLAC of the subtree.
-    static void RemovePlaceBackReferences(const TMyData *node, const QByteArray &xref);
+    /// Takes the xref out of the family's place index entry of every PLAC of the subtree.
+    static void RemovePlaceBackReferences(TOpenFamily &family, const TMyData *node, const QByteArray &xref);
 
     // ---- tag paths of nodes ------------------------------------------------------
 

@@ -130,7 +130,7 @@ TPerson::~TPerson()
             }
         }
         if (auto placesLeft = ModelServices().PlaceIndex.PersonDestroyed; placesLeft && IndiNode)
-            placesLeft(IndiNode, Xref);
+            placesLeft(CurrentFamily(), IndiNode, Xref);
         if (TAllData *db = GetAllData())
             db->RemovePerson(this);
     }

@@ -54,6 +54,7 @@
 #include <vector>
 
 class QIODevice;
+struct TDateContext;
 class TMyData;
 class TTagPathList;
 struct TCsvColumns;
@@ -603,8 +604,9 @@ public:
     // ---- life chronology and the editor's fact trees (LifeChronology.cpp)
     /// Appends the rows of the person's life chronology: own dated events, those
     /// of its families, the births, marriages and deaths of close relatives within
-    /// its lifetime, and (flag 1) the events it stood godparent or witness at.
-    void CollectLifeChronology(QList<TFactRow> &rows) const;
+    /// its lifetime, and (flag 1) the events it stood godparent or witness at; dates are
+    /// compared in the context given (the family's).
+    void CollectLifeChronology(const TDateContext &dates, QList<TFactRow> &rows) const;
     /// The record's row and one row per event of the person (of family index).
     void CollectEventRows(QList<TFactRow> &rows) const;
     void CollectFamilyEventRows(QList<TFactRow> &rows, int index) const;

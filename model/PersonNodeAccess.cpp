@@ -134,19 +134,19 @@ QString TPerson::GetLastChangeText() const
 
 bool TPerson::NormalizeDates()
 {
-    return IndiNode && IndiNode->NormalizeDates();
+    return IndiNode && IndiNode->NormalizeDates(CurrentFamily().Dates.Context());
 }
 
 void TPerson::RemovePlaceBackReferences(const QByteArray &xref)
 {
     if (IndiNode)
-        TMyData::RemovePlaceBackReferences(IndiNode, xref);
+        TMyData::RemovePlaceBackReferences(CurrentFamily(), IndiNode, xref);
 }
 
 void TPerson::CollectValueLists()
 {
     if (IndiNode)
-        TMyData::CollectValueLists(IndiNode, this, nullptr);
+        TMyData::CollectValueLists(CurrentFamily(), IndiNode, this, nullptr);
 }
 
 int GetTaskPriority(const TMyData *task, int defaultPriority)

@@ -760,7 +760,7 @@ int TFamilyLinkRepair::RemoveMissingPartners()
 
 int TFamilyLinkRepair::CleanUpPlaces()
 {
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     int deleted = 0;
     for (auto it = CurrentFamily().PlaceNameIndex.end(); it != CurrentFamily().PlaceNameIndex.begin();) {
         --it;
@@ -778,7 +778,7 @@ int TFamilyLinkRepair::CleanUpPlaces()
             ++deleted;
             continue;
         }
-        ApplyPlaceToEvents(it->first, record);
+        ApplyPlaceToEvents(CurrentFamily(), it->first, record);
     }
     return deleted;
 }

@@ -575,7 +575,7 @@ TEST_F(AfterLoadRealFiles, PlaceIndexOfAFixture)
     EXPECT_EQ(countPlaces(db), expected);
     EXPECT_EQ(indexedPlaces(), expected);
     EXPECT_EQ(CurrentFamily().PlaceNameIndex.begin()->first, QStringLiteral("Erfurt"));
-    const TOrteBackList *gera = FindPlaceEntry(QStringLiteral("Gera"));
+    const TOrteBackList *gera = FindPlaceEntry(CurrentFamily(), QStringLiteral("Gera"));
     ASSERT_NE(gera, nullptr);
     EXPECT_FALSE(gera->LocationXref.isEmpty());
     EXPECT_EQ(person("@I3@")->GetValueAt("BURI.PLAC._LOC"), QString::fromLatin1(gera->LocationXref));

@@ -54,7 +54,7 @@ Outcome readAlone(const QByteArray &bytes)
     out.dump = gedimport::dumpDatabase(db);
     SerializeWzhFile(db, family.PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
                      out.saved);
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     out.places = family.PlaceNameIndex.size();
     CloseFamilyData(CurrentFamily());
     return out;

@@ -133,7 +133,7 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     // The steps after the load ran: the tag catalogue is there and the places are indexed.
     EXPECT_NE(GetGedcomTagInfo(), nullptr);
     EXPECT_NE(GedcomTagNames(), nullptr);
-    EXPECT_NE(FindPlaceEntry(QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
+    EXPECT_NE(FindPlaceEntry(CurrentFamily(), QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
 
     // Save As in the own format: the written file becomes the family's file, unchanged.
     const QString own = folder.filePath(QStringLiteral("family.wzh"));
@@ -236,7 +236,7 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
         form->ResetToNewFamily();
         ASSERT_EQ(programWiringTestPersonsNow(), 0);
         // No entry of the place index points at a freed person.
-        EXPECT_EQ(FindPlaceEntry(QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
+        EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
         EXPECT_EQ(ReadFamilyFile(path, false), expected) << boxes.LastText().toStdString();
         EXPECT_EQ(programWiringTestPersonsNow(), expected);
     }
