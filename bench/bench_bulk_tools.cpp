@@ -55,7 +55,7 @@ void BM_DataCleanup(benchmark::State &state)
                                                                         : TSurnameCase::UpperCase;
         int changed = 0;
         for (TPerson *person : persons)
-            changed += CleanUpPerson(person, options) ? 1 : 0;
+            changed += CleanUpPerson(CurrentFamily(), person, options) ? 1 : 0;
         benchmark::DoNotOptimize(changed);
     }
 }

@@ -81,7 +81,8 @@ TAllData &benchFile(int n)
     for (int s = 1; s <= 50; ++s)
         db->CreateRecord("SOUR", xref('S', s))->AddChild("TITL", QStringLiteral("Chronik %1").arg(s));
     InstallPlaceIndexServices();
-    FillPlaceIndex(CurrentFamily(), true); // place records made once, so every measured rebuild does the same work
+    // Place records made once, so every measured rebuild does the same work.
+    FillPlaceIndex(CurrentFamily(), true);
     return *db;
 }
 

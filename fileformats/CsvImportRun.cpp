@@ -719,7 +719,7 @@ void TCsvImportRun::mergeFamilyValues(Record &record)
         TMyData *target = record.Person->GetFamily(e - 1);
         if (!target)
             continue; // family values of a family the person does not have
-        MergeData(target, node.get());
+        MergeData(CurrentFamily(), target, node.get());
         TMyData *husband = target->FindNthChild("HUSB", 1);
         TMyData *wife = target->FindNthChild("WIFE", 1);
         const TPerson *h = husband ? m_data->FindPerson(QStringView(husband->GetValue())) : nullptr;

@@ -475,7 +475,7 @@ TMyData *TOrtsverwaltungForm::joinShownPlace(const QString &oldName, const QStri
         staying->second->LocationXref = survivor ? survivor->GetXref() : QByteArray();
     } else if (FPlaceRecord && FPlaceRecord != survivor) {
         const QString goingXref = QString::fromLatin1(FPlaceRecord->GetXref());
-        MergeData(survivor, FPlaceRecord);
+        MergeData(CurrentFamily(), survivor, FPlaceRecord);
         // Links to the merged record now name the one that received it.
         db->ReplaceTagValueEverywhere("_LOC", goingXref, QString::fromLatin1(survivor->GetXref()));
         delete FPlaceRecord;

@@ -101,9 +101,9 @@ QList<THistoryEntry> BuildHistoryList(const TOpenFamily &family)
         if (date.isEmpty())
             continue;
         const QString time = (QStringLiteral("00000000") + person->GetValueAt("CHAN.DATE.TIME")).right(8);
-        entries.append(
-            {ChangeDateKey(date, format) + time + QStringLiteral("%1").arg(count - index, 7, 10, QLatin1Char('0')),
-             person});
+        entries.append({ChangeDateKey(date, format) + time +
+                            QStringLiteral("%1").arg(count - index, 7, 10, QLatin1Char('0')),
+                        person});
     }
     std::sort(entries.begin(), entries.end(),
               [](const THistoryEntry &a, const THistoryEntry &b) { return a.Key < b.Key; });

@@ -233,7 +233,7 @@ private:
 
     bool mergeFamilies(TMyData *target, TMyData *source)
     {
-        if (!MergeData(target, source, &m_pairs.FirstPersons, &m_pairs.SecondPersons,
+        if (!MergeData(CurrentFamily(), target, source, &m_pairs.FirstPersons, &m_pairs.SecondPersons,
                        &m_pairs.DistinctFirstPersons, &m_pairs.DistinctSecondPersons))
             return false;
         delete source; // unlists it and drops the links still naming it
@@ -397,7 +397,8 @@ bool joinDoubledFamilies(TPerson *person, const char *tag)
             TMyData *fi = FamilyOfLink(lines[i]);
             TMyData *fj = FamilyOfLink(lines[j]);
             TPersonList kept, dropped;
-            if (fi && fj && fi != fj && IsSameFamily(fi, fj) && MergeData(fi, fj, &kept, &dropped)) {
+            if (fi && fj && fi != fj && IsSameFamily(fi, fj) &&
+                MergeData(CurrentFamily(), fi, fj, &kept, &dropped)) {
                 delete fj;
                 // Children the merge took for one are not merged here: each stays a child.
                 for (TPerson *child : dropped) {

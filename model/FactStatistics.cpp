@@ -123,7 +123,8 @@ void SortFactDates(TFactDateList &list)
     });
 }
 
-int CollectFactPlaces(const TDateContext &dates, TMyData *node, TFactDateList *list, const QString &placeFilter)
+int CollectFactPlaces(const TDateContext &dates, TMyData *node, TFactDateList *list,
+                      const QString &placeFilter)
 {
     if (!list)
         return 0;
@@ -152,8 +153,8 @@ void CountFactPlaces(const TPerson *person, TPlaceCountMap *places)
         CountFactPlaces(person->GetIndiNode(), places);
 }
 
-int CollectFactDatesOfTag(const TDateContext &dates, const TPerson *person, TFactDateList *list, QByteArrayView tag,
-                          int maxCount)
+int CollectFactDatesOfTag(const TDateContext &dates, const TPerson *person, TFactDateList *list,
+                          QByteArrayView tag, int maxCount)
 {
     return person ? CollectFactDates(dates, person->GetIndiNode(), list, tag, maxCount) : 0;
 }

@@ -48,14 +48,15 @@ void SortFactDates(TFactDateList &list);
 
 /// Adds each fact with a PLAC of exactly the filter (any with an empty filter)
 /// that the list does not hold yet, with its date sort string; returns how many.
-int CollectFactPlaces(const TDateContext &dates, TMyData *node, TFactDateList *list, const QString &placeFilter);
+int CollectFactPlaces(const TDateContext &dates, TMyData *node, TFactDateList *list,
+                      const QString &placeFilter);
 
 /// Person-side forms: the person's record (and for CollectFactPlaces its family
 /// records too); 0 without record.
 int CountDatedFacts(const TPerson *person, int &withNotes, int &withSources, int &withMedia);
 void CountFactPlaces(const TPerson *person, TPlaceCountMap *places);
-int CollectFactDatesOfTag(const TDateContext &dates, const TPerson *person, TFactDateList *list, QByteArrayView tag,
-                          int maxCount);
+int CollectFactDatesOfTag(const TDateContext &dates, const TPerson *person, TFactDateList *list,
+                          QByteArrayView tag, int maxCount);
 int CollectFactDates(const TDateContext &dates, const TPerson *person, TFactDateList *list, int maxCount);
 int CollectFactPlaces(const TDateContext &dates, const TPerson *person, TFactDateList *list,
                       const QString &placeFilter);

@@ -138,8 +138,8 @@ void walkPersons(TFamilyFactsCounts &c, const std::vector<TPerson *> &persons, c
     offerSurname(c.topSurnames, surname, run);
 }
 
-void walkFamilies(TFamilyFactsCounts &c, const TAllData &data, const TDateContext &dates, TPlaceCounter &places,
-                  TFactDateList &oldest)
+void walkFamilies(TFamilyFactsCounts &c, const TAllData &data, const TDateContext &dates,
+                  TPlaceCounter &places, TFactDateList &oldest)
 {
     const TRecordList *families = data.GetRecordList("FAM");
     for (int i = 0, n = families ? families->Count() : 0; i < n; ++i) {
@@ -174,7 +174,7 @@ template <typename F> void forEachRecord(const TAllData &data, QByteArrayView ty
 TFamilyFactsCounts CollectFamilyFactsCounts(TOpenFamily &family)
 {
     TFamilyFactsCounts c;
-    TLivingStateWalk livingWalk;
+    TLivingStateWalk livingWalk(family);
     ResetPersonWorkFields();
     // The sorted copy keeps the bearers of one surname together without touching the file.
     const std::vector<TPerson *> persons = SortedPersonChain();

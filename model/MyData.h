@@ -430,14 +430,24 @@ public:
 
     // ---- match request parts (MatchRequest.cpp) ------------------------------------
 
-    /// The person members of a match request with the events, without indent.
-    QString GetMatchPersonJson() const { return AppendMatchPersonJson(QString(), true); }
+    /// The person members of a match request with the events (dates written from the context
+    /// given), without indent.
+    QString GetMatchPersonJson(const TDateContext &dates) const
+    {
+        return AppendMatchPersonJson(QString(), &dates);
+    }
     /// The person members without events, each line after the indent.
-    QString GetMatchRelativeJson(const QString &indent) const { return AppendMatchPersonJson(indent, false); }
-    /// The member lines of one person (names, gender, and with events its "events" array).
-    QString AppendMatchPersonJson(const QString &indent, bool withEvents) const;
-    /// One array member holding the dated, placed or occupation events; empty when there is none.
-    QString AppendMatchEventsJson(const QString &indent, const QString &arrayName) const;
+    QString GetMatchRelativeJson(const QString &indent) const
+    {
+        return AppendMatchPersonJson(indent, nullptr);
+    }
+    /// The member lines of one person (names, gender, and given the context of the event dates,
+    /// its "events" array).
+    QString AppendMatchPersonJson(const QString &indent, const TDateContext *eventDates) const;
+    /// One array member holding the dated, placed or occupation events, dates written from the
+    /// context given; empty when there is none.
+    QString AppendMatchEventsJson(const TDateContext &dates, const QString &indent,
+                                  const QString &arrayName) const;
 
     // ---- GEDCOM record lines (GedcomRecordWriter.cpp) ------------------------------
 

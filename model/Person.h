@@ -434,9 +434,10 @@ public:
     int GetPrimaryPictureIndex() const;
 
     // ---- match request (MatchRequest.cpp)
-    /// The JSON body of the online match request for this person and its close family.
-    QString BuildMatchRequestJson() const;
-    QString GetMatchPersonJson() const;
+    /// The JSON body of the online match request for this person and its close family; dates
+    /// are read in the context given (the family's).
+    QString BuildMatchRequestJson(const TDateContext &dates) const;
+    QString GetMatchPersonJson(const TDateContext &dates) const;
     QString GetMatchRelativeJson(const QString &indent) const;
 
     // ---- CSV export (CsvExport.cpp)

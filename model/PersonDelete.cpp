@@ -331,7 +331,7 @@ bool TPerson::MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<T
     InstallDuplicatePersonTest();
     MergeDuplicateFacts(nullptr);
     other->MergeDuplicateFacts(nullptr);
-    if (!MergePersonRecords(this, other, distinctFirst, distinctSecond))
+    if (!MergePersonRecords(CurrentFamily(), this, other, distinctFirst, distinctSecond))
         return false;
     // One main picture: the first OBJE with _PRIM keeps it.
     bool primary = false;

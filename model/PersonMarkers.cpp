@@ -67,7 +67,7 @@ void collectNeighbours(std::vector<TRelativeStep> &order, TPerson *p, std::int64
 
 template <typename Pred> void markChainWhere(Pred pred)
 {
-    TLivingStateWalk walk;
+    TLivingStateWalk walk(CurrentFamily());
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext())
         if (pred(p))
             p->Mark = 1;

@@ -547,7 +547,7 @@ void MergeDuplicateLocationRecords(TOpenFamily &family, QStringList *log)
                 continue;
             TMyData *source = db->FindRecord("_LOC", QByteArrayView(line.second));
             TMyData *target = db->FindRecord("_LOC", QByteArrayView(before.second));
-            if (source && target && source != target && MergeData(target, source)) {
+            if (source && target && source != target && MergeData(family, target, source)) {
                 // Links to the merged record now name the one that received it.
                 db->ReplaceTagValueEverywhere("_LOC", QString::fromLatin1(line.second),
                                               QString::fromLatin1(before.second));

@@ -299,7 +299,8 @@ bool TInternetSearchThread::handleWithoutRequest(TPerson *person)
 void TInternetSearchThread::ask(TPerson *person)
 {
     m_askedXref = person->GetXref();
-    m_request = new TMatchRequest(MatchServiceConfigFromSettings(), person->BuildMatchRequestJson(), this);
+    m_request = new TMatchRequest(MatchServiceConfigFromSettings(),
+                                  person->BuildMatchRequestJson(CurrentFamily().Dates.Context()), this);
     connect(m_request, &TMatchRequest::finished, this, &TInternetSearchThread::onAnswer);
     m_request->Start();
 }

@@ -632,7 +632,7 @@ int TFamilyLinkRepair::JoinDuplicateFamiliesOf(TPerson *person, bool parents)
                 j = i + 1;
             } else if (b && IsSameFamily(a, b)) {
                 // Only a family whose contents went over is removed: nothing is lost.
-                if (!MergeData(a, b)) {
+                if (!MergeData(CurrentFamily(), a, b)) {
                     LeaveForUser(NameOf(person) + QStringLiteral(" (") + XrefOf(person) +
                                  (parents ? QStringLiteral("): doppelte Eltern nicht zusammengeführt, von Hand prüfen (")
                                           : QStringLiteral("): doppelte Partnerschaft nicht zusammengeführt, von Hand prüfen (")) +

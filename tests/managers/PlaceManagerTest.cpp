@@ -114,7 +114,8 @@ TEST_F(PlaceManagerTest, ARenameChangesTheExactValuesAndKeepsOtherSpellingsIndex
     EXPECT_EQ(Person("@I1@")->GetValueAt("RESI.ADDR.CITY"), renamed);
     EXPECT_EQ(Person("@I2@")->GetValueAt("BIRT.PLAC"), QStringLiteral("neustadt"));
     ASSERT_NE(FindPlaceEntry(CurrentFamily(), QStringLiteral("neustadt")), nullptr);
-    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("neustadt"))->Xrefs(), QList<QByteArray>{"@I2@"});
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("neustadt"))->Xrefs(),
+              QList<QByteArray>{"@I2@"});
     // The first store of a place without record gives it one, and the events its link.
     const TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), renamed);
     ASSERT_NE(entry, nullptr);

@@ -125,7 +125,8 @@ TEST_F(OpenFileState, AFamilyPassedInKeepsItsStateApartFromTheThreadsFamily)
     {
         const TFamilyScope scope(other);
         otherDb = std::make_unique<TAllData>();
-        LoadPersons(*otherDb, "0 @I1@ INDI\n1 NAME Ida /Kern/\n2 SURN Kern\n1 OCCU Fischer\n1 BIRT\n2 PLAC Kiel\n");
+        LoadPersons(*otherDb,
+                    "0 @I1@ INDI\n1 NAME Ida /Kern/\n2 SURN Kern\n1 OCCU Fischer\n1 BIRT\n2 PLAC Kiel\n");
     }
     ASSERT_EQ(other.Database, otherDb.get());
     LoadPersons(db, "0 @I1@ INDI\n1 NAME Anna /Roth/\n2 SURN Roth\n1 BIRT\n2 PLAC Bonn\n");
