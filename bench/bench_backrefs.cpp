@@ -96,7 +96,7 @@ void BM_RebuildBackReferences(benchmark::State &state)
     for (auto _ : state)
         db.RebuildPersonBackReferences(true);
     state.SetComplexityN(state.range(0));
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 }
 
 void BM_DestroyEveryChristening(benchmark::State &state)
@@ -111,7 +111,7 @@ void BM_DestroyEveryChristening(benchmark::State &state)
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             delete p->GetIndiNode()->FindChild("CHR");
         state.PauseTiming();
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
@@ -132,7 +132,7 @@ void BM_NameEveryPerson(benchmark::State &state)
     }
     benchmark::DoNotOptimize(characters);
     state.SetComplexityN(state.range(0));
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ void BM_ChangeHistory(benchmark::State &state)
         if (person->GetValueAt("CHAN.DATE").isEmpty())
             person->StampChangeDate();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuildHistoryList(CurrentFamily().PersonChainHead).size());
+        benchmark::DoNotOptimize(BuildHistoryList(CurrentFamily()).size());
 }
 
 void BM_DataCleanup(benchmark::State &state)
@@ -55,7 +55,7 @@ void BM_DataCleanup(benchmark::State &state)
                                                                         : TSurnameCase::UpperCase;
         int changed = 0;
         for (TPerson *person : persons)
-            changed += CleanUpPerson(person, options) ? 1 : 0;
+            changed += CleanUpPerson(CurrentFamily(), person, options) ? 1 : 0;
         benchmark::DoNotOptimize(changed);
     }
 }

@@ -103,7 +103,7 @@ struct BenchFamily {
     BenchFamily() { SetAllData(&db); }
     ~BenchFamily()
     {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(nullptr);
         SetMessageBoxHandler(previous);
     }
@@ -131,7 +131,7 @@ template <Shape S> void BM_Open(benchmark::State &state)
         state.PauseTiming();
         if (!opened || family.db.GetPersonCount() != 1)
             state.SkipWithError("open failed");
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         state.ResumeTiming();
     }
     report(state);
@@ -155,7 +155,7 @@ template <Step S> void BM_Deep(benchmark::State &state)
         if constexpr (S == Step::SaveOwn) {
             ok = WriteWzhFile(own, false) == 0;
         } else if constexpr (S == Step::OpenOwn) {
-            CloseFamilyData();
+            CloseFamilyData(CurrentFamily());
             ok = ReadFamilyFile(own, false) == 1;
         } else {
             ok = ExportGedcomFile(CurrentFamily(), dir.filePath(QStringLiteral("deep.ged")), true);

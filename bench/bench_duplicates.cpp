@@ -33,7 +33,7 @@ bool openGeneratedFile(benchmark::State &state, int n)
     if (open == n)
         return true;
     if (db) {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(nullptr);
         db.reset();
     }

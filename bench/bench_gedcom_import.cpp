@@ -122,7 +122,7 @@ void importFile(benchmark::State &state, const GeneratedFile &file)
         state.PauseTiming();
         if (result != 1 || db.GetPersonCount() != persons)
             state.SkipWithError("import failed");
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         state.ResumeTiming();
     }
     SetAllData(nullptr);
@@ -167,7 +167,7 @@ void BM_GedcomOpen(benchmark::State &state)
         state.PauseTiming();
         if (read != persons || db.GetPersonCount() != persons)
             state.SkipWithError("open failed");
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         state.ResumeTiming();
     }
     SetAllData(nullptr);

@@ -110,7 +110,7 @@ void BM_PlaceListWithEventsToFile(benchmark::State &state)
 {
     Settings().Druck.OLOption = 3;
     writeList(state, [] {
-        FillPlaceIndex(true);
+        FillPlaceIndex(CurrentFamily(), true);
         CreatePlaceList(ListTargetFile);
     });
 }

@@ -131,7 +131,7 @@ void BM_MergeCopyOfEveryPerson(benchmark::State &state)
         state.ResumeTiming();
         int merged = 0;
         for (std::size_t i = 0; i < persons.size(); ++i)
-            merged += MergeData(persons[i], copies[i].get());
+            merged += MergeData(CurrentFamily(), persons[i], copies[i].get());
         benchmark::DoNotOptimize(merged);
     }
     state.SetItemsProcessed(state.iterations() * qint64(persons.size()));

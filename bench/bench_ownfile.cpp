@@ -109,7 +109,7 @@ void BM_WzhWriteToMemory(benchmark::State &state)
         benchmark::DoNotOptimize(bytes.data());
     }
     report(state, bytes.size());
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 }
 
 void BM_WzhWriteFile(benchmark::State &state)
@@ -124,7 +124,7 @@ void BM_WzhWriteFile(benchmark::State &state)
             state.SkipWithError("write failed");
     }
     report(state, QFileInfo(path).size());
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 }
 
 void BM_WzhRead(benchmark::State &state)
@@ -134,7 +134,7 @@ void BM_WzhRead(benchmark::State &state)
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;
     SerializeWzhFile(db, CurrentFamily().PersonChainHead, options(), bytes);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     for (auto _ : state) {
         TWzhReadResult read;
         const int n = ReadWzhBytes(bytes, false, QString(), &read);
@@ -142,7 +142,7 @@ void BM_WzhRead(benchmark::State &state)
             state.SkipWithError("read failed");
         state.PauseTiming();
         CurrentFamily().PersonChainHead = read.firstPerson;
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         state.ResumeTiming();
     }
     report(state, bytes.size());

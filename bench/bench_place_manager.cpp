@@ -51,14 +51,14 @@ void addUnusedPlaces()
         const QByteArray xref = db->CreateRecordWithNewXref("_LOC");
         db->FindRecord("_LOC", QByteArrayView(xref))->SetValueAt("NAME", QStringLiteral("Wüstung %1").arg(i));
     }
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
 }
 
 void BM_OpenPlaceManager(benchmark::State &state)
 {
     application();
     placeFamily(int(state.range(0)));
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     TOrtsverwaltungForm &window = OrtsverwaltungForm();
     for (auto _ : state) {
         window.show();

@@ -74,7 +74,7 @@ struct TPosterBench {
     }
     ~TPosterBench()
     {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(nullptr);
     }
 };

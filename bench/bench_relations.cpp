@@ -232,7 +232,7 @@ void BM_DeleteThousandPersons(benchmark::State &state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(DeletePersons(CurrentFamily(), gone));
         state.PauseTiming();
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         file.Db.reset();
         state.ResumeTiming();
     }
@@ -260,7 +260,7 @@ void BM_DeleteTenthOfPersons(benchmark::State &state)
         benchmark::DoNotOptimize(DeletePersons(CurrentFamily(), gone));
         state.PauseTiming();
         state.counters["deleted"] = double(gone.size());
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         file.Db.reset();
         state.ResumeTiming();
     }

@@ -75,7 +75,7 @@ void BM_LivingStateOfEveryPerson(benchmark::State &state)
         state.PauseTiming();
         resetLivingCaches(persons);
         state.ResumeTiming();
-        TLivingStateWalk walk;
+        TLivingStateWalk walk(CurrentFamily());
         living = 0;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
             living += p->IsLivingCached();
@@ -106,7 +106,7 @@ void BM_DisplayTextsOfEveryPerson(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     benchFile(n);
     for (auto _ : state) {
-        TLivingStateWalk walk;
+        TLivingStateWalk walk(CurrentFamily());
         qsizetype length = 0;
         for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
             length += GetLifeSummaryTextWithAge(p).size();

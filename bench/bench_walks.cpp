@@ -81,7 +81,8 @@ TAllData &benchFile(int n)
     for (int s = 1; s <= 50; ++s)
         db->CreateRecord("SOUR", xref('S', s))->AddChild("TITL", QStringLiteral("Chronik %1").arg(s));
     InstallPlaceIndexServices();
-    FillPlaceIndex(true); // place records made once, so every measured rebuild does the same work
+    // Place records made once, so every measured rebuild does the same work.
+    FillPlaceIndex(CurrentFamily(), true);
     return *db;
 }
 
@@ -89,7 +90,7 @@ void BM_FillPlaceIndex(benchmark::State &state)
 {
     benchFile(int(state.range(0)));
     for (auto _ : state) {
-        FillPlaceIndex(true);
+        FillPlaceIndex(CurrentFamily(), true);
         benchmark::DoNotOptimize(CurrentFamily().PlaceNameIndex.size());
     }
     state.counters["places"] = double(CurrentFamily().PlaceNameIndex.size());

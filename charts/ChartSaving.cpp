@@ -151,7 +151,7 @@ void SaveChartAs(TMainForm &form, TChartPreview &preview, int format)
     TOutputDocumentState document;
     document.ChartPreviewShown = true;
     document.ChartTitle = ChartDialog().State.ChartTitle;
-    const QString name = GetOutputDocumentName(document);
+    const QString name = GetOutputDocumentName(CurrentFamily(), document);
     QSize size(-1, -1);
     int dpi = 0;
     if (isBitmap(format) && !askSize(form, size, dpi, true))

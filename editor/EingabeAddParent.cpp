@@ -77,7 +77,7 @@ bool mergeInto(TMyData *target, TMyData *&source)
 {
     if (!target || !source || target == source)
         return false;
-    MergeData(target, source);
+    MergeData(CurrentFamily(), target, source);
     delete source;
     source = nullptr;
     return true;

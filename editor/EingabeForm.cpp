@@ -498,7 +498,7 @@ bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
     StorePersonMedia();
     StoreParentStatuses();
     if (Settings().Allgemein.UseLookupLists)
-        AddPersonToIndexLists(person);
+        AddPersonToIndexLists(CurrentFamily(), person);
     if (ask && mode != 0 && Settings().Allgemein.PlausiBeiEingabe && entryCheck() && !entryCheck()(person))
         return false;
     if (removeEmpty) {

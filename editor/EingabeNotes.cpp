@@ -89,7 +89,7 @@ void storeMemo(TPerson *person, QPlainTextEdit *memo, const QByteArray &tag,
         node = person->AddNodeAtPath(tag);
     const QString text = memo->toPlainText();
     if (text != shown(node)) {
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         person->SetChanged(true);
     }
     node->SetNoteOrSourceText(text);

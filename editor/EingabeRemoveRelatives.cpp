@@ -100,7 +100,7 @@ void TEingabeForm::SpouseDelDoit(int familyIndex)
             partner->StampChangeDate();
             family->DeleteValueAt("HUSB", LinkValue(partner));
             family->DeleteValueAt("WIFE", LinkValue(partner));
-            LeaveFamilyPlaces(partner, family);
+            LeaveFamilyPlaces(CurrentFamily(), partner, family);
             for (int i = 0, n = family->GetFamilyChildCount(); i < n; ++i)
                 if (TPerson *c = family->GetFamilyChild(i)) {
                     c->ClearLastParents();
@@ -115,7 +115,7 @@ void TEingabeForm::SpouseDelDoit(int familyIndex)
         family->DeleteValueAt("_MARR", QStringLiteral("N"));
     }
     if (!family || family->HasAtMostOneEntryEx(true)) {
-        LeaveFamilyPlaces(person, family); // the family goes, and its places with it
+        LeaveFamilyPlaces(CurrentFamily(), person, family); // the family goes, and its places with it
         person->DeleteFamily(familyIndex);
     }
     if (PageControlMain->isTabVisible(PageBasics))

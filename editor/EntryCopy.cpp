@@ -126,7 +126,7 @@ bool CopyEntryToTargets(TCopyDataForm &dialog, const TMyData *entry, bool citati
             continue;
         }
         addEntry(target, entry, citation);
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         person->StampChangeDate();
         if (family) {
             if (TPerson *partner = GetOtherPartner(family, person))
@@ -144,7 +144,7 @@ bool CopyEntryToTargets(TCopyDataForm &dialog, const TMyData *entry, bool citati
             continue;
         }
         addEntry(fact, entry, citation);
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         intoOwnData = true;
         if (!citation && !date.isEmpty() && fact->GetValueAt("DATE").isEmpty())
             fact->SetValueAt("DATE", date);

@@ -1,6 +1,7 @@
 // Item models of the fact trees and the life chronology.
 #include "editor/FactRowModel.h"
 
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 
 #include <QStandardItemModel>
@@ -48,7 +49,7 @@ quint8 FactRowFlag(const QStandardItemModel *tree, int row)
 void FillLifeChronology(QStandardItemModel *tree, const TPerson &person)
 {
     TFactRowList rows;
-    person.CollectLifeChronology(rows);
+    person.CollectLifeChronology(CurrentFamily().Dates.Context(), rows);
     AppendFactRows(tree, rows);
 }
 

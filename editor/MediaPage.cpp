@@ -185,7 +185,7 @@ TMediaPage::TMediaPage(QWidget *parent, const QString &prefix) : QWidget(parent)
 {
     setObjectName(prefix + QStringLiteral("MediaPage"));
     setAcceptDrops(true);
-    MarkChanged = [] { SetDataChanged(true); };
+    MarkChanged = [] { SetDataChanged(CurrentFamily(), true); };
     const auto named = [&prefix](const char *name) { return prefix + QString::fromLatin1(name); };
     const QByteArray p = prefix.toLatin1();
     auto tool = [this, &p](QWidget *parent, const char *name, QStyle::StandardPixmap icon,

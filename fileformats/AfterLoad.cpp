@@ -58,12 +58,12 @@ bool RunAfterLoadSteps(TOpenFamily &family, bool added)
     // The rebuild links places with their own note or coordinates to place records.
     const qsizetype linesBefore = log.size();
     if (added)
-        MergeDuplicateLocationRecords(&log);
+        MergeDuplicateLocationRecords(family, &log);
     else
-        FillPlaceIndex(true, &log);
+        FillPlaceIndex(family, true, &log);
     if (log.size() > linesBefore)
         changed = true;
     if (changed)
-        SetDataChanged(true);
+        SetDataChanged(family, true);
     return changed;
 }

@@ -279,7 +279,7 @@ bool TCsvImportRun::Execute()
     m_file.close();
     guessSexes();
     finishReport();
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     return true;
 }
 
@@ -300,7 +300,7 @@ bool TCsvImportRun::openFile()
     CurrentFamily().OperationFileName = m_path;
     if (!m_file.open(QIODevice::ReadOnly)) {
         if (!m_quiet)
-            ShowCouldNotOpenFileMessage();
+            ShowCouldNotOpenFileMessage(CurrentFamily());
         return false;
     }
     // Text of a list never holds a NUL byte (but in UTF-16); a binary file (a damaged own file, a picture) is
@@ -719,7 +719,7 @@ void TCsvImportRun::mergeFamilyValues(Record &record)
         TMyData *target = record.Person->GetFamily(e - 1);
         if (!target)
             continue; // family values of a family the person does not have
-        MergeData(target, node.get());
+        MergeData(CurrentFamily(), target, node.get());
         TMyData *husband = target->FindNthChild("HUSB", 1);
         TMyData *wife = target->FindNthChild("WIFE", 1);
         const TPerson *h = husband ? m_data->FindPerson(QStringView(husband->GetValue())) : nullptr;

@@ -69,10 +69,10 @@ void noteRead(const QString &path, TFamilyFileKind kind)
 int addedCount(bool read, int before)
 {
     if (!read) {
-        FillPlaceIndex(true);
+        FillPlaceIndex(CurrentFamily(), true);
         return -1;
     }
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return fileFormatsPersonCount() - before;
 }
 
@@ -121,7 +121,7 @@ int readGedcomFile(const QString &path, bool added)
     if (ImportGedcomFile(path, TGedcomImportMode::Add, quiet) != 1)
         return -1;
     // Added persons are a change of the open family, as with every reader.
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return fileFormatsPersonCount() - before;
 }
 
@@ -135,7 +135,7 @@ int readCsvFile(const QString &path, bool added)
     if (!ImportCsvFile(path, IsBackupPath(path)))
         return -1;
     noteRead(path, FileKindCsv);
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     return fileFormatsPersonCount();
 }
 
@@ -284,7 +284,7 @@ int ReadFamilyFile(const QString &path, bool add)
     const bool ownReader = overrides().Readers.count(kind == FileKindBackup ? FileKindOwn : kind) == 0;
     if (ownReader && !QFileInfo::exists(path)) {
         CurrentFamily().OperationFileName = path;
-        ShowCouldNotFindFileMessage();
+        ShowCouldNotFindFileMessage(CurrentFamily());
         return -2;
     }
     if (!add && !ownReader) {
@@ -362,7 +362,7 @@ void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat for
         if (family.Database)
             family.Database->BasePath = path.toUtf8();
         // The own format keeps everything, so the written file is the family's saved state.
-        ClearDataChanged();
+        ClearDataChanged(family);
         break;
     case FileKindGedcom: {
         if (!askedName || family.FamilyFilePath.isEmpty()) {
@@ -374,7 +374,7 @@ void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat for
         const QFileInfo open(DataFileName());
         if (open.suffix().compare(QLatin1String("ged"), Qt::CaseInsensitive) == 0 &&
             open.absoluteFilePath() == QFileInfo(path).absoluteFilePath())
-            ClearDataChanged();
+            ClearDataChanged(family);
         break;
     }
     default:

@@ -177,9 +177,9 @@ int TGedcomImportRun::Execute()
     } else {
         // The family read into starts empty and without file name (the caller reads into a
         // fresh family that replaces the open one only when the file was read).
-        ClearDataChanged();
+        ClearDataChanged(CurrentFamily());
         CurrentFamily().DeletedPersonCount = 0;
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         m_liveHead = nullptr;
         CurrentFamily().StartPersonMode = 0;
         CurrentFamily().StartPerson = nullptr;

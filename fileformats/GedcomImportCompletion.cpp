@@ -430,9 +430,9 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
     }
     if (!m_merge) {
         CurrentFamily().MoveCurrentPerson(CurrentFamily().StartPerson);
-        ClearDataChanged();
+        ClearDataChanged(CurrentFamily());
     }
-    SetDataChanged(m_changed);
+    SetDataChanged(CurrentFamily(), m_changed);
 }
 
 void TGedcomImportRun::showResult()

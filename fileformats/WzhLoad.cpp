@@ -58,7 +58,7 @@ void guessMissingSexes(TPerson *first)
             const int guess = p->GuessSexFromFamilies();
             if (guess == 0 || guess == 1) {
                 p->SetSex(guess == 0 ? SexMale : SexFemale);
-                SetDataChanged(true);
+                SetDataChanged(CurrentFamily(), true);
             }
         }
         if (hooks.ProcessEvents && (++n & 0xFFF) == 0)
@@ -211,7 +211,7 @@ bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
     // Adding a family without persons is accepted and leaves the open family as it was.
     if (adding && result > 0) {
         SortPersonChainNoProgress(CurrentFamily());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     showLoadedCount(result);
     return true;

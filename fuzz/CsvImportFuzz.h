@@ -40,7 +40,7 @@ inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
         broken = "a file not read left persons or a file name";
     else if (read && DataFileName() != file.Path)
         broken = "a file read is not the family's file";
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     SetDataFileName(QString());
     SetAllData(before);
     SetMessageBoxHandler(previous);

@@ -42,7 +42,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
         {
             GedcomImportHooks().DownloadMediaFiles = nullptr;
             GedcomImportHooks().GetMediaFolder = nullptr;
-            CloseFamilyData();
+            CloseFamilyData(CurrentFamily());
             CurrentFamily().StartPerson = nullptr;
             CurrentFamily().ColourCodingPerson = nullptr;
             SetDataFileName(QString());

@@ -90,7 +90,7 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
     if (!broken && r > 0) {
         QByteArray first;
         SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(read), first);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         TWzhReadResult again;
         const int r2 = ReadWzhBytes(first, false, QString(), &again);
         CurrentFamily().PersonChainHead = again.firstPerson;
@@ -101,7 +101,7 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
         else if (second != first)
             broken = "a second save differs from the first";
     }
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 
     if (!broken) {
         TWzhReadResult open;
@@ -126,7 +126,7 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
             if (after != family)
                 broken = "a failed addition changed the open family";
         }
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
     SetAllData(before);
     CurrentFamily().StartPersonMode = 0;

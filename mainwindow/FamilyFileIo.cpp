@@ -22,13 +22,13 @@ TFamilyDataLinks defaultLinks()
     links.dataChanged = [] { return CurrentFamily().DataChanged; };
     links.setDataChanged = [](bool changed) {
         if (changed)
-            SetDataChanged(true);
+            SetDataChanged(CurrentFamily(), true);
         else
             CurrentFamily().DataChanged = false;
     };
     links.deletedPersonCount = [] { return int(CurrentFamily().DeletedPersonCount); };
     links.setDeletedPersonCount = [](int count) { CurrentFamily().DeletedPersonCount = count; };
-    links.closeData = [] { CloseFamilyData(); };
+    links.closeData = [] { CloseFamilyData(CurrentFamily()); };
     links.backgroundSaveRunning = [] { return false; };
     links.changedSinceRecoverySave = [] { return CurrentFamily().ChangedSinceRecoverySave; };
     links.setChangedSinceRecoverySave = [](bool changed) {

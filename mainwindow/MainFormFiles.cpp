@@ -207,7 +207,7 @@ void TMainForm::AskToConvertDateFormat()
     if (TAllData *db = GetAllData();
         db && db->ConvertShortDateValues(family.separator.isNull() ? systemSeparator : family.separator,
                                          familyFormat, systemSeparator, systemFormat) > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     ResetFamilyDateFormat();
 }
 
@@ -350,7 +350,7 @@ void TMainForm::ResetToNewFamily()
     if (FamilyDataLinks().closeData)
         FamilyDataLinks().closeData();
     // The freed persons leave the place index all at once.
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     SetOpenFamilyFileName(QString());
     SetFamilyDataChanged(false);
     SetFamilyDeletedPersonCount(0);

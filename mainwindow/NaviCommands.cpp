@@ -239,7 +239,7 @@ void TNaviCommands::alsStartpersonfestlegenClick()
     if (!person)
         return;
     if (!(CurrentFamily().StartPersonMode == 2 && CurrentFamily().StartPerson == person))
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     CurrentFamily().StartPersonMode = 2;
     CurrentFamily().StartPerson = person;
     finish();
@@ -396,7 +396,7 @@ void TNaviCommands::Bildersuchen1Click()
         ShowAppMessage(GetLangText("NoPicsFound"));
         return;
     }
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     ShowAppMessage(FormatLangTextInt("XPicsFound", found));
     NaviRenderCache().ClearNaviCache();
     if (CurrentFamily().CurrentPerson)
@@ -406,7 +406,7 @@ void TNaviCommands::Bildersuchen1Click()
         int again = 0;
         int left = 0;
         relinkMedia(*db, folder, true, again, left);
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     finish();
 }
@@ -481,7 +481,7 @@ void TNaviCommands::SetNewColorCodingClick()
     if (!CurrentFamily().CurrentPerson)
         return;
     if (CurrentFamily().CurrentPerson != CurrentFamily().ColourCodingPerson)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     SetColourCodingPerson(CurrentFamily().CurrentPerson);
     NaviRenderCache().InvalidateNaviMainCaptions();
     view()->LayoutNavigator();
@@ -491,7 +491,7 @@ void TNaviCommands::SetNewColorCodingClick()
 void TNaviCommands::RemoveAllColorCodingClick()
 {
     if (CurrentFamily().ColourCodingPerson)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     ClearColourCoding();
     NaviRenderCache().InvalidateNaviMainCaptions();
     view()->LayoutNavigator();

@@ -104,7 +104,7 @@ void TSuchlisteForm::AllesErsetzenClick()
     if (!ConfirmReplaceInAllData())
         return;
     ReplaceInAllData();
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     AllesErsetzen->setEnabled(false);
     if (TMainForm *main = MainWindow())
         main->UpdateCaption();

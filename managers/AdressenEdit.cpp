@@ -304,7 +304,7 @@ void TAdressenForm::markOwnersChanged(TMyData *node, bool stamp)
         if (stamp)
             owner->StampChangeDate();
     }
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     m_changed = false;
 }
 

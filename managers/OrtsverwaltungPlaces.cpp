@@ -137,13 +137,13 @@ void TOrtsverwaltungForm::ShowPlace(const QString &requested)
     FPlaceRecord = nullptr;
     if (QString::compare(name, m_transientName, Qt::CaseInsensitive) != 0)
         dropTransientEntry();
-    if (!name.isEmpty() && !FindPlaceEntry(name)) {
+    if (!name.isEmpty() && !FindPlaceEntry(CurrentFamily(), name)) {
         // A name no event uses yet (from the person editor) is listed while it is shown.
-        AddPersonPlace(name, nullptr);
+        AddPersonPlace(CurrentFamily(), name, nullptr);
         m_transientName = indexKey(name);
         reloadListItems();
     }
-    const TOrteBackList *entry = name.isEmpty() ? nullptr : FindPlaceEntry(name);
+    const TOrteBackList *entry = name.isEmpty() ? nullptr : FindPlaceEntry(CurrentFamily(), name);
     m_state = entry ? 0 : -1;
     m_entryName = entry ? indexKey(name) : QString();
     selectListName(m_entryName);
@@ -256,7 +256,7 @@ bool TOrtsverwaltungForm::StorePlace()
     if (m_state == -1) {
         if (const QString key = indexKey(typed); !key.isEmpty()) {
             // The index knows the name already: what was typed goes into that place.
-            const TOrteBackList *existing = FindPlaceEntry(key);
+            const TOrteBackList *existing = FindPlaceEntry(CurrentFamily(), key);
             if (!keepTypedFieldsOver(existing ? locationRecord(existing->LocationXref) : nullptr, key))
                 return false;
             if (FPlaceRecord)
@@ -273,9 +273,9 @@ bool TOrtsverwaltungForm::StorePlace()
                 xref = db->CreateRecordWithNewXref("_LOC");
                 db->AddRecord("_LOC", xref, FPlaceRecord);
             }
-            AddLocationPlace(typed, xref);
+            AddLocationPlace(CurrentFamily(), typed, xref);
         } else {
-            AddPersonPlace(typed, nullptr);
+            AddPersonPlace(CurrentFamily(), typed, nullptr);
         }
         if (!joinedExisting) {
             reloadListItems();
@@ -283,12 +283,12 @@ bool TOrtsverwaltungForm::StorePlace()
             m_state = 0;
             m_entryName = indexKey(typed);
             selectListName(m_entryName);
-            SetDataChanged(true);
+            SetDataChanged(CurrentFamily(), true);
         }
     }
     if (QString::compare(m_entryName, m_transientName, Qt::CaseInsensitive) == 0)
         m_transientName.clear(); // stored: the place stays
-    TOrteBackList *entry = FindPlaceEntry(m_entryName);
+    TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), m_entryName);
     if (!entry)
         return true;
     bool newRecord = false;
@@ -328,8 +328,8 @@ bool TOrtsverwaltungForm::StorePlace()
     if (!joinTarget.isEmpty())
         apply = joinShownPlace(oldName, joinTarget);
     if ((newRecord || m_applyPending || !joinTarget.isEmpty()) && apply) {
-        ApplyPlaceToEvents(m_entryName, apply);
-        SetDataChanged(true);
+        ApplyPlaceToEvents(CurrentFamily(), m_entryName, apply);
+        SetDataChanged(CurrentFamily(), true);
     }
     m_applyPending = false;
     if (renamed)
@@ -440,11 +440,11 @@ bool TOrtsverwaltungForm::renameShownPlace(const QString &oldName, const QString
             return false;
     }
     const bool caseOnly = QString::compare(oldName, newName, Qt::CaseInsensitive) == 0;
-    joined = !caseOnly && FindPlaceEntry(newName);
+    joined = !caseOnly && FindPlaceEntry(CurrentFamily(), newName);
     if (joined && ShowAppMessageBox(GetLangText("JoinDuplicatePlaces"),
                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return false;
-    const TOrteBackList *entry = FindPlaceEntry(oldName);
+    const TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), oldName);
     const QList<QByteArray> persons = entry ? entry->Xrefs() : QList<QByteArray>();
     if (joined)
         return true; // the join moves the persons once the fields are stored
@@ -455,7 +455,7 @@ bool TOrtsverwaltungForm::renameShownPlace(const QString &oldName, const QString
     m_entryName = indexKey(newName);
     if (FPendingPlaceName == oldName)
         FPendingPlaceName = newName;
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return true;
 }
 
@@ -475,7 +475,7 @@ TMyData *TOrtsverwaltungForm::joinShownPlace(const QString &oldName, const QStri
         staying->second->LocationXref = survivor ? survivor->GetXref() : QByteArray();
     } else if (FPlaceRecord && FPlaceRecord != survivor) {
         const QString goingXref = QString::fromLatin1(FPlaceRecord->GetXref());
-        MergeData(survivor, FPlaceRecord);
+        MergeData(CurrentFamily(), survivor, FPlaceRecord);
         // Links to the merged record now name the one that received it.
         db->ReplaceTagValueEverywhere("_LOC", goingXref, QString::fromLatin1(survivor->GetXref()));
         delete FPlaceRecord;
@@ -489,7 +489,7 @@ TMyData *TOrtsverwaltungForm::joinShownPlace(const QString &oldName, const QStri
     m_entryName = indexKey(targetName);
     if (FPendingPlaceName == oldName)
         FPendingPlaceName = m_entryName;
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return survivor;
 }
 
@@ -497,7 +497,7 @@ void TOrtsverwaltungForm::storeRecordFields(TMyData *record)
 {
     if (OrtsnameEdit->isModified() && !m_entryName.isEmpty()) {
         record->SetValueAt("NAME", OrtsnameEdit->text());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (MemoAnmerk->document()->isModified()) {
         // A linked note is edited in its own record; the link stays.
@@ -506,21 +506,21 @@ void TOrtsverwaltungForm::storeRecordFields(TMyData *record)
             note->SetNoteOrSourceText(MemoAnmerk->toPlainText());
         else
             record->SetValueAt("NOTE", MemoAnmerk->toPlainText());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (MemoQuell->document()->isModified() && !MemoQuell->isReadOnly()) {
         record->SetValueAt("SOUR", MemoQuell->toPlainText());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (PLZEdit->isModified()) {
         if (record->HasChild("POST"))
             record->DeleteNthChildWithTag("POST", 0);
         record->SetValueAt("_POST", PLZEdit->text());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (_GOVEdit->isModified()) {
         record->SetValueAt("_GOV", _GOVEdit->text());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     bool coordinates = FHemisphereChanged;
     for (const QLineEdit *edit : {BreiteGrad, BreiteMinute, BreiteSekunde, LaengeGrad, LaengeMinute,
@@ -529,7 +529,7 @@ void TOrtsverwaltungForm::storeRecordFields(TMyData *record)
     if (coordinates) {
         storeCoordinates(record);
         m_applyPending = true;
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     MediaPage->StoreTitle();
 }
@@ -541,7 +541,7 @@ TMyData *TOrtsverwaltungForm::EnsurePlaceRecord()
     // A new place is stored first: media need an index entry to hang the record on.
     if (m_state < 0 && (OrtsnameEdit->text().isEmpty() || !StorePlace()))
         return nullptr;
-    TOrteBackList *entry = FindPlaceEntry(m_entryName);
+    TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), m_entryName);
     TAllData *db = GetAllData();
     if (!entry || !db)
         return nullptr;
@@ -555,9 +555,9 @@ TMyData *TOrtsverwaltungForm::EnsurePlaceRecord()
         FPlaceRecord = db->CreateRecord("_LOC", entry->LocationXref);
     if (made && FPlaceRecord) {
         FPlaceRecord->SetValueAt("NAME", OrtsnameEdit->text());
-        ApplyPlaceToEvents(m_entryName, FPlaceRecord);
+        ApplyPlaceToEvents(CurrentFamily(), m_entryName, FPlaceRecord);
         m_transientName.clear();
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     return FPlaceRecord;
 }
@@ -619,7 +619,7 @@ void TOrtsverwaltungForm::PlaceDelClick()
         ShowAppMessageBox(GetLangText("PlaceStillInUse"), MB_ICONEXCLAMATION);
         return;
     }
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     const QByteArray xref = entry->second ? entry->second->LocationXref : QByteArray();
     index.erase(entry);
     delete locationRecord(xref);
@@ -681,9 +681,9 @@ void TOrtsverwaltungForm::PlaceUnusedDelClick()
         ++deleted;
     }
     if (deleted > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     progress.close();
-    const bool shownGone = kept.isEmpty() || !FindPlaceEntry(kept);
+    const bool shownGone = kept.isEmpty() || !FindPlaceEntry(CurrentFamily(), kept);
     if (shownGone)
         leaveRemovedPlace();
     RefreshPlaceList();
@@ -702,7 +702,7 @@ void TOrtsverwaltungForm::PlaceUnusedDelClick()
 
 void TOrtsverwaltungForm::RenamePlaceInEvents(const QString &oldName, const QString &newName)
 {
-    const TOrteBackList *entry = FindPlaceEntry(oldName);
+    const TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), oldName);
     if (!entry)
         return;
     renameInPersons(entry->Xrefs(), oldName, newName);

@@ -7,6 +7,7 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/TaskFromText.h"
@@ -156,7 +157,7 @@ void TPersonResultsForm::CloseClick()
     int inserted = 0;
     int existing = 0;
     for (const auto &[person, text] : Proposals) {
-        if (AddResearchTaskFromText(person, text))
+        if (AddResearchTaskFromText(CurrentFamily(), person, text))
             ++inserted;
         else
             ++existing;

@@ -47,7 +47,7 @@ void listPlaces(const TMyData *root, const QStringList &names, TPerson *first, T
 {
     walk(root, [&](const TMyData *node) {
         if (isPlaceTag(node) && !node->IsValueEmpty() && matchesAny(node->GetValue(), names))
-            AddPlaceToIndex(node->GetValue(), first, second, QByteArray());
+            AddPlaceToIndex(CurrentFamily(), node->GetValue(), first, second, QByteArray());
     });
 }
 
@@ -97,7 +97,7 @@ void RefreshPlaceEntries(const QStringList &names, const QList<QByteArray> &pers
     if (!db)
         return;
     for (const QString &name : names) {
-        if (TOrteBackList *entry = FindPlaceEntry(name)) {
+        if (TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), name)) {
             for (const QByteArray &xref : personXrefs)
                 entry->Remove(xref);
         }

@@ -455,7 +455,7 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
         if (!first || !first->GetValue().isEmpty() || first->GetChildCount() > 0)
             break;
         record->DeleteNthChildWithTag("NOTE", 0);
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     const TMyData *note = record->FindNthChild("NOTE", 0);
     setMemoText(SourceNoteMemo, note ? note->GetNoteOrSourceText() : QString());
@@ -522,7 +522,7 @@ TMyData *TQuellenverwaltungForm::createNewSource()
     record->SetValueAt("TITL", QuelleTitelMemo->toPlainText());
     QuelleTitelEdit->setText(shortTitle);
     QuelleTitelMemo->document()->setModified(false);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     CurrentSource = record;
     m_shownIndex = -1;
     LoadSourceList();
@@ -557,7 +557,7 @@ void TQuellenverwaltungForm::storeFields(TMyData *record)
         if (!modified)
             return;
         record->SetValueAt(tag, text);
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     };
     if (QuelleTitelEdit->isModified()) {
         store(true, "ABBR", QuelleTitelEdit->text());
@@ -571,14 +571,14 @@ void TQuellenverwaltungForm::storeFields(TMyData *record)
     store(QuellePublikationEdit->isModified(), "PUBL", QuellePublikationEdit->text());
     if (memoModified(SourceCitationMemo)) {
         record->SetSingleValue("TEXT", SourceCitationMemo->toPlainText());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     if (memoModified(SourceNoteMemo)) {
         if (TMyData *note = record->FindNthChild("NOTE", 0))
             note->SetNoteOrSourceText(SourceNoteMemo->toPlainText());
         else
             record->SetValueAt("NOTE", SourceNoteMemo->toPlainText());
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     clearModifiedFlags();
     if (relist) {

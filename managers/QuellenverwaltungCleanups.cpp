@@ -44,12 +44,12 @@ int TQuellenverwaltungForm::deleteSources(const QList<TMyData *> &records)
     for (TMyData *record : records)
         xrefs.Insert(record->GetXref());
     if (RemoveSourceLinks(*GetAllData(), xrefs) > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     for (TMyData *record : records) {
         if (record == CurrentSource)
             CurrentSource = nullptr;
         if (!record->IsEmpty())
-            SetDataChanged(true);
+            SetDataChanged(CurrentFamily(), true);
         delete record;
     }
     return int(records.size());
@@ -149,7 +149,7 @@ void TQuellenverwaltungForm::SourceCitationDelClick()
                 // Only the first TEXT child is emptied; further ones keep their text.
                 if (TMyData *text = record->FindNthChild("TEXT", 0); text && !text->GetValue().isEmpty()) {
                     text->SetValue(QString());
-                    SetDataChanged(true);
+                    SetDataChanged(CurrentFamily(), true);
                 }
             }
         }
@@ -209,7 +209,7 @@ void TQuellenverwaltungForm::SourceMediaAdded(TMyData *record, int n, const QStr
         QuelleTitelMemo->setPlainText(title);
         QuelleTitelMemo->document()->setModified(false);
     }
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     LoadSourceList();
     selectRecord(record);
     m_shownIndex = QuellenListBox->currentRow();

@@ -97,7 +97,7 @@ bool TTasksForm::StoreTask(TMyData *task)
     }
     if (changed) {
         // A shared task record has no owner: the data still counts as changed.
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         if (TPerson *owner = task->GetOwnerPerson()) {
             owner->SetChanged(true);
             owner->StampChangeDate();
@@ -141,7 +141,7 @@ void TTasksForm::TaskDelClick()
         TMyData *node = static_cast<TMyData *>(item->data(0, Qt::UserRole).value<void *>());
         if (TPerson *owner = node ? node->GetOwnerPerson() : nullptr)
             owner->SetChanged(true);
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         m_filling = true;
         delete item;
         m_filling = false;

@@ -284,9 +284,9 @@ public:
     /// Xref of the _LOC record whose NAME is the name (exact, or ignoring case
     /// while the value lists are rebuilt); empty when none.
     QByteArray FindPlaceXref(const QString &name) const;
-    /// Refills the place index and the value lists from all persons and families; places
+    /// Refills the family's place index and value lists from all persons and families; places
     /// linked to location records on the way are logged when a log is given.
-    void RebuildValueLists(QStringList *log = nullptr);
+    void RebuildValueLists(TOpenFamily &family, QStringList *log = nullptr);
     /// NOTE lines of _LOC records that name a NOTE record become its text.
     void InlinePlaceNoteReferences();
 

@@ -1,6 +1,7 @@
 #include "model/ChangeHistory.h"
 
 #include "localisation/LangDateContext.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
@@ -59,9 +60,9 @@ QString orderedDateKey(const QString &text, const QString &shortDateFormat)
 
 } // namespace
 
-QString ChangeDateKey(const QString &changeDate)
+QString ChangeDateKey(const TOpenFamily &family, const QString &changeDate)
 {
-    return ChangeDateKey(changeDate, QString::fromLatin1(FamilyDateFormat().shortDateFormat));
+    return ChangeDateKey(changeDate, QString::fromLatin1(family.Dates.Format().shortDateFormat));
 }
 
 QString ChangeDateKey(const QString &changeDate, const QString &shortDateFormat)
@@ -88,11 +89,11 @@ QString ChangeDateKey(const QString &changeDate, const QString &shortDateFormat)
     return key.size() >= 8 ? key.right(8) : key.rightJustified(8, u'0');
 }
 
-QList<THistoryEntry> BuildHistoryList(TPerson *anyPerson)
+QList<THistoryEntry> BuildHistoryList(const TOpenFamily &family)
 {
-    TPerson *first = GetFirstPersonInChain(anyPerson);
+    TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
     const int count = CountPersonsInChain(first);
-    const QString format = QString::fromLatin1(FamilyDateFormat().shortDateFormat);
+    const QString format = QString::fromLatin1(family.Dates.Format().shortDateFormat);
     QList<THistoryEntry> entries;
     int index = 0;
     for (TPerson *person = first; person; person = person->GetNext(), ++index) {
@@ -100,9 +101,9 @@ QList<THistoryEntry> BuildHistoryList(TPerson *anyPerson)
         if (date.isEmpty())
             continue;
         const QString time = (QStringLiteral("00000000") + person->GetValueAt("CHAN.DATE.TIME")).right(8);
-        entries.append(
-            {ChangeDateKey(date) + time + QStringLiteral("%1").arg(count - index, 7, 10, QLatin1Char('0')),
-             person});
+        entries.append({ChangeDateKey(date, format) + time +
+                            QStringLiteral("%1").arg(count - index, 7, 10, QLatin1Char('0')),
+                        person});
     }
     std::sort(entries.begin(), entries.end(),
               [](const THistoryEntry &a, const THistoryEntry &b) { return a.Key < b.Key; });

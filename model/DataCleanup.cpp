@@ -1,7 +1,9 @@
 #include "model/DataCleanup.h"
 
 #include "foundation/TextUtils.h"
+#include "model/MyData.h"
 #include "model/NodeQueries.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 
 QString SurnameInCase(const QString &surname, TSurnameCase mode)
@@ -27,7 +29,7 @@ QString SurnameInCase(const QString &surname, TSurnameCase mode)
     return surname;
 }
 
-bool CleanUpPerson(TPerson *person, const TDataCleanupOptions &options)
+bool CleanUpPerson(TOpenFamily &family, TPerson *person, const TDataCleanupOptions &options)
 {
     if (!person || !person->GetIndiNode())
         return false;
@@ -40,9 +42,9 @@ bool CleanUpPerson(TPerson *person, const TDataCleanupOptions &options)
             changed = true;
         }
     }
-    if (options.TrimFields && TrimValuesDeep(person->GetIndiNode()))
+    if (options.TrimFields && TrimValuesDeep(family, person->GetIndiNode()))
         changed = true;
-    if (options.RepairDateFields && person->NormalizeDates())
+    if (options.RepairDateFields && person->GetIndiNode()->NormalizeDates(family.Dates.Context()))
         changed = true;
     if (options.RemoveNameCommas && person->ReplaceCommasInNames())
         changed = true;

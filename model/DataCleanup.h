@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class TOpenFamily;
 class TPerson;
 
 /// How the clean-up treats birth names (the settings' "Geburtsnamen" codes).
@@ -22,5 +23,6 @@ struct TDataCleanupOptions {
 /// capitals or wholly in small letters (McDonald and de la Cruz stay as they are).
 QString SurnameInCase(const QString &surname, TSurnameCase mode);
 
-/// Cleans one person; true when it changed (the person is then marked changed and stamped).
-bool CleanUpPerson(TPerson *person, const TDataCleanupOptions &options);
+/// Cleans one person of the family; true when it changed (the person is then marked changed
+/// and stamped).
+bool CleanUpPerson(TOpenFamily &family, TPerson *person, const TDataCleanupOptions &options);

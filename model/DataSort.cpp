@@ -83,7 +83,7 @@ bool TAllData::SortFamilyChildren(TOpenFamily &family, int phase, int phaseCount
                         continue;
                     if (keys[i].line->SwapPosition(keys[i + 1].line)) {
                         std::swap(keys[i], keys[i + 1]);
-                        SetDataChanged(true);
+                        SetDataChanged(CurrentFamily(), true);
                         moved = result = true;
                     }
                 }
@@ -130,7 +130,7 @@ bool SortPersonFamiliesByDate(TOpenFamily &family, TPerson *person)
             if ((kj == 0 && km > 0) || (km > 0 && km < kj)) {
                 if (person->SwapFamilyLinks(j, m)) {
                     std::swap(dates[j], dates[m]);
-                    SetDataChanged(true);
+                    SetDataChanged(CurrentFamily(), true);
                     changed = true;
                 }
             }
@@ -180,12 +180,12 @@ void SortData(TOpenFamily &family, bool personsOnly, bool showEndMessage)
     for (std::size_t at = 0; at < before.size() && !chainChanged; ++at)
         chainChanged = before[at]->GetNext() != (at + 1 < before.size() ? before[at + 1] : nullptr);
     if (chainChanged)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
 
     if (!personsOnly) {
         if (sort.SortAllChildren)
             if (TAllData *db = family.Database; db && db->SortFamilyChildren(family, 3, phaseCount))
-                SetDataChanged(true);
+                SetDataChanged(family, true);
         if (sort.SortAllPartners || sort.SortAllEvents) {
             int number = 0;
             for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext(), ++number) {
@@ -195,7 +195,7 @@ void SortData(TOpenFamily &family, bool personsOnly, bool showEndMessage)
                 if (sort.SortAllPartners)
                     SortPersonFamiliesByDate(family, p);
                 if (sort.SortAllEvents && p->SortEventsByDate())
-                    SetDataChanged(true);
+                    SetDataChanged(CurrentFamily(), true);
             }
         }
     }

@@ -92,14 +92,13 @@ int TMyData::ConvertShortDateValues(QChar sourceSeparator, const QString &source
     return count;
 }
 
-bool TMyData::NormalizeDates()
+bool TMyData::NormalizeDates(const TDateContext &dates)
 {
-    return NormalizeDatesDepth(0);
+    return NormalizeDatesDepth(dates, 0);
 }
 
-bool TMyData::NormalizeDatesDepth(int depth)
+bool TMyData::NormalizeDatesDepth(const TDateContext &dates, int depth)
 {
-    const TDateContext context = CurrentDateContext();
     const TAllData *db = GetDatabase();
     bool changed = false;
     struct Item {
@@ -120,7 +119,7 @@ bool TMyData::NormalizeDatesDepth(int depth)
         }
         if (n->GetTag() == "DATE" && !IsVerbatimValue(n)) {
             const QString value = n->GetValue();
-            const QString normalized = NormalizeDateEntry(context, value);
+            const QString normalized = NormalizeDateEntry(dates, value);
             if (normalized != value) {
                 n->SetValue(normalized);
                 changed = true;

@@ -235,7 +235,7 @@ private:
 
     bool mergeFamilies(TMyData *target, TMyData *source)
     {
-        if (!MergeData(target, source, &m_pairs.FirstPersons, &m_pairs.SecondPersons,
+        if (!MergeData(CurrentFamily(), target, source, &m_pairs.FirstPersons, &m_pairs.SecondPersons,
                        &m_pairs.DistinctFirstPersons, &m_pairs.DistinctSecondPersons))
             return false;
         delete source; // unlists it and drops the links still naming it
@@ -400,7 +400,8 @@ bool joinDoubledFamilies(TPerson *person, const char *tag)
             TMyData *fi = FamilyOfLink(lines[i]);
             TMyData *fj = FamilyOfLink(lines[j]);
             TPersonList kept, dropped;
-            if (fi && fj && fi != fj && IsSameFamily(fi, fj) && MergeData(fi, fj, &kept, &dropped)) {
+            if (fi && fj && fi != fj && IsSameFamily(fi, fj) &&
+                MergeData(CurrentFamily(), fi, fj, &kept, &dropped)) {
                 delete fj;
                 // Children the merge took for one are not merged here: each stays a child.
                 for (TPerson *child : dropped) {
@@ -484,7 +485,7 @@ TDuplicateMergeRun MergeCheckedPairs(TOpenFamily &family, TDuplicatePairs &pairs
         db->RebuildPersonBackReferences(true);
     SortPersonChainNoProgress(family);
     if (run.PairsMerged > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     return run;
 }
 

@@ -87,28 +87,27 @@ template <typename F> void forEachDatedFact(TMyData *node, QByteArrayView tagFil
 }
 } // namespace
 
-int CollectFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter, int maxCount)
+int CollectFactDates(const TDateContext &dates, TMyData *node, TFactDateList *list, QByteArrayView tagFilter,
+                     int maxCount)
 {
     if (!list)
         return 0;
-    const TDateContext context = CurrentDateContext();
     int offered = 0;
     forEachDatedFact(node, tagFilter, [&](TMyData *fact, const QString &date) {
         ++offered;
         // An empty date sorts with the neutral key; a status word stays out.
-        InsertByDateSortString(context, *list, maxCount, date, fact);
+        InsertByDateSortString(dates, *list, maxCount, date, fact);
     });
     return offered;
 }
 
-int AppendFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter)
+int AppendFactDates(const TDateContext &dates, TMyData *node, TFactDateList *list, QByteArrayView tagFilter)
 {
     if (!list)
         return 0;
-    const TDateContext context = CurrentDateContext();
     int added = 0;
     forEachDatedFact(node, tagFilter, [&](TMyData *fact, const QString &date) {
-        const QString key = GetDateSortString(context, date, QString());
+        const QString key = GetDateSortString(dates, date, QString());
         if (key.isEmpty())
             return;
         list->append(qMakePair(key, fact));
@@ -124,11 +123,11 @@ void SortFactDates(TFactDateList &list)
     });
 }
 
-int CollectFactPlaces(TMyData *node, TFactDateList *list, const QString &placeFilter)
+int CollectFactPlaces(const TDateContext &dates, TMyData *node, TFactDateList *list,
+                      const QString &placeFilter)
 {
     if (!list)
         return 0;
-    const TDateContext context = CurrentDateContext();
     int added = 0;
     forEachFact(node, [&](TMyData *fact) {
         const TMyData *place = fact->FindNthChild(QByteArrayView("PLAC"), 0);
@@ -137,7 +136,7 @@ int CollectFactPlaces(TMyData *node, TFactDateList *list, const QString &placeFi
         for (const auto &entry : *list)
             if (entry.second == fact)
                 return;
-        list->append(qMakePair(DateSortString(context, fact->GetValueAt("DATE")), fact));
+        list->append(qMakePair(DateSortString(dates, fact->GetValueAt("DATE")), fact));
         ++added;
     });
     return added;
@@ -154,24 +153,26 @@ void CountFactPlaces(const TPerson *person, TPlaceCountMap *places)
         CountFactPlaces(person->GetIndiNode(), places);
 }
 
-int CollectFactDatesOfTag(const TPerson *person, TFactDateList *list, QByteArrayView tag, int maxCount)
+int CollectFactDatesOfTag(const TDateContext &dates, const TPerson *person, TFactDateList *list,
+                          QByteArrayView tag, int maxCount)
 {
-    return person ? CollectFactDates(person->GetIndiNode(), list, tag, maxCount) : 0;
+    return person ? CollectFactDates(dates, person->GetIndiNode(), list, tag, maxCount) : 0;
 }
 
-int CollectFactDates(const TPerson *person, TFactDateList *list, int maxCount)
+int CollectFactDates(const TDateContext &dates, const TPerson *person, TFactDateList *list, int maxCount)
 {
-    return CollectFactDatesOfTag(person, list, {}, maxCount);
+    return CollectFactDatesOfTag(dates, person, list, {}, maxCount);
 }
 
-int CollectFactPlaces(const TPerson *person, TFactDateList *list, const QString &placeFilter)
+int CollectFactPlaces(const TDateContext &dates, const TPerson *person, TFactDateList *list,
+                      const QString &placeFilter)
 {
     if (!person || !person->GetIndiNode())
         return 0;
-    int added = CollectFactPlaces(person->GetIndiNode(), list, placeFilter);
+    int added = CollectFactPlaces(dates, person->GetIndiNode(), list, placeFilter);
     for (int i = 0; i < person->GetFamilyCount(); ++i)
         if (TMyData *family = person->GetFamily(i))
-            added += CollectFactPlaces(family, list, placeFilter);
+            added += CollectFactPlaces(dates, family, list, placeFilter);
     return added;
 }
 

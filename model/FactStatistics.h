@@ -11,6 +11,7 @@
 
 class TMyData;
 class TPerson;
+struct TDateContext;
 
 /// Facts in date order: the date sort string and the fact (owned by its record).
 using TFactDateList = QList<QPair<QString, TMyData *>>;
@@ -30,30 +31,35 @@ void CountFactPlaces(const TMyData *node, TPlaceCountMap *places);
 /// Offers each fact with the tag (any with an empty filter) and a DATE sub-node
 /// to the list kept in date order and cut to maxCount entries (no limit when
 /// negative); a DATE without any date (a status word) stays out, an empty DATE
-/// sorts with the neutral key. Returns the number of facts offered.
-int CollectFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter, int maxCount);
-inline int CollectAllFactDates(TMyData *node, TFactDateList *list, int maxCount)
+/// sorts with the neutral key. Returns the number of facts offered. The dates are read in
+/// the context given (the family's).
+int CollectFactDates(const TDateContext &dates, TMyData *node, TFactDateList *list, QByteArrayView tagFilter,
+                     int maxCount);
+inline int CollectAllFactDates(const TDateContext &dates, TMyData *node, TFactDateList *list, int maxCount)
 {
-    return CollectFactDates(node, list, {}, maxCount);
+    return CollectFactDates(dates, node, list, {}, maxCount);
 }
 /// Appends each fact with the tag (any with an empty filter) whose DATE gives a date
 /// sort string, unsorted, in the walk's order; SortFactDates then orders the whole
 /// list at once (the same order CollectFactDates builds one insert at a time).
-int AppendFactDates(TMyData *node, TFactDateList *list, QByteArrayView tagFilter);
+int AppendFactDates(const TDateContext &dates, TMyData *node, TFactDateList *list, QByteArrayView tagFilter);
 /// Sorts by date sort string; equal keys keep their order.
 void SortFactDates(TFactDateList &list);
 
 /// Adds each fact with a PLAC of exactly the filter (any with an empty filter)
 /// that the list does not hold yet, with its date sort string; returns how many.
-int CollectFactPlaces(TMyData *node, TFactDateList *list, const QString &placeFilter);
+int CollectFactPlaces(const TDateContext &dates, TMyData *node, TFactDateList *list,
+                      const QString &placeFilter);
 
 /// Person-side forms: the person's record (and for CollectFactPlaces its family
 /// records too); 0 without record.
 int CountDatedFacts(const TPerson *person, int &withNotes, int &withSources, int &withMedia);
 void CountFactPlaces(const TPerson *person, TPlaceCountMap *places);
-int CollectFactDatesOfTag(const TPerson *person, TFactDateList *list, QByteArrayView tag, int maxCount);
-int CollectFactDates(const TPerson *person, TFactDateList *list, int maxCount);
-int CollectFactPlaces(const TPerson *person, TFactDateList *list, const QString &placeFilter);
+int CollectFactDatesOfTag(const TDateContext &dates, const TPerson *person, TFactDateList *list,
+                          QByteArrayView tag, int maxCount);
+int CollectFactDates(const TDateContext &dates, const TPerson *person, TFactDateList *list, int maxCount);
+int CollectFactPlaces(const TDateContext &dates, const TPerson *person, TFactDateList *list,
+                      const QString &placeFilter);
 
 /// Who owns the node's record: the person's name, "husband / wife" of a family
 /// ("..." for a missing partner), "..." for any other record.

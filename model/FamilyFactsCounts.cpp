@@ -104,8 +104,8 @@ void measureIslands(TFamilyFactsCounts &c, const std::vector<TPerson *> &persons
     std::sort(c.islandSizes.begin(), c.islandSizes.end());
 }
 
-void walkPersons(TFamilyFactsCounts &c, const std::vector<TPerson *> &persons, TPlaceCounter &places,
-                 TFactDateList &oldest)
+void walkPersons(TFamilyFactsCounts &c, const std::vector<TPerson *> &persons, const TDateContext &dates,
+                 TPlaceCounter &places, TFactDateList &oldest)
 {
     QString surname;
     int run = 0;
@@ -126,7 +126,7 @@ void walkPersons(TFamilyFactsCounts &c, const std::vector<TPerson *> &persons, T
         if (p->Group == 0)
             p->MarkRelatedPersons(++c.islands);
         places.countFacts(p->GetIndiNode());
-        CollectAllFactDates(p->GetIndiNode(), &oldest, 5);
+        CollectAllFactDates(dates, p->GetIndiNode(), &oldest, 5);
         if (p->GetSurname() != surname) {
             offerSurname(c.topSurnames, surname, run);
             surname = p->GetSurname();
@@ -138,7 +138,8 @@ void walkPersons(TFamilyFactsCounts &c, const std::vector<TPerson *> &persons, T
     offerSurname(c.topSurnames, surname, run);
 }
 
-void walkFamilies(TFamilyFactsCounts &c, const TAllData &data, TPlaceCounter &places, TFactDateList &oldest)
+void walkFamilies(TFamilyFactsCounts &c, const TAllData &data, const TDateContext &dates,
+                  TPlaceCounter &places, TFactDateList &oldest)
 {
     const TRecordList *families = data.GetRecordList("FAM");
     for (int i = 0, n = families ? families->Count() : 0; i < n; ++i) {
@@ -156,7 +157,7 @@ void walkFamilies(TFamilyFactsCounts &c, const TAllData &data, TPlaceCounter &pl
             c.livingWithAddress += wife && wife->IsLiving() ? 1 : 0;
         }
         places.countFacts(family);
-        CollectAllFactDates(family, &oldest, 5);
+        CollectAllFactDates(dates, family, &oldest, 5);
     }
 }
 
@@ -170,20 +171,20 @@ template <typename F> void forEachRecord(const TAllData &data, QByteArrayView ty
 
 } // namespace
 
-TFamilyFactsCounts CollectFamilyFactsCounts()
+TFamilyFactsCounts CollectFamilyFactsCounts(TOpenFamily &family)
 {
     TFamilyFactsCounts c;
-    TLivingStateWalk livingWalk;
-    ResetPersonWorkFields(CurrentFamily());
+    TLivingStateWalk livingWalk(family);
+    ResetPersonWorkFields(family);
     // The sorted copy keeps the bearers of one surname together without touching the file.
     const std::vector<TPerson *> persons = SortedPersonChain(CurrentFamily());
     TPlaceCounter places;
     TFactDateList oldest;
-    walkPersons(c, persons, places, oldest);
+    const TDateContext dates = family.Dates.Context();
+    walkPersons(c, persons, dates, places, oldest);
     measureIslands(c, persons);
-    const TOpenFamily &family = CurrentFamily();
-    if (const TAllData *data = GetAllData()) {
-        walkFamilies(c, *data, places, oldest);
+    if (const TAllData *data = family.Database) {
+        walkFamilies(c, *data, dates, places, oldest);
         forEachRecord(*data, "_LOC", [&](const TMyData *record) {
             c.placesWithPhoto += record->CountPictures() > 0 ? 1 : 0;
             c.placesWithCoordinates += CountChildrenWithTag(record, "MAP") > 0 ? 1 : 0;

@@ -10,6 +10,7 @@
 #include <QString>
 
 class TMyData;
+class TOpenFamily;
 
 struct TFamilyFactsCounts {
     int persons = 0;
@@ -43,5 +44,5 @@ struct TFamilyFactsCounts {
     QList<TMyData *> oldestFacts;
 };
 
-/// Collects the counts over the open family (which holds at least one person).
-TFamilyFactsCounts CollectFamilyFactsCounts();
+/// Collects the counts over the family (which holds at least one person).
+TFamilyFactsCounts CollectFamilyFactsCounts(TOpenFamily &family);

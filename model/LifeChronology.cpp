@@ -30,11 +30,10 @@ void appendFirst(TFactRowList &rows, const TPerson *person, QByteArrayView tag)
 
 } // namespace
 
-void TPerson::CollectLifeChronology(TFactRowList &rows) const
+void TPerson::CollectLifeChronology(const TDateContext &context, TFactRowList &rows) const
 {
     if (!IndiNode)
         return;
-    const TDateContext context = CurrentDateContext();
     const TGeneralSettings &options = Settings().Allgemein;
 
     TMyData::CollectDatedEvents(IndiNode, rows);

@@ -6,6 +6,7 @@
 #include "localisation/LangDateContext.h"
 #include "localisation/Settings.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonInternals.h"
 
@@ -129,9 +130,9 @@ struct TLivingStateWalk::Memo {
     QHash<const TPerson *, std::array<int, MaxEstimateDepth + 1>> estimates;
 };
 
-TLivingStateWalk::TLivingStateWalk() : m_memo(new Memo), m_outer(activeWalk)
+TLivingStateWalk::TLivingStateWalk(const TOpenFamily &family) : m_memo(new Memo), m_outer(activeWalk)
 {
-    m_memo->clock.Context = CurrentDateContext();
+    m_memo->clock.Context = family.Dates.Context();
     GetTodayDMY(m_memo->clock.Day, m_memo->clock.Month, m_memo->clock.Year);
     activeWalk = this;
 }

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+class TOpenFamily;
 class TPerson;
 
 /// Estimated years since birth: from the birth or christening date, else 20 more
@@ -64,7 +65,8 @@ const TAgeClock &CurrentAgeClock();
 class TLivingStateWalk
 {
 public:
-    TLivingStateWalk();
+    /// A walk over the family's persons, in the family's date context.
+    explicit TLivingStateWalk(const TOpenFamily &family);
     ~TLivingStateWalk();
     TLivingStateWalk(const TLivingStateWalk &) = delete;
     TLivingStateWalk &operator=(const TLivingStateWalk &) = delete;

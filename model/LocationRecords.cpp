@@ -27,18 +27,18 @@ bool placeNameLess(const std::pair<QString, TMyData *> &entry, const QString &na
 }
 
 // The places, religions, occupations and surnames of one person or family record.
-void collectRecord(TMyData *record, bool person, QStringList *log)
+void collectRecord(TOpenFamily &family, TMyData *record, bool person, QStringList *log)
 {
     if (!record)
         return;
     if (person) {
         if (TPerson *owner = record->GetOwnerPersonField(); owner && owner->GetIndiNode())
-            TMyData::CollectValueLists(owner->GetIndiNode(), owner, nullptr, log);
+            TMyData::CollectValueLists(family, owner->GetIndiNode(), owner, nullptr, log);
     } else if (!record->GetXref().isEmpty()) {
         TPerson *husband;
         TPerson *wife;
         record->GetPartners(husband, wife);
-        TMyData::CollectValueLists(record, husband, wife, log);
+        TMyData::CollectValueLists(family, record, husband, wife, log);
     }
 }
 
@@ -112,7 +112,7 @@ QByteArray TAllData::FindPlaceXref(const QString &name) const
     return {};
 }
 
-void TAllData::RebuildValueLists(QStringList *log)
+void TAllData::RebuildValueLists(TOpenFamily &family, QStringList *log)
 {
     const TModelServices &services = ModelServices();
     PlaceIndex.clear();
@@ -146,12 +146,12 @@ void TAllData::RebuildValueLists(QStringList *log)
             familiesInOrder->Wait();
         for (const auto &[node, i] : walk.records) {
             SetPlaceFillRank(quint64(walk.type) << 32 | quint64(i));
-            collectRecord(node, walk.persons, log);
+            collectRecord(family, node, walk.persons, log);
             if (services.ProgressStep)
                 services.ProgressStep();
         }
     }
-    FinishPlaceFillWalk(log);
+    FinishPlaceFillWalk(family, log);
     PlaceIndex.clear();
 }
 

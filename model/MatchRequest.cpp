@@ -40,7 +40,7 @@ QString placeText(const TMyData *event)
 
 } // namespace
 
-QString TMyData::AppendMatchPersonJson(const QString &indent, bool withEvents) const
+QString TMyData::AppendMatchPersonJson(const QString &indent, const TDateContext *eventDates) const
 {
     static const std::pair<const char *, const char *> members[] = {
         {"first_name", "NAME.GIVN"},  {"last_name", "NAME.SURN"},           {"name_prefix", "NAME.NPFX"},
@@ -51,17 +51,16 @@ QString TMyData::AppendMatchPersonJson(const QString &indent, bool withEvents) c
         if (!value.isEmpty())
             join(result, stringMember(indent, name, EscapeJsonString(value)));
     }
-    if (withEvents)
-        join(result, AppendMatchEventsJson(indent, QStringLiteral("events")));
+    if (eventDates)
+        join(result, AppendMatchEventsJson(*eventDates, indent, QStringLiteral("events")));
     return result;
 }
 
-QString TMyData::AppendMatchEventsJson(const QString &indent, const QString &arrayName) const
+QString TMyData::AppendMatchEventsJson(const TDateContext &dates, const QString &indent,
+                                       const QString &arrayName) const
 {
     QString result;
     bool started = false;
-    TDateContext dates;
-    bool datesMade = false;
     const QString memberIndent = indent + QStringLiteral("    ");
     for (int i = 0; i < GetChildCount(); ++i) {
         const TMyData *event = GetChild(i);
@@ -69,13 +68,8 @@ QString TMyData::AppendMatchEventsJson(const QString &indent, const QString &arr
             continue;
         const bool occupation = event->GetTag() == "OCCU";
         QString date;
-        if (const TMyData *dateNode = event->FindChild("DATE")) {
-            if (!datesMade) {
-                dates = CurrentDateContext();
-                datesMade = true;
-            }
+        if (const TMyData *dateNode = event->FindChild("DATE"))
             date = DisplayDateToGedcom(dates, dateNode->GetValue());
-        }
         const QString place = placeText(event);
         if (date.isEmpty() && place.isEmpty() && !occupation)
             continue;
@@ -101,9 +95,9 @@ QString TMyData::AppendMatchEventsJson(const QString &indent, const QString &arr
     return result;
 }
 
-QString TPerson::GetMatchPersonJson() const
+QString TPerson::GetMatchPersonJson(const TDateContext &dates) const
 {
-    return IndiNode ? IndiNode->GetMatchPersonJson() : QString();
+    return IndiNode ? IndiNode->GetMatchPersonJson(dates) : QString();
 }
 
 QString TPerson::GetMatchRelativeJson(const QString &indent) const
@@ -111,7 +105,7 @@ QString TPerson::GetMatchRelativeJson(const QString &indent) const
     return IndiNode ? IndiNode->GetMatchRelativeJson(indent) : QString();
 }
 
-QString TPerson::BuildMatchRequestJson() const
+QString TPerson::BuildMatchRequestJson(const TDateContext &dates) const
 {
     // One copy of the settings: the request is also built on the background search thread.
     const TInternetSearchSettings search = Settings().InternetSearch;
@@ -128,7 +122,7 @@ QString TPerson::BuildMatchRequestJson() const
                                                            : "all";
     body += stringMember(QString(), "match_type", QLatin1String(matchType)) + u',' + LineEnd;
     body += stringMember(QString(), "individual_id", EscapeJsonString(GetUidOrNew()));
-    join(body, GetMatchPersonJson());
+    join(body, GetMatchPersonJson(dates));
 
     if (HasParents() || HasFamilies() || HasChildren() || HasSiblings()) {
         join(body, QStringLiteral("  \"close_family\" : [") + LineEnd);
@@ -144,7 +138,7 @@ QString TPerson::BuildMatchRequestJson() const
             if (text.isEmpty())
                 return;
             if (family)
-                join(text, family->AppendMatchEventsJson(indent, QStringLiteral("family_events")));
+                join(text, family->AppendMatchEventsJson(dates, indent, QStringLiteral("family_events")));
             const QString entry = indent + u'{' + LineEnd +
                                   QStringLiteral("      \"relationship_type\" : \"") +
                                   QLatin1String(relationship) + QStringLiteral("\",") + LineEnd + text +

@@ -27,15 +27,15 @@ QString existing(const QString &path)
     return info.isFile() ? QDir::cleanPath(info.absoluteFilePath()) : QString();
 }
 
-QString defaultFindMediaFile(const QString &name, const QString &folder, const QString &altFolder)
+QString defaultFindMediaFile(const QString &familyFile, const QString &name, const QString &folder,
+                             const QString &altFolder)
 {
     if (name.isEmpty())
         return {};
     if (IsUrl(folder + name))
         return folder + name;
-    const QString familyFolder = CurrentFamily().CurrentFileName.isEmpty()
-                                     ? QString()
-                                     : QFileInfo(slashes(CurrentFamily().CurrentFileName)).absolutePath();
+    const QString familyFolder =
+        familyFile.isEmpty() ? QString() : QFileInfo(slashes(familyFile)).absolutePath();
     auto inFolder = [&](const QString &dir) -> QString {
         if (dir.isEmpty())
             return {};
@@ -115,7 +115,7 @@ QString ReadableNodeText(const TMyData *node, QByteArrayView tagFilter)
     return NodeContentText(node, QString());
 }
 
-QString MediaFoundPath(const TMyData *mediaNode)
+QString MediaFoundPath(const TOpenFamily &family, const TMyData *mediaNode)
 {
     const QString file = MediaFileValue(mediaNode);
     if (file.isEmpty())
@@ -125,5 +125,5 @@ QString MediaFoundPath(const TMyData *mediaNode)
     const QString alt = mediaNode->GetValueAt("FILE._ALTPATH");
     if (auto find = MergeServices().FindMediaFile)
         return find(name, folder, alt);
-    return defaultFindMediaFile(name, folder, alt);
+    return defaultFindMediaFile(family.CurrentFileName, name, folder, alt);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 class TMyData;
+class TOpenFamily;
 class TPerson;
 
 struct TMergeServices {
@@ -47,5 +48,5 @@ QString ReadableNodeText(const TMyData *node, QByteArrayView tagFilter);
 /// Where a media node's file lies: its file value split into folder and name,
 /// with FILE._ALTPATH, handed to the media search. Without a service the file
 /// is tried as written, then in the alternative folder and the folder of the
-/// open family file. Empty when it is found nowhere or the node names no file.
-QString MediaFoundPath(const TMyData *mediaNode);
+/// family's file. Empty when it is found nowhere or the node names no file.
+QString MediaFoundPath(const TOpenFamily &family, const TMyData *mediaNode);

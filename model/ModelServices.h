@@ -38,18 +38,19 @@ struct TPersonServices {
     qint64 (*Mark)(const TPerson *person) = nullptr;
 };
 
-/// The place-name index's part of a changed PLAC value.
+/// The place-name index's part of a changed PLAC value; the index is the one of the family
+/// passed in.
 struct TPlaceIndexServices {
     /// Takes the PLAC node's person (or its family's partners) off the old
     /// name's entry unless they still use the name, and drops an entry left
     /// without users and without location record.
-    void (*RemovePlaceUse)(TMyData *placNode, const QString &oldPlace) = nullptr;
+    void (*RemovePlaceUse)(TOpenFamily &family, TMyData *placNode, const QString &oldPlace) = nullptr;
     /// Adds the PLAC node's person (or its family's partners) to the new name's
     /// entry, creating it; returns the xref of the entry's location record, or empty.
-    QByteArray (*AddPlaceUse)(TMyData *placNode, const QString &newPlace) = nullptr;
+    QByteArray (*AddPlaceUse)(TOpenFamily &family, TMyData *placNode, const QString &newPlace) = nullptr;
     /// A person is destroyed while the file is open: its xref leaves the entries
     /// of all PLAC values below its INDI node.
-    void (*PersonDestroyed)(TMyData *indiNode, const QByteArray &xref) = nullptr;
+    void (*PersonDestroyed)(TOpenFamily &family, TMyData *indiNode, const QByteArray &xref) = nullptr;
 };
 
 struct TModelServices {

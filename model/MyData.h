@@ -85,6 +85,8 @@ class QIODevice;
 struct TFactRow;
 class TPerson;
 class TAllData;
+class TOpenFamily;
+struct TDateContext;
 class TTagPathList;
 class TRecordList;
 struct TNameFormatOptions;
@@ -428,14 +430,24 @@ public:
 
     // ---- match request parts (MatchRequest.cpp) ------------------------------------
 
-    /// The person members of a match request with the events, without indent.
-    QString GetMatchPersonJson() const { return AppendMatchPersonJson(QString(), true); }
+    /// The person members of a match request with the events (dates written from the context
+    /// given), without indent.
+    QString GetMatchPersonJson(const TDateContext &dates) const
+    {
+        return AppendMatchPersonJson(QString(), &dates);
+    }
     /// The person members without events, each line after the indent.
-    QString GetMatchRelativeJson(const QString &indent) const { return AppendMatchPersonJson(indent, false); }
-    /// The member lines of one person (names, gender, and with events its "events" array).
-    QString AppendMatchPersonJson(const QString &indent, bool withEvents) const;
-    /// One array member holding the dated, placed or occupation events; empty when there is none.
-    QString AppendMatchEventsJson(const QString &indent, const QString &arrayName) const;
+    QString GetMatchRelativeJson(const QString &indent) const
+    {
+        return AppendMatchPersonJson(indent, nullptr);
+    }
+    /// The member lines of one person (names, gender, and given the context of the event dates,
+    /// its "events" array).
+    QString AppendMatchPersonJson(const QString &indent, const TDateContext *eventDates) const;
+    /// One array member holding the dated, placed or occupation events, dates written from the
+    /// context given; empty when there is none.
+    QString AppendMatchEventsJson(const TDateContext &dates, const QString &indent,
+                                  const QString &arrayName) const;
 
     // ---- GEDCOM record lines (GedcomRecordWriter.cpp) ------------------------------
 
@@ -558,9 +570,9 @@ public:
     /// rewritten in the target pattern; returns how many.
     int ConvertShortDateValues(QChar sourceSeparator, const QString &sourcePattern, QChar targetSeparator,
                                const QString &targetPattern);
-    /// NormalizeDateEntry on every DATE, following links, down to 19 steps.
-    bool NormalizeDates();
-    bool NormalizeDatesDepth(int depth);
+    /// NormalizeDateEntry on every DATE in the dates' context, following links, down to 19 steps.
+    bool NormalizeDates(const TDateContext &dates);
+    bool NormalizeDatesDepth(const TDateContext &dates, int depth);
     /// Appends "owner: message (TAG value)" to the log (nothing for null).
     void LogRepair(QStringList *log, const QString &message) const;
     /// Repairs the node and its subtree after an import; returns the counted repairs.
@@ -576,14 +588,15 @@ public:
 
     // ---- value lists and place links (ValueLists.cpp) --------------------------------
 
-    /// Feeds PLAC/CITY, RELI, OCCU, SURN and _MARNM values of the subtree into the lists;
-    /// each place linked to a _LOC record on the way is a line of the log when one is given.
-    static void CollectValueLists(TMyData *node, TPerson *first, TPerson *second, QStringList *log = nullptr);
+    /// Feeds PLAC/CITY, RELI, OCCU, SURN and _MARNM values of the subtree into the family's
+    /// lists; each place linked to a _LOC record on the way is a line of the log when one is given.
+    static void CollectValueLists(TOpenFamily &family, TMyData *node, TPerson *first, TPerson *second,
+                                  QStringList *log = nullptr);
     /// Links a named place with its own note or coordinates to a _LOC record (made when
     /// the file has none of that name); one log line when it does.
     static void LinkPlaceToLocationRecord(TMyData *node, QStringList *log = nullptr);
-    /// Takes the xref out of the place index entry of every PLAC of the subtree.
-    static void RemovePlaceBackReferences(const TMyData *node, const QByteArray &xref);
+    /// Takes the xref out of the family's place index entry of every PLAC of the subtree.
+    static void RemovePlaceBackReferences(TOpenFamily &family, const TMyData *node, const QByteArray &xref);
 
     // ---- tag paths of nodes ------------------------------------------------------
 

@@ -285,7 +285,7 @@ void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldVal
         parent->SetValue(QString());
 
     if (!oldValue.isEmpty() && index.RemovePlaceUse)
-        index.RemovePlaceUse(placNode, oldValue);
+        index.RemovePlaceUse(CurrentFamily(), placNode, oldValue);
 
     if (oldValue != newValue) {
         placNode->DeleteAt("_LOC");
@@ -294,7 +294,7 @@ void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldVal
 
     if (newValue.isEmpty() || !index.AddPlaceUse)
         return;
-    const QByteArray locXref = index.AddPlaceUse(placNode, newValue);
+    const QByteArray locXref = index.AddPlaceUse(CurrentFamily(), placNode, newValue);
     if (locXref.isEmpty())
         return;
     placNode->SetValueAt("_LOC", QString::fromLatin1(locXref));

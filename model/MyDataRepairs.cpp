@@ -7,6 +7,7 @@
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/RecordMerge.h"
 #include "model/WalkStack.h"
@@ -195,7 +196,8 @@ int repairPlaceLinks(TMyData *plac, QStringList *log)
             }
             TMyData *recordB = recordOf(linkB);
             if (recordB && recordA != recordB && recordA != ownRecord &&
-                recordA->GetValueAt("NAME") == recordB->GetValueAt("NAME") && MergeData(recordB, recordA)) {
+                recordA->GetValueAt("NAME") == recordB->GetValueAt("NAME") &&
+                MergeData(CurrentFamily(), recordB, recordA)) {
                 const QString xrefA = QString::fromLatin1(recordA->GetXref());
                 const QString xrefB = QString::fromLatin1(recordB->GetXref());
                 if (xrefA != xrefB)

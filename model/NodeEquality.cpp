@@ -198,10 +198,10 @@ struct MediaFile {
     QString found;
 };
 
-MediaFile mediaFileOf(TMyData *node)
+MediaFile mediaFileOf(const TOpenFamily &family, TMyData *node)
 {
     TMyData *m = mediaNodeOf(node);
-    return {m, MediaFileValue(m), m->GetValueAt("FILE._ALTPATH"), MediaFoundPath(m)};
+    return {m, MediaFileValue(m), m->GetValueAt("FILE._ALTPATH"), MediaFoundPath(family, m)};
 }
 
 /// `to` names the file of `from`: its FILE text and alternative folder.
@@ -304,12 +304,12 @@ bool EventsMatch(const TMyData *a, const TMyData *b)
     return disagreements == 0 && agreements > 0;
 }
 
-bool MediaFilesMatch(TMyData *a, TMyData *b)
+bool MediaFilesMatch(const TOpenFamily &family, TMyData *a, TMyData *b)
 {
     if (!a || !b)
         return false;
-    MediaFile fa = mediaFileOf(a);
-    MediaFile fb = mediaFileOf(b);
+    MediaFile fa = mediaFileOf(family, a);
+    MediaFile fb = mediaFileOf(family, b);
     if (fa.node == fb.node)
         return true;
     if (!fa.found.isEmpty() && fa.found.compare(fb.found, Qt::CaseInsensitive) == 0) {

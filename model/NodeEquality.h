@@ -17,6 +17,7 @@
 #include <QStringList>
 
 class TMyData;
+class TOpenFamily;
 
 /// Strict equality. Different tags: false. Own values take part except for
 /// BIRT, CHR, DEAT and MARR; two differing xrefs compare their records; two
@@ -45,7 +46,7 @@ bool EventsMatch(const TMyData *a, const TMyData *b);
 /// file. Found at two paths: the same file only when the two files hold the
 /// same bytes; b then takes a's file. Two files found nowhere never match by
 /// their (empty) paths alone.
-bool MediaFilesMatch(TMyData *a, TMyData *b);
+bool MediaFilesMatch(const TOpenFamily &family, TMyData *a, TMyData *b);
 
 /// The node itself has exactly the tag and the value, or (FAMS links followed
 /// into their families) a node below it has.

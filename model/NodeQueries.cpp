@@ -151,7 +151,7 @@ bool HasUserFamilyFactType(const TMyData *node)
     return node && hasUserType(node, false);
 }
 
-bool TrimValuesDeep(TMyData *node)
+bool TrimValuesDeep(TOpenFamily &family, TMyData *node)
 {
     if (!node)
         return false;
@@ -166,7 +166,7 @@ bool TrimValuesDeep(TMyData *node)
             const QString trimmed = trimControls(value);
             if (trimmed != value) {
                 n->SetValue(trimmed);
-                SetDataChanged(true);
+                SetDataChanged(family, true);
                 changed = true;
             }
         }

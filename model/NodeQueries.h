@@ -7,6 +7,7 @@
 #include <QString>
 
 class TMyData;
+class TOpenFamily;
 
 /// Nodes with exactly the tag in the subtree, the node itself included.
 int CountTagDeep(const TMyData *node, QByteArrayView tag);
@@ -31,8 +32,8 @@ bool HasUserFactType(const TMyData *node);
 bool HasUserFamilyFactType(const TMyData *node);
 
 /// Trims characters of code 32 and below off every value of the subtree;
-/// changed values are stored and mark the data changed. True when any changed.
-bool TrimValuesDeep(TMyData *node);
+/// changed values are stored and mark the family changed. True when any changed.
+bool TrimValuesDeep(TOpenFamily &family, TMyData *node);
 /// ABBR, else the first line of TITL (links followed), else "...".
 QString GetSourceAbbreviation(const TMyData *node);
 /// A source record's title, else its short title (what the source manager's title field shows).

@@ -8,7 +8,7 @@
 //                                         open family unless a TFamilyScope bound another)
 //   CurrentFamily().CurrentPerson        the navigator's person; move it with
 //                                         CurrentFamily().MoveCurrentPerson(p)
-//   CurrentFamily().DataChanged          unsaved changes; SetDataChanged(true) (OpenFileState.h)
+//   CurrentFamily().DataChanged          unsaved changes; SetDataChanged(family, true) (OpenFileState.h)
 //   CurrentFamily().Notices()            the change notices (TFamilyNotices below); windows
 //                                         connect to its signals
 //   CurrentFamily().Database             the records (GetAllData() returns the same pointer)

@@ -10,11 +10,10 @@
 
 #include <QFileInfo>
 
-void SetDataChanged(bool changed)
+void SetDataChanged(TOpenFamily &family, bool changed)
 {
     if (!changed)
         return;
-    TOpenFamily &family = CurrentFamily();
     if (!family.DataChanged) {
         family.DataChanged = true;
         emit family.Notices().ChangedStateFlipped(true);
@@ -23,18 +22,16 @@ void SetDataChanged(bool changed)
     emit family.Notices().PersonListsStale();
 }
 
-void ClearDataChanged()
+void ClearDataChanged(TOpenFamily &family)
 {
-    TOpenFamily &family = CurrentFamily();
     family.ChangedSinceRecoverySave = false;
     family.DataChanged = false;
     family.DeletedPersonCount = 0;
     emit family.Notices().ChangedStateFlipped(false);
 }
 
-void CloseFamilyData()
+void CloseFamilyData(TOpenFamily &family)
 {
-    TOpenFamily &family = CurrentFamily();
     family.FreeingWholeFile = true;
     // Threads that walk the persons end, and whatever holds person pointers lets go,
     // before the persons go.
@@ -47,9 +44,8 @@ void CloseFamilyData()
     emit family.Notices().FamilyReplaced();
 }
 
-QString BuildMainWindowCaption()
+QString BuildMainWindowCaption(const TOpenFamily &family)
 {
-    const TOpenFamily &family = CurrentFamily();
     QString caption = AppMessageBoxCaption;
     if (family.PersonChainHead) {
         const QString name = family.CurrentFileName.isEmpty() ? GetLangText("NewFamily")
@@ -69,9 +65,9 @@ void showWarning(const QString &text)
 
 } // namespace
 
-void ShowCouldNotOpenFileMessage()
+void ShowCouldNotOpenFileMessage(const TOpenFamily &family)
 {
-    ShowCouldNotOpenFileMessage(CurrentFamily().OperationFileName);
+    ShowCouldNotOpenFileMessage(family.OperationFileName);
 }
 
 void ShowCouldNotOpenFileMessage(const QString &path)
@@ -79,9 +75,9 @@ void ShowCouldNotOpenFileMessage(const QString &path)
     showWarning(FormatLangTextStr("CouldNotOpenFile", path));
 }
 
-void ShowCouldNotFindFileMessage()
+void ShowCouldNotFindFileMessage(const TOpenFamily &family)
 {
-    showWarning(FormatLangTextStr("CouldNotFindFile", CurrentFamily().OperationFileName));
+    showWarning(FormatLangTextStr("CouldNotFindFile", family.OperationFileName));
 }
 
 void ShowNoFamilyAvailableMessage()
@@ -99,9 +95,9 @@ void ShowPrinterNotReadyMessage()
     showWarning(GetLangText("PrinterNotReady"));
 }
 
-void ShowProblemWhileSavingMessage()
+void ShowProblemWhileSavingMessage(const TOpenFamily &family)
 {
-    ShowSavingProblemMessage(CurrentFamily().OperationFileName);
+    ShowSavingProblemMessage(family.OperationFileName);
 }
 
 void ShowSavingProblemMessage(const QString &fileName)

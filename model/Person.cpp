@@ -130,7 +130,7 @@ TPerson::~TPerson()
             }
         }
         if (auto placesLeft = ModelServices().PlaceIndex.PersonDestroyed; placesLeft && IndiNode)
-            placesLeft(IndiNode, Xref);
+            placesLeft(CurrentFamily(), IndiNode, Xref);
         if (TAllData *db = GetAllData())
             db->RemovePerson(this);
     }
@@ -202,7 +202,7 @@ void TPerson::SetChanged(bool changed)
         return;
     Changed = true;
     ChangedForEditor = true;
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     emit CurrentFamily().Notices().PersonChanged(this);
 }
 

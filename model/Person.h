@@ -54,6 +54,7 @@
 #include <vector>
 
 class QIODevice;
+struct TDateContext;
 class TMyData;
 class TTagPathList;
 struct TCsvColumns;
@@ -433,9 +434,10 @@ public:
     int GetPrimaryPictureIndex() const;
 
     // ---- match request (MatchRequest.cpp)
-    /// The JSON body of the online match request for this person and its close family.
-    QString BuildMatchRequestJson() const;
-    QString GetMatchPersonJson() const;
+    /// The JSON body of the online match request for this person and its close family; dates
+    /// are read in the context given (the family's).
+    QString BuildMatchRequestJson(const TDateContext &dates) const;
+    QString GetMatchPersonJson(const TDateContext &dates) const;
     QString GetMatchRelativeJson(const QString &indent) const;
 
     // ---- CSV export (CsvExport.cpp)
@@ -603,8 +605,9 @@ public:
     // ---- life chronology and the editor's fact trees (LifeChronology.cpp)
     /// Appends the rows of the person's life chronology: own dated events, those
     /// of its families, the births, marriages and deaths of close relatives within
-    /// its lifetime, and (flag 1) the events it stood godparent or witness at.
-    void CollectLifeChronology(QList<TFactRow> &rows) const;
+    /// its lifetime, and (flag 1) the events it stood godparent or witness at; dates are
+    /// compared in the context given (the family's).
+    void CollectLifeChronology(const TDateContext &dates, QList<TFactRow> &rows) const;
     /// The record's row and one row per event of the person (of family index).
     void CollectEventRows(QList<TFactRow> &rows) const;
     void CollectFamilyEventRows(QList<TFactRow> &rows, int index) const;

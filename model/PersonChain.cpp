@@ -589,7 +589,7 @@ void InsertPersonIntoChainSorted(TOpenFamily &family, TPerson *person)
             break;
         }
     }
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
 }
 
 void AppendPersonToChain(TOpenFamily &family, TPerson *person)

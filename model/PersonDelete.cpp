@@ -258,7 +258,7 @@ void DeletePersonOrReplace(TOpenFamily &family, TPerson *person, TPerson *replac
     RemovePersonFromChain(family, person);
     replaceInAllRecords(family, TPersonReplacements{std::make_pair(person, replacement)});
     finishDelete(family, person, replacement);
-    SetDataChanged(true);
+    SetDataChanged(family, true);
 }
 
 int DeletePersonsReplacing(TOpenFamily &family, const TPersonReplacements &goneAndReplacement)
@@ -297,7 +297,7 @@ int DeletePersonsReplacing(TOpenFamily &family, const TPersonReplacements &goneA
     replaceInAllRecords(family, gone);
     for (const auto &[p, replacement] : gone)
         finishDelete(family, p, replacement);
-    SetDataChanged(true);
+    SetDataChanged(family, true);
     return int(gone.size());
 }
 
@@ -320,7 +320,7 @@ int DeletePersons(TOpenFamily &family, const QList<TPerson *> &persons)
     replaceInAllRecords(family, pairs);
     for (TPerson *p : gone)
         finishDelete(family, p, nullptr);
-    SetDataChanged(true);
+    SetDataChanged(family, true);
     return int(gone.size());
 }
 
@@ -331,7 +331,7 @@ bool TPerson::MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<T
     InstallDuplicatePersonTest();
     MergeDuplicateFacts(nullptr);
     other->MergeDuplicateFacts(nullptr);
-    if (!MergePersonRecords(this, other, distinctFirst, distinctSecond))
+    if (!MergePersonRecords(CurrentFamily(), this, other, distinctFirst, distinctSecond))
         return false;
     // One main picture: the first OBJE with _PRIM keeps it.
     bool primary = false;

@@ -67,7 +67,7 @@ void collectNeighbours(std::vector<TRelativeStep> &order, TPerson *p, std::int64
 
 template <typename Pred> void markChainWhere(const TOpenFamily &family, Pred pred)
 {
-    TLivingStateWalk walk;
+    TLivingStateWalk walk(family);
     for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         if (pred(p))
             p->Mark = 1;

@@ -90,7 +90,7 @@ int TPerson::ReplaceText(const QString &search, const QString &replacement)
     const int count = ReplaceInNode(IndiNode, search, replacement);
     if (count > 0) {
         StampChangeDate();
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     return count;
 }
@@ -134,19 +134,19 @@ QString TPerson::GetLastChangeText() const
 
 bool TPerson::NormalizeDates()
 {
-    return IndiNode && IndiNode->NormalizeDates();
+    return IndiNode && IndiNode->NormalizeDates(CurrentFamily().Dates.Context());
 }
 
 void TPerson::RemovePlaceBackReferences(const QByteArray &xref)
 {
     if (IndiNode)
-        TMyData::RemovePlaceBackReferences(IndiNode, xref);
+        TMyData::RemovePlaceBackReferences(CurrentFamily(), IndiNode, xref);
 }
 
 void TPerson::CollectValueLists()
 {
     if (IndiNode)
-        TMyData::CollectValueLists(IndiNode, this, nullptr);
+        TMyData::CollectValueLists(CurrentFamily(), IndiNode, this, nullptr);
 }
 
 int GetTaskPriority(const TMyData *task, int defaultPriority)

@@ -6,6 +6,7 @@
 #include "model/MyData.h"
 #include "model/NodeEquality.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFamily.h"
 #include "model/RecordMerge.h"
 #include "model/WalkStack.h"
 
@@ -33,7 +34,7 @@ int TPerson::MergeDuplicateFacts(QStringList *log)
                                 QStringLiteral(" zusammengeführt (%1/%2)").arg(j).arg(k));
                 }
                 const int place = IndiNode->IndexOfChild(b);
-                if (!MergeData(a, b)) {
+                if (!MergeData(CurrentFamily(), a, b)) {
                     ++k;
                     continue;
                 }

@@ -125,7 +125,7 @@ void placeUsers(const TMyData *placNode, TPerson *&first, TPerson *&second)
 }
 
 /// Drops an entry left without users and without location record.
-void dropEntryIfUnused(TPlaceNameIndex::iterator entry)
+void dropEntryIfUnused(TOpenFamily &family, TPlaceNameIndex::iterator entry)
 {
     if (entry->second->Count() == 0 && entry->second->LocationXref.isEmpty()) {
         if (t_fill) {
@@ -134,16 +134,16 @@ void dropEntryIfUnused(TPlaceNameIndex::iterator entry)
             t_fill->RankedEntries.Clear();
             t_fill->EntryFills.erase(entry->second.get());
         }
-        CurrentFamily().PlaceNameIndex.erase(entry);
+        family.PlaceNameIndex.erase(entry);
     }
 }
 
-void removePlaceUse(TMyData *placNode, const QString &oldPlace)
+void removePlaceUse(TOpenFamily &family, TMyData *placNode, const QString &oldPlace)
 {
     TPerson *users[2];
     placeUsers(placNode, users[0], users[1]);
-    const auto entry = CurrentFamily().PlaceNameIndex.find(oldPlace);
-    if (entry == CurrentFamily().PlaceNameIndex.end() || !entry->second)
+    const auto entry = family.PlaceNameIndex.find(oldPlace);
+    if (entry == family.PlaceNameIndex.end() || !entry->second)
         return;
     for (TPerson *person : users) {
         if (!person || !person->GetIndiNode())
@@ -152,22 +152,22 @@ void removePlaceUse(TMyData *placNode, const QString &oldPlace)
             continue; // another place of the person still has the name
         entry->second->Remove(person->GetXref());
     }
-    dropEntryIfUnused(entry);
+    dropEntryIfUnused(family, entry);
 }
 
-QByteArray addPlaceUse(TMyData *placNode, const QString &newPlace)
+QByteArray addPlaceUse(TOpenFamily &family, TMyData *placNode, const QString &newPlace)
 {
     TPerson *first;
     TPerson *second;
     placeUsers(placNode, first, second);
-    AddPlaceToIndex(newPlace, first, second, QByteArray());
-    const TOrteBackList *entry = FindPlaceEntry(newPlace);
+    AddPlaceToIndex(family, newPlace, first, second, QByteArray());
+    const TOrteBackList *entry = FindPlaceEntry(family, newPlace);
     return entry ? entry->LocationXref : QByteArray();
 }
 
-void personDestroyed(TMyData *indiNode, const QByteArray &xref)
+void personDestroyed(TOpenFamily &family, TMyData *indiNode, const QByteArray &xref)
 {
-    TMyData::RemovePlaceBackReferences(indiNode, xref);
+    TMyData::RemovePlaceBackReferences(family, indiNode, xref);
 }
 
 void addValue(TValueList &list, const QString &value)
@@ -178,10 +178,10 @@ void addValue(TValueList &list, const QString &value)
 
 } // namespace
 
-TOrteBackList *FindPlaceEntry(const QString &name)
+TOrteBackList *FindPlaceEntry(TOpenFamily &family, const QString &name)
 {
-    const auto entry = CurrentFamily().PlaceNameIndex.find(name);
-    return entry == CurrentFamily().PlaceNameIndex.end() ? nullptr : entry->second.get();
+    const auto entry = family.PlaceNameIndex.find(name);
+    return entry == family.PlaceNameIndex.end() ? nullptr : entry->second.get();
 }
 
 namespace
@@ -189,12 +189,12 @@ namespace
 
 // The entry of the name, made when it is new; a new entry gives the xref of the _LOC record
 // named like the place.
-TOrteBackList *entryOf(const QString &name, QByteArray &xref)
+TOrteBackList *entryOf(TOpenFamily &family, const QString &name, QByteArray &xref)
 {
-    auto &slot = CurrentFamily().PlaceNameIndex.try_emplace(name).first->second;
+    auto &slot = family.PlaceNameIndex.try_emplace(name).first->second;
     if (!slot) {
         slot = std::make_unique<TOrteBackList>();
-        const TAllData *db = GetAllData();
+        const TAllData *db = family.Database;
         xref = db ? db->FindPlaceXref(name) : QByteArray();
     }
     return slot.get();
@@ -202,12 +202,13 @@ TOrteBackList *entryOf(const QString &name, QByteArray &xref)
 
 } // namespace
 
-void AddPlaceToIndex(const QString &name, TPerson *first, TPerson *second, const QByteArray &locationXref)
+void AddPlaceToIndex(TOpenFamily &family, const QString &name, TPerson *first, TPerson *second,
+                     const QByteArray &locationXref)
 {
     if (name.isEmpty())
         return;
     QByteArray xref = locationXref;
-    TOrteBackList *list = entryOf(name, xref);
+    TOrteBackList *list = entryOf(family, name, xref);
     for (TPerson *person : {first, second}) {
         if (!person)
             continue;
@@ -237,7 +238,8 @@ constexpr auto byRankThenSeq = [](const auto &a, const auto &b) {
 
 // A place met by a fill in any order: its users with the record's rank, the spelling the entry
 // keeps (the first by rank) and its link (the last by rank).
-void addRankedPlace(TWholeIndexFill &fill, const TMyData *placeNode, TPerson *first, TPerson *second)
+void addRankedPlace(TOpenFamily &family, TWholeIndexFill &fill, const TMyData *placeNode, TPerson *first,
+                    TPerson *second)
 {
     TRankedEntry *ranked;
     if (TRankedEntry **known = fill.RankedEntries.Find(placeNode->RawValue())) {
@@ -245,7 +247,7 @@ void addRankedPlace(TWholeIndexFill &fill, const TMyData *placeNode, TPerson *fi
     } else {
         const QString name = placeNode->GetValue();
         QByteArray xref;
-        TOrteBackList *list = entryOf(name, xref);
+        TOrteBackList *list = entryOf(family, name, xref);
         ranked = &fill.EntryFills[list];
         if (!ranked->List) {
             ranked->List = list;
@@ -305,9 +307,9 @@ void settleAllRankedUsers(TWholeIndexFill &fill)
 
 // The end of a fill in any order: each entry takes its users in the order of their records,
 // the spelling first met and the link last met; each value list the texts first met.
-void settleRankedFill(TWholeIndexFill &fill)
+void settleRankedFill(TOpenFamily &family, TWholeIndexFill &fill)
 {
-    TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
+    TPlaceNameIndex &index = family.PlaceNameIndex;
     settleAllRankedUsers(fill);
     for (auto &[list, ranked] : fill.EntryFills) {
         if (!ranked.Link.isEmpty())
@@ -356,11 +358,11 @@ bool QueuePlaceLink(TMyData *placeNode)
     return true;
 }
 
-void FinishPlaceFillWalk(QStringList *log)
+void FinishPlaceFillWalk(TOpenFamily &family, QStringList *log)
 {
     if (!t_fill || !t_fill->Ranked)
         return;
-    settleRankedFill(*t_fill);
+    settleRankedFill(family, *t_fill);
     auto links = std::exchange(t_fill->Links, {});
     std::sort(links.begin(), links.end(), byRankThenSeq);
     // Linking runs as in a walk in order: the places it reaches are in the index already.
@@ -369,16 +371,16 @@ void FinishPlaceFillWalk(QStringList *log)
         TMyData::LinkPlaceToLocationRecord(node, log);
 }
 
-void AddPlaceNodeToIndex(const TMyData *placeNode, TPerson *first, TPerson *second)
+void AddPlaceNodeToIndex(TOpenFamily &family, const TMyData *placeNode, TPerson *first, TPerson *second)
 {
     if (!t_fill) {
-        AddPlaceWithTwoRefs(placeNode->GetValue(), first, second);
+        AddPlaceWithTwoRefs(family, placeNode->GetValue(), first, second);
         return;
     }
     if (placeNode->IsValueEmpty())
         return;
     if (t_fill->Ranked) {
-        addRankedPlace(*t_fill, placeNode, first, second);
+        addRankedPlace(family, *t_fill, placeNode, first, second);
         return;
     }
     QByteArray xref;
@@ -387,7 +389,7 @@ void AddPlaceNodeToIndex(const TMyData *placeNode, TPerson *first, TPerson *seco
         list = *known;
     } else {
         const QString name = placeNode->GetValue();
-        list = entryOf(name, xref);
+        list = entryOf(family, name, xref);
         t_fill->Entries.Insert(placeNode->RawValue(), name, list);
     }
     for (TPerson *person : {first, second})
@@ -427,28 +429,28 @@ void AddNodeValueToList(TValueList &list, const TMyData *node)
     added.Insert(node->RawValue(), text, true);
 }
 
-void AddPersonPlace(const QString &name, TPerson *person)
+void AddPersonPlace(TOpenFamily &family, const QString &name, TPerson *person)
 {
-    AddPlaceToIndex(name, person, nullptr, QByteArray());
+    AddPlaceToIndex(family, name, person, nullptr, QByteArray());
 }
 
-void AddPlaceWithTwoRefs(const QString &name, TPerson *first, TPerson *second)
+void AddPlaceWithTwoRefs(TOpenFamily &family, const QString &name, TPerson *first, TPerson *second)
 {
-    AddPlaceToIndex(name, first, second, QByteArray());
+    AddPlaceToIndex(family, name, first, second, QByteArray());
 }
 
-void AddLocationPlace(const QString &name, const QByteArray &locationXref)
+void AddLocationPlace(TOpenFamily &family, const QString &name, const QByteArray &locationXref)
 {
-    AddPlaceToIndex(name, nullptr, nullptr, locationXref);
+    AddPlaceToIndex(family, name, nullptr, nullptr, locationXref);
 }
 
-void AddPersonToIndexLists(TPerson *person)
+void AddPersonToIndexLists(TOpenFamily &family, TPerson *person)
 {
     if (!person)
         return;
-    auto place = [person](const QString &name, TPerson *who) {
+    auto place = [&family](const QString &name, TPerson *who) {
         if (!name.isEmpty())
-            AddPersonPlace(name, who);
+            AddPersonPlace(family, name, who);
     };
     place(person->GetBirthPlace(), person);
     place(person->GetDeathPlace(), person);
@@ -456,36 +458,36 @@ void AddPersonToIndexLists(TPerson *person)
         TPerson *partner = person->GetPartner(i);
         const QString marriage = person->GetMarriagePlace(i);
         if (!marriage.isEmpty()) {
-            AddPersonPlace(marriage, person);
-            AddPersonPlace(marriage, partner);
+            AddPersonPlace(family, marriage, person);
+            AddPersonPlace(family, marriage, partner);
         }
-        if (const TMyData *family = person->GetFamily(i)) {
-            const QString divorce = family->GetValueAt("DIV.PLAC");
+        if (const TMyData *record = person->GetFamily(i)) {
+            const QString divorce = record->GetValueAt("DIV.PLAC");
             if (!divorce.isEmpty()) {
-                AddPersonPlace(divorce, person);
-                AddPersonPlace(divorce, partner);
+                AddPersonPlace(family, divorce, person);
+                AddPersonPlace(family, divorce, partner);
             }
         }
     }
     place(person->GetChristeningPlace(), person);
     place(person->GetConfirmationPlace(), person);
     place(person->GetBurialPlace(), person);
-    addValue(CurrentFamily().ReligionList, person->GetReligion());
-    addValue(CurrentFamily().OccupationList, person->GetOccupation());
-    addValue(CurrentFamily().SurnameList, person->GetSurname());
-    addValue(CurrentFamily().SurnameList, person->GetValueAt("NAME._MARNM"));
+    addValue(family.ReligionList, person->GetReligion());
+    addValue(family.OccupationList, person->GetOccupation());
+    addValue(family.SurnameList, person->GetSurname());
+    addValue(family.SurnameList, person->GetValueAt("NAME._MARNM"));
 }
 
-void FillPlaceIndex(bool clear, QStringList *log)
+void FillPlaceIndex(TOpenFamily &family, bool clear, QStringList *log)
 {
     if (clear) {
-        CurrentFamily().PlaceNameIndex.clear();
-        CurrentFamily().PlaceIndexSuspended = false;
-        CurrentFamily().OccupationList.clear();
-        CurrentFamily().SurnameList.clear();
-        CurrentFamily().ReligionList.clear();
+        family.PlaceNameIndex.clear();
+        family.PlaceIndexSuspended = false;
+        family.OccupationList.clear();
+        family.SurnameList.clear();
+        family.ReligionList.clear();
     }
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (!db)
         return;
     const TModelServices &services = ModelServices();
@@ -501,9 +503,9 @@ void FillPlaceIndex(bool clear, QStringList *log)
             TWholeIndexFill *outer;
             ~TFilling() { t_fill = outer; }
         } filling{std::exchange(t_fill, &fill)};
-        db->RebuildValueLists(log);
+        db->RebuildValueLists(family, log);
     }
-    for (auto &[name, entry] : CurrentFamily().PlaceNameIndex)
+    for (auto &[name, entry] : family.PlaceNameIndex)
         if (entry)
             entry->Normalise();
     if (window && services.ProgressEnd)
@@ -515,14 +517,14 @@ void FillPlaceIndex(bool clear, QStringList *log)
                 continue;
             const QString name = record->GetValueAt("NAME");
             if (!name.isEmpty())
-                AddLocationPlace(name, record->GetXref());
+                AddLocationPlace(family, name, record->GetXref());
         }
     }
 }
 
-void MergeDuplicateLocationRecords(QStringList *log)
+void MergeDuplicateLocationRecords(TOpenFamily &family, QStringList *log)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (db) {
         QList<std::pair<QString, QByteArray>> lines;
         if (const TRecordList *locations = db->GetRecordList("_LOC")) {
@@ -545,7 +547,7 @@ void MergeDuplicateLocationRecords(QStringList *log)
                 continue;
             TMyData *source = db->FindRecord("_LOC", QByteArrayView(line.second));
             TMyData *target = db->FindRecord("_LOC", QByteArrayView(before.second));
-            if (source && target && source != target && MergeData(target, source)) {
+            if (source && target && source != target && MergeData(family, target, source)) {
                 // Links to the merged record now name the one that received it.
                 db->ReplaceTagValueEverywhere("_LOC", QString::fromLatin1(line.second),
                                               QString::fromLatin1(before.second));
@@ -556,17 +558,17 @@ void MergeDuplicateLocationRecords(QStringList *log)
             }
         }
     }
-    FillPlaceIndex(true, log);
+    FillPlaceIndex(family, true, log);
     if (!db)
         return;
     QList<std::pair<QString, QByteArray>> linked;
-    for (const auto &[name, entry] : CurrentFamily().PlaceNameIndex) {
+    for (const auto &[name, entry] : family.PlaceNameIndex) {
         if (entry && !entry->LocationXref.isEmpty())
             linked.append({name, entry->LocationXref});
     }
     for (const auto &[name, xref] : linked) {
         if (const TMyData *record = db->FindRecord("_LOC", QByteArrayView(xref)))
-            ApplyPlaceToEvents(name, record, log);
+            ApplyPlaceToEvents(family, name, record, log);
     }
 }
 
@@ -599,10 +601,11 @@ void collectPlaces(TMyData *root, const QString &name, std::vector<std::pair<TMy
 
 } // namespace
 
-void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord, QStringList *log)
+void ApplyPlaceToEvents(TOpenFamily &family, const QString &name, const TMyData *locationRecord,
+                        QStringList *log)
 {
-    const TOrteBackList *entry = FindPlaceEntry(name);
-    TAllData *db = GetAllData();
+    const TOrteBackList *entry = FindPlaceEntry(family, name);
+    TAllData *db = family.Database;
     if (!entry || !locationRecord || !db)
         return;
     QByteArrayList pairs{"_LOC=" + locationRecord->GetXref()};
@@ -625,8 +628,8 @@ void ApplyPlaceToEvents(const QString &name, const TMyData *locationRecord, QStr
             continue;
         collectPlaces(person->GetIndiNode(), name, places, seen);
         for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            if (TMyData *family = person->GetFamily(i))
-                collectPlaces(family, name, places, seen);
+            if (TMyData *record = person->GetFamily(i))
+                collectPlaces(record, name, places, seen);
         }
     }
     // A place that already has the link and the coordinates is left as it stands.
@@ -658,18 +661,18 @@ void collectPlaceNames(const TMyData *node, QSet<QString> &names)
 
 } // namespace
 
-void LeaveFamilyPlaces(TPerson *person, const TMyData *family)
+void LeaveFamilyPlaces(TOpenFamily &family, TPerson *person, const TMyData *familyRecord)
 {
-    if (!person || !person->GetIndiNode() || !family)
+    if (!person || !person->GetIndiNode() || !familyRecord)
         return;
     QSet<QString> names;
-    collectPlaceNames(family, names);
+    collectPlaceNames(familyRecord, names);
     QSet<QString> kept;
     collectPlaceNames(person->GetIndiNode(), kept);
     for (int i = 0; i < person->GetFamilyCount(); ++i)
-        if (const TMyData *other = person->GetFamily(i); other && other != family)
+        if (const TMyData *other = person->GetFamily(i); other && other != familyRecord)
             collectPlaceNames(other, kept);
-    TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
+    TPlaceNameIndex &index = family.PlaceNameIndex;
     for (const QString &name : std::as_const(names)) {
         const auto entry = index.find(name);
         if (entry == index.end() || !entry->second)
@@ -680,7 +683,7 @@ void LeaveFamilyPlaces(TPerson *person, const TMyData *family)
         if (used)
             continue;
         entry->second->Remove(person->GetXref());
-        dropEntryIfUnused(entry);
+        dropEntryIfUnused(family, entry);
     }
 }
 

@@ -38,13 +38,13 @@ bool FileOrUrlExists(const QString &path)
     return QFileInfo(LocalMediaPath(path)).isFile();
 }
 
-QString GetOutputDocumentName(const TOutputDocumentState &state)
+QString GetOutputDocumentName(const TOpenFamily &family, const TOutputDocumentState &state)
 {
     if (state.ChartPreviewShown)
         return MakeFileTitle(state.ChartTitle);
     if (!state.ListTitle.isEmpty() && (state.ListKind == 0 || state.ListKind == 1))
         return MakeFileTitle(state.ListTitle);
-    const QString file = ExtractFileTitle(CurrentFamily().CurrentFileName);
+    const QString file = ExtractFileTitle(family.CurrentFileName);
     const QString dash = QStringLiteral(" - ");
     const auto with = [&](QByteArrayView key) { return JoinNonEmpty(file, GetLangText(key), dash); };
     switch (state.ListKind) {

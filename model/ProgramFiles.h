@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+class TOpenFamily;
+
 /// The value of the key in the section of an INI file shipped with the program
 /// (GetProgramFilePath); empty when the file, the section or the key is missing.
 QByteArray ReadProgramIniString(const QString &fileName, const QByteArray &section, const QByteArray &key);
@@ -28,9 +30,9 @@ struct TOutputDocumentState {
     QString SinglePersonName;
 };
 /// The default title and file name of the current output: the chart's title, the
-/// ancestor or descendant list's title, else the open file's title joined with
-/// the kind of list.
-QString GetOutputDocumentName(const TOutputDocumentState &state);
+/// ancestor or descendant list's title, else the title of the family's file joined
+/// with the kind of list.
+QString GetOutputDocumentName(const TOpenFamily &family, const TOutputDocumentState &state);
 
 /// The folder path, after creating it and its parents when missing.
 QString EnsureFolderExists(const QString &folder);

@@ -142,13 +142,12 @@ private:
     QList<TPerson *> m_witnesses;
 };
 
-int compareRdates(const QString &a, const QString &b)
+int compareRdates(const TDateContext &context, const QString &a, const QString &b)
 {
     if (a.isEmpty())
         return b.isEmpty() ? 0 : -1;
     if (b.isEmpty())
         return 1;
-    const TDateContext context = CurrentDateContext();
     const QString ka = DateSortString(context, GedcomDateToDisplay(context, a));
     const QString kb = DateSortString(context, GedcomDateToDisplay(context, b));
     return ka.compare(kb, Qt::CaseInsensitive);
@@ -157,9 +156,9 @@ int compareRdates(const QString &a, const QString &b)
 class Merger
 {
 public:
-    Merger(TPersonList *sameFirst, TPersonList *sameSecond, TPersonList *distinctFirst,
+    Merger(TOpenFamily &family, TPersonList *sameFirst, TPersonList *sameSecond, TPersonList *distinctFirst,
            TPersonList *distinctSecond)
-        : m_sameFirst(sameFirst), m_sameSecond(sameSecond), m_distinctFirst(distinctFirst),
+        : m_family(family), m_sameFirst(sameFirst), m_sameSecond(sameSecond), m_distinctFirst(distinctFirst),
           m_distinctSecond(distinctSecond), m_oneEvent(Settings().Allgemein.MergeToOneEvent)
     {
     }
@@ -397,7 +396,7 @@ private:
         }
         if (hasTag(c, "_INET")) {
             const bool acted = forEachSourceChild(source, tag, [&](TMyData *s) {
-                MergeInetRecords(c, s);
+                MergeInetRecords(m_family.Dates.Context(), c, s);
                 delete s;
                 return true;
             });
@@ -452,7 +451,7 @@ private:
     {
         TMyData *const link = c;
         c = mediaStandIn(c);
-        const QString path = MediaFoundPath(c);
+        const QString path = MediaFoundPath(m_family, c);
         if (path.isEmpty())
             return false;
         return forEachSourceChild(source, KnownTag::OBJE, [&](TMyData *s) {
@@ -462,7 +461,7 @@ private:
                 delete s;
                 return true;
             }
-            const QString otherPath = MediaFoundPath(standIn);
+            const QString otherPath = MediaFoundPath(m_family, standIn);
             if (otherPath.isEmpty() || !AreFilesIdentical(path, otherPath))
                 return false;
             if (standIn == s && c == link)
@@ -493,7 +492,7 @@ private:
                 delete s;
                 return true;
             }
-            return MediaFilesMatch(c, s) && mergeAndDelete(c, s);
+            return MediaFilesMatch(m_family, c, s) && mergeAndDelete(c, s);
         });
     }
 
@@ -507,10 +506,10 @@ private:
             anchor->AddValueAt("NOTE", text);
     }
 
-    static void dropLinkLine(TMyData *holder, const char *tag, const QString &value)
+    void dropLinkLine(TMyData *holder, const char *tag, const QString &value)
     {
         if (holder && holder->DeleteValueAt(tag, value))
-            SetDataChanged(true);
+            SetDataChanged(m_family, true);
     }
 
     void moveRemainingChildren(TMyData *target, TMyData *source)
@@ -572,7 +571,7 @@ private:
             return true;
         if (t.isEmpty()) {
             target->SetValue(s);
-        } else if (target->GetTagId() == KnownTag::DATE && SameDateText(CurrentDateContext(), s, t)) {
+        } else if (target->GetTagId() == KnownTag::DATE && SameDateText(m_family.Dates.Context(), s, t)) {
             if (s.size() > t.size())
                 target->SetValue(s);
         } else if (s.contains(t)) {
@@ -591,6 +590,7 @@ private:
         return true;
     }
 
+    TOpenFamily &m_family;
     TPersonList *m_sameFirst;
     TPersonList *m_sameSecond;
     TPersonList *m_distinctFirst;
@@ -601,22 +601,22 @@ private:
 
 } // namespace
 
-bool MergeData(TMyData *target, TMyData *source, TPersonList *sameFirst, TPersonList *sameSecond,
-               TPersonList *distinctFirst, TPersonList *distinctSecond)
+bool MergeData(TOpenFamily &family, TMyData *target, TMyData *source, TPersonList *sameFirst,
+               TPersonList *sameSecond, TPersonList *distinctFirst, TPersonList *distinctSecond)
 {
-    return Merger(sameFirst, sameSecond, distinctFirst, distinctSecond).Merge(target, source);
+    return Merger(family, sameFirst, sameSecond, distinctFirst, distinctSecond).Merge(target, source);
 }
 
-void MergeInetRecords(TMyData *target, TMyData *source)
+void MergeInetRecords(const TDateContext &dates, TMyData *target, TMyData *source)
 {
     if (!target || !source)
         return;
-    const int received = compareRdates(target->GetValueAt("_RDATE"), source->GetValueAt("_RDATE"));
+    const int received = compareRdates(dates, target->GetValueAt("_RDATE"), source->GetValueAt("_RDATE"));
     if (received < 0) {
         target->SetValueAt("_RDATE", source->GetValueAt("_RDATE"));
         target->SetValueAt("_MHRM", source->GetValueAt("_MHRM"));
     }
-    const int sent = compareRdates(target->GetValueAt("_SDATE"), source->GetValueAt("_SDATE"));
+    const int sent = compareRdates(dates, target->GetValueAt("_SDATE"), source->GetValueAt("_SDATE"));
     if (sent < 0) {
         target->SetValueAt("_SDATE", source->GetValueAt("_SDATE"));
         target->SetValueAt("_MHSM", source->GetValueAt("_MHSM"));
@@ -676,7 +676,7 @@ void moveFamilyLines(TPerson *target, TPerson *source, const char *tag,
 
 } // namespace
 
-bool MergePersonRecords(TPerson *target, TPerson *source, TPersonList *distinctFirst,
+bool MergePersonRecords(TOpenFamily &family, TPerson *target, TPerson *source, TPersonList *distinctFirst,
                         TPersonList *distinctSecond)
 {
     if (!target || !source || target == source || !target->GetIndiNode() || !source->GetIndiNode())
@@ -687,6 +687,6 @@ bool MergePersonRecords(TPerson *target, TPerson *source, TPersonList *distinctF
     source->ClearLastParents();
     target->RebuildChildList();
     source->RebuildChildList();
-    return MergeData(target->GetIndiNode(), source->GetIndiNode(), nullptr, nullptr, distinctFirst,
+    return MergeData(family, target->GetIndiNode(), source->GetIndiNode(), nullptr, nullptr, distinctFirst,
                      distinctSecond);
 }

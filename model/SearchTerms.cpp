@@ -204,7 +204,7 @@ bool LoadSearchWordListFile(const QString &path)
     QStringList lines;
     if (!db || !QFile::exists(path) || !ReadSearchWordList(path, lines)) {
         CurrentFamily().OperationFileName = path;
-        ShowCouldNotFindFileMessage();
+        ShowCouldNotFindFileMessage(CurrentFamily());
         return false;
     }
     db->SearchTerms.clear();

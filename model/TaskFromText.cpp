@@ -5,7 +5,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 
-bool AddResearchTaskFromText(TPerson *person, const QString &description)
+bool AddResearchTaskFromText(TOpenFamily &family, TPerson *person, const QString &description)
 {
     if (!person)
         return false;
@@ -21,6 +21,6 @@ bool AddResearchTaskFromText(TPerson *person, const QString &description)
     task->AddChild("STAT", QStringLiteral("open"));
     task->AddChild("DATE", ModelHooks().todayText());
     task->AddChild("DESC", description);
-    SetDataChanged(true);
+    SetDataChanged(family, true);
     return true;
 }

@@ -5,9 +5,10 @@
 
 #include <QString>
 
+class TOpenFamily;
 class TPerson;
 
 /// Appends to the person's record a "_TODO" with PRTY "5", STAT "open", DATE today (display
 /// form) and DESC the text, unless one of its own "_TODO" entries has exactly that DESC.
-/// True when the task was added (the data is then marked changed).
-bool AddResearchTaskFromText(TPerson *person, const QString &description);
+/// True when the task was added (the family is then marked changed).
+bool AddResearchTaskFromText(TOpenFamily &family, TPerson *person, const QString &description);

@@ -25,7 +25,8 @@ bool placeWantsLocationRecord(const TMyData *node)
 
 } // namespace
 
-void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second, QStringList *log)
+void TMyData::CollectValueLists(TOpenFamily &family, TMyData *node, TPerson *first, TPerson *second,
+                                QStringList *log)
 {
     if (!node)
         return;
@@ -38,15 +39,15 @@ void TMyData::CollectValueLists(TMyData *node, TPerson *first, TPerson *second, 
         stack.pop();
         const TagId tag = n->GetTagId();
         if (tag == KnownTag::PLAC || tag == cityTag) {
-            AddPlaceNodeToIndex(n, first, second);
+            AddPlaceNodeToIndex(family, n, first, second);
             if (placeWantsLocationRecord(n) && !QueuePlaceLink(n))
                 LinkPlaceToLocationRecord(n, log);
         } else if (tag == KnownTag::RELI) {
-            AddNodeValueToList(CurrentFamily().ReligionList, n);
+            AddNodeValueToList(family.ReligionList, n);
         } else if (tag == KnownTag::OCCU) {
-            AddNodeValueToList(CurrentFamily().OccupationList, n);
+            AddNodeValueToList(family.OccupationList, n);
         } else if (tag == KnownTag::SURN || tag == marriedNameTag) {
-            AddNodeValueToList(CurrentFamily().SurnameList, n);
+            AddNodeValueToList(family.SurnameList, n);
         }
         // Children in order: pushed from the last so the first is taken next.
         for (int i = n->GetChildCount() - 1; i >= 0; --i) {
@@ -99,7 +100,7 @@ void TMyData::LinkPlaceToLocationRecord(TMyData *node, QStringList *log)
     }
 }
 
-void TMyData::RemovePlaceBackReferences(const TMyData *node, const QByteArray &xref)
+void TMyData::RemovePlaceBackReferences(TOpenFamily &family, const TMyData *node, const QByteArray &xref)
 {
     if (!node)
         return;
@@ -109,7 +110,7 @@ void TMyData::RemovePlaceBackReferences(const TMyData *node, const QByteArray &x
         const TMyData *n = stack.top();
         stack.pop();
         if (n->GetTag() == "PLAC")
-            RemovePlaceReference(&CurrentFamily().PlaceNameIndex, n->GetValue(), xref);
+            RemovePlaceReference(&family.PlaceNameIndex, n->GetValue(), xref);
         for (int i = n->GetChildCount() - 1; i >= 0; --i) {
             if (const TMyData *c = n->GetChild(i))
                 stack.push(c);

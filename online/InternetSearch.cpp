@@ -122,7 +122,7 @@ bool StoreMatchAnswer(TPerson *person, int recordCount, int smartCount, const QB
         node->SetValueAt("_RDATE", today);
     }
     node->SetValueAt("_SDATE", today);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     return changed;
 }
 
@@ -299,7 +299,8 @@ bool TInternetSearchThread::handleWithoutRequest(TPerson *person)
 void TInternetSearchThread::ask(TPerson *person)
 {
     m_askedXref = person->GetXref();
-    m_request = new TMatchRequest(MatchServiceConfigFromSettings(), person->BuildMatchRequestJson(), this);
+    m_request = new TMatchRequest(MatchServiceConfigFromSettings(),
+                                  person->BuildMatchRequestJson(CurrentFamily().Dates.Context()), this);
     connect(m_request, &TMatchRequest::finished, this, &TInternetSearchThread::onAnswer);
     m_request->Start();
 }

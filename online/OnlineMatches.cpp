@@ -57,7 +57,7 @@ void storeSingleAnswer(TPerson *person, int recordCount, int smartCount)
         node->SetValueAt("_RDATE", today);
     }
     node->SetValueAt("_SDATE", today);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
 }
 
 } // namespace
@@ -107,8 +107,8 @@ void ShowOnlineMatches(TPerson *person)
     int status = -1;
     {
         const TWaitCursor wait;
-        status = GetMyHeritageJsonData(config, person->BuildMatchRequestJson(), link, recordCount, smartCount,
-                                       reasons);
+        status = GetMyHeritageJsonData(config, person->BuildMatchRequestJson(CurrentFamily().Dates.Context()),
+                                       link, recordCount, smartCount, reasons);
     }
     if (status == 200) {
         storeSingleAnswer(person, recordCount, smartCount);

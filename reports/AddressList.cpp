@@ -151,7 +151,7 @@ bool CreateAddressList(int target, int sort)
     if (!TRegisterOutput::HasPersons())
         return false;
     const TPrintSettings &druck = Settings().Druck;
-    TLivingStateWalk livingWalk;
+    TLivingStateWalk livingWalk(CurrentFamily());
     TAddressCollector collector(sort, druck.AdrLivingPersons);
     if (druck.AdrLastAddresses)
         collector.latestResidences();

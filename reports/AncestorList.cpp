@@ -105,7 +105,7 @@ int TAncestorListRun::Run()
         ShowNoFamilyAvailableMessage();
         return 0;
     }
-    TLivingStateWalk livingWalk;
+    TLivingStateWalk livingWalk(CurrentFamily());
     m_start = m_druck.ALStartNoMode && m_druck.ALStartNo > 0 ? m_druck.ALStartNo : 1;
     ClearPersonGroup(CurrentFamily());
     ResetPersonWorkFields(CurrentFamily());

@@ -12,7 +12,7 @@ bool CreateChangeHistoryList(int target, int sort)
 {
     if (!TRegisterOutput::HasPersons())
         return false;
-    const QList<THistoryEntry> history = BuildHistoryList(CurrentFamily().PersonChainHead);
+    const QList<THistoryEntry> history = BuildHistoryList(CurrentFamily());
     // The newest entries stand at the end of the history; they come first here.
     std::vector<TRegisterEntry> entries;
     const int limit = GetPersonLimit(Settings().Allgemein.MaxHistorie, int(history.size()));

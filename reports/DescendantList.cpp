@@ -134,7 +134,7 @@ int TFamilyListRun::Run()
         ShowNoFamilyAvailableMessage();
         return 0;
     }
-    TLivingStateWalk livingWalk;
+    TLivingStateWalk livingWalk(CurrentFamily());
     TListWriterState &state = ListState();
     state.ListContinuation = true;
     m_choice = familyList() ? 2 : descendantChoice();

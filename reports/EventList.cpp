@@ -191,18 +191,19 @@ TFactDateList CollectEventListFacts()
     const TPrintSettings &d = Settings().Druck;
     const TListRuntimeChoices &run = ListRuntimeChoices();
     TFactDateList list;
+    const TDateContext dates = CurrentFamily().Dates.Context();
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         if (!passesGroup(p->IsLiving(), run.EventPersons))
             continue;
         TMyData *record = p->GetIndiNode();
         if (run.EventAllEvents) {
-            AppendFactDates(record, &list, {});
+            AppendFactDates(dates, record, &list, {});
             continue;
         }
         if (d.GlGeburtstage)
-            AppendFactDates(record, &list, "BIRT");
+            AppendFactDates(dates, record, &list, "BIRT");
         if (d.GlTodestage)
-            AppendFactDates(record, &list, "DEAT");
+            AppendFactDates(dates, record, &list, "DEAT");
     }
     const TAllData *data = GetAllData();
     if (const TRecordList *families = data ? data->GetRecordList("FAM") : nullptr) {
@@ -211,9 +212,9 @@ TFactDateList CollectEventListFacts()
             if (!family || !familyPassesGroup(family, run.EventPersons))
                 continue;
             if (run.EventAllEvents)
-                AppendFactDates(family, &list, {});
+                AppendFactDates(dates, family, &list, {});
             else if (d.GlHochzeitstage)
-                AppendFactDates(family, &list, "MARR");
+                AppendFactDates(dates, family, &list, "MARR");
         }
     }
     // One stable sort in place of an insertion per fact: the same order, in n log n.

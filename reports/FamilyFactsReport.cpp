@@ -206,7 +206,7 @@ bool CreateFamilyFacts(int target, int details, bool)
     state.ListFlatEntries = true;
     WriteListTitleLine(target, output.File());
     TFactsWriter writer(target, output.File(), details);
-    writeReport(writer, CollectFamilyFactsCounts(), details);
+    writeReport(writer, CollectFamilyFactsCounts(CurrentFamily()), details);
     if (target != ListTargetPreview) {
         FlushListLine(2, target, output.File(), true);
         WriteListText(stamp, target, output.File());

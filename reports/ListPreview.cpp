@@ -558,7 +558,7 @@ void TListPreview::FileFormatClick(int format)
     dialogs.currentFileKind = dialogs.saveDialogFormat = format;
     TOutputDocumentState document;
     document.ListKind = ShownListKind();
-    const QString name = GetOutputDocumentName(document);
+    const QString name = GetOutputDocumentName(CurrentFamily(), document);
     bool saved = false;
     QString written = dialogs.chosenFileName;
     if (format >= SaveAmiPro && format <= SaveBirthdays) {

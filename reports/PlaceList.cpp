@@ -165,9 +165,10 @@ void TPlaceListRun::writeEvents(const QList<TPerson *> &persons, const QString &
     // A family fact reached through both partners is listed once.
     TFactDateList events;
     QSet<const TMyData *> listed;
+    const TDateContext dates = CurrentFamily().Dates.Context();
     for (const TPerson *person : persons) {
         TFactDateList own;
-        CollectFactPlaces(person, &own, place);
+        CollectFactPlaces(dates, person, &own, place);
         for (const auto &entry : own)
             if (!listed.contains(entry.second)) {
                 listed.insert(entry.second);

@@ -115,7 +115,7 @@ int TDatenangleicherForm::EqualizeData()
         int index = 0;
         for (TPerson *person = first; person; person = person->GetNext()) {
             progress.Step(index++);
-            if (CleanUpPerson(person, options))
+            if (CleanUpPerson(CurrentFamily(), person, options))
                 ++changed;
         }
         if (options.TrimFields && first)

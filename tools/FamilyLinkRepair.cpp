@@ -404,17 +404,17 @@ int TFamilyLinkRepair::Run()
             break;
     }
     if (total > 0)
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     if (m_hooks.ShowProgress)
         m_hooks.ShowProgress(GetLangText("FamilyCorrection"));
     if (const int n = m_db.DeleteNullLinks(&m_log); n > 0) {
         Log(Number(n) + QStringLiteral(" Verweis(e) ins Leere gelöscht."));
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         total += n;
     }
     if (const int n = m_db.RepairAllRecords(&m_log); n > 0) {
         Log(Number(n) + QStringLiteral(" Reparaturen vorgenommen."));
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         total += n;
         CleanUpPlaces();
     }
@@ -632,7 +632,7 @@ int TFamilyLinkRepair::JoinDuplicateFamiliesOf(TPerson *person, bool parents)
                 j = i + 1;
             } else if (b && IsSameFamily(a, b)) {
                 // Only a family whose contents went over is removed: nothing is lost.
-                if (!MergeData(a, b)) {
+                if (!MergeData(CurrentFamily(), a, b)) {
                     LeaveForUser(NameOf(person) + QStringLiteral(" (") + XrefOf(person) +
                                  (parents ? QStringLiteral("): doppelte Eltern nicht zusammengeführt, von Hand prüfen (")
                                           : QStringLiteral("): doppelte Partnerschaft nicht zusammengeführt, von Hand prüfen (")) +
@@ -760,7 +760,7 @@ int TFamilyLinkRepair::RemoveMissingPartners()
 
 int TFamilyLinkRepair::CleanUpPlaces()
 {
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     int deleted = 0;
     for (auto it = CurrentFamily().PlaceNameIndex.end(); it != CurrentFamily().PlaceNameIndex.begin();) {
         --it;
@@ -778,7 +778,7 @@ int TFamilyLinkRepair::CleanUpPlaces()
             ++deleted;
             continue;
         }
-        ApplyPlaceToEvents(it->first, record);
+        ApplyPlaceToEvents(CurrentFamily(), it->first, record);
     }
     return deleted;
 }

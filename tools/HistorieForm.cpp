@@ -51,7 +51,8 @@ QTreeWidgetItem *makeItem(TPerson *person)
     auto *item = new THistoryItem({person->GetLastChangeText(), name});
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(person)));
     item->setData(0, SortRole,
-                  ChangeDateKey(person->GetValueAt("CHAN.DATE")) + person->GetValueAt("CHAN.DATE.TIME"));
+                  ChangeDateKey(CurrentFamily(), person->GetValueAt("CHAN.DATE")) +
+                      person->GetValueAt("CHAN.DATE.TIME"));
     item->setData(1, SortRole, sortName);
     const QString hint = person->GetNameText(false) + u'\n' + GetLifeSummaryTextWithAge(person);
     item->setToolTip(0, hint);
@@ -129,7 +130,7 @@ void THistorieForm::BuildHistoryList()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ++Builds;
-    m_entries = ::BuildHistoryList(CurrentFamily().PersonChainHead);
+    m_entries = ::BuildHistoryList(CurrentFamily());
     m_stale = false;
     QApplication::restoreOverrideCursor();
     PersonenzahlChange();

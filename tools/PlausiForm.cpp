@@ -296,7 +296,7 @@ void TPlausiForm::MakeTasksClick()
 {
     int added = 0;
     for (int i = 0; i < ProblemCount(); ++i)
-        if (AddResearchTaskFromText(Persons[i], JoinLines(Messages[i], QStringLiteral(" "))))
+        if (AddResearchTaskFromText(CurrentFamily(), Persons[i], JoinLines(Messages[i], QStringLiteral(" "))))
             ++added;
     QString text = GetLangText("NewTasks") + QStringLiteral("\r\n") + FormatLangTextInt("XInserted", added);
     if (ProblemCount() - added > 0)

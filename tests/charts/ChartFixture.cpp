@@ -25,7 +25,7 @@ ChartTest::ChartTest() : m_saved(Settings())
 
 ChartTest::~ChartTest()
 {
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     Settings() = m_saved;
 }
 

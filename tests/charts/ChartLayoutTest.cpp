@@ -247,7 +247,7 @@ TEST_F(GeneratedBoards, FastLayoutEqualsThePlainScansAndLeavesNoGroups)
     int boards = 0;
     int frames = 0;
     for (unsigned seed = 1; seed <= 240; ++seed) {
-        CloseFamilyData(); // the boards of the last seed are gone already
+        CloseFamilyData(CurrentFamily()); // the boards of the last seed are gone already
         CurrentFamily().PersonChainHead = nullptr;
         const TGenerated g = generate(seed);
         Settings().Tafel.ChartLinesCompact = seed % 4 == 1;
@@ -280,7 +280,7 @@ TEST_F(GeneratedBoards, APaintedBoardShowsNoOverlapsAndParentsOverChildren)
     Settings().Stammposter.ZuDruckendeNF = 2;
     TGenerated g = generate(7);
     for (unsigned seed = 8; g.founders[0]->CountOwnChildren() < 3 && seed < 60; ++seed) {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
         g = generate(seed);
     }

@@ -32,7 +32,7 @@ protected:
         window = std::make_unique<TMainForm>();
         for (int i = 0; i < 3; ++i)
             person("Anna", "Riese", SexFemale);
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
     }
     ~ChartSizeQuestionTest() override
     {

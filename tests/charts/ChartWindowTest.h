@@ -68,7 +68,7 @@ protected:
         // window reads them: what a test changed must not reach the tests after it.
         Settings() = saved;
         form.reset();
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         ChartPreviewHooks() = {};
         ClearWindowCommands();
         ReleaseEditor();

@@ -46,7 +46,7 @@ protected:
     {
         SetTinyTafelResearcherDialog(m_previousDialog);
         SetMessageBoxHandler(m_previousBoxes);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(nullptr);
     }
 
@@ -203,7 +203,7 @@ TEST_F(TinyTafelFormTest, TheTextsLastOnlyAsLongAsTheOpenFamily)
     };
     // Closing the family and starting a new one both free the open data.
     fill();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     EXPECT_TRUE(empty());
 
     const QString ged = dir.filePath(QStringLiteral("family.ged"));

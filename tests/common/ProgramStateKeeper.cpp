@@ -99,7 +99,7 @@ struct TProgramStateKeeper::TState {
     void PutBack() const
     {
         CloseWindowsLeftOpen();
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetOpenFamilyFileName(QString());
         ResetFamilyFileFormats();
         ClearWindowCommands();

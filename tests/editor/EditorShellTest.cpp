@@ -50,7 +50,7 @@ TEST_F(EditorFamily, ShowingAndStoringWithoutTypingChangesNothing)
     TPerson *anna = Person("Anna", "Berger", SexFemale);
     anna->SetBirthDate(QStringLiteral("1.2.1900"));
     anna->ClearChangedFlag();
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     TPerson *noSex = Person("Otto", "Roth", SexNone);
     noSex->GetIndiNode()->DeleteAt("SEX");
     const int nodes = noSex->GetSubNodeCount();

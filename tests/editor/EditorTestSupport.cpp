@@ -74,7 +74,7 @@ EditorFamily::~EditorFamily()
     CancelWaiting();
     ReleaseEditor();
     ClearPersonGroup(CurrentFamily());
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     Settings().Allgemein = keptGeneral;
 }
 

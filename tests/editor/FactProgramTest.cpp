@@ -421,7 +421,7 @@ TEST_F(FactProgramLanguages, DatesWrittenInWordsAreUnderstoodAndATextIsNeverWrit
                 dates << anna->GetValueAt(tag + ".DATE");
             return dates;
         }();
-        ClearDataChanged();
+        ClearDataChanged(CurrentFamily());
         ASSERT_TRUE(form->OpenFileByName(ged));
         TPerson *again = GetFirstPersonInChain(CurrentFamily());
         ASSERT_TRUE(again);
@@ -651,7 +651,7 @@ TEST_F(FactProgramLanguages, ADateKeptAsReadIsShownInTheLanguageAndWrittenBackUn
         // The language is chosen in the menu once the file is open (a file brings its own).
         form->LanguageItemClick(int(LanguageMenuFiles().indexOf(QString::fromLatin1(name))));
         ASSERT_EQ(LoadedConstantsLanguage(), QString::fromLatin1(name));
-        ClearDataChanged();
+        ClearDataChanged(CurrentFamily());
         TPerson *anna = GetFirstPersonInChain(CurrentFamily());
         ASSERT_TRUE(anna);
         TScriptedMessageBoxes boxes; // nothing may ask
@@ -687,6 +687,6 @@ TEST_F(FactProgramLanguages, ADateKeptAsReadIsShownInTheLanguageAndWrittenBackUn
         text = factProgramTestReadGedcom(ged);
         EXPECT_TRUE(text.contains("1 BIRT\n2 DATE 1803\n") && text.contains("2 DATE ABT    1870\n"))
             << text.toStdString();
-        ClearDataChanged();
+        ClearDataChanged(CurrentFamily());
     }
 }

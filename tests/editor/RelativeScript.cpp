@@ -203,7 +203,7 @@ TReadBack SavedAndReadBack()
             result.stamped.append(QString::fromLatin1(persons->XrefAt(i)));
     StoreShowAgainAnswer(TShowAgainFlag::Info, showInfo);
     TFamilyScope scope(copy);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     data.reset();
     return result;
 }

@@ -180,7 +180,7 @@ TEST_F(StoredAsShown, InAClosedGroupTheEditorMovesOnlyToPersonsOfTheGroup)
     };
     for (const Case c : {Case{"father outside the group", false}, Case{"father in the group", true}}) {
         SCOPED_TRACE(c.name);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         TPerson *hans = Person("Hans", "Alt", SexMale);
         TPerson *kurt = Person("Kurt", "Alt", SexMale);
         TPerson *otto = Person("Otto", "Brun", SexMale);

@@ -128,7 +128,7 @@ ImportTest::~ImportTest()
     SetMessageBoxHandler(m_previousHandler);
     GedcomImportHooks().DownloadMediaFiles = nullptr;
     GedcomImportHooks().GetMediaFolder = nullptr;
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     resetFileState();
     SetAllData(nullptr);
 }

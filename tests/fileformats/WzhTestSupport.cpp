@@ -217,7 +217,7 @@ WzhTest::WzhTest()
 
 WzhTest::~WzhTest()
 {
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     ResetFileState();
 }
 
@@ -230,7 +230,7 @@ QByteArray WzhTest::save(const TWzhWriteOptions &options)
 
 int WzhTest::reload(const QByteArray &bytes, TWzhReadResult *result)
 {
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     TWzhReadResult local;
     TWzhReadResult &r = result ? *result : local;
     const int n = ReadWzhBytes(bytes, false, QString(), &r);

@@ -262,7 +262,7 @@ protected:
         const TCensus before = censusOf(db);
         const TExpectedTidy tidy = expectedTidy();
         const qsizetype reportLines = ImportReport().ErsetztList.size();
-        ClearDataChanged();
+        ClearDataChanged(CurrentFamily());
 
         const bool changed = RunAfterLoadSteps(CurrentFamily(), false);
         const QStringList log = ImportReport().ErsetztList.mid(reportLines);
@@ -322,7 +322,7 @@ protected:
         // Again: nothing changes, nothing is logged.
         const QString dump = gedimport::dumpDatabase(db);
         const qsizetype lines = ImportReport().ErsetztList.size();
-        ClearDataChanged();
+        ClearDataChanged(CurrentFamily());
         EXPECT_FALSE(RunAfterLoadSteps(CurrentFamily(), false));
         EXPECT_FALSE(CurrentFamily().DataChanged);
         EXPECT_EQ(ImportReport().ErsetztList.size(), lines);
@@ -461,12 +461,12 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
         QByteArray saved;
         SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
                          saved);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         TWzhReadResult read;
         ASSERT_EQ(ReadWzhBytes(saved, false, QString(), &read), persons);
         CurrentFamily().PersonChainHead = read.firstPerson;
         ImportReport().ClearReport();
-        ClearDataChanged();
+        ClearDataChanged(CurrentFamily());
         EXPECT_FALSE(RunAfterLoadSteps(CurrentFamily(), false));
         EXPECT_TRUE(ImportReport().ErsetztList.isEmpty())
             << ImportReport().ErsetztList.join(u'\n').toStdString();
@@ -475,7 +475,7 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
         SerializeWzhFile(db, CurrentFamily().PersonChainHead,
                          wzhtest::TestWriteOptions(read.startPerson, nullptr), again);
         EXPECT_TRUE(again == saved);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
 }
 
@@ -575,7 +575,7 @@ TEST_F(AfterLoadRealFiles, PlaceIndexOfAFixture)
     EXPECT_EQ(countPlaces(db), expected);
     EXPECT_EQ(indexedPlaces(), expected);
     EXPECT_EQ(CurrentFamily().PlaceNameIndex.begin()->first, QStringLiteral("Erfurt"));
-    const TOrteBackList *gera = FindPlaceEntry(QStringLiteral("Gera"));
+    const TOrteBackList *gera = FindPlaceEntry(CurrentFamily(), QStringLiteral("Gera"));
     ASSERT_NE(gera, nullptr);
     EXPECT_FALSE(gera->LocationXref.isEmpty());
     EXPECT_EQ(person("@I3@")->GetValueAt("BURI.PLAC._LOC"), QString::fromLatin1(gera->LocationXref));

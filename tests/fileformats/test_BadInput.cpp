@@ -261,7 +261,7 @@ TEST_F(BadInput, ANulByteInAValueSurvivesTheOwnFamilyFile)
 
     const QString own = path(QStringLiteral("nul.wzh"));
     ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), own, FileKindOwn)) << shownBoxes();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     ASSERT_EQ(open(own), 2) << shownBoxes();
     EXPECT_EQ(valueOf(person("@I1@"), "NAME.GIVN"), given);
     EXPECT_EQ(valueOf(person("@I1@"), "NOTE"), note);
@@ -270,7 +270,7 @@ TEST_F(BadInput, ANulByteInAValueSurvivesTheOwnFamilyFile)
     // And once more with a text beyond Latin-1 around the NUL byte.
     person("@I2@")->GetIndiNode()->SetValueAt("NOTE", QStringLiteral("Ωmega") + QChar(0) + QStringLiteral("Zeta"));
     ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), own, FileKindOwn)) << shownBoxes();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     ASSERT_EQ(open(own), 2) << shownBoxes();
     EXPECT_EQ(valueOf(person("@I2@"), "NOTE"), QStringLiteral("Ωmega") + QChar(0) + QStringLiteral("Zeta"));
     EXPECT_EQ(valueOf(person("@I1@"), "NOTE"), note);

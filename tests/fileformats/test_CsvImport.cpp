@@ -160,11 +160,11 @@ TEST_F(CsvImportTest, AnExportReadsBackWithEveryValue)
 {
     for (const bool unicode : {false, true}) {
         SCOPED_TRACE(unicode ? "unicode" : "ansi");
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         wzhtest::LoadPersons(db, kCsvImportFamily);
         const QString file = path(QStringLiteral("family.csv"));
         ASSERT_TRUE(ExportCsvFile(file, unicode, u';'));
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         ASSERT_TRUE(ImportCsvFile(file, false));
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
         ASSERT_EQ(personCount(), 3);

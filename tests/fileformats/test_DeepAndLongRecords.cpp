@@ -89,7 +89,7 @@ protected:
     {
         const QString file = path(QStringLiteral("family.wzh"));
         ASSERT_EQ(WriteWzhFile(file, false), 0);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true)) << shownBoxes();
     }
 };
@@ -140,7 +140,7 @@ TEST_F(DeepAndLongRecords, NotesOfManyContinuationLinesOpenAndComeBackWhole)
         EXPECT_TRUE(person("@I1@")->GetIndiNode()->GetValueAt("NOTE") == expected);
         throughOwnFile();
         EXPECT_TRUE(person("@I1@")->GetIndiNode()->GetValueAt("NOTE") == expected);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
 }
 

@@ -65,9 +65,9 @@ Outcome readAlone(const QByteArray &bytes)
     out.dump = gedimport::dumpDatabase(db);
     SerializeWzhFile(db, family.PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
                      out.saved);
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     out.places = family.PlaceNameIndex.size();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     return out;
 }
 
@@ -101,7 +101,7 @@ DatedOutcome readDated(const QString &file)
         static const QRegularExpression now(QStringLiteral("TIME \\d\\d:\\d\\d:\\d\\d"));
         out.gedcom = QString::fromUtf8(buffer.data()).replace(now, QStringLiteral("TIME")).toUtf8();
     }
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     return out;
 }
 
@@ -148,7 +148,7 @@ ImportedOutcome importAndWrite(const QString &sample, const QString &folder)
             out.own = bytesOf(own);
             out.gedcom = withoutTimes(bytesOf(gedcom));
         }
-        CloseFamilyData();
+        CloseFamilyData(family);
     }
     TOpenFamily copy;
     TFamilyScope scope(copy);
@@ -156,7 +156,7 @@ ImportedOutcome importAndWrite(const QString &sample, const QString &folder)
     if (!out.own.isEmpty() && ReadFamilyFile(copy, own, false) == out.persons &&
         WriteFamilyFile(copy, again, FileKindOwn))
         out.ownAgain = bytesOf(again);
-    CloseFamilyData();
+    CloseFamilyData(copy);
     return out;
 }
 
@@ -224,7 +224,7 @@ protected:
             SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(first, nullptr),
                              bytes);
             samples << bytes;
-            CloseFamilyData();
+            CloseFamilyData(CurrentFamily());
         }
         return samples;
     }
@@ -287,7 +287,7 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
         ASSERT_EQ(FamilyDateFormat().shortDateFormat, QByteArray(f.format));
         own << path(QStringLiteral("dated%1.wzh").arg(own.size()));
         ASSERT_EQ(WriteWzhFile(own.last(), false), 0);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
     if (own.size() < 2)
         return wzhtest::NoteUnchecked("fewer than two GEDCOM samples with persons");
@@ -367,7 +367,7 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
     EXPECT_TRUE(DataFileName().isEmpty());
     for (auto [f, d] : {std::pair{&family, &data}, std::pair{&copy, &copyData}}) {
         TFamilyScope scope(*f);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         d->reset();
     }
 }
@@ -483,7 +483,7 @@ TEST_F(FamiliesOnThreads, AReadingOnAnotherThreadKeepsItsImportReportToItself)
         TAllData data;
         if (ReadFamilyFile(family, other, false) == 1)
             there = ImportReport().ReportText();
-        CloseFamilyData();
+        CloseFamilyData(family);
     }).join();
     EXPECT_TRUE(there.contains(QStringLiteral("zweite.ged"))) << there.toStdString();
     EXPECT_FALSE(there.contains(QStringLiteral("erste.ged"))) << there.toStdString();

@@ -101,7 +101,7 @@ TEST_F(FamilyDatesInForce, AnOwnFileBringsItsFormatBack)
     ASSERT_EQ(WriteWzhFile(file, false), 0);
 
     // A new family: the machine's format is back.
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     ResetFamilyDateFormat();
     EXPECT_EQ(CurrentDateContext().shortDateFormat, SystemShortDateFormat());
     EXPECT_EQ(QString::fromUtf8(FamilyDateFormat().shortDateFormat), SystemShortDateFormat());

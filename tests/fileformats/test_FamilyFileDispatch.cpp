@@ -114,7 +114,7 @@ TEST_F(DispatchTest, SavingRotatesTheNumberedBackups)
         writeAll(BackupFileName(file, n), "backup " + QByteArray::number(n));
     CurrentFamily().FamilyFilePath = file;
     SetDataFileName(file);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
 
     EXPECT_NE(SaveFamilyFileAs(false), 0) << shownBoxes();
     EXPECT_EQ(readAll(BackupFileName(file, 1)), QByteArray("current"));
@@ -149,7 +149,7 @@ TEST_F(DispatchTest, AFailedSaveLeavesTheFileAndEveryBackupAndCountsAsCancel)
 
     // A folder that cannot be written to (its "folder" is a file): reported, result 0, still changed.
     writeAll(path(QStringLiteral("plain")), "x");
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     chosen << path(QStringLiteral("plain/family.ged"));
     CurrentFamily().CurrentFileKind = FileKindGedcom;
     EXPECT_EQ(SaveFamilyFileAs(true), 0);
@@ -212,7 +212,7 @@ TEST_F(DispatchTest, SaveAsUnderAnotherNameLeavesTheOpenFileUnsaved)
     const QString open = path(QStringLiteral("family.ged"));
     CurrentFamily().FamilyFilePath = open;
     SetDataFileName(open);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     chosen << path(QStringLiteral("copy.ged"));
     CurrentFamily().CurrentFileKind = FileKindGedcom;
     EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
@@ -378,7 +378,7 @@ TEST_F(DispatchTest, TheWindowsRoadsWithoutDialogs)
     EXPECT_NE(SaveFamilyFileTo(own, FileKindOwn, true), 0) << shownBoxes();
     EXPECT_EQ(readAll(BackupFileName(own, 1)), QByteArray("older"));
     EXPECT_FALSE(CurrentFamily().DataChanged);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     EXPECT_EQ(ReadFamilyFile(own, false), 3) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 3);
 }
@@ -396,7 +396,7 @@ TEST_F(DispatchTest, ADamagedFileOpenedOverAFamilyLeavesItUntouched)
     writeAll(path(QStringLiteral("binary.csv")), QByteArray("NAME\0\x01\x02", 7));
 
     CurrentFamily().MoveCurrentPerson(person("@I2@"));
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     const QString dump = gedimport::dumpDatabase(db);
     const QString fileName = DataFileName();
     const QString familyPath = CurrentFamily().FamilyFilePath;

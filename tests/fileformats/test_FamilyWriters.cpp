@@ -87,7 +87,7 @@ protected:
     {
         for (auto [f, d] : {std::pair{&family, &data}, std::pair{&other, &otherData}}) {
             TFamilyScope scope(*f);
-            CloseFamilyData();
+            CloseFamilyData(CurrentFamily());
             d->reset();
         }
     }

@@ -64,7 +64,7 @@ protected:
     {
         SplitScope split(slice);
         const int splitsBefore = GedcomCompletionSplit().Splits;
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         const bool read = importFile(file, TGedcomImportMode::Open, true) == 1;
         splits = GedcomCompletionSplit().Splits - splitsBefore;
         return read ? family() : QString();
@@ -167,7 +167,7 @@ TEST_F(GedcomCompletionSplitTest, SlicesOnTwoCoresGiveTheFamilyOfOneThread)
     EXPECT_FALSE(alone.contains(QStringLiteral("OCCU"))) << alone.toStdString();
     for (int slice : {1, 2, 3}) {
         SCOPED_TRACE(slice);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         EXPECT_EQ(importedWith(file, slice), alone);
         EXPECT_EQ(splits, 1);
     }
@@ -210,11 +210,11 @@ TEST_F(GedcomCompletionSplitTest, GodparentsByIdAndAdditionsStayOnOneThread)
       0 TRLR
     )");
     const QString alone = importedWith(godparents, 0);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     EXPECT_EQ(importedWith(godparents, 1), alone);
     EXPECT_EQ(splits, 0);
 
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     ASSERT_EQ(importBytes(gedimport::gedcomText(Family)), 1);
     importedWith(gedimport::gedcomText(Family), 1, TGedcomImportMode::Add);
     EXPECT_EQ(splits, 0);

@@ -68,7 +68,7 @@ protected:
     }
     void open(const QString &file)
     {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         ASSERT_GE(ReadFamilyFile(file, false), 0) << file.toStdString() << shownBoxes();
     }
 };
@@ -81,7 +81,7 @@ TEST_F(GedcomExportRealFiles, SavingTwiceGivesTheSameFile)
     int checked = 0;
     for (const QString &source : files) {
         SCOPED_TRACE(source.toStdString());
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         answer = IDYES;
         if (importFile(source, TGedcomImportMode::Open, true) != 1)
             continue; // a file the import refuses has nothing to write
@@ -123,7 +123,7 @@ TEST_F(GedcomExportRealFiles, TheOwnFamilyFileKeepsWhatGedcomKeeps)
     int compared = 0;
     for (const QString &source : files) {
         SCOPED_TRACE(source.toStdString());
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         if (importFile(source, TGedcomImportMode::Open, true) != 1 || db.GetPersonCount() == 0)
             continue;
         save(path(QStringLiteral("a/family.ged")));

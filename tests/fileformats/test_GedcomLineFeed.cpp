@@ -243,7 +243,7 @@ protected:
         GedcomImportHooks().ProgressStep = [&out](qint64 done, qint64 total) {
             out.progress.emplace_back(done, total);
         };
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         out.result = importFile(file, TGedcomImportMode::Open, true);
         GedcomImportHooks().ProgressStep = nullptr;
         out.dump = gedimport::dumpDatabase(db);

@@ -115,7 +115,7 @@ protected:
 
     void open(const QString &file)
     {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         ASSERT_GE(ReadFamilyFile(file, false), 0) << file.toStdString() << shownBoxes();
     }
 

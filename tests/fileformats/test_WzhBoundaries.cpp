@@ -51,7 +51,7 @@ TEST_F(WzhBoundaries, SignaturesAndFilesThatAreNoFamilyFile)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         EXPECT_EQ(ReadWzhFile(writeFile(c.bytes), false), c.expected);
     }
     EXPECT_EQ(ReadWzhFile(path(QStringLiteral("nicht-da.wzh")), false), -2);
@@ -86,7 +86,7 @@ TEST_F(WzhBoundaries, AFileCutOffAnywhereIsDamaged)
     GenerateFamily(db, {10, 0});
     person("@I2@")->AddValueAt("NOTE", QString(33000, u'x'));
     const QByteArray whole = save();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     // Every length short of the whole file, at item and section boundaries and inside them.
     for (qsizetype n = 0; n < whole.size(); n += (n < 600 || whole.size() - n < 600) ? 1 : 97) {
         const QByteArray part = whole.left(n);

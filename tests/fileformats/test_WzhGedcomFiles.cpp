@@ -55,7 +55,7 @@ TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
             std::optional<wzhtest::PersonsAheadScope> split;
             if (share >= 0)
                 split.emplace(2, share);
-            CloseFamilyData();
+            CloseFamilyData(CurrentFamily());
             TWzhReadResult read;
             ASSERT_EQ(ReadWzhBytes(first, false, QString(), &read), persons);
             CurrentFamily().PersonChainHead = read.firstPerson;
@@ -66,7 +66,7 @@ TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
             EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
         }
         ++compared;
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
     EXPECT_GT(compared, 10);
 }
@@ -130,7 +130,7 @@ TEST_F(DeepLevels, DataDownToLevel99ReadsWalksAndWritesAsItCame)
     TPerson *start = GetFirstPersonInChain(CurrentFamily());
     QByteArray saved;
     SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), saved);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     TWzhReadResult read;
     ASSERT_EQ(ReadWzhBytes(saved, false, QString(), &read), 1);
     CurrentFamily().PersonChainHead = read.firstPerson;

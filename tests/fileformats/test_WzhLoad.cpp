@@ -101,7 +101,7 @@ TEST_F(WzhAdd, AFamilyWithoutPersonsAddsNothing)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(familyOnly.bytes());
     }
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     const QString openName = DataFileName();
     TScriptedMessageBoxes boxes;
     EXPECT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Add, false));
@@ -165,7 +165,7 @@ TEST_F(WzhLoader, OpeningHandsOverStartPersonColourPersonAndDateFormat)
     options.dateSeparator = QLatin1Char('/');
     options.shortDateFormat = "MM/dd/yyyy";
     const QString file = writeFile(QStringLiteral("familie.wzh"), save(options));
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 
     TScriptedMessageBoxes boxes;
     ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, false));
@@ -189,7 +189,7 @@ TEST_F(WzhLoader, OnlyOldFilesGuessMissingSexesFromTheFamilies)
     GenerateFamily(db, {4, 0});
     person("@I1@")->GetIndiNode()->DeleteAt("SEX");
     const QString file = writeFile(QStringLiteral("familie.wzh"), save());
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     TScriptedMessageBoxes boxes;
     ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true));
     EXPECT_EQ(person("@I1@")->GetSex(), SexNone);
@@ -205,7 +205,7 @@ TEST_F(WzhLoader, OnlyOldFilesGuessMissingSexesFromTheFamilies)
     old.person().text(101, "Alt").text(109, "1900").text(110, "").text(111, "Mann").u16(154, 0);
     old.end().end();
     old.fileEnd();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     ASSERT_TRUE(
         LoadFamilyFromWzhFile(writeFile(QStringLiteral("alt.wzh"), old.bytes()), TWzhLoadMode::Open, true));
     ASSERT_EQ(personCount(), 2);
@@ -255,7 +255,7 @@ TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         GenerateFamily(db, {8, 0});
         backupFolder.clear();
         CurrentFamily().FamilyFilePath = QStringLiteral("/vorher/familie.wzh");

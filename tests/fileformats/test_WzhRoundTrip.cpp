@@ -63,7 +63,7 @@ TEST_F(WzhRoundTrip, BigFileReadFromDiskIsByteIdentical)
     ASSERT_GT(first.size(), 20 << 20);
     const QString file = path(QStringLiteral("big.wzh"));
     ASSERT_EQ(WriteWzhBytesToFile(file, first), 0);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     TWzhReadResult read;
     ASSERT_EQ(ReadWzhFile(file, false, &read), 20000);
     CurrentFamily().PersonChainHead = read.firstPerson;
@@ -76,7 +76,7 @@ TEST_F(WzhRoundTrip, CountWidthFollowsThePersonCount)
 {
     for (const int persons : {65535, 65536}) {
         SCOPED_TRACE(persons);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         GenerateFamily(db, {persons, 0});
         const QByteArray bytes = save();
         const QList<Section> sections = parseSections(bytes);

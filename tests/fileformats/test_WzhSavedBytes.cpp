@@ -130,7 +130,7 @@ TEST_F(WzhSavedBytes, SampleFilesSaveToTheSameBytes)
         const auto [whole, marked] = saveDigests();
         EXPECT_EQ(whole, c.whole);
         EXPECT_EQ(marked, c.marked);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
             EXPECT_EQ(whole, c.whole);
             EXPECT_EQ(marked, c.marked);
         }
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
     }
 }
@@ -262,7 +262,7 @@ TEST_F(WzhSavedBytes, RelationsAreTheSameHoweverTheFamiliesAreNamed)
                     items.append(item);
             out.append(items);
         }
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
         return out;
     };
@@ -286,7 +286,7 @@ TEST_F(WzhSavedBytes, GeneratedFamiliesSaveToTheSameBytes)
         EXPECT_EQ(marked, spec.persons == 400
                               ? "7454984bfb30adfd57f734cec58837184b1d6613e1a8484cef772481e9fc98dc"
                               : "bf37961605a277d693a0a1c63162c5926b19f3efabdceb7084e0c925e1c2c427");
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
     }
 }
@@ -344,7 +344,7 @@ TEST_F(WzhSavedBytes, ChainsInAnotherOrderThanThePersonsLieSaveToTheSameBytes)
         const auto [whole, marked] = saveDigests();
         EXPECT_EQ(whole, c.whole);
         EXPECT_EQ(marked, c.marked);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
     }
 }
@@ -364,7 +364,7 @@ TEST_F(WzhSavedBytes, TheSaveCommandWritesTheSameBytesStraightIntoTheFile)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == expected);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     CurrentFamily().PersonChainHead = nullptr;
 }
 

@@ -328,7 +328,7 @@ TEST_F(WzhWriter, ProgressRisesThroughTheWalksOverThePersons)
                 EXPECT_GT(reports[i].first, reports[i - 1].first);
             }
         }
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
     }
 }

@@ -38,7 +38,7 @@ protected:
     ~AuswahlPersonFormTest() override
     {
         ClearLangConstants();
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
     TPerson *person(const char *given, const char *surname, TSexCode sex = SexMale)
     {

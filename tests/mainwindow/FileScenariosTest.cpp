@@ -143,7 +143,7 @@ TEST_F(FileScenariosTest, PlainSavesBackupsAndFailedWrites)
     Settings().Dateien.BackupNum = 2;
     const QByteArray first = readAll(own);
     for (int i = 0; i < 3; ++i) {
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         boxes.Clear();
         form->Item("DateiSpeichern")->trigger();
         EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
@@ -160,7 +160,7 @@ TEST_F(FileScenariosTest, PlainSavesBackupsAndFailedWrites)
 
     // A path whose folder is gone.
     boxes.Clear();
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     EXPECT_FALSE(
         SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.wzh")), FileKindOwn));
     EXPECT_FALSE(
@@ -468,7 +468,7 @@ TEST_F(FileScenariosTest, PlainSavesOfOwnGedcomFileKeepItsRecords)
     SetFamilyDataChanged(false);
     ASSERT_TRUE(form->OpenFileByName(mine));
     for (int i = 0; i < 2; ++i) {
-        SetDataChanged(true);
+        SetDataChanged(CurrentFamily(), true);
         boxes.Clear();
         form->Item("DateiSpeichern")->trigger();
         EXPECT_FALSE(CurrentFamily().DataChanged) << boxes.LastText().toStdString();

@@ -146,7 +146,7 @@ class NaviFamily : public ::testing::Test
 {
 protected:
     NaviFamily() { CurrentFamily().PersonChainHead = nullptr; }
-    ~NaviFamily() override { CloseFamilyData(); }
+    ~NaviFamily() override { CloseFamilyData(CurrentFamily()); }
 
     TPerson *person(const char *given, const char *surname, TSexCode sex)
     {
@@ -693,7 +693,7 @@ TEST_F(NaviView, ChangesOfThePersonOrARelativeAndDeletesDropCacheEntries)
     // Closing the file empties the cache, and the view keeps no person of it, not even
     // in its history.
     ASSERT_FALSE(view.History().Back().isEmpty());
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     EXPECT_EQ(cache.Count(), 0);
     EXPECT_EQ(view.Model().Centre(), nullptr);
     EXPECT_TRUE(view.History().Back().isEmpty());
@@ -719,7 +719,7 @@ TEST_F(NaviCommandsTest, StartPersonAndBoxMenu)
     view->resize(741, 778);
     view->SetGenerations(5);
     form.ShowPerson(hans);
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     CurrentFamily().StartPersonMode = 1;
     CurrentFamily().StartPerson = nullptr;
 
@@ -754,7 +754,7 @@ TEST_F(NaviCommandsTest, StartPersonAndBoxMenu)
     EXPECT_EQ(CurrentFamily().StartPerson, karl);
     EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_TRUE(form.Item("zurStartpersongehen1")->isEnabled());
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     view->OpenContextMenuAt(view->Box(slot(2))->rect.center(), false);
     EXPECT_TRUE(popupItem(view, "alsStartpersonfestlegen")->isChecked());
     popupItem(view, "alsStartpersonfestlegen")->trigger();
@@ -800,7 +800,7 @@ TEST_F(NaviCommandsTest, DisplayOptionsColourCodingAndPersonText)
     view->resize(741, 778);
     view->SetGenerations(5);
     form.ShowPerson(hans);
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
 
     // Colour coding from the centre: he, his ancestors and descendants get colours.
     form.Item("SetNewColorCoding2")->trigger();
@@ -812,7 +812,7 @@ TEST_F(NaviCommandsTest, DisplayOptionsColourCodingAndPersonText)
     EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_TRUE(view->Box(slot(1))->colVisible);
     EXPECT_TRUE(form.Item("RemoveAllColorCoding2")->isEnabled());
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     form.Item("SetNewColorCoding2")->trigger();
     EXPECT_FALSE(CurrentFamily().DataChanged) << "the same person again";
     form.Item("RemoveAllColorCoding2")->trigger();

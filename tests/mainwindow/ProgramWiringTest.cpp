@@ -133,7 +133,7 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     // The steps after the load ran: the tag catalogue is there and the places are indexed.
     EXPECT_NE(GetGedcomTagInfo(), nullptr);
     EXPECT_NE(GedcomTagNames(), nullptr);
-    EXPECT_NE(FindPlaceEntry(QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
+    EXPECT_NE(FindPlaceEntry(CurrentFamily(), QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
 
     // Save As in the own format: the written file becomes the family's file, unchanged.
     const QString own = folder.filePath(QStringLiteral("family.wzh"));
@@ -148,7 +148,7 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
 
     // An edit, then the close box: the question names the file; No closes without saving.
     CurrentFamily().CurrentPerson->SetGivenNames(QStringLiteral("Zwischenname"));
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [family.wzh*]")));
     boxes.Clear();
     boxes.Answer(IDNO);
@@ -236,7 +236,7 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
         form->ResetToNewFamily();
         ASSERT_EQ(programWiringTestPersonsNow(), 0);
         // No entry of the place index points at a freed person.
-        EXPECT_EQ(FindPlaceEntry(QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
+        EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
         EXPECT_EQ(ReadFamilyFile(path, false), expected) << boxes.LastText().toStdString();
         EXPECT_EQ(programWiringTestPersonsNow(), expected);
     }
@@ -248,7 +248,7 @@ TEST_F(ProgramWiringTest, SaveAsGedcomOfANamedFamilyKeepsItsOwnFileAndChangedSta
     Start({sample});
     const QString own = folder.filePath(QStringLiteral("family.wzh"));
     ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     const QString exported = folder.filePath(QStringLiteral("export.ged"));
     TScriptedFileDialogs dialogs{exported};
     ASSERT_TRUE(form->SaveAs(FileKindGedcom));
@@ -269,7 +269,7 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
     }();
     TScriptedMessageBoxes boxes;
     Start({ged});
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     const QString own = folder.filePath(QStringLiteral("foreign.wzh"));
     {
         boxes.Clear();
@@ -291,7 +291,7 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
     boxes.Clear();
     ASSERT_TRUE(form->OpenFileByName(csv));
     EXPECT_EQ(OpenFamilyFileName(), csv);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     boxes.Clear();
     boxes.Answer(IDYES);
     form->Item("DateiSpeichern")->trigger();
@@ -470,7 +470,7 @@ TEST(RecoveryChild, DISABLED_EditAndWaitToBeKilled)
     form->TippTimer->stop();
     ASSERT_NE(CurrentFamily().CurrentPerson, nullptr);
     CurrentFamily().CurrentPerson->SetGivenNames(QString::fromLatin1(kEditedName));
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     form->AutoSaveTimerTimer();
     form->WaitForBackgroundSave();
     QCoreApplication::processEvents();

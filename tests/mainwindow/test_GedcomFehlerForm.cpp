@@ -201,7 +201,7 @@ TEST_F(GedcomFehlerFormTest, GedcomFilesOpenThroughTheImportWithItsReport)
         shown.contains(QStringLiteral("GEDCOM ") + GetLangText("Version") + QStringLiteral(": 5.5.1")))
         << shown.join(u'|').toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     SetAllData(nullptr);
     GedcomImportHooks() = TGedcomImportHooks();
     ResetFamilyFileFormats();

@@ -152,7 +152,7 @@ void PlaceManagerTest::ExpectIndexAgreesWithData()
             }
         }
     }
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     const wzhtest::TIndexPicture fresh = wzhtest::PictureOfPlaceIndex();
     EXPECT_EQ(kept.size(), fresh.size());
     for (const auto &[name, users] : fresh) {

@@ -113,10 +113,11 @@ TEST_F(PlaceManagerTest, ARenameChangesTheExactValuesAndKeepsOtherSpellingsIndex
     EXPECT_EQ(Person("@I1@")->GetValueAt("BIRT.PLAC"), renamed);
     EXPECT_EQ(Person("@I1@")->GetValueAt("RESI.ADDR.CITY"), renamed);
     EXPECT_EQ(Person("@I2@")->GetValueAt("BIRT.PLAC"), QStringLiteral("neustadt"));
-    ASSERT_NE(FindPlaceEntry(QStringLiteral("neustadt")), nullptr);
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("neustadt"))->Xrefs(), QList<QByteArray>{"@I2@"});
+    ASSERT_NE(FindPlaceEntry(CurrentFamily(), QStringLiteral("neustadt")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("neustadt"))->Xrefs(),
+              QList<QByteArray>{"@I2@"});
     // The first store of a place without record gives it one, and the events its link.
-    const TOrteBackList *entry = FindPlaceEntry(renamed);
+    const TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), renamed);
     ASSERT_NE(entry, nullptr);
     ASSERT_FALSE(entry->LocationXref.isEmpty());
     EXPECT_EQ(Record("_LOC", entry->LocationXref.constData())->GetValueAt("NAME"), renamed);
@@ -132,11 +133,11 @@ TEST_F(PlaceManagerTest, AChangeOfLetterCaseAloneKeepsTheEntryItsUsersAndItsList
     Open(kFamily);
     TOrtsverwaltungForm &window = ShowWindow();
     ClickPlace(QStringLiteral("Altdorf"));
-    const TOrteBackList *before = FindPlaceEntry(QStringLiteral("Altdorf"));
+    const TOrteBackList *before = FindPlaceEntry(CurrentFamily(), QStringLiteral("Altdorf"));
     const int items = window.OrteListBox->count();
     Type(window.OrtsnameEdit, QStringLiteral("ALTDORF"));
     window.UebernahmeClick();
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("ALTDORF")), before);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("ALTDORF")), before);
     EXPECT_EQ(before->Xrefs(), QList<QByteArray>{"@I2@"});
     EXPECT_EQ(Person("@I2@")->GetValueAt("DEAT.PLAC"), QStringLiteral("ALTDORF"));
     EXPECT_EQ(window.OrteListBox->count(), items);
@@ -230,7 +231,7 @@ TEST_F(PlaceManagerTest, AddingAPlaceMakesItsRecordAndNeverOverwritesAKnownPlace
     window.UebernahmeClick();
     EXPECT_EQ(window.OrteListBox->count(), items + 1);
     EXPECT_EQ(window._PlacesCount->text(), QString::number(items + 1));
-    const TOrteBackList *entry = FindPlaceEntry(QStringLiteral("Neuort"));
+    const TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), QStringLiteral("Neuort"));
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(Record("_LOC", entry->LocationXref.constData()), nullptr);
     EXPECT_EQ(Record("_LOC", entry->LocationXref.constData())->GetValueAt("NAME"), QStringLiteral("Neuort"));
@@ -273,7 +274,7 @@ TEST_F(PlaceManagerTest, APlaceAddedUnderAKnownNameKeepsWhatWasTypedInThatPlace)
         window.UebernahmeClick();
         EXPECT_EQ(none.Count(), 0) << none.Texts().join(u'|').toStdString();
     }
-    const TOrteBackList *altdorf = FindPlaceEntry(QStringLiteral("Altdorf"));
+    const TOrteBackList *altdorf = FindPlaceEntry(CurrentFamily(), QStringLiteral("Altdorf"));
     ASSERT_NE(altdorf, nullptr);
     TMyData *record = Record("_LOC", altdorf->LocationXref.constData());
     ASSERT_NE(record, nullptr);
@@ -329,7 +330,7 @@ TEST_F(PlaceManagerTest, OnlyAPlaceUsedNowhereCanBeDeleted)
         TScriptedMessageBoxes boxes{IDYES, IDOK};
         window.PlaceDelClick();
         EXPECT_EQ(boxes.LastText(), GetLangText("PlaceStillInUse"));
-        EXPECT_NE(FindPlaceEntry(QString::fromLatin1(used)), nullptr);
+        EXPECT_NE(FindPlaceEntry(CurrentFamily(), QString::fromLatin1(used)), nullptr);
     }
     ClickPlace(QStringLiteral("Waldheim"));
     window.MemoAnmerk->setPlainText(QStringLiteral("ungespeichert"));
@@ -338,12 +339,12 @@ TEST_F(PlaceManagerTest, OnlyAPlaceUsedNowhereCanBeDeleted)
         TScriptedMessageBoxes boxes{IDYES};
         window.PlaceDelClick();
     }
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Waldheim")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("Waldheim")), nullptr);
     EXPECT_EQ(Record("_LOC", "@L2@"), nullptr);
     // The last item went: the new last item is shown, and the removed place stays away.
     EXPECT_EQ(window.OrtsnameEdit->text(), QStringLiteral("Neustadt"));
     ClickPlace(QStringLiteral("Altdorf"));
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Waldheim")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("Waldheim")), nullptr);
     EXPECT_TRUE(FamilyDataChanged());
     ExpectIndexAgreesWithData();
 }
@@ -352,7 +353,7 @@ TEST_F(PlaceManagerTest, RemovingUnusedPlacesOffersOnlyPlacesNoRecordNames)
 {
     Open(kFamily);
     GetAllData()->CreateRecord("_LOC", "@L3@")->SetValueAt("NAME", QStringLiteral("Odland"));
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     TOrtsverwaltungForm &window = ShowWindow();
     ClickPlace(QStringLiteral("Waldheim"));
     QStringList offered;

@@ -104,7 +104,7 @@ TEST_F(DataSort, ChildrenByBirth)
         EXPECT_EQ(lines(f), c.expected);
         EXPECT_EQ(CurrentFamily().DataChanged, c.changed);
         EXPECT_FALSE(db.SortFamilyChildren(CurrentFamily(), 0, 0)); // a second run changes nothing
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
 }
 

@@ -335,7 +335,7 @@ TEST_F(DuplicateMerge, ParentsThatConflictOrAreUndecidedKeepBothFamilies)
         EXPECT_EQ(lines(p("@I2@"), "FAMC"), (QStringList{"@F1@", "@F2@"}));
         EXPECT_EQ(lines("@F2@", "CHIL"), QStringList{"@I2@"});
         EXPECT_EQ(LinkProblems(db), "");
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(Duplicates, SexNamesAndDatesDecide)
         EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, b), c.expected);
         EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, a), 1);
         EXPECT_EQ(ComparePersonsForDuplicateBasic(CurrentFamily(), a, nullptr), 0);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
 }
 

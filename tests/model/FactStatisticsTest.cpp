@@ -3,6 +3,7 @@
 #include "foundation/DateSort.h"
 #include "model/FactStatistics.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 
 #include <gtest/gtest.h>
@@ -106,34 +107,36 @@ TEST_F(FactStatistics, PlacesAreCountedOverPersons)
 
 TEST_F(FactStatistics, DatedFactsInDateOrderCutToTheLimit)
 {
+    const TDateContext dates = CurrentFamily().Dates.Context();
     TFactDateList list;
     // Eight facts carry a DATE; the five earliest stay.
-    EXPECT_EQ(CollectFactDates(p("@P@"), &list, 5), 7);
+    EXPECT_EQ(CollectFactDates(dates, p("@P@"), &list, 5), 7);
     EXPECT_EQ(tags(list), QStringList({"BIRT", "CHR", "CONF", "GRAD", "EVEN"}));
 
     TFactDateList births;
-    EXPECT_EQ(CollectFactDatesOfTag(p("@P@"), &births, "BIRT", -1), 1);
+    EXPECT_EQ(CollectFactDatesOfTag(dates, p("@P@"), &births, "BIRT", -1), 1);
     ASSERT_EQ(births.size(), 1);
 
     // An empty DATE takes the neutral key and sorts first.
     indi("@P@")->FindChild("BURI")->AddChild("DATE");
     TFactDateList all;
-    EXPECT_EQ(CollectAllFactDates(indi("@P@"), &all, -1), 8);
+    EXPECT_EQ(CollectAllFactDates(dates, indi("@P@"), &all, -1), 8);
     ASSERT_EQ(all.size(), 8);
     EXPECT_EQ(all.first().first, NeutralDateSortString);
     EXPECT_EQ(all.first().second->GetTag(), "BURI");
-    EXPECT_EQ(CollectFactDates(p("@P@"), nullptr, 5), 0);
+    EXPECT_EQ(CollectFactDates(dates, p("@P@"), nullptr, 5), 0);
 }
 
 TEST_F(FactStatistics, FactsAtAPlaceFromPersonAndFamilies)
 {
+    const TDateContext dates = CurrentFamily().Dates.Context();
     TFactDateList list;
-    EXPECT_EQ(CollectFactPlaces(p("@P@"), &list, QStringLiteral("Kiel")), 3);
+    EXPECT_EQ(CollectFactPlaces(dates, p("@P@"), &list, QStringLiteral("Kiel")), 3);
     EXPECT_EQ(tags(list), QStringList({"CHR", "BIRT", "MARR"})) << "sub-nodes are walked last first";
-    EXPECT_EQ(CollectFactPlaces(p("@P@"), &list, QStringLiteral("Kiel")), 0) << "no fact twice";
+    EXPECT_EQ(CollectFactPlaces(dates, p("@P@"), &list, QStringLiteral("Kiel")), 0) << "no fact twice";
 
     TFactDateList any;
-    EXPECT_EQ(CollectFactPlaces(indi("@P@"), &any, QString()), 3);
+    EXPECT_EQ(CollectFactPlaces(dates, indi("@P@"), &any, QString()), 3);
     EXPECT_EQ(any.first().second->GetTag(), "BURI");
     EXPECT_EQ(any.first().first, NeutralDateSortString) << "a place without date";
 }

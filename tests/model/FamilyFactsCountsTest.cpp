@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         LoadPersons(db, kFacts);
-        FillPlaceIndex(true);
+        FillPlaceIndex(CurrentFamily(), true);
     }
 };
 
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(FamilyFacts, CountsOfASmallFamily)
 {
-    const TFamilyFactsCounts c = CollectFamilyFactsCounts();
+    const TFamilyFactsCounts c = CollectFamilyFactsCounts(CurrentFamily());
     EXPECT_EQ(c.persons, 6);
     EXPECT_EQ(c.personsWithSource, 1);
     EXPECT_EQ(c.personsWithNote, 1);

@@ -6,6 +6,7 @@
 #include "model/FactCaptions.h"
 #include "model/FactRows.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 
 #include <gtest/gtest.h>
@@ -225,7 +226,7 @@ protected:
     QStringList chronology(const char *xref)
     {
         TFactRowList tree;
-        p(xref)->CollectLifeChronology(tree);
+        p(xref)->CollectLifeChronology(CurrentFamily().Dates.Context(), tree);
         return rows(tree);
     }
 };

@@ -1,6 +1,7 @@
 // The match request body: its exact shape for a simple person, left-out members, escaping,
 // spouses with their marriage events, and valid JSON for every person of a family.
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
@@ -78,7 +79,8 @@ TEST_F(MatchRequestTest, SimplePersonCharacterForCharacter)
                                             "    }\r\n"
                                             "  ]\r\n"
                                             "}");
-    EXPECT_EQ(p("@I1@")->BuildMatchRequestJson().toStdString(), expected.toStdString());
+    EXPECT_EQ(p("@I1@")->BuildMatchRequestJson(CurrentFamily().Dates.Context()).toStdString(),
+              expected.toStdString());
 }
 
 TEST_F(MatchRequestTest, OccupationsEscapingAndSettings)
@@ -96,7 +98,7 @@ TEST_F(MatchRequestTest, OccupationsEscapingAndSettings)
 1 DEAT
 )");
     p("@I1@")->SetValueAt("NAME.GIVN", QStringLiteral("An\"na\r\nZwei\x01"));
-    const QString body = p("@I1@")->BuildMatchRequestJson();
+    const QString body = p("@I1@")->BuildMatchRequestJson(CurrentFamily().Dates.Context());
     EXPECT_TRUE(body.contains(QStringLiteral("\"first_name\" : \"An\\\"na\\r\\nZwei\\u0001\"")));
     const QJsonObject json = parse(body);
     EXPECT_EQ(json["managers"].toArray()[0].toObject()["email"].toString(),
@@ -170,7 +172,7 @@ TEST_F(MatchRequestTest, CloseFamilyWithMarriagesAndEveryPersonValid)
 1 HUSB @I9@
 1 CHIL @I8@
 )");
-    const QString body = p("@I1@")->BuildMatchRequestJson();
+    const QString body = p("@I1@")->BuildMatchRequestJson(CurrentFamily().Dates.Context());
     const QJsonArray family = parse(body)["close_family"].toArray();
     QStringList relations;
     for (const auto &entry : family)
@@ -188,9 +190,9 @@ TEST_F(MatchRequestTest, CloseFamilyWithMarriagesAndEveryPersonValid)
     // Every person's request is valid JSON, also the one whose only relative has no text.
     for (TPerson *person = GetFirstPersonInChain(CurrentFamily()); person; person = person->GetNext()) {
         SCOPED_TRACE(person->GetXref().toStdString());
-        parse(person->BuildMatchRequestJson());
+        parse(person->BuildMatchRequestJson(CurrentFamily().Dates.Context()));
     }
-    const QString lonely = p("@I8@")->BuildMatchRequestJson();
+    const QString lonely = p("@I8@")->BuildMatchRequestJson(CurrentFamily().Dates.Context());
     EXPECT_TRUE(lonely.endsWith(QStringLiteral("\"close_family\" : [\r\n\r\n  ]\r\n}")))
         << lonely.toStdString();
 }
@@ -231,7 +233,9 @@ TEST_F(MatchRequestTest, PrivateRelativesNeverAndLivingOnlyWhenAllowed)
 )");
     const auto relations = [&] {
         QStringList list;
-        for (const auto &entry : parse(p("@I1@")->BuildMatchRequestJson())["close_family"].toArray())
+        for (const auto &entry :
+             parse(p("@I1@")->BuildMatchRequestJson(CurrentFamily().Dates.Context()))["close_family"]
+                 .toArray())
             list << entry.toObject()["first_name"].toString();
         return list;
     };

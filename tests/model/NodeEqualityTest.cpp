@@ -2,6 +2,7 @@
 
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 
 #include "GedcomFixture.h"
 
@@ -184,7 +185,7 @@ TEST_F(MediaFiles, SamePathTakesTheFirstNodesText)
     const QString path = write("a.jpg", "picture");
     Tree a = media(path, nullptr, "Bilder");
     Tree b = media(dir.path() + QStringLiteral("/./a.jpg"));
-    EXPECT_TRUE(MediaFilesMatch(a.get(), b.get()));
+    EXPECT_TRUE(MediaFilesMatch(CurrentFamily(), a.get(), b.get()));
     EXPECT_EQ(b->GetValueAt("FILE"), path);
     EXPECT_EQ(b->GetValueAt("FILE._ALTPATH"), QStringLiteral("Bilder"));
 }
@@ -197,9 +198,9 @@ TEST_F(MediaFiles, TwoFilesAreOneOnlyWithTheSameBytes)
     Tree a = media(a1);
     Tree copy = media(a2);
     Tree b = media(other);
-    EXPECT_FALSE(MediaFilesMatch(a.get(), b.get()));
+    EXPECT_FALSE(MediaFilesMatch(CurrentFamily(), a.get(), b.get()));
     EXPECT_EQ(b->GetValueAt("FILE"), other) << "no link rewritten for a different file";
-    EXPECT_TRUE(MediaFilesMatch(a.get(), copy.get()));
+    EXPECT_TRUE(MediaFilesMatch(CurrentFamily(), a.get(), copy.get()));
     EXPECT_EQ(copy->GetValueAt("FILE"), a1);
 }
 
@@ -209,14 +210,16 @@ TEST_F(MediaFiles, FilesFoundNowhereMatchOnlyByTitleAndName)
     const QString gone = dir.path() + QStringLiteral("/old/a.jpg");
     Tree missing1 = media(dir.path() + QStringLiteral("/x.jpg"));
     Tree missing2 = media(dir.path() + QStringLiteral("/y.jpg"));
-    EXPECT_FALSE(MediaFilesMatch(missing1.get(), missing2.get())) << "two missing files are not one file";
+    EXPECT_FALSE(MediaFilesMatch(CurrentFamily(), missing1.get(), missing2.get()))
+        << "two missing files are not one file";
     EXPECT_EQ(missing2->GetValueAt("FILE"), dir.path() + QStringLiteral("/y.jpg"));
 
     Tree titled = media(found, "Hochzeit");
     Tree moved = media(gone, "Hochzeit");
     Tree otherTitle = media(gone, "Taufe");
-    EXPECT_FALSE(MediaFilesMatch(titled.get(), otherTitle.get()));
-    EXPECT_TRUE(MediaFilesMatch(moved.get(), titled.get())) << "the node not found takes the found file";
+    EXPECT_FALSE(MediaFilesMatch(CurrentFamily(), titled.get(), otherTitle.get()));
+    EXPECT_TRUE(MediaFilesMatch(CurrentFamily(), moved.get(), titled.get()))
+        << "the node not found takes the found file";
     EXPECT_EQ(moved->GetValueAt("FILE"), found);
 }
 

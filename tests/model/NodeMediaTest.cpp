@@ -204,7 +204,7 @@ TEST_F(NodeMediaTest, PrimaryPicture)
         CurrentFamily().PersonChainHead = nullptr;
         wzhtest::LoadPersons(local, c.gedcom);
         EXPECT_EQ(wzhtest::P(local, "@I1@")->GetPrimaryPictureIndex(), c.expected);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(previous);
     }
 }

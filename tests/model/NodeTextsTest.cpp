@@ -6,6 +6,7 @@
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
 
@@ -158,9 +159,9 @@ TEST_F(NodeTexts, ValueTrimmingAndTextsWithoutComments)
 {
     std::unique_ptr<TMyData> node(BuildNode("0 EVEN\n1 PLAC Berlin\n"));
     node->GetChild(0)->SetValue(QStringLiteral(" Berlin\r\n"));
-    EXPECT_TRUE(TrimValuesDeep(node.get()));
+    EXPECT_TRUE(TrimValuesDeep(CurrentFamily(), node.get()));
     EXPECT_EQ(node->GetValueAt("PLAC"), QStringLiteral("Berlin"));
-    EXPECT_FALSE(TrimValuesDeep(node.get()));
+    EXPECT_FALSE(TrimValuesDeep(CurrentFamily(), node.get()));
 
     std::unique_ptr<TMyData> source(BuildNode("0 SOUR\n"));
     EXPECT_EQ(GetSourceAbbreviation(source.get()), QStringLiteral("..."));

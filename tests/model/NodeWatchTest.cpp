@@ -62,7 +62,7 @@ TEST_F(NodeWatch, FreeingTheWholeFileOrAFamilyOfItsOwnTellsNothing)
         int closing = 0;
         const QMetaObject::Connection connection = QObject::connect(
             &CurrentFamily().Notices(), &TFamilyNotices::FamilyClosing, [&closing] { ++closing; });
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         EXPECT_EQ(closing, 1) << "the whole file is told once, before its nodes go";
         EXPECT_TRUE(told.isEmpty()) << told.join(' ').constData();
         QObject::disconnect(connection);

@@ -16,6 +16,7 @@
 #include "localisation/LangTexts.h"
 
 #include <cstring>
+#include <memory>
 
 using namespace wzhtest;
 
@@ -64,16 +65,16 @@ protected:
 
 TEST_F(OpenFileState, DataChangedRefreshesTheCaptionOnce)
 {
-    SetDataChanged(false);
+    SetDataChanged(CurrentFamily(), false);
     EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_TRUE(calls.isEmpty());
-    SetDataChanged(true);
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
+    SetDataChanged(CurrentFamily(), true);
     EXPECT_TRUE(CurrentFamily().DataChanged);
     EXPECT_TRUE(CurrentFamily().ChangedSinceRecoverySave);
     EXPECT_EQ(calls, QStringList({"changed", "refill", "refill"}));
     CurrentFamily().DeletedPersonCount = 12;
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     EXPECT_FALSE(CurrentFamily().DataChanged || CurrentFamily().ChangedSinceRecoverySave);
     EXPECT_EQ(CurrentFamily().DeletedPersonCount, 0);
     EXPECT_EQ(calls.last(), "cleared");
@@ -83,16 +84,16 @@ TEST_F(OpenFileState, CloseResetsEverythingThatPointsIntoTheFile)
 {
     LoadPersons(db, "0 @I1@ INDI\n1 NAME Anna /Roth/\n2 GIVN Anna\n2 SURN Roth\n1 OCCU Weber\n1 RELI rk\n1 BIRT\n2 PLAC Bonn\n"
                     "0 @I2@ INDI\n");
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     ASSERT_FALSE(CurrentFamily().PlaceNameIndex.empty());
     ASSERT_FALSE(CurrentFamily().SurnameList.empty());
     ASSERT_FALSE(CurrentFamily().OccupationList.empty());
     CurrentFamily().CurrentPerson = p("@I1@");
     CurrentFamily().RememberedPersonChoices[4] = p("@I2@");
     CurrentFamily().ListFilterPlaces = QStringLiteral("Bonn");
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     calls.clear();
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     // Holders of persons hear of the closing while the persons still exist, and of the empty
     // family once everything is reset.
     EXPECT_EQ(calls, QStringList({"closing", "cleared", "replaced"}));
@@ -115,14 +116,49 @@ TEST_F(OpenFileState, CloseResetsEverythingThatPointsIntoTheFile)
     EXPECT_EQ(db.GetPersonCount(), 0);
 }
 
+// A family other than the one the thread works on: its changed state, place index and value
+// lists change, the thread's family and its subscribers hear nothing.
+TEST_F(OpenFileState, AFamilyPassedInKeepsItsStateApartFromTheThreadsFamily)
+{
+    TOpenFamily other;
+    std::unique_ptr<TAllData> otherDb;
+    {
+        const TFamilyScope scope(other);
+        otherDb = std::make_unique<TAllData>();
+        LoadPersons(*otherDb,
+                    "0 @I1@ INDI\n1 NAME Ida /Kern/\n2 SURN Kern\n1 OCCU Fischer\n1 BIRT\n2 PLAC Kiel\n");
+    }
+    ASSERT_EQ(other.Database, otherDb.get());
+    LoadPersons(db, "0 @I1@ INDI\n1 NAME Anna /Roth/\n2 SURN Roth\n1 BIRT\n2 PLAC Bonn\n");
+    FillPlaceIndex(other, true);
+    SetDataChanged(other, true);
+    EXPECT_NE(FindPlaceEntry(other, QStringLiteral("Kiel")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(other, QStringLiteral("Bonn")), nullptr);
+    EXPECT_EQ(other.SurnameList, TValueList({QStringLiteral("Kern")}));
+    EXPECT_EQ(other.OccupationList, TValueList({QStringLiteral("Fischer")}));
+    EXPECT_TRUE(other.DataChanged && other.ChangedSinceRecoverySave);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("Kiel")), nullptr);
+    EXPECT_EQ(CurrentFamily().SurnameList.count(QStringLiteral("Kern")), 0u);
+    EXPECT_FALSE(CurrentFamily().DataChanged);
+    EXPECT_TRUE(calls.isEmpty());
+    ClearDataChanged(other);
+    EXPECT_FALSE(other.DataChanged);
+    const TFamilyScope scope(other);
+    CloseFamilyData(other);
+    EXPECT_TRUE(other.PlaceNameIndex.empty());
+    EXPECT_EQ(otherDb->GetPersonCount(), 0);
+    otherDb.reset();
+    EXPECT_TRUE(calls.isEmpty());
+}
+
 TEST_F(OpenFileState, CaptionNamesTheFileOnlyWhenThereArePersons)
 {
     CurrentFamily().CurrentFileName = QStringLiteral("/home/u/Familie.wzh");
-    EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain");
+    EXPECT_EQ(BuildMainWindowCaption(CurrentFamily()).toStdString(), "Wurzelhain");
     LoadPersons(db, "0 @I1@ INDI\n");
-    EXPECT_EQ(BuildMainWindowCaption().toStdString(), "Wurzelhain - [Familie.wzh]");
+    EXPECT_EQ(BuildMainWindowCaption(CurrentFamily()).toStdString(), "Wurzelhain - [Familie.wzh]");
     CurrentFamily().CurrentFileName.clear();
-    EXPECT_EQ(BuildMainWindowCaption(), "Wurzelhain - [" + GetLangText("NewFamily") + "]");
+    EXPECT_EQ(BuildMainWindowCaption(CurrentFamily()), "Wurzelhain - [" + GetLangText("NewFamily") + "]");
 }
 
 TEST_F(OpenFileState, SavingProblemAddsTheFullDriveOnlyForALocalFullDrive)

@@ -5,6 +5,7 @@
 #include "common/QtPrinters.h"
 #include "model/LivingPrivacy.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
@@ -166,7 +167,7 @@ TEST_F(PersonAges, WalkGivesTheSameAnswers)
         plainEstimates.append(EstimateAge(q));
         plainLiving.append(q->IsLiving());
     }
-    TLivingStateWalk walk;
+    TLivingStateWalk walk(CurrentFamily());
     QList<int> walkEstimates;
     QList<bool> walkLiving;
     for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext()) {

@@ -130,7 +130,7 @@ TEST_F(ChainHelpers, ResortMovesOnePersonToItsPlace)
     EXPECT_EQ(order(), "@B@ @A@ @C@ @D@ @E@");
 
     // Equal names: the earlier birth first; an empty surname sorts by the given names.
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     add("@X@", "Ott", "Hans", "1900");
     TPerson *older = add("@Y@", "Ott", "Hans", "1850");
     ResortPersonInList(CurrentFamily(), older);
@@ -191,7 +191,7 @@ TEST_F(ChainHelpers, CountsArePerLineAndSaturate)
         q->WorkNumber = -1; // one memo for both counts
     EXPECT_EQ(CountDescendantsCached(line[10]), 10);
 
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     buildCollapsedLine(db, 80, line);
     for (TPerson *q : line)
         q->WorkNumber = -1;

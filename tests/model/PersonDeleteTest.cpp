@@ -274,7 +274,7 @@ TEST_F(PersonDelete, DeletesReplacementsAndMergesInTurnKeepEveryLinkTwoSided)
 
 TEST_F(PersonDelete, ChainHeadAndTheOnlyPerson)
 {
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n");
     CurrentFamily().PersonChainHead = p("@I2@");
     DeletePerson(CurrentFamily(), p("@I2@"));
@@ -283,7 +283,7 @@ TEST_F(PersonDelete, ChainHeadAndTheOnlyPerson)
     DeletePerson(CurrentFamily(), p("@I1@"));
     EXPECT_EQ(CurrentFamily().PersonChainHead, p("@I3@")); // no previous: its next
 
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     LoadPersons(db, "0 @I1@ INDI\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n");
     DeletePerson(CurrentFamily(), p("@I1@"));
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);

@@ -134,7 +134,7 @@ PersonTestBase::PersonTestBase()
 
 PersonTestBase::~PersonTestBase()
 {
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 }
 
 int PersonTestBase::familyCount() const

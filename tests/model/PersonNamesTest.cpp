@@ -95,7 +95,7 @@ TEST_F(PersonNames, SurnamesByTheFamilyNameMode)
                   QString::fromUtf8(c.surnameFirst));
         EXPECT_EQ(TPerson::BuildNameTextSurnameFirst(pp, nullptr, false, true, o),
                   QString::fromUtf8(c.sortName));
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(PersonNames, IdentifierAfterTheName)
         TNameFormatOptions o = personNamesTestOptions(0, c.noAfterName);
         o.ShortenRINs = c.shortenRins;
         EXPECT_EQ(TPerson::BuildNameText(pp, nullptr, false, true, false, o), QString::fromUtf8(c.expected));
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
 
     // Output texts carry it only with NumInOutputs; surname first depends on NoAfterName alone.
@@ -161,18 +161,18 @@ TEST_F(PersonNames, CallNamesGivenNamesAndListNames)
     EXPECT_EQ(pp->GetChildListName(), QStringLiteral("Hans Peter Berg jr."));
     Settings().Allgemein.NoSurname3 = true;
     EXPECT_EQ(pp->GetChildListName(), QStringLiteral("Hans Peter jr."));
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 
     // A call name that is not a given name stays unmarked in output texts.
     pp = person("1 NAME\n2 GIVN Hans\n2 _GERN Hansi");
     EXPECT_EQ(pp->GetNameTextMarked(true, false), QStringLiteral("Hans"));
     EXPECT_EQ(pp->GetCallNameOrFirstGiven(), QStringLiteral("Hansi"));
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 
     pp = person("1 NAME\n2 SURN Berg");
     Settings().Allgemein.RufnameOnly = true;
     EXPECT_EQ(pp->GetGivenOrDisplayName(true), QStringLiteral("..."));
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 
     pp = person("1 SEX M");
     EXPECT_EQ(pp->GetPrimaryName(), QString());
@@ -204,7 +204,7 @@ TEST_F(PersonNames, FittedNamesShortenStepByStep)
     }
     EXPECT_EQ(pp->GetNameTextSurnameFirstFitted(label(300), false), QStringLiteral("Berg, Karl Heinz Otto"));
     EXPECT_EQ(pp->GetNameTextSurnameFirstFitted(label(190), false), QStringLiteral("Berg, Karl Heinz O."));
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 
     // Suffix, surname prefix and birth-name part go before the given names are touched.
     Settings().Textbausteine.FamilyNameMode = 2;
@@ -219,7 +219,7 @@ TEST_F(PersonNames, FittedNamesShortenStepByStep)
     Settings().Textbausteine.FamilyNameMode = 0;
     EXPECT_EQ(pp->GetNameTextSurnameFirstFitted(label(300), false),
               QStringLiteral("von Stein, Anna, Junior"));
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 
     // The identifier is cut last; too narrow for anything gives the single ellipsis.
     Settings().Textbausteine.NoAfterName = 2;

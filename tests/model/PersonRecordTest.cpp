@@ -109,7 +109,7 @@ TEST_F(PersonRecord, ClosingTheFileFreesPersonsWithoutUnlinking)
     LoadPersons(db,
                 "0 @I1@ INDI\n1 FAMS @F1@\n0 @I2@ INDI\n1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n");
     CurrentFamily().CurrentPerson = p("@I1@");
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     EXPECT_EQ(db.GetPersonCount(), 0);
     EXPECT_EQ(db.GetRecordList("FAM"), nullptr);
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);

@@ -261,7 +261,7 @@ TEST_F(Lines, LoopsEndAndShortLoopsAreFound)
     ResetPersonWorkFields(CurrentFamily());
     line[0]->MarkRelatedPersons(1);
     EXPECT_EQ(line[4]->Group, 1);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
 
     buildLine(db, 6, line);
     closeLoop(db, line, 3); // four generations: not a short loop

@@ -42,12 +42,12 @@ protected:
     }
     static QList<QByteArray> users(const char *place)
     {
-        const TOrteBackList *entry = FindPlaceEntry(QString::fromUtf8(place));
+        const TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), QString::fromUtf8(place));
         return entry ? entry->Xrefs() : QList<QByteArray>{QByteArray("<none>")};
     }
     static QByteArray location(const char *place)
     {
-        const TOrteBackList *entry = FindPlaceEntry(QString::fromUtf8(place));
+        const TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), QString::fromUtf8(place));
         return entry ? entry->LocationXref : QByteArray("<none>");
     }
     int locationCount() const
@@ -60,21 +60,21 @@ protected:
 TEST_F(PlaceIndex, NamesIgnoreCaseAndUsersStandOnce)
 {
     LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @L1@ _LOC\n1 NAME Kiel\n");
-    AddPersonPlace(QStringLiteral("Berlin"), p("@I2@"));
-    AddPersonPlace(QStringLiteral("berlin"), p("@I1@"));
-    AddPersonPlace(QStringLiteral("BERLIN"), p("@I1@"));
+    AddPersonPlace(CurrentFamily(), QStringLiteral("Berlin"), p("@I2@"));
+    AddPersonPlace(CurrentFamily(), QStringLiteral("berlin"), p("@I1@"));
+    AddPersonPlace(CurrentFamily(), QStringLiteral("BERLIN"), p("@I1@"));
     ASSERT_EQ(CurrentFamily().PlaceNameIndex.size(), 1u);
     EXPECT_EQ(CurrentFamily().PlaceNameIndex.begin()->first, QStringLiteral("Berlin"));
     EXPECT_EQ(users("berlin"), (QList<QByteArray>{"@I1@", "@I2@"}));
 
     // A new entry takes the place record of its name whatever is passed; an
     // existing one takes the caller's location xref.
-    AddLocationPlace(QStringLiteral("Kiel"), "@L9@");
+    AddLocationPlace(CurrentFamily(), QStringLiteral("Kiel"), "@L9@");
     EXPECT_EQ(location("Kiel"), QByteArray("@L1@"));
-    AddLocationPlace(QStringLiteral("Berlin"), "@L7@");
-    AddPersonPlace(QStringLiteral("Berlin"), p("@I2@"));
+    AddLocationPlace(CurrentFamily(), QStringLiteral("Berlin"), "@L7@");
+    AddPersonPlace(CurrentFamily(), QStringLiteral("Berlin"), p("@I2@"));
     EXPECT_EQ(location("Berlin"), QByteArray("@L7@"));
-    AddPlaceToIndex(QString(), p("@I1@"), nullptr, "@L1@");
+    AddPlaceToIndex(CurrentFamily(), QString(), p("@I1@"), nullptr, "@L1@");
     EXPECT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
 }
 
@@ -87,14 +87,14 @@ TEST_F(PlaceIndex, RebuildCollectsPlacesValuesAndUnusedPlaceRecords)
                     "0 @L1@ _LOC\n1 NAME Nowhere\n"
                     "0 @S1@ SOUR\n1 PLAC Ignored\n");
     CurrentFamily().PlaceIndexSuspended = true;
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     EXPECT_FALSE(CurrentFamily().PlaceIndexSuspended);
     EXPECT_EQ(users("Berlin"), QList<QByteArray>{"@I1@"});
     EXPECT_EQ(users("Hamburg"), QList<QByteArray>{"@I2@"});
     EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
     EXPECT_EQ(users("Nowhere"), QList<QByteArray>{});
     EXPECT_EQ(location("Nowhere"), QByteArray("@L1@"));
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Ignored")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("Ignored")), nullptr);
     EXPECT_EQ(CurrentFamily().SurnameList, (TValueList{QStringLiteral("Berg"), QStringLiteral("Tal")}));
     EXPECT_EQ(CurrentFamily().OccupationList, TValueList{QString()}); // an empty OCCU value counts
     EXPECT_EQ(CurrentFamily().ReligionList, TValueList{QStringLiteral("rk")});
@@ -111,7 +111,7 @@ TEST_F(PlaceIndex, RebuildFindsPartnersHoweverTheirLinksNameThem)
                     "0 @F3@ FAM\n1 HUSB @I4@\n1 WIFE @I5@\n1 MARR\n2 PLAC Bonn\n");
     TPerson *known = db.GetRecordList("FAM")->Find(QByteArrayView("@F3@"))->GetHusband();
     ASSERT_EQ(known, p("@I4@"));
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
     EXPECT_EQ(users("Ulm"), QList<QByteArray>{"@I3@"});
     EXPECT_EQ(users("Bonn"), (QList<QByteArray>{"@I4@", "@I5@"}));
@@ -125,15 +125,15 @@ TEST_F(PlaceIndex, RebuildKeepsOneEntryForAllSpellingsOfAPlace)
                     "0 @I2@ INDI\n1 BIRT\n2 PLAC berlin\n1 BURI\n2 PLAC Berlin\n"
                     "0 @I3@ INDI\n1 BIRT\n2 PLAC Kiel\n1 DEAT\n2 PLAC BERLIN\n");
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
-        FillPlaceIndex(true);
+        FillPlaceIndex(CurrentFamily(), true);
         ASSERT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
         EXPECT_EQ(CurrentFamily().PlaceNameIndex.begin()->first, QStringLiteral("Berlin"));
         EXPECT_EQ(users("bErLiN"), (QList<QByteArray>{"@I1@", "@I2@", "@I3@"}));
         EXPECT_EQ(users("Kiel"), QList<QByteArray>{"@I3@"});
     }
     // After a rebuild the index follows single changes again, whatever the spelling.
-    AddPersonPlace(QStringLiteral("BERLIN"), p("@I3@"));
-    AddPersonPlace(QStringLiteral("Kiel"), p("@I1@"));
+    AddPersonPlace(CurrentFamily(), QStringLiteral("BERLIN"), p("@I3@"));
+    AddPersonPlace(CurrentFamily(), QStringLiteral("Kiel"), p("@I1@"));
     EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I3@"}));
     EXPECT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
 }
@@ -149,7 +149,7 @@ TEST_F(PlaceIndex, RebuildFindsEverySpellingOfWideAndLongNames)
                     "0 @I3@ INDI\n1 NAME\n2 SURN Müller\n1 BIRT\n2 PLAC sankt gallen, schweiz\n1 OCCU Weber\n"
                     "0 @I4@ INDI\n1 NAME\n2 SURN Łukasiewicz\n1 BIRT\n2 PLAC Sankt Gallen, Schweiz\n"
                     "1 OCCU weber\n");
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     ASSERT_EQ(CurrentFamily().PlaceNameIndex.size(), 2u);
     EXPECT_EQ(users("łódź"), (QList<QByteArray>{"@I1@", "@I2@"}));
     EXPECT_EQ(users("SANKT GALLEN, SCHWEIZ"), (QList<QByteArray>{"@I1@", "@I3@", "@I4@"}));
@@ -166,8 +166,8 @@ TEST_F(PlaceIndex, OnePersonsValuesAfterEditing)
                 "0 @I2@ INDI\n1 FAMS @F1@\n"
                 "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Kiel\n1 DIV\n2 PLAC Bonn\n"
                 "0 @F2@ FAM\n1 HUSB @I1@\n1 MARR\n2 PLAC Ulm\n");
-    AddPersonToIndexLists(nullptr);
-    AddPersonToIndexLists(p("@I1@"));
+    AddPersonToIndexLists(CurrentFamily(), nullptr);
+    AddPersonToIndexLists(CurrentFamily(), p("@I1@"));
     EXPECT_EQ(users("Jena"), QList<QByteArray>{"@I1@"});
     EXPECT_EQ(users("Gera"), QList<QByteArray>{"@I1@"});
     EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
@@ -183,7 +183,7 @@ TEST_F(PlaceIndex, RenamedAndDestroyedPlacesFollowTheData)
     LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Berlin\n1 DEAT\n2 PLAC Berlin\n"
                     "0 @I2@ INDI\n1 BIRT\n2 PLAC Kiel\n"
                     "0 @L1@ _LOC\n1 NAME Bonn\n1 MAP\n2 LATI N50.7\n2 LONG E7.1\n");
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     TMyData *birth = p("@I1@")->GetIndiNode()->FindChild("BIRT")->FindChild("PLAC");
 
     // Still used by the death place: the person stays on Berlin.
@@ -194,19 +194,19 @@ TEST_F(PlaceIndex, RenamedAndDestroyedPlacesFollowTheData)
     EXPECT_EQ(birth->GetValueAt("MAP.LATI"), QStringLiteral("N50.7"));
 
     p("@I1@")->GetIndiNode()->FindChild("DEAT")->FindChild("PLAC")->SetValue(QStringLiteral("Kiel"));
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Berlin")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("Berlin")), nullptr);
     EXPECT_EQ(users("Kiel"), (QList<QByteArray>{"@I1@", "@I2@"}));
 
     // While suspended nothing moves; the rebuild brings the index in line.
     CurrentFamily().PlaceIndexSuspended = true;
     p("@I2@")->GetIndiNode()->FindChild("BIRT")->FindChild("PLAC")->SetValue(QStringLiteral("Jena"));
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Jena")), nullptr);
-    FillPlaceIndex(true);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("Jena")), nullptr);
+    FillPlaceIndex(CurrentFamily(), true);
     EXPECT_EQ(users("Jena"), QList<QByteArray>{"@I2@"});
 
     // A destroyed person leaves every entry; a place with a place record stays listed.
     delete p("@I1@");
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Kiel")), nullptr);
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("Kiel")), nullptr);
     EXPECT_EQ(users("Bonn"), QList<QByteArray>{});
     EXPECT_EQ(location("Bonn"), QByteArray("@L1@"));
 }
@@ -221,7 +221,7 @@ TEST_F(PlaceIndex, LocationLookupByName)
     // During a rebuild the lookup ignores case: a place with coordinates finds
     // the record named like it instead of making a new one.
     LoadPersons(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC berlin\n3 MAP\n4 LATI N52.5\n4 LONG E13.4\n");
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     EXPECT_EQ(locationCount(), 2);
     EXPECT_EQ(p("@I1@")->GetValueAt("BIRT.PLAC._LOC"), QStringLiteral("@L1@"));
 }
@@ -237,7 +237,7 @@ TEST_F(PlaceIndex, RebuildTakesLinksOfPlacesToRecordsOfOtherNames)
                     "0 @I4@ INDI\n1 FAMS @F1@\n1 BIRT\n2 PLAC Apolda\n"
                     "0 @F1@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 MARR\n2 PLAC Weimar\n"
                     "0 @L1@ _LOC\n1 NAME Gera, Thüringen\n0 @L2@ _LOC\n1 NAME Weimar, Stadt\n");
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     EXPECT_EQ(location("Gera"), QByteArray("@L1@"));
     EXPECT_EQ(users("Gera"), (QList<QByteArray>{"@I1@", "@I2@"}));
     EXPECT_EQ(location("Weimar"), QByteArray("@L2@"));
@@ -251,7 +251,7 @@ TEST_F(PlaceIndex, PlacesWithNotesOrCoordinatesGetPlaceRecords)
                     "1 DEAT\n2 PLAC Gera\n3 NOTE Stadt\n"
                     "1 BURI\n2 PLAC Plain\n"
                     "0 @L1@ _LOC\n1 NAME Gera\n1 MAP\n2 LATI N1\n2 LONG E1\n");
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     ASSERT_EQ(locationCount(), 2);
     const QByteArray jena = db.FindPlaceXref(QStringLiteral("Jena"));
     ASSERT_FALSE(jena.isEmpty());
@@ -267,7 +267,7 @@ TEST_F(PlaceIndex, PlacesWithNotesOrCoordinatesGetPlaceRecords)
     EXPECT_EQ(p("@I1@")->GetValueAt("DEAT.PLAC.NOTE"), QStringLiteral("Stadt"));
 
     const QString before = wzhtest::DumpNode(p("@I1@")->GetIndiNode());
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     EXPECT_EQ(locationCount(), 2);
     EXPECT_EQ(wzhtest::DumpNode(p("@I1@")->GetIndiNode()), before);
 }
@@ -286,7 +286,7 @@ TEST_F(PlaceIndex, RebuildEndsAsAWalkInXrefOrder)
                     "1 OCCU Weber\n"
                     "0 @L1@ _LOC\n1 NAME Gera, Stadt\n0 @L2@ _LOC\n1 NAME Gera, Land\n");
     QStringList log;
-    FillPlaceIndex(true, &log);
+    FillPlaceIndex(CurrentFamily(), true, &log);
     QStringList names;
     for (const auto &[name, entry] : CurrentFamily().PlaceNameIndex)
         names << name;
@@ -327,7 +327,7 @@ TEST_F(PlaceIndex, RebuildOfManyUsersListsEachUserOnceInOrder)
             expected[death] << xref;
     }
     LoadPersons(db, gedcom.constData());
-    FillPlaceIndex(true);
+    FillPlaceIndex(CurrentFamily(), true);
     ASSERT_EQ(CurrentFamily().PlaceNameIndex.size(), std::size_t(places.size()));
     for (const QString &place : places) {
         SCOPED_TRACE(place.toStdString());
@@ -359,7 +359,7 @@ TEST_F(PlaceIndex, PlaceRecordsOfOneNameMerge)
                     "0 @L5@ _LOC\n1 NAME Gera\n1 MAP\n2 LATI N50.8\n2 LONG E12.0\n"
                     "0 @L6@ _LOC\n1 NAME Weimar\n");
     QStringList log;
-    MergeDuplicateLocationRecords(&log);
+    MergeDuplicateLocationRecords(CurrentFamily(), &log);
     // Two merges, the two places with coordinates of their own linked to their records, and
     // Gera given its record's coordinates.
     EXPECT_EQ(log.size(), 5) << log.join('\n').toStdString();

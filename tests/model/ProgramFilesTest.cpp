@@ -67,24 +67,28 @@ TEST_F(OutputNames, DefaultDocumentNamesByListKind)
     CurrentFamily().CurrentFileName = QStringLiteral("/data/Familie.wzh");
     TOutputDocumentState state;
     state.ListKind = 2;
-    EXPECT_EQ(GetOutputDocumentName(state), QStringLiteral("Familie - ") + GetLangText("FamilyList"));
+    EXPECT_EQ(GetOutputDocumentName(CurrentFamily(), state),
+              QStringLiteral("Familie - ") + GetLangText("FamilyList"));
     state.ListKind = 0;
-    EXPECT_EQ(GetOutputDocumentName(state), QStringLiteral("Familie ") + GetLangText("AncestorList"));
+    EXPECT_EQ(GetOutputDocumentName(CurrentFamily(), state),
+              QStringLiteral("Familie ") + GetLangText("AncestorList"));
     state.ListKind = 3;
     Settings().Druck.GlGeburtstage = Settings().Druck.GlHochzeitstage = Settings().Druck.GlTodestage = true;
-    EXPECT_EQ(GetOutputDocumentName(state), QStringLiteral("Familie - ") + GetLangText("Birthdays") + u'+' +
-                                                GetLangText("Weddingdays") + u'+' + GetLangText("Deathdays"));
+    EXPECT_EQ(GetOutputDocumentName(CurrentFamily(), state),
+              QStringLiteral("Familie - ") + GetLangText("Birthdays") + u'+' + GetLangText("Weddingdays") +
+                  u'+' + GetLangText("Deathdays"));
     state.ListKind = 4;
     state.SinglePersonName = QStringLiteral("Anna Alt");
-    EXPECT_EQ(GetOutputDocumentName(state), GetLangText("PersonalSheet") + QStringLiteral(" - Anna Alt"));
+    EXPECT_EQ(GetOutputDocumentName(CurrentFamily(), state),
+              GetLangText("PersonalSheet") + QStringLiteral(" - Anna Alt"));
     state.ListTitle = QStringLiteral("Ahnen von Anna");
     state.ListKind = 1;
-    EXPECT_EQ(GetOutputDocumentName(state), QStringLiteral("Ahnen von Anna"));
+    EXPECT_EQ(GetOutputDocumentName(CurrentFamily(), state), QStringLiteral("Ahnen von Anna"));
     state.ListKind = 11;
-    EXPECT_EQ(GetOutputDocumentName(state), QStringLiteral("Familie - Ahnen von Anna"));
+    EXPECT_EQ(GetOutputDocumentName(CurrentFamily(), state), QStringLiteral("Familie - Ahnen von Anna"));
     state.ChartPreviewShown = true;
     state.ChartTitle = QStringLiteral("Tafel");
-    EXPECT_EQ(GetOutputDocumentName(state), QStringLiteral("Tafel"));
+    EXPECT_EQ(GetOutputDocumentName(CurrentFamily(), state), QStringLiteral("Tafel"));
 }
 
 TEST_F(OutputNames, InputModeTexts)

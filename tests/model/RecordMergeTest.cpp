@@ -147,7 +147,7 @@ TEST_F(FamilyMerge, PartnersAndChildrenMoveToTheKeptFamily)
 {
     LoadPersons(db, kTwoFamilies);
     TPersonList same1, same2;
-    ASSERT_TRUE(MergeData(fam("@F1@"), fam("@F2@"), &same1, &same2));
+    ASSERT_TRUE(MergeData(CurrentFamily(), fam("@F1@"), fam("@F2@"), &same1, &same2));
     delete fam("@F2@");
 
     // The two husbands are undecided, so the families are one and the pair is remembered.
@@ -176,14 +176,14 @@ TEST_F(FamilyMerge, ConflictingPartnersLeaveBothFamiliesAsTheyWere)
     p("@H2@")->SetGivenNames(QStringLiteral("Otto"));
     const QString before1 = recordMergeTestDump(fam("@F1@"));
     const QString before2 = recordMergeTestDump(fam("@F2@"));
-    EXPECT_FALSE(MergeData(fam("@F1@"), fam("@F2@")));
+    EXPECT_FALSE(MergeData(CurrentFamily(), fam("@F1@"), fam("@F2@")));
     EXPECT_EQ(recordMergeTestDump(fam("@F1@")), before1);
     EXPECT_EQ(recordMergeTestDump(fam("@F2@")), before2);
 
     // A pair the duplicate test is told to keep apart conflicts as well.
     p("@H2@")->SetGivenNames(QStringLiteral("Hans"));
     TPersonList apart1{p("@H2@")}, apart2{p("@H1@")};
-    EXPECT_FALSE(MergeData(fam("@F1@"), fam("@F2@"), nullptr, nullptr, &apart1, &apart2));
+    EXPECT_FALSE(MergeData(CurrentFamily(), fam("@F1@"), fam("@F2@"), nullptr, nullptr, &apart1, &apart2));
     EXPECT_EQ(recordMergeTestDump(fam("@F2@")), before2);
     EXPECT_EQ(LinkProblems(db), "");
 }
@@ -223,7 +223,7 @@ TEST_F(FamilyMerge, PersonMergedIntoPersonKeepsItsFamilies)
 )");
     TPerson *a = p("@A@");
     TPerson *b = p("@B@");
-    ASSERT_TRUE(MergePersonRecords(a, b));
+    ASSERT_TRUE(MergePersonRecords(CurrentFamily(), a, b));
     RemovePersonFromChain(CurrentFamily(), b);
     db.ReplacePersonReferences(b, a);
     delete b;
@@ -234,7 +234,7 @@ TEST_F(FamilyMerge, PersonMergedIntoPersonKeepsItsFamilies)
     EXPECT_EQ(a->GetBirthPlace(), QStringLiteral("Hof"));
     EXPECT_EQ(a->GetTagCount("BIRT"), 1);
     EXPECT_EQ(LinkProblems(db), "");
-    EXPECT_FALSE(MergePersonRecords(a, a));
+    EXPECT_FALSE(MergePersonRecords(CurrentFamily(), a, a));
 }
 
 TEST_F(FamilyMerge, BareEventGivesWayToTheDatedOneAndGodparentsFollow)
@@ -255,7 +255,7 @@ TEST_F(FamilyMerge, BareEventGivesWayToTheDatedOneAndGodparentsFollow)
     TPerson *godparent = p("@G@");
     godparent->AddGodparentEvent(dated);
 
-    ASSERT_TRUE(MergeData(bare, dated));
+    ASSERT_TRUE(MergeData(CurrentFamily(), bare, dated));
     // The dated event took the bare one's place; the caller deletes what stands at the source's place.
     EXPECT_EQ(dated->GetParent(), p("@C@")->GetIndiNode());
     EXPECT_EQ(bare->GetParent(), p("@D@")->GetIndiNode());
@@ -267,7 +267,7 @@ TEST_F(FamilyMerge, BareEventGivesWayToTheDatedOneAndGodparentsFollow)
     // A "Y" with details below it is cleared before the children are paired.
     std::unique_ptr<TMyData> t(BuildNode("0 INDI\n1 BIRT Y\n2 DATE 1900"));
     std::unique_ptr<TMyData> s(BuildNode("0 INDI\n1 BIRT\n2 PLAC Hof"));
-    ASSERT_TRUE(MergeData(t->FindChild("BIRT"), s->FindChild("BIRT")));
+    ASSERT_TRUE(MergeData(CurrentFamily(), t->FindChild("BIRT"), s->FindChild("BIRT")));
     EXPECT_EQ(recordMergeTestDump(t->FindChild("BIRT")), QStringLiteral("0 BIRT\n1 DATE 1900\n1 PLAC Hof"));
 }
 
@@ -292,7 +292,7 @@ TEST(RecordMerge, OccupationsWithAndWithoutTheOneEventSetting)
         OneEventSetting setting(c.oneEvent);
         std::unique_ptr<TMyData> t(BuildNode((QByteArray("0 INDI\n1 OCCU ") + c.target).constData()));
         std::unique_ptr<TMyData> s(BuildNode((QByteArray("0 INDI\n1 OCCU ") + c.source).constData()));
-        EXPECT_TRUE(MergeData(t.get(), s.get()));
+        EXPECT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
         EXPECT_EQ(values(t.get(), "OCCU"), QString::fromUtf8(c.occupations))
             << c.target << " + " << c.source << (c.oneEvent ? " (one event)" : "");
     }
@@ -308,13 +308,13 @@ TEST(RecordMerge, SingleFactsAndDifferingTypes)
             BuildNode("0 INDI\n1 EDUC\n2 TYPE Militär\n2 DATE 1900\n1 BURI\n2 DATE 1960\n2 PLAC Hof"));
         // Two facts merged by their caller: the target keeps its type, the other becomes a note.
         TMyData *educ = t->FindChild("EDUC");
-        ASSERT_TRUE(MergeData(educ, s->FindChild("EDUC")));
+        ASSERT_TRUE(MergeData(CurrentFamily(), educ, s->FindChild("EDUC")));
         delete s->FindChild("EDUC");
         EXPECT_EQ(recordMergeTestDump(educ), QStringLiteral("0 EDUC\n1 TYPE Schule\n1 DATE 1900\n1 NOTE Militär: Militär"))
             << oneEvent;
 
         // Two single burials that no comparison pairs: one fact, or two side by side.
-        ASSERT_TRUE(MergeData(t.get(), s.get()));
+        ASSERT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
         EXPECT_EQ(values(t.get(), "BURI").split(u'|').size(), oneEvent ? 1 : 2) << oneEvent;
         if (oneEvent) {
             EXPECT_EQ(t->GetValueAt("BURI.DATE"), QStringLiteral("1950 ; 1960"));
@@ -331,7 +331,7 @@ TEST(RecordMerge, FixedRulesForSexQualityChangeDateAndTasks)
     std::unique_ptr<TMyData> s(
         BuildNode("0 INDI\n1 SEX F\n1 CHAN\n2 DATE 2 FEB 2001\n1 RIN 2\n1 RESN privacy\n"
                   "1 QUAY 3\n1 _TODO\n2 DESC Kirchenbuch\n1 _TODO\n2 DESC Standesamt"));
-    ASSERT_TRUE(MergeData(t.get(), s.get()));
+    ASSERT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
     EXPECT_EQ(recordMergeTestDump(t.get()),
               QStringLiteral("0 INDI\n1 SEX U\n1 CHAN\n2 DATE 1 JAN 2000\n1 RIN 1\n1 RESN locked\n"
                              "1 QUAY 3\n1 _TODO\n2 DESC Kirchenbuch\n1 _TODO\n2 DESC Standesamt"));
@@ -344,12 +344,12 @@ TEST(RecordMerge, CustomTagsWithDifferentValuesStandSideBySide)
     TMyData *a = t->GetChild(0);
     TMyData *b = t->GetChild(1);
     TMyData *a2 = t->GetChild(2);
-    EXPECT_TRUE(MergeData(a, a2)) << "equal values are one";
+    EXPECT_TRUE(MergeData(CurrentFamily(), a, a2)) << "equal values are one";
     std::unique_ptr<TMyData> other(BuildNode("0 INDI\n1 _ABC c"));
     TMyData *c = other->GetChild(0);
-    EXPECT_FALSE(MergeData(a, c));
+    EXPECT_FALSE(MergeData(CurrentFamily(), a, c));
     EXPECT_EQ(c->GetParent(), t.get());
-    EXPECT_FALSE(MergeData(a, b)) << "siblings already: listed once";
+    EXPECT_FALSE(MergeData(CurrentFamily(), a, b)) << "siblings already: listed once";
     EXPECT_EQ(values(t.get(), "_ABC"), QStringLiteral("a|b|a|c"));
 }
 
@@ -357,10 +357,10 @@ TEST(RecordMerge, NeverWithItselfOrItsOwnSubtree)
 {
     std::unique_ptr<TMyData> t(BuildNode("0 INDI\n1 BIRT\n2 DATE 1900"));
     const QString before = recordMergeTestDump(t.get());
-    EXPECT_FALSE(MergeData(t.get(), t.get()));
-    EXPECT_FALSE(MergeData(t.get(), t->FindChild("BIRT")));
-    EXPECT_FALSE(MergeData(t->FindChild("BIRT"), t.get()));
-    EXPECT_FALSE(MergeData(t.get(), nullptr));
+    EXPECT_FALSE(MergeData(CurrentFamily(), t.get(), t.get()));
+    EXPECT_FALSE(MergeData(CurrentFamily(), t.get(), t->FindChild("BIRT")));
+    EXPECT_FALSE(MergeData(CurrentFamily(), t->FindChild("BIRT"), t.get()));
+    EXPECT_FALSE(MergeData(CurrentFamily(), t.get(), nullptr));
     EXPECT_EQ(recordMergeTestDump(t.get()), before);
 }
 
@@ -379,7 +379,7 @@ TEST(RecordMerge, DeepTreesAreMergedAsFarAsDataGoesAndNothingIsLost)
     OneEventSetting setting(true);
     auto t = chain(QStringLiteral("kept"));
     auto s = chain(QStringLiteral("merged"));
-    EXPECT_TRUE(MergeData(t.get(), s.get()));
+    EXPECT_TRUE(MergeData(CurrentFamily(), t.get(), s.get()));
     QSet<QString> leaves;
     std::vector<const TMyData *> stack{t.get()};
     while (!stack.empty()) {
@@ -423,7 +423,7 @@ TEST_F(MediaMerge, RecordLinkedTwiceAndSharedRecordsStayWhole)
                     "0 @I3@ INDI\n1 OBJE @M2@\n")
                        .constData());
     const QString m2Before = recordMergeTestDump(rec("OBJE", "@M2@"));
-    ASSERT_TRUE(MergeData(rec("INDI", "@I1@"), rec("INDI", "@I2@")));
+    ASSERT_TRUE(MergeData(CurrentFamily(), rec("INDI", "@I1@"), rec("INDI", "@I2@")));
 
     EXPECT_EQ(values(rec("INDI", "@I1@"), "OBJE"), QStringLiteral("@M1@")) << "one link to the one file";
     EXPECT_EQ(rec("INDI", "@I2@")->GetChildCount(), 0);
@@ -458,7 +458,8 @@ TEST(RecordMerge, MatchDataKeepsTheLaterAnswers)
         BuildNode("0 _INET\n1 _RDATE 1 JAN 2020\n1 _MHRM 3\n1 _SDATE 5 MAR 2021\n1 _MHSM 1\n1 _MHAV 0"));
     std::unique_ptr<TMyData> s(
         BuildNode("0 _INET\n1 _RDATE 2 FEB 2021\n1 _MHRM 5\n1 _SDATE 4 MAR 2021\n1 _MHSM 9\n1 _MHAV 1"));
-    MergeInetRecords(t.get(), s.get());
+    const TDateContext dates = CurrentFamily().Dates.Context();
+    MergeInetRecords(dates, t.get(), s.get());
     EXPECT_EQ(t->GetValueAt("_RDATE"), QStringLiteral("2 FEB 2021"));
     EXPECT_EQ(t->GetValueAt("_MHRM"), QStringLiteral("5"));
     EXPECT_EQ(t->GetValueAt("_SDATE"), QStringLiteral("5 MAR 2021"));
@@ -466,7 +467,7 @@ TEST(RecordMerge, MatchDataKeepsTheLaterAnswers)
     EXPECT_EQ(t->GetValueAt("_MHAV"), QStringLiteral("0")) << "the target sent later";
 
     std::unique_ptr<TMyData> empty(BuildNode("0 _INET"));
-    MergeInetRecords(empty.get(), s.get());
+    MergeInetRecords(dates, empty.get(), s.get());
     EXPECT_EQ(recordMergeTestDump(empty.get()), recordMergeTestDump(s.get()));
 }
 

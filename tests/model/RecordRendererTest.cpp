@@ -318,7 +318,7 @@ TEST_F(RealFileTexts, EveryPersonOfAPublicFile)
     }
     EXPECT_GT(withPartner, 1000);
 
-    TLivingStateWalk walk;
+    TLivingStateWalk walk(CurrentFamily());
     QList<bool> walkLiving;
     for (TPerson *q = GetFirstPersonInChain(CurrentFamily()); q; q = q->GetNext()) {
         q->ResetLivingCache();

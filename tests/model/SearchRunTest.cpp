@@ -58,7 +58,7 @@ protected:
         CurrentFamily().PlaceNameIndex.clear();
         InstallPlaceIndexServices();
         LoadPersons(db, kSearchRunTestFamily);
-        FillPlaceIndex(true);
+        FillPlaceIndex(CurrentFamily(), true);
         CurrentFamily().DataChanged = false;
     }
     void TearDown() override
@@ -147,7 +147,7 @@ TEST_F(SearchRun, ReplaceChangesTheGroupsPersonsAndSharedRecordsOnce)
     EXPECT_EQ(value("@I3@", "NOTE"), QStringLiteral("Meier-Schulz aus Meier-Schulzhof"));
     EXPECT_EQ(value("@I1@", "BIRT.PLAC"), QStringLiteral("Meierhof"));
     EXPECT_EQ(value("@L1@", "NAME"), QStringLiteral("Meierhof"));
-    EXPECT_NE(FindPlaceEntry(QStringLiteral("Meierhof")), nullptr);
+    EXPECT_NE(FindPlaceEntry(CurrentFamily(), QStringLiteral("Meierhof")), nullptr);
     EXPECT_TRUE(CurrentFamily().DataChanged);
 }
 
@@ -163,9 +163,9 @@ TEST_F(SearchRun, ReplaceInPlacesRenamesRecordsAndIndex)
     EXPECT_EQ(value("@I1@", "BIRT.PLAC"), QStringLiteral("Maierhof"));
     EXPECT_EQ(value("@F1@", "MARR.PLAC"), QStringLiteral("Kirchdorf"));
     EXPECT_EQ(value("@L1@", "NAME"), QStringLiteral("Maierhof"));
-    EXPECT_EQ(FindPlaceEntry(QStringLiteral("Meierhof")), nullptr);
-    ASSERT_NE(FindPlaceEntry(QStringLiteral("Maierhof")), nullptr);
-    EXPECT_TRUE(FindPlaceEntry(QStringLiteral("Maierhof"))->Contains("@I1@"));
+    EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("Meierhof")), nullptr);
+    ASSERT_NE(FindPlaceEntry(CurrentFamily(), QStringLiteral("Maierhof")), nullptr);
+    EXPECT_TRUE(FindPlaceEntry(CurrentFamily(), QStringLiteral("Maierhof"))->Contains("@I1@"));
 }
 
 TEST_F(SearchRun, APlaceRecordAloneMarksTheFileChanged)

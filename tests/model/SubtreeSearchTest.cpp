@@ -197,10 +197,10 @@ TEST_F(SubtreeWalks, ReplacedPlaceMovesItsPlaceReference)
     TPlaceIndexServices &index = ModelServices().PlaceIndex;
     const TPlaceIndexServices before = index;
     placeCalls.clear();
-    index.RemovePlaceUse = [](TMyData *, const QString &old) {
+    index.RemovePlaceUse = [](TOpenFamily &, TMyData *, const QString &old) {
         placeCalls.push_back({QStringLiteral("-"), old});
     };
-    index.AddPlaceUse = [](TMyData *, const QString &now) {
+    index.AddPlaceUse = [](TOpenFamily &, TMyData *, const QString &now) {
         placeCalls.push_back({QStringLiteral("+"), now});
         return QByteArray();
     };

@@ -170,12 +170,12 @@ namespace
 // location record for one place.
 struct PlaceIndexProbe {
     static inline QStringList calls;
-    static QByteArray add(TMyData *, const QString &place)
+    static QByteArray add(TOpenFamily &, TMyData *, const QString &place)
     {
         calls << "+" + place;
         return place == "Potsdam" ? QByteArray("@L1@") : QByteArray();
     }
-    static void remove(TMyData *, const QString &place) { calls << "-" + place; }
+    static void remove(TOpenFamily &, TMyData *, const QString &place) { calls << "-" + place; }
 };
 
 class PlaceTest : public ::testing::Test

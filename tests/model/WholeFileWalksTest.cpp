@@ -210,7 +210,8 @@ TEST_F(Walks, ShortDatesChangeTheirPattern)
 TEST_F(Walks, DateNormalisationEndsOnLinkCycles)
 {
     AddRecords(db, "0 @N1@ NOTE\n1 NOTE @N2@\n0 @N2@ NOTE\n1 NOTE @N1@\n");
-    EXPECT_FALSE(db.FindRecord("NOTE", QByteArrayView("@N1@"))->NormalizeDates());
+    EXPECT_FALSE(
+        db.FindRecord("NOTE", QByteArrayView("@N1@"))->NormalizeDates(CurrentFamily().Dates.Context()));
 }
 
 } // namespace

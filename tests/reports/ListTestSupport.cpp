@@ -120,7 +120,7 @@ ListTest::ListTest() : m_savedSettings(new TSettings(Settings()))
 ListTest::~ListTest()
 {
     SetListPagePrinter(nullptr);
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     CurrentFamily().PersonChainHead = nullptr;
     SetAllData(nullptr);
     Settings() = *m_savedSettings;

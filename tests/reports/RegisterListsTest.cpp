@@ -72,7 +72,7 @@ protected:
     RegisterLists()
     {
         load(kPlaces);
-        FillPlaceIndex(true);
+        FillPlaceIndex(CurrentFamily(), true);
     }
     QStringList names(bool years, bool places)
     {

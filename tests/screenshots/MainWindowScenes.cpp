@@ -96,7 +96,7 @@ protected:
     ~PersonChoiceScene() override
     {
         ClearLangConstants();
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
     }
     TPerson *person(const char *given, const char *surname, TSexCode sex = SexMale)
     {

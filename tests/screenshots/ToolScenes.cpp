@@ -74,7 +74,7 @@ class MergeScenes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(&db);
         const char *const names[][3] = {{"Johann Friedrich", "Müller", "12.3.1850"},
                                         {"Johann Friedrich", "Müller", "1850"},
@@ -94,7 +94,7 @@ protected:
     void TearDown() override
     {
         SwitchLanguage(QStringLiteral("German"));
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(nullptr);
     }
     void expectPicture(QWidget *window, const QString &name)
@@ -194,7 +194,7 @@ TEST_F(PlausiScenes, ResultWindowGenderDialogAndLog)
         log.AddLines(lines);
         log.SetTitle(FormatLangTextCount("XProblemsFixed", total));
         shots::ExpectSnap(log, QStringLiteral("repair-log-") + lang);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
         wzhtest::LoadNamedPersons(
             db, "0 @I1@ INDI\n1 NAME Johann Georg /Müller/\n2 GIVN Johann Georg\n2 SURN Müller\n"

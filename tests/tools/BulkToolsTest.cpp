@@ -464,7 +464,7 @@ TEST_F(BulkToolsTest, TheChangeHistoryShowsTheNewestAndRebuildsOnlyAfterAChange)
     EXPECT_EQ(window.Builds, builds);
     Person("@I3@")->GetIndiNode()->FindChild("CHAN")->FindChild("DATE")->SetValue(
         QStringLiteral("1 JAN 2021"));
-    SetDataChanged(true);
+    SetDataChanged(CurrentFamily(), true);
     OnceShown<THistorieForm>([](THistorieForm *history) {
         history->PersonsTree->itemClicked(history->PersonsTree->topLevelItem(0), 0);
     });

@@ -72,7 +72,7 @@ class TwoPersonChoice : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(&db);
         hansA = person("Hans", "Ott");
         hansB = person("Hans", "Ott");
@@ -81,7 +81,7 @@ protected:
     void TearDown() override
     {
         ChoosePersonHook() = nullptr;
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         SetAllData(nullptr);
     }
     TPerson *person(const char *given, const char *surname)
@@ -287,7 +287,7 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
     const QString backup = report.Report().BackupFile;
     ASSERT_FALSE(backup.isEmpty());
     ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
-    ClearDataChanged();
+    ClearDataChanged(CurrentFamily());
     ASSERT_TRUE(form->OpenFileByName(backup));
     EXPECT_EQ(GetAllData()->GetPersonCount(), beforeMerge);
 }

@@ -135,7 +135,7 @@ TEST_F(FamilyLinkRepairTest, AMissingPartnerEntryGoesIntoTheFreePlaceOnly)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.expectedLog);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
         log.clear();
         LoadNamedPersons(db, (std::string("0 @I1@ INDI\n1 NAME Karl /A/\n1 FAMS @F1@\n") + row.sex +

@@ -186,7 +186,7 @@ TEST_F(NamesakeIndexTest, GeneratedFamiliesGiveThePairsOfThePlainTest)
     int pairs = 0;
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
         Generate(900, seed);
         pairs += expectTheSamePairs();
@@ -203,7 +203,7 @@ TEST_F(NamesakeIndexTest, SampleFilesGiveThePairsOfThePlainTest)
     int pairs = 0;
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         if (ImportGedcomFile(file, TGedcomImportMode::Open, true) != 1 || !CurrentFamily().PersonChainHead)
             continue;
         pairs += expectTheSamePairs();
@@ -225,7 +225,7 @@ TEST_F(NamesakeIndexTest, TheBenchmarkGeneratorsFileGivesThePairsOfThePlainTest)
     run.start(python, {script, QStringLiteral("-n"), QStringLiteral("6000"), QStringLiteral("-o"), file});
     ASSERT_TRUE(run.waitForFinished(120000) && run.exitCode() == 0);
     TScriptedMessageBoxes boxes;
-    CloseFamilyData();
+    CloseFamilyData(CurrentFamily());
     ASSERT_EQ(ImportGedcomFile(file, TGedcomImportMode::Open, true), 1);
     EXPECT_GT(expectTheSamePairs(), 0);
 }

@@ -470,7 +470,7 @@ TEST_F(PlausiCheckTest, EveryMessageWithItsPageAndNode)
         AddKeys(row.expected);
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;
         LoadNamedPersons(db, row.gedcom.c_str());
         const TPlausiEnvironment saved = env;

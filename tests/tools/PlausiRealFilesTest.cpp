@@ -35,11 +35,11 @@ protected:
         WriteIniString("GedcomDate", "GedcomDateSeparator", ".");
         WriteIniString("GedcomDate", "GedcomShortDateFormat", "dd.MM.yyyy");
     }
-    ~PlausiRealFilesTest() override { CloseFamilyData(); }
+    ~PlausiRealFilesTest() override { CloseFamilyData(CurrentFamily()); }
 
     bool Load(const QString &file)
     {
-        CloseFamilyData();
+        CloseFamilyData(CurrentFamily());
         return ImportGedcomFile(file, TGedcomImportMode::Open, true) == 1 && CurrentFamily().PersonChainHead;
     }
 
