@@ -46,7 +46,19 @@ TAllData *GetAllData()
 
 void SetAllData(TAllData *data)
 {
-    CurrentFamily().Database = data;
+    AttachDatabase(CurrentFamily(), data);
+}
+
+void AttachDatabase(TOpenFamily &family, TAllData *data)
+{
+    TAllData *former = family.Database;
+    if (former && former != data && former->m_family == &family)
+        former->m_family = nullptr;
+    if (data && data->m_family && data->m_family != &family && data->m_family->Database == data)
+        data->m_family->Database = nullptr;
+    family.Database = data;
+    if (data)
+        data->m_family = &family;
 }
 
 // ---- tag path lists -------------------------------------------------------------------
@@ -92,16 +104,19 @@ TAllData::TAllData()
 {
     TOpenFamily &family = CurrentFamily();
     if (!family.Database)
-        family.Database = this;
+        AttachDatabase(family, this);
+}
+
+TAllData::TAllData(TOpenFamily &family)
+{
+    AttachDatabase(family, this);
 }
 
 TAllData::~TAllData()
 {
     FreeUpMemory();
-    for (TOpenFamily *family : {&CurrentFamily(), &ProgramFamily()}) {
-        if (family->Database == this)
-            family->Database = nullptr;
-    }
+    if (m_family && m_family->Database == this)
+        m_family->Database = nullptr;
 }
 
 // ---- record types ----------------------------------------------------------------------

@@ -89,6 +89,17 @@ void TPerson::operator delete(void *slot) noexcept
     BlockPool::Release(slot, sizeof(TPerson));
 }
 
+TAllData *TPerson::Database() const
+{
+    return IndiNode ? IndiNode->GetDatabase() : nullptr;
+}
+
+TOpenFamily *TPerson::Family() const
+{
+    TAllData *db = Database();
+    return db ? db->Family() : nullptr;
+}
+
 void TPerson::initRecord()
 {
     RegisterPersonServices();

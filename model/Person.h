@@ -54,7 +54,9 @@
 #include <vector>
 
 class QIODevice;
+class TAllData;
 class TMyData;
+class TOpenFamily;
 class TTagPathList;
 struct TCsvColumns;
 struct TFactLine;
@@ -120,6 +122,10 @@ public:
 
     // ---- record, xref and changed flags
     TMyData *GetIndiNode() const { return IndiNode; }
+    /// The database that lists the person's INDI node; null for a person listed nowhere.
+    TAllData *Database() const;
+    /// The family of that database; null when there is none.
+    TOpenFamily *Family() const;
     const QByteArray &GetXref() const { return Xref; }
     /// Stores the xref in the person and its record; sets RIN "WH:..." when there is none.
     void SetXref(const QByteArray &xref);

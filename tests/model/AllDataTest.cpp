@@ -8,6 +8,7 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/NodePool.h"
+#include "model/OpenFamily.h"
 #include "model/RecordList.h"
 #include "model/XrefSets.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -542,4 +544,40 @@ TEST(LookAhead, ItemsComeBackInTheOrderTheyWentIn)
         std::iota(expected.begin(), expected.end(), 0);
         EXPECT_EQ(seen, expected) << pushed;
     }
+}
+
+TEST(DatabaseFamily, AttachingTiesTheDatabaseAndItsFamilyBothWays)
+{
+    TOpenFamily first;
+    TOpenFamily second;
+    auto data = std::make_unique<TAllData>(first);
+    EXPECT_EQ(first.Database, data.get());
+    EXPECT_EQ(data->Family(), &first);
+    TMyData *source = data->CreateRecord("SOUR", "@S1@");
+    EXPECT_EQ(source->GetDatabase()->Family(), &first);
+
+    // Attached elsewhere, it leaves its former family; a second database takes the first's place.
+    AttachDatabase(second, data.get());
+    EXPECT_EQ(first.Database, nullptr);
+    EXPECT_EQ(data->Family(), &second);
+    TAllData other(first);
+    first.SwapContents(second);
+    EXPECT_EQ(first.Database, data.get());
+    EXPECT_EQ(data->Family(), &first);
+    EXPECT_EQ(second.Database, &other);
+    EXPECT_EQ(other.Family(), &second);
+
+    // Each destruction lets go of the other side only.
+    data.reset();
+    EXPECT_EQ(first.Database, nullptr);
+    EXPECT_EQ(second.Database, &other);
+    AttachDatabase(second, nullptr);
+    EXPECT_EQ(other.Family(), nullptr);
+    AttachDatabase(first, &other);
+    {
+        TOpenFamily shortLived;
+        AttachDatabase(shortLived, &other);
+        EXPECT_EQ(first.Database, nullptr);
+    }
+    EXPECT_EQ(other.Family(), nullptr);
 }
