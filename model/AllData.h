@@ -98,6 +98,9 @@ public:
 
     /// The family this database is attached to; null when it belongs to none.
     TOpenFamily *Family() const { return m_family; }
+    /// True while every record goes at once (FreeUpMemory, or the family's FreeingWholeFile):
+    /// records and persons then leave without unlisting or unlinking anything.
+    bool FreeingWholeFile() const;
 
     TAllData(const TAllData &) = delete;
     TAllData &operator=(const TAllData &) = delete;
@@ -345,6 +348,7 @@ private:
     std::vector<std::pair<QByteArray, std::size_t>> m_expected; // by ExpectRecords, for lists to come
     const TXrefSet *m_chosenWhileShortening = nullptr;
     TOpenFamily *m_family = nullptr; // the family whose Database this is, set by AttachDatabase
+    bool m_freeing = false;          // FreeUpMemory runs
 };
 
 /// Makes data the family's database and the family data's family. The family's former

@@ -132,7 +132,10 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
 TPerson::~TPerson()
 {
     noteChainEdit();
-    if (!CurrentFamily().FreeingWholeFile) {
+    // A person listed nowhere belongs to no family: it has no place uses and no list entry.
+    TAllData *db = Database();
+    const bool freeing = db && db->FreeingWholeFile();
+    if (!freeing) {
         if (IndiNode) {
             for (int i = IndiNode->GetChildCount() - 1; i >= 0; --i) {
                 TMyData *child = IndiNode->GetChild(i);
@@ -140,15 +143,15 @@ TPerson::~TPerson()
                     IndiNode->DeleteChildAt(i);
             }
         }
-        if (auto placesLeft = ModelServices().PlaceIndex.PersonDestroyed; placesLeft && IndiNode)
+        if (auto placesLeft = ModelServices().PlaceIndex.PersonDestroyed; placesLeft && db && db->Family())
             placesLeft(IndiNode, Xref);
-        if (TAllData *db = GetAllData())
+        if (db)
             db->RemovePerson(this);
     }
-    delete IndiNode;
+    TMyData::DestroyUnlisted(IndiNode, freeing ? nullptr : db);
     IndiNode = nullptr;
     ChildList.reset();
-    if (!CurrentFamily().FreeingWholeFile) {
+    if (!freeing) {
         // The links that name this person as godparent or witness go with it.
         auto dropLinks = [this](std::vector<TMyData *> *events, bool godparent) {
             if (!events)
@@ -378,7 +381,7 @@ QString TPerson::GetNote() const
 void TPerson::SetNote(const QString &text)
 {
     const QString current = GetValueAt("NOTE");
-    TAllData *db = GetAllData();
+    TAllData *db = Database();
     TMyData *record =
         (db && IsXrefText(QStringView(current))) ? db->FindRecord("NOTE", QStringView(current)) : nullptr;
     if (record) {
@@ -398,7 +401,7 @@ QString TPerson::GetSource() const
 void TPerson::SetSource(const QString &text)
 {
     const QString current = GetValueAt("SOUR");
-    TAllData *db = GetAllData();
+    TAllData *db = Database();
     TMyData *record =
         (db && IsXrefText(QStringView(current))) ? db->FindRecord("SOUR", QStringView(current)) : nullptr;
     if (record) {

@@ -224,7 +224,7 @@ TEST_F(AllDataTest, OnlyTheListedNodeIsUnlisted)
     TAllData other;
     TMyData *foreign = other.CreateRecord("SOUR", "@S1@");
     EXPECT_EQ(foreign->GetDatabase(), &other);
-    EXPECT_EQ(GetAllData(), &db);
+    EXPECT_EQ(CurrentFamily().Database, &db);
     delete foreign;
     EXPECT_EQ(other.GetRecordList("SOUR")->Count(), 0);
 }
@@ -580,4 +580,43 @@ TEST(DatabaseFamily, AttachingTiesTheDatabaseAndItsFamilyBothWays)
         EXPECT_EQ(first.Database, nullptr);
     }
     EXPECT_EQ(other.Family(), nullptr);
+}
+
+// A node asks its own database's family whether the file goes as a whole and whether the place
+// index is paused, whichever family the thread works on.
+TEST(DatabaseFamily, NodesFollowTheFamilyOfTheirDatabase)
+{
+    const TModelServices saved = ModelServices();
+    ModelServices().Person = {};
+    ModelServices().PlaceIndex = {};
+    static int told;
+    told = 0;
+    ModelServices().FactDestroyed = [](TMyData *) { ++told; };
+    TOpenFamily own;
+    TAllData data(own);
+    AddRecords(data, "0 @S1@ SOUR\n1 TITL a\n1 NOTE b\n0 @S2@ SOUR\n0 @F1@ FAM\n1 RESI Y\n2 PLAC\n");
+    TMyData *source = data.FindRecord("SOUR", "@S1@");
+
+    CurrentFamily().FreeingWholeFile = true;
+    source->DeleteAt("TITL");
+    CurrentFamily().FreeingWholeFile = false;
+    EXPECT_EQ(told, 1) << "the other family's freeing leaves the clean-up on";
+    own.FreeingWholeFile = true;
+    source->DeleteAt("NOTE");
+    own.FreeingWholeFile = false;
+    EXPECT_EQ(told, 1) << "the own family's freeing skips it";
+    delete data.FindRecord("SOUR", "@S2@");
+    EXPECT_EQ(data.FindRecord("SOUR", "@S2@"), nullptr);
+
+    // A residence stored as "Y" becomes one with a place unless the own family pauses its index.
+    TMyData *family = data.FindRecord("FAM", "@F1@");
+    own.PlaceIndexSuspended = true;
+    family->SetValueAt("RESI.PLAC", QStringLiteral("Kiel"));
+    EXPECT_EQ(family->GetValueAt("RESI"), "Y");
+    own.PlaceIndexSuspended = false;
+    CurrentFamily().PlaceIndexSuspended = true;
+    family->SetValueAt("RESI.PLAC", QStringLiteral("Bonn"));
+    CurrentFamily().PlaceIndexSuspended = false;
+    EXPECT_EQ(family->GetValueAt("RESI"), "");
+    ModelServices() = saved;
 }
