@@ -190,19 +190,19 @@ void TPerson::SetXref(const QByteArray &xref)
     SetValueAt("RIN", rin);
 }
 
-void TPerson::ChangeXref(const QByteArray &newXref)
+void TPerson::ChangeXref(TOpenFamily &family, const QByteArray &newXref)
 {
     const QByteArray oldXref = IndiNode ? IndiNode->GetXref() : Xref;
     const QByteArray x = personTrimControls(newXref);
     SetXref(x);
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (!db)
         return;
     if (!db->RenamePersonXref(this, x))
         db->AddPerson(x, IndiNode);
     // Another person that shared the old xref (persons without xref all share the
     // empty one) must stay findable under it.
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext()) {
         if (p != this && p->GetXref() == oldXref) {
             db->AddPerson(oldXref, p->GetIndiNode());
             break;
@@ -216,8 +216,11 @@ void TPerson::SetChanged(bool changed)
         return;
     Changed = true;
     ChangedForEditor = true;
+    TOpenFamily *family = Family();
+    if (!family)
+        return;
     SetDataChanged(true);
-    emit CurrentFamily().Notices().PersonChanged(this);
+    emit family->Notices().PersonChanged(this);
 }
 
 QString UpdateChangedFromText(TPerson *person, const QString &oldText, const QString &newText)

@@ -129,10 +129,12 @@ public:
     const QByteArray &GetXref() const { return Xref; }
     /// Stores the xref in the person and its record; sets RIN "WH:..." when there is none.
     void SetXref(const QByteArray &xref);
-    /// Gives the person another xref and keeps the database index right.
-    void ChangeXref(const QByteArray &newXref);
-    /// With true sets both changed flags, marks the open data changed and tells the windows
-    /// (the family's PersonChanged notice); false does nothing.
+    /// Gives the person another xref and keeps the family's database index right (a person
+    /// listed nowhere is listed under it).
+    void ChangeXref(TOpenFamily &family, const QByteArray &newXref);
+    /// With true sets both changed flags, marks the person's family changed and tells the
+    /// windows (the family's PersonChanged notice); false does nothing. A person listed in no
+    /// family's database only has its own flags set.
     void SetChanged(bool changed);
     void ClearChangedFlag() { Changed = false; }
     void ClearEditorChangedFlag() { ChangedForEditor = false; }
