@@ -61,7 +61,7 @@ struct TChartFixture {
     {
         application();
         SetReferenceDevice(TReferenceDevice::Fixed());
-        SetAllData(&db);
+        AttachDatabase(CurrentFamily(), &db);
         Settings().Tafel.UseDefaultPic = false;
         Settings().Tafel.RahmenMitBilder = false;
         start = lineFamily(db, 800);

@@ -31,19 +31,19 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
     static std::map<int, std::unique_ptr<TAllData>> files;
     auto it = files.find(n);
     if (it != files.end()) {
-        SetAllData(it->second.get());
+        AttachDatabase(CurrentFamily(), it->second.get());
         CurrentFamily().PersonChainHead = chainPerson;
         return it->second;
     }
     for (auto &[size, db] : files) {
-        SetAllData(db.get());
+        AttachDatabase(CurrentFamily(), db.get());
         CurrentFamily().PersonChainHead = nullptr;
         db.reset();
     }
     files.clear();
     auto &db = files[n];
     db = std::make_unique<TAllData>();
-    SetAllData(db.get());
+    AttachDatabase(CurrentFamily(), db.get());
     CurrentFamily().PersonChainHead = nullptr;
     AppendGeneratedFamily(n);
     chainPerson = CurrentFamily().PersonChainHead;

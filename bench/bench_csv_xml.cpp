@@ -24,7 +24,7 @@ namespace
 // n persons in couples with up to three children each; names, a birth, an occupation.
 void makeFamily(TAllData &db, int n)
 {
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     CurrentFamily().PersonChainHead = nullptr;
     std::vector<TPerson *> persons;
     persons.reserve(std::size_t(n));

@@ -100,11 +100,11 @@ bool openFile(Shape shape, int n)
 struct BenchFamily {
     TMessageBoxHandler previous = SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
     TAllData db;
-    BenchFamily() { SetAllData(&db); }
+    BenchFamily() { AttachDatabase(CurrentFamily(), &db); }
     ~BenchFamily()
     {
         CloseFamilyData(CurrentFamily());
-        SetAllData(nullptr);
+        AttachDatabase(CurrentFamily(), nullptr);
         SetMessageBoxHandler(previous);
     }
 };

@@ -34,7 +34,7 @@ bool openGeneratedFile(benchmark::State &state, int n)
         return true;
     if (db) {
         CloseFamilyData(CurrentFamily());
-        SetAllData(nullptr);
+        AttachDatabase(CurrentFamily(), nullptr);
         db.reset();
     }
     open = 0;
@@ -46,7 +46,7 @@ bool openGeneratedFile(benchmark::State &state, int n)
     }
     const TMessageBoxHandler previous = SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
     db = std::make_unique<TAllData>();
-    SetAllData(db.get());
+    AttachDatabase(CurrentFamily(), db.get());
     const bool opened = ImportGedcomFile(path, TGedcomImportMode::Open, true) == 1;
     SetMessageBoxHandler(previous);
     if (!opened) {

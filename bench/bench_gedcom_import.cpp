@@ -115,7 +115,7 @@ void importFile(benchmark::State &state, const GeneratedFile &file)
     const TMessageBoxHandler previous =
         SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
     TAllData db;
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     int result = 0;
     for (auto _ : state) {
         result = ImportGedcomFile(file.Path, TGedcomImportMode::Open, true);
@@ -125,7 +125,7 @@ void importFile(benchmark::State &state, const GeneratedFile &file)
         CloseFamilyData(CurrentFamily());
         state.ResumeTiming();
     }
-    SetAllData(nullptr);
+    AttachDatabase(CurrentFamily(), nullptr);
     SetMessageBoxHandler(previous);
     state.SetItemsProcessed(state.iterations() * persons);
     state.SetBytesProcessed(state.iterations() * file.Bytes);
@@ -161,7 +161,7 @@ void BM_GedcomOpen(benchmark::State &state)
     const TMessageBoxHandler previous =
         SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
     TAllData db;
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     for (auto _ : state) {
         const int read = ReadFamilyFile(file.Path, false);
         state.PauseTiming();
@@ -170,7 +170,7 @@ void BM_GedcomOpen(benchmark::State &state)
         CloseFamilyData(CurrentFamily());
         state.ResumeTiming();
     }
-    SetAllData(nullptr);
+    AttachDatabase(CurrentFamily(), nullptr);
     SetMessageBoxHandler(previous);
     state.SetItemsProcessed(state.iterations() * persons);
     state.counters["peakMB"] = double(wzhbench::peakMemoryBytes()) / (1024 * 1024);

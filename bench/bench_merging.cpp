@@ -156,7 +156,7 @@ void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<TAllData>();
-        SetAllData(db.get());
+        AttachDatabase(CurrentFamily(), db.get());
         CurrentFamily().PersonChainHead = nullptr;
         buildTwice(n);
         state.ResumeTiming();
@@ -169,7 +169,7 @@ void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
         CurrentFamily().PersonChainHead = nullptr;
         CurrentFamily().CurrentPerson = nullptr;
         db.reset();
-        SetAllData(nullptr);
+        AttachDatabase(CurrentFamily(), nullptr);
         state.ResumeTiming();
     }
     state.counters["persons_left"] = left;

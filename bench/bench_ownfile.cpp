@@ -101,7 +101,7 @@ void report(benchmark::State &state, qint64 bytes)
 void BM_WzhWriteToMemory(benchmark::State &state)
 {
     TAllData db;
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;
     for (auto _ : state) {
@@ -115,7 +115,7 @@ void BM_WzhWriteToMemory(benchmark::State &state)
 void BM_WzhWriteFile(benchmark::State &state)
 {
     TAllData db;
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     buildFamily(db, int(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("family.wzh"));
@@ -130,7 +130,7 @@ void BM_WzhWriteFile(benchmark::State &state)
 void BM_WzhRead(benchmark::State &state)
 {
     TAllData db;
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;
     SerializeWzhFile(db, CurrentFamily().PersonChainHead, options(), bytes);

@@ -57,8 +57,8 @@ void BM_CreatePersons(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         TAllData db;
-        TAllData *previous = GetAllData();
-        SetAllData(&db);
+        TAllData *previous = CurrentFamily().Database;
+        AttachDatabase(CurrentFamily(), &db);
         TPerson *savedHead = CurrentFamily().PersonChainHead;
         CurrentFamily().PersonChainHead = nullptr;
         state.ResumeTiming();
@@ -70,7 +70,7 @@ void BM_CreatePersons(benchmark::State &state)
         state.PauseTiming();
         db.FreeUpMemory();
         CurrentFamily().PersonChainHead = savedHead;
-        SetAllData(previous);
+        AttachDatabase(CurrentFamily(), previous);
         state.ResumeTiming();
     }
     state.SetComplexityN(n);

@@ -46,7 +46,7 @@ void placeFamily(int n)
 /// Place records that nobody uses, and the index built afresh.
 void addUnusedPlaces()
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     for (int i = 0; i < UnusedPlaces; ++i) {
         const QByteArray xref = db->CreateRecordWithNewXref("_LOC");
         db->FindRecord("_LOC", QByteArrayView(xref))->SetValueAt("NAME", QStringLiteral("Wüstung %1").arg(i));

@@ -66,7 +66,7 @@ struct TPosterBench {
     {
         application();
         SetReferenceDevice(TReferenceDevice::Fixed());
-        SetAllData(&db);
+        AttachDatabase(CurrentFamily(), &db);
         Settings().Tafel.UseDefaultPic = false;
         Settings().Tafel.RahmenMitBilder = false;
         state.DataFieldCodes = {102, 101, 103, 113};
@@ -75,7 +75,7 @@ struct TPosterBench {
     ~TPosterBench()
     {
         CloseFamilyData(CurrentFamily());
-        SetAllData(nullptr);
+        AttachDatabase(CurrentFamily(), nullptr);
     }
 };
 

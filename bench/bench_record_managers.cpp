@@ -36,7 +36,7 @@ QApplication &application()
 
 TMyData *newSource(const QString &title)
 {
-    TMyData *source = GetAllData()->NewRecord("SOUR");
+    TMyData *source = CurrentFamily().Database->NewRecord("SOUR");
     source->SetValueAt("ABBR", title);
     source->SetValueAt("TITL", title);
     return source;

@@ -60,7 +60,7 @@ TPerson *newPerson(TRelFile &file, std::mt19937 &random, bool male)
 void buildRelFile(TRelFile &file, int families)
 {
     file.Db = std::make_unique<TAllData>();
-    SetAllData(file.Db.get());
+    AttachDatabase(CurrentFamily(), file.Db.get());
     CurrentFamily().PersonChainHead = nullptr;
     std::mt19937 random(4711);
     std::vector<std::pair<TPerson *, TPerson *>> couples;
@@ -99,7 +99,7 @@ TRelFile &relFile(int families)
     static std::map<int, TRelFile> files;
     auto it = files.find(families);
     if (it != files.end()) {
-        SetAllData(it->second.Db.get());
+        AttachDatabase(CurrentFamily(), it->second.Db.get());
         CurrentFamily().PersonChainHead = it->second.Persons.front();
         return it->second;
     }
@@ -219,7 +219,7 @@ void BM_SortData(benchmark::State &state)
 // Deleting a thousand persons at once: one walk over the file for the whole set.
 void BM_DeleteThousandPersons(benchmark::State &state)
 {
-    TAllData *previous = GetAllData();
+    TAllData *previous = CurrentFamily().Database;
     TPerson *previousHead = CurrentFamily().PersonChainHead;
     TRelFile file;
     for (auto _ : state) {
@@ -237,14 +237,14 @@ void BM_DeleteThousandPersons(benchmark::State &state)
         state.ResumeTiming();
     }
     report(state, file);
-    SetAllData(previous);
+    AttachDatabase(CurrentFamily(), previous);
     CurrentFamily().PersonChainHead = previousHead;
 }
 
 // Deleting a tenth of the persons at once; the argument is the number of persons.
 void BM_DeleteTenthOfPersons(benchmark::State &state)
 {
-    TAllData *previous = GetAllData();
+    TAllData *previous = CurrentFamily().Database;
     TPerson *previousHead = CurrentFamily().PersonChainHead;
     TRelFile file;
     // Two persons per family and the couples of the first generation.
@@ -265,7 +265,7 @@ void BM_DeleteTenthOfPersons(benchmark::State &state)
         state.ResumeTiming();
     }
     report(state, file);
-    SetAllData(previous);
+    AttachDatabase(CurrentFamily(), previous);
     CurrentFamily().PersonChainHead = previousHead;
 }
 

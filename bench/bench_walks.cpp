@@ -35,18 +35,18 @@ TAllData &benchFile(int n)
     static std::map<int, std::unique_ptr<TAllData>> files;
     auto it = files.find(n);
     if (it != files.end()) {
-        SetAllData(it->second.get());
+        AttachDatabase(CurrentFamily(), it->second.get());
         return *it->second;
     }
     for (auto &[size, db] : files) {
-        SetAllData(db.get());
+        AttachDatabase(CurrentFamily(), db.get());
         CurrentFamily().PersonChainHead = nullptr;
         db.reset();
     }
     files.clear();
     auto &db = files[n];
     db = std::make_unique<TAllData>();
-    SetAllData(db.get());
+    AttachDatabase(CurrentFamily(), db.get());
     CurrentFamily().PersonChainHead = nullptr;
     CurrentFamily().PlaceIndexSuspended = true;
     for (int i = 0; i < n; ++i) {

@@ -415,7 +415,7 @@ QString TChartDrawing::FooterText(int personCount, int generationCount, int fram
     if (t.FooterGenerations)
         text = JoinNonEmpty(text, FormatLangTextInt("XGenerationen", generationCount), separator);
     if (t.FooterAuthor)
-        if (const TMyData *submitter = GetAllData()->GetSubmitterRecord(false))
+        if (const TMyData *submitter = CurrentFamily().Database->GetSubmitterRecord(false))
             text = JoinNonEmpty(text, submitter->GetValueAt("NAME"), separator);
     if (t.FooterFile)
         text = JoinNonEmpty(text, QFileInfo(Settings().Allgemein.LastFileName).fileName(), separator);

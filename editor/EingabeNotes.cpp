@@ -75,7 +75,7 @@ TMyData *linkedSource(const TMyData *citation)
 {
     if (!citation->ValueIsXref())
         return nullptr;
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     return db ? db->FindRecord("SOUR", citation->GetValue().trimmed()) : nullptr;
 }
 

@@ -26,6 +26,7 @@
 #include "foundation/WebLinks.h" // SafeWebUrl, SafeMailUrl
 #include "model/GedcomTagInfo.h" // TagFlag
 #include "model/NodeWatch.h"
+#include "model/OpenFamily.h" // CurrentFamily
 
 #include <QStringList>
 #include <QUrl>
@@ -421,7 +422,7 @@ private:
     bool m_moreShown = false; ///< "mehr" was pressed: the rarely used fields are shown
     QFormLayout *m_nameForm = nullptr, *m_nameFormLeft = nullptr, *m_sourceForm = nullptr;
     QLabel *SourceWebLabel = nullptr;
-    TNodeWatch m_watch{[this](const TMyData *node) { NodeGoing(node); }};
+    TNodeWatch m_watch{CurrentFamily(), [this](const TMyData *node) { NodeGoing(node); }};
 };
 
 /// Puts a text into a field as the program's own (the field counts as not modified).

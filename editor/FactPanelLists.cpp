@@ -14,6 +14,7 @@
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/ShownDates.h"
@@ -59,7 +60,7 @@ TMyData *factPanelListsLinkedSource(const TMyData *citation)
 {
     if (!citation || !citation->ValueIsXref())
         return nullptr;
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     return db ? db->FindRecord("SOUR", citation->GetValue().trimmed()) : nullptr;
 }
 
@@ -376,7 +377,7 @@ void TFactPanel::FactSourceMove(int step)
 bool TFactPanel::FactSourceAddAction(bool interactive)
 {
     const TFactSourceHooks &hooks = FactSourceHooks();
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (!m_fact || !db || (interactive && !hooks.ShowSource))
         return false;
     StoreCitation();

@@ -645,7 +645,7 @@ void TFactPanel::ShowNameFields(TMyData *n)
 void TFactPanel::ShowFactFields(TMyData *n)
 {
     const bool lists = Settings().Allgemein.UseLookupLists;
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     const TFactLookupLists &l = LookupLists;
     FaktValue->setVisible(FlagOf(n, TagFlag::Value));
     SetFieldText(FaktValue, FlagOf(n, TagFlag::Value) ? n->GetValue() : QString());

@@ -12,6 +12,7 @@
 #include "model/MyData.h"
 #include "model/NameFormat.h"
 #include "model/NodeUtilities.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/TagTable.h"
@@ -75,7 +76,7 @@ QString GetFactDisplayText(const TMyData *fact)
     if (kind == ValueKind::Quality)
         return GetQuayDisplayText(fact->GetValue());
     if (kind == ValueKind::PersonLink) {
-        const TAllData *db = GetAllData();
+        const TAllData *db = CurrentFamily().Database;
         const TPerson *linked = db ? db->FindPerson(fact->GetValue().trimmed()) : nullptr;
         if (linked)
             return linked->GetNameText(false);

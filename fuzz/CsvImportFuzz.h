@@ -29,8 +29,8 @@ inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
     const TMessageBoxHandler previous =
         SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDOK; });
     TAllData db;
-    TAllData *before = GetAllData();
-    SetAllData(&db);
+    TAllData *before = CurrentFamily().Database;
+    AttachDatabase(CurrentFamily(), &db);
     const char *broken = nullptr;
     const bool read = ImportCsvFile(file.Path, true);
     const int persons = db.GetPersonCount();
@@ -42,7 +42,7 @@ inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
         broken = "a file read is not the family's file";
     CloseFamilyData(CurrentFamily());
     SetDataFileName(QString());
-    SetAllData(before);
+    AttachDatabase(CurrentFamily(), before);
     SetMessageBoxHandler(previous);
     return broken;
 }

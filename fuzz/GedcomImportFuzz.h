@@ -46,13 +46,13 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
             CurrentFamily().StartPerson = nullptr;
             CurrentFamily().ColourCodingPerson = nullptr;
             SetDataFileName(QString());
-            SetAllData(data);
+            AttachDatabase(CurrentFamily(), data);
             SetMessageBoxHandler(handler);
         }
     };
     TAllData db;
-    Restore restore{previous, GetAllData()};
-    SetAllData(&db);
+    Restore restore{previous, CurrentFamily().Database};
+    AttachDatabase(CurrentFamily(), &db);
     ImportReport().ClearReport();
 
     const int opened = ImportGedcomFile(file.Path, TGedcomImportMode::Open, false);

@@ -73,8 +73,8 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     TAllData db;
-    TAllData *before = GetAllData();
-    SetAllData(&db);
+    TAllData *before = CurrentFamily().Database;
+    AttachDatabase(CurrentFamily(), &db);
     CurrentFamily().PersonChainHead = nullptr;
     const char *broken = nullptr;
 
@@ -128,7 +128,7 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
         }
         CloseFamilyData(CurrentFamily());
     }
-    SetAllData(before);
+    AttachDatabase(CurrentFamily(), before);
     CurrentFamily().StartPersonMode = 0;
     return broken;
 }

@@ -202,7 +202,7 @@ void TEigenschaftenForm::SetPersonChooser(std::function<TPerson *()> chooser)
 
 TMyData *TEigenschaftenForm::SubmitterRecord(bool create)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (!db)
         return nullptr;
     QByteArray xref;
@@ -284,7 +284,7 @@ void TEigenschaftenForm::FormShow()
                        : suffix == QLatin1String("bak") ? GetLangText("BackupFile")
                        : suffix == QLatin1String("ged") ? GetLangText("GedcomFile")
                                                         : QStringLiteral(".") + suffix + GetLangText("XFile");
-        if (GetAllData() && GetAllData()->WriteProtected)
+        if (CurrentFamily().Database && CurrentFamily().Database->WriteProtected)
             type += QStringLiteral(" [") + GetLangText("ReadOnly") + QStringLiteral("]");
         _FileType->setText(type);
         _FileSize->setText(
@@ -299,7 +299,7 @@ void TEigenschaftenForm::FormShow()
         for (QLabel *label : {_FileDir, _FileType, _FileSize, _OrgProg})
             label->clear();
     }
-    cbSchreibschutz->setChecked(GetAllData() && GetAllData()->WriteProtected);
+    cbSchreibschutz->setChecked(CurrentFamily().Database && CurrentFamily().Database->WriteProtected);
     cbSchreibschutz->setVisible(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
 }
 
@@ -392,6 +392,6 @@ void TEigenschaftenForm::OKClick()
         family.StartPersonMode = 1;
     }
     SetFamilyDateFormat({m_separator, m_format.toUtf8()});
-    if (TAllData *db = GetAllData())
+    if (TAllData *db = CurrentFamily().Database)
         db->WriteProtected = cbSchreibschutz->isChecked();
 }

@@ -16,7 +16,7 @@ TFamilyDataLinks defaultLinks()
 {
     TFamilyDataLinks links;
     links.personCount = [] {
-        TAllData *data = GetAllData();
+        TAllData *data = CurrentFamily().Database;
         return data ? data->GetPersonCount() : 0;
     };
     links.dataChanged = [] { return CurrentFamily().DataChanged; };

@@ -210,9 +210,9 @@ QMenu *TMainForm::Menu(const char *name) const
 void TMainForm::FormCreate()
 {
     // The database of the open file, and the language switch that rewrites its dates.
-    if (!GetAllData())
-        m_database = std::make_unique<TAllData>();
-    m_storedDatesStep = AddStoredDatesLanguageStep([] { return GetAllData(); });
+    if (!CurrentFamily().Database)
+        m_database = std::make_unique<TAllData>(CurrentFamily());
+    m_storedDatesStep = AddStoredDatesLanguageStep([] { return CurrentFamily().Database; });
     connect(&ProgramFamily().Notices(), &TFamilyNotices::ChangedStateFlipped, this, [this](bool changed) {
         if (changed)
             UpdateCaption();

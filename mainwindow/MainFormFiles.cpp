@@ -204,7 +204,7 @@ void TMainForm::AskToConvertDateFormat()
     if (ShowAppMessageBox(FormatLangTextStrStr("DateFormatDiffersFromOS", familyFormat, systemFormat),
                           MB_YESNO | MB_ICONQUESTION) != IDYES)
         return; // the family's format stays in force for display and entry
-    if (TAllData *db = GetAllData();
+    if (TAllData *db = CurrentFamily().Database;
         db && db->ConvertShortDateValues(family.separator.isNull() ? systemSeparator : family.separator,
                                          familyFormat, systemSeparator, systemFormat) > 0)
         SetDataChanged(CurrentFamily(), true);
@@ -287,7 +287,7 @@ bool TMainForm::SaveAs(int kind)
     TFileDialogState &state = FileDialogState();
     state.saveDialogFormat = kind;
     state.currentFileKind = kind;
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     const QString submitter = db ? db->GetSubmitterText() : QString();
     const bool noSubmitter =
         submitter.isEmpty() || submitter == QLatin1String("\n") || submitter == QLatin1String("\r\n");

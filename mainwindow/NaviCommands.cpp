@@ -384,7 +384,7 @@ void TNaviCommands::Bildersuchen1Click()
 {
     m_form->CloseStartupWindows();
     QString folder = BrowseForFolder(m_form, GetLangText("SelectNewPicFolder"), QString());
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (folder.isEmpty() || !db)
         return;
     if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))

@@ -27,7 +27,7 @@ void searchCommand(TMainForm &form, bool searchOnly, bool identifier)
 void SearchAgainCommand(TMainForm &form)
 {
     form.CloseStartupWindows();
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     if (!db || db->SearchTerms.isEmpty()) {
         searchCommand(form, true, false);
         return;

@@ -307,7 +307,7 @@ void TSuchNachForm::OKClick()
                                                      : KennzeichenText->text();
         terms = SplitSearchText(text, genauerText->isChecked());
     }
-    if (TAllData *db = GetAllData()) {
+    if (TAllData *db = CurrentFamily().Database) {
         db->SearchTerms.clear();
         for (const QString &term : std::as_const(terms))
             db->SearchTerms.append({term, false});
@@ -347,7 +347,7 @@ void TSuchNachForm::LadenClick()
     if (!LoadSearchWordList())
         return;
     QStringList lines;
-    if (const TAllData *db = GetAllData())
+    if (const TAllData *db = CurrentFamily().Database)
         for (const TSearchTerm &term : db->SearchTerms)
             lines.append(term.Text);
     SWListe->setPlainText(lines.join(u'\n'));
@@ -355,7 +355,7 @@ void TSuchNachForm::LadenClick()
 
 void TSuchNachForm::SpeichernClick()
 {
-    if (TAllData *db = GetAllData()) {
+    if (TAllData *db = CurrentFamily().Database) {
         db->SearchTerms.clear();
         const QStringList lines = SWListe->toPlainText().split(u'\n');
         for (const QString &line : lines)
@@ -472,12 +472,12 @@ bool LoadSearchWordList()
     const QString path = ExecFileDialog(dialog);
     if (path.isEmpty())
         return false;
-    return LoadSearchWordListFile(path);
+    return LoadSearchWordListFile(CurrentFamily(), path);
 }
 
 void SaveSearchWordList()
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     if (!db || db->SearchTerms.isEmpty()) {
         ShowAppMessageBox(GetLangText("NoMatchFound"), MB_ICONEXCLAMATION);
         return;
@@ -508,7 +508,7 @@ void SaveSearchWordList()
         if (QFileInfo::exists(path) && ShowAppMessageBox(FormatLangTextStr("OverwriteFile", path),
                                                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             continue;
-        SaveSearchWordListFile(path);
+        SaveSearchWordListFile(CurrentFamily(), path);
         return;
     }
 }

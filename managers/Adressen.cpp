@@ -451,7 +451,7 @@ void TAdressenForm::FillRows()
             if (TMyData *child = indi->GetChild(i); child && child->GetTag() == "RESI")
                 addRow(child);
     }
-    if (const TRecordList *families = GetAllData() ? GetAllData()->GetRecordList("FAM") : nullptr) {
+    if (const TRecordList *families = CurrentFamily().Database ? CurrentFamily().Database->GetRecordList("FAM") : nullptr) {
         for (int f = 0; f < families->Count(); ++f) {
             const TMyData *family = families->At(f);
             for (int i = 0; family && i < family->GetChildCount(); ++i)

@@ -471,7 +471,7 @@ void TOrtsverwaltungForm::PersonPicked(QTreeWidgetItem *item)
 void TOrtsverwaltungForm::fillPersonsTree(const TOrteBackList *entry)
 {
     QList<TPerson *> persons;
-    if (TAllData *db = entry ? GetAllData() : nullptr) {
+    if (TAllData *db = entry ? CurrentFamily().Database : nullptr) {
         for (const QByteArray &xref : entry->Xrefs()) {
             if (TPerson *person = db->FindPerson(QByteArrayView(xref)))
                 persons.append(person);

@@ -49,7 +49,7 @@ QString indexKey(const QString &name)
 
 TMyData *locationRecord(const QByteArray &xref)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     return db && !xref.isEmpty() ? db->FindRecord("_LOC", QByteArrayView(xref)) : nullptr;
 }
 
@@ -63,7 +63,7 @@ void ortsverwaltungPlacesSetMemo(QPlainTextEdit *memo, const QString &text)
 /// still; the caller brings the index in line afterwards.
 void renameInPersons(const QList<QByteArray> &xrefs, const QString &oldName, const QString &newName)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (!db)
         return;
     for (qsizetype i = xrefs.size() - 1; i >= 0; --i) {
@@ -174,7 +174,7 @@ void TOrtsverwaltungForm::ShowPlace(const QString &requested)
 
 void TOrtsverwaltungForm::showRecordFields(TMyData *record)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     QString note = record->GetValueAt("NOTE");
     if (IsXref(note)) {
         const TMyData *linked = db ? db->FindRecord("NOTE", QStringView(note)) : nullptr;
@@ -248,7 +248,7 @@ bool TOrtsverwaltungForm::StorePlace()
         updateCountLabel();
         return true;
     }
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (!db)
         return true;
     const QString typed = OrtsnameEdit->text();
@@ -347,7 +347,7 @@ bool TOrtsverwaltungForm::keepTypedFieldsOver(TMyData *existing, const QString &
 {
     if (!existing)
         return true;
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     auto shownText = [db, existing](const char *tag, const char *linkType) {
         QString text = existing->GetValueAt(tag);
         if (IsXref(text)) {
@@ -461,7 +461,7 @@ bool TOrtsverwaltungForm::renameShownPlace(const QString &oldName, const QString
 
 TMyData *TOrtsverwaltungForm::joinShownPlace(const QString &oldName, const QString &targetName)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     TPlaceNameIndex &index = CurrentFamily().PlaceNameIndex;
     const auto going = index.find(oldName);
     const auto staying = index.find(targetName);
@@ -542,7 +542,7 @@ TMyData *TOrtsverwaltungForm::EnsurePlaceRecord()
     if (m_state < 0 && (OrtsnameEdit->text().isEmpty() || !StorePlace()))
         return nullptr;
     TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), m_entryName);
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (!entry || !db)
         return nullptr;
     bool made = false;

@@ -55,7 +55,7 @@ void listPlaces(const TMyData *root, const QStringList &names, TPerson *first, T
 /// without users).
 bool usedByFamilyWithoutPartners(const QString &name)
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     const TRecordList *families = db ? db->GetRecordList("FAM") : nullptr;
     for (int i = 0; families && i < families->Count(); ++i) {
         const TMyData *family = families->At(i);
@@ -93,7 +93,7 @@ bool RekeyPlaceEntry(const QString &oldName, const QString &newName)
 
 void RefreshPlaceEntries(const QStringList &names, const QList<QByteArray> &personXrefs)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (!db)
         return;
     for (const QString &name : names) {
@@ -131,7 +131,7 @@ void RefreshPlaceEntries(const QStringList &names, const QList<QByteArray> &pers
 TPlaceUsage TPlaceUsage::Collect()
 {
     TPlaceUsage usage;
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     for (int t = 0; db && t < db->GetRecordTypeCount(); ++t) {
         const TRecordList *list = db->GetRecordListAt(t);
         if (db->GetRecordType(t) == "_LOC")

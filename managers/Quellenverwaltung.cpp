@@ -254,7 +254,7 @@ void TQuellenverwaltungForm::LoadSourceList()
     TMyData *kept =
         m_shownIndex >= 0 && m_shownIndex < SourceCount() ? SourceAt(m_shownIndex) : CurrentSource;
     std::vector<std::pair<QString, TMyData *>> entries;
-    if (const TRecordList *list = GetAllData() ? GetAllData()->GetRecordList("SOUR") : nullptr) {
+    if (const TRecordList *list = CurrentFamily().Database ? CurrentFamily().Database->GetRecordList("SOUR") : nullptr) {
         entries.reserve(std::size_t(list->Count()));
         for (int i = 0; i < list->Count(); ++i) {
             if (TMyData *record = list->At(i))
@@ -468,7 +468,7 @@ void TQuellenverwaltungForm::fillPersonsTree()
     if (CurrentSource) {
         persons = PersonsCitingSource(GetFirstPersonInChain(CurrentFamily()),
                                       QString::fromLatin1(CurrentSource->GetXref()));
-        if (const TAllData *db = GetAllData())
+        if (const TAllData *db = CurrentFamily().Database)
             records = RecordsCitingSource(*db, CurrentSource->GetXref());
     }
     FillManagerPersonsTree(PersonsTree, persons);
@@ -514,7 +514,7 @@ void TQuellenverwaltungForm::clearModifiedFlags()
 
 TMyData *TQuellenverwaltungForm::createNewSource()
 {
-    TMyData *record = GetAllData()->NewRecord("SOUR");
+    TMyData *record = CurrentFamily().Database->NewRecord("SOUR");
     QString shortTitle = QuelleTitelEdit->text();
     if (shortTitle.isEmpty())
         shortTitle = QuelleTitelMemo->toPlainText().section(u'\n', 0, 0).trimmed();

@@ -43,7 +43,7 @@ int TQuellenverwaltungForm::deleteSources(const QList<TMyData *> &records)
     TXrefSet xrefs;
     for (TMyData *record : records)
         xrefs.Insert(record->GetXref());
-    if (RemoveSourceLinks(*GetAllData(), xrefs) > 0)
+    if (RemoveSourceLinks(*CurrentFamily().Database, xrefs) > 0)
         SetDataChanged(CurrentFamily(), true);
     for (TMyData *record : records) {
         if (record == CurrentSource)
@@ -61,7 +61,7 @@ void TQuellenverwaltungForm::SourceDelClick()
     TMyData *record = SourceAt(row);
     if (!record || record != CurrentSource || !askYesNo(GetLangText("RemoveLink")))
         return;
-    if (CollectCitedSources(*GetAllData()).Contains(record->GetXref())) {
+    if (CollectCitedSources(*CurrentFamily().Database).Contains(record->GetXref())) {
         SourcePageControl->setCurrentWidget(SourcePersonsTabSheet);
         ShowAppMessageBox(GetLangText("SourceStillInUse"), MB_ICONWARNING);
         return;
@@ -87,7 +87,7 @@ void TQuellenverwaltungForm::SourceUnusedDelClick()
     QList<TMyData *> unused;
     {
         TProgressRun progress(GetLangText("ExamineData"), SourceCount());
-        const TXrefSet cited = CollectCitedSources(*GetAllData());
+        const TXrefSet cited = CollectCitedSources(*CurrentFamily().Database);
         for (int i = SourceCount() - 1; i >= 0; --i) {
             progress.Step(SourceCount() - 1 - i);
             TMyData *record = SourceAt(i);

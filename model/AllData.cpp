@@ -11,6 +11,9 @@
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 
+#include <optional>
+#include <utility>
+
 namespace
 {
 
@@ -46,7 +49,19 @@ TAllData *GetAllData()
 
 void SetAllData(TAllData *data)
 {
-    CurrentFamily().Database = data;
+    AttachDatabase(CurrentFamily(), data);
+}
+
+void AttachDatabase(TOpenFamily &family, TAllData *data)
+{
+    TAllData *former = family.Database;
+    if (former && former != data && former->m_family == &family)
+        former->m_family = nullptr;
+    if (data && data->m_family && data->m_family != &family && data->m_family->Database == data)
+        data->m_family->Database = nullptr;
+    family.Database = data;
+    if (data)
+        data->m_family = &family;
 }
 
 // ---- tag path lists -------------------------------------------------------------------
@@ -92,16 +107,24 @@ TAllData::TAllData()
 {
     TOpenFamily &family = CurrentFamily();
     if (!family.Database)
-        family.Database = this;
+        AttachDatabase(family, this);
+}
+
+TAllData::TAllData(TOpenFamily &family)
+{
+    AttachDatabase(family, this);
+}
+
+bool TAllData::FreeingWholeFile() const
+{
+    return m_freeing || (m_family && m_family->FreeingWholeFile);
 }
 
 TAllData::~TAllData()
 {
     FreeUpMemory();
-    for (TOpenFamily *family : {&CurrentFamily(), &ProgramFamily()}) {
-        if (family->Database == this)
-            family->Database = nullptr;
-    }
+    if (m_family && m_family->Database == this)
+        m_family->Database = nullptr;
 }
 
 // ---- record types ----------------------------------------------------------------------
@@ -318,7 +341,7 @@ void TAllData::destroyRecord(TRecordList *list, TMyData *node)
 {
     // While the file is open a listed record unlists itself (a family with its
     // link clean-up); otherwise its entry goes first.
-    const bool unlistsItself = !CurrentFamily().FreeingWholeFile && node->rec() && node->rec()->list == list;
+    const bool unlistsItself = !FreeingWholeFile() && node->rec() && node->rec()->list == list;
     if (!unlistsItself) {
         const int i = list->storageIndexOfNode(node, true);
         if (i >= 0)
@@ -492,7 +515,11 @@ void TAllData::FreeUpMemory()
 {
     m_expected.clear();
     forgetLinkTargets();
-    const TWholeFileFreeing freeing(CurrentFamily());
+    // Whoever looks at the family while its records go sees them going as well.
+    std::optional<TWholeFileFreeing> familyFreeing;
+    if (m_family)
+        familyFreeing.emplace(*m_family);
+    const bool wasFreeing = std::exchange(m_freeing, true);
 
     qint64 total = 0;
     for (const auto &list : m_types)
@@ -521,6 +548,7 @@ void TAllData::FreeUpMemory()
         m_types.pop_back();
     }
 
+    m_freeing = wasFreeing;
     if (ownProgress && services.ProgressEnd)
         services.ProgressEnd();
     WriteProtected = false;

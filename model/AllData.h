@@ -91,8 +91,16 @@ class TAllData
 public:
     /// Creates the empty database and attaches it to the current family when that has none.
     TAllData();
-    /// Frees every record; leaves the family it was attached to.
+    /// Creates the empty database and attaches it to the family (AttachDatabase).
+    explicit TAllData(TOpenFamily &family);
+    /// Frees every record; leaves the family it is attached to.
     ~TAllData();
+
+    /// The family this database is attached to; null when it belongs to none.
+    TOpenFamily *Family() const { return m_family; }
+    /// True while every record goes at once (FreeUpMemory, or the family's FreeingWholeFile):
+    /// records and persons then leave without unlisting or unlinking anything.
+    bool FreeingWholeFile() const;
 
     TAllData(const TAllData &) = delete;
     TAllData &operator=(const TAllData &) = delete;
@@ -316,6 +324,7 @@ public:
 private:
     friend class TMyData;
     friend class TRecordList;
+    friend void AttachDatabase(TOpenFamily &family, TAllData *data);
 
     TRecordList *listFor(QByteArrayView type, bool create);
     TRecordList *listForMapped(QByteArrayView type, bool create);
@@ -339,7 +348,14 @@ private:
     std::unique_ptr<TXrefSet> m_linkTargetsNamedNowhere;
     std::vector<std::pair<QByteArray, std::size_t>> m_expected; // by ExpectRecords, for lists to come
     const TXrefSet *m_chosenWhileShortening = nullptr;
+    TOpenFamily *m_family = nullptr; // the family whose Database this is, set by AttachDatabase
+    bool m_freeing = false;          // FreeUpMemory runs
 };
+
+/// Makes data the family's database and the family data's family. The family's former
+/// database and data's former family let go of each other; null data leaves the family
+/// without database.
+void AttachDatabase(TOpenFamily &family, TAllData *data);
 
 /// The database of the current family (the one the nodes unlist themselves from): CurrentFamily().Database.
 TAllData *GetAllData();

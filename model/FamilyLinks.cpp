@@ -69,7 +69,7 @@ TMyData *TMyData::GetChildLinkNode(int n) const
 
 void TMyData::CollectChildPersons(QList<TPerson *> &list, const TPerson *excluded) const
 {
-    TAllData *db = GetAllData();
+    TAllData *db = GetDatabase();
     if (!db)
         return;
     const QString excludedXref = excluded ? QString::fromLatin1(PersonLinkXref(excluded)) : QString();

@@ -4,9 +4,7 @@
 
 TFreshFamily::TFreshFamily(TOpenFamily &target) : m_target(target)
 {
-    // The database attaches itself to the family bound while it is made.
-    TFamilyScope scope(m_family);
-    m_data = std::make_unique<TAllData>();
+    m_data = std::make_unique<TAllData>(m_family);
     m_family.PlaceIndexSuspended = target.PlaceIndexSuspended;
     m_family.StartPersonMode = target.StartPersonMode;
     m_family.PickedSurname = target.PickedSurname;
@@ -43,8 +41,8 @@ void TFreshFamily::MoveIntoTarget()
     m_target.FreeingWholeFile = false;
     m_target.SwapContents(m_family);
     // The target keeps its own database object; the fresh one stays with the fresh family.
-    m_family.Database = m_data.get();
-    m_target.Database = targetData;
+    AttachDatabase(m_family, m_data.get());
+    AttachDatabase(m_target, targetData);
     emit notices.ChangedStateFlipped(m_target.DataChanged);
     emit notices.FamilyReplaced();
     if (m_target.CurrentPerson)

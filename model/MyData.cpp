@@ -7,6 +7,7 @@
 #include "model/NodePool.h"
 #include "model/NodeWatch.h"
 #include "model/RecordList.h"
+#include "model/ShownDates.h"
 #include "model/VerbatimValues.h"
 #include "model/WalkStack.h"
 
@@ -56,6 +57,14 @@ TagId lookupWideTag(QStringView tag)
     return LookupTag(QByteArrayView(buffer, tag.size()));
 }
 
+// The record being destroyed after it left its list, with its database: its nodes reach that
+// database while they clean up (their links still name persons). Nested destructions save it.
+struct TGoingRecord {
+    const TMyData *Root = nullptr;
+    TAllData *Database = nullptr;
+};
+thread_local TGoingRecord t_going;
+
 } // namespace
 
 // ---- construction and destruction ----------------------------------------------
@@ -80,12 +89,13 @@ void TMyData::operator delete(void *slot) noexcept
     NodePool::Release(slot);
 }
 
-void TMyData::beforeDestroy()
+void TMyData::beforeDestroy(bool freeing)
 {
     m_flags |= FlagPreDestroyed;
-    if (CurrentFamily().FreeingWholeFile)
+    if (freeing)
         return;
-    AnnounceNodeGoing(this);
+    const TAllData *db = GetDatabase();
+    AnnounceNodeGoing(db ? db->Family() : nullptr, this);
     // A listed record leaves its list (also one without xref, so no list
     // keeps a pointer to a freed node).
     if (RecordInfo *info = rec(); info && info->list)
@@ -99,8 +109,17 @@ void TMyData::beforeDestroy()
 TMyData::~TMyData()
 {
     ForgetVerbatimValue(this);
-    if (!(m_flags & FlagPreDestroyed))
-        beforeDestroy();
+    // Asked once for the whole subtree: the record leaves its list in its own clean-up, after
+    // which its nodes no longer reach the database. A node that went through its clean-up
+    // as a child comes here without children.
+    const bool preDestroyed = m_flags & FlagPreDestroyed;
+    TAllData *db = (!preDestroyed || count() > 0) ? GetDatabase() : nullptr;
+    const bool freeing = db && db->FreeingWholeFile();
+    const TGoingRecord outer = t_going;
+    if (db && !freeing && !m_parent)
+        t_going = {this, db};
+    if (!preDestroyed)
+        beforeDestroy(freeing);
 
     // The children from the last to the first, each with its subtree, without
     // recursion: a node on the stack has its entries destroyed from the end.
@@ -123,7 +142,7 @@ TMyData::~TMyData()
                 n->removeEntry(left - 1);
                 continue;
             }
-            c->beforeDestroy();
+            c->beforeDestroy(freeing);
             // The clean-up may have changed the list; find the child again.
             const int at = n->IndexOfChild(c);
             if (at >= 0)
@@ -138,7 +157,17 @@ TMyData::~TMyData()
             m_parent->removeEntry(quint32(at));
         m_parent = nullptr;
     }
+    t_going = outer;
     releaseStorage();
+}
+
+void TMyData::DestroyUnlisted(TMyData *record, TAllData *db)
+{
+    const TGoingRecord outer = t_going;
+    if (record && db && !record->m_parent)
+        t_going = {record, db};
+    delete record;
+    t_going = outer;
 }
 
 void TMyData::releaseStorage()
@@ -407,7 +436,7 @@ TAllData *TMyData::GetDatabase() const
     const TMyData *root = GetRoot();
     if (const RecordInfo *info = root->rec(); info && info->list)
         return info->list->GetDatabase();
-    return GetAllData();
+    return root == t_going.Root ? t_going.Database : nullptr;
 }
 
 TMyData *TMyData::GetChild(int i) const
@@ -814,13 +843,13 @@ int CompareNodesByDate(const TMyData *a, const TMyData *b, TDateSortKeyFunction 
 {
     if (dateSortKey)
         return compareByDate(a, b, dateSortKey);
-    const TDateContext context = CurrentDateContext();
+    const TDateContext context = NodeDates(a).Context();
     return compareByDate(a, b, [&context](const QString &date) { return DateSortString(context, date); });
 }
 
 bool TMyData::SortChildrenByDate(TDateSortKeyFunction dateSortKey)
 {
-    const TDateContext context = dateSortKey ? TDateContext() : CurrentDateContext();
+    const TDateContext context = dateSortKey ? TDateContext() : NodeDates(this).Context();
     auto sortKey = [&](const QString &date) {
         return dateSortKey ? dateSortKey(date) : DateSortString(context, date);
     };

@@ -15,8 +15,8 @@
 //   cached linked person.
 //
 // Destroying a node destroys its subtree and takes it out of its parent's list.
-// While the file is open (FreeingWholeFile not set) a destroyed record also
-// leaves the database, and a destroyed level-1 fact lets the persons drop their
+// While the database the node's record is listed in is not freed as a whole
+// (TAllData::FreeingWholeFile) a destroyed record also leaves the database, and a destroyed level-1 fact lets the persons drop their
 // godparent and witness references (TModelServices::FactDestroyed). When a
 // TPerson is destroyed singly it takes itself out of the database first; its
 // INDI node then finds nothing left to unlist.
@@ -614,10 +614,13 @@ public:
     /// Adds the CSV column paths of a family's nodes to the list.
     static void CollectFamilyTagPaths(const TMyData *node, TTagPathList &paths);
 
-    /// The database the node's record is listed in, else the current one.
+    /// The database the node's record is listed in; null when the record is listed nowhere.
     TAllData *GetDatabase() const;
     /// True while this node is listed as a record in a database.
     bool IsRegistered() const;
+    /// Destroys a record that already left the database's list (a person's INDI node): while
+    /// its nodes clean up they still reach that database, as those of a listed record do.
+    static void DestroyUnlisted(TMyData *record, TAllData *db);
 
     /// Bytes this node and its subtree occupy (nodes, child lists, values).
     std::size_t MemoryFootprint() const;
@@ -687,7 +690,8 @@ private:
     RecordInfo *recordInfo(bool create);
     void setLevelsBelow();
     TMyData *createChildForStep(QByteArrayView step);
-    void beforeDestroy();
+    /// The node's clean-up before it goes; freeing: its whole database goes (nothing to undo).
+    void beforeDestroy(bool freeing);
     void releaseStorage();
 
     TMyData *m_parent = nullptr;

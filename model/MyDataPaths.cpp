@@ -4,6 +4,7 @@
 
 #include "model/AllData.h"
 #include "model/ModelServices.h"
+#include "model/OpenFamily.h"
 #include "model/TagPath.h"
 #include "model/VerbatimValues.h"
 
@@ -275,7 +276,13 @@ bool TMyData::SetSingleValue(QByteArrayView tag, const QString &value)
 
 void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldValue, const QString &newValue)
 {
-    if (!placNode || CurrentFamily().PlaceIndexSuspended)
+    if (!placNode)
+        return;
+    // The place index is the family's: a place of a record listed in no family's database (one
+    // being read) is left alone, as while the family's index is paused.
+    TAllData *db = placNode->GetDatabase();
+    const TOpenFamily *family = db ? db->Family() : nullptr;
+    if (!family || family->PlaceIndexSuspended)
         return;
     const TPlaceIndexServices &index = ModelServices().PlaceIndex;
 
@@ -299,8 +306,7 @@ void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldVal
         return;
     placNode->SetValueAt("_LOC", QString::fromLatin1(locXref));
     placNode->DeleteAt("MAP");
-    TAllData *db = placNode->GetDatabase();
-    const TMyData *location = db ? db->FindRecord("_LOC", QByteArrayView(locXref)) : nullptr;
+    const TMyData *location = db->FindRecord("_LOC", QByteArrayView(locXref));
     if (!location)
         return;
     for (const char *coordinate : {"MAP.LATI", "MAP.LONG"}) {

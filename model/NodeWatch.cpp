@@ -1,7 +1,5 @@
 #include "model/NodeWatch.h"
 
-#include "model/OpenFamily.h"
-
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -24,7 +22,7 @@ Watches &watches()
 }
 } // namespace
 
-TNodeWatch::TNodeWatch(TGoing going) : m_going(std::move(going))
+TNodeWatch::TNodeWatch(const TOpenFamily &family, TGoing going) : m_family(family), m_going(std::move(going))
 {
     Watches &w = watches();
     if (w.list.empty())
@@ -40,13 +38,13 @@ TNodeWatch::~TNodeWatch()
     w.any.store(!w.list.empty(), std::memory_order_relaxed);
 }
 
-void AnnounceNodeGoing(const TMyData *node)
+void AnnounceNodeGoing(const TOpenFamily *family, const TMyData *node)
 {
     Watches &w = watches();
-    if (!w.any.load(std::memory_order_relaxed) || std::this_thread::get_id() != w.thread ||
-        &CurrentFamily() != &ProgramFamily())
+    if (!w.any.load(std::memory_order_relaxed) || std::this_thread::get_id() != w.thread)
         return;
     // By index: a watch told may end another one.
     for (std::size_t i = 0; i < w.list.size(); ++i)
-        w.list[i]->Tell(node);
+        if (!family || &w.list[i]->Family() == family)
+            w.list[i]->Tell(node);
 }

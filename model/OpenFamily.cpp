@@ -1,4 +1,5 @@
 #include "model/OpenFamily.h"
+#include "model/AllData.h"
 #include "model/ReadingFamily.h"
 
 #include <utility>
@@ -33,7 +34,11 @@ TFamilyDates &changingDates()
 
 TOpenFamily::TOpenFamily() : m_notices(std::make_unique<TFamilyNotices>()) {}
 
-TOpenFamily::~TOpenFamily() = default;
+TOpenFamily::~TOpenFamily()
+{
+    // A database that outlives its family belongs to none.
+    AttachDatabase(*this, nullptr);
+}
 
 TOpenFamily &ProgramFamily()
 {
@@ -113,7 +118,9 @@ void TOpenFamily::MoveCurrentPerson(TPerson *person)
 void TOpenFamily::SwapContents(TOpenFamily &other)
 {
     using std::swap;
-    swap(Database, other.Database);
+    TAllData *const ownData = Database;
+    AttachDatabase(*this, other.Database);
+    AttachDatabase(other, ownData);
     swap(PersonChainHead, other.PersonChainHead);
     swap(PersonGroupHead, other.PersonGroupHead);
     swap(KeptChainOrder, other.KeptChainOrder);

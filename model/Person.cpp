@@ -89,6 +89,17 @@ void TPerson::operator delete(void *slot) noexcept
     BlockPool::Release(slot, sizeof(TPerson));
 }
 
+TAllData *TPerson::Database() const
+{
+    return IndiNode ? IndiNode->GetDatabase() : nullptr;
+}
+
+TOpenFamily *TPerson::Family() const
+{
+    TAllData *db = Database();
+    return db ? db->Family() : nullptr;
+}
+
 void TPerson::initRecord()
 {
     RegisterPersonServices();
@@ -121,7 +132,10 @@ void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
 TPerson::~TPerson()
 {
     noteChainEdit();
-    if (!CurrentFamily().FreeingWholeFile) {
+    // A person listed nowhere belongs to no family: it has no place uses and no list entry.
+    TAllData *db = Database();
+    const bool freeing = db && db->FreeingWholeFile();
+    if (!freeing) {
         if (IndiNode) {
             for (int i = IndiNode->GetChildCount() - 1; i >= 0; --i) {
                 TMyData *child = IndiNode->GetChild(i);
@@ -129,15 +143,15 @@ TPerson::~TPerson()
                     IndiNode->DeleteChildAt(i);
             }
         }
-        if (auto placesLeft = ModelServices().PlaceIndex.PersonDestroyed; placesLeft && IndiNode)
-            placesLeft(CurrentFamily(), IndiNode, Xref);
-        if (TAllData *db = GetAllData())
+        if (auto placesLeft = ModelServices().PlaceIndex.PersonDestroyed; placesLeft && db && db->Family())
+            placesLeft(*db->Family(), IndiNode, Xref);
+        if (db)
             db->RemovePerson(this);
     }
-    delete IndiNode;
+    TMyData::DestroyUnlisted(IndiNode, freeing ? nullptr : db);
     IndiNode = nullptr;
     ChildList.reset();
-    if (!CurrentFamily().FreeingWholeFile) {
+    if (!freeing) {
         // The links that name this person as godparent or witness go with it.
         auto dropLinks = [this](std::vector<TMyData *> *events, bool godparent) {
             if (!events)
@@ -176,19 +190,19 @@ void TPerson::SetXref(const QByteArray &xref)
     SetValueAt("RIN", rin);
 }
 
-void TPerson::ChangeXref(const QByteArray &newXref)
+void TPerson::ChangeXref(TOpenFamily &family, const QByteArray &newXref)
 {
     const QByteArray oldXref = IndiNode ? IndiNode->GetXref() : Xref;
     const QByteArray x = personTrimControls(newXref);
     SetXref(x);
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (!db)
         return;
     if (!db->RenamePersonXref(this, x))
         db->AddPerson(x, IndiNode);
     // Another person that shared the old xref (persons without xref all share the
     // empty one) must stay findable under it.
-    for (TPerson *p = GetFirstPersonInChain(CurrentFamily().PersonChainHead); p; p = p->GetNext()) {
+    for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext()) {
         if (p != this && p->GetXref() == oldXref) {
             db->AddPerson(oldXref, p->GetIndiNode());
             break;
@@ -202,8 +216,11 @@ void TPerson::SetChanged(bool changed)
         return;
     Changed = true;
     ChangedForEditor = true;
-    SetDataChanged(CurrentFamily(), true);
-    emit CurrentFamily().Notices().PersonChanged(this);
+    TOpenFamily *family = Family();
+    if (!family)
+        return;
+    SetDataChanged(*family, true);
+    emit family->Notices().PersonChanged(this);
 }
 
 QString UpdateChangedFromText(TPerson *person, const QString &oldText, const QString &newText)
@@ -367,7 +384,7 @@ QString TPerson::GetNote() const
 void TPerson::SetNote(const QString &text)
 {
     const QString current = GetValueAt("NOTE");
-    TAllData *db = GetAllData();
+    TAllData *db = Database();
     TMyData *record =
         (db && IsXrefText(QStringView(current))) ? db->FindRecord("NOTE", QStringView(current)) : nullptr;
     if (record) {
@@ -387,7 +404,7 @@ QString TPerson::GetSource() const
 void TPerson::SetSource(const QString &text)
 {
     const QString current = GetValueAt("SOUR");
-    TAllData *db = GetAllData();
+    TAllData *db = Database();
     TMyData *record =
         (db && IsXrefText(QStringView(current))) ? db->FindRecord("SOUR", QStringView(current)) : nullptr;
     if (record) {

@@ -55,7 +55,9 @@
 
 class QIODevice;
 struct TDateContext;
+class TAllData;
 class TMyData;
+class TOpenFamily;
 class TTagPathList;
 struct TCsvColumns;
 struct TFactLine;
@@ -121,13 +123,19 @@ public:
 
     // ---- record, xref and changed flags
     TMyData *GetIndiNode() const { return IndiNode; }
+    /// The database that lists the person's INDI node; null for a person listed nowhere.
+    TAllData *Database() const;
+    /// The family of that database; null when there is none.
+    TOpenFamily *Family() const;
     const QByteArray &GetXref() const { return Xref; }
     /// Stores the xref in the person and its record; sets RIN "WH:..." when there is none.
     void SetXref(const QByteArray &xref);
-    /// Gives the person another xref and keeps the database index right.
-    void ChangeXref(const QByteArray &newXref);
-    /// With true sets both changed flags, marks the open data changed and tells the windows
-    /// (the family's PersonChanged notice); false does nothing.
+    /// Gives the person another xref and keeps the family's database index right (a person
+    /// listed nowhere is listed under it).
+    void ChangeXref(TOpenFamily &family, const QByteArray &newXref);
+    /// With true sets both changed flags, marks the person's family changed and tells the
+    /// windows (the family's PersonChanged notice); false does nothing. A person listed in no
+    /// family's database only has its own flags set.
     void SetChanged(bool changed);
     void ClearChangedFlag() { Changed = false; }
     void ClearEditorChangedFlag() { ChangedForEditor = false; }

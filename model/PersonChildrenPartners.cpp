@@ -420,7 +420,7 @@ bool TPerson::AddChild(TPerson *child)
         newFather = father;
         newMother = this;
     }
-    if (TAllData *db = GetAllData())
+    if (TAllData *db = Database())
         db->SetParentsOfChild(newFather, newMother, child);
     if (father && father != newFather)
         father->RebuildChildList();

@@ -25,7 +25,7 @@ TMyData *TPerson::GetFamily(int i) const
 
 TMyData *TPerson::NewOwnFamily()
 {
-    TAllData *db = GetAllData();
+    TAllData *db = Database();
     if (!db)
         return nullptr;
     TMyData *family = db->NewRecord("FAM");
@@ -310,7 +310,7 @@ TMyData *TPerson::DetachFromFirstParentFamily()
 
 void TPerson::SetParentFamily(const QByteArray &familyXref)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = Database();
     TMyData *line = NthChildWithOwnTag(IndiNode, KnownTag::FAMC, 0);
     TMyData *current = FamilyOfLink(line);
     if (current && current->GetXref().compare(familyXref, Qt::CaseInsensitive) != 0)
@@ -335,7 +335,7 @@ void TPerson::SetParentFamily(const QByteArray &familyXref)
 
 void TPerson::SetParent(bool father, TPerson *newParent)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = Database();
     if (!db)
         return;
     TPerson *oldParent = father ? GetFather() : GetMother();
@@ -375,7 +375,7 @@ void TPerson::UnlinkParent(bool father, bool deleteEmptyFamily)
         // The child stays with the other parent, in a family of that parent alone.
         TMyData *target = other->GetFamily(other->GetFamilyIndexOfPartner(nullptr));
         if (!target) {
-            TAllData *db = GetAllData();
+            TAllData *db = Database();
             target = db ? (father ? db->FindOrCreateFamily(nullptr, other)
                                   : db->FindOrCreateFamily(other, nullptr))
                         : nullptr;

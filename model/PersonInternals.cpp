@@ -78,7 +78,7 @@ QByteArray PersonLinkXref(const TPerson *person)
         return {};
     if (!person->GetXref().isEmpty())
         return person->GetXref();
-    TAllData *db = GetAllData();
+    TAllData *db = person->Database();
     return db ? db->GetPersonXref(person) : QByteArray();
 }
 
@@ -86,7 +86,7 @@ TMyData *FamilyOfLink(const TMyData *link)
 {
     if (!link || link->IsValueEmpty())
         return nullptr;
-    TAllData *db = GetAllData();
+    TAllData *db = link->GetDatabase();
     if (!db)
         return nullptr;
     // A value held in Latin-1, as nearly every xref is, is looked up as it is held.

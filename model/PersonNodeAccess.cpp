@@ -8,6 +8,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonInternals.h"
+#include "model/ShownDates.h"
 #include "model/SubtreeSearch.h"
 #include "model/XrefSets.h"
 
@@ -126,7 +127,7 @@ QString TPerson::GetLastChangeText() const
     const QString time = GetValueAt("CHAN.DATE.TIME");
     if (date.isEmpty())
         return time;
-    QString shown = GedcomDateToDisplay(CurrentDateContext(), date);
+    QString shown = GedcomDateToDisplay(NodeDates(IndiNode).Context(), date);
     if (shown.isEmpty())
         shown = date;
     return JoinWithComma(shown, time);

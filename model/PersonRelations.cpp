@@ -356,7 +356,7 @@ TPerson *FindDefaultStartPerson(TPerson *anyPerson)
     if (!anyPerson)
         return nullptr;
     TPerson *best = nullptr;
-    if (TAllData *db = GetAllData()) {
+    if (TAllData *db = anyPerson->Database()) {
         if (TRecordList *families = db->GetRecordList("FAM")) {
             for (int i = 0; i < families->Count(); ++i) {
                 TPerson *candidate = GetPartnerWithMoreAncestors(families->At(i));

@@ -22,7 +22,7 @@ Relative matchingRelative(const TPerson *person, bool allFields, int &index)
     if (options.Spouses || allFields)
         for (int i = person->GetFamilyCount() - 1; i >= 0; --i)
             if (const TPerson *partner = person->GetPartner(i);
-                partner && MatchSearchWords(partner->GetDisplayName(), allFields)) {
+                partner && MatchSearchWords(person->Database(), partner->GetDisplayName(), allFields)) {
                 index = i;
                 return Relative::Partner;
             }
@@ -30,7 +30,7 @@ Relative matchingRelative(const TPerson *person, bool allFields, int &index)
         QList<TPerson *> children;
         person->CollectChildren(children);
         for (qsizetype i = children.size() - 1; i >= 0; --i)
-            if (children[i] && MatchSearchWords(children[i]->GetDisplayName(), allFields)) {
+            if (children[i] && MatchSearchWords(person->Database(), children[i]->GetDisplayName(), allFields)) {
                 index = int(i);
                 return Relative::Child;
             }
@@ -39,7 +39,7 @@ Relative matchingRelative(const TPerson *person, bool allFields, int &index)
         QList<TPerson *> siblings;
         person->CollectSiblings(siblings);
         for (qsizetype i = siblings.size() - 1; i >= 0; --i)
-            if (siblings[i] && MatchSearchWords(siblings[i]->GetDisplayName(), allFields)) {
+            if (siblings[i] && MatchSearchWords(person->Database(), siblings[i]->GetDisplayName(), allFields)) {
                 index = int(i);
                 return Relative::Sibling;
             }
@@ -74,7 +74,7 @@ bool TPerson::MatchesSearch(bool allFields)
     TMyData *record = GetIndiNode();
     if (!record)
         return false;
-    if (TAllData *db = GetAllData())
+    if (TAllData *db = Database())
         db->SetSearchTermMarks(false);
     if (NodeMatchesSearch(record, allFields))
         return true;
@@ -87,7 +87,7 @@ TMyData *TPerson::FindSearchMatchNode(bool allFields)
     TMyData *record = GetIndiNode();
     if (!record)
         return nullptr;
-    if (TAllData *db = GetAllData())
+    if (TAllData *db = Database())
         db->SetSearchTermMarks(false);
     if (TMyData *node = ::FindSearchMatchNode(record, allFields))
         return node;
@@ -121,7 +121,7 @@ bool TPerson::MatchesIdentifierSearch() const
         for (int i = GetTagCount("REFN") - 1; i >= 0; --i)
             identifiers.append(GetNthTagValue("REFN", i));
     }
-    const TAllData *db = GetAllData();
+    const TAllData *db = Database();
     if (!db)
         return false;
     for (const QString &identifier : identifiers)

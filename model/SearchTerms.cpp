@@ -146,21 +146,20 @@ bool MatchSearchTerms(const QString &text, QList<TSearchTerm> &terms, const TSea
     return false;
 }
 
-bool MatchSearchWords(const QString &text, bool /*allFields*/)
+bool MatchSearchWords(TAllData *db, const QString &text, bool /*allFields*/)
 {
-    TAllData *db = GetAllData();
     return db && MatchSearchTerms(text, db->SearchTerms, Settings().Search);
 }
 
-bool AllSearchTermsFound()
+bool AllSearchTermsFound(const TOpenFamily &family)
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = family.Database;
     return !db || allFound(db->SearchTerms);
 }
 
-void ClearSearchTerms()
+void ClearSearchTerms(TOpenFamily &family)
 {
-    if (TAllData *db = GetAllData())
+    if (TAllData *db = family.Database)
         db->SearchTerms.clear();
 }
 
@@ -198,13 +197,13 @@ bool WriteSearchWordList(const QString &path, const QStringList &terms)
     return SaveWholeFile(path, bytes);
 }
 
-bool LoadSearchWordListFile(const QString &path)
+bool LoadSearchWordListFile(TOpenFamily &family, const QString &path)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     QStringList lines;
     if (!db || !QFile::exists(path) || !ReadSearchWordList(path, lines)) {
-        CurrentFamily().OperationFileName = path;
-        ShowCouldNotFindFileMessage(CurrentFamily());
+        family.OperationFileName = path;
+        ShowCouldNotFindFileMessage(family);
         return false;
     }
     db->SearchTerms.clear();
@@ -215,9 +214,9 @@ bool LoadSearchWordListFile(const QString &path)
     return true;
 }
 
-bool SaveSearchWordListFile(const QString &path)
+bool SaveSearchWordListFile(const TOpenFamily &family, const QString &path)
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = family.Database;
     if (!db || db->SearchTerms.isEmpty()) {
         ShowAppMessageBox(GetLangText("NoMatchFound"), MB_ICONEXCLAMATION);
         return false;

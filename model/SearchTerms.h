@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class TAllData;
+class TOpenFamily;
 struct TSearchTerm;
 struct TSearchSettings;
 
@@ -25,16 +27,16 @@ struct TSearchSettings;
 /// every term has been found.
 bool MatchSearchTerms(const QString &text, QList<TSearchTerm> &terms, const TSearchSettings &options);
 
-/// MatchSearchTerms with the current database's search terms and the search
-/// options in force. The flag of the search areas is taken by the callers'
-/// walks; the term test itself does not read it.
-bool MatchSearchWords(const QString &text, bool allFields = false);
+/// MatchSearchTerms with the database's search terms and the search options in
+/// force; false without database. The flag of the search areas is taken by the
+/// callers' walks; the term test itself does not read it.
+bool MatchSearchWords(TAllData *db, const QString &text, bool allFields = false);
 
-/// Every current search term carries its found flag (true for no terms).
-bool AllSearchTermsFound();
+/// Every current search term of the family carries its found flag (true for no terms).
+bool AllSearchTermsFound(const TOpenFamily &family);
 
-/// Empties the current search terms.
-void ClearSearchTerms();
+/// Empties the family's current search terms.
+void ClearSearchTerms(TOpenFamily &family);
 
 /// The lines of a search-word list: UTF-16 (either byte order) or UTF-8 by
 /// the file's signature, else Windows-1252; lines end at CR, LF or CR LF;
@@ -49,12 +51,12 @@ bool WriteSearchWordList(const QString &path, const QStringList &terms);
 /// shows "CouldNotFindFile" with its name and answers false (terms unchanged);
 /// otherwise the number loaded is shown ("xSearchWordsLoaded") unless the
 /// setting Dateien/Info is off.
-bool LoadSearchWordListFile(const QString &path);
+bool LoadSearchWordListFile(TOpenFamily &family, const QString &path);
 
 /// Writes the current search terms to the file. No terms: "NoMatchFound" and
 /// false. A failed write is not reported (false); a successful one makes the
 /// file the last word list saved.
-bool SaveSearchWordListFile(const QString &path);
+bool SaveSearchWordListFile(const TOpenFamily &family, const QString &path);
 
 /// The full name of the word list saved last since the program started;
 /// chooses the start folder of the next save.

@@ -2,10 +2,20 @@
 
 #include "foundation/GedcomDateDisplay.h"
 #include "localisation/LangDateContext.h"
+#include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/TagTable.h"
 #include "model/VerbatimValues.h"
+
+const TFamilyDates &NodeDates(const TMyData *node)
+{
+    static const TFamilyDates systemDates;
+    const TAllData *db = node ? node->GetDatabase() : nullptr;
+    const TOpenFamily *family = db ? db->Family() : nullptr;
+    return family ? family->Dates : systemDates;
+}
 
 QString ShownDate(const TMyData *dateNode)
 {
@@ -13,7 +23,7 @@ QString ShownDate(const TMyData *dateNode)
         return QString();
     if (!IsVerbatimValue(dateNode))
         return dateNode->GetValue();
-    return GedcomDateToDisplay(CurrentDateContext(), dateNode->GetValue());
+    return GedcomDateToDisplay(NodeDates(dateNode).Context(), dateNode->GetValue());
 }
 
 QString ShownDateAt(const TMyData *owner, QByteArrayView path)

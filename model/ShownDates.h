@@ -6,10 +6,15 @@
 #include <QByteArrayView>
 #include <QString>
 
+class TFamilyDates;
 class TMyData;
 
+/// The dates of the family whose database lists the node's record; for a node of no family's
+/// database the system's short-date format.
+const TFamilyDates &NodeDates(const TMyData *node);
+
 /// The shown text of a DATE node: its value, or for a value kept as it was read its display form
-/// in the date context of the family worked on. Empty for no node.
+/// in the date context of the node's family. Empty for no node.
 QString ShownDate(const TMyData *dateNode);
 
 /// ShownDate of the node at the tag path below `owner` ("BIRT.DATE"); empty when there is none.

@@ -99,7 +99,7 @@ TMyData *findMatchNode(TMyData *node, bool allFields, int hops)
         TMyData *record = subtreeSearchLinkedRecord(node);
         return record && record != node ? findMatchNode(record, allFields, hops + 1) : nullptr;
     }
-    if (inArea && MatchSearchWords(node->GetValue(), allFields))
+    if (inArea && MatchSearchWords(node->GetDatabase(), node->GetValue(), allFields))
         return node;
     return searchChildren(node, [&](TMyData *child) { return FindSearchMatch(child, allFields, 0); });
 }
@@ -225,7 +225,7 @@ TMyData *FindSearchMatch(TMyData *node, bool allFields, int depth)
         } else if (tag != "ASSO") {
             return nullptr;
         }
-    } else if (inArea && MatchSearchWords(node->GetValue(), allFields)) {
+    } else if (inArea && MatchSearchWords(node->GetDatabase(), node->GetValue(), allFields)) {
         return node;
     }
     return searchChildren(node, [&](TMyData *child) { return FindSearchMatch(child, allFields, depth + 1); });

@@ -36,7 +36,8 @@ TMyData *ResolveTask(TMyData *todo)
 {
     if (!todo || !todo->ValueIsXref())
         return todo;
-    return GetAllData() ? GetAllData()->FindRecord(todo->GetTag(), QStringView(todo->GetValue())) : nullptr;
+    TAllData *db = todo->GetDatabase();
+    return db ? db->FindRecord(todo->GetTag(), QStringView(todo->GetValue())) : nullptr;
 }
 
 int TaskPriorityClass(const TMyData *task)
@@ -99,9 +100,10 @@ void DeletePersonTask(TMyData *todo)
     if (!parent)
         return;
     TMyData *record = todo->ValueIsXref() ? ResolveTask(todo) : nullptr;
+    TAllData *db = todo->GetDatabase();
     const QString xref = todo->GetValue().trimmed();
     parent->DeleteChildAt(parent->IndexOfChild(todo));
     // The shared record goes with its last link; while another person links it, it stays.
-    if (record && GetAllData() && taskRecordsCountLinks(*GetAllData(), xref) == 0)
+    if (record && db && taskRecordsCountLinks(*db, xref) == 0)
         delete record;
 }

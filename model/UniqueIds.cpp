@@ -161,15 +161,3 @@ QByteArray PadXref(const QByteArray &text, int prefixLength)
         return text;
     return text.left(1) + QByteArray(prefixLength, 'X') + text.mid(1);
 }
-
-QString PadXref(const QString &text)
-{
-    const TAllData *db = GetAllData();
-    return PadXref(text, db ? db->XrefPrefixLength : 0);
-}
-
-QByteArray PadXref(const QByteArray &text)
-{
-    const TAllData *db = GetAllData();
-    return PadXref(text, db ? db->XrefPrefixLength : 0);
-}

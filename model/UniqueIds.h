@@ -32,7 +32,3 @@ int CountXrefPadding(QByteArrayView xref);
 /// The xref with prefixLength "X" inserted after its first character; other texts unchanged.
 QString PadXref(const QString &text, int prefixLength);
 QByteArray PadXref(const QByteArray &text, int prefixLength);
-
-/// PadXref with the prefix length of the current database (0 without one).
-QString PadXref(const QString &text);
-QByteArray PadXref(const QByteArray &text);

@@ -38,7 +38,7 @@ int countOf(const QString &text)
 
 TPerson *personOf(const QByteArray &xref)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     return db ? db->FindPerson(QByteArrayView(xref)) : nullptr;
 }
 

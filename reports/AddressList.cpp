@@ -82,7 +82,7 @@ void TAddressCollector::allResidences()
         if (passes(p))
             for (TMyData *resi : residences(p->GetIndiNode()))
                 add(p, resi);
-    const TAllData *data = GetAllData();
+    const TAllData *data = CurrentFamily().Database;
     const TRecordList *families = data ? data->GetRecordList("FAM") : nullptr;
     for (int i = 0, n = families ? families->Count() : 0; i < n; ++i) {
         TMyData *family = families->At(i);

@@ -27,7 +27,7 @@ TBookPersons PrepareBookPersons(bool privacy)
 
 QStringList BookSubmitterLines()
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     const QString text = db ? db->GetSubmitterText() : QString();
     const QString today = ModelHooks().todayText();
     QStringList lines;

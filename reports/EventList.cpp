@@ -205,7 +205,7 @@ TFactDateList CollectEventListFacts()
         if (d.GlTodestage)
             AppendFactDates(dates, record, &list, "DEAT");
     }
-    const TAllData *data = GetAllData();
+    const TAllData *data = CurrentFamily().Database;
     if (const TRecordList *families = data ? data->GetRecordList("FAM") : nullptr) {
         for (int i = 0; i < families->Count(); ++i) {
             TMyData *family = families->At(i);

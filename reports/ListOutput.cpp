@@ -310,7 +310,7 @@ QString GetListHeaderSuffix()
     if (druck.PbDate)
         text = JoinWithComma(text, ModelHooks().todayText());
     if (druck.PbAuthor) {
-        TAllData *data = GetAllData();
+        TAllData *data = CurrentFamily().Database;
         if (const TMyData *submitter = data ? data->GetSubmitterRecord(false) : nullptr)
             text = JoinWithComma(text, submitter->GetValueAt("NAME"));
     }

@@ -4,6 +4,7 @@
 #include "foundation/TextUtils.h"
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
+#include "model/OpenFamily.h"
 #include "reports/ListFileFormats.h"
 #include "reports/ListPagePrinter.h"
 #include "reports/ListWriterState.h"
@@ -237,7 +238,7 @@ void WriteListSeparator(int target, QIODevice *file)
 
 void WriteSubmitterBlock(int target, QIODevice *file)
 {
-    const TAllData *data = GetAllData();
+    const TAllData *data = CurrentFamily().Database;
     const QString submitter = data ? data->GetSubmitterText() : QString();
     const QString today = ModelHooks().todayText();
     for (QString line : submitter.split(u'\n')) {

@@ -16,6 +16,7 @@
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonDataText.h"
 #include "model/PersonDisplayTexts.h"
@@ -611,7 +612,7 @@ QString GetSheetFactText(TMyData *fact, int options)
             text = JoinWithBlank(text, EncloseInParentheses(cause));
     if (indiFlag(fact, TagFlag::PersonPage)) {
         // A value that names nobody keeps the text built so far.
-        const TAllData *data = GetAllData();
+        const TAllData *data = CurrentFamily().Database;
         if (const TPerson *linked = data ? data->FindPerson(value.trimmed()) : nullptr)
             text = relativeName(linked) + summaryInBrackets(lifeSummary(linked));
     }

@@ -76,7 +76,7 @@ void TPlaceListRun::writePlace(const QString &place, const TOrteBackList &users)
 
     QList<TPerson *> persons;
     if (option != OnlyPlaces)
-        if (const TAllData *data = GetAllData())
+        if (const TAllData *data = CurrentFamily().Database)
             for (const QByteArray &xref : users.Xrefs())
                 if (TPerson *person = data->FindPerson(xref))
                     persons.append(person);
@@ -93,7 +93,7 @@ void TPlaceListRun::writePlace(const QString &place, const TOrteBackList &users)
 
 bool TPlaceListRun::writeDetails(const TOrteBackList &users)
 {
-    const TAllData *data = GetAllData();
+    const TAllData *data = CurrentFamily().Database;
     TMyData *record =
         users.LocationXref.isEmpty() || !data ? nullptr : data->FindRecord("_LOC", users.LocationXref);
     if (!record)

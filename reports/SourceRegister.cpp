@@ -123,7 +123,7 @@ bool CreateSourceList(int target, int sort)
 {
     if (!TRegisterOutput::HasPersons())
         return false;
-    const TAllData *data = GetAllData();
+    const TAllData *data = CurrentFamily().Database;
     const TRecordList *records = data ? data->GetRecordList("SOUR") : nullptr;
     std::vector<TRegisterEntry> sources;
     for (int i = 0, n = records ? records->Count() : 0; i < n; ++i)

@@ -30,7 +30,7 @@ TMyData *resolveTask(TMyData *line)
 {
     if (!line->ValueIsXref())
         return line;
-    const TAllData *data = GetAllData();
+    const TAllData *data = CurrentFamily().Database;
     return data ? data->FindRecord(line->GetTag(), line->GetValue()) : nullptr;
 }
 
@@ -56,7 +56,7 @@ QString priorityText(int priority)
 /// Replaces the data's search words with the blank-separated words of the text.
 void setSearchWords(const QString &text)
 {
-    TAllData *data = GetAllData();
+    TAllData *data = CurrentFamily().Database;
     if (!data)
         return;
     data->SearchTerms.clear();

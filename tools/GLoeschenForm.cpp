@@ -240,7 +240,7 @@ bool TGLoeschenForm::SelectPersons(const QString &title)
         search.ShowIdentifierPage = false;
         if (search.exec() != QDialog::Accepted)
             return false;
-        if (!GetAllData() || GetAllData()->SearchTerms.isEmpty()) {
+        if (!CurrentFamily().Database || CurrentFamily().Database->SearchTerms.isEmpty()) {
             ShowAppMessageBox(GetLangText("NoSearchItems"), MB_ICONEXCLAMATION);
             return false;
         }

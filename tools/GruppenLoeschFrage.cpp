@@ -31,7 +31,7 @@ QString criterionText(int criterion, TPerson *reference)
     switch (DecidingCriterion(criterion)) {
     case SelSearchTerms: {
         QStringList terms;
-        if (const TAllData *db = GetAllData())
+        if (const TAllData *db = CurrentFamily().Database)
             for (const TSearchTerm &term : db->SearchTerms)
                 terms << term.Text;
         return FormatLangTextStr("ContainSearchItems", terms.join(u','));

@@ -58,7 +58,7 @@ void showMergedData(TMainForm &form)
 
 QString WriteMergeBackup(QString *error)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (!db) {
         if (error)
             *error = QStringLiteral("no data");

@@ -312,7 +312,7 @@ void TPlausiForm::ReparaturClick()
     ClearProblems();
     if (isVisible())
         UpdateProblemView();
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     if (!db)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

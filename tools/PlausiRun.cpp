@@ -70,7 +70,7 @@ void ListNullLinks()
     TProtokollForm &log = ProtokollForm();
     log.ClearList();
     QStringList lines;
-    if (TAllData *db = GetAllData())
+    if (TAllData *db = CurrentFamily().Database)
         db->ListNullLinks(&lines);
     log.SetSorted(true);
     log.AddLines(lines);
@@ -132,7 +132,7 @@ bool ShowNextFinding(TPerson *head, const TPlausiEnvironment &environment, TProg
 {
     TNextErrorPlace &place = nextErrorPlace();
     TPerson *first = GetFirstPersonInChain(head);
-    TPerson *last = place.Xref.isEmpty() ? nullptr : GetAllData()->FindPerson(QByteArrayView(place.Xref));
+    TPerson *last = place.Xref.isEmpty() ? nullptr : CurrentFamily().Database->FindPerson(QByteArrayView(place.Xref));
     TPlausiFinding finding;
     bool found = last && FindingAfter(last, &place.Text, environment, finding);
     for (TPerson *p = last ? last->GetNext() : first; !found && p; p = p->GetNext()) {

@@ -189,7 +189,7 @@ void TVerschmelzerForm::PruefenClick()
 {
     // Values the merge could not make one are joined by " ; ": the search finds the persons
     // that hold such a value, with the search options the user set.
-    if (TAllData *db = GetAllData()) {
+    if (TAllData *db = CurrentFamily().Database) {
         db->SearchTerms.clear();
         db->SearchTerms.append({QStringLiteral(" ; "), false});
     }

@@ -253,7 +253,7 @@ TEST_F(ChartSavingProgramTest, TheChartIsSavedInEveryFormatAsThePlayerDrawsIt)
         return f.readAll();
     }()));
     // The PDF's metadata names the family's submitter as its author.
-    GetAllData()->SetSubmitter(QStringLiteral("Anna <Berg>\nMain Street 1"));
+    CurrentFamily().Database->SetSubmitter(QStringLiteral("Anna <Berg>\nMain Street 1"));
     save("PDFItem", pdf);
     save("SVGItem", svg);
     if (!chartSavingProgramTestTool("pdfinfo").isEmpty()) {

@@ -32,7 +32,7 @@ class TinyTafelFormTest : public ::testing::Test
 protected:
     TinyTafelFormTest()
     {
-        SetAllData(&db);
+        AttachDatabase(CurrentFamily(), &db);
         CurrentFamily().TinyTafelHeader = {};
         m_previousBoxes = SetMessageBoxHandler([this](const TMessageBoxRequest &request) {
             boxes << request.text;
@@ -47,7 +47,7 @@ protected:
         SetTinyTafelResearcherDialog(m_previousDialog);
         SetMessageBoxHandler(m_previousBoxes);
         CloseFamilyData(CurrentFamily());
-        SetAllData(nullptr);
+        AttachDatabase(CurrentFamily(), nullptr);
     }
 
     static QByteArray readBytes(const QString &path)

@@ -45,7 +45,7 @@ void EditorProgram::ShowMainWindow()
 void EditorProgram::AnswerSubmitter()
 {
     FileDispatchHooks().EditFileProperties = [] {
-        if (TAllData *db = GetAllData())
+        if (TAllData *db = CurrentFamily().Database)
             db->SetSubmitter(QStringLiteral("Tester"));
         return true;
     };

@@ -26,6 +26,7 @@
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
+#include "model/OpenFamily.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -263,7 +264,7 @@ TEST_F(EditorProgramTest, TheInputModeChosenFromTheMainMenuSetsTheEditorsPage)
         TScriptedMessageBoxes boxes{IDNO, IDNO}; // keep the file's dates as they are
         ASSERT_TRUE(form->OpenFileByName(path));
     }
-    TPerson *anna = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    TPerson *anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
     ASSERT_NE(anna, nullptr);
     Settings().Allgemein.InputmodeQuestion = true; // asked once already
     struct Row {
@@ -303,7 +304,7 @@ TEST_F(EditorProgramTest, TheTitleShowsANameWithBracketsWholeAndTheCount)
         TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
         ASSERT_TRUE(form->OpenFileByName(sample));
     }
-    const int persons = GetAllData()->GetPersonCount();
+    const int persons = CurrentFamily().Database->GetPersonCount();
     struct TCase {
         const char *xref, *name;
     };
@@ -312,7 +313,7 @@ TEST_F(EditorProgramTest, TheTitleShowsANameWithBracketsWholeAndTheCount)
         {"@I5439@", "(of ORCODES), (NN; Princess) of NORGE"},
     };
     for (const TCase &c : cases) {
-        TPerson *person = GetAllData()->FindPerson(QByteArrayView(c.xref));
+        TPerson *person = CurrentFamily().Database->FindPerson(QByteArrayView(c.xref));
         ASSERT_NE(person, nullptr) << c.xref;
         QString title;
         WhenShown<TEingabeForm>([&title](TEingabeForm *e) {

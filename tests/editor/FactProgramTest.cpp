@@ -174,7 +174,7 @@ QByteArray factProgramTestReadGedcom(const QString &path)
 
 TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     ASSERT_TRUE(db);
     auto *anna = new TPerson();
     anna->SetGivenNames(QStringLiteral("Anna"));
@@ -250,7 +250,7 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
 // family file.
 TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     ASSERT_TRUE(db);
     const auto person = [](const char *given, TSexCode sex) {
         auto *p = new TPerson();
@@ -341,7 +341,7 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
     const TMyData *link = hans2->GetIndiNode()->FindChild("CHR")->FindChild("OBJE");
     ASSERT_TRUE(link && link->ValueIsXref());
     EXPECT_EQ(karl2->GetIndiNode()->FindChild("OBJE")->GetValue(), link->GetValue()) << "one shared record";
-    const TMyData *record = GetAllData()->FindRecord("OBJE", link->GetValue().trimmed());
+    const TMyData *record = CurrentFamily().Database->FindRecord("OBJE", link->GetValue().trimmed());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetValueAt("FILE"), QStringLiteral("/bilder/taufe.jpg"));
     const TMyData *citation = hans2->GetIndiNode()->FindChild("BIRT")->FindChild("SOUR");
@@ -445,7 +445,7 @@ TEST_F(FactProgramLanguages, ACitationDateIsPutIntoTheDateFormAsAnEventDateIs)
         form->ResetToNewFamily();
         SetFamilyDateFormat(format);
         TPerson *anna = PersonWithEvents({"BIRT"});
-        GetAllData()->CreateRecord("SOUR", "@S1@")->AddValueAt("TITL", QStringLiteral("Kirchenbuch"));
+        CurrentFamily().Database->CreateRecord("SOUR", "@S1@")->AddValueAt("TITL", QStringLiteral("Kirchenbuch"));
         TMyData *birt = anna->FindNode("BIRT", 0);
         birt->AddValueAt("SOUR", QStringLiteral("@S1@"));
         QString eventDate, citationDate;

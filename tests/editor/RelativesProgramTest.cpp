@@ -22,6 +22,7 @@
 #include "mainwindow/NavigatorView.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/PersonChain.h"
 #include "model/PersonFixture.h"
 
@@ -232,15 +233,15 @@ TEST_F(RelativesProgramTest, RelativesPanelAndPartnerPageToASavedFamily)
         TScriptedFileDialogs dialogs{own};
         ASSERT_TRUE(form->SaveAs(FileKindOwn));
     }
-    const QString families = relativetest::Families(*GetAllData());
+    const QString families = relativetest::Families(*CurrentFamily().Database);
     form->ResetToNewFamily();
     boxes.Answer(IDNO);
     ASSERT_TRUE(form->OpenFileByName(own));
     EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 7);
-    EXPECT_EQ(relativetest::Families(*GetAllData()).toStdString(),
+    EXPECT_EQ(relativetest::Families(*CurrentFamily().Database).toStdString(),
               "HUSB Karl WIFE Maria MARR Y CHIL Anna | WIFE Anna HUSB Otto MARR Y CHIL Emil | "
               "WIFE Anna HUSB Paul _STAT NOT MARRIED _MARR N CHIL Ida");
-    EXPECT_EQ(families, relativetest::Families(*GetAllData()));
+    EXPECT_EQ(families, relativetest::Families(*CurrentFamily().Database));
     const std::pair<const char *, const char *> births[] = {
         {"Anna", "Köln"}, {"Karl", "Bonn"}, {"Maria", "Trier"}, {"Otto", "Mainz"}, {"Emil", "Köln"}};
     for (const auto &[given, place] : births) {
@@ -248,7 +249,7 @@ TEST_F(RelativesProgramTest, RelativesPanelAndPartnerPageToASavedFamily)
         EXPECT_EQ(find(given)->GetBirthPlace(), QString::fromUtf8(place)) << given;
         EXPECT_FALSE(find(given)->GetBirthDate().isEmpty()) << given;
     }
-    EXPECT_EQ(wzhtest::LinkProblems(*GetAllData()), "");
+    EXPECT_EQ(wzhtest::LinkProblems(*CurrentFamily().Database), "");
 }
 
 TEST_F(RelativesProgramTest, NavigatorAddsMotherChildAndPartner)
@@ -303,7 +304,7 @@ TEST_F(RelativesProgramTest, NavigatorAddsMotherChildAndPartner)
     EXPECT_TRUE(anna->IsPartnerOf(find("Otto")));
     EXPECT_EQ(find("Lena")->GetFather(), find("Otto"));
     EXPECT_EQ(boxes.Count(), 2) << boxes.Texts().join(u'|').toStdString();
-    EXPECT_EQ(wzhtest::LinkProblems(*GetAllData()), "");
+    EXPECT_EQ(wzhtest::LinkProblems(*CurrentFamily().Database), "");
 }
 
 // A family may keep a link to a person the file lacks (its child @I2@ has no record): a father
@@ -351,7 +352,7 @@ TEST_F(RelativesProgramTest, ANewPersonTakesNoIdThatAFamilyStillNames)
     EXPECT_EQ(wilhelm->GetXref(), xref);
     EXPECT_EQ(find("Anna")->GetFather(), wilhelm);
     EXPECT_EQ(wilhelm->GetMother(), nullptr);
-    const TMyData *family = GetAllData()->FindRecord("FAM", QByteArrayView("@F1@"));
+    const TMyData *family = CurrentFamily().Database->FindRecord("FAM", QByteArrayView("@F1@"));
     ASSERT_TRUE(family);
     EXPECT_EQ(family->GetValueAt("CHIL"), QStringLiteral("@I2@")) << "the link to the missing child stays";
 }

@@ -106,7 +106,7 @@ protected:
     }
     QString surname(const char *xref) const
     {
-        return GetAllData()->FindRecord("INDI", QByteArrayView(xref))->GetValueAt("NAME");
+        return CurrentFamily().Database->FindRecord("INDI", QByteArrayView(xref))->GetValueAt("NAME");
     }
     /// The family as GEDCOM without the header's time stamp and file name.
     QByteArray exported(const char *name)

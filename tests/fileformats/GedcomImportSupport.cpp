@@ -102,7 +102,7 @@ QStringList personNames(const TAllData &db)
 
 ImportTest::ImportTest()
 {
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     resetFileState();
     // Dates are stored as dd.MM.yyyy whatever the machine's locale says.
     WriteIniString("GedcomDate", "GedcomDateSeparator", ".");
@@ -130,7 +130,7 @@ ImportTest::~ImportTest()
     GedcomImportHooks().GetMediaFolder = nullptr;
     CloseFamilyData(CurrentFamily());
     resetFileState();
-    SetAllData(nullptr);
+    AttachDatabase(CurrentFamily(), nullptr);
 }
 
 int ImportTest::importBytes(const QByteArray &bytes, TGedcomImportMode mode, bool silent, const QString &name)

@@ -211,7 +211,7 @@ void ResetFileState()
 
 WzhTest::WzhTest()
 {
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     ResetFileState();
 }
 

@@ -241,7 +241,7 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
     ASSERT_GT(aloneB.persons, 0);
     EXPECT_EQ(aloneA.saved, samples[0]) << "reading and writing alone keeps the bytes";
 
-    TAllData *programData = GetAllData();
+    TAllData *programData = CurrentFamily().Database;
     for (int round = 0; round < 3; ++round) {
         const auto [a, b] = onTwoThreadsAtOnce([&] { return readAlone(samples[0]); },
                                                [&] { return readAlone(samples[1]); });
@@ -255,7 +255,7 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
         EXPECT_TRUE(b.saved == aloneB.saved);
     }
     // Nothing of the threads' families reached the program's family.
-    EXPECT_EQ(GetAllData(), programData);
+    EXPECT_EQ(CurrentFamily().Database, programData);
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_EQ(db.GetPersonCount(), 0);
 }

@@ -8,6 +8,7 @@
 #include "model/AllData.h"
 #include "model/GedcomRecordWriter.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/RecordList.h"
 
 #include <QBuffer>
@@ -132,7 +133,7 @@ TEST(RecordLinesRealFiles, EveryFileIsWrittenInTheGrammarAndReadsBackTheSame)
     if (files.isEmpty())
         GTEST_SKIP() << "no sample files";
 
-    TAllData *previous = GetAllData();
+    TAllData *previous = CurrentFamily().Database;
     for (const QString &path : files) {
         SCOPED_TRACE(path.toStdString());
         TGedcomLineReader reader;
@@ -143,7 +144,7 @@ TEST(RecordLinesRealFiles, EveryFileIsWrittenInTheGrammarAndReadsBackTheSame)
         if (std::any_of(lines.begin(), lines.end(), [](const gedtest::Seen &l) { return l.Level > 99; }))
             continue;
         TAllData original;
-        SetAllData(&original);
+        AttachDatabase(CurrentFamily(), &original);
         buildRecords(original, lines);
 
         QBuffer buffer;
@@ -157,7 +158,7 @@ TEST(RecordLinesRealFiles, EveryFileIsWrittenInTheGrammarAndReadsBackTheSame)
         EXPECT_EQ(wzhtest::GedcomGrammarProblems(splitLines(buffer.data())).substr(0, 2000), "");
 
         TAllData again;
-        SetAllData(&again);
+        AttachDatabase(CurrentFamily(), &again);
         buildRecords(again, gedtest::readBytes("0 HEAD\r\n1 CHAR UTF-8\r\n" + buffer.data()));
         const QStringList read = signatureOf(again);
         const QStringList expected = signatureOf(original);
@@ -166,10 +167,10 @@ TEST(RecordLinesRealFiles, EveryFileIsWrittenInTheGrammarAndReadsBackTheSame)
             ++first;
         EXPECT_EQ(read.mid(first, 2), expected.mid(first, 2)) << "from entry " << first;
         EXPECT_EQ(read.size(), expected.size());
-        SetAllData(&original);
+        AttachDatabase(CurrentFamily(), &original);
         original.FreeUpMemory();
-        SetAllData(&again);
+        AttachDatabase(CurrentFamily(), &again);
         again.FreeUpMemory();
     }
-    SetAllData(previous);
+    AttachDatabase(CurrentFamily(), previous);
 }

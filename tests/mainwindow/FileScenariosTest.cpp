@@ -46,7 +46,7 @@ bool isText(const QString &shown, const char *key)
 
 int personsNow()
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     return db ? db->GetPersonCount() : 0;
 }
 
@@ -80,7 +80,7 @@ protected:
             GTEST_SKIP() << "no public GEDCOM samples";
         TQuietProgramTest::SetUp();
         FileDispatchHooks().EditFileProperties = [] {
-            if (TAllData *db = GetAllData())
+            if (TAllData *db = CurrentFamily().Database)
                 db->SetSubmitter(QStringLiteral("Tester"));
             return true;
         };
@@ -502,8 +502,8 @@ TEST_F(FileScenariosTest, OpeningAFileChangesNoPersonsChangeDate)
     for (const QString &file : {ged, own}) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(form->OpenFileByName(file));
-        const TPerson *anna = GetAllData()->FindPerson(QByteArrayView("@I1@"));
-        const TPerson *bernd = GetAllData()->FindPerson(QByteArrayView("@I2@"));
+        const TPerson *anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+        const TPerson *bernd = CurrentFamily().Database->FindPerson(QByteArrayView("@I2@"));
         ASSERT_TRUE(anna && bernd);
         EXPECT_TRUE(anna->GetLastChangeText().contains(QStringLiteral("2001"))) << anna->GetLastChangeText().toStdString();
         EXPECT_TRUE(anna->GetLastChangeText().endsWith(QStringLiteral("10:11:12")));

@@ -47,8 +47,8 @@ protected:
         file.close();
         TScriptedMessageBoxes boxes{IDNO, IDNO}; // keep the file's dates as they are
         ASSERT_TRUE(form->OpenFileByName(path));
-        anna = GetAllData()->FindPerson(QByteArrayView("@I1@"));
-        bernd = GetAllData()->FindPerson(QByteArrayView("@I2@"));
+        anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+        bernd = CurrentFamily().Database->FindPerson(QByteArrayView("@I2@"));
         ASSERT_TRUE(anna && bernd);
         keptSymbols = Settings().Textbausteine;
     }

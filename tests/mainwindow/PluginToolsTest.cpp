@@ -12,6 +12,7 @@
 #include "mainwindow/ToolScripts.h"
 #include "mainwindow/ToolsMenu.h"
 #include "model/AllData.h"
+#include "model/OpenFamily.h"
 #include "platform/DesktopFileTypes.h"
 
 #include "common/XdgSandbox.h"
@@ -59,7 +60,7 @@ protected:
         qputenv("XDG_DATA_HOME", sandbox.filePath(QStringLiteral("data")).toLocal8Bit());
         InstallQuietProgram();
         FileDispatchHooks().EditFileProperties = [] {
-            if (TAllData *db = GetAllData())
+            if (TAllData *db = CurrentFamily().Database)
                 db->SetSubmitter(QStringLiteral("Tester"));
             return true;
         };

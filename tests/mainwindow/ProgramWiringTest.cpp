@@ -76,7 +76,7 @@ int indiRecordsIn(const QString &path)
 
 int programWiringTestPersonsNow()
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = CurrentFamily().Database;
     return db ? db->GetPersonCount() : 0;
 }
 

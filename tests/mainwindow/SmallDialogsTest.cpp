@@ -182,7 +182,7 @@ protected:
     void SetUp() override
     {
         ResetFamilyDataLinks();
-        if (!GetAllData())
+        if (!CurrentFamily().Database)
             database = std::make_unique<TAllData>();
         resetStartPerson();
         ResetFamilyDateFormat();
@@ -190,8 +190,8 @@ protected:
     }
     void TearDown() override
     {
-        if (GetAllData())
-            GetAllData()->FreeUpMemory();
+        if (CurrentFamily().Database)
+            CurrentFamily().Database->FreeUpMemory();
         resetStartPerson();
         ResetFamilyDateFormat();
         CurrentFamily().DataChanged = false;
@@ -282,7 +282,7 @@ TEST_F(PropertiesTest, AFixedStartPersonIsSavedWithTheFileAndTheCreatingProgramI
     }
     ASSERT_EQ(ReadFamilyFile(ged, false), 2);
     SetOpenFamilyFileName(ged);
-    TPerson *bernd = GetAllData()->FindPerson(u"@I2@");
+    TPerson *bernd = CurrentFamily().Database->FindPerson(u"@I2@");
     ASSERT_NE(bernd, nullptr);
     TEigenschaftenForm::SetPersonChooser([bernd] { return bernd; });
     {

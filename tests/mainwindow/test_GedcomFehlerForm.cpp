@@ -181,7 +181,7 @@ TEST_F(GedcomFehlerFormTest, GedcomFilesOpenThroughTheImportWithItsReport)
 
     InstallGedcomImportWindows();
     TAllData db;
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     QStringList shown;
     // The progress window lets events run while the file is read: wait for the report.
     QTimer poll;
@@ -202,7 +202,7 @@ TEST_F(GedcomFehlerFormTest, GedcomFilesOpenThroughTheImportWithItsReport)
         << shown.join(u'|').toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     CloseFamilyData(CurrentFamily());
-    SetAllData(nullptr);
+    AttachDatabase(CurrentFamily(), nullptr);
     GedcomImportHooks() = TGedcomImportHooks();
     ResetFamilyFileFormats();
 }

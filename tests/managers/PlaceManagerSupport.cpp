@@ -93,12 +93,12 @@ void PlaceManagerTest::Open(const char *lines)
 
 TPerson *PlaceManagerTest::Person(const char *xref) const
 {
-    return GetAllData()->FindPerson(QByteArrayView(xref));
+    return CurrentFamily().Database->FindPerson(QByteArrayView(xref));
 }
 
 TMyData *PlaceManagerTest::Record(const char *type, const char *xref) const
 {
-    return GetAllData()->FindRecord(QByteArrayView(type), QByteArrayView(xref));
+    return CurrentFamily().Database->FindRecord(QByteArrayView(type), QByteArrayView(xref));
 }
 
 TOrtsverwaltungForm &PlaceManagerTest::ShowWindow(const QString &singlePlace)
@@ -133,7 +133,7 @@ void PlaceManagerTest::ExpectIndexAgreesWithData()
 {
     const wzhtest::TIndexPicture kept = wzhtest::PictureOfPlaceIndex();
     // Every _LOC link of the file names a record.
-    TAllData *db = GetAllData();
+    TAllData *db = CurrentFamily().Database;
     for (int t = 0; t < db->GetRecordTypeCount(); ++t) {
         const TRecordList *list = db->GetRecordListAt(t);
         for (int i = 0; i < list->Count(); ++i) {

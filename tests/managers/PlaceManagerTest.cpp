@@ -52,7 +52,7 @@ const char *const kFamily =
 
 int locationRecordCount()
 {
-    const TRecordList *list = GetAllData()->GetRecordList("_LOC");
+    const TRecordList *list = CurrentFamily().Database->GetRecordList("_LOC");
     return list ? list->Count() : 0;
 }
 
@@ -352,7 +352,7 @@ TEST_F(PlaceManagerTest, OnlyAPlaceUsedNowhereCanBeDeleted)
 TEST_F(PlaceManagerTest, RemovingUnusedPlacesOffersOnlyPlacesNoRecordNames)
 {
     Open(kFamily);
-    GetAllData()->CreateRecord("_LOC", "@L3@")->SetValueAt("NAME", QStringLiteral("Odland"));
+    CurrentFamily().Database->CreateRecord("_LOC", "@L3@")->SetValueAt("NAME", QStringLiteral("Odland"));
     FillPlaceIndex(CurrentFamily(), true);
     TOrtsverwaltungForm &window = ShowWindow();
     ClickPlace(QStringLiteral("Waldheim"));

@@ -12,6 +12,7 @@
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
 
@@ -123,7 +124,7 @@ TEST_F(PlaceMedia, LinksAreAddedTitledMovedAndRemovedInTheirRecord)
     // The saved file keeps the order and the titles.
     window.StorePlace();
     const QString saved = folder.path() + QStringLiteral("/saved.ged");
-    GetAllData()->SetSubmitter(QStringLiteral("Prüfer"));
+    CurrentFamily().Database->SetSubmitter(QStringLiteral("Prüfer"));
     TScriptedMessageBoxes quiet{IDOK, IDOK};
     ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), saved, TFileFormat(FileKindGedcom)));
     QFile file(saved);

@@ -85,8 +85,8 @@ QStringList allValues()
 {
     QStringList values;
     std::vector<const TMyData *> stack;
-    for (int t = 0; t < GetAllData()->GetRecordTypeCount(); ++t) {
-        const TRecordList *list = GetAllData()->GetRecordListAt(t);
+    for (int t = 0; t < CurrentFamily().Database->GetRecordTypeCount(); ++t) {
+        const TRecordList *list = CurrentFamily().Database->GetRecordListAt(t);
         for (int i = 0; i < list->Count(); ++i)
             stack.push_back(list->At(i));
     }
@@ -188,7 +188,7 @@ TEST_F(SourceManagerTest, ANewSourceNeedsATitleAndIsNotDroppedWithoutAWord)
 {
     Open(kSources);
     TQuellenverwaltungForm &window = ShowSources();
-    const int before = GetAllData()->GetRecordList("SOUR")->Count();
+    const int before = CurrentFamily().Database->GetRecordList("SOUR")->Count();
     window.SourceAddClick();
     EXPECT_EQ(window.ShownIndex(), window.SourceCount());
     QTest::keyClicks(window.QuelleAutorEdit, QStringLiteral("Meier"));
@@ -200,7 +200,7 @@ TEST_F(SourceManagerTest, ANewSourceNeedsATitleAndIsNotDroppedWithoutAWord)
                   QStringList({GetLangText("MissingSourceTitle"), GetLangText("MissingSourceTitle")}));
     }
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(GetAllData()->GetRecordList("SOUR")->Count(), before);
+    EXPECT_EQ(CurrentFamily().Database->GetRecordList("SOUR")->Count(), before);
 
     QTest::keyClicks(window.QuelleTitelEdit, QStringLiteral("Meiers Chronik"));
     window.OKClick();
@@ -208,7 +208,7 @@ TEST_F(SourceManagerTest, ANewSourceNeedsATitleAndIsNotDroppedWithoutAWord)
     ASSERT_NE(window.ResultSource, nullptr);
     EXPECT_EQ(window.ResultSource->GetValueAt("ABBR"), QStringLiteral("Meiers Chronik"));
     EXPECT_EQ(window.ResultSource->GetValueAt("AUTH"), QStringLiteral("Meier"));
-    EXPECT_EQ(GetAllData()->GetRecordList("SOUR")->Count(), before + 1);
+    EXPECT_EQ(CurrentFamily().Database->GetRecordList("SOUR")->Count(), before + 1);
 }
 
 TEST_F(SourceManagerTest, FixedSourceModeShowsOneSourceAndApplyThenCancelMeansOk)
@@ -424,7 +424,7 @@ TEST_F(SourceManagerTest, TheFactPagesOpenTheSourceManagerOnACitedOrANewSource)
     Open(kSources);
     const TFactSourceHooks &hooks = FactSourceHooks();
     ASSERT_TRUE(hooks.ShowSource);
-    TMyData *cited = GetAllData()->FindRecord("SOUR", QByteArrayView("@S1@"));
+    TMyData *cited = CurrentFamily().Database->FindRecord("SOUR", QByteArrayView("@S1@"));
     ASSERT_TRUE(cited);
     TMyData *shown = nullptr;
     OnceShown<TQuellenverwaltungForm>([&](TQuellenverwaltungForm *window) {
@@ -454,7 +454,7 @@ TEST_F(SourceManagerTest, TheSourcesPageKeepsATypedTextAndShowsALinkedSourcesTit
          "0 @I2@ INDI\n1 NAME Mary /Todd/\n1 SOUR @S1@\n"
          "0 @S1@ SOUR\n1 ABBR Sangamon County Birth Records"); // as the manager's title field makes it
     FileDispatchHooks().EditFileProperties = [] {
-        GetAllData()->SetSubmitter(QStringLiteral("Tester"));
+        CurrentFamily().Database->SetSubmitter(QStringLiteral("Tester"));
         return true;
     };
     const auto noHook = qScopeGuard([] { FileDispatchHooks().EditFileProperties = nullptr; });

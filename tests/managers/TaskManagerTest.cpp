@@ -51,8 +51,8 @@ QStringList taskManagerTestAllValues()
 {
     QStringList values;
     std::vector<const TMyData *> stack;
-    for (int t = 0; t < GetAllData()->GetRecordTypeCount(); ++t) {
-        const TRecordList *list = GetAllData()->GetRecordListAt(t);
+    for (int t = 0; t < CurrentFamily().Database->GetRecordTypeCount(); ++t) {
+        const TRecordList *list = CurrentFamily().Database->GetRecordListAt(t);
         for (int i = 0; i < list->Count(); ++i)
             stack.push_back(list->At(i));
     }
@@ -319,7 +319,7 @@ TEST_F(TaskManagerTest, TheFourRulesProposeTasksForTheChosenGroup)
     auto personsOf = [](const QList<std::pair<TPerson *, QString>> &proposals) {
         QStringList xrefs;
         for (const auto &[person, text] : proposals)
-            xrefs << QString::fromLatin1(GetAllData()->GetPersonXref(person));
+            xrefs << QString::fromLatin1(CurrentFamily().Database->GetPersonXref(person));
         xrefs.sort(); // chain order is not file order
         return xrefs;
     };

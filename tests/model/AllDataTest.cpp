@@ -8,6 +8,7 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/NodePool.h"
+#include "model/OpenFamily.h"
 #include "model/RecordList.h"
 #include "model/XrefSets.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -222,7 +224,7 @@ TEST_F(AllDataTest, OnlyTheListedNodeIsUnlisted)
     TAllData other;
     TMyData *foreign = other.CreateRecord("SOUR", "@S1@");
     EXPECT_EQ(foreign->GetDatabase(), &other);
-    EXPECT_EQ(GetAllData(), &db);
+    EXPECT_EQ(CurrentFamily().Database, &db);
     delete foreign;
     EXPECT_EQ(other.GetRecordList("SOUR")->Count(), 0);
 }
@@ -542,4 +544,79 @@ TEST(LookAhead, ItemsComeBackInTheOrderTheyWentIn)
         std::iota(expected.begin(), expected.end(), 0);
         EXPECT_EQ(seen, expected) << pushed;
     }
+}
+
+TEST(DatabaseFamily, AttachingTiesTheDatabaseAndItsFamilyBothWays)
+{
+    TOpenFamily first;
+    TOpenFamily second;
+    auto data = std::make_unique<TAllData>(first);
+    EXPECT_EQ(first.Database, data.get());
+    EXPECT_EQ(data->Family(), &first);
+    TMyData *source = data->CreateRecord("SOUR", "@S1@");
+    EXPECT_EQ(source->GetDatabase()->Family(), &first);
+
+    // Attached elsewhere, it leaves its former family; a second database takes the first's place.
+    AttachDatabase(second, data.get());
+    EXPECT_EQ(first.Database, nullptr);
+    EXPECT_EQ(data->Family(), &second);
+    TAllData other(first);
+    first.SwapContents(second);
+    EXPECT_EQ(first.Database, data.get());
+    EXPECT_EQ(data->Family(), &first);
+    EXPECT_EQ(second.Database, &other);
+    EXPECT_EQ(other.Family(), &second);
+
+    // Each destruction lets go of the other side only.
+    data.reset();
+    EXPECT_EQ(first.Database, nullptr);
+    EXPECT_EQ(second.Database, &other);
+    AttachDatabase(second, nullptr);
+    EXPECT_EQ(other.Family(), nullptr);
+    AttachDatabase(first, &other);
+    {
+        TOpenFamily shortLived;
+        AttachDatabase(shortLived, &other);
+        EXPECT_EQ(first.Database, nullptr);
+    }
+    EXPECT_EQ(other.Family(), nullptr);
+}
+
+// A node asks its own database's family whether the file goes as a whole and whether the place
+// index is paused, whichever family the thread works on.
+TEST(DatabaseFamily, NodesFollowTheFamilyOfTheirDatabase)
+{
+    const TModelServices saved = ModelServices();
+    ModelServices().Person = {};
+    ModelServices().PlaceIndex = {};
+    static int told;
+    told = 0;
+    ModelServices().FactDestroyed = [](TMyData *) { ++told; };
+    TOpenFamily own;
+    TAllData data(own);
+    AddRecords(data, "0 @S1@ SOUR\n1 TITL a\n1 NOTE b\n0 @S2@ SOUR\n0 @F1@ FAM\n1 RESI Y\n2 PLAC\n");
+    TMyData *source = data.FindRecord("SOUR", "@S1@");
+
+    CurrentFamily().FreeingWholeFile = true;
+    source->DeleteAt("TITL");
+    CurrentFamily().FreeingWholeFile = false;
+    EXPECT_EQ(told, 1) << "the other family's freeing leaves the clean-up on";
+    own.FreeingWholeFile = true;
+    source->DeleteAt("NOTE");
+    own.FreeingWholeFile = false;
+    EXPECT_EQ(told, 1) << "the own family's freeing skips it";
+    delete data.FindRecord("SOUR", "@S2@");
+    EXPECT_EQ(data.FindRecord("SOUR", "@S2@"), nullptr);
+
+    // A residence stored as "Y" becomes one with a place unless the own family pauses its index.
+    TMyData *family = data.FindRecord("FAM", "@F1@");
+    own.PlaceIndexSuspended = true;
+    family->SetValueAt("RESI.PLAC", QStringLiteral("Kiel"));
+    EXPECT_EQ(family->GetValueAt("RESI"), "Y");
+    own.PlaceIndexSuspended = false;
+    CurrentFamily().PlaceIndexSuspended = true;
+    family->SetValueAt("RESI.PLAC", QStringLiteral("Bonn"));
+    CurrentFamily().PlaceIndexSuspended = false;
+    EXPECT_EQ(family->GetValueAt("RESI"), "");
+    ModelServices() = saved;
 }

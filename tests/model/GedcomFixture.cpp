@@ -62,8 +62,8 @@ TMyData *AddRecords(TAllData &db, const char *gedcom, bool padXrefs)
     QList<TMyData *> stack;
     for (Line l : parse(gedcom)) {
         if (padXrefs) {
-            l.xref = PadXref(l.xref);
-            l.value = PadXref(l.value);
+            l.xref = PadXref(l.xref, db.XrefPrefixLength);
+            l.value = PadXref(l.value, db.XrefPrefixLength);
         }
         if (l.level == 0) {
             stack.clear();

@@ -1,6 +1,7 @@
 // Media entries of nodes and persons: one list of OBJE and FILE entries for counting, reading,
 // writing and removing, titles, types, new entries, and the main picture of a person.
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 
 #include "GedcomFixture.h"
@@ -199,13 +200,13 @@ TEST_F(NodeMediaTest, PrimaryPicture)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TAllData local;
-        TAllData *previous = GetAllData();
-        SetAllData(&local);
+        TAllData *previous = CurrentFamily().Database;
+        AttachDatabase(CurrentFamily(), &local);
         CurrentFamily().PersonChainHead = nullptr;
         wzhtest::LoadPersons(local, c.gedcom);
         EXPECT_EQ(wzhtest::P(local, "@I1@")->GetPrimaryPictureIndex(), c.expected);
         CloseFamilyData(CurrentFamily());
-        SetAllData(previous);
+        AttachDatabase(CurrentFamily(), previous);
     }
 }
 

@@ -33,7 +33,7 @@ protected:
     void TearDown() override { ModelServices() = saved; }
 
     /// Each node told: its tag, and its parent's tag when it still had one.
-    TNodeWatch watch{[this](const TMyData *node) {
+    TNodeWatch watch{CurrentFamily(), [this](const TMyData *node) {
         told.append(node->GetTag() + (node->GetParent() ? "<" + node->GetParent()->GetTag() : QByteArray()));
     }};
     QByteArrayList told;
@@ -78,7 +78,7 @@ TEST_F(NodeWatch, FreeingTheWholeFileOrAFamilyOfItsOwnTellsNothing)
 TEST(NodeWatchEnd, AWatchThatEndedIsToldNothing)
 {
     int calls = 0;
-    auto watch = std::make_unique<TNodeWatch>([&calls](const TMyData *) { ++calls; });
+    auto watch = std::make_unique<TNodeWatch>(CurrentFamily(), [&calls](const TMyData *) { ++calls; });
     auto *node = new TMyData;
     node->AddValueAt("NOTE", QStringLiteral("x"));
     watch.reset();

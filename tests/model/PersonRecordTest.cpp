@@ -5,6 +5,7 @@
 #include "model/ModelHooks.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
@@ -125,7 +126,7 @@ TEST_F(PersonRecord, XrefChanges)
     person->SetXref("@I1@");
     EXPECT_EQ(person->GetValueAt("RIN"), "77");
     db.AddPerson("@I1@", person->GetIndiNode());
-    person->ChangeXref(" @I9@\t");
+    person->ChangeXref(CurrentFamily(), " @I9@\t");
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I9@")), person);
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I1@")), nullptr);
     EXPECT_EQ(person->GetIndiNode()->GetXref(), "@I9@");
@@ -138,7 +139,7 @@ TEST_F(PersonRecord, XrefChanges)
     AppendPersonToChain(CurrentFamily(), b);
     db.AddPerson(QByteArray(), a->GetIndiNode());
     db.AddPerson(QByteArray(), b->GetIndiNode());
-    a->ChangeXref("@I20@");
+    a->ChangeXref(CurrentFamily(), "@I20@");
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I20@")), a);
     EXPECT_EQ(db.GetPersonCount(), 3);
     const TRecordList *list = db.GetRecordList("INDI");
@@ -165,6 +166,24 @@ TEST_F(PersonRecord, ChangedFlags)
     person->ClearEditorChangedFlag();
     EXPECT_FALSE(person->IsChangedForEditor());
     EXPECT_TRUE(CurrentFamily().DataChanged);
+
+    // A person of another family's database tells that family; one listed nowhere only itself.
+    TOpenFamily own;
+    TAllData ownData(own);
+    auto *other = new TPerson(TPerson::TDetached{});
+    int told = 0;
+    QObject::connect(&own.Notices(), &TFamilyNotices::PersonChanged, [&told, other](TPerson *changed) {
+        told += changed == other;
+    });
+    other->SetChanged(true);
+    EXPECT_TRUE(other->IsChanged());
+    EXPECT_EQ(told, 0);
+    ownData.AddPerson("@I1@", other->GetIndiNode());
+    EXPECT_EQ(other->Family(), &own);
+    other->SetChanged(true);
+    EXPECT_EQ(told, 1);
+    delete other;
+    EXPECT_EQ(ownData.GetPersonCount(), 0);
 }
 
 const char *const Fields = R"(

@@ -3,6 +3,7 @@
 #include "foundation/MessageBox.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
+#include "model/OpenFamily.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -159,31 +160,31 @@ TEST_F(WordLists, EveryEncodingAndLineEndIsRead)
 TEST_F(WordLists, LoadingReplacesTheTermsAndSavingRemembersTheFile)
 {
     db.SearchTerms = termsOf({QStringLiteral("alt")});
-    EXPECT_FALSE(LoadSearchWordListFile(dir.filePath(QStringLiteral("missing.sb"))));
+    EXPECT_FALSE(LoadSearchWordListFile(CurrentFamily(), dir.filePath(QStringLiteral("missing.sb"))));
     EXPECT_EQ(terms(), QStringList({"alt"}));
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("missing.sb")));
 
     boxes.Clear();
-    ASSERT_TRUE(LoadSearchWordListFile(file("two.sb", "Meier\r\n\r\nHamburg\r\n")));
+    ASSERT_TRUE(LoadSearchWordListFile(CurrentFamily(), file("two.sb", "Meier\r\n\r\nHamburg\r\n")));
     EXPECT_EQ(terms(), QStringList({"Meier", "Hamburg"}));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.LastText().contains(u'2'));
 
     Settings().Dateien.Info = false;
     boxes.Clear();
-    ASSERT_TRUE(LoadSearchWordListFile(file("one.sb", "Kiel")));
+    ASSERT_TRUE(LoadSearchWordListFile(CurrentFamily(), file("one.sb", "Kiel")));
     EXPECT_EQ(boxes.Count(), 0);
 
     const QString saved = dir.filePath(QStringLiteral("saved.sb"));
-    EXPECT_TRUE(SaveSearchWordListFile(saved));
+    EXPECT_TRUE(SaveSearchWordListFile(CurrentFamily(), saved));
     EXPECT_EQ(LastSearchWordListFile(), saved);
-    EXPECT_FALSE(SaveSearchWordListFile(dir.filePath(QStringLiteral("no/such/folder/x.sb"))));
+    EXPECT_FALSE(SaveSearchWordListFile(CurrentFamily(), dir.filePath(QStringLiteral("no/such/folder/x.sb"))));
     EXPECT_EQ(LastSearchWordListFile(), saved) << "a failed write keeps the last name";
 
     db.SearchTerms.clear();
     boxes.Clear();
-    EXPECT_FALSE(SaveSearchWordListFile(saved));
+    EXPECT_FALSE(SaveSearchWordListFile(CurrentFamily(), saved));
     EXPECT_EQ(boxes.Count(), 1) << "no terms to save";
 }
 

@@ -106,9 +106,9 @@ TEST(Xref, PrefixLengthAndPadding)
     AddRecords(db, "0 @XI1@ INDI\n0 @XXF2@ FAM\n0 @S1@ SOUR\n0 @xxxxN1@ NOTE\n");
     EXPECT_EQ(db.UpdateXrefPrefixLength(), 2);
     EXPECT_EQ(db.XrefPrefixLength, 3);
-    EXPECT_EQ(PadXref(QString("@I7@")), "@XXXI7@");
-    EXPECT_EQ(PadXref(QByteArray("@I7@")), "@XXXI7@");
-    EXPECT_EQ(PadXref(QString("I7")), "I7");
+    EXPECT_EQ(PadXref(QString("@I7@"), db.XrefPrefixLength), "@XXXI7@");
+    EXPECT_EQ(PadXref(QByteArray("@I7@"), db.XrefPrefixLength), "@XXXI7@");
+    EXPECT_EQ(PadXref(QString("I7"), db.XrefPrefixLength), "I7");
     EXPECT_EQ(PadXref(QString("@I1@"), 0), "@I1@");
     EXPECT_EQ(PadXref(QString("@@"), 2), "@@");
 

@@ -62,7 +62,7 @@ void OnlineTest::Open(const QByteArray &lines)
 
 TPerson *OnlineTest::Person(const char *xref) const
 {
-    return GetAllData()->FindPerson(QByteArrayView(xref));
+    return CurrentFamily().Database->FindPerson(QByteArrayView(xref));
 }
 
 bool OnlineTest::WaitFor(const std::function<bool()> &condition, int ms)

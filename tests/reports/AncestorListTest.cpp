@@ -195,7 +195,7 @@ TEST_F(BuilderTest, GenerationLimitAndSiblingsAsStartPersons)
 1 SEX M
 1 FAMC @F2@
 )");
-    TMyData *family = GetAllData()->FindRecord("FAM", "@F2@");
+    TMyData *family = CurrentFamily().Database->FindRecord("FAM", "@F2@");
     ASSERT_TRUE(family);
     family->AddChild("CHIL", QStringLiteral("@I20@"));
     family->AddChild("CHIL", QStringLiteral("@I21@"));
@@ -214,7 +214,7 @@ TEST_F(BuilderTest, AnAncestryLoopUnderAStartNumberEnds)
 {
     // I1 is his own great-grandfather: the numbers leave 63 bits and the list still ends.
     load(kCollapsed);
-    GetAllData()->FindRecord("FAM", "@F6@")->FindChild("HUSB")->SetValue(QStringLiteral("@I1@"));
+    CurrentFamily().Database->FindRecord("FAM", "@F6@")->FindChild("HUSB")->SetValue(QStringLiteral("@I1@"));
     person("@I1@")->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F6@"));
     ASSERT_EQ(person("@I4@")->GetFather(), person("@I1@"));
     Settings().Druck.ALStartNoMode = 1;
@@ -274,7 +274,7 @@ TEST_F(BuilderTest, FamilyListsListEveryPersonOnce)
         << alphabetical.join(u'\n').toStdString();
 
     // A person who is his own ancestor does not hang the climb.
-    GetAllData()->FindRecord("FAM", "@F6@")->FindChild("HUSB")->SetValue(QStringLiteral("@I1@"));
+    CurrentFamily().Database->FindRecord("FAM", "@F6@")->FindChild("HUSB")->SetValue(QStringLiteral("@I1@"));
     person("@I1@")->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F6@"));
     const QStringList chronological = writeText(
         [&](int target) { return CreateFamilyList(nullptr, target, FamilyListChronological, 0, false); });

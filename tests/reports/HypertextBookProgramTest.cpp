@@ -110,7 +110,7 @@ TEST_F(HypertextBookProgramTest, TheWebSiteIsWrittenFromTheSaveAsMenuAndOfferedT
     SetOutputFileOpening({});
     EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("OpenOutputFileNow")});
     EXPECT_EQ(opened, start);
-    const int persons = GetAllData()->GetPersonCount();
+    const int persons = CurrentFamily().Database->GetPersonCount();
     const QStringList pages =
         QDir(dir.filePath(QStringLiteral("royal"))).entryList({QStringLiteral("*.htm")});
     // Privacy on: the living are left out, everyone else has a page.

@@ -210,7 +210,7 @@ TEST_F(ListPreviewFaultsTest, TheCompletenessTableFitsItsPage)
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     ASSERT_TRUE(open(wzhtest::Royal92()));
-    chosen = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    chosen = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
     ASSERT_TRUE(chosen);
     Settings().Druck.VAPersonenSumme = true;
     Settings().Druck.VADoppelte = true;
@@ -281,7 +281,7 @@ TEST_F(ListPreviewFaultsTest, EveryListKindAsLatexCompilesWithPdflatex)
 TEST_F(ListPreviewFaultsTest, ListFilesKeepTheTypedNameAndTheTextSignature)
 {
     ASSERT_TRUE(openLines(kTaskFamily));
-    chosen = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    chosen = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
     runList(0);
     ASSERT_TRUE(preview().IsShowing());
     const QString html = dir.filePath(QStringLiteral("anc.html"));

@@ -112,7 +112,7 @@ void RecordingPagePrinter::DrawLine(QPoint from, QPoint to)
 ListTest::ListTest() : m_savedSettings(new TSettings(Settings()))
 {
     ResetListState();
-    SetAllData(&db);
+    AttachDatabase(CurrentFamily(), &db);
     CurrentFamily().PersonChainHead = nullptr;
     SetListPagePrinter(&printer);
 }
@@ -122,7 +122,7 @@ ListTest::~ListTest()
     SetListPagePrinter(nullptr);
     CloseFamilyData(CurrentFamily());
     CurrentFamily().PersonChainHead = nullptr;
-    SetAllData(nullptr);
+    AttachDatabase(CurrentFamily(), nullptr);
     Settings() = *m_savedSettings;
     delete m_savedSettings;
     ResetListState();

@@ -368,8 +368,8 @@ TEST_F(ChartPreviewScenes, CommonAncestorAndRelationshipCharts)
         TScriptedMessageBoxes boxes{IDYES, IDNO};
         ASSERT_TRUE(form->OpenFileByName(file));
     }
-    TPerson *elizabeth = GetAllData()->FindPerson(QByteArrayView("@I52@"));
-    TPerson *philip = GetAllData()->FindPerson(QByteArrayView("@I57@"));
+    TPerson *elizabeth = CurrentFamily().Database->FindPerson(QByteArrayView("@I52@"));
+    TPerson *philip = CurrentFamily().Database->FindPerson(QByteArrayView("@I57@"));
     ASSERT_TRUE(elizabeth && philip);
     ChartPairChoiceHook() = [elizabeth, philip](const QString &, int, TPerson *&first, TPerson *&second) {
         first = elizabeth;

@@ -28,6 +28,7 @@
 #include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/PersonFixture.h"
 #include "model/VerbatimValues.h"
 
@@ -210,7 +211,7 @@ TEST_F(EditorScenes, PagesAndDialogs)
 TEST_F(EditorScenes, SourcesPageWithALinkedSource)
 {
     TPerson *mary = Person("Mary", "Todd", SexFemale);
-    TMyData *source = GetAllData()->NewRecord("SOUR");
+    TMyData *source = CurrentFamily().Database->NewRecord("SOUR");
     source->SetValueAt("ABBR", QStringLiteral("Sangamon County Birth Records"));
     mary->GetIndiNode()->AddValueAt("SOUR", QString::fromLatin1(source->GetXref()));
     SetEditorSourceManager([](TMyData *) { return nullptr; });
@@ -455,7 +456,7 @@ TEST_F(FactScenes, NameAndCitationPagesAtTheDefaultSize)
                              "1 SEX M\n1 BIRT\n2 DATE 12 MAR 1850\n2 PLAC Köln\n2 SOUR @S1@\n"
                              "3 PAGE Taufen 1850, S. 12\n3 DATA\n4 DATE 14 MAR 1850\n"
                              "0 @S1@ SOUR\n1 TITL Kirchenbuch St. Kolumba");
-    TPerson *p = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    TPerson *p = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
     ASSERT_NE(p, nullptr);
     TMyData *birt = p->FindNode("BIRT", 0);
     InEachLanguage([&](const QString &suffix) {

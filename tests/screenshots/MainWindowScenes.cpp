@@ -167,7 +167,7 @@ TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
     const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
     for (const QString &language : shots::Languages()) {
         ASSERT_TRUE(SwitchLanguage(language));
-        form->ShowPerson(GetAllData()->FindPerson(QByteArrayView("@I1@")));
+        form->ShowPerson(CurrentFamily().Database->FindPerson(QByteArrayView("@I1@")));
         shots::ExpectPicture(*form, QStringLiteral("navigator-victoria-") + language);
     }
     SwitchLanguage(before);
@@ -220,7 +220,7 @@ TEST(SearchScenes, DialogsHitListFinderAndToolsMenu)
             save(&dialog, "search-identifier");
             dialog.hide();
 
-            GetAllData()->SearchTerms = {{QStringLiteral("Windsor"), false}};
+            CurrentFamily().Database->SearchTerms = {{QStringLiteral("Windsor"), false}};
             RunSearch(CurrentFamily());
             TSuchlisteForm &list = SuchlisteForm();
             list.AllesErsetzen->setVisible(true);

@@ -121,7 +121,7 @@ TEST_F(ManagerScenes, RecordManagersAddressBookAndTasks)
         sources.show();
         snapPages(sources, sources.SourcePageControl, QStringLiteral("sources-") + lang);
         sources.hide();
-        sources.FixedSource = GetAllData()->FindRecord("SOUR", QByteArrayView("@S1@"));
+        sources.FixedSource = CurrentFamily().Database->FindRecord("SOUR", QByteArrayView("@S1@"));
         sources.show();
         shots::ExpectSnap(sources, QStringLiteral("sources-fixed-") + lang);
         sources.hide();

@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         CloseFamilyData(CurrentFamily());
-        SetAllData(&db);
+        AttachDatabase(CurrentFamily(), &db);
         const char *const names[][3] = {{"Johann Friedrich", "Müller", "12.3.1850"},
                                         {"Johann Friedrich", "Müller", "1850"},
                                         {"Anna Maria", "Schneider", "2.2.1855"},
@@ -95,7 +95,7 @@ protected:
     {
         SwitchLanguage(QStringLiteral("German"));
         CloseFamilyData(CurrentFamily());
-        SetAllData(nullptr);
+        AttachDatabase(CurrentFamily(), nullptr);
     }
     void expectPicture(QWidget *window, const QString &name)
     {

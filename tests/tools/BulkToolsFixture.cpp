@@ -36,5 +36,5 @@ void BulkToolsTest::Open(const char *lines)
 
 TPerson *BulkToolsTest::Person(const char *xref) const
 {
-    return GetAllData()->FindPerson(QByteArrayView(xref));
+    return CurrentFamily().Database->FindPerson(QByteArrayView(xref));
 }

@@ -296,7 +296,7 @@ TEST_F(BulkToolsTest, IslandsOfALargeFileAgreeWithAUnionOfItsFamilies)
     };
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
         parent[p] = p;
-    const TRecordList *families = GetAllData()->GetRecordList("FAM");
+    const TRecordList *families = CurrentFamily().Database->GetRecordList("FAM");
     for (int i = 0; families && i < families->Count(); ++i) {
         const TMyData *family = families->At(i);
         TPerson *first = nullptr;
@@ -304,7 +304,7 @@ TEST_F(BulkToolsTest, IslandsOfALargeFileAgreeWithAUnionOfItsFamilies)
             const TMyData *link = family->GetChild(c);
             if (link->GetTag() != "HUSB" && link->GetTag() != "WIFE" && link->GetTag() != "CHIL")
                 continue;
-            TPerson *member = GetAllData()->FindPerson(QByteArrayView(link->GetValue().toLatin1()));
+            TPerson *member = CurrentFamily().Database->FindPerson(QByteArrayView(link->GetValue().toLatin1()));
             if (!member)
                 continue;
             if (!first)

@@ -73,7 +73,7 @@ protected:
     void SetUp() override
     {
         CloseFamilyData(CurrentFamily());
-        SetAllData(&db);
+        AttachDatabase(CurrentFamily(), &db);
         hansA = person("Hans", "Ott");
         hansB = person("Hans", "Ott");
         eva = person("Eva", "Ott");
@@ -82,7 +82,7 @@ protected:
     {
         ChoosePersonHook() = nullptr;
         CloseFamilyData(CurrentFamily());
-        SetAllData(nullptr);
+        AttachDatabase(CurrentFamily(), nullptr);
     }
     TPerson *person(const char *given, const char *surname)
     {
@@ -232,7 +232,7 @@ QSet<QString> danglingXrefs(const TAllData &db)
 TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
 {
     ASSERT_TRUE(form->OpenFileByName(queen));
-    const int persons = GetAllData()->GetPersonCount();
+    const int persons = CurrentFamily().Database->GetPersonCount();
     ASSERT_GT(persons, 100);
 
     TScriptedMessageBoxes boxes{IDYES, IDNO, IDNO, IDNO};
@@ -243,9 +243,9 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
     int problemsBefore = 0;
     QSet<QString> danglingBefore;
     whenShown(&pairWindow, [&] {
-        beforeMerge = GetAllData()->GetPersonCount();
-        problemsBefore = int(wzhtest::CheckLinks(*GetAllData()).size());
-        danglingBefore = danglingXrefs(*GetAllData());
+        beforeMerge = CurrentFamily().Database->GetPersonCount();
+        problemsBefore = int(wzhtest::CheckLinks(*CurrentFamily().Database).size());
+        danglingBefore = danglingXrefs(*CurrentFamily().Database);
         EXPECT_GT(pairWindow.VerschmelzPersonen->count(), 0);
         EXPECT_TRUE(
             pairWindow.windowTitle().contains(QString::number(pairWindow.VerschmelzPersonen->count())));
@@ -269,7 +269,7 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
     ASSERT_FALSE(ticked.isEmpty());
     EXPECT_EQ(beforeMerge, 2 * persons);
 
-    const TAllData &db = *GetAllData();
+    const TAllData &db = *CurrentFamily().Database;
     EXPECT_LT(db.GetPersonCount(), beforeMerge);
     EXPECT_LE(int(wzhtest::CheckLinks(db).size()), problemsBefore);
     const QSet<QString> dangling = danglingXrefs(db) - danglingBefore;
@@ -289,18 +289,18 @@ TEST_F(MergeThroughMainWindow, AFileAddedToItselfIsMergedBackWithABackup)
     ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
     ClearDataChanged(CurrentFamily());
     ASSERT_TRUE(form->OpenFileByName(backup));
-    EXPECT_EQ(GetAllData()->GetPersonCount(), beforeMerge);
+    EXPECT_EQ(CurrentFamily().Database->GetPersonCount(), beforeMerge);
 }
 
 TEST_F(MergeThroughMainWindow, TheReportIsSavedAsTextAndCancelMergesNothing)
 {
     ASSERT_TRUE(form->OpenFileByName(queen));
-    const int persons = GetAllData()->GetPersonCount();
+    const int persons = CurrentFamily().Database->GetPersonCount();
     TScriptedMessageBoxes boxes{IDNO, IDNO};
     TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
     whenShown(&pairWindow, [&] { pairWindow.Abbruch->click(); });
     form->Item("Verschmelzen")->trigger();
-    EXPECT_EQ(GetAllData()->GetPersonCount(), persons);
+    EXPECT_EQ(CurrentFamily().Database->GetPersonCount(), persons);
     EXPECT_EQ(pairWindow.Pairs.Count(), 0);
 
     // Nothing ticked: nothing merged, every person "not merged", no backup needed.
@@ -316,7 +316,7 @@ TEST_F(MergeThroughMainWindow, TheReportIsSavedAsTextAndCancelMergesNothing)
         report.OK->click();
     });
     form->Item("Verschmelzen")->trigger();
-    EXPECT_EQ(GetAllData()->GetPersonCount(), persons);
+    EXPECT_EQ(CurrentFamily().Database->GetPersonCount(), persons);
     EXPECT_EQ(report.NichtVerschmolzenList->count(), persons);
     EXPECT_TRUE(report.Report().BackupFile.isEmpty());
     QFile file(target);
@@ -345,7 +345,7 @@ TEST_F(MergeBackupName, TheBackupTheReportNamesStillHoldsTheStateBeforeTheMergeA
     ASSERT_TRUE(form->SaveFamilyInPlace()); // the first numbered backup
     ASSERT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Miller Family.001.bak"))));
     // What only the merge's backup holds: an occupation typed after the last save.
-    GetAllData()->FindPerson(QByteArrayView("@I1@"))->GetIndiNode()->AddValueAt("OCCU", QStringLiteral("Müller"));
+    CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"))->GetIndiNode()->AddValueAt("OCCU", QStringLiteral("Müller"));
     SetFamilyDataChanged(true);
 
     TScriptedMessageBoxes boxes; // the merge asks nothing
@@ -359,7 +359,7 @@ TEST_F(MergeBackupName, TheBackupTheReportNamesStillHoldsTheStateBeforeTheMergeA
     });
     form->Item("Verschmelzen")->trigger();
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'\n').toStdString();
-    ASSERT_EQ(GetAllData()->GetPersonCount(), 1);
+    ASSERT_EQ(CurrentFamily().Database->GetPersonCount(), 1);
     const QString backup = report.Report().BackupFile;
     ASSERT_FALSE(backup.isEmpty());
     EXPECT_TRUE(label.contains(backup)) << label.toStdString();
@@ -373,8 +373,8 @@ TEST_F(MergeBackupName, TheBackupTheReportNamesStillHoldsTheStateBeforeTheMergeA
     ASSERT_TRUE(QFileInfo::exists(backup)) << backup.toStdString();
     SetFamilyDataChanged(false);
     ASSERT_TRUE(form->OpenFileByName(backup));
-    EXPECT_EQ(GetAllData()->GetPersonCount(), 2);
-    EXPECT_EQ(GetAllData()->FindPerson(QByteArrayView("@I1@"))->GetValueAt("OCCU"), QStringLiteral("Müller"));
+    EXPECT_EQ(CurrentFamily().Database->GetPersonCount(), 2);
+    EXPECT_EQ(CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"))->GetValueAt("OCCU"), QStringLiteral("Müller"));
 }
 
 // ---- the pair window's title counts its pairs

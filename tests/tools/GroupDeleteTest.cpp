@@ -191,7 +191,7 @@ TEST_F(GroupDeleteTest, AnUntickedLineKeepsExactlyItsPersonAndTheOthersGoInOneSt
     ASSERT_NE(Person("@I3@"), nullptr);
     ASSERT_NE(Person("@I5@"), nullptr);
     EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 3);
-    EXPECT_EQ(wzhtest::LinkProblems(*GetAllData()), "");
+    EXPECT_EQ(wzhtest::LinkProblems(*CurrentFamily().Database), "");
     EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
     EXPECT_TRUE(CurrentFamily().DataChanged);
 }

@@ -102,8 +102,8 @@ TEST_F(PairChartProgramTest, CommonAncestorAndRelationshipChartsFromTheMenu)
 {
     if (!openRoyal92())
         GTEST_SKIP() << "royal92.ged is missing";
-    TPerson *elizabeth = GetAllData()->FindPerson(QByteArrayView("@I52@"));
-    TPerson *philip = GetAllData()->FindPerson(QByteArrayView("@I57@"));
+    TPerson *elizabeth = CurrentFamily().Database->FindPerson(QByteArrayView("@I52@"));
+    TPerson *philip = CurrentFamily().Database->FindPerson(QByteArrayView("@I57@"));
     ASSERT_TRUE(elizabeth && philip);
     ASSERT_TRUE(elizabeth->GetGivenNames().startsWith(QStringLiteral("Elizabeth")));
     ASSERT_TRUE(philip->GetGivenNames().startsWith(QStringLiteral("Philip")));
@@ -148,8 +148,8 @@ TEST_F(PairChartProgramTest, TheCommonAncestorWindowDrawsItsChart)
 {
     if (!openRoyal92())
         GTEST_SKIP() << "royal92.ged is missing";
-    TPerson *elizabeth = GetAllData()->FindPerson(QByteArrayView("@I52@"));
-    TPerson *philip = GetAllData()->FindPerson(QByteArrayView("@I57@"));
+    TPerson *elizabeth = CurrentFamily().Database->FindPerson(QByteArrayView("@I52@"));
+    TPerson *philip = CurrentFamily().Database->FindPerson(QByteArrayView("@I57@"));
     ASSERT_TRUE(elizabeth && philip);
     bool windowSeen = false;
     wzhtest::WhenShown<TGVAuswahlForm>([&](TGVAuswahlForm *c) {

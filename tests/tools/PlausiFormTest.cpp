@@ -226,7 +226,7 @@ TEST_F(PlausiProgramTest, TheRepairIsAskedForAndNoChangesNothing)
     Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I9@");
     const QString path = folder.filePath(QStringLiteral("family.ged"));
     const QByteArray before = ReadAll(path);
-    TMyData *family = GetAllData()->FindRecord("FAM", QByteArrayView("@F1@"));
+    TMyData *family = CurrentFamily().Database->FindRecord("FAM", QByteArrayView("@F1@"));
     ASSERT_NE(family, nullptr);
     const int entries = family->GetChildCount();
     QAction *item = mainForm->Item("BearbeitenFehlendeVerbindungen");
@@ -240,7 +240,7 @@ TEST_F(PlausiProgramTest, TheRepairIsAskedForAndNoChangesNothing)
         EXPECT_EQ(boxes.Shown()[0].flags & MB_DEFMASK, MB_DEFBUTTON2);
     }
     EXPECT_FALSE(CurrentFamily().DataChanged);
-    EXPECT_EQ(GetAllData()->FindRecord("FAM", QByteArrayView("@F1@")), family);
+    EXPECT_EQ(CurrentFamily().Database->FindRecord("FAM", QByteArrayView("@F1@")), family);
     EXPECT_EQ(family->GetChildCount(), entries);
     EXPECT_EQ(ReadAll(path), before);
 }
@@ -280,7 +280,7 @@ TEST_F(PlausiProgramTest, NextErrorStopsAtTheFirstFaultyPerson)
     TScriptedMessageBoxes boxes;
     mainForm->Item("zumnchstenFehler1")->trigger();
     ASSERT_EQ(boxes.Count(), 1);
-    TPerson *anna = GetAllData()->FindPerson(QByteArrayView("@I1@"));
+    TPerson *anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
     ASSERT_NE(anna, nullptr);
     EXPECT_EQ(boxes.Shown()[0].caption, anna->GetFullNameSurnameFirst());
     EXPECT_EQ(pages, QList<int>{2});
@@ -377,15 +377,15 @@ TEST_F(PlausiProgramTest, YesRunsTheRepairAndShowsItsLog)
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_EQ(boxes.Shown()[0].text, GetLangText("AskFamilyRepair"));
     EXPECT_FALSE(lines.isEmpty());
-    TPerson *karl = GetAllData()->FindPerson(QByteArrayView("@I1@"));
-    TPerson *emil = GetAllData()->FindPerson(QByteArrayView("@I2@"));
+    TPerson *karl = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+    TPerson *emil = CurrentFamily().Database->FindPerson(QByteArrayView("@I2@"));
     ASSERT_TRUE(karl && emil);
     // The child that exists is Karl's child now; the one that does not is gone.
     EXPECT_EQ(emil->GetFather(), karl) << lines.join(u'\n').toStdString();
     QList<TPerson *> children;
     karl->CollectChildren(children);
     EXPECT_EQ(children, QList<TPerson *>{emil});
-    EXPECT_TRUE(wzhtest::CheckLinks(*GetAllData()).isEmpty());
+    EXPECT_TRUE(wzhtest::CheckLinks(*CurrentFamily().Database).isEmpty());
     EXPECT_TRUE(CurrentFamily().DataChanged);
 }
 
@@ -450,7 +450,7 @@ TEST_F(PlausiProgramTest, ALinkTheRepairCannotMendIsCountedAndListedWithItsPerso
         EXPECT_TRUE(cases[0].contains(QStringLiteral("FAMS @F1@"))) << cases[0].toStdString();
     }
     EXPECT_FALSE(CurrentFamily().DataChanged) << "nothing was changed";
-    EXPECT_FALSE(GetAllData()->WriteProtected);
+    EXPECT_FALSE(CurrentFamily().Database->WriteProtected);
 }
 
 TEST_F(PlausiProgramTest, TheRepairLogsWhereItKeepsALinkInsteadOfDroppingIt)
@@ -481,14 +481,14 @@ TEST_F(PlausiProgramTest, TheRepairLogsWhereItKeepsALinkInsteadOfDroppingIt)
     };
     for (const QString &line : expected)
         EXPECT_TRUE(shown.lines.contains(line)) << line.toStdString() << "\n" << log.toStdString();
-    TPerson *lena = GetAllData()->FindPerson(QByteArrayView("@I3@"));
+    TPerson *lena = CurrentFamily().Database->FindPerson(QByteArrayView("@I3@"));
     ASSERT_NE(lena, nullptr);
     EXPECT_EQ(lena->CountTagChildren("FAMC"), 2);
-    TPerson *mia = GetAllData()->FindPerson(QByteArrayView("@I7@"));
+    TPerson *mia = CurrentFamily().Database->FindPerson(QByteArrayView("@I7@"));
     ASSERT_NE(mia, nullptr);
-    EXPECT_EQ(mia->GetFather(), GetAllData()->FindPerson(QByteArrayView("@I6@")));
-    EXPECT_EQ(GetAllData()->FindRecord("FAM", QByteArrayView("@F2@"))->GetValueAt("HUSB"), QStringLiteral("@I1@"));
-    EXPECT_TRUE(wzhtest::CheckLinks(*GetAllData()).isEmpty()) << log.toStdString();
+    EXPECT_EQ(mia->GetFather(), CurrentFamily().Database->FindPerson(QByteArrayView("@I6@")));
+    EXPECT_EQ(CurrentFamily().Database->FindRecord("FAM", QByteArrayView("@F2@"))->GetValueAt("HUSB"), QStringLiteral("@I1@"));
+    EXPECT_TRUE(wzhtest::CheckLinks(*CurrentFamily().Database).isEmpty()) << log.toStdString();
 }
 
 TEST_F(PlausiProgramTest, TheMergeReportsCheckSearchesWithTheUsersOwnOptions)
@@ -511,7 +511,7 @@ TEST_F(PlausiProgramTest, TheMergeReportsCheckSearchesWithTheUsersOwnOptions)
             EXPECT_TRUE(opened.isEmpty());
         } else {
             EXPECT_EQ(boxes.Count(), 0);
-            EXPECT_EQ(opened, QList<TPerson *>{GetAllData()->FindPerson(QByteArrayView("@I1@"))});
+            EXPECT_EQ(opened, QList<TPerson *>{CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"))});
         }
     }
     OpenPersonEditorHook() = nullptr;

@@ -204,18 +204,18 @@ TEST_F(PlausiRealFilesTest, EveryFileIsRepairedOnceAndForAll)
         SCOPED_TRACE(file.toStdString());
         if (!Load(file))
             continue;
-        const int persons = GetAllData()->GetPersonCount();
+        const int persons = CurrentFamily().Database->GetPersonCount();
         QStringList log;
-        TFamilyLinkRepair(*GetAllData(), log, hooks).Run();
-        EXPECT_EQ(GetAllData()->GetPersonCount(), persons);
+        TFamilyLinkRepair(*CurrentFamily().Database, log, hooks).Run();
+        EXPECT_EQ(CurrentFamily().Database->GetPersonCount(), persons);
         // What is left must be a link the repair logged for checking by hand.
         const QString handChecks = log.filter(QStringLiteral("von Hand prüfen")).join(u'\n');
-        for (const QString &problem : wzhtest::CheckLinks(*GetAllData())) {
+        for (const QString &problem : wzhtest::CheckLinks(*CurrentFamily().Database)) {
             const QString first = xref.match(problem).captured(0);
             EXPECT_TRUE(!first.isEmpty() && handChecks.contains(first)) << problem.toStdString();
         }
         QStringList second;
-        EXPECT_EQ(TFamilyLinkRepair(*GetAllData(), second, hooks).Run(), 0)
+        EXPECT_EQ(TFamilyLinkRepair(*CurrentFamily().Database, second, hooks).Run(), 0)
             << second.join(u'\n').toStdString();
     }
 }

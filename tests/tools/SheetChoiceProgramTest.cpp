@@ -104,7 +104,7 @@ protected:
         SetProgramPrinterName(QString());
         Settings() = kept;
     }
-    TPerson *person(const char *xref) const { return GetAllData()->FindPerson(QByteArrayView(xref)); }
+    TPerson *person(const char *xref) const { return CurrentFamily().Database->FindPerson(QByteArrayView(xref)); }
 
     /// Erstellen > Liste > "Personenblätter" with the ancestors of Kurt chosen and Georg unticked.
     void sheetsOfThree()

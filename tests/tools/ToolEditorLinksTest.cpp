@@ -120,7 +120,7 @@ protected:
     }
     /// Opens a GEDCOM file written from the lines.
     void Open(const char *lines) { wzhtest::OpenGedcomLines(*form, folder.path(), lines); }
-    TPerson *Person(const char *xref) { return GetAllData()->FindPerson(QByteArrayView(xref)); }
+    TPerson *Person(const char *xref) { return CurrentFamily().Database->FindPerson(QByteArrayView(xref)); }
 
     QTemporaryDir folder;
     std::unique_ptr<TMainForm> form;
@@ -224,7 +224,7 @@ TEST_F(ToolEditorLinks, TheMergeReportsGoToOpensTheEditorOnTheMergedPerson)
     form->Item("Verschmelzen")->trigger();
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(edited, merged);
-    EXPECT_EQ(GetAllData()->GetPersonCount(), 2);
+    EXPECT_EQ(CurrentFamily().Database->GetPersonCount(), 2);
 }
 
 TEST_F(ToolEditorLinks, TheTwoPersonChoicesDotsTakeThePersonChoicesPerson)
