@@ -5,7 +5,7 @@
 TFreshFamily::TFreshFamily(TOpenFamily &target) : m_target(target)
 {
     // The database attaches itself to the family bound while it is made.
-    TFamilyScope scope(m_family);
+    TFamilyScope scope(m_family); // binding kept until the model takes the family
     m_data = std::make_unique<TAllData>();
     m_family.PlaceIndexSuspended = target.PlaceIndexSuspended;
     m_family.StartPersonMode = target.StartPersonMode;
@@ -23,7 +23,7 @@ TFreshFamily::TFreshFamily(TOpenFamily &target) : m_target(target)
 TFreshFamily::~TFreshFamily()
 {
     // Records still here (a failed read) unlist themselves from the fresh family's database.
-    TFamilyScope scope(m_family);
+    TFamilyScope scope(m_family); // binding kept until the model takes the family
     m_data.reset();
 }
 
@@ -34,7 +34,7 @@ void TFreshFamily::MoveIntoTarget()
     m_target.FreeingWholeFile = true;
     emit notices.FamilyClosing();
     if (targetData) {
-        TFamilyScope scope(m_target);
+        TFamilyScope scope(m_target); // binding kept until the model takes the family
         targetData->FreeUpMemory();
         targetData->TakeRecordsFrom(*m_data);
         targetData->WriteProtected = m_data->WriteProtected;

@@ -1,4 +1,6 @@
 #include "model/OpenFamily.h"
+
+#include "foundation/AppFolders.h"
 #include "model/ReadingFamily.h"
 
 #include <utility>
@@ -38,6 +40,7 @@ TOpenFamily::~TOpenFamily() = default;
 TOpenFamily &ProgramFamily()
 {
     static TOpenFamily family;
+    [[maybe_unused]] static const bool shown = (family.ShownInWindows = true);
     return family;
 }
 
@@ -99,6 +102,11 @@ void TOpenFamily::Reset()
     OccupationList.clear();
     ReligionList.clear();
     Dates.ResetFormat();
+}
+
+QString TOpenFamily::FileName() const
+{
+    return ShownInWindows ? CurrentFamilyFileName() : CurrentFileName;
 }
 
 void TOpenFamily::MoveCurrentPerson(TPerson *person)

@@ -39,6 +39,16 @@ struct Outcome {
     size_t places = 0;
 };
 
+// The GEDCOM samples of at most so many bytes.
+QStringList samplesUpTo(qint64 bytes)
+{
+    QStringList files = wzhtest::gedcomFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [bytes](const QString &f) { return QFileInfo(f).size() > bytes; }),
+                files.end());
+    return files;
+}
+
 // Reads the bytes into a fresh family bound to the running thread, writes it again and frees it.
 Outcome readAlone(const QByteArray &bytes)
 {
@@ -49,10 +59,10 @@ Outcome readAlone(const QByteArray &bytes)
     if (family.Database != &db)
         return out;
     TWzhReadResult read;
-    out.persons = ReadWzhBytes(bytes, false, QString(), &read);
+    out.persons = ReadWzhBytes(family, bytes, false, QString(), &read);
     family.PersonChainHead = read.firstPerson;
     out.dump = gedimport::dumpDatabase(db);
-    SerializeWzhFile(db, family.PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
+    SerializeWzhFile(family, family.PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
                      out.saved);
     FillPlaceIndex(true);
     out.places = family.PlaceNameIndex.size();
@@ -68,28 +78,34 @@ struct DatedOutcome {
     QByteArray gedcom;
 };
 
+// The family's GEDCOM export with a fixed header date; empty when it could not be written.
+QByteArray gedcomOf(const TOpenFamily &family)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TGedcomExportOptions options = GedcomExportOptionsOf(family, QStringLiteral("family.ged"), true);
+    options.date = "1 JAN 2000";
+    options.time = QStringLiteral("12:00:00");
+    if (!WriteGedcomFile(family, buffer, options))
+        return QByteArray();
+    // A change date the export mends gets the time of now, which differs between the writes.
+    static const QRegularExpression now(QStringLiteral("TIME \\d\\d:\\d\\d:\\d\\d"));
+    return QString::fromUtf8(buffer.data()).replace(now, QStringLiteral("TIME")).toUtf8();
+}
+
 DatedOutcome readDated(const QString &file)
 {
     TOpenFamily family;
     TFamilyScope scope(family);
     TAllData db;
     DatedOutcome out;
-    if (!LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true))
+    if (!LoadFamilyFromWzhFile(family, file, TWzhLoadMode::Open, true))
         return out;
     out.format = FamilyDateFormat().shortDateFormat;
     TDisplayDateConverter dates(CurrentDateContext());
     for (TPerson *p = GetFirstPersonInChain(family.PersonChainHead); p; p = p->GetNext())
         out.births << dates.ToGedcom(p->GetBirthDate());
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    TGedcomExportOptions options = GedcomExportOptionsOf(family, QStringLiteral("family.ged"), true);
-    options.date = "1 JAN 2000";
-    options.time = QStringLiteral("12:00:00");
-    if (WriteGedcomFile(buffer, db, options)) {
-        // A change date the export mends gets the time of now, which differs between the reads.
-        static const QRegularExpression now(QStringLiteral("TIME \\d\\d:\\d\\d:\\d\\d"));
-        out.gedcom = QString::fromUtf8(buffer.data()).replace(now, QStringLiteral("TIME")).toUtf8();
-    }
+    out.gedcom = gedcomOf(family);
     CloseFamilyData();
     return out;
 }
@@ -100,10 +116,7 @@ protected:
     // The own-file bytes of the two largest samples below 3 MB that hold persons.
     QList<QByteArray> twoSamples()
     {
-        QStringList files = wzhtest::gedcomFiles();
-        files.erase(std::remove_if(files.begin(), files.end(),
-                                   [](const QString &f) { return QFileInfo(f).size() > 3 * 1024 * 1024; }),
-                    files.end());
+        QStringList files = samplesUpTo(3 * 1024 * 1024);
         std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
             return QFileInfo(a).size() > QFileInfo(b).size();
         });
@@ -115,7 +128,7 @@ protected:
                 continue;
             QByteArray bytes;
             TPerson *first = GetFirstPersonInChain(CurrentFamily().PersonChainHead);
-            SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(first, nullptr),
+            SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(first, nullptr),
                              bytes);
             samples << bytes;
             CloseFamilyData();
@@ -163,10 +176,7 @@ TEST_F(FamiliesOnThreads, TwoFamiliesReadOnTwoThreadsEqualEachReadAlone)
 // family keeps the system's format.
 TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
 {
-    QStringList files = wzhtest::gedcomFiles();
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QString &f) { return QFileInfo(f).size() > 600 * 1024; }),
-                files.end());
+    QStringList files = samplesUpTo(600 * 1024);
     std::sort(files.begin(), files.end(),
               [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
     struct Format {
@@ -188,7 +198,7 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
             continue;
         ASSERT_EQ(FamilyDateFormat().shortDateFormat, QByteArray(f.format));
         own << path(QStringLiteral("dated%1.wzh").arg(own.size()));
-        ASSERT_EQ(WriteWzhFile(own.last(), false), 0);
+        ASSERT_EQ(WriteWzhFile(CurrentFamily(), own.last(), false), 0);
         CloseFamilyData();
     }
     if (own.size() < 2)
@@ -234,10 +244,7 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
 // A family of its own, read and written through the one road for files, beside the program's.
 TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
 {
-    QStringList files = wzhtest::gedcomFiles();
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QString &f) { return QFileInfo(f).size() > 1024 * 1024; }),
-                files.end());
+    const QStringList files = samplesUpTo(1024 * 1024);
     if (files.isEmpty())
         GTEST_SKIP() << "no GEDCOM sample below 1 MB";
     TOpenFamily family, copy;
@@ -269,7 +276,7 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
     EXPECT_EQ(db.GetPersonCount(), 0);
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
-    EXPECT_TRUE(DataFileName().isEmpty());
+    EXPECT_TRUE(DataFileName(CurrentFamily()).isEmpty());
     for (auto [f, d] : {std::pair{&family, &data}, std::pair{&copy, &copyData}}) {
         TFamilyScope scope(*f);
         CloseFamilyData();

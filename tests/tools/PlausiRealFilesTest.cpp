@@ -39,7 +39,7 @@ protected:
     bool Load(const QString &file)
     {
         CloseFamilyData();
-        return ImportGedcomFile(file, TGedcomImportMode::Open, true) == 1 && CurrentFamily().PersonChainHead;
+        return ImportGedcomFile(CurrentFamily(), file, TGedcomImportMode::Open, true) == 1 && CurrentFamily().PersonChainHead;
     }
 
     /// Every finding of every person of the sorted chain, one line each. byRuns: as the
