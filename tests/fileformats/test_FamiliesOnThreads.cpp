@@ -284,6 +284,50 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
     }
 }
 
+// The GEDCOM import fills the family it is handed and the writers write the family they are
+// handed, with no family bound to the thread: the program's family stays empty, and the files
+// written are those of the family bound as the thread's own.
+TEST_F(FamiliesOnThreads, TheImportAndTheWritersWorkOnTheFamilyTheyAreHanded)
+{
+    const QStringList files = samplesUpTo(1024 * 1024);
+    if (files.isEmpty())
+        GTEST_SKIP() << "no GEDCOM sample below 1 MB";
+    const QString sample = files.first();
+    ASSERT_EQ(importFile(sample, TGedcomImportMode::Open, true), 1) << shownBoxes();
+    const int persons = db.GetPersonCount();
+    CloseFamilyData();
+    SetDataFileName(CurrentFamily(), QString());
+
+    TOpenFamily family;
+    std::unique_ptr<TAllData> data;
+    {
+        TFamilyScope scope(family);
+        data = std::make_unique<TAllData>();
+    }
+    ASSERT_EQ(ImportGedcomFile(family, sample, TGedcomImportMode::Open, true), 1) << shownBoxes();
+    EXPECT_EQ(data->GetPersonCount(), persons);
+    EXPECT_EQ(family.CurrentFileName, sample);
+    EXPECT_EQ(CurrentFamily().Database, &db);
+    EXPECT_EQ(db.GetPersonCount(), 0);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
+
+    const auto ownFile = [&family] {
+        QByteArray bytes;
+        TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
+        SerializeWzhFile(family, family.PersonChainHead, wzhtest::TestWriteOptions(first, nullptr), bytes);
+        return bytes;
+    };
+    const QByteArray own = ownFile();
+    const QByteArray gedcom = gedcomOf(family);
+    EXPECT_FALSE(gedcom.isEmpty());
+    TFamilyScope scope(family);
+    EXPECT_TRUE(ownFile() == own);
+    EXPECT_TRUE(gedcomOf(family) == gedcom);
+    CloseFamilyData();
+    data.reset();
+}
+
 TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)
 {
     TOpenFamily &program = CurrentFamily();
