@@ -54,7 +54,7 @@ void BM_ExportCsvFile(benchmark::State &state)
     makeFamily(*db, n);
     QTemporaryDir dir;
     for (auto _ : state) {
-        if (!ExportCsvFile(dir.filePath(QStringLiteral("family.csv")), true)) {
+        if (!ExportCsvFile(CurrentFamily(), dir.filePath(QStringLiteral("family.csv")), true)) {
             state.SkipWithError("export failed");
             break;
         }
@@ -71,9 +71,9 @@ void BM_ImportCsvFile(benchmark::State &state)
     makeFamily(*db, n);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("family.csv"));
-    ExportCsvFile(file, true);
+    ExportCsvFile(CurrentFamily(), file, true);
     for (auto _ : state) {
-        if (!ImportCsvFile(file, true)) {
+        if (!ImportCsvFile(CurrentFamily(), file, true)) {
             state.SkipWithError("import failed");
             break;
         }
@@ -90,7 +90,7 @@ void BM_ExportGedcomXmlFile(benchmark::State &state)
     QTemporaryDir dir;
     const auto format = state.range(1) ? TGedcomOutputFormat::GedcomXml : TGedcomOutputFormat::GedMl;
     for (auto _ : state) {
-        if (!ExportGedcomXmlFile(dir.filePath(QStringLiteral("family.xml")), format, true)) {
+        if (!ExportGedcomXmlFile(CurrentFamily(), dir.filePath(QStringLiteral("family.xml")), format, true)) {
             state.SkipWithError("export failed");
             break;
         }

@@ -92,8 +92,8 @@ bool openFile(Shape shape, int n)
 {
     const QString &path = fileOf(shape, n);
     if (shape == Shape::CsvColumns)
-        return ImportCsvFile(path, true);
-    return ImportGedcomFile(path, TGedcomImportMode::Open, true) == 1;
+        return ImportCsvFile(CurrentFamily(), path, true);
+    return ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1;
 }
 
 /// Answers every question with yes and gives the benchmark a family of its own.
@@ -146,17 +146,17 @@ template <Step S> void BM_Deep(benchmark::State &state)
     BenchFamily family;
     QTemporaryDir dir;
     const QString own = dir.filePath(QStringLiteral("deep.wzh"));
-    if (!openFile(Shape::Nested, n) || WriteWzhFile(own, false) != 0) {
+    if (!openFile(Shape::Nested, n) || WriteWzhFile(CurrentFamily(), own, false) != 0) {
         state.SkipWithError("open or save failed");
         return;
     }
     for (auto _ : state) {
         bool ok = true;
         if constexpr (S == Step::SaveOwn) {
-            ok = WriteWzhFile(own, false) == 0;
+            ok = WriteWzhFile(CurrentFamily(), own, false) == 0;
         } else if constexpr (S == Step::OpenOwn) {
             CloseFamilyData(CurrentFamily());
-            ok = ReadFamilyFile(own, false) == 1;
+            ok = ReadFamilyFile(CurrentFamily(), own, false) == 1;
         } else {
             ok = ExportGedcomFile(CurrentFamily(), dir.filePath(QStringLiteral("deep.ged")), true);
         }

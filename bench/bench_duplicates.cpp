@@ -47,7 +47,7 @@ bool openGeneratedFile(benchmark::State &state, int n)
     const TMessageBoxHandler previous = SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
     db = std::make_unique<TAllData>();
     AttachDatabase(CurrentFamily(), db.get());
-    const bool opened = ImportGedcomFile(path, TGedcomImportMode::Open, true) == 1;
+    const bool opened = ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1;
     SetMessageBoxHandler(previous);
     if (!opened) {
         state.SkipWithError("the generated file did not open");

@@ -46,8 +46,8 @@ void BM_ExportGedcomFile(benchmark::State &state)
             db.GetRecordListAt(t)->At(0);
     qint64 bytes = 0;
     for (auto _ : state) {
-        const bool utf8 = FamilyNeedsUnicode(db);
-        if (!ExportGedcomFile(target, true, utf8, 0)) {
+        const bool utf8 = FamilyNeedsUnicode(CurrentFamily(), db);
+        if (!ExportGedcomFile(CurrentFamily(), target, true, utf8, 0)) {
             state.SkipWithError("export failed");
             break;
         }

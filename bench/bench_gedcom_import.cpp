@@ -118,7 +118,7 @@ void importFile(benchmark::State &state, const GeneratedFile &file)
     AttachDatabase(CurrentFamily(), &db);
     int result = 0;
     for (auto _ : state) {
-        result = ImportGedcomFile(file.Path, TGedcomImportMode::Open, true);
+        result = ImportGedcomFile(CurrentFamily(), file.Path, TGedcomImportMode::Open, true);
         state.PauseTiming();
         if (result != 1 || db.GetPersonCount() != persons)
             state.SkipWithError("import failed");
@@ -163,7 +163,7 @@ void BM_GedcomOpen(benchmark::State &state)
     TAllData db;
     AttachDatabase(CurrentFamily(), &db);
     for (auto _ : state) {
-        const int read = ReadFamilyFile(file.Path, false);
+        const int read = ReadFamilyFile(CurrentFamily(), file.Path, false);
         state.PauseTiming();
         if (read != persons || db.GetPersonCount() != persons)
             state.SkipWithError("open failed");

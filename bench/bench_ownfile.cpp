@@ -105,7 +105,7 @@ void BM_WzhWriteToMemory(benchmark::State &state)
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;
     for (auto _ : state) {
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, options(), bytes);
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     report(state, bytes.size());
@@ -120,7 +120,7 @@ void BM_WzhWriteFile(benchmark::State &state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("family.wzh"));
     for (auto _ : state) {
-        if (WriteWzhFileWithOptions(path, db, CurrentFamily().PersonChainHead, options()) != 0)
+        if (WriteWzhFileWithOptions(CurrentFamily(), path, CurrentFamily().PersonChainHead, options()) != 0)
             state.SkipWithError("write failed");
     }
     report(state, QFileInfo(path).size());
@@ -133,11 +133,11 @@ void BM_WzhRead(benchmark::State &state)
     AttachDatabase(CurrentFamily(), &db);
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;
-    SerializeWzhFile(db, CurrentFamily().PersonChainHead, options(), bytes);
+    SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
     CloseFamilyData(CurrentFamily());
     for (auto _ : state) {
         TWzhReadResult read;
-        const int n = ReadWzhBytes(bytes, false, QString(), &read);
+        const int n = ReadWzhBytes(CurrentFamily(), bytes, false, QString(), &read);
         if (n != state.range(0))
             state.SkipWithError("read failed");
         state.PauseTiming();

@@ -129,7 +129,7 @@ bool writeBenchGedcom(int n)
     const QString path = gedcomPath(BenchSource, n);
     QFile file(path);
     const bool written =
-        file.open(QIODevice::WriteOnly) && WriteGedcomFile(file, db, CurrentGedcomExportOptions(path, true));
+        file.open(QIODevice::WriteOnly) && WriteGedcomFile(CurrentFamily(), file, CurrentGedcomExportOptions(CurrentFamily(), path, true));
     file.close();
     form().ResetToNewFamily();
     return written;

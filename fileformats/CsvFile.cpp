@@ -20,14 +20,9 @@ QChar CsvListSeparator()
     return QLocale::system().decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
 }
 
-bool ExportCsvFile(const QString &path, bool unicode, QChar separator)
-{
-    return ExportCsvFile(CurrentFamily(), path, unicode, separator);
-}
-
 bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode, QChar separator)
 {
-    TFamilyReadScope reading(family);
+    TFamilyReadScope reading(family); // binding kept until the model takes the family
     TAllData *data = family.Database;
     QSaveFile file(path);
     if (!data || !file.open(QIODevice::WriteOnly)) {

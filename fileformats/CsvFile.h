@@ -14,10 +14,8 @@
 /// else ",".
 QChar CsvListSeparator();
 
-/// Writes every person of the current family, in chain order, into `path` (replaced only when the
-/// whole file was written). Unicode: UTF-16 LE after FF FE with TAB between fields; else the ANSI
-/// code page with `separator` (0: CsvListSeparator). False, after the saving-problem message,
-/// when the file could not be created or written.
-bool ExportCsvFile(const QString &path, bool unicode, QChar separator = QChar());
-/// The same for the persons of the family, which stays as it is.
+/// Writes every person of the family, in chain order, into `path` (replaced only when the
+/// whole file was written); the family stays as it is. Unicode: UTF-16 LE after FF FE with TAB
+/// between fields; else the ANSI code page with `separator` (0: CsvListSeparator). False, after
+/// the saving-problem message, when the file could not be created or written.
 bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode, QChar separator = QChar());

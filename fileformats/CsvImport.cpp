@@ -233,24 +233,22 @@ void ApplyCsvName(TPerson *person, const QString &name)
     person->SetValueAt("NAME.SURN", surname);
 }
 
-bool ImportCsvFile(const QString &path, bool quiet)
+bool ImportCsvFile(TOpenFamily &target, const QString &path, bool quiet)
 {
-    TOpenFamily &target = CurrentFamily();
     if (!target.Database)
         return false;
-    // The file is read into a family of its own, which takes the open family's place only when
+    // The file is read into a family of its own, which takes the target's place only when
     // the file was accepted.
     TFreshFamily fresh(target);
     bool read = false;
     {
-        TFamilyScope scope(fresh.Family());
-        TCsvImportRun run(path, quiet);
+        TCsvImportRun run(fresh.Family(), path, quiet);
         read = run.Execute();
     }
     if (!read)
         return false;
     fresh.MoveIntoTarget();
-    SetDataFileName(path);
+    SetDataFileName(target, path);
     target.FamilyFilePath = path;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class TOpenFamily;
 class TPerson;
 
 /// The N-th field (from 1) of an 8-bit record; empty for N <= 0 or too few fields. A field that
@@ -31,9 +32,9 @@ QString CleanColumnLabel(const QString &text);
 /// Merges a whole name into the person's surname and given names.
 void ApplyCsvName(TPerson *person, const QString &name);
 
-/// Replaces the open data with the persons of the CSV file and fills the import report (emptied
+/// Replaces the family's data with the persons of the CSV file and fills the import report (emptied
 /// first); the file becomes the family's file (DataFileName, FamilyFilePath). The file is read
 /// into a family of its own first: when it cannot be opened ("CouldNotOpenFile") or its header
-/// names no column that can be read ("NoCorrectCsvFile") the result is false and the open family
+/// names no column that can be read ("NoCorrectCsvFile") the result is false and the family
 /// stays as it was; with `quiet` these messages are not shown. Sets CsvUsesHashRefn.
-bool ImportCsvFile(const QString &path, bool quiet);
+bool ImportCsvFile(TOpenFamily &family, const QString &path, bool quiet);

@@ -262,8 +262,8 @@ private:
 TCsvImportRun::Record::Record() = default;
 TCsvImportRun::Record::~Record() = default;
 
-TCsvImportRun::TCsvImportRun(const QString &path, bool quiet)
-    : m_path(path), m_quiet(quiet), m_report(ImportReport()), m_file(path)
+TCsvImportRun::TCsvImportRun(TOpenFamily &family, const QString &path, bool quiet)
+    : m_family(family), m_path(path), m_quiet(quiet), m_report(ImportReport()), m_file(path)
 {
 }
 
@@ -271,6 +271,8 @@ TCsvImportRun::~TCsvImportRun() = default;
 
 bool TCsvImportRun::Execute()
 {
+    // The model below still reaches the family read into through the thread.
+    const TFamilyScope scope(m_family); // binding kept until the model takes the family
     if (!openFile() || !readHeader())
         return false;
     chooseIdentifierColumns();
@@ -297,7 +299,7 @@ void TCsvImportRun::refuse()
 
 bool TCsvImportRun::openFile()
 {
-    CurrentFamily().OperationFileName = m_path;
+    m_family.OperationFileName = m_path;
     if (!m_file.open(QIODevice::ReadOnly)) {
         if (!m_quiet)
             ShowCouldNotOpenFileMessage(CurrentFamily());
@@ -312,7 +314,7 @@ bool TCsvImportRun::openFile()
     }
     m_reader = std::make_unique<Reader>(m_file);
     m_report.ClearReport();
-    m_data = GetAllData();
+    m_data = m_family.Database;
     return m_data != nullptr;
 }
 
@@ -384,7 +386,7 @@ bool TCsvImportRun::readHeader()
 // identifier column persons are linked by identifier, else by name.
 void TCsvImportRun::chooseIdentifierColumns()
 {
-    TOpenFamily &family = CurrentFamily();
+    TOpenFamily &family = m_family;
     family.CsvUsesHashRefn =
         std::any_of(m_columns.begin(), m_columns.end(), [](const Column &c) { return c.Name == "#REFN"; });
     bool firstRefn = true;
@@ -467,7 +469,7 @@ void TCsvImportRun::indexByName(TPerson *person)
 void TCsvImportRun::readValuesAndLinks()
 {
     m_repairDates = Settings().Allgemein.AutoRepairDates;
-    m_dateContext = CurrentDateContext();
+    m_dateContext = m_family.Dates.Context();
     m_reader->rewind(m_dataStart);
     int lineNumber = 1;
     size_t personIndex = 0;
@@ -565,7 +567,7 @@ void TCsvImportRun::applyFamilyValue(Record &record, const QByteArray &name, con
     if (rest == "SPOU.NAME") {
         if (!m_idMode)
             applySpouseByName(record.Person, value);
-    } else if (rest == "SPOU." + m_idName || (!CurrentFamily().CsvUsesHashRefn && rest == "SPOU.REFN")) {
+    } else if (rest == "SPOU." + m_idName || (!m_family.CsvUsesHashRefn && rest == "SPOU.REFN")) {
         if (!m_idMode)
             return;
         applySpouseById(record.Person, e, lookUp(record, value));
@@ -753,7 +755,7 @@ void TCsvImportRun::linkParentsById(Record &record)
 // Persons still without sex get one from their roles in the families, else "U".
 void TCsvImportRun::guessSexes()
 {
-    for (TPerson *person = GetFirstPersonInChain(CurrentFamily().PersonChainHead); person;
+    for (TPerson *person = GetFirstPersonInChain(m_family.PersonChainHead); person;
          person = person->GetNext()) {
         if (person->GetSex() != SexNone)
             continue;
@@ -776,7 +778,7 @@ void TCsvImportRun::countDateValue(const QString &value)
 
 void TCsvImportRun::finishReport()
 {
-    const int count = NumberPersonsInChain(CurrentFamily().PersonChainHead);
+    const int count = NumberPersonsInChain(m_family.PersonChainHead);
     m_report.AllgemeinList << GetLangText(m_idMode ? "AssignmentREFN" : "AssignmentNames");
     if (m_idMode && m_unresolvedCount > 0) {
         m_report.IgnoriertList.prepend(QStringLiteral("\n\n"));

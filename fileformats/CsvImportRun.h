@@ -20,14 +20,15 @@
 class TAllData;
 class TImportReport;
 class TMyData;
+class TOpenFamily;
 class TPerson;
 
-/// Reads the records of a CSV file into the current family (which the caller has bound and
-/// emptied): one person a record, then the values and the links to parents and partners.
+/// Reads the records of a CSV file into a family (an empty one, which the caller puts in place of
+/// the open family): one person a record, then the values and the links to parents and partners.
 class TCsvImportRun
 {
 public:
-    TCsvImportRun(const QString &path, bool quiet);
+    TCsvImportRun(TOpenFamily &family, const QString &path, bool quiet);
     ~TCsvImportRun();
     TCsvImportRun(const TCsvImportRun &) = delete;
     TCsvImportRun &operator=(const TCsvImportRun &) = delete;
@@ -83,6 +84,7 @@ private:
     /// Field i (from 0) of a record split by SplitCsvFields, trimmed; empty past its last field.
     static QString field(const std::vector<QByteArray> &fields, int i);
 
+    TOpenFamily &m_family; ///< the family read into
     QString m_path;
     bool m_quiet;
     TImportReport &m_report;

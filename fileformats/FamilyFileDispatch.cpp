@@ -31,9 +31,9 @@
 namespace
 {
 
-int personCount()
+int personCount(const TOpenFamily &family)
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = family.Database;
     return db ? db->GetPersonCount() : 0;
 }
 
@@ -92,7 +92,7 @@ TFileDispatchHooks &FileDispatchHooks()
 
 bool WriteOwnFamilyFile(const TOpenFamily &family, const QString &path, int backupCount)
 {
-    TFamilyReadScope reading(family);
+    TFamilyReadScope reading(family); // binding kept until the model takes the family
     const TAllData *db = family.Database;
     if (!db)
         return false;
@@ -102,7 +102,7 @@ bool WriteOwnFamilyFile(const TOpenFamily &family, const QString &path, int back
     // The writer finds the chain's first person itself, on its one walk through the chain.
     TPerson *const head = family.PersonChainHead;
     if (!WriteFileSafely(
-            path, [&](QIODevice &device) { return SerializeWzhFileTo(device, *db, head, options); },
+            path, [&](QIODevice &device) { return SerializeWzhFileTo(family, device, head, options); },
             backupCount)) {
         ShowSavingProblemMessage(path);
         return false;
@@ -110,9 +110,8 @@ bool WriteOwnFamilyFile(const TOpenFamily &family, const QString &path, int back
     return true;
 }
 
-bool SaveOwnFamilyFile(const QString &path, int backupCount)
+bool SaveOwnFamilyFile(TOpenFamily &family, const QString &path, int backupCount)
 {
-    TOpenFamily &family = CurrentFamily();
     if (!family.Database)
         return false;
     family.PersonChainHead = FindChainStart(family.PersonChainHead);
@@ -123,9 +122,9 @@ bool SaveOwnFamilyFile(const QString &path, int backupCount)
     return true;
 }
 
-void CopyMediaFilesToFolder(const QString &folder, bool updateLinks)
+void CopyMediaFilesToFolder(TOpenFamily &family, const QString &folder, bool updateLinks)
 {
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (!db || folder.isEmpty())
         return;
     QDir().mkpath(folder);
@@ -155,9 +154,16 @@ bool CheckBackgroundSaveIdle()
 namespace
 {
 
-struct TSavingFlag {
-    TSavingFlag() { CurrentFamily().SavingInProgress = true; }
-    ~TSavingFlag() { CurrentFamily().SavingInProgress = false; }
+class TSavingFlag
+{
+public:
+    explicit TSavingFlag(TOpenFamily &family) : m_family(family) { family.SavingInProgress = true; }
+    ~TSavingFlag() { m_family.SavingInProgress = false; }
+    TSavingFlag(const TSavingFlag &) = delete;
+    TSavingFlag &operator=(const TSavingFlag &) = delete;
+
+private:
+    TOpenFamily &m_family;
 };
 
 // The writers of the hypertext book's kinds lie above this folder; the program entry installs them.
@@ -175,13 +181,12 @@ bool isBookKind(int kind)
            kind == FileKindHtmlSiteForTools;
 }
 
-int writeKind(const QString &path, TFileFormat format, bool askName, bool converted)
+int writeKind(TOpenFamily &family, const QString &path, TFileFormat format, bool askName, bool converted)
 {
     const int kind = format.Kind;
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (!db)
         return 0;
-    TOpenFamily &family = CurrentFamily();
     const TFileDispatchHooks &hooks = FileDispatchHooks();
     if (kind == FileKindGedcom || kind == FileKindGedMl || kind == FileKindGedcomXml) {
         while (db->GetSubmitterText().trimmed().isEmpty()) {
@@ -197,7 +202,7 @@ int writeKind(const QString &path, TFileFormat format, bool askName, bool conver
     bool written = false;
     if (kind == FileKindTinyTafel)
         // With the researcher dialog the program entry installs.
-        written = ExportTinyTafelFile(path);
+        written = ExportTinyTafelFile(family, path);
     else if (isBookKind(kind))
         written = writeBookKind(path, kind);
     else
@@ -212,50 +217,50 @@ int writeKind(const QString &path, TFileFormat format, bool askName, bool conver
 
 /// Copies the family's media files into the media folder of `target`; the written file links
 /// them there, relative to itself.
-void copyMediaAlong(const QString &target)
+void copyMediaAlong(TOpenFamily &family, const QString &target)
 {
-    if (personCount() == 0)
+    if (personCount(family) == 0)
         return;
     const QString mediaFolder = GetMediaFolder(target);
-    CopyMediaFilesToFolder(mediaFolder, false);
-    CurrentFamily().ExportMediaFolder = QDir(QFileInfo(target).path()).relativeFilePath(mediaFolder).toUtf8();
+    CopyMediaFilesToFolder(family, mediaFolder, false);
+    family.ExportMediaFolder = QDir(QFileInfo(target).path()).relativeFilePath(mediaFolder).toUtf8();
 }
 
 } // namespace
 
-int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignoreWriteProtection)
+int SaveFamilyFile(TOpenFamily &family, bool askName, bool useCurrentPath, bool copyMedia, bool ignoreWriteProtection)
 {
     const TFileDispatchHooks &hooks = FileDispatchHooks();
-    TAllData *db = GetAllData();
-    CurrentFamily().ExportMediaFolder.clear();
+    TAllData *db = family.Database;
+    family.ExportMediaFolder.clear();
     // The file the save writes: the family's own, or the one the user chose.
     QString target;
     bool converted = false;
     QString folder;
     if (useCurrentPath) {
-        target = CurrentFamily().FamilyFilePath;
+        target = family.FamilyFilePath;
     } else {
         if (!askName) {
-            CurrentFamily().CurrentFileKind = SaveKindOfPath(CurrentFamily().FamilyFilePath);
-            CurrentFamily().CurrentFileEncoding = int(TFileEncoding::Automatic);
-            SaveDialogFormat = CurrentFamily().CurrentFileKind;
+            family.CurrentFileKind = SaveKindOfPath(family.FamilyFilePath);
+            family.CurrentFileEncoding = int(TFileEncoding::Automatic);
+            SaveDialogFormat = family.CurrentFileKind;
         }
-        target = CurrentFamily().FamilyFilePath;
-        const QString own = QFileInfo(CurrentFamily().FamilyFilePath).path();
-        folder = CurrentFamily().FamilyFilePath.isEmpty() || !Settings().Dateien.Familien.isEmpty() ||
+        target = family.FamilyFilePath;
+        const QString own = QFileInfo(family.FamilyFilePath).path();
+        folder = family.FamilyFilePath.isEmpty() || !Settings().Dateien.Familien.isEmpty() ||
                          own == QLatin1String(".")
                      ? Settings().Dateien.Familien
                      : own;
         const bool exists = !target.isEmpty() && QFileInfo::exists(target);
 
-        if (CurrentFamily().CurrentFileKind == FileKindGedcom && !askName && exists &&
-            SaveDialogFormat == FileKindGedcom && !CurrentFamily().ImportSourceId.isEmpty() &&
-            CurrentFamily().ImportSourceId.compare("WZH", Qt::CaseInsensitive) != 0) {
+        if (family.CurrentFileKind == FileKindGedcom && !askName && exists &&
+            SaveDialogFormat == FileKindGedcom && !family.ImportSourceId.isEmpty() &&
+            family.ImportSourceId.compare("WZH", Qt::CaseInsensitive) != 0) {
             if (!askYesNo(GetLangText("OverwriteWzhWithNoWzh"), MB_ICONWARNING))
                 return 0;
             return hooks.SaveAsOwnFile ? hooks.SaveAsOwnFile() : 0;
         }
-        if (CurrentFamily().CurrentFileKind == FileKindCsv) {
+        if (family.CurrentFileKind == FileKindCsv) {
             if (askName) {
                 const QString others = db ? db->DescribeOtherRecordTypes() : QString();
                 if (Settings().Allgemein.ShowCsvWarning && !others.isEmpty() &&
@@ -268,8 +273,8 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
                     return 0;
                 const QFileInfo info(target);
                 target = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".wzh");
-                CurrentFamily().CurrentFileKind = FileKindOwn;
-                CurrentFamily().CurrentFileEncoding = int(TFileEncoding::Automatic);
+                family.CurrentFileKind = FileKindOwn;
+                family.CurrentFileEncoding = int(TFileEncoding::Automatic);
                 converted = true;
             }
         }
@@ -282,14 +287,14 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
 
     const bool writeProtected = db && db->WriteProtected;
     const bool shift = hooks.ShiftHeld && hooks.ShiftHeld();
-    if (!useCurrentPath && (askName || CurrentFamily().FamilyFilePath.isEmpty() ||
+    if (!useCurrentPath && (askName || family.FamilyFilePath.isEmpty() ||
                             (writeProtected && !ignoreWriteProtection && !shift))) {
         for (;;) {
             target = QStringLiteral("*.wzh");
             if (!chooseFile(2, folder, target))
                 return 0;
             if (QFileInfo::exists(target)) {
-                if (writeProtected && samePath(target, DataFileName())) {
+                if (writeProtected && samePath(target, DataFileName(family))) {
                     ShowAppMessageBox(FormatLangTextStr("NoSaveFileSameName", target),
                                       MB_OK | MB_ICONWARNING);
                     continue;
@@ -303,26 +308,26 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
             db->WriteProtected = false;
         // Moving the family onto or off a removable drive: its media may go along.
         const bool toRemovable = IsPathOnRemovableDrive(target);
-        if (personCount() > 0 && IsPathOnRemovableDrive(CurrentFamily().FamilyFilePath) != toRemovable &&
+        if (personCount(family) > 0 && IsPathOnRemovableDrive(family.FamilyFilePath) != toRemovable &&
             askYesNo(GetLangText("ShouldCopyPictures"), MB_ICONQUESTION) &&
-            keepsMediaLinks(CurrentFamily().CurrentFileKind)) {
+            keepsMediaLinks(family.CurrentFileKind)) {
             const QString mediaFolder = GetMediaFolder(target);
-            CopyMediaFilesToFolder(mediaFolder, CurrentFamily().CurrentFileKind == FileKindOwn);
-            CurrentFamily().ExportMediaFolder =
+            CopyMediaFilesToFolder(family, mediaFolder, family.CurrentFileKind == FileKindOwn);
+            family.ExportMediaFolder =
                 (toRemovable ? QDir(QFileInfo(target).path()).relativeFilePath(mediaFolder) : mediaFolder)
                     .toUtf8();
         }
     } else if (copyMedia) {
-        copyMediaAlong(target);
+        copyMediaAlong(family, target);
     }
     if (db)
         db->RelativeMediaPaths = IsPathOnRemovableDrive(target) || db->WriteProtected;
 
-    TSavingFlag saving;
+    TSavingFlag saving(family);
     try {
-        return writeKind(target,
-                         TFileFormat(TFamilyFileKind(CurrentFamily().CurrentFileKind),
-                                     TFileEncoding(CurrentFamily().CurrentFileEncoding)),
+        return writeKind(family, target,
+                         TFileFormat(TFamilyFileKind(family.CurrentFileKind),
+                                     TFileEncoding(family.CurrentFileEncoding)),
                          askName, converted);
     } catch (const std::exception &) {
         ShowSavingProblemMessage(target);
@@ -333,39 +338,39 @@ int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignor
     }
 }
 
-int SaveFamilyFileTo(const QString &path, TFileFormat format, bool askName)
+int SaveFamilyFileTo(TOpenFamily &family, const QString &path, TFileFormat format, bool askName)
 {
-    CurrentFamily().ExportMediaFolder.clear();
-    CurrentFamily().CurrentFileKind = format.Kind;
-    CurrentFamily().CurrentFileEncoding = int(format.Encoding);
-    if (TAllData *db = GetAllData())
+    family.ExportMediaFolder.clear();
+    family.CurrentFileKind = format.Kind;
+    family.CurrentFileEncoding = int(format.Encoding);
+    if (TAllData *db = family.Database)
         db->RelativeMediaPaths = db->WriteProtected;
     if (format.CopyMedia && keepsMediaLinks(format.Kind))
-        copyMediaAlong(path);
-    TSavingFlag saving;
+        copyMediaAlong(family, path);
+    TSavingFlag saving(family);
     try {
-        return writeKind(path, format, askName, false);
+        return writeKind(family, path, format, askName, false);
     } catch (...) {
         ShowSavingProblemMessage(path);
         return 0;
     }
 }
 
-int SaveFamilyFileAs(bool askName)
+int SaveFamilyFileAs(TOpenFamily &family, bool askName)
 {
-    return SaveFamilyFile(askName, false, false, false);
+    return SaveFamilyFile(family, askName, false, false, false);
 }
 
-int SaveFamilyFileEx(bool askName, bool useCurrentPath)
+int SaveFamilyFileEx(TOpenFamily &family, bool askName, bool useCurrentPath)
 {
-    return SaveFamilyFile(askName, useCurrentPath, false, false);
+    return SaveFamilyFile(family, askName, useCurrentPath, false, false);
 }
 
 // ---- the writers of the table
 
 bool WriteFamilyFileOfKind(const TOpenFamily &family, const QString &path, TFileFormat format)
 {
-    TFamilyReadScope reading(family);
+    TFamilyReadScope reading(family); // binding kept until the model takes the family
     const TAllData *db = family.Database;
     if (!db)
         return false;
@@ -392,8 +397,8 @@ bool WriteFamilyFileOfKind(const TOpenFamily &family, const QString &path, TFile
         return WriteTinyTafelFile(family, TinyTafelResearcherOf(family), path, QDate::currentDate(),
                                   CurrentLangId());
     default:
-        // The hypertext book writes the family the thread works on.
-        if (isBookKind(format.Kind) && &family == &CurrentFamily())
+        // The hypertext book writes the program's family, the one the windows show.
+        if (isBookKind(format.Kind) && family.ShownInWindows)
             return writeBookKind(path, format.Kind);
         ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -40,15 +40,16 @@ struct TFileDispatchHooks {
 };
 TFileDispatchHooks &FileDispatchHooks();
 
-/// Writes the open family. Returns non-zero when the file was written; 0 when nothing was
+/// Writes the family. Returns non-zero when the file was written; 0 when nothing was
 /// written: a question answered No, a dialog cancelled, or a failed write (reported to the
 /// user). The caller treats 0 as Cancel.
-int SaveFamilyFile(bool askName, bool useCurrentPath, bool copyMedia, bool ignoreWriteProtection);
-int SaveFamilyFileAs(bool askName);
-/// Writes the open family to the path as a file of the format (the questions and the dialog were
+int SaveFamilyFile(TOpenFamily &family, bool askName, bool useCurrentPath, bool copyMedia,
+                   bool ignoreWriteProtection);
+int SaveFamilyFileAs(TOpenFamily &family, bool askName);
+/// Writes the family to the path as a file of the format (the questions and the dialog were
 /// the caller's): the originator check for GEDCOM, backups, the writer. Non-zero when written.
-int SaveFamilyFileTo(const QString &path, TFileFormat format, bool askName);
-int SaveFamilyFileEx(bool askName, bool useCurrentPath);
+int SaveFamilyFileTo(TOpenFamily &family, const QString &path, TFileFormat format, bool askName);
+int SaveFamilyFileEx(TOpenFamily &family, bool askName, bool useCurrentPath);
 
 /// The table's writer of the format's kind for the family (WriteFamilyFile without the writers
 /// put in by tests): asks nothing and leaves the family as it is. False (after the message) when
@@ -58,12 +59,13 @@ bool WriteFamilyFileOfKind(const TOpenFamily &family, const QString &path, TFile
 /// `backupCount` backups; the family stays as it is. A failure shows the saving-problem message
 /// and leaves the old file and its backups alone.
 bool WriteOwnFamilyFile(const TOpenFamily &family, const QString &path, int backupCount);
-/// The same for the current family; on success the path becomes its file and its saved state.
-bool SaveOwnFamilyFile(const QString &path, int backupCount);
+/// The same after the family's start mode 0 became 1; on success the path becomes its file and
+/// its saved state.
+bool SaveOwnFamilyFile(TOpenFamily &family, const QString &path, int backupCount);
 
 /// Copies every media file of the family into the folder (made when missing); with updateLinks
 /// the links then name the copies. Shows how many were copied.
-void CopyMediaFilesToFolder(const QString &folder, bool updateLinks);
+void CopyMediaFilesToFolder(TOpenFamily &family, const QString &folder, bool updateLinks);
 
 /// False, after "StillSavingTryAgainLater", while the background recovery save writes.
 bool CheckBackgroundSaveIdle();

@@ -11,21 +11,15 @@ int SaveDialogFormat = FileKindOwn;
 
 // The name belongs to the family; the program's family mirrors it into the folders unit, which
 // media paths and the windows read from any thread.
-QString DataFileName()
+QString DataFileName(const TOpenFamily &family)
 {
-    return FamilyFileNameOf(CurrentFamily());
+    return family.FileName();
 }
 
-QString FamilyFileNameOf(const TOpenFamily &family)
+void SetDataFileName(TOpenFamily &family, const QString &path)
 {
-    return &family == &ProgramFamily() ? CurrentFamilyFileName() : family.CurrentFileName;
-}
-
-void SetDataFileName(const QString &path)
-{
-    TOpenFamily &family = CurrentFamily();
     family.CurrentFileName = path;
-    if (&family == &ProgramFamily())
+    if (family.ShownInWindows)
         SetCurrentFamilyFileName(path);
 }
 

@@ -26,13 +26,11 @@ extern int OpenDialogFormat;
 /// Format id whose row the save dialogs preselect.
 extern int SaveDialogFormat;
 
-/// Path of the current family's file, empty for a family never saved (stored as the
-/// setting "LastFileName"): the family's CurrentFileName; the program's family mirrors it
-/// into CurrentFamilyFileName (foundation/AppFolders.h) for readers on any thread.
-QString DataFileName();
-void SetDataFileName(const QString &path);
-/// The same for any family.
-QString FamilyFileNameOf(const TOpenFamily &family);
+/// Path of the family's file, empty for a family never saved (stored as the setting
+/// "LastFileName"): the family's CurrentFileName; the program's family mirrors it into
+/// CurrentFamilyFileName (foundation/AppFolders.h) for readers on any thread (TOpenFamily::FileName).
+QString DataFileName(const TOpenFamily &family);
+void SetDataFileName(TOpenFamily &family, const QString &path);
 
 // ---- persons that travel in the file
 

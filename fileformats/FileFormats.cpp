@@ -47,16 +47,15 @@ const QList<TFileFormatRow> &rows()
     return table;
 }
 
-int fileFormatsPersonCount()
+int fileFormatsPersonCount(const TOpenFamily &family)
 {
-    const TAllData *db = GetAllData();
+    const TAllData *db = family.Database;
     return db ? db->GetPersonCount() : 0;
 }
 
 // The file a reader took, its kind, and the texts of the last file gone.
-void noteRead(const QString &path, TFamilyFileKind kind)
+void noteRead(TOpenFamily &family, const QString &path, TFamilyFileKind kind)
 {
-    TOpenFamily &family = CurrentFamily();
     family.OperationFileName = path;
     family.CurrentFileKind = kind;
     family.CurrentFileEncoding = int(TFileEncoding::Automatic);
@@ -66,77 +65,73 @@ void noteRead(const QString &path, TFamilyFileKind kind)
 
 // Adding a file reads into the open family itself: it counts as changed afterwards, and a failed
 // read leaves no place index suspended (it is rebuilt from what the data holds now).
-int addedCount(bool read, int before)
+int addedCount(TOpenFamily &family, bool read, int before)
 {
     if (!read) {
-        FillPlaceIndex(CurrentFamily(), true);
+        FillPlaceIndex(family, true);
         return -1;
     }
-    SetDataChanged(CurrentFamily(), true);
-    return fileFormatsPersonCount() - before;
+    SetDataChanged(family, true);
+    return fileFormatsPersonCount(family) - before;
 }
 
 // Opening reads into a family of its own that takes the open family's place only on success, so
 // a file that cannot be read leaves the open family as it was.
-int readOwnFile(const QString &path, bool added)
+int readOwnFile(TOpenFamily &family, const QString &path, bool added)
 {
     const bool backup = IsBackupPath(path);
     if (!added) {
-        if (!LoadFamilyFromWzhFile(path, TWzhLoadMode::OpenSet, backup))
+        if (!LoadFamilyFromWzhFile(family, path, TWzhLoadMode::OpenSet, backup))
             return -1;
-        noteRead(path, FileKindOwn);
+        noteRead(family, path, FileKindOwn);
         ImportReport().ClearReport();
-        return fileFormatsPersonCount();
+        return fileFormatsPersonCount(family);
     }
-    noteRead(path, FileKindOwn);
-    TOpenFamily &family = CurrentFamily();
+    noteRead(family, path, FileKindOwn);
     family.ImportSourceId.clear();
     family.ImportSourceText.clear();
     family.OwnFileCreatorText.clear();
-    const int before = fileFormatsPersonCount();
+    const int before = fileFormatsPersonCount(family);
     // A backup is tried quietly: the GEDCOM and the CSV reader come next.
-    return addedCount(LoadFamilyFromWzhFile(path, TWzhLoadMode::Add, backup), before);
+    return addedCount(family, LoadFamilyFromWzhFile(family, path, TWzhLoadMode::Add, backup), before);
 }
 
-int readGedcomFile(const QString &path, bool added)
+int readGedcomFile(TOpenFamily &family, const QString &path, bool added)
 {
     ImportReport().ClearReport();
     // A backup is tried quietly: it may be a file of another kind.
     const bool quiet = IsBackupPath(path);
     if (!added) {
-        TFreshFamily fresh(CurrentFamily());
-        {
-            TFamilyScope scope(fresh.Family());
-            noteRead(path, FileKindGedcom);
-            if (ImportGedcomFile(path, TGedcomImportMode::Open, quiet) != 1)
-                return -1;
-        }
+        TFreshFamily fresh(family);
+        noteRead(fresh.Family(), path, FileKindGedcom);
+        if (ImportGedcomFile(fresh.Family(), path, TGedcomImportMode::Open, quiet) != 1)
+            return -1;
         fresh.MoveIntoTarget();
         // As with the other readers: media links are looked up beside the file just opened.
-        SetDataFileName(path);
-        return fileFormatsPersonCount();
+        SetDataFileName(family, path);
+        return fileFormatsPersonCount(family);
     }
-    noteRead(path, FileKindGedcom);
-    const int before = fileFormatsPersonCount();
-    if (ImportGedcomFile(path, TGedcomImportMode::Add, quiet) != 1)
+    noteRead(family, path, FileKindGedcom);
+    const int before = fileFormatsPersonCount(family);
+    if (ImportGedcomFile(family, path, TGedcomImportMode::Add, quiet) != 1)
         return -1;
     // Added persons are a change of the open family, as with every reader.
-    SetDataChanged(CurrentFamily(), true);
-    return fileFormatsPersonCount() - before;
+    SetDataChanged(family, true);
+    return fileFormatsPersonCount(family) - before;
 }
 
-int readCsvFile(const QString &path, bool added)
+int readCsvFile(TOpenFamily &family, const QString &path, bool added)
 {
     // The CSV import replaces the open data; adding it would throw away the open family.
     if (added) {
         ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }
-    if (!ImportCsvFile(path, IsBackupPath(path)))
+    if (!ImportCsvFile(family, path, IsBackupPath(path)))
         return -1;
-    noteRead(path, FileKindCsv);
-    ClearDataChanged(CurrentFamily());
-    return fileFormatsPersonCount();
+    noteRead(family, path, FileKindCsv);
+    ClearDataChanged(family);
+    return fileFormatsPersonCount(family);
 }
 
 bool fileFormatsSamePath(const QString &a, const QString &b)
@@ -149,21 +144,20 @@ bool fileFormatsSamePath(const QString &a, const QString &b)
 // A save onto the open family's own file in its own kind is the plain save with its questions
 // (a file of another program, a CSV file about to lose details); every other target is a Save As
 // whose dialog the windows have shown.
-bool saveFamilyFile(const QString &path, TFileFormat format)
+bool saveFamilyFile(TOpenFamily &family, const QString &path, TFileFormat format)
 {
     if (format.Kind == FileKindBackup)
         format.Kind = FileKindOwn;
-    // The file of the family being saved (bound to the thread), not necessarily the program's.
-    const TOpenFamily &family = CurrentFamily();
-    const QString current = &family == &ProgramFamily() ? GetDataFileFullPath() : family.CurrentFileName;
+    // The file of the family being saved, not necessarily the program's.
+    const QString current = family.ShownInWindows ? GetDataFileFullPath() : family.CurrentFileName;
     if (fileFormatsSamePath(path, current) && FileKindOfPath(path) == format.Kind &&
         format.Encoding == TFileEncoding::Automatic) {
-        CurrentFamily().FamilyFilePath = current;
-        return SaveFamilyFileAs(false) != 0;
+        family.FamilyFilePath = current;
+        return SaveFamilyFileAs(family, false) != 0;
     }
     if (!current.isEmpty())
-        CurrentFamily().FamilyFilePath = current;
-    return SaveFamilyFileTo(path, format, true) != 0;
+        family.FamilyFilePath = current;
+    return SaveFamilyFileTo(family, path, format, true) != 0;
 }
 
 struct TOverrides {
@@ -177,31 +171,28 @@ TOverrides &overrides()
     return o;
 }
 
-TFamilyFileReader readerOf(TFamilyFileKind kind)
+TFamilyFileReader readerOf(TOpenFamily &family, TFamilyFileKind kind)
 {
     const auto it = overrides().Readers.find(kind);
     if (it != overrides().Readers.end())
         return it->second;
-    switch (kind) {
-    case FileKindOwn:
-        return readOwnFile;
-    case FileKindGedcom:
-        return readGedcomFile;
-    case FileKindCsv:
-        return readCsvFile;
-    default:
+    int (*const read)(TOpenFamily &, const QString &, bool) = kind == FileKindOwn      ? readOwnFile
+                                                              : kind == FileKindGedcom ? readGedcomFile
+                                                              : kind == FileKindCsv    ? readCsvFile
+                                                                                       : nullptr;
+    if (!read)
         return nullptr;
-    }
+    return [&family, read](const QString &path, bool add) { return read(family, path, add); };
 }
 
 // Reads with the reader of the path's kind (each in turn for a backup); `substituted` tells
 // whether a reader put in by SetFamilyFileReader took the file.
-int readWithReaders(const QString &path, bool add, bool &substituted)
+int readWithReaders(TOpenFamily &family, const QString &path, bool add, bool &substituted)
 {
     const TFamilyFileKind kind = FileKindOfPath(path);
     if (kind != FileKindBackup) {
         substituted = overrides().Readers.count(kind) > 0;
-        const TFamilyFileReader reader = readerOf(kind);
+        const TFamilyFileReader reader = readerOf(family, kind);
         if (!reader) {
             ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
             return -10;
@@ -209,7 +200,7 @@ int readWithReaders(const QString &path, bool add, bool &substituted)
         return reader(path, add);
     }
     for (const TFamilyFileKind candidate : {FileKindOwn, FileKindGedcom, FileKindCsv}) {
-        if (const TFamilyFileReader reader = readerOf(candidate)) {
+        if (const TFamilyFileReader reader = readerOf(family, candidate)) {
             substituted = overrides().Readers.count(candidate) > 0;
             const int result = reader(path, add);
             // Any text passes for a CSV file: a backup counts as one only when persons came of it.
@@ -275,47 +266,42 @@ bool IsBackupPath(const QString &path)
     return FileKindOfPath(path) == FileKindBackup;
 }
 
-int ReadFamilyFile(const QString &path, bool add)
+int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add)
 {
+    // Readers put in by tests, and the model below, still reach the family through the thread.
+    TFamilyScope scope(family); // binding kept until the model takes the family
     // The table's readers are told of a missing file before any of them starts (readers put in
     // by tests read what they like); a path that is there but cannot be read (a folder, a file
     // without read permission) goes on to the reader, which names the reason.
     const TFamilyFileKind kind = FileKindOfPath(path);
     const bool ownReader = overrides().Readers.count(kind == FileKindBackup ? FileKindOwn : kind) == 0;
     if (ownReader && !QFileInfo::exists(path)) {
-        CurrentFamily().OperationFileName = path;
-        ShowCouldNotFindFileMessage(CurrentFamily());
+        family.OperationFileName = path;
+        ShowCouldNotFindFileMessage(family);
         return -2;
     }
     if (!add && !ownReader) {
         // The origin and the date format of a family read in place of the open one come from its
         // own file alone (the table's readers fill a fresh family, which starts so).
-        TOpenFamily &family = CurrentFamily();
         family.OrigSourceIds.clear();
         family.OrigSourceNames.clear();
         family.OrigSourceVersions.clear();
         family.Dates.ResetFormat();
     }
     bool substituted = false;
-    const int result = readWithReaders(path, add, substituted);
+    const int result = readWithReaders(family, path, add, substituted);
     if (result >= 0) {
         // A reader put in by a test brings its data as it wants it.
         if (!substituted)
-            RunAfterLoadSteps(CurrentFamily(), add);
+            RunAfterLoadSteps(family, add);
         // What the reading needed in passing or made ready for more.
         BlockPool::HandBackUnused();
         HandBackFreeHeap();
         const auto &opened = FileDispatchHooks().FamilyOpened;
-        if (!add && opened && &CurrentFamily() == &ProgramFamily())
+        if (!add && opened && family.ShownInWindows)
             opened();
     }
     return result;
-}
-
-int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add)
-{
-    TFamilyScope scope(family);
-    return ReadFamilyFile(path, add);
 }
 
 namespace
@@ -346,18 +332,18 @@ bool WriteFamilyFile(const TOpenFamily &family, const QString &path, TFileFormat
 bool SaveFamilyToFile(TOpenFamily &family, const QString &path, TFileFormat format)
 {
     return writeThrough(family, path, format, [&] {
-        TFamilyScope scope(family);
-        return saveFamilyFile(path, format);
+        TFamilyScope scope(family); // binding kept until the model takes the family
+        return saveFamilyFile(family, path, format);
     });
 }
 
 void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat format, bool askedName)
 {
-    TFamilyScope scope(family);
+    TFamilyScope scope(family); // binding kept until the model takes the family
     switch (format.Kind) {
     case FileKindOwn:
     case FileKindBackup:
-        SetDataFileName(path);
+        SetDataFileName(family, path);
         family.FamilyFilePath = path;
         if (family.Database)
             family.Database->BasePath = path.toUtf8();
@@ -366,12 +352,12 @@ void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat for
         break;
     case FileKindGedcom: {
         if (!askedName || family.FamilyFilePath.isEmpty()) {
-            SetDataFileName(path);
+            SetDataFileName(family, path);
             family.FamilyFilePath = path;
         }
         // Only the family's own GEDCOM file clears the changed state: a copy under another name
         // leaves the open file as unsaved as it was.
-        const QFileInfo open(DataFileName());
+        const QFileInfo open(DataFileName(family));
         if (open.suffix().compare(QLatin1String("ged"), Qt::CaseInsensitive) == 0 &&
             open.absoluteFilePath() == QFileInfo(path).absoluteFilePath())
             ClearDataChanged(family);

@@ -83,14 +83,13 @@ TFamilyFileKind SaveKindOfPath(const QString &path);
 QString FileExtensionOfKind(int kind);
 bool IsBackupPath(const QString &path);
 
-/// Reads a family file into the current family (`add`: added to what is loaded, else in place
+/// Reads a family file into the family (`add`: added to what is loaded, else in place
 /// of it). Returns the number of persons read, 0 for a file without persons, a negative code
 /// when the file could not be read (the reader has shown its own message then). A backup is
 /// tried as own family file, then as GEDCOM, then as CSV; "NoKnownFileFormat" when none takes it.
 /// A missing file is named in "CouldNotFindFile" (and, when opening, leaves no file name).
-/// After one of the table's readers took the file the after-load steps run.
-int ReadFamilyFile(const QString &path, bool add);
-/// The same into the family, which is bound to the running thread while it is read.
+/// After one of the table's readers took the file the after-load steps run. A reader put in by
+/// SetFamilyFileReader reads into CurrentFamily(), which is the family while it reads.
 int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add);
 /// Writes the family into the path as a file of the format with the table's writer of the kind
 /// (GEDCOM, GEDCOM XML and GedML in Unicode when the data or the file read last asks for it

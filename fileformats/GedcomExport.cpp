@@ -27,6 +27,7 @@
 #include <QIODevice>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -107,11 +108,6 @@ bool FileHasWriteError(const QIODevice *file)
     return fileDevice && fileDevice->error() != QFileDevice::NoError;
 }
 
-bool FamilyNeedsUnicode(const TAllData &db)
-{
-    return FamilyNeedsUnicode(ReadingFamily(), db);
-}
-
 bool FamilyNeedsUnicode(const TOpenFamily &family, const TAllData &db)
 {
     for (const QByteArray *chain :
@@ -146,10 +142,10 @@ TGedcomExportOptions GedcomExportOptionsOf(const TOpenFamily &family, const QStr
     return options;
 }
 
-TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool utf8)
+TGedcomExportOptions CurrentGedcomExportOptions(TOpenFamily &family, const QString &targetPath, bool utf8)
 {
-    SettleStartPerson(CurrentFamily(), true);
-    return GedcomExportOptionsOf(CurrentFamily(), targetPath, utf8);
+    SettleStartPerson(family, true);
+    return GedcomExportOptionsOf(family, targetPath, utf8);
 }
 
 QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &options)
@@ -201,16 +197,20 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
     return out;
 }
 
-bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOptions &options,
+bool WriteGedcomFile(const TOpenFamily &family, QIODevice &file, const TGedcomExportOptions &options,
                      int *linesMovedUp)
 {
+    const TAllData *data = family.Database;
+    if (!data)
+        return false;
+    const TAllData &db = *data;
     // Dates are stored in the family's own format (the file's, else the system's).
-    const TDateContext dates = CurrentDateContext();
+    const TDateContext dates = family.Dates.Context();
     TDisplayDateConverter converter(dates);
     if (options.utf8)
         file.write("\xEF\xBB\xBF");
     file.write(GedcomHeaderLines(db, options));
-    TGedcomRecordTarget target = CurrentGedcomRecordTarget(options.utf8);
+    TGedcomRecordTarget target = CurrentGedcomRecordTarget(family, options.utf8);
     target.TargetFileName = options.targetPath;
     target.Dates = dates;
     repairChangeDatesInOutput(target, converter);
@@ -228,7 +228,7 @@ bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOpt
 
 bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf8, int backupCount)
 {
-    TFamilyReadScope reading(family);
+    TFamilyReadScope reading(family); // binding kept until the model takes the family
     const TAllData *db = family.Database;
     if (!db || target.isEmpty()) {
         ShowCouldNotOpenFileMessage(target);
@@ -242,7 +242,7 @@ bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf
         target,
         [&](QIODevice &file) {
             opened = true;
-            return WriteGedcomFile(file, *db, options, &linesMovedUp);
+            return WriteGedcomFile(family, file, options, &linesMovedUp);
         },
         backupCount, &error);
     if (!written) {
@@ -258,13 +258,12 @@ bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf
     return true;
 }
 
-bool ExportGedcomFile(const QString &target, bool askName, bool utf8, int backupCount)
+bool ExportGedcomFile(TOpenFamily &family, const QString &target, bool askName, bool utf8, int backupCount)
 {
-    TOpenFamily &family = CurrentFamily();
     family.OperationFileName = target;
     family.PersonChainHead = FindChainStart(family.PersonChainHead);
     SettleStartPerson(family, true);
-    if (!ExportGedcomFile(family, target, utf8, backupCount))
+    if (!ExportGedcomFile(std::as_const(family), target, utf8, backupCount))
         return false;
     NoteFamilyWritten(family, target, TFileFormat(FileKindGedcom), askName);
     return true;

@@ -19,8 +19,6 @@ bool FileHasWriteError(const QIODevice *file);
 /// True when some text of the data (a value of any record, the header included, or the origin
 /// chains of the family) cannot be written in the ANSI code page.
 bool FamilyNeedsUnicode(const TOpenFamily &family, const TAllData &db);
-/// The same with the origin chains of the family this thread reads.
-bool FamilyNeedsUnicode(const TAllData &db);
 
 /// What a GEDCOM file holds besides the records.
 struct TGedcomExportOptions {
@@ -43,17 +41,18 @@ struct TGedcomExportOptions {
 /// The options of the family: start mode (0 counts as 1), start person (the navigator's person
 /// when none is fixed), colour person and origin chains.
 TGedcomExportOptions GedcomExportOptionsOf(const TOpenFamily &family, const QString &targetPath, bool utf8);
-/// The options of the current family after SettleStartPerson (FamilyFileState.h).
-TGedcomExportOptions CurrentGedcomExportOptions(const QString &targetPath, bool utf8);
+/// The options of the family after SettleStartPerson (FamilyFileState.h).
+TGedcomExportOptions CurrentGedcomExportOptions(TOpenFamily &family, const QString &targetPath, bool utf8);
 
 /// The header lines, from "0 HEAD" to the navigation tags, in the file's encoding.
 QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &options);
 
-/// The whole file into the device: byte-order mark (UTF-8), header, records, "0 TRLR". A change
-/// date that does not read back goes out as today with the time of now; the records and the
-/// order of their lists stay as they are. Lines deeper than level 99 go out at level 99; their
-/// count into linesMovedUp when given. False on a write error.
-bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOptions &options,
+/// The whole file of the family into the device: byte-order mark (UTF-8), header, records,
+/// "0 TRLR". A change date that does not read back goes out as today with the time of now; the
+/// records and the order of their lists stay as they are. Lines deeper than level 99 go out at
+/// level 99; their count into linesMovedUp when given. False on a write error or without a
+/// database.
+bool WriteGedcomFile(const TOpenFamily &family, QIODevice &file, const TGedcomExportOptions &options,
                      int *linesMovedUp = nullptr);
 
 /// Writes the family to the target path through a temporary file that replaces the target only
@@ -61,8 +60,8 @@ bool WriteGedcomFile(QIODevice &file, const TAllData &db, const TGedcomExportOpt
 /// is. A failure shows "CouldNotOpenFile" or the saving-problem message and leaves the old file
 /// and its backups as they were. Lines moved up to level 99 are told in "GedcomLinesMovedUp".
 bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf8, int backupCount = 0);
-/// The export of the current family, with what it means for it (NoteFamilyWritten): when askName
+/// The export of the family, with what it means for it (NoteFamilyWritten): when askName
 /// is false or the family has no file yet, the written file becomes the family's file; the
 /// changed state is cleared only when the written file is the open family file and that is a
 /// GEDCOM file.
-bool ExportGedcomFile(const QString &target, bool askName, bool utf8, int backupCount = 0);
+bool ExportGedcomFile(TOpenFamily &family, const QString &target, bool askName, bool utf8, int backupCount = 0);

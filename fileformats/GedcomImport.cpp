@@ -32,27 +32,27 @@ TGedcomCompletionSplit &GedcomCompletionSplit()
     return split;
 }
 
-int ImportGedcomFile(const QString &fileName, TGedcomImportMode mode, bool silent)
+int ImportGedcomFile(TOpenFamily &family, const QString &fileName, TGedcomImportMode mode, bool silent)
 {
-    TGedcomImportRun run(fileName, mode, silent);
+    TGedcomImportRun run(family, fileName, mode, silent);
     return run.Execute();
 }
 
-TPerson *GetOrCreateGedcomPerson(const QString &id)
+TPerson *GetOrCreateGedcomPerson(TOpenFamily &family, const QString &id)
 {
     const QString trimmed = id.trimmed();
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (trimmed.isEmpty() || !db)
         return nullptr;
     if (TPerson *person = db->FindPerson(QStringView(trimmed)))
         return person;
     auto *person = new TPerson(trimmed.toUtf8());
-    if (!CurrentFamily().PersonChainHead) {
-        CurrentFamily().PersonChainHead = person;
+    if (!family.PersonChainHead) {
+        family.PersonChainHead = person;
     } else {
-        TPerson *next = CurrentFamily().PersonChainHead->GetNext();
-        CurrentFamily().PersonChainHead->SetNext(person);
-        person->SetPrev(CurrentFamily().PersonChainHead);
+        TPerson *next = family.PersonChainHead->GetNext();
+        family.PersonChainHead->SetNext(person);
+        person->SetPrev(family.PersonChainHead);
         person->SetNext(next);
         if (next)
             next->SetPrev(person);
@@ -60,10 +60,10 @@ TPerson *GetOrCreateGedcomPerson(const QString &id)
     return person;
 }
 
-TPerson *FindGedcomPerson(const QString &text)
+TPerson *FindGedcomPerson(const TOpenFamily &family, const QString &text)
 {
     const QString trimmed = text.trimmed();
-    TAllData *db = GetAllData();
+    const TAllData *db = family.Database;
     if (!db || !trimmed.startsWith(u'@'))
         return nullptr;
     return db->FindPerson(QStringView(trimmed));
@@ -78,8 +78,8 @@ QString GetFirstXrefInText(const QString &text)
     return second < 0 ? QString() : text.mid(first, second - first + 1);
 }
 
-QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPerson *)> &nameOf,
-                            int xrefPrefix)
+QString ReplaceGodparentIds(const TOpenFamily &family, const QString &text,
+                            const std::function<QString(TPerson *)> &nameOf, int xrefPrefix)
 {
     QString result;
     qsizetype from = 0;
@@ -89,7 +89,7 @@ QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPe
         if (second < 0)
             break;
         const QString id = text.mid(first, second - first + 1);
-        TPerson *person = FindGedcomPerson(xrefPrefix > 0 ? PadXref(id, xrefPrefix) : id);
+        TPerson *person = FindGedcomPerson(family, xrefPrefix > 0 ? PadXref(id, xrefPrefix) : id);
         if (person) {
             result += QStringView(text).sliced(from, first - from);
             result += nameOf ? nameOf(person) : QString();
@@ -107,8 +107,9 @@ QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPe
 
 // ---- a run ------------------------------------------------------------------------------------
 
-TGedcomImportRun::TGedcomImportRun(const QString &fileName, TGedcomImportMode mode, bool silent)
-    : m_fileName(fileName), m_merge(mode == TGedcomImportMode::Add), m_silent(silent),
+TGedcomImportRun::TGedcomImportRun(TOpenFamily &family, const QString &fileName, TGedcomImportMode mode,
+                                   bool silent)
+    : m_family(family), m_fileName(fileName), m_merge(mode == TGedcomImportMode::Add), m_silent(silent),
       m_report(ImportReport())
 {
 }
@@ -157,38 +158,40 @@ bool TGedcomImportRun::openFile()
 int TGedcomImportRun::Execute()
 {
     const TChangeStampFreeze stampFreeze;
+    // The model below still reaches the family being read through the thread.
+    const TFamilyScope scope(m_family); // binding kept until the model takes the family
     const TGedcomImportHooks &hooks = GedcomImportHooks();
-    m_live = GetAllData();
+    m_live = m_family.Database;
     if (!m_live)
         return 0;
-    m_liveHead = CurrentFamily().PersonChainHead;
+    m_liveHead = m_family.PersonChainHead;
     if (hooks.BusyCursor)
         hooks.BusyCursor(true);
     if (hooks.ProgressOpen)
         hooks.ProgressOpen(GetLangText("LoadFile"));
 
-    CurrentFamily().ImportSourceId.clear();
-    CurrentFamily().ImportSourceName.clear();
-    CurrentFamily().ImportSourceText.clear();
-    CurrentFamily().ImportCharacterSet.clear();
+    m_family.ImportSourceId.clear();
+    m_family.ImportSourceName.clear();
+    m_family.ImportSourceText.clear();
+    m_family.ImportCharacterSet.clear();
     if (m_merge) {
         m_live->UpdateXrefPrefixLength();
         m_xrefPrefix = m_live->XrefPrefixLength;
     } else {
         // The family read into starts empty and without file name (the caller reads into a
         // fresh family that replaces the open one only when the file was read).
-        ClearDataChanged(CurrentFamily());
-        CurrentFamily().DeletedPersonCount = 0;
-        CloseFamilyData(CurrentFamily());
+        ClearDataChanged(m_family);
+        m_family.DeletedPersonCount = 0;
+        CloseFamilyData(m_family);
         m_liveHead = nullptr;
-        CurrentFamily().StartPersonMode = 0;
-        CurrentFamily().StartPerson = nullptr;
-        CurrentFamily().ColourCodingPerson = nullptr;
-        SetDataFileName(QString());
-        CurrentFamily().FamilyFilePath.clear();
-        CurrentFamily().OrigSourceIds.clear();
-        CurrentFamily().OrigSourceNames.clear();
-        CurrentFamily().OrigSourceVersions.clear();
+        m_family.StartPersonMode = 0;
+        m_family.StartPerson = nullptr;
+        m_family.ColourCodingPerson = nullptr;
+        SetDataFileName(m_family, QString());
+        m_family.FamilyFilePath.clear();
+        m_family.OrigSourceIds.clear();
+        m_family.OrigSourceNames.clear();
+        m_family.OrigSourceVersions.clear();
     }
 
     if (!openFile())
@@ -228,9 +231,9 @@ int TGedcomImportRun::Execute()
     m_data = std::make_unique<TAllData>();
     SetAllData(m_data.get());
     expectRecords();
-    CurrentFamily().PersonChainHead = nullptr;
-    m_placeIndexWasSuspended = CurrentFamily().PlaceIndexSuspended;
-    CurrentFamily().PlaceIndexSuspended = true;
+    m_family.PersonChainHead = nullptr;
+    m_placeIndexWasSuspended = m_family.PlaceIndexSuspended;
+    m_family.PlaceIndexSuspended = true;
 
     readHeader();
     if (!checkAfterHeader())
@@ -255,10 +258,11 @@ void TGedcomImportRun::expectRecords()
 
 void TGedcomImportRun::discard()
 {
+    const TFamilyScope scope(m_family); // binding kept until the model takes the family
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (m_data) {
         {
-            const TWholeFileFreeing freeing(CurrentFamily());
+            const TWholeFileFreeing freeing(m_family);
             for (Unlisted &u : m_unlisted) {
                 delete u.Person;
                 delete u.Record;
@@ -268,14 +272,14 @@ void TGedcomImportRun::discard()
             m_header = nullptr;
         }
         if (!m_merge) {
-            CurrentFamily().StartPersonMode = 0;
-            CurrentFamily().StartPerson = nullptr;
-            CurrentFamily().ColourCodingPerson = nullptr;
+            m_family.StartPersonMode = 0;
+            m_family.StartPerson = nullptr;
+            m_family.ColourCodingPerson = nullptr;
         }
         SetAllData(m_live);
-        CurrentFamily().PersonChainHead = m_liveHead;
+        m_family.PersonChainHead = m_liveHead;
         m_data.reset();
-        CurrentFamily().PlaceIndexSuspended = m_placeIndexWasSuspended;
+        m_family.PlaceIndexSuspended = m_placeIndexWasSuspended;
     }
     m_reader.Close();
     if (m_live && hooks.ProgressClose)

@@ -15,6 +15,7 @@
 #include <functional>
 
 class TAllData;
+class TOpenFamily;
 class TPerson;
 
 enum class TGedcomImportMode : int {
@@ -23,21 +24,21 @@ enum class TGedcomImportMode : int {
     OpenSet = 2, ///< in place of the open family, path set by the caller (handled like Open)
 };
 
-/// Reads the GEDCOM file. `silent` (set while a backup file is tried with each
+/// Reads the GEDCOM file into the family. `silent` (set while a backup file is tried with each
 /// reader in turn) suppresses "NoGedcomFile", "CouldNotOpenFile",
 /// "PrematureEOF", the questions about a cut-off file and web media, and the
 /// report and summary windows; the version questions are asked all the same.
 /// Returns 1 when the file was read to its "TRLR" line (or the user accepted
-/// a file cut off before it) and the data is now the open family's; else 0.
+/// a file cut off before it) and the data is now the family's; else 0.
 /// The import report (`ImportReport`) receives the lines of this import.
-int ImportGedcomFile(const QString &fileName, TGedcomImportMode mode, bool silent);
+int ImportGedcomFile(TOpenFamily &family, const QString &fileName, TGedcomImportMode mode, bool silent);
 
-/// The person listed under the trimmed id in the current database, or a new
+/// The person listed under the trimmed id in the family's database, or a new
 /// person made with that id and linked into the chain after `PersonChainHead`
 /// (becoming it when the chain is empty); null for an empty id.
-TPerson *GetOrCreateGedcomPerson(const QString &id);
-/// The person listed under the trimmed text when it begins with "@"; else null.
-TPerson *FindGedcomPerson(const QString &text);
+TPerson *GetOrCreateGedcomPerson(TOpenFamily &family, const QString &id);
+/// The person of the family listed under the trimmed text when it begins with "@"; else null.
+TPerson *FindGedcomPerson(const TOpenFamily &family, const QString &text);
 /// From the first "@" up to and including the next "@"; empty without both.
 QString GetFirstXrefInText(const QString &text);
 
@@ -45,8 +46,8 @@ QString GetFirstXrefInText(const QString &text);
 /// after `PadXref` with the prefix when it is above 0) replaced by the name
 /// `nameOf` gives for that person; other text, and ids naming nobody, stay as
 /// they are. The names put in are not searched again, so this always ends.
-QString ReplaceGodparentIds(const QString &text, const std::function<QString(TPerson *)> &nameOf,
-                            int xrefPrefix = 0);
+QString ReplaceGodparentIds(const TOpenFamily &family, const QString &text,
+                            const std::function<QString(TPerson *)> &nameOf, int xrefPrefix = 0);
 
 /// What the import needs of the windows and of the media download, which live
 /// above it. Every entry may stay empty: the import then goes on without it.

@@ -119,7 +119,7 @@ int TGedcomImportRun::complete()
     reportIgnoredLines();
     reportHeaderInformation();
     takeHeader();
-    CurrentFamily().PersonChainHead = m_firstPerson;
+    m_family.PersonChainHead = m_firstPerson;
 
     m_report.AllgemeinList << QString()
                            << labelled("NumberOfPersons",
@@ -269,7 +269,7 @@ void TGedcomImportRun::completePerson(TPerson *person, std::vector<TMyData *> *f
         const QString godparents = person->GetGodparents();
         if (godparents.contains(u'@')) {
             const QString named = ReplaceGodparentIds(
-                godparents, [](TPerson *godparent) { return godparent->GetDisplayName(); }, m_xrefPrefix);
+                m_family, godparents, [](TPerson *godparent) { return godparent->GetDisplayName(); }, m_xrefPrefix);
             if (named != godparents)
                 person->SetGodparents(named);
         }
@@ -299,11 +299,10 @@ bool TGedcomImportRun::completePersonsOnTwoCores(qint64 total)
     const std::size_t slices = (persons.size() + slice - 1) / slice;
     std::vector<std::vector<TMyData *>> sweeps(slices);
     const TRecordList *families = m_data->GetRecordList("FAM");
-    TOpenFamily &family = CurrentFamily();
     const std::thread::id here = std::this_thread::get_id();
     std::atomic<qint64> done{0};
     ForEachOnTwoCores(slices, 2, [&](std::size_t s) {
-        const TFamilyScope scope(family);
+        const TFamilyScope scope(m_family); // binding kept until the model takes the family
         std::vector<TMyData *> &sweep = sweeps[s];
         const auto complete = [this, &sweep](TPerson *person) { completePerson(person, &sweep); };
         const std::size_t end = std::min(persons.size(), (s + 1) * slice);
@@ -388,20 +387,20 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
 {
     // The dates were stored in the import's format; it stays in force for the family read into,
     // and everything that reads them from here on (the sorting below first) reads them in it.
-    CurrentFamily().Dates.SetFormat({m_dates.dateSeparator, m_dates.shortDateFormat.toUtf8()});
+    m_family.Dates.SetFormat({m_dates.dateSeparator, m_dates.shortDateFormat.toUtf8()});
     SetAllData(m_live);
     m_live->TakeRecordsFrom(*m_data);
     m_data.reset();
-    CurrentFamily().PlaceIndexSuspended = m_placeIndexWasSuspended;
+    m_family.PlaceIndexSuspended = m_placeIndexWasSuspended;
     if (m_merge && m_liveHead) {
         TPerson *last = GetLastPersonInChain(m_liveHead);
         if (m_firstPerson) {
             last->SetNext(m_firstPerson);
             m_firstPerson->SetPrev(last);
         }
-        CurrentFamily().PersonChainHead = m_liveHead;
+        m_family.PersonChainHead = m_liveHead;
     } else {
-        CurrentFamily().PersonChainHead = m_firstPerson;
+        m_family.PersonChainHead = m_firstPerson;
     }
     if (listMissingLinksBesideSort) {
         // The sort changes the person chain and the persons' marks only: the listing on the
@@ -409,9 +408,8 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
         // sorted, this thread takes its share of the records still to list.
         m_live->SettleRecordLists();
         TNullLinkChunks chunks(*m_live);
-        TOpenFamily &family = CurrentFamily();
-        TSecondCoreTask listing([&chunks, &family] {
-            const TFamilyScope scope(family);
+        TSecondCoreTask listing([this, &chunks] {
+            const TFamilyScope scope(m_family); // binding kept until the model takes the family
             chunks.Work();
         });
         SortData(CurrentFamily(), true, false);
@@ -425,12 +423,12 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
     if (m_merge)
         m_live->MergeSubmitterRecords();
     if (!m_merge || !m_liveHead) {
-        SetDataFileName(m_fileName);
-        CurrentFamily().FamilyFilePath = m_fileName;
+        SetDataFileName(m_family, m_fileName);
+        m_family.FamilyFilePath = m_fileName;
     }
     if (!m_merge) {
-        CurrentFamily().MoveCurrentPerson(CurrentFamily().StartPerson);
-        ClearDataChanged(CurrentFamily());
+        m_family.MoveCurrentPerson(m_family.StartPerson);
+        ClearDataChanged(m_family);
     }
     SetDataChanged(CurrentFamily(), m_changed);
 }
@@ -452,8 +450,8 @@ void TGedcomImportRun::showResult()
     QString text;
     if (!m_originalFileName.isEmpty())
         text += labelled("OriginalFileName", m_originalFileName) + u'\n';
-    if (!CurrentFamily().ImportSourceName.isEmpty())
-        text += labelled("OriginProgram", AnsiOrUtf8ToWide(CurrentFamily().ImportSourceName)) + u'\n';
+    if (!m_family.ImportSourceName.isEmpty())
+        text += labelled("OriginProgram", AnsiOrUtf8ToWide(m_family.ImportSourceName)) + u'\n';
     if (!m_creationDate.isEmpty())
         text += labelled("CreationDate", m_creationDate) + u'\n';
     text += u'\n' + FormatLangTextCount("xPersonsLoaded", m_personCount);

@@ -527,15 +527,15 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
         finishHeaderItem();
         m_headerItem = tag;
         if (tag == "SOUR") {
-            CurrentFamily().ImportSourceId = bytesOf(line.Value);
+            m_family.ImportSourceId = bytesOf(line.Value);
             m_sourceVersion.clear();
         } else if (tag == "_ORGSOUR") {
-            if (CurrentFamily().OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
-                CurrentFamily().OrigSourceIds = "WZH";
-                CurrentFamily().OrigSourceNames = "Wurzelhain";
-                CurrentFamily().OrigSourceVersions = kProgramVersionText;
+            if (m_family.OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
+                m_family.OrigSourceIds = "WZH";
+                m_family.OrigSourceNames = "Wurzelhain";
+                m_family.OrigSourceVersions = kProgramVersionText;
             }
-            appendOrigin(CurrentFamily().OrigSourceIds, bytesOf(line.Value), true);
+            appendOrigin(m_family.OrigSourceIds, bytesOf(line.Value), true);
         } else if (tag == "DATE") {
             m_creationDate = displayDate(line.Value);
             m_report.AllgemeinList << GetLangText("CreationDate") + QStringLiteral(": ") + m_creationDate;
@@ -543,9 +543,9 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
             m_originalFileName = line.Value;
             m_report.AllgemeinList << GetLangText("OriginalFileName") + QStringLiteral(": ") + line.Value;
         } else if (tag == "CHAR") {
-            CurrentFamily().ImportCharacterSet = bytesOf(line.Value);
+            m_family.ImportCharacterSet = bytesOf(line.Value);
             TGedcomEncoding encoding;
-            if (GedcomEncodingFromCharset(CurrentFamily().ImportCharacterSet, encoding)) {
+            if (GedcomEncodingFromCharset(m_family.ImportCharacterSet, encoding)) {
                 m_reader.SetEncoding(encoding);
                 m_encodingKnown = true;
             }
@@ -566,15 +566,15 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
         if (tag == "VERS")
             m_sourceVersion = bytesOf(line.Value);
         else if (tag == "NAME")
-            CurrentFamily().ImportSourceName = bytesOf(line.Value);
+            m_family.ImportSourceName = bytesOf(line.Value);
     } else if (m_headerItem == "_ORGSOUR") {
         if (tag == "VERS")
-            appendOrigin(CurrentFamily().OrigSourceVersions, bytesOf(line.Value), false);
+            appendOrigin(m_family.OrigSourceVersions, bytesOf(line.Value), false);
         else if (tag == "NAME")
-            appendOrigin(CurrentFamily().OrigSourceNames, bytesOf(line.Value), true);
+            appendOrigin(m_family.OrigSourceNames, bytesOf(line.Value), true);
     } else if (m_headerItem == "CHAR") {
         if (tag == "VERS") {
-            CurrentFamily().ImportCharacterSet += " / " + bytesOf(line.Value);
+            m_family.ImportCharacterSet += " / " + bytesOf(line.Value);
             if (m_reader.Encoding() == TGedcomEncoding::Oem &&
                 line.Value.startsWith(QLatin1String("MAC"), Qt::CaseInsensitive)) {
                 m_reader.SetEncoding(TGedcomEncoding::Macintosh);
@@ -598,21 +598,21 @@ void TGedcomImportRun::headerLine(const TGEDLine &line)
 void TGedcomImportRun::finishHeaderItem()
 {
     if (m_headerItem == "SOUR") {
-        if (CurrentFamily().ImportSourceName.isEmpty())
-            CurrentFamily().ImportSourceName = CurrentFamily().ImportSourceId;
+        if (m_family.ImportSourceName.isEmpty())
+            m_family.ImportSourceName = m_family.ImportSourceId;
         if (!m_sourceVersion.isEmpty())
-            CurrentFamily().ImportSourceText = CurrentFamily().ImportSourceName +
-                                               (CurrentFamily().ImportSourceName.isEmpty() ? "" : " ") +
+            m_family.ImportSourceText = m_family.ImportSourceName +
+                                               (m_family.ImportSourceName.isEmpty() ? "" : " ") +
                                                m_sourceVersion;
-        const QByteArray shown = CurrentFamily().ImportSourceText.isEmpty()
-                                     ? CurrentFamily().ImportSourceName
-                                     : CurrentFamily().ImportSourceText;
+        const QByteArray shown = m_family.ImportSourceText.isEmpty()
+                                     ? m_family.ImportSourceName
+                                     : m_family.ImportSourceText;
         m_report.AllgemeinList << GetLangText("SourceProgram") + QStringLiteral(": ") +
                                       AnsiOrUtf8ToWide(shown);
     } else if (m_headerItem == "_ORGSOUR") {
-        capOriginText(CurrentFamily().OrigSourceIds);
-        capOriginText(CurrentFamily().OrigSourceNames);
-        capOriginText(CurrentFamily().OrigSourceVersions);
+        capOriginText(m_family.OrigSourceIds);
+        capOriginText(m_family.OrigSourceNames);
+        capOriginText(m_family.OrigSourceVersions);
     }
     m_headerItem.clear();
 }
@@ -622,7 +622,7 @@ bool TGedcomImportRun::checkAfterHeader()
     progress(m_reader.Position(), m_reader.Size());
     if (m_encodingKnown) {
         m_report.AllgemeinList << GetLangText("CharacterCoding") + QStringLiteral(": ") +
-                                      AnsiOrUtf8ToWide(CurrentFamily().ImportCharacterSet);
+                                      AnsiOrUtf8ToWide(m_family.ImportCharacterSet);
     } else {
         m_report.SonstigesList << GetLangText("NoCharacterCodingFound");
         // Without a declaration the text is taken as UTF-8 where its bytes
@@ -647,24 +647,24 @@ bool TGedcomImportRun::checkAfterHeader()
 
 void TGedcomImportRun::extendOriginChain()
 {
-    if (CurrentFamily().ImportSourceId == "WZH" && CurrentFamily().OrigSourceIds.isEmpty())
+    if (m_family.ImportSourceId == "WZH" && m_family.OrigSourceIds.isEmpty())
         return;
-    if (CurrentFamily().OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
-        CurrentFamily().OrigSourceIds = "WZH";
-        CurrentFamily().OrigSourceNames = "Wurzelhain";
-        CurrentFamily().OrigSourceVersions = kProgramVersionText;
+    if (m_family.OrigSourceIds.isEmpty() && m_merge && m_live->GetPersonCount() > 0) {
+        m_family.OrigSourceIds = "WZH";
+        m_family.OrigSourceNames = "Wurzelhain";
+        m_family.OrigSourceVersions = kProgramVersionText;
     }
-    if (CurrentFamily().ImportSourceId == "WZH" ||
-        (!CurrentFamily().ImportSourceId.isEmpty() &&
-         endsWithNoCase(CurrentFamily().OrigSourceIds, CurrentFamily().ImportSourceId)))
+    if (m_family.ImportSourceId == "WZH" ||
+        (!m_family.ImportSourceId.isEmpty() &&
+         endsWithNoCase(m_family.OrigSourceIds, m_family.ImportSourceId)))
         return;
     auto orQuestionMark = [](const QByteArray &text) { return text.isEmpty() ? QByteArray("?") : text; };
-    appendOrigin(CurrentFamily().OrigSourceIds, orQuestionMark(CurrentFamily().ImportSourceId), false);
-    appendOrigin(CurrentFamily().OrigSourceNames, orQuestionMark(CurrentFamily().ImportSourceName), false);
-    appendOrigin(CurrentFamily().OrigSourceVersions, orQuestionMark(m_sourceVersion), false);
-    capOriginText(CurrentFamily().OrigSourceIds);
-    capOriginText(CurrentFamily().OrigSourceNames);
-    capOriginText(CurrentFamily().OrigSourceVersions);
+    appendOrigin(m_family.OrigSourceIds, orQuestionMark(m_family.ImportSourceId), false);
+    appendOrigin(m_family.OrigSourceNames, orQuestionMark(m_family.ImportSourceName), false);
+    appendOrigin(m_family.OrigSourceVersions, orQuestionMark(m_sourceVersion), false);
+    capOriginText(m_family.OrigSourceIds);
+    capOriginText(m_family.OrigSourceNames);
+    capOriginText(m_family.OrigSourceVersions);
 }
 
 // ---- the records ----------------------------------------------------------------------------
@@ -745,21 +745,21 @@ void TGedcomImportRun::resolveHeaderPersons()
         TPerson *person = h.Xref.isEmpty() ? nullptr : m_data->FindPerson(QByteArrayView(h.Xref));
         switch (h.Kind) {
         case 'N':
-            CurrentFamily().StartPersonMode = h.Mode;
+            m_family.StartPersonMode = h.Mode;
             if (person)
-                CurrentFamily().StartPerson = person;
-            if (!CurrentFamily().StartPerson)
-                CurrentFamily().StartPersonMode = 0;
+                m_family.StartPerson = person;
+            if (!m_family.StartPerson)
+                m_family.StartPersonMode = 0;
             break;
         case 'H':
-            if (!CurrentFamily().StartPerson) {
-                CurrentFamily().StartPerson = person;
-                CurrentFamily().StartPersonMode = person ? 2 : 0;
+            if (!m_family.StartPerson) {
+                m_family.StartPerson = person;
+                m_family.StartPersonMode = person ? 2 : 0;
             }
             break;
         case 'C':
-            if (!CurrentFamily().ColourCodingPerson)
-                CurrentFamily().ColourCodingPerson = person;
+            if (!m_family.ColourCodingPerson)
+                m_family.ColourCodingPerson = person;
             break;
         }
     }

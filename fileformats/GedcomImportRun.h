@@ -27,18 +27,20 @@
 
 class TAllData;
 class TMyData;
+class TOpenFamily;
 class TPerson;
 class TRecordList;
 
 class TGedcomImportRun
 {
 public:
-    TGedcomImportRun(const QString &fileName, TGedcomImportMode mode, bool silent);
+    /// A run that reads the file into the family (in place of its data, or added to it).
+    TGedcomImportRun(TOpenFamily &family, const QString &fileName, TGedcomImportMode mode, bool silent);
     ~TGedcomImportRun();
     TGedcomImportRun(const TGedcomImportRun &) = delete;
     TGedcomImportRun &operator=(const TGedcomImportRun &) = delete;
 
-    /// Reads the file and runs the completion; the import's result.
+    /// Reads the file into the run's family and runs the completion; the import's result.
     int Execute();
 
 private:
@@ -137,6 +139,7 @@ private:
     int tellUser(const QString &text, int flags);
 
     // ---- the run
+    TOpenFamily &m_family; ///< the family read into
     QString m_fileName;
     bool m_merge = false;
     bool m_silent = false;
@@ -168,7 +171,7 @@ private:
     /// About one date not seen before in so many bytes of a file: what the cache is sized for.
     static constexpr qint64 FileBytesPerDate = 512;
 
-    TAllData *m_live = nullptr;       ///< the open family's database
+    TAllData *m_live = nullptr;       ///< the family's database
     TPerson *m_liveHead = nullptr;    ///< its PersonChainHead
     std::unique_ptr<TAllData> m_data; ///< what this import reads into
     TMyData *m_header = nullptr;      ///< the HEAD record, owned until handed over

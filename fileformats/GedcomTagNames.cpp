@@ -50,7 +50,7 @@ void TGedcomTagNames::LoadDateWords()
     // The context holds every variant of every keyword of the current language. A keyword the
     // language has no text for shows as its key; only the open FROM (FROM2) stays empty there, so
     // that the conversions fall back to the FROM words.
-    const TDateContext context = CurrentDateContext();
+    const TDateContext context = MakeLangDateContext(SystemShortDateFormat(), SystemDateSeparator());
     for (int i = 0; i < DateKeywordCount; ++i)
         m_dateWords[i] = context.keywordVariants[i];
 }

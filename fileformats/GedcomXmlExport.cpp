@@ -88,7 +88,7 @@ public:
     TXmlExport(const TOpenFamily &family, QIODevice *file, TGedcomOutputFormat format, bool utf8,
                const QString &path)
         : m_family(family), m_out(file, format, utf8), m_xml(format == TGedcomOutputFormat::GedcomXml),
-          m_utf8(utf8), m_path(path), m_dates(CurrentDateContext())
+          m_utf8(utf8), m_path(path), m_dates(family.Dates.Context())
     {
     }
     void run();
@@ -577,15 +577,10 @@ bool ParentsWithoutFamily(const TPerson *father, const TPerson *mother)
     return !father->IsPartnerOf(mother) && !mother->IsPartnerOf(father);
 }
 
-bool ExportGedcomXmlFile(const QString &path, TGedcomOutputFormat format, bool utf8)
-{
-    return ExportGedcomXmlFile(CurrentFamily(), path, format, utf8);
-}
-
 bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcomOutputFormat format,
                          bool utf8)
 {
-    TFamilyReadScope reading(family);
+    TFamilyReadScope reading(family); // binding kept until the model takes the family
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowSavingProblemMessage(path);

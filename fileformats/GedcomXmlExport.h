@@ -19,5 +19,3 @@ bool ParentsWithoutFamily(const TPerson *father, const TPerson *mother);
 /// file could not be written.
 bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcomOutputFormat format,
                          bool utf8);
-/// The same for the current family.
-bool ExportGedcomXmlFile(const QString &path, TGedcomOutputFormat format, bool utf8);

@@ -179,9 +179,8 @@ int TinyTafelDateYear(const QString &dateText)
     return ok && year > 900 ? year : -1;
 }
 
-bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
+bool WriteTinyTafelFile(const TOpenFamily &family, const QString &path, const QDate &today, int langId)
 {
-    const TOpenFamily &family = CurrentFamily();
     return WriteTinyTafelFile(
         family, {family.TinyTafelHeader[0], family.TinyTafelHeader[1], family.TinyTafelHeader[2]}, path,
         today, langId);
@@ -190,7 +189,7 @@ bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId)
 bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &researcher,
                         const QString &path, const QDate &today, int langId)
 {
-    TFamilyReadScope reading(family);
+    TFamilyReadScope reading(family); // binding kept until the model takes the family
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowSavingProblemMessage(path);
@@ -320,9 +319,8 @@ TTinyTafelResearcher TinyTafelResearcherOf(const TOpenFamily &family)
     return researcher;
 }
 
-void FillTinyTafelResearcherFromSubmitter()
+void FillTinyTafelResearcherFromSubmitter(TOpenFamily &family)
 {
-    TOpenFamily &family = CurrentFamily();
     if (!std::all_of(family.TinyTafelHeader.begin(), family.TinyTafelHeader.end(),
                      [](const QString &s) { return s.isEmpty(); }) ||
         !family.Database)
@@ -331,12 +329,12 @@ void FillTinyTafelResearcherFromSubmitter()
     std::copy(researcher.begin(), researcher.end(), family.TinyTafelHeader.begin());
 }
 
-bool ExportTinyTafelFile(const QString &path, const std::function<bool()> &confirmResearcher)
+bool ExportTinyTafelFile(TOpenFamily &family, const QString &path, const std::function<bool()> &confirmResearcher)
 {
-    FillTinyTafelResearcherFromSubmitter();
+    FillTinyTafelResearcherFromSubmitter(family);
     if (!confirmResearcher || !confirmResearcher())
         return false;
-    return WriteTinyTafelFile(path, QDate::currentDate(), CurrentLangId());
+    return WriteTinyTafelFile(family, path, QDate::currentDate(), CurrentLangId());
 }
 
 namespace
@@ -353,7 +351,7 @@ TTinyTafelResearcherDialog SetTinyTafelResearcherDialog(TTinyTafelResearcherDial
     return std::exchange(researcherDialog(), std::move(dialog));
 }
 
-bool ExportTinyTafelFile(const QString &path)
+bool ExportTinyTafelFile(TOpenFamily &family, const QString &path)
 {
-    return ExportTinyTafelFile(path, researcherDialog());
+    return ExportTinyTafelFile(family, path, researcherDialog());
 }

@@ -22,11 +22,11 @@ QByteArray TinyTafelSoundex(const QString &surname);
 /// The year a date text ends with (its last four characters), -1 when that is no number above 900.
 int TinyTafelDateYear(const QString &dateText);
 
-/// Writes the index of the persons of the chain into `path` with the researcher texts
+/// Writes the index of the persons of the family's chain into `path` with its researcher texts
 /// (TinyTafelResearcherName, -Address, -Phone), `today` for the date line and `langId` for the
 /// maker's address. False, after the saving-problem message, when the file could not be
 /// created or written.
-bool WriteTinyTafelFile(const QString &path, const QDate &today, int langId);
+bool WriteTinyTafelFile(const TOpenFamily &family, const QString &path, const QDate &today, int langId);
 /// The same for the persons of the family with the researcher lines given; the family stays as it is.
 bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &researcher,
                         const QString &path, const QDate &today, int langId);
@@ -37,12 +37,12 @@ TTinyTafelResearcher TinyTafelResearcherOf(const TOpenFamily &family);
 /// When the three researcher texts are all empty: the name becomes the first line of the
 /// submitter text, the address its other lines (separated by CR LF), the telephone becomes
 /// empty. Otherwise nothing changes.
-void FillTinyTafelResearcherFromSubmitter();
+void FillTinyTafelResearcherFromSubmitter(TOpenFamily &family);
 
 /// The export command: fills empty researcher texts from the submitter, lets the researcher
 /// be confirmed (false from `confirmResearcher` cancels and writes nothing), then writes the
 /// file for today in the current language.
-bool ExportTinyTafelFile(const QString &path, const std::function<bool()> &confirmResearcher);
+bool ExportTinyTafelFile(TOpenFamily &family, const QString &path, const std::function<bool()> &confirmResearcher);
 
 /// The researcher dialog of the export: shows the texts, stores them on OK and returns true;
 /// returns false on Cancel and leaves them as they were.
@@ -50,4 +50,4 @@ using TTinyTafelResearcherDialog = std::function<bool()>;
 /// Installs the dialog that ExportTinyTafelFile(path) shows; returns the one before.
 TTinyTafelResearcherDialog SetTinyTafelResearcherDialog(TTinyTafelResearcherDialog dialog);
 /// The export command with the installed dialog; without one nothing is written (false).
-bool ExportTinyTafelFile(const QString &path);
+bool ExportTinyTafelFile(TOpenFamily &family, const QString &path);

@@ -115,21 +115,19 @@ void takeDateFormat(TOpenFamily &family, const TWzhReadResult &read)
     family.Dates.SetFormat(format);
 }
 
-// Reads the file into the current family: in place of an empty family (a fresh one bound by the
-// caller) or added to the open one, which then takes the file's date format. Returns the
-// reader's result.
-int readInto(const QString &path, bool adding, TWzhReadResult &read)
+// Reads the file into the family: in place of an empty family (a fresh one) or added to the
+// open one, which then takes the file's date format. Returns the reader's result.
+int readInto(TOpenFamily &family, const QString &path, bool adding, TWzhReadResult &read)
 {
-    TOpenFamily &family = CurrentFamily();
     const int keptStartMode = family.StartPersonMode;
     TPerson *oldLast = GetLastPersonInChain(family.PersonChainHead);
 
     const TFamilyFileHooks &hooks = FamilyFileHooks();
     if (hooks.Progress)
         hooks.Progress(0, QFileInfo(path).size());
-    const int result = ReadWzhFile(path, adding, &read);
+    const int result = ReadWzhFile(family, path, adding, &read);
     if (adding && result > 0) {
-        if (TAllData *db = GetAllData())
+        if (TAllData *db = family.Database)
             db->MergeSubmitterRecords();
     }
     if (hooks.ProcessEvents)
@@ -162,47 +160,48 @@ int readInto(const QString &path, bool adding, TWzhReadResult &read)
 
 // Opening: the file is read into a family of its own, which takes the open family's place only
 // when the read succeeded; a file that cannot be read leaves the open family as it was.
-int openFile(const QString &path, QString &openError)
+int openFile(TOpenFamily &target, const QString &path, QString &openError)
 {
-    TOpenFamily &target = CurrentFamily();
     if (!target.Database)
         return Wzh::CannotOpen;
     TFreshFamily fresh(target);
     int result = 0;
     {
-        TFamilyScope scope(fresh.Family());
+        TFamilyScope scope(fresh.Family()); // binding kept until the model takes the family
         TWzhReadResult read;
-        result = readInto(path, false, read);
+        result = readInto(fresh.Family(), path, false, read);
         openError = read.openError;
     }
     if (result < 0)
         return result;
     fresh.MoveIntoTarget();
-    SetDataFileName(path);
+    SetDataFileName(target, path);
     target.FamilyFilePath = path;
     return result;
 }
 
-int addFile(const QString &path, QString &openError)
+int addFile(TOpenFamily &family, const QString &path, QString &openError)
 {
-    const bool wasEmpty = CurrentFamily().PersonChainHead == nullptr;
+    const bool wasEmpty = family.PersonChainHead == nullptr;
     TWzhReadResult read;
-    const int result = readInto(path, true, read);
+    const int result = readInto(family, path, true, read);
     openError = read.openError;
     if (result > 0 && wasEmpty) {
-        SetDataFileName(path);
-        CurrentFamily().FamilyFilePath = path;
+        SetDataFileName(family, path);
+        family.FamilyFilePath = path;
     }
     return result;
 }
 
 } // namespace
 
-bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent)
+bool LoadFamilyFromWzhFile(TOpenFamily &family, const QString &path, TWzhLoadMode mode, bool silent)
 {
+    // The model below still reaches the family read into through the thread.
+    const TFamilyScope scope(family); // binding kept until the model takes the family
     const bool adding = mode == TWzhLoadMode::Add;
     QString openError;
-    const int result = adding ? addFile(path, openError) : openFile(path, openError);
+    const int result = adding ? addFile(family, path, openError) : openFile(family, path, openError);
     if (result < 0) {
         if (!silent)
             reportFailure(path, result, adding, openError);

@@ -10,10 +10,12 @@ enum class TWzhLoadMode : int {
     OpenSet = 2, ///< in place of the open family, path set by the caller
 };
 
-/// Loads the file. silent suppresses every failure message (backup files,
-/// which other readers try next). Opening reads into a family of its own that
-/// takes the open family's place only on success, so a file that cannot be read
-/// (opened or added) leaves the open family as it was. True on success.
 #include <QString>
 
-bool LoadFamilyFromWzhFile(const QString &path, TWzhLoadMode mode, bool silent);
+class TOpenFamily;
+
+/// Loads the file into the family. silent suppresses every failure message (backup files,
+/// which other readers try next). Opening reads into a family of its own that
+/// takes the family's place only on success, so a file that cannot be read
+/// (opened or added) leaves the family as it was. True on success.
+bool LoadFamilyFromWzhFile(TOpenFamily &family, const QString &path, TWzhLoadMode mode, bool silent);

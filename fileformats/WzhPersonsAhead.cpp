@@ -54,12 +54,11 @@ TWzhPersonsAhead::TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, con
     own->version = ctx.version;
     own->personCount = ctx.personCount;
     const uchar *base = pages ? pages->Base() : nullptr;
-    TOpenFamily *family = &CurrentFamily();
-    const TOpenFamily *reading = &ReadingFamily();
-    m_task = std::make_unique<TSecondCoreTask>([this, own, base, family, reading] {
+    own->family = ctx.family;
+    m_family = ctx.family;
+    m_task = std::make_unique<TSecondCoreTask>([this, own, base] {
         // The values set below reach the family's settings (dates, the place index's pause).
-        TFamilyScope familyScope(*family);
-        TFamilyReadScope readScope(*reading);
+        const TFamilyScope scope(*own->family); // binding kept until the model takes the family
         read(*own, base);
     });
 }
@@ -73,7 +72,7 @@ TWzhPersonsAhead::~TWzhPersonsAhead()
         // the persons read so far are freed below all the same
     }
     // Nobody else knows them: they leave without unlisting anything.
-    const TWholeFileFreeing freeing(CurrentFamily());
+    const TWholeFileFreeing freeing(*m_family);
     for (TRead &read : m_read)
         delete read.person;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TOpenFamily;
 class TPerson;
 class TSecondCoreTask;
 class TWzhPassedPages;
@@ -65,6 +66,7 @@ private:
     void read(TWzhReadContext &own, const uchar *mappedBase);
 
     qint64 m_start;
+    TOpenFamily *m_family = nullptr; ///< the family read into
     qint64 m_continueAt = -1;
     std::atomic<bool> m_stop{false};
     std::vector<TRead> m_read;

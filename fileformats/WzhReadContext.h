@@ -14,6 +14,7 @@
 #include <vector>
 
 class TAllData;
+class TOpenFamily;
 class TMyData;
 class TPerson;
 class TRecordList;
@@ -42,7 +43,8 @@ struct TWzhOldPerson {
 TagId WzhTagNumber(QByteArrayView data, const TWzhTextDecoder &decoder);
 
 struct TWzhReadContext {
-    TAllData *db = nullptr;
+    TOpenFamily *family = nullptr; ///< the family read into
+    TAllData *db = nullptr;        ///< its database
     TWzhItemReader reader{QByteArrayView()};
     TWzhTextDecoder decoder;
     quint16 version = 0;

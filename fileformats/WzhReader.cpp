@@ -53,13 +53,16 @@ void wzhReaderAppendOrigin(QByteArray &chain, QByteArrayView text)
 class TPlaceIndexPause
 {
 public:
-    TPlaceIndexPause() : m_was(CurrentFamily().PlaceIndexSuspended)
+    explicit TPlaceIndexPause(TOpenFamily &family) : m_family(family), m_was(family.PlaceIndexSuspended)
     {
-        CurrentFamily().PlaceIndexSuspended = true;
+        family.PlaceIndexSuspended = true;
     }
-    ~TPlaceIndexPause() { CurrentFamily().PlaceIndexSuspended = m_was; }
+    ~TPlaceIndexPause() { m_family.PlaceIndexSuspended = m_was; }
+    TPlaceIndexPause(const TPlaceIndexPause &) = delete;
+    TPlaceIndexPause &operator=(const TPlaceIndexPause &) = delete;
 
 private:
+    TOpenFamily &m_family;
     bool m_was;
 };
 
@@ -485,15 +488,16 @@ private:
     void applyHeader()
     {
         TAllData &db = *m_ctx.db;
+        TOpenFamily &family = *m_ctx.family;
         if (m_header.hasCreator)
-            CurrentFamily().OwnFileCreatorText = m_header.creator;
-        wzhReaderAppendOrigin(CurrentFamily().OrigSourceIds, m_header.origIds);
-        wzhReaderAppendOrigin(CurrentFamily().OrigSourceNames, m_header.origNames);
-        wzhReaderAppendOrigin(CurrentFamily().OrigSourceVersions, m_header.origVersions);
+            family.OwnFileCreatorText = m_header.creator;
+        wzhReaderAppendOrigin(family.OrigSourceIds, m_header.origIds);
+        wzhReaderAppendOrigin(family.OrigSourceNames, m_header.origNames);
+        wzhReaderAppendOrigin(family.OrigSourceVersions, m_header.origVersions);
         if (m_header.hasWriteProtect)
             db.WriteProtected = m_header.writeProtected;
         if (!m_ctx.merge)
-            CurrentFamily().StartPersonMode = m_result.startPerson ? m_header.startMode : 0;
+            family.StartPersonMode = m_result.startPerson ? m_header.startMode : 0;
 
         if (m_ctx.merge) {
             const QString fileText = m_header.submitter;
@@ -571,9 +575,11 @@ TPerson *TWzhReadContext::PersonRef(QByteArrayView data) const
 namespace
 {
 
-int readBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadResult *result,
-              TWzhPassedPages *pages)
+int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QString &path,
+              TWzhReadResult *result, TWzhPassedPages *pages)
 {
+    // The model below still reaches the family being read through the thread.
+    const TFamilyScope scope(family); // binding kept until the model takes the family
     TWzhReadResult local;
     TWzhReadResult &out = result ? *result : local;
     out = TWzhReadResult();
@@ -613,27 +619,28 @@ int readBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadRes
     if (merge && layout.personSections == 0)
         return 0;
 
-    TAllData *db = GetAllData();
+    TAllData *db = family.Database;
     if (!db)
         return Wzh::Damaged;
     if (!merge)
-        CurrentFamily().StartPersonMode = 0;
+        family.StartPersonMode = 0;
 
     TWzhReadContext ctx;
+    ctx.family = &family;
     ctx.db = db;
     ctx.reader = TWzhItemReader(bytes);
     ctx.version = layout.version;
     ctx.merge = merge;
     ctx.path = path;
     if (merge) {
-        const QString open = DataFileName();
+        const QString open = DataFileName(family);
         ctx.foldersDiffer = !path.isEmpty() && (open.isEmpty() || !sameFolderIgnoringCase(path, open));
         if (!ctx.OldFormat())
             db->UpdateXrefPrefixLength();
         ctx.xrefPrefix = ctx.OldFormat() ? 0 : db->XrefPrefixLength;
     }
 
-    TPlaceIndexPause pause;
+    TPlaceIndexPause pause(family);
     TWzhFileReader reader(ctx, out, pages);
     if (scanFirst)
         reader.ReadSections(layout);
@@ -648,12 +655,13 @@ int readBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadRes
 
 } // namespace
 
-int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadResult *result)
+int ReadWzhBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QString &path,
+                 TWzhReadResult *result)
 {
-    return readBytes(bytes, merge, path, result, nullptr);
+    return readBytes(family, bytes, merge, path, result, nullptr);
 }
 
-int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result)
+int ReadWzhFile(TOpenFamily &family, const QString &path, bool merge, TWzhReadResult *result)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -672,7 +680,7 @@ int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result)
         bytes = copy;
     }
     TWzhPassedPages pages(mapped, size);
-    return readBytes(bytes, merge, path, result, mapped ? &pages : nullptr);
+    return readBytes(family, bytes, merge, path, result, mapped ? &pages : nullptr);
 }
 
 int ReadWzhFilePersonCount(const QString &path)

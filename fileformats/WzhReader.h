@@ -9,6 +9,7 @@
 #include <QString>
 
 class TAllData;
+class TOpenFamily;
 class TPerson;
 
 /// What a read hands to its caller besides the records.
@@ -29,7 +30,7 @@ struct TWzhReadResult {
     QString openError;
 };
 
-/// Reads the file into the current database (GetAllData()). Returns the number
+/// Reads the file into the family's database. Returns the number
 /// of persons read (0 for a family of records without persons), or a negative
 /// code: -1 newer version declined, -2 cannot open, -4 not an own family file,
 /// -5 damaged (ends before its end byte, holds no section, or has person
@@ -44,9 +45,10 @@ struct TWzhReadResult {
 ///
 /// Sets StartPersonMode (0 when the file names no valid start person; merging
 /// leaves it alone), OwnFileCreatorText and the origin chains.
-int ReadWzhFile(const QString &path, bool merge, TWzhReadResult *result = nullptr);
+int ReadWzhFile(TOpenFamily &family, const QString &path, bool merge, TWzhReadResult *result = nullptr);
 /// The same over bytes in memory; path names the file for media lookups and may be empty.
-int ReadWzhBytes(QByteArrayView bytes, bool merge, const QString &path, TWzhReadResult *result = nullptr);
+int ReadWzhBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QString &path,
+                 TWzhReadResult *result = nullptr);
 
 /// The person count of the header (item 204) without reading further; -1 when
 /// the file cannot be read, is no own family file or its header has no count.

@@ -56,8 +56,9 @@ bool isMarked(const TPerson *person)
 class TWzhFileWriter
 {
 public:
-    TWzhFileWriter(const TAllData &db, const TWzhWriteOptions &options, TWzhItemWriter &out)
-        : m_db(db), m_opt(options), m_out(&out), m_families(db), m_linkedItems(db)
+    TWzhFileWriter(const TOpenFamily &family, const TWzhWriteOptions &options, TWzhItemWriter &out)
+        : m_family(family), m_db(*family.Database), m_opt(options), m_out(&out), m_families(m_db),
+          m_linkedItems(m_db)
     {
     }
 
@@ -236,7 +237,6 @@ private:
         // Only the walks of a whole family are split: one of marked persons notes the records
         // they name as it goes.
         const bool worker = !m_opt.onlyMarked && SecondCoreAtHand();
-        const TOpenFamily &family = ReadingFamily();
         prepareRelations(ranges[0], 0, std::min(size_t(std::max<qint64>(budget / GuessedRelationBytes, 1)), count));
         for (int k = 0;; k ^= 1) {
             TRelationRange &range = ranges[k];
@@ -247,7 +247,7 @@ private:
                 std::optional<TSecondCoreTask> maker;
                 if (worker && first < count)
                     maker.emplace([&] {
-                        TFamilyReadScope reading(family);
+                        TFamilyReadScope reading(m_family); // binding kept until the model takes the family
                         prepareRelations(next, first, end);
                     });
                 writePersonRange(range);
@@ -735,12 +735,11 @@ private:
     }
 
     /// The xref under which links name the person: its own, else its database entry.
-    static QByteArray linkXref(const TPerson *p)
+    QByteArray linkXref(const TPerson *p) const
     {
         if (!p->GetXref().isEmpty())
             return p->GetXref();
-        const TAllData *db = GetAllData();
-        return db ? db->GetPersonXref(p) : QByteArray();
+        return m_db.GetPersonXref(p);
     }
 
     void writeChildName(quint8 nameCode, quint8 refCode, const TPerson *c)
@@ -1241,6 +1240,7 @@ private:
         }
     }
 
+    const TOpenFamily &m_family;
     const TAllData &m_db;
     const TWzhWriteOptions &m_opt;
     TWzhItemWriter *m_out; // the file
@@ -1330,32 +1330,33 @@ TWzhWriteOptions WzhWriteOptionsOf(const TOpenFamily &family, const TAllData &db
     options.origNames = family.OrigSourceNames;
     options.origVersions = family.OrigSourceVersions;
     options.targetPath = targetPath;
-    options.dataFileName = FamilyFileNameOf(family);
+    options.dataFileName = DataFileName(family);
     options.relativeMediaPaths = db.RelativeMediaPaths;
     options.exportMediaFolder = QString::fromUtf8(family.ExportMediaFolder);
     return options;
 }
 
-TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targetPath, bool onlyMarked)
+TWzhWriteOptions CurrentWzhWriteOptions(TOpenFamily &family, const TAllData &db, const QString &targetPath,
+                                        bool onlyMarked)
 {
-    SettleStartPerson(CurrentFamily(), false);
-    return WzhWriteOptionsOf(CurrentFamily(), db, targetPath, onlyMarked);
+    SettleStartPerson(family, false);
+    return WzhWriteOptionsOf(family, db, targetPath, onlyMarked);
 }
 
-int SerializeWzhFile(const TAllData &db, TPerson *chainPerson, const TWzhWriteOptions &options,
+int SerializeWzhFile(const TOpenFamily &family, TPerson *chainPerson, const TWzhWriteOptions &options,
                      QByteArray &out)
 {
     TWzhItemWriter writer;
-    TWzhFileWriter(db, options, writer).Write(chainPerson);
+    TWzhFileWriter(family, options, writer).Write(chainPerson);
     out = std::move(writer.Buffer());
     return 0;
 }
 
-bool SerializeWzhFileTo(QIODevice &device, const TAllData &db, TPerson *chainPerson,
+bool SerializeWzhFileTo(const TOpenFamily &family, QIODevice &device, TPerson *chainPerson,
                         const TWzhWriteOptions &options)
 {
     TWzhItemWriter writer(&device);
-    TWzhFileWriter(db, options, writer).Write(chainPerson);
+    TWzhFileWriter(family, options, writer).Write(chainPerson);
     return writer.Flush();
 }
 
@@ -1371,13 +1372,13 @@ int WriteWzhBytesToFile(const QString &path, const QByteArray &bytes)
     return CommitSaveFile(file) ? 0 : int(Wzh::WriteFailed);
 }
 
-int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *chainPerson,
+int WriteWzhFileWithOptions(const TOpenFamily &family, const QString &path, TPerson *chainPerson,
                             const TWzhWriteOptions &options)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Wzh::CannotCreate;
-    if (!SerializeWzhFileTo(file, db, chainPerson, options)) {
+    if (!SerializeWzhFileTo(family, file, chainPerson, options)) {
         file.cancelWriting();
         return Wzh::WriteFailed;
     }
@@ -1386,28 +1387,22 @@ int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *ch
 
 int WriteWzhFile(const TOpenFamily &family, const QString &path, bool onlyMarked)
 {
-    TFamilyReadScope reading(family);
+    TFamilyReadScope reading(family); // binding kept until the model takes the family
     const TAllData *db = family.Database;
     if (!db)
         return Wzh::WriteFailed;
     const TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, path, onlyMarked);
-    return WriteWzhFileWithOptions(path, *db, family.PersonChainHead, options);
+    return WriteWzhFileWithOptions(family, path, family.PersonChainHead, options);
 }
 
-int WriteWzhFile(const QString &path, bool onlyMarked)
-{
-    SettleStartPerson(CurrentFamily(), false);
-    return WriteWzhFile(CurrentFamily(), path, onlyMarked);
-}
-
-bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked)
+bool SaveFamilyToWzhFile(TOpenFamily &family, const QString &path, bool interactive, bool onlyMarked)
 {
     const TFamilyFileHooks &hooks = FamilyFileHooks();
     if (hooks.Progress)
         hooks.Progress(0, 1);
-    TOpenFamily &family = CurrentFamily();
     family.PersonChainHead = GetChainFirstPerson(family.PersonChainHead);
-    const int result = WriteWzhFile(path, onlyMarked);
+    SettleStartPerson(family, false);
+    const int result = WriteWzhFile(family, path, onlyMarked);
     if (result != 0) {
         ShowSavingProblemMessage(path);
         return false;

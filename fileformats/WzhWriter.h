@@ -49,34 +49,32 @@ struct TWzhWriteOptions {
 /// relative-paths flag.
 TWzhWriteOptions WzhWriteOptionsOf(const TOpenFamily &family, const TAllData &db, const QString &targetPath,
                                    bool onlyMarked);
-/// The same for the current family, whose start mode 0 becomes 1.
-TWzhWriteOptions CurrentWzhWriteOptions(const TAllData &db, const QString &targetPath, bool onlyMarked);
+/// The same after the family's start mode 0 became 1.
+TWzhWriteOptions CurrentWzhWriteOptions(TOpenFamily &family, const TAllData &db, const QString &targetPath,
+                                        bool onlyMarked);
 
-/// The whole file as bytes. The person chain (chainPerson is any of its persons) is written
-/// from its first person.
+/// The whole file of the family (its database, which must be there) as bytes. The person chain
+/// (chainPerson is any of its persons) is written from its first person.
 /// Returns 0.
-int SerializeWzhFile(const TAllData &db, TPerson *chainPerson, const TWzhWriteOptions &options,
+int SerializeWzhFile(const TOpenFamily &family, TPerson *chainPerson, const TWzhWriteOptions &options,
                      QByteArray &out);
 /// The same bytes written to the device in blocks as they are made, so a big family never
 /// lies in memory twice; false when a write failed.
-bool SerializeWzhFileTo(QIODevice &device, const TAllData &db, TPerson *chainPerson,
+bool SerializeWzhFileTo(const TOpenFamily &family, QIODevice &device, TPerson *chainPerson,
                         const TWzhWriteOptions &options);
 /// Writes the bytes through a temporary file beside the target that replaces it
 /// only when complete: 0, -3 (cannot be created) or -6 (a write failed; the old
 /// file stays as it was).
 int WriteWzhBytesToFile(const QString &path, const QByteArray &bytes);
 /// Serialises straight into the file, in blocks, with the same safety: 0, -3, -6.
-int WriteWzhFileWithOptions(const QString &path, const TAllData &db, TPerson *chainPerson,
+int WriteWzhFileWithOptions(const TOpenFamily &family, const QString &path, TPerson *chainPerson,
                             const TWzhWriteOptions &options);
 /// The family (its database and person chain) with WzhWriteOptionsOf; the family stays as it is.
 int WriteWzhFile(const TOpenFamily &family, const QString &path, bool onlyMarked);
-/// The current family with CurrentWzhWriteOptions.
-int WriteWzhFile(const QString &path, bool onlyMarked);
-
-/// Saves the current family. Interactive: progress, and on success the path becomes
+/// Saves the family. Interactive: progress, and on success the path becomes
 /// the family's file and its saved state (NoteFamilyWritten). A failure shows the saving-problem message and
 /// returns false; the file that was there stays untouched.
-bool SaveFamilyToWzhFile(const QString &path, bool interactive, bool onlyMarked);
+bool SaveFamilyToWzhFile(TOpenFamily &family, const QString &path, bool interactive, bool onlyMarked);
 
 /// Writes 0, 1, 2 ... into the WorkNumber of the persons of the chain in order
 /// (with onlyMarked only of the marked ones); returns the count.

@@ -32,16 +32,16 @@ inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
     TAllData *before = CurrentFamily().Database;
     AttachDatabase(CurrentFamily(), &db);
     const char *broken = nullptr;
-    const bool read = ImportCsvFile(file.Path, true);
+    const bool read = ImportCsvFile(CurrentFamily(), file.Path, true);
     const int persons = db.GetPersonCount();
     if (CountPersonsInChain(CurrentFamily()) != persons)
         broken = "persons listed and chained differ";
-    else if (!read && (persons != 0 || !DataFileName().isEmpty()))
+    else if (!read && (persons != 0 || !DataFileName(CurrentFamily()).isEmpty()))
         broken = "a file not read left persons or a file name";
-    else if (read && DataFileName() != file.Path)
+    else if (read && DataFileName(CurrentFamily()) != file.Path)
         broken = "a file read is not the family's file";
     CloseFamilyData(CurrentFamily());
-    SetDataFileName(QString());
+    SetDataFileName(CurrentFamily(), QString());
     AttachDatabase(CurrentFamily(), before);
     SetMessageBoxHandler(previous);
     return broken;

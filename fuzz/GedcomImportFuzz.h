@@ -45,7 +45,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
             CloseFamilyData(CurrentFamily());
             CurrentFamily().StartPerson = nullptr;
             CurrentFamily().ColourCodingPerson = nullptr;
-            SetDataFileName(QString());
+            SetDataFileName(CurrentFamily(), QString());
             AttachDatabase(CurrentFamily(), data);
             SetMessageBoxHandler(handler);
         }
@@ -55,18 +55,18 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
     AttachDatabase(CurrentFamily(), &db);
     ImportReport().ClearReport();
 
-    const int opened = ImportGedcomFile(file.Path, TGedcomImportMode::Open, false);
+    const int opened = ImportGedcomFile(CurrentFamily(), file.Path, TGedcomImportMode::Open, false);
     if (opened != 0 && opened != 1)
         return "result neither 0 nor 1";
     const int persons = db.GetPersonCount();
     if (CountPersonsInChain(CurrentFamily()) != persons)
         return "persons listed and chained differ after opening";
-    if (opened == 0 && (persons != 0 || db.GetRecordTypeCount() != 0 || !DataFileName().isEmpty()))
+    if (opened == 0 && (persons != 0 || db.GetRecordTypeCount() != 0 || !DataFileName(CurrentFamily()).isEmpty()))
         return "a file not opened left data or a file name";
-    if (opened == 1 && DataFileName() != file.Path)
+    if (opened == 1 && DataFileName(CurrentFamily()) != file.Path)
         return "an opened file is not the family's file";
 
-    const int added = ImportGedcomFile(file.Path, TGedcomImportMode::Add, false);
+    const int added = ImportGedcomFile(CurrentFamily(), file.Path, TGedcomImportMode::Add, false);
     const int after = db.GetPersonCount();
     if (CountPersonsInChain(CurrentFamily()) != after)
         return "persons listed and chained differ after adding";

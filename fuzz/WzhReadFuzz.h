@@ -79,7 +79,7 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
     const char *broken = nullptr;
 
     TWzhReadResult read;
-    const int r = ReadWzhBytes(bytes, false, QString(), &read);
+    const int r = ReadWzhBytes(CurrentFamily(), bytes, false, QString(), &read);
     CurrentFamily().PersonChainHead = read.firstPerson;
     if (!knownResult(r))
         broken = "unknown result code";
@@ -89,13 +89,13 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
         broken = "persons read differ from the database";
     if (!broken && r > 0) {
         QByteArray first;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(read), first);
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, fuzzWriteOptions(read), first);
         CloseFamilyData(CurrentFamily());
         TWzhReadResult again;
-        const int r2 = ReadWzhBytes(first, false, QString(), &again);
+        const int r2 = ReadWzhBytes(CurrentFamily(), first, false, QString(), &again);
         CurrentFamily().PersonChainHead = again.firstPerson;
         QByteArray second;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(again), second);
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, fuzzWriteOptions(again), second);
         if (r2 != r)
             broken = "the written file reads back with other persons";
         else if (second != first)
@@ -105,13 +105,13 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
 
     if (!broken) {
         TWzhReadResult open;
-        ReadWzhBytes(smallFamily(), false, QString(), &open);
+        ReadWzhBytes(CurrentFamily(), smallFamily(), false, QString(), &open);
         CurrentFamily().PersonChainHead = open.firstPerson;
         QByteArray family;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(open), family);
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, fuzzWriteOptions(open), family);
         TPerson *last = GetLastPersonInChain(CurrentFamily().PersonChainHead);
         TWzhReadResult added;
-        const int a = ReadWzhBytes(bytes, true, QString(), &added);
+        const int a = ReadWzhBytes(CurrentFamily(), bytes, true, QString(), &added);
         if (added.firstPerson && last) {
             last->SetNext(added.firstPerson);
             added.firstPerson->SetPrev(last);
@@ -122,7 +122,7 @@ inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
             broken = "a failed addition added persons";
         else if (a < 0) {
             QByteArray after;
-            SerializeWzhFile(db, CurrentFamily().PersonChainHead, fuzzWriteOptions(open), after);
+            SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, fuzzWriteOptions(open), after);
             if (after != family)
                 broken = "a failed addition changed the open family";
         }

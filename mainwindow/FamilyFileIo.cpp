@@ -56,7 +56,7 @@ QString OpenFamilyFileName()
 
 void SetOpenFamilyFileName(const QString &path)
 {
-    SetDataFileName(path);
+    SetDataFileName(CurrentFamily(), path);
     CurrentFamily().FamilyFilePath = path;
 }
 

@@ -139,7 +139,7 @@ void TGedcomFehlerForm::SpeichernClick()
     const QString folder = GetOutputFolder();
     if (!folder.isEmpty())
         GedcomReportSaveDialog->setDirectory(folder);
-    GedcomReportSaveDialog->selectFile(ImportReportFileName(DataFileName()));
+    GedcomReportSaveDialog->selectFile(ImportReportFileName(DataFileName(CurrentFamily())));
     const QString path = ExecFileDialog(*GedcomReportSaveDialog);
     if (path.isEmpty())
         return;

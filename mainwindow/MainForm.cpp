@@ -432,7 +432,7 @@ void TMainForm::FormShow()
             m_splash->deleteLater();
         }
         SetOpenFamilyFileName(QString());
-        const int read = ReadFamilyFile(chosen, false);
+        const int read = ReadFamilyFile(CurrentFamily(), chosen, false);
         if (read >= 0) {
             if (FamilyHasPersons()) {
                 if (recoveryAccepted) {

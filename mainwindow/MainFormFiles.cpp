@@ -174,7 +174,7 @@ bool TMainForm::OpenFamily(const QString &path, const QString &initialFolder)
     // cannot be read gives back.
     const int keptStartMode = CurrentFamily().StartPersonMode;
     CurrentFamily().StartPersonMode = 1;
-    const int read = ReadFamilyFile(file, false);
+    const int read = ReadFamilyFile(CurrentFamily(), file, false);
     if (read < 0) {
         CurrentFamily().StartPersonMode = keptStartMode;
         UpdateMenuStates();
@@ -219,7 +219,7 @@ void TMainForm::DateiHinzufgenClick()
     const QString file = askForOpenFile(this, FileDialogAddFamily, FileKindOwn, QString());
     if (file.isEmpty())
         return;
-    if (ReadFamilyFile(file, true) < 0)
+    if (ReadFamilyFile(CurrentFamily(), file, true) < 0)
         return;
     SetFamilyDataChanged(true);
     UpdateMenuStates();

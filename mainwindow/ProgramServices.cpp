@@ -227,8 +227,8 @@ QByteArray TakeRecoverySnapshot()
     TPerson *first = FindChainStart(family.PersonChainHead);
     QByteArray bytes;
     // Media folders stay relative to the family's own folder, where the copy belongs.
-    const TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, FamilyFileNameOf(family), false);
-    if (SerializeWzhFile(*db, first, options, bytes) != 0)
+    const TWzhWriteOptions options = WzhWriteOptionsOf(family, *db, DataFileName(family), false);
+    if (SerializeWzhFile(family, first, options, bytes) != 0)
         return QByteArray();
     return bytes;
 }

@@ -1,6 +1,5 @@
-// A family read on its own: a reader fills a fresh family (with a database of its own) while
-// it is bound to the thread, and only a read that succeeded moves it into the family it was
-// read for. A failed or cancelled read frees the fresh family and leaves the target as it was.
+// A family read on its own: a reader fills a fresh family (with a database of its own), and
+// only a read that succeeded moves it into the family it was read for. A failed or cancelled read frees the fresh family and leaves the target as it was.
 #pragma once
 
 #include "model/OpenFamily.h"
@@ -18,7 +17,7 @@ public:
     TFreshFamily(const TFreshFamily &) = delete;
     TFreshFamily &operator=(const TFreshFamily &) = delete;
 
-    /// The fresh family; bind it with a TFamilyScope while reading.
+    /// The fresh family, the one a reader fills.
     TOpenFamily &Family() { return m_family; }
 
     /// Puts the fresh family in the target's place: announces FamilyClosing, frees the target's

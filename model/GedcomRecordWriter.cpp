@@ -11,6 +11,7 @@
 #include "model/GedcomLineWriter.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/ReadingFamily.h"
@@ -71,18 +72,16 @@ bool RecordLineHoldsNoText(QByteArrayView type)
     return false;
 }
 
-TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8)
+TGedcomRecordTarget CurrentGedcomRecordTarget(const TOpenFamily &family, bool utf8)
 {
     TGedcomRecordTarget target;
     target.Utf8 = utf8;
-    const TOpenFamily &family = ReadingFamily();
     target.TargetFileName = family.OperationFileName;
-    // The program's family keeps its file name where readers on any thread find it.
-    target.FamilyFileName = &family == &ProgramFamily() ? CurrentFamilyFileName() : family.CurrentFileName;
+    target.FamilyFileName = family.FileName();
     target.SaveMediaFolder = QString::fromUtf8(family.ExportMediaFolder);
-    const TAllData *db = GetAllData();
+    const TAllData *db = family.Database;
     target.RelativeMediaPaths = db && db->RelativeMediaPaths;
-    target.Dates = CurrentDateContext();
+    target.Dates = family.Dates.Context();
     return target;
 }
 
@@ -434,15 +433,26 @@ int TGedcomRecordWriter::writeRecords(const TAllData &db, bool outputOrder)
 
 // ---- the members of the data classes
 
+namespace
+{
+
+// The family whose records these are.
+const TOpenFamily &familyOfRecords()
+{
+    return ReadingFamily(); // binding kept until the model takes the family
+}
+
+} // namespace
+
 void TMyData::WriteGedcomNode(QIODevice *file, bool utf8) const
 {
-    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(utf8));
+    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(familyOfRecords(), utf8));
     writer.WriteNode(this);
 }
 
 void TMyData::WriteGedcomFileNode(QIODevice *file, bool utf8) const
 {
-    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(utf8));
+    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(familyOfRecords(), utf8));
     int level = 0;
     for (const TMyData *p = GetParent(); p; p = p->GetParent())
         ++level;
@@ -451,7 +461,7 @@ void TMyData::WriteGedcomFileNode(QIODevice *file, bool utf8) const
 
 int TAllData::WriteGedcomRecords(QIODevice *file, bool utf8) const
 {
-    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(utf8));
+    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(familyOfRecords(), utf8));
     return writer.WriteRecords(*this);
 }
 

@@ -13,6 +13,7 @@
 class QIODevice;
 class TAllData;
 class TMyData;
+class TOpenFamily;
 
 /// Where and how the record lines are written.
 struct TGedcomRecordTarget {
@@ -28,9 +29,9 @@ struct TGedcomRecordTarget {
     QString RepairedChangeTime;
 };
 
-/// The target of the running export: OperationFileName, the open family file, SaveMediaFolder,
-/// the database's relative-media-paths flag and the dates of the current language.
-TGedcomRecordTarget CurrentGedcomRecordTarget(bool utf8);
+/// The target of the family's running export: its OperationFileName, its file, its
+/// ExportMediaFolder, its database's relative-media-paths flag and its dates in the current language.
+TGedcomRecordTarget CurrentGedcomRecordTarget(const TOpenFamily &family, bool utf8);
 
 /// True for the record types whose record line never carries text in GEDCOM 5.5.1 (INDI, FAM,
 /// SOUR, REPO, OBJE, SUBM, SUBN): a text such a record holds is written as its first NOTE line.

@@ -1,5 +1,7 @@
 #include "model/OpenFamily.h"
 #include "model/AllData.h"
+
+#include "foundation/AppFolders.h"
 #include "model/ReadingFamily.h"
 
 #include <utility>
@@ -43,6 +45,7 @@ TOpenFamily::~TOpenFamily()
 TOpenFamily &ProgramFamily()
 {
     static TOpenFamily family;
+    [[maybe_unused]] static const bool shown = (family.ShownInWindows = true);
     return family;
 }
 
@@ -105,6 +108,11 @@ void TOpenFamily::Reset()
     OccupationList.clear();
     ReligionList.clear();
     Dates.ResetFormat();
+}
+
+QString TOpenFamily::FileName() const
+{
+    return ShownInWindows ? CurrentFamilyFileName() : CurrentFileName;
 }
 
 void TOpenFamily::MoveCurrentPerson(TPerson *person)

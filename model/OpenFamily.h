@@ -109,6 +109,15 @@ public:
     void SwapContents(TOpenFamily &other);
     /// Sets the current person and announces it when it moved.
     void MoveCurrentPerson(TPerson *person);
+    /// The path of the family's file, empty for a family never saved: the program's family keeps
+    /// it mirrored in CurrentFamilyFileName (foundation/AppFolders.h), where readers on any thread
+    /// find it; any other family in CurrentFileName.
+    QString FileName() const;
+
+    /// True for the program's open family alone, the one the windows show; it stays with the
+    /// family object when contents move. Its file name is mirrored for the windows (FileName),
+    /// and the windows hear of a file opened into it.
+    bool ShownInWindows = false;
 
     // ---- the data
     TAllData *Database = nullptr;                ///< the records; null until one is attached

@@ -171,7 +171,7 @@ bool SaveMarkedPersonsAsFamilyFile(const QString &path)
         ShowAppMessageBox(GetLangText("OutputIsOpenFamilyFile"), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    return SaveFamilyToWzhFile(path, false, true);
+    return SaveFamilyToWzhFile(CurrentFamily(), path, false, true);
 }
 
 QString PdfCreatorText()

@@ -79,7 +79,7 @@ QString WriteMergeBackup(QString *error)
     }
     QByteArray bytes;
     const TOpenFamily &family = CurrentFamily();
-    SerializeWzhFile(*db, family.PersonChainHead, WzhWriteOptionsOf(family, *db, path, false), bytes);
+    SerializeWzhFile(family, family.PersonChainHead, WzhWriteOptionsOf(family, *db, path, false), bytes);
     if (!WriteBytesSafely(path, bytes, 0, error))
         return {};
     return path;

@@ -25,7 +25,7 @@ protected:
         ResetFamilyDataLinks();
         // The program's own-format writer, without the rest of its services.
         SetFamilyFileWriter(FileKindOwn, [](const TOpenFamily &, const QString &file, TFileFormat format) {
-            return SaveFamilyFileTo(file, format, true) != 0;
+            return SaveFamilyFileTo(CurrentFamily(), file, format, true) != 0;
         });
         path = dir.filePath(QStringLiteral("Grosse Tafel.wzh"));
         SetOpenFamilyFileName(path);

@@ -152,7 +152,7 @@ bool exportWith(const QString &path, const std::function<void(TTinyTafelForm &)>
         seen = true;
         answer(*form);
     });
-    const bool written = ExportTinyTafelFile(path);
+    const bool written = ExportTinyTafelFile(CurrentFamily(), path);
     EXPECT_TRUE(seen) << "the dialog was not shown";
     return written;
 }
@@ -214,11 +214,11 @@ TEST_F(TinyTafelFormTest, TheTextsLastOnlyAsLongAsTheOpenFamily)
                    "/Neu/\r\n0 TRLR\r\n");
     }
     fill();
-    EXPECT_GE(ReadFamilyFile(ged, false), 0) << boxes.join(u'|').toStdString();
+    EXPECT_GE(ReadFamilyFile(CurrentFamily(), ged, false), 0) << boxes.join(u'|').toStdString();
     EXPECT_EQ(db.GetPersonCount(), 1);
     EXPECT_TRUE(empty());
     fill();
-    EXPECT_GE(ReadFamilyFile(ged, true), 0) << boxes.join(u'|').toStdString();
+    EXPECT_GE(ReadFamilyFile(CurrentFamily(), ged, true), 0) << boxes.join(u'|').toStdString();
     EXPECT_TRUE(empty());
 }
 

@@ -147,7 +147,7 @@ int ImportTest::importFile(const QString &file, TGedcomImportMode mode, bool sil
 {
     if (mode != TGedcomImportMode::Add)
         ImportReport().ClearReport();
-    return ImportGedcomFile(file, mode, silent);
+    return ImportGedcomFile(CurrentFamily(), file, mode, silent);
 }
 
 TPerson *ImportTest::person(const char *xref) const

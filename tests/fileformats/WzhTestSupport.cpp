@@ -204,7 +204,7 @@ void ResetFileState()
     CurrentFamily().StartPersonMode = 0;
     ClearFamilyOrigin(CurrentFamily());
     CurrentFamily().FamilyFilePath.clear();
-    SetDataFileName(QString());
+    SetDataFileName(CurrentFamily(), QString());
     ResetFamilyDateFormat();
     CurrentFamily().DataChanged = false;
 }
@@ -224,7 +224,7 @@ WzhTest::~WzhTest()
 QByteArray WzhTest::save(const TWzhWriteOptions &options)
 {
     QByteArray bytes;
-    SerializeWzhFile(db, CurrentFamily().PersonChainHead, options, bytes);
+    SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options, bytes);
     return bytes;
 }
 
@@ -233,7 +233,7 @@ int WzhTest::reload(const QByteArray &bytes, TWzhReadResult *result)
     CloseFamilyData(CurrentFamily());
     TWzhReadResult local;
     TWzhReadResult &r = result ? *result : local;
-    const int n = ReadWzhBytes(bytes, false, QString(), &r);
+    const int n = ReadWzhBytes(CurrentFamily(), bytes, false, QString(), &r);
     CurrentFamily().PersonChainHead = r.firstPerson;
     return n;
 }
@@ -243,7 +243,7 @@ int WzhTest::add(const QByteArray &bytes, TWzhReadResult *result)
     TWzhReadResult local;
     TWzhReadResult &r = result ? *result : local;
     TPerson *last = GetLastPersonInChain(CurrentFamily().PersonChainHead);
-    const int n = ReadWzhBytes(bytes, true, QString(), &r);
+    const int n = ReadWzhBytes(CurrentFamily(), bytes, true, QString(), &r);
     if (r.firstPerson) {
         if (last) {
             last->SetNext(r.firstPerson);

@@ -459,11 +459,11 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
             continue;
         TPerson *start = GetFirstPersonInChain(CurrentFamily());
         QByteArray saved;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
                          saved);
         CloseFamilyData(CurrentFamily());
         TWzhReadResult read;
-        ASSERT_EQ(ReadWzhBytes(saved, false, QString(), &read), persons);
+        ASSERT_EQ(ReadWzhBytes(CurrentFamily(), saved, false, QString(), &read), persons);
         CurrentFamily().PersonChainHead = read.firstPerson;
         ImportReport().ClearReport();
         ClearDataChanged(CurrentFamily());
@@ -472,7 +472,7 @@ TEST_F(AfterLoadRealFiles, OwnFileOfTheResultNeedsNothingMore)
             << ImportReport().ErsetztList.join(u'\n').toStdString();
         EXPECT_EQ(indexedPlaces(), countPlaces(db)) << differences(countPlaces(db), indexedPlaces());
         QByteArray again;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead,
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead,
                          wzhtest::TestWriteOptions(read.startPerson, nullptr), again);
         EXPECT_TRUE(again == saved);
         CloseFamilyData(CurrentFamily());

@@ -39,7 +39,7 @@ protected:
     {
         ImportReport().ClearReport();
         boxes.clear();
-        return ReadFamilyFile(file, false);
+        return ReadFamilyFile(CurrentFamily(), file, false);
     }
     QString write(const QString &name, const QByteArray &bytes)
     {

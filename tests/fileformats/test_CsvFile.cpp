@@ -93,7 +93,7 @@ TEST_F(CsvFileTest, ExportParsesToTheColumnsInBothEncodings)
     for (const Case c : {Case{false, "cp1252", ";"}, Case{true, "utf-16", "\t"}}) {
         SCOPED_TRACE(c.encoding);
         const QString file = path(QStringLiteral("family.csv"));
-        ASSERT_TRUE(ExportCsvFile(file, c.unicode, u';'));
+        ASSERT_TRUE(ExportCsvFile(CurrentFamily(), file, c.unicode, u';'));
         EXPECT_EQ(readBytes(file).startsWith("\xFF\xFE"), c.unicode);
         bool ran = false;
         const QList<QStringList> rows = pythonRows(file, c.encoding, c.delimiter, ran);
@@ -123,7 +123,7 @@ TEST_F(CsvFileTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoTrace)
 {
     wzhtest::LoadPersons(db, kFamily);
     const QString missingFolder = path(QStringLiteral("no/such/folder/family.csv"));
-    EXPECT_FALSE(ExportCsvFile(missingFolder, false, u';'));
+    EXPECT_FALSE(ExportCsvFile(CurrentFamily(), missingFolder, false, u';'));
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_FALSE(QFile::exists(missingFolder));
 }

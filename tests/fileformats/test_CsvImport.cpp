@@ -103,7 +103,7 @@ protected:
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(text);
         out.close();
-        return ImportCsvFile(file, quiet);
+        return ImportCsvFile(CurrentFamily(), file, quiet);
     }
     TPerson *byGiven(const QString &given) const
     {
@@ -163,9 +163,9 @@ TEST_F(CsvImportTest, AnExportReadsBackWithEveryValue)
         CloseFamilyData(CurrentFamily());
         wzhtest::LoadPersons(db, kCsvImportFamily);
         const QString file = path(QStringLiteral("family.csv"));
-        ASSERT_TRUE(ExportCsvFile(file, unicode, u';'));
+        ASSERT_TRUE(ExportCsvFile(CurrentFamily(), file, unicode, u';'));
         CloseFamilyData(CurrentFamily());
-        ASSERT_TRUE(ImportCsvFile(file, false));
+        ASSERT_TRUE(ImportCsvFile(CurrentFamily(), file, false));
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
         ASSERT_EQ(personCount(), 3);
         TPerson *hans = db.FindPerson(QByteArrayView("@I1@"));
@@ -244,7 +244,7 @@ TEST_F(CsvImportTest, NameModeMakesParentsOnceAndKeepsUnknownColumnsAsNotes)
     EXPECT_EQ(anna->GetMother()->GetValueAt("NAME.GIVN"), QStringLiteral("Eva"));
     EXPECT_EQ(anna->GetValueAt("NOTE"), QStringLiteral("// Lieblingsessen: Suppe"));
     EXPECT_FALSE(CurrentFamily().CsvUsesHashRefn);
-    EXPECT_EQ(DataFileName(), path(QStringLiteral("in.csv")));
+    EXPECT_EQ(DataFileName(CurrentFamily()), path(QStringLiteral("in.csv")));
     EXPECT_TRUE(ImportReport().AllgemeinList.contains(GetLangText("AssignmentNames")));
 }
 
@@ -280,9 +280,9 @@ TEST_F(CsvImportTest, RefusedFilesAndQuietMode)
     EXPECT_FALSE(importText("RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n"));
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_FALSE(importText("RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n", true));
-    EXPECT_FALSE(ImportCsvFile(path(QStringLiteral("missing.csv")), true));
+    EXPECT_FALSE(ImportCsvFile(CurrentFamily(), path(QStringLiteral("missing.csv")), true));
     EXPECT_EQ(boxes.size(), 1);
-    EXPECT_FALSE(ImportCsvFile(path(QStringLiteral("missing.csv")), false));
+    EXPECT_FALSE(ImportCsvFile(CurrentFamily(), path(QStringLiteral("missing.csv")), false));
     EXPECT_EQ(boxes.size(), 2);
 }
 

@@ -105,9 +105,9 @@ TEST_F(CsvRealFiles, ASecondExportEqualsTheFirst)
         CurrentFamily().CsvUsesHashRefn = true;
         const QString first = path(QStringLiteral("first.csv"));
         const QString second = path(QStringLiteral("second.csv"));
-        ASSERT_TRUE(ExportCsvFile(first, true));
-        ASSERT_TRUE(ImportCsvFile(first, false)) << shownBoxes();
-        ASSERT_TRUE(ExportCsvFile(second, true));
+        ASSERT_TRUE(ExportCsvFile(CurrentFamily(), first, true));
+        ASSERT_TRUE(ImportCsvFile(CurrentFamily(), first, false)) << shownBoxes();
+        ASSERT_TRUE(ExportCsvFile(CurrentFamily(), second, true));
         const auto before = ReadTable(first);
         const auto after = ReadTable(second);
         ASSERT_EQ(before.size(), after.size());

@@ -88,9 +88,9 @@ protected:
     void throughOwnFile()
     {
         const QString file = path(QStringLiteral("family.wzh"));
-        ASSERT_EQ(WriteWzhFile(file, false), 0);
+        ASSERT_EQ(WriteWzhFile(CurrentFamily(), file, false), 0);
         CloseFamilyData(CurrentFamily());
-        ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true)) << shownBoxes();
+        ASSERT_TRUE(LoadFamilyFromWzhFile(CurrentFamily(), file, TWzhLoadMode::Open, true)) << shownBoxes();
     }
 };
 
@@ -107,7 +107,7 @@ TEST_F(DeepAndLongRecords, AHundredThousandNestedLevelsOpenAndComeBackFromTheOwn
     // Saved as GEDCOM without harm (the format ends at level 99).
     QBuffer gedcom;
     gedcom.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(WriteGedcomFile(gedcom, db, CurrentGedcomExportOptions(path(QStringLiteral("out.ged")), true)));
+    EXPECT_TRUE(WriteGedcomFile(CurrentFamily(), gedcom, CurrentGedcomExportOptions(CurrentFamily(), path(QStringLiteral("out.ged")), true)));
     EXPECT_TRUE(gedcom.data().contains("99 _DEEP step 99\r\n"));
 
     // The own file keeps a level in a byte: every line comes back in its order, in its place

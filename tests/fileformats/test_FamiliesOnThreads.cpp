@@ -50,6 +50,18 @@ struct Outcome {
     size_t places = 0;
 };
 
+// The public GEDCOM samples of at most that many bytes, the largest first.
+QStringList samplesUpTo(qint64 bytes)
+{
+    QStringList files = wzhtest::gedcomFiles();
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [bytes](const QString &f) { return QFileInfo(f).size() > bytes; }),
+                files.end());
+    std::sort(files.begin(), files.end(),
+              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
+    return files;
+}
+
 // Reads the bytes into a fresh family bound to the running thread, writes it again and frees it.
 Outcome readAlone(const QByteArray &bytes)
 {
@@ -60,10 +72,10 @@ Outcome readAlone(const QByteArray &bytes)
     if (family.Database != &db)
         return out;
     TWzhReadResult read;
-    out.persons = ReadWzhBytes(bytes, false, QString(), &read);
+    out.persons = ReadWzhBytes(family, bytes, false, QString(), &read);
     family.PersonChainHead = read.firstPerson;
     out.dump = gedimport::dumpDatabase(db);
-    SerializeWzhFile(db, family.PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
+    SerializeWzhFile(family, family.PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
                      out.saved);
     FillPlaceIndex(CurrentFamily(), true);
     out.places = family.PlaceNameIndex.size();
@@ -79,29 +91,35 @@ struct DatedOutcome {
     QByteArray gedcom;
 };
 
+// The family's GEDCOM export with a fixed header date; empty when it could not be written.
+QByteArray gedcomOf(const TOpenFamily &family)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TGedcomExportOptions options = GedcomExportOptionsOf(family, QStringLiteral("family.ged"), true);
+    options.date = "1 JAN 2000";
+    options.time = QStringLiteral("12:00:00");
+    if (!WriteGedcomFile(family, buffer, options))
+        return QByteArray();
+    // A change date the export mends gets the time of now, which differs between the writes.
+    static const QRegularExpression now(QStringLiteral("TIME \\d\\d:\\d\\d:\\d\\d"));
+    return QString::fromUtf8(buffer.data()).replace(now, QStringLiteral("TIME")).toUtf8();
+}
+
 DatedOutcome readDated(const QString &file)
 {
     TOpenFamily family;
     TFamilyScope scope(family);
     TAllData db;
     DatedOutcome out;
-    if (!LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true))
+    if (!LoadFamilyFromWzhFile(family, file, TWzhLoadMode::Open, true))
         return out;
     out.format = FamilyDateFormat().shortDateFormat;
     TDisplayDateConverter dates(CurrentDateContext());
     for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         out.births << dates.ToGedcom(p->GetBirthDate());
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    TGedcomExportOptions options = GedcomExportOptionsOf(family, QStringLiteral("family.ged"), true);
-    options.date = "1 JAN 2000";
-    options.time = QStringLiteral("12:00:00");
-    if (WriteGedcomFile(buffer, db, options)) {
-        // A change date the export mends gets the time of now, which differs between the reads.
-        static const QRegularExpression now(QStringLiteral("TIME \\d\\d:\\d\\d:\\d\\d"));
-        out.gedcom = QString::fromUtf8(buffer.data()).replace(now, QStringLiteral("TIME")).toUtf8();
-    }
-    CloseFamilyData(CurrentFamily());
+    out.gedcom = gedcomOf(family);
+    CloseFamilyData(family);
     return out;
 }
 
@@ -183,18 +201,6 @@ private:
     TWzhPersonsAhead::TTuning m_ahead;
 };
 
-// The public GEDCOM samples of at most that many bytes, the largest first.
-QStringList samplesUpTo(qint64 bytes)
-{
-    QStringList files = wzhtest::gedcomFiles();
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [bytes](const QString &f) { return QFileInfo(f).size() > bytes; }),
-                files.end());
-    std::sort(files.begin(), files.end(),
-              [](const QString &a, const QString &b) { return QFileInfo(a).size() > QFileInfo(b).size(); });
-    return files;
-}
-
 // Runs the two readings on two threads at once; what each gave.
 template <class A, class B> auto onTwoThreadsAtOnce(A readA, B readB)
 {
@@ -221,7 +227,7 @@ protected:
                 continue;
             QByteArray bytes;
             TPerson *first = GetFirstPersonInChain(CurrentFamily());
-            SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(first, nullptr),
+            SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(first, nullptr),
                              bytes);
             samples << bytes;
             CloseFamilyData(CurrentFamily());
@@ -286,7 +292,7 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
             continue;
         ASSERT_EQ(FamilyDateFormat().shortDateFormat, QByteArray(f.format));
         own << path(QStringLiteral("dated%1.wzh").arg(own.size()));
-        ASSERT_EQ(WriteWzhFile(own.last(), false), 0);
+        ASSERT_EQ(WriteWzhFile(CurrentFamily(), own.last(), false), 0);
         CloseFamilyData(CurrentFamily());
     }
     if (own.size() < 2)
@@ -329,10 +335,7 @@ TEST_F(FamiliesOnThreads, TwoDateFormatsReadOnTwoThreadsStayEachFamilysOwn)
 // A family of its own, read and written through the one road for files, beside the program's.
 TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
 {
-    QStringList files = wzhtest::gedcomFiles();
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const QString &f) { return QFileInfo(f).size() > 1024 * 1024; }),
-                files.end());
+    const QStringList files = samplesUpTo(1024 * 1024);
     if (files.isEmpty())
         GTEST_SKIP() << "no GEDCOM sample below 1 MB";
     TOpenFamily family, copy;
@@ -364,7 +367,7 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
     EXPECT_EQ(db.GetPersonCount(), 0);
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
-    EXPECT_TRUE(DataFileName().isEmpty());
+    EXPECT_TRUE(DataFileName(CurrentFamily()).isEmpty());
     for (auto [f, d] : {std::pair{&family, &data}, std::pair{&copy, &copyData}}) {
         TFamilyScope scope(*f);
         CloseFamilyData(CurrentFamily());
@@ -411,7 +414,7 @@ TEST_F(FamiliesOnThreads, TwoGedcomFilesOpenedOnTwoThreadsEqualEachOpenedAlone)
     if (SecondCoreAtHand())
         EXPECT_EQ(GedcomCompletionSplit().Splits - splitsBefore, 2) << "each completion split";
 
-    TAllData *programData = GetAllData();
+    TAllData *programData = CurrentFamily().Database;
     for (int round = 0; round < 2; ++round) {
         const QString folderA = path(QStringLiteral("a%1").arg(round));
         const QString folderB = path(QStringLiteral("b%1").arg(round));
@@ -430,7 +433,7 @@ TEST_F(FamiliesOnThreads, TwoGedcomFilesOpenedOnTwoThreadsEqualEachOpenedAlone)
     if (SecondCoreAtHand())
         EXPECT_EQ(GedcomCompletionSplit().Splits - splitsBefore, 6) << "each completion split";
     // Nothing of the threads' families reached the program's family.
-    EXPECT_EQ(GetAllData(), programData);
+    EXPECT_EQ(CurrentFamily().Database, programData);
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
     EXPECT_EQ(db.GetPersonCount(), 0);
@@ -488,6 +491,50 @@ TEST_F(FamiliesOnThreads, AReadingOnAnotherThreadKeepsItsImportReportToItself)
     EXPECT_TRUE(there.contains(QStringLiteral("zweite.ged"))) << there.toStdString();
     EXPECT_FALSE(there.contains(QStringLiteral("erste.ged"))) << there.toStdString();
     EXPECT_EQ(ImportReport().ReportText(), here);
+}
+
+// The GEDCOM import fills the family it is handed and the writers write the family they are
+// handed, with no family bound to the thread: the program's family stays empty, and the files
+// written are those of the family bound as the thread's own.
+TEST_F(FamiliesOnThreads, TheImportAndTheWritersWorkOnTheFamilyTheyAreHanded)
+{
+    const QStringList files = samplesUpTo(1024 * 1024);
+    if (files.isEmpty())
+        GTEST_SKIP() << "no GEDCOM sample below 1 MB";
+    const QString sample = files.first();
+    ASSERT_EQ(importFile(sample, TGedcomImportMode::Open, true), 1) << shownBoxes();
+    const int persons = db.GetPersonCount();
+    CloseFamilyData(CurrentFamily());
+    SetDataFileName(CurrentFamily(), QString());
+
+    TOpenFamily family;
+    std::unique_ptr<TAllData> data;
+    {
+        TFamilyScope scope(family);
+        data = std::make_unique<TAllData>();
+    }
+    ASSERT_EQ(ImportGedcomFile(family, sample, TGedcomImportMode::Open, true), 1) << shownBoxes();
+    EXPECT_EQ(data->GetPersonCount(), persons);
+    EXPECT_EQ(family.CurrentFileName, sample);
+    EXPECT_EQ(CurrentFamily().Database, &db);
+    EXPECT_EQ(db.GetPersonCount(), 0);
+    EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
+    EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
+
+    const auto ownFile = [&family] {
+        QByteArray bytes;
+        TPerson *first = GetFirstPersonInChain(family.PersonChainHead);
+        SerializeWzhFile(family, family.PersonChainHead, wzhtest::TestWriteOptions(first, nullptr), bytes);
+        return bytes;
+    };
+    const QByteArray own = ownFile();
+    const QByteArray gedcom = gedcomOf(family);
+    EXPECT_FALSE(gedcom.isEmpty());
+    TFamilyScope scope(family);
+    EXPECT_TRUE(ownFile() == own);
+    EXPECT_TRUE(gedcomOf(family) == gedcom);
+    CloseFamilyData(family);
+    data.reset();
 }
 
 TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)

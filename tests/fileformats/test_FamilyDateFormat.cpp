@@ -87,7 +87,7 @@ TEST_F(FamilyDatesInForce, ImportedDatesReadInTheImportsFormat)
 
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(WriteGedcomFile(out, db, CurrentGedcomExportOptions(path(QStringLiteral("out.ged")), true)));
+    ASSERT_TRUE(WriteGedcomFile(CurrentFamily(), out, CurrentGedcomExportOptions(CurrentFamily(), path(QStringLiteral("out.ged")), true)));
     const QByteArray written = out.data();
     EXPECT_TRUE(written.contains("1 BIRT\r\n2 DATE 3 FEB 1900\r\n")) << written.constData();
     EXPECT_TRUE(written.contains("1 DEAT\r\n2 DATE 1 JAN 2000\r\n"));
@@ -98,7 +98,7 @@ TEST_F(FamilyDatesInForce, AnOwnFileBringsItsFormatBack)
 {
     ASSERT_EQ(importBytes(family(), TGedcomImportMode::Open, true), 1) << shownBoxes();
     const QString file = path(QStringLiteral("family.wzh"));
-    ASSERT_EQ(WriteWzhFile(file, false), 0);
+    ASSERT_EQ(WriteWzhFile(CurrentFamily(), file, false), 0);
 
     // A new family: the machine's format is back.
     CloseFamilyData(CurrentFamily());
@@ -106,7 +106,7 @@ TEST_F(FamilyDatesInForce, AnOwnFileBringsItsFormatBack)
     EXPECT_EQ(CurrentDateContext().shortDateFormat, SystemShortDateFormat());
     EXPECT_EQ(QString::fromUtf8(FamilyDateFormat().shortDateFormat), SystemShortDateFormat());
 
-    ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true)) << shownBoxes();
+    ASSERT_TRUE(LoadFamilyFromWzhFile(CurrentFamily(), file, TWzhLoadMode::Open, true)) << shownBoxes();
     EXPECT_EQ(FamilyDateFormat().shortDateFormat, QByteArray("yyyy-MM-dd"));
     EXPECT_EQ(FamilyDateFormat().separator, u'-');
     expectAgesAndLivingState();

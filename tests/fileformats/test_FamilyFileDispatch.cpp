@@ -113,10 +113,10 @@ TEST_F(DispatchTest, SavingRotatesTheNumberedBackups)
     for (int n = 1; n <= 3; ++n)
         writeAll(BackupFileName(file, n), "backup " + QByteArray::number(n));
     CurrentFamily().FamilyFilePath = file;
-    SetDataFileName(file);
+    SetDataFileName(CurrentFamily(), file);
     SetDataChanged(CurrentFamily(), true);
 
-    EXPECT_NE(SaveFamilyFileAs(false), 0) << shownBoxes();
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), false), 0) << shownBoxes();
     EXPECT_EQ(readAll(BackupFileName(file, 1)), QByteArray("current"));
     EXPECT_EQ(readAll(BackupFileName(file, 2)), QByteArray("backup 1"));
     EXPECT_EQ(readAll(BackupFileName(file, 3)), QByteArray("backup 2"));
@@ -129,7 +129,7 @@ TEST_F(DispatchTest, SavingRotatesTheNumberedBackups)
     // No backups with BackupNum 0, even with "Kopie" on.
     Settings().Dateien.BackupNum = 0;
     const QByteArray before = readAll(BackupFileName(file, 1));
-    EXPECT_NE(SaveFamilyFileAs(false), 0);
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), false), 0);
     EXPECT_EQ(readAll(BackupFileName(file, 1)), before);
 }
 
@@ -152,7 +152,7 @@ TEST_F(DispatchTest, AFailedSaveLeavesTheFileAndEveryBackupAndCountsAsCancel)
     SetDataChanged(CurrentFamily(), true);
     chosen << path(QStringLiteral("plain/family.ged"));
     CurrentFamily().CurrentFileKind = FileKindGedcom;
-    EXPECT_EQ(SaveFamilyFileAs(true), 0);
+    EXPECT_EQ(SaveFamilyFileAs(CurrentFamily(), true), 0);
     EXPECT_TRUE(CurrentFamily().DataChanged);
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_TRUE(boxes.last().contains(QStringLiteral("plain/family.ged"))) << shownBoxes();
@@ -164,11 +164,11 @@ TEST_F(DispatchTest, PlainSaveOfAForeignGedcomFileAsksFirst)
     load();
     const QString file = path(QStringLiteral("family.ged"));
     CurrentFamily().FamilyFilePath = file;
-    SetDataFileName(file);
+    SetDataFileName(CurrentFamily(), file);
     const QByteArray before = readAll(file);
 
     answer = IDNO;
-    EXPECT_EQ(SaveFamilyFileAs(false), 0);
+    EXPECT_EQ(SaveFamilyFileAs(CurrentFamily(), false), 0);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], GetLangText("OverwriteWzhWithNoWzh"));
     EXPECT_EQ(readAll(file), before);
@@ -176,7 +176,7 @@ TEST_F(DispatchTest, PlainSaveOfAForeignGedcomFileAsksFirst)
     answer = IDYES;
     int ownSaves = 0;
     FileDispatchHooks().SaveAsOwnFile = [&] { return ++ownSaves; };
-    EXPECT_EQ(SaveFamilyFileAs(false), 1);
+    EXPECT_EQ(SaveFamilyFileAs(CurrentFamily(), false), 1);
     EXPECT_EQ(ownSaves, 1);
     EXPECT_EQ(readAll(file), before);
 }
@@ -192,7 +192,7 @@ TEST_F(DispatchTest, GedcomNeedsAnOriginator)
     )");
     chosen << path(QStringLiteral("out.ged"));
     CurrentFamily().CurrentFileKind = FileKindGedcom;
-    EXPECT_EQ(SaveFamilyFileAs(true), 0);
+    EXPECT_EQ(SaveFamilyFileAs(CurrentFamily(), true), 0);
     EXPECT_EQ(boxes, QStringList({GetLangText("NameOfOriginatorNeeded"), GetLangText("FileNotSaved")}));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.ged"))));
 
@@ -202,7 +202,7 @@ TEST_F(DispatchTest, GedcomNeedsAnOriginator)
         db.SetSubmitter(QStringLiteral("Anna Forscher"));
         return true;
     };
-    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), true), 0) << shownBoxes();
     EXPECT_TRUE(readAll(path(QStringLiteral("out.ged"))).contains("1 NAME Anna Forscher\r\n"));
 }
 
@@ -211,17 +211,17 @@ TEST_F(DispatchTest, SaveAsUnderAnotherNameLeavesTheOpenFileUnsaved)
     load();
     const QString open = path(QStringLiteral("family.ged"));
     CurrentFamily().FamilyFilePath = open;
-    SetDataFileName(open);
+    SetDataFileName(CurrentFamily(), open);
     SetDataChanged(CurrentFamily(), true);
     chosen << path(QStringLiteral("copy.ged"));
     CurrentFamily().CurrentFileKind = FileKindGedcom;
-    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
-    EXPECT_EQ(DataFileName(), open);
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), true), 0) << shownBoxes();
+    EXPECT_EQ(DataFileName(CurrentFamily()), open);
     EXPECT_TRUE(CurrentFamily().DataChanged);
 
     // Saving the open file itself clears it.
     CurrentFamily().ImportSourceId = "WZH";
-    EXPECT_NE(SaveFamilyFileAs(false), 0) << shownBoxes();
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), false), 0) << shownBoxes();
     EXPECT_FALSE(CurrentFamily().DataChanged);
 }
 
@@ -236,18 +236,18 @@ TEST_F(DispatchTest, CharacterSetFollowsEveryRecordAndTheLastImport)
         1 NAME Hans /Meier/
         0 TRLR
     )");
-    EXPECT_FALSE(FamilyNeedsUnicode(db));
+    EXPECT_FALSE(FamilyNeedsUnicode(CurrentFamily(), db));
     // A character ANSI lacks in a note record (not a person, not the submitter).
     TMyData *note = db.CreateRecord("NOTE", "@N1@");
     note->SetValue(QStringLiteral("Łódź"));
-    EXPECT_TRUE(FamilyNeedsUnicode(db));
+    EXPECT_TRUE(FamilyNeedsUnicode(CurrentFamily(), db));
     note->SetValue(QStringLiteral("Köln"));
-    EXPECT_FALSE(FamilyNeedsUnicode(db));
+    EXPECT_FALSE(FamilyNeedsUnicode(CurrentFamily(), db));
 
     const QString target = path(QStringLiteral("out.ged"));
     chosen << target;
     CurrentFamily().CurrentFileKind = FileKindGedcom;
-    ASSERT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    ASSERT_NE(SaveFamilyFileAs(CurrentFamily(), true), 0) << shownBoxes();
     const QByteArray ansi = readAll(target);
     EXPECT_TRUE(ansi.startsWith("0 HEAD\r\n1 CHAR ANSI\r\n2 VERS 1252\r\n1 SOUR WZH\r\n"));
     EXPECT_TRUE(ansi.contains("0 @N1@ NOTE K\xF6ln\r\n"));
@@ -256,7 +256,7 @@ TEST_F(DispatchTest, CharacterSetFollowsEveryRecordAndTheLastImport)
     CurrentFamily().ImportCharacterSet = "UTF-8";
     chosen << target;
     answer = IDYES;
-    ASSERT_NE(SaveFamilyFileAs(true), 0);
+    ASSERT_NE(SaveFamilyFileAs(CurrentFamily(), true), 0);
     const QByteArray utf8 = readAll(target);
     EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF"
                                 "0 HEAD\r\n1 CHAR UTF-8\r\n1 SOUR WZH\r\n"));
@@ -276,7 +276,7 @@ TEST_F(DispatchTest, HeaderCarriesOriginNavigationAndTextsInTheFilesEncoding)
     CurrentFamily().OrigSourceNames = "Other Program";
     CurrentFamily().OrigSourceVersions = "7";
     db.SetHeaderNote(QStringLiteral("Notiz über Łódź"));
-    TGedcomExportOptions options = CurrentGedcomExportOptions(path(QStringLiteral("x/fam.ged")), true);
+    TGedcomExportOptions options = CurrentGedcomExportOptions(CurrentFamily(), path(QStringLiteral("x/fam.ged")), true);
     EXPECT_EQ(CurrentFamily().StartPersonMode, 1);
     EXPECT_EQ(CurrentFamily().StartPerson, hans);
     options.date = "05 MAR 2026";
@@ -316,7 +316,7 @@ TEST_F(DispatchTest, EscapesAndLongValuesAreWrittenWhole)
         longText += QStringLiteral("word%1 ").arg(i);
     note->SetValue(longText.trimmed());
     const QString target = path(QStringLiteral("out.ged"));
-    ASSERT_TRUE(ExportGedcomFile(target, true, true));
+    ASSERT_TRUE(ExportGedcomFile(CurrentFamily(), target, true, true));
     const QByteArray out = readAll(target);
     EXPECT_TRUE(out.contains("2 DATE @#DJULIAN@ 3 MAR 1650\r\n")) << out.constData();
     EXPECT_TRUE(out.contains("word7999\r\n"));
@@ -327,13 +327,13 @@ TEST_F(DispatchTest, OpenChoosesTheReaderAndTriesBackupsWithEachReader)
 {
     // An upper-case extension is still GEDCOM.
     writeAll(path(QStringLiteral("FAMILY.GED")), gedcomText(kFamilyFileDispatchFamily));
-    EXPECT_EQ(ReadFamilyFile(path(QStringLiteral("FAMILY.GED")), false), 2) << shownBoxes();
+    EXPECT_EQ(ReadFamilyFile(CurrentFamily(), path(QStringLiteral("FAMILY.GED")), false), 2) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 2);
 
     // A backup holding GEDCOM text opens without the own format's complaints.
     boxes.clear();
     writeAll(path(QStringLiteral("family.001.bak")), gedcomText(kFamilyFileDispatchFamily));
-    EXPECT_EQ(ReadFamilyFile(path(QStringLiteral("family.001.bak")), false), 2);
+    EXPECT_EQ(ReadFamilyFile(CurrentFamily(), path(QStringLiteral("family.001.bak")), false), 2);
     EXPECT_EQ(db.GetPersonCount(), 2);
     for (const QString &box : boxes)
         EXPECT_NE(box, GetLangText("NoWurzelhainFile"));
@@ -341,14 +341,14 @@ TEST_F(DispatchTest, OpenChoosesTheReaderAndTriesBackupsWithEachReader)
     // A backup no reader takes: only "NoKnownFileFormat".
     boxes.clear();
     writeAll(path(QStringLiteral("junk.002.bak")), "just some bytes\n");
-    EXPECT_LT(ReadFamilyFile(path(QStringLiteral("junk.002.bak")), false), 0);
+    EXPECT_LT(ReadFamilyFile(CurrentFamily(), path(QStringLiteral("junk.002.bak")), false), 0);
     EXPECT_EQ(boxes, QStringList{GetLangText("NoKnownFileFormat")});
 
     // A missing file is named in the message and leaves the open family's file name.
     boxes.clear();
-    const QString before = DataFileName();
-    EXPECT_LT(ReadFamilyFile(path(QStringLiteral("missing.wzh")), false), 0);
-    EXPECT_EQ(DataFileName(), before);
+    const QString before = DataFileName(CurrentFamily());
+    EXPECT_LT(ReadFamilyFile(CurrentFamily(), path(QStringLiteral("missing.wzh")), false), 0);
+    EXPECT_EQ(DataFileName(CurrentFamily()), before);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("missing.wzh")));
     // Reading never asks for a file: the dialogs are the windows' part.
@@ -367,7 +367,7 @@ TEST_F(DispatchTest, TheWindowsRoadsWithoutDialogs)
         0 TRLR
     )"));
     CurrentFamily().DataChanged = false;
-    EXPECT_EQ(ReadFamilyFile(path(QStringLiteral("more.ged")), true), 1) << shownBoxes();
+    EXPECT_EQ(ReadFamilyFile(CurrentFamily(), path(QStringLiteral("more.ged")), true), 1) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 3);
     EXPECT_TRUE(CurrentFamily().DataChanged);
 
@@ -375,11 +375,11 @@ TEST_F(DispatchTest, TheWindowsRoadsWithoutDialogs)
     Settings().Dateien.BackupNum = 2;
     const QString own = path(QStringLiteral("saved.wzh"));
     writeAll(own, "older");
-    EXPECT_NE(SaveFamilyFileTo(own, FileKindOwn, true), 0) << shownBoxes();
+    EXPECT_NE(SaveFamilyFileTo(CurrentFamily(), own, FileKindOwn, true), 0) << shownBoxes();
     EXPECT_EQ(readAll(BackupFileName(own, 1)), QByteArray("older"));
     EXPECT_FALSE(CurrentFamily().DataChanged);
     CloseFamilyData(CurrentFamily());
-    EXPECT_EQ(ReadFamilyFile(own, false), 3) << shownBoxes();
+    EXPECT_EQ(ReadFamilyFile(CurrentFamily(), own, false), 3) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 3);
 }
 
@@ -389,7 +389,7 @@ TEST_F(DispatchTest, ADamagedFileOpenedOverAFamilyLeavesItUntouched)
 {
     load();
     const QString own = path(QStringLiteral("family.wzh"));
-    ASSERT_NE(SaveFamilyFileTo(own, FileKindOwn, true), 0) << shownBoxes();
+    ASSERT_NE(SaveFamilyFileTo(CurrentFamily(), own, FileKindOwn, true), 0) << shownBoxes();
     const QByteArray saved = readAll(own);
     writeAll(path(QStringLiteral("damaged.wzh")), saved.left(saved.size() - 20));
     writeAll(path(QStringLiteral("nocolumns.csv")), "RESI.PLAC;EVEN.TYPE\r\nBerlin;x\r\n");
@@ -398,7 +398,7 @@ TEST_F(DispatchTest, ADamagedFileOpenedOverAFamilyLeavesItUntouched)
     CurrentFamily().MoveCurrentPerson(person("@I2@"));
     SetDataChanged(CurrentFamily(), true);
     const QString dump = gedimport::dumpDatabase(db);
-    const QString fileName = DataFileName();
+    const QString fileName = DataFileName(CurrentFamily());
     const QString familyPath = CurrentFamily().FamilyFilePath;
     ASSERT_FALSE(fileName.isEmpty());
     int announced = 0;
@@ -418,13 +418,13 @@ TEST_F(DispatchTest, ADamagedFileOpenedOverAFamilyLeavesItUntouched)
         SCOPED_TRACE(c.file);
         boxes.clear();
         answer = IDNO; // no backup instead
-        EXPECT_LT(ReadFamilyFile(path(QString::fromLatin1(c.file)), false), 0);
+        EXPECT_LT(ReadFamilyFile(CurrentFamily(), path(QString::fromLatin1(c.file)), false), 0);
         ASSERT_FALSE(boxes.isEmpty());
         EXPECT_EQ(boxes.first(), GetLangText(c.message));
         EXPECT_EQ(gedimport::dumpDatabase(db), dump);
         EXPECT_EQ(db.GetPersonCount(), 2);
         EXPECT_EQ(CurrentFamily().CurrentPerson, person("@I2@"));
-        EXPECT_EQ(DataFileName(), fileName);
+        EXPECT_EQ(DataFileName(CurrentFamily()), fileName);
         EXPECT_EQ(CurrentFamily().FamilyFilePath, familyPath);
         EXPECT_TRUE(CurrentFamily().DataChanged);
         EXPECT_EQ(announced, 0);
@@ -432,9 +432,9 @@ TEST_F(DispatchTest, ADamagedFileOpenedOverAFamilyLeavesItUntouched)
 
     // The undamaged file takes the family's place, announced once each.
     boxes.clear();
-    EXPECT_EQ(ReadFamilyFile(own, false), 2) << shownBoxes();
+    EXPECT_EQ(ReadFamilyFile(CurrentFamily(), own, false), 2) << shownBoxes();
     EXPECT_EQ(db.GetPersonCount(), 2);
-    EXPECT_EQ(DataFileName(), own);
+    EXPECT_EQ(DataFileName(CurrentFamily()), own);
     EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_EQ(announced, 2);
 }
@@ -476,7 +476,7 @@ TEST_F(DispatchTest, CsvWarningRemembersItsShowAlwaysBox)
     // No: nothing written, and the box the user cleared stays cleared.
     chosen << path(QStringLiteral("out.csv"));
     CurrentFamily().CurrentFileKind = FileKindCsv;
-    EXPECT_EQ(SaveFamilyFileAs(true), 0);
+    EXPECT_EQ(SaveFamilyFileAs(CurrentFamily(), true), 0);
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(written(), 0);
     EXPECT_FALSE(ShowAgain(TShowAgainFlag::ShowCsvWarning));
@@ -484,7 +484,7 @@ TEST_F(DispatchTest, CsvWarningRemembersItsShowAlwaysBox)
     // Switched off: the save goes ahead without asking.
     chosen << path(QStringLiteral("out.csv"));
     CurrentFamily().CurrentFileKind = FileKindCsv;
-    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), true), 0) << shownBoxes();
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(written(), 1);
     StoreShowAgainAnswer(TShowAgainFlag::ShowCsvWarning, true);
@@ -498,12 +498,12 @@ TEST_F(DispatchTest, MovingTheFamilyOntoARemovableDriveOffersItsMedia)
     };
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("stick"))));
     CurrentFamily().FamilyFilePath = path(QStringLiteral("family.wzh"));
-    SetDataFileName(CurrentFamily().FamilyFilePath);
+    SetDataFileName(CurrentFamily(), CurrentFamily().FamilyFilePath);
     answer = IDNO;
 
     chosen << path(QStringLiteral("stick/family.wzh"));
     CurrentFamily().CurrentFileKind = FileKindOwn;
-    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), true), 0) << shownBoxes();
     EXPECT_EQ(boxes, QStringList{GetLangText("ShouldCopyPictures")});
     EXPECT_TRUE(db.RelativeMediaPaths);
 
@@ -511,13 +511,13 @@ TEST_F(DispatchTest, MovingTheFamilyOntoARemovableDriveOffersItsMedia)
     boxes.clear();
     CurrentFamily().FamilyFilePath = path(QStringLiteral("stick/family.wzh"));
     chosen << path(QStringLiteral("stick/copy.wzh"));
-    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), true), 0) << shownBoxes();
     EXPECT_TRUE(boxes.isEmpty()) << shownBoxes();
     EXPECT_TRUE(db.RelativeMediaPaths);
 
     // Back onto the hard disk: asked again, and the paths are no longer relative.
     chosen << path(QStringLiteral("home.wzh"));
-    EXPECT_NE(SaveFamilyFileAs(true), 0) << shownBoxes();
+    EXPECT_NE(SaveFamilyFileAs(CurrentFamily(), true), 0) << shownBoxes();
     EXPECT_EQ(boxes, QStringList{GetLangText("ShouldCopyPictures")});
     EXPECT_FALSE(db.RelativeMediaPaths);
     MediaLinkServices().isOnRemovableDrive = nullptr;

@@ -141,7 +141,7 @@ TEST_F(FamilyWriters, EveryKindWritesTheFamilyAndLeavesItAsItWas)
     ASSERT_TRUE(WriteFamilyFile(family, path(QStringLiteral("again.wzh")), FileKindOwn));
     {
         TFamilyScope scope(family);
-        ASSERT_TRUE(SaveOwnFamilyFile(path(QStringLiteral("saved.wzh")), 0));
+        ASSERT_TRUE(SaveOwnFamilyFile(CurrentFamily(), path(QStringLiteral("saved.wzh")), 0));
     }
     EXPECT_EQ(fileBytes(path(QStringLiteral("again.wzh"))), fileBytes(path(QStringLiteral("saved.wzh"))));
 }
@@ -253,7 +253,7 @@ TEST_F(FamilyWriters, ASaveTellsTheFamilyWhatTheFileMeansForIt)
         SCOPED_TRACE(c.name);
         {
             TFamilyScope scope(family);
-            SetDataFileName(QString());
+            SetDataFileName(CurrentFamily(), QString());
         }
         family.FamilyFilePath.clear();
         family.DataChanged = true;
@@ -264,7 +264,7 @@ TEST_F(FamilyWriters, ASaveTellsTheFamilyWhatTheFileMeansForIt)
         EXPECT_EQ(family.DataChanged, !c.becomesItsFile);
     }
     EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
-    EXPECT_TRUE(DataFileName().isEmpty());
+    EXPECT_TRUE(DataFileName(CurrentFamily()).isEmpty());
 }
 
 } // namespace

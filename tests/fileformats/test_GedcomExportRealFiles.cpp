@@ -62,14 +62,14 @@ protected:
         if (db.GetSubmitterText().isEmpty())
             db.SetSubmitter(QStringLiteral("Tester"));
         QDir().mkpath(QFileInfo(target).path());
-        const bool utf8 = FamilyNeedsUnicode(db);
-        EXPECT_TRUE(ExportGedcomFile(target, true, utf8)) << target.toStdString() << shownBoxes();
+        const bool utf8 = FamilyNeedsUnicode(CurrentFamily(), db);
+        EXPECT_TRUE(ExportGedcomFile(CurrentFamily(), target, true, utf8)) << target.toStdString() << shownBoxes();
         return gedcomExportRealFilesReadAll(target);
     }
     void open(const QString &file)
     {
         CloseFamilyData(CurrentFamily());
-        ASSERT_GE(ReadFamilyFile(file, false), 0) << file.toStdString() << shownBoxes();
+        ASSERT_GE(ReadFamilyFile(CurrentFamily(), file, false), 0) << file.toStdString() << shownBoxes();
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(GedcomExportRealFiles, TheOwnFamilyFileKeepsWhatGedcomKeeps)
         open(path(QStringLiteral("a/family.ged")));
         const QByteArray second = save(path(QStringLiteral("b/family.ged")));
         QDir().mkpath(path(QStringLiteral("d")));
-        ASSERT_TRUE(SaveOwnFamilyFile(path(QStringLiteral("d/family.wzh")), 0)) << shownBoxes();
+        ASSERT_TRUE(SaveOwnFamilyFile(CurrentFamily(), path(QStringLiteral("d/family.wzh")), 0)) << shownBoxes();
         open(path(QStringLiteral("d/family.wzh")));
         const QByteArray viaOwn = save(path(QStringLiteral("b/family.ged")));
         EXPECT_EQ(firstDifference(second, viaOwn), "");

@@ -119,7 +119,7 @@ TEST_F(GedcomImport, StoresRecordsPersonsAndHeader)
     EXPECT_EQ(count("NOTE"), 2);
     ASSERT_NE(record("HEAD", "HEAD"), nullptr);
     EXPECT_EQ(record("HEAD", "HEAD")->GetValueAt("SOUR.NAME"), u"Family Program");
-    EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
+    EXPECT_EQ(DataFileName(CurrentFamily()), path(QStringLiteral("family.ged")));
 
     TPerson *karl = person("@I1@");
     ASSERT_NE(karl, nullptr);
@@ -239,11 +239,11 @@ TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
         {"", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ReplaceGodparentIds(QString::fromUtf8(c.Text), name), QString::fromUtf8(c.Expected))
+        EXPECT_EQ(ReplaceGodparentIds(CurrentFamily(), QString::fromUtf8(c.Text), name), QString::fromUtf8(c.Expected))
             << c.Text;
     // A name that itself looks like an id is not looked up again.
     auto selfNaming = [](TPerson *) { return QStringLiteral("@I1@"); };
-    EXPECT_EQ(ReplaceGodparentIds(QStringLiteral("@I1@"), selfNaming), u"@I1@");
+    EXPECT_EQ(ReplaceGodparentIds(CurrentFamily(), QStringLiteral("@I1@"), selfNaming), u"@I1@");
 
     EXPECT_EQ(GetFirstXrefInText(QStringLiteral("x @I1@ y @I2@")), u"@I1@");
     EXPECT_TRUE(GetFirstXrefInText(QStringLiteral("only @ one")).isEmpty());
@@ -392,7 +392,7 @@ TEST_F(GedcomImport, RefusedFileLeavesAnEmptyFamilyWithoutFileName)
     EXPECT_EQ(db.GetRecordTypeCount(), 0);
     EXPECT_EQ(CurrentFamily().PersonChainHead, nullptr);
     EXPECT_EQ(CurrentFamily().StartPerson, nullptr);
-    EXPECT_TRUE(DataFileName().isEmpty());
+    EXPECT_TRUE(DataFileName(CurrentFamily()).isEmpty());
     EXPECT_TRUE(CurrentFamily().FamilyFilePath.isEmpty());
 }
 
@@ -407,7 +407,7 @@ TEST_F(GedcomImport, AddedFileThatIsRefusedLeavesTheFamilyAsItWas)
               0);
     EXPECT_EQ(gedimport::dumpDatabase(db), before);
     EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 3);
-    EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
+    EXPECT_EQ(DataFileName(CurrentFamily()), path(QStringLiteral("family.ged")));
     EXPECT_EQ(CurrentFamily().StartPerson, person("@I2@"));
 }
 
@@ -716,7 +716,7 @@ TEST_F(GedcomImport, AddedFileGetsPaddedIdsAndJoinsTheChain)
     EXPECT_EQ(nameOf(person("@I1@")), u"Karl /Müller/");
     // The open family keeps its header, file name and start person.
     EXPECT_EQ(record("HEAD", "HEAD")->GetValueAt("SOUR"), u"FAMPROG");
-    EXPECT_EQ(DataFileName(), path(QStringLiteral("family.ged")));
+    EXPECT_EQ(DataFileName(CurrentFamily()), path(QStringLiteral("family.ged")));
     EXPECT_EQ(CurrentFamily().StartPerson, person("@I2@"));
     EXPECT_EQ(count("_LOC"), 2);
     EXPECT_EQ(CurrentFamily().OrigSourceIds, "FAMPROG + OTHER");
@@ -904,7 +904,7 @@ TEST_F(GedcomImport, StrayContinuationLinesJoinTheTextAbove)
     eva->SetValue(QStringLiteral("text on the record line"));
     db.SetSubmitter(QStringLiteral("Tester"));
     const QString target = path(QStringLiteral("out.ged"));
-    ASSERT_TRUE(ExportGedcomFile(target, true, true)) << shownBoxes();
+    ASSERT_TRUE(ExportGedcomFile(CurrentFamily(), target, true, true)) << shownBoxes();
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -960,7 +960,7 @@ TEST_F(GedcomImport, IdsWithLettersBeyondAsciiAreFoundByTheirLinksAndWrittenBack
     };
     for (const Case &c : cases) {
         const QString target = path(c.utf8 ? QStringLiteral("utf8.ged") : QStringLiteral("ansi.ged"));
-        ASSERT_TRUE(ExportGedcomFile(target, true, c.utf8)) << shownBoxes();
+        ASSERT_TRUE(ExportGedcomFile(CurrentFamily(), target, true, c.utf8)) << shownBoxes();
         QFile written(target);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const QByteArray bytes = written.readAll();

@@ -51,7 +51,7 @@ TEST_F(GedcomImportRealFiles, EveryFileOpensWithAllItsRecords)
         EXPECT_EQ(importFile(file), 1) << shownBoxes();
         EXPECT_EQ(imported(), gedtest::CountRecordLines(file, true));
         EXPECT_EQ(CountPersonsInChain(CurrentFamily()), db.GetPersonCount());
-        EXPECT_EQ(DataFileName(), file);
+        EXPECT_EQ(DataFileName(CurrentFamily()), file);
         EXPECT_FALSE(ImportReport().AllgemeinList.isEmpty());
     }
 }

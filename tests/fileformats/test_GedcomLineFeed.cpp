@@ -254,7 +254,7 @@ protected:
             // The same name in another folder: the header names the file.
             const QString target = path(aside ? QStringLiteral("aside/family.ged") : QStringLiteral("here/family.ged"));
             QDir().mkpath(QFileInfo(target).path());
-            EXPECT_TRUE(ExportGedcomFile(target, true, true));
+            EXPECT_TRUE(ExportGedcomFile(CurrentFamily(), target, true, true));
             QFile written(target);
             if (written.open(QIODevice::ReadOnly))
                 out.written = withoutStamp(written.readAll());

@@ -193,7 +193,7 @@ TEST_F(GedcomXmlExportTest, BothFormatsInBothEncodingsAreWellFormedAndValid)
                          Case{TGedcomOutputFormat::GedcomXml, false, "family-ansi.xml"}}) {
         SCOPED_TRACE(c.name);
         const QString file = path(QString::fromLatin1(c.name));
-        ASSERT_TRUE(ExportGedcomXmlFile(file, c.format, c.utf8));
+        ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, c.format, c.utf8));
         const QByteArray bytes = readBytes(file);
         EXPECT_FALSE(bytes.contains("@@"));
         EXPECT_EQ(bytes.contains("M\xC3\xBCller"), c.utf8);
@@ -212,7 +212,7 @@ TEST_F(GedcomXmlExportTest, FamiliesAndPseudoRecordsOfGedcomXml)
 {
     wzhtest::LoadPersons(db, kGedcomXmlExportFamily);
     const QString file = path(QStringLiteral("family.xml"));
-    ASSERT_TRUE(ExportGedcomXmlFile(file, TGedcomOutputFormat::GedcomXml, true));
+    ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, TGedcomOutputFormat::GedcomXml, true));
     const QByteArray xml = readBytes(file);
     // The couple's family first, then the family of the mother without partner, numbered after the
     // last of her children (numbers 2 and 3 go to Otto and Ida; Ida's counts).
@@ -229,7 +229,7 @@ TEST_F(GedcomXmlExportTest, FamiliesAndPseudoRecordsOfGedcomXml)
 TEST_F(GedcomXmlExportTest, TheDocumentTypeBesideTheFileIsNeverOverwritten)
 {
     wzhtest::LoadPersons(db, kGedcomXmlExportFamily);
-    ASSERT_TRUE(ExportGedcomXmlFile(path(QStringLiteral("a.gedml")), TGedcomOutputFormat::GedMl, true));
+    ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), path(QStringLiteral("a.gedml")), TGedcomOutputFormat::GedMl, true));
     EXPECT_EQ(readBytes(path(QStringLiteral("gedml.dtd"))),
               readBytes(GetProgramFilePath(QStringLiteral("gedml.dtd"))));
 
@@ -237,7 +237,7 @@ TEST_F(GedcomXmlExportTest, TheDocumentTypeBesideTheFileIsNeverOverwritten)
     ASSERT_TRUE(own.open(QIODevice::WriteOnly));
     own.write("<!-- mine -->");
     own.close();
-    ASSERT_TRUE(ExportGedcomXmlFile(path(QStringLiteral("b.xml")), TGedcomOutputFormat::GedcomXml, true));
+    ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), path(QStringLiteral("b.xml")), TGedcomOutputFormat::GedcomXml, true));
     EXPECT_EQ(readBytes(path(QStringLiteral("GEDCOM60.dtd"))), QByteArray("<!-- mine -->"));
 }
 
@@ -255,10 +255,10 @@ TEST_F(GedcomXmlExportTest, DatesKeptAsReadGoOutAsTheyCame)
                    "0 @I2@ INDI\n1 NAME Eva /Alt/\n1 SEX F\n1 FAMS @F1@\n"
                    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE um 1900\n0 TRLR\n");
     }
-    ASSERT_GE(ReadFamilyFile(ged, false), 0) << boxes.join(u'|').toStdString();
+    ASSERT_GE(ReadFamilyFile(CurrentFamily(), ged, false), 0) << boxes.join(u'|').toStdString();
     for (const auto format : {TGedcomOutputFormat::GedMl, TGedcomOutputFormat::GedcomXml}) {
         const QString file = path(QStringLiteral("dates.xml"));
-        ASSERT_TRUE(ExportGedcomXmlFile(file, format, true));
+        ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, format, true));
         const QByteArray xml = readBytes(file);
         for (const char *date : {">28 Jan 1456-1457", ">5 Mai 1950", ">um 1900"})
             EXPECT_TRUE(xml.contains(date)) << date << "\n" << xml.constData();
@@ -300,7 +300,7 @@ TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kLinkedRecordsFamily);
     }
-    ASSERT_GE(ReadFamilyFile(ged, false), 0) << boxes.join(u'|').toStdString();
+    ASSERT_GE(ReadFamilyFile(CurrentFamily(), ged, false), 0) << boxes.join(u'|').toStdString();
     const QString schema = wzhtest::gedcomDir() + QStringLiteral("/gedcomxml60/gedSchema.xsd");
     QByteArray output;
     int exitCode = -1;
@@ -308,7 +308,7 @@ TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
     for (const bool utf8 : {true, false}) {
         SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
         const QString xmlFile = path(utf8 ? QStringLiteral("linked.xml") : QStringLiteral("linked-ansi.xml"));
-        ASSERT_TRUE(ExportGedcomXmlFile(xmlFile, TGedcomOutputFormat::GedcomXml, utf8));
+        ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), xmlFile, TGedcomOutputFormat::GedcomXml, utf8));
         const QString xml = utf8 ? QString::fromUtf8(readBytes(xmlFile)) : QString::fromLatin1(readBytes(xmlFile));
         EXPECT_TRUE(xml.contains(QStringLiteral("<Note>Er war Bäcker\r\nund Brauer &lt;in&gt; Köln &amp; Bonn")))
             << xml.toStdString();
@@ -319,7 +319,7 @@ TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
         EXPECT_TRUE(xml.contains(QStringLiteral("<Changed Date=\"5 MAR 2024\" Time=\"14:05:09\"/>")));
 
         const QString gedml = path(utf8 ? QStringLiteral("linked.gedml") : QStringLiteral("linked-ansi.gedml"));
-        ASSERT_TRUE(ExportGedcomXmlFile(gedml, TGedcomOutputFormat::GedMl, utf8));
+        ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), gedml, TGedcomOutputFormat::GedMl, utf8));
         const QString ml = utf8 ? QString::fromUtf8(readBytes(gedml)) : QString::fromLatin1(readBytes(gedml));
         EXPECT_TRUE(ml.contains(QStringLiteral("<NOTE>Er war Bäcker\r\n<BR/>und Brauer &lt;in&gt; Köln &amp; Bonn")))
             << ml.toStdString();
@@ -350,7 +350,7 @@ TEST_F(GedcomXmlExportTest, GedMlHeaderNamesTheCurrentPersonByItsIdInTheFile)
     CurrentFamily().CurrentPerson = p("@I5@");
     p("@I5@")->SetXref(QByteArrayLiteral("@X77@"));
     const QString file = path(QStringLiteral("home.gedml"));
-    ASSERT_TRUE(ExportGedcomXmlFile(file, TGedcomOutputFormat::GedMl, true));
+    ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, TGedcomOutputFormat::GedMl, true));
     const QByteArray ml = readBytes(file);
     EXPECT_TRUE(ml.contains("<VENDOR TAG=\"HOME\">@I5@\r\n")) << ml.constData();
     EXPECT_TRUE(ml.contains("<VENDOR TAG=\"NAVI\">@I5@\r\n"));
@@ -364,7 +364,7 @@ TEST_F(GedcomXmlExportTest, AFileThatCannotBeWrittenIsReported)
 {
     wzhtest::LoadPersons(db, kGedcomXmlExportFamily);
     EXPECT_FALSE(
-        ExportGedcomXmlFile(path(QStringLiteral("none/x.xml")), TGedcomOutputFormat::GedcomXml, true));
+        ExportGedcomXmlFile(CurrentFamily(), path(QStringLiteral("none/x.xml")), TGedcomOutputFormat::GedcomXml, true));
     EXPECT_EQ(boxes.size(), 1);
 }
 

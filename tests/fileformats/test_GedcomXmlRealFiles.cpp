@@ -39,7 +39,7 @@ TEST_F(GedcomXmlRealFiles, EverySampleFileGivesWellFormedXml)
             for (const bool utf8 : {true, false}) {
                 const QString target =
                     path(QStringLiteral("out-%1-%2.xml").arg(int(format)).arg(utf8 ? "utf8" : "ansi"));
-                ASSERT_TRUE(ExportGedcomXmlFile(target, format, utf8)) << shownBoxes();
+                ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), target, format, utf8)) << shownBoxes();
                 written[format == TGedcomOutputFormat::GedcomXml] << target;
             }
         }

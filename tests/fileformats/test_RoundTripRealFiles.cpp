@@ -116,7 +116,7 @@ protected:
     void open(const QString &file)
     {
         CloseFamilyData(CurrentFamily());
-        ASSERT_GE(ReadFamilyFile(file, false), 0) << file.toStdString() << shownBoxes();
+        ASSERT_GE(ReadFamilyFile(CurrentFamily(), file, false), 0) << file.toStdString() << shownBoxes();
     }
 
     QByteArray saveGedcom(const QString &target)
@@ -124,7 +124,7 @@ protected:
         if (db.GetSubmitterText().isEmpty())
             db.SetSubmitter(QStringLiteral("Tester"));
         QDir().mkpath(QFileInfo(target).path());
-        EXPECT_TRUE(ExportGedcomFile(target, true, FamilyNeedsUnicode(db)))
+        EXPECT_TRUE(ExportGedcomFile(CurrentFamily(), target, true, FamilyNeedsUnicode(CurrentFamily(), db)))
             << target.toStdString() << shownBoxes();
         return roundTripRealFilesReadAll(target);
     }
@@ -164,7 +164,7 @@ protected:
             openBeside(source);
             if (throughOwnFile) {
                 const QString own = path(QStringLiteral("beside/family-written.wzh"));
-                ASSERT_TRUE(SaveOwnFamilyFile(own, 0)) << shownBoxes();
+                ASSERT_TRUE(SaveOwnFamilyFile(CurrentFamily(), own, 0)) << shownBoxes();
                 open(own);
             }
             const QByteArray written = saveGedcom(path(QStringLiteral("beside/family-written.ged")));
@@ -235,7 +235,7 @@ TEST_F(RoundTripRealFiles, OwnFileKeepsEveryFamily)
         const TCounts before = counts();
         const QString target = path(QStringLiteral("own/family.wzh"));
         QDir().mkpath(QFileInfo(target).path());
-        ASSERT_TRUE(SaveOwnFamilyFile(target, 0)) << shownBoxes();
+        ASSERT_TRUE(SaveOwnFamilyFile(CurrentFamily(), target, 0)) << shownBoxes();
         open(target);
         EXPECT_EQ(counts(), before);
     }
@@ -268,7 +268,7 @@ TEST_F(RoundTripRealFiles, RelativeMediaLinksStayRelative)
         openBeside(source);
         if (throughOwnFile) {
             const QString own = path(QStringLiteral("beside/family-written.wzh"));
-            ASSERT_TRUE(SaveOwnFamilyFile(own, 0)) << shownBoxes();
+            ASSERT_TRUE(SaveOwnFamilyFile(CurrentFamily(), own, 0)) << shownBoxes();
             open(own);
         }
         const QString text = QString::fromUtf8(saveGedcom(path(QStringLiteral("elsewhere/family.ged"))));

@@ -100,7 +100,7 @@ TEST_F(TinyTafelFileTest, WholeFileEqualsTheExpectedOne)
     CurrentFamily().TinyTafelHeader[1] = QStringLiteral("Hauptstr. 1\r\n12345 Dorf\r\n");
     CurrentFamily().TinyTafelHeader[2] = QStringLiteral("030 123");
     const QString file = path(QStringLiteral("index.tt"));
-    ASSERT_TRUE(WriteTinyTafelFile(file, QDate(2024, 5, 5), 1031));
+    ASSERT_TRUE(WriteTinyTafelFile(CurrentFamily(), file, QDate(2024, 5, 5), 1031));
     const QByteArray expected = "N J\x94rg Sucher\r\n"
                                 "A Hauptstr. 1\r\n"
                                 "A 12345 Dorf\r\n"
@@ -129,12 +129,12 @@ TEST_F(TinyTafelFileTest, SmallGroupsHaveBlankMarksAndTheSubmitterFillsTheHeader
 )");
     int asked = 0;
     const QString file = path(QStringLiteral("small.tt"));
-    EXPECT_FALSE(ExportTinyTafelFile(file, [&] { return ++asked, false; }));
+    EXPECT_FALSE(ExportTinyTafelFile(CurrentFamily(), file, [&] { return ++asked, false; }));
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(QFile::exists(file));
 
     CurrentFamily().TinyTafelHeader[0] = QStringLiteral("Karl");
-    ASSERT_TRUE(WriteTinyTafelFile(file, QDate(2024, 12, 24), 1033));
+    ASSERT_TRUE(WriteTinyTafelFile(CurrentFamily(), file, QDate(2024, 12, 24), 1033));
     const QList<QByteArray> lines = readBytes(file).split('\n');
     EXPECT_FALSE(lines.join().contains("\nA "));
     EXPECT_FALSE(lines.join().contains("\nT "));
@@ -149,7 +149,7 @@ TEST_F(TinyTafelFileTest, LineBreaksInTheResearcherNameAndPhoneStayOnTheirLine)
     CurrentFamily().TinyTafelHeader[0] = QStringLiteral("Karl\r\nLee");
     CurrentFamily().TinyTafelHeader[2] = QStringLiteral("030\n123");
     const QString file = path(QStringLiteral("breaks.tt"));
-    ASSERT_TRUE(WriteTinyTafelFile(file, QDate(2024, 12, 24), 1033));
+    ASSERT_TRUE(WriteTinyTafelFile(CurrentFamily(), file, QDate(2024, 12, 24), 1033));
     const QList<QByteArray> lines = readBytes(file).split('\n');
     EXPECT_TRUE(lines.contains("N Karl Lee\r"));
     EXPECT_TRUE(lines.contains("T 030 123\r"));
@@ -223,7 +223,7 @@ TEST_F(TinyTafelFileTest, LinesKeepThePublishedColumns)
     CurrentFamily().TinyTafelHeader[0] = QStringLiteral("Ein Forscher mit einem sehr langen Namen, der nicht passt");
     CurrentFamily().TinyTafelHeader[1] = QStringLiteral("\r\nHauptstr. 1\r\n\r\n");
     const QString file = path(QStringLiteral("layout.tt"));
-    ASSERT_TRUE(WriteTinyTafelFile(file, QDate(2024, 5, 5), 1033));
+    ASSERT_TRUE(WriteTinyTafelFile(CurrentFamily(), file, QDate(2024, 5, 5), 1033));
     const QByteArray bytes = readBytes(file);
     ExpectPublishedLayout(bytes);
     EXPECT_FALSE(bytes.contains('?')) << bytes.constData();
@@ -244,9 +244,9 @@ TEST_F(TinyTafelFileTest, QueenKeepsThePublishedColumns)
     const QString queen = wzhtest::gedcomDir() + QStringLiteral("/large/Queen.ged");
     if (!QFile::exists(queen))
         GTEST_SKIP() << "Queen.ged missing";
-    ASSERT_GE(ReadFamilyFile(queen, false), 0) << boxes.join(u'|').toStdString();
+    ASSERT_GE(ReadFamilyFile(CurrentFamily(), queen, false), 0) << boxes.join(u'|').toStdString();
     const QString file = path(QStringLiteral("queen.tt"));
-    ASSERT_TRUE(WriteTinyTafelFile(file, QDate(2024, 5, 5), 1033));
+    ASSERT_TRUE(WriteTinyTafelFile(CurrentFamily(), file, QDate(2024, 5, 5), 1033));
     const QByteArray bytes = readBytes(file);
     ExpectPublishedLayout(bytes);
     EXPECT_GT(bytes.count("\n"), 500);
@@ -254,7 +254,7 @@ TEST_F(TinyTafelFileTest, QueenKeepsThePublishedColumns)
 
 TEST_F(TinyTafelFileTest, AFileThatCannotBeCreatedIsReported)
 {
-    EXPECT_FALSE(WriteTinyTafelFile(path(QStringLiteral("none/x.tt")), QDate(2024, 1, 1), 1031));
+    EXPECT_FALSE(WriteTinyTafelFile(CurrentFamily(), path(QStringLiteral("none/x.tt")), QDate(2024, 1, 1), 1031));
     EXPECT_EQ(boxes.size(), 1);
 }
 

@@ -52,9 +52,9 @@ TEST_F(WzhBoundaries, SignaturesAndFilesThatAreNoFamilyFile)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         CloseFamilyData(CurrentFamily());
-        EXPECT_EQ(ReadWzhFile(writeFile(c.bytes), false), c.expected);
+        EXPECT_EQ(ReadWzhFile(CurrentFamily(), writeFile(c.bytes), false), c.expected);
     }
-    EXPECT_EQ(ReadWzhFile(path(QStringLiteral("nicht-da.wzh")), false), -2);
+    EXPECT_EQ(ReadWzhFile(CurrentFamily(), path(QStringLiteral("nicht-da.wzh")), false), -2);
 }
 
 TEST_F(WzhBoundaries, NewerVersionsAreReadOnlyWhenTheUserAgrees)

@@ -48,7 +48,7 @@ TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
             continue;
         TPerson *start = GetFirstPersonInChain(CurrentFamily());
         QByteArray first;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
                          first);
         for (double share : splits) {
             SCOPED_TRACE(share < 0 ? "one thread" : "split");
@@ -57,11 +57,11 @@ TEST_F(WzhGedcomFiles, EveryImportedFileSavesLoadsAndSavesTheSame)
                 split.emplace(2, share);
             CloseFamilyData(CurrentFamily());
             TWzhReadResult read;
-            ASSERT_EQ(ReadWzhBytes(first, false, QString(), &read), persons);
+            ASSERT_EQ(ReadWzhBytes(CurrentFamily(), first, false, QString(), &read), persons);
             CurrentFamily().PersonChainHead = read.firstPerson;
             EXPECT_EQ(read.startPerson, read.firstPerson);
             QByteArray second;
-            SerializeWzhFile(db, CurrentFamily().PersonChainHead,
+            SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead,
                              wzhtest::TestWriteOptions(read.startPerson, nullptr), second);
             EXPECT_TRUE(second == first) << "sizes " << first.size() << " and " << second.size();
         }
@@ -119,7 +119,7 @@ TEST_F(DeepLevels, DataDownToLevel99ReadsWalksAndWritesAsItCame)
     expectDeepChain(record("SOUR", "@S1@"), "source read");
 
     const QString target = path(QStringLiteral("out.ged"));
-    ASSERT_TRUE(ExportGedcomFile(target, true, true)) << shownBoxes();
+    ASSERT_TRUE(ExportGedcomFile(CurrentFamily(), target, true, true)) << shownBoxes();
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -129,15 +129,15 @@ TEST_F(DeepLevels, DataDownToLevel99ReadsWalksAndWritesAsItCame)
 
     TPerson *start = GetFirstPersonInChain(CurrentFamily());
     QByteArray saved;
-    SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), saved);
+    SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr), saved);
     CloseFamilyData(CurrentFamily());
     TWzhReadResult read;
-    ASSERT_EQ(ReadWzhBytes(saved, false, QString(), &read), 1);
+    ASSERT_EQ(ReadWzhBytes(CurrentFamily(), saved, false, QString(), &read), 1);
     CurrentFamily().PersonChainHead = read.firstPerson;
     expectDeepChain(person("@I1@")->GetIndiNode(), "person loaded");
     expectDeepChain(record("SOUR", "@S1@"), "source loaded");
     QByteArray again;
-    SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
+    SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
                      again);
     EXPECT_TRUE(again == saved) << "sizes " << saved.size() << " and " << again.size();
 }

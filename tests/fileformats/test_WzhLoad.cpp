@@ -102,11 +102,11 @@ TEST_F(WzhAdd, AFamilyWithoutPersonsAddsNothing)
         out.write(familyOnly.bytes());
     }
     ClearDataChanged(CurrentFamily());
-    const QString openName = DataFileName();
+    const QString openName = DataFileName(CurrentFamily());
     TScriptedMessageBoxes boxes;
-    EXPECT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Add, false));
+    EXPECT_TRUE(LoadFamilyFromWzhFile(CurrentFamily(), file, TWzhLoadMode::Add, false));
     EXPECT_FALSE(CurrentFamily().DataChanged);
-    EXPECT_EQ(DataFileName(), openName);
+    EXPECT_EQ(DataFileName(CurrentFamily()), openName);
     EXPECT_EQ(personCount(), 8);
     EXPECT_TRUE(save() == before);
 }
@@ -168,9 +168,9 @@ TEST_F(WzhLoader, OpeningHandsOverStartPersonColourPersonAndDateFormat)
     CloseFamilyData(CurrentFamily());
 
     TScriptedMessageBoxes boxes;
-    ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, false));
+    ASSERT_TRUE(LoadFamilyFromWzhFile(CurrentFamily(), file, TWzhLoadMode::Open, false));
     EXPECT_EQ(personCount(), 8);
-    EXPECT_EQ(DataFileName(), file);
+    EXPECT_EQ(DataFileName(CurrentFamily()), file);
     EXPECT_EQ(CurrentFamily().FamilyFilePath, file);
     EXPECT_EQ(CurrentFamily().StartPersonMode, 2);
     EXPECT_EQ(CurrentFamily().StartPerson, person("@I3@"));
@@ -191,7 +191,7 @@ TEST_F(WzhLoader, OnlyOldFilesGuessMissingSexesFromTheFamilies)
     const QString file = writeFile(QStringLiteral("familie.wzh"), save());
     CloseFamilyData(CurrentFamily());
     TScriptedMessageBoxes boxes;
-    ASSERT_TRUE(LoadFamilyFromWzhFile(file, TWzhLoadMode::Open, true));
+    ASSERT_TRUE(LoadFamilyFromWzhFile(CurrentFamily(), file, TWzhLoadMode::Open, true));
     EXPECT_EQ(person("@I1@")->GetSex(), SexNone);
     EXPECT_EQ(person("@I1@")->GetIndiNode()->FindChild("SEX"), nullptr);
     EXPECT_FALSE(CurrentFamily().DataChanged);
@@ -207,7 +207,7 @@ TEST_F(WzhLoader, OnlyOldFilesGuessMissingSexesFromTheFamilies)
     old.fileEnd();
     CloseFamilyData(CurrentFamily());
     ASSERT_TRUE(
-        LoadFamilyFromWzhFile(writeFile(QStringLiteral("alt.wzh"), old.bytes()), TWzhLoadMode::Open, true));
+        LoadFamilyFromWzhFile(CurrentFamily(), writeFile(QStringLiteral("alt.wzh"), old.bytes()), TWzhLoadMode::Open, true));
     ASSERT_EQ(personCount(), 2);
     TPerson *wife = GetFirstPersonInChain(CurrentFamily())->GetNext();
     ASSERT_NE(wife, nullptr);
@@ -264,7 +264,7 @@ TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
         TScriptedMessageBoxes boxes;
         for (int answer : c.answers)
             boxes.Answer(answer);
-        EXPECT_FALSE(LoadFamilyFromWzhFile(file, c.mode, c.silent));
+        EXPECT_FALSE(LoadFamilyFromWzhFile(CurrentFamily(), file, c.mode, c.silent));
         QStringList texts = c.texts;
         if (c.bytes.isEmpty()) {
             // A file that cannot be opened is named with the system's reason.

@@ -65,7 +65,7 @@ TEST_F(WzhRoundTrip, BigFileReadFromDiskIsByteIdentical)
     ASSERT_EQ(WriteWzhBytesToFile(file, first), 0);
     CloseFamilyData(CurrentFamily());
     TWzhReadResult read;
-    ASSERT_EQ(ReadWzhFile(file, false, &read), 20000);
+    ASSERT_EQ(ReadWzhFile(CurrentFamily(), file, false, &read), 20000);
     CurrentFamily().PersonChainHead = read.firstPerson;
     const QByteArray second = save();
     EXPECT_EQ(second.size(), first.size());

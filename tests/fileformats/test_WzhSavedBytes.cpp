@@ -76,7 +76,7 @@ protected:
         fixStamps(db);
         TPerson *start = GetFirstPersonInChain(CurrentFamily());
         QByteArray whole;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, wzhtest::TestWriteOptions(start, nullptr),
                          whole);
         int i = 0;
         for (TPerson *p = start; p; p = p->GetNext())
@@ -85,7 +85,7 @@ protected:
         options.onlyMarked = true;
         options.chosenPerson = start;
         QByteArray marked;
-        SerializeWzhFile(db, CurrentFamily().PersonChainHead, options, marked);
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options, marked);
         return {digest(whole), digest(marked)};
     }
 };
@@ -221,7 +221,7 @@ TEST_F(WzhSavedBytes, LinesThatNameTheirRecordInAnotherCaseSaveToTheSameBytes)
             chainInMemoryOrder();
         QByteArray bytes;
         TPerson *start = GetFirstPersonInChain(CurrentFamily());
-        SerializeWzhFile(db, start, wzhtest::TestWriteOptions(start, nullptr), bytes);
+        SerializeWzhFile(CurrentFamily(), start, wzhtest::TestWriteOptions(start, nullptr), bytes);
         int selfAsSibling = 0;
         for (const wzhtest::Section &section : wzhtest::personSections(wzhtest::parseSections(bytes))) {
             const bool kind11 = std::any_of(section.items.begin(), section.items.end(),
@@ -254,7 +254,7 @@ TEST_F(WzhSavedBytes, RelationsAreTheSameHoweverTheFamiliesAreNamed)
             return out;
         QByteArray bytes;
         TPerson *start = GetFirstPersonInChain(CurrentFamily());
-        SerializeWzhFile(db, start, wzhtest::TestWriteOptions(start, nullptr), bytes);
+        SerializeWzhFile(CurrentFamily(), start, wzhtest::TestWriteOptions(start, nullptr), bytes);
         for (const wzhtest::Section &section : wzhtest::personSections(wzhtest::parseSections(bytes))) {
             QList<wzhtest::Item> items;
             for (const wzhtest::Item &item : section.items)
@@ -358,9 +358,9 @@ TEST_F(WzhSavedBytes, TheSaveCommandWritesTheSameBytesStraightIntoTheFile)
     const QString path = folder.filePath(QStringLiteral("family.wzh"));
     CurrentFamily().PersonChainHead = GetFirstPersonInChain(CurrentFamily());
     QByteArray expected;
-    SerializeWzhFile(db, CurrentFamily().PersonChainHead, CurrentWzhWriteOptions(db, path, false), expected);
+    SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, CurrentWzhWriteOptions(CurrentFamily(), db, path, false), expected);
     ASSERT_GT(expected.size(), 2 << 20);
-    ASSERT_TRUE(SaveOwnFamilyFile(path, 0));
+    ASSERT_TRUE(SaveOwnFamilyFile(CurrentFamily(), path, 0));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == expected);
@@ -390,7 +390,7 @@ TEST_F(WzhSavedBytes, RelationsKeptInSmallBlocksSaveToTheSameBytes)
         options.chosenPerson = onlyMarked ? start : nullptr;
         options.relationBlockBytes = blockBytes;
         QByteArray bytes;
-        SerializeWzhFile(db, start, options, bytes);
+        SerializeWzhFile(CurrentFamily(), start, options, bytes);
         return bytes;
     };
     for (const bool reversed : {false, true}) {

@@ -293,7 +293,7 @@ TEST_F(WzhWriter, WritingLeavesTheModelAsItWas)
     TPerson *head = CurrentFamily().PersonChainHead;
     for (TPerson *given : {GetLastPersonInChain(head), head->GetNext()->GetNext()}) {
         QByteArray bytes;
-        SerializeWzhFile(db, given, TestWriteOptions(), bytes);
+        SerializeWzhFile(CurrentFamily(), given, TestWriteOptions(), bytes);
         EXPECT_TRUE(bytes == first);
     }
     for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
@@ -351,7 +351,7 @@ protected:
         rlimit small = saved;
         small.rlim_cur = limit;
         setrlimit(RLIMIT_FSIZE, &small);
-        const bool written = SaveFamilyToWzhFile(file, true, false);
+        const bool written = SaveFamilyToWzhFile(CurrentFamily(), file, true, false);
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
         return written;
@@ -366,8 +366,8 @@ TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
     CurrentFamily().CurrentPerson = person("@I4@");
     CurrentFamily().DataChanged = true;
     const QString file = path(QStringLiteral("familie.wzh"));
-    ASSERT_TRUE(SaveFamilyToWzhFile(file, true, false));
-    EXPECT_EQ(DataFileName(), file);
+    ASSERT_TRUE(SaveFamilyToWzhFile(CurrentFamily(), file, true, false));
+    EXPECT_EQ(DataFileName(CurrentFamily()), file);
     EXPECT_EQ(CurrentFamily().FamilyFilePath, file);
     EXPECT_FALSE(CurrentFamily().DataChanged);
     EXPECT_EQ(CurrentFamily().StartPersonMode, 1);
@@ -375,7 +375,7 @@ TEST_F(WzhSave, SavingMakesThePathTheFamilysFile)
 
     // The file holds what serialising in memory gives.
     const QByteArray bytes = contents(file);
-    EXPECT_TRUE(bytes == save(CurrentWzhWriteOptions(db, file, false)));
+    EXPECT_TRUE(bytes == save(CurrentWzhWriteOptions(CurrentFamily(), db, file, false)));
     EXPECT_EQ(number(findItem(parseSections(bytes)[0], 207).data), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("familie.wzh")});
 }
@@ -387,10 +387,10 @@ TEST_F(WzhSave, AFileOfManyBlocksHoldsItsBytesAndAFailureInAnyBlockFailsTheSave)
 {
     GenerateFamily(db, {8000, 0});
     const QString file = path(QStringLiteral("familie.wzh"));
-    ASSERT_TRUE(SaveFamilyToWzhFile(file, true, false));
+    ASSERT_TRUE(SaveFamilyToWzhFile(CurrentFamily(), file, true, false));
     const QByteArray good = contents(file);
     ASSERT_GT(good.size(), 4 << 20);
-    EXPECT_TRUE(good == save(CurrentWzhWriteOptions(db, file, false)));
+    EXPECT_TRUE(good == save(CurrentWzhWriteOptions(CurrentFamily(), db, file, false)));
 
     for (const rlim_t limit : {rlim_t(64) << 10, rlim_t(good.size() / 2)}) {
         SCOPED_TRACE(limit);
@@ -410,20 +410,20 @@ TEST_F(WzhSave, AFailedSaveKeepsTheFileThatWasThere)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("the last good copy");
     }
-    SetDataFileName(path(QStringLiteral("vorher.wzh")));
+    SetDataFileName(CurrentFamily(), path(QStringLiteral("vorher.wzh")));
 
     // Files may grow to 64 KB only: the new file cannot be written completely.
     EXPECT_FALSE(saveWithFileSizeLimit(file, 64 * 1024));
     EXPECT_EQ(contents(file), QByteArray("the last good copy"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("familie.wzh")});
-    EXPECT_EQ(DataFileName(), path(QStringLiteral("vorher.wzh")));
+    EXPECT_EQ(DataFileName(CurrentFamily()), path(QStringLiteral("vorher.wzh")));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.LastText().contains(file));
 
     // A folder that does not exist: nothing can be created.
     boxes.Clear();
-    EXPECT_EQ(WriteWzhFile(path(QStringLiteral("fehlt/familie.wzh")), false), -3);
-    EXPECT_FALSE(SaveFamilyToWzhFile(path(QStringLiteral("fehlt/familie.wzh")), false, false));
+    EXPECT_EQ(WriteWzhFile(CurrentFamily(), path(QStringLiteral("fehlt/familie.wzh")), false), -3);
+    EXPECT_FALSE(SaveFamilyToWzhFile(CurrentFamily(), path(QStringLiteral("fehlt/familie.wzh")), false, false));
     EXPECT_EQ(boxes.Count(), 1);
 }
 

@@ -408,11 +408,11 @@ TEST_F(MainFormTest, OpenChoosesTheReaderByExtension)
         return 3;
     });
     TScriptedMessageBoxes boxes;
-    EXPECT_LT(ReadFamilyFile(QStringLiteral("/x/a.GED"), false), 0);
-    EXPECT_LT(ReadFamilyFile(QStringLiteral("/x/a.wzh"), false), 0);
-    EXPECT_LT(ReadFamilyFile(QStringLiteral("/x/a.txt"), false), 0);
+    EXPECT_LT(ReadFamilyFile(CurrentFamily(), QStringLiteral("/x/a.GED"), false), 0);
+    EXPECT_LT(ReadFamilyFile(CurrentFamily(), QStringLiteral("/x/a.wzh"), false), 0);
+    EXPECT_LT(ReadFamilyFile(CurrentFamily(), QStringLiteral("/x/a.txt"), false), 0);
     // A backup is tried with each reader until one takes it.
-    EXPECT_EQ(ReadFamilyFile(QStringLiteral("/x/a.bak"), false), 3);
+    EXPECT_EQ(ReadFamilyFile(CurrentFamily(), QStringLiteral("/x/a.bak"), false), 3);
     EXPECT_EQ(calls, QStringList({"ged", "own", "own", "own", "ged", "csv"}));
     EXPECT_EQ(boxes.Count(), 0);
 

@@ -80,7 +80,7 @@ TEST_F(MediaSearchTest, TheSearchAndTheCopyShowTheirProgressCaptions)
     recorder.Captions.clear();
     TScriptedMessageBoxes boxes{IDOK};
     const QString target = folder.filePath(QStringLiteral("copies"));
-    CopyMediaFilesToFolder(target, false);
+    CopyMediaFilesToFolder(CurrentFamily(), target, false);
     EXPECT_EQ(recorder.Captions, QStringList{GetLangText("CopyPictures")});
     EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextIntStr("XPicturesCopied", 1, target)});
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("/photo.jpg")));

@@ -237,7 +237,7 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
         ASSERT_EQ(programWiringTestPersonsNow(), 0);
         // No entry of the place index points at a freed person.
         EXPECT_EQ(FindPlaceEntry(CurrentFamily(), QStringLiteral("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ")), nullptr);
-        EXPECT_EQ(ReadFamilyFile(path, false), expected) << boxes.LastText().toStdString();
+        EXPECT_EQ(ReadFamilyFile(CurrentFamily(), path, false), expected) << boxes.LastText().toStdString();
         EXPECT_EQ(programWiringTestPersonsNow(), expected);
     }
 }

@@ -280,7 +280,7 @@ TEST_F(PropertiesTest, AFixedStartPersonIsSavedWithTheFileAndTheCreatingProgramI
         file.write("0 HEAD\n1 SOUR AHN\n2 VERS 7.1\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
                    "0 @I1@ INDI\n1 NAME Anna /Alt/\n0 @I2@ INDI\n1 NAME Bernd /Berg/\n0 TRLR\n");
     }
-    ASSERT_EQ(ReadFamilyFile(ged, false), 2);
+    ASSERT_EQ(ReadFamilyFile(CurrentFamily(), ged, false), 2);
     SetOpenFamilyFileName(ged);
     TPerson *bernd = CurrentFamily().Database->FindPerson(u"@I2@");
     ASSERT_NE(bernd, nullptr);
@@ -302,7 +302,7 @@ TEST_F(PropertiesTest, AFixedStartPersonIsSavedWithTheFileAndTheCreatingProgramI
     // program that wrote the file.
     const QString own = dir.filePath(QStringLiteral("two.wzh"));
     ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
-    ASSERT_EQ(ReadFamilyFile(own, false), 2);
+    ASSERT_EQ(ReadFamilyFile(CurrentFamily(), own, false), 2);
     SetOpenFamilyFileName(own);
     ASSERT_NE(CurrentFamily().StartPerson, nullptr);
     EXPECT_EQ(CurrentFamily().StartPerson->GetXref(), QByteArray("@I2@"));

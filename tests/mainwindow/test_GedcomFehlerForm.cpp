@@ -50,7 +50,7 @@ protected:
     void TearDown() override
     {
         SetOutputFileOpening({});
-        SetDataFileName(QString());
+        SetDataFileName(CurrentFamily(), QString());
         ImportReport().ClearReport();
         StoreShowAgainAnswer(TShowAgainFlag::ShowGedcomReport, true);
     }
@@ -147,7 +147,7 @@ TEST_F(GedcomFehlerFormTest, SwitchIsWrittenByOkOnly)
 TEST_F(GedcomFehlerFormTest, SavesTheReportUnderTheFamilyName)
 {
     ImportReport().AllgemeinList << QStringLiteral("eine Zeile");
-    SetDataFileName(QStringLiteral("/daten/family.ged"));
+    SetDataFileName(CurrentFamily(), QStringLiteral("/daten/family.ged"));
     const QString path = dir.filePath(QStringLiteral("report.txt"));
     {
         TScriptedFileDialogs dialogs{QString(), path};
@@ -196,7 +196,7 @@ TEST_F(GedcomFehlerFormTest, GedcomFilesOpenThroughTheImportWithItsReport)
         report.OK->click();
     });
     poll.start(1);
-    EXPECT_EQ(ReadFamilyFile(file, false), 1) << "one person read";
+    EXPECT_EQ(ReadFamilyFile(CurrentFamily(), file, false), 1) << "one person read";
     EXPECT_TRUE(
         shown.contains(QStringLiteral("GEDCOM ") + GetLangText("Version") + QStringLiteral(": 5.5.1")))
         << shown.join(u'|').toStdString();

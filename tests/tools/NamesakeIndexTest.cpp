@@ -204,7 +204,7 @@ TEST_F(NamesakeIndexTest, SampleFilesGiveThePairsOfThePlainTest)
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         CloseFamilyData(CurrentFamily());
-        if (ImportGedcomFile(file, TGedcomImportMode::Open, true) != 1 || !CurrentFamily().PersonChainHead)
+        if (ImportGedcomFile(CurrentFamily(), file, TGedcomImportMode::Open, true) != 1 || !CurrentFamily().PersonChainHead)
             continue;
         pairs += expectTheSamePairs();
     }
@@ -226,7 +226,7 @@ TEST_F(NamesakeIndexTest, TheBenchmarkGeneratorsFileGivesThePairsOfThePlainTest)
     ASSERT_TRUE(run.waitForFinished(120000) && run.exitCode() == 0);
     TScriptedMessageBoxes boxes;
     CloseFamilyData(CurrentFamily());
-    ASSERT_EQ(ImportGedcomFile(file, TGedcomImportMode::Open, true), 1);
+    ASSERT_EQ(ImportGedcomFile(CurrentFamily(), file, TGedcomImportMode::Open, true), 1);
     EXPECT_GT(expectTheSamePairs(), 0);
 }
 

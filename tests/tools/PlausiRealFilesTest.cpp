@@ -40,7 +40,7 @@ protected:
     bool Load(const QString &file)
     {
         CloseFamilyData(CurrentFamily());
-        return ImportGedcomFile(file, TGedcomImportMode::Open, true) == 1 && CurrentFamily().PersonChainHead;
+        return ImportGedcomFile(CurrentFamily(), file, TGedcomImportMode::Open, true) == 1 && CurrentFamily().PersonChainHead;
     }
 
     /// Every finding of every person of the sorted chain, one line each, checked person after
