@@ -9,6 +9,7 @@
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/Metafile.h"
@@ -29,7 +30,7 @@ inline QApplication &application()
 
 inline TPerson *newPerson(int n, TSexCode sex)
 {
-    auto *p = new TPerson();
+    auto *p = new TPerson(CurrentFamily().Database);
     p->SetGivenNames(QStringLiteral("Person %1").arg(n));
     p->SetSurname(QStringLiteral("Müller"));
     p->SetSex(sex);
@@ -53,7 +54,7 @@ inline TPerson *lineFamily(TAllData &db, int generations)
 }
 
 struct TChartFixture {
-    TAllData db;
+    TProgramDatabase db;
     TPerson *start = nullptr;
     TChartState state;
     TMetafile chart;

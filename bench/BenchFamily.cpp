@@ -1,4 +1,5 @@
 #include "BenchFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
@@ -42,7 +43,7 @@ std::unique_ptr<TAllData> &familyOfSize(int n)
     }
     files.clear();
     auto &db = files[n];
-    db = std::make_unique<TAllData>();
+    db = std::make_unique<TProgramDatabase>();
     AttachDatabase(CurrentFamily(), db.get());
     CurrentFamily().PersonChainHead = nullptr;
     AppendGeneratedFamily(n);
@@ -58,7 +59,7 @@ void AppendGeneratedFamily(int n)
     std::vector<TPerson *> persons;
     persons.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetSurname(Surnames[int(random() % Surnames.size())]);
         p->SetGivenNames(GivenNames[int(random() % GivenNames.size())]);
         p->SetSex(i % 2 == 0 ? SexMale : SexFemale);

@@ -3,6 +3,7 @@
 // 100,000 and 1,000,000 persons.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/AfterLoad.h"
 #include "fileformats/ImportReport.h"

@@ -4,6 +4,7 @@
 // back-references, destroying every christening (each drops itself from its
 // godparents' lists) and naming every person must grow linearly with N.
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/BackReferences.h"
@@ -59,7 +60,7 @@ void buildFile(TAllData &db, qint64 n)
 {
     TPerson *last = nullptr; // linked here: appending through the chain head walks the whole chain
     for (qint64 i = 1; i <= n; ++i) {
-        auto *person = new TPerson(xrefOf('I', i));
+        auto *person = new TPerson(xrefOf('I', i), CurrentFamily().Database);
         TMyData *indi = person->GetIndiNode();
         TMyData *name = indi->AddChild("NAME");
         name->AddChild("GIVN", QString::fromUtf8(Given[i % 6]));
@@ -91,7 +92,7 @@ void buildFile(TAllData &db, qint64 n)
 void BM_RebuildBackReferences(benchmark::State &state)
 {
     const Catalogue catalogue;
-    TAllData db;
+    TProgramDatabase db;
     buildFile(db, state.range(0));
     for (auto _ : state)
         db.RebuildPersonBackReferences(true);
@@ -104,7 +105,7 @@ void BM_DestroyEveryChristening(benchmark::State &state)
     const Catalogue catalogue;
     for (auto _ : state) {
         state.PauseTiming();
-        TAllData db;
+        TProgramDatabase db;
         buildFile(db, state.range(0));
         db.RebuildPersonBackReferences(false);
         state.ResumeTiming();
@@ -120,7 +121,7 @@ void BM_DestroyEveryChristening(benchmark::State &state)
 void BM_NameEveryPerson(benchmark::State &state)
 {
     const Catalogue catalogue;
-    TAllData db;
+    TProgramDatabase db;
     buildFile(db, state.range(0));
     qint64 characters = 0;
     for (auto _ : state) {

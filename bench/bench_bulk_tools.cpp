@@ -6,6 +6,7 @@
 #include "model/DataCleanup.h"
 #include "model/Islands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <benchmark/benchmark.h>

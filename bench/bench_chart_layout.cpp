@@ -6,6 +6,7 @@
 #include "charts/DescendantWalk.h"
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonChain.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // The CSV export and import and the GedML / GEDCOM XML export of a whole generated family at
 // growing sizes, to show the time grows linearly with the number of persons.
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/CsvFile.h"
 #include "fileformats/CsvImport.h"
@@ -29,7 +30,7 @@ void makeFamily(TAllData &db, int n)
     std::vector<TPerson *> persons;
     persons.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetSurname(QStringLiteral("Name%1").arg(i % 97));
         p->SetGivenNames(i % 2 ? QStringLiteral("Anna") : QStringLiteral("Karl"));
         p->SetSex(i % 2 == 0 ? SexMale : SexFemale);
@@ -50,7 +51,7 @@ void makeFamily(TAllData &db, int n)
 void BM_ExportCsvFile(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    auto db = std::make_unique<TAllData>();
+    auto db = std::make_unique<TProgramDatabase>();
     makeFamily(*db, n);
     QTemporaryDir dir;
     for (auto _ : state) {
@@ -67,7 +68,7 @@ void BM_ImportCsvFile(benchmark::State &state)
 {
     const int n = int(state.range(0));
     SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDOK; });
-    auto db = std::make_unique<TAllData>();
+    auto db = std::make_unique<TProgramDatabase>();
     makeFamily(*db, n);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("family.csv"));
@@ -85,7 +86,7 @@ void BM_ImportCsvFile(benchmark::State &state)
 void BM_ExportGedcomXmlFile(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    auto db = std::make_unique<TAllData>();
+    auto db = std::make_unique<TProgramDatabase>();
     makeFamily(*db, n);
     QTemporaryDir dir;
     const auto format = state.range(1) ? TGedcomOutputFormat::GedcomXml : TGedcomOutputFormat::GedMl;

@@ -25,6 +25,7 @@
 #include "foundation/MessageBox.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
+#include "mainwindow/ProgramFamily.h"
 
 namespace
 {
@@ -99,7 +100,7 @@ bool openFile(Shape shape, int n)
 /// Answers every question with yes and gives the benchmark a family of its own.
 struct BenchFamily {
     TMessageBoxHandler previous = SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
-    TAllData db;
+    TProgramDatabase db;
     BenchFamily() { AttachDatabase(CurrentFamily(), &db); }
     ~BenchFamily()
     {

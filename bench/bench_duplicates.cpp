@@ -2,6 +2,7 @@
 // (realistic names, full and partial dates, some persons without birth), opened once per
 // size: both find their namesakes through the index and should grow with the file.
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/GedcomImport.h"
 #include "foundation/DateTriples.h"
@@ -45,7 +46,7 @@ bool openGeneratedFile(benchmark::State &state, int n)
         return false;
     }
     const TMessageBoxHandler previous = SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
-    db = std::make_unique<TAllData>();
+    db = std::make_unique<TProgramDatabase>();
     AttachDatabase(CurrentFamily(), db.get());
     const bool opened = ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1;
     SetMessageBoxHandler(previous);

@@ -6,6 +6,7 @@
 // with 100 large photos (thumbnails read scaled).
 #include "BenchFamily.h"
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"

@@ -4,6 +4,7 @@
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 #include "localisation/LangDateContext.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomExport.h"

@@ -23,6 +23,7 @@
 #include "foundation/MessageBox.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
+#include "mainwindow/ProgramFamily.h"
 
 namespace
 {
@@ -114,7 +115,7 @@ void importFile(benchmark::State &state, const GeneratedFile &file)
     }
     const TMessageBoxHandler previous =
         SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
-    TAllData db;
+    TProgramDatabase db;
     AttachDatabase(CurrentFamily(), &db);
     int result = 0;
     for (auto _ : state) {
@@ -160,7 +161,7 @@ void BM_GedcomOpen(benchmark::State &state)
     const GeneratedFile &file = generatedFile(persons);
     const TMessageBoxHandler previous =
         SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
-    TAllData db;
+    TProgramDatabase db;
     AttachDatabase(CurrentFamily(), &db);
     for (auto _ : state) {
         const int read = ReadFamilyFile(CurrentFamily(), file.Path, false);

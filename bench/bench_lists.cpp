@@ -4,6 +4,7 @@
 // the personal sheets of every person into text files.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangTexts.h"

@@ -15,6 +15,7 @@
 #include "model/PersonChain.h"
 #include "model/RecordMerge.h"
 #include "model/SubtreeSearch.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,7 +79,7 @@ std::vector<TMyData *> personsOf(const TAllData &db)
 
 void BM_SearchEveryPerson(benchmark::State &state)
 {
-    TAllData db;
+    TProgramDatabase db;
     build(db, int(state.range(0)));
     Settings().Search.Phonetic = state.range(1) != 0;
     db.SearchTerms = {{QStringLiteral("Schultz"), false}};
@@ -95,7 +96,7 @@ void BM_SearchEveryPerson(benchmark::State &state)
 
 void BM_ReplaceRunOverEveryPerson(benchmark::State &state)
 {
-    TAllData db;
+    TProgramDatabase db;
     build(db, int(state.range(0)));
     const std::vector<TMyData *> persons = personsOf(db);
     for (auto _ : state) {
@@ -117,7 +118,7 @@ void BM_ReplaceRunOverEveryPerson(benchmark::State &state)
 
 void BM_MergeCopyOfEveryPerson(benchmark::State &state)
 {
-    TAllData db;
+    TProgramDatabase db;
     build(db, int(state.range(0)));
     const std::vector<TMyData *> persons = personsOf(db);
     for (auto _ : state) {
@@ -155,7 +156,7 @@ void BM_DuplicatePersonsOfAFileAddedToItself(benchmark::State &state)
     int found = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<TAllData>();
+        auto db = std::make_unique<TProgramDatabase>();
         AttachDatabase(CurrentFamily(), db.get());
         CurrentFamily().PersonChainHead = nullptr;
         buildTwice(n);

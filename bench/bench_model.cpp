@@ -5,6 +5,7 @@
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodePool.h"
@@ -121,7 +122,7 @@ void BM_BuildDatabase(benchmark::State &state)
     const int persons = int(state.range(0));
     for (auto _ : state) {
         wzhbench::resetPeakMemory();
-        TAllData db;
+        TProgramDatabase db;
         buildSynthetic(db, persons, false);
         state.PauseTiming();
         reportMemory(state, db);
@@ -135,7 +136,7 @@ void BM_LookupEveryXrefMixedCase(benchmark::State &state)
 {
     const int persons = int(state.range(0));
     const int families = persons * 35 / 100;
-    TAllData db;
+    TProgramDatabase db;
     buildSynthetic(db, persons, false);
     // All keys in one block, every other one in lower case: "@i1@", "@I2@", "@f1@", "@F2@".
     QByteArray keys;
@@ -169,7 +170,7 @@ void BM_ShortenLongXrefs(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         wzhbench::resetPeakMemory();
-        TAllData db;
+        TProgramDatabase db;
         buildSynthetic(db, persons, true);
         state.ResumeTiming();
         const int changed = db.ShortenLongXrefs();
@@ -190,7 +191,7 @@ void BM_FreeWholeFile(benchmark::State &state)
     const int persons = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        TAllData db;
+        TProgramDatabase db;
         buildSynthetic(db, persons, false);
         state.ResumeTiming();
         db.FreeUpMemory();

@@ -2,6 +2,7 @@
 // another person (slots, partners and children, the box texts and pictures through the
 // render cache, the markers) and painting the whole panel into an image.
 #include "BenchFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorView.h"

@@ -2,6 +2,7 @@
 // (about 14 nodes per person, 0.35 families per person): writing into memory,
 // writing a file, and reading it back. Time per person must not grow with size.
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/WzhReader.h"
 #include "fileformats/WzhWriter.h"
@@ -37,7 +38,7 @@ void buildFamily(TAllData &db, int persons)
     all.reserve(size_t(persons));
     TPerson *last = nullptr;
     for (int i = 0; i < persons; ++i) {
-        auto *p = new TPerson(xref('I', i + 1));
+        auto *p = new TPerson(xref('I', i + 1), CurrentFamily().Database);
         TMyData *indi = p->GetIndiNode();
         TMyData *name = indi->AddChild("NAME", QString());
         name->AddChild("GIVN", QString::fromUtf8(Given[i % 12]));
@@ -100,7 +101,7 @@ void report(benchmark::State &state, qint64 bytes)
 
 void BM_WzhWriteToMemory(benchmark::State &state)
 {
-    TAllData db;
+    TProgramDatabase db;
     AttachDatabase(CurrentFamily(), &db);
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;
@@ -114,7 +115,7 @@ void BM_WzhWriteToMemory(benchmark::State &state)
 
 void BM_WzhWriteFile(benchmark::State &state)
 {
-    TAllData db;
+    TProgramDatabase db;
     AttachDatabase(CurrentFamily(), &db);
     buildFamily(db, int(state.range(0)));
     QTemporaryDir dir;
@@ -129,7 +130,7 @@ void BM_WzhWriteFile(benchmark::State &state)
 
 void BM_WzhRead(benchmark::State &state)
 {
-    TAllData db;
+    TProgramDatabase db;
     AttachDatabase(CurrentFamily(), &db);
     buildFamily(db, int(state.range(0)));
     QByteArray bytes;

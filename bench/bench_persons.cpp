@@ -2,6 +2,7 @@
 // person chain, and walking every person's relatives.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -56,14 +57,14 @@ void BM_CreatePersons(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        TAllData db;
+        TProgramDatabase db;
         TAllData *previous = CurrentFamily().Database;
         AttachDatabase(CurrentFamily(), &db);
         TPerson *savedHead = CurrentFamily().PersonChainHead;
         CurrentFamily().PersonChainHead = nullptr;
         state.ResumeTiming();
         for (int i = 0; i < n; ++i) {
-            auto *p = new TPerson();
+            auto *p = new TPerson(CurrentFamily().Database);
             p->SetSurname(Surnames[i % Surnames.size()]);
             AppendPersonToChain(CurrentFamily(), p);
         }

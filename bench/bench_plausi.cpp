@@ -1,6 +1,7 @@
 // The whole-file plausibility check (sorting the chain and checking every person) and the
 // whole-file family-link repair on the generated family of 25,000 and 100,000 persons.
 #include "BenchFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"

@@ -12,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "model/OpenFileState.h"
 #include "reports/PagePrinter.h"
+#include "mainwindow/ProgramFamily.h"
 
 namespace
 {
@@ -59,7 +60,7 @@ TPerson *descendantTree(TAllData &db)
 }
 
 struct TPosterBench {
-    TAllData db;
+    TProgramDatabase db;
     TChartState state;
     TMetafile chart;
     TPosterBench()

@@ -6,6 +6,7 @@
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 #include "localisation/LangDateContext.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"

@@ -2,6 +2,7 @@
 // device at growing sizes, to show the time grows linearly.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/CsvExport.h"

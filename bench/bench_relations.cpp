@@ -2,6 +2,7 @@
 // of generations of couples, each family with a son and a daughter who marry into
 // the neighbouring families of the next generation, so everybody is related.
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/DataSort.h"
@@ -41,7 +42,7 @@ struct TRelFile {
 
 TPerson *newPerson(TRelFile &file, std::mt19937 &random, bool male)
 {
-    auto *p = new TPerson(QByteArray("@I") + QByteArray::number(qlonglong(file.Persons.size()) + 1) + '@');
+    auto *p = new TPerson(QByteArray("@I") + QByteArray::number(qlonglong(file.Persons.size()) + 1) + '@', CurrentFamily().Database);
     TMyData *indi = p->GetIndiNode();
     TMyData *name = indi->AddChild("NAME");
     name->AddChild("GIVN", GivenNames[int(random() % GivenNames.size())]);
@@ -59,7 +60,7 @@ TPerson *newPerson(TRelFile &file, std::mt19937 &random, bool male)
 
 void buildRelFile(TRelFile &file, int families)
 {
-    file.Db = std::make_unique<TAllData>();
+    file.Db = std::make_unique<TProgramDatabase>();
     AttachDatabase(CurrentFamily(), file.Db.get());
     CurrentFamily().PersonChainHead = nullptr;
     std::mt19937 random(4711);

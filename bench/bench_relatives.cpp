@@ -5,6 +5,7 @@
 
 #include "editor/RelativeMatches.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 

@@ -7,6 +7,7 @@
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonChain.h"
 #include "model/SearchRun.h"
 

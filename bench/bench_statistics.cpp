@@ -3,6 +3,7 @@
 
 #include "managers/StatisticCounts.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <benchmark/benchmark.h>
 

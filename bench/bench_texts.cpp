@@ -2,6 +2,7 @@
 // with age, display name, life span) of every person of a generated family file.
 #include "BenchFamily.h"
 #include "BenchSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/DateFormat.h"
 #include "localisation/LangDateContext.h"

@@ -8,6 +8,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PlaceIndex.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,12 +46,12 @@ TAllData &benchFile(int n)
     }
     files.clear();
     auto &db = files[n];
-    db = std::make_unique<TAllData>();
+    db = std::make_unique<TProgramDatabase>();
     AttachDatabase(CurrentFamily(), db.get());
     CurrentFamily().PersonChainHead = nullptr;
     CurrentFamily().PlaceIndexSuspended = true;
     for (int i = 0; i < n; ++i) {
-        auto *p = new TPerson(xref('I', i + 1));
+        auto *p = new TPerson(xref('I', i + 1), CurrentFamily().Database);
         TMyData *indi = p->GetIndiNode();
         TMyData *name = indi->AddChild("NAME");
         name->AddChild("GIVN", QStringLiteral("Hans"));

@@ -47,6 +47,7 @@
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "platform/ReferenceDevice.h"

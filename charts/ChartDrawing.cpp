@@ -29,6 +29,7 @@
 #include "model/MyData.h"
 #include "model/NameShortening.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/EmfPaintDevice.h"

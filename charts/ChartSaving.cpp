@@ -14,6 +14,7 @@
 #include "mainwindow/FileDialogRows.h"
 #include "mainwindow/MainForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/ProgramFiles.h"
 #include "platform/ReferenceDevice.h"

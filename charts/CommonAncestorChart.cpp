@@ -8,6 +8,7 @@
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonRelations.h"

@@ -9,6 +9,7 @@
 #include "charts/WalkSteps.h"
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChainHelpers.h"
 

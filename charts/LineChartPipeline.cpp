@@ -22,6 +22,7 @@
 #include "localisation/Settings.h"
 #include "localisation/ui/MsgBoxForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonPictures.h"

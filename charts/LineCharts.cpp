@@ -7,6 +7,7 @@
 
 #include "charts/BoardLinks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 

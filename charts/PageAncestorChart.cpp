@@ -2,6 +2,7 @@
 // the heading, the frames generation by generation with the lines between the fixed
 // places, and the references of the last generation to the pages that go on.
 #include "charts/PageAncestorChart.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 // descendant half of the hourglass, the partners' ancestors, the growth passes within the
 // frame limits, the tidy-up and the finishing parameters of each kind.
 #include "charts/Posters.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <memory>
 

@@ -2,6 +2,7 @@
 // it reaches the first; the walk back from the first person along falling distances gives the
 // chain, each member in the row of its generation.
 #include "charts/PairCharts.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QList>
 

@@ -1,4 +1,5 @@
 #include "charts/TinyTafelForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/TinyTafelFile.h"
 #include "foundation/MessageBox.h"

@@ -20,6 +20,7 @@
 #include "mainwindow/RelativeHooks.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -90,7 +91,7 @@ void NewPersonCommand(TMainForm *form, bool askFirst)
     TPersSuche1Form &dialog = PersSuche1Form();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    auto *person = new TPerson();
+    auto *person = new TPerson(CurrentFamily().Database);
     person->SetSurname(CurrentFamily().PickedSurname);
     person->SetGivenNames(CurrentFamily().PickedGivenNames);
     person->SetSex(dialog.GetGender());
@@ -156,7 +157,7 @@ void InstallEditor()
     // file empties them and forgets the remembered choices. Dialogs not made yet have no list.
     delete noticeContext();
     noticeContext() = new QObject();
-    TFamilyNotices *notices = &ProgramFamily().Notices();
+    TFamilyNotices *notices = &CurrentFamily().Notices();
     QObject::connect(notices, &TFamilyNotices::PersonListsStale, noticeContext(), [] {
         if (TPersSuche2Form *goTo = PersSuche2FormIfMade())
             goTo->SetListStale();

@@ -12,6 +12,7 @@
 #include "model/MyData.h"
 #include "model/NamesFromText.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDelete.h"
 #include "model/RecordMerge.h"

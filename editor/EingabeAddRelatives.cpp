@@ -15,6 +15,7 @@
 #include "model/MyData.h"
 #include "model/NamesFromText.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDelete.h"
 

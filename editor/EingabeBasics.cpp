@@ -6,6 +6,7 @@
 #include "editor/FactPanel.h"
 #include "editor/RelativeLinks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/DateSort.h"
 #include "foundation/ui/LookupEdit.h"

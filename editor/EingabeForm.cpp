@@ -21,6 +21,7 @@
 #include "mainwindow/NavigatorView.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -103,7 +104,7 @@ TEingabeForm::TEingabeForm(QWidget *parent) : TTntForm(parent)
     BuildForm();
     PrepareForm(this);
     // A person that leaves the file is never shown or made current by the editor again.
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
+    connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
             [this](TPerson *gone, TPerson *replacement) { ForgetPerson(gone, replacement); });
 }
 
@@ -476,7 +477,7 @@ bool TEingabeForm::StoreCurrentPage()
 bool TEingabeForm::StorePersonEx(bool ask, bool removeEmpty)
 {
     if (!CurrentFamily().CurrentPerson) {
-        CurrentFamily().MoveCurrentPerson(new TPerson());
+        CurrentFamily().MoveCurrentPerson(new TPerson(CurrentFamily().Database));
         InsertPersonIntoChainSorted(CurrentFamily(), CurrentFamily().CurrentPerson);
     }
     TPerson *person = CurrentFamily().CurrentPerson;

@@ -5,6 +5,7 @@
 #include "editor/OnlineMatchHook.h"
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <QAction>

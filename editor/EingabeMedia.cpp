@@ -9,6 +9,7 @@
 #include "mainwindow/NaviRenderCache.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // The person editor's moves between persons (chain or person group), the initial jumps,
 // the header, deleting the current person and the list of persons edited last.
 #include "editor/EingabeForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"

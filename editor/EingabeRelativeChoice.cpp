@@ -6,6 +6,7 @@
 #include "editor/RelativeMatches.h"
 
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonChainHelpers.h"
@@ -69,7 +70,7 @@ TPerson *TEingabeForm::TakeOrCreateRelative(TPerson *person, TPerson *chosen, in
         InsertPersonIntoChainSorted(CurrentFamily(), person);
     if (chosen)
         return chosen;
-    auto *relative = new TPerson();
+    auto *relative = new TPerson(CurrentFamily().Database);
     relative->SetSurname(family.PickedSurname);
     relative->SetGivenNames(family.PickedGivenNames);
     relative->SetSex(sex);

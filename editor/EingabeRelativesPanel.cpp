@@ -11,6 +11,7 @@
 #include "model/MyData.h"
 #include "model/NameShortening.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 

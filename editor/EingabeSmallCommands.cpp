@@ -10,6 +10,7 @@
 #include "localisation/ui/ClipboardNotice.h"
 #include "mainwindow/PersonSummaryHook.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 void TEingabeForm::SBtnClipboardClick()
 {

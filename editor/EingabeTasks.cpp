@@ -18,6 +18,7 @@
 #include "model/FactCaptions.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/TaskRecords.h"
 

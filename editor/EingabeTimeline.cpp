@@ -7,6 +7,7 @@
 #include "foundation/ui/LookupEdit.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <QListWidget>

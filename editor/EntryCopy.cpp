@@ -8,6 +8,7 @@
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 

@@ -27,6 +27,7 @@
 #include "model/GedcomTagInfo.h" // TagFlag
 #include "model/NodeWatch.h"
 #include "model/OpenFamily.h" // CurrentFamily
+#include "mainwindow/ProgramFamily.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -18,6 +18,7 @@
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/PrivacyMarks.h"

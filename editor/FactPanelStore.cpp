@@ -1,5 +1,6 @@
 // Writing the fact panel's sub-pages back into the fact it shows.
 #include "editor/FactPanel.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/FactTexts.h"
 #include "editor/MediaPage.h"

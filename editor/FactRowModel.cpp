@@ -2,6 +2,7 @@
 #include "editor/FactRowModel.h"
 
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <QStandardItemModel>

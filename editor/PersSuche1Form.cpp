@@ -1,4 +1,5 @@
 #include "editor/PersSuche1Form.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/FormInstance.h"
 

@@ -11,6 +11,7 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonDelete.h"
@@ -79,7 +80,7 @@ TPersSuche2Form::TPersSuche2Form(QWidget *parent) : TTntForm(parent)
     connect(OK, &QPushButton::clicked, this, &TPersSuche2Form::OKClick);
     connect(LBPersonen, &QListView::doubleClicked, this, &TPersSuche2Form::OKClick);
     // The list points at persons: a person that leaves the file empties it.
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
+    connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
             [this](TPerson *, TPerson *) { ClearList(); });
     PrepareForm(this);
 }

@@ -12,6 +12,7 @@
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -140,7 +141,7 @@ TPersSuche3Form::TPersSuche3Form(QWidget *parent) : TTntForm(parent)
     connect(PersonVorschlagen, &QPushButton::clicked, this, &TPersSuche3Form::PersonVorschlagenClick);
     connect(NeuePerson, &QPushButton::clicked, this, &TPersSuche3Form::NeuePersonClick);
     // Neither the lists nor the remembered persons keep a person that left the file.
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
+    connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
             [this](TPerson *gone, TPerson *replacement) {
                 for (TPerson **remembered :
                      {&rememberedChoice(1), &rememberedChoice(2), &rememberedChoice(3), &lastChosenPerson}) {
@@ -364,7 +365,7 @@ void TPersSuche3Form::NeuePersonClick()
     TPersSuche1Form &dialog = PersSuche1Form();
     if (dialog.exec() != QDialog::Accepted)
         return; // the choice stays open
-    auto *person = new TPerson();
+    auto *person = new TPerson(CurrentFamily().Database);
     person->SetSurname(CurrentFamily().PickedSurname);
     person->SetGivenNames(CurrentFamily().PickedGivenNames);
     person->SetSex(dialog.GetGender());

@@ -1,4 +1,5 @@
 #include "editor/PersonPickList.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/ui/LookupEdit.h"

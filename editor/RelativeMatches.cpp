@@ -7,6 +7,7 @@
 #include "model/MyData.h"
 #include "model/NamesFromText.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/WalkStack.h"

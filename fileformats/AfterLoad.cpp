@@ -48,7 +48,6 @@ bool shortenLongXrefs(TAllData &db, QStringList &log)
 
 bool RunAfterLoadSteps(TOpenFamily &family, bool added)
 {
-    const TFamilyScope scope(family); // binding kept until the model takes the family
     QStringList &log = ImportReport().ErsetztList;
     bool changed = false;
     if (TAllData *db = family.Database; db && shortenLongXrefs(*db, log))

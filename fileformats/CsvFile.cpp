@@ -8,7 +8,6 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
-#include "model/ReadingFamily.h"
 
 #include <QLocale>
 #include <QSaveFile>
@@ -22,7 +21,6 @@ QChar CsvListSeparator()
 
 bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode, QChar separator)
 {
-    TFamilyReadScope reading(family); // binding kept until the model takes the family
     TAllData *data = family.Database;
     QSaveFile file(path);
     if (!data || !file.open(QIODevice::WriteOnly)) {

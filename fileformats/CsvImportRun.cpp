@@ -62,9 +62,9 @@ void SplitPersonName(const QString &name, QString &surname, QString &given)
     given = blank < 0 ? text : text.left(blank).trimmed();
 }
 
-TPerson *NewNamedPerson(const QString &name, TSexCode sex)
+TPerson *NewNamedPerson(TOpenFamily &family, const QString &name, TSexCode sex)
 {
-    auto *person = new TPerson();
+    auto *person = new TPerson(family.Database);
     person->GetIndiNode()->DeleteAt("CHAN"); // read, not changed
     QString surname, given;
     SplitPersonName(name, surname, given);
@@ -75,7 +75,7 @@ TPerson *NewNamedPerson(const QString &name, TSexCode sex)
         person->SetValueAt("NAME.SURN", surname);
     if (sex != SexNone)
         person->SetSex(sex);
-    AppendPersonToChain(CurrentFamily(), person);
+    AppendPersonToChain(family, person);
     return person;
 }
 
@@ -271,8 +271,6 @@ TCsvImportRun::~TCsvImportRun() = default;
 
 bool TCsvImportRun::Execute()
 {
-    // The model below still reaches the family read into through the thread.
-    const TFamilyScope scope(m_family); // binding kept until the model takes the family
     if (!openFile() || !readHeader())
         return false;
     chooseIdentifierColumns();
@@ -281,7 +279,7 @@ bool TCsvImportRun::Execute()
     m_file.close();
     guessSexes();
     finishReport();
-    ClearDataChanged(CurrentFamily());
+    ClearDataChanged(m_family);
     return true;
 }
 
@@ -302,7 +300,7 @@ bool TCsvImportRun::openFile()
     m_family.OperationFileName = m_path;
     if (!m_file.open(QIODevice::ReadOnly)) {
         if (!m_quiet)
-            ShowCouldNotOpenFileMessage(CurrentFamily());
+            ShowCouldNotOpenFileMessage(m_family);
         return false;
     }
     // Text of a list never holds a NUL byte (but in UTF-16); a binary file (a damaged own file, a picture) is
@@ -427,12 +425,12 @@ void TCsvImportRun::readPersons()
         const std::vector<QByteArray> fields = SplitCsvFields(line, m_separator);
         const QString id = m_idMode ? field(fields, m_idColumn) : QString();
         if (!id.isEmpty() && !m_data->FindPerson(XrefOf(id)))
-            person = new TPerson(XrefOf(id));
+            person = new TPerson(XrefOf(id), m_data);
         else
-            person = new TPerson();
+            person = new TPerson(m_data);
         // Reading is no change: a change date comes only from the file's own column.
         person->GetIndiNode()->DeleteAt("CHAN");
-        AppendPersonToChain(CurrentFamily(), person);
+        AppendPersonToChain(m_family, person);
         m_persons.push_back(person);
         if (m_idMode)
             continue;
@@ -596,7 +594,7 @@ void TCsvImportRun::applySpouseByName(TPerson *person, const QString &value)
                              : own == SexFemale ? SexMale
                              : own == SexNone   ? SexNone
                                                 : SexOther;
-        partner = NewNamedPerson(value, sex);
+        partner = NewNamedPerson(m_family, value, sex);
         indexByName(partner);
         m_persons.push_back(partner);
     }
@@ -698,9 +696,9 @@ void TCsvImportRun::linkParentsByName(Record &record)
     const QString couple = record.FatherName + QStringLiteral(" / ") + record.MotherName;
     TMyData *parents = m_coupleFamilies.value(couple);
     if (!parents) {
-        TPerson *father = record.FatherName.isEmpty() ? nullptr : NewNamedPerson(record.FatherName, SexMale);
+        TPerson *father = record.FatherName.isEmpty() ? nullptr : NewNamedPerson(m_family, record.FatherName, SexMale);
         TPerson *mother =
-            record.MotherName.isEmpty() ? nullptr : NewNamedPerson(record.MotherName, SexFemale);
+            record.MotherName.isEmpty() ? nullptr : NewNamedPerson(m_family, record.MotherName, SexFemale);
         for (TPerson *parent : {father, mother}) {
             if (parent) {
                 indexByName(parent);
@@ -721,7 +719,7 @@ void TCsvImportRun::mergeFamilyValues(Record &record)
         TMyData *target = record.Person->GetFamily(e - 1);
         if (!target)
             continue; // family values of a family the person does not have
-        MergeData(CurrentFamily(), target, node.get());
+        MergeData(m_family, target, node.get());
         TMyData *husband = target->FindNthChild("HUSB", 1);
         TMyData *wife = target->FindNthChild("WIFE", 1);
         const TPerson *h = husband ? m_data->FindPerson(QStringView(husband->GetValue())) : nullptr;

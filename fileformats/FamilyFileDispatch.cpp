@@ -19,7 +19,6 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
-#include "model/ReadingFamily.h"
 #include "platform/CodePages.h"
 
 #include <QDate>
@@ -92,7 +91,6 @@ TFileDispatchHooks &FileDispatchHooks()
 
 bool WriteOwnFamilyFile(const TOpenFamily &family, const QString &path, int backupCount)
 {
-    TFamilyReadScope reading(family); // binding kept until the model takes the family
     const TAllData *db = family.Database;
     if (!db)
         return false;
@@ -370,7 +368,6 @@ int SaveFamilyFileEx(TOpenFamily &family, bool askName, bool useCurrentPath)
 
 bool WriteFamilyFileOfKind(const TOpenFamily &family, const QString &path, TFileFormat format)
 {
-    TFamilyReadScope reading(family); // binding kept until the model takes the family
     const TAllData *db = family.Database;
     if (!db)
         return false;

@@ -51,9 +51,9 @@ int NumberPersonChain(TPerson *person);
 
 // The short-date format and separator in force for a family (the file's when it brought
 // one, else the system's) are the family's own (TOpenFamily::Dates); every reader of stored
-// dates sees those of the family it works on through FamilyDateFormat and CurrentDateContext
-// in localisation/LangDateContext.h. A reader puts the file's format in force for the family it
-// fills; the writers store the format of the family they write.
+// dates reads them from the family it works on (family.Dates.Context()). A reader puts the
+// file's format in force for the family it fills; the writers store the format of the family
+// they write.
 
 // ---- what the loaders need of the windows above them
 

@@ -171,7 +171,7 @@ TOverrides &overrides()
     return o;
 }
 
-TFamilyFileReader readerOf(TOpenFamily &family, TFamilyFileKind kind)
+TFamilyFileReader readerOf(TFamilyFileKind kind)
 {
     const auto it = overrides().Readers.find(kind);
     if (it != overrides().Readers.end())
@@ -180,9 +180,7 @@ TFamilyFileReader readerOf(TOpenFamily &family, TFamilyFileKind kind)
                                                               : kind == FileKindGedcom ? readGedcomFile
                                                               : kind == FileKindCsv    ? readCsvFile
                                                                                        : nullptr;
-    if (!read)
-        return nullptr;
-    return [&family, read](const QString &path, bool add) { return read(family, path, add); };
+    return read ? TFamilyFileReader(read) : nullptr;
 }
 
 // Reads with the reader of the path's kind (each in turn for a backup); `substituted` tells
@@ -192,17 +190,17 @@ int readWithReaders(TOpenFamily &family, const QString &path, bool add, bool &su
     const TFamilyFileKind kind = FileKindOfPath(path);
     if (kind != FileKindBackup) {
         substituted = overrides().Readers.count(kind) > 0;
-        const TFamilyFileReader reader = readerOf(family, kind);
+        const TFamilyFileReader reader = readerOf(kind);
         if (!reader) {
             ShowAppMessageBox(GetLangText("NoKnownFileFormat"), MB_ICONEXCLAMATION);
             return -10;
         }
-        return reader(path, add);
+        return reader(family, path, add);
     }
     for (const TFamilyFileKind candidate : {FileKindOwn, FileKindGedcom, FileKindCsv}) {
-        if (const TFamilyFileReader reader = readerOf(family, candidate)) {
+        if (const TFamilyFileReader reader = readerOf(candidate)) {
             substituted = overrides().Readers.count(candidate) > 0;
-            const int result = reader(path, add);
+            const int result = reader(family, path, add);
             // Any text passes for a CSV file: a backup counts as one only when persons came of it.
             if (result > 0 || (result == 0 && candidate != FileKindCsv))
                 return result;
@@ -268,8 +266,6 @@ bool IsBackupPath(const QString &path)
 
 int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add)
 {
-    // Readers put in by tests, and the model below, still reach the family through the thread.
-    TFamilyScope scope(family); // binding kept until the model takes the family
     // The table's readers are told of a missing file before any of them starts (readers put in
     // by tests read what they like); a path that is there but cannot be read (a folder, a file
     // without read permission) goes on to the reader, which names the reason.
@@ -332,14 +328,12 @@ bool WriteFamilyFile(const TOpenFamily &family, const QString &path, TFileFormat
 bool SaveFamilyToFile(TOpenFamily &family, const QString &path, TFileFormat format)
 {
     return writeThrough(family, path, format, [&] {
-        TFamilyScope scope(family); // binding kept until the model takes the family
         return saveFamilyFile(family, path, format);
     });
 }
 
 void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat format, bool askedName)
 {
-    TFamilyScope scope(family); // binding kept until the model takes the family
     switch (format.Kind) {
     case FileKindOwn:
     case FileKindBackup:

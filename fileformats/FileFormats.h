@@ -89,7 +89,7 @@ bool IsBackupPath(const QString &path);
 /// tried as own family file, then as GEDCOM, then as CSV; "NoKnownFileFormat" when none takes it.
 /// A missing file is named in "CouldNotFindFile" (and, when opening, leaves no file name).
 /// After one of the table's readers took the file the after-load steps run. A reader put in by
-/// SetFamilyFileReader reads into CurrentFamily(), which is the family while it reads.
+/// SetFamilyFileReader reads into the family it is handed.
 int ReadFamilyFile(TOpenFamily &family, const QString &path, bool add);
 /// Writes the family into the path as a file of the format with the table's writer of the kind
 /// (GEDCOM, GEDCOM XML and GedML in Unicode when the data or the file read last asks for it
@@ -110,7 +110,7 @@ void NoteFamilyWritten(TOpenFamily &family, const QString &path, TFileFormat for
 bool SaveFamilyToFile(TOpenFamily &family, const QString &path, TFileFormat format);
 
 /// Reads a file of one kind; the result as ReadFamilyFile's.
-using TFamilyFileReader = std::function<int(const QString &path, bool add)>;
+using TFamilyFileReader = std::function<int(TOpenFamily &family, const QString &path, bool add)>;
 /// Writes the family as a file of one kind (it must leave the family as it is).
 using TFamilyFileWriter =
     std::function<bool(const TOpenFamily &family, const QString &path, TFileFormat format)>;

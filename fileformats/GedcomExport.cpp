@@ -16,7 +16,6 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
-#include "model/ReadingFamily.h"
 #include "model/RecordList.h"
 #include "platform/CodePages.h"
 
@@ -228,7 +227,6 @@ bool WriteGedcomFile(const TOpenFamily &family, QIODevice &file, const TGedcomEx
 
 bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf8, int backupCount)
 {
-    TFamilyReadScope reading(family); // binding kept until the model takes the family
     const TAllData *db = family.Database;
     if (!db || target.isEmpty()) {
         ShowCouldNotOpenFileMessage(target);

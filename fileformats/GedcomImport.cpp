@@ -46,7 +46,7 @@ TPerson *GetOrCreateGedcomPerson(TOpenFamily &family, const QString &id)
         return nullptr;
     if (TPerson *person = db->FindPerson(QStringView(trimmed)))
         return person;
-    auto *person = new TPerson(trimmed.toUtf8());
+    auto *person = new TPerson(trimmed.toUtf8(), db);
     if (!family.PersonChainHead) {
         family.PersonChainHead = person;
     } else {
@@ -157,9 +157,7 @@ bool TGedcomImportRun::openFile()
 
 int TGedcomImportRun::Execute()
 {
-    const TChangeStampFreeze stampFreeze;
-    // The model below still reaches the family being read through the thread.
-    const TFamilyScope scope(m_family); // binding kept until the model takes the family
+    const TChangeStampFreeze stampFreeze(m_family.Dates);
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     m_live = m_family.Database;
     if (!m_live)
@@ -229,7 +227,7 @@ int TGedcomImportRun::Execute()
         m_dates = MakeLangDateContext(SystemShortDateFormat(), SystemDateSeparator());
 
     m_data = std::make_unique<TAllData>();
-    SetAllData(m_data.get());
+    AttachDatabase(m_family, m_data.get());
     expectRecords();
     m_family.PersonChainHead = nullptr;
     m_placeIndexWasSuspended = m_family.PlaceIndexSuspended;
@@ -258,7 +256,6 @@ void TGedcomImportRun::expectRecords()
 
 void TGedcomImportRun::discard()
 {
-    const TFamilyScope scope(m_family); // binding kept until the model takes the family
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (m_data) {
         {
@@ -276,7 +273,7 @@ void TGedcomImportRun::discard()
             m_family.StartPerson = nullptr;
             m_family.ColourCodingPerson = nullptr;
         }
-        SetAllData(m_live);
+        AttachDatabase(m_family, m_live);
         m_family.PersonChainHead = m_liveHead;
         m_data.reset();
         m_family.PlaceIndexSuspended = m_placeIndexWasSuspended;

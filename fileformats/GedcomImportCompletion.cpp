@@ -302,7 +302,6 @@ bool TGedcomImportRun::completePersonsOnTwoCores(qint64 total)
     const std::thread::id here = std::this_thread::get_id();
     std::atomic<qint64> done{0};
     ForEachOnTwoCores(slices, 2, [&](std::size_t s) {
-        const TFamilyScope scope(m_family); // binding kept until the model takes the family
         std::vector<TMyData *> &sweep = sweeps[s];
         const auto complete = [this, &sweep](TPerson *person) { completePerson(person, &sweep); };
         const std::size_t end = std::min(persons.size(), (s + 1) * slice);
@@ -388,7 +387,7 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
     // The dates were stored in the import's format; it stays in force for the family read into,
     // and everything that reads them from here on (the sorting below first) reads them in it.
     m_family.Dates.SetFormat({m_dates.dateSeparator, m_dates.shortDateFormat.toUtf8()});
-    SetAllData(m_live);
+    AttachDatabase(m_family, m_live);
     m_live->TakeRecordsFrom(*m_data);
     m_data.reset();
     m_family.PlaceIndexSuspended = m_placeIndexWasSuspended;
@@ -409,16 +408,15 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
         m_live->SettleRecordLists();
         TNullLinkChunks chunks(*m_live);
         TSecondCoreTask listing([this, &chunks] {
-            const TFamilyScope scope(m_family); // binding kept until the model takes the family
             chunks.Work();
         });
-        SortData(CurrentFamily(), true, false);
+        SortData(m_family, true, false);
         chunks.Work();
         listing.Wait();
         const QStringList links = chunks.Links();
         reportMissingLinks(links);
     } else {
-        SortData(CurrentFamily(), true, false);
+        SortData(m_family, true, false);
     }
     if (m_merge)
         m_live->MergeSubmitterRecords();
@@ -430,7 +428,7 @@ void TGedcomImportRun::handOver(bool listMissingLinksBesideSort)
         m_family.MoveCurrentPerson(m_family.StartPerson);
         ClearDataChanged(m_family);
     }
-    SetDataChanged(CurrentFamily(), m_changed);
+    SetDataChanged(m_family, m_changed);
 }
 
 void TGedcomImportRun::showResult()

@@ -322,7 +322,7 @@ TPerson *TGedcomImportRun::startPerson(const QByteArray &xref, int lineNumber)
     // Listed here rather than by the person itself: a change stamp is given
     // after reading, to the persons whose record brought none. Its _UID line
     // gets an id when the record ends without one.
-    auto *person = new TPerson(false, false);
+    auto *person = new TPerson(nullptr, false);
     if (!xref.isEmpty() && m_data->AddPerson(xref, person->GetIndiNode()))
         person->SetXref(xref);
     else

@@ -10,8 +10,8 @@
 #include <array>
 
 /// Tag names come from "Gedcom_<language id>.ini" among the shipped files (section [GEDCOM], tag
-/// path = name). The date words are those of the current language's date context
-/// (CurrentDateContext), so the date conversions and this class always agree.
+/// path = name). The date words are those of the current language's date context, so the date
+/// conversions and this class always agree.
 class TGedcomTagNames
 {
 public:

@@ -14,7 +14,6 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
-#include "model/ReadingFamily.h"
 #include "model/TagTable.h"
 #include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
@@ -580,7 +579,6 @@ bool ParentsWithoutFamily(const TPerson *father, const TPerson *mother)
 bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcomOutputFormat format,
                          bool utf8)
 {
-    TFamilyReadScope reading(family); // binding kept until the model takes the family
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowSavingProblemMessage(path);

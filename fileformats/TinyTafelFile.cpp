@@ -9,7 +9,6 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
-#include "model/ReadingFamily.h"
 #include "platform/SaveFiles.h"
 
 #include <QSaveFile>
@@ -189,7 +188,6 @@ bool WriteTinyTafelFile(const TOpenFamily &family, const QString &path, const QD
 bool WriteTinyTafelFile(const TOpenFamily &family, const TTinyTafelResearcher &researcher,
                         const QString &path, const QDate &today, int langId)
 {
-    TFamilyReadScope reading(family); // binding kept until the model takes the family
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         ShowSavingProblemMessage(path);

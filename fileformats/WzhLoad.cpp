@@ -49,7 +49,7 @@ void warn(const QString &text)
 /// fixed-field format, whose persons kept their sex in a field of its own: a file of the node
 /// format holds each person's SEX line as it was (or none), and a person without one stays
 /// without, as after a GEDCOM import, so that no sex the user never gave is saved later.
-void guessMissingSexes(TPerson *first)
+void guessMissingSexes(TOpenFamily &family, TPerson *first)
 {
     const TFamilyFileHooks &hooks = FamilyFileHooks();
     int n = 0;
@@ -58,7 +58,7 @@ void guessMissingSexes(TPerson *first)
             const int guess = p->GuessSexFromFamilies();
             if (guess == 0 || guess == 1) {
                 p->SetSex(guess == 0 ? SexMale : SexFemale);
-                SetDataChanged(CurrentFamily(), true);
+                SetDataChanged(family, true);
             }
         }
         if (hooks.ProcessEvents && (++n & 0xFFF) == 0)
@@ -136,7 +136,7 @@ int readInto(TOpenFamily &family, const QString &path, bool adding, TWzhReadResu
     if (read.firstPerson) {
         NumberPersonChain(read.firstPerson);
         if (read.version < Wzh::FirstNodeTreeVersion)
-            guessMissingSexes(read.firstPerson);
+            guessMissingSexes(family, read.firstPerson);
         if (oldLast) {
             oldLast->SetNext(read.firstPerson);
             read.firstPerson->SetPrev(oldLast);
@@ -167,7 +167,6 @@ int openFile(TOpenFamily &target, const QString &path, QString &openError)
     TFreshFamily fresh(target);
     int result = 0;
     {
-        TFamilyScope scope(fresh.Family()); // binding kept until the model takes the family
         TWzhReadResult read;
         result = readInto(fresh.Family(), path, false, read);
         openError = read.openError;
@@ -197,8 +196,6 @@ int addFile(TOpenFamily &family, const QString &path, QString &openError)
 
 bool LoadFamilyFromWzhFile(TOpenFamily &family, const QString &path, TWzhLoadMode mode, bool silent)
 {
-    // The model below still reaches the family read into through the thread.
-    const TFamilyScope scope(family); // binding kept until the model takes the family
     const bool adding = mode == TWzhLoadMode::Add;
     QString openError;
     const int result = adding ? addFile(family, path, openError) : openFile(family, path, openError);
@@ -209,8 +206,8 @@ bool LoadFamilyFromWzhFile(TOpenFamily &family, const QString &path, TWzhLoadMod
     }
     // Adding a family without persons is accepted and leaves the open family as it was.
     if (adding && result > 0) {
-        SortPersonChainNoProgress(CurrentFamily());
-        SetDataChanged(CurrentFamily(), true);
+        SortPersonChainNoProgress(family);
+        SetDataChanged(family, true);
     }
     showLoadedCount(result);
     return true;

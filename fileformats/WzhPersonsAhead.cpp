@@ -7,7 +7,6 @@
 #include "foundation/SecondCore.h"
 #include "model/OpenFamily.h"
 #include "model/Person.h"
-#include "model/ReadingFamily.h"
 
 #include <algorithm>
 #include <optional>
@@ -57,8 +56,6 @@ TWzhPersonsAhead::TWzhPersonsAhead(const TWzhReadContext &ctx, qint64 start, con
     own->family = ctx.family;
     m_family = ctx.family;
     m_task = std::make_unique<TSecondCoreTask>([this, own, base] {
-        // The values set below reach the family's settings (dates, the place index's pause).
-        const TFamilyScope scope(*own->family); // binding kept until the model takes the family
         read(*own, base);
     });
 }

@@ -216,7 +216,7 @@ private:
         m_ctx.table.reserve(size_t(count));
         m_ctx.old.resize(size_t(count));
         for (int i = 0; i < count; ++i) {
-            auto *person = new TPerson();
+            auto *person = new TPerson(m_ctx.family->Database);
             person->GetIndiNode()->DeleteAt("CHAN"); // the file's own change date, or none
             m_ctx.fileNumbers.insert(person, i);
             chain(person);
@@ -578,8 +578,6 @@ namespace
 int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QString &path,
               TWzhReadResult *result, TWzhPassedPages *pages)
 {
-    // The model below still reaches the family being read through the thread.
-    const TFamilyScope scope(family); // binding kept until the model takes the family
     TWzhReadResult local;
     TWzhReadResult &out = result ? *result : local;
     out = TWzhReadResult();

@@ -29,7 +29,6 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/ProgramFiles.h"
-#include "model/ReadingFamily.h"
 #include "model/RecordList.h"
 #include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
@@ -247,7 +246,6 @@ private:
                 std::optional<TSecondCoreTask> maker;
                 if (worker && first < count)
                     maker.emplace([&] {
-                        TFamilyReadScope reading(m_family); // binding kept until the model takes the family
                         prepareRelations(next, first, end);
                     });
                 writePersonRange(range);
@@ -1387,7 +1385,6 @@ int WriteWzhFileWithOptions(const TOpenFamily &family, const QString &path, TPer
 
 int WriteWzhFile(const TOpenFamily &family, const QString &path, bool onlyMarked)
 {
-    TFamilyReadScope reading(family); // binding kept until the model takes the family
     const TAllData *db = family.Database;
     if (!db)
         return Wzh::WriteFailed;

@@ -12,6 +12,7 @@
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 
 #include <cstddef>
@@ -28,7 +29,7 @@ inline const char *FuzzCsvImport(const uint8_t *data, size_t size)
         return nullptr; // nothing to test without a file
     const TMessageBoxHandler previous =
         SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDOK; });
-    TAllData db;
+    TProgramDatabase db;
     TAllData *before = CurrentFamily().Database;
     AttachDatabase(CurrentFamily(), &db);
     const char *broken = nullptr;

@@ -10,6 +10,7 @@
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 
 #include <cstddef>
@@ -50,7 +51,7 @@ inline const char *FuzzGedcomImport(const uint8_t *data, size_t size)
             SetMessageBoxHandler(handler);
         }
     };
-    TAllData db;
+    TProgramDatabase db;
     Restore restore{previous, CurrentFamily().Database};
     AttachDatabase(CurrentFamily(), &db);
     ImportReport().ClearReport();

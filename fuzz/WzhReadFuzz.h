@@ -11,6 +11,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhReader.h"
 #include "fileformats/WzhWriter.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -72,7 +73,7 @@ inline bool knownResult(int r)
 inline const char *FuzzWzhRead(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    TAllData db;
+    TProgramDatabase db;
     TAllData *before = CurrentFamily().Database;
     AttachDatabase(CurrentFamily(), &db);
     CurrentFamily().PersonChainHead = nullptr;

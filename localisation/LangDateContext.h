@@ -51,21 +51,21 @@ private:
     std::unique_ptr<TState> m_state;
 };
 
-/// How the functions below reach the family being worked on. model/ installs the dates of the
-/// family the thread works on (for reading: also a family bound for reading; for changing: the
-/// thread's own family). Without a provider they use one set of dates for the whole process.
+/// How the functions below reach the dates of the program's open family, for the windows: the
+/// main window's folder installs them (they belong to the window thread). Code below the windows
+/// reads the dates of the family it is handed (TOpenFamily::Dates) instead. Without a provider
+/// the functions use one set of dates for the whole process.
 struct TFamilyDatesProvider {
     const TFamilyDates &(*reading)() = nullptr;
     TFamilyDates &(*changing)() = nullptr;
 };
 void InstallFamilyDatesProvider(const TFamilyDatesProvider &provider);
 
-/// The context of the family being worked on (its TFamilyDates::Context). Returns a copy, safe
-/// to use on any thread.
+/// The context of the program's family (its TFamilyDates::Context), as a copy.
 TDateContext CurrentDateContext();
-/// The format in force for the family being worked on.
+/// The format in force for the program's family.
 TFamilyDateFormat FamilyDateFormat();
-/// Puts a format in force for the family this thread works on (see TFamilyDates::SetFormat).
+/// Puts a format in force for the program's family (see TFamilyDates::SetFormat).
 void SetFamilyDateFormat(const TFamilyDateFormat &format);
 /// Back to the system's format (a new family, after converting the dates).
 void ResetFamilyDateFormat();

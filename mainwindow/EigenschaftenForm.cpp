@@ -1,4 +1,5 @@
 #include "mainwindow/EigenschaftenForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/CommonHelpers.h"

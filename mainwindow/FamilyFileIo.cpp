@@ -1,4 +1,5 @@
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "foundation/AppFolders.h"

@@ -1,4 +1,5 @@
 #include "mainwindow/GedcomFehlerForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/ImportReport.h"

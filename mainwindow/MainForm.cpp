@@ -5,6 +5,7 @@
 #include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/PrinterHook.h"
 #include "platform/ReferenceDevice.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"
@@ -213,13 +214,13 @@ void TMainForm::FormCreate()
     if (!CurrentFamily().Database)
         m_database = std::make_unique<TAllData>(CurrentFamily());
     m_storedDatesStep = AddStoredDatesLanguageStep([] { return CurrentFamily().Database; });
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::ChangedStateFlipped, this, [this](bool changed) {
+    connect(&CurrentFamily().Notices(), &TFamilyNotices::ChangedStateFlipped, this, [this](bool changed) {
         if (changed)
             UpdateCaption();
     });
     // A family that closes takes its persons along: the navigator lets go of them first, also
     // when a freshly read family takes the open one's place.
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::FamilyClosing, this, [this] {
+    connect(&CurrentFamily().Notices(), &TFamilyNotices::FamilyClosing, this, [this] {
         if (NavigatorPanel)
             NavigatorPanel->Reset();
     });
@@ -229,7 +230,7 @@ void TMainForm::FormCreate()
     countRefresh->setSingleShot(true);
     countRefresh->setInterval(0);
     connect(countRefresh, &QTimer::timeout, this, &TMainForm::UpdateStatusBar);
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonListsStale, countRefresh,
+    connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonListsStale, countRefresh,
             qOverload<>(&QTimer::start));
     UpdateCaption();
 

@@ -25,6 +25,7 @@
 #include "model/DuplicatePersons.h"
 #include "model/FamilyOrigin.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/PlaceIndex.h"
 

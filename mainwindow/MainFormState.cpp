@@ -10,6 +10,7 @@
 #include "mainwindow/ToolsMenuHooks.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "platform/ReferenceDevice.h"
 

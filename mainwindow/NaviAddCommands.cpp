@@ -7,6 +7,7 @@
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/RelativeHooks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChainHelpers.h"
 

@@ -1,4 +1,5 @@
 #include "mainwindow/NaviCommands.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "mainwindow/EditorHooks.h"
 

@@ -2,6 +2,7 @@
 
 #include "model/ModelServices.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <QSet>
@@ -177,7 +178,7 @@ void InstallNaviCacheHooks()
     if (installed)
         return;
     installed = true;
-    TFamilyNotices *notices = &ProgramFamily().Notices();
+    TFamilyNotices *notices = &CurrentFamily().Notices();
     // Closing the file frees every person at once without single notifications: whatever
     // holds person pointers lets go of them too.
     QObject::connect(notices, &TFamilyNotices::FamilyClosing, [] {

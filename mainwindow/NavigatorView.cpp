@@ -1,5 +1,6 @@
 #include "mainwindow/NavigatorView.h"
 #include "mainwindow/PersonSummaryHook.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "mainwindow/EditorHooks.h"
 #include "mainwindow/RelativeHooks.h"
@@ -246,7 +247,7 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
 
     m_layout = Layout();
     updateControls();
-    connect(&ProgramFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
+    connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
             [this](TPerson *gone, TPerson *replacement) { forgetPerson(gone, replacement); });
     // The persons of a closed file are gone: the slots and the history name none of them.
     m_closedSubscription = NaviRenderCache().SubscribeFileClosed([this] { Reset(); });

@@ -33,6 +33,7 @@
 #include "model/GedcomTagInfo.h"
 #include "model/MergeServices.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"

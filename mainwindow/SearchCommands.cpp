@@ -8,6 +8,7 @@
 #include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonChain.h"
 #include "model/SearchRun.h"
 

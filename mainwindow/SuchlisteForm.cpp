@@ -7,6 +7,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/SuchNachForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"

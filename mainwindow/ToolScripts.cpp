@@ -1,4 +1,5 @@
 #include "mainwindow/ToolScripts.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FileFormats.h"
 #include "foundation/AppFolders.h"

@@ -9,6 +9,7 @@
 #include "mainwindow/MainForm.h"
 #include "managers/PersonResultsForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonMarkers.h"

@@ -17,6 +17,7 @@
 #include "managers/Tasks.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "reports/ListCommands.h"
 

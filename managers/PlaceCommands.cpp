@@ -9,6 +9,7 @@
 #include "managers/Ortsverwaltung.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 namespace

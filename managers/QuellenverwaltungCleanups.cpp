@@ -4,6 +4,7 @@
 // source takes every link to it along, so no link leads nowhere.
 #include "managers/Quellenverwaltung.h"
 #include "managers/DeletedEntriesText.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/WaitCursor.h"

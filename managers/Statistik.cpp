@@ -13,6 +13,7 @@
 #include "managers/StatisticCounts.h"
 #include "managers/StatistikCharts.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/GifWriter.h"

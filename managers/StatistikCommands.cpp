@@ -8,6 +8,7 @@
 #include "managers/StatisticCounts.h"
 #include "managers/Statistik.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonChain.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 // The research task manager's edit area: showing and storing one task, the status filter
 // menu, deleting a row and going to the task's person.
 #include "managers/Tasks.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/TaskPage.h"
 

@@ -6,7 +6,6 @@
 #include "model/MyData.h"
 #include "model/NodeValue.h"
 #include "model/OpenFamily.h"
-#include "model/ReadingFamily.h"
 
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
@@ -39,18 +38,6 @@ QByteArray lowerCopy(QByteArrayView text)
 }
 
 } // namespace
-
-TAllData *GetAllData()
-{
-    // The records belong to the database, not to the family object: a writer reading a const
-    // family still reaches them, as the family's own pointer does.
-    return ReadingFamily().Database;
-}
-
-void SetAllData(TAllData *data)
-{
-    AttachDatabase(CurrentFamily(), data);
-}
 
 void AttachDatabase(TOpenFamily &family, TAllData *data)
 {
@@ -103,12 +90,7 @@ void TTagPathList::Clear()
 
 // ---- construction ----------------------------------------------------------------------
 
-TAllData::TAllData()
-{
-    TOpenFamily &family = CurrentFamily();
-    if (!family.Database)
-        AttachDatabase(family, this);
-}
+TAllData::TAllData() = default;
 
 TAllData::TAllData(TOpenFamily &family)
 {
@@ -246,8 +228,8 @@ void TAllData::RemovePerson(TPerson *person)
         return;
     if (TMyData *node = personNode(person))
         RemovePersonNode(node);
-    if (auto removed = ModelServices().Person.PersonRemoved)
-        removed(person);
+    if (auto removed = ModelServices().Person.PersonRemoved; removed && m_family)
+        removed(*m_family, person);
 }
 
 bool TAllData::RemovePersonNode(TMyData *indiNode)

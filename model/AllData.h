@@ -89,7 +89,7 @@ using TLangTextFunction = QString (*)(const QByteArray &key);
 class TAllData
 {
 public:
-    /// Creates the empty database and attaches it to the current family when that has none.
+    /// Creates the empty database, attached to no family (AttachDatabase attaches it).
     TAllData();
     /// Creates the empty database and attaches it to the family (AttachDatabase).
     explicit TAllData(TOpenFamily &family);
@@ -357,9 +357,6 @@ private:
 /// without database.
 void AttachDatabase(TOpenFamily &family, TAllData *data);
 
-/// The database of the current family (the one the nodes unlist themselves from): CurrentFamily().Database.
-TAllData *GetAllData();
-void SetAllData(TAllData *data);
 
 /// Replaces, in the node and its descendants down to nesting depth 19, every
 /// value that is a mapped xref (case ignored) by its new xref; returns the

@@ -83,7 +83,7 @@ bool TAllData::SortFamilyChildren(TOpenFamily &family, int phase, int phaseCount
                         continue;
                     if (keys[i].line->SwapPosition(keys[i + 1].line)) {
                         std::swap(keys[i], keys[i + 1]);
-                        SetDataChanged(CurrentFamily(), true);
+                        SetDataChanged(family, true);
                         moved = result = true;
                     }
                 }
@@ -130,7 +130,7 @@ bool SortPersonFamiliesByDate(TOpenFamily &family, TPerson *person)
             if ((kj == 0 && km > 0) || (km > 0 && km < kj)) {
                 if (person->SwapFamilyLinks(j, m)) {
                     std::swap(dates[j], dates[m]);
-                    SetDataChanged(CurrentFamily(), true);
+                    SetDataChanged(family, true);
                     changed = true;
                 }
             }
@@ -180,7 +180,7 @@ void SortData(TOpenFamily &family, bool personsOnly, bool showEndMessage)
     for (std::size_t at = 0; at < before.size() && !chainChanged; ++at)
         chainChanged = before[at]->GetNext() != (at + 1 < before.size() ? before[at + 1] : nullptr);
     if (chainChanged)
-        SetDataChanged(CurrentFamily(), true);
+        SetDataChanged(family, true);
 
     if (!personsOnly) {
         if (sort.SortAllChildren)
@@ -195,7 +195,7 @@ void SortData(TOpenFamily &family, bool personsOnly, bool showEndMessage)
                 if (sort.SortAllPartners)
                     SortPersonFamiliesByDate(family, p);
                 if (sort.SortAllEvents && p->SortEventsByDate())
-                    SetDataChanged(CurrentFamily(), true);
+                    SetDataChanged(family, true);
             }
         }
     }

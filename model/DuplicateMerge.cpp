@@ -194,7 +194,7 @@ void keepOneChildLine(TMyData *family, const TPerson *child)
 class TPairMerger
 {
 public:
-    TPairMerger(const TOpenFamily &family, TDuplicatePairs &pairs) : m_family(family), m_pairs(pairs) {}
+    TPairMerger(TOpenFamily &family, TDuplicatePairs &pairs) : m_family(family), m_pairs(pairs) {}
 
     /// Merges D into K; K and D are alive and differ.
     void Merge(TPerson *k, TPerson *d)
@@ -235,7 +235,7 @@ private:
 
     bool mergeFamilies(TMyData *target, TMyData *source)
     {
-        if (!MergeData(CurrentFamily(), target, source, &m_pairs.FirstPersons, &m_pairs.SecondPersons,
+        if (!MergeData(m_family, target, source, &m_pairs.FirstPersons, &m_pairs.SecondPersons,
                        &m_pairs.DistinctFirstPersons, &m_pairs.DistinctSecondPersons))
             return false;
         delete source; // unlists it and drops the links still naming it
@@ -366,7 +366,7 @@ private:
         }
     }
 
-    const TOpenFamily &m_family;
+    TOpenFamily &m_family;
     TDuplicatePairs &m_pairs;
     TPerson *m_k = nullptr;
     TPerson *m_d = nullptr;
@@ -382,7 +382,7 @@ TPerson *current(const QHash<TPerson *, TPerson *> &mergedInto, TPerson *p)
 
 /// Joins the family lines of the person that name one family twice or two records of one
 /// couple; true when something changed.
-bool joinDoubledFamilies(TPerson *person, const char *tag)
+bool joinDoubledFamilies(TOpenFamily &family, TPerson *person, const char *tag)
 {
     TMyData *indi = person->GetIndiNode();
     if (!indi)
@@ -401,7 +401,7 @@ bool joinDoubledFamilies(TPerson *person, const char *tag)
             TMyData *fj = FamilyOfLink(lines[j]);
             TPersonList kept, dropped;
             if (fi && fj && fi != fj && IsSameFamily(fi, fj) &&
-                MergeData(CurrentFamily(), fi, fj, &kept, &dropped)) {
+                MergeData(family, fi, fj, &kept, &dropped)) {
                 delete fj;
                 // Children the merge took for one are not merged here: each stays a child.
                 for (TPerson *child : dropped) {
@@ -471,7 +471,7 @@ TDuplicateMergeRun MergeCheckedPairs(TOpenFamily &family, TDuplicatePairs &pairs
     for (bool changed = true; changed;) {
         changed = false;
         for (TPerson *k : run.MergedPersons)
-            while (joinDoubledFamilies(k, "FAMS") || joinDoubledFamilies(k, "FAMC")) {
+            while (joinDoubledFamilies(family, k, "FAMS") || joinDoubledFamilies(family, k, "FAMC")) {
                 changed = true;
                 k->ClearLastParents();
                 k->RebuildChildList();
@@ -485,7 +485,7 @@ TDuplicateMergeRun MergeCheckedPairs(TOpenFamily &family, TDuplicatePairs &pairs
         db->RebuildPersonBackReferences(true);
     SortPersonChainNoProgress(family);
     if (run.PairsMerged > 0)
-        SetDataChanged(CurrentFamily(), true);
+        SetDataChanged(family, true);
     return run;
 }
 

@@ -46,7 +46,8 @@ bool relatedAsParent(const TPerson *parent, const TPerson *other)
 
 int compareForMerge(TPerson *a, TPerson *b, QList<TPerson *> *listA, QList<TPerson *> *listB)
 {
-    return ComparePersonsForDuplicate(CurrentFamily(), a, b, listA, listB);
+    TOpenFamily *family = a ? a->Family() : nullptr;
+    return family ? ComparePersonsForDuplicate(*family, a, b, listA, listB) : 0;
 }
 
 } // namespace

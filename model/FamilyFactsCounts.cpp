@@ -177,7 +177,7 @@ TFamilyFactsCounts CollectFamilyFactsCounts(TOpenFamily &family)
     TLivingStateWalk livingWalk(family);
     ResetPersonWorkFields(family);
     // The sorted copy keeps the bearers of one surname together without touching the file.
-    const std::vector<TPerson *> persons = SortedPersonChain(CurrentFamily());
+    const std::vector<TPerson *> persons = SortedPersonChain(family);
     TPlaceCounter places;
     TFactDateList oldest;
     const TDateContext dates = family.Dates.Context();

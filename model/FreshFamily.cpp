@@ -21,7 +21,6 @@ TFreshFamily::TFreshFamily(TOpenFamily &target) : m_target(target)
 TFreshFamily::~TFreshFamily()
 {
     // Records still here (a failed read) unlist themselves from the fresh family's database.
-    TFamilyScope scope(m_family); // binding kept until the model takes the family
     m_data.reset();
 }
 
@@ -32,7 +31,6 @@ void TFreshFamily::MoveIntoTarget()
     m_target.FreeingWholeFile = true;
     emit notices.FamilyClosing();
     if (targetData) {
-        TFamilyScope scope(m_target); // binding kept until the model takes the family
         targetData->FreeUpMemory();
         targetData->TakeRecordsFrom(*m_data);
         targetData->WriteProtected = m_data->WriteProtected;

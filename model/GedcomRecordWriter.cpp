@@ -14,7 +14,7 @@
 #include "model/OpenFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
-#include "model/ReadingFamily.h"
+#include "model/ShownDates.h"
 #include "model/RecordList.h"
 #include "model/TagTable.h"
 #include "model/VerbatimValues.h"
@@ -436,23 +436,30 @@ int TGedcomRecordWriter::writeRecords(const TAllData &db, bool outputOrder)
 namespace
 {
 
-// The family whose records these are.
-const TOpenFamily &familyOfRecords()
+// The target for records of the database, as its family writes them; records of no family are
+// written with the dates of no family and no file names.
+TGedcomRecordTarget targetOf(const TAllData *db, bool utf8)
 {
-    return ReadingFamily(); // binding kept until the model takes the family
+    if (const TOpenFamily *family = db ? db->Family() : nullptr)
+        return CurrentGedcomRecordTarget(*family, utf8);
+    TGedcomRecordTarget target;
+    target.Utf8 = utf8;
+    target.RelativeMediaPaths = db && db->RelativeMediaPaths;
+    target.Dates = NodeDates(nullptr).Context();
+    return target;
 }
 
 } // namespace
 
 void TMyData::WriteGedcomNode(QIODevice *file, bool utf8) const
 {
-    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(familyOfRecords(), utf8));
+    TGedcomRecordWriter writer(file, targetOf(GetDatabase(), utf8));
     writer.WriteNode(this);
 }
 
 void TMyData::WriteGedcomFileNode(QIODevice *file, bool utf8) const
 {
-    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(familyOfRecords(), utf8));
+    TGedcomRecordWriter writer(file, targetOf(GetDatabase(), utf8));
     int level = 0;
     for (const TMyData *p = GetParent(); p; p = p->GetParent())
         ++level;
@@ -461,7 +468,7 @@ void TMyData::WriteGedcomFileNode(QIODevice *file, bool utf8) const
 
 int TAllData::WriteGedcomRecords(QIODevice *file, bool utf8) const
 {
-    TGedcomRecordWriter writer(file, CurrentGedcomRecordTarget(familyOfRecords(), utf8));
+    TGedcomRecordWriter writer(file, targetOf(this, utf8));
     return writer.WriteRecords(*this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/DateTriples.h"
 #include "localisation/LangDateContext.h"
+#include "model/ShownDates.h"
 #include "localisation/Settings.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
@@ -143,22 +144,16 @@ TLivingStateWalk::~TLivingStateWalk()
     delete m_memo;
 }
 
-const TAgeClock &CurrentAgeClock()
+const TAgeClock &CurrentAgeClock(const TFamilyDates &dates)
 {
     if (activeWalk)
         return activeWalk->m_memo->clock;
     thread_local TAgeClock clock;
-    clock.Context = CurrentDateContext();
+    clock.Context = dates.Context();
     GetTodayDMY(clock.Day, clock.Month, clock.Year);
     return clock;
 }
 
-int YearsSinceDateText(const QString &dateText)
-{
-    const TAgeClock &clock = CurrentAgeClock();
-    const SplitDate d = split(clock, dateText);
-    return yearsSince(clock, d.day, d.month, d.year);
-}
 
 int EstimateAgeRecursive(const TPerson *person, int depth)
 {
@@ -179,7 +174,7 @@ int EstimateAgeRecursive(const TPerson *person, int depth)
         collectChildLines(person, lines);
     } else {
         int result = 0;
-        if (estimateFromOwnData(person, CurrentAgeClock(), result, lines))
+        if (estimateFromOwnData(person, CurrentAgeClock(NodeDates(person->GetIndiNode())), result, lines))
             return result;
     }
 
@@ -211,7 +206,7 @@ int EstimateYearsSinceDeath(const TPerson *person)
 {
     if (!person)
         return 0;
-    const TAgeClock &clock = CurrentAgeClock();
+    const TAgeClock &clock = CurrentAgeClock(NodeDates(person->GetIndiNode()));
     for (const QString &date : {person->GetDeathDate(), person->GetBurialDate()}) {
         if (date.isEmpty())
             continue;

@@ -10,6 +10,8 @@
 
 #include "foundation/DateContext.h"
 
+class TFamilyDates;
+
 #include <QString>
 
 class TOpenFamily;
@@ -46,9 +48,6 @@ bool IsPersonDataPublic(const TPerson *person, int kind);
 /// sources and pictures bits); 0 for no person.
 int GetPersonPublicDataMask(const TPerson *person);
 
-/// Completed years from the date text to today (0 parts count as not after today).
-int YearsSinceDateText(const QString &dateText);
-
 /// The date context and today's date that the age operations use.
 struct TAgeClock {
     TDateContext Context;
@@ -56,8 +55,8 @@ struct TAgeClock {
     int Month = 0;
     int Year = 0;
 };
-/// The clock of the running walk, else one made now.
-const TAgeClock &CurrentAgeClock();
+/// The clock of the running walk, else one made now with the family's dates.
+const TAgeClock &CurrentAgeClock(const TFamilyDates &dates);
 
 /// Scope of a whole-file walk on this thread: estimates of undated persons are
 /// remembered, and the date context and today's date are read once. The data must
@@ -77,5 +76,5 @@ private:
     Memo *m_memo;
     TLivingStateWalk *m_outer;
     friend int EstimateAgeRecursive(const TPerson *person, int depth);
-    friend const TAgeClock &CurrentAgeClock();
+    friend const TAgeClock &CurrentAgeClock(const TFamilyDates &dates);
 };

@@ -37,16 +37,17 @@ struct TClockTexts {
     QString Time;
 };
 
-const TClockTexts &clockTexts()
+// The texts of now; the date in the format given (none: the one of the last call).
+const TClockTexts &clockTexts(const QByteArray *format)
 {
     thread_local TClockTexts texts;
     const std::time_t now = std::time(nullptr);
-    const QByteArray format = FamilyDateFormat().shortDateFormat;
-    if (now != texts.Second || format != texts.Format) {
+    if (now != texts.Second || (format && *format != texts.Format)) {
         const QDateTime local = QDateTime::fromSecsSinceEpoch(now);
         texts.Second = now;
-        texts.Format = format;
-        texts.Date = local.date().toString(QString::fromUtf8(format));
+        if (format)
+            texts.Format = *format;
+        texts.Date = local.date().toString(QString::fromUtf8(texts.Format));
         texts.Time = local.time().toString(QStringLiteral("hh:mm:ss"));
     }
     return texts;
@@ -54,13 +55,14 @@ const TClockTexts &clockTexts()
 
 } // namespace
 
-QString TModelHooks::todayText() const
+QString TModelHooks::todayText(const TFamilyDates &dates) const
 {
     if (t_frozenStamp)
         return t_frozenStamp->m_today;
     if (TodayText)
         return TodayText();
-    return clockTexts().Date;
+    const QByteArray format = dates.Format().shortDateFormat;
+    return clockTexts(&format).Date;
 }
 
 QString TModelHooks::nowTimeText() const
@@ -69,11 +71,11 @@ QString TModelHooks::nowTimeText() const
         return t_frozenStamp->m_now;
     if (NowTimeText)
         return NowTimeText();
-    return clockTexts().Time;
+    return clockTexts(nullptr).Time;
 }
 
-TChangeStampFreeze::TChangeStampFreeze()
-    : m_today(ModelHooks().todayText()), m_now(ModelHooks().nowTimeText()), m_outer(t_frozenStamp)
+TChangeStampFreeze::TChangeStampFreeze(const TFamilyDates &dates)
+    : m_today(ModelHooks().todayText(dates)), m_now(ModelHooks().nowTimeText()), m_outer(t_frozenStamp)
 {
     t_frozenStamp = this;
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class TFamilyDates;
+
 // Every handler may stay empty; the core then carries on as if the window did not
 // exist. Tests install their own handlers to see what the core asked for.
 struct TModelHooks {
@@ -24,7 +26,8 @@ struct TModelHooks {
     std::function<QString()> NowTimeText;
 
     qint64 freeDiskSpace(const QString &path) const;
-    QString todayText() const;
+    /// Today in the short-date format of the family's dates.
+    QString todayText(const TFamilyDates &dates) const;
     QString nowTimeText() const;
 };
 
@@ -37,7 +40,7 @@ TModelHooks &ModelHooks();
 class TChangeStampFreeze
 {
 public:
-    TChangeStampFreeze();
+    explicit TChangeStampFreeze(const TFamilyDates &dates);
     ~TChangeStampFreeze();
     TChangeStampFreeze(const TChangeStampFreeze &) = delete;
     TChangeStampFreeze &operator=(const TChangeStampFreeze &) = delete;

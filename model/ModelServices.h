@@ -33,7 +33,7 @@ struct TPersonServices {
     /// (its data and cached relatives); newPerson may be null.
     void (*ReplacePersonReferences)(TPerson *person, TPerson *oldPerson, TPerson *newPerson) = nullptr;
     /// The person left the database: program-wide references to it are cleared.
-    void (*PersonRemoved)(TPerson *person) = nullptr;
+    void (*PersonRemoved)(TOpenFamily &family, TPerson *person) = nullptr;
     /// The person's 64-bit marker field.
     qint64 (*Mark)(const TPerson *person) = nullptr;
 };

@@ -281,7 +281,7 @@ void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldVal
     // The place index is the family's: a place of a record listed in no family's database (one
     // being read) is left alone, as while the family's index is paused.
     TAllData *db = placNode->GetDatabase();
-    const TOpenFamily *family = db ? db->Family() : nullptr;
+    TOpenFamily *family = db ? db->Family() : nullptr;
     if (!family || family->PlaceIndexSuspended)
         return;
     const TPlaceIndexServices &index = ModelServices().PlaceIndex;
@@ -292,7 +292,7 @@ void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldVal
         parent->SetValue(QString());
 
     if (!oldValue.isEmpty() && index.RemovePlaceUse)
-        index.RemovePlaceUse(CurrentFamily(), placNode, oldValue);
+        index.RemovePlaceUse(*family, placNode, oldValue);
 
     if (oldValue != newValue) {
         placNode->DeleteAt("_LOC");
@@ -301,7 +301,7 @@ void TMyData::UpdatePlaceBackReferences(TMyData *placNode, const QString &oldVal
 
     if (newValue.isEmpty() || !index.AddPlaceUse)
         return;
-    const QByteArray locXref = index.AddPlaceUse(CurrentFamily(), placNode, newValue);
+    const QByteArray locXref = index.AddPlaceUse(*family, placNode, newValue);
     if (locXref.isEmpty())
         return;
     placNode->SetValueAt("_LOC", QString::fromLatin1(locXref));

@@ -165,6 +165,7 @@ int repairPlaceLinks(TMyData *plac, QStringList *log)
     const int n = CountChildrenWithTag(plac, "_LOC");
     if (n == 0 || !db)
         return 0;
+    TOpenFamily *family = db->Family();
     if (n > 1) {
         plac->LogRepair(log,
                         QStringLiteral("Anzahl der Verweise [%1] zur Ortsverwaltung bei Ortsangabe des "
@@ -197,7 +198,7 @@ int repairPlaceLinks(TMyData *plac, QStringList *log)
             TMyData *recordB = recordOf(linkB);
             if (recordB && recordA != recordB && recordA != ownRecord &&
                 recordA->GetValueAt("NAME") == recordB->GetValueAt("NAME") &&
-                MergeData(CurrentFamily(), recordB, recordA)) {
+                family && MergeData(*family, recordB, recordA)) {
                 const QString xrefA = QString::fromLatin1(recordA->GetXref());
                 const QString xrefB = QString::fromLatin1(recordB->GetXref());
                 if (xrefA != xrefB)

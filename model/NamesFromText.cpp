@@ -93,18 +93,18 @@ void TrimBlanksInPlace(char *text)
         std::memmove(text, text + start, length - start + 1);
 }
 
-TPerson *CreatePersonFromNameText(const QString &fullName)
+TPerson *CreatePersonFromNameText(TAllData *db, const QString &fullName)
 {
     QString given;
     QString surname;
     SplitNameIntoGivenAndSurname(StripOuterParentheses(fullName), given, surname);
-    auto *person = new TPerson();
+    auto *person = new TPerson(db);
     person->SetSurname(surname);
     person->SetGivenNames(given);
     return person;
 }
 
-TPerson *CreatePersonFromAnsiNameText(const char *fullName)
+TPerson *CreatePersonFromAnsiNameText(TAllData *db, const char *fullName)
 {
-    return CreatePersonFromNameText(PCharToWide(fullName));
+    return CreatePersonFromNameText(db, PCharToWide(fullName));
 }

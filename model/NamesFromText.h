@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class TAllData;
 class TPerson;
 
 /// "Johann /Müller/ jr." gives "Johann", "Müller" and "jr."; one slash splits
@@ -27,8 +28,8 @@ int CountNameParts(const QString &text);
 /// Removes leading and trailing blanks and tabs of a zero-terminated text in
 /// place; null is ignored.
 void TrimBlanksInPlace(char *text);
-/// A new registered person (not in the person chain; the caller owns it) with
+/// A new person registered in the database (not in the person chain; the caller owns it) with
 /// the surname and given names of the name text (outer parentheses dropped).
-TPerson *CreatePersonFromNameText(const QString &fullName);
+TPerson *CreatePersonFromNameText(TAllData *db, const QString &fullName);
 /// The same for a stored 8-bit text (UTF-8 or the ANSI code page).
-TPerson *CreatePersonFromAnsiNameText(const char *fullName);
+TPerson *CreatePersonFromAnsiNameText(TAllData *db, const char *fullName);

@@ -2,37 +2,8 @@
 #include "model/AllData.h"
 
 #include "foundation/AppFolders.h"
-#include "model/ReadingFamily.h"
 
 #include <utility>
-
-namespace
-{
-
-thread_local TOpenFamily *t_bound = nullptr;
-// The family bound for reading, and the family CurrentFamily() gave when it was bound: a
-// TFamilyScope binding another family inside the read binding takes precedence.
-thread_local const TOpenFamily *t_reading = nullptr;
-thread_local const TOpenFamily *t_readingOver = nullptr;
-
-const TFamilyDates &readingDates()
-{
-    return ReadingFamily().Dates;
-}
-
-TFamilyDates &changingDates()
-{
-    return CurrentFamily().Dates;
-}
-
-// From the start on, whoever reads or sets the family's date format below the family (the date
-// context of localisation/) reaches the family this thread works on.
-[[maybe_unused]] const bool s_datesProviderInstalled = [] {
-    InstallFamilyDatesProvider({&readingDates, &changingDates});
-    return true;
-}();
-
-} // namespace
 
 TOpenFamily::TOpenFamily() : m_notices(std::make_unique<TFamilyNotices>()) {}
 
@@ -40,49 +11,6 @@ TOpenFamily::~TOpenFamily()
 {
     // A database that outlives its family belongs to none.
     AttachDatabase(*this, nullptr);
-}
-
-TOpenFamily &ProgramFamily()
-{
-    static TOpenFamily family;
-    [[maybe_unused]] static const bool shown = (family.ShownInWindows = true);
-    return family;
-}
-
-TOpenFamily &CurrentFamily()
-{
-    return t_bound ? *t_bound : ProgramFamily();
-}
-
-const TOpenFamily &ReadingFamily()
-{
-    const TOpenFamily &current = CurrentFamily();
-    if (!t_reading)
-        return current;
-    return t_readingOver == &current ? *t_reading : current;
-}
-
-TFamilyReadScope::TFamilyReadScope(const TOpenFamily &family)
-    : m_previous(t_reading), m_previousOver(t_readingOver)
-{
-    t_readingOver = &CurrentFamily();
-    t_reading = &family;
-}
-
-TFamilyReadScope::~TFamilyReadScope()
-{
-    t_reading = m_previous;
-    t_readingOver = m_previousOver;
-}
-
-TFamilyScope::TFamilyScope(TOpenFamily &family) : m_previous(t_bound)
-{
-    t_bound = &family;
-}
-
-TFamilyScope::~TFamilyScope()
-{
-    t_bound = m_previous;
 }
 
 void TOpenFamily::Reset()

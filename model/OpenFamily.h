@@ -3,19 +3,16 @@
 // kind, date format, import origin, Tiny Tafel texts, place index and value lists —
 // and the channel through which it tells the windows what changed.
 //
-// How to reach it:
-//   CurrentFamily()                      the family this thread works on (the program's
-//                                         open family unless a TFamilyScope bound another)
-//   CurrentFamily().CurrentPerson        the navigator's person; move it with
-//                                         CurrentFamily().MoveCurrentPerson(p)
-//   CurrentFamily().DataChanged          unsaved changes; SetDataChanged(family, true) (OpenFileState.h)
-//   CurrentFamily().Notices()            the change notices (TFamilyNotices below); windows
-//                                         connect to its signals
-//   CurrentFamily().Database             the records (GetAllData() returns the same pointer)
-//   CurrentFamily().Dates                the short-date format its stored dates are written in;
-//                                         CurrentDateContext() and FamilyDateFormat()
-//                                         (localisation/LangDateContext.h) read the dates of the
-//                                         family this thread works on (ReadingFamily())
+// Who works on which family: code below the windows is handed the family it reads or changes
+// (a parameter, a member of the reader or writer run, or the database a node or person belongs
+// to: TAllData::Family(), TPerson::Family()). The windows reach the program's one family
+// through CurrentFamily() (mainwindow/ProgramFamily.h), on the window thread only.
+//   family.CurrentPerson        the navigator's person; move it with family.MoveCurrentPerson(p)
+//   family.DataChanged          unsaved changes; SetDataChanged(family, true) (OpenFileState.h)
+//   family.Notices()            the change notices (TFamilyNotices below); windows connect to them
+//   family.Database             the records; the database knows its family (AttachDatabase)
+//   family.Dates                the short-date format its stored dates are written in, and the
+//                               date context built from it
 //
 // Ownership: the family owns its state; the persons of the chain and the records are owned
 // by the database (TAllData). The database itself is made by whoever needs one (the main
@@ -23,9 +20,8 @@
 //
 // Threads: the program's family belongs to the user-interface thread, except
 // SavingInProgress, which the background recovery save raises from its worker. A reader may
-// fill a family of its own on any thread: a TFamilyScope binds that family to the thread,
-// so every call the reader makes below sees it as CurrentFamily(). Two threads working on two
-// different families do not share any of this state.
+// fill a family of its own on any thread, with its own database; two threads working on two
+// different families share none of this state.
 //
 // Swapping: a family filled on its own (on another thread, or by a reader that must not touch
 // the open family before it succeeded) comes in with SwapContents, which moves everything but the
@@ -187,25 +183,6 @@ public:
 
 private:
     std::unique_ptr<TFamilyNotices> m_notices;
-};
-
-/// The family this thread works on: the one a TFamilyScope bound on this thread, else the
-/// program's open family.
-TOpenFamily &CurrentFamily();
-/// The program's open family, whatever the thread has bound.
-TOpenFamily &ProgramFamily();
-
-/// Binds a family to the running thread for the scope's lifetime (scopes nest).
-class TFamilyScope
-{
-public:
-    explicit TFamilyScope(TOpenFamily &family);
-    ~TFamilyScope();
-    TFamilyScope(const TFamilyScope &) = delete;
-    TFamilyScope &operator=(const TFamilyScope &) = delete;
-
-private:
-    TOpenFamily *m_previous;
 };
 
 /// Sets the family's FreeingWholeFile for the scope's lifetime and restores it after: what is

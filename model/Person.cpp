@@ -1,6 +1,7 @@
 // The person record: construction, destruction, xref, changed flags, values by
 // path, node access, fixed fields and the godparent and witness back-references.
 #include "model/Person.h"
+#include "model/ShownDates.h"
 
 #include "foundation/TextUtils.h"
 #include "model/AllData.h"
@@ -59,19 +60,14 @@ template <typename List, typename T> bool containsPtr(const List *list, const T 
 
 // ---- construction ----------------------------------------------------------------
 
-TPerson::TPerson()
+TPerson::TPerson(TAllData *db, bool newUid)
 {
-    Init(true, QByteArray());
+    Init(db, QByteArray(), newUid);
 }
 
-TPerson::TPerson(bool registerPerson, bool newUid)
+TPerson::TPerson(const QByteArray &xref, TAllData *db)
 {
-    Init(registerPerson, QByteArray(), newUid);
-}
-
-TPerson::TPerson(const QByteArray &xref)
-{
-    Init(true, xref);
+    Init(db, xref);
 }
 
 TPerson::TPerson(TDetached)
@@ -108,18 +104,16 @@ void TPerson::initRecord()
     IndiNode->SetKind(ValueKind::Text);
 }
 
-void TPerson::Init(bool registerPerson, const QByteArray &xref, bool newUid)
+void TPerson::Init(TAllData *db, const QByteArray &xref, bool newUid)
 {
     noteChainEdit();
     initRecord();
-    if (registerPerson) {
-        TAllData *db = GetAllData();
+    if (db) {
         QByteArray x = xref.trimmed();
-        if (x.isEmpty() && db)
+        if (x.isEmpty())
             x = db->MakeXrefNamedNowhere("INDI", false);
         SetXref(x); // the new record has no RIN yet: this writes "WH:" and the xref
-        if (db)
-            db->AddPerson(x, IndiNode);
+        db->AddPerson(x, IndiNode);
         StampChangeDate();
     }
     // A reader whose record may bring its own id keeps the line's place and fills it later.
@@ -232,7 +226,7 @@ QString UpdateChangedFromText(TPerson *person, const QString &oldText, const QSt
 
 void TPerson::StampChangeDate()
 {
-    SetValueAt("CHAN.DATE", ModelHooks().todayText());
+    SetValueAt("CHAN.DATE", ModelHooks().todayText(NodeDates(IndiNode)));
     SetValueAt("CHAN.DATE.TIME", ModelHooks().nowTimeText());
 }
 

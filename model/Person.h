@@ -82,13 +82,12 @@ inline constexpr int UnknownAge = -99999;
 class TPerson
 {
 public:
-    /// A registered person with a new free INDI xref.
-    TPerson();
-    /// Registered with a new free xref when registerPerson is set, else without xref. Without
-    /// newUid the _UID line stands empty in its place, for a reader to fill (FillUidIfEmpty).
-    explicit TPerson(bool registerPerson, bool newUid = true);
-    /// Registered under the given xref (trimmed); a new free one when it is empty.
-    explicit TPerson(const QByteArray &xref);
+    /// A person registered in the database with a new free INDI xref; for a null database an
+    /// unregistered person without xref. Without newUid the _UID line stands empty in its
+    /// place, for a reader to fill (FillUidIfEmpty).
+    explicit TPerson(TAllData *db, bool newUid = true);
+    /// Registered in the database under the given xref (trimmed); a new free one when it is empty.
+    TPerson(const QByteArray &xref, TAllData *db);
     /// Unregistered, without xref and without any line below its record, and in no chain yet:
     /// the person a reader fills from a file. Made so it touches nothing the family shares,
     /// which lets a reader make it on a thread of its own.
@@ -575,10 +574,6 @@ public:
     /// Date and time of the last change: "date, time", either alone, or empty.
     QString GetLastChangeText() const;
     bool NormalizeDates();
-    /// The xref leaves the place index entry of every PLAC value of the person.
-    void RemovePlaceBackReferences(const QByteArray &xref);
-    /// The person's places, religions, occupations and names go to the editors' value lists.
-    void CollectValueLists();
 
     // ---- whole-file walks and import clean-ups of this person (PersonWalks.cpp)
     /// Removes links naming nothing; an INDI node that is itself such a link
@@ -651,7 +646,7 @@ public:
     void ClearLastMother() { LastMother = nullptr; }
 
 private:
-    void Init(bool registerPerson, const QByteArray &xref, bool newUid = true);
+    void Init(TAllData *db, const QByteArray &xref, bool newUid = true);
     void initRecord();
     void SetChristeningValue(const QByteArray &tag, const QString &value);
     /// Removes the child line from the first parent family (destroying that family when

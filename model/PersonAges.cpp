@@ -1,6 +1,7 @@
 // A person's age in whole years (exact, approximate and at a date), whether the
 // person counts as living, and whether the person could have been alive at a date.
 #include "model/Person.h"
+#include "model/ShownDates.h"
 
 #include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
@@ -56,11 +57,11 @@ Parts today(const TAgeClock &clock)
     return Parts{clock.Day, clock.Month, clock.Year};
 }
 
-int ageFrom(const QString &start, const QString &dateText)
+int ageFrom(const TMyData *record, const QString &start, const QString &dateText)
 {
     if (dateText.isEmpty() || start.isEmpty())
         return UnknownAge;
-    const TAgeClock &clock = CurrentAgeClock();
+    const TAgeClock &clock = CurrentAgeClock(NodeDates(record));
     const Parts b = personAgesSplit(clock, start);
     const Parts t = personAgesSplit(clock, dateText);
     if (b.year == 0 || t.year == 0)
@@ -96,7 +97,7 @@ int TPerson::GetAge() const
     const QString birth = GetBirthDate();
     if (birth.isEmpty())
         return UnknownAge;
-    const TAgeClock &clock = CurrentAgeClock();
+    const TAgeClock &clock = CurrentAgeClock(NodeDates(IndiNode));
     const Parts b = personAgesSplit(clock, birth);
     if (IsLiving()) {
         if (b.year <= 0)
@@ -114,7 +115,7 @@ int TPerson::GetAge() const
 
 int TPerson::GetApproxAge() const
 {
-    const TAgeClock &clock = CurrentAgeClock();
+    const TAgeClock &clock = CurrentAgeClock(NodeDates(IndiNode));
     Parts start = personAgesSplit(clock, GetBirthDate());
     if (start.year == 0)
         start = personAgesSplit(clock, GetChristeningDate());
@@ -135,19 +136,19 @@ int TPerson::GetApproxAge() const
 
 int TPerson::GetAgeAtDate(const QString &dateText) const
 {
-    return ageFrom(GetBirthDate(), dateText);
+    return ageFrom(IndiNode, GetBirthDate(), dateText);
 }
 
 int TPerson::GetAgeAtDateFromChristening(const QString &dateText) const
 {
-    return ageFrom(GetChristeningDate(), dateText);
+    return ageFrom(IndiNode, GetChristeningDate(), dateText);
 }
 
 bool TPerson::CouldBeAliveAt(const QString &dateText) const
 {
     if (dateText.isEmpty())
         return true;
-    const TDateContext &context = CurrentAgeClock().Context;
+    const TDateContext &context = CurrentAgeClock(NodeDates(IndiNode)).Context;
     const QString death = GetDeathDate();
     if (!death.isEmpty()) {
         if (IsDateTextAfter(context, dateText, death))

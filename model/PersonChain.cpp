@@ -589,7 +589,7 @@ void InsertPersonIntoChainSorted(TOpenFamily &family, TPerson *person)
             break;
         }
     }
-    SetDataChanged(CurrentFamily(), true);
+    SetDataChanged(family, true);
 }
 
 void AppendPersonToChain(TOpenFamily &family, TPerson *person)

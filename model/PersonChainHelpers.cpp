@@ -214,7 +214,7 @@ bool TidyPersonRecordsAfterLoad(TOpenFamily &family, QStringList *log)
             changed = true;
         p->RegisterGodparentBackLinks();
         if (p->GetXref().isEmpty() && db) {
-            p->ChangeXref(CurrentFamily(), db->GetFreeXref("INDI"));
+            p->ChangeXref(family, db->GetFreeXref("INDI"));
             if (p->GetIndiNode())
                 p->GetIndiNode()->LogRepair(
                     log, FormatLangTextStr("TidyPersonXrefGiven", QString::fromLatin1(p->GetXref())));

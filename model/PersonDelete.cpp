@@ -331,7 +331,8 @@ bool TPerson::MergeFrom(TPerson *other, QList<TPerson *> *distinctFirst, QList<T
     InstallDuplicatePersonTest();
     MergeDuplicateFacts(nullptr);
     other->MergeDuplicateFacts(nullptr);
-    if (!MergePersonRecords(CurrentFamily(), this, other, distinctFirst, distinctSecond))
+    TOpenFamily *family = Family();
+    if (!family || !MergePersonRecords(*family, this, other, distinctFirst, distinctSecond))
         return false;
     // One main picture: the first OBJE with _PRIM keeps it.
     bool primary = false;

@@ -144,10 +144,10 @@ void familyLinkRemoved(TPerson *person, bool wasChild)
         person->RebuildChildList();
 }
 
-void personRemoved(TPerson *person)
+void personRemoved(TOpenFamily &family, TPerson *person)
 {
     // Whatever still points at the person lets go of it.
-    NotifyPersonGone(CurrentFamily(), person, nullptr);
+    NotifyPersonGone(family, person, nullptr);
 }
 
 qint64 personMark(const TPerson *person)

@@ -91,7 +91,8 @@ int TPerson::ReplaceText(const QString &search, const QString &replacement)
     const int count = ReplaceInNode(IndiNode, search, replacement);
     if (count > 0) {
         StampChangeDate();
-        SetDataChanged(CurrentFamily(), true);
+        if (TOpenFamily *family = Family())
+            SetDataChanged(*family, true);
     }
     return count;
 }
@@ -135,19 +136,7 @@ QString TPerson::GetLastChangeText() const
 
 bool TPerson::NormalizeDates()
 {
-    return IndiNode && IndiNode->NormalizeDates(CurrentFamily().Dates.Context());
-}
-
-void TPerson::RemovePlaceBackReferences(const QByteArray &xref)
-{
-    if (IndiNode)
-        TMyData::RemovePlaceBackReferences(CurrentFamily(), IndiNode, xref);
-}
-
-void TPerson::CollectValueLists()
-{
-    if (IndiNode)
-        TMyData::CollectValueLists(CurrentFamily(), IndiNode, this, nullptr);
+    return IndiNode && IndiNode->NormalizeDates(NodeDates(IndiNode).Context());
 }
 
 int GetTaskPriority(const TMyData *task, int defaultPriority)

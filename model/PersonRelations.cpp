@@ -2,6 +2,7 @@
 
 #include "model/AllData.h"
 #include "model/MyData.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonInternals.h"
@@ -107,7 +108,8 @@ TCommonAncestor SearchNearestCommonAncestor(TPerson *first, TPerson *second)
     TCommonAncestor found;
     if (!first || !second)
         return found;
-    ClearAllPersonMarks(CurrentFamily());
+    if (TOpenFamily *family = first->Family())
+        ClearAllPersonMarks(*family);
     TAncestorDistances smallest{0, 0};
     FindNearestCommonAncestor(first, 1, smallest);
     found.Ancestor = FindNearestCommonAncestor(second, -1, smallest);

@@ -16,6 +16,7 @@ int TPerson::MergeDuplicateFacts(QStringList *log)
 {
     if (!IndiNode)
         return 0;
+    TOpenFamily *family = Family();
     QList<QByteArray> tags;
     CollectTags(tags);
     int merges = 0;
@@ -34,7 +35,7 @@ int TPerson::MergeDuplicateFacts(QStringList *log)
                                 QStringLiteral(" zusammengeführt (%1/%2)").arg(j).arg(k));
                 }
                 const int place = IndiNode->IndexOfChild(b);
-                if (!MergeData(CurrentFamily(), a, b)) {
+                if (!family || !MergeData(*family, a, b)) {
                     ++k;
                     continue;
                 }

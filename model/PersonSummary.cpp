@@ -30,11 +30,11 @@ QString partnerName(const TPerson *person, int i)
     return partner ? partner->GetDisplayName() : QString();
 }
 
-QString yearIf(bool yearsOnly, const QString &date)
+QString yearIf(const TMyData *record, bool yearsOnly, const QString &date)
 {
     if (!yearsOnly || date.isEmpty())
         return date;
-    return GetDateYearText(CurrentAgeClock().Context, date);
+    return GetDateYearText(CurrentAgeClock(NodeDates(record)).Context, date);
 }
 
 /// A number stored as text; false for an empty or non-numeric value.
@@ -49,7 +49,7 @@ bool readCount(const QString &text, int &value)
 /// ones first, as the date sort of the data does), without moving them.
 QList<TMyData *> factsInDateOrder(const TMyData *record)
 {
-    const TDateContext &context = CurrentAgeClock().Context;
+    const TDateContext &context = CurrentAgeClock(NodeDates(record)).Context;
     std::vector<std::pair<TMyData *, QString>> facts;
     for (int i = 0; i < record->GetChildCount(); ++i) {
         TMyData *c = record->GetChild(i);
@@ -137,14 +137,14 @@ QString TPerson::BuildSummaryText()
 
 QString TPerson::GetLifeSpanText(bool yearsOnly) const
 {
-    QString birth = yearIf(yearsOnly, ShownBirthDate(this));
+    QString birth = yearIf(IndiNode, yearsOnly, ShownBirthDate(this));
     if (birth.isEmpty()) {
-        const QString christening = yearIf(yearsOnly, ShownChristeningDate(this));
+        const QString christening = yearIf(IndiNode, yearsOnly, ShownChristeningDate(this));
         birth = christening.isEmpty() ? QStringLiteral("...") : u'(' + christening + u')';
     }
-    QString death = yearIf(yearsOnly, ShownDeathDate(this));
+    QString death = yearIf(IndiNode, yearsOnly, ShownDeathDate(this));
     if (death.isEmpty()) {
-        const QString burial = yearIf(yearsOnly, ShownBurialDate(this));
+        const QString burial = yearIf(IndiNode, yearsOnly, ShownBurialDate(this));
         if (!burial.isEmpty())
             death = u'(' + burial + u')';
         else if (!IsLiving())

@@ -88,7 +88,7 @@ int replaceRun(TOpenFamily &family, const QString &search, const QString &replac
     family.PlaceIndexSuspended = wasSuspended;
     // Persons mark their own changes; a change to place records alone counts as well.
     if (placeCount > 0 && !countOnly)
-        SetDataChanged(CurrentFamily(), true);
+        SetDataChanged(family, true);
     return count + placeCount;
 }
 

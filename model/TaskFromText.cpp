@@ -19,7 +19,7 @@ bool AddResearchTaskFromText(TOpenFamily &family, TPerson *person, const QString
         return false;
     task->AddChild("PRTY", QStringLiteral("5"));
     task->AddChild("STAT", QStringLiteral("open"));
-    task->AddChild("DATE", ModelHooks().todayText());
+    task->AddChild("DATE", ModelHooks().todayText(family.Dates));
     task->AddChild("DESC", description);
     SetDataChanged(family, true);
     return true;

@@ -14,6 +14,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "online/InternetSearch.h"
@@ -86,7 +87,7 @@ void connectNotices()
     auto *context = new QObject(qApp);
     state().noticeContext = context;
     state().openedDate = QString::fromLatin1(GetTodayGedcomDate());
-    TFamilyNotices &notices = ProgramFamily().Notices();
+    TFamilyNotices &notices = CurrentFamily().Notices();
     QObject::connect(&notices, &TFamilyNotices::FamilyClosing, context, [] {
         StopInternetSearch();
         if (TInternetSearchForm *form = InternetSearchFormIfMade())

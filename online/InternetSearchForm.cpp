@@ -16,6 +16,7 @@
 #include "localisation/ui/OptionenForm.h"
 #include "mainwindow/MainForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "online/InternetSearch.h"

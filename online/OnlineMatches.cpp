@@ -1,5 +1,6 @@
 // The lookup of one person on demand and the service's pages opened in the browser.
 #include "online/InternetSearch.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/GedcomExport.h"
 #include "foundation/MessageBox.h"

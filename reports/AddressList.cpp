@@ -10,6 +10,7 @@
 #include "model/LivingPrivacy.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"

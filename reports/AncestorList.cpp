@@ -7,6 +7,7 @@
 #include "model/LivingPrivacy.h"
 #include "model/NamesFromText.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -52,7 +53,7 @@ bool isFatherOfListedChild(const TPerson *person)
 /// the database and freed with the list.
 TPerson *makePlaceholder(std::vector<std::unique_ptr<TPerson>> &owned, const QString &nameText)
 {
-    auto person = std::make_unique<TPerson>(false);
+    auto person = std::make_unique<TPerson>(nullptr);
     QString given;
     QString surname;
     SplitNameIntoGivenAndSurname(StripOuterParentheses(nameText), given, surname);

@@ -7,6 +7,7 @@
 #include "model/LivingPrivacy.h"
 #include "model/ModelHooks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
@@ -29,7 +30,7 @@ QStringList BookSubmitterLines()
 {
     const TAllData *db = CurrentFamily().Database;
     const QString text = db ? db->GetSubmitterText() : QString();
-    const QString today = ModelHooks().todayText();
+    const QString today = ModelHooks().todayText(CurrentFamily().Dates);
     QStringList lines;
     const int count = text.isEmpty() ? 0 : CountLines(text);
     for (int i = 1; i <= count; ++i) {

@@ -5,6 +5,7 @@
 #include "localisation/Settings.h"
 #include "model/ChangeHistory.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "reports/RegisterFrame.h"
 

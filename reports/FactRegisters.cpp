@@ -13,6 +13,7 @@
 #include "model/GodparentTexts.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/ListBuilderSupport.h"

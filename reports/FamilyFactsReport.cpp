@@ -11,6 +11,7 @@
 #include "model/FamilyFactsCounts.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "reports/ListBuilderSupport.h"
 #include "reports/ListOutput.h"

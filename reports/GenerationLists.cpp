@@ -7,6 +7,7 @@
 #include "localisation/Settings.h"
 #include "model/LivingPrivacy.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -212,7 +213,7 @@ struct TDescendantGeneration {
         ++count;
         children += person->GetChildCount();
         families += person->GetFamilyCount();
-        const TDateContext &context = CurrentAgeClock().Context;
+        const TDateContext &context = CurrentAgeClock(CurrentFamily().Dates).Context;
         QString year = GetDateYearText(context, person->GetBirthDate());
         if (year.isEmpty())
             year = GetDateYearText(context, person->GetChristeningDate());

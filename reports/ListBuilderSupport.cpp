@@ -3,6 +3,7 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/ListPagePrinter.h"

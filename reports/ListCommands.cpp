@@ -8,6 +8,7 @@
 #include "mainwindow/PersonSummaryHook.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "reports/HTMLOptionenForm.h"
 #include "reports/ListDispatch.h"
 #include "reports/ListDruckForm.h"

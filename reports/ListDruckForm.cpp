@@ -14,6 +14,7 @@
 #include "mainwindow/EigenschaftenForm.h"
 #include "mainwindow/MainForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/TextListHelpers.h"
 #include "reports/ALOptionenForm.h"
 #include "reports/ListDispatch.h"

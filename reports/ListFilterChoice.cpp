@@ -3,6 +3,7 @@
 #include "localisation/LangTexts.h"
 #include "model/GedcomTagInfo.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/TagPath.h"
 #include "reports/PersonenAuswahlForm2.h"
 

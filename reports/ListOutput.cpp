@@ -1,5 +1,6 @@
 // Opening and closing a list, and the small services of the list builders.
 #include "reports/ListOutput.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
@@ -308,7 +309,7 @@ QString GetListHeaderSuffix()
     const TPrintSettings &druck = Settings().Druck;
     QString text;
     if (druck.PbDate)
-        text = JoinWithComma(text, ModelHooks().todayText());
+        text = JoinWithComma(text, ModelHooks().todayText(CurrentFamily().Dates));
     if (druck.PbAuthor) {
         TAllData *data = CurrentFamily().Database;
         if (const TMyData *submitter = data ? data->GetSubmitterRecord(false) : nullptr)

@@ -14,6 +14,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/ProgramFiles.h"
 #include "platform/ReferenceDevice.h"
 #include "reports/ListDispatch.h"

@@ -5,6 +5,7 @@
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "reports/ListFileFormats.h"
 #include "reports/ListPagePrinter.h"
 #include "reports/ListWriterState.h"
@@ -240,7 +241,7 @@ void WriteSubmitterBlock(int target, QIODevice *file)
 {
     const TAllData *data = CurrentFamily().Database;
     const QString submitter = data ? data->GetSubmitterText() : QString();
-    const QString today = ModelHooks().todayText();
+    const QString today = ModelHooks().todayText(CurrentFamily().Dates);
     for (QString line : submitter.split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);

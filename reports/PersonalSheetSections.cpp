@@ -17,6 +17,7 @@
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDataText.h"
 #include "model/PersonDisplayTexts.h"

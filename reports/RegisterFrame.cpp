@@ -7,6 +7,7 @@
 #include "localisation/LangTexts.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"

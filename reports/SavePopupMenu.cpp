@@ -9,6 +9,7 @@
 #include "mainwindow/MainForm.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/ReferenceDevice.h"
 #include "platform/SaveFiles.h"

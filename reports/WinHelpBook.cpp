@@ -9,6 +9,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "reports/BookFiles.h"

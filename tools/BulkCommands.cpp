@@ -12,6 +12,7 @@
 #include "model/DataSort.h"
 #include "model/Islands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonChain.h"
 #include "model/PersonRelations.h"
 #include "reports/ListCommands.h"

@@ -1,4 +1,5 @@
 #include "tools/FamilyLinkRepair.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/DateTriples.h"
 #include "localisation/LangDateContext.h"

@@ -11,6 +11,7 @@
 #include "mainwindow/SuchNachForm.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonMarkers.h"

@@ -1,4 +1,5 @@
 #include "tools/GVAuswahlForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"

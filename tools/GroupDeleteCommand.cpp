@@ -8,6 +8,7 @@
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonChain.h"
 #include "model/PersonDelete.h"
 #include "model/PersonRelations.h"

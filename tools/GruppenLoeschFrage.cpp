@@ -8,6 +8,7 @@
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonDisplayTexts.h"

@@ -4,6 +4,7 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 

@@ -5,6 +5,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 

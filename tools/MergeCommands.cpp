@@ -1,4 +1,5 @@
 #include "tools/MergeCommands.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FileBackups.h"
 #include "fileformats/WzhWriter.h"

@@ -1,4 +1,5 @@
 #include "tools/PlausiCheck.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/CommonHelpers.h"
 #include "foundation/DateSort.h"

@@ -1,4 +1,5 @@
 #include "tools/PlausiForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FileBackups.h"
 #include "foundation/AppFolders.h"

@@ -8,6 +8,7 @@
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"

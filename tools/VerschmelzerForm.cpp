@@ -1,4 +1,5 @@
 #include "tools/VerschmelzerForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FileBackups.h"
 #include "foundation/AppFolders.h"

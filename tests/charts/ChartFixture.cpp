@@ -1,4 +1,5 @@
 #include "ChartFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "charts/ChartState.h"
 #include "common/ProgramStateKeeper.h"
@@ -55,7 +56,7 @@ MusterFamilyTest::~MusterFamilyTest()
 
 TPerson *ChartTest::person(const char *given, const char *surname, TSexCode sex)
 {
-    auto *p = new TPerson();
+    auto *p = new TPerson(CurrentFamily().Database);
     p->SetGivenNames(QString::fromUtf8(given));
     p->SetSurname(QString::fromUtf8(surname));
     p->SetSex(sex);

@@ -12,6 +12,7 @@
 
 #include "charts/ChartBoard.h"
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -36,7 +37,7 @@ protected:
     static void partners(TRahmenData *a, TRahmenData *b);
     static void siblings(TRahmenData *a, TRahmenData *b);
 
-    TAllData db;
+    TProgramDatabase db;
 
 private:
     TSettings m_saved;

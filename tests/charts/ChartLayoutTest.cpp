@@ -10,6 +10,7 @@
 #include "charts/DescendantWalk.h"
 #include "foundation/MessageBox.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 namespace
 {

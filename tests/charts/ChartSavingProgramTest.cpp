@@ -28,6 +28,7 @@
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "platform/Metafile.h"

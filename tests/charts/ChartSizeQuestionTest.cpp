@@ -11,6 +11,7 @@
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 namespace
 {

@@ -21,6 +21,7 @@
 #include "localisation/LangTexts.h"
 #include "mainwindow/FileDialogRows.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/ReferenceDevice.h"

@@ -19,6 +19,7 @@
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFileState.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "ChartFixture.h"
 #include "charts/RelativesWalk.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 namespace
 {

@@ -2,6 +2,7 @@
 // and links of the walks, the pipeline's recording and status texts, the text fitting, the
 // title and the footer.
 #include "ChartFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QPainter>
 

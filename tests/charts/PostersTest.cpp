@@ -4,6 +4,7 @@
 // descendant poster under their options, the frame limits, the kinship's forced settings and
 // the finished recording with its status texts.
 #include "ChartFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <functional>
 #include <stdexcept>

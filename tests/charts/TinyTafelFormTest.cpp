@@ -1,6 +1,7 @@
 // The Tiny Tafel researcher dialog: what it accepts and refuses, how it hands the texts to the
 // export, where the texts come from first, and that they last only as long as the open family.
 #include "charts/TinyTafelForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FileFormats.h"
 #include "fileformats/TinyTafelFile.h"
@@ -56,7 +57,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    TAllData db;
+    TProgramDatabase db;
     QTemporaryDir dir;
     QStringList boxes;
     QList<int> boxFlags;

@@ -1,4 +1,5 @@
 #include "common/ProgramStateKeeper.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"

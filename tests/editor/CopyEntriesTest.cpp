@@ -18,6 +18,7 @@
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QListWidget>
 #include <QPushButton>

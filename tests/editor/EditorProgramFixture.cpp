@@ -1,4 +1,5 @@
 #include "EditorProgramFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "EditorTestSupport.h"
 

@@ -27,6 +27,7 @@
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -360,7 +361,7 @@ TEST_F(EditorProgramTest, ThePlausibilityFindingKeepsTheEditorOnThePerson)
     Settings().Allgemein.InputmodeQuestion = true;
     Settings().Allgemein.InputMode = 1;
     for (const char *name : {"Albers", "Berger"}) {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetSurname(QString::fromLatin1(name));
         p->SetSex(SexMale);
         InsertPersonIntoChainSorted(CurrentFamily(), p);

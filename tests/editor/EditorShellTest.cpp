@@ -1,6 +1,7 @@
 // The person editor's show and store cycle, quick entry with its marriage groups, notes and
 // sources, the moves between persons, the last persons, deleting and the start pages.
 #include "EditorTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/EingabeForm.h"
 #include "foundation/DisplayDateGedcom.h"
@@ -191,7 +192,7 @@ TEST_F(EditorFamily, TheCaptionsPlaceAndCountFollowEveryChangeOfTheChain)
     open(dora);
     shows(dora, 4, 4, "the sort");
 
-    auto *aaron = new TPerson();
+    auto *aaron = new TPerson(CurrentFamily().Database);
     aaron->SetSurname(QStringLiteral("Aal"));
     aaron->SetGivenNames(QStringLiteral("Aaron"));
     InsertPersonIntoChainSorted(CurrentFamily(), aaron);

@@ -3,6 +3,7 @@
 // events where the person is godparent or witness, the task from the timeline, the buttons of
 // the input modes, and the details dialog's rules for names, marriages and events.
 #include "EditorTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/DetailsForm.h"
 #include "editor/EingabeForm.h"

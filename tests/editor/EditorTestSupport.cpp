@@ -9,6 +9,7 @@
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonFixture.h"
 
 #include <QLineEdit>
@@ -87,7 +88,7 @@ void EditorFamily::KeepNewRelativesClosed()
 
 TPerson *EditorFamily::Person(const char *given, const char *surname, TSexCode sex)
 {
-    auto *p = new TPerson();
+    auto *p = new TPerson(CurrentFamily().Database);
     p->SetGivenNames(QString::fromUtf8(given));
     p->SetSurname(QString::fromUtf8(surname));
     p->SetSex(sex);

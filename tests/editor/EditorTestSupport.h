@@ -2,6 +2,7 @@
 #pragma once
 
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
@@ -56,7 +57,7 @@ protected:
     TMyData *Marry(TPerson *person, TPerson *partner);
     TEingabeForm &Editor();
 
-    TAllData db;
+    TProgramDatabase db;
     TGeneralSettings keptGeneral;
 };
 

@@ -15,6 +15,7 @@
 #include "mainwindow/InputForm.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <QLineEdit>

@@ -8,6 +8,7 @@
 // kept as a GEDCOM file wrote it is shown in the words of the language and written back as read.
 #include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/CopyDataForm.h"
 #include "editor/EditorCommands.h"
@@ -119,7 +120,7 @@ protected:
     /// A new person of the family with the events, each without date.
     TPerson *PersonWithEvents(const std::vector<QByteArray> &tags)
     {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetGivenNames(QStringLiteral("Anna"));
         p->SetSurname(QStringLiteral("Berger"));
         p->SetSex(SexFemale);
@@ -176,12 +177,12 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
 {
     TAllData *db = CurrentFamily().Database;
     ASSERT_TRUE(db);
-    auto *anna = new TPerson();
+    auto *anna = new TPerson(CurrentFamily().Database);
     anna->SetGivenNames(QStringLiteral("Anna"));
     anna->SetSurname(QStringLiteral("Berger"));
     anna->SetSex(SexFemale);
     AppendPersonToChain(CurrentFamily(), anna);
-    auto *carl = new TPerson();
+    auto *carl = new TPerson(CurrentFamily().Database);
     carl->SetGivenNames(QStringLiteral("Carl"));
     carl->SetSurname(QStringLiteral("Albers"));
     carl->SetSex(SexMale);
@@ -253,7 +254,7 @@ TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
     TAllData *db = CurrentFamily().Database;
     ASSERT_TRUE(db);
     const auto person = [](const char *given, TSexCode sex) {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QStringLiteral("Berger"));
         p->SetSex(sex);
@@ -513,7 +514,7 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
     SetGedcomTagInfo(new TGedcomTagInfo(sources));
     const auto defaultCatalogue = qScopeGuard([] { CreateGedcomTagInfo(); });
     Settings().Allgemein.ShowUserdefinedEventMessage = false;
-    auto *anna = new TPerson();
+    auto *anna = new TPerson(CurrentFamily().Database);
     anna->SetGivenNames(QStringLiteral("Anna"));
     anna->SetSurname(QStringLiteral("Berger"));
     anna->SetSex(SexFemale);
@@ -577,7 +578,7 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
 // of February) counts for no age, as the message says.
 TEST_F(FactProgramTest, NoAgeIsBelowZeroAndADateKeptAsTextCountsForNone)
 {
-    auto *anna = new TPerson();
+    auto *anna = new TPerson(CurrentFamily().Database);
     anna->SetGivenNames(QStringLiteral("Anna"));
     anna->SetSurname(QStringLiteral("Berger"));
     anna->SetSex(SexFemale);

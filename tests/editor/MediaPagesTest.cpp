@@ -26,6 +26,7 @@
 #include "model/FactCaptions.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "mainwindow/ProgramTestSupport.h"
 
@@ -128,7 +129,7 @@ protected:
     }
     TPerson *Anna()
     {
-        auto *anna = new TPerson();
+        auto *anna = new TPerson(CurrentFamily().Database);
         anna->SetGivenNames(QStringLiteral("Anna"));
         anna->SetSurname(QStringLiteral("Berger"));
         anna->SetSex(SexFemale);
@@ -339,7 +340,7 @@ TEST_F(MediaProgramTest, BirthDetailsTakeANoteACitationAndAPictureInSimpleMode)
 TEST_F(MediaProgramTest, MarriageDetailsShowTheDivorceAndKeepAUserTypeOfAnEvent)
 {
     TPerson *anna = Anna();
-    auto *carl = new TPerson();
+    auto *carl = new TPerson(CurrentFamily().Database);
     carl->SetGivenNames(QStringLiteral("Carl"));
     carl->SetSex(SexMale);
     AppendPersonToChain(CurrentFamily(), carl);

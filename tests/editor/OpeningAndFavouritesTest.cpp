@@ -13,6 +13,7 @@
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QLineEdit>
 #include <QListWidget>

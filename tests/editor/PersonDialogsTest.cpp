@@ -1,5 +1,6 @@
 // The new-person dialog, the go-to dialog and the person choice with its proposals.
 #include "EditorTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/PersSuche1Form.h"
 #include "editor/PersSuche2Form.h"
@@ -83,7 +84,7 @@ TEST_F(EditorFamily, GoToSelectsTheTypedNameAndKeepsItOverARebuild)
     EXPECT_EQ(d.LEPerson->text(), last->GetFullNameSurnameFirst());
 
     // A new person makes the list stale; the typed name stays selected after the rebuild.
-    auto *added = new TPerson();
+    auto *added = new TPerson(CurrentFamily().Database);
     added->SetSurname(QStringLiteral("Aaron"));
     InsertPersonIntoChainSorted(CurrentFamily(), added);
     d.SetListStale();

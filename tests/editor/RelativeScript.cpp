@@ -11,6 +11,7 @@
 #include "localisation/SettingsStore.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
@@ -190,8 +191,7 @@ TReadBack SavedAndReadBack()
     TOpenFamily copy;
     std::unique_ptr<TAllData> data;
     {
-        TFamilyScope scope(copy);
-        data = std::make_unique<TAllData>();
+        data = std::make_unique<TAllData>(copy);
     }
     if (ReadFamilyFile(copy, path, false) < 0)
         ADD_FAILURE() << "the saved family could not be read";
@@ -202,8 +202,7 @@ TReadBack SavedAndReadBack()
         if (persons->At(i)->HasChild("CHAN"))
             result.stamped.append(QString::fromLatin1(persons->XrefAt(i)));
     StoreShowAgainAnswer(TShowAgainFlag::Info, showInfo);
-    TFamilyScope scope(copy);
-    CloseFamilyData(CurrentFamily());
+    CloseFamilyData(copy);
     data.reset();
     return result;
 }

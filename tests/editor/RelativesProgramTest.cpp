@@ -23,6 +23,7 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonChain.h"
 #include "model/PersonFixture.h"
 

@@ -3,6 +3,7 @@
 // the link checker run after each; cancels that leave the file as it was; parent pairs.
 #include "EditorTestSupport.h"
 #include "RelativeScript.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/EingabeForm.h"
 #include "editor/PersonenauswahlForm.h"

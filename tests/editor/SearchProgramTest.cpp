@@ -21,6 +21,7 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"

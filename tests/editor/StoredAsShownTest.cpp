@@ -4,6 +4,7 @@
 // persons, and a user-defined fact type whose file cannot be written anew.
 #include "EditorTestSupport.h"
 #include "RelativeScript.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "editor/EingabeForm.h"
 #include "editor/ElternForm.h"

@@ -12,6 +12,7 @@
 #include "model/FactCaptions.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonDisplayTexts.h"
 
 #include <QAction>

@@ -7,6 +7,7 @@
 #include "model/FamilyOrigin.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/RecordList.h"

@@ -7,6 +7,7 @@
 
 #include "fileformats/GedcomImport.h"
 #include "foundation/MessageBox.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 
 #include <QByteArray>
@@ -58,7 +59,7 @@ protected:
     /// Texts of the boxes shown, joined by " | ".
     std::string shownBoxes() const { return boxes.join(QStringLiteral(" | ")).toStdString(); }
 
-    TAllData db;
+    TProgramDatabase db;
     QTemporaryDir dir;
     /// Texts of the message boxes shown so far.
     QStringList boxes;

@@ -2,6 +2,7 @@
 
 #include "fileformats/FamilyFileState.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/FamilyOrigin.h"
 #include "model/MyData.h"
@@ -115,7 +116,7 @@ void GenerateFamily(TAllData &db, const FamilySpec &spec)
     persons.reserve(size_t(spec.persons));
     TPerson *last = nullptr;
     for (int i = 0; i < spec.persons; ++i) {
-        auto *p = new TPerson(QByteArray("@I") + QByteArray::number(i + 1) + '@');
+        auto *p = new TPerson(QByteArray("@I") + QByteArray::number(i + 1) + '@', CurrentFamily().Database);
         p->SetSurname(QString::fromUtf8(surnames[i % 12]));
         p->SetGivenNames(QString::fromUtf8(given[(i / 3) % 12]));
         p->SetSex(i % 4 == 1 || i % 4 == 3 ? SexFemale : SexMale);

@@ -9,6 +9,7 @@
 #include "fileformats/WzhReader.h"
 #include "fileformats/WzhWriter.h"
 
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 
 #include <QByteArray>
@@ -94,7 +95,7 @@ protected:
     TMyData *record(const char *type, const char *xref) const;
     QString path(const QString &name) const { return dir.filePath(name); }
 
-    TAllData db;
+    TProgramDatabase db;
     QTemporaryDir dir;
 };
 

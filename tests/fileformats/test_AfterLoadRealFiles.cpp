@@ -3,6 +3,7 @@
 // run changes nothing, and the place index agrees with a count of its own.
 #include "GedcomImportSupport.h"
 #include "WzhTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "fileformats/AfterLoad.h"

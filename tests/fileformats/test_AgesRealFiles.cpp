@@ -2,6 +2,7 @@
 // checked against a date computation of the test's own: completed years between
 // two full Gregorian dates, counted with QDate.
 #include "GedcomImportSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "localisation/LangDateContext.h"

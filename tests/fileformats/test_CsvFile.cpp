@@ -1,6 +1,7 @@
 // The CSV family file: the export read by an independent CSV parser, failures reported.
 #include "fileformats/CsvFile.h"
 #include "common/TestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "FamilyFixture.h"
 

@@ -1,5 +1,6 @@
 // Reading CSV family files: the field syntax, exported files read back, name and identifier mode.
 #include "fileformats/CsvImport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/CsvFile.h"
 #include "fileformats/FamilyFileState.h"
@@ -310,7 +311,7 @@ TEST_F(CsvImportTest, WholeNamesAreSplitIntoSurnameAndGivenNames)
         {"Maier", "Anna", "  ", "Maier", "Anna"},
     };
     for (const Case &c : cases) {
-        auto *person = new TPerson();
+        auto *person = new TPerson(CurrentFamily().Database);
         AppendPersonToChain(CurrentFamily(), person);
         if (*c.surname)
             person->SetValueAt("NAME.SURN", QString::fromUtf8(c.surname));

@@ -2,6 +2,7 @@
 // column and row for row.
 #include "fileformats/CsvFile.h"
 #include "fileformats/CsvImport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "FamilyFixture.h"
 #include "GedcomImportSupport.h"

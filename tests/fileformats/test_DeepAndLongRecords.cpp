@@ -4,6 +4,7 @@
 // (the sanitizer build, with its larger frames, runs these too). How long they take is the
 // benchmark's business (bench_deep_files), not this test's.
 #include "GedcomImportSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/GedcomExport.h"
 #include "fileformats/WzhLoad.h"

@@ -22,6 +22,7 @@
 #include "localisation/SettingsStore.h"
 #include "model/ModelHooks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -66,8 +67,7 @@ QStringList samplesUpTo(qint64 bytes)
 Outcome readAlone(const QByteArray &bytes)
 {
     TOpenFamily family;
-    TFamilyScope scope(family);
-    TAllData db;
+    TAllData db(family);
     Outcome out;
     if (family.Database != &db)
         return out;
@@ -77,9 +77,9 @@ Outcome readAlone(const QByteArray &bytes)
     out.dump = gedimport::dumpDatabase(db);
     SerializeWzhFile(family, family.PersonChainHead, wzhtest::TestWriteOptions(read.startPerson, nullptr),
                      out.saved);
-    FillPlaceIndex(CurrentFamily(), true);
+    FillPlaceIndex(family, true);
     out.places = family.PlaceNameIndex.size();
-    CloseFamilyData(CurrentFamily());
+    CloseFamilyData(family);
     return out;
 }
 
@@ -109,13 +109,12 @@ QByteArray gedcomOf(const TOpenFamily &family)
 DatedOutcome readDated(const QString &file)
 {
     TOpenFamily family;
-    TFamilyScope scope(family);
-    TAllData db;
+    TAllData db(family);
     DatedOutcome out;
     if (!LoadFamilyFromWzhFile(family, file, TWzhLoadMode::Open, true))
         return out;
-    out.format = FamilyDateFormat().shortDateFormat;
-    TDisplayDateConverter dates(CurrentDateContext());
+    out.format = family.Dates.Format().shortDateFormat;
+    TDisplayDateConverter dates(family.Dates.Context());
     for (TPerson *p = GetFirstPersonInChain(family); p; p = p->GetNext())
         out.births << dates.ToGedcom(p->GetBirthDate());
     out.gedcom = gedcomOf(family);
@@ -158,8 +157,7 @@ ImportedOutcome importAndWrite(const QString &sample, const QString &folder)
     ImportedOutcome out;
     {
         TOpenFamily family;
-        TFamilyScope scope(family);
-        TAllData data;
+        TAllData data(family);
         out.persons = ReadFamilyFile(family, sample, false);
         if (out.persons > 0 && WriteFamilyFile(family, own, FileKindOwn) &&
             WriteFamilyFile(family, gedcom, FileKindGedcom)) {
@@ -169,8 +167,7 @@ ImportedOutcome importAndWrite(const QString &sample, const QString &folder)
         CloseFamilyData(family);
     }
     TOpenFamily copy;
-    TFamilyScope scope(copy);
-    TAllData data;
+    TAllData data(copy);
     if (!out.own.isEmpty() && ReadFamilyFile(copy, own, false) == out.persons &&
         WriteFamilyFile(copy, again, FileKindOwn))
         out.ownAgain = bytesOf(again);
@@ -341,8 +338,7 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
     TOpenFamily family, copy;
     std::unique_ptr<TAllData> data, copyData;
     for (auto [f, d] : {std::pair{&family, &data}, std::pair{&copy, &copyData}}) {
-        TFamilyScope scope(*f);
-        *d = std::make_unique<TAllData>();
+        *d = std::make_unique<TAllData>(*f);
     }
     const QString sample = files.first();
     const int persons = ReadFamilyFile(family, sample, false);
@@ -369,8 +365,7 @@ TEST_F(FamiliesOnThreads, AFamilyOfItsOwnIsReadAndWrittenThroughTheFileRoad)
     EXPECT_TRUE(CurrentFamily().CurrentFileName.isEmpty());
     EXPECT_TRUE(DataFileName(CurrentFamily()).isEmpty());
     for (auto [f, d] : {std::pair{&family, &data}, std::pair{&copy, &copyData}}) {
-        TFamilyScope scope(*f);
-        CloseFamilyData(CurrentFamily());
+        CloseFamilyData(*f);
         d->reset();
     }
 }
@@ -482,8 +477,7 @@ TEST_F(FamiliesOnThreads, AReadingOnAnotherThreadKeepsItsImportReportToItself)
     QFile(path(QStringLiteral("erste.ged"))).copy(other);
     std::thread([&] {
         TOpenFamily family;
-        TFamilyScope scope(family);
-        TAllData data;
+        TAllData data(family);
         if (ReadFamilyFile(family, other, false) == 1)
             there = ImportReport().ReportText();
         CloseFamilyData(family);
@@ -510,8 +504,7 @@ TEST_F(FamiliesOnThreads, TheImportAndTheWritersWorkOnTheFamilyTheyAreHanded)
     TOpenFamily family;
     std::unique_ptr<TAllData> data;
     {
-        TFamilyScope scope(family);
-        data = std::make_unique<TAllData>();
+        data = std::make_unique<TAllData>(family);
     }
     ASSERT_EQ(ImportGedcomFile(family, sample, TGedcomImportMode::Open, true), 1) << shownBoxes();
     EXPECT_EQ(data->GetPersonCount(), persons);
@@ -530,31 +523,10 @@ TEST_F(FamiliesOnThreads, TheImportAndTheWritersWorkOnTheFamilyTheyAreHanded)
     const QByteArray own = ownFile();
     const QByteArray gedcom = gedcomOf(family);
     EXPECT_FALSE(gedcom.isEmpty());
-    TFamilyScope scope(family);
     EXPECT_TRUE(ownFile() == own);
     EXPECT_TRUE(gedcomOf(family) == gedcom);
     CloseFamilyData(family);
     data.reset();
-}
-
-TEST(FamilyScope, BindsTheFamilyToItsThreadOnly)
-{
-    TOpenFamily &program = CurrentFamily();
-    EXPECT_EQ(&program, &ProgramFamily());
-    TOpenFamily outer, inner;
-    {
-        TFamilyScope bindOuter(outer);
-        EXPECT_EQ(&CurrentFamily(), &outer);
-        {
-            TFamilyScope bindInner(inner);
-            EXPECT_EQ(&CurrentFamily(), &inner);
-            TOpenFamily *seenElsewhere = nullptr;
-            std::thread([&] { seenElsewhere = &CurrentFamily(); }).join();
-            EXPECT_EQ(seenElsewhere, &program) << "another thread keeps the program's family";
-        }
-        EXPECT_EQ(&CurrentFamily(), &outer);
-    }
-    EXPECT_EQ(&CurrentFamily(), &program);
 }
 
 } // namespace

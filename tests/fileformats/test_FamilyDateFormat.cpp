@@ -2,6 +2,7 @@
 // date settings other than the machine's, and an own file that stores such a format, give the
 // same ages, living state, order of children and exported dates as the machine's format would.
 #include "GedcomImportSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomExport.h"

@@ -10,6 +10,7 @@
 #include "model/MyData.h"
 #include "model/RecordList.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -75,8 +76,7 @@ protected:
     FamilyWriters()
     {
         for (auto [f, d] : {std::pair{&family, &data}, std::pair{&other, &otherData}}) {
-            TFamilyScope scope(*f);
-            *d = std::make_unique<TAllData>();
+            *d = std::make_unique<TAllData>(*f);
         }
         source = path(QStringLiteral("source.ged"));
         QFile file(source);
@@ -86,8 +86,7 @@ protected:
     ~FamilyWriters() override
     {
         for (auto [f, d] : {std::pair{&family, &data}, std::pair{&other, &otherData}}) {
-            TFamilyScope scope(*f);
-            CloseFamilyData(CurrentFamily());
+            CloseFamilyData(*f);
             d->reset();
         }
     }
@@ -140,8 +139,7 @@ TEST_F(FamilyWriters, EveryKindWritesTheFamilyAndLeavesItAsItWas)
     // The own file is the one the program's save of the family writes.
     ASSERT_TRUE(WriteFamilyFile(family, path(QStringLiteral("again.wzh")), FileKindOwn));
     {
-        TFamilyScope scope(family);
-        ASSERT_TRUE(SaveOwnFamilyFile(CurrentFamily(), path(QStringLiteral("saved.wzh")), 0));
+        ASSERT_TRUE(SaveOwnFamilyFile(family, path(QStringLiteral("saved.wzh")), 0));
     }
     EXPECT_EQ(fileBytes(path(QStringLiteral("again.wzh"))), fileBytes(path(QStringLiteral("saved.wzh"))));
 }
@@ -152,7 +150,6 @@ TEST_F(FamilyWriters, TwoFamiliesAreWrittenOnTwoThreadsAsEachAlone)
     readInto(other);
     // The other family is told apart by one more person's name.
     {
-        TFamilyScope scope(other);
         GetFirstPersonInChain(other)->SetSurname(QStringLiteral("Zweit"));
     }
     const auto write = [&](const TOpenFamily &f, const QString &stem) {
@@ -205,7 +202,6 @@ TEST_F(FamilyWriters, TheGedcomExportMendsUnreadableChangeDatesInTheFileOnly)
     TMyData *anna = data->FindRecord("INDI", QByteArrayView("@I2@"));
     ASSERT_TRUE(karl && anna);
     {
-        TFamilyScope scope(family);
         karl->SetValueAt("CHAN.DATE", QStringLiteral("kein Datum"));
         anna->SetValueAt("CHAN.DATE", QStringLiteral("irgendwann"));
         anna->SetValueAt("CHAN.DATE.TIME", QStringLiteral("01:02:03"));
@@ -252,8 +248,7 @@ TEST_F(FamilyWriters, ASaveTellsTheFamilyWhatTheFileMeansForIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         {
-            TFamilyScope scope(family);
-            SetDataFileName(CurrentFamily(), QString());
+            SetDataFileName(family, QString());
         }
         family.FamilyFilePath.clear();
         family.DataChanged = true;

@@ -4,6 +4,7 @@
 // id, and an addition, are completed on one thread.
 #include "GedcomImportSupport.h"
 #include "WzhTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 

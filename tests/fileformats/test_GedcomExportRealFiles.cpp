@@ -13,6 +13,7 @@
 #include "fileformats/WzhLoad.h"
 #include "foundation/TextEncoding.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 
 #include <QFile>

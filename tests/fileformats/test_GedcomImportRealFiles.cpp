@@ -3,6 +3,7 @@
 // duplicated id included), and gives the right names in each character set.
 #include "GedcomImportSupport.h"
 #include "GedcomReadSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "fileformats/FamilyFileState.h"

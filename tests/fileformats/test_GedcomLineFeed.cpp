@@ -3,6 +3,7 @@
 // and an import that reads its lines so gives the family, report, progress and written file that
 // reading them on its own thread gives.
 #include "GedcomImportSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "fileformats/GedcomExport.h"

@@ -1,6 +1,7 @@
 // Every public sample file, imported and written as GedML and GEDCOM XML in both encodings, gives
 // documents xmllint accepts as valid.
 #include "fileformats/GedcomXmlExport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "FamilyFixture.h"
 #include "GedcomImportSupport.h"

@@ -2,6 +2,7 @@
 // every partner and linked person named in the text is collected, every mark is
 // closed, and a second text of the same person is the same.
 #include "GedcomImportSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "localisation/LangTexts.h"

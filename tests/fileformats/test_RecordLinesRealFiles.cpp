@@ -9,6 +9,7 @@
 #include "model/GedcomRecordWriter.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/RecordList.h"
 
 #include <QBuffer>
@@ -143,7 +144,7 @@ TEST(RecordLinesRealFiles, EveryFileIsWrittenInTheGrammarAndReadsBackTheSame)
         // GEDCOM levels end at 99; a file that goes deeper cannot be written in the grammar.
         if (std::any_of(lines.begin(), lines.end(), [](const gedtest::Seen &l) { return l.Level > 99; }))
             continue;
-        TAllData original;
+        TProgramDatabase original;
         AttachDatabase(CurrentFamily(), &original);
         buildRecords(original, lines);
 
@@ -157,7 +158,7 @@ TEST(RecordLinesRealFiles, EveryFileIsWrittenInTheGrammarAndReadsBackTheSame)
         }
         EXPECT_EQ(wzhtest::GedcomGrammarProblems(splitLines(buffer.data())).substr(0, 2000), "");
 
-        TAllData again;
+        TProgramDatabase again;
         AttachDatabase(CurrentFamily(), &again);
         buildRecords(again, gedtest::readBytes("0 HEAD\r\n1 CHAR UTF-8\r\n" + buffer.data()));
         const QStringList read = signatureOf(again);

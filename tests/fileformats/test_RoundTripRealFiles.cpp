@@ -8,6 +8,7 @@
 #include "GedcomImportSupport.h"
 #include "GedcomLineCompare.h"
 #include "GedcomReadSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/GedcomLineGrammar.h"
 #include "common/TestSupport.h"

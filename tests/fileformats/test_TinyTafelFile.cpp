@@ -7,6 +7,7 @@
 
 #include "foundation/MessageBox.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 

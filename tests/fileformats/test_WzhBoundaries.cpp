@@ -1,6 +1,7 @@
 // The reader at the edges: files of other programs, newer versions, files cut
 // off anywhere, and person counts that the file cannot hold.
 #include "WzhTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/MessageBox.h"
 #include "model/MyData.h"

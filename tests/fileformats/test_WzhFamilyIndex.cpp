@@ -3,6 +3,7 @@
 // letters, missing and non-numbered xrefs.
 #include "fileformats/WzhFamilyIndex.h"
 
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 
@@ -12,7 +13,7 @@
 
 TEST(WzhFamilyIndex, FindsWhatTheLookupByTextFinds)
 {
-    TAllData db;
+    TProgramDatabase db;
     for (const char *xref : {"@F1@", "@f2@", "@FAM3@", "@F99999999@", "@X4@", "@F10@"})
         db.CreateRecord("FAM", xref);
     const TWzhFamilyIndex index(db);

@@ -4,6 +4,7 @@
 // line, and the own file keeps it.
 #include "GedcomImportSupport.h"
 #include "WzhTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 

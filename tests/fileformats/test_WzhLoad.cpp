@@ -6,6 +6,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhLoad.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/FileHelpers.h"
 #include "foundation/MessageBox.h"

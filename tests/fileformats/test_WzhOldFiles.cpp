@@ -1,6 +1,7 @@
 // Files of format versions below 106: fixed person fields and references
 // become node trees and families.
 #include "WzhTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/MyData.h"
 #include "model/OpenFileState.h"

@@ -4,6 +4,7 @@
 
 #include "fileformats/FamilyFileState.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/MyData.h"
 #include "model/OpenFileState.h"

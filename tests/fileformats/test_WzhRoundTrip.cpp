@@ -2,6 +2,7 @@
 // take 2 or 4 bytes by the number of persons; long texts go in chunks.
 #include "WzhItems.h"
 #include "WzhTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/MyData.h"
 #include "model/OpenFileState.h"

@@ -8,6 +8,7 @@
 #include "GedcomImportSupport.h"
 #include "WzhItems.h"
 #include "WzhTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 

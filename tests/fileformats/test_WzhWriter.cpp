@@ -3,6 +3,7 @@
 // the file that was there.
 #include "WzhItems.h"
 #include "WzhTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/FamilyFileState.h"
 
@@ -54,7 +55,7 @@ QList<int> codes(const QList<Item> &items)
 
 TPerson *newPerson(const char *xref)
 {
-    auto *p = new TPerson(QByteArray(xref));
+    auto *p = new TPerson(QByteArray(xref), CurrentFamily().Database);
     if (TPerson *last = GetLastPersonInChain(CurrentFamily().PersonChainHead)) {
         last->SetNext(p);
         p->SetPrev(last);

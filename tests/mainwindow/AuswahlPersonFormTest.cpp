@@ -1,6 +1,7 @@
 // The choice of one person among several: entries sorted with life dates, one tick that moves
 // like a radio button, OK with and without a choice, Cancel keeping the last choice, couples.
 #include "mainwindow/AuswahlPersonForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ protected:
     }
     TPerson *person(const char *given, const char *surname, TSexCode sex = SexMale)
     {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QString::fromUtf8(surname));
         p->SetSex(sex);
@@ -66,7 +67,7 @@ protected:
         });
         form.exec();
     }
-    TAllData db;
+    TProgramDatabase db;
     TPerson *adam, *berta, *carl;
     TAuswahlPersonForm form;
 };

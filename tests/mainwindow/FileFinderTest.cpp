@@ -13,6 +13,7 @@
 #include "mainwindow/SearchFilesForm.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 
 #include <QAction>

@@ -18,6 +18,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "ProgramTestSupport.h"
 #include "common/TestSupport.h"

@@ -18,6 +18,7 @@
 #include "mainwindow/ToolbarVisibility.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -341,7 +342,7 @@ TEST_F(MainFormTest, CommandsThatReplaceTheDataRefuseWhileTheRecoverySaveRuns)
     family.persons = 2;
     family.saving = true;
     int reads = 0;
-    SetFamilyFileReader(FileKindOwn, [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](TOpenFamily &, const QString &, bool) {
         ++reads;
         return 1;
     });
@@ -368,7 +369,7 @@ TEST_F(MainFormTest, OpenStopsWhenTheSaveOnYesFails)
     SetOpenFamilyFileName(dir.filePath(QStringLiteral("Alt.wzh")));
     SetFamilyFileWriter(FileKindOwn, [](const TOpenFamily &, const QString &, TFileFormat) { return false; });
     int reads = 0;
-    SetFamilyFileReader(FileKindOwn, [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](TOpenFamily &, const QString &, bool) {
         // A reader puts an unchanged family of its own in place of the open one.
         ++reads;
         family.persons = 5;
@@ -395,15 +396,15 @@ TEST_F(MainFormTest, OpenStopsWhenTheSaveOnYesFails)
 TEST_F(MainFormTest, OpenChoosesTheReaderByExtension)
 {
     QStringList calls;
-    SetFamilyFileReader(FileKindOwn, [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](TOpenFamily &, const QString &, bool) {
         calls << "own";
         return -2;
     });
-    SetFamilyFileReader(FileKindGedcom, [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindGedcom, [&](TOpenFamily &, const QString &, bool) {
         calls << "ged";
         return -4;
     });
-    SetFamilyFileReader(FileKindCsv, [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindCsv, [&](TOpenFamily &, const QString &, bool) {
         calls << "csv";
         return 3;
     });
@@ -452,7 +453,7 @@ TEST_F(MainFormTest, ACommandLineFileOpensAtStart)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Start.ged"));
     QFile(file).open(QIODevice::WriteOnly);
-    SetFamilyFileReader(FileKindGedcom, [&](const QString &, bool) {
+    SetFamilyFileReader(FileKindGedcom, [&](TOpenFamily &, const QString &, bool) {
         family.persons = 7;
         return 7;
     });
@@ -483,7 +484,7 @@ TEST(RecentFiles, PortableEntriesAreRelativeToTheProgramFolder)
 TEST_F(MainFormTest, ADropOpensTheFirstFileOnlyAndNotWhileAPreviewShows)
 {
     QStringList opened;
-    SetFamilyFileReader(FileKindOwn, [&](const QString &path, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](TOpenFamily &, const QString &path, bool) {
         opened << path;
         family.persons = 1;
         return 1;
@@ -652,7 +653,7 @@ TEST_F(MainFormTest, AnAcceptedRecoveryFileOpensAsAChangedNewFamilyInsteadOfTheC
     }
     const QString leftoverPath = ProgramTempFiles().FilePath(leftover);
     QStringList read;
-    SetFamilyFileReader(FileKindOwn, [&](const QString &path, bool) {
+    SetFamilyFileReader(FileKindOwn, [&](TOpenFamily &, const QString &path, bool) {
         read << path;
         family.persons = 2;
         return 2;

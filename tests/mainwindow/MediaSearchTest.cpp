@@ -8,6 +8,7 @@
 #include "mainwindow/MainForm.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "ProgramTestSupport.h"
 

@@ -15,6 +15,7 @@
 #include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorPrint.h"
 #include "mainwindow/NavigatorView.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -150,7 +151,7 @@ protected:
 
     TPerson *person(const char *given, const char *surname, TSexCode sex)
     {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QString::fromUtf8(surname));
         p->SetSex(sex);
@@ -191,7 +192,7 @@ protected:
         hans->SetDeathDate(QStringLiteral("2010"));
     }
 
-    TAllData db;
+    TProgramDatabase db;
     TPerson *otto = nullptr, *frieda = nullptr, *karl = nullptr, *erna = nullptr, *hans = nullptr,
             *anna = nullptr, *berta = nullptr, *lena = nullptr, *paul = nullptr, *ida = nullptr;
 };

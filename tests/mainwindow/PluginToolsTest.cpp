@@ -13,6 +13,7 @@
 #include "mainwindow/ToolsMenu.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "platform/DesktopFileTypes.h"
 
 #include "common/XdgSandbox.h"

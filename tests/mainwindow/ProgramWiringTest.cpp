@@ -24,6 +24,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "ProgramTestSupport.h"
 #include "common/TestSupport.h"

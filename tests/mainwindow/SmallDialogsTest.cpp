@@ -19,6 +19,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -183,7 +184,7 @@ protected:
     {
         ResetFamilyDataLinks();
         if (!CurrentFamily().Database)
-            database = std::make_unique<TAllData>();
+            database = std::make_unique<TProgramDatabase>();
         resetStartPerson();
         ResetFamilyDateFormat();
         CurrentFamily().DataChanged = false;

@@ -11,6 +11,7 @@
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QApplication>
 #include <QDialog>

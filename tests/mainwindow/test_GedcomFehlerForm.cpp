@@ -3,6 +3,7 @@
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/GedcomFehlerForm.h"
 #include "mainwindow/GedcomImportWindows.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "fileformats/GedcomImport.h"
 #include "model/AllData.h"
@@ -180,7 +181,7 @@ TEST_F(GedcomFehlerFormTest, GedcomFilesOpenThroughTheImportWithItsReport)
     out.close();
 
     InstallGedcomImportWindows();
-    TAllData db;
+    TProgramDatabase db;
     AttachDatabase(CurrentFamily(), &db);
     QStringList shown;
     // The progress window lets events run while the file is read: wait for the report.

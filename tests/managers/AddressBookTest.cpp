@@ -15,6 +15,7 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "reports/ListDruckForm.h"

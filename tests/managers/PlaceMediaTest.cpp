@@ -13,6 +13,7 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
 

@@ -22,6 +22,7 @@
 #include "managers/StatistikCommands.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"

@@ -9,6 +9,7 @@
 #include "model/MyData.h"
 #include "model/NodePool.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/RecordList.h"
 #include "model/XrefSets.h"
 
@@ -53,7 +54,7 @@ protected:
     }
 
     TModelServices saved;
-    TAllData db;
+    TProgramDatabase db;
     static inline QStringList events;
 };
 
@@ -221,7 +222,7 @@ TEST_F(AllDataTest, OnlyTheListedNodeIsUnlisted)
     EXPECT_EQ(db.GetRecordList("HEAD")->Count(), 0);
 
     // A record of another database unlists itself there.
-    TAllData other;
+    TProgramDatabase other;
     TMyData *foreign = other.CreateRecord("SOUR", "@S1@");
     EXPECT_EQ(foreign->GetDatabase(), &other);
     EXPECT_EQ(CurrentFamily().Database, &db);
@@ -376,7 +377,7 @@ TEST_F(AllDataTest, ListOrderOfShortAndLongXrefsIsTheirTextOrder)
                                             "@N@",
                                             "@N5@"};
     for (const bool withLong : {false, true}) {
-        TAllData data;
+        TProgramDatabase data;
         data.CreateRecord("NOTE", "");
         std::vector<QByteArray> expected = {""};
         for (const QByteArray &xref : listed) {
@@ -528,7 +529,7 @@ TEST_F(AllDataTest, LinksResolvedInOneGoFindWhatTheirOwnLookupsFind)
 
 TEST(LookAhead, ItemsComeBackInTheOrderTheyWentIn)
 {
-    TAllData db;
+    TProgramDatabase db;
     AddRecords(db, "0 @I1@ INDI\n");
     const TRecordList *persons = db.GetRecordList("INDI");
     for (int pushed : {0, 1, 8, 9, 16, 17, 40}) {

@@ -5,6 +5,7 @@
 #include "model/MyData.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "GedcomFixture.h"
 #include "PersonFixture.h"

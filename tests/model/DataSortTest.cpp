@@ -1,6 +1,7 @@
 // The data sort: children of a family by birth, a person's marriages by date, the
 // whole sort with its settings, and the closing message with its show-again box.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/DataSort.h"
 #include "model/ModelHooks.h"

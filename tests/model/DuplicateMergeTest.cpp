@@ -1,6 +1,7 @@
 // Merging duplicate persons: which pairs the search proposes and ticks, how chosen pairs
 // are merged with their parent and partner families, and the report lists.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/DuplicateMerge.h"
 #include "model/MyData.h"

@@ -6,6 +6,7 @@
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
@@ -33,7 +34,7 @@ class Duplicates : public PersonTestBase
 protected:
     TPerson *person(const char *given, const char *surname, TSexCode sex, const char *birth = "")
     {
-        auto *q = new TPerson();
+        auto *q = new TPerson(CurrentFamily().Database);
         q->SetGivenNames(QString::fromUtf8(given));
         q->SetSurname(QString::fromUtf8(surname));
         q->SetSex(sex);

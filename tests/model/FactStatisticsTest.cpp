@@ -4,6 +4,7 @@
 #include "model/FactStatistics.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // generation spans, events and their shares, places counted without regard to case,
 // the most frequent surnames and the oldest facts.
 #include "model/FamilyFactsCounts.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "PersonFixture.h"
 #include "model/MyData.h"

@@ -1,5 +1,6 @@
 // GEDCOM lines of records: the line grammar, continuations, the GEDCOM forms of names, dates and
 // media paths, and that the lines read back to the same tree without changing the data.
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/GedcomLineWriter.h"
 #include "model/GedcomRecordWriter.h"
@@ -159,7 +160,7 @@ TEST(GedcomLineTest, AnsiAndOverlongValues)
 class GedcomRecordLinesTest : public ::testing::Test
 {
 protected:
-    TAllData db;
+    TProgramDatabase db;
 };
 
 TEST_F(GedcomRecordLinesTest, RecordsInTheirGedcomForms)

@@ -6,6 +6,7 @@
 #include "model/PersonChain.h"
 #include "model/PersonChainHelpers.h"
 #include "model/RecordList.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "GedcomFixture.h"
 #include "PersonFixture.h"

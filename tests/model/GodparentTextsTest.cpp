@@ -1,3 +1,4 @@
+#include "mainwindow/ProgramFamily.h"
 #include "model/GodparentTexts.h"
 
 #include "model/AllData.h"
@@ -22,7 +23,7 @@ protected:
         record = AddRecords(db, gedcom.constData());
         return record->FindChild(eventTag);
     }
-    TAllData db;
+    TProgramDatabase db;
     TMyData *record = nullptr;
 };
 
@@ -62,7 +63,7 @@ TEST_F(GodparentTexts, EveryNotationRoundTripsAndIsStoredAsOneEntry)
         {"0 @F1@ FAM\n1 MARR\n2 WITN Anna Meier", "MARR", false},
     };
     for (const Notation &n : notations) {
-        TAllData local;
+        TProgramDatabase local;
         TMyData *top = AddRecords(local, n.gedcom);
         TMyData *event = top->FindChild(n.eventTag);
         auto get = [&] { return n.godparents ? GetGodparentsText(event) : GetWitnessesText(event); };

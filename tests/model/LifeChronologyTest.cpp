@@ -7,6 +7,7 @@
 #include "model/FactRows.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // spouses with their marriage events, and valid JSON for every person of a family.
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 

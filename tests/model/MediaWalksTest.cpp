@@ -1,5 +1,6 @@
 // Media file walks: relinking to a folder, copying without overwriting other files, downloads
 // with their log, and resolving stored paths; web addresses and the header's FILE untouched.
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 
@@ -54,7 +55,7 @@ protected:
 
     QTemporaryDir dir;
     QString base;
-    TAllData db;
+    TProgramDatabase db;
 };
 
 TEST_F(MediaWalksTest, RelinkPointsLinksAtTheFolderAndCopiesOnRequest)

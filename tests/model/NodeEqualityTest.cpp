@@ -3,6 +3,7 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "GedcomFixture.h"
 
@@ -74,7 +75,7 @@ class LinkedRecords : public ::testing::Test
 {
 protected:
     TMyData *rec(const char *type, const char *xref) { return db.FindRecord(type, QByteArrayView(xref)); }
-    TAllData db;
+    TProgramDatabase db;
 };
 
 TEST_F(LinkedRecords, CitationsCompareTheirSourcesWhenTheXrefsDiffer)

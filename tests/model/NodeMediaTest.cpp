@@ -2,6 +2,7 @@
 // writing and removing, titles, types, new entries, and the main picture of a person.
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 
 #include "GedcomFixture.h"
@@ -199,7 +200,7 @@ TEST_F(NodeMediaTest, PrimaryPicture)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TAllData local;
+        TProgramDatabase local;
         TAllData *previous = CurrentFamily().Database;
         AttachDatabase(CurrentFamily(), &local);
         CurrentFamily().PersonChainHead = nullptr;

@@ -7,6 +7,7 @@
 #include "model/NodeQueries.h"
 #include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
 
@@ -227,7 +228,7 @@ TEST_F(NodeTexts, MergingSubmitterRecords)
         {"0 @U1@ SUBM\n1 NAME A\n0 @U2@ SUBM\n1 NAME B\n", "A", "\nB", "@GONE@"},
     };
     for (const Case &c : cases) {
-        TAllData local;
+        TProgramDatabase local;
         AddRecords(local, c.gedcom);
         if (c.headSubm)
             local.CreateRecord("HEAD", "HEAD")->AddChild("SUBM", QString::fromLatin1(c.headSubm));

@@ -8,6 +8,7 @@
 #include "model/MyData.h"
 #include "model/NodeWatch.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(NodeWatch, EveryNodeOfAFreedSubtreeIsToldWhileItIsIntact)
 {
-    TAllData db;
+    TProgramDatabase db;
     wzhtest::AddRecords(db, NodeWatchTestFamily);
     TMyData *family = db.FindRecord("FAM", "@F1@");
     ASSERT_TRUE(family);
@@ -57,7 +58,7 @@ TEST_F(NodeWatch, EveryNodeOfAFreedSubtreeIsToldWhileItIsIntact)
 TEST_F(NodeWatch, FreeingTheWholeFileOrAFamilyOfItsOwnTellsNothing)
 {
     {
-        TAllData db;
+        TProgramDatabase db;
         wzhtest::AddRecords(db, NodeWatchTestFamily);
         int closing = 0;
         const QMetaObject::Connection connection = QObject::connect(
@@ -68,8 +69,7 @@ TEST_F(NodeWatch, FreeingTheWholeFileOrAFamilyOfItsOwnTellsNothing)
         QObject::disconnect(connection);
     }
     TOpenFamily own;
-    TFamilyScope scope(own);
-    TAllData db;
+    TAllData db(own);
     wzhtest::AddRecords(db, NodeWatchTestFamily);
     delete db.FindRecord("FAM", "@F1@");
     EXPECT_TRUE(told.isEmpty()) << told.join(' ').constData();

@@ -1,6 +1,7 @@
 // State of the open file, the hooks the core calls on the windows, marriage
 // status of families, and the small C-string and allocation helpers.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/MarriageStatus.h"
 #include "model/ModelHooks.h"
@@ -123,8 +124,7 @@ TEST_F(OpenFileState, AFamilyPassedInKeepsItsStateApartFromTheThreadsFamily)
     TOpenFamily other;
     std::unique_ptr<TAllData> otherDb;
     {
-        const TFamilyScope scope(other);
-        otherDb = std::make_unique<TAllData>();
+        otherDb = std::make_unique<TAllData>(other);
         LoadPersons(*otherDb,
                     "0 @I1@ INDI\n1 NAME Ida /Kern/\n2 SURN Kern\n1 OCCU Fischer\n1 BIRT\n2 PLAC Kiel\n");
     }
@@ -143,7 +143,6 @@ TEST_F(OpenFileState, AFamilyPassedInKeepsItsStateApartFromTheThreadsFamily)
     EXPECT_TRUE(calls.isEmpty());
     ClearDataChanged(other);
     EXPECT_FALSE(other.DataChanged);
-    const TFamilyScope scope(other);
     CloseFamilyData(other);
     EXPECT_TRUE(other.PlaceNameIndex.empty());
     EXPECT_EQ(otherDb->GetPersonCount(), 0);

@@ -1,6 +1,7 @@
 // The lookup beside two pair lists answers like a walk over them while the lists grow at
 // their ends, lose or change their first pair, or are emptied behind its back.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/NodeUtilities.h"
 #include "model/PairListIndex.h"
@@ -30,7 +31,7 @@ TEST_F(PairListIndex, AnswersLikeAWalkOverTheLists)
 {
     std::vector<TPerson *> persons;
     for (int i = 0; i < 6; ++i) {
-        persons.push_back(new TPerson());
+        persons.push_back(new TPerson(CurrentFamily().Database));
         AppendPersonToChain(CurrentFamily(), persons.back());
     }
     TPersonList first, second, other1, other2;

@@ -2,6 +2,7 @@
 // chart-frame order, memoised ancestor and descendant counts, the person with the
 // most relatives and the membership tests.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -25,7 +26,7 @@ class ChainHelpers : public PersonTestBase
 protected:
     TPerson *add(const char *xref, const char *surname, const char *given, const char *gedcomBirth = "")
     {
-        auto *q = new TPerson(QByteArray(xref));
+        auto *q = new TPerson(QByteArray(xref), CurrentFamily().Database);
         TMyData *name = q->GetIndiNode()->AddChild("NAME");
         if (*surname)
             name->AddChild("SURN", QString::fromUtf8(surname));
@@ -163,7 +164,7 @@ void buildCollapsedLine(TAllData &db, int n, std::vector<TPerson *> &line)
 {
     line.clear();
     for (int i = 0; i < n; ++i) {
-        auto *q = new TPerson(QByteArray("@I") + QByteArray::number(i) + '@');
+        auto *q = new TPerson(QByteArray("@I") + QByteArray::number(i) + '@', CurrentFamily().Database);
         AppendPersonToChain(CurrentFamily(), q);
         line.push_back(q);
     }

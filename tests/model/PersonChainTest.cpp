@@ -1,6 +1,7 @@
 // The person chain: sorting by name and birth with a fixed order of equals,
 // sorted insertion, marks and numbering, and the person group.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -26,7 +27,7 @@ protected:
     TPerson *add(const char *xref, const char *surname, const char *given, const char *birth = "",
                  const char *christening = "")
     {
-        auto *person = new TPerson(QByteArray(xref));
+        auto *person = new TPerson(QByteArray(xref), CurrentFamily().Database);
         person->SetSurname(QString::fromUtf8(surname));
         person->SetGivenNames(QString::fromUtf8(given));
         person->SetBirthDate(QString::fromUtf8(birth));
@@ -119,7 +120,7 @@ TEST_F(PersonChain, SortWithProgressRemembersTheOldPositions)
 
 TEST_F(PersonChain, InsertGoesBeforeTheFirstPersonNotSortingBefore)
 {
-    auto *only = new TPerson(QByteArray("@I1@"));
+    auto *only = new TPerson(QByteArray("@I1@"), CurrentFamily().Database);
     only->SetSurname(QStringLiteral("Kurz"));
     CurrentFamily().DataChanged = false;
     InsertPersonIntoChainSorted(CurrentFamily(), only);
@@ -128,16 +129,16 @@ TEST_F(PersonChain, InsertGoesBeforeTheFirstPersonNotSortingBefore)
 
     add("@I2@", "Lang", "Eva");
     add("@I3@", "Zander", "");
-    auto *twin = new TPerson(QByteArray("@I4@"));
+    auto *twin = new TPerson(QByteArray("@I4@"), CurrentFamily().Database);
     twin->SetSurname(QStringLiteral("Lang"));
     twin->SetGivenNames(QStringLiteral("Eva"));
     InsertPersonIntoChainSorted(CurrentFamily(), twin);
     EXPECT_EQ(order(), "@I1@ @I4@ @I2@ @I3@");
-    auto *last = new TPerson(QByteArray("@I5@"));
+    auto *last = new TPerson(QByteArray("@I5@"), CurrentFamily().Database);
     last->SetSurname(QStringLiteral("Zz"));
     InsertPersonIntoChainSorted(CurrentFamily(), last);
     EXPECT_EQ(order(), "@I1@ @I4@ @I2@ @I3@ @I5@");
-    auto *first = new TPerson(QByteArray("@I6@"));
+    auto *first = new TPerson(QByteArray("@I6@"), CurrentFamily().Database);
     InsertPersonIntoChainSorted(CurrentFamily(), first);
     EXPECT_EQ(order(), "@I6@ @I1@ @I4@ @I2@ @I3@ @I5@");
     EXPECT_TRUE(chainIsSound());
@@ -332,7 +333,7 @@ TEST_F(PersonChain, EachFamilyKeepsTheOrderOfItsOwnChain)
     const auto chainOf = [](TOpenFamily &family, std::initializer_list<const char *> surnames) {
         std::vector<TPerson *> persons;
         for (const char *surname : surnames) {
-            auto *person = new TPerson();
+            auto *person = new TPerson(CurrentFamily().Database);
             person->SetSurname(QString::fromUtf8(surname));
             AppendPersonToChain(family, person);
             persons.push_back(person);

@@ -2,6 +2,7 @@
 // program-wide pointers, godparent and witness places, the one notification, and
 // deleting a set of persons at once.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/ModelHooks.h"
 #include "model/MyData.h"
@@ -138,7 +139,7 @@ TEST_F(PersonDelete, ReplacementTakesOverLinksAndEventPlaces)
     EXPECT_EQ(christening->FindGodparentNode(rosa)->GetValue(), "@I8@");
 
     // Karl replaced by a new person Kurt: HUSB, CHIL and the _FREL of another tag move.
-    auto *kurt = new TPerson(QByteArray("@I9@"));
+    auto *kurt = new TPerson(QByteArray("@I9@"), CurrentFamily().Database);
     AppendPersonToChain(CurrentFamily(), kurt);
     DeletePersonReplacing(CurrentFamily(), p("@I3@"), kurt);
     EXPECT_TRUE(linksTo("@I3@").isEmpty());
@@ -229,7 +230,7 @@ TEST_F(PersonDelete, ProgramWideReferencesMoveOrClear)
 TEST_F(PersonDelete, DatabaseWalkReachesEveryPersonLink)
 {
     // The database's own walk takes the persons' links of every tag too.
-    TPerson *kurt = new TPerson(QByteArray("@I9@"));
+    TPerson *kurt = new TPerson(QByteArray("@I9@"), CurrentFamily().Database);
     AppendPersonToChain(CurrentFamily(), kurt);
     db.ReplacePersonReferences(p("@I3@"), kurt);
     EXPECT_TRUE(linksTo("@I3@").isEmpty());
@@ -240,11 +241,11 @@ TEST_F(PersonDelete, DatabaseWalkReachesEveryPersonLink)
 TEST_F(PersonDelete, DeletesReplacementsAndMergesInTurnKeepEveryLinkTwoSided)
 {
     // A second Karl with a family of his own is merged into Karl and then replaced by him.
-    auto *karl2 = new TPerson(QByteArray("@I9@"));
+    auto *karl2 = new TPerson(QByteArray("@I9@"), CurrentFamily().Database);
     karl2->GetIndiNode()->AddChild("SEX", QStringLiteral("M"));
     karl2->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F3@"));
     AppendPersonToChain(CurrentFamily(), karl2);
-    auto *eva = new TPerson(QByteArray("@I10@"));
+    auto *eva = new TPerson(QByteArray("@I10@"), CurrentFamily().Database);
     eva->GetIndiNode()->AddChild("SEX", QStringLiteral("F"));
     eva->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F3@"));
     AppendPersonToChain(CurrentFamily(), eva);
@@ -374,7 +375,7 @@ protected:
 
     TPerson *newPerson()
     {
-        auto *person = new TPerson(id('I', persons.size() + 1));
+        auto *person = new TPerson(id('I', persons.size() + 1), CurrentFamily().Database);
         person->GetIndiNode()->AddChild("NAME")->AddChild("SURN", QStringLiteral("Berg"));
         AppendPersonToChain(CurrentFamily(), person);
         persons.push_back(person);

@@ -2,6 +2,7 @@
 // stepchild with two parent families and half siblings: navigation, and links
 // that stay two-sided through a series of edits.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -306,11 +307,11 @@ TEST_F(FamilyNavigation, ScriptedEditsKeepEveryLinkTwoSided)
     TPerson *emil = p("@I12@");
     TPerson *fritz = p("@I13@");
 
-    auto *lisa = new TPerson(QByteArray("@I20@"));
+    auto *lisa = new TPerson(QByteArray("@I20@"), CurrentFamily().Database);
     lisa->SetGivenNames(QStringLiteral("Lisa"));
     lisa->SetSex(SexFemale);
     InsertPersonIntoChainSorted(CurrentFamily(), lisa);
-    auto *max = new TPerson(QByteArray("@I21@"));
+    auto *max = new TPerson(QByteArray("@I21@"), CurrentFamily().Database);
     max->SetGivenNames(QStringLiteral("Max"));
     InsertPersonIntoChainSorted(CurrentFamily(), max);
 

@@ -1,4 +1,5 @@
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "GedcomFixture.h"
 
@@ -29,11 +30,12 @@ void LoadPersons(TAllData &db, const char *gedcom)
         const QByteArray utf8 = text.toUtf8();
         TMyData *tree = BuildNode(utf8.constData());
         if (tree->GetTag() == "INDI") {
-            auto *person = new TPerson(tree->GetXref());
+            auto *person = new TPerson(tree->GetXref(), &db);
             while (tree->GetChildCount() > 0)
                 person->GetIndiNode()->AppendChild(tree->TakeChildAt(0));
             delete tree;
-            AppendPersonToChain(CurrentFamily(), person);
+            if (TOpenFamily *family = db.Family())
+                AppendPersonToChain(*family, person);
         } else {
             db.AddRecord(tree->GetTag(), tree->GetXref(), tree);
         }

@@ -2,6 +2,7 @@
 // text with real persons in the chain, lookups by name, and a link checker.
 #pragma once
 
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 
@@ -48,7 +49,7 @@ protected:
     TPerson *p(const char *xref) { return P(db, xref); }
     int familyCount() const;
 
-    TAllData db;
+    TProgramDatabase db;
 };
 
 } // namespace wzhtest

@@ -4,6 +4,7 @@
 #include "model/NamesFromText.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "PersonFixture.h"
 
@@ -341,17 +342,17 @@ TEST(NamesFromText, PrefixesCountsAndTrimming)
 
 TEST_F(PersonNames, PlaceholderPersonsFromNameTexts)
 {
-    std::unique_ptr<TPerson> person(CreatePersonFromNameText(QStringLiteral("(Anna Maria de la Cruz)")));
+    std::unique_ptr<TPerson> person(CreatePersonFromNameText(CurrentFamily().Database, QStringLiteral("(Anna Maria de la Cruz)")));
     EXPECT_EQ(person->GetGivenNames(), QStringLiteral("Anna Maria"));
     EXPECT_EQ(person->GetSurname(), QStringLiteral("de la Cruz"));
     EXPECT_EQ(db.FindPerson(QByteArrayView(person->GetXref())), person.get()); // registered ...
     EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 0);                        // ... but not in the chain
 
-    std::unique_ptr<TPerson> utf8(CreatePersonFromAnsiNameText("J\xc3\xb6rg M\xc3\xbcller"));
+    std::unique_ptr<TPerson> utf8(CreatePersonFromAnsiNameText(CurrentFamily().Database, "J\xc3\xb6rg M\xc3\xbcller"));
     EXPECT_EQ(utf8->GetSurname(), QStringLiteral("Müller"));
-    std::unique_ptr<TPerson> ansi(CreatePersonFromAnsiNameText("J\xf6rg M\xfcller"));
+    std::unique_ptr<TPerson> ansi(CreatePersonFromAnsiNameText(CurrentFamily().Database, "J\xf6rg M\xfcller"));
     EXPECT_EQ(ansi->GetGivenNames(), QStringLiteral("Jörg"));
-    std::unique_ptr<TPerson> placeholder(CreatePersonFromNameText(QStringLiteral("...")));
+    std::unique_ptr<TPerson> placeholder(CreatePersonFromNameText(CurrentFamily().Database, QStringLiteral("...")));
     EXPECT_EQ(placeholder->GetSurname(), QStringLiteral("..."));
 }
 

@@ -1,6 +1,7 @@
 // Person-level node access: texts for output without comment lines, the last-change
 // text, task priorities, the search below the record and its families, the fact filter.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/ModelHooks.h"
 #include "model/MyData.h"

@@ -6,6 +6,7 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
@@ -43,7 +44,7 @@ TEST_F(PersonRecord, NewPersonsAreRegisteredStampedAndGivenAUniqueId)
 {
     LoadPersons(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n0 @I4@ INDI\n0 @I5@ INDI\n");
     CurrentFamily().DataChanged = false;
-    auto *person = new TPerson();
+    auto *person = new TPerson(CurrentFamily().Database);
     EXPECT_EQ(person->GetXref(), "@I6@");
     EXPECT_EQ(person->GetIndiNode()->GetXref(), "@I6@");
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I6@")), person);
@@ -60,13 +61,13 @@ TEST_F(PersonRecord, NewPersonsAreRegisteredStampedAndGivenAUniqueId)
     EXPECT_EQ(person->ColourCode, -1);
     AppendPersonToChain(CurrentFamily(), person);
 
-    auto *loose = new TPerson(false);
+    auto *loose = new TPerson(nullptr);
     EXPECT_TRUE(loose->GetXref().isEmpty());
     EXPECT_EQ(subTags(loose), QStringList({"_UID"}));
     EXPECT_EQ(db.GetPersonCount(), 6);
     delete loose;
 
-    auto *given = new TPerson(QByteArray("  @I7@ "));
+    auto *given = new TPerson(QByteArray("  @I7@ "), CurrentFamily().Database);
     EXPECT_EQ(given->GetXref(), "@I7@");
     EXPECT_EQ(given->GetValueAt("RIN"), "WH:I7");
     EXPECT_EQ(db.FindPerson(QByteArrayView("@I7@")), given);
@@ -120,7 +121,7 @@ TEST_F(PersonRecord, ClosingTheFileFreesPersonsWithoutUnlinking)
 
 TEST_F(PersonRecord, XrefChanges)
 {
-    auto *person = new TPerson(false);
+    auto *person = new TPerson(nullptr);
     AppendPersonToChain(CurrentFamily(), person);
     person->SetValueAt("RIN", QStringLiteral("77"));
     person->SetXref("@I1@");
@@ -133,8 +134,8 @@ TEST_F(PersonRecord, XrefChanges)
 
     // Two persons without xref share the empty one; giving one a free xref
     // leaves the other listed.
-    auto *a = new TPerson(false);
-    auto *b = new TPerson(false);
+    auto *a = new TPerson(nullptr);
+    auto *b = new TPerson(nullptr);
     AppendPersonToChain(CurrentFamily(), a);
     AppendPersonToChain(CurrentFamily(), b);
     db.AddPerson(QByteArray(), a->GetIndiNode());

@@ -2,6 +2,7 @@
 // tests, grouping, relationship steps, ancestor tables, colour coding and the mark
 // tests of the charts; deep generated lines check that no walk recurses.
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/MyData.h"
 #include "model/Person.h"
@@ -212,7 +213,7 @@ void buildLine(TAllData &db, int n, std::vector<TPerson *> &persons)
 {
     persons.clear();
     for (int i = 0; i < n; ++i) {
-        auto *person = new TPerson(QByteArray("@I") + QByteArray::number(i) + '@');
+        auto *person = new TPerson(QByteArray("@I") + QByteArray::number(i) + '@', CurrentFamily().Database);
         person->GetIndiNode()->AddChild("SEX", QStringLiteral("M"));
         AppendPersonToChain(CurrentFamily(), person);
         persons.push_back(person);
@@ -409,7 +410,7 @@ TEST_F(Relations, CommonAncestorsOfBothParentsKeepTheFatherLineColour)
 {
     // Anton and his cousin Vera become the parents of Cleo: Georg and Gisela are
     // reached through the father first and keep the father-line colour.
-    auto *cleo = new TPerson(QByteArray("@I20@"));
+    auto *cleo = new TPerson(QByteArray("@I20@"), CurrentFamily().Database);
     AppendPersonToChain(CurrentFamily(), cleo);
     db.SetParentsOfChild(p("@I6@"), p("@I11@"), cleo);
     resetColours();
@@ -475,7 +476,7 @@ class StartPerson : public PersonTestBase
 protected:
     TPerson *person(bool male)
     {
-        auto *q = new TPerson();
+        auto *q = new TPerson(CurrentFamily().Database);
         q->SetSex(male ? SexMale : SexFemale);
         AppendPersonToChain(CurrentFamily(), q);
         return q;

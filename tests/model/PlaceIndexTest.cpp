@@ -2,6 +2,7 @@
 // the value lists, place links and the merge of place records of one name.
 #include "GedcomFixture.h"
 #include "PersonFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/ModelServices.h"

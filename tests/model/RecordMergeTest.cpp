@@ -1,4 +1,5 @@
 #include "model/RecordMerge.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/MergeValueRules.h"
@@ -406,7 +407,7 @@ protected:
     }
     TMyData *rec(const char *type, const char *xref) { return db.FindRecord(type, QByteArrayView(xref)); }
     QTemporaryDir dir;
-    TAllData db;
+    TProgramDatabase db;
 };
 
 TEST_F(MediaMerge, RecordLinkedTwiceAndSharedRecordsStayWhole)

@@ -2,6 +2,7 @@
 // godparents and witnesses, addresses, coordinates, privacy, output marks and the
 // text marks; and that rendering leaves the data and the CSV columns alone.
 #include "RecordTextsFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "GedcomFixture.h"
 #include "common/QtPrinters.h"

@@ -8,6 +8,7 @@
 #include "model/ModelServices.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PlaceIndex.h"

@@ -4,6 +4,7 @@
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -117,7 +118,7 @@ protected:
         return list;
     }
     QTemporaryDir dir;
-    TAllData db;
+    TProgramDatabase db;
     TScriptedMessageBoxes boxes;
 };
 

@@ -1,5 +1,6 @@
 // A language switch keeps what the open family's dates mean: stored in the words
 // of the old language, they are rewritten in the words of the new one.
+#include "mainwindow/ProgramFamily.h"
 #include "model/StoredDatesLanguage.h"
 
 #include "GedcomFixture.h"
@@ -31,7 +32,7 @@ TEST(StoredDatesLanguage, SwitchRewritesTheWordsOfEveryDate)
 {
     SetCurrentLangId(1031);
     LoadLangConstants(QStringLiteral("German"));
-    TAllData db;
+    TProgramDatabase db;
     wzhtest::AddRecords(db, "0 @I1@ INDI\n1 BIRT\n2 DATE ca. 1900\n1 DEAT\n2 DATE vor 1950\n"
                             "1 NOTE Text\n2 DATE irgendwann\n"
                             "0 @F1@ FAM\n1 MARR\n2 DATE zw. 1920 und 1925\n1 DIV\n2 DATE 1930\n");
@@ -66,7 +67,7 @@ TEST(StoredDatesLanguage, FullDatesKeepTheFamilysFormat)
     SetCurrentLangId(1031);
     LoadLangConstants(QStringLiteral("German"));
     SetFamilyDateFormat({u'-', QByteArrayLiteral("yyyy-MM-dd")});
-    TAllData db;
+    TProgramDatabase db;
     wzhtest::AddRecords(db, "0 @I1@ INDI\n1 BIRT\n2 DATE ca. 1900-02-03\n1 DEAT\n2 DATE vor 1950-12-31\n");
     const int step = AddStoredDatesLanguageStep([&db] { return &db; });
 

@@ -1,3 +1,4 @@
+#include "mainwindow/ProgramFamily.h"
 #include "model/SubtreeSearch.h"
 
 #include "localisation/Settings.h"
@@ -53,7 +54,7 @@ protected:
     }
 
     TSearchSettings saved;
-    TAllData db;
+    TProgramDatabase db;
 };
 
 constexpr const char *kPerson = R"(

@@ -2,6 +2,7 @@
 // person-link replacement, the family emptiness test and the CSV tag paths.
 #include "GedcomFixture.h"
 
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 
@@ -70,7 +71,7 @@ TEST(ValueReplacement, ReplaceTagValueIncludesTheNodeItself)
 
 TEST(SubtreeWalk, ContainsTagValueFollowsFamilies)
 {
-    TAllData db;
+    TProgramDatabase db;
     AddRecords(db, "0 @I1@ INDI\n1 BIRT\n2 PLAC Berlin\n1 FAMS @F1@\n2 NOTE only the family counts\n"
                    "0 @F1@ FAM\n1 MARR\n2 PLAC Rom\n1 FAMS @F1@\n");
     const TMyData *indi = db.FindPersonNode("@I1@");
@@ -98,7 +99,7 @@ TEST(SubtreeWalk, ReplacePersonLinkTouchesPersonLinksOnly)
 
 TEST(SubtreeWalk, FamilyEmptinessTest)
 {
-    TAllData db;
+    TProgramDatabase db;
     AddRecords(db, "0 @I1@ INDI\n0 @I2@ INDI\n0 @I3@ INDI\n"
                    "0 @F1@ FAM\n1 HUSB @I1@\n1 CHAN\n2 DATE 1 JAN 2000\n"
                    "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
@@ -138,7 +139,7 @@ TEST(TagPathsOfNodes, PathsAndOccurrences)
 
 TEST(TagPathsOfNodes, CsvColumns)
 {
-    TAllData db;
+    TProgramDatabase db;
     AddRecords(db, "0 @I1@ INDI\n"
                    "1 BIRT\n2 DATE 1900\n2 PLAC A\n"
                    "1 BIRT\n2 DATE 1901\n2 PLAC B\n"

@@ -1,4 +1,5 @@
 #include "RecordTextsFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "localisation/LangTexts.h"
 #include "model/OpenFileState.h"

@@ -1,6 +1,7 @@
 // Dotted tag paths: which child each operation takes, CONC/CONT steps, links
 // followed by the existence test, single values and the place side effect.
 #include "GedcomFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
 #include "model/ModelServices.h"
@@ -126,7 +127,7 @@ TEST(TagPath, DeleteValueTakesTheLastMatch)
 
 TEST(TagPath, ExistenceFollowsLinksOnlyAtAMissingStep)
 {
-    TAllData db;
+    TProgramDatabase db;
     AddRecords(db, "0 @S1@ SOUR\n1 TITL Kirchenbuch\n1 REPO @R1@\n"
                    "0 @R1@ REPO\n1 NAME Archiv\n"
                    "0 @N1@ NOTE @N2@\n0 @N2@ NOTE @N1@\n"
@@ -197,7 +198,7 @@ protected:
         CurrentFamily().PlaceIndexSuspended = false;
     }
     TModelServices saved;
-    TAllData db;
+    TProgramDatabase db;
     TMyData *indi = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "model/MyData.h"
 #include "model/NullLinks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
 
@@ -91,10 +92,7 @@ TEST_F(Walks, NullLinksListedInChunksOnOneOrTwoThreadsKeepTheWalksOrder)
         alone.Work();
         EXPECT_EQ(alone.Links(), whole) << perChunk;
         TNullLinkChunks shared(db, perChunk);
-        std::thread other([&shared, &family = CurrentFamily()] {
-            const TFamilyScope scope(family);
-            shared.Work();
-        });
+        std::thread other([&shared] { shared.Work(); });
         shared.Work();
         other.join();
         EXPECT_EQ(shared.Links(), whole) << perChunk;

@@ -3,6 +3,7 @@
 #include "GedcomFixture.h"
 #include "common/TestSupport.h"
 
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
@@ -22,7 +23,7 @@ using wzhtest::DumpNode;
 
 TEST(Xref, NewXrefsCountUpFromTheRecordCount)
 {
-    TAllData db;
+    TProgramDatabase db;
     EXPECT_EQ(db.GetFreeXref("SOUR"), "@S1@");
     ASSERT_NE(db.GetRecordList("SOUR"), nullptr); // asking adds the type
     EXPECT_EQ(db.GetRecordList("SOUR")->Count(), 0);
@@ -46,7 +47,7 @@ TEST(Xref, NewXrefsCountUpFromTheRecordCount)
 TEST(Xref, NumbersInUseAreSkippedAndFreedOnesBelowTheCountNotReused)
 {
     {
-        TAllData db;
+        TProgramDatabase db;
         for (const char *x : {"@I1@", "@I2@", "@I4@"})
             db.CreateRecord("INDI", x);
         EXPECT_EQ(db.GetFreeXref("INDI"), "@I5@");
@@ -55,7 +56,7 @@ TEST(Xref, NumbersInUseAreSkippedAndFreedOnesBelowTheCountNotReused)
     }
 
     // A long run in use is skipped in one step; other spellings block too.
-    TAllData big;
+    TProgramDatabase big;
     for (int i = 1001; i <= 3000; ++i)
         big.CreateRecord("INDI", "@I" + QByteArray::number(i) + '@');
     big.CreateRecord("INDI", "@i3001@");
@@ -77,7 +78,7 @@ TEST(Xref, NumbersInUseFoundWhateverOrderTheRecordsCameIn)
 {
     // Numbers 1 to 200 given in a scattered order, across the 64-number words, with far
     // numbers beside them.
-    TAllData db;
+    TProgramDatabase db;
     for (int i = 0; i < 200; ++i)
         db.CreateRecord("SOUR", "@S" + QByteArray::number(1 + (i * 37) % 200) + '@');
     db.CreateRecord("SOUR", "@S1000000000000@");
@@ -100,7 +101,7 @@ TEST(Xref, NumbersInUseFoundWhateverOrderTheRecordsCameIn)
 
 TEST(Xref, PrefixLengthAndPadding)
 {
-    TAllData db;
+    TProgramDatabase db;
     EXPECT_EQ(db.UpdateXrefPrefixLength(), 0);
     EXPECT_EQ(db.XrefPrefixLength, 1);
     AddRecords(db, "0 @XI1@ INDI\n0 @XXF2@ FAM\n0 @S1@ SOUR\n0 @xxxxN1@ NOTE\n");
@@ -175,7 +176,7 @@ protected:
 
 TEST_F(ShortenTest, OverlongXrefsAndEveryLinkToThemAreShortened)
 {
-    TAllData db;
+    TProgramDatabase db;
     const QByteArray runOfA = "@" + QByteArray(19, 'A') + "@"; // 21 characters
     const QByteArray noRun = "@I1234567890123456789012@";      // 25 characters
     const QByteArray padded = "@XXXXXXXXXXXXXXXXXXI123@";      // 24 characters
@@ -220,7 +221,7 @@ TEST_F(ShortenTest, OverlongXrefsAndEveryLinkToThemAreShortened)
 
 TEST_F(ShortenTest, RunCandidatesMustBeFreeAndShort)
 {
-    TAllData db;
+    TProgramDatabase db;
     const QByteArray taken = "@" + QByteArray(19, 'B') + "@";
     const QByteArray tooLong = "@" + QByteArray(3, 'C') + QByteArray(20, '1') + "@";
     AddRecords(db, ("0 @B19@ SOUR\n0 " + taken + " SOUR\n0 " + tooLong + " SOUR\n").constData());
@@ -235,7 +236,7 @@ TEST_F(ShortenTest, RunCandidatesMustBeFreeAndShort)
 
 TEST_F(ShortenTest, LinksDeeperThanNineteenLevelsStay)
 {
-    TAllData db;
+    TProgramDatabase db;
     const QByteArray longXref = "@" + QByteArray(21, 'N') + "@";
     TMyData *note = db.CreateRecord("NOTE", longXref);
     TMyData *record = db.CreateRecord("SOUR", "@S1@");
@@ -269,7 +270,7 @@ TEST(Xref, AFileAddedToAFilledDatabaseGetsPaddedXrefs)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray gedcom = file.readAll();
 
-    TAllData db;
+    TProgramDatabase db;
     AddRecords(db, gedcom.constData());
     const int persons = db.GetPersonCount();
     const int families = db.GetRecordList("FAM")->Count();
@@ -315,7 +316,7 @@ TEST(Xref, AFileAddedToAFilledDatabaseGetsPaddedXrefs)
 // name it; which ones do is not known without a walk).
 TEST(Xref, NewRecordsSkipLinkTargetsKnownAfterRecordsComeAndGo)
 {
-    TAllData db;
+    TProgramDatabase db;
     AddRecords(db, "0 @N1@ NOTE one\n0 @N2@ NOTE two\n0 @N3@ NOTE three\n"
                    "0 @S1@ SOUR\n1 NOTE @N3@\n1 NOTE @N5@\n");
     EXPECT_EQ(db.MakeXrefNamedNowhere("NOTE", false), "@N4@"); // count 3; @N5@ is named

@@ -7,6 +7,7 @@
 
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDelete.h"
 #include "online/InternetSearch.h"

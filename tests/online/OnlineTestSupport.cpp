@@ -9,6 +9,7 @@
 #include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "online/InternetSearch.h"
 #include "online/InternetSearchCommands.h"

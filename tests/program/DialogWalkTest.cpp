@@ -15,6 +15,7 @@
 #include "editor/FactPanel.h"
 #include "mainwindow/EditorHooks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"

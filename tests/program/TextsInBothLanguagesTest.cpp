@@ -28,6 +28,7 @@
 #include "model/PersonChain.h"
 #include "model/VerbatimValues.h"
 #include "reports/DescendantList.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include <QAction>
 #include <QLabel>
@@ -66,8 +67,8 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
     const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
     auto form = ShowQuietMainForm();
     // Persons of no family, gone before the program is released.
-    auto living = std::make_unique<TPerson>();
-    auto dead = std::make_unique<TPerson>();
+    auto living = std::make_unique<TPerson>(CurrentFamily().Database);
+    auto dead = std::make_unique<TPerson>(CurrentFamily().Database);
     dead->SetDeathDate(QStringLiteral("1900"));
     const TTextCase cases[] = {
         {"the menu item to the next error starts with a capital like the items beside it",
@@ -118,7 +119,7 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
          }},
         {"the address book labels a residence with one colon",
          [](TMainForm &f, QString &why) {
-             auto *anna = new TPerson();
+             auto *anna = new TPerson(CurrentFamily().Database);
              anna->SetGivenNames(QStringLiteral("Anna"));
              anna->SetSurname(QStringLiteral("Berger"));
              AppendPersonToChain(CurrentFamily(), anna);
@@ -155,7 +156,7 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
          }},
         {"the navigator shows a date kept as a GEDCOM file wrote it in the words of the language",
          [](TMainForm &f, QString &why) {
-             auto *karl = new TPerson();
+             auto *karl = new TPerson(CurrentFamily().Database);
              karl->SetGivenNames(QStringLiteral("Karl"));
              karl->SetSurname(QStringLiteral("Alt"));
              AppendPersonToChain(CurrentFamily(), karl);

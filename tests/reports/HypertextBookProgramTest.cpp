@@ -11,6 +11,7 @@
 #include "mainwindow/MainForm.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "reports/HTMLOptionenForm.h"
 #include "reports/HypertextBook.h"
 

@@ -10,6 +10,7 @@
 #include "model/AllData.h"
 #include "model/ModelHooks.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "reports/BookPageHead.h"
 #include "reports/HypertextBook.h"
@@ -225,7 +226,7 @@ TEST_F(BookTest, TheSiteRemovesOnlyThePagesItsOwnRunBeforeWroteAndLeavesTheFamil
         start.contains(QLatin1String("<a href=\"mailto:hans@example.org\">hans@example.org</a><br />")))
         << listtest::shown(start.left(1500).toLatin1());
     EXPECT_TRUE(start.contains(QStringLiteral("Stand: ") +
-                               QString::fromLatin1(ConvertTextToHtml(ModelHooks().todayText()))));
+                               QString::fromLatin1(ConvertTextToHtml(ModelHooks().todayText(CurrentFamily().Dates)))));
 }
 
 // A site of thousands of pages, its list longer than one write, over the list of a run before:

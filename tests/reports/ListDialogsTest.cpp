@@ -9,6 +9,7 @@
 #include "foundation/ui/RadioGroup.h"
 #include "localisation/Settings.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/ALOptionenForm.h"

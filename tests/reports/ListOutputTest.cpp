@@ -234,7 +234,7 @@ TEST_F(ListTest, ChainPositionCountsFromTheFirstPerson)
     EXPECT_EQ(GetChainPosition(person("@I1@")), 1);
     EXPECT_EQ(GetChainPosition(person("@I3@")), 3);
     EXPECT_EQ(GetChainPosition(nullptr), 0);
-    TPerson alone(false);
+    TPerson alone(nullptr);
     EXPECT_EQ(GetChainPosition(&alone), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/PrinterHook.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/ReferenceDevice.h"

@@ -1,5 +1,6 @@
 #include "ListTestSupport.h"
 #include "common/TestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
@@ -146,7 +147,7 @@ void ListTest::load(const char *gedcom)
         if (level == 0) {
             stack.clear();
             if (tag == "INDI") {
-                current = new TPerson(xref);
+                current = new TPerson(xref, CurrentFamily().Database);
                 AppendPersonToChain(CurrentFamily(), current);
                 stack.append(current->GetIndiNode());
             } else {

@@ -2,6 +2,7 @@
 // told, a family built from indented GEDCOM text, and a list written into memory.
 #pragma once
 
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "reports/ListPagePrinter.h"
 #include "reports/ListWriterState.h"
@@ -89,7 +90,7 @@ protected:
     /// Writes with the format into memory: `body` gets the file to write to.
     QByteArray writeFile(int format, const std::function<void(QIODevice *)> &body);
 
-    TAllData db;
+    TProgramDatabase db;
     RecordingPagePrinter printer;
 
 private:

@@ -2,6 +2,7 @@
 // notes, the whole data text in date order that leaves the family unchanged, and
 // the link to a hypertext-book page beside an HTML list.
 #include "ListTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "localisation/Settings.h"
 #include "model/MyData.h"

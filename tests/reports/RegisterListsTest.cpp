@@ -2,6 +2,7 @@
 // groups, counts, earliest and latest years and places, place records, surnames,
 // persons and events at a place.
 #include "ListTestSupport.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "localisation/Settings.h"
 #include "model/PlaceIndex.h"

@@ -16,6 +16,7 @@
 #include "foundation/MessageBox.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "reports/ListCommands.h"

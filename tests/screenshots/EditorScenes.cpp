@@ -29,6 +29,7 @@
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/PersonFixture.h"
 #include "model/VerbatimValues.h"
 

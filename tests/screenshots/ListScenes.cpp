@@ -16,6 +16,7 @@
 #include "mainwindow/ProgramTestSupport.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "platform/ReferenceDevice.h"
 #include "reports/ALOptionenForm.h"
 #include "reports/HTMLOptionenForm.h"

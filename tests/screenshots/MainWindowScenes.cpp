@@ -2,6 +2,7 @@
 // long person list in the go-to dialog, the search dialog, the hit list, the data-file finder,
 // the Tools menu with plug-ins, and the choice of one person among several.
 #include "Screenshots.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "editor/PersSuche2Form.h"
@@ -100,14 +101,14 @@ protected:
     }
     TPerson *person(const char *given, const char *surname, TSexCode sex = SexMale)
     {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QString::fromUtf8(surname));
         p->SetSex(sex);
         AppendPersonToChain(CurrentFamily(), p);
         return p;
     }
-    TAllData db;
+    TProgramDatabase db;
     TAuswahlPersonForm form;
     TPerson *adam, *berta, *carl;
 };

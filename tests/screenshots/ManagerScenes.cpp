@@ -18,6 +18,7 @@
 #include "managers/Tasks.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "tools/DelListForm.h"
 

@@ -8,6 +8,7 @@
 #include "localisation/ui/FormTranslation.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "online/InternetSearch.h"
 #include "online/InternetSearchForm.h"

@@ -21,6 +21,7 @@
 #include "model/DuplicateMerge.h"
 #include "model/Islands.h"
 #include "model/OpenFamily.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -82,7 +83,7 @@ protected:
                                         {"Anna Maria", "Schneider", "2.2.1855"},
                                         {"Karl", "Weber", ""}};
         for (const auto &n : names) {
-            auto *p = new TPerson();
+            auto *p = new TPerson(CurrentFamily().Database);
             p->SetGivenNames(QString::fromUtf8(n[0]));
             p->SetSurname(QString::fromUtf8(n[1]));
             p->SetSex(SexMale);
@@ -102,7 +103,7 @@ protected:
         TranslateFormWith(TLangFilePair(language), window);
         shots::ExpectSnap(*window, name);
     }
-    TAllData db;
+    TProgramDatabase db;
     QString language;
 };
 

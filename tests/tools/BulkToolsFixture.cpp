@@ -1,4 +1,5 @@
 #include "BulkToolsFixture.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/ProgramTestSupport.h"

@@ -23,6 +23,7 @@
 #include "tools/MergeCommands.h"
 #include "tools/VerschmelzerForm.h"
 #include "tools/VerschmelzlisteForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
@@ -86,7 +87,7 @@ protected:
     }
     TPerson *person(const char *given, const char *surname)
     {
-        auto *p = new TPerson();
+        auto *p = new TPerson(CurrentFamily().Database);
         p->SetGivenNames(QString::fromUtf8(given));
         p->SetSurname(QString::fromUtf8(surname));
         AppendPersonToChain(CurrentFamily(), p);
@@ -100,7 +101,7 @@ protected:
         return form.Execute(QStringLiteral("test"), 429, preselect);
     }
 
-    TAllData db;
+    TProgramDatabase db;
     TPerson *hansA = nullptr;
     TPerson *hansB = nullptr;
     TPerson *eva = nullptr;

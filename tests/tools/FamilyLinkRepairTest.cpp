@@ -6,6 +6,7 @@
 #include "model/NodeUtilities.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/PersonFixture.h"
 

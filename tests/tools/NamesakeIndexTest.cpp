@@ -13,6 +13,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "tools/PlausiCheck.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "model/PersonFixture.h"
@@ -138,7 +139,7 @@ protected:
         static const char *const given[] = {"Hans", "Anna", "Karl Emil", "Emma"};
         std::vector<TPerson *> persons;
         for (int i = 0; i < n; ++i) {
-            auto *p = new TPerson();
+            auto *p = new TPerson(CurrentFamily().Database);
             const int g = pick(4);
             p->SetGivenNames(QString::fromLatin1(given[g]));
             p->SetSurname(QString::fromLatin1(surnames[pick(4)]));
@@ -160,7 +161,7 @@ protected:
         }
         for (int i = 0; i < n / 4; ++i) {
             TPerson *original = persons[std::size_t(pick(n))];
-            auto *copy = new TPerson();
+            auto *copy = new TPerson(CurrentFamily().Database);
             copy->SetGivenNames(original->GetGivenNames());
             copy->SetSurname(original->GetSurname().toUpper());
             copy->SetSex(original->GetSex());

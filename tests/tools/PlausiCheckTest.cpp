@@ -10,6 +10,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "model/PersonFixture.h"
 

@@ -20,6 +20,7 @@
 #include "tools/PlausiRun.h"
 #include "tools/VerschmelzerForm.h"
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "mainwindow/ProgramTestSupport.h"

@@ -11,6 +11,7 @@
 #include "model/PersonChain.h"
 #include "tools/FamilyLinkRepair.h"
 #include "tools/PlausiCheck.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "common/TestSupport.h"
 #include "model/PersonFixture.h"
@@ -94,7 +95,7 @@ protected:
         return !std::is_sorted(chain.begin(), chain.end(), std::less<>());
     }
 
-    TAllData db;
+    TProgramDatabase db;
     TScriptedMessageBoxes boxes;
 };
 

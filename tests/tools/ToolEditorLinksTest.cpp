@@ -25,6 +25,7 @@
 #include "tools/PlausiRun.h"
 #include "tools/VerschmelzerForm.h"
 #include "tools/VerschmelzlisteForm.h"
+#include "mainwindow/ProgramFamily.h"
 
 #include "mainwindow/ProgramTestSupport.h"
 
