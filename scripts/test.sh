@@ -38,7 +38,7 @@ if [[ "${1:-}" == "--tsan" ]]; then
     cd "$WZH_BUILD_DIR"
     # The suites whose tests run threads of their own, or whose reading runs on a second core.
     threaded='^(TagTable|Xref|Walks|BlockPool|GedcomSniffer|WzhPersonsAheadTest|FamilyWriters'
-    threaded+='|GedcomLinesReadAside|GedcomCompletionSplitTest|FamiliesOnThreads|FamilyScope)\.'
+    threaded+='|GedcomLinesReadAside|GedcomCompletionSplitTest|FamiliesOnThreads|OpenFileState|DatabaseFamily)\.'
     exec ctest --output-on-failure --timeout 1800 -j "${WZH_JOBS:-$(nproc)}" -R "$threaded"
 fi
 bash scripts/setup.sh
