@@ -573,7 +573,6 @@ public:
     QString GetSourcesForOutput() const;
     /// Date and time of the last change: "date, time", either alone, or empty.
     QString GetLastChangeText() const;
-    bool NormalizeDates();
 
     // ---- whole-file walks and import clean-ups of this person (PersonWalks.cpp)
     /// Removes links naming nothing; an INDI node that is itself such a link

@@ -134,11 +134,6 @@ QString TPerson::GetLastChangeText() const
     return JoinWithComma(shown, time);
 }
 
-bool TPerson::NormalizeDates()
-{
-    return IndiNode && IndiNode->NormalizeDates(NodeDates(IndiNode).Context());
-}
-
 int GetTaskPriority(const TMyData *task, int defaultPriority)
 {
     if (!task)
