@@ -704,4 +704,9 @@ void InstallChartCommands()
         g_preview->DropPicture(file);
         return true;
     };
+    ChartPreviewHooks().IsShowing = [](const TMainForm &) { return g_preview && g_preview->IsShowing(); };
+    ChartPreviewHooks().Close = [](TMainForm &) {
+        if (g_preview)
+            g_preview->PPCloseClick();
+    };
 }

@@ -10,6 +10,7 @@
 #include "editor/FormInstance.h"
 
 #include "editor/ChangeGuard.h"
+#include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/LookupEdit.h"
@@ -636,6 +637,7 @@ void TEingabeForm::FormShow()
         form.rb_readonly->hide();
         form.exec();
         s.InputmodeQuestion = true;
+        WriteIniInteger("Allgemein", "InputmodeQuestion", 1); // asked once, even if the program is killed
     }
     if (!FSizeRestored) {
         FSizeRestored = true;

@@ -167,10 +167,13 @@ bool TFactPanel::StoreFactFields()
         }
     }
     if (cbPrimJob && shown(cbPrimJob, this) && cbPrimJob->isChecked() && f->GetValueAt("_PRIM") != u"Y") {
-        // The primary occupation: this one gets the mark, the others lose theirs.
+        // The primary occupation: every occupation loses its mark, of either kind ("_PRIM"
+        // or the older "_PRI"), then this one gets "_PRIM".
         for (int i = 0; i < m_person->GetTagCount("OCCU"); ++i)
-            if (TMyData *other = m_person->GetNthTagNode("OCCU", i); other && other != f)
-                other->DeleteAt("_PRIM");
+            if (TMyData *other = m_person->GetNthTagNode("OCCU", i)) {
+                MarkChanged(other->DeleteAt("_PRIM"));
+                MarkChanged(other->DeleteAt("_PRI"));
+            }
         Write(f, "_PRIM", QStringLiteral("Y"));
     }
     if (!ForFamily() && !StoreAssociation())

@@ -1,5 +1,6 @@
 #include "mainwindow/InputmodeForm.h"
 
+#include "foundation/IniValues.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/Settings.h"
@@ -75,8 +76,11 @@ void TInputmodeForm::done(int result)
 {
     if (result != QDialog::Accepted && MustChoose && isVisible())
         return;
-    if (result == QDialog::Accepted)
+    if (result == QDialog::Accepted) {
         Settings().Allgemein.InputMode = rb_readonly->isChecked() ? 0 : rb_simple->isChecked() ? 1 : 2;
+        // The choice holds from now on, also when the program does not end normally.
+        WriteIniInteger("Allgemein", "InputMode", Settings().Allgemein.InputMode);
+    }
     MustChoose = false;
     rb_readonly->setVisible(true);
     TTntForm::done(result);

@@ -1,6 +1,5 @@
 // Closing the main window ends the program: the save question, the settings saved
 // in their order, the data freed and this run's recovery file removed.
-#include "mainwindow/ListPreviewHook.h"
 #include "mainwindow/MainForm.h"
 
 #include "foundation/AppFolders.h"
@@ -9,7 +8,9 @@
 #include "localisation/LangTexts.h"
 #include "localisation/SettingsStore.h"
 #include "mainwindow/BackgroundSave.h"
+#include "mainwindow/ChartPreviewHook.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/ListPreviewHook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,9 +36,14 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // The first close request while the list preview shows only leaves the preview.
+    // The first close request while the list or chart preview shows only leaves the preview.
     if (ListPreviewHooks().isShowing && ListPreviewHooks().isShowing(*this)) {
         ListPreviewHooks().close(*this);
+        event->ignore();
+        return;
+    }
+    if (ChartPreviewHooks().IsShowing && ChartPreviewHooks().IsShowing(*this)) {
+        ChartPreviewHooks().Close(*this);
         event->ignore();
         return;
     }

@@ -436,8 +436,9 @@ void TMainForm::RebuildRecentFilesMenu()
     const QStringList &entries = m_recentFiles.Entries();
     QAction *before = Item("DateiBeenden");
     for (int i = 0; i < entries.size(); ++i) {
-        auto *action =
-            new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(entries[i]).fileName()), fileMenu);
+        QString shown = m_recentFiles.ShownName(i);
+        shown.replace(u'&', QStringLiteral("&&"));
+        auto *action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), fileMenu);
         action->setObjectName(QStringLiteral("_RecentFile%1").arg(i));
         action->setToolTip(entries[i]);
         const QString full = m_recentFiles.FullPath(i);

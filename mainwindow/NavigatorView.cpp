@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -249,6 +250,8 @@ TNavigatorView::TNavigatorView(QWidget *parent) : QWidget(parent)
     updateControls();
     connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
             [this](TPerson *gone, TPerson *replacement) { forgetPerson(gone, replacement); });
+    connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonChanged, this,
+            [this](TPerson *person) { personChanged(person); });
     // The persons of a closed file are gone: the slots and the history name none of them.
     m_closedSubscription = NaviRenderCache().SubscribeFileClosed([this] { Reset(); });
 }
@@ -281,6 +284,27 @@ void TNavigatorView::forgetPerson(TPerson *gone, TPerson *replacement)
         m_popupPerson = nullptr;
     updateMarkers();
     updateControls();
+    update();
+}
+
+void TNavigatorView::personChanged(TPerson *person)
+{
+    if (m_refreshPending || !person)
+        return;
+    const auto shows = [person](const auto &boxes) {
+        return std::any_of(boxes.begin(), boxes.end(), [person](const TNaviBox &b) { return b.person == person; });
+    };
+    if (person != m_model.Centre() && !shows(m_slotBoxes) && !shows(m_childBoxes))
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &TNavigatorView::refreshTexts, Qt::QueuedConnection);
+}
+
+void TNavigatorView::refreshTexts()
+{
+    m_refreshPending = false;
+    ShowPersonInfoText(m_model.Centre());
+    refillBoxes();
     update();
 }
 

@@ -165,6 +165,10 @@ private:
     void trackBarChanged(int position);
     /// A person left the file: no slot, box or history entry keeps it.
     void forgetPerson(TPerson *gone, TPerson *replacement);
+    /// A person's data changed: when the view shows it, its texts are made anew once the
+    /// change is done (one refresh for a run of changes).
+    void personChanged(TPerson *person);
+    void refreshTexts();
 
     TNaviModel m_model;
     TNaviHistory m_history;
@@ -177,6 +181,7 @@ private:
     int m_pictureNumber = -1;
     TPerson *m_popupPerson = nullptr;
     int m_closedSubscription = -1;
+    bool m_refreshPending = false;
     /// The cache generation the boxes were filled at.
     quint64 m_filledAt = 0;
 

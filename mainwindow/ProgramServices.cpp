@@ -32,6 +32,7 @@
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MergeServices.h"
+#include "model/ModelHooks.h"
 #include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
@@ -204,6 +205,10 @@ void installModelServices()
         return CurrentFamily().CurrentPerson ? CurrentFamily().CurrentPerson->GetIndiNode() : nullptr;
     });
     InstallMediaLinkDialogs();
+    // The notices of the core that the user may switch off ("SortFinished") come with the box.
+    ModelHooks().ShowInfoWithShowAgain = [](const QString &text, bool showAlways) {
+        return ShowMsgBoxInfo(showAlways, text).showAgain;
+    };
     // A file for the media folder of a family never saved: the save gives the family its name.
     MediaLinkServices().saveFamilyFile = [] {
         if (TMainForm *main = MainWindow())
@@ -278,4 +283,5 @@ void ReleaseProgramServices()
     }
     FileDispatchHooks() = {};
     FamilyFileHooks() = {};
+    ModelHooks().ShowInfoWithShowAgain = nullptr;
 }

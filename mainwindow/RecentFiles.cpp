@@ -25,6 +25,17 @@ void TRecentFiles::Load()
     }
 }
 
+QString TRecentFiles::ShownName(int index) const
+{
+    const QFileInfo entry(m_entries.at(index));
+    const QString name = entry.fileName();
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (i != index && QFileInfo(m_entries[i]).fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return name + QStringLiteral(" (") + QDir::toNativeSeparators(entry.path()) + u')';
+    }
+    return name;
+}
+
 void TRecentFiles::Save() const
 {
     if (!m_autoSave)

@@ -20,6 +20,9 @@ public:
     void SetEntries(const QStringList &entries) { m_entries = entries; }
     /// The full path of an entry (relative entries against the program folder).
     QString FullPath(int index) const;
+    /// The name an entry is listed under: its file name, followed by its folder in brackets
+    /// when another entry has the same file name.
+    QString ShownName(int index) const;
     /// Switches the writing off (the settings file cannot be written).
     void SetAutoSave(bool on) { m_autoSave = on; }
 

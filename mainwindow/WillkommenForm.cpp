@@ -206,7 +206,7 @@ void TWillkommenForm::FormShow()
     const TRecentFiles &recent = m_mainForm->RecentFiles();
     for (int i = 0; i < recent.Entries().size(); ++i) {
         m_recentPaths.append(recent.FullPath(i));
-        WurzelbuchLastList->addItem(QFileInfo(recent.Entries().at(i)).fileName());
+        WurzelbuchLastList->addItem(recent.ShownName(i));
     }
     WurzelbuchLastList->setCurrentIndex(m_recentPaths.isEmpty() ? -1 : 0);
     WurzelbuchLast->setVisible(!m_recentPaths.isEmpty());

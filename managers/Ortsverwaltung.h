@@ -187,6 +187,8 @@ private:
     int tabsWidth() const;
     bool checkCoordinateRange(QLineEdit *decimal, double limit, const QByteArray &axisKey);
     void storeRecordFields(TMyData *record);
+    /// The end of every store: the list on the stored place, the edits no longer modified.
+    void finishStore();
     /// A new place typed under a known name: where the known place's record already holds
     /// something else in a typed field, asks whether the typed value replaces it (No keeps
     /// the known value, Cancel keeps the new place on screen: false).

@@ -79,6 +79,7 @@ void renameInPersons(const QList<QByteArray> &xrefs, const QString &oldName, con
                     family->ReplaceTagValue(tag, oldName, newName);
             }
         }
+        person->SetChanged(true); // the windows that show the person hear of the new name
     }
 }
 
@@ -289,6 +290,25 @@ bool TOrtsverwaltungForm::StorePlace()
     }
     if (QString::compare(m_entryName, m_transientName, Qt::CaseInsensitive) == 0)
         m_transientName.clear(); // stored: the place stays
+    // Rename, and the place it is joined with. Asked before anything is written: a declined
+    // rename with nothing else typed leaves the place as it was, without a record made for it.
+    const QString oldName = m_entryName;
+    QString joinTarget;
+    bool renamed = false;
+    if (OrtsnameEdit->isModified() && typed != oldName) {
+        bool joined = false;
+        renamed = renameShownPlace(oldName, typed, joined);
+        if (!renamed) {
+            OrtsnameEdit->setText(oldName);
+            FPendingPlaceName = oldName;
+            if (!HasUnsavedChanges() && !m_applyPending) {
+                finishStore();
+                return true;
+            }
+        } else if (joined) {
+            joinTarget = indexKey(typed);
+        }
+    }
     TOrteBackList *entry = FindPlaceEntry(CurrentFamily(), m_entryName);
     if (!entry)
         return true;
@@ -302,24 +322,9 @@ bool TOrtsverwaltungForm::StorePlace()
     FPlaceRecord = locationRecord(xref);
     if (!FPlaceRecord)
         FPlaceRecord = db->CreateRecord("_LOC", xref);
-    // The record is named after the stored place; a rename that goes ahead renames it too.
+    // The record is named after the stored place (the new name after a plain rename).
     if (newRecord && FPlaceRecord)
         FPlaceRecord->SetValueAt("NAME", m_entryName);
-
-    // Rename, and the place it is joined with.
-    const QString oldName = m_entryName;
-    QString joinTarget;
-    bool renamed = false;
-    if (OrtsnameEdit->isModified() && typed != oldName) {
-        bool joined = false;
-        renamed = renameShownPlace(oldName, typed, joined);
-        if (!renamed) {
-            OrtsnameEdit->setText(oldName);
-            FPendingPlaceName = oldName;
-        } else if (joined) {
-            joinTarget = indexKey(typed);
-        }
-    }
 
     TMyData *apply = nullptr;
     if (FPlaceRecord) {
@@ -335,13 +340,18 @@ bool TOrtsverwaltungForm::StorePlace()
     m_applyPending = false;
     if (renamed)
         reloadListItems();
+    finishStore();
+    if (joinedExisting && !m_inShowPlace)
+        ShowPlace(m_entryName); // the place with everything it holds now
+    return true;
+}
+
+void TOrtsverwaltungForm::finishStore()
+{
     selectListName(m_entryName);
     OKImage->setEnabled(false);
     clearModifiedFlags();
     updateCountLabel();
-    if (joinedExisting && !m_inShowPlace)
-        ShowPlace(m_entryName); // the place with everything it holds now
-    return true;
 }
 
 bool TOrtsverwaltungForm::keepTypedFieldsOver(TMyData *existing, const QString &name)

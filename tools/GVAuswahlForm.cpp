@@ -84,9 +84,10 @@ TGVAuswahlForm::TGVAuswahlForm(QWidget *parent) : TTntForm(parent)
     PrepareForm(this);
 }
 
-int TGVAuswahlForm::Execute(const QString &caption, int helpContext, bool preselect)
+int TGVAuswahlForm::Execute(const QString &caption, int helpContext, bool preselect, const QString &choiceCaption)
 {
     setWindowTitle(caption);
+    m_choiceCaption = choiceCaption.isEmpty() ? caption : choiceCaption;
     SetHelpContext(helpContext);
     m_preselect = preselect;
     return exec();
@@ -199,7 +200,7 @@ bool TGVAuswahlForm::showPerson(TLookupEdit *edit, TPerson *person)
 TPerson *TGVAuswahlForm::choose(const QString &groupCaptionKey)
 {
     const auto &hook = ChoosePersonHook();
-    return hook ? hook(GetLangText("CommonAncestor"), GetLangText(groupCaptionKey.toLatin1())) : nullptr;
+    return hook ? hook(m_choiceCaption, GetLangText(groupCaptionKey.toLatin1())) : nullptr;
 }
 
 // A cancelled person choice keeps the person chosen before, whose name the field still shows.

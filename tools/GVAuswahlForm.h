@@ -36,8 +36,10 @@ public:
     TPerson *SecondPerson = nullptr;
 
     /// Shows the dialog modally with the caption and help topic; with preselect the fields
-    /// open with the remembered pair or the navigator's persons. QDialog::Accepted after OK.
-    int Execute(const QString &caption, int helpContext, bool preselect);
+    /// open with the remembered pair or the navigator's persons. The person choice of the
+    /// "..." buttons is titled choiceCaption (empty: the dialog's caption, which names the
+    /// command that asks). QDialog::Accepted after OK.
+    int Execute(const QString &caption, int helpContext, bool preselect, const QString &choiceCaption = QString());
 
     void FormShow();
     void FormClose();
@@ -60,6 +62,7 @@ private:
     TPerson *choose(const QString &groupCaptionKey);
 
     bool m_preselect = true;
+    QString m_choiceCaption;
     QStringList m_names;
     QList<TPerson *> m_persons;
     QHash<QString, int> m_firstIndex;

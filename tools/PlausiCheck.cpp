@@ -17,6 +17,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonDisplayTexts.h"
+#include "model/ShownDates.h"
 #include "model/TagTable.h"
 
 #include <QList>
@@ -340,13 +341,14 @@ private:
     // ---- step 17
     void ReadLifeDates()
     {
-        BText = P->GetBirthDate();
-        CText = P->GetChristeningDate();
+        // Dates a GEDCOM file gave in a form kept as read ("31 FEB 1900") are read as shown.
+        BText = ShownBirthDate(P);
+        CText = ShownChristeningDate(P);
         if (CText.isEmpty())
-            CText = P->GetValueAt("BAPM.DATE");
-        FText = P->GetConfirmationDate();
-        DText = P->GetDeathDate();
-        UText = P->GetBurialDate();
+            CText = ShownDateAt(P->GetIndiNode(), "BAPM.DATE");
+        FText = ShownDateAt(P->GetIndiNode(), "CONF.DATE");
+        DText = ShownDeathDate(P);
+        UText = ShownBurialDate(P);
         B = Decode(BText);
         C = Decode(CText);
         F = Decode(FText);
@@ -398,7 +400,7 @@ private:
         for (int k = 0; k < record->GetChildCount() && !Done(); ++k) {
             TMyData *event = record->GetChild(k);
             const TMyData *date = event ? event->FindChildById(KnownTag::DATE) : nullptr;
-            const QString text = date ? date->GetValue() : QString();
+            const QString text = ShownDate(date);
             if (text.isEmpty())
                 continue;
             const TTriple t = Decode(text);
@@ -436,7 +438,7 @@ private:
 
     TParentDates ReadParentDates(const TPerson *parent) const
     {
-        TParentDates d{parent->GetBirthDate(), parent->GetDeathDate(), parent->GetBurialDate(), {}, {}, {}};
+        TParentDates d{ShownBirthDate(parent), ShownDeathDate(parent), ShownBurialDate(parent), {}, {}, {}};
         d.Birth = Decode(d.BirthText);
         d.Death = Decode(d.DeathText);
         d.Burial = Decode(d.BurialText);
@@ -496,7 +498,7 @@ private:
         for (TPerson *child : Children) {
             if (!child || Done())
                 continue;
-            const QString cb = child->GetBirthDate();
+            const QString cb = ShownBirthDate(child);
             const TTriple CB = Decode(cb);
             const auto name = [child] { return PlausiCheckNameOf(child); };
             if (CB.YearKnown() && After(B, CB))
@@ -519,7 +521,7 @@ private:
             if (Done())
                 return;
             // Without an own birth year no difference can be told: the sibling's date is not read.
-            const int diff = B.YearKnown() ? AgeDifference(B, Decode(sibling->GetBirthDate())) : -1;
+            const int diff = B.YearKnown() ? AgeDifference(B, Decode(ShownBirthDate(sibling))) : -1;
             if (diff > Env.MaxSiblingDifference)
                 Report(2, nullptr,
                        FormatLangTextStrIntInt("AgeDiffBroSisTooBig", PlausiCheckNameOf(sibling), diff,
@@ -535,8 +537,8 @@ private:
             if (!family)
                 continue;
             const int n = i + 1;
-            const QString mText = family->GetValueAt("MARR.DATE");
-            const QString vText = family->GetValueAt("DIV.DATE");
+            const QString mText = ShownDateAt(family, "MARR.DATE");
+            const QString vText = ShownDateAt(family, "DIV.DATE");
             const TTriple M = Decode(mText), V = Decode(vText);
             const TPerson *other = OtherPartners[i];
             const std::function<QString()> tail = [this, other] {
@@ -546,7 +548,7 @@ private:
             if (V.YearKnown() && After(M, V))
                 Report(3, nullptr, FormatLangTextIntStrStr("MarriedAfterDivorce", n, mText, vText) + tail());
             if (TPerson *partner = Partners[i]) {
-                const int diff = B.YearKnown() ? AgeDifference(B, Decode(partner->GetBirthDate())) : -1;
+                const int diff = B.YearKnown() ? AgeDifference(B, Decode(ShownBirthDate(partner))) : -1;
                 if (diff > Env.MaxPartnerDifference)
                     Report(
                         3, nullptr,

@@ -127,7 +127,8 @@ void TVerschmelzlisteForm::OKClick()
 void TVerschmelzlisteForm::HinzufuegenClick()
 {
     TGVAuswahlForm &choice = GVAuswahlForm();
-    if (choice.Execute(GetLangText("SelectSamePersons"), kVerschmelzlisteFormHelpTopic, false) != QDialog::Accepted)
+    if (choice.Execute(GetLangText("SelectSamePersons"), kVerschmelzlisteFormHelpTopic, false,
+                       GetLangText("MergePersonChoice")) != QDialog::Accepted)
         return;
     TPerson *a = choice.FirstPerson;
     TPerson *b = choice.SecondPerson;

@@ -147,6 +147,32 @@ TEST_F(ChartProgramTest, MaleLineChartFromTheMenuToThePreviewAndBack)
     EXPECT_FALSE(ChartPreviewHooks().DropOnPreview(*form, paper));
 }
 
+TEST_F(ChartProgramTest, TheFirstCloseOfTheWindowOnlyLeavesTheChartPreview)
+{
+    const QString file = wzhtest::Royal92();
+    if (file.isEmpty())
+        GTEST_SKIP() << "royal92.ged is missing";
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(file));
+    }
+    makeChart(6);
+    TChartPreview *preview = MainChartPreview();
+    ASSERT_TRUE(preview && preview->isVisible());
+    SetFamilyDataChanged(true);
+    TScriptedMessageBoxes boxes{IDCANCEL};
+    form->close();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->MainToolBar->isVisible());
+    // The second close asks the save question; Cancel keeps the window.
+    form->close();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.LastText(), GetLangText("ChangedFile").replace(QLatin1String("%s"), QFileInfo(file).fileName()));
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(ChartProgramTest, OnlyTheBuiltChartKindsAreOfferedInTheMenu)
 {
     QMenu *charts = form->Item("Tafel1")->menu();

@@ -10,18 +10,22 @@
 #include "editor/PersSuche2Form.h"
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
+#include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
 #include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/InputmodeForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/AllData.h"
+#include "model/Person.h"
+#include "model/PersonChain.h"
 
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
@@ -388,4 +392,38 @@ TEST_F(EditorProgramTest, ThePlausibilityFindingKeepsTheEditorOnThePerson)
     EditPersonCommand(form.get(), first, StartPageNone);
     EXPECT_FALSE(closed);
     EXPECT_GE(checks, 3);
+}
+
+// The input mode chosen when the editor first asks is in the settings file at once: a program
+// that ends without its shut-down (killed, crashed) does not ask again at the next start.
+TEST_F(EditorProgramTest, TheFirstInputModeAnswerOutlivesAProgramThatIsKilled)
+{
+    WriteIniInteger("Allgemein", "InputmodeQuestion", 0);
+    WriteIniInteger("Allgemein", "InputMode", 2);
+    auto *anna = new TPerson(CurrentFamily().Database);
+    anna->SetGivenNames(QStringLiteral("Anna"));
+    anna->SetSurname(QStringLiteral("Berger"));
+    AppendPersonToChain(CurrentFamily(), anna);
+    form->ShowPerson(anna);
+    QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+    ASSERT_TRUE(edit);
+    int questions = 0;
+    const auto openEditor = [&] {
+        WhenShown<TInputmodeForm>([&](TInputmodeForm *mode) {
+            ++questions;
+            mode->rb_simple->setChecked(true);
+            QTest::mouseClick(mode->OK, Qt::LeftButton);
+        });
+        WhenShown<TEingabeForm>([](TEingabeForm *e) { e->reject(); });
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    openEditor();
+    ASSERT_EQ(questions, 1);
+    // The next start reads the settings file as the killed program left it.
+    LoadSettings();
+    EXPECT_TRUE(Settings().Allgemein.InputmodeQuestion);
+    EXPECT_EQ(Settings().Allgemein.InputMode, 1);
+    openEditor();
+    EXPECT_EQ(questions, 1) << "asked again after the restart";
 }

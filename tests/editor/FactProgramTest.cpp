@@ -691,3 +691,51 @@ TEST_F(FactProgramLanguages, ADateKeptAsReadIsShownInTheLanguageAndWrittenBackUn
         ClearDataChanged(CurrentFamily());
     }
 }
+
+// A file marks its main occupation with "_PRI"; the user ticks "main occupation" on another one
+// and moves to another row: the new one is the main occupation in the editor, in the person and
+// in the navigator, and no other occupation keeps a mark of either kind.
+TEST_F(FactProgramLanguages, AnotherMainOccupationReplacesTheMarkAFileGave)
+{
+    const QString path = folder.filePath(QStringLiteral("occupations.ged"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jakob /Brand/\n1 SEX M\n"
+                   "1 OCCU Landwirt\n2 _PRI\n1 OCCU Schmied\n0 TRLR\n");
+    }
+    TScriptedMessageBoxes opening; // nothing may ask
+    ASSERT_TRUE(form->OpenFileByName(path));
+    ClearDataChanged(CurrentFamily());
+    TPerson *jakob = GetFirstPersonInChain(CurrentFamily());
+    ASSERT_TRUE(jakob);
+    ASSERT_EQ(jakob->GetOccupation(), QStringLiteral("Landwirt"));
+    TMyData *farmer = jakob->FindNode("OCCU", 0);
+    TMyData *smith = jakob->FindNode("OCCU", 1);
+    TScriptedMessageBoxes boxes; // nothing may ask
+    bool farmerTicked = true, farmerEnabled = false, smithTicked = false, smithEnabled = true;
+    EditFacts(jakob, [&](TEingabeForm *, TFactPanel *panel) {
+        factProgramTestClickRow(panel, smith);
+        ASSERT_TRUE(panel->cbPrimJob->isVisible() && panel->cbPrimJob->isEnabled());
+        QTest::mouseClick(panel->cbPrimJob, Qt::LeftButton);
+        factProgramTestClickRow(panel, farmer);
+        farmerTicked = panel->cbPrimJob->isChecked();
+        farmerEnabled = panel->cbPrimJob->isEnabled();
+        factProgramTestClickRow(panel, smith);
+        smithTicked = panel->cbPrimJob->isChecked();
+        smithEnabled = panel->cbPrimJob->isEnabled();
+    });
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_FALSE(farmerTicked);
+    EXPECT_TRUE(farmerEnabled);
+    EXPECT_TRUE(smithTicked);
+    EXPECT_FALSE(smithEnabled);
+    EXPECT_TRUE(FamilyDataChanged());
+    EXPECT_EQ(jakob->GetOccupation(), QStringLiteral("Schmied"));
+    EXPECT_FALSE(farmer->HasChild("_PRI") || farmer->HasChild("_PRIM"));
+    EXPECT_EQ(smith->GetValueAt("_PRIM"), QStringLiteral("Y"));
+    EXPECT_FALSE(smith->HasChild("_PRI"));
+    const QString navigator = form->NavigatorPanel->PersonInfoText();
+    EXPECT_TRUE(navigator.contains(QStringLiteral("Schmied")) && !navigator.contains(QStringLiteral("Landwirt")))
+        << navigator.toStdString();
+}

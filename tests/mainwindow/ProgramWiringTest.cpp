@@ -175,6 +175,36 @@ TEST_F(ProgramWiringTest, ACommandLineGedcomFileIsSavedAsOwnFileClosedAndReopene
     EXPECT_FALSE(edited);
 }
 
+// Two files of one name in different folders are told apart in the File menu by their folders;
+// a name that stands once is listed alone.
+TEST_F(ProgramWiringTest, RecentFilesOfOneNameShowTheirFolders)
+{
+    TScriptedMessageBoxes boxes;
+    Start({sample});
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("Haus/Weiß-Familie.wzh"));
+    const QString second = folder.filePath(QStringLiteral("Stick & Co/Weiß-Familie.wzh"));
+    const QString other = folder.filePath(QStringLiteral("Haus/Anders.wzh"));
+    for (const QString &path : {first, second, other}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        TScriptedFileDialogs dialogs{path};
+        form->Item("Wurzelbuch2")->trigger();
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    QStringList shown;
+    for (int i = 0; i < 3; ++i) {
+        const QAction *entry = form->findChild<QAction *>(QStringLiteral("_RecentFile%1").arg(i));
+        ASSERT_NE(entry, nullptr);
+        shown << entry->text();
+    }
+    const auto folderOf = [](const QString &path) {
+        return QDir::toNativeSeparators(QFileInfo(path).path()).replace(u'&', QStringLiteral("&&"));
+    };
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("&1 Anders.wzh"),
+                                  QStringLiteral("&2 Weiß-Familie.wzh (") + folderOf(second) + u')',
+                                  QStringLiteral("&3 Weiß-Familie.wzh (") + folderOf(first) + u')'}));
+}
+
 TEST_F(ProgramWiringTest, AFileDroppedOnTheWindowOpens)
 {
     TScriptedMessageBoxes boxes;

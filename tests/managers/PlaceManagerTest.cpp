@@ -10,6 +10,7 @@
 #include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/NavigatorView.h"
 #include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
@@ -28,6 +29,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -201,6 +203,11 @@ TEST_F(PlaceManagerTest, DecliningTheJoinOrTheRenameKeepsBothPlaces)
     EXPECT_EQ(window.OrtsnameEdit->text(), QStringLiteral("Kirchdorf"));
     EXPECT_TRUE(listNames(window).contains(QStringLiteral("Kirchdorf")));
     EXPECT_EQ(Person("@I1@")->GetFamily(0)->GetValueAt("MARR.PLAC"), QStringLiteral("Kirchdorf"));
+    // Nothing else was typed: no record is made for the place, no event gets a link to one.
+    EXPECT_EQ(locationRecordCount(), 2);
+    EXPECT_TRUE(FindPlaceEntry(CurrentFamily(), QStringLiteral("Kirchdorf"))->LocationXref.isEmpty());
+    EXPECT_FALSE(Person("@I1@")->GetFamily(0)->HasPath("MARR.PLAC._LOC"));
+    EXPECT_FALSE(FamilyDataChanged());
 
     // The rename question: No keeps the name, an unticked box is remembered.
     Settings().Allgemein.ChangePlaceQuestion = true;
@@ -214,6 +221,30 @@ TEST_F(PlaceManagerTest, DecliningTheJoinOrTheRenameKeepsBothPlaces)
     EXPECT_EQ(window.OrtsnameEdit->text(), QStringLiteral("Kirchdorf"));
     EXPECT_FALSE(Settings().Allgemein.ChangePlaceQuestion);
     ExpectIndexAgreesWithData();
+}
+
+// A join renames the place in the events of the navigator's person: the person text says so at
+// once, without the user moving away and back.
+TEST_F(PlaceManagerTest, AJoinShowsTheNewPlaceInTheNavigatorsPersonText)
+{
+    Open(kFamily);
+    const auto kept = qScopeGuard([brief = Settings().Allgemein.NavigatorTextKurz] {
+        Settings().Allgemein.NavigatorTextKurz = brief;
+    });
+    Settings().Allgemein.NavigatorTextKurz = false; // the long text names the places
+    form->ShowPerson(Person("@I3@"));
+    ASSERT_TRUE(form->NavigatorPanel->PersonInfoText().contains(QStringLiteral("Bergheim")))
+        << form->NavigatorPanel->PersonInfoText().toStdString();
+    TOrtsverwaltungForm &window = ShowWindow();
+    ClickPlace(QStringLiteral("Bergheim"));
+    Type(window.OrtsnameEdit, QStringLiteral("Altdorf"));
+    TScriptedMessageBoxes boxes{IDYES};
+    window.UebernahmeClick();
+    ASSERT_EQ(boxes.Count(), 1);
+    QApplication::processEvents();
+    const QString text = form->NavigatorPanel->PersonInfoText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Altdorf")) && !text.contains(QStringLiteral("Bergheim")))
+        << text.toStdString();
 }
 
 TEST_F(PlaceManagerTest, AddingAPlaceMakesItsRecordAndNeverOverwritesAKnownPlace)

@@ -170,6 +170,13 @@ TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
         ASSERT_TRUE(SwitchLanguage(language));
         form->ShowPerson(CurrentFamily().Database->FindPerson(QByteArrayView("@I1@")));
         shots::ExpectPicture(*form, QStringLiteral("navigator-victoria-") + language);
+        // Two recent files of one name from different folders, told apart by their folders.
+        for (const char *path : {"/media/stick/Weiß-Familie.wzh", "/home/anna/Familie/Weiß-Familie.wzh"})
+            form->AddToRecentFiles(QString::fromUtf8(path));
+        QMenu *file = form->Menu("Datei");
+        file->popup(form->mapToGlobal(QPoint(10, 30)));
+        shots::ExpectPicture(*file, QStringLiteral("file-menu-recent-") + language);
+        file->hide();
     }
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);

@@ -15,6 +15,7 @@
 #include "mainwindow/WindowCommands.h"
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
+#include "localisation/ui/MsgBoxForm.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "model/AllData.h"
@@ -127,6 +128,10 @@ TEST_F(BulkToolScenes, CleanUpSortIslandsHistoryAncestorSelectionAndGroupDeletio
         expectPictureAndHide(DatenangleicherForm(), QStringLiteral("cleanup-") + lang);
         TranslateFormWith(texts, &FamilySortForm());
         expectPictureAndHide(FamilySortForm(), QStringLiteral("familysort-") + lang);
+        TMsgBoxForm sorted;
+        TranslateFormWith(texts, &sorted);
+        sorted.PrepareInfo(true, GetLangText("SortFinished")); // the sort's closing notice
+        expectPictureAndHide(sorted, QStringLiteral("familysort-finished-") + lang);
         TranslateFormWith(texts, &InselnForm());
         InselnForm().Fill(FindIslands(CurrentFamily()));
         expectPictureAndHide(InselnForm(), QStringLiteral("islands-") + lang);

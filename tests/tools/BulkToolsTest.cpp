@@ -4,10 +4,13 @@
 
 #include "common/QtPrinters.h"
 #include "common/TestSupport.h"
+#include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/CheckGroupBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
+#include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "model/AllData.h"
 #include "model/ChangeHistory.h"
@@ -232,6 +235,45 @@ TEST_F(BulkToolsTest, FamilySortOrdersDatedFamiliesAndLeavesUndatedOnesInPlace)
     EXPECT_EQ(boxes.Count(), 0); // the end notice is switched off
     Settings().Sort = kept;
     Settings().Allgemein.EndOfSortInfo = keptInfo;
+}
+
+// The sort's closing notice has the box that switches it off; the answer is in the settings
+// file at once, and the next sort ends without the notice.
+TEST_F(BulkToolsTest, TheSortsClosingNoticeCanBeSwitchedOff)
+{
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M");
+    const bool keptInfo = Settings().Allgemein.EndOfSortInfo;
+    StoreShowAgainAnswer(TShowAgainFlag::EndOfSortInfo, true);
+    TScriptedMessageBoxes boxes; // no plain box
+    QString notice;
+    bool boxOffered = false;
+    OnceShown<TFamilySortForm>([&](TFamilySortForm *dialog) {
+        OnceShown<TMsgBoxForm>([&](TMsgBoxForm *box) {
+            notice = box->MessageText();
+            boxOffered = box->MsgOption->isVisible() && box->MsgOption->isChecked();
+            box->MsgOption->setChecked(false);
+            box->MsgBoxOK->click();
+        });
+        dialog->OK->click();
+    });
+    form->Item("BearbeitenFamiliesortieren")->trigger();
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(notice, GetLangText("SortFinished"));
+    EXPECT_TRUE(boxOffered);
+    EXPECT_FALSE(Settings().Allgemein.EndOfSortInfo);
+    EXPECT_EQ(ReadIniInteger("Allgemein", "EndOfSortInfo", 1), 0);
+
+    bool shownAgain = false;
+    OnceShown<TFamilySortForm>([](TFamilySortForm *dialog) { dialog->OK->click(); });
+    const auto before = SetMsgBoxFormHandler([&shownAgain](TMsgBoxForm &) {
+        shownAgain = true;
+        return IDOK;
+    });
+    form->Item("BearbeitenFamiliesortieren")->trigger();
+    SetMsgBoxFormHandler(before);
+    EXPECT_FALSE(shownAgain);
+    EXPECT_EQ(boxes.Count(), 0);
+    StoreShowAgainAnswer(TShowAgainFlag::EndOfSortInfo, keptInfo);
 }
 
 TEST_F(BulkToolsTest, IslandsListTheGroupsLargestFirstAndOpenAChosenMember)

@@ -14,6 +14,8 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/DuplicatePersons.h"
+#include "model/FactCaptions.h"
+#include "model/ShownDates.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "tools/PlausiCheck.h"
@@ -607,3 +609,39 @@ TEST_F(PlausiProgramTest, TheQueensFindingsAreSavedWithCrLfAndTheirNames)
 }
 
 } // namespace
+
+// An impossible day a GEDCOM file gave ("31 FEB 1900") is kept as it was read; the check still
+// finds it, for a person's event and for a family's, and names the date as the windows show it.
+TEST_F(PlausiProgramTest, AnImpossibleDateReadFromAFileIsFound)
+{
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n2 DATE 31 FEB 1900\n1 FAMS @F1@\n"
+         "0 @I2@ INDI\n1 NAME Carl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 1898\n1 FAMS @F1@\n"
+         "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE 30 FEB 1925");
+    TPerson *anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+    ASSERT_NE(anna, nullptr);
+    Hold(Qt::KeyboardModifiers());
+    const QString before = LoadedConstantsLanguage();
+    for (const char *language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        LoadLangConstants(QString::fromLatin1(language));
+        QStringList messages;
+        WhenShown([] { return PlausiForm().isVisible(); },
+                  [&messages] {
+                      messages = PlausiForm().Messages;
+                      PlausiForm()._Abbruch->click();
+                  });
+        mainForm->Item("BearbeitenFehlendeVerbindungen")->trigger();
+        const QString shown = ShownDateAt(anna->GetIndiNode(), "BIRT.DATE");
+        EXPECT_FALSE(shown.contains(QStringLiteral("FEB"))) << shown.toStdString();
+        const QString birth = FormatLangTextStr("InvalidEventDate", GetFactCaption(anna->FindNode("BIRT", 0), false)) +
+                              QStringLiteral(" [") + shown + QStringLiteral("].");
+        EXPECT_TRUE(messages.contains(birth)) << messages.join(u'\n').toStdString();
+        const QString partner = FormatLangTextStrInt("InvalidPartnerDate", GetFactCaption(anna->GetFamily(0)->FindChild("MARR"), false), 1);
+        EXPECT_EQ(messages.filter(partner).size(), 2) << "seen from each partner: " << messages.join(u'\n').toStdString();
+        PlausiForm().ClearProblems();
+    }
+    if (before.isEmpty())
+        ClearLangConstants();
+    else
+        LoadLangConstants(before);
+}

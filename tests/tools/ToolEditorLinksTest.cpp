@@ -271,6 +271,44 @@ TEST_F(ToolEditorLinks, TheTwoPersonChoicesDotsTakeThePersonChoicesPerson)
     EXPECT_EQ(two.SecondPerson, eva);
 }
 
+// The person choice behind the two-person dialog's "..." is titled for the command that asks:
+// adding a pair to the merge by hand asks with the merge's own title, not "Common ancestor".
+TEST_F(ToolEditorLinks, ThePersonChoiceIsTitledForTheCommandThatAsks)
+{
+    Open("0 @I1@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE 12 MAY 1900\n"
+         "0 @I2@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE 12 MAY 1900\n");
+    const QString before = LoadedConstantsLanguage();
+    for (const char *language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        LoadLangConstants(QString::fromLatin1(language));
+        QStringList titles;
+        auto choice = EveryTimeShown<TPersSuche3Form>([&titles](TPersSuche3Form *dialog) {
+            titles << dialog->windowTitle();
+            dialog->Abbruch->click();
+        });
+        TScriptedMessageBoxes boxes;
+        OnceShown<TVerschmelzlisteForm>([](TVerschmelzlisteForm *pairs) {
+            OnceShown<TGVAuswahlForm>([](TGVAuswahlForm *dialog) {
+                dialog->SelectAhnPath->click();
+                dialog->Button1->click();
+                dialog->Abbruch->click();
+            });
+            pairs->Hinzufuegen->click();
+            pairs->Abbruch->click();
+        });
+        form->Item("Verschmelzen")->trigger();
+        choice.reset();
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+        const QString merge = GetLangText("MergePersonChoice");
+        EXPECT_NE(merge, QStringLiteral("MergePersonChoice"));
+        EXPECT_EQ(titles, (QStringList{merge, merge}));
+    }
+    if (before.isEmpty())
+        ClearLangConstants();
+    else
+        LoadLangConstants(before);
+}
+
 TEST_F(ToolEditorLinks, FilePropertiesChooseTheFixedStartPersonInThePersonChoice)
 {
     Open("0 @I1@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n0 @I2@ INDI\n1 NAME Eva /Ott/\n1 SEX F");
