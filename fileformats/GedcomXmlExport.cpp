@@ -159,6 +159,7 @@ private:
     void writePersons();
     void writeEvents();
     void writeFamilies();
+    int writePartners(const TMyData *family, const char *husbandTag, const char *wifeTag);
     void writeFamilyEvents(int level, const std::vector<TFamilyEvent> &events, int &eventNumber);
     void writeFamilyEventRecords();
     void writeSources();
@@ -437,12 +438,7 @@ void TXmlExport::writeFamilies()
     int eventNumber = 0;
     for (const TMyData *family : m_families) {
         m_out.WriteLine(0, Ref("F", m_familyNumbers.value(family)).toLatin1(), QStringLiteral("FAM"));
-        const TPerson *husband = family->GetHusband();
-        const TPerson *wife = family->GetWife();
-        if (husband)
-            m_out.WriteLine(1, "HUSB", Id(husband));
-        if (wife)
-            m_out.WriteLine(1, "WIFE", Id(wife));
+        const int partners = writePartners(family, "HUSB", "WIFE");
         QSet<const TPerson *> children;
         for (int n = 0; n < family->GetFamilyChildCount(); ++n) {
             const TPerson *child = family->GetFamilyChild(n);
@@ -453,7 +449,7 @@ void TXmlExport::writeFamilies()
         }
         const std::vector<TFamilyEvent> events = FamilyEvents(family);
         writeFamilyEvents(1, events, eventNumber);
-        if (m_xml || !husband || !wife || (!events.empty() && events.front().tag == "MARR"))
+        if (m_xml || partners < 2 || (!events.empty() && events.front().tag == "MARR"))
             continue;
         // A couple without a dated marriage is married, unless the family says otherwise.
         if (MarkedNotMarried(family)) {
@@ -463,6 +459,22 @@ void TXmlExport::writeFamilies()
             m_out.WriteLine(1, "MARR", QStringLiteral("Y"));
         }
     }
+}
+
+// The family's husband and wife, each on a line of the tag given when the family names them; how
+// many there were.
+int TXmlExport::writePartners(const TMyData *family, const char *husbandTag, const char *wifeTag)
+{
+    int written = 0;
+    if (const TPerson *husband = family->GetHusband()) {
+        m_out.WriteLine(1, husbandTag, Id(husband));
+        ++written;
+    }
+    if (const TPerson *wife = family->GetWife()) {
+        m_out.WriteLine(1, wifeTag, Id(wife));
+        ++written;
+    }
+    return written;
 }
 
 // GEDCOM XML: the family is based on its events, each a record of its own; GedML: the events
@@ -493,13 +505,7 @@ void TXmlExport::writeFamilyEventRecords()
     for (const TMyData *family : m_families) {
         for (const TFamilyEvent &event : FamilyEvents(family)) {
             m_out.WriteLine(0, Ref("M", ++eventNumber).toLatin1(), QString::fromLatin1(event.tag));
-            const TPerson *husband = family->GetHusband();
-            const TPerson *wife = family->GetWife();
-            if (husband)
-                m_out.WriteLine(1, "ASSO", Id(husband));
-            if (wife)
-                m_out.WriteLine(1, "ASSO", Id(wife));
-            if (!husband && !wife)
+            if (writePartners(family, "ASSO", "ASSO") == 0)
                 m_out.WriteLine(1, "FAM", Ref("F", m_familyNumbers.value(family)));
             if (!event.date.isEmpty())
                 m_out.WriteLine(1, "DATE", gedcomDate(event.date, event.dateNode));

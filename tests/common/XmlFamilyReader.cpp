@@ -13,8 +13,10 @@ namespace wzhtest
 namespace
 {
 
+// Opens the file for a reader that has found no problem yet.
 bool OpenXml(QFile &file, QString *problem)
 {
+    problem->clear();
     if (file.open(QIODevice::ReadOnly))
         return true;
     *problem = QStringLiteral("cannot open ") + file.fileName();
@@ -51,7 +53,6 @@ QStringList Describe(const QList<TXmlFamily> &families)
 
 QList<TXmlFamily> ReadGedcomXmlFamilies(const QString &path, QString *problem)
 {
-    problem->clear();
     QFile file(path);
     if (!OpenXml(file, problem))
         return {};
@@ -121,7 +122,6 @@ QList<TXmlFamily> ReadGedcomXmlFamilies(const QString &path, QString *problem)
 
 QList<TXmlFamily> ReadGedMlFamilies(const QString &path, QString *problem)
 {
-    problem->clear();
     QFile file(path);
     if (!OpenXml(file, problem))
         return {};

@@ -171,6 +171,16 @@ protected:
     }
     ~GedcomXmlExportTest() override { SetMessageBoxHandler(m_previous); }
 
+    /// Writes the GEDCOM text into a file of the test folder and opens it as the family.
+    bool openGedcom(const QString &name, const QByteArray &text)
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return false;
+        file.close();
+        return ReadFamilyFile(CurrentFamily(), file.fileName(), false) >= 0;
+    }
+
     QStringList boxes;
     TMessageBoxHandler m_previous;
 };
@@ -240,17 +250,11 @@ TEST_F(GedcomXmlExportTest, TheDocumentTypeBesideTheFileIsNeverOverwritten)
 // as the GEDCOM writer keeps them: in events, marriages and both XML formats.
 TEST_F(GedcomXmlExportTest, DatesKeptAsReadGoOutAsTheyCame)
 {
-    const QString ged = path(QStringLiteral("dates.ged"));
-    {
-        QFile file(ged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
-                   "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 28 Jan 1456-1457\n"
-                   "1 DEAT\n2 DATE 5 Mai 1950\n1 FAMS @F1@\n"
-                   "0 @I2@ INDI\n1 NAME Eva /Alt/\n1 SEX F\n1 FAMS @F1@\n"
-                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE um 1900\n0 TRLR\n");
-    }
-    ASSERT_GE(ReadFamilyFile(CurrentFamily(), ged, false), 0) << boxes.join(u'|').toStdString();
+    ASSERT_TRUE(openGedcom(QStringLiteral("dates.ged"), "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+                           "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 28 Jan 1456-1457\n"
+                           "1 DEAT\n2 DATE 5 Mai 1950\n1 FAMS @F1@\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Alt/\n1 SEX F\n1 FAMS @F1@\n"
+                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE um 1900\n0 TRLR\n")) << boxes.join(u'|').toStdString();
     for (const auto format : {TGedcomOutputFormat::GedMl, TGedcomOutputFormat::GedcomXml}) {
         const QString file = path(QStringLiteral("dates.xml"));
         ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, format, true));
@@ -289,13 +293,7 @@ bool Xmllint(const QStringList &args, QByteArray &output)
 // GEDCOM XML file is valid by the published schema, the GedML file by the document type beside it.
 TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
 {
-    const QString ged = path(QStringLiteral("linked.ged"));
-    {
-        QFile file(ged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kLinkedRecordsFamily);
-    }
-    ASSERT_GE(ReadFamilyFile(CurrentFamily(), ged, false), 0) << boxes.join(u'|').toStdString();
+    ASSERT_TRUE(openGedcom(QStringLiteral("linked.ged"), kLinkedRecordsFamily)) << boxes.join(u'|').toStdString();
     const QString schema = wzhtest::gedcomDir() + QStringLiteral("/gedcomxml60/gedSchema.xsd");
     QByteArray output;
     int exitCode = -1;
@@ -338,6 +336,53 @@ TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
 }
 
+// Family events beyond the marriage go out as well ("1 DIV N" says there was none): GEDCOM XML
+// bases the family on each, and a family without partners takes part in its marriage as a whole;
+// GedML keeps them inside the family.
+TEST_F(GedcomXmlExportTest, FamilyEventsBeyondTheMarriage)
+{
+    ASSERT_TRUE(openGedcom(QStringLiteral("events.ged"), "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @U1@ SUBM\n1 NAME Ich\n"
+                           "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n"
+                           "0 @I3@ INDI\n1 NAME Ida /Alt/\n1 FAMC @F2@\n"
+                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 DIV Y\n1 ENGA\n2 DATE 1899\n1 MARR\n2 DATE 1900\n"
+                           "0 @F2@ FAM\n1 CHIL @I3@\n1 DIV N\n1 MARR\n2 PLAC Köln\n0 TRLR\n")) << boxes.join(u'|').toStdString();
+    const QString xmlFile = path(QStringLiteral("events.xml"));
+    ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), xmlFile, TGedcomOutputFormat::GedcomXml, true));
+    const QByteArray xml = readBytes(xmlFile);
+    EXPECT_TRUE(xml.contains("<BasedOn>\r\n<Link Target=\"EventRec\" Ref=\"M1\"/>\r\n"
+                             "<Link Target=\"EventRec\" Ref=\"M2\"/>\r\n<Link Target=\"EventRec\" Ref=\"M3\"/>\r\n"
+                             "</BasedOn>"))
+        << xml.constData();
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M1\" Type=\"marriage\" VitalType=\"marriage\">"));
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M2\" Type=\"divorce\" VitalType=\"divorce\">"));
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M3\" Type=\"engagement\">\r\n<Participant>"));
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M4\" Type=\"marriage\" VitalType=\"marriage\">\r\n<Participant>\r\n"
+                             "<Link Target=\"FamilyRec\" Ref=\"F2\"/>"));
+    EXPECT_FALSE(xml.contains("Id=\"M5\""));
+
+    const QString gedml = path(QStringLiteral("events.gedml"));
+    ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), gedml, TGedcomOutputFormat::GedMl, true));
+    const QByteArray ml = readBytes(gedml);
+    EXPECT_TRUE(ml.contains("<EVEN EV=\"MARR\">\r\n<DATE>1900</DATE>\r\n</EVEN>\r\n<EVEN EV=\"DIV\">Y</EVEN>\r\n"
+                            "<EVEN EV=\"ENGA\">\r\n<DATE>1899</DATE>\r\n</EVEN>"))
+        << ml.constData();
+    EXPECT_TRUE(ml.contains("\"/>\r\n<EVEN EV=\"MARR\">\r\n<PLAC>K\xC3\xB6ln</PLAC>\r\n</EVEN>\r\n</FAM>")) << ml.constData();
+    EXPECT_FALSE(ml.contains("EV=\"DIV\">N"));
+
+    QByteArray output;
+    const QString schema = wzhtest::gedcomDir() + QStringLiteral("/gedcomxml60/gedSchema.xsd");
+    int exitCode = -1;
+    if (!wzhtest::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--version")}, exitCode, output))
+        return wzhtest::NoteUnchecked("xmllint is missing");
+    EXPECT_TRUE(Xmllint({QStringLiteral("--noout"), QStringLiteral("--valid"), xmlFile, gedml}, output))
+        << output.toStdString();
+    if (!QFile::exists(schema))
+        return wzhtest::NoteUnchecked("the GEDCOM XML 6.0 schema is missing");
+    EXPECT_TRUE(Xmllint({QStringLiteral("--noout"), QStringLiteral("--schema"), schema, xmlFile}, output))
+        << output.toStdString();
+}
+
 // The texts of the elements that hold text, as a reader takes them (several pieces of one element
 // when elements stand between them), each with the whitespace-only pieces between elements left out.
 QStringList TextPieces(const QString &file, QString &gedcomXmlNote)
@@ -364,18 +409,15 @@ QStringList TextPieces(const QString &file, QString &gedcomXmlNote)
 // stands); a note continued over several lines comes back as it is, its line break included.
 TEST_F(GedcomXmlExportTest, ElementTextsCarryNoTrailingLineBreak)
 {
-    const QString ged = path(QStringLiteral("texts.ged"));
     const QByteArray first(150, 'a'), second(100, 'b');
-    {
-        QFile file(ged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @U1@ SUBM\n1 NAME Ich\n2 CONT Hauptstr. 1\n"
-                   "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 OCCU Bauer\n1 BIRT\n2 DATE 1 JUN 1928\n2 PLAC Köln\n"
-                   "1 CHR\n2 ADDR St. Peter\n1 NOTE " + first + "\n2 CONC " + second + "\n2 CONT zweite Zeile\n"
-                   "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n"
-                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 2 MAY 1950\n2 PLAC Bonn\n1 DIV Y\n0 TRLR\n");
-    }
-    ASSERT_GE(ReadFamilyFile(CurrentFamily(), ged, false), 0) << boxes.join(u'|').toStdString();
+    ASSERT_TRUE(openGedcom(
+        QStringLiteral("texts.ged"),
+        "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @U1@ SUBM\n1 NAME Ich\n2 CONT Hauptstr. 1\n"
+        "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 OCCU Bauer\n1 BIRT\n2 DATE 1 JUN 1928\n2 PLAC Köln\n"
+        "1 CHR\n2 ADDR St. Peter\n1 NOTE " + first + "\n2 CONC " + second + "\n2 CONT zweite Zeile\n"
+        "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 2 MAY 1950\n2 PLAC Bonn\n1 DIV Y\n0 TRLR\n"))
+        << boxes.join(u'|').toStdString();
     for (const auto format : {TGedcomOutputFormat::GedMl, TGedcomOutputFormat::GedcomXml}) {
         SCOPED_TRACE(int(format));
         const QString file = path(QStringLiteral("texts.xml"));
