@@ -101,8 +101,8 @@ bool IsFamilyEventTag(const QByteArray &tag)
 }
 
 // The family's events that say something, the marriage first, the others in stored order: an
-// event with a date or a place; one without either (other than the marriage) when its value does
-// not deny it ("1 DIV Y", not "1 DIV N").
+// event with a date or a place; one without either when its value says it took place ("1 DIV Y",
+// not "1 DIV N").
 std::vector<TFamilyEvent> FamilyEvents(const TMyData *family)
 {
     std::vector<TFamilyEvent> events;
@@ -115,8 +115,8 @@ std::vector<TFamilyEvent> FamilyEvents(const TMyData *family)
         if (event.place.isEmpty())
             event.place = node->GetValueAt("ADDR.CITY");
         const bool dated = !event.date.isEmpty() || !event.place.isEmpty();
-        const bool stated = event.tag != "MARR" && !event.value.isEmpty() &&
-                            event.value.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+        const bool stated =
+            !event.value.isEmpty() && event.value.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
         if (dated || stated)
             events.push_back(std::move(event));
     }
@@ -124,11 +124,13 @@ std::vector<TFamilyEvent> FamilyEvents(const TMyData *family)
     return events;
 }
 
-// A family the program keeps as "not married" (its own marks in the family record).
+// A family marked "not married": by the program's own marks or by "1 MARR N".
 bool MarkedNotMarried(const TMyData *family)
 {
-    return family->GetValueAt("_MARR").compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 ||
-           family->GetValueAt("_STAT").compare(QLatin1String("NOT MARRIED"), Qt::CaseInsensitive) == 0;
+    const auto is = [family](QByteArrayView path, const char *value) {
+        return family->GetValueAt(path).compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
+    };
+    return is("_MARR", "N") || is("MARR", "N") || is("_STAT", "NOT MARRIED");
 }
 
 class TXmlExport
@@ -451,7 +453,7 @@ void TXmlExport::writeFamilies()
         writeFamilyEvents(1, events, eventNumber);
         if (m_xml || partners < 2 || (!events.empty() && events.front().tag == "MARR"))
             continue;
-        // A couple without a dated marriage is married, unless the family says otherwise.
+        // A couple without a marriage event is married, unless the family says otherwise.
         if (MarkedNotMarried(family)) {
             m_out.WriteLine(1, "_MARR", QStringLiteral("N"));
             m_out.WriteLine(1, "_STAT", QStringLiteral("NOT MARRIED"));
@@ -489,7 +491,9 @@ void TXmlExport::writeFamilyEvents(int level, const std::vector<TFamilyEvent> &e
             first = false;
             continue;
         }
-        m_out.WriteLine(level, event.tag, event.tag == "MARR" ? QString() : event.value);
+        // The value ("Y") only where neither date nor place says that the event took place.
+        const bool dated = !event.date.isEmpty() || !event.place.isEmpty();
+        m_out.WriteLine(level, event.tag, dated ? QString() : event.value);
         if (!event.date.isEmpty())
             m_out.WriteLine(level + 1, "DATE", gedcomDate(event.date, event.dateNode));
         if (!event.place.isEmpty())

@@ -338,15 +338,17 @@ TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
 
 // Family events beyond the marriage go out as well ("1 DIV N" says there was none): GEDCOM XML
 // bases the family on each, and a family without partners takes part in its marriage as a whole;
-// GedML keeps them inside the family.
+// GedML keeps them inside the family, and a couple without marriage event is married unless it
+// says otherwise.
 TEST_F(GedcomXmlExportTest, FamilyEventsBeyondTheMarriage)
 {
     ASSERT_TRUE(openGedcom(QStringLiteral("events.ged"), "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @U1@ SUBM\n1 NAME Ich\n"
-                           "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
-                           "0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n"
+                           "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F3@\n1 FAMS @F4@\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F4@\n"
                            "0 @I3@ INDI\n1 NAME Ida /Alt/\n1 FAMC @F2@\n"
                            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 DIV Y\n1 ENGA\n2 DATE 1899\n1 MARR\n2 DATE 1900\n"
-                           "0 @F2@ FAM\n1 CHIL @I3@\n1 DIV N\n1 MARR\n2 PLAC Köln\n0 TRLR\n")) << boxes.join(u'|').toStdString();
+                           "0 @F2@ FAM\n1 CHIL @I3@\n1 DIV N\n1 MARR\n2 PLAC Köln\n"
+                           "0 @F3@ FAM\n1 HUSB @I1@\n1 MARR Y\n0 @F4@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR N\n0 TRLR\n")) << boxes.join(u'|').toStdString();
     const QString xmlFile = path(QStringLiteral("events.xml"));
     ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), xmlFile, TGedcomOutputFormat::GedcomXml, true));
     const QByteArray xml = readBytes(xmlFile);
@@ -359,7 +361,9 @@ TEST_F(GedcomXmlExportTest, FamilyEventsBeyondTheMarriage)
     EXPECT_TRUE(xml.contains("<EventRec Id=\"M3\" Type=\"engagement\">\r\n<Participant>"));
     EXPECT_TRUE(xml.contains("<EventRec Id=\"M4\" Type=\"marriage\" VitalType=\"marriage\">\r\n<Participant>\r\n"
                              "<Link Target=\"FamilyRec\" Ref=\"F2\"/>"));
-    EXPECT_FALSE(xml.contains("Id=\"M5\""));
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M5\" Type=\"marriage\" VitalType=\"marriage\">\r\n<Participant>\r\n"
+                             "<Link Target=\"IndividualRec\""));
+    EXPECT_FALSE(xml.contains("Id=\"M6\""));
 
     const QString gedml = path(QStringLiteral("events.gedml"));
     ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), gedml, TGedcomOutputFormat::GedMl, true));
@@ -369,6 +373,8 @@ TEST_F(GedcomXmlExportTest, FamilyEventsBeyondTheMarriage)
         << ml.constData();
     EXPECT_TRUE(ml.contains("\"/>\r\n<EVEN EV=\"MARR\">\r\n<PLAC>K\xC3\xB6ln</PLAC>\r\n</EVEN>\r\n</FAM>")) << ml.constData();
     EXPECT_FALSE(ml.contains("EV=\"DIV\">N"));
+    EXPECT_TRUE(ml.contains("\"/>\r\n<EVEN EV=\"MARR\">Y</EVEN>\r\n</FAM>"));
+    EXPECT_TRUE(ml.contains("<VENDOR TAG=\"MARR\">N</VENDOR>\r\n<VENDOR TAG=\"STAT\">NOT MARRIED</VENDOR>\r\n</FAM>"));
 
     QByteArray output;
     const QString schema = wzhtest::gedcomDir() + QStringLiteral("/gedcomxml60/gedSchema.xsd");
