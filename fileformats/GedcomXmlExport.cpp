@@ -368,7 +368,7 @@ void TXmlExport::writePersons()
         }
         optional(1, "OCCU", person->GetOccupation());
         // The person's own families and the families of the parents, each once, by the numbers
-        // their records have in the file.
+        // their records have in the file (a parents' family kept as its negative number).
         QSet<int> written;
         for (int i = 0; i < person->GetFamilyCount(); ++i) {
             const int number = m_familyNumbers.value(person->GetFamily(i));
