@@ -14,6 +14,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
+#include "model/RecordList.h"
 #include "model/TagTable.h"
 #include "model/VerbatimValues.h"
 #include "platform/CodePages.h"
@@ -26,14 +27,13 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace
 {
 
 constexpr const char *kMakerName = "Wurzelhain";
-
-using TParentPair = std::pair<const TPerson *, const TPerson *>;
 
 QString Id(const TPerson *person)
 {
@@ -81,6 +81,58 @@ struct TEvent {
     }
 };
 
+// One event of a family record: the marriage, the divorce, the engagement and the like.
+struct TFamilyEvent {
+    QByteArray tag;
+    QString value, date, place;
+    const TMyData *dateNode = nullptr;
+};
+
+constexpr const char *kFamilyEventTags[] = {"MARR", "ENGA", "MARB", "MARC", "MARL", "MARS",
+                                             "DIV",  "DIVF", "ANUL", "CENS", "RESI", "EVEN"};
+
+bool IsFamilyEventTag(const QByteArray &tag)
+{
+    for (const char *event : kFamilyEventTags) {
+        if (tag == event)
+            return true;
+    }
+    return false;
+}
+
+// The family's events that say something, the marriage first, the others in stored order: an
+// event with a date or a place; one without either when its value says it took place ("1 DIV Y",
+// not "1 DIV N").
+std::vector<TFamilyEvent> FamilyEvents(const TMyData *family)
+{
+    std::vector<TFamilyEvent> events;
+    for (int i = 0; i < family->GetChildCount(); ++i) {
+        const TMyData *node = family->GetChild(i);
+        if (!node || !IsFamilyEventTag(node->GetTag()))
+            continue;
+        TFamilyEvent event{node->GetTag(), node->GetValue(), node->GetValueAt("DATE"), node->GetValueAt("PLAC"),
+                           node->FindChildById(KnownTag::DATE)};
+        if (event.place.isEmpty())
+            event.place = node->GetValueAt("ADDR.CITY");
+        const bool dated = !event.date.isEmpty() || !event.place.isEmpty();
+        const bool stated =
+            !event.value.isEmpty() && event.value.compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+        if (dated || stated)
+            events.push_back(std::move(event));
+    }
+    std::stable_partition(events.begin(), events.end(), [](const TFamilyEvent &e) { return e.tag == "MARR"; });
+    return events;
+}
+
+// A family marked "not married": by the program's own marks or by "1 MARR N".
+bool MarkedNotMarried(const TMyData *family)
+{
+    const auto is = [family](QByteArrayView path, const char *value) {
+        return family->GetValueAt(path).compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
+    };
+    return is("_MARR", "N") || is("MARR", "N") || is("_STAT", "NOT MARRIED");
+}
+
 class TXmlExport
 {
 public:
@@ -104,16 +156,14 @@ private:
     std::vector<TEvent> events(const TPerson *person) const;
     QStringList mediaPaths(const TPerson *person) const;
     void number();
-    int parentPairNumber(const TPerson *father, const TPerson *mother) const
-    {
-        return m_pairNumbers.value(TParentPair(father, mother));
-    }
     void writeHeader();
     void writeSubmitter();
     void writePersons();
     void writeEvents();
     void writeFamilies();
-    void writeMarriages();
+    int writePartners(const TMyData *family, const char *husbandTag, const char *wifeTag);
+    void writeFamilyEvents(int level, const std::vector<TFamilyEvent> &events, int &eventNumber);
+    void writeFamilyEventRecords();
     void writeSources();
     void writeMedia();
     void writeGodparents();
@@ -126,9 +176,8 @@ private:
     QString m_path;
     TDateContext m_dates;
     std::vector<TPerson *> m_persons;
-    QHash<const TMyData *, int> m_familyNumbers;      // couple families by record
-    QHash<TParentPair, int> m_pairNumbers;            // families without a couple by parents
-    std::vector<std::pair<TPerson *, int>> m_couples; // first partner and family index, numbered order
+    std::vector<const TMyData *> m_families;     // every family record, in numbered order
+    QHash<const TMyData *, int> m_familyNumbers; // the number of each in the file
 };
 
 // The person's note as text: a link to a note record gives the record's text; a link that
@@ -183,11 +232,6 @@ std::vector<TEvent> TXmlExport::events(const TPerson *person) const
     };
 }
 
-const TMyData *MarriageDateNode(const TPerson *person, int i)
-{
-    return DateNodeOf(person->GetFamily(i), KnownTag::MARR);
-}
-
 QStringList TXmlExport::mediaPaths(const TPerson *person) const
 {
     QStringList paths;
@@ -211,24 +255,15 @@ void TXmlExport::number()
         m_persons.push_back(person);
         person->WorkNumber = int(m_persons.size());
     }
-    int next = 0;
-    for (TPerson *person : m_persons) {
-        for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            const TPerson *partner = person->GetPartner(i);
-            const TMyData *family = person->GetFamily(i);
-            if (partner && family && partner->WorkNumber > person->WorkNumber &&
-                !m_familyNumbers.contains(family)) {
-                m_familyNumbers.insert(family, ++next);
-                m_couples.emplace_back(person, i);
-            }
+    // Every family record is a family of the file, also one of a single parent or one without
+    // anybody: two of them never become one, none is left out.
+    const TRecordList *families = m_family.Database ? m_family.Database->GetRecordList("FAM") : nullptr;
+    for (int i = 0, n = families ? families->Count() : 0; i < n; ++i) {
+        const TMyData *family = families->At(i);
+        if (family && !m_familyNumbers.contains(family)) {
+            m_families.push_back(family);
+            m_familyNumbers.insert(family, int(m_families.size()));
         }
-    }
-    // Families without a couple: one number per child, the last sibling's number counting.
-    for (TPerson *child : m_persons) {
-        const TPerson *father = child->GetFather();
-        const TPerson *mother = child->GetMother();
-        if (ParentsWithoutFamily(father, mother))
-            m_pairNumbers.insert(TParentPair(father, mother), ++next);
     }
 }
 
@@ -332,36 +367,21 @@ void TXmlExport::writePersons()
             }
         }
         optional(1, "OCCU", person->GetOccupation());
-        for (int i = 0; i < person->GetFamilyCount(); ++i) {
-            if (person->GetPartner(i))
-                if (const int number = m_familyNumbers.value(person->GetFamily(i)))
-                    m_out.WriteLine(1, "FAMS", Ref("F", number));
-        }
+        // The person's own families and the families of the parents, each once, by the numbers
+        // their records have in the file (a parents' family kept as its negative number).
         QSet<int> written;
-        for (int j = 0; j < person->GetChildCount(); ++j) {
-            const TPerson *child = person->GetChild(j);
-            if (!child || (child->GetFather() != person && child->GetMother() != person))
-                continue;
-            const int number = ParentsWithoutFamily(child->GetFather(), child->GetMother())
-                                   ? parentPairNumber(child->GetFather(), child->GetMother())
-                                   : 0;
+        for (int i = 0; i < person->GetFamilyCount(); ++i) {
+            const int number = m_familyNumbers.value(person->GetFamily(i));
             if (number > 0 && !written.contains(number)) {
                 written.insert(number);
                 m_out.WriteLine(1, "FAMS", Ref("F", number));
             }
         }
-        const TPerson *father = person->GetFather();
-        const TPerson *mother = person->GetMother();
-        if (ParentsWithoutFamily(father, mother)) {
-            if (const int number = parentPairNumber(father, mother))
+        for (int i = 0; i < person->CountParentFamilies(); ++i) {
+            const int number = m_familyNumbers.value(person->GetParentFamily(i));
+            if (number > 0 && !written.contains(-number)) {
+                written.insert(-number);
                 m_out.WriteLine(1, "FAMC", Ref("F", number));
-        } else if (father && mother) {
-            const TPerson *lower = father->WorkNumber < mother->WorkNumber ? father : mother;
-            const TPerson *other = lower == father ? mother : father;
-            for (int i = 0; i < lower->GetFamilyCount(); ++i) {
-                if (lower->GetPartner(i) == other)
-                    if (const int number = m_familyNumbers.value(lower->GetFamily(i)))
-                        m_out.WriteLine(1, "FAMC", Ref("F", number));
             }
         }
         writePieces(1, "NOTE", NoteText(person));
@@ -417,81 +437,85 @@ void TXmlExport::writeEvents()
 
 void TXmlExport::writeFamilies()
 {
-    int marriages = 0;
-    for (const auto &[person, i] : m_couples) {
-        const TPerson *partner = person->GetPartner(i);
-        m_out.WriteLine(0, Ref("F", m_familyNumbers.value(person->GetFamily(i))).toLatin1(),
-                        QStringLiteral("FAM"));
-        const bool personIsHusband = person->GetSex() == SexMale || partner->GetSex() == SexFemale;
-        m_out.WriteLine(1, "HUSB", Id(personIsHusband ? person : partner));
-        m_out.WriteLine(1, "WIFE", Id(personIsHusband ? partner : person));
+    int eventNumber = 0;
+    for (const TMyData *family : m_families) {
+        m_out.WriteLine(0, Ref("F", m_familyNumbers.value(family)).toLatin1(), QStringLiteral("FAM"));
+        const int partners = writePartners(family, "HUSB", "WIFE");
         QSet<const TPerson *> children;
-        for (int j = 0; j < person->GetChildCount(); ++j) {
-            const TPerson *child = person->GetChild(j);
-            if (child && partner->HasChild(child) && !children.contains(child)) {
+        for (int n = 0; n < family->GetFamilyChildCount(); ++n) {
+            const TPerson *child = family->GetFamilyChild(n);
+            if (child && !children.contains(child)) {
                 children.insert(child);
                 m_out.WriteLine(1, "CHIL", Id(child));
             }
         }
-        const QString date = person->GetMarriageDate(i);
-        const QString place = person->GetMarriagePlace(i);
-        if (!date.isEmpty() || !place.isEmpty()) {
-            if (m_xml) {
-                m_out.WriteLine(1, "MARR", Ref("M", ++marriages));
-            } else {
-                m_out.WriteTagLine(1, "MARR");
-                if (!date.isEmpty())
-                    m_out.WriteLine(2, "DATE", gedcomDate(date, MarriageDateNode(person, i)));
-                if (!place.isEmpty())
-                    m_out.WriteLine(2, "PLAC", place);
-            }
-        } else if (!m_xml) {
-            m_out.WriteLine(1, "MARR", QStringLiteral("Y"));
-        }
-    }
-    QSet<int> written;
-    for (TPerson *child : m_persons) {
-        TPerson *father = child->GetFather();
-        TPerson *mother = child->GetMother();
-        if (!ParentsWithoutFamily(father, mother))
+        const std::vector<TFamilyEvent> events = FamilyEvents(family);
+        writeFamilyEvents(1, events, eventNumber);
+        if (m_xml || partners < 2 || (!events.empty() && events.front().tag == "MARR"))
             continue;
-        const int number = parentPairNumber(father, mother);
-        if (number < 1 || written.contains(number))
-            continue;
-        written.insert(number);
-        m_out.WriteLine(0, Ref("F", number).toLatin1(), QStringLiteral("FAM"));
-        if (father)
-            m_out.WriteLine(1, "HUSB", Id(father));
-        if (mother)
-            m_out.WriteLine(1, "WIFE", Id(mother));
-        const TPerson *side = father ? father : mother;
-        const TPerson *other = father ? mother : nullptr;
-        for (int n = 0; n < side->CountChildLinksWithPartner(other); ++n) {
-            if (const TPerson *sibling = side->GetChildWithPartner(n, other))
-                m_out.WriteLine(1, "CHIL", Id(sibling));
-        }
-        if (father && mother) {
+        // A couple without a marriage event is married, unless the family says otherwise.
+        if (MarkedNotMarried(family)) {
             m_out.WriteLine(1, "_MARR", QStringLiteral("N"));
             m_out.WriteLine(1, "_STAT", QStringLiteral("NOT MARRIED"));
+        } else {
+            m_out.WriteLine(1, "MARR", QStringLiteral("Y"));
         }
     }
 }
 
-void TXmlExport::writeMarriages()
+// The family's husband and wife, each on a line of the tag given when the family names them; how
+// many there were.
+int TXmlExport::writePartners(const TMyData *family, const char *husbandTag, const char *wifeTag)
 {
-    int marriages = 0;
-    for (const auto &[person, i] : m_couples) {
-        const QString date = person->GetMarriageDate(i);
-        const QString place = person->GetMarriagePlace(i);
-        if (date.isEmpty() && place.isEmpty())
+    int written = 0;
+    if (const TPerson *husband = family->GetHusband()) {
+        m_out.WriteLine(1, husbandTag, Id(husband));
+        ++written;
+    }
+    if (const TPerson *wife = family->GetWife()) {
+        m_out.WriteLine(1, wifeTag, Id(wife));
+        ++written;
+    }
+    return written;
+}
+
+// GEDCOM XML: the family is based on its events, each a record of its own; GedML: the events
+// inside the family.
+void TXmlExport::writeFamilyEvents(int level, const std::vector<TFamilyEvent> &events, int &eventNumber)
+{
+    bool first = true;
+    for (const TFamilyEvent &event : events) {
+        if (m_xml) {
+            m_out.WriteLine(first ? level : level + 1, first ? QByteArray("MARR") : event.tag,
+                            Ref("M", ++eventNumber));
+            first = false;
             continue;
-        m_out.WriteLine(0, Ref("M", ++marriages).toLatin1(), QStringLiteral("MARR"));
-        m_out.WriteLine(1, "ASSO", Id(person));
-        m_out.WriteLine(1, "ASSO", Id(person->GetPartner(i)));
-        if (!date.isEmpty())
-            m_out.WriteLine(1, "DATE", gedcomDate(date, MarriageDateNode(person, i)));
-        if (!place.isEmpty())
-            m_out.WriteLine(1, "PLAC", place);
+        }
+        // The value ("Y") only where neither date nor place says that the event took place.
+        const bool dated = !event.date.isEmpty() || !event.place.isEmpty();
+        m_out.WriteLine(level, event.tag, dated ? QString() : event.value);
+        if (!event.date.isEmpty())
+            m_out.WriteLine(level + 1, "DATE", gedcomDate(event.date, event.dateNode));
+        if (!event.place.isEmpty())
+            m_out.WriteLine(level + 1, "PLAC", event.place);
+    }
+}
+
+// GEDCOM XML: the event records the families are based on, numbered in the same order; the
+// partners take part, a family without partners takes part as a whole.
+void TXmlExport::writeFamilyEventRecords()
+{
+    int eventNumber = 0;
+    for (const TMyData *family : m_families) {
+        for (const TFamilyEvent &event : FamilyEvents(family)) {
+            m_out.WriteLine(0, Ref("M", ++eventNumber).toLatin1(), QString::fromLatin1(event.tag));
+            if (writePartners(family, "ASSO", "ASSO") == 0)
+                m_out.WriteLine(1, "FAM", Ref("F", m_familyNumbers.value(family)));
+            if (!event.date.isEmpty())
+                m_out.WriteLine(1, "DATE", gedcomDate(event.date, event.dateNode));
+            if (!event.place.isEmpty())
+                m_out.WriteLine(1, "PLAC", event.place);
+        }
     }
 }
 
@@ -553,7 +577,7 @@ void TXmlExport::run()
     if (m_xml) {
         writeFamilies();
         writePersons();
-        writeMarriages();
+        writeFamilyEventRecords();
         writeEvents();
         writeSubmitter();
         writeSources();
@@ -568,13 +592,6 @@ void TXmlExport::run()
 }
 
 } // namespace
-
-bool ParentsWithoutFamily(const TPerson *father, const TPerson *mother)
-{
-    if (!father || !mother)
-        return father || mother;
-    return !father->IsPartnerOf(mother) && !mother->IsPartnerOf(father);
-}
 
 bool ExportGedcomXmlFile(const TOpenFamily &family, const QString &path, TGedcomOutputFormat format,
                          bool utf8)

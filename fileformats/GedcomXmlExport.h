@@ -1,5 +1,6 @@
-// The open family as GedML or GEDCOM XML 6.0: persons numbered in chain order, their families,
-// and (GEDCOM XML) events, marriages, sources, media and godparents in records of their own.
+// The open family as GedML or GEDCOM XML 6.0: persons numbered in chain order, one family for
+// each family record, and (GEDCOM XML) events, family events, sources, media and godparents in
+// records of their own.
 #pragma once
 
 #include "fileformats/GedcomXmlWriter.h"
@@ -7,10 +8,6 @@
 #include <QString>
 
 class TOpenFamily;
-class TPerson;
-
-/// True when exactly one of the two is given, or both are given and are not partners.
-bool ParentsWithoutFamily(const TPerson *father, const TPerson *mother);
 
 /// Writes every person of the family into `path` (replaced only when the whole file was written)
 /// in UTF-8 or the ANSI code page, and puts the format's document type file beside it unless a

@@ -71,6 +71,41 @@ constexpr std::pair<const char *, const char *> kXmlNames[] = {
     {"VT-MARR", "marriage"},
     {"ASSO", "Participant"},
     {"@ASSO", "IndividualRec"},
+    {"FAM", "Participant"},
+    {"ENGA", ""},
+    {"@ENGA", "EventRec"},
+    {"T-ENGA", "engagement"},
+    {"MARB", ""},
+    {"@MARB", "EventRec"},
+    {"T-MARB", "marriage banns"},
+    {"MARC", ""},
+    {"@MARC", "EventRec"},
+    {"T-MARC", "marriage contract"},
+    {"MARL", ""},
+    {"@MARL", "EventRec"},
+    {"T-MARL", "marriage license"},
+    {"MARS", ""},
+    {"@MARS", "EventRec"},
+    {"T-MARS", "marriage settlement"},
+    {"DIV", ""},
+    {"@DIV", "EventRec"},
+    {"T-DIV", "divorce"},
+    {"VT-DIV", "divorce"},
+    {"DIVF", ""},
+    {"@DIVF", "EventRec"},
+    {"T-DIVF", "divorce filed"},
+    {"ANUL", ""},
+    {"@ANUL", "EventRec"},
+    {"T-ANUL", "annulment"},
+    {"CENS", ""},
+    {"@CENS", "EventRec"},
+    {"T-CENS", "census"},
+    {"RESI", ""},
+    {"@RESI", "EventRec"},
+    {"T-RESI", "residence"},
+    {"EVEN", ""},
+    {"@EVEN", "EventRec"},
+    {"T-EVEN", "event"},
     {"PLAC.ADDR", "PlacePart"},
     {"T-ADDR", "church"},
     {"T-_GODP", "godparents"},
@@ -167,10 +202,22 @@ QString TGedcomXmlWriter::DocumentTypeFileName(TGedcomOutputFormat format)
                                                     : QStringLiteral("gedml.dtd");
 }
 
-void TGedcomXmlWriter::line(const QByteArray &text)
+bool TGedcomXmlWriter::insideText() const
 {
-    m_file->write(text);
-    m_file->write("\r\n", 2);
+    for (const TOpenElement &open : m_stack) {
+        if (open.text)
+            return true;
+    }
+    return false;
+}
+
+void TGedcomXmlWriter::line(const QByteArray &markup)
+{
+    if (m_lineOpen && !insideText())
+        m_file->write("\r\n", 2);
+    m_file->write(markup);
+    m_lineOpen = true;
+    ++m_written;
 }
 
 void TGedcomXmlWriter::WriteFilePrologue()
@@ -193,19 +240,29 @@ void TGedcomXmlWriter::WriteFileEpilogue()
 {
     closeFrom(0);
     line(m_format == TGedcomOutputFormat::GedcomXml ? "</GEDCOM>" : "</GED>");
+    m_file->write("\r\n", 2);
+    m_lineOpen = false;
 }
 
-void TGedcomXmlWriter::closeElement(const QByteArray &name)
+void TGedcomXmlWriter::closeElement(const TOpenElement &open)
 {
-    // A pair closes its inner, then its outer element on one line.
-    const QByteArray outer = Outer(name);
-    line("</" + Inner(name) + '>' + (outer.isEmpty() ? QByteArray() : "</" + outer + '>'));
+    // A pair closes its inner, then its outer element on one line; an element that got nothing
+    // is closed right after its opening, so that it stays empty.
+    const QByteArray outer = Outer(open.name);
+    const QByteArray closing = "</" + Inner(open.name) + '>' + (outer.isEmpty() ? QByteArray() : "</" + outer + '>');
+    if (open.written == m_written)
+        text(closing);
+    else
+        line(closing);
 }
 
 void TGedcomXmlWriter::closeFrom(int level)
 {
-    while (m_stack.size() > std::max(level, 0))
-        closeElement(m_stack.takeLast());
+    // Closed while still on the stack, so that the closing of a text element follows its text.
+    while (m_stack.size() > std::max(level, 0)) {
+        closeElement(m_stack.last());
+        m_stack.removeLast();
+    }
 }
 
 void TGedcomXmlWriter::WriteLine(int level, QByteArrayView tagView, const QString &value)
@@ -238,15 +295,18 @@ void TGedcomXmlWriter::writeGedMl(int level, const QByteArray &tag, QByteArray v
     const bool pointer = IsPointer(value);
     if (tag.startsWith('_')) {
         line("<VENDOR TAG=\"" + tag.mid(1) + "\">" + value);
-        m_stack << "VENDOR";
+        pushText("VENDOR");
     } else if (level == 1 && IsGedcomEventTag(tag) && entry(0) != "OBJECT") {
         line((tag == "EVEN" ? QByteArray("<EVEN>") : "<EVEN EV=\"" + tag + "\">") + value);
-        m_stack << "EVEN";
+        if (value.isEmpty())
+            push("EVEN");
+        else
+            pushText("EVEN");
     } else if (value.isEmpty()) {
         if (tag.isEmpty())
             return;
         line('<' + tag + '>');
-        m_stack << tag;
+        push(tag);
     } else if (tag == "CONT") {
         line("<BR/>" + value);
     } else if (tag == "CONC") {
@@ -256,7 +316,7 @@ void TGedcomXmlWriter::writeGedMl(int level, const QByteArray &tag, QByteArray v
                           : value == "OBJE" ? QByteArray("OBJECT")
                                             : value;
         line('<' + name + " ID=\"" + tag.mid(1, tag.size() - 2) + "\">");
-        m_stack << name;
+        push(name);
     } else if (pointer) {
         line('<' + tag + " REF=\"" + value.mid(1, value.size() - 2) + "\"/>");
     } else {
@@ -273,29 +333,28 @@ void TGedcomXmlWriter::writeGedMl(int level, const QByteArray &tag, QByteArray v
                     value.mid(last + 1);
         }
         line('<' + name + '>' + value);
-        m_stack << name;
+        pushText(name);
     }
 }
 
 void TGedcomXmlWriter::writeGedcomXml(int level, const QByteArray &tag, QByteArray value)
 {
-    const auto push = [this](const QByteArray &name) { m_stack << name; };
     if (tag == "HEAD") {
         line("<HeaderRec>");
         push("HeaderRec");
     } else if (tag == "SOUR" && entry(0) == MapGedcomXmlName("HEAD")) {
         line("<FileCreation Date=\"" + GetTodayGedcomDate() + "\" Time=\"" + GetNowGedcomTime().toLatin1() +
              "\">");
+        push(MapGedcomXmlName("HEAD.SOUR"));
         line("<Product>");
         if (!value.isEmpty())
             line("<ProductId>" + value + "</ProductId>");
-        push(MapGedcomXmlName("HEAD.SOUR"));
     } else if (level == 2 && tag == "VERS" && entry(1) == MapGedcomXmlName("HEAD.SOUR")) {
         if (value.isEmpty()) {
             line("<Version/>");
         } else {
             line("<Version>" + value);
-            push("Version");
+            pushText("Version");
         }
     } else if (tag == "NAME") {
         QByteArray name = "Name";
@@ -317,36 +376,36 @@ void TGedcomXmlWriter::writeGedcomXml(int level, const QByteArray &tag, QByteArr
             line('<' + name + "/>");
         } else {
             line('<' + name + '>' + value);
-            push(name);
+            pushText(name);
         }
     } else if (tag == "TITL" && level == 2 && entry(1) == "IndivName") {
         line("<NamePart Type=\"title\">" + value);
-        push("NamePart");
+        pushText("NamePart");
     } else if (tag == "_MARNM") {
         line("<NamePart Type=\"married\">" + value);
-        push("NamePart");
+        pushText("NamePart");
     } else if (tag == "NICK") {
         line("<IndivName Type=\"nickname\">" + value);
-        push("IndivName");
+        pushText("IndivName");
     } else if (tag == "ADDR" && entry(0) == "EventRec") {
         if (!value.isEmpty()) {
             line("<PlacePart Type=\"church\">" + value);
-            push("PlacePart");
+            pushText("PlacePart");
         }
     } else if (tag == "OCCU" || tag == "RELI") {
         line(QByteArray("<PersInfo Type =\"") + (tag == "OCCU" ? "occupation" : "religion") + "\">");
         line("<Information>" + value + "</Information>");
         line("</PersInfo>");
     } else if (tag == "CONT") {
-        if (entry(1) == MapGedcomXmlName("ADDR")) {
-            line("</AddrLine>");
-            m_file->write("<AddrLine>" + value);
-        } else if (entry(1) == "Note") {
-            line(value);
-        }
+        // A further address line is an element of its own; a further note line goes on after a
+        // line break, a continued one right after the text before it.
+        if (entry(1) == MapGedcomXmlName("ADDR"))
+            text("</AddrLine>\r\n<AddrLine>" + value);
+        else if (entry(1) == "Note")
+            text("\r\n" + value);
     } else if (tag == "CONC") {
         if (entry(1) == "Note")
-            line(value);
+            text(value);
     } else if (level == 0 && tag.startsWith('@')) {
         const QByteArray type = MapGedcomXmlName("T-" + value);
         const QByteArray vital = MapGedcomXmlName("VT-" + value);
@@ -360,6 +419,9 @@ void TGedcomXmlWriter::writeGedcomXml(int level, const QByteArray &tag, QByteArr
             text += " VitalType=\"" + vital + '"';
         line(text + '>');
         push(element);
+    } else if (IsPointer(value) && level >= 2 && entry(level - 1) == MapGedcomXmlName("MARR")) {
+        // A further event the family is based on: one more link in the same element.
+        line("<Link Target=\"EventRec\" Ref=\"" + value.mid(1, value.size() - 2) + "\"/>");
     } else if (IsPointer(value)) {
         const QByteArray element = MapGedcomXmlName(tag);
         if (element.isEmpty())
@@ -368,8 +430,8 @@ void TGedcomXmlWriter::writeGedcomXml(int level, const QByteArray &tag, QByteArr
         if (target.isEmpty())
             target = "IndividualRec";
         line(Open(element));
-        line("<Link Target=\"" + target + "\" Ref=\"" + value.mid(1, value.size() - 2) + "\"/>");
         push(element);
+        line("<Link Target=\"" + target + "\" Ref=\"" + value.mid(1, value.size() - 2) + "\"/>");
     } else {
         const QByteArray element = MapGedcomXmlName(tag);
         if (element.isEmpty())
@@ -380,6 +442,6 @@ void TGedcomXmlWriter::writeGedcomXml(int level, const QByteArray &tag, QByteArr
         }
         // A pair is opened even when empty, so that continuation lines and the closing fit.
         line(Open(element) + value);
-        push(element);
+        pushText(element);
     }
 }

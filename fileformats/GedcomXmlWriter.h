@@ -21,7 +21,9 @@ QByteArray EscapeXmlText(QByteArrayView text);
 
 /// Writes GEDCOM-shaped lines (level, tag, value) of one export as XML elements, keeping the
 /// stack of open elements. Every text is written in the file's encoding (UTF-8 or the ANSI code
-/// page), escaped; at signs are never doubled. Lines end with CR LF.
+/// page), escaped; at signs are never doubled. Elements that hold only elements stand on lines of
+/// their own (ended with CR LF); an element that holds text is written whole on its line, its
+/// closing right after the text, so that its text carries no line break the value did not have.
 class TGedcomXmlWriter
 {
 public:
@@ -43,15 +45,33 @@ public:
     static QString DocumentTypeFileName(TGedcomOutputFormat format);
 
 private:
+    struct TOpenElement {
+        QByteArray name;
+        bool text = false;  ///< opened with a text: nothing may come between its parts
+        qint64 written = 0; ///< the pieces written before it was pushed
+    };
+    /// Writes a piece of markup: on a line of its own, unless an open element holds text.
     void line(const QByteArray &text);
+    /// Writes text into the element just opened, as it stands.
+    void text(const QByteArray &text)
+    {
+        m_file->write(text);
+        ++m_written;
+    }
+    /// Pushes the element whose opening was written last.
+    void push(const QByteArray &name) { m_stack.push_back({name, false, m_written}); }
+    void pushText(const QByteArray &name) { m_stack.push_back({name, true, m_written}); }
     void closeFrom(int level);
-    void closeElement(const QByteArray &name);
-    QByteArray entry(int i) const { return i < m_stack.size() ? m_stack[i] : QByteArray(); }
+    void closeElement(const TOpenElement &open);
+    QByteArray entry(int i) const { return i < m_stack.size() ? m_stack[i].name : QByteArray(); }
+    bool insideText() const;
     void writeGedMl(int level, const QByteArray &tag, QByteArray value);
     void writeGedcomXml(int level, const QByteArray &tag, QByteArray value);
 
     QIODevice *m_file;
     TGedcomOutputFormat m_format;
     bool m_utf8;
-    QList<QByteArray> m_stack;
+    QList<TOpenElement> m_stack;
+    bool m_lineOpen = false; ///< markup written since the last line end
+    qint64 m_written = 0;    ///< pieces of markup and text written
 };

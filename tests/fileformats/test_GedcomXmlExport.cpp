@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -45,22 +46,19 @@ TEST(GedcomXmlWriter, GedMlElements)
         w.WriteLine(0, "@I2@", "INDI");
         w.WriteLine(1, "NAME", "O/Brien");
     });
+    // An element with text is closed right after it; elements of elements stand on lines of
+    // their own.
     EXPECT_EQ(out, QByteArray("<INDI ID=\"I1\">\r\n"
-                              "<NAME>Hans <S>Meier</S>\r\n"
-                              "</NAME>\r\n"
-                              "<VENDOR TAG=\"UID\">x\r\n"
-                              "</VENDOR>\r\n"
+                              "<NAME>Hans <S>Meier</S></NAME>\r\n"
+                              "<VENDOR TAG=\"UID\">x</VENDOR>\r\n"
                               "<EVEN EV=\"BIRT\">\r\n"
-                              "<PLAC>a@b &lt;&amp;&gt; &quot;K\xC3\xB6ln&quot;\r\n"
-                              "</PLAC>\r\n"
+                              "<PLAC>a@b &lt;&amp;&gt; &quot;K\xC3\xB6ln&quot;</PLAC>\r\n"
                               "</EVEN>\r\n"
-                              "<NOTE>eins\r\n"
-                              "<BR/>zwei\r\n"
-                              "</NOTE>\r\n"
+                              "<NOTE>eins<BR/>zwei</NOTE>\r\n"
                               "<FAMS REF=\"F1\"/>\r\n"
                               "</INDI>\r\n"
                               "<INDI ID=\"I2\">\r\n"
-                              "<NAME>O/Brien\r\n"));
+                              "<NAME>O/Brien"));
 }
 
 TEST(GedcomXmlWriter, GedcomXmlElements)
@@ -79,10 +77,8 @@ TEST(GedcomXmlWriter, GedcomXmlElements)
     });
     EXPECT_EQ(out, QByteArray("<IndividualRec Id=\"I1\">\r\n"
                               "<IndivName><NamePart Type=\"given name\">Hans</NamePart><NamePart "
-                              "Type=\"surname\">Meier</NamePart>\r\n"
-                              "</IndivName>\r\n"
-                              "<Place><PlaceName>Berlin\r\n"
-                              "</PlaceName></Place>\r\n"
+                              "Type=\"surname\">Meier</NamePart></IndivName>\r\n"
+                              "<Place><PlaceName>Berlin</PlaceName></Place>\r\n"
                               "</IndividualRec>\r\n"
                               "<FamilyRec Id=\"F1\">\r\n"
                               "<HusbFath>\r\n"
@@ -90,8 +86,7 @@ TEST(GedcomXmlWriter, GedcomXmlElements)
                               "</HusbFath>\r\n"
                               "</FamilyRec>\r\n"
                               "<ContactRec Id=\"CN1\">\r\n"
-                              "<MailAddress><AddrLine>\r\n"
-                              "</AddrLine>\r\n"
+                              "<MailAddress><AddrLine></AddrLine>\r\n"
                               "<AddrLine>K\xF6ln</AddrLine></MailAddress>\r\n"
                               "</ContactRec>\r\n"
                               "</GEDCOM>\r\n"));
@@ -176,6 +171,16 @@ protected:
     }
     ~GedcomXmlExportTest() override { SetMessageBoxHandler(m_previous); }
 
+    /// Writes the GEDCOM text into a file of the test folder and opens it as the family.
+    bool openGedcom(const QString &name, const QByteArray &text)
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return false;
+        file.close();
+        return ReadFamilyFile(CurrentFamily(), file.fileName(), false) >= 0;
+    }
+
     QStringList boxes;
     TMessageBoxHandler m_previous;
 };
@@ -215,14 +220,13 @@ TEST_F(GedcomXmlExportTest, FamiliesAndPseudoRecordsOfGedcomXml)
     const QString file = path(QStringLiteral("family.xml"));
     ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, TGedcomOutputFormat::GedcomXml, true));
     const QByteArray xml = readBytes(file);
-    // The couple's family first, then the family of the mother without partner, numbered after the
-    // last of her children (numbers 2 and 3 go to Otto and Ida; Ida's counts).
+    // One family for each family record, numbered in their order: the couple's, then the mother's.
     EXPECT_TRUE(xml.contains("<FamilyRec Id=\"F1\">"));
-    EXPECT_TRUE(xml.contains("<FamilyRec Id=\"F3\">"));
-    EXPECT_FALSE(xml.contains("<FamilyRec Id=\"F2\">"));
+    EXPECT_TRUE(xml.contains("<FamilyRec Id=\"F2\">"));
+    EXPECT_FALSE(xml.contains("<FamilyRec Id=\"F3\">"));
     EXPECT_TRUE(xml.contains("<EventRec Id=\"M1\" Type=\"marriage\" VitalType=\"marriage\">"));
     EXPECT_TRUE(xml.contains("<EventRec Id=\"EV2\" Type=\"christening\" VitalType=\"birth\">"));
-    EXPECT_TRUE(xml.contains("<Place><PlaceName> \r\n<PlacePart Type=\"church\">St. Peter"));
+    EXPECT_TRUE(xml.contains("<Place><PlaceName> <PlacePart Type=\"church\">St. Peter</PlacePart></PlaceName></Place>"));
     EXPECT_TRUE(xml.contains("<SourceRec Id=\"S1\">"));
     EXPECT_TRUE(xml.contains("<Note>Er sagte &quot;ja&quot; @ home"));
 }
@@ -246,17 +250,11 @@ TEST_F(GedcomXmlExportTest, TheDocumentTypeBesideTheFileIsNeverOverwritten)
 // as the GEDCOM writer keeps them: in events, marriages and both XML formats.
 TEST_F(GedcomXmlExportTest, DatesKeptAsReadGoOutAsTheyCame)
 {
-    const QString ged = path(QStringLiteral("dates.ged"));
-    {
-        QFile file(ged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
-                   "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 28 Jan 1456-1457\n"
-                   "1 DEAT\n2 DATE 5 Mai 1950\n1 FAMS @F1@\n"
-                   "0 @I2@ INDI\n1 NAME Eva /Alt/\n1 SEX F\n1 FAMS @F1@\n"
-                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE um 1900\n0 TRLR\n");
-    }
-    ASSERT_GE(ReadFamilyFile(CurrentFamily(), ged, false), 0) << boxes.join(u'|').toStdString();
+    ASSERT_TRUE(openGedcom(QStringLiteral("dates.ged"), "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+                           "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 28 Jan 1456-1457\n"
+                           "1 DEAT\n2 DATE 5 Mai 1950\n1 FAMS @F1@\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Alt/\n1 SEX F\n1 FAMS @F1@\n"
+                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE um 1900\n0 TRLR\n")) << boxes.join(u'|').toStdString();
     for (const auto format : {TGedcomOutputFormat::GedMl, TGedcomOutputFormat::GedcomXml}) {
         const QString file = path(QStringLiteral("dates.xml"));
         ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, format, true));
@@ -295,13 +293,7 @@ bool Xmllint(const QStringList &args, QByteArray &output)
 // GEDCOM XML file is valid by the published schema, the GedML file by the document type beside it.
 TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
 {
-    const QString ged = path(QStringLiteral("linked.ged"));
-    {
-        QFile file(ged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kLinkedRecordsFamily);
-    }
-    ASSERT_GE(ReadFamilyFile(CurrentFamily(), ged, false), 0) << boxes.join(u'|').toStdString();
+    ASSERT_TRUE(openGedcom(QStringLiteral("linked.ged"), kLinkedRecordsFamily)) << boxes.join(u'|').toStdString();
     const QString schema = wzhtest::gedcomDir() + QStringLiteral("/gedcomxml60/gedSchema.xsd");
     QByteArray output;
     int exitCode = -1;
@@ -322,7 +314,7 @@ TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
         const QString gedml = path(utf8 ? QStringLiteral("linked.gedml") : QStringLiteral("linked-ansi.gedml"));
         ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), gedml, TGedcomOutputFormat::GedMl, utf8));
         const QString ml = utf8 ? QString::fromUtf8(readBytes(gedml)) : QString::fromLatin1(readBytes(gedml));
-        EXPECT_TRUE(ml.contains(QStringLiteral("<NOTE>Er war Bäcker\r\n<BR/>und Brauer &lt;in&gt; Köln &amp; Bonn")))
+        EXPECT_TRUE(ml.contains(QStringLiteral("<NOTE>Er war Bäcker<BR/>und Brauer &lt;in&gt; Köln &amp; Bonn")))
             << ml.toStdString();
         EXPECT_TRUE(ml.contains(QStringLiteral("<SOUR>Taufbuch St. Peter 1700-1750")));
         EXPECT_FALSE(ml.contains(QStringLiteral("<NOTE REF=")));
@@ -344,6 +336,111 @@ TEST_F(GedcomXmlExportTest, LinkedNotesAndSourcesGiveTheirTexts)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
 }
 
+// Family events beyond the marriage go out as well ("1 DIV N" says there was none): GEDCOM XML
+// bases the family on each, and a family without partners takes part in its marriage as a whole;
+// GedML keeps them inside the family, and a couple without marriage event is married unless it
+// says otherwise.
+TEST_F(GedcomXmlExportTest, FamilyEventsBeyondTheMarriage)
+{
+    ASSERT_TRUE(openGedcom(QStringLiteral("events.ged"), "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @U1@ SUBM\n1 NAME Ich\n"
+                           "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n1 FAMS @F3@\n1 FAMS @F4@\n"
+                           "0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F4@\n"
+                           "0 @I3@ INDI\n1 NAME Ida /Alt/\n1 FAMC @F2@\n"
+                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 DIV Y\n1 ENGA\n2 DATE 1899\n1 MARR\n2 DATE 1900\n"
+                           "0 @F2@ FAM\n1 CHIL @I3@\n1 DIV N\n1 MARR\n2 PLAC Köln\n"
+                           "0 @F3@ FAM\n1 HUSB @I1@\n1 MARR Y\n0 @F4@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR N\n0 TRLR\n")) << boxes.join(u'|').toStdString();
+    const QString xmlFile = path(QStringLiteral("events.xml"));
+    ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), xmlFile, TGedcomOutputFormat::GedcomXml, true));
+    const QByteArray xml = readBytes(xmlFile);
+    EXPECT_TRUE(xml.contains("<BasedOn>\r\n<Link Target=\"EventRec\" Ref=\"M1\"/>\r\n"
+                             "<Link Target=\"EventRec\" Ref=\"M2\"/>\r\n<Link Target=\"EventRec\" Ref=\"M3\"/>\r\n"
+                             "</BasedOn>"))
+        << xml.constData();
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M1\" Type=\"marriage\" VitalType=\"marriage\">"));
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M2\" Type=\"divorce\" VitalType=\"divorce\">"));
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M3\" Type=\"engagement\">\r\n<Participant>"));
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M4\" Type=\"marriage\" VitalType=\"marriage\">\r\n<Participant>\r\n"
+                             "<Link Target=\"FamilyRec\" Ref=\"F2\"/>"));
+    EXPECT_TRUE(xml.contains("<EventRec Id=\"M5\" Type=\"marriage\" VitalType=\"marriage\">\r\n<Participant>\r\n"
+                             "<Link Target=\"IndividualRec\""));
+    EXPECT_FALSE(xml.contains("Id=\"M6\""));
+
+    const QString gedml = path(QStringLiteral("events.gedml"));
+    ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), gedml, TGedcomOutputFormat::GedMl, true));
+    const QByteArray ml = readBytes(gedml);
+    EXPECT_TRUE(ml.contains("<EVEN EV=\"MARR\">\r\n<DATE>1900</DATE>\r\n</EVEN>\r\n<EVEN EV=\"DIV\">Y</EVEN>\r\n"
+                            "<EVEN EV=\"ENGA\">\r\n<DATE>1899</DATE>\r\n</EVEN>"))
+        << ml.constData();
+    EXPECT_TRUE(ml.contains("\"/>\r\n<EVEN EV=\"MARR\">\r\n<PLAC>K\xC3\xB6ln</PLAC>\r\n</EVEN>\r\n</FAM>")) << ml.constData();
+    EXPECT_FALSE(ml.contains("EV=\"DIV\">N"));
+    EXPECT_TRUE(ml.contains("\"/>\r\n<EVEN EV=\"MARR\">Y</EVEN>\r\n</FAM>"));
+    EXPECT_TRUE(ml.contains("<VENDOR TAG=\"MARR\">N</VENDOR>\r\n<VENDOR TAG=\"STAT\">NOT MARRIED</VENDOR>\r\n</FAM>"));
+
+    QByteArray output;
+    const QString schema = wzhtest::gedcomDir() + QStringLiteral("/gedcomxml60/gedSchema.xsd");
+    int exitCode = -1;
+    if (!wzhtest::RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--version")}, exitCode, output))
+        return wzhtest::NoteUnchecked("xmllint is missing");
+    EXPECT_TRUE(Xmllint({QStringLiteral("--noout"), QStringLiteral("--valid"), xmlFile, gedml}, output))
+        << output.toStdString();
+    if (!QFile::exists(schema))
+        return wzhtest::NoteUnchecked("the GEDCOM XML 6.0 schema is missing");
+    EXPECT_TRUE(Xmllint({QStringLiteral("--noout"), QStringLiteral("--schema"), schema, xmlFile}, output))
+        << output.toStdString();
+}
+
+// The texts of the elements that hold text, as a reader takes them (several pieces of one element
+// when elements stand between them), each with the whitespace-only pieces between elements left out.
+QStringList TextPieces(const QString &file, QString &gedcomXmlNote)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QStringList pieces;
+    QXmlStreamReader xml(&in);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("Note") && gedcomXmlNote.isEmpty()) {
+            gedcomXmlNote = xml.readElementText();
+            pieces << gedcomXmlNote;
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            pieces << xml.text().toString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return pieces;
+}
+
+// No element text ends with a line break the value lacks (a reader takes the text as it
+// stands); a note continued over several lines comes back as it is, its line break included.
+TEST_F(GedcomXmlExportTest, ElementTextsCarryNoTrailingLineBreak)
+{
+    const QByteArray first(150, 'a'), second(100, 'b');
+    ASSERT_TRUE(openGedcom(
+        QStringLiteral("texts.ged"),
+        "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n0 @U1@ SUBM\n1 NAME Ich\n2 CONT Hauptstr. 1\n"
+        "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 OCCU Bauer\n1 BIRT\n2 DATE 1 JUN 1928\n2 PLAC Köln\n"
+        "1 CHR\n2 ADDR St. Peter\n1 NOTE " + first + "\n2 CONC " + second + "\n2 CONT zweite Zeile\n"
+        "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 2 MAY 1950\n2 PLAC Bonn\n1 DIV Y\n0 TRLR\n"))
+        << boxes.join(u'|').toStdString();
+    for (const auto format : {TGedcomOutputFormat::GedMl, TGedcomOutputFormat::GedcomXml}) {
+        SCOPED_TRACE(int(format));
+        const QString file = path(QStringLiteral("texts.xml"));
+        ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, format, true));
+        QString note;
+        const QStringList pieces = TextPieces(file, note);
+        for (const char *text : {"1 JUN 1928", "Köln", "2 MAY 1950", "Bonn", "Bauer"})
+            EXPECT_TRUE(pieces.contains(QString::fromUtf8(text))) << text << "\n" << readBytes(file).constData();
+        for (const QString &piece : pieces) {
+            EXPECT_FALSE(piece.endsWith(u'\n') || piece.endsWith(u'\r')) << piece.toStdString();
+            EXPECT_FALSE(piece.startsWith(u'\n') || piece.startsWith(u'\r')) << piece.toStdString();
+        }
+        if (format == TGedcomOutputFormat::GedcomXml)
+            EXPECT_EQ(note, QString::fromLatin1(first + second) + QStringLiteral("\nzweite Zeile"));
+    }
+}
+
 // The header's current person is the id the person has in the file: persons are numbered anew.
 TEST_F(GedcomXmlExportTest, GedMlHeaderNamesTheCurrentPersonByItsIdInTheFile)
 {
@@ -353,8 +450,8 @@ TEST_F(GedcomXmlExportTest, GedMlHeaderNamesTheCurrentPersonByItsIdInTheFile)
     const QString file = path(QStringLiteral("home.gedml"));
     ASSERT_TRUE(ExportGedcomXmlFile(CurrentFamily(), file, TGedcomOutputFormat::GedMl, true));
     const QByteArray ml = readBytes(file);
-    EXPECT_TRUE(ml.contains("<VENDOR TAG=\"HOME\">@I5@\r\n")) << ml.constData();
-    EXPECT_TRUE(ml.contains("<VENDOR TAG=\"NAVI\">@I5@\r\n"));
+    EXPECT_TRUE(ml.contains("<VENDOR TAG=\"HOME\">@I5@</VENDOR>")) << ml.constData();
+    EXPECT_TRUE(ml.contains("<VENDOR TAG=\"NAVI\">@I5@</VENDOR>"));
     const qsizetype otto = ml.indexOf("<INDI ID=\"I5\">");
     ASSERT_GE(otto, 0);
     EXPECT_EQ(ml.indexOf("<NAME>", otto), ml.indexOf("<NAME>Otto <S>Lang</S>")) << ml.constData();
