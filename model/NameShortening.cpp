@@ -68,9 +68,16 @@ qsizetype nextAbbreviatedWord(const QStringList &words, int &position, const QSt
 /// The words joined again with the separators in their places.
 QString joinGivenNameWords(const QStringList &words, const QString &separators)
 {
-    QString result = words.value(0);
-    for (qsizetype i = 1; i < words.size(); ++i)
-        result += separators.at(i - 1) + words[i];
+    qsizetype size = separators.size();
+    for (const QString &word : words)
+        size += word.size();
+    QString result;
+    result.reserve(size);
+    result += words.value(0);
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        result += separators.at(i - 1);
+        result += words[i];
+    }
     return result;
 }
 
@@ -144,14 +151,28 @@ int FirstFittingStep(int count, const std::function<bool(int step)> &fits)
     return holds;
 }
 
+bool FitsWidth(const TTextWidthFunction &textWidth, const QString &text, int width)
+{
+    qsizetype head = 2 * qsizetype(std::max(width, 0)) + 16;
+    if (text.size() > head) {
+        if (text[head - 1].isHighSurrogate())
+            --head; // a character is not cut in two
+        if (textWidth(text.left(head)) > width)
+            return false;
+    }
+    return textWidth(text) <= width;
+}
+
 QString ShortenTextToWidth(const TTextWidthFunction &textWidth, const QString &text, int width)
 {
-    if (text.isEmpty() || !textWidth || textWidth(text) <= width)
+    if (text.isEmpty() || !textWidth || FitsWidth(textWidth, text, width))
         return text;
     const QString dots = QStringLiteral("...");
     // Step k cuts the last k characters; when even "..." alone is too wide, it is the answer.
     const qsizetype length = text.size();
-    const int cut = FirstFittingStep(int(length), [&](int step) { return textWidth(text.left(length - step) + dots) <= width; });
+    const int cut = FirstFittingStep(int(length), [&](int step) {
+        return FitsWidth(textWidth, text.left(length - step) + dots, width);
+    });
     return text.left(length - (cut > 0 ? cut : length)) + dots;
 }
 

@@ -165,7 +165,7 @@ QString fitToLabel(NameParts p, const QString &callName, const TNameFitTarget &l
     if (!label.TextWidth)
         return r;
     const int w = label.Width;
-    auto fits = [&]() { return label.TextWidth(r) <= w; };
+    auto fits = [&]() { return FitsWidth(label.TextWidth, r, w); };
     if (fits())
         return r;
     const int position = CountNameParts(p.G);
