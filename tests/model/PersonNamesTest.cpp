@@ -234,6 +234,29 @@ TEST_F(PersonNames, FittedNamesShortenStepByStep)
     EXPECT_EQ(pp->GetNameTextFitted(label(200), false), QStringLiteral("Anna Berg"));
 }
 
+TEST_F(PersonNames, ALongNameIsFittedWithoutMeasuringItOnceForEveryGivenName)
+{
+    Settings().Textbausteine.NoAfterName = 0;
+    Settings().Textbausteine.FamilyNameMode = 0;
+    QByteArray lines = "1 NAME\n2 GIVN";
+    for (int i = 0; i < 2000; ++i)
+        lines += i % 2 ? " Wilhelm" : " Friedrich";
+    TPerson *pp = person(lines + "\n2 SURN Berg\n2 _RUFNAME Wilhelm");
+    // The box takes a few dozen characters; the given names alone are 17,000.
+    qsizetype measured = 0;
+    TNameFitTarget box;
+    box.Width = 400;
+    box.TextWidth = [&measured](const QString &text) {
+        measured += text.size();
+        return int(text.size()) * 10;
+    };
+    EXPECT_EQ(pp->GetNameTextFitted(box, false), QStringLiteral("Wilhelm Berg"));
+    EXPECT_LT(measured, 3 * 17000) << "characters measured, given names first";
+    measured = 0;
+    EXPECT_EQ(pp->GetNameTextSurnameFirstFitted(box, false), QStringLiteral("Berg, Wilhelm"));
+    EXPECT_LT(measured, 3 * 17000) << "characters measured, surname first";
+}
+
 // ---- shortening helpers ----------------------------------------------------------------------
 
 TEST(NameShortening, InitialsAndOneGivenNameAtATime)
