@@ -47,8 +47,8 @@ private:
 /// cost a few dozen tests.
 int FirstFittingStep(int count, const std::function<bool(int step)> &fits);
 
-/// Whether the text is at most the width wide. A text of many times more characters than
-/// the width has pixels is first measured by its beginning: when that alone is too wide,
+/// Whether the text is at most the width wide. A text of more than twice as many characters
+/// as the width has pixels is first measured by its beginning: when that alone is too wide,
 /// so is the whole, and a name of thousands of given names is not measured in full.
 bool FitsWidth(const TTextWidthFunction &textWidth, const QString &text, int width);
 /// The text when it is at most the width wide, else the text cut from its end
