@@ -42,6 +42,30 @@ QString WriteGeneratedGedcom(const QString &path, int persons)
     return QString();
 }
 
+bool WriteWideRecordGedcom(const QString &path, TWideRecord shape, int n)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray text = "0 HEAD\n1 SOUR PROBE\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n";
+    if (shape == TWideRecord::GivenNames) {
+        static const char *const names[] = {"Hans", "Karl", "Wilhelm", "Friedrich", "Otto", "Maximilian"};
+        text += "0 @I1@ INDI\n1 NAME";
+        for (int i = 0; i < n; ++i)
+            text += QByteArray(" ") + names[i % 6];
+        text += " /Viel/\n";
+    } else {
+        text += "0 @I0@ INDI\n1 NAME Mann /Oft/\n1 SEX M\n";
+        for (int i = 1; i <= n; ++i)
+            text += "1 FAMS @F" + QByteArray::number(i) + "@\n";
+        for (int i = 1; i <= n; ++i)
+            text += "0 @F" + QByteArray::number(i) + "@ FAM\n1 HUSB @I0@\n1 MARR\n2 DATE " +
+                    QByteArray::number(1800 + (i - 1) % 200 + 1) + "\n";
+    }
+    text += "0 TRLR\n";
+    return file.write(text) == text.size();
+}
+
 long long peakMemoryBytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));

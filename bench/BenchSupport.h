@@ -16,6 +16,15 @@ QString testDataDir();
 /// with python3; an empty text when written, else why not.
 QString WriteGeneratedGedcom(const QString &path, int persons);
 
+/// Records of one person that are wide rather than many: a NAME of n given names, or a
+/// person who is the husband in n families (each with a dated marriage, no wife).
+enum class TWideRecord { GivenNames, Families };
+
+/// Writes the GEDCOM file of one such person, shaped like the bad-input files
+/// "gedcom_name_8000_given_names.ged" and "gedcom_person_in_20000_families.ged"; false when
+/// it cannot be written.
+bool WriteWideRecordGedcom(const QString &path, TWideRecord shape, int n);
+
 /// Peak resident memory of this process in bytes (VmHWM), 0 when unknown.
 long long peakMemoryBytes();
 

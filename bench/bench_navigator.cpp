@@ -1,21 +1,28 @@
 // One navigator refresh in a generated family of 100,000 persons: moving the centre to
 // another person (slots, partners and children, the box texts and pictures through the
-// render cache, the markers) and painting the whole panel into an image.
+// render cache, the markers) and painting the whole panel into an image. And one person
+// whose record is wide, a NAME of n given names or n families, shown afresh.
 #include "BenchFamily.h"
+#include "BenchSupport.h"
+#include "fileformats/GedcomImport.h"
+#include "foundation/MessageBox.h"
 #include "mainwindow/ProgramFamily.h"
 
 #include "mainwindow/NaviRenderCache.h"
 #include "mainwindow/NavigatorView.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
+#include "model/NameFormat.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -104,5 +111,85 @@ void BM_NavigatorRefreshWithoutCache(benchmark::State &state)
     runRefresh(state, true);
 }
 BENCHMARK(BM_NavigatorRefreshWithoutCache)->Arg(7)->Unit(benchmark::kMillisecond);
+
+// A person read from a GEDCOM file of that shape: the navigator showing it afresh (render
+// cache emptied: the name fitted into the centre box, the partner list and the person text),
+// or the text alone that grows with the record (the fitted name, the summary text).
+enum class TWideRun { Navigator, TextAlone };
+
+void runWidePerson(benchmark::State &state, wzhbench::TWideRecord shape, TWideRun run)
+{
+    application();
+    const int n = int(state.range(0));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.ged"));
+    if (!wzhbench::WriteWideRecordGedcom(path, shape, n)) {
+        state.SkipWithError("no file");
+        return;
+    }
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
+    TProgramDatabase db;
+    AttachDatabase(CurrentFamily(), &db);
+    TPerson *person = nullptr;
+    if (ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1)
+        person = GetFirstPersonInChain(CurrentFamily());
+    if (!person) {
+        state.SkipWithError("import failed");
+    } else if (run == TWideRun::Navigator) {
+        TNavigatorView view;
+        view.resize(1100, 720);
+        view.SetGenerations(5);
+        for (auto _ : state) {
+            NaviRenderCache().ClearNaviCache();
+            view.ShowPersonEx(person, false);
+            benchmark::DoNotOptimize(view.BoxName({TNavigatorView::TBoxKind::Slot, 1}).size());
+        }
+        NaviRenderCache().ClearNaviCache();
+    } else {
+        // The centre box of the navigator at its default size: 16 points, bold, 148 pixels.
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(16);
+        font.setBold(true);
+        const TNameFitTarget box = TNameFitTarget::ForFont(font, 148);
+        for (auto _ : state) {
+            const QString text = shape == wzhbench::TWideRecord::GivenNames
+                                     ? person->GetNameTextSurnameFirstFitted(box, false)
+                                     : person->BuildSummaryText();
+            benchmark::DoNotOptimize(text.size());
+        }
+    }
+    if (person)
+        state.counters["us_per_item"] = benchmark::Counter(double(n) * double(state.iterations()),
+                                                           benchmark::Counter::kIsRate |
+                                                               benchmark::Counter::kInvert);
+    CloseFamilyData(CurrentFamily());
+    AttachDatabase(CurrentFamily(), nullptr);
+    SetMessageBoxHandler(previous);
+}
+
+void BM_NavigatorManyGivenNames(benchmark::State &state)
+{
+    runWidePerson(state, wzhbench::TWideRecord::GivenNames, TWideRun::Navigator);
+}
+BENCHMARK(BM_NavigatorManyGivenNames)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FittedNameOfManyGivenNames(benchmark::State &state)
+{
+    runWidePerson(state, wzhbench::TWideRecord::GivenNames, TWideRun::TextAlone);
+}
+BENCHMARK(BM_FittedNameOfManyGivenNames)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_NavigatorPartnerInManyFamilies(benchmark::State &state)
+{
+    runWidePerson(state, wzhbench::TWideRecord::Families, TWideRun::Navigator);
+}
+BENCHMARK(BM_NavigatorPartnerInManyFamilies)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryTextOfManyFamilies(benchmark::State &state)
+{
+    runWidePerson(state, wzhbench::TWideRecord::Families, TWideRun::TextAlone);
+}
+BENCHMARK(BM_SummaryTextOfManyFamilies)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -492,6 +492,33 @@ const bool registered = [] {
     return true;
 }();
 
+// One person whose record is wide, opened through the window: a NAME of n given names or a
+// husband in n families (0: the bad-input file of that shape itself).
+void BM_OpenWideRecord(benchmark::State &state, wzhbench::TWideRecord shape)
+{
+    const int n = int(state.range(0));
+    application();
+    form();
+    const bool names = shape == wzhbench::TWideRecord::GivenNames;
+    QString path = wzhbench::testDataDir() + (names ? QStringLiteral("/badinput/gedcom_name_8000_given_names.ged")
+                                                    : QStringLiteral("/badinput/gedcom_person_in_20000_families.ged"));
+    if (n > 0) {
+        path = fileFolder() + QStringLiteral("/wide-%1-%2.ged").arg(names ? "names" : "families").arg(n);
+        if (!wzhbench::WriteWideRecordGedcom(path, shape, n)) {
+            state.SkipWithError("no file");
+            return;
+        }
+    }
+    openFresh(state, path);
+    const int items = n > 0 ? n : (names ? 8000 : 20000);
+    state.counters["us_per_item"] = benchmark::Counter(double(items) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_OpenWideRecord, given_names, wzhbench::TWideRecord::GivenNames)
+    ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_OpenWideRecord, families, wzhbench::TWideRecord::Families)
+    ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // How long one read from a random place in memory takes on this machine now: a walk along a
 // random cycle through 128 MiB, the best of three walks. The file steps are bound by such reads
 // (their nodes lie far apart), so their figures are read against it: a run timed while this

@@ -221,6 +221,9 @@ public:
     TMyData *GetFamilyLink(int i) const;
     /// The FAM record of the i-th FAMS line; null when the line is missing or names no record.
     TMyData *GetFamily(int i) const;
+    /// The family of every FAMS line in order, null for a line naming no record, found in one
+    /// pass (GetFamily(i) walks the record up to line i each time).
+    QList<TMyData *> GetFamilies() const;
     /// As GetFamily; with create set, a FAMS line naming no record gets a new record
     /// and missing families up to index i are created (both mark the person changed).
     TMyData *GetFamilyEx(int i, bool create);

@@ -467,6 +467,16 @@ int TPerson::GetFamilyCount() const
     return CountChildrenWithOwnTagId(IndiNode, KnownTag::FAMS);
 }
 
+QList<TMyData *> TPerson::GetFamilies() const
+{
+    QList<TMyData *> families;
+    forEachOwnFamily(IndiNode, [&families](TMyData *, TMyData *family) {
+        families.append(family);
+        return true;
+    });
+    return families;
+}
+
 TPerson *TPerson::GetPartner(int i) const
 {
     const TMyData *family = GetFamily(i);
@@ -501,9 +511,11 @@ int TPerson::CountPartners() const
 int TPerson::CountMarriages() const
 {
     int n = 0;
-    for (int i = GetFamilyCount() - 1; i >= 0; --i)
-        if (IsMarriedInFamily(i))
+    forEachOwnFamily(IndiNode, [&](TMyData *, TMyData *family) {
+        if (IsFamilyMarried(family))
             ++n;
+        return true;
+    });
     return n;
 }
 

@@ -178,9 +178,8 @@ std::unique_ptr<QList<TPerson *>> TPerson::CreatePartnerList() const
 
 void TPerson::CollectPartners(QList<TPerson *> &list) const
 {
-    const int n = GetFamilyCount();
-    for (int i = 0; i < n; ++i)
-        list.append(GetPartner(i));
+    for (const TMyData *family : GetFamilies())
+        list.append(family ? GetOtherPartner(family, this) : nullptr);
 }
 
 void TPerson::CollectSiblings(QList<TPerson *> &list) const

@@ -165,10 +165,10 @@ QString fitToLabel(NameParts p, const QString &callName, const TNameFitTarget &l
     if (!label.TextWidth)
         return r;
     const int w = label.Width;
-    auto fits = [&]() { return label.TextWidth(r) <= w; };
+    auto fits = [&]() { return FitsWidth(label.TextWidth, r, w); };
     if (fits())
         return r;
-    int position = CountNameParts(p.G);
+    const int position = CountNameParts(p.G);
     for (int step = 1; step <= 12; ++step) {
         switch (step) {
         case 1:
@@ -181,14 +181,22 @@ QString fitToLabel(NameParts p, const QString &callName, const TNameFitTarget &l
         case 3:
             p.F = MakeInitialsOfAll(p.F);
             break;
-        case 4:
-            while (position > 0) {
-                p.G = AbbreviateOneGivenName(p.G, position, callName);
-                r = compose(p);
-                if (fits())
-                    return r;
+        case 4: {
+            // One given name after the other, from the last: the first text that fits.
+            const TGivenNameAbbreviations abbreviations(p.G, position, callName);
+            NameParts shorter = p;
+            const int calls = FirstFittingStep(abbreviations.Calls(), [&](int n) {
+                shorter.G = abbreviations.After(n);
+                r = compose(shorter);
+                return fits();
+            });
+            if (calls > 0) {
+                shorter.G = abbreviations.After(calls);
+                return compose(shorter);
             }
+            p.G = abbreviations.After(abbreviations.Calls());
             continue;
+        }
         case 5:
             p.E = MakeInitialsOfAll(p.E);
             break;

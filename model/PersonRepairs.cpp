@@ -117,8 +117,8 @@ int TPerson::DeleteEmptyNodes(TMyData **firstWatched, TMyData **secondWatched,
     if (!IndiNode)
         return 0;
     int count = IndiNode->DeleteEmptyNodes(firstWatched, secondWatched);
-    for (int i = 0; i < GetFamilyCount(); ++i) {
-        if (TMyData *family = GetFamily(i); family && familiesLeft)
+    for (TMyData *family : GetFamilies()) {
+        if (family && familiesLeft)
             familiesLeft->push_back(family);
         else if (family)
             count += family->DeleteEmptyNodes(firstWatched, secondWatched);
@@ -131,8 +131,8 @@ bool TPerson::SortEventsByDate()
     if (!IndiNode)
         return false;
     bool moved = IndiNode->SortChildrenByDate();
-    for (int i = 0; i < GetFamilyCount(); ++i) {
-        if (TMyData *family = GetFamily(i))
+    for (TMyData *family : GetFamilies()) {
+        if (family)
             moved = family->SortChildrenByDate() || moved;
     }
     return moved;

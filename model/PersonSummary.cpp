@@ -24,10 +24,24 @@
 namespace
 {
 
-QString partnerName(const TPerson *person, int i)
+QString partnerOf(const TMyData *family, const TPerson *person)
 {
-    const TPerson *partner = person->GetPartner(i);
+    const TPerson *partner = GetOtherPartner(family, person);
     return partner ? partner->GetDisplayName() : QString();
+}
+
+/// What JoinNonEmpty and JoinWithBlank give for a text already free of outer blanks, made in
+/// place: the piece without its outer blanks after the separator, which stands only between
+/// two texts that are not empty.
+void appendTrimmedJoined(QString &text, QStringView piece, QStringView separator)
+{
+    while (!piece.isEmpty() && piece.front() == u' ')
+        piece = piece.sliced(1);
+    while (!piece.isEmpty() && piece.back() == u' ')
+        piece.chop(1);
+    if (!text.isEmpty() && !piece.isEmpty())
+        text += separator;
+    text += piece;
 }
 
 QString yearIf(const TMyData *record, bool yearsOnly, const QString &date)
@@ -105,17 +119,19 @@ QString TPerson::BuildSummaryText()
     QString death = AppendEventLine(record, QString(), LifeDataSymbol(TLifeSymbol::Died), "DEAT");
     death = AppendEventLine(record, death, LifeDataSymbol(TLifeSymbol::Buried), "BURI");
 
+    // One line per family, appended in place: each family costs its own line, not the text
+    // before it.
     const QString married = LifeDataSymbol(TLifeSymbol::Married);
+    const QList<TMyData *> families = GetFamilies();
     const bool numbered = CountMarriages() > 1;
     int marriageNumber = 0;
-    const int families = GetFamilyCount();
-    for (int i = 0; i < families; ++i) {
-        QString partner = partnerName(this, i);
-        if (partner.isEmpty())
-            partner = QStringLiteral("...");
-        TMyData *family = GetFamily(i);
+    text = WideTrimBlanks(text);
+    for (TMyData *family : families) {
         if (!family)
             continue;
+        QString partner = partnerOf(family, this);
+        if (partner.isEmpty())
+            partner = QStringLiteral("...");
         QString line;
         if (IsMarried(family)) {
             const QString caption =
@@ -127,10 +143,10 @@ QString TPerson::BuildSummaryText()
         } else {
             line = LifeDataSymbol(TLifeSymbol::Unmarried);
         }
-        text = JoinNonEmpty(text, line, crlf);
-        text = JoinWithBlank(text, partner);
-        if (IsDivorcedInFamily(i))
-            text = JoinWithBlank(text, u'(' + LifeDataSymbol(TLifeSymbol::Divorced) + u')');
+        appendTrimmedJoined(text, line, crlf);
+        appendTrimmedJoined(text, partner, u" ");
+        if (IsDivorced(family))
+            appendTrimmedJoined(text, u'(' + LifeDataSymbol(TLifeSymbol::Divorced) + u')', u" ");
     }
     return JoinNonEmpty(text, death, crlf);
 }

@@ -216,6 +216,16 @@ TEST_F(DisplayTexts, NavigatorSummaryPerNameOrder)
 
     EXPECT_EQ(p("@I2@")->BuildSummaryText(), "Anna Klein\r\noo Köln 1925 Hans Peter Berg (o|o)")
         << "one marriage: the plain symbol";
+
+    // A marriage without partner, an unmarried couple between the numbered marriages, and a
+    // divorce without date.
+    wzhtest::LoadPersons(db, "0 @I7@ INDI\n1 NAME Otto /Wolf/\n2 GIVN Otto\n2 SURN Wolf\n"
+                             "1 FAMS @F4@\n1 FAMS @F5@\n1 FAMS @F6@\n"
+                             "0 @F4@ FAM\n1 HUSB @I7@\n1 MARR\n2 DATE 1950\n"
+                             "0 @F5@ FAM\n1 HUSB @I7@\n1 WIFE @I2@\n"
+                             "0 @F6@ FAM\n1 HUSB @I7@\n1 WIFE @I3@\n1 MARR\n2 PLAC Wien\n1 DIV Y\n");
+    EXPECT_EQ(p("@I7@")->BuildSummaryText(),
+              "Otto Wolf\r\noo I. 1950 ...\r\no-o Anna Klein\r\noo II. Wien Eva Roth (o|o)");
 }
 
 TEST_F(DisplayTexts, LifeSpans)

@@ -11,6 +11,7 @@
 #include "foundation/TextUtils.h"
 #include "localisation/Settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -233,6 +234,29 @@ TEST_F(PersonNames, FittedNamesShortenStepByStep)
     EXPECT_EQ(pp->GetNameTextFitted(label(200), false), QStringLiteral("Anna Berg"));
 }
 
+TEST_F(PersonNames, ALongNameIsFittedWithoutMeasuringItOnceForEveryGivenName)
+{
+    Settings().Textbausteine.NoAfterName = 0;
+    Settings().Textbausteine.FamilyNameMode = 0;
+    QByteArray lines = "1 NAME\n2 GIVN";
+    for (int i = 0; i < 2000; ++i)
+        lines += i % 2 ? " Wilhelm" : " Friedrich";
+    TPerson *pp = person(lines + "\n2 SURN Berg\n2 _RUFNAME Wilhelm");
+    // The box takes a few dozen characters; the given names alone are 17,000.
+    qsizetype measured = 0;
+    TNameFitTarget box;
+    box.Width = 400;
+    box.TextWidth = [&measured](const QString &text) {
+        measured += text.size();
+        return int(text.size()) * 10;
+    };
+    EXPECT_EQ(pp->GetNameTextFitted(box, false), QStringLiteral("Wilhelm Berg"));
+    EXPECT_LT(measured, 3 * 17000) << "characters measured, given names first";
+    measured = 0;
+    EXPECT_EQ(pp->GetNameTextSurnameFirstFitted(box, false), QStringLiteral("Berg, Wilhelm"));
+    EXPECT_LT(measured, 3 * 17000) << "characters measured, surname first";
+}
+
 // ---- shortening helpers ----------------------------------------------------------------------
 
 TEST(NameShortening, InitialsAndOneGivenNameAtATime)
@@ -264,6 +288,56 @@ TEST(NameShortening, InitialsAndOneGivenNameAtATime)
     EXPECT_EQ(ShortenTextToWidth(tenEach, QStringLiteral("Bergmann"), 60), QStringLiteral("Ber..."));
     EXPECT_EQ(ShortenTextToWidth(tenEach, QStringLiteral("Bergmann"), 10), QStringLiteral("..."));
     EXPECT_EQ(RemovePlusSigns(QStringLiteral("+1890 ++")), QStringLiteral("1890 "));
+}
+
+TEST(NameShortening, AllAbbreviationsAtOnceGiveWhatTheCallsOneByOneGive)
+{
+    const struct {
+        const char *given;
+        const char *callName;
+    } rows[] = {
+        {"Karl-Heinz Otto", "Otto"},
+        {"Hans Hans Peter Hans", "Hans"},
+        {"Anna  Maria\tLuise", "Anna"},
+        {" Jo-Li Ann ", ""},
+        {"", ""},
+        {"Maximilian Joseph", "Max"},
+    };
+    for (const auto &row : rows) {
+        const QString given = QString::fromUtf8(row.given);
+        const QString callName = QString::fromUtf8(row.callName);
+        for (int start : {CountNameParts(given), 0, 7}) {
+            SCOPED_TRACE(testing::Message() << row.given << " from " << start);
+            const TGivenNameAbbreviations all(given, start, callName);
+            QString names = given;
+            int position = start;
+            int calls = 0;
+            EXPECT_EQ(all.After(0), names);
+            while (position > 0) {
+                names = AbbreviateOneGivenName(names, position, callName);
+                EXPECT_EQ(all.After(++calls), names) << calls;
+            }
+            EXPECT_EQ(all.Calls(), calls);
+        }
+    }
+}
+
+TEST(NameShortening, FirstFittingStepAndLongTextsCutToAWidth)
+{
+    EXPECT_EQ(FirstFittingStep(0, [](int) { return true; }), 0);
+    EXPECT_EQ(FirstFittingStep(100, [](int) { return false; }), 0);
+    for (int first = 1; first <= 100; ++first) {
+        int tests = 0;
+        EXPECT_EQ(FirstFittingStep(100, [&](int step) { ++tests; return step >= first; }), first);
+        EXPECT_LE(tests, 8 + 2 * 7) << first;
+    }
+    // Ten pixels a character: a text of 5,000 characters keeps what fits beside "...".
+    const TTextWidthFunction tenEach = [](const QString &t) { return int(t.size()) * 10; };
+    const QString text = QString(5000, u'x');
+    for (int width : {20, 30, 95, 40000, 49990})
+        EXPECT_EQ(ShortenTextToWidth(tenEach, text, width),
+                  text.left(std::max(0, width / 10 - 3)) + QStringLiteral("...")) << width;
+    EXPECT_EQ(ShortenTextToWidth(tenEach, text, 50000), text);
 }
 
 // ---- names from free text ----------------------------------------------------------------------

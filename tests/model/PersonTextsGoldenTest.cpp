@@ -12,6 +12,7 @@
 // the comparison writes them as dd.MM.yyyy, so the golden files hold for every locale.
 #include "RecordTextsFixture.h"
 
+#include "common/GoldenBlocks.h"
 #include "common/TestSupport.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "localisation/LangDateContext.h"
@@ -24,13 +25,10 @@
 #include "model/PersonDisplayTexts.h"
 #include "model/RecordRenderer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <map>
 #include <string>
 
 namespace
@@ -191,26 +189,6 @@ QString visible(const QString &text)
     return out;
 }
 
-/// The blocks of a golden file by case name, in file order.
-std::vector<std::pair<QString, QString>> readGolden(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
-    std::vector<std::pair<QString, QString>> blocks;
-    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("### ")))
-            blocks.emplace_back(line.mid(4), QString());
-        else if (!blocks.empty())
-            blocks.back().second += line + u'\n';
-    }
-    for (auto &block : blocks)
-        block.second.chop(1);
-    return blocks;
-}
-
 struct Language {
     const char *name;
     int langId;
@@ -349,29 +327,9 @@ TEST_P(PersonTextsGolden, TextsMatchTheGoldenFile)
 
     const QString path = wzhtest::sourceDir() + QStringLiteral("/tests/model/golden/PersonTexts.") +
                          QLatin1String(GetParam().name) + QStringLiteral(".txt");
-    const auto expected = readGolden(path);
-    std::map<QString, QString> expectedByName(expected.begin(), expected.end());
-    ASSERT_EQ(expectedByName.size(), expected.size()) << "case names are unique";
-    QString all;
-    for (const auto &[name, text] : actual) {
-        all += QStringLiteral("### ") + name + u'\n' + text + u'\n';
-        const auto it = expectedByName.find(name);
-        if (it == expectedByName.end()) {
-            ADD_FAILURE() << "no golden text for " << name.toStdString();
-            continue;
-        }
-        EXPECT_EQ(text.toStdString(), it->second.toStdString()) << name.toStdString();
-        expectedByName.erase(it);
-    }
-    for (const auto &[name, text] : expectedByName)
-        ADD_FAILURE() << "golden text without case: " << name.toStdString();
-    if (HasFailure()) {
-        QFile out(QDir::temp().filePath(QStringLiteral("PersonTexts.") + QLatin1String(GetParam().name) +
-                                        QStringLiteral(".actual.txt")));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(all.toUtf8());
-        ADD_FAILURE() << "texts written to " << out.fileName().toStdString();
-    }
+    wzhtest::ExpectGoldenBlocks(path, actual,
+                                QStringLiteral("PersonTexts.") + QLatin1String(GetParam().name) +
+                                    QStringLiteral(".actual.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PersonTextsGolden,
