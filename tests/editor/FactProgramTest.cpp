@@ -249,6 +249,52 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
 // A baptism picture copied to the father and a birth citation copied to the sister with the
 // copy dialog, in the editor opened from the navigator; both copies come back from the saved
 // family file.
+// A call name cleared in the editor is gone from the person, and the GEDCOM file saved through
+// File > Save as > GEDCOM has no empty call-name line.
+TEST_F(FactProgramTest, AClearedCallNameLeavesNoEmptyLineInTheGedcomFile)
+{
+    auto *anna = new TPerson(CurrentFamily().Database);
+    anna->SetGivenNames(QStringLiteral("Anna Hanna"));
+    anna->SetSurname(QStringLiteral("Berger"));
+    anna->SetSex(SexFemale);
+    AppendPersonToChain(CurrentFamily(), anna);
+    TMyData *name = anna->FindNode("NAME", 0);
+    ASSERT_TRUE(name);
+    name->SetCallName(QStringLiteral("Hanna"));
+    form->ShowPerson(anna);
+    TScriptedMessageBoxes anyBox;                  // nothing may ask
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        factProgramTestClickRow(panel, name);
+        ASSERT_TRUE(panel->EditRufname->isVisible());
+        EXPECT_EQ(panel->EditRufname->text(), QStringLiteral("Hanna"));
+        panel->EditRufname->setFocus();
+        panel->EditRufname->selectAll();
+        QTest::keyClick(panel->EditRufname, Qt::Key_Delete);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    EXPECT_EQ(name->FindChild("_RUFNAME"), nullptr);
+
+    const QString ged = folder.filePath(QStringLiteral("callname.ged"));
+    CurrentFamily().Database->SetSubmitter(QStringLiteral("Tester"));
+    {
+        TScriptedFileDialogs dialogs{ged};
+        form->Item("GEDCOMDatei2")->trigger();
+    }
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    const QByteArray text = factProgramTestReadGedcom(ged);
+    EXPECT_TRUE(text.contains("1 NAME Anna Hanna /Berger/\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("_RUFNAME")) << text.toStdString();
+}
+
 TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
 {
     TAllData *db = CurrentFamily().Database;
