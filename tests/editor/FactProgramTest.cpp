@@ -94,6 +94,36 @@ protected:
         QFile file(ged);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    /// Opens the editor from the navigator's Edit button on the facts page and runs `act`.
+    void EditFacts(TPerson *person, const std::function<void(TEingabeForm *, TFactPanel *)> &act)
+    {
+        EditPerson(person, 2, [&act](TEingabeForm *e) {
+            e->PageControlMain->setCurrentIndex(PageFacts);
+            act(e, e->FactsPanel);
+        });
+    }
+    /// Opens the editor in the input mode (1 simple, 2 complete) from the navigator's Edit
+    /// button, runs `act` and leaves the editor with Escape.
+    void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
+    {
+        form->ShowPerson(person);
+        TGeneralSettings &s = Settings().Allgemein;
+        s.InputmodeQuestion = true; // the input mode was chosen before
+        s.InputMode = inputMode;
+        bool seen = false;
+        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+            seen = true;
+            e->activateWindow();
+            QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
+            act(e);
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+        ASSERT_TRUE(edit && edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(seen);
+    }
+
 };
 
 /// The facts page in each language, chosen in the language menu; the language of the start
@@ -129,36 +159,6 @@ protected:
             p->GetIndiNode()->AddValueAt(tag, QString());
         return p;
     }
-    /// Opens the editor from the navigator's Edit button on the facts page and runs `act`.
-    void EditFacts(TPerson *person, const std::function<void(TEingabeForm *, TFactPanel *)> &act)
-    {
-        EditPerson(person, 2, [&act](TEingabeForm *e) {
-            e->PageControlMain->setCurrentIndex(PageFacts);
-            act(e, e->FactsPanel);
-        });
-    }
-    /// Opens the editor in the input mode (1 simple, 2 complete) from the navigator's Edit
-    /// button, runs `act` and leaves the editor with Escape.
-    void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
-    {
-        form->ShowPerson(person);
-        TGeneralSettings &s = Settings().Allgemein;
-        s.InputmodeQuestion = true; // the input mode was chosen before
-        s.InputMode = inputMode;
-        bool seen = false;
-        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
-            seen = true;
-            e->activateWindow();
-            QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
-            act(e);
-            QTest::keyClick(e, Qt::Key_Escape);
-        });
-        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
-        ASSERT_TRUE(edit && edit->isEnabled());
-        QTest::mouseClick(edit, Qt::LeftButton);
-        ASSERT_TRUE(seen);
-    }
-
     QString languageBefore;
 };
 
@@ -261,25 +261,15 @@ TEST_F(FactProgramTest, AClearedCallNameLeavesNoEmptyLineInTheGedcomFile)
     TMyData *name = anna->FindNode("NAME", 0);
     ASSERT_TRUE(name);
     name->SetCallName(QStringLiteral("Hanna"));
-    form->ShowPerson(anna);
-    TScriptedMessageBoxes anyBox;                  // nothing may ask
-    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
-    Settings().Allgemein.InputMode = 2;
-    bool seen = false;
-    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
-        seen = true;
-        e->PageControlMain->setCurrentIndex(PageFacts);
-        TFactPanel *panel = e->FactsPanel;
+    TScriptedMessageBoxes anyBox; // nothing may ask
+    EditFacts(anna, [&](TEingabeForm *, TFactPanel *panel) {
         factProgramTestClickRow(panel, name);
         ASSERT_TRUE(panel->EditRufname->isVisible());
         EXPECT_EQ(panel->EditRufname->text(), QStringLiteral("Hanna"));
         panel->EditRufname->setFocus();
         panel->EditRufname->selectAll();
         QTest::keyClick(panel->EditRufname, Qt::Key_Delete);
-        QTest::keyClick(e, Qt::Key_Escape);
     });
-    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
-    ASSERT_TRUE(seen);
     EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
     EXPECT_EQ(name->FindChild("_RUFNAME"), nullptr);
 
