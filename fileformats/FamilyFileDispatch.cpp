@@ -180,8 +180,8 @@ bool isBookKind(int kind)
 }
 
 // A GEDCOM or CSV file forced to ANSI would turn the letters the code page lacks into "?": the
-// user hears how many and chooses Unicode (UTF-8), ANSI all the same, or no save. False when
-// cancelled.
+// user hears how many and chooses Unicode (UTF-8 for GEDCOM, UTF-16 for CSV), ANSI all the same,
+// or no save. False when cancelled.
 bool settleForcedAnsi(TOpenFamily &family, const TAllData &db, TFileFormat &format)
 {
     if (format.Encoding != TFileEncoding::Ansi || (format.Kind != FileKindGedcom && format.Kind != FileKindCsv))
