@@ -179,6 +179,28 @@ bool isBookKind(int kind)
            kind == FileKindHtmlSiteForTools;
 }
 
+// A GEDCOM or CSV file forced to ANSI would turn the letters the code page lacks into "?": the
+// user hears how many and chooses Unicode (UTF-8 for GEDCOM, UTF-16 for CSV), ANSI all the same,
+// or no save. False when cancelled.
+bool settleForcedAnsi(TOpenFamily &family, const TAllData &db, TFileFormat &format)
+{
+    if (format.Encoding != TFileEncoding::Ansi || (format.Kind != FileKindGedcom && format.Kind != FileKindCsv))
+        return true;
+    const int missing = CountLettersMissingInAnsi(family, db);
+    if (missing == 0)
+        return true;
+    switch (ShowAppMessageBox(FormatLangTextCount("AnsiLosesLetters", missing), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES:
+        format.Encoding = TFileEncoding::Unicode;
+        family.CurrentFileEncoding = int(format.Encoding);
+        return true;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int writeKind(TOpenFamily &family, const QString &path, TFileFormat format, bool askName, bool converted)
 {
     const int kind = format.Kind;
@@ -195,6 +217,8 @@ int writeKind(TOpenFamily &family, const QString &path, TFileFormat format, bool
             }
         }
     }
+    if (!settleForcedAnsi(family, *db, format))
+        return 0;
     if (kind == FileKindOwn || kind == FileKindGedcom)
         SettleStartPerson(family, kind == FileKindGedcom);
     bool written = false;

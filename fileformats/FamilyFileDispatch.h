@@ -47,7 +47,8 @@ int SaveFamilyFile(TOpenFamily &family, bool askName, bool useCurrentPath, bool 
                    bool ignoreWriteProtection);
 int SaveFamilyFileAs(TOpenFamily &family, bool askName);
 /// Writes the family to the path as a file of the format (the questions and the dialog were
-/// the caller's): the originator check for GEDCOM, backups, the writer. Non-zero when written.
+/// the caller's): the originator check for GEDCOM, the question before a GEDCOM or CSV file
+/// forced to ANSI loses letters, backups, the writer. Non-zero when written.
 int SaveFamilyFileTo(TOpenFamily &family, const QString &path, TFileFormat format, bool askName);
 int SaveFamilyFileEx(TOpenFamily &family, bool askName, bool useCurrentPath);
 

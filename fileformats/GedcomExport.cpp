@@ -56,8 +56,27 @@ bool valueNeedsUnicode(const TNodeValue &value)
     return TextNeedsUnicode(value.toString());
 }
 
-// The stack is the caller's, so that a walk over a million records does not allocate for each.
-bool subtreeNeedsUnicode(const TMyData *root, std::vector<const TMyData *> &stack)
+// Letters of the text that the ANSI code page lacks (a character beyond the BMP counts once, as
+// the 8-bit writer puts one "?" for it).
+int lettersMissingInAnsi(QStringView text)
+{
+    int missing = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            ++missing;
+        } else if (WideCharToAnsiByte(c.unicode()) < 0) {
+            ++missing;
+        }
+    }
+    return missing;
+}
+
+// Walks the values of the record and its sub-lines until `visit` says stop. The stack is the
+// caller's, so that a walk over a million records does not allocate for each.
+template <typename Visit>
+bool walkSubtreeValues(const TMyData *root, std::vector<const TMyData *> &stack, Visit visit)
 {
     stack.clear();
     stack.push_back(root);
@@ -66,7 +85,7 @@ bool subtreeNeedsUnicode(const TMyData *root, std::vector<const TMyData *> &stac
         stack.pop_back();
         if (!node)
             continue;
-        if (valueNeedsUnicode(node->RawValue()))
+        if (valueNeedsUnicode(node->RawValue()) && visit(node->RawValue()))
             return true;
         for (int i = node->GetChildCount() - 1; i >= 0; --i)
             stack.push_back(node->GetChild(i));
@@ -107,24 +126,49 @@ bool FileHasWriteError(const QIODevice *file)
     return fileDevice && fileDevice->error() != QFileDevice::NoError;
 }
 
-bool FamilyNeedsUnicode(const TOpenFamily &family, const TAllData &db)
+namespace
+{
+
+// Walks every text a GEDCOM file of the family holds that the ANSI code page may not hold: the
+// origin chains and the values of every record; `visit` gets each and says whether to stop.
+template <typename Visit>
+bool walkUnicodeTexts(const TOpenFamily &family, const TAllData &db, Visit visit)
 {
     for (const QByteArray *chain :
          {&family.OrigSourceIds, &family.OrigSourceNames, &family.OrigSourceVersions}) {
-        if (TextNeedsUnicode(storedText(*chain)))
+        const QString text = storedText(*chain);
+        if (TextNeedsUnicode(text) && visit(text))
             return true;
     }
     std::vector<const TMyData *> stack;
+    const auto visitValue = [&](const TNodeValue &value) { return visit(value.toString()); };
     for (int t = 0; t < db.GetRecordTypeCount(); ++t) {
         const TRecordList *list = db.GetRecordListAt(t);
         if (!list)
             continue;
         for (int i = 0; i < list->Count(); ++i) {
-            if (subtreeNeedsUnicode(list->At(i), stack))
+            if (walkSubtreeValues(list->At(i), stack, visitValue))
                 return true;
         }
     }
     return false;
+}
+
+} // namespace
+
+bool FamilyNeedsUnicode(const TOpenFamily &family, const TAllData &db)
+{
+    return walkUnicodeTexts(family, db, [](const QString &) { return true; });
+}
+
+int CountLettersMissingInAnsi(const TOpenFamily &family, const TAllData &db)
+{
+    int missing = 0;
+    walkUnicodeTexts(family, db, [&](const QString &text) {
+        missing += lettersMissingInAnsi(text);
+        return false;
+    });
+    return missing;
 }
 
 TGedcomExportOptions GedcomExportOptionsOf(const TOpenFamily &family, const QString &targetPath, bool utf8)

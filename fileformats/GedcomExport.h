@@ -19,6 +19,9 @@ bool FileHasWriteError(const QIODevice *file);
 /// True when some text of the data (a value of any record, the header included, or the origin
 /// chains of the family) cannot be written in the ANSI code page.
 bool FamilyNeedsUnicode(const TOpenFamily &family, const TAllData &db);
+/// How many letters of those texts the ANSI code page lacks: each becomes "?" in a file forced
+/// to ANSI.
+int CountLettersMissingInAnsi(const TOpenFamily &family, const TAllData &db);
 
 /// What a GEDCOM file holds besides the records.
 struct TGedcomExportOptions {

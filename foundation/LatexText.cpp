@@ -19,7 +19,7 @@ struct LatexEntry {
 
 // In block order: the writer's marks and the ASCII specials; accented letters of Latin-1 and
 // Latin Extended-A in accent-command form; the rest of Latin-1; Latin Extended-A and -B, IPA,
-// spacing modifiers and combining marks; Greek in math mode; one Cyrillic letter; general
+// spacing modifiers and combining marks; Greek as text letters (textalpha); one Cyrillic letter; general
 // punctuation; letter-like symbols and arrows; mathematical operators; technical symbols; one shape.
 // Characters 7, 8, 0x10 and 0x11 (emphasis and link marks) are left out on purpose.
 constexpr LatexEntry kLatexTable[] = {
@@ -438,79 +438,79 @@ constexpr LatexEntry kLatexTable[] = {
     {0x0327, "\\c{}", false},
     {0x0328, "\\k{}", false},
     {0x0331, "\\b{}", false},
-    {0x0391, "$A$", false},
-    {0x0392, "$B$", false},
-    {0x0393, "$\\Gamma $", false},
-    {0x0394, "$\\Delta $", false},
-    {0x0395, "$E$", false},
-    {0x0396, "$Z$", false},
-    {0x0397, "$H$", false},
-    {0x0398, "$\\Theta $", false},
-    {0x0399, "$I$", false},
-    {0x039A, "$K$", false},
-    {0x039B, "$\\Lambda $", false},
-    {0x039C, "$M$", false},
-    {0x039D, "$N$", false},
-    {0x039E, "$\\Xi $", false},
-    {0x039F, "$O$", false},
-    {0x03A0, "$\\Pi $", false},
-    {0x03A1, "$P$", false},
-    {0x03A3, "$\\Sigma $", false},
-    {0x03A4, "$T$", false},
-    {0x03A5, "$\\Upsilon $", false},
-    {0x03A6, "$\\Phi $", false},
-    {0x03A7, "$X$", false},
-    {0x03A8, "$\\Psi $", false},
-    {0x03A9, "$\\Omega $", false},
-    {0x0386, "$\\acute{A}$", false},
-    {0x0388, "$\\acute{E}$", false},
-    {0x0389, "$\\acute{H}$", false},
-    {0x038A, "$\\acute{I}$", false},
-    {0x038C, "$\\acute{O}$", false},
-    {0x038E, "$\\acute{\\Upsilon}$", false},
-    {0x038F, "$\\acute{\\Omega}$", false},
-    {0x0390, "$\\acute{\\ddot{\\iota}}$", false},
-    {0x03AA, "$\\ddot{I}$", false},
-    {0x03AB, "$\\ddot{\\Upsilon}$", false},
-    {0x03AC, "$\\acute{\\alpha}$", false},
-    {0x03AD, "$\\acute{\\epsilon}$", false},
-    {0x03AE, "$\\acute{\\eta}$", false},
-    {0x03AF, "$\\acute{\\iota}$", false},
-    {0x03B0, "$\\acute{\\ddot{\\upsilon}}$", false},
-    {0x03CA, "$\\ddot{\\iota}$", false},
-    {0x03CB, "$\\ddot{\\upsilon}$", false},
-    {0x03CC, "$\\acute{o}$", false},
-    {0x03CD, "$\\acute{\\upsilon}$", false},
-    {0x03CE, "$\\acute{\\omega}$", false},
-    {0x03B1, "$\\alpha $", false},
-    {0x03B2, "$\\beta $", false},
-    {0x03B3, "$\\gamma $", false},
-    {0x03B4, "$\\delta $", false},
-    {0x03B5, "$\\epsilon $", false},
-    {0x03B6, "$\\zeta $", false},
-    {0x03B7, "$\\eta $", false},
-    {0x03B8, "$\\theta $", false},
-    {0x03B9, "$\\iota $", false},
-    {0x03BA, "$\\kappa $", false},
-    {0x03BB, "$\\lambda $", false},
-    {0x03BC, "$\\mu $", false},
-    {0x03BD, "$\\nu $", false},
-    {0x03BE, "$\\xi $", false},
-    {0x03BF, "$o$", false},
-    {0x03C0, "$\\pi $", false},
-    {0x03C1, "$\\rho $", false},
-    {0x03C2, "$\\varsigma $", false},
-    {0x03C3, "$\\sigma $", false},
-    {0x03C4, "$\\tau $", false},
-    {0x03C5, "$\\upsilon $", false},
-    {0x03C6, "$\\varphi $", false},
-    {0x03C7, "$\\chi $", false},
-    {0x03C8, "$\\psi $", false},
-    {0x03C9, "$\\omega $", false},
-    {0x03D1, "$\\vartheta $", false},
-    {0x03D5, "$\\phi $", false},
-    {0x03D6, "$\\varpi $", false},
-    {0x03F5, "$\\epsilon $", false},
+    {0x0391, "\\textAlpha", true},
+    {0x0392, "\\textBeta", true},
+    {0x0393, "\\textGamma", true},
+    {0x0394, "\\textDelta", true},
+    {0x0395, "\\textEpsilon", true},
+    {0x0396, "\\textZeta", true},
+    {0x0397, "\\textEta", true},
+    {0x0398, "\\textTheta", true},
+    {0x0399, "\\textIota", true},
+    {0x039A, "\\textKappa", true},
+    {0x039B, "\\textLambda", true},
+    {0x039C, "\\textMu", true},
+    {0x039D, "\\textNu", true},
+    {0x039E, "\\textXi", true},
+    {0x039F, "\\textOmicron", true},
+    {0x03A0, "\\textPi", true},
+    {0x03A1, "\\textRho", true},
+    {0x03A3, "\\textSigma", true},
+    {0x03A4, "\\textTau", true},
+    {0x03A5, "\\textUpsilon", true},
+    {0x03A6, "\\textPhi", true},
+    {0x03A7, "\\textChi", true},
+    {0x03A8, "\\textPsi", true},
+    {0x03A9, "\\textOmega", true},
+    {0x0386, "\\acctonos\\textAlpha", true},
+    {0x0388, "\\acctonos\\textEpsilon", true},
+    {0x0389, "\\acctonos\\textEta", true},
+    {0x038A, "\\acctonos\\textIota", true},
+    {0x038C, "\\acctonos\\textOmicron", true},
+    {0x038E, "\\acctonos\\textUpsilon", true},
+    {0x038F, "\\acctonos\\textOmega", true},
+    {0x0390, "\\accdialytikatonos\\textiota", true},
+    {0x03AA, "\\accdialytika\\textIota", true},
+    {0x03AB, "\\accdialytika\\textUpsilon", true},
+    {0x03AC, "\\acctonos\\textalpha", true},
+    {0x03AD, "\\acctonos\\textepsilon", true},
+    {0x03AE, "\\acctonos\\texteta", true},
+    {0x03AF, "\\acctonos\\textiota", true},
+    {0x03B0, "\\accdialytikatonos\\textupsilon", true},
+    {0x03CA, "\\accdialytika\\textiota", true},
+    {0x03CB, "\\accdialytika\\textupsilon", true},
+    {0x03CC, "\\acctonos\\textomicron", true},
+    {0x03CD, "\\acctonos\\textupsilon", true},
+    {0x03CE, "\\acctonos\\textomega", true},
+    {0x03B1, "\\textalpha", true},
+    {0x03B2, "\\textbeta", true},
+    {0x03B3, "\\textgamma", true},
+    {0x03B4, "\\textdelta", true},
+    {0x03B5, "\\textepsilon", true},
+    {0x03B6, "\\textzeta", true},
+    {0x03B7, "\\texteta", true},
+    {0x03B8, "\\texttheta", true},
+    {0x03B9, "\\textiota", true},
+    {0x03BA, "\\textkappa", true},
+    {0x03BB, "\\textlambda", true},
+    {0x03BC, "\\textmu", true},
+    {0x03BD, "\\textnu", true},
+    {0x03BE, "\\textxi", true},
+    {0x03BF, "\\textomicron", true},
+    {0x03C0, "\\textpi", true},
+    {0x03C1, "\\textrho", true},
+    {0x03C2, "\\textfinalsigma", true},
+    {0x03C3, "\\textsigma", true},
+    {0x03C4, "\\texttau", true},
+    {0x03C5, "\\textupsilon", true},
+    {0x03C6, "\\textphi", true},
+    {0x03C7, "\\textchi", true},
+    {0x03C8, "\\textpsi", true},
+    {0x03C9, "\\textomega", true},
+    {0x03D1, "\\texttheta", true},
+    {0x03D5, "\\textphi", true},
+    {0x03D6, "\\textpi", true},
+    {0x03F5, "\\textepsilon", true},
     {0x0406, "I", false},
     {0x2002, "\\enskip", true},
     {0x2003, "\\quad", true},
@@ -796,7 +796,58 @@ QByteArray latexFallback(const QString &text, qsizetype i)
     return latin.isEmpty() ? QByteArray() : TextToLatex(latin);
 }
 
+// What a Greek letter of the table stands for where TeX lacks the textalpha package: the
+// letters that look Latin as those, the others in math mode (as the lists wrote them before).
+struct GreekFallback {
+    char16_t code;
+    const char *fallback;
+};
+constexpr GreekFallback kGreekFallbacks[] = {
+    {0x0391, "A"}, {0x0392, "B"}, {0x0393, "$\\Gamma$"}, {0x0394, "$\\Delta$"}, {0x0395, "E"},
+    {0x0396, "Z"}, {0x0397, "H"}, {0x0398, "$\\Theta$"}, {0x0399, "I"}, {0x039A, "K"},
+    {0x039B, "$\\Lambda$"}, {0x039C, "M"}, {0x039D, "N"}, {0x039E, "$\\Xi$"}, {0x039F, "O"},
+    {0x03A0, "$\\Pi$"}, {0x03A1, "P"}, {0x03A3, "$\\Sigma$"}, {0x03A4, "T"}, {0x03A5, "$\\Upsilon$"},
+    {0x03A6, "$\\Phi$"}, {0x03A7, "X"}, {0x03A8, "$\\Psi$"}, {0x03A9, "$\\Omega$"},
+    {0x03B1, "$\\alpha$"}, {0x03B2, "$\\beta$"}, {0x03B3, "$\\gamma$"}, {0x03B4, "$\\delta$"},
+    {0x03B5, "$\\epsilon$"}, {0x03B6, "$\\zeta$"}, {0x03B7, "$\\eta$"}, {0x03B8, "$\\theta$"},
+    {0x03B9, "$\\iota$"}, {0x03BA, "$\\kappa$"}, {0x03BB, "$\\lambda$"}, {0x03BC, "$\\mu$"},
+    {0x03BD, "$\\nu$"}, {0x03BE, "$\\xi$"}, {0x03BF, "o"}, {0x03C0, "$\\pi$"}, {0x03C1, "$\\rho$"},
+    {0x03C2, "$\\varsigma$"}, {0x03C3, "$\\sigma$"}, {0x03C4, "$\\tau$"}, {0x03C5, "$\\upsilon$"},
+    {0x03C6, "$\\varphi$"}, {0x03C7, "$\\chi$"}, {0x03C8, "$\\psi$"}, {0x03C9, "$\\omega$"},
+};
+
+// True when the text ends in a control word ("\\textalpha"), which a letter must not follow.
+bool endsInControlWord(const QByteArray &text)
+{
+    qsizetype i = text.size();
+    while (i > 0 && std::isalpha(static_cast<unsigned char>(text[i - 1])))
+        --i;
+    return i > 0 && i < text.size() && text[i - 1] == '\\';
+}
+
 } // namespace
+
+QByteArray LatexGreekPreamble()
+{
+    // With textalpha the Greek letters are text letters of the surrounding weight and shape;
+    // without it each is provided in the form TeX always has.
+    QByteArray out = "\\IfFileExists{textalpha.sty}{\\RequirePackage{textalpha}}{}\r\n";
+    QByteArray line;
+    const auto add = [&](const QByteArray &definition) {
+        if (line.size() + definition.size() > 96) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += definition;
+    };
+    for (const GreekFallback &letter : kGreekFallbacks)
+        add(QByteArray("\\providecommand*") + kLatexTable[latexIndex().slot[letter.code]].replacement + '{' +
+            letter.fallback + '}');
+    add("\\providecommand*\\acctonos[1]{\\ensuremath{\\acute{\\mbox{#1}}}}");
+    add("\\providecommand*\\accdialytika[1]{\\ensuremath{\\ddot{\\mbox{#1}}}}");
+    add("\\providecommand*\\accdialytikatonos[1]{\\ensuremath{\\acute{\\ddot{\\mbox{#1}}}}}");
+    return out + line + "\r\n";
+}
 
 int LatexTableSize()
 {
@@ -824,14 +875,16 @@ QByteArray TextToLatex(const QString &text)
             separate = e.separate;
             continue;
         }
+        // TeX drops the blanks after a control word: a blank there follows an empty group.
         if (separate)
-            out += ' ';
+            out += c <= 32 || c == 127 ? "{}" : " ";
         separate = false;
         if (c < 32 || c == 127) {
             out += ' ';
         } else if (c > 127) {
             const QByteArray fallback = latexFallback(text, i);
             out += fallback.isEmpty() ? QByteArray("?") : fallback;
+            separate = endsInControlWord(fallback);
             if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
                 ++i; // one character, one "?"
         } else {

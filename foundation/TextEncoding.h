@@ -76,3 +76,7 @@ QByteArray TextToLatex(const QString &text);
 
 /// Number of characters the LaTeX conversion knows.
 int LatexTableSize();
+/// The preamble lines that make the Greek letters of TextToLatex (\\textalpha, ...) text letters
+/// in the weight around them (the textalpha package), or, where TeX lacks that package, the
+/// letters in math mode; CR LF after each line.
+QByteArray LatexGreekPreamble();

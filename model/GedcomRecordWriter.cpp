@@ -61,6 +61,15 @@ int fileFirst(const TMyData *node)
     return file > 0 ? file : -1;
 }
 
+// The program's own tags that hold a value the user gives (call name, married name, godparents,
+// a picture's date, its other path and its category): without the value the line is left out.
+bool isOwnValueTag(TagId id)
+{
+    static const TagId tags[] = {InternTag("_RUFNAME"), InternTag("_MARNM"), InternTag("_DATE"),
+                                 KnownTag::_GODP,       KnownTag::_ALTPATH, InternTag("_CTYP")};
+    return std::find(std::begin(tags), std::end(tags), id) != std::end(tags);
+}
+
 } // namespace
 
 bool RecordLineHoldsNoText(QByteArrayView type)
@@ -262,7 +271,8 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
     }
     if (node->IsValueEmpty()) {
         // An empty line of another program's tag is a flag ("1 _PPEXCLUDE"): it is written too.
-        if (node->GetChildCount() > 0 || tag.startsWith('_'))
+        // The program's own tags hold values, and one without a value says nothing.
+        if (node->GetChildCount() > 0 || (tag.startsWith('_') && !isOwnValueTag(id)))
             line(level, tag, QString());
         return;
     }

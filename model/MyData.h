@@ -336,7 +336,8 @@ public:
 
     /// _RUFNAME (also when empty), else _GERN, else empty.
     QString GetCallName() const;
-    /// Writes _RUFNAME and drops _GERN when the text differs from the call name.
+    /// Writes _RUFNAME (an empty text removes it) and drops _GERN when the text differs from
+    /// the call name.
     void SetCallName(const QString &text);
     QString GetMarriedName() const { return GetMarriedNameEx(false); }
     /// _MARNM, else _MARN, else the record's _HEIRATNAME (the part between

@@ -74,9 +74,13 @@ QString TMyData::GetCallName() const
 
 void TMyData::SetCallName(const QString &text)
 {
-    if (text == GetCallName())
+    if (text == GetCallName() && (!text.isEmpty() || !FindChild("_RUFNAME")))
         return;
-    SetValueAt("_RUFNAME", text);
+    // A cleared call name leaves no empty line behind.
+    if (text.isEmpty())
+        DeleteAt("_RUFNAME");
+    else
+        SetValueAt("_RUFNAME", text);
     if (TMyData *old = FindChild("_GERN"))
         delete old;
 }

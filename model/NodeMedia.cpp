@@ -252,10 +252,11 @@ void TMyData::SetMediaTitleAt(int n, const QString &title)
 void TMyData::SetMediaDateAt(int n, const QString &date)
 {
     const TMediaEntry e = mediaEntry(this, n);
-    if (e.isFile)
-        e.entry->SetValueAt("_DATE", date);
-    else if (e.media)
-        e.media->SetValueAt("_DATE", date);
+    TMyData *holder = e.isFile ? e.entry : e.media;
+    if (holder && date.isEmpty())
+        holder->DeleteAt("_DATE"); // a picture without a date has no date line
+    else if (holder)
+        holder->SetValueAt("_DATE", date);
     else if (!e.entry && !date.isEmpty())
         AddChild("OBJE")->AddValueAt("_DATE", date);
 }

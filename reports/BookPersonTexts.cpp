@@ -10,6 +10,7 @@
 #include "model/LivingPrivacy.h"
 #include "model/MyData.h"
 #include "model/Person.h"
+#include "reports/ListTextEncoding.h"
 
 namespace
 {
@@ -186,7 +187,8 @@ QString BookWholePersonText(TPerson *person, const TBookPrivacy &privacy, const 
         if (close < 0)
             break;
         out += text.mid(from, open - from);
-        const QString name = clean(text.mid(open + 1, close - open - 1));
+        // The name of a link reads as in the text files: its marks (the bold surname) go.
+        const QString name = ConvertTextToPlain(text.mid(open + 1, close - open - 1));
         const TPerson *target = next < linked.size() ? linked[next] : nullptr;
         ++next;
         if (!target)

@@ -2,6 +2,7 @@
 #include "reports/ListFileFormats.h"
 
 #include "foundation/ColorUtils.h"
+#include "foundation/TextEncoding.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "platform/CodePages.h"
@@ -216,7 +217,7 @@ void writeLatexPreamble(QIODevice *file, std::initializer_list<QByteArray> first
     QByteArray out;
     for (const QByteArray &line : firstLines)
         out += line + kListFileFormatsCrLf;
-    PutListBytes(file, out);
+    PutListBytes(file, out + LatexGreekPreamble());
     putLines(file,
              {"\\author{" + ConvertTextToLatex(QStringLiteral("Made with Wurzelhain")) + "}",
               "\\pagestyle{empty}", "\\frenchspacing", "\\sloppy", "",

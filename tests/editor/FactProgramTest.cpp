@@ -94,6 +94,36 @@ protected:
         QFile file(ged);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    /// Opens the editor from the navigator's Edit button on the facts page and runs `act`.
+    void EditFacts(TPerson *person, const std::function<void(TEingabeForm *, TFactPanel *)> &act)
+    {
+        EditPerson(person, 2, [&act](TEingabeForm *e) {
+            e->PageControlMain->setCurrentIndex(PageFacts);
+            act(e, e->FactsPanel);
+        });
+    }
+    /// Opens the editor in the input mode (1 simple, 2 complete) from the navigator's Edit
+    /// button, runs `act` and leaves the editor with Escape.
+    void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
+    {
+        form->ShowPerson(person);
+        TGeneralSettings &s = Settings().Allgemein;
+        s.InputmodeQuestion = true; // the input mode was chosen before
+        s.InputMode = inputMode;
+        bool seen = false;
+        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+            seen = true;
+            e->activateWindow();
+            QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
+            act(e);
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+        ASSERT_TRUE(edit && edit->isEnabled());
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ASSERT_TRUE(seen);
+    }
+
 };
 
 /// The facts page in each language, chosen in the language menu; the language of the start
@@ -129,36 +159,6 @@ protected:
             p->GetIndiNode()->AddValueAt(tag, QString());
         return p;
     }
-    /// Opens the editor from the navigator's Edit button on the facts page and runs `act`.
-    void EditFacts(TPerson *person, const std::function<void(TEingabeForm *, TFactPanel *)> &act)
-    {
-        EditPerson(person, 2, [&act](TEingabeForm *e) {
-            e->PageControlMain->setCurrentIndex(PageFacts);
-            act(e, e->FactsPanel);
-        });
-    }
-    /// Opens the editor in the input mode (1 simple, 2 complete) from the navigator's Edit
-    /// button, runs `act` and leaves the editor with Escape.
-    void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
-    {
-        form->ShowPerson(person);
-        TGeneralSettings &s = Settings().Allgemein;
-        s.InputmodeQuestion = true; // the input mode was chosen before
-        s.InputMode = inputMode;
-        bool seen = false;
-        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
-            seen = true;
-            e->activateWindow();
-            QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
-            act(e);
-            QTest::keyClick(e, Qt::Key_Escape);
-        });
-        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
-        ASSERT_TRUE(edit && edit->isEnabled());
-        QTest::mouseClick(edit, Qt::LeftButton);
-        ASSERT_TRUE(seen);
-    }
-
     QString languageBefore;
 };
 
@@ -249,6 +249,42 @@ TEST_F(FactProgramTest, FactsTypedOnTheFactsPageAreSavedAndReopened)
 // A baptism picture copied to the father and a birth citation copied to the sister with the
 // copy dialog, in the editor opened from the navigator; both copies come back from the saved
 // family file.
+// A call name cleared in the editor is gone from the person, and the GEDCOM file saved through
+// File > Save as > GEDCOM has no empty call-name line.
+TEST_F(FactProgramTest, AClearedCallNameLeavesNoEmptyLineInTheGedcomFile)
+{
+    auto *anna = new TPerson(CurrentFamily().Database);
+    anna->SetGivenNames(QStringLiteral("Anna Hanna"));
+    anna->SetSurname(QStringLiteral("Berger"));
+    anna->SetSex(SexFemale);
+    AppendPersonToChain(CurrentFamily(), anna);
+    TMyData *name = anna->FindNode("NAME", 0);
+    ASSERT_TRUE(name);
+    name->SetCallName(QStringLiteral("Hanna"));
+    TScriptedMessageBoxes anyBox; // nothing may ask
+    EditFacts(anna, [&](TEingabeForm *, TFactPanel *panel) {
+        factProgramTestClickRow(panel, name);
+        ASSERT_TRUE(panel->EditRufname->isVisible());
+        EXPECT_EQ(panel->EditRufname->text(), QStringLiteral("Hanna"));
+        panel->EditRufname->setFocus();
+        panel->EditRufname->selectAll();
+        QTest::keyClick(panel->EditRufname, Qt::Key_Delete);
+    });
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    EXPECT_EQ(name->FindChild("_RUFNAME"), nullptr);
+
+    const QString ged = folder.filePath(QStringLiteral("callname.ged"));
+    CurrentFamily().Database->SetSubmitter(QStringLiteral("Tester"));
+    {
+        TScriptedFileDialogs dialogs{ged};
+        form->Item("GEDCOMDatei2")->trigger();
+    }
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    const QByteArray text = factProgramTestReadGedcom(ged);
+    EXPECT_TRUE(text.contains("1 NAME Anna Hanna /Berger/\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("_RUFNAME")) << text.toStdString();
+}
+
 TEST_F(FactProgramTest, CopiesOfAPictureAndACitationAreSavedAndReopened)
 {
     TAllData *db = CurrentFamily().Database;

@@ -318,4 +318,38 @@ TEST_F(RoundTripRealFiles, SmallFileKeepsEveryLine)
         EXPECT_TRUE(written.contains(line)) << line;
 }
 
+// The program's own tags without a value say nothing and are left out (a call name cleared,
+// a picture without a date); another program's empty tag and a marriage known to have happened
+// stay.
+TEST_F(RoundTripRealFiles, OwnTagsWithoutValueAreLeftOut)
+{
+    const QByteArray original = gedimport::gedcomText(R"(0 HEAD
+        1 GEDC
+        2 VERS 5.5.1
+        1 CHAR UTF-8
+        0 @I1@ INDI
+        1 NAME Anna /Berg/
+        2 GIVN Anna
+        2 SURN Berg
+        2 _RUFNAME
+        2 _MARNM
+        1 OBJE
+        2 FILE photo.jpg
+        2 FORM jpg
+        2 _DATE
+        1 _PPEXCLUDE
+        1 FAMS @F1@
+        0 @F1@ FAM
+        1 WIFE @I1@
+        1 MARR
+        0 TRLR
+    )");
+    ASSERT_EQ(importBytes(original), 1) << shownBoxes();
+    const QByteArray written = saveGedcom(path(QStringLiteral("own/family.ged")));
+    for (const char *line : {"2 _RUFNAME\r\n", "2 _MARNM\r\n", "2 _DATE\r\n"})
+        EXPECT_FALSE(written.contains(line)) << line;
+    for (const char *line : {"1 _PPEXCLUDE\r\n", "1 MARR Y\r\n", "2 FILE photo.jpg\r\n"})
+        EXPECT_TRUE(written.contains(line)) << line;
+}
+
 } // namespace

@@ -45,11 +45,11 @@ TEST(Latex, EdgeCases)
     EXPECT_EQ(L("§1"), QByteArray("\\S 1"));
     EXPECT_EQ(L("ßü"), QByteArray("\\ss\\\"u")); // table characters back to back
     EXPECT_EQ(L("Straße"), QByteArray("Stra\\ss e"));
-    EXPECT_EQ(L("ß a"), QByteArray("\\ss  a")); // the blank after the control word is kept
+    EXPECT_EQ(L("ß a"), QByteArray("\\ss{} a")); // TeX keeps the blank after the control word
     EXPECT_EQ(L("é"), QByteArray("\\'e"));
     EXPECT_EQ(L("µ"), QByteArray("$\\mu $"));
     EXPECT_EQ(L("½"), QByteArray("$\\frac12 $"));
-    EXPECT_EQ(L("ω"), QByteArray("$\\omega $"));
+    EXPECT_EQ(L("ω"), QByteArray("\\textomega"));
     EXPECT_EQ(L("…"), QByteArray("\\dots"));
     EXPECT_EQ(L("□"), QByteArray("$\\Box$"));
     EXPECT_EQ(L("₤"), QByteArray("\\pounds"));
@@ -68,7 +68,10 @@ TEST(Latex, LettersOutsideTheTableKeepAReadableForm)
     // Cyrillic in Latin letters, Greek and accented letters as their base letter the table knows.
     EXPECT_EQ(L("Ирина Щербакова"), QByteArray("Irina \\v{S}\\v{c}erbakova"));
     EXPECT_EQ(L("ЩЕРБАКОВА Юрий"), QByteArray("\\v{S}\\v{C}ERBAKOVA Jurij"));
-    EXPECT_EQ(L("Ἑλένη"), QByteArray("$E$$\\lambda $$\\acute{\\epsilon}$$\\nu $$\\eta $"));
+    // Greek as text letters, in the weight around them; a blank after a control word stays.
+    EXPECT_EQ(L("Ἑλένη Ἀa"), QByteArray("\\textEpsilon\\textlambda\\acctonos\\textepsilon\\textnu\\texteta{} "
+                                        "\\textAlpha a"));
+    EXPECT_EQ(L("Strauß Anna"), QByteArray("Strau\\ss{} Anna"));
     EXPECT_EQ(L("Nguyễn"), QByteArray("Nguy\\~{\\^{e}}n"));
     EXPECT_EQ(LatinTransliteration(QStringLiteral("Ἑλένη Παπαδοπούλου, Їжак Ґонта, Müller")),
               QStringLiteral("Eleni Papadopoulou, Jižak Gonta, Müller"));
@@ -82,10 +85,10 @@ TEST(Latex, FixtureText)
                                            "Notiz: a_b ~ c^2 < d > e \\ f | Œuvre Ærø Dvořák ≠ → α € ½");
     const QByteArray expected =
         "{\\bf M\\\"uller}, Karl {\\underline{Friedrich}} Wilhelm  "
-        "* 12.3.1850 in \\L\\'od\\'z {[}Quelle \\#3{]}, 50\\% \\{Erbe\\} \\& \\dq Hof\\dq  "
-        "Notiz: a\\_b \\textasciitilde  c\\textasciicircum 2 \\textless  d \\textgreater  e \\textbackslash  "
+        "* 12.3.1850 in \\L\\'od\\'z {[}Quelle \\#3{]}, 50\\% \\{Erbe\\} \\& \\dq Hof\\dq{} "
+        "Notiz: a\\_b \\textasciitilde{} c\\textasciicircum 2 \\textless{} d \\textgreater{} e \\textbackslash{} "
         "f "
-        "\\textbar  \\OE uvre \\AE r\\o  Dvo\\v{r}\\'ak $\\neq$ $\\rightarrow$ $\\alpha $ "
+        "\\textbar{} \\OE uvre \\AE r\\o{} Dvo\\v{r}\\'ak $\\neq$ $\\rightarrow$ \\textalpha{} "
         "{\\mbox{\\raisebox{.25ex}{=}\\hspace{-.6em}{C}}} $\\frac12 $";
     EXPECT_EQ(TextToLatex(text), expected);
 }

@@ -16,6 +16,7 @@
 #include "mainwindow/ProgramFamily.h"
 #include "platform/DesktopFileTypes.h"
 
+#include "common/TestSupport.h"
 #include "common/XdgSandbox.h"
 
 #include <QAction>
@@ -410,3 +411,72 @@ TEST_F(PluginToolsTest, SaveWordsCopyPicturesAndChooseTheCsvColumnNames)
         EXPECT_TRUE(first.startsWith(header)) << name << ": " << first.toStdString();
     }
 }
+
+namespace
+{
+
+// A save forced to ANSI of the character-set sample (Polish, Greek and Cyrillic letters, which
+// Windows-1252 lacks): the program says how many letters would become "?" and offers UTF-8;
+// Yes writes UTF-8 with every letter, No the ANSI file with its "?"s, Cancel nothing.
+TEST_F(PluginToolsTest, AForcedAnsiSaveOffersUnicodeForTheLettersItWouldLose)
+{
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/charsets/utf8-nobom-lf.ged");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    plugin("ansi.whp", "text=Ansi\n1=$saveas(gedcom-ansi, %whplugindir%/out.ged)\n");
+    plugin("ansicsv.whp", "text=AnsiCsv\n1=$saveas(csvfile-ansi, %whplugindir%/out.csv)\n");
+    startProgram();
+    {
+        TScriptedMessageBoxes boxes{IDNO, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(sample));
+    }
+    form->UpdateMenuStates();
+    const QString out = QDir(folder).filePath(QStringLiteral("out.ged"));
+    const struct {
+        int answer;
+        bool written;
+        bool utf8;
+    } cases[] = {{IDYES, true, true}, {IDNO, true, false}, {IDCANCEL, false, false}};
+    QStringList questions;
+    QByteArray files[2];
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        QFile::remove(out);
+        TScriptedMessageBoxes boxes{c.answer};
+        run(QStringLiteral("Ansi"));
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" // ")).toStdString();
+        EXPECT_EQ(boxes.Shown().first().flags & 0xF, MB_YESNOCANCEL);
+        questions << boxes.LastText();
+        QFile file(out);
+        ASSERT_EQ(file.open(QIODevice::ReadOnly), c.written);
+        if (!c.written)
+            continue;
+        const QByteArray bytes = file.readAll();
+        files[c.utf8 ? 0 : 1] = bytes;
+        EXPECT_EQ(bytes.contains("1 CHAR UTF-8"), c.utf8);
+        const QString text = c.utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+        for (const QString &letter : {QStringLiteral("Ł"), QStringLiteral("Ω"), QStringLiteral("Ж")})
+            EXPECT_EQ(text.contains(letter), c.utf8) << letter.toStdString();
+    }
+    // The count is that of the letters the ANSI file has as "?" and the UTF-8 file has not.
+    const int lost = int(files[1].count('?') - files[0].count('?'));
+    EXPECT_GT(lost, 300);
+    EXPECT_EQ(questions, QStringList(3, FormatLangTextCount("AnsiLosesLetters", lost)));
+    EXPECT_EQ(OpenFamilyFileName(), sample);
+
+    // The CSV export asks the same; its Unicode form (UTF-16) keeps the letters.
+    const QString csv = QDir(folder).filePath(QStringLiteral("out.csv"));
+    TScriptedMessageBoxes boxes{IDYES};
+    run(QStringLiteral("AnsiCsv"));
+    ASSERT_FALSE(boxes.Shown().isEmpty());
+    EXPECT_EQ(boxes.LastText(), questions.first());
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                            (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("Ł")));
+}
+
+} // namespace

@@ -58,6 +58,10 @@ TEST(NameParts, CallNameReadsRufnameThenGernAndWritesOnlyRufname)
     EXPECT_EQ(g.name()->GetValueAt("_RUFNAME"), QStringLiteral("Peter"));
     EXPECT_FALSE(g.name()->HasChild("_GERN"));
 
+    NameNode rufname("0 @I1@ INDI\n1 NAME\n2 _RUFNAME Hans");
+    rufname.name()->SetCallName(QString()); // cleared: no empty line is left
+    EXPECT_EQ(rufname.name()->GetChildCount(), 0);
+
     NameNode cleared("0 @I1@ INDI\n1 NAME\n2 _GERN Hans");
     cleared.name()->SetCallName(QString());
     EXPECT_EQ(cleared.name()->GetCallName(), QString());

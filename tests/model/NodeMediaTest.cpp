@@ -119,6 +119,8 @@ TEST_F(NodeMediaTest, WritingFileTitleDateAndType)
     node->SetMediaDateAt(2, QStringLiteral("1960")); // no entry yet: a new OBJE
     EXPECT_EQ(node->GetMediaCount(), 3);
     EXPECT_EQ(node->GetMediaDateAt(2), QStringLiteral("1960"));
+    node->SetMediaDateAt(2, QString()); // a cleared date leaves no empty line
+    EXPECT_FALSE(node->GetMediaNode(2)->HasPath("_DATE"));
 
     node->SetMediaTypeAt(0, 0);
     EXPECT_EQ(node->GetMediaTypeAt(0), 0);

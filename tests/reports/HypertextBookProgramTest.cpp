@@ -160,6 +160,35 @@ TEST_F(HypertextBookProgramTest, TheWebSiteIsWrittenFromTheSaveAsMenuAndOfferedT
     }
 }
 
+// The links to partners in the person pages read as the names do in the text files: no blank
+// before the name or before the comma after the surname ("Stuart, Elizabeth").
+TEST_F(HypertextBookProgramTest, PartnerLinksReadAsTheNames)
+{
+    const QString start = dir.filePath(QStringLiteral("royal.htm"));
+    wzhtest::OnceShown<THTMLOptionenForm>([](THTMLOptionenForm *options) { options->OK->click(); });
+    {
+        TScriptedMessageBoxes boxes{IDNO};
+        TScriptedFileDialogs dialogs{start};
+        form->Item("HTMLWebsite1")->trigger();
+        EXPECT_EQ(boxes.Texts(), QStringList{GetLangText("OpenOutputFileNow")});
+    }
+    const QDir pages(dir.filePath(QStringLiteral("royal")));
+    const QRegularExpression link(QStringLiteral("<a href=\"wh[^\"]*\">([^<]*)</a>"));
+    int links = 0;
+    for (const QString &name : pages.entryList({QStringLiteral("*.htm")})) {
+        QFile file(pages.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromLatin1(file.readAll());
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString text = it.next().captured(1);
+            ++links;
+            EXPECT_FALSE(text.startsWith(u' ') || text.contains(QLatin1String(" ,")) || text.endsWith(u' '))
+                << name.toStdString() << ": \"" << text.toStdString() << '"';
+        }
+    }
+    EXPECT_GT(links, 1000);
+}
+
 // The person pages are valid HTML: tidy finds no error and none of the broken nesting it repairs
 // (the back link, the partner links); links to a partner read as the name, and no page refers to
 // a picture that was never written.

@@ -143,10 +143,10 @@ TEST_F(ListFilesTest, LatexCompilesUnderBothHeaders)
     const QByteArray source = readAll(old);
     EXPECT_TRUE(source.startsWith("\\documentstyle[11pt,german,t1enc]{article}\r\n"));
     EXPECT_TRUE(source.contains("M\\\"uller")) << shown(source);
-    // No name becomes question marks: Cyrillic in Latin letters, Greek as TeX sets it.
+    // No name becomes question marks: Cyrillic in Latin letters, Greek in Greek text letters.
     EXPECT_TRUE(source.contains("{\\bf Petrova}, Irina")) << shown(source);
     EXPECT_TRUE(source.contains("Irina \\v{S}\\v{c}erbakova")) << shown(source);
-    EXPECT_TRUE(source.contains("$E$$\\lambda $$\\acute{\\epsilon}$")) << shown(source);
+    EXPECT_TRUE(source.contains("\\textEpsilon\\textlambda\\acctonos\\textepsilon")) << shown(source);
     EXPECT_TRUE(source.contains("Nguy\\~{\\^{e}}n")) << shown(source);
     EXPECT_FALSE(source.contains('?')) << shown(source);
     EXPECT_TRUE(readAll(modern).startsWith("\\documentclass[11pt]{article}\r\n"));

@@ -277,6 +277,52 @@ TEST_F(ListPreviewFaultsTest, EveryListKindAsLatexCompilesWithPdflatex)
     }
 }
 
+// A Greek surname in a list saved as LaTeX is written in Greek text letters, so it keeps the bold
+// of the surname (math letters would come out italic and light); pdflatex sets it in the bold
+// Greek font where TeX has the textalpha package.
+TEST_F(ListPreviewFaultsTest, AGreekSurnameInALatexListKeepsItsBold)
+{
+    ASSERT_TRUE(openLines("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Νίκος /Παπαδόπουλος/\n1 SEX M\n"
+                          "1 BIRT\n2 DATE 1901\n2 PLAC Αθήνα\n0 TRLR\n"));
+    chosen = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+    runList(0);
+    ASSERT_TRUE(preview().IsShowing());
+    const QString tex = dir.filePath(QStringLiteral("greek.tex"));
+    {
+        TScriptedMessageBoxes boxes;
+        saveShown("FileFormat6", tex, boxes);
+    }
+    preview().PPCloseClick();
+    QFile file(tex);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray source = file.readAll();
+    const QByteArray surname = "\\textPi\\textalpha\\textpi\\textalpha\\textdelta\\acctonos\\textomicron\\textpi"
+                               "\\textomicron\\textupsilon\\textlambda\\textomicron\\textfinalsigma";
+    const QByteArray body = source.mid(source.indexOf("\\begin{document}"));
+    EXPECT_TRUE(body.contains("{\\bf" + surname + '}')) << body.toStdString();
+    EXPECT_FALSE(body.contains('$')) << "no Greek letter in math mode: " << body.toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        return wzhtest::NoteUnchecked("pdflatex is not installed: the Greek list was not set");
+    QProcess latex;
+    latex.setWorkingDirectory(dir.path());
+    latex.start(QStringLiteral("pdflatex"),
+                {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex});
+    ASSERT_TRUE(latex.waitForFinished(120000));
+    const QString log = QString::fromUtf8(latex.readAllStandardOutput());
+    ASSERT_EQ(latex.exitCode(), 0) << log.right(1500).toStdString();
+    QProcess kpsewhich;
+    kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("textalpha.sty")});
+    kpsewhich.waitForFinished(30000);
+    if (kpsewhich.readAllStandardOutput().trimmed().isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        return wzhtest::NoteUnchecked("textalpha or pdffonts missing: the Greek font was not checked");
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {dir.filePath(QStringLiteral("greek.pdf"))});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    // The Greek fonts of TeX: grmn the normal weight, grxn the bold one.
+    EXPECT_TRUE(fonts.readAllStandardOutput().contains("+grxn")) << "no bold Greek font in the PDF";
+}
+
 // A list saved as "anc.html" keeps that name; the name and place lists as text files begin with
 // the UTF-8 signature as the event list does.
 TEST_F(ListPreviewFaultsTest, ListFilesKeepTheTypedNameAndTheTextSignature)
