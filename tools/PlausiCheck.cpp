@@ -674,13 +674,14 @@ int CollectPersonFindings(TPerson *person, bool whileEntering, bool stopAtFirst,
 }
 
 int CollectChainFindings(TPerson *anyPerson, const TPlausiEnvironment &environment,
-                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step)
+                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step,
+                         std::size_t block)
 {
     // A chain sorted by name lies scattered in memory; a walk in chain order would wait for
     // each person's and each relative's nodes in turn. So each block of the chain is checked
     // in the order its persons lie in memory, and its findings are kept until it is done: a
     // block, not the whole file, so that what they hold stays small beside the family.
-    constexpr std::size_t block = std::size_t(1) << 17;
+    block = std::max<std::size_t>(block, 1);
     const std::vector<TPerson *> chain = ChainPersonsOf(anyPerson);
     struct TKept {
         std::uint32_t Position; ///< the person's place in the chain
