@@ -1,4 +1,4 @@
-// The bulk tools over a generated family of 25,000 and 100,000 persons: the islands, the
+// The bulk tools over a generated family of 10,000 to a million persons: the islands, the
 // change-history key list and the data clean-up with every option.
 #include "BenchFamily.h"
 
@@ -63,6 +63,6 @@ void BM_DataCleanup(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Islands)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ChangeHistory)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DataCleanup)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Islands)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChangeHistory)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataCleanup)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

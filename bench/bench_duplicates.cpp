@@ -82,6 +82,9 @@ void BM_PlausiCheckGeneratedFile(benchmark::State &state)
         return;
     TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
     environment.DuplicatePersons = true;
+    // What the family itself holds, and then the peak of the check on top of it.
+    wzhbench::resetPeakMemory();
+    const double family = double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
     int findings = 0;
     for (auto _ : state) {
         SortPersonChainNoProgress(CurrentFamily());
@@ -90,6 +93,8 @@ void BM_PlausiCheckGeneratedFile(benchmark::State &state)
         findings = CollectChainFindings(CurrentFamily().PersonChainHead, environment, [](const TPlausiFinding &) {});
     }
     state.counters["findings"] = findings;
+    state.counters["family_MB"] = family;
+    state.counters["peak_MB"] = double(wzhbench::peakMemoryBytes()) / (1024.0 * 1024.0);
     state.counters["full_births"] = fullBirthDates();
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -1,9 +1,11 @@
-// The person editor in a generated family of 100,000 persons: showing one person and storing
-// it again (the quick-entry page, the notes and sources, the caption with the person's place
-// in the chain; in the family's own order and in the chain sorted by name), filling the go-to
+// The person editor in a generated family of 10,000 to a million persons: showing one person
+// and storing it again (the quick-entry page, the notes and sources, the caption with the
+// person's place in the chain; in the family's own order and in the chain sorted by name), a
+// new person filed into the sorted chain, filling the go-to
 // dialog's list of every person, and moving through the facts of one person on the facts page
 // (each move stores the fact left and shows the next), and filling the media page of a person
 // with 100 large photos (thumbnails read scaled).
+#include "BenchApplication.h"
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 #include "mainwindow/ProgramFamily.h"
@@ -33,13 +35,7 @@ namespace
 {
 QApplication &application()
 {
-    static int argc = 1;
-    static char name[] = "bench_editor";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return wzhbench::BenchApplication("bench_editor");
 }
 
 /// Shows a person and stores it with a typed death date, a person far on each time; with
@@ -84,6 +80,33 @@ BENCHMARK(BM_ShowAndStorePersonSortedChain)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
+/// One new person linked into the chain sorted by name, as the editor, a new relative and the
+/// person choice file it: made, named and born, then placed by halving the chain's order.
+/// The persons made stay; a fixed count of them leaves the family as large as it was.
+void BM_NewPersonIntoSortedChain(benchmark::State &state)
+{
+    wzhbench::BenchFamily(int(state.range(0)));
+    SortPersonChainNoProgress(CurrentFamily());
+    static const QStringList surnames = {QStringLiteral("Weber"), QStringLiteral("Aachen"),
+                                         QStringLiteral("Schröder"), QStringLiteral("Zuse")};
+    int i = 0;
+    for (auto _ : state) {
+        auto *person = new TPerson(CurrentFamily().Database);
+        person->SetSurname(surnames[i % surnames.size()]);
+        person->SetGivenNames(QStringLiteral("Clara"));
+        person->SetBirthDate(QStringLiteral("%1.3.%2").arg(1 + i % 28).arg(1700 + i % 300));
+        InsertPersonIntoChainSorted(CurrentFamily(), person);
+        ++i;
+    }
+    state.SetLabel("persons: " + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_NewPersonIntoSortedChain)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+
 void BM_FillGoToList(benchmark::State &state)
 {
     application();
@@ -95,7 +118,7 @@ void BM_FillGoToList(benchmark::State &state)
     }
     state.SetLabel("persons: " + std::to_string(state.range(0)));
 }
-BENCHMARK(BM_FillGoToList)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillGoToList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_MoveThroughFacts(benchmark::State &state)
 {

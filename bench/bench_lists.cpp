@@ -2,6 +2,7 @@
 // (the personal sheets' choice), and the family list of all persons, the descendant list of
 // the founder and the ancestor list of the last person written into a text file; the event list with every dated fact and
 // the personal sheets of every person into text files.
+#include "BenchApplication.h"
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 #include "mainwindow/ProgramFamily.h"
@@ -31,13 +32,7 @@ namespace
 {
 QApplication &application()
 {
-    static int argc = 1;
-    static char name[] = "bench_lists";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    return wzhbench::BenchApplication("bench_lists");
 }
 
 void report(benchmark::State &state, int n)
@@ -140,24 +135,26 @@ void BM_PersonalSheetsOfAllToFile(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_EventListAllEventsToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EventListAllEventsToFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PersonalSheetsOfAllToFile)
-    ->Arg(25000)
+    ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_CheckListFill)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FamilyListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AncestorListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckListFill)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FamilyListToFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AncestorListToFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DescendantListToFile)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NameListToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NameListToFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlaceListWithEventsToFile)
-    ->Arg(25000)
+    ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_FamilyFactsToFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FamilyFactsToFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,7 +1,8 @@
-// One navigator refresh in a generated family of 100,000 persons: moving the centre to
+// One navigator refresh in a generated family of 10,000 to a million persons: moving the centre to
 // another person (slots, partners and children, the box texts and pictures through the
 // render cache, the markers) and painting the whole panel into an image. And one person
 // whose record is wide, a NAME of n given names or n families, shown afresh.
+#include "BenchApplication.h"
 #include "BenchFamily.h"
 #include "BenchSupport.h"
 #include "fileformats/GedcomImport.h"
@@ -32,25 +33,19 @@ namespace
 
 QApplication &application()
 {
-    static int argc = 1;
-    static char name[] = "bench_navigator";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "96");
-    static QApplication app(argc, argv);
-    return app;
+    return wzhbench::BenchApplication("bench_navigator");
 }
 
 // The generated family links each child to one parent; the navigator is measured on whole
-// pedigrees, so every child also gets its father's wife as mother (once per process).
-void completeParents()
+// pedigrees, so every child also gets its father's wife as mother (once per family made).
+void completeParents(int n)
 {
-    static bool done = false;
-    if (done)
+    static int doneFor = 0;
+    if (doneFor == n)
         return;
-    done = true;
+    doneFor = n;
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
         TPerson *father = p->GetFather();
         if (father && !p->GetMother())
@@ -60,9 +55,9 @@ void completeParents()
 }
 
 // Persons spread over the file: each refresh shows another family.
-std::vector<TPerson *> centres()
+std::vector<TPerson *> centres(int n)
 {
-    completeParents();
+    completeParents(n);
     std::vector<TPerson *> out;
     int i = 0;
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext(), ++i)
@@ -77,8 +72,8 @@ std::vector<TPerson *> centres()
 void runRefresh(benchmark::State &state, bool emptyCache)
 {
     application();
-    wzhbench::BenchFamily(100000);
-    const std::vector<TPerson *> persons = centres();
+    wzhbench::BenchFamily(int(state.range(1)));
+    const std::vector<TPerson *> persons = centres(int(state.range(1)));
     TNavigatorView view;
     view.resize(1100, 720);
     view.SetGenerations(int(state.range(0)));
@@ -104,13 +99,24 @@ void BM_NavigatorRefresh(benchmark::State &state)
 {
     runRefresh(state, false);
 }
-BENCHMARK(BM_NavigatorRefresh)->Arg(5)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
+// Generations shown, then the persons of the family.
+BENCHMARK(BM_NavigatorRefresh)
+    ->Args({5, 100000})
+    ->Args({6, 100000})
+    ->Args({7, 10000})
+    ->Args({7, 100000})
+    ->Args({7, 1000000})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_NavigatorRefreshWithoutCache(benchmark::State &state)
 {
     runRefresh(state, true);
 }
-BENCHMARK(BM_NavigatorRefreshWithoutCache)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavigatorRefreshWithoutCache)
+    ->Args({7, 10000})
+    ->Args({7, 100000})
+    ->Args({7, 1000000})
+    ->Unit(benchmark::kMillisecond);
 
 // A person read from a GEDCOM file of that shape: the navigator showing it afresh (render
 // cache emptied: the name fitted into the centre box, the partner list and the person text),

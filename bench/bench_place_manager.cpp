@@ -1,4 +1,4 @@
-// The place manager in a generated family of 100,000 persons with some thousands of places:
+// The place manager in a generated family of 10,000 to a million persons with some thousands of places:
 // opening the window on all places, and removing the places that the file uses nowhere.
 #include "BenchApplication.h"
 #include "BenchFamily.h"
@@ -70,7 +70,7 @@ void BM_OpenPlaceManager(benchmark::State &state)
     }
     state.counters["places"] = double(CurrentFamily().PlaceNameIndex.size());
 }
-BENCHMARK(BM_OpenPlaceManager)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenPlaceManager)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RemoveUnusedPlaces(benchmark::State &state)
 {
@@ -97,6 +97,6 @@ void BM_RemoveUnusedPlaces(benchmark::State &state)
     }
     state.counters["places"] = double(CurrentFamily().PlaceNameIndex.size());
 }
-BENCHMARK(BM_RemoveUnusedPlaces)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RemoveUnusedPlaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The whole-file plausibility check (sorting the chain and checking every person) and the
-// whole-file family-link repair on the generated family of 25,000 and 100,000 persons.
+// whole-file family-link repair on the generated family of 10,000 to a million persons.
 #include "BenchFamily.h"
+#include "BenchSupport.h"
 #include "mainwindow/ProgramFamily.h"
 
 #include "model/AllData.h"
@@ -16,21 +17,35 @@
 namespace
 {
 
+constexpr double MB = 1024.0 * 1024.0;
+
 void BM_PlausiCheckAllPersons(benchmark::State &state)
 {
     wzhbench::BenchFamily(int(state.range(0)));
     TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
+    environment.DuplicatePersons = true;
+    // What the family itself holds, and then the peak of the check on top of it.
+    wzhbench::resetPeakMemory();
+    const double family = double(wzhbench::peakMemoryBytes()) / MB;
+    int findings = 0;
     for (auto _ : state) {
         SortPersonChainNoProgress(CurrentFamily());
         const TSameNameRuns namesakes(CurrentFamily());
         environment.SameNameRuns = &namesakes;
-        const int findings =
-            CollectChainFindings(CurrentFamily().PersonChainHead, environment, [](const TPlausiFinding &) {});
-        benchmark::DoNotOptimize(findings);
+        findings = CollectChainFindings(CurrentFamily().PersonChainHead, environment, [](const TPlausiFinding &) {});
     }
+    // The namesakes the duplicate test compared, all persons together.
+    const TSameNameRuns namesakes(CurrentFamily());
+    std::size_t compared = 0;
+    for (TPerson *p : ChainPersonsOf(CurrentFamily()))
+        compared += namesakes.Candidates(p, false).size();
+    state.counters["compared"] = double(compared);
+    state.counters["findings"] = findings;
+    state.counters["family_MB"] = family;
+    state.counters["peak_MB"] = double(wzhbench::peakMemoryBytes()) / MB;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlausiCheckAllPersons)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlausiCheckAllPersons)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_FamilyLinkRepairRun(benchmark::State &state)
 {
@@ -41,6 +56,6 @@ void BM_FamilyLinkRepairRun(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FamilyLinkRepairRun)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FamilyLinkRepairRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

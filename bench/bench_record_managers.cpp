@@ -1,5 +1,5 @@
-// The source manager, the address book and the task manager in a generated family of 100,000
-// persons with 6,000 sources (5,000 of them cited), a residence and a task on every fifth
+// The source manager, the address book and the task manager in a generated family of 10,000 to a
+// million persons with 6,000 sources (5,000 of them cited), a residence and a task on every fifth
 // person: opening each window, and removing the sources nobody cites.
 #include "BenchApplication.h"
 #include "BenchFamily.h"
@@ -94,7 +94,7 @@ void BM_OpenSourceManager(benchmark::State &state)
     }
     state.counters["sources"] = double(window.SourceCount());
 }
-BENCHMARK(BM_OpenSourceManager)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenSourceManager)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RemoveUnusedSources(benchmark::State &state)
 {
@@ -124,7 +124,7 @@ void BM_RemoveUnusedSources(benchmark::State &state)
     }
     state.counters["sources"] = double(window.SourceCount());
 }
-BENCHMARK(BM_RemoveUnusedSources)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RemoveUnusedSources)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenAddressBook(benchmark::State &state)
 {
@@ -158,6 +158,6 @@ void BM_OpenTaskManager(benchmark::State &state)
     }
     state.counters["rows"] = double(window.RowCount());
 }
-BENCHMARK(BM_OpenTaskManager)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenTaskManager)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

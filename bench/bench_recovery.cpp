@@ -1,6 +1,6 @@
 // The pause the recovery copy costs the user: taking the snapshot of the whole open family
 // (the own family file written into memory) on the user-interface thread, over generated
-// families of 10,000 and 100,000 persons. Time per person must not grow with size.
+// families of 10,000 to a million persons. Time per person must not grow with size.
 #include "BenchFamily.h"
 
 #include "mainwindow/ProgramServices.h"
@@ -31,4 +31,4 @@ void BM_RecoverySnapshot(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_RecoverySnapshot)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecoverySnapshot)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,4 +1,4 @@
-// The search run over the generated family of 100,000 persons: a term in every field (found
+// The search run over the generated family of 10,000 to a million persons: a term in every field (found
 // nowhere, so every value of every person is tested) and a common surname; and the replace
 // of the search's hits.
 #include "BenchFamily.h"
@@ -24,8 +24,8 @@ void setTerm(TAllData &db, const char *term)
 
 void BM_SearchAllFields(benchmark::State &state)
 {
-    TAllData &db = wzhbench::BenchFamily(int(state.range(0)));
-    setTerm(db, state.range(1) ? "Müller" : "Xyzzy-nowhere");
+    TAllData &db = wzhbench::BenchFamily(int(state.range(1)));
+    setTerm(db, state.range(0) ? "Müller" : "Xyzzy-nowhere");
     TScriptedMessageBoxes boxes; // "NoMatchFound" when nothing is found
     int hits = 0;
     for (auto _ : state) {
@@ -34,9 +34,12 @@ void BM_SearchAllFields(benchmark::State &state)
     }
     state.counters["hits"] = hits;
     ClearPersonGroup(CurrentFamily());
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(1));
 }
-BENCHMARK(BM_SearchAllFields)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+// Found (1) or not (0), then the persons of the family.
+BENCHMARK(BM_SearchAllFields)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SearchAreasWithPhonetics(benchmark::State &state)
 {
@@ -49,6 +52,6 @@ void BM_SearchAreasWithPhonetics(benchmark::State &state)
     ClearPersonGroup(CurrentFamily());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SearchAreasWithPhonetics)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAreasWithPhonetics)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

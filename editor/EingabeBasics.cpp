@@ -18,6 +18,7 @@
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/PersonChainHelpers.h"
 #include "model/PersonDisplayTexts.h"
 #include "model/PlaceIndex.h"

@@ -15,6 +15,7 @@
 #include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/Person.h"
+#include "model/PersonChain.h"
 #include "model/PersonChainHelpers.h"
 #include "model/PrivacyMarks.h"
 #include "model/ValueTexts.h"

@@ -106,7 +106,6 @@ void TPerson::initRecord()
 
 void TPerson::Init(TAllData *db, const QByteArray &xref, bool newUid)
 {
-    noteChainEdit();
     initRecord();
     if (db) {
         QByteArray x = xref.trimmed();

@@ -116,8 +116,10 @@ public:
         Next = p;
         noteChainEdit();
     }
-    /// Grows with every change of a chain link and with every person made or destroyed: an
-    /// order of a chain taken at one count still holds while the count stays the same.
+    /// Grows with every change of a chain link and with every person destroyed: an order of a
+    /// chain taken at one count still holds while the count stays the same. A person made is in
+    /// no chain until it is linked, so making one leaves the orders as they are (the next new
+    /// person is filed into the sorted chain without a walk).
     static std::uint64_t ChainEdits() { return s_chainEdits.load(std::memory_order_relaxed); }
 
     // ---- record, xref and changed flags

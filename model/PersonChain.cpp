@@ -27,19 +27,45 @@ TChainProgressFunc &chainProgressFunc()
     return func;
 }
 
-QCollator makeNameCollator()
+// The order the chain is sorted in: sort names case-folded (not every collator honours case
+// insensitivity in its sort keys: the C locale compares code points) and compared in the
+// user's locale; equal names by birth key. The full sort ranks the names by its keys; the
+// insertion of a new person and the re-sort after an edit compare by it: all three agree.
+class TChainNameOrder
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
+public:
+    TChainNameOrder() { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
+    QCollatorSortKey Key(const QString &folded) const { return m_collator.sortKey(folded); }
+    int Compare(const QString &folded1, const QString &folded2) const
+    {
+        const int r = m_collator.compare(folded1, folded2);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
 
-// Names are case-folded before collation: not every collator honours case
-// insensitivity in its sort keys (the C locale compares code points), and the
-// sort and the insertion must agree.
+private:
+    QCollator m_collator;
+};
+
 QString foldedName(const QString &name)
 {
     return name.toCaseFolded();
+}
+
+// A person's place in the chain order: the folded sort name and the birth key.
+struct TChainKey {
+    QString Name;
+    int Birth = 0;
+};
+
+TChainKey chainKeyOf(const TPerson *person, const TDateContext &dates)
+{
+    return {foldedName(GetPersonSortName(person)), GetPersonBirthSortKey(person, dates)};
+}
+
+int compareChainKeys(const TChainNameOrder &order, const TChainKey &a, const TChainKey &b)
+{
+    const int r = order.Compare(a.Name, b.Name);
+    return r != 0 || a.Birth == b.Birth ? r : (a.Birth > b.Birth ? 1 : -1);
 }
 
 // Output order of xrefs: the shorter first, equal lengths without regard to case.
@@ -163,11 +189,11 @@ TBigVector<TSortEntry> readSortEntries(const std::vector<TPerson *> &persons, co
 // Rank of each name in collation order; names that collate equal share a rank.
 std::vector<int> rankNames(const std::vector<QString> &names)
 {
-    const QCollator collator = makeNameCollator();
+    const TChainNameOrder nameOrder;
     std::vector<QCollatorSortKey> keys;
     keys.reserve(names.size());
     for (const QString &name : names)
-        keys.push_back(collator.sortKey(name));
+        keys.push_back(nameOrder.Key(name));
     std::vector<int> order(names.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -446,8 +472,7 @@ const TMyData *BirthSortDateNode(const TPerson *person)
 int ComparePersonsByNameAndBirth(const TOpenFamily &family, const QString &name1, const TPerson *person1,
                                  const QString &name2, const TPerson *person2)
 {
-    int r = makeNameCollator().compare(foldedName(name1), foldedName(name2));
-    r = r < 0 ? -1 : (r > 0 ? 1 : 0);
+    int r = TChainNameOrder().Compare(foldedName(name1), foldedName(name2));
     if (r == 0 && person1 && person2) {
         const TDateContext context = family.Dates.Context();
         const int k1 = GetPersonBirthSortKey(person1, context);
@@ -549,6 +574,55 @@ int SortPersonChainNoProgress(TOpenFamily &family)
     return SortPersonChain(family, false);
 }
 
+namespace
+{
+
+// The kept order of the family's chain, found by one walk when it no longer describes that
+// chain. The head of a chain whose order is kept stands at its first or last person, or at the
+// place numbered for it.
+std::vector<TPerson *> &keptOrderOfChain(const TOpenFamily &family)
+{
+    TKeptChainOrder &known = family.KeptChainOrder;
+    TPerson *head = family.PersonChainHead;
+    const bool holdsHead = keptOrderCurrent(known) &&
+                           (head == known.Persons.front() || head == known.Persons.back() ||
+                            (known.Numbered && knownPlaceOf(known, head) > 0));
+    if (!holdsHead)
+        rememberChainOrder(family, ChainPersonsOf(head));
+    return known.Persons;
+}
+
+// The kept order describes the chain again after the links were changed to match it.
+void keptOrderEdited(const TOpenFamily &family)
+{
+    family.KeptChainOrder.Edits = TPerson::ChainEdits();
+    family.KeptChainOrder.Numbered = false;
+}
+
+// The person's place in the kept order (its size when it is not there).
+std::size_t placeInKeptOrder(const TKeptChainOrder &known, const TPerson *person)
+{
+    if (const int place = known.Numbered ? knownPlaceOf(known, person) : 0)
+        return std::size_t(place - 1);
+    return std::size_t(std::find(known.Persons.begin(), known.Persons.end(), person) - known.Persons.begin());
+}
+
+// Links the person, taken out of the chain, between the persons around its place in the order.
+void linkAtPlace(const std::vector<TPerson *> &order, std::size_t place)
+{
+    TPerson *person = order[place];
+    TPerson *before = place > 0 ? order[place - 1] : nullptr;
+    TPerson *after = place + 1 < order.size() ? order[place + 1] : nullptr;
+    person->SetPrev(before);
+    person->SetNext(after);
+    if (before)
+        before->SetNext(person);
+    if (after)
+        after->SetPrev(person);
+}
+
+} // namespace
+
 void InsertPersonIntoChainSorted(TOpenFamily &family, TPerson *person)
 {
     if (!person)
@@ -558,38 +632,68 @@ void InsertPersonIntoChainSorted(TOpenFamily &family, TPerson *person)
         person->SetNext(nullptr);
         family.PersonChainHead = person;
     } else {
-        const QCollator collator = makeNameCollator();
+        // The new person goes before the first person that does not sort before it: found by
+        // halving the kept order, not by a walk along the chain.
+        std::vector<TPerson *> &order = keptOrderOfChain(family);
+        const TChainNameOrder names;
         const TDateContext dates = family.Dates.Context();
-        const QString newName = foldedName(GetPersonSortName(person));
-        const int newKey = GetPersonBirthSortKey(person, dates);
-        family.PersonChainHead = GetFirstPersonInChain(family);
-        for (;;) {
-            TPerson *at = family.PersonChainHead;
-            int r = collator.compare(foldedName(GetPersonSortName(at)), newName);
-            if (r == 0) {
-                const int atKey = GetPersonBirthSortKey(at, dates);
-                r = atKey == newKey ? 0 : (atKey > newKey ? 1 : -1);
-            }
-            if (r < 0) {
-                if (at->GetNext()) {
-                    family.PersonChainHead = at->GetNext();
-                    continue;
-                }
-                at->SetNext(person);
-                person->SetPrev(at);
-                person->SetNext(nullptr);
-                break;
-            }
-            TPerson *before = at->GetPrev();
-            person->SetPrev(before);
-            person->SetNext(at);
-            if (before)
-                before->SetNext(person);
-            at->SetPrev(person);
-            break;
-        }
+        const TChainKey key = chainKeyOf(person, dates);
+        const auto at = std::partition_point(order.begin(), order.end(), [&](const TPerson *p) {
+            return compareChainKeys(names, chainKeyOf(p, dates), key) < 0;
+        });
+        const std::size_t place = std::size_t(at - order.begin());
+        order.insert(at, person);
+        linkAtPlace(order, place);
+        keptOrderEdited(family);
+        family.PersonChainHead = order.back();
     }
     SetDataChanged(family, true);
+}
+
+void ResortPersonInList(const TOpenFamily &family, TPerson *person)
+{
+    if (!person || !family.PersonChainHead)
+        return;
+    std::vector<TPerson *> &order = keptOrderOfChain(family);
+    const std::size_t from = placeInKeptOrder(family.KeptChainOrder, person);
+    if (from >= order.size())
+        return;
+    const TChainNameOrder names;
+    const TDateContext dates = family.Dates.Context();
+    const TChainKey key = chainKeyOf(person, dates);
+    const auto compareAt = [&](std::size_t i) { return compareChainKeys(names, key, chainKeyOf(order[i], dates)); };
+    // The place the person takes once out of the order.
+    std::size_t to = from;
+    if (from + 1 < order.size() && compareAt(from + 1) > 0) {
+        // On past every person it sorts after: before the first it sorts before, after the first
+        // equal one, or at the end.
+        const std::size_t first = std::size_t(
+            std::partition_point(order.begin() + std::ptrdiff_t(from) + 1, order.end(),
+                                 [&](const TPerson *p) { return compareChainKeys(names, key, chainKeyOf(p, dates)) > 0; }) -
+            order.begin());
+        to = first == order.size() ? order.size() - 1 : (compareAt(first) < 0 ? first - 1 : first);
+    } else if (from > 0 && compareAt(from - 1) < 0) {
+        // Back past every person it sorts before: after the first it sorts after, before the
+        // first equal one, or at the start.
+        const std::size_t last = std::size_t(
+            std::partition_point(order.begin(), order.begin() + std::ptrdiff_t(from),
+                                 [&](const TPerson *p) { return compareChainKeys(names, key, chainKeyOf(p, dates)) >= 0; }) -
+            order.begin());
+        to = last == 0 ? 0 : (compareAt(last - 1) > 0 ? last : last - 1);
+    }
+    if (to == from)
+        return;
+    if (TPerson *prev = person->GetPrev())
+        prev->SetNext(person->GetNext());
+    if (TPerson *next = person->GetNext())
+        next->SetPrev(person->GetPrev());
+    const auto begin = order.begin();
+    if (to > from)
+        std::rotate(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from) + 1, begin + std::ptrdiff_t(to) + 1);
+    else
+        std::rotate(begin + std::ptrdiff_t(to), begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from) + 1);
+    linkAtPlace(order, to);
+    keptOrderEdited(family);
 }
 
 void AppendPersonToChain(TOpenFamily &family, TPerson *person)
@@ -609,6 +713,12 @@ void RemovePersonFromChain(TOpenFamily &family, TPerson *person)
 {
     if (!person)
         return;
+    // The order kept for the chain loses the person too, so that the next new person finds its
+    // place without a walk.
+    TKeptChainOrder &known = family.KeptChainOrder;
+    const bool kept = family.PersonChainHead && keptOrderCurrent(known) &&
+                      (family.PersonChainHead == known.Persons.front() || family.PersonChainHead == known.Persons.back());
+    const std::size_t place = kept ? placeInKeptOrder(known, person) : 0;
     TPerson *prev = person->GetPrev();
     TPerson *next = person->GetNext();
     if (prev)
@@ -619,6 +729,10 @@ void RemovePersonFromChain(TOpenFamily &family, TPerson *person)
         family.PersonChainHead = prev ? prev : next;
     person->SetPrev(nullptr);
     person->SetNext(nullptr);
+    if (kept && place < known.Persons.size()) {
+        known.Persons.erase(known.Persons.begin() + std::ptrdiff_t(place));
+        keptOrderEdited(family);
+    }
 }
 
 TPersonGroupNode *AppendToPersonGroup(TPersonGroupNode *last, TPerson *person)

@@ -93,8 +93,14 @@ int SortPersonChainByName(TOpenFamily &family, bool showProgress, int phaseCount
 int SortPersonChain(TOpenFamily &family, bool showProgress);
 int SortPersonChainNoProgress(TOpenFamily &family);
 /// Links a new person into the family's chain before the first person that does not sort before
-/// it and marks the data changed.
+/// it (found by halving the chain's kept order) and marks the data changed; PersonChainHead ends
+/// at the last person.
 void InsertPersonIntoChainSorted(TOpenFamily &family, TPerson *person);
+/// Moves a person whose name or birth changed to its place in the family's chain: on past the
+/// persons it sorts after (before the first it sorts before, after the first equal one, or at the
+/// end), else back past those it sorts before (after the first it sorts after, before the first
+/// equal one, or at the start). Orders as the chain sort does; PersonChainHead stays.
+void ResortPersonInList(const TOpenFamily &family, TPerson *person);
 /// Appends a person after the last one of the family's chain (readers that keep file order);
 /// PersonChainHead moves to it, so that the next append finds the end at once.
 void AppendPersonToChain(TOpenFamily &family, TPerson *person);

@@ -39,76 +39,6 @@ bool hasMemo(const TPerson *p)
     return p->WorkNumber == Counting || p->WorkNumber == Counted;
 }
 
-struct TSortKey {
-    QString first;
-    QString second;
-    int date = 0;
-};
-
-TSortKey personChainHelpersSortKey(const TPerson *p, const TDateContext &context)
-{
-    TSortKey key;
-    if (const TMyData *name = p->GetIndiNode() ? p->GetIndiNode()->FindChildById(KnownTag::NAME) : nullptr) {
-        const QString surname = name->GetValueAt("SURN");
-        const QString given = name->GetValueAt("GIVN");
-        if (surname.isEmpty())
-            key.first = given;
-        else {
-            key.first = surname;
-            key.second = given;
-        }
-    }
-    QString date = p->GetBirthDate();
-    if (date.isEmpty())
-        date = p->GetChristeningDate();
-    key.date = date.isEmpty() ? 0 : DateSortKey(context, date);
-    return key;
-}
-
-int compareKeys(const TSortKey &a, const TSortKey &b)
-{
-    int r = a.first.compare(b.first, Qt::CaseInsensitive);
-    if (r == 0)
-        r = a.second.compare(b.second, Qt::CaseInsensitive);
-    if (r == 0)
-        r = a.date < b.date ? -1 : (a.date > b.date ? 1 : 0);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
-void unlink(TPerson *p)
-{
-    if (p->GetPrev())
-        p->GetPrev()->SetNext(p->GetNext());
-    if (p->GetNext())
-        p->GetNext()->SetPrev(p->GetPrev());
-    p->SetPrev(nullptr);
-    p->SetNext(nullptr);
-}
-
-void insertAfter(TPerson *p, TPerson *anchor)
-{
-    if (anchor == p || anchor->GetNext() == p)
-        return;
-    unlink(p);
-    p->SetPrev(anchor);
-    p->SetNext(anchor->GetNext());
-    if (anchor->GetNext())
-        anchor->GetNext()->SetPrev(p);
-    anchor->SetNext(p);
-}
-
-void insertBefore(TPerson *p, TPerson *anchor)
-{
-    if (anchor == p || anchor->GetPrev() == p)
-        return;
-    unlink(p);
-    p->SetNext(anchor);
-    p->SetPrev(anchor->GetPrev());
-    if (anchor->GetPrev())
-        anchor->GetPrev()->SetNext(p);
-    anchor->SetPrev(p);
-}
-
 QString birthOrChristening(const TPerson *p)
 {
     const QString date = p->GetBirthDate();
@@ -226,52 +156,6 @@ bool TidyPersonRecordsAfterLoad(TOpenFamily &family, QStringList *log)
             for (int i = 0; i < families->Count(); ++i)
                 RegisterFamilyBackReferences(families->At(i));
     return changed;
-}
-
-void ResortPersonInList(const TOpenFamily &family, TPerson *person)
-{
-    if (!person)
-        return;
-    const TDateContext context = family.Dates.Context();
-    const TSortKey key = personChainHelpersSortKey(person, context);
-    if (TPerson *next = person->GetNext(); next && compareKeys(key, personChainHelpersSortKey(next, context)) > 0) {
-        TPerson *q = next;
-        for (;;) {
-            const int r = compareKeys(key, personChainHelpersSortKey(q, context));
-            if (r < 0) {
-                insertBefore(person, q);
-                return;
-            }
-            if (r == 0) {
-                insertAfter(person, q);
-                return;
-            }
-            if (!q->GetNext()) {
-                insertAfter(person, q);
-                return;
-            }
-            q = q->GetNext();
-        }
-    }
-    if (TPerson *prev = person->GetPrev(); prev && compareKeys(key, personChainHelpersSortKey(prev, context)) < 0) {
-        TPerson *q = prev;
-        for (;;) {
-            const int r = compareKeys(key, personChainHelpersSortKey(q, context));
-            if (r > 0) {
-                insertAfter(person, q);
-                return;
-            }
-            if (r == 0) {
-                insertBefore(person, q);
-                return;
-            }
-            if (!q->GetPrev()) {
-                insertBefore(person, q);
-                return;
-            }
-            q = q->GetPrev();
-        }
-    }
 }
 
 int ComparePersonsByMarkThenBirth(const TOpenFamily &family, const TPerson *a, const TPerson *b)

@@ -1,6 +1,6 @@
-// Helpers over the person chain: tidying records after loading, re-sorting one
-// person, counting ancestors and descendants, the person with the most relatives,
-// the order of chart frames and two membership tests.
+// Helpers over the person chain: tidying records after loading, counting ancestors and
+// descendants, the person with the most relatives, the order of chart frames and two
+// membership tests.
 #pragma once
 
 #include <QStringList>
@@ -15,10 +15,6 @@ class TPerson;
 /// node went, an address moved or an xref was given; each such change is a line of the log
 /// when one is given.
 bool TidyPersonRecordsAfterLoad(TOpenFamily &family, QStringList *log = nullptr);
-
-/// Moves the person to its place in the chain by surname (else given names), given
-/// names and birth (else christening) date in the family's dates; the chain head pointer stays.
-void ResortPersonInList(const TOpenFamily &family, TPerson *person);
 
 /// Order of chart frames: by mark (the whole 64 bits) ascending; equal marks of two
 /// persons by birth (else christening) date in the family's dates, undated last; a missing

@@ -99,6 +99,7 @@ void TSameNameRuns::AddRun(std::vector<TPerson *> &run)
 void TSameNameRuns::IndexMembers(const TDateContext &context)
 {
     m_dates.reserve(m_members.size());
+    m_sexes.reserve(m_members.size());
     m_firstOwnKey.reserve(m_members.size() + 1);
     m_member.reserve(qsizetype(m_members.size()));
     for (std::size_t i = 0; i < m_members.size(); ++i) {
@@ -112,29 +113,29 @@ void TSameNameRuns::IndexMembers(const TDateContext &context)
                 continue;
             int day = 0, month = 0, year = 0;
             DecodeDateText(context, text, day, month, year);
-            dates[std::size_t(e)] = {std::abs(year), std::abs(day) * 100 + std::abs(month)};
+            // Days and months past 99 are no calendar's: they count as none.
+            const int dayMonth = std::abs(day) < 100 && std::abs(month) < 100 ? std::abs(day) * 100 + std::abs(month) : 0;
+            dates[std::size_t(e)] = {std::abs(year), std::uint16_t(dayMonth), year <= 999, quint32(qHash(text))};
         }
         m_dates.push_back(dates);
+        m_sexes.push_back(std::uint8_t(person->GetSex()));
         forEachRelativeKey(person, [this](std::uint64_t key) { m_ownKeys.push_back(key); });
         m_firstOwnKey.push_back(m_ownKeys.size());
         m_member.insert(person, member);
     }
-    const auto dateOrder = [this](std::uint32_t x, std::uint32_t y) {
-        const TEventDate &a = m_dates[x / EventCount][x % EventCount];
-        const TEventDate &b = m_dates[y / EventCount][y % EventCount];
-        if (x % EventCount != y % EventCount)
-            return x % EventCount < y % EventCount;
-        if (a.Year != b.Year)
-            return a.Year < b.Year;
-        if (a.DayMonth != b.DayMonth)
-            return a.DayMonth < b.DayMonth;
-        return x < y;
-    };
+    const auto dateOrder = [](const TDateEntry &x, const TDateEntry &y) { return x.Order() < y.Order(); };
     for (std::size_t r = 0; r < m_runs.size(); ++r) {
         for (int member = m_firstMember[r]; member < m_firstMember[r + 1]; ++member) {
-            for (int e = 0; e < EventCount; ++e)
-                if (m_dates[std::size_t(member)][std::size_t(e)].Year >= 0)
-                    m_dateIndex.push_back(std::uint32_t(member) * EventCount + std::uint32_t(e));
+            const auto sex = std::uint8_t(m_sexes[std::size_t(member)]);
+            for (int e = 0; e < EventCount; ++e) {
+                const TEventDate &d = m_dates[std::size_t(member)][std::size_t(e)];
+                if (d.Year < 0)
+                    continue;
+                const auto event = std::uint8_t(e);
+                m_dateIndex.push_back({event, sex, d.Low ? LowByYear : ByYear, d.Year, d.DayMonth, member});
+                if (d.Low)
+                    m_dateIndex.push_back({event, sex, LowByText, d.TextHash, 0, member});
+            }
             for (std::size_t k = m_firstOwnKey[std::size_t(member)]; k < m_firstOwnKey[std::size_t(member) + 1]; ++k)
                 m_relatives.push_back({m_ownKeys[k], member});
         }
@@ -160,10 +161,20 @@ bool TSameNameRuns::Contradict(const TDates &a, const TDates &b)
         const TEventDate &y = b[std::size_t(e)];
         if (x.Year < 0 || y.Year < 0)
             continue;
+        if (x.Low && y.Low) {
+            if (x.TextHash != y.TextHash)
+                return true;
+            continue;
+        }
         if (x.Year != y.Year || (x.DayMonth != 0 && y.DayMonth != 0 && x.DayMonth != y.DayMonth))
             return true;
     }
     return false;
+}
+
+bool TSameNameRuns::SexesAgree(int a, int b)
+{
+    return a == b || a == SexOther || b == SexOther;
 }
 
 void TSameNameRuns::AddDateMatches(int run, int member, std::vector<int> &members) const
@@ -171,30 +182,41 @@ void TSameNameRuns::AddDateMatches(int run, int member, std::vector<int> &member
     const auto begin = m_dateIndex.begin() + std::ptrdiff_t(m_firstDate[std::size_t(run)]);
     const auto end = m_dateIndex.begin() + std::ptrdiff_t(m_firstDate[std::size_t(run) + 1]);
     const TDates &own = m_dates[std::size_t(member)];
-    // The range of one event, year and day-month (all day-months when dayMonth < 0).
-    const auto take = [&](int event, int year, int dayMonth) {
-        const auto key = [this](std::uint32_t x) {
-            const TEventDate &d = m_dates[x / EventCount][x % EventCount];
-            return std::tuple(int(x % EventCount), d.Year, d.DayMonth);
-        };
-        const auto low = std::partition_point(begin, end, [&](std::uint32_t x) {
-            return key(x) < std::tuple(event, year, std::max(dayMonth, 0));
-        });
-        const auto high = std::partition_point(low, end, [&](std::uint32_t x) {
-            return key(x) <= std::tuple(event, year, dayMonth < 0 ? INT_MAX : dayMonth);
-        });
-        for (auto it = low; it != high; ++it)
-            members.push_back(int(*it / EventCount));
+    const int ownSex = m_sexes[std::size_t(member)];
+    // The members of the entries from (event, sex, kind, key, low part) up to (..., high part).
+    const auto take = [&](int event, int sex, TDateKind kind, std::int64_t key, int low, int high) {
+        const auto first = std::tuple(std::uint8_t(event), std::uint8_t(sex), kind, key, low);
+        const auto last = std::tuple(std::uint8_t(event), std::uint8_t(sex), kind, key, high);
+        const auto part = [](const TDateEntry &x) { return std::tuple(x.Event, x.Sex, x.Kind, x.Key, x.Part); };
+        const auto from = std::partition_point(begin, end, [&](const TDateEntry &x) { return part(x) < first; });
+        const auto to = std::partition_point(from, end, [&](const TDateEntry &x) { return part(x) <= last; });
+        for (auto it = from; it != to; ++it)
+            members.push_back(it->Member);
+    };
+    // Dates of the year: all of them for a date without day and month, else those without
+    // day and month and those of the same day and month.
+    const auto takeYear = [&](int event, int sex, TDateKind kind, const TEventDate &d) {
+        if (d.DayMonth == 0) {
+            take(event, sex, kind, d.Year, 0, INT_MAX);
+        } else {
+            take(event, sex, kind, d.Year, 0, 0);
+            take(event, sex, kind, d.Year, d.DayMonth, d.DayMonth);
+        }
     };
     for (int e = 0; e < EventCount; ++e) {
         const TEventDate &d = own[std::size_t(e)];
         if (d.Year < 0)
             continue;
-        if (d.DayMonth == 0) {
-            take(e, d.Year, -1);
-        } else {
-            take(e, d.Year, 0);
-            take(e, d.Year, d.DayMonth);
+        for (int sex = SexNone; sex <= SexOther; ++sex) {
+            if (!SexesAgree(ownSex, sex))
+                continue;
+            // A year above 999 on either side is compared by year; two at most 999 agree only
+            // where the texts are the same.
+            takeYear(e, sex, ByYear, d);
+            if (d.Low)
+                take(e, sex, LowByText, d.TextHash, 0, 0);
+            else
+                takeYear(e, sex, LowByYear, d);
         }
     }
 }
@@ -232,7 +254,9 @@ std::vector<int> TSameNameRuns::CandidateMembers(int member, bool laterOnly) con
     const TDates &own = m_dates[std::size_t(member)];
     std::vector<int> result;
     for (int other : members)
-        if (other != member && (!laterOnly || other > member) && !Contradict(own, m_dates[std::size_t(other)]))
+        if (other != member && (!laterOnly || other > member) &&
+            SexesAgree(m_sexes[std::size_t(member)], m_sexes[std::size_t(other)]) &&
+            !Contradict(own, m_dates[std::size_t(other)]))
             result.push_back(other);
     return result;
 }

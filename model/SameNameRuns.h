@@ -10,19 +10,23 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 class TOpenFamily;
 class TPerson;
 
 /// The persons of the sorted chain grouped for the duplicate test: runs of chain neighbours
-/// with the same name. The duplicate test calls two namesakes the same person only when the
-/// dates of no event contradict each other, and either the dates of some event agree (the
-/// same year, and the same day and month where both give one) or they share a child or a
-/// partner. So within a run an index by event and date (the undated apart: they agree with
-/// nobody on that event) and one by children and partners give the persons to test: what a
-/// person costs is what the namesakes of its dates and its relatives cost. Pointers stay
-/// valid while the chain is unchanged.
+/// with the same name. The duplicate test calls two namesakes the same person only when their
+/// sexes do not differ (the same code, or either "other"), the dates of no event contradict
+/// each other, and either the dates of some event agree or they share a child or a partner.
+/// Two dates agree when their texts are the same, or when the year of one is read as above 999
+/// and the years are the same, and the days and months where both give them; two other texts
+/// whose years are both at most 999 (an uncertain year counts so) contradict each other. So
+/// within a run an index by event, sex and date (the undated apart: they agree with nobody on
+/// that event; the years at most 999 once by year and once by text) and one by children and
+/// partners give the persons to test: what a person costs is what the namesakes of its sex,
+/// its dates and its relatives cost. Pointers stay valid while the chain is unchanged.
 class TSameNameRuns
 {
 public:
@@ -31,8 +35,8 @@ public:
     explicit TSameNameRuns(const TOpenFamily &family, const std::function<void(int position)> &step = {});
 
     /// The other persons of p's run that the duplicate test may call the same person as p,
-    /// in chain order: no event's dates contradict, and some event's dates agree or they
-    /// share a child or partner. laterOnly: only those after p. Empty for a person of no run.
+    /// in chain order: the sexes do not differ, no event's dates contradict, and some event's
+    /// dates agree or they share a child or partner. laterOnly: only those after p. Empty for a person of no run.
     std::vector<TPerson *> Candidates(const TPerson *p, bool laterOnly) const;
 
     /// The runs of two or more persons, in chain order.
@@ -46,7 +50,21 @@ private:
     /// One event's date as the duplicate test decodes it, without signs; Year -1: no date.
     struct TEventDate {
         int Year = -1;
-        int DayMonth = 0; ///< day * 100 + month, 0 when the date gives neither
+        std::uint16_t DayMonth = 0; ///< day * 100 + month, 0 when the date gives neither
+        bool Low = false;           ///< the year read is at most 999 (uncertain or missing ones too)
+        quint32 TextHash = 0;       ///< of the date's text
+    };
+    /// A date of the index: by year (Key the year, Part the day-month) or, for a year at most
+    /// 999 once more, by text (Key its hash).
+    enum TDateKind : std::uint8_t { ByYear, LowByYear, LowByText };
+    struct TDateEntry {
+        std::uint8_t Event;
+        std::uint8_t Sex;
+        TDateKind Kind;
+        std::int64_t Key;
+        int Part;
+        int Member;
+        auto Order() const { return std::tuple(Event, Sex, Kind, Key, Part, Member); }
     };
     static constexpr int EventCount = 5;
     using TDates = std::array<TEventDate, EventCount>;
@@ -61,6 +79,8 @@ private:
     /// Reads the members' dates and relatives and builds the per-run indexes.
     void IndexMembers(const TDateContext &context);
     static bool Contradict(const TDates &a, const TDates &b);
+    /// The sex codes the duplicate test lets pass with the code: the same one, or "other".
+    static bool SexesAgree(int a, int b);
     void AddDateMatches(int run, int member, std::vector<int> &members) const;
     void AddRelativeMatches(int run, int member, std::vector<int> &members) const;
 
@@ -70,9 +90,10 @@ private:
     /// m_firstMember[r] up to m_firstMember[r + 1] - 1.
     std::vector<int> m_firstMember;
     std::vector<TDates> m_dates; ///< per member
-    /// Per run (from m_firstDate[r]): member * EventCount + event of every known date,
-    /// sorted by event, year, day and month, then member.
-    std::vector<std::uint32_t> m_dateIndex;
+    std::vector<std::uint8_t> m_sexes; ///< per member: the sex code
+    /// Per run (from m_firstDate[r]): every known date of its members, sorted by event, sex,
+    /// kind, key and part, then member.
+    std::vector<TDateEntry> m_dateIndex;
     std::vector<std::size_t> m_firstDate;
     /// Per run (from m_firstRelative[r]): the keys of the members' children and partners, sorted.
     std::vector<TRelativeKey> m_relatives;

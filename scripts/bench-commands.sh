@@ -6,15 +6,28 @@
 # largest size. Each benchmark and size runs in a process of its own, so that a size's file is made
 # once for the benchmarks of it. Benchmarks with a fixed number of iterations are found as well.
 #
+#   scripts/bench-commands.sh                 every command below, built into build-bench first
 #   scripts/bench-commands.sh BIN_DIR bench_name[:filter] ...
 #     e.g. scripts/bench-commands.sh build-bench/bin bench_duplicates bench_editor:BM_ShowAndStorePerson
 #   WZH_BENCH_SIZES  sizes (default "10000 100000 1000000"); each benchmark must offer them
-#   WZH_BENCH_RUNS   runs of each benchmark and size (default 3)
+#   WZH_BENCH_RUNS   runs of each benchmark and size (default 3; with 1 the run is its own median)
+#   WZH_BENCH_CPUS   processor list for taskset, e.g. 13,14 (default: no binding)
 set -euo pipefail
+if [ $# -eq 0 ]; then
+  cd "$(dirname "$0")/.."
+  WZH_BUILD_DIR=build-bench WZH_BUILD_TYPE=Release bash scripts/build.sh -DWZH_BUILD_TESTS=OFF -DWZH_BUILD_BENCH=ON >&2
+  # Every command over the whole family: the plausibility check, the duplicate search, the
+  # bulk tools, the lists, the record and place managers, the search, the recovery copy, the
+  # navigator and the editor's person steps.
+  set -- build-bench/bin bench_plausi bench_duplicates bench_bulk_tools bench_lists bench_record_managers \
+    bench_place_manager bench_search bench_recovery bench_navigator bench_editor
+fi
 BIN="$1"
 shift
 SIZES="${WZH_BENCH_SIZES:-10000 100000 1000000}"
 RUNS="${WZH_BENCH_RUNS:-3}"
+PIN=()
+[ -n "${WZH_BENCH_CPUS:-}" ] && PIN=(taskset -c "$WZH_BENCH_CPUS")
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
@@ -24,7 +37,8 @@ for spec in "$@"; do
   filter="${spec#*:}"
   [ "$filter" = "$spec" ] && filter="."
   for n in $SIZES; do
-    "$BIN/$name" --benchmark_filter="${filter}.*/${n}(/iterations:[0-9]+)?\$" --benchmark_repetitions="$RUNS" \
+    echo "$name at $n" >&2
+    "${PIN[@]}" "$BIN/$name" --benchmark_filter="${filter}.*/${n}(/iterations:[0-9]+)?\$" --benchmark_repetitions="$RUNS" \
       --benchmark_out="$OUT/$name-$n.json" --benchmark_out_format=json >/dev/null 2>"$OUT/$name-$n.err" ||
       echo "$name at $n failed: $(tail -1 "$OUT/$name-$n.err")" >&2
   done
@@ -40,8 +54,10 @@ for path in sorted(glob.glob(out + "/*.json")):
         runs = json.load(open(path))["benchmarks"]
     except (ValueError, KeyError):
         continue
+    # With one run of each there is no median: the run itself stands for it.
+    single = not any(run.get("aggregate_name") == "median" for run in runs)
     for run in runs:
-        if run.get("aggregate_name") != "median":
+        if run.get("aggregate_name") != "median" and not (single and run.get("run_type") == "iteration"):
             continue
         name, _, size = re.sub(r"/iterations:\d+$", "", run["run_name"]).rpartition("/")
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]

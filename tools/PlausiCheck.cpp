@@ -108,13 +108,6 @@ QString PlausiCheckNameOf(const TPerson *p)
     return p ? p->GetNameText(false) : QString();
 }
 
-/// The namesakes the duplicate test compares, found for all persons of a walk before it:
-/// person k of the walk has those from First[k] up to First[k + 1] - 1.
-struct TWalkNamesakes {
-    std::vector<TPerson *> All;
-    std::vector<std::size_t> First;
-};
-
 /// One call of the check: the person, its relatives and the sink.
 class TPlausiChecker
 {
@@ -150,13 +143,6 @@ public:
             if (family)
                 CollectFamilyChildren(family, Children);
         }
-    }
-
-    /// The duplicate test takes the person's namesakes from there, number k of the walk.
-    void TakeNamesakes(const TWalkNamesakes &namesakes, std::size_t k)
-    {
-        Namesakes = &namesakes;
-        NamesakesOf = k;
     }
 
     int Run(bool whileEntering)
@@ -630,23 +616,14 @@ private:
 
     void DuplicatePersons()
     {
-        if (Namesakes) {
-            // The namesakes lie anywhere in memory: those a few on are asked for ahead.
-            const std::vector<TPerson *> &all = Namesakes->All;
-            const std::size_t end = Namesakes->First[NamesakesOf + 1];
-            for (std::size_t k = Namesakes->First[NamesakesOf]; k < end && !Done(); ++k) {
-                PrefetchPersonsAhead(all, k, 3);
-                if (ComparePersonsForDuplicateBasic(CurrentFamily(), P, all[k]) == 1)
-                    ReportDuplicate(all[k]);
-            }
-            return;
-        }
         if (Env.SameNameRuns) {
-            for (TPerson *other : Env.SameNameRuns->Candidates(P, false)) {
-                if (Done())
-                    return;
-                if (ComparePersonsForDuplicateBasic(CurrentFamily(), P, other) == 1)
-                    ReportDuplicate(other);
+            // Only the namesakes the test may call the same person are compared; they lie
+            // anywhere in memory: those a few on are asked for ahead.
+            const std::vector<TPerson *> others = Env.SameNameRuns->Candidates(P, false);
+            for (std::size_t k = 0; k < others.size() && !Done(); ++k) {
+                PrefetchPersonsAhead(others, k, 3);
+                if (ComparePersonsForDuplicateBasic(CurrentFamily(), P, others[k]) == 1)
+                    ReportDuplicate(others[k]);
             }
             return;
         }
@@ -672,8 +649,6 @@ private:
     }
 
     TPerson *P;
-    const TWalkNamesakes *Namesakes = nullptr;
-    std::size_t NamesakesOf = 0;
     bool StopAtFirst;
     const TPlausiEnvironment &Env;
     const TPlausiFindingFunc &Found;
@@ -701,15 +676,15 @@ int CollectPersonFindings(TPerson *person, bool whileEntering, bool stopAtFirst,
 }
 
 int CollectChainFindings(TPerson *anyPerson, const TPlausiEnvironment &environment,
-                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step)
+                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step,
+                         std::size_t block)
 {
     // A chain sorted by name lies scattered in memory; a walk in chain order would wait for
-    // each person's and each relative's nodes in turn.
+    // each person's and each relative's nodes in turn. So each block of the chain is checked
+    // in the order its persons lie in memory, and its findings are kept until it is done: a
+    // block, not the whole file, so that what they hold stays small beside the family.
+    block = std::max<std::size_t>(block, 1);
     const std::vector<TPerson *> chain = ChainPersonsOf(anyPerson);
-    std::vector<std::uint32_t> byMemory(chain.size());
-    std::iota(byMemory.begin(), byMemory.end(), 0u);
-    std::sort(byMemory.begin(), byMemory.end(),
-              [&chain](std::uint32_t a, std::uint32_t b) { return std::less<>()(chain[a], chain[b]); });
     struct TKept {
         std::uint32_t Position; ///< the person's place in the chain
         TPlausiFinding Finding;
@@ -717,31 +692,29 @@ int CollectChainFindings(TPerson *anyPerson, const TPlausiEnvironment &environme
     std::vector<TKept> kept;
     std::uint32_t position = 0;
     const TPlausiFindingFunc keep = [&kept, &position](const TPlausiFinding &f) { kept.push_back({position, f}); };
-    TWalkNamesakes namesakes;
-    if (environment.DuplicatePersons && environment.SameNameRuns) {
-        namesakes.First.reserve(byMemory.size() + 1);
-        for (const std::uint32_t p : byMemory) {
-            namesakes.First.push_back(namesakes.All.size());
-            const std::vector<TPerson *> some = environment.SameNameRuns->Candidates(chain[p], false);
-            namesakes.All.insert(namesakes.All.end(), some.begin(), some.end());
-        }
-        namesakes.First.push_back(namesakes.All.size());
-    }
+    std::vector<std::uint32_t> byMemory;
     int checked = 0;
-    for (const std::uint32_t p : byMemory) {
-        if (step)
-            step(checked);
-        position = p;
-        TPlausiChecker checker(chain[p], false, environment, keep);
-        if (!namesakes.First.empty())
-            checker.TakeNamesakes(namesakes, std::size_t(checked));
-        checker.Run(false);
-        ++checked;
+    int count = 0;
+    for (std::size_t start = 0; start < chain.size(); start += block) {
+        byMemory.resize(std::min(block, chain.size() - start));
+        std::iota(byMemory.begin(), byMemory.end(), std::uint32_t(start));
+        std::sort(byMemory.begin(), byMemory.end(),
+                  [&chain](std::uint32_t a, std::uint32_t b) { return std::less<>()(chain[a], chain[b]); });
+        for (const std::uint32_t p : byMemory) {
+            if (step)
+                step(checked);
+            position = p;
+            TPlausiChecker(chain[p], false, environment, keep).Run(false);
+            ++checked;
+        }
+        // Each person's findings stay in the order of its tests.
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const TKept &a, const TKept &b) { return a.Position < b.Position; });
+        for (const TKept &k : kept)
+            found(k.Finding);
+        count += int(kept.size());
+        kept.clear();
+        kept.shrink_to_fit();
     }
-    // Each person's findings stay in the order of its tests.
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const TKept &a, const TKept &b) { return a.Position < b.Position; });
-    for (const TKept &k : kept)
-        found(k.Finding);
-    return int(kept.size());
+    return count;
 }

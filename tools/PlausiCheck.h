@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 class TMyData;
@@ -73,10 +74,14 @@ using TPlausiFindingFunc = std::function<void(const TPlausiFinding &finding)>;
 int CollectPersonFindings(TPerson *person, bool whileEntering, bool stopAtFirst,
                           const TPlausiEnvironment &environment, const TPlausiFindingFunc &found);
 
+/// Persons of the chain checked as one block by CollectChainFindings.
+constexpr std::size_t ChainFindingsBlock = std::size_t(1) << 17;
+
 /// Runs every test on each person of the chain (any person of it given; null: none) and hands
 /// on the findings as CollectPersonFindings would, person after person from the first of the
-/// chain. The persons are checked in the order they lie in memory, where their relatives
-/// mostly lie near them, and their findings kept until all are checked. step gets the number
-/// of persons checked so far. Returns the number of findings.
+/// chain. The persons of each block of the chain are checked in the order they lie in memory,
+/// where their relatives mostly lie near them, and their findings kept until the block is
+/// checked. step gets the number of persons checked so far. Returns the number of findings.
 int CollectChainFindings(TPerson *anyPerson, const TPlausiEnvironment &environment,
-                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step = {});
+                         const TPlausiFindingFunc &found, const std::function<void(int checked)> &step = {},
+                         std::size_t block = ChainFindingsBlock);

@@ -18,6 +18,7 @@
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
+#include "localisation/ui/LanguageSwitch.h"
 #include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/InputmodeForm.h"
@@ -42,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QListView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -335,6 +337,83 @@ TEST_F(EditorProgramTest, TheTitleShowsANameWithBracketsWholeAndTheCount)
         EXPECT_EQ(title, QString::fromUtf8(c.name) + u' ' + FormatLangTextIntInt("XOfY", position, persons));
     }
     SetFamilyDataChanged(false);
+}
+
+// A surname changed to one that begins with an umlaut keeps its place by the collation of the
+// user's locale, as the sort on opening and the insertion of a new person give it, in either
+// language of the program: the caption's place and Go to's order show it.
+TEST_F(EditorProgramTest, ANameWithAnUmlautIsResortedByTheCollation)
+{
+    const QString path = folder.filePath(QStringLiteral("umlaut.ged"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray text = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+        const char *names[][2] = {{"Weiß", "Wilhelm"}, {"Adler", "Anna"},  {"öztürk", "Ayşe"}, {"Schulz", "Sara"},
+                                  {"Ott", "Olga"},     {"Weiß", "Wanda"}, {"Peters", "Paul"},  {"Becker", "Bernd"}};
+        int i = 0;
+        for (const auto &name : names)
+            text += "0 @I" + QByteArray::number(++i) + "@ INDI\n1 NAME " + name[1] + " /" + name[0] + "/\n2 GIVN " +
+                    name[1] + "\n2 SURN " + name[0] + "\n1 SEX " + (i % 2 ? "M" : "F") + "\n";
+        file.write(text + "0 TRLR\n");
+    }
+    const QStringList sorted = {QStringLiteral("Adler"),  QStringLiteral("Becker"), QStringLiteral("Ott"),
+                                QStringLiteral("Öztürk"), QStringLiteral("Peters"), QStringLiteral("Schulz"),
+                                QStringLiteral("Weiß"),   QStringLiteral("Weiß")};
+    Settings().Allgemein.InputmodeQuestion = true; // asked once already
+    Settings().Allgemein.InputMode = 1;
+    const QString before = QString::fromUtf8(CurrentLanguageName());
+    const int beforeId = CurrentLangId();
+    const QLocale userLocale;
+    const struct {
+        const char *language;
+        int id;
+        QLocale locale;
+    } users[] = {{"English", 1033, QLocale(QLocale::English, QLocale::UnitedKingdom)},
+                 {"German", 1031, QLocale(QLocale::German, QLocale::Germany)}};
+    for (const auto &user : users) {
+        SCOPED_TRACE(user.language);
+        QLocale::setDefault(user.locale);
+        SetCurrentLangId(user.id);
+        ASSERT_TRUE(SwitchLanguage(QString::fromLatin1(user.language)));
+        {
+            TScriptedMessageBoxes boxes{IDNO, IDNO}; // keep the file's dates as they are
+            ASSERT_TRUE(form->OpenFileByName(path));
+        }
+        TPerson *ayse = CurrentFamily().Database->FindPerson(QByteArrayView("@I3@"));
+        ASSERT_NE(ayse, nullptr);
+        TPerson *next = nullptr;
+        QString title;
+        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+            e->GeburtsnameEdit->selectAll();
+            typeInto(e->GeburtsnameEdit, QStringLiteral("Öztürk"));
+            QTest::keyClick(e->GeburtsnameEdit, Qt::Key_PageDown);
+            next = CurrentFamily().CurrentPerson;
+            QTest::keyClick(e->GeburtsnameEdit, Qt::Key_PageUp);
+            title = e->windowTitle();
+            QTest::keyClick(e->GeburtsnameEdit, Qt::Key_Escape);
+        });
+        EditPersonCommand(form.get(), ayse, StartPageNone);
+        EXPECT_EQ(ayse->GetSurname(), QStringLiteral("Öztürk"));
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->GetSurname(), QStringLiteral("Peters")) << "the next person after the stored one";
+        EXPECT_TRUE(title.endsWith(FormatLangTextIntInt("XOfY", 4, 8))) << title.toStdString();
+
+        QStringList listed;
+        WhenShown<TPersSuche2Form>([&listed](TPersSuche2Form *d) {
+            const QAbstractItemModel *model = d->LBPersonen->model();
+            for (int row = 0; row < model->rowCount(); ++row)
+                listed << model->index(row, 0).data().toString().section(u',', 0, 0).trimmed();
+            d->reject();
+        });
+        form->Item("BearbeitenGehezu")->trigger();
+        EXPECT_EQ(listed, sorted);
+        SetFamilyDataChanged(false);
+    }
+    QLocale::setDefault(userLocale);
+    SetCurrentLangId(beforeId);
+    if (!before.isEmpty())
+        SwitchLanguage(before);
 }
 
 // The Go to dialog widens for long names, but to half the screen at most.

@@ -195,6 +195,41 @@ TEST_F(Duplicates, NeighboursInTheChain)
     EXPECT_TRUE(HasDuplicateNeighbours(CurrentFamily()));
 }
 
+// Beyond name and year the index asks what the duplicate test itself asks: namesakes of
+// another sex (unless either is "other") and two other texts whose years are at most 999 are
+// never tried; the same text of such a year is, and so is a year above 999 of the same number.
+TEST_F(Duplicates, NamesakeCandidatesFollowTheSexAndTheLowYears)
+{
+    TPerson *man = person("Hans", "Ott", SexMale, "1850");
+    TPerson *woman = person("Hans", "Ott", SexFemale, "1850");
+    TPerson *other = person("Hans", "Ott", SexOther, "1850");
+    TPerson *early = person("Hans", "Ott", SexMale, "850");
+    TPerson *earlyDay = person("Hans", "Ott", SexMale, "3 MAR 850");
+    TPerson *earlyTwin = person("Hans", "Ott", SexMale, "850");
+    SortPersonChainNoProgress(CurrentFamily());
+    const TSameNameRuns runs(CurrentFamily());
+    const auto candidates = [&runs](const TPerson *p) {
+        std::vector<TPerson *> found = runs.Candidates(p, false);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto sorted = [](std::vector<TPerson *> persons) {
+        std::sort(persons.begin(), persons.end());
+        return persons;
+    };
+    EXPECT_EQ(candidates(man), sorted({other}));
+    EXPECT_EQ(candidates(woman), sorted({other}));
+    EXPECT_EQ(candidates(other), sorted({man, woman}));
+    EXPECT_EQ(candidates(early), sorted({earlyTwin}));
+    EXPECT_TRUE(candidates(earlyDay).empty());
+    for (TPerson *p : {man, woman, other, early, earlyDay, earlyTwin})
+        for (TPerson *q : {man, woman, other, early, earlyDay, earlyTwin}) {
+            const std::vector<TPerson *> found = candidates(p);
+            if (p != q && std::find(found.begin(), found.end(), q) == found.end())
+                EXPECT_NE(ComparePersonsForDuplicateBasic(CurrentFamily(), p, q), 1);
+        }
+}
+
 // The namesake index never leaves out a person the duplicate test could call the same,
 // yet leaves out those whose birth days differ and those without any date to agree on, and
 // keeps chain order.

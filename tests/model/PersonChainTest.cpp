@@ -148,6 +148,64 @@ TEST_F(PersonChain, InsertGoesBeforeTheFirstPersonNotSortingBefore)
     EXPECT_TRUE(chainIsSound());
 }
 
+// The insertion of new persons, the re-sort after a change of name or birth and the full sort
+// order alike, by the collation of the user's locale: names with umlauts and other letter
+// cases among the plain ones, namesakes by birth. The chain's kept order stays the chain's.
+TEST_F(PersonChain, InsertionResortAndSortAgreeOnTheCollation)
+{
+    const QLocale userLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char *names[][3] = {{"Weiß", "Wilhelm", ""},   {"Adler", "Anna", "1900"}, {"öztürk", "Ayşe", ""},
+                              {"Zuse", "Konrad", ""},    {"Ott", "Olga", ""},       {"Äbel", "Emil", ""},
+                              {"adler", "Anna", "1850"}, {"Peters", "Paul", ""},    {"Müller", "Hans", ""},
+                              {"Mueller", "Hans", ""},   {"", "Maria", ""},         {"Ubel", "Udo", ""}};
+    std::vector<TPerson *> persons;
+    int i = 0;
+    for (const auto &name : names) {
+        auto *person = new TPerson(QByteArray("@I") + QByteArray::number(++i) + '@', CurrentFamily().Database);
+        person->SetSurname(QString::fromUtf8(name[0]));
+        person->SetGivenNames(QString::fromUtf8(name[1]));
+        person->SetBirthDate(QString::fromUtf8(name[2]));
+        InsertPersonIntoChainSorted(CurrentFamily(), person);
+        persons.push_back(person);
+    }
+    const auto walked = [] {
+        std::vector<TPerson *> chain;
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
+            chain.push_back(p);
+        return chain;
+    };
+    const auto sortedAlike = [this, &walked](const char *after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(chainIsSound());
+        EXPECT_EQ(ChainPersonsOf(CurrentFamily()), walked());
+        EXPECT_EQ(SortedPersonChain(CurrentFamily()), walked());
+    };
+    sortedAlike("inserted");
+    EXPECT_EQ(walked()[0], persons[5]) << "an umlaut sorts with its letter";
+    EXPECT_EQ(walked()[1], persons[6]) << "the earlier of two namesakes first";
+
+    const struct {
+        std::size_t person;
+        const char *surname;
+    } renamed[] = {{2, "Öztürk"}, {0, "Ärger"}, {3, "Über"}, {4, "Zz"}, {8, "Ölmann"}};
+    for (const auto &change : renamed) {
+        persons[change.person]->SetSurname(QString::fromUtf8(change.surname));
+        ResortPersonInList(CurrentFamily(), persons[change.person]);
+        sortedAlike(change.surname);
+    }
+    persons[1]->SetBirthDate(QStringLiteral("1800"));
+    ResortPersonInList(CurrentFamily(), persons[1]);
+    sortedAlike("an earlier birth");
+    RemovePersonFromChain(CurrentFamily(), persons[5]);
+    delete persons[5];
+    auto *late = new TPerson(QByteArray("@I99@"), CurrentFamily().Database);
+    late->SetSurname(QStringLiteral("Oz"));
+    InsertPersonIntoChainSorted(CurrentFamily(), late);
+    sortedAlike("one taken out, one more in");
+    QLocale::setDefault(userLocale);
+}
+
 TEST_F(PersonChain, MarksAndNumbers)
 {
     EXPECT_EQ(CountPersonsInChain(nullptr), 0);

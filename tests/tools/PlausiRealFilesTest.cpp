@@ -62,7 +62,8 @@ protected:
     }
 
     /// The findings of the whole-file run, which checks the persons in another order.
-    static QStringList CheckChain()
+    /// The whole-file run, checking so many persons of the chain as one block.
+    static QStringList CheckChain(std::size_t block = ChainFindingsBlock)
     {
         SortPersonChainNoProgress(CurrentFamily());
         TPlausiEnvironment environment = TPlausiEnvironment::FromSettings();
@@ -72,7 +73,7 @@ protected:
         int steps = 0;
         const int count = CollectChainFindings(
             CurrentFamily().PersonChainHead, environment,
-            [&lines](const TPlausiFinding &f) { lines.append(LineOf(f)); }, [&steps](int) { ++steps; });
+            [&lines](const TPlausiFinding &f) { lines.append(LineOf(f)); }, [&steps](int) { ++steps; }, block);
         EXPECT_EQ(count, lines.size());
         EXPECT_EQ(steps, CountPersonsInChain(CurrentFamily().PersonChainHead));
         return lines;
@@ -168,8 +169,9 @@ TEST_F(PlausiRealFilesTest, TheQueenGivesTheSameFindingsInEveryLanguage)
     EXPECT_TRUE(onlyEnglish.isEmpty()) << onlyEnglish.join(u'\n').toStdString();
 }
 
-// The whole-file run checks the persons as they lie in memory and hands on their findings
-// as a walk along the chain finds them: the same findings, persons and nodes, in chain order.
+// The whole-file run checks the persons of each block of the chain as they lie in memory and
+// hands on their findings as a walk along the chain finds them: the same findings, persons and
+// nodes, in chain order, whatever the size of the blocks.
 TEST_F(PlausiRealFilesTest, TheWholeFileRunGivesTheFindingsInChainOrder)
 {
     const QStringList files = wzhtest::gedcomFiles();
@@ -182,6 +184,7 @@ TEST_F(PlausiRealFilesTest, TheWholeFileRunGivesTheFindingsInChainOrder)
             continue;
         const QStringList chainOrder = CheckAll(true);
         EXPECT_EQ(CheckChain(), chainOrder);
+        EXPECT_EQ(CheckChain(7), chainOrder) << "in blocks of seven persons";
         if (ChainIsScattered() && chainOrder.size() > 1 && chainOrder.front() != chainOrder.back())
             ++reordered;
     }
