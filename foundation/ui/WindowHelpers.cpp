@@ -129,6 +129,19 @@ void CenterOnMainForm(QWidget *window)
     window->move(GetCenteredLeft(size.width()), GetCenteredTop(size.height()));
 }
 
+QPoint WindowOffsetFrom(const QWidget *window, const QWidget *anchor)
+{
+    return window->geometry().topLeft() - anchor->geometry().topLeft();
+}
+
+void MoveToOffsetFrom(QWidget *window, const QWidget *anchor, QPoint offset, const QRect &area)
+{
+    const QPoint wanted = anchor->geometry().topLeft() + offset;
+    const int left = qBound(area.left(), wanted.x(), qMax(area.left(), area.right() - window->width()));
+    const int top = qBound(area.top(), wanted.y(), qMax(area.top(), area.bottom() - window->height()));
+    window->setGeometry(left, top, window->width(), window->height());
+}
+
 int GetMonitorWidth(const QWidget *window)
 {
     QScreen *screen = screenOf(window);
