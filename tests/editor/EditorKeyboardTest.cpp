@@ -308,3 +308,24 @@ TEST_F(EditorKeyboardTest, TheFactListColumnsHoldTheirTextsWhole)
     SwitchLanguage(before);
     SetFamilyDateFormat({QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")});
 }
+
+// Texts chosen in the language menu: the Cancel of file dialogs and message boxes reads
+// "Abbrechen" as in every other German dialog, and one extra frame on a chart is singular.
+TEST_F(EditorKeyboardTest, TextsReadTheSameEverywhereAndCountRight)
+{
+    struct Case {
+        const char *language, *cancel, *oneFrame, *twoFrames;
+    };
+    for (const Case &c : {Case{"German", "&Abbrechen", "(1 zusätzlicher Rahmen)", "(2 zusätzliche Rahmen)"},
+                          Case{"English", "&Cancel", "(1 extra frame)", "(2 extra frames)"}}) {
+        SCOPED_TRACE(c.language);
+        form->LanguageItemClick(int(LanguageMenuFiles().indexOf(QString::fromLatin1(c.language))));
+        ASSERT_EQ(LoadedConstantsLanguage(), QString::fromLatin1(c.language));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+        EXPECT_TRUE(FormatLangTextOneOrMany("DuplicatePersonInChart", "DuplicatePersonsInChart", 1)
+                        .contains(QString::fromUtf8(c.oneFrame)));
+        EXPECT_TRUE(FormatLangTextOneOrMany("DuplicatePersonInChart", "DuplicatePersonsInChart", 2)
+                        .contains(QString::fromUtf8(c.twoFrames)));
+    }
+    form->LanguageItemClick(int(LanguageMenuFiles().indexOf(QStringLiteral("German"))));
+}
