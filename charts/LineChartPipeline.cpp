@@ -353,7 +353,10 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
     board.reset();
     if (frames != persons && showMessages && Settings().Allgemein.ShowDuplicatePersonsInChart) {
         TMsgBoxForm box(QApplication::activeWindow());
-        box.PrepareButtons(true, 1, FormatLangTextOneOrMany("DuplicatePersonInChart", "DuplicatePersonsInChart", frames - persons), false);
+        box.PrepareButtons(
+            true, 1,
+            FormatLangTextOneOrMany("DuplicatePersonInChart", "DuplicatePersonsInChart", frames - persons),
+            false);
         box.Execute();
         Settings().Allgemein.ShowDuplicatePersonsInChart = box.IsOptionChecked();
     }

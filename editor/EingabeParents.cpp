@@ -5,16 +5,16 @@
 #include "editor/RelativeControls.h"
 #include "editor/RelativeLinks.h"
 
-#include "foundation/ui/TypingFocus.h"
 #include "foundation/CommonHelpers.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/TypingFocus.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -196,8 +196,8 @@ QWidget *TEingabeForm::BuildParentsPage()
     connect(SetPrimParents, &QPushButton::clicked, this, &TEingabeForm::SetPrimParentsClick);
     // Each parent's name and status first, the button that goes to the parent after them.
     SetTabOrderChain({Vater, VaterStatus, VaterButton, Mutter, MutterStatus, MutterButton});
-    SetTabOrderChain({MoreVater, MoreVaterStatus, MoreVaterButton, MoreMutter, MoreMutterStatus, MoreMutterButton,
-                      SetPrimParents});
+    SetTabOrderChain({MoreVater, MoreVaterStatus, MoreVaterButton, MoreMutter, MoreMutterStatus,
+                      MoreMutterButton, SetPrimParents});
     return page;
 }
 

@@ -3,8 +3,8 @@
 
 #include "editor/ChangeGuard.h"
 #include "editor/FactTexts.h"
-#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/LookupEdit.h"
+#include "foundation/ui/TypingFocus.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -55,5 +55,6 @@ void BearbeitenGruppelschenClick(TMainForm &form)
     form.UpdateCaptionAndStatusBar();
     form.UpdateMenuStates();
     form.ShowPerson(family.PersonChainHead ? family.CurrentPerson : nullptr);
-    ShowAppMessageBox(FormatLangTextOneOrMany("1PersonDeleted", "XPersonsDeleted", deleted), MB_ICONINFORMATION);
+    ShowAppMessageBox(FormatLangTextOneOrMany("1PersonDeleted", "XPersonsDeleted", deleted),
+                      MB_ICONINFORMATION);
 }

@@ -149,7 +149,8 @@ void WidenToShowTitle(QWidget *window)
     if (layout && layout->sizeConstraint() == QLayout::SetFixedSize) {
         // A window as large as its fields: a strut of the vertical box widens them.
         auto *box = qobject_cast<QBoxLayout *>(layout);
-        if (box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+        if (box &&
+            (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
             const QMargins margins = box->contentsMargins();
             box->addStrut(wanted - margins.left() - margins.right());
             box->activate();

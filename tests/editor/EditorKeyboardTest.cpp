@@ -7,9 +7,9 @@
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
+#include "editor/FactTexts.h"
 #include "editor/TaskPage.h"
 #include "foundation/ui/TypingFocus.h"
-#include "editor/FactTexts.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -24,17 +24,17 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QStandardItemModel>
-#include <QTreeView>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -58,7 +58,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
                    "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1890\n"
-                   "1 DEAT\n2 DATE 1995\n1 BURI\n2 DATE BET 1995 AND 1996\n1 RESI\n2 ADDR Hauptstr. 1\n3 CITY Köln\n1 NOTE Eine Notiz\n1 _TODO\n2 DESC Kirchenbuch\n2 STAT open\n1 FAMC @F1@\n1 FAMS @F2@\n"
+                   "1 DEAT\n2 DATE 1995\n1 BURI\n2 DATE BET 1995 AND 1996\n"
+                   "1 RESI\n2 ADDR Hauptstr. 1\n3 CITY Köln\n1 NOTE Eine Notiz\n"
+                   "1 _TODO\n2 DESC Kirchenbuch\n2 STAT open\n1 FAMC @F1@\n1 FAMS @F2@\n"
                    "0 @I2@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
                    "0 @I3@ INDI\n1 NAME Paul /Berg/\n1 SEX M\n1 FAMS @F2@\n"
                    "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n"
@@ -69,7 +71,8 @@ protected:
         anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
         ASSERT_NE(anna, nullptr);
     }
-    /// Opens the editor on the person (null: Anna) at the start page and runs the action in it before it closes.
+    /// Opens the editor on the person (null: Anna) at the start page and runs the action in it before it
+    /// closes.
     void InEditor(int startPage, const std::function<void(TEingabeForm *)> &action, TPerson *person = nullptr)
     {
         bool ran = false;
@@ -113,7 +116,8 @@ void typeAtStop(QWidget *window, QWidget *page, QWidget *stop)
     QApplication::sendEvent(focused(window), &release);
     QWidget *now = focused(window);
     const QList<QWidget *> fields = page->findChildren<QWidget *>();
-    const bool pageHasField = std::any_of(fields.begin(), fields.end(), [](QWidget *w) { return TakesTypedText(w); });
+    const bool pageHasField =
+        std::any_of(fields.begin(), fields.end(), [](QWidget *w) { return TakesTypedText(w); });
     if (TakesTypedText(stop) || pageHasField) {
         EXPECT_TRUE(now && TakesTypedText(now) && textOf(now).contains(u'7'))
             << "typing at " << stop->objectName().toStdString() << " was lost";
@@ -216,30 +220,55 @@ TEST_F(EditorKeyboardTest, TabWalksEachPageInReadingOrderAndNothingTypedIsLost)
     struct Page {
         const char *name;
         int mode, page;
-        QByteArray fact;       // the fact shown on the facts page
-        bool address;          // the fact's address page
-        QStringList stops;     // objectName of each stop, the first is where the walk starts
+        QByteArray fact;   // the fact shown on the facts page
+        bool address;      // the fact's address page
+        QStringList stops; // objectName of each stop, the first is where the walk starts
     };
     const Page pages[] = {
-        {"quick entry", 1, PageBasics, {}, false,
-         {"GeburtsnameEdit", "VornamenEdit", "GeburtDatumEdit", "GeburtOrtEdit", "ReligionEdit", "TaufDatumEdit",
-          "TaufOrtEdit", "JobEdit", "MarriageDatumEdit", "MarriageOrtEdit", "TodDatumEdit", "TodOrtEdit",
-          "GrabDatumEdit", "GrabOrtEdit"}},
-        {"facts, a birth", 2, PageFacts, "BIRT", false,
+        {"quick entry",
+         1,
+         PageBasics,
+         {},
+         false,
+         {"GeburtsnameEdit", "VornamenEdit", "GeburtDatumEdit", "GeburtOrtEdit", "ReligionEdit",
+          "TaufDatumEdit", "TaufOrtEdit", "JobEdit", "MarriageDatumEdit", "MarriageOrtEdit", "TodDatumEdit",
+          "TodOrtEdit", "GrabDatumEdit", "GrabOrtEdit"}},
+        {"facts, a birth",
+         2,
+         PageFacts,
+         "BIRT",
+         false,
          {"IndiBasicDataTree", "qt_tabwidget_tabbar", "_FaktDate", "_FaktPlace"}},
-        {"facts, an address", 2, PageFacts, "RESI", true,
+        {"facts, an address",
+         2,
+         PageFacts,
+         "RESI",
+         true,
          {"IndiBasicDataTree", "qt_tabwidget_tabbar", "StrassenMemo", "_AddrPlaceEdit", "_AddrZipEdit",
           "_AddrStateEdit", "_AddrCountryEdit"}},
-        {"parents (without mother)", 2, PageParents, {}, false,
+        {"parents (without mother)",
+         2,
+         PageParents,
+         {},
+         false,
          {"_Vater", "VaterStatus", "VaterButton", "_Mutter", "MutterButton", "qt_tabwidget_tabbar",
           "_IndiSiblingList"}},
-        {"partners", 2, PagePartners, {}, false,
-         {"_IndiSpouseList", "_KinderChildList", "IndiSpouseDataTree", "qt_tabwidget_tabbar", "_SpouseFaktDate",
-          "_SpouseFaktPlace", "SpouseCivilCheckBox", "SpouseReliCheckBox"}},
+        {"partners",
+         2,
+         PagePartners,
+         {},
+         false,
+         {"_IndiSpouseList", "_KinderChildList", "IndiSpouseDataTree", "qt_tabwidget_tabbar",
+          "_SpouseFaktDate", "_SpouseFaktPlace", "SpouseCivilCheckBox", "SpouseReliCheckBox"}},
         {"notes", 2, PageNotes, {}, false, {"NoteMemo"}},
         {"sources", 2, PageSources, {}, false, {"SourceMemo"}},
         {"media", 2, PageMedia, {}, false, {"_PicView"}},
-        {"tasks", 2, PageTasks, {}, false, {"IndiTaskDataTree", "qt_tabwidget_tabbar", "_TaskTitel", "TaskPrioComboBox", "TaskStatusComboBox"}},
+        {"tasks",
+         2,
+         PageTasks,
+         {},
+         false,
+         {"IndiTaskDataTree", "qt_tabwidget_tabbar", "_TaskTitel", "TaskPrioComboBox", "TaskStatusComboBox"}},
     };
     for (const Page &p : pages) {
         SCOPED_TRACE(p.name);
@@ -256,7 +285,8 @@ TEST_F(EditorKeyboardTest, TabWalksEachPageInReadingOrderAndNothingTypedIsLost)
             }
             QWidget *start = page->findChild<QWidget *>(p.stops.first());
             ASSERT_NE(start, nullptr);
-            EXPECT_EQ(walkTabOrder(e, page, start).join(u' ').toStdString(), p.stops.join(u' ').toStdString());
+            EXPECT_EQ(walkTabOrder(e, page, start).join(u' ').toStdString(),
+                      p.stops.join(u' ').toStdString());
         });
     }
 }
@@ -274,7 +304,10 @@ TEST_F(EditorKeyboardTest, TheFactListColumnsHoldTheirTextsWhole)
     };
     for (const Case &c :
          {Case{"German", {QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")}, "20.02.1890", "zw. 1890 und 1895"},
-          Case{"English", {QChar(u'/'), QByteArrayLiteral("MM/dd/yyyy")}, "02/20/1890", "bet. 1890 and 1895"}}) {
+          Case{"English",
+               {QChar(u'/'), QByteArrayLiteral("MM/dd/yyyy")},
+               "02/20/1890",
+               "bet. 1890 and 1895"}}) {
         SCOPED_TRACE(c.language);
         SwitchLanguage(QString::fromLatin1(c.language));
         SetFamilyDateFormat(c.format);
@@ -282,7 +315,8 @@ TEST_F(EditorKeyboardTest, TheFactListColumnsHoldTheirTextsWhole)
         InEditor(StartPageFacts, [&](TEingabeForm *e) {
             QTreeView *tree = e->FactsPanel->Tree;
             for (int column : {FactColDate, FactColAge})
-                EXPECT_GE(tree->columnWidth(column), static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(column))
+                EXPECT_GE(tree->columnWidth(column),
+                          static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(column))
                     << "column " << column;
         });
         // Karl has no dates yet; his birth date and a range for his death are typed.
@@ -299,7 +333,8 @@ TEST_F(EditorKeyboardTest, TheFactListColumnsHoldTheirTextsWhole)
                 panel->ShowFactByTag("NAME");
                 TMyData *birth = karl->GetIndiNode()->FindChild("BIRT");
                 ASSERT_NE(birth, nullptr);
-                EXPECT_EQ(panel->Model->item(panel->RowOf(birth), FactColDate)->text(), QString::fromLatin1(c.date));
+                EXPECT_EQ(panel->Model->item(panel->RowOf(birth), FactColDate)->text(),
+                          QString::fromLatin1(c.date));
                 EXPECT_GE(tree->columnWidth(FactColDate),
                           static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(FactColDate));
             },

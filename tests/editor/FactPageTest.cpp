@@ -626,7 +626,8 @@ TEST_F(FactPage, TheFactTypeListNamesEveryKindOnce)
 {
     TPerson *p = Person("Anna", "Berger", SexFemale);
     const QString before = LoadedConstantsLanguage();
-    for (const auto &[language, cancel] : {std::pair{"German", "&Abbrechen"}, std::pair{"English", "&Cancel"}}) {
+    for (const auto &[language, cancel] :
+         {std::pair{"German", "&Abbrechen"}, std::pair{"English", "&Cancel"}}) {
         SCOPED_TRACE(language);
         SwitchLanguage(QString::fromLatin1(language));
         TFactPanel *panel = Open(p);

@@ -100,11 +100,13 @@ TEST_F(Timeline, RelationWordsOfRelativesEventsAreCapitalised)
 {
     TMyData *death = dated(hans->GetIndiNode(), "DEAT", "1960");
     const QString before = LoadedConstantsLanguage();
-    for (const auto &[language, father] : {std::pair{"English", "> Father ("}, std::pair{"German", "> Vater ("}}) {
+    for (const auto &[language, father] :
+         {std::pair{"English", "> Father ("}, std::pair{"German", "> Vater ("}}) {
         SCOPED_TRACE(language);
         SwitchLanguage(QString::fromLatin1(language));
         TTimelinePage *page = Page(paul);
-        EXPECT_TRUE(column(page, CVColEvent).contains(QString::fromLatin1(father) + GetFactCaption(death, false) + u')'))
+        EXPECT_TRUE(column(page, CVColEvent)
+                        .contains(QString::fromLatin1(father) + GetFactCaption(death, false) + u')'))
             << column(page, CVColEvent).join(u'|').toStdString();
         Editor().hide();
     }

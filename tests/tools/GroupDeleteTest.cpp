@@ -224,7 +224,8 @@ TEST_F(GroupDeleteTest, NoAndTickingNoneDeleteNobody)
         });
         TScriptedMessageBoxes boxes;
         form->Item("BearbeitenGruppelschen")->trigger();
-        EXPECT_EQ(boxes.Texts(), tickNone ? QStringList{FormatLangTextInt("XPersonsDeleted", 0)} : QStringList());
+        EXPECT_EQ(boxes.Texts(),
+                  tickNone ? QStringList{FormatLangTextInt("XPersonsDeleted", 0)} : QStringList());
         EXPECT_EQ(counted, QStringLiteral("0"));
         EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 6);
         EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
