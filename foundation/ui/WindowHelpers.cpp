@@ -157,7 +157,8 @@ void WidenToShowTitle(QWidget *window)
         }
         return;
     }
-    if (window->maximumWidth() >= wanted)
+    // A size the program gave the window on purpose stays.
+    if (!window->testAttribute(Qt::WA_Resized) && window->maximumWidth() >= wanted)
         window->resize(wanted, window->height());
 }
 

@@ -51,7 +51,7 @@ void CenterOnMainForm(QWidget *window);
 /// icon and buttons.
 int TitleBarWidth(const QWidget *window);
 /// Widens the window to show its whole title (at most two thirds of its screen), also one whose
-/// vertical box layout fixes its size; never narrows.
+/// vertical box layout fixes its size; never narrows, and leaves a size the program set alone.
 void WidenToShowTitle(QWidget *window);
 
 /// Where a window stands against another, as a kept place is stored: between the two client
