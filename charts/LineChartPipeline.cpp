@@ -340,7 +340,7 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
         }
     Status.PersonCount = persons;
     Status.FrameCount = frames;
-    Status.Persons = FormatLangTextInt(persons == 1 ? "XPersonInBoard" : "XPersonsInBoard", persons);
+    Status.Persons = FormatLangTextOneOrMany("XPersonInBoard", "XPersonsInBoard", persons);
     if (frames != persons)
         Status.Persons += QStringLiteral(" [%1 %2]").arg(frames).arg(GetLangText("Frames"));
     // In the shown language's digit grouping ("37.447 mm" in German).
@@ -353,7 +353,10 @@ int TChartBuilder::FinishChart(std::unique_ptr<TArray> board, const TChartFinish
     board.reset();
     if (frames != persons && showMessages && Settings().Allgemein.ShowDuplicatePersonsInChart) {
         TMsgBoxForm box(QApplication::activeWindow());
-        box.PrepareButtons(true, 1, FormatLangTextInt("DuplicatePersonsInChart", frames - persons), false);
+        box.PrepareButtons(
+            true, 1,
+            FormatLangTextOneOrMany("DuplicatePersonInChart", "DuplicatePersonsInChart", frames - persons),
+            false);
         box.Execute();
         Settings().Allgemein.ShowDuplicatePersonsInChart = box.IsOptionChecked();
     }

@@ -14,6 +14,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/LookupEdit.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -103,6 +104,7 @@ TEingabeForm::TEingabeForm(QWidget *parent) : TTntForm(parent)
     resize(884, 700);
     setSizeGripEnabled(true);
     BuildForm();
+    KeepIconButtonsOutOfTabOrder(this);
     PrepareForm(this);
     // A person that leaves the file is never shown or made current by the editor again.
     connect(&CurrentFamily().Notices(), &TFamilyNotices::PersonRemoving, this,
@@ -652,15 +654,10 @@ void TEingabeForm::FormShow()
     if (s.InputFormLeft == -1 || s.InputFormTop == -1 || !main || !main->isVisible()) {
         CenterOnMainForm(this);
     } else {
-        QRect area = main->screen() ? main->screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
-        const int left =
-            qBound(area.left(), main->x() + s.InputFormLeft, qMax(area.left(), area.right() - width()));
-        const int top =
-            qBound(area.top(), main->y() + s.InputFormTop, qMax(area.top(), area.bottom() - height()));
-        move(left, top);
+        const QRect area = main->screen() ? main->screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+        MoveToOffsetFrom(this, main, QPoint(s.InputFormLeft, s.InputFormTop), area);
     }
-    FShownLeft = x();
-    FShownTop = y();
+    FShownPlace = geometry().topLeft();
     ShowPerson();
     ApplyStartPage();
     UpdateOptionsMenuChecks();
@@ -784,10 +781,11 @@ void TEingabeForm::FormClose()
     FactsPanel->Clear();
     PartnerFactsPanel->Clear();
     TGeneralSettings &s = Settings().Allgemein;
-    if (x() != FShownLeft || y() != FShownTop) {
+    if (geometry().topLeft() != FShownPlace) {
         if (QWidget *main = MainWindow()) {
-            s.InputFormLeft = x() - main->x();
-            s.InputFormTop = y() - main->y();
+            const QPoint offset = WindowOffsetFrom(this, main);
+            s.InputFormLeft = offset.x();
+            s.InputFormTop = offset.y();
             InputFormPositionChanged = true;
         }
     }
@@ -836,7 +834,8 @@ bool TEingabeForm::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return false;
-    return HandleFormKey(static_cast<QKeyEvent *>(event));
+    auto *key = static_cast<QKeyEvent *>(event);
+    return HandleFormKey(key) || PassTypingOnToNextField(widget, key);
 }
 
 bool TEingabeForm::HandleFormKey(QKeyEvent *event)

@@ -30,6 +30,7 @@
 #include "foundation/ui/TntForm.h"
 
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 
 #include <functional>
@@ -543,8 +544,8 @@ private:
     bool FSizeRestored = false;
     bool m_closing = false;
     bool m_shownOnce = false;
-    int FShownLeft = 0;
-    int FShownTop = 0;
+    /// Where the client area stood when the editor was shown.
+    QPoint FShownPlace;
     int m_showCounter = 0;
     /// Completion lists copied from the program's value lists (rebuilt when those grew).
     QStringList m_surnames, m_places, m_religions, m_occupations;

@@ -7,13 +7,14 @@
 
 #include "foundation/CommonHelpers.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/TypingFocus.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -193,6 +194,10 @@ QWidget *TEingabeForm::BuildParentsPage()
     connect(ParentsAdd, &QToolButton::clicked, this, &TEingabeForm::ParentsAddClick);
     connect(ParentsDel, &QToolButton::clicked, this, &TEingabeForm::ParentsDelClick);
     connect(SetPrimParents, &QPushButton::clicked, this, &TEingabeForm::SetPrimParentsClick);
+    // Each parent's name and status first, the button that goes to the parent after them.
+    SetTabOrderChain({Vater, VaterStatus, VaterButton, Mutter, MutterStatus, MutterButton});
+    SetTabOrderChain({MoreVater, MoreVaterStatus, MoreVaterButton, MoreMutter, MoreMutterStatus,
+                      MoreMutterButton, SetPrimParents});
     return page;
 }
 

@@ -73,7 +73,7 @@ TElternForm::TElternForm(QWidget *parent) : TTntForm(parent)
     AddOkCancelRow(layout, ButtonOK, ButtonNein);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonNein->setObjectName(QStringLiteral("ButtonNein"));
-    ButtonNein->setText(QStringLiteral("&Abbruch"));
+    ButtonNein->setText(QStringLiteral("&Abbrechen"));
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     resize(398, 240);
     PrepareForm(this);

@@ -4,6 +4,7 @@
 #include "editor/ChangeGuard.h"
 #include "editor/FactTexts.h"
 #include "foundation/ui/LookupEdit.h"
+#include "foundation/ui/TypingFocus.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -108,6 +109,7 @@ TFactPanel::TFactPanel(TFactOwner owner, QWidget *parent) : QWidget(parent), m_o
     if (!ForFamily())
         ConnectNamePage();
     ConnectTabMarkers();
+    KeepIconButtonsOutOfTabOrder(this);
 }
 
 namespace

@@ -174,7 +174,7 @@ void TFactPanel::RebuildTree()
     }
     SortRows();
     m_filling = was;
-    StretchTextColumns();
+    FitTreeColumns();
 }
 
 void TFactPanel::HeaderClick(int column)
@@ -196,8 +196,11 @@ void TFactPanel::FitTreeColumns()
     for (int c = 1; c < FactColumnCount; ++c)
         smallest = qMin(smallest, header->sectionSize(c));
     smallest = qMax(smallest, kMarkColumnWidth);
+    // The age column holds ages of three digits whole.
+    const int age = std::max({smallest, static_cast<QAbstractItemView *>(Tree)->sizeHintForColumn(FactColAge),
+                              Tree->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 12});
     for (int c = FactColAge; c < FactColumnCount; ++c)
-        Tree->setColumnWidth(c, smallest + (c == m_sortColumn ? 20 : 0));
+        Tree->setColumnWidth(c, (c == FactColAge ? age : smallest) + (c == m_sortColumn ? 20 : 0));
     StretchTextColumns();
 }
 

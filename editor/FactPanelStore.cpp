@@ -221,8 +221,10 @@ bool TFactPanel::StoreFactFields()
     }
     FactTagToSelect = f->GetParent() ? f->GetTag() : QByteArray(ForFamily() ? "FAM" : "INDI");
     const int row = RowOf(f);
-    if (row >= 0)
+    if (row >= 0) {
         FillRow(row, f);
+        FitTreeColumns(); // a date or age typed may need more room than the column had
+    }
     return true;
 }
 

@@ -118,7 +118,7 @@ TNewFactForm::TNewFactForm(QWidget *parent) : TTntForm(parent)
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonOK->setDefault(true);
-    ButtonNein = new QPushButton(QStringLiteral("&Abbruch"), this);
+    ButtonNein = new QPushButton(QStringLiteral("&Abbrechen"), this);
     ButtonNein->setObjectName(QStringLiteral("ButtonNein"));
     buttons->addWidget(ButtonOK);
     buttons->addWidget(ButtonNein);
@@ -263,7 +263,7 @@ TFactSelectForm::TFactSelectForm(QWidget *parent) : TTntForm(parent)
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonOK->setDefault(true);
-    ButtonNein = new QPushButton(QStringLiteral("&Abbruch"), this);
+    ButtonNein = new QPushButton(QStringLiteral("&Abbrechen"), this);
     ButtonNein->setObjectName(QStringLiteral("ButtonNein"));
     buttons->addWidget(EVENButton);
     buttons->addWidget(DeleteButton);

@@ -90,7 +90,7 @@ TKinderForm::TKinderForm(QWidget *parent) : TTntForm(parent)
     AddOkCancelRow(layout, ButtonOK, ButtonNein);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonNein->setObjectName(QStringLiteral("ButtonNein"));
-    ButtonNein->setText(QStringLiteral("&Abbruch"));
+    ButtonNein->setText(QStringLiteral("&Abbrechen"));
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     resize(418, 340);
     PrepareForm(this);

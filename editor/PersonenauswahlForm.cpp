@@ -90,7 +90,7 @@ TPersonenAuswahlForm::TPersonenAuswahlForm(QWidget *parent) : TTntForm(parent)
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonOK->setDefault(true);
-    ButtonNein = new QPushButton(QStringLiteral("&Abbruch"), this);
+    ButtonNein = new QPushButton(QStringLiteral("&Abbrechen"), this);
     ButtonNein->setObjectName(QStringLiteral("ButtonNein"));
     row->addWidget(HelpButton());
     row->addWidget(NeuePerson);

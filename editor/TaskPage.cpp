@@ -207,6 +207,11 @@ TTaskPage::TTaskPage(QWidget *parent) : QWidget(parent)
     connect(TaskAdd, &QToolButton::clicked, this, &TTaskPage::TaskAddClick);
     connect(TaskDel, &QToolButton::clicked, this, &TTaskPage::TaskDelClick);
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTaskPage::rowChanged);
+    // The list shows the name as it is typed; it is written when the user leaves the task.
+    connect(_TaskTitel, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (QTreeWidgetItem *item = CurrentTask ? rowOf(CurrentTask) : nullptr)
+            item->setText(ColTitle, text);
+    });
     // Priority and status are written the moment the user picks them.
     for (QComboBox *box : {TaskPrioComboBox, TaskStatusComboBox})
         connect(box, &QComboBox::activated, this, &TTaskPage::writeMarks);

@@ -114,8 +114,11 @@ QString TimelineEventText(const TPerson *edited, const TMyData *event, quint8 ki
         return GetFactCaption(e, false);
     if (kind == FactRowGodparentOrWitness && edited->HasGodparentEvent(e))
         return QStringLiteral("- ") + GetLangText("_WTN.TYPE.GODPARENT");
-    return QStringLiteral("> ") + relationWord(edited, other) + QStringLiteral(" (") +
-           GetFactCaption(e, false) + u')';
+    // Every relation word starts with a capital here, whatever case the language file gives it.
+    QString word = relationWord(edited, other);
+    if (!word.isEmpty())
+        word[0] = word[0].toUpper();
+    return QStringLiteral("> ") + word + QStringLiteral(" (") + GetFactCaption(e, false) + u')';
 }
 
 QString TimelinePersonText(const TPerson *edited, const TMyData *event, quint8 kind, bool witnessAlways)

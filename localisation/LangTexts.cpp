@@ -470,6 +470,11 @@ QString FormatLangTextInt(QByteArrayView key, int value)
     return formatKey(key, {value});
 }
 
+QString FormatLangTextOneOrMany(QByteArrayView oneKey, QByteArrayView manyKey, int count)
+{
+    return FormatLangTextInt(count == 1 ? oneKey : manyKey, count);
+}
+
 QString FormatLangTextCount(QByteArrayView key, int count)
 {
     return formatKey(key, {TFormatArg::Count(count)});

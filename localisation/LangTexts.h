@@ -91,6 +91,8 @@ quint64 LanguageGeneration();
 // ---- formatting: the key's text with its specifiers filled (an empty key gives an empty text)
 
 QString FormatLangTextInt(QByteArrayView key, int value);
+/// The text of oneKey for a count of 1, else of manyKey, with the count filled in.
+QString FormatLangTextOneOrMany(QByteArrayView oneKey, QByteArrayView manyKey, int count);
 /// Numbers with the locale's digit grouping, also where the text says "%d".
 QString FormatLangTextCount(QByteArrayView key, int count);
 QString FormatLangTextIntInt(QByteArrayView key, int first, int second);

@@ -68,8 +68,13 @@ void TInputmodeForm::showEvent(QShowEvent *event)
     Abbruch->setEnabled(!MustChoose);
     TTntForm::showEvent(event);
     CenterOnMainForm(this);
-    if (anyChecked)
-        OK->setFocus();
+    // The keys start on the mode shown: the arrows choose another, Enter takes it.
+    OK->setDefault(true);
+    for (QRadioButton *button : buttons)
+        if (button->isChecked() || (!anyChecked && !button->isHidden())) {
+            button->setFocus();
+            break;
+        }
 }
 
 void TInputmodeForm::done(int result)

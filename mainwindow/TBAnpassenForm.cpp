@@ -29,7 +29,7 @@ TTBAnpassenForm::TTBAnpassenForm(TMainForm *mainForm, QWidget *parent)
     ButtonOK = new QPushButton(QStringLiteral("&OK"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonOK->setDefault(true);
-    ButtonNein = new QPushButton(QStringLiteral("&Abbruch"), this);
+    ButtonNein = new QPushButton(QStringLiteral("&Abbrechen"), this);
     ButtonNein->setObjectName(QStringLiteral("ButtonNein"));
     row->addWidget(ButtonOK);
     row->addWidget(ButtonNein);

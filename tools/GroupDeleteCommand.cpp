@@ -45,13 +45,16 @@ void BearbeitenGruppelschenClick(TMainForm &form)
     ClearPersonGroup(CurrentFamily());
     if (answer != IDYES)
         return;
+    int deleted = 0;
     if (!confirmed.isEmpty()) {
         TProgressRun progress(GetLangText("DeletePersons"), int(confirmed.size()));
-        DeletePersons(CurrentFamily(), confirmed);
+        deleted = DeletePersons(CurrentFamily(), confirmed);
     }
     if (!family.CurrentPerson)
         family.MoveCurrentPerson(FindDefaultStartPerson(family.PersonChainHead));
     form.UpdateCaptionAndStatusBar();
     form.UpdateMenuStates();
     form.ShowPerson(family.PersonChainHead ? family.CurrentPerson : nullptr);
+    ShowAppMessageBox(FormatLangTextOneOrMany("1PersonDeleted", "XPersonsDeleted", deleted),
+                      MB_ICONINFORMATION);
 }

@@ -1,5 +1,7 @@
 #include "foundation/ui/TntForm.h"
 
+#include "foundation/ui/WindowHelpers.h"
+
 #include "foundation/ui/HelpFiles.h"
 #include "localisation/LangTexts.h"
 
@@ -73,6 +75,7 @@ void TTntForm::keyPressEvent(QKeyEvent *event)
 void TTntForm::showEvent(QShowEvent *event)
 {
     UpdateHelpButton();
+    WidenToShowTitle(this); // the caption is never cut at the default size
     QDialog::showEvent(event);
 }
 

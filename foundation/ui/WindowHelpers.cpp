@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -127,6 +128,51 @@ void CenterOnMainForm(QWidget *window)
         return;
     const QSize size = window->frameGeometry().size().expandedTo(window->size());
     window->move(GetCenteredLeft(size.width()), GetCenteredTop(size.height()));
+}
+
+int TitleBarWidth(const QWidget *window)
+{
+    // Icon, help and close buttons and the bar's margins beside a bold caption.
+    constexpr int kTitleBarRoom = 130;
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
+}
+
+void WidenToShowTitle(QWidget *window)
+{
+    const int screenWidth = GetMonitorWidth(window);
+    const int wanted = qMin(TitleBarWidth(window), screenWidth > 0 ? screenWidth * 2 / 3 : 800);
+    if (window->width() >= wanted)
+        return;
+    QLayout *layout = window->layout();
+    if (layout && layout->sizeConstraint() == QLayout::SetFixedSize) {
+        // A window as large as its fields: a strut of the vertical box widens them.
+        auto *box = qobject_cast<QBoxLayout *>(layout);
+        if (box &&
+            (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+            const QMargins margins = box->contentsMargins();
+            box->addStrut(wanted - margins.left() - margins.right());
+            box->activate();
+        }
+        return;
+    }
+    // A size the program gave the window on purpose stays.
+    if (!window->testAttribute(Qt::WA_Resized) && window->maximumWidth() >= wanted)
+        window->resize(wanted, window->height());
+}
+
+QPoint WindowOffsetFrom(const QWidget *window, const QWidget *anchor)
+{
+    return window->geometry().topLeft() - anchor->geometry().topLeft();
+}
+
+void MoveToOffsetFrom(QWidget *window, const QWidget *anchor, QPoint offset, const QRect &area)
+{
+    const QPoint wanted = anchor->geometry().topLeft() + offset;
+    const int left = qBound(area.left(), wanted.x(), qMax(area.left(), area.right() - window->width()));
+    const int top = qBound(area.top(), wanted.y(), qMax(area.top(), area.bottom() - window->height()));
+    window->setGeometry(left, top, window->width(), window->height());
 }
 
 int GetMonitorWidth(const QWidget *window)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QVariant>
@@ -45,6 +46,20 @@ int GetCenteredLeft(int width);
 int GetCenteredTop(int height);
 /// Moves the window to GetCenteredLeft / GetCenteredTop for its own frame size.
 void CenterOnMainForm(QWidget *window);
+
+/// The width a window needs for its whole title in the title bar, with room for the bar's
+/// icon and buttons.
+int TitleBarWidth(const QWidget *window);
+/// Widens the window to show its whole title (at most two thirds of its screen), also one whose
+/// vertical box layout fixes its size; never narrows, and leaves a size the program set alone.
+void WidenToShowTitle(QWidget *window);
+
+/// Where a window stands against another, as a kept place is stored: between the two client
+/// areas, frames left out (a window manager may report a frame only after the window was
+/// shown, so a place stored with the frame and restored without it creeps on every opening).
+QPoint WindowOffsetFrom(const QWidget *window, const QWidget *anchor);
+/// Puts the window's client area at the offset from the anchor's, kept inside the area.
+void MoveToOffsetFrom(QWidget *window, const QWidget *anchor, QPoint offset, const QRect &area);
 
 /// Width or height of the screen that shows most of the window (the primary
 /// screen for no window).

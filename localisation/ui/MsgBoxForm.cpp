@@ -106,7 +106,7 @@ TMsgBoxForm::TMsgBoxForm(QWidget *parent) : TTntForm(parent, Qt::Dialog | Qt::MS
     MsgBoxYes = makeButton("MsgBoxYes", QStringLiteral("&Ja"), IDYES);
     MsgBoxOK = makeButton("MsgBoxOK", QStringLiteral("&OK"), IDOK);
     MsgBoxNo = makeButton("MsgBoxNo", QStringLiteral("&Nein"), IDNO);
-    MsgBoxCancel = makeButton("MsgBoxCancel", QStringLiteral("&Abbruch"), IDCANCEL);
+    MsgBoxCancel = makeButton("MsgBoxCancel", QStringLiteral("&Abbrechen"), IDCANCEL);
     layout->addWidget(Panel3);
 
     PrepareForm(this);

@@ -619,3 +619,34 @@ TEST_F(FactPage, EveryFactPageShowsItsFieldsWholeAtTheDefaultSizeAndLarger)
     }
     SwitchLanguage(before);
 }
+
+// The fact-type dialog names every kind once in both languages (baptism and christening were
+// both "Taufe" in German), and its Cancel reads as everywhere else.
+TEST_F(FactPage, TheFactTypeListNamesEveryKindOnce)
+{
+    TPerson *p = Person("Anna", "Berger", SexFemale);
+    const QString before = LoadedConstantsLanguage();
+    for (const auto &[language, cancel] :
+         {std::pair{"German", "&Abbrechen"}, std::pair{"English", "&Cancel"}}) {
+        SCOPED_TRACE(language);
+        SwitchLanguage(QString::fromLatin1(language));
+        TFactPanel *panel = Open(p);
+        QStringList names, twice;
+        QString cancelText;
+        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+            d->FaktPageControl->setCurrentWidget(d->AlleTabSheet);
+            for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i) {
+                const QString name = d->FactListTree->topLevelItem(i)->text(0);
+                (names.contains(name) ? twice : names) << name;
+            }
+            cancelText = d->ButtonNein->text();
+            QTest::mouseClick(d->ButtonNein, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        EXPECT_GT(names.size(), 20);
+        EXPECT_EQ(twice, QStringList());
+        EXPECT_EQ(cancelText, QString::fromLatin1(cancel));
+        Editor().hide();
+    }
+    SwitchLanguage(before);
+}

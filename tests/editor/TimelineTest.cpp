@@ -94,6 +94,25 @@ TEST_F(Timeline, RowsNameTheEventAndThePersonItBelongsTo)
     EXPECT_FALSE(Editor().PageControlMain->tabIcon(PageTimeline).isNull());
 }
 
+// The relation words of relatives' events start with a capital in both languages, also where
+// the language file writes them small ("father"), as "Partner" and "Son" do.
+TEST_F(Timeline, RelationWordsOfRelativesEventsAreCapitalised)
+{
+    TMyData *death = dated(hans->GetIndiNode(), "DEAT", "1960");
+    const QString before = LoadedConstantsLanguage();
+    for (const auto &[language, father] :
+         {std::pair{"English", "> Father ("}, std::pair{"German", "> Vater ("}}) {
+        SCOPED_TRACE(language);
+        SwitchLanguage(QString::fromLatin1(language));
+        TTimelinePage *page = Page(paul);
+        EXPECT_TRUE(column(page, CVColEvent)
+                        .contains(QString::fromLatin1(father) + GetFactCaption(death, false) + u')'))
+            << column(page, CVColEvent).join(u'|').toStdString();
+        Editor().hide();
+    }
+    SwitchLanguage(before);
+}
+
 TEST_F(Timeline, TheHeaderSortsBothWaysAndTheAgeColumnWidensWhileItSorts)
 {
     TTimelinePage *page = Page(hans);

@@ -7,23 +7,25 @@
 #include "foundation/IniValues.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/CheckGroupBox.h"
+#include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/ChangeHistory.h"
 #include "model/Islands.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/PersonRelations.h"
 #include "tools/DatenangleicherForm.h"
 #include "tools/FamilySortForm.h"
+#include "tools/GLoeschenForm.h"
 #include "tools/GemVorfahrForm.h"
 #include "tools/HistorieForm.h"
 #include "tools/InselnForm.h"
@@ -524,4 +526,26 @@ TEST_F(BulkToolsTest, TheChangeHistoryShowsTheNewestAndRebuildsOnlyAfterAChange)
     EXPECT_EQ(Settings().Druck.Liste, 18);
     EXPECT_EQ(edited.size(), 1);
     Settings().Allgemein.MaxHistorie = keptLimit;
+}
+
+// The bulk tools open wide enough for their whole title at the default size.
+TEST_F(BulkToolsTest, TheBulkToolsShowTheirWholeTitle)
+{
+    Open("0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n");
+    int width = 0, needed = 0;
+    OnceShown<TFamilySortForm>([&](TFamilySortForm *dialog) {
+        width = dialog->width();
+        needed = TitleBarWidth(dialog);
+        dialog->Abbruch->click();
+    });
+    form->Item("BearbeitenFamiliesortieren")->trigger();
+    EXPECT_GE(width, needed) << "Familie sortieren";
+    OnceShown<TGLoeschenForm>([&](TGLoeschenForm *dialog) {
+        EXPECT_TRUE(dialog->windowTitle().contains(GetLangText("DeleteGroup")));
+        width = dialog->width();
+        needed = TitleBarWidth(dialog);
+        dialog->reject();
+    });
+    form->Item("BearbeitenGruppelschen")->trigger();
+    EXPECT_GE(width, needed) << "Gruppe löschen";
 }

@@ -180,7 +180,11 @@ TEST_F(GroupDeleteTest, AnUntickedLineKeepsExactlyItsPersonAndTheOthersGoInOneSt
         counted = question->_CheckedPersons->text();
         question->ButtonJa->click();
     });
+    TScriptedMessageBoxes boxes;
     form->Item("BearbeitenGruppelschen")->trigger();
+    // The end says how many went.
+    EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextInt("XPersonsDeleted", 3)});
+    EXPECT_TRUE(boxes.LastText().startsWith(u'3')) << boxes.LastText().toStdString();
     EXPECT_EQ(zeile1, GetLangText("DeletePersonsWhoAre"));
     ASSERT_EQ(lines.size(), 4);
     // Chain order (by name): Georg, Kurt, Maria, Veit.
@@ -218,7 +222,10 @@ TEST_F(GroupDeleteTest, NoAndTickingNoneDeleteNobody)
                 question->ButtonNein->click();
             }
         });
+        TScriptedMessageBoxes boxes;
         form->Item("BearbeitenGruppelschen")->trigger();
+        EXPECT_EQ(boxes.Texts(),
+                  tickNone ? QStringList{FormatLangTextInt("XPersonsDeleted", 0)} : QStringList());
         EXPECT_EQ(counted, QStringLiteral("0"));
         EXPECT_EQ(CountPersonsInChain(CurrentFamily()), 6);
         EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);

@@ -1,0 +1,26 @@
+// Keeps what the user types in the fields: icon buttons beside the fields stay out of the Tab
+// order, and a printable key that reaches a button goes on to the next text field.
+#pragma once
+
+#include <initializer_list>
+
+class QKeyEvent;
+class QWidget;
+
+/// Takes the icon-only tool buttons below root out of the Tab order; they stay clickable and
+/// keep their shortcuts.
+void KeepIconButtonsOutOfTabOrder(QWidget *root);
+/// Tab goes through the widgets in the order listed.
+void SetTabOrderChain(std::initializer_list<QWidget *> widgets);
+/// True for a field the user types text into (a line edit, a text memo, an editable combo box,
+/// a spin box), enabled, shown and not read-only.
+bool TakesTypedText(const QWidget *widget);
+/// True for a widget that uses letters of its own: lists and trees, plain combo boxes search with
+/// them.
+bool SearchesByKeys(const QWidget *widget);
+/// A printable key on the window's focus widget that takes no text and does not search (a
+/// button, a tab bar, a read-only field): the focus moves on to the next text field of the window
+/// in the Tab order and the key is delivered there; with no such field the key is refused with a
+/// beep. True when the key was handled so, which the caller then swallows; false for any other
+/// key or widget.
+bool PassTypingOnToNextField(QWidget *focus, const QKeyEvent *event);
