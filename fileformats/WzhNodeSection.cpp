@@ -112,6 +112,8 @@ bool TWzhNodeSectionReader::readItems(QByteArray &xrefOut)
                 m_pendingVerbatim = true;
             break;
         default:
+            if (item.code >= Wzh::FatherRef && item.code <= Wzh::ChildRef)
+                m_relations |= item.code < Wzh::PartnerRef ? ParentRefs : OwnFamilyRefs;
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhFamilyIndex.h"
 #include "fileformats/WzhFormat.h"
+#include "fileformats/WzhIntegrity.h"
 #include "fileformats/WzhItemReader.h"
 #include "fileformats/WzhItemWriter.h"
 #include "fileformats/WzhMediaPaths.h"
@@ -80,8 +81,10 @@ public:
         const TRecordList *persons = m_db.GetRecordList("INDI");
         m_familiesTwice = families && families->AcceptsDuplicates();
         m_personsTwice = persons && persons->AcceptsDuplicates();
+        m_out->KeepCheckValue();
         writeHeader(n);
         writeRecords();
+        writeCheckSection();
         m_out->RawByte(Wzh::SectionFileEnd);
     }
 
@@ -178,6 +181,15 @@ private:
     }
 
     // ---- sections
+
+    /// The check value of every byte before it, which a later read compares.
+    void writeCheckSection()
+    {
+        const qint64 covered = m_out->Size();
+        QByteArray section;
+        AppendWzhCheckSection(section, m_out->CheckValue(), covered);
+        m_out->RawBytes(section);
+    }
 
     void writeRecords()
     {
