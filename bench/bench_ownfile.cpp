@@ -149,8 +149,41 @@ void BM_WzhRead(benchmark::State &state)
     report(state, bytes.size());
 }
 
+/// One couple with N children: the time and size of the file grow with the children, not
+/// with their square.
+void BM_WzhWriteManyChildren(benchmark::State &state)
+{
+    TProgramDatabase db;
+    AttachDatabase(CurrentFamily(), &db);
+    const int children = int(state.range(0));
+    TMyData *fam = db.CreateRecord("FAM", "@F1@");
+    TPerson *last = nullptr;
+    for (int i = 0; i < children + 2; ++i) {
+        auto *p = new TPerson(xref('I', i + 1), CurrentFamily().Database);
+        p->GetIndiNode()->AddChild("NAME", QStringLiteral("Kind%1 /Viele/").arg(i));
+        const QString x = QString::fromLatin1(p->GetXref());
+        fam->AddChild(i == 0 ? "HUSB" : i == 1 ? "WIFE" : "CHIL", x);
+        p->GetIndiNode()->AddChild(i < 2 ? "FAMS" : "FAMC", QStringLiteral("@F1@"));
+        if (last) {
+            last->SetNext(p);
+            p->SetPrev(last);
+        } else {
+            CurrentFamily().PersonChainHead = p;
+        }
+        last = p;
+    }
+    QByteArray bytes;
+    for (auto _ : state) {
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    report(state, bytes.size());
+    CloseFamilyData(CurrentFamily());
+}
+
 } // namespace
 
+BENCHMARK(BM_WzhWriteManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhWriteToMemory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhWriteFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

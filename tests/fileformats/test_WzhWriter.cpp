@@ -69,6 +69,59 @@ class WzhWriter : public WzhTest
 {
 };
 
+// Every child of a family names its siblings for readers of the fixed fields: all of them in a
+// family of common size, the first 64 it meets in a larger one, so that a family of thousands of
+// children is saved in room linear in them. With parents and without, the children listed are
+// the family's first, which those readers need to put the children into one family.
+TEST_F(WzhWriter, SiblingsOfAFamilyOfManyChildrenStayLinear)
+{
+    for (const bool withParents : {true, false}) {
+        SCOPED_TRACE(withParents ? "with parents" : "without parents");
+        CloseFamilyData(CurrentFamily());
+        constexpr int Children = 3000;
+        TPerson *last = nullptr;
+        TMyData *family = db.CreateRecord("FAM", "@F1@");
+        QList<TPerson *> persons;
+        for (int i = 0; i < Children + 2; ++i) {
+            auto *p = new TPerson("@I" + QByteArray::number(i + 1) + '@', CurrentFamily().Database);
+            p->GetIndiNode()->AddChild("NAME", QStringLiteral("K%1 /Viele/").arg(i));
+            const bool parent = i < 2;
+            if (parent && withParents) {
+                family->AddChild(i == 0 ? "HUSB" : "WIFE", QString::fromLatin1(p->GetXref()));
+                p->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F1@"));
+            } else if (!parent) {
+                family->AddChild("CHIL", QString::fromLatin1(p->GetXref()));
+                p->GetIndiNode()->AddChild("FAMC", QStringLiteral("@F1@"));
+            }
+            if (last) {
+                last->SetNext(p);
+                p->SetPrev(last);
+            } else {
+                CurrentFamily().PersonChainHead = p;
+            }
+            last = p;
+            persons << p;
+        }
+        const QByteArray bytes = save();
+        // Each child section: its nodes, the first 64 other children, the parents.
+        EXPECT_LT(bytes.size(), qint64(Children) * 2000);
+        const QList<Section> sections = personSections(parseSections(bytes));
+        ASSERT_EQ(sections.size(), Children + 2);
+        for (int c : {2, 3, Children + 1}) {
+            QList<qint64> siblings;
+            for (const Item &item : sections[c].items)
+                if (item.code == 153)
+                    siblings << number(item.data);
+            ASSERT_EQ(siblings.size(), 64) << c;
+            // File numbers of the first children, the child itself left out.
+            EXPECT_EQ(siblings.first(), c == 2 ? 3 : 2);
+            EXPECT_EQ(siblings.last(), c <= 65 ? 66 : 65);
+        }
+        ASSERT_EQ(reload(bytes), Children + 2);
+        EXPECT_EQ(person("@I3@")->GetFirstParentFamily(), record("FAM", "@F1@"));
+    }
+}
+
 TEST_F(WzhWriter, FieldCodedValuesAndTheirFixedFieldForms)
 {
     TPerson *a = newPerson("@I1@");
