@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 #include "mainwindow/ProgramFamily.h"
 
+#include "fileformats/WzhIntegrity.h"
 #include "fileformats/WzhReader.h"
 #include "fileformats/WzhWriter.h"
 
@@ -149,6 +150,21 @@ void BM_WzhRead(benchmark::State &state)
     report(state, bytes.size());
 }
 
+/// The check of a whole file that runs beside its read: the CRC-32 and the walk over its items.
+void BM_WzhWholeness(benchmark::State &state)
+{
+    TProgramDatabase db;
+    AttachDatabase(CurrentFamily(), &db);
+    buildFamily(db, int(state.range(0)));
+    QByteArray bytes;
+    SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
+    CloseFamilyData(CurrentFamily());
+    for (auto _ : state)
+        if (!WzhBytesAreWhole(bytes))
+            state.SkipWithError("not whole");
+    report(state, bytes.size());
+}
+
 /// One couple with N children: the time and size of the file grow with the children, not
 /// with their square.
 void BM_WzhWriteManyChildren(benchmark::State &state)
@@ -183,6 +199,7 @@ void BM_WzhWriteManyChildren(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(BM_WzhWholeness)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhWriteManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhWriteToMemory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhWriteFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
