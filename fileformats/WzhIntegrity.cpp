@@ -12,7 +12,7 @@
 namespace
 {
 
-using TNext = TWzhItemReader::Next;
+using TWzhNext = TWzhItemReader::Next;
 
 qint64 wzhIntegrityNumber(QByteArrayView data, int at, int bytes)
 {
@@ -23,7 +23,7 @@ qint64 wzhIntegrityNumber(QByteArrayView data, int at, int bytes)
 }
 
 /// Where the check section begins when the file ends with one, else -1.
-qint64 checkSectionAt(QByteArrayView bytes)
+qint64 wzhCheckSectionAt(QByteArrayView bytes)
 {
     const qint64 at = bytes.size() - Wzh::CheckTailBytes;
     if (at < 0)
@@ -36,7 +36,7 @@ qint64 checkSectionAt(QByteArrayView bytes)
     return shaped ? at : -1;
 }
 
-bool checkValueHolds(QByteArrayView bytes, qint64 at)
+bool wzhCheckValueHolds(QByteArrayView bytes, qint64 at)
 {
     const QByteArrayView value = bytes.sliced(at + 4, Wzh::CheckValueLength);
     return wzhIntegrityNumber(value, 4, 8) == at &&
@@ -44,25 +44,25 @@ bool checkValueHolds(QByteArrayView bytes, qint64 at)
 }
 
 /// A text item as the writer writes one: empty, or ending with its zero byte.
-bool endsAsText(QByteArrayView data)
+bool wzhEndsAsText(QByteArrayView data)
 {
     return data.isEmpty() || data.back() == '\0';
 }
 
 /// A tag or xref: a text that holds no zero byte before its own (an empty tag has none at all).
-bool isName(QByteArrayView data)
+bool wzhIsName(QByteArrayView data)
 {
     return data.isEmpty() || (data.back() == '\0' && !data.chopped(1).contains('\0'));
 }
 
-bool isRelationCode(quint8 code)
+bool wzhIsRelationCode(quint8 code)
 {
     return (code >= Wzh::FatherName && code <= Wzh::ChildName) || code == Wzh::SexCode ||
            (code >= Wzh::FatherRef && code <= Wzh::ChildRef);
 }
 
 /// Codes whose items hold one text (fixed fields and the names of relatives).
-bool isTextCode(quint8 code)
+bool wzhIsTextCode(quint8 code)
 {
     return (code >= Wzh::Surname && code <= Wzh::BurialPlace) || (code >= Wzh::Note && code <= Wzh::UniqueId) ||
            (code >= Wzh::PictureFile && code <= Wzh::MediaLink) || code == Wzh::ChangeDate ||
@@ -125,7 +125,7 @@ private:
     {
         TWzhItemReader ahead = m_reader;
         TWzhItem item;
-        if (ahead.NextItem(item) == TNext::Item && item.code == Wzh::NodeLevel)
+        if (ahead.NextItem(item) == TWzhNext::Item && item.code == Wzh::NodeLevel)
             return false;
         return codesOnly();
     }
@@ -135,9 +135,9 @@ private:
     {
         TWzhItem item;
         for (;;) {
-            const TNext next = m_reader.NextItem(item);
-            if (next != TNext::Item)
-                return next == TNext::SectionEnd;
+            const TWzhNext next = m_reader.NextItem(item);
+            if (next != TWzhNext::Item)
+                return next == TWzhNext::SectionEnd;
             if (item.code < Wzh::Surname)
                 return false;
         }
@@ -147,9 +147,9 @@ private:
     {
         TWzhItem item;
         for (;;) {
-            const TNext next = m_reader.NextItem(item);
-            if (next != TNext::Item)
-                return next == TNext::SectionEnd;
+            const TWzhNext next = m_reader.NextItem(item);
+            if (next != TWzhNext::Item)
+                return next == TWzhNext::SectionEnd;
             if (!headerItem(item))
                 return false;
         }
@@ -185,7 +185,7 @@ private:
         case Wzh::SubmitterPhone:
         case Wzh::SubmitterEmail:
         case Wzh::Continuation:
-            return endsAsText(item.data);
+            return wzhEndsAsText(item.data);
         default:
             // Items of the other sections never stand here; codes no version uses are skipped.
             return !m_nodeFormat || item.code > Wzh::VerbatimValue;
@@ -213,15 +213,15 @@ private:
         bool xrefDue = false;
         QByteArrayView rootTag;
         for (;;) {
-            const TNext next = m_reader.NextItem(item);
-            if (next != TNext::Item)
-                return next == TNext::SectionEnd && level >= 0 && nextLevel < 0 && waiting == 0 && !xrefDue;
+            const TWzhNext next = m_reader.NextItem(item);
+            if (next != TWzhNext::Item)
+                return next == TWzhNext::SectionEnd && level >= 0 && nextLevel < 0 && waiting == 0 && !xrefDue;
             const quint8 code = item.code;
             const QByteArrayView d = item.data;
             if (code < Wzh::Surname)
                 return false;
             if (waiting > 0) {
-                if (code != expected[2 - waiting] || !endsAsText(d))
+                if (code != expected[2 - waiting] || !wzhEndsAsText(d))
                     return false;
                 --waiting;
                 continue;
@@ -243,7 +243,7 @@ private:
                     return false;
                 break;
             case Wzh::NodeTag:
-                if (nextLevel < 0 || !isName(d))
+                if (nextLevel < 0 || !wzhIsName(d))
                     return false;
                 // Only records with an xref are written in record sections.
                 if (level < 0) {
@@ -254,13 +254,13 @@ private:
                 break;
             case Wzh::NodeXref:
                 // The header record alone has the xref HEAD.
-                if (level != 0 || !isName(d) || (d == QByteArrayView("HEAD", 5)) != (rootTag == QByteArrayView("HEAD", 5)))
+                if (level != 0 || !wzhIsName(d) || (d == QByteArrayView("HEAD", 5)) != (rootTag == QByteArrayView("HEAD", 5)))
                     return false;
                 xrefDue = false;
                 break;
             case Wzh::NodeValue:
             case Wzh::Continuation:
-                if (!endsAsText(d))
+                if (!wzhEndsAsText(d))
                     return false;
                 break;
             case Wzh::CodedValue:
@@ -291,7 +291,7 @@ private:
     /// A fixed-field item: bare texts among the nodes, and after them a person's relations.
     bool otherItem(quint8 code, QByteArrayView d, bool person, bool &relations) const
     {
-        if (isRelationCode(code)) {
+        if (wzhIsRelationCode(code)) {
             if (!person)
                 return false;
             relations = true;
@@ -299,10 +299,10 @@ private:
                 return d.size() == 2;
             if (code >= Wzh::FatherRef)
                 return isPersonRef(d);
-            return endsAsText(d);
+            return wzhEndsAsText(d);
         }
-        if (isTextCode(code))
-            return endsAsText(d);
+        if (wzhIsTextCode(code))
+            return wzhEndsAsText(d);
         return true; // a code no version knows: skipped
     }
 
@@ -337,14 +337,14 @@ void AppendWzhCheckSection(QByteArray &out, quint32 crc, qint64 covered)
 
 bool WzhHasCheckValue(QByteArrayView bytes)
 {
-    return checkSectionAt(bytes) >= 0;
+    return wzhCheckSectionAt(bytes) >= 0;
 }
 
 bool WzhBytesAreWhole(QByteArrayView bytes)
 {
     const TWzhLayout signature = ReadWzhSignature(bytes);
-    const qint64 checkAt = checkSectionAt(bytes);
-    if (checkAt >= 0 && !checkValueHolds(bytes, checkAt))
+    const qint64 checkAt = wzhCheckSectionAt(bytes);
+    if (checkAt >= 0 && !wzhCheckValueHolds(bytes, checkAt))
         return false;
     if (signature.version > Wzh::FormatVersion)
         return true;
