@@ -30,8 +30,8 @@ public:
     /// Returns false when the bytes ended before the byte 1.
     bool Read(QByteArray &xrefOut);
 
-    /// The person references met after a person's nodes: to parents or siblings (ParentRefs),
-    /// partners or children (OwnFamilyRefs). A save writes them only for families it found.
+    /// The person references met after a person's nodes: to parents (ParentRefs), partners or
+    /// children (OwnFamilyRefs). A save writes them only for families it writes as well.
     enum TRelations { ParentRefs = 1, OwnFamilyRefs = 2 };
     int Relations() const { return m_relations; }
 

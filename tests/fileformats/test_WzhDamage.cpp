@@ -12,6 +12,7 @@
 #include "mainwindow/ProgramFamily.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
+#include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/RecordList.h"
 #include "platform/SanitizerBuild.h"
@@ -222,6 +223,55 @@ TEST_F(WzhDamage, ChosenBytesOfALargerFile)
     const TOutcome outcome = changeBytes(whole, positions);
     EXPECT_EQ(outcome.otherCounts + outcome.otherTexts, 0) << testing::PrintToString(outcome);
     RecordProperty("outcome", testing::PrintToString(outcome));
+}
+
+// A file of marked persons as older saves wrote it, without check value: two marked siblings
+// whose parents are not marked name each other but keep no line to the parents' family. It
+// opens, as do generated families and sample files saved without check value.
+TEST_F(WzhDamage, WholeFilesWithoutCheckValueOpen)
+{
+    const auto withoutCheck = [](const QByteArray &bytes) {
+        return bytes.first(bytes.size() - Wzh::CheckTailBytes) + char(Wzh::SectionFileEnd);
+    };
+    GenerateFamily(db, {300, 50});
+    const QByteArray generated = saved();
+    const QString dump = (open(generated), dumpOf(db));
+    EXPECT_EQ(open(withoutCheck(generated)), 300);
+    EXPECT_EQ(dumpOf(db), dump);
+
+    ASSERT_EQ(importBytes("0 HEAD\n0 @I1@ INDI\n1 FAMS @F1@\n0 @I2@ INDI\n1 FAMS @F1@\n"
+                          "0 @I3@ INDI\n1 FAMC @F1@\n0 @I4@ INDI\n1 FAMC @F1@\n"
+                          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I4@\n0 TRLR\n",
+                          TGedcomImportMode::Open, true),
+              1);
+    for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
+        p->Mark = p->GetXref() == "@I3@" || p->GetXref() == "@I4@" ? 1 : 0;
+    TWzhWriteOptions options = TestWriteOptions();
+    options.onlyMarked = true;
+    QByteArray marked;
+    SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options, marked);
+    ASSERT_TRUE(marked.contains(char(153)));
+    EXPECT_EQ(open(withoutCheck(marked)), 2);
+
+    // Sample files, whole and with every third person left out.
+    if (gedcomDir().isEmpty())
+        return;
+    for (const char *sample : {"royal92/royal92.ged", "torture55/TGC55C.ged", "gedcom555/REMARR.GED",
+                               "edge/Self Marriage.ged", "famous/bourbon-ancestris.ged"}) {
+        SCOPED_TRACE(sample);
+        CloseFamilyData(CurrentFamily());
+        answer = IDYES;
+        ASSERT_EQ(importFile(QDir(gedcomDir()).filePath(QString::fromUtf8(sample)), TGedcomImportMode::Open, true), 1);
+        const QByteArray whole = saved();
+        int i = 0;
+        for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext())
+            p->Mark = i++ % 3 != 1 ? 1 : 0;
+        QByteArray part;
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options, part);
+        const int persons = db.GetPersonCount();
+        EXPECT_EQ(open(withoutCheck(whole)), persons);
+        EXPECT_GT(open(withoutCheck(part)), 0);
+    }
 }
 
 // Hand-made damage that older files could show: each is refused.
