@@ -32,6 +32,18 @@ QByteArray xref(char letter, int n)
     return '@' + QByteArray(1, letter) + QByteArray::number(n) + '@';
 }
 
+/// Links the person behind the last one of the open family's chain.
+void appendToChain(TPerson *&last, TPerson *p)
+{
+    if (last) {
+        last->SetNext(p);
+        p->SetPrev(last);
+    } else {
+        CurrentFamily().PersonChainHead = p;
+    }
+    last = p;
+}
+
 /// Persons below 0.7 N are partners of the 0.35 N families, the others children.
 void buildFamily(TAllData &db, int persons)
 {
@@ -50,13 +62,7 @@ void buildFamily(TAllData &db, int persons)
         birth->AddChild("PLAC", QString::fromUtf8(Places[i % 4]));
         if (i % 5 == 0)
             indi->AddChild("NOTE", QStringLiteral("Eine Notiz zur Person %1").arg(i));
-        if (last) {
-            last->SetNext(p);
-            p->SetPrev(last);
-        } else {
-            CurrentFamily().PersonChainHead = p;
-        }
-        last = p;
+        appendToChain(last, p);
         all.push_back(p);
     }
     const int families = int(qint64(persons) * 35 / 100);
@@ -180,13 +186,7 @@ void BM_WzhWriteManyChildren(benchmark::State &state)
         const QString x = QString::fromLatin1(p->GetXref());
         fam->AddChild(i == 0 ? "HUSB" : i == 1 ? "WIFE" : "CHIL", x);
         p->GetIndiNode()->AddChild(i < 2 ? "FAMS" : "FAMC", QStringLiteral("@F1@"));
-        if (last) {
-            last->SetNext(p);
-            p->SetPrev(last);
-        } else {
-            CurrentFamily().PersonChainHead = p;
-        }
-        last = p;
+        appendToChain(last, p);
     }
     QByteArray bytes;
     for (auto _ : state) {

@@ -77,31 +77,26 @@ TEST_F(WzhWriter, SiblingsOfAFamilyOfManyChildrenStayLinear)
 {
     for (const bool withParents : {true, false}) {
         SCOPED_TRACE(withParents ? "with parents" : "without parents");
-        CloseFamilyData(CurrentFamily());
         constexpr int Children = 3000;
-        TPerson *last = nullptr;
-        TMyData *family = db.CreateRecord("FAM", "@F1@");
-        QList<TPerson *> persons;
+        // Written as an own file and read: the persons' chain as an open makes it.
+        WzhBytes f;
+        f.header().u16(204, Children + 2).end();
+        WzhBytes family;
+        family.other().record("FAM", "@F1@");
         for (int i = 0; i < Children + 2; ++i) {
-            auto *p = new TPerson("@I" + QByteArray::number(i + 1) + '@', CurrentFamily().Database);
-            p->GetIndiNode()->AddChild("NAME", QStringLiteral("K%1 /Viele/").arg(i));
+            const QByteArray x = "@I" + QByteArray::number(i + 1) + '@';
             const bool parent = i < 2;
+            f.person().record("INDI", x).node(1, "NAME", "K /Viele/");
             if (parent && withParents) {
-                family->AddChild(i == 0 ? "HUSB" : "WIFE", QString::fromLatin1(p->GetXref()));
-                p->GetIndiNode()->AddChild("FAMS", QStringLiteral("@F1@"));
+                f.node(1, "FAMS", "@F1@");
+                family.node(1, i == 0 ? "HUSB" : "WIFE", x.constData());
             } else if (!parent) {
-                family->AddChild("CHIL", QString::fromLatin1(p->GetXref()));
-                p->GetIndiNode()->AddChild("FAMC", QStringLiteral("@F1@"));
+                f.node(1, "FAMC", "@F1@");
+                family.node(1, "CHIL", x.constData());
             }
-            if (last) {
-                last->SetNext(p);
-                p->SetPrev(last);
-            } else {
-                CurrentFamily().PersonChainHead = p;
-            }
-            last = p;
-            persons << p;
+            f.end();
         }
+        ASSERT_EQ(reload(f.bytes() + family.end().fileEnd().bytes().sliced(4)), Children + 2);
         const QByteArray bytes = save();
         // Each child section: its nodes, the first 64 other children, the parents.
         EXPECT_LT(bytes.size(), qint64(Children) * 2000);
