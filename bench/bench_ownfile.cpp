@@ -135,14 +135,21 @@ void BM_WzhWriteFile(benchmark::State &state)
     CloseFamilyData(CurrentFamily());
 }
 
-void BM_WzhRead(benchmark::State &state)
+/// The own file of a generated family of that many persons, the family closed again.
+QByteArray savedFamily(TProgramDatabase &db, int persons)
 {
-    TProgramDatabase db;
     AttachDatabase(CurrentFamily(), &db);
-    buildFamily(db, int(state.range(0)));
+    buildFamily(db, persons);
     QByteArray bytes;
     SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
     CloseFamilyData(CurrentFamily());
+    return bytes;
+}
+
+void BM_WzhRead(benchmark::State &state)
+{
+    TProgramDatabase db;
+    const QByteArray bytes = savedFamily(db, int(state.range(0)));
     for (auto _ : state) {
         TWzhReadResult read;
         const int n = ReadWzhBytes(CurrentFamily(), bytes, false, QString(), &read);
@@ -160,11 +167,7 @@ void BM_WzhRead(benchmark::State &state)
 void BM_WzhWholeness(benchmark::State &state)
 {
     TProgramDatabase db;
-    AttachDatabase(CurrentFamily(), &db);
-    buildFamily(db, int(state.range(0)));
-    QByteArray bytes;
-    SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
-    CloseFamilyData(CurrentFamily());
+    const QByteArray bytes = savedFamily(db, int(state.range(0)));
     for (auto _ : state)
         if (!WzhBytesAreWhole(bytes))
             state.SkipWithError("not whole");
