@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 #include "mainwindow/ProgramFamily.h"
 
+#include "fileformats/WzhIntegrity.h"
 #include "fileformats/WzhReader.h"
 #include "fileformats/WzhWriter.h"
 
@@ -31,6 +32,18 @@ QByteArray xref(char letter, int n)
     return '@' + QByteArray(1, letter) + QByteArray::number(n) + '@';
 }
 
+/// Links the person behind the last one of the open family's chain.
+void appendToChain(TPerson *&last, TPerson *p)
+{
+    if (last) {
+        last->SetNext(p);
+        p->SetPrev(last);
+    } else {
+        CurrentFamily().PersonChainHead = p;
+    }
+    last = p;
+}
+
 /// Persons below 0.7 N are partners of the 0.35 N families, the others children.
 void buildFamily(TAllData &db, int persons)
 {
@@ -49,13 +62,7 @@ void buildFamily(TAllData &db, int persons)
         birth->AddChild("PLAC", QString::fromUtf8(Places[i % 4]));
         if (i % 5 == 0)
             indi->AddChild("NOTE", QStringLiteral("Eine Notiz zur Person %1").arg(i));
-        if (last) {
-            last->SetNext(p);
-            p->SetPrev(last);
-        } else {
-            CurrentFamily().PersonChainHead = p;
-        }
-        last = p;
+        appendToChain(last, p);
         all.push_back(p);
     }
     const int families = int(qint64(persons) * 35 / 100);
@@ -128,14 +135,21 @@ void BM_WzhWriteFile(benchmark::State &state)
     CloseFamilyData(CurrentFamily());
 }
 
-void BM_WzhRead(benchmark::State &state)
+/// The own file of a generated family of that many persons, the family closed again.
+QByteArray savedFamily(TProgramDatabase &db, int persons)
 {
-    TProgramDatabase db;
     AttachDatabase(CurrentFamily(), &db);
-    buildFamily(db, int(state.range(0)));
+    buildFamily(db, persons);
     QByteArray bytes;
     SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
     CloseFamilyData(CurrentFamily());
+    return bytes;
+}
+
+void BM_WzhRead(benchmark::State &state)
+{
+    TProgramDatabase db;
+    const QByteArray bytes = savedFamily(db, int(state.range(0)));
     for (auto _ : state) {
         TWzhReadResult read;
         const int n = ReadWzhBytes(CurrentFamily(), bytes, false, QString(), &read);
@@ -149,8 +163,47 @@ void BM_WzhRead(benchmark::State &state)
     report(state, bytes.size());
 }
 
+/// The check of a whole file that runs beside its read: the CRC-32 and the walk over its items.
+void BM_WzhWholeness(benchmark::State &state)
+{
+    TProgramDatabase db;
+    const QByteArray bytes = savedFamily(db, int(state.range(0)));
+    for (auto _ : state)
+        if (!WzhBytesAreWhole(bytes))
+            state.SkipWithError("not whole");
+    report(state, bytes.size());
+}
+
+/// One couple with N children: the time and size of the file grow with the children, not
+/// with their square.
+void BM_WzhWriteManyChildren(benchmark::State &state)
+{
+    TProgramDatabase db;
+    AttachDatabase(CurrentFamily(), &db);
+    const int children = int(state.range(0));
+    TMyData *fam = db.CreateRecord("FAM", "@F1@");
+    TPerson *last = nullptr;
+    for (int i = 0; i < children + 2; ++i) {
+        auto *p = new TPerson(xref('I', i + 1), CurrentFamily().Database);
+        p->GetIndiNode()->AddChild("NAME", QStringLiteral("Kind%1 /Viele/").arg(i));
+        const QString x = QString::fromLatin1(p->GetXref());
+        fam->AddChild(i == 0 ? "HUSB" : i == 1 ? "WIFE" : "CHIL", x);
+        p->GetIndiNode()->AddChild(i < 2 ? "FAMS" : "FAMC", QStringLiteral("@F1@"));
+        appendToChain(last, p);
+    }
+    QByteArray bytes;
+    for (auto _ : state) {
+        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    report(state, bytes.size());
+    CloseFamilyData(CurrentFamily());
+}
+
 } // namespace
 
+BENCHMARK(BM_WzhWholeness)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WzhWriteManyChildren)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhWriteToMemory)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhWriteFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WzhRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

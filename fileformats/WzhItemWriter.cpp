@@ -1,6 +1,7 @@
 #include "fileformats/WzhItemWriter.h"
 
 #include "fileformats/WzhFormat.h"
+#include "fileformats/WzhIntegrity.h"
 
 #include "foundation/TextEncoding.h"
 #include "model/NodeValue.h"
@@ -122,8 +123,16 @@ void TWzhItemWriter::writeBehind()
     });
 }
 
+quint32 TWzhItemWriter::CheckValue()
+{
+    waitForWrite();
+    return WzhCrc32(m_checkValue, Bytes());
+}
+
 bool TWzhItemWriter::writeBlock(const char *data, qsizetype length)
 {
+    if (m_keepCheckValue)
+        m_checkValue = WzhCrc32(m_checkValue, QByteArrayView(data, length));
     if (m_device->write(data, length) != length)
         return false;
     m_writeBack.Written(length);

@@ -45,6 +45,12 @@ public:
     QByteArrayView Bytes() const { return QByteArrayView(m_buf.constData(), m_len); }
     void Clear() { m_len = 0; }
 
+    /// From now on the writer keeps the CRC-32 of the bytes it produces (for the check value
+    /// of a file; a writer of parts of one needs none).
+    void KeepCheckValue() { m_keepCheckValue = true; }
+    /// The CRC-32 of every byte produced since KeepCheckValue (Size() of them, when it came first).
+    quint32 CheckValue();
+
     /// Counts and person references take 32 bits while this is on.
     bool WideRefs = false;
 
@@ -98,5 +104,7 @@ private:
     bool m_error = false;
     QByteArray m_written;  ///< the block being written behind
     bool m_writeFailed = false; ///< set by the write behind, read after it is waited for
+    bool m_keepCheckValue = false;
+    quint32 m_checkValue = 0; ///< of the blocks written out (the write behind adds its block)
     std::unique_ptr<TSecondCoreTask> m_writing; ///< last member: it ends before the others
 };

@@ -15,6 +15,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace
@@ -76,6 +77,8 @@ void reportFailure(const QString &path, int result, bool adding, const QString &
         warn(FormatLangTextInt("UnknownError", result));
     } else if (result == Wzh::CannotOpen) {
         warn(WithOpenFailureReason(GetLangText(key), path, openError));
+    } else if (result == Wzh::Damaged) {
+        warn(FormatLangTextStr(key, QDir::toNativeSeparators(path)));
     } else {
         warn(GetLangText(key));
     }

@@ -112,6 +112,12 @@ bool TWzhNodeSectionReader::readItems(QByteArray &xrefOut)
                 m_pendingVerbatim = true;
             break;
         default:
+            // A sibling is named also when the parents' family is not in the file (a file of
+            // marked persons whose parents are not marked): it says nothing of a family read.
+            if (item.code == Wzh::FatherRef || item.code == Wzh::MotherRef)
+                m_relations |= ParentRefs;
+            else if (item.code == Wzh::PartnerRef || item.code == Wzh::ChildRef)
+                m_relations |= OwnFamilyRefs;
             break;
         }
     }

@@ -30,6 +30,11 @@ public:
     /// Returns false when the bytes ended before the byte 1.
     bool Read(QByteArray &xrefOut);
 
+    /// The person references met after a person's nodes: to parents (ParentRefs), partners or
+    /// children (OwnFamilyRefs). A save writes them only for families it writes as well.
+    enum TRelations { ParentRefs = 1, OwnFamilyRefs = 2 };
+    int Relations() const { return m_relations; }
+
 private:
     bool readItems(QByteArray &xrefOut);
     void newNode(TagId tag);
@@ -55,4 +60,5 @@ private:
     QByteArrayView m_pendingLatin1;
     bool m_pendingIsLatin1 = false;
     bool m_pendingVerbatim = false;
+    int m_relations = 0;
 };

@@ -96,7 +96,9 @@ void TWzhPersonsAhead::read(TWzhReadContext &own, const uchar *mappedBase)
         reader.PrefetchAhead();
         TRead &read = m_read.emplace_back();
         read.person = new TPerson(TPerson::TDetached{});
-        TWzhNodeSectionReader(own, read.person->GetIndiNode()).Read(read.xref);
+        TWzhNodeSectionReader section(own, read.person->GetIndiNode());
+        section.Read(read.xref);
+        read.relations = section.Relations();
         const qint64 at = reader.Pos();
         quint8 kind = 0;
         if (m_stop.load(std::memory_order_relaxed) || !reader.ReadByte(kind) || kind != Wzh::SectionPerson) {

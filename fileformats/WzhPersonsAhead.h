@@ -55,6 +55,7 @@ public:
     struct TRead {
         TPerson *person = nullptr; ///< owned here until the taker clears it
         QByteArray xref;
+        int relations = 0; ///< TWzhNodeSectionReader::Relations of its section
     };
     /// Stops the reading after the person it reads now and gives its persons in file order (the
     /// last one's section may be cut short by the end of the bytes); an exception of the reading

@@ -2,6 +2,7 @@
 
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhFormat.h"
+#include "fileformats/WzhIntegrity.h"
 #include "fileformats/WzhMediaPaths.h"
 #include "fileformats/WzhNodeSection.h"
 #include "fileformats/WzhPassedPages.h"
@@ -345,7 +346,9 @@ private:
         QByteArray xref;
         if (!m_ctx.persons)
             m_ctx.persons = m_ctx.db->GetRecordList("INDI");
-        TWzhNodeSectionReader(m_ctx, person->GetIndiNode(), m_ctx.merge ? nullptr : m_ctx.persons).Read(xref);
+        TWzhNodeSectionReader section(m_ctx, person->GetIndiNode(), m_ctx.merge ? nullptr : m_ctx.persons);
+        section.Read(xref);
+        noteRelations(person, section.Relations());
         // Old files keep the ids their persons got above: the families built
         // from their references already name them.
         if (!m_ctx.OldFormat())
@@ -356,6 +359,37 @@ private:
             startAhead();
     }
 
+    /// A file without check value is held to what its persons' relation items say: a save wrote
+    /// them only for the families it found, so their family lines must lead to families read.
+    void noteRelations(TPerson *person, int relations)
+    {
+        if (m_checkRelations && relations)
+            m_related.push_back({person, relations});
+    }
+
+public:
+    void CheckRelations() { m_checkRelations = true; }
+
+    bool RelationsLeadToFamilies() const
+    {
+        const auto anyFamily = [](int count, auto family) {
+            for (int i = 0; i < count; ++i)
+                if (family(i))
+                    return true;
+            return false;
+        };
+        for (const auto &[person, relations] : m_related) {
+            if ((relations & TWzhNodeSectionReader::ParentRefs) &&
+                !anyFamily(person->CountParentFamilies(), [person](int i) { return person->GetParentFamily(i); }))
+                return false;
+            if ((relations & TWzhNodeSectionReader::OwnFamilyRefs) &&
+                !anyFamily(person->GetFamilyCount(), [person](int i) { return person->GetFamily(i); }))
+                return false;
+        }
+        return true;
+    }
+
+private:
     /// Lists a person of the node format read from its section under the xref it brought.
     void listPerson(TPerson *person, QByteArray &xref)
     {
@@ -407,6 +441,7 @@ private:
             if (i + SlotsAhead < read.size())
                 m_ctx.persons->PrefetchSlot(read[i + SlotsAhead].xref);
             TPerson *person = std::exchange(read[i].person, nullptr);
+            noteRelations(person, read[i].relations);
             chain(person);
             ++m_ctx.personsRead;
             listPerson(person, read[i].xref);
@@ -526,6 +561,8 @@ private:
     TWzhPassedPages *m_pages; // of a mapped file; null for bytes of any other kind
     THeaderTexts m_header;
     qint64 m_firstPersonAt = -1;
+    bool m_checkRelations = false;
+    std::vector<std::pair<TPerson *, int>> m_related; // persons with relation items, and which
     std::unique_ptr<TWzhPersonsAhead> m_ahead;
     std::unique_ptr<TSecondCoreTask> m_personsInOrder; // last: waited for before the rest goes
 };
@@ -638,14 +675,29 @@ int readBytes(TOpenFamily &family, QByteArrayView bytes, bool merge, const QStri
         ctx.xrefPrefix = ctx.OldFormat() ? 0 : db->XrefPrefixLength;
     }
 
+    // Whether the file is whole is found beside an open, which the caller drops when it is not;
+    // an addition, which adds to the open family, knows it before it reads.
+    bool whole = true;
+    TSecondCoreTask wholeness([bytes, &whole] { whole = WzhBytesAreWhole(bytes); });
+    if (merge) {
+        wholeness.Wait();
+        if (!whole)
+            return Wzh::Damaged;
+    }
+
     TPlaceIndexPause pause(family);
     TWzhFileReader reader(ctx, out, pages);
+    const bool checkRelations = !ctx.OldFormat() && layout.version <= Wzh::FormatVersion && !WzhHasCheckValue(bytes);
+    if (checkRelations)
+        reader.CheckRelations();
     if (scanFirst)
         reader.ReadSections(layout);
     else
         reader.ReadSectionsAsMet(layout);
     reader.Finish();
-    const bool readable = layout.complete && layout.holdsData;
+    wholeness.Wait();
+    const bool readable =
+        whole && layout.complete && layout.holdsData && (!checkRelations || reader.RelationsLeadToFamilies());
     if (!readable || (layout.personSections > 0 && ctx.personsRead == 0))
         return Wzh::Damaged;
     return ctx.personsRead;

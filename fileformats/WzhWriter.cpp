@@ -4,6 +4,7 @@
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/WzhFamilyIndex.h"
 #include "fileformats/WzhFormat.h"
+#include "fileformats/WzhIntegrity.h"
 #include "fileformats/WzhItemReader.h"
 #include "fileformats/WzhItemWriter.h"
 #include "fileformats/WzhMediaPaths.h"
@@ -80,8 +81,10 @@ public:
         const TRecordList *persons = m_db.GetRecordList("INDI");
         m_familiesTwice = families && families->AcceptsDuplicates();
         m_personsTwice = persons && persons->AcceptsDuplicates();
+        m_out->KeepCheckValue();
         writeHeader(n);
         writeRecords();
+        writeCheckSection();
         m_out->RawByte(Wzh::SectionFileEnd);
     }
 
@@ -178,6 +181,15 @@ private:
     }
 
     // ---- sections
+
+    /// The check value of every byte before it, which a later read compares.
+    void writeCheckSection()
+    {
+        const qint64 covered = m_out->Size();
+        QByteArray section;
+        AppendWzhCheckSection(section, m_out->CheckValue(), covered);
+        m_out->RawBytes(section);
+    }
 
     void writeRecords()
     {
@@ -723,13 +735,27 @@ private:
     /// order of the FAMS lines and then of the CHIL lines) to f with the family's line.
     template <class F> void forEachChild(const TPerson *p, F &&f, qint64 rank = NotLookedUp)
     {
-        forEachOwnFamily(
-            p,
-            [&](TOwnFamily &own, const TFamilyFacts &facts) {
-                for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount; ++k)
-                    f(own, m_kidPool[k]);
-            },
-            rank);
+        forEachChildWhile(p, nullptr, [&](TOwnFamily &own, const TFamilyKid &kid) {
+            f(own, kid);
+            return true;
+        }, rank);
+    }
+
+    /// forEachChild until f returns false, passing over the families whose line names the
+    /// family left out (none: null).
+    template <class F>
+    void forEachChildWhile(const TPerson *p, const TMyData *leftOut, F &&f, qint64 rank = NotLookedUp)
+    {
+        const TFamilyRange r = familiesOf(p, rank);
+        for (quint32 i = 0; i < r.familyCount; ++i) {
+            TOwnFamily &own = m_ownFamilies[size_t(r.firstFamily) + i];
+            if (!own.family || (leftOut && ownLineNamesFamily(own, leftOut)))
+                continue;
+            const TFamilyFacts &facts = factsOf(own.family, own.slot);
+            for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount; ++k)
+                if (!f(own, m_kidPool[k]))
+                    return;
+        }
     }
 
     /// The xref under which links name the person: its own, else its database entry.
@@ -824,18 +850,26 @@ private:
         return own.namesFamily != 0;
     }
 
+    /// A person lists the siblings among the first this many children of its parents it meets
+    /// (all of them in every family of common size). Only readers of the fixed fields of old
+    /// versions read siblings, to put the children of a family without partners into one family,
+    /// for which each child naming the first children does; a family of thousands of children
+    /// is then written in time and room linear in them, not in their square.
+    static constexpr int MostSiblings = 64;
+
     /// The children of the parent's families but the one left out (none: null), without
-    /// the lines that name the person, as siblings.
-    void writeSiblingsFrom(TRelative parent, const TMyData *excludedFamily, const TPerson *person)
+    /// the lines that name the person, as siblings, while some of the person's are left.
+    void writeSiblingsFrom(TRelative parent, const TMyData *excludedFamily, const TPerson *person, int &left)
     {
-        forEachChild(
-            parent.person,
-            [&](TOwnFamily &own, const TFamilyKid &kid) {
-                if (excludedFamily && ownLineNamesFamily(own, excludedFamily))
-                    return;
+        if (left <= 0)
+            return;
+        forEachChildWhile(
+            parent.person, excludedFamily,
+            [&](TOwnFamily &, const TFamilyKid &kid) {
                 if (kidNamesPerson(kid, person))
-                    return;
+                    return true;
                 writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid);
+                return --left > 0;
             },
             parent.rank);
     }
@@ -850,21 +884,28 @@ private:
         return m_selfXref;
     }
 
-    void writeSiblings(const TPerson *person, TMyData *family, TRelative father, TRelative mother)
+    void writeSiblings(const TPerson *person, const TWzhFamilyIndex::THit &parents, TRelative father,
+                       TRelative mother)
     {
-        if (!family)
+        if (!parents.family)
             return;
+        int left = MostSiblings;
         if (father.person) {
-            writeSiblingsFrom(father, nullptr, person);
+            writeSiblingsFrom(father, nullptr, person, left);
             if (mother.person)
-                writeSiblingsFrom(mother, family, person);
+                writeSiblingsFrom(mother, parents.family, person, left);
         } else if (mother.person) {
-            writeSiblingsFrom(mother, nullptr, person);
+            writeSiblingsFrom(mother, nullptr, person, left);
         } else {
-            QList<TPerson *> list;
-            person->CollectSiblings(list);
-            for (const TPerson *s : list)
-                writeChildName(Wzh::SiblingName, Wzh::SiblingRef, s);
+            // The other children of a family without partners.
+            const TFamilyFacts &facts = factsOf(parents.family, parents.slot);
+            for (size_t k = facts.firstKid; k < size_t(facts.firstKid) + facts.kidCount && left > 0; ++k) {
+                const TFamilyKid &kid = m_kidPool[k];
+                if (kidNamesPerson(kid, person))
+                    continue;
+                writeChildName(Wzh::SiblingName, Wzh::SiblingRef, kid);
+                --left;
+            }
         }
     }
 
@@ -884,7 +925,7 @@ private:
         }
         writeRelativeName(Wzh::FatherName, Wzh::FatherRef, father, false);
         writeRelativeName(Wzh::MotherName, Wzh::MotherRef, mother, false);
-        writeSiblings(person, parents.family, father, mother);
+        writeSiblings(person, parents, father, mother);
         forEachChild(person, [this](const TOwnFamily &, const TFamilyKid &kid) {
             writeChildName(Wzh::ChildName, Wzh::ChildRef, kid);
         });

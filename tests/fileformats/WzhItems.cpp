@@ -40,6 +40,9 @@ QList<Section> parseSections(const QByteArray &bytes)
         }
         sections.append(section);
     }
+    // The check section a save writes last stands for no record.
+    if (!sections.isEmpty() && sections.last().kind == 5)
+        sections.removeLast();
     return sections;
 }
 

@@ -25,7 +25,7 @@ struct Section {
 };
 
 /// The sections after "qz" and the version, up to the byte 99 (one block per
-/// section; files of version 106 and later).
+/// section; files of version 106 and later), without the check section a save writes last.
 QList<Section> parseSections(const QByteArray &bytes);
 
 /// The person sections only (kind 3), in file order.

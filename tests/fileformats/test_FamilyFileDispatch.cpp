@@ -419,9 +419,13 @@ TEST_F(DispatchTest, ADamagedFileOpenedOverAFamilyLeavesItUntouched)
         SCOPED_TRACE(c.file);
         boxes.clear();
         answer = IDNO; // no backup instead
-        EXPECT_LT(ReadFamilyFile(CurrentFamily(), path(QString::fromLatin1(c.file)), false), 0);
+        const QString file = path(QString::fromLatin1(c.file));
+        EXPECT_LT(ReadFamilyFile(CurrentFamily(), file, false), 0);
         ASSERT_FALSE(boxes.isEmpty());
-        EXPECT_EQ(boxes.first(), GetLangText(c.message));
+        // A damaged own family file is named in its message.
+        EXPECT_EQ(boxes.first(), file.endsWith(QLatin1String(".wzh"))
+                                     ? FormatLangTextStr(c.message, QDir::toNativeSeparators(file))
+                                     : GetLangText(c.message));
         EXPECT_EQ(gedimport::dumpDatabase(db), dump);
         EXPECT_EQ(db.GetPersonCount(), 2);
         EXPECT_EQ(CurrentFamily().CurrentPerson, person("@I2@"));

@@ -48,7 +48,10 @@ TEST_F(WzhBoundaries, SignaturesAndFilesThatAreNoFamilyFile)
         {"header and end byte, no person: a family all the same",
          WzhBytes().header().u16(204, 0).end().fileEnd().bytes(), 0},
         {"person without end byte", WzhBytes().header().end().person().end().bytes(), -5},
-        {"smallest file", WzhBytes().person().end().fileEnd().bytes(), 1},
+        {"smallest file", WzhBytes().header().end().person().record("INDI", "@I1@").end().fileEnd().bytes(), 1},
+        {"a person without the header every save writes first",
+         WzhBytes().person().record("INDI", "@I1@").end().fileEnd().bytes(), -5},
+        {"a person section without a person", WzhBytes().header().end().person().end().fileEnd().bytes(), -5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,23 +107,19 @@ TEST_F(WzhBoundaries, AFileCutOffAnywhereIsDamaged)
 
 TEST_F(WzhBoundaries, PersonCountsTheFileCannotHold)
 {
-    // A count far beyond the bytes of the file, in new and old files: no table is
-    // made for it, and 4-byte references that are not there name nobody.
+    // A count far beyond the bytes of the file, in new and old files, is a damaged count: no
+    // table is made for it, and the file is refused.
     WzhBytes current;
     current.header().u32(204, 0x7FFFFFFF).u32(207, 0).end();
     current.person().record("INDI", "@I1@").end().fileEnd();
-    TWzhReadResult read;
-    EXPECT_EQ(reload(current.bytes(), &read), 1);
-    EXPECT_EQ(read.startPerson, person("@I1@"));
+    EXPECT_EQ(reload(current.bytes()), -5);
 
     WzhBytes old(105);
     old.header().u32(204, -1).end();
     old.person().text(101, "A").u16(151, 0).u32(152, 0x7FFFFFF0).end().end();
     old.person().text(101, "B").u32(154, 0).end().end();
     old.fileEnd();
-    ASSERT_EQ(reload(old.bytes()), 2);
-    EXPECT_EQ(personCount(), 2);
-    EXPECT_EQ(CurrentFamily().PersonChainHead->GetFather(), nullptr);
+    EXPECT_EQ(reload(old.bytes()), -5);
 }
 
 TEST_F(WzhBoundaries, PersonsWithTakenOrMissingXrefsGetFreeOnes)

@@ -16,6 +16,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace wzhtest;
@@ -274,6 +275,10 @@ TEST_F(WzhLoader, FailuresAreReportedByTheirMessages)
             texts = {WithOpenFailureReason(texts.value(0), file, missing.errorString())};
             EXPECT_TRUE(texts[0].contains(file));
         }
+        // A damaged file is named in its message.
+        for (QString &text : texts)
+            if (text == corrupt)
+                text = FormatLangTextStr("CorruptWzhFile", QDir::toNativeSeparators(file));
         EXPECT_EQ(boxes.Texts(), texts);
         EXPECT_EQ(backupFolder, c.backupOffered ? ExtractFolderPart(file) : QString());
         // A file that cannot be read leaves the open family as it was.

@@ -145,11 +145,13 @@ TEST_F(WzhReadFixture, SectionCountsStartAndColourReferences)
         int expected;
         bool startKept;
     };
+    // A count other than the person sections says the file is damaged: persons lost, or
+    // references that name other persons than they did.
     const Case cases[] = {
-        {"more sections than announced", 3, 5, 0, 5, true},
-        {"fewer sections than announced", 5, 3, 0, 3, true},
+        {"more sections than announced", 3, 5, 0, -5, false},
+        {"fewer sections than announced", 5, 3, 0, -5, false},
         {"start reference beyond the persons", 5, 5, 7, 5, false},
-        {"start reference to an announced person never read", 5, 3, 4, 3, false},
+        {"start reference to an announced person never read", 5, 3, 4, -5, false},
         {"no count at all", -1, 2, 1, 2, true},
     };
     for (const Case &c : cases) {
@@ -164,6 +166,8 @@ TEST_F(WzhReadFixture, SectionCountsStartAndColourReferences)
         f.fileEnd();
         TWzhReadResult read;
         EXPECT_EQ(reload(f.bytes(), &read), c.expected);
+        if (c.expected < 0)
+            continue;
         EXPECT_EQ(personCount(), c.expected);
         EXPECT_EQ(db.GetPersonCount(), c.expected);
         EXPECT_EQ(read.startPerson != nullptr, c.startKept);
@@ -234,8 +238,9 @@ TEST_F(WzhReadFixture, PersonCountOnlyFromTheHeader)
 } // namespace
 
 // Tags are found again by their bytes: many tags that share a length and letters, tags too long
-// to be remembered, tags beyond ASCII in the file's code page and a tag ended by a zero byte
-// before more bytes all come back as written, in every person that names them.
+// to be remembered and tags beyond ASCII in the file's code page all come back as written, in
+// every person that names them. A tag ended by a zero byte before more bytes is no tag a save
+// writes: the file is damaged (a byte of the tag became 0) and read as such.
 TEST_F(WzhReadFixture, EveryTagComesBackInEveryPerson)
 {
     QList<QByteArray> written;
@@ -249,15 +254,13 @@ TEST_F(WzhReadFixture, EveryTagComesBackInEveryPerson)
         f.person().record("INDI", "@I" + QByteArray::number(p + 1) + "@");
         for (const QByteArray &tag : written)
             f.node(1, tag, "x");
-        f.u8(191, 1).item(192, QByteArrayView("NAME\0_T001", 10));
-        f.u8(191, 1).item(192, QByteArrayView("SEX\0_T0", 7)).end();
+        f.end();
     }
     f.fileEnd();
     ASSERT_EQ(reload(f.bytes()), 3);
 
     QList<QByteArray> expected = written;
     expected[expected.indexOf("_\xDC")] = QString::fromUtf8("_Ь").toUtf8();
-    expected << "NAME" << "SEX";
     for (const char *xref : {"@I1@", "@I2@", "@I3@"}) {
         SCOPED_TRACE(xref);
         TMyData *indi = person(xref)->GetIndiNode();

@@ -14,6 +14,7 @@
 
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/WzhFormat.h"
+#include "fileformats/WzhIntegrity.h"
 
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -63,9 +64,18 @@ void fixStamps(TAllData &db)
     }
 }
 
+/// The digest of the file without the check section before its end byte, which must hold the
+/// CRC-32 of the bytes before it: what older readers read stays as it was.
 std::string digest(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+    const qsizetype body = std::max<qsizetype>(bytes.size() - Wzh::CheckTailBytes, 0);
+    QByteArray section;
+    AppendWzhCheckSection(section, WzhCrc32(0, bytes.first(body)), body);
+    section += char(Wzh::SectionFileEnd);
+    EXPECT_EQ(bytes.sliced(body), section);
+    return QCryptographicHash::hash(bytes.first(body) + char(Wzh::SectionFileEnd), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 class WzhSavedBytes : public gedimport::ImportTest

@@ -69,6 +69,54 @@ class WzhWriter : public WzhTest
 {
 };
 
+// Every child of a family names its siblings for readers of the fixed fields: all of them in a
+// family of common size, the first 64 it meets in a larger one, so that a family of thousands of
+// children is saved in room linear in them. With parents and without, the children listed are
+// the family's first, which those readers need to put the children into one family.
+TEST_F(WzhWriter, SiblingsOfAFamilyOfManyChildrenStayLinear)
+{
+    for (const bool withParents : {true, false}) {
+        SCOPED_TRACE(withParents ? "with parents" : "without parents");
+        constexpr int Children = 3000;
+        // Written as an own file and read: the persons' chain as an open makes it.
+        WzhBytes f;
+        f.header().u16(204, Children + 2).end();
+        WzhBytes family;
+        family.other().record("FAM", "@F1@");
+        for (int i = 0; i < Children + 2; ++i) {
+            const QByteArray x = "@I" + QByteArray::number(i + 1) + '@';
+            const bool parent = i < 2;
+            f.person().record("INDI", x).node(1, "NAME", "K /Viele/");
+            if (parent && withParents) {
+                f.node(1, "FAMS", "@F1@");
+                family.node(1, i == 0 ? "HUSB" : "WIFE", x.constData());
+            } else if (!parent) {
+                f.node(1, "FAMC", "@F1@");
+                family.node(1, "CHIL", x.constData());
+            }
+            f.end();
+        }
+        ASSERT_EQ(reload(f.bytes() + family.end().fileEnd().bytes().sliced(4)), Children + 2);
+        const QByteArray bytes = save();
+        // Each child section: its nodes, the first 64 other children, the parents.
+        EXPECT_LT(bytes.size(), qint64(Children) * 2000);
+        const QList<Section> sections = personSections(parseSections(bytes));
+        ASSERT_EQ(sections.size(), Children + 2);
+        for (int c : {2, 3, Children + 1}) {
+            QList<qint64> siblings;
+            for (const Item &item : sections[c].items)
+                if (item.code == 153)
+                    siblings << number(item.data);
+            ASSERT_EQ(siblings.size(), 64) << c;
+            // File numbers of the first children, the child itself left out.
+            EXPECT_EQ(siblings.first(), c == 2 ? 3 : 2);
+            EXPECT_EQ(siblings.last(), c <= 65 ? 66 : 65);
+        }
+        ASSERT_EQ(reload(bytes), Children + 2);
+        EXPECT_EQ(person("@I3@")->GetFirstParentFamily(), record("FAM", "@F1@"));
+    }
+}
+
 TEST_F(WzhWriter, FieldCodedValuesAndTheirFixedFieldForms)
 {
     TPerson *a = newPerson("@I1@");

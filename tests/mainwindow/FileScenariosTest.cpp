@@ -21,6 +21,7 @@
 #include "mainwindow/ProgramFamily.h"
 
 #include "ProgramTestSupport.h"
+#include "common/BadInputFiles.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -514,4 +515,34 @@ TEST_F(FileScenariosTest, OpeningAFileChangesNoPersonsChangeDate)
             ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), own, FileKindOwn));
         SetFamilyDataChanged(false);
     }
+}
+
+// An own family file with one bit changed, opened through File → Open: the damage message names
+// the file, the backup is declined, and the family that was open stays as it was, not replaced by
+// the one person the damaged file would give.
+TEST_F(FileScenariosTest, AnOwnFileWithOneBitChangedIsRefusedByItsName)
+{
+    const QString flipped = wzhtest::badInputFile("wzh_five_one_bit_flipped.wzh");
+    if (flipped.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    TScriptedMessageBoxes boxes;
+    ASSERT_TRUE(form->OpenFileByName(wzhtest::gedcomDir() + QStringLiteral("/famous/bach-PAF.ged")));
+    const int before = personsNow();
+    const QString open = OpenFamilyFileName();
+    const QString damaged = folder.filePath(QStringLiteral("Fünf.wzh"));
+    ASSERT_TRUE(QFile::copy(flipped, damaged));
+    boxes.Clear();
+    boxes.Answer(IDOK); // the file is damaged
+    boxes.Answer(IDNO); // no backup instead
+    {
+        TScriptedFileDialogs dialogs{damaged};
+        form->Item("TBDateiOeffnen")->trigger();
+    }
+    ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes.Texts().value(0), FormatLangTextStr("CorruptWzhFile", QDir::toNativeSeparators(damaged)));
+    EXPECT_TRUE(boxes.Texts().value(0).contains(QStringLiteral("Fünf.wzh")));
+    EXPECT_TRUE(isText(boxes.Texts().value(1), "OpenBackupFileInstead"));
+    EXPECT_EQ(personsNow(), before);
+    EXPECT_GT(before, 5);
+    EXPECT_EQ(OpenFamilyFileName(), open);
 }

@@ -1,0 +1,35 @@
+// Whether the bytes of an own family file are whole: the check value a save puts before the end
+// byte, and what every file states of itself (the sections it may hold, items that end where
+// their kind says, node items in their order, the header's person count against the person
+// sections, person references within that count). A damaged file is refused as a truncated
+// one is, rather than opened in part.
+#pragma once
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+namespace Wzh
+{
+/// The section a save writes last, before the end byte: older readers skip it as a section of
+/// a kind they do not know. It holds one item CheckValue of CheckValueLength bytes: the CRC-32
+/// of every byte before the section byte (4 bytes), then their number (8 bytes), little-endian.
+inline constexpr quint8 SectionCheck = 5;
+inline constexpr quint8 CheckValue = 230;
+inline constexpr int CheckValueLength = 12;
+/// Section byte, item code, length, data, section end and file end.
+inline constexpr int CheckTailBytes = 1 + 3 + CheckValueLength + 1 + 1;
+} // namespace Wzh
+
+/// Whether the file ends with a check section (whose value WzhBytesAreWhole compares).
+bool WzhHasCheckValue(QByteArrayView bytes);
+
+/// The CRC-32 of the bytes continued from crc (0 for a start), as zlib computes it.
+quint32 WzhCrc32(quint32 crc, QByteArrayView bytes);
+
+/// The bytes of the check section for the bytes before it (crc over them, their count).
+void AppendWzhCheckSection(QByteArray &out, quint32 crc, qint64 covered);
+
+/// Whether an own family file (its signature already found good) is whole as far as its bytes
+/// can tell: true for a file a save wrote and nothing changed since. A file of a newer version
+/// is only held to its check value, as its items may be others than this program knows.
+bool WzhBytesAreWhole(QByteArrayView bytes);
