@@ -217,6 +217,52 @@ TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
     }
 }
 
+// A column whose path turns out to name no node once its first value comes ("FAM.1": a family
+// number and nothing behind it; a numbered event beyond the limit) is left out from there on with
+// one line in the report; the rest of the file is read. The fuzzer-found files of such columns,
+// which never returned, open as well.
+TEST_F(BadInput, CsvColumnsThatNameNoNodeForTheirValueAreLeftOutAndReported)
+{
+    struct Case {
+        const char *file; // a bad input file, or null for the rows below
+        const char *column;
+        int number;
+    };
+    const Case cases[] = {
+        {"csv_hang_fam_number_only.csv", "FAM.1", 2}, {"csv_hang_fuzz_fam52.csv", "FAM.52", 4},
+        {"csv_hang_fuzz_2.csv", "FAM.1", 6},          {nullptr, "FAM.1", 2},
+        {nullptr, "FAM.7", 2},                        {nullptr, "OCCU.1001", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        QString file = c.file ? badInputFile(c.file) : QString();
+        if (c.file && file.isEmpty())
+            continue; // the bad input files are missing: the made cases still run
+        if (!c.file)
+            file = write(QStringLiteral("made.csv"),
+                         QByteArray("NAME;") + c.column + ";OCCU\r\nAnna /Berg/;x;Bäckerin\r\nKarl /Berg/;y;\r\n");
+        ASSERT_GE(open(file), 1) << shownBoxes();
+        const QString refused = FormatLangTextIntStr("CsvColumnNoNodeToFill", c.number, QString::fromLatin1(c.column));
+        EXPECT_EQ(ignored().count(refused), 1) << report();
+        if (c.file)
+            continue;
+        EXPECT_EQ(names(), QStringList({QStringLiteral("Anna /Berg/"), QStringLiteral("Karl /Berg/")}));
+        const TPerson *anna = personNamed(QStringLiteral("Anna"));
+        EXPECT_EQ(valueOf(anna, "OCCU"), QStringLiteral("Bäckerin"));
+        EXPECT_EQ(anna->GetIndiNode()->GetChildCount(), personNamed(QStringLiteral("Karl"))->GetIndiNode()->GetChildCount() + 1)
+            << "no empty node is left behind";
+    }
+    // A numbered column up to the limit still fills its event, with the ones before it made.
+    ASSERT_EQ(open(write(QStringLiteral("numbered.csv"), "NAME;OCCU.3;RESI.PLAC.2\r\nAnna /Berg/;Bäckerin;Ulm\r\n")), 1)
+        << shownBoxes();
+    const TPerson *anna = personNamed(QStringLiteral("Anna"));
+    ASSERT_TRUE(anna);
+    ASSERT_TRUE(anna->GetIndiNode()->FindNthChild("OCCU", 2));
+    EXPECT_EQ(anna->GetIndiNode()->FindNthChild("OCCU", 2)->GetValue(), QStringLiteral("Bäckerin"));
+    EXPECT_EQ(anna->GetIndiNode()->FindNthChild("RESI", 1)->GetValueAt("PLAC"), QStringLiteral("Ulm"));
+    EXPECT_EQ(ignored(), QStringList()) << report();
+}
+
 // A quote that the field reader keeps as an ordinary character, or a quoted field that is never
 // closed, ends its record at the end of its line with a line in the report; every later record is
 // read. A quoted field with a line break stays one record. In 8-bit and UTF-16 files alike.
