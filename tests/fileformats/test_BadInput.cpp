@@ -5,6 +5,7 @@
 #include "GedcomImportSupport.h"
 
 #include "common/BadInputFiles.h"
+#include "common/GedcomRecordIds.h"
 
 #include "fileformats/FileFormats.h"
 #include "fileformats/ImportReport.h"
@@ -109,6 +110,35 @@ TEST_F(BadInput, AFamilyRecordWithoutIdNeverTakesTheIdOfAFamilyRead)
     ASSERT_EQ(count("FAM"), 2);
     EXPECT_TRUE(record("FAM", "@F1@"));
     EXPECT_TRUE(record("FAM", "@F2@"));
+}
+
+// Records without id beside records of other types that share their letter: the id each is
+// given names no other record of any type (a submitter's not the source's @S1@, a CONT record's
+// not a CONC record's), and the header's SUBM link of the GEDCOM written names the submitter.
+TEST_F(BadInput, AnIdGivenOnImportNamesNoOtherRecordOfAnyType)
+{
+    const QString file = badInputFile("gedcom_records_without_xref.ged");
+    if (file.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    const QByteArray continued = "0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n"
+                                 "1 NAME A /B/\r\n0 CONC eins\r\n0 CONT zwei\r\n0 @C2@ NOTE drei\r\n0 SUBM\r\n"
+                                 "1 NAME Ohne Id\r\n0 TRLR\r\n";
+    for (const QString &path : {file, write(QStringLiteral("continued.ged"), continued)}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(open(path), 1) << shownBoxes();
+        const QString saved = this->path(QStringLiteral("saved.ged"));
+        ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), saved, FileKindGedcom)) << shownBoxes();
+        QFile written(saved);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_EQ(wzhtest::GedcomRecordIdFaults(bytes), QStringList()) << bytes.toStdString();
+    }
+    // The records keep what they hold: the source read under @S1@ and the one without id.
+    ASSERT_EQ(open(file), 1) << shownBoxes();
+    EXPECT_EQ(record("SOUR", "@S1@")->GetValueAt("TITL"), QStringLiteral("Erste Quelle"));
+    EXPECT_EQ(count("SOUR"), 2);
+    ASSERT_EQ(count("SUBM"), 1);
+    EXPECT_EQ(db.GetRecordList("SUBM")->At(0)->GetValueAt("NAME"), QStringLiteral("Ohne Id Einreicher"));
 }
 
 // "0 @@ INDI" is a person whose id names none: read as a person without id, under a new id, and
