@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <functional>
 
 namespace
@@ -63,6 +65,13 @@ void TakeBlitImage(TEmfRecord &rec)
     rec.data.truncate(fixed);
 }
 
+// Millimetres of a header as micrometres; a damaged header's size beyond the int range is kept
+// at its edge.
+int MillimetresToMicrometres(int mm)
+{
+    return int(std::clamp<qint64>(qint64(mm) * 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void ReadHeader(TLeReader &r, quint32 size, TMetafile &m, quint32 &recordCount)
 {
     m.bounds = ReadRectl(r);
@@ -80,7 +89,7 @@ void ReadHeader(TLeReader &r, quint32 size, TMetafile &m, quint32 &recordCount)
     const int devW = r.i32(), devH = r.i32();
     const int mmW = r.i32(), mmH = r.i32();
     m.deviceSize = QSize(devW, devH);
-    m.deviceMicrometres = QSize(mmW * 1000, mmH * 1000);
+    m.deviceMicrometres = QSize(MillimetresToMicrometres(mmW), MillimetresToMicrometres(mmH));
     if (size >= 108) {
         r.skip(12);
         const int umW = r.i32(), umH = r.i32();
