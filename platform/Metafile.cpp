@@ -167,7 +167,10 @@ TMetafile ReadEmf(const QByteArray &bytes)
             if (rec.data.size() >= 16 && HasBoundsField(rec.type)) {
                 TLeReader br(rec.data);
                 const QRect b = ReadRectl(br);
-                rec.bounds = b.isValid() ? b : QRect();
+                // Bounds whose size passes the int range (a damaged record's) bound nothing.
+                const bool measurable = qint64(b.right()) - b.left() < std::numeric_limits<int>::max() &&
+                                        qint64(b.bottom()) - b.top() < std::numeric_limits<int>::max();
+                rec.bounds = measurable && b.isValid() ? b : QRect();
             }
     }
     return m;

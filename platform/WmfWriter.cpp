@@ -8,12 +8,19 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 
 constexpr quint32 kWmfWriterSrcCopy = 0x00CC0020, kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086;
+
+// A measure rounded into [low, high]; low for one that is no number (a damaged header's).
+int WmfMeasure(double v, double low, double high)
+{
+    return v >= low ? int(std::min(v, high)) : int(low);
+}
 
 class TWmfWriter
 {
@@ -63,10 +70,12 @@ TWmfWriter::TWmfWriter(const TMetafile &m) : m_m(m)
     const QRectF frame = m.deviceFrame();
     const double largest = std::max({frame.right(), frame.bottom(), 1.0});
     const double dpi = m.dpiX();
-    m_inch = int(std::floor(std::min(dpi, dpi * 32000.0 / largest)));
-    m_inch = std::max(1, m_inch);
+    // The placeable header holds the units per inch in 16 bits; a damaged header's resolution
+    // and frame may pass any integer's range.
+    m_inch = WmfMeasure(std::floor(std::min(dpi, dpi * 32000.0 / largest)), 1, 65535);
     m_scale = m_inch / dpi;
-    m_extent = QSize(int(std::ceil(frame.right() * m_scale)), int(std::ceil(frame.bottom() * m_scale)));
+    m_extent = QSize(WmfMeasure(std::ceil(frame.right() * m_scale), -32768, 32767),
+                     WmfMeasure(std::ceil(frame.bottom() * m_scale), -32768, 32767));
 }
 
 void TWmfWriter::record(quint16 function, const TLeWriter &params)
