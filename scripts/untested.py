@@ -20,6 +20,7 @@ import sys
 CHECKING_HELPERS = [
     "ExpectConversions",              # tests/foundation/DisplayDateGedcomTest.cpp
     "expectEveryLineOfEverySample",   # tests/fileformats/test_RoundTripRealFiles.cpp
+    "ExpectCorpusKeepsPromises",      # tests/common/FuzzCorpusReplay.h
 ]
 
 ASSERTION = re.compile(

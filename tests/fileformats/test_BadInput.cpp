@@ -50,6 +50,15 @@ protected:
         file.write(bytes);
         return path(name);
     }
+    /// The bad input file, or for none a list of two persons, Anna with a value in the column
+    /// and an occupation, Karl with a value only; empty when the bad input file is missing.
+    QString csvCase(const char *file, const char *column)
+    {
+        if (file)
+            return badInputFile(file);
+        return write(QStringLiteral("made.csv"),
+                     QByteArray("NAME;") + column + ";OCCU\r\nAnna /Berg/;x;Bäckerin\r\nKarl /Berg/;y;\r\n");
+    }
     QStringList ignored() const { return ImportReport().IgnoriertList; }
     std::string report() const { return ImportReport().ReportText().toStdString(); }
     /// Every person's name ("given /surname/"), sorted.
@@ -231,12 +240,9 @@ TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
-        QString file = c.file ? badInputFile(c.file) : QString();
-        if (c.file && file.isEmpty())
+        const QString file = csvCase(c.file, c.column);
+        if (file.isEmpty())
             continue; // the bad input files are missing: the made cases still run
-        if (!c.file)
-            file = write(QStringLiteral("made.csv"),
-                         QByteArray("NAME;") + c.column + ";OCCU\r\nAnna /Berg/;x;Bäckerin\r\nKarl /Berg/;y;\r\n");
         ASSERT_EQ(open(file), c.file ? 1 : 2) << shownBoxes();
         EXPECT_TRUE(names().contains(QStringLiteral("Anna /Berg/"))) << names().join(u'|').toStdString();
         if (!c.file)
@@ -265,12 +271,9 @@ TEST_F(BadInput, CsvColumnsThatNameNoNodeForTheirValueAreLeftOutAndReported)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
-        QString file = c.file ? badInputFile(c.file) : QString();
-        if (c.file && file.isEmpty())
+        const QString file = csvCase(c.file, c.column);
+        if (file.isEmpty())
             continue; // the bad input files are missing: the made cases still run
-        if (!c.file)
-            file = write(QStringLiteral("made.csv"),
-                         QByteArray("NAME;") + c.column + ";OCCU\r\nAnna /Berg/;x;Bäckerin\r\nKarl /Berg/;y;\r\n");
         ASSERT_GE(open(file), 1) << shownBoxes();
         const QString refused = FormatLangTextIntStr("CsvColumnNoNodeToFill", c.number, QString::fromLatin1(c.column));
         EXPECT_EQ(ignored().count(refused), 1) << report();
