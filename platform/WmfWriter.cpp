@@ -235,7 +235,9 @@ void TWmfWriter::text(TLeReader &r)
         return;
     r.seek(offString - 8);
     r.need(chars, 2);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(r.here()), chars);
+    // Every unit as it stands: a decoder would drop a leading U+FEFF, and the advances below
+    // count one for each unit.
+    const QString text(reinterpret_cast<const QChar *>(r.here()), qsizetype(chars));
     QList<int> dx(text.size(), 0);
     if (offDx >= 8) {
         r.seek(offDx - 8);
@@ -252,7 +254,7 @@ void TWmfWriter::text(TLeReader &r)
         if (charset < 0)
             charset = 0;
         QString run;
-        QList<int> runDx;
+        QList<double> runDx; // a pair's advances summed in doubles: damaged ones pass the int range
         const double runX = x;
         while (i < text.size()) {
             const QChar c = text[i];
@@ -267,7 +269,7 @@ void TWmfWriter::text(TLeReader &r)
                     break;
             }
             run += c.isHighSurrogate() ? QChar('?') : c;
-            runDx.append(dx[i] + (c.isHighSurrogate() && i + 1 < text.size() ? dx[i + 1] : 0));
+            runDx.append(double(dx[i]) + (c.isHighSurrogate() && i + 1 < text.size() ? dx[i + 1] : 0));
             x += dx[i++];
         }
         const QByteArray bytes = EncodeCodePage(run, CodePageOfCharset(charset));
