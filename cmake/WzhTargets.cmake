@@ -84,8 +84,11 @@ function(wzh_add_test_folder name)
   endforeach()
   target_link_libraries(${target} PRIVATE ${libs} wzh_testsupport GTest::gtest GTest::gmock)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${WZH_PCH_HEADERS})
+  # Run in the source tree, whose changes the fixture "SourceTree" (tests/CMakeLists.txt) checks:
+  # a file a test writes relative to its current folder shows there.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" FIXTURES_REQUIRED SourceTree)
 endfunction()

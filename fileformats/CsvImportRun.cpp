@@ -97,21 +97,50 @@ void AddFamilyChild(TMyData *family, TPerson *child)
     child->AddValueAt("FAMC", familyXref);
 }
 
-// Value into the n-th (from 1) `tag` node of `owner` (added when missing), or into its sub-path.
-void SetNthValue(TMyData *owner, const QByteArray &tag, int n, const QByteArray &subPath,
-                 const QString &value)
+// A numbered column ("OCCU.3") fills the n-th node, the ones before it added empty: a number
+// beyond this names no real person's events and would only fill the memory with empty nodes.
+constexpr int kMaxNumberedNode = 1000;
+
+// The n-th (from 1) `tag` child of `owner`, added with the empty ones before it when missing.
+// Null when no such child can be made: an empty tag, a number out of range, or a tag that the
+// add step does not make into a child of its own (a continuation appends to the value).
+TMyData *NthChildMade(TMyData *owner, const QByteArray &tag, int n)
 {
-    TMyData *node = owner->FindNthChild(tag, n - 1);
-    while (!node) {
-        owner->AddValueAt(tag, QString());
-        node = owner->FindNthChild(tag, n - 1);
+    if (tag.isEmpty() || n < 1 || n > kMaxNumberedNode)
+        return nullptr;
+    if (TMyData *node = owner->FindNthChild(tag, n - 1))
+        return node;
+    int present = 0;
+    for (int i = 0; i < owner->GetChildCount(); ++i)
+        present += owner->GetChild(i)->GetTag() == tag ? 1 : 0;
+    TMyData *node = nullptr;
+    for (; present < n; ++present) {
+        // Every turn must add one child of exactly this tag, or the n-th is never reached.
+        const int kids = owner->GetChildCount();
+        node = owner->AddValueAt(tag, QString());
+        if (owner->GetChildCount() != kids + 1 || owner->GetChild(kids) != node || node->GetTag() != tag) {
+            if (owner->GetChildCount() == kids + 1)
+                owner->DeleteChildAt(kids);
+            return nullptr;
+        }
     }
+    return node;
+}
+
+// Value into the n-th (from 1) `tag` node of `owner`, or into its sub-path; false when that node
+// cannot be made (NthChildMade).
+bool SetNthValue(TMyData *owner, const QByteArray &tag, int n, const QByteArray &subPath, const QString &value)
+{
+    TMyData *node = NthChildMade(owner, tag, n);
+    if (!node)
+        return false;
     if (subPath.isEmpty())
         node->SetValue(value);
     else
         node->SetValueAt(subPath, value);
     if (subPath == "FILE")
         node->SetValueAt("FILE.FORM", QFileInfo(value).suffix().toLower());
+    return true;
 }
 
 // A tag path the import cannot follow: an empty step ("FAM.1..X", ".X") names no node, and a
@@ -500,11 +529,15 @@ void TCsvImportRun::readRecord(const QByteArray &line, Record &record)
         }
         if (column.Name.isEmpty() || i == m_idColumn)
             continue;
-        applyValue(record, column, value);
+        if (!applyValue(record, column, value)) {
+            // The column's path names no node to fill: left out from here on, and said once.
+            m_report.IgnoriertList << FormatLangTextIntStr("CsvColumnNoNodeToFill", i + 1, Utf8ToWide(column.Name));
+            m_columns[i] = Column{};
+        }
     }
 }
 
-void TCsvImportRun::applyValue(Record &record, const Column &column, QString value)
+bool TCsvImportRun::applyValue(Record &record, const Column &column, QString value)
 {
     const QByteArray &name = column.Name;
     if ((name.contains(".DATE") || name.contains("._DATE")) && m_repairDates && !value.isEmpty())
@@ -529,10 +562,11 @@ void TCsvImportRun::applyValue(Record &record, const Column &column, QString val
         applySex(record.Person, value);
     } else if (name.startsWith("MARR.") || name.startsWith("FAM.")) {
         if (!value.isEmpty())
-            applyFamilyValue(record, name, value);
+            return applyFamilyValue(record, name, value);
     } else if (!value.isEmpty()) {
-        applyPersonValue(record.Person, name, value);
+        return applyPersonValue(record.Person, name, value);
     }
+    return true;
 }
 
 void TCsvImportRun::applySex(TPerson *person, const QString &value)
@@ -548,15 +582,16 @@ void TCsvImportRun::applySex(TPerson *person, const QString &value)
 
 // A value of the person's e-th family: "FAM.e.path" or "MARR.path.e"; the partner by name or
 // identifier, or a value of the family record.
-void TCsvImportRun::applyFamilyValue(Record &record, const QByteArray &name, const QString &value)
+bool TCsvImportRun::applyFamilyValue(Record &record, const QByteArray &name, const QString &value)
 {
     int e = 1;
     QByteArray rest;
     bool ok = false;
-    const int famNumber = name.startsWith("FAM.") ? name.mid(4).split('.').value(0).toInt(&ok) : 0;
+    const qsizetype numberEnd = name.indexOf('.', 4);
+    const int famNumber = name.startsWith("FAM.") ? name.mid(4, numberEnd < 0 ? -1 : numberEnd - 4).toInt(&ok) : 0;
     if (ok && famNumber > 0) {
         e = famNumber;
-        rest = name.mid(4 + QByteArray::number(famNumber).size() + 1);
+        rest = numberEnd < 0 ? QByteArray() : name.mid(numberEnd + 1);
     } else {
         rest = BaseName(name, e);
         if (rest.startsWith("MARR.SPOU."))
@@ -566,14 +601,14 @@ void TCsvImportRun::applyFamilyValue(Record &record, const QByteArray &name, con
         if (!m_idMode)
             applySpouseByName(record.Person, value);
     } else if (rest == "SPOU." + m_idName || (!m_family.CsvUsesHashRefn && rest == "SPOU.REFN")) {
-        if (!m_idMode)
-            return;
-        applySpouseById(record.Person, e, lookUp(record, value));
+        if (m_idMode)
+            applySpouseById(record.Person, e, lookUp(record, value));
     } else {
         const qsizetype dot = rest.indexOf('.');
         const QByteArray tag = dot < 0 ? rest : rest.left(dot);
-        SetNthValue(familyNode(record, e), tag, 1, dot < 0 ? QByteArray() : rest.mid(dot + 1), value);
+        return SetNthValue(familyNode(record, e), tag, 1, dot < 0 ? QByteArray() : rest.mid(dot + 1), value);
     }
+    return true;
 }
 
 // The partner named in the record: a person of the file with that full name (four words or more),
@@ -619,7 +654,7 @@ void TCsvImportRun::applySpouseById(TPerson *person, int e, TPerson *partner)
 
 // A value of the person: a path once ("BIRT.DATE"; notes and sources are joined), or numbered
 // ("OCCU.2", "RESI.PLAC.3") into the n-th such event.
-void TCsvImportRun::applyPersonValue(TPerson *person, const QByteArray &name, const QString &value)
+bool TCsvImportRun::applyPersonValue(TPerson *person, const QByteArray &name, const QString &value)
 {
     int n = 1;
     const QByteArray base = BaseName(name, n);
@@ -631,17 +666,17 @@ void TCsvImportRun::applyPersonValue(TPerson *person, const QByteArray &name, co
             // note, which must not be copied once for every column.
             const QString line = WideTrimBlanks(value);
             if (line.isEmpty())
-                return;
+                return true;
             const TMyData *node = nodeAtPath(person->GetIndiNode(), name);
             person->SetValueAt(node && !node->IsValueEmpty() ? name + ".CONT" : name, line);
         } else {
             person->SetValueAt(name, value);
         }
-        return;
+        return true;
     }
     const qsizetype dot = base.indexOf('.');
-    SetNthValue(person->GetIndiNode(), dot < 0 ? base : base.left(dot), n,
-                dot < 0 ? QByteArray() : base.mid(dot + 1), value);
+    return SetNthValue(person->GetIndiNode(), dot < 0 ? base : base.left(dot), n,
+                       dot < 0 ? QByteArray() : base.mid(dot + 1), value);
 }
 
 TPerson *TCsvImportRun::lookUp(Record &record, const QString &value)
@@ -737,16 +772,15 @@ void TCsvImportRun::mergeFamilyValues(Record &record)
 // Identifier mode: the k-th father and the k-th mother named make one parents' family.
 void TCsvImportRun::linkParentsById(Record &record)
 {
-    int pairs = 0;
+    // The pair numbers named, in order (a number is any the column gives, not a count to walk).
+    std::map<int, std::pair<TPerson *, TPerson *>> pairs;
     for (const auto &[k, p] : record.Fathers)
-        pairs = std::max(pairs, k);
+        pairs[k].first = p;
     for (const auto &[k, p] : record.Mothers)
-        pairs = std::max(pairs, k);
-    for (int k = 1; k <= pairs; ++k) {
-        TPerson *father = record.Fathers.count(k) ? record.Fathers[k] : nullptr;
-        TPerson *mother = record.Mothers.count(k) ? record.Mothers[k] : nullptr;
-        if (father || mother)
-            AddFamilyChild(m_data->FindOrCreateFamily(father, mother), record.Person);
+        pairs[k].second = p;
+    for (const auto &[k, parents] : pairs) {
+        if (parents.first || parents.second)
+            AddFamilyChild(m_data->FindOrCreateFamily(parents.first, parents.second), record.Person);
     }
 }
 

@@ -66,12 +66,13 @@ private:
     void indexByName(TPerson *person);
     void readValuesAndLinks();
     void readRecord(const QByteArray &line, Record &record);
-    void applyValue(Record &record, const Column &column, QString value);
+    /// False when the column's path names no node the value can go to.
+    bool applyValue(Record &record, const Column &column, QString value);
     void applySex(TPerson *person, const QString &value);
-    void applyFamilyValue(Record &record, const QByteArray &name, const QString &value);
+    bool applyFamilyValue(Record &record, const QByteArray &name, const QString &value);
     void applySpouseByName(TPerson *person, const QString &value);
     void applySpouseById(TPerson *person, int e, TPerson *partner);
-    void applyPersonValue(TPerson *person, const QByteArray &name, const QString &value);
+    bool applyPersonValue(TPerson *person, const QByteArray &name, const QString &value);
     TPerson *lookUp(Record &record, const QString &value);
     TMyData *familyNode(Record &record, int e);
     void finishRecord(Record &record, int lineNumber);

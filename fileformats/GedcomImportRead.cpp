@@ -705,9 +705,7 @@ QByteArray TGedcomImportRun::newXref(const QByteArray &type)
     for (;;) {
         const QByteArray xref = m_live->MakeNewXrefExcluding(type, false, &m_madeXrefs);
         m_madeXrefs.Insert(xref);
-        const bool taken = type == "INDI" ? m_data->FindPersonNode(QByteArrayView(xref)) != nullptr
-                                          : m_data->FindRecord(type, QByteArrayView(xref)) != nullptr;
-        if (!taken)
+        if (!m_data->HoldsXref(xref)) // by a record of any type
             return xref;
     }
 }

@@ -95,30 +95,46 @@ QByteArray TPhonem::BuildPhonem(const QByteArray &text) const
     return code;
 }
 
+namespace
+{
+
+// A code longer than this is cut: rules whose replacements are longer than their patterns would
+// otherwise grow the code by a factor with every rule (a damaged rules file took half a minute).
+constexpr qsizetype kMaxPhonemLength = 4096;
+
+} // namespace
+
 void TPhonem::PhonemReplace(QByteArray &text, const QByteArray &from, const QByteArray &to)
 {
     if (from.isEmpty())
         throw EPhonemError("An empty string cannot be matched:\r\n" + from + "=" + to);
-    qsizetype j = 0;     // position in the pattern
-    qsizetype start = 0; // where the current partial match began
+    // The text is read once and the result built beside it: replacing in place would move the
+    // rest of the text for every match.
+    QByteArray result;
+    qsizetype copied = 0; // the text before this is in the result
+    qsizetype j = 0;      // position in the pattern
+    qsizetype start = 0;  // where the current partial match began
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == from[j]) {
             if (j == 0)
                 start = i;
             if (++j == from.size()) {
-                if (from.size() == to.size())
-                    std::copy(to.begin(), to.end(), text.begin() + start);
-                else
-                    text = text.left(start) + to + text.mid(start + from.size());
-                // Go on right after the inserted text: every later occurrence is found, and a
+                // Go on right after the match: every later occurrence is found, and a
                 // replacement that contains its pattern ("S=SS") cannot feed itself forever.
-                i = start + to.size() - 1;
+                result += QByteArrayView(text).sliced(copied, start - copied);
+                result += to;
+                copied = i + 1;
                 j = 0;
             }
         } else {
             j = 0; // the breaking character is not tested again as a start
         }
     }
+    if (copied == 0)
+        return;
+    result += QByteArrayView(text).sliced(copied);
+    result.truncate(kMaxPhonemLength);
+    text = result;
 }
 
 void TPhonem::RemoveDuplicates(QByteArray &text)

@@ -4,6 +4,7 @@
 #include "fileformats/FileFormats.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PictureFiles.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/FileDialogRows.h"
@@ -180,7 +181,8 @@ int DeleteToTrash(const QString &path)
             refuse("ToolRefusesFamilyFile", entry);
             continue;
         }
-        if (QFile::moveToTrash(entry))
+        // Into the user's trash, never into a trash made in the current folder.
+        if (DeleteFileWithUndo(entry))
             ++count;
         else
             refuse("ToolCouldNotDelete", entry);

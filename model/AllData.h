@@ -241,6 +241,8 @@ public:
         return MakeNewXrefExcluding(type, create, nullptr);
     }
     QByteArray GetFreeXref(QByteArrayView type) { return MakeNewXref(type, false); }
+    /// True when a record of any type is listed under the xref (trimmed, case ignored).
+    bool HoldsXref(QByteArrayView xref) const;
     QByteArray CreateRecordWithNewXref(QByteArrayView type) { return MakeNewXref(type, true); }
     /// A new xref as MakeNewXref makes it that no link of any record names either (a family
     /// may keep links to persons the file lacks): for records the user adds. The links are
@@ -328,6 +330,8 @@ private:
 
     TRecordList *listFor(QByteArrayView type, bool create);
     TRecordList *listForMapped(QByteArrayView type, bool create);
+    /// The smallest n > start for which "@" + letter + n + "@" is in no list and not excluded.
+    qint64 numberFreeEverywhere(const TRecordList *own, qint64 start, char letter, const TXrefSet *exclusion) const;
     /// Destructor path of a record node: unlists exactly this node.
     void unlistRecordNode(TMyData *node);
     void cleanUpFamilyLinks(TMyData *family);

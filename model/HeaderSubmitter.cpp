@@ -34,14 +34,18 @@ void setHeaderValue(TAllData &data, QByteArrayView tag, const QString &text)
 
 QString TAllData::GetSubmitterXref() const
 {
-    // Only a pointer names the record; some programs put a name there ("1 SUBM Unknown").
+    // Only a pointer names the record; some programs put a name there ("1 SUBM Unknown"). A
+    // pointer to a record of another type names no submitter, and none may be made under it.
     const QString fromHeader = headerValue(*this, "SUBM").trimmed();
-    if (IsXrefText(QStringView(fromHeader)))
+    const bool pointer = IsXrefText(QStringView(fromHeader));
+    if (pointer && FindRecord("SUBM", QStringView(fromHeader)))
         return fromHeader;
     if (const TRecordList *list = GetRecordList("SUBM"); list && list->Count() > 0) {
         if (const QByteArray &xref = list->XrefAt(0); !xref.isEmpty())
             return QString::fromLatin1(xref);
     }
+    if (pointer && !HoldsXref(fromHeader.toLatin1()))
+        return fromHeader;
     return QStringLiteral("@SUBM@");
 }
 

@@ -112,19 +112,26 @@ bool allFound(const QList<TSearchTerm> &terms)
     return true;
 }
 
+// The text of a list by its signature. The decoder reads exactly the encoding the signature
+// names (it neither skips a further signature nor turns to the other byte order on one), and a
+// byte-order mark is no part of any word: one left by joined lists, or a second signature, is
+// dropped wherever it stands, so that the list written reads back with the same terms.
 QString decodeWordList(const QByteArray &bytes)
 {
     auto decode = [&](QStringDecoder::Encoding encoding, qsizetype skip) {
-        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         return QString(decoder(QByteArrayView(bytes).sliced(skip)));
     };
+    QString text;
     if (bytes.startsWith("\xFF\xFE"))
-        return decode(QStringDecoder::Utf16LE, 2);
-    if (bytes.startsWith("\xFE\xFF"))
-        return decode(QStringDecoder::Utf16BE, 2);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decode(QStringDecoder::Utf8, 3);
-    return AnsiToWideCodePage(bytes, kAnsiCodePage);
+        text = decode(QStringDecoder::Utf16LE, 2);
+    else if (bytes.startsWith("\xFE\xFF"))
+        text = decode(QStringDecoder::Utf16BE, 2);
+    else if (bytes.startsWith("\xEF\xBB\xBF"))
+        text = decode(QStringDecoder::Utf8, 3);
+    else
+        text = AnsiToWideCodePage(bytes, kAnsiCodePage);
+    return text.remove(QChar(QChar::ByteOrderMark));
 }
 
 } // namespace

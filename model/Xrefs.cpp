@@ -9,6 +9,8 @@
 #include "model/UniqueIds.h"
 #include "model/WalkStack.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -41,6 +43,51 @@ char xrefLetter(QByteArrayView type)
 // Remaps the xrefs below a node with the first of the maps that knows them.
 int remapXrefs(TMyData *node, const std::vector<const TXrefMap *> &maps);
 
+namespace
+{
+
+QByteArray xrefOfNumber(char letter, qint64 n)
+{
+    QByteArray xref;
+    xref.reserve(24);
+    xref.append('@').append(letter).append(QByteArray::number(n)).append('@');
+    return xref;
+}
+
+} // namespace
+
+bool TAllData::HoldsXref(QByteArrayView xref) const
+{
+    xref = XrefText::Trimmed(xref);
+    return !xref.isEmpty() && std::any_of(m_types.begin(), m_types.end(), [xref](const auto &list) {
+        return list->Contains(xref);
+    });
+}
+
+// A new xref names one record in the whole file, whatever its type: a submitter's @S1@ must not
+// be a source's too, nor a CONC record's @C1@ a CONT record's. Lists of the same letter skip
+// their numbers in use at once; a list of another letter may still hold such an xref now and then.
+qint64 TAllData::numberFreeEverywhere(const TRecordList *own, qint64 start, char letter,
+                                      const TXrefSet *exclusion) const
+{
+    qint64 n = own->nextFreeNumber(start, letter, exclusion);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto &list : m_types) {
+            if (list.get() == own)
+                continue;
+            const qint64 free = XrefText::Fold(list->m_letter) == XrefText::Fold(letter)
+                                    ? list->nextFreeNumber(n - 1, letter, nullptr)
+                                    : (list->Contains(xrefOfNumber(letter, n)) ? n + 1 : n);
+            if (free != n) {
+                n = own->nextFreeNumber(free - 1, letter, exclusion);
+                moved = true;
+            }
+        }
+    }
+    return n;
+}
+
 QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, const TXrefSet *exclusion)
 {
     if (type.isEmpty())
@@ -49,10 +96,7 @@ QByteArray TAllData::MakeNewXrefExcluding(QByteArrayView type, bool create, cons
     TRecordList *list = listForMapped(type, true);
     const char letter = xrefLetter(type);
     const qint64 start = qint64(list->Count()) + (exclusion ? exclusion->Size() : 0);
-    const qint64 n = list->nextFreeNumber(start, letter, exclusion);
-    QByteArray xref;
-    xref.reserve(24);
-    xref.append('@').append(letter).append(QByteArray::number(n)).append('@');
+    const QByteArray xref = xrefOfNumber(letter, numberFreeEverywhere(list, start, letter, exclusion));
     if (create)
         CreateRecord(type, xref);
     return xref;
@@ -70,8 +114,7 @@ QByteArray TAllData::MakeXrefNamedNowhere(QByteArrayView type, bool create)
     const TXrefSet &targets = *m_linkTargetsNamedNowhere;
     TRecordList *list = listForMapped(type, true);
     const char letter = xrefLetter(type);
-    const qint64 n = list->nextFreeNumber(qint64(list->Count()), letter, &targets);
-    const QByteArray xref = QByteArray("@").append(letter).append(QByteArray::number(n)).append('@');
+    const QByteArray xref = xrefOfNumber(letter, numberFreeEverywhere(list, qint64(list->Count()), letter, &targets));
     if (create)
         CreateRecord(type, xref);
     return xref;

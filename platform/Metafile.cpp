@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <functional>
 
 namespace
@@ -63,6 +65,13 @@ void TakeBlitImage(TEmfRecord &rec)
     rec.data.truncate(fixed);
 }
 
+// Millimetres of a header as micrometres; a damaged header's size beyond the int range is kept
+// at its edge.
+int MillimetresToMicrometres(int mm)
+{
+    return int(std::clamp<qint64>(qint64(mm) * 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 void ReadHeader(TLeReader &r, quint32 size, TMetafile &m, quint32 &recordCount)
 {
     m.bounds = ReadRectl(r);
@@ -80,7 +89,7 @@ void ReadHeader(TLeReader &r, quint32 size, TMetafile &m, quint32 &recordCount)
     const int devW = r.i32(), devH = r.i32();
     const int mmW = r.i32(), mmH = r.i32();
     m.deviceSize = QSize(devW, devH);
-    m.deviceMicrometres = QSize(mmW * 1000, mmH * 1000);
+    m.deviceMicrometres = QSize(MillimetresToMicrometres(mmW), MillimetresToMicrometres(mmH));
     if (size >= 108) {
         r.skip(12);
         const int umW = r.i32(), umH = r.i32();
@@ -158,7 +167,10 @@ TMetafile ReadEmf(const QByteArray &bytes)
             if (rec.data.size() >= 16 && HasBoundsField(rec.type)) {
                 TLeReader br(rec.data);
                 const QRect b = ReadRectl(br);
-                rec.bounds = b.isValid() ? b : QRect();
+                // Bounds whose size passes the int range (a damaged record's) bound nothing.
+                const bool measurable = qint64(b.right()) - b.left() < std::numeric_limits<int>::max() &&
+                                        qint64(b.bottom()) - b.top() < std::numeric_limits<int>::max();
+                rec.bounds = measurable && b.isValid() ? b : QRect();
             }
     }
     return m;

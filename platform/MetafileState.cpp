@@ -1083,16 +1083,35 @@ QImage TMetafilePlayer::keyed(const QImage &image, quint32 key)
     return masked;
 }
 
+namespace
+{
+
+// A blit's source corner and size as the record gives them: a damaged record's far corner may lie
+// beyond the int range.
+struct TBlitSource {
+    qint64 x = 0, y = 0, w = 0, h = 0;
+    /// The part of the picture named, or the whole picture when no part of it within it is named.
+    QRect within(const QRect &whole) const
+    {
+        if (w <= 0 || h <= 0 || x < whole.left() || y < whole.top() || x + w - 1 > whole.right() ||
+            y + h - 1 > whole.bottom())
+            return whole;
+        return QRect(int(x), int(y), int(w), int(h));
+    }
+};
+
+} // namespace
+
 void TMetafilePlayer::drawBlit(const TEmfRecord &rec, TLeReader &r)
 {
     r.skip(16);
     QRectF dest;
-    QRect source;
+    TBlitSource source;
     quint32 rop = 0x00CC0020, extra = 0;
     if (rec.type == emr::StretchDIBits || rec.type == emr::SetDIBitsToDevice) {
         const QPointF at = ReadPoint(r);
         const int xs = r.i32(), ys = r.i32(), cxs = r.i32(), cys = r.i32();
-        source = QRect(xs, ys, cxs, cys);
+        source = {xs, ys, cxs, cys};
         r.skip(16);
         r.u32();
         if (rec.type == emr::StretchDIBits) {
@@ -1102,7 +1121,7 @@ void TMetafilePlayer::drawBlit(const TEmfRecord &rec, TLeReader &r)
         } else {
             dest = QRectF(at, QSizeF(cxs, cys));
             if (!rec.image.isNull())
-                source = QRect(xs, 0, cxs, rec.image.height());
+                source = {xs, 0, cxs, rec.image.height()};
         }
     } else {
         const double x = r.i32(), y = r.i32(), cx = r.i32(), cy = r.i32();
@@ -1115,7 +1134,7 @@ void TMetafilePlayer::drawBlit(const TEmfRecord &rec, TLeReader &r)
             cxs = r.i32();
             cys = r.i32();
         }
-        source = QRect(xs, ys, cxs, cys);
+        source = {xs, ys, cxs, cys};
         if (rec.type == emr::BitBlt || rec.type == emr::StretchBlt)
             rop = extra;
     }
@@ -1128,9 +1147,7 @@ void TMetafilePlayer::drawBlit(const TEmfRecord &rec, TLeReader &r)
         return;
     }
     QImage image = rec.image;
-    const QRect whole = image.rect();
-    if (!whole.contains(source) || source.isEmpty())
-        source = whole;
+    const QRect part = source.within(image.rect());
     const bool raster = m_painter.paintEngine() && m_painter.paintEngine()->type() == QPaintEngine::Raster;
     const double opacity = m_painter.opacity();
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
@@ -1153,7 +1170,7 @@ void TMetafilePlayer::drawBlit(const TEmfRecord &rec, TLeReader &r)
     }
     if (mode != QPainter::CompositionMode_SourceOver)
         m_painter.setCompositionMode(mode);
-    m_painter.drawImage(dest, image, source);
+    m_painter.drawImage(dest, image, part);
     if (mode != QPainter::CompositionMode_SourceOver)
         m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     m_painter.setOpacity(opacity);
@@ -1186,16 +1203,26 @@ void TMetafilePlayer::drawMaskBlit(const TEmfRecord &rec, TLeReader &r)
         return;
     const bool copySet = (rop & 0x00FFFFFF) == kMetafileStateSrcCopy;
     const bool copyClear = ((rop >> 24) & 0xFF) == ((kMetafileStateSrcCopy >> 16) & 0xFF);
-    QImage picture(cx, cy, QImage::Format_ARGB32);
-    for (int j = 0; j < cy; ++j)
-        for (int i = 0; i < cx; ++i) {
-            const QPoint from(xs + i, ys + j), bit(xm + i, ym + j);
-            const bool set = mask.isNull() || !mask.valid(bit) || (mask.pixel(bit) & 0xFFFFFF) != 0;
-            const bool copy = set ? copySet : copyClear;
-            picture.setPixel(i, j, copy && source.valid(from) ? (source.pixel(from) | 0xFF000000u) : 0u);
+    // Only the part of the box that the source covers is drawn: the rest stays as it is, and a
+    // damaged record's box may be far larger than any picture.
+    const qint64 i0 = std::max<qint64>(0, -qint64(xs)), j0 = std::max<qint64>(0, -qint64(ys));
+    const qint64 i1 = std::min<qint64>(cx, qint64(source.width()) - xs);
+    const qint64 j1 = std::min<qint64>(cy, qint64(source.height()) - ys);
+    if (i1 <= i0 || j1 <= j0)
+        return;
+    const auto maskSet = [&mask](qint64 bx, qint64 by) {
+        return mask.isNull() || bx < 0 || by < 0 || bx >= mask.width() || by >= mask.height() ||
+               (mask.pixel(int(bx), int(by)) & 0xFFFFFF) != 0;
+    };
+    QImage picture(int(i1 - i0), int(j1 - j0), QImage::Format_ARGB32);
+    for (qint64 j = j0; j < j1; ++j)
+        for (qint64 i = i0; i < i1; ++i) {
+            const bool copy = maskSet(xm + i, ym + j) ? copySet : copyClear;
+            picture.setPixel(int(i - i0), int(j - j0),
+                             copy ? (source.pixel(int(xs + i), int(ys + j)) | 0xFF000000u) : 0u);
         }
     useLogical();
-    m_painter.drawImage(QRectF(x, y, cx, cy), picture);
+    m_painter.drawImage(QRectF(double(x) + i0, double(y) + j0, double(i1 - i0), double(j1 - j0)), picture);
 }
 
 void TMetafilePlayer::fillShadedTriangle(const std::array<QPointF, 3> &p, const std::array<QColor, 3> &c)

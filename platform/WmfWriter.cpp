@@ -8,12 +8,19 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 
 constexpr quint32 kWmfWriterSrcCopy = 0x00CC0020, kSrcAnd = 0x008800C6, kSrcPaint = 0x00EE0086;
+
+// A measure rounded into [low, high]; low for one that is no number (a damaged header's).
+int WmfMeasure(double v, double low, double high)
+{
+    return v >= low ? int(std::min(v, high)) : int(low);
+}
 
 class TWmfWriter
 {
@@ -63,10 +70,12 @@ TWmfWriter::TWmfWriter(const TMetafile &m) : m_m(m)
     const QRectF frame = m.deviceFrame();
     const double largest = std::max({frame.right(), frame.bottom(), 1.0});
     const double dpi = m.dpiX();
-    m_inch = int(std::floor(std::min(dpi, dpi * 32000.0 / largest)));
-    m_inch = std::max(1, m_inch);
+    // The placeable header holds the units per inch in 16 bits; a damaged header's resolution
+    // and frame may pass any integer's range.
+    m_inch = WmfMeasure(std::floor(std::min(dpi, dpi * 32000.0 / largest)), 1, 65535);
     m_scale = m_inch / dpi;
-    m_extent = QSize(int(std::ceil(frame.right() * m_scale)), int(std::ceil(frame.bottom() * m_scale)));
+    m_extent = QSize(WmfMeasure(std::ceil(frame.right() * m_scale), -32768, 32767),
+                     WmfMeasure(std::ceil(frame.bottom() * m_scale), -32768, 32767));
 }
 
 void TWmfWriter::record(quint16 function, const TLeWriter &params)
@@ -226,7 +235,9 @@ void TWmfWriter::text(TLeReader &r)
         return;
     r.seek(offString - 8);
     r.need(chars, 2);
-    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(r.here()), chars);
+    // Every unit as it stands: a decoder would drop a leading U+FEFF, and the advances below
+    // count one for each unit.
+    const QString text(reinterpret_cast<const QChar *>(r.here()), qsizetype(chars));
     QList<int> dx(text.size(), 0);
     if (offDx >= 8) {
         r.seek(offDx - 8);
@@ -243,7 +254,7 @@ void TWmfWriter::text(TLeReader &r)
         if (charset < 0)
             charset = 0;
         QString run;
-        QList<int> runDx;
+        QList<double> runDx; // a pair's advances summed in doubles: damaged ones pass the int range
         const double runX = x;
         while (i < text.size()) {
             const QChar c = text[i];
@@ -258,7 +269,7 @@ void TWmfWriter::text(TLeReader &r)
                     break;
             }
             run += c.isHighSurrogate() ? QChar('?') : c;
-            runDx.append(dx[i] + (c.isHighSurrogate() && i + 1 < text.size() ? dx[i + 1] : 0));
+            runDx.append(double(dx[i]) + (c.isHighSurrogate() && i + 1 < text.size() ? dx[i + 1] : 0));
             x += dx[i++];
         }
         const QByteArray bytes = EncodeCodePage(run, CodePageOfCharset(charset));

@@ -21,6 +21,7 @@ CHECKING_HELPERS = [
     "ExpectConversions",              # tests/foundation/DisplayDateGedcomTest.cpp
     "expectEveryLineOfEverySample",   # tests/fileformats/test_RoundTripRealFiles.cpp
     "ExpectGoldenBlocks",             # tests/common/GoldenBlocks.h
+    "ExpectCorpusKeepsPromises",      # tests/common/FuzzCorpusReplay.h
 ]
 
 ASSERTION = re.compile(

@@ -60,6 +60,7 @@ void isolateUserFolders()
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     QDir().mkpath(home.path() + QStringLiteral("/.config"));
+    QDir().mkpath(home.path() + QStringLiteral("/.local/share"));
 }
 
 void pinLocale()

@@ -5,6 +5,7 @@
 #include "GedcomImportSupport.h"
 
 #include "common/BadInputFiles.h"
+#include "common/GedcomRecordIds.h"
 
 #include "fileformats/FileFormats.h"
 #include "fileformats/ImportReport.h"
@@ -48,6 +49,15 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path(name);
+    }
+    /// The bad input file, or for none a list of two persons, Anna with a value in the column
+    /// and an occupation, Karl with a value only; empty when the bad input file is missing.
+    QString csvCase(const char *file, const char *column)
+    {
+        if (file)
+            return badInputFile(file);
+        return write(QStringLiteral("made.csv"),
+                     QByteArray("NAME;") + column + ";OCCU\r\nAnna /Berg/;x;Bäckerin\r\nKarl /Berg/;y;\r\n");
     }
     QStringList ignored() const { return ImportReport().IgnoriertList; }
     std::string report() const { return ImportReport().ReportText().toStdString(); }
@@ -109,6 +119,35 @@ TEST_F(BadInput, AFamilyRecordWithoutIdNeverTakesTheIdOfAFamilyRead)
     ASSERT_EQ(count("FAM"), 2);
     EXPECT_TRUE(record("FAM", "@F1@"));
     EXPECT_TRUE(record("FAM", "@F2@"));
+}
+
+// Records without id beside records of other types that share their letter: the id each is
+// given names no other record of any type (a submitter's not the source's @S1@, a CONT record's
+// not a CONC record's), and the header's SUBM link of the GEDCOM written names the submitter.
+TEST_F(BadInput, AnIdGivenOnImportNamesNoOtherRecordOfAnyType)
+{
+    const QString file = badInputFile("gedcom_records_without_xref.ged");
+    if (file.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    const QByteArray continued = "0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n"
+                                 "1 NAME A /B/\r\n0 CONC eins\r\n0 CONT zwei\r\n0 @C2@ NOTE drei\r\n0 SUBM\r\n"
+                                 "1 NAME Ohne Id\r\n0 TRLR\r\n";
+    for (const QString &path : {file, write(QStringLiteral("continued.ged"), continued)}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(open(path), 1) << shownBoxes();
+        const QString saved = this->path(QStringLiteral("saved.ged"));
+        ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), saved, FileKindGedcom)) << shownBoxes();
+        QFile written(saved);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_EQ(wzhtest::GedcomRecordIdFaults(bytes), QStringList()) << bytes.toStdString();
+    }
+    // The records keep what they hold: the source read under @S1@ and the one without id.
+    ASSERT_EQ(open(file), 1) << shownBoxes();
+    EXPECT_EQ(record("SOUR", "@S1@")->GetValueAt("TITL"), QStringLiteral("Erste Quelle"));
+    EXPECT_EQ(count("SOUR"), 2);
+    ASSERT_EQ(count("SUBM"), 1);
+    EXPECT_EQ(db.GetRecordList("SUBM")->At(0)->GetValueAt("NAME"), QStringLiteral("Ohne Id Einreicher"));
 }
 
 // "0 @@ INDI" is a person whose id names none: read as a person without id, under a new id, and
@@ -201,12 +240,9 @@ TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
-        QString file = c.file ? badInputFile(c.file) : QString();
-        if (c.file && file.isEmpty())
+        const QString file = csvCase(c.file, c.column);
+        if (file.isEmpty())
             continue; // the bad input files are missing: the made cases still run
-        if (!c.file)
-            file = write(QStringLiteral("made.csv"),
-                         QByteArray("NAME;") + c.column + ";OCCU\r\nAnna /Berg/;x;Bäckerin\r\nKarl /Berg/;y;\r\n");
         ASSERT_EQ(open(file), c.file ? 1 : 2) << shownBoxes();
         EXPECT_TRUE(names().contains(QStringLiteral("Anna /Berg/"))) << names().join(u'|').toStdString();
         if (!c.file)
@@ -215,6 +251,49 @@ TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
             ignored().contains(FormatLangTextIntStr("CsvColumnNotReadable", 2, QString::fromLatin1(c.column))))
             << report();
     }
+}
+
+// A column whose path turns out to name no node once its first value comes ("FAM.1": a family
+// number and nothing behind it; a numbered event beyond the limit) is left out from there on with
+// one line in the report; the rest of the file is read. The fuzzer-found files of such columns,
+// which never returned, open as well.
+TEST_F(BadInput, CsvColumnsThatNameNoNodeForTheirValueAreLeftOutAndReported)
+{
+    struct Case {
+        const char *file; // a bad input file, or null for the rows below
+        const char *column;
+        int number;
+    };
+    const Case cases[] = {
+        {"csv_hang_fam_number_only.csv", "FAM.1", 2}, {"csv_hang_fuzz_fam52.csv", "FAM.52", 4},
+        {"csv_hang_fuzz_2.csv", "FAM.1", 6},          {nullptr, "FAM.1", 2},
+        {nullptr, "FAM.7", 2},                        {nullptr, "OCCU.1001", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString file = csvCase(c.file, c.column);
+        if (file.isEmpty())
+            continue; // the bad input files are missing: the made cases still run
+        ASSERT_GE(open(file), 1) << shownBoxes();
+        const QString refused = FormatLangTextIntStr("CsvColumnNoNodeToFill", c.number, QString::fromLatin1(c.column));
+        EXPECT_EQ(ignored().count(refused), 1) << report();
+        if (c.file)
+            continue;
+        EXPECT_EQ(names(), QStringList({QStringLiteral("Anna /Berg/"), QStringLiteral("Karl /Berg/")}));
+        const TPerson *anna = personNamed(QStringLiteral("Anna"));
+        EXPECT_EQ(valueOf(anna, "OCCU"), QStringLiteral("Bäckerin"));
+        EXPECT_EQ(anna->GetIndiNode()->GetChildCount(), personNamed(QStringLiteral("Karl"))->GetIndiNode()->GetChildCount() + 1)
+            << "no empty node is left behind";
+    }
+    // A numbered column up to the limit still fills its event, with the ones before it made.
+    ASSERT_EQ(open(write(QStringLiteral("numbered.csv"), "NAME;OCCU.3;RESI.PLAC.2\r\nAnna /Berg/;Bäckerin;Ulm\r\n")), 1)
+        << shownBoxes();
+    const TPerson *anna = personNamed(QStringLiteral("Anna"));
+    ASSERT_TRUE(anna);
+    ASSERT_TRUE(anna->GetIndiNode()->FindNthChild("OCCU", 2));
+    EXPECT_EQ(anna->GetIndiNode()->FindNthChild("OCCU", 2)->GetValue(), QStringLiteral("Bäckerin"));
+    EXPECT_EQ(anna->GetIndiNode()->FindNthChild("RESI", 1)->GetValueAt("PLAC"), QStringLiteral("Ulm"));
+    EXPECT_EQ(ignored(), QStringList()) << report();
 }
 
 // A quote that the field reader keeps as an ordinary character, or a quoted field that is never

@@ -77,6 +77,15 @@ TEST(Phonem, ReplaceScansOnce)
     }
 }
 
+// Rules whose replacements are longer than their patterns multiply the code with every rule:
+// the code is cut at 4096 characters, so forty such rules still code at once.
+TEST(Phonem, GrowingRulesAreCutAtTheLongestCode)
+{
+    TPhonem ph;
+    ph.Rules() = QList<QByteArray>(40, QByteArray("A=AAAAAAAAAA"));
+    EXPECT_EQ(ph.Phonemize("Anna"), QByteArray(4096, 'A')); // "ANA", the A before the N grown past the cut
+}
+
 TEST(Phonem, EmptyPatternRaises)
 {
     TPhonem ph;

@@ -22,6 +22,7 @@
 
 #include "ProgramTestSupport.h"
 #include "common/BadInputFiles.h"
+#include "common/GedcomRecordIds.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -545,4 +546,27 @@ TEST_F(FileScenariosTest, AnOwnFileWithOneBitChangedIsRefusedByItsName)
     EXPECT_EQ(personsNow(), before);
     EXPECT_GT(before, 5);
     EXPECT_EQ(OpenFamilyFileName(), open);
+}
+
+// Records without id, opened with File → Open and saved as GEDCOM: every record id of the file
+// written names one record, and the header's submitter link names the submitter.
+TEST_F(FileScenariosTest, RecordsWithoutIdSavedAsGedcomKeepOneRecordPerId)
+{
+    const QString file = wzhtest::badInputFile("gedcom_records_without_xref.ged");
+    if (file.isEmpty())
+        GTEST_SKIP() << "no bad input files";
+    TScriptedMessageBoxes boxes;
+    {
+        TScriptedFileDialogs dialogs{file};
+        form->Item("TBDateiOeffnen")->trigger();
+    }
+    ASSERT_EQ(personsNow(), 1) << boxes.Texts().join(u'|').toStdString();
+    const QString saved = folder.filePath(QStringLiteral("saved.ged"));
+    {
+        TScriptedFileDialogs dialogs{saved};
+        ASSERT_TRUE(form->SaveAs(FileKindGedcom)) << boxes.Texts().join(u'|').toStdString();
+    }
+    const QByteArray bytes = readAll(saved);
+    EXPECT_EQ(wzhtest::GedcomRecordIdFaults(bytes), QStringList()) << bytes.toStdString();
+    EXPECT_EQ(bytes.count("\n0 @"), 6) << "a person, two sources, a submitter, a repository and a note";
 }

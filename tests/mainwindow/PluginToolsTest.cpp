@@ -309,8 +309,15 @@ TEST_F(PluginToolsTest, FileCommandsKeepOffTheOpenFamilyAndDeleteToTheTrash)
     startProgram();
     openFamily();
     {
+        // A user without a data folder yet: the trash is made there, never in the current folder.
+        ASSERT_TRUE(QDir(sandbox.filePath(QStringLiteral("data"))).removeRecursively());
+        const QString current = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QDir::setCurrent(elsewhere.path());
         TScriptedMessageBoxes boxes;
         run(QStringLiteral("Clean"));
+        QDir::setCurrent(current);
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("junk1.txt"))));
         EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("junk2.txt"))));
         const QDir trash(sandbox.filePath(QStringLiteral("data/Trash/files")));

@@ -1,5 +1,7 @@
 #include "model/SearchTerms.h"
 
+#include "common/BadInputFiles.h"
+
 #include "foundation/MessageBox.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
@@ -156,6 +158,47 @@ TEST_F(WordLists, EveryEncodingAndLineEndIsRead)
     }
     QStringList none;
     EXPECT_FALSE(ReadSearchWordList(dir.filePath(QStringLiteral("missing.sb")), none));
+}
+
+// A byte-order mark is no part of a term: a second signature behind the first, or one in the
+// middle of a list, is dropped, and the decoder never turns to the other byte order on one. Lists
+// found to read back as other terms after a save load, save and load again with the same terms.
+TEST_F(WordLists, ByteOrderMarksAreNoPartOfATermAndSavedListsReadBackTheSame)
+{
+    struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList expected;
+    } made[] = {
+        {"le-twice.sb", QByteArray("\xFF\xFE\xFF\xFEM\0e\0i\0e\0r\0\r\0\n\0\xFF\xFEH\0o\0f\0", 26), {"Meier", "Hof"}},
+        {"be-then-le.sb", QByteArray("\xFE\xFF\xFF\xFE\0M", 6), {QString(QChar(0xFFFE)) + u'M'}},
+        {"utf8-thrice.sb", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "Anna\n\xEF\xBB\xBF\n"), {"Anna"}},
+    };
+    for (const auto &f : made) {
+        SCOPED_TRACE(f.name);
+        QStringList read;
+        ASSERT_TRUE(ReadSearchWordList(file(f.name, f.bytes), read));
+        EXPECT_EQ(read, f.expected);
+    }
+
+    Settings().Dateien.Info = false;
+    for (const char *name : {"search_words_boms.txt", "search_words_bom_2.txt"}) {
+        SCOPED_TRACE(name);
+        const QString path = wzhtest::badInputFile(name);
+        if (path.isEmpty())
+            continue; // the bad input files are missing: the made cases still ran
+        ASSERT_TRUE(LoadSearchWordListFile(CurrentFamily(), path));
+        const QStringList loaded = terms();
+        for (const QString &term : loaded)
+            EXPECT_FALSE(term.contains(QChar(QChar::ByteOrderMark))) << term.toStdString();
+        if (loaded.isEmpty())
+            continue; // signatures only: no term to save
+        const QString saved = dir.filePath(QStringLiteral("saved.sb"));
+        ASSERT_TRUE(SaveSearchWordListFile(CurrentFamily(), saved));
+        ASSERT_TRUE(LoadSearchWordListFile(CurrentFamily(), saved));
+        EXPECT_EQ(terms(), loaded);
+    }
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'\n').toStdString();
 }
 
 TEST_F(WordLists, LoadingReplacesTheTermsAndSavingRemembersTheFile)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace metafiletest;
 
 namespace
@@ -253,6 +255,49 @@ TEST(MetafileReading, DamagedFilesThrowOrPlayWithoutHarm)
             RenderMetafile(m, QSize(50, 60));
         }
     }
+}
+
+// A header's size in millimetres, turned into micrometres, may leave the int range: the size is
+// kept at its edge (the sanitizer build stops on the overflow), and the fuzzer-found file plays.
+TEST(MetafileReading, AHeaderSizeBeyondTheIntRangeStaysAtItsEdge)
+{
+    const auto header = [](qint32 mmW, qint32 mmH) {
+        TLeWriter w;
+        w.u32(emr::Header);
+        w.u32(88); // without the micrometre extension
+        w.rect(QRect(0, 0, 100, 100));
+        w.rect(QRect(0, 0, 2000, 2000));
+        w.u32(0x464D4520);
+        w.u32(0x10000);
+        w.u32(88 + 20);
+        w.u32(2);
+        w.u16(1);
+        w.u16(0);
+        for (int i = 0; i < 3; ++i)
+            w.u32(0); // description, palette
+        w.i32(1000);
+        w.i32(1000);
+        w.i32(mmW);
+        w.i32(mmH);
+        for (const quint32 v : {quint32(emr::Eof), 20u, 0u, 16u, 20u})
+            w.u32(v);
+        return w.bytes;
+    };
+    const TMetafile wide = TMetafile::FromBytes(header(3000000, -3000000));
+    EXPECT_EQ(wide.deviceMicrometres, QSize(std::numeric_limits<int>::max(), std::numeric_limits<int>::min()));
+    EXPECT_EQ(TMetafile::FromBytes(header(300, 200)).deviceMicrometres, QSize(300000, 200000));
+    RenderMetafile(wide, QSize(50, 60));
+
+    const QString path = wzhtest::badInputFile("emf_header_mm_overflow.emf");
+    if (path.isEmpty())
+        return; // the bad input files are missing: the made header still ran
+    TMetafile m;
+    try {
+        m = TMetafile::FromFile(path);
+    } catch (const EMetafileError &) {
+        return; // refused with its message: no harm either
+    }
+    RenderMetafile(m, QSize(50, 60));
 }
 
 // Text at a size or transform the font engine cannot draw is skipped, never handed on: two
