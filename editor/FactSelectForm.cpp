@@ -166,7 +166,7 @@ QByteArray TNewFactForm::SaveFamDefinition()
 
 QByteArray TNewFactForm::SaveDefinition(const QString &folder)
 {
-    const QString name = _Name->text().trimmed();
+    const QString name = StoredEventTypeName(_Name->text());
     const bool fact = FactButton->isChecked();
     if (DefinitionFile.isEmpty()) {
         DefinitionFile =
@@ -541,7 +541,7 @@ void TFactSelectForm::EVENButtonClick()
     NewFactForm->DefinitionFile.clear();
     if (NewFactForm->exec() != QDialog::Accepted)
         return;
-    const QString name = NewFactForm->_Name->text().trimmed();
+    const QString name = StoredEventTypeName(NewFactForm->_Name->text());
     const TTagStringList &tags = Tags();
     for (int i = 0; i < tags.Count(); ++i) {
         const QByteArray tag = tags.NameAt(i);

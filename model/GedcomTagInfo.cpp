@@ -288,13 +288,19 @@ QByteArray TGedcomTagInfo::CreateEventDefinition(bool isPerson, const QString &n
     if (path.isEmpty())
         return {};
     LoadEventDefinition(path, isPerson);
-    return QByteArray(withoutDateAndPlace ? "FACT" : "EVEN") + '.' + WideToAnsiOrUtf8(name.trimmed());
+    return QByteArray(withoutDateAndPlace ? "FACT" : "EVEN") + '.' +
+           WideToAnsiOrUtf8(StoredEventTypeName(name));
+}
+
+QString StoredEventTypeName(const QString &name)
+{
+    return name.trimmed().normalized(QString::NormalizationForm_C);
 }
 
 QString WriteEventDefinitionFile(const QString &folder, const QString &name, const QString &description,
                                  bool withoutDateAndPlace, int langId)
 {
-    const QString type = name.trimmed();
+    const QString type = StoredEventTypeName(name);
     if (type.isEmpty() || folder.isEmpty() || !QDir().mkpath(folder))
         return {};
     QString title = MakeFileTitle(type).left(kMaxFileTitleLength).trimmed();
@@ -315,7 +321,7 @@ bool WriteEventDefinition(const QString &path, const QString &name, const QStrin
     ini.SetFileName(path);
     const QByteArray section = withoutDateAndPlace ? "FACT" : "EVEN";
     ini.WriteInteger(section, "LangID", langId);
-    ini.WriteString(section, "Type", WideToAnsiOrUtf8(name.trimmed()));
+    ini.WriteString(section, "Type", WideToAnsiOrUtf8(StoredEventTypeName(name)));
     ini.WriteString(section, "Description", escapeTabs(WideToAnsiOrUtf8(EscapeLangText(description))));
     return ini.UpdateFile();
 }

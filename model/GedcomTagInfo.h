@@ -127,6 +127,10 @@ private:
     TGedcomTagInfoSources m_sources;
 };
 
+/// The name of a user type as it is stored and looked up: trimmed, with its letters composed, so
+/// that an umlaut typed as base letter and combining mark is the same type as the letter typed
+/// at once, and stays one letter in an 8-bit file.
+QString StoredEventTypeName(const QString &name);
 /// Writes a definition file of a user type into the folder (created when
 /// missing) and returns its path; empty on failure. The file name is the name
 /// made into a file title (non-Latin letters kept) plus ".ini", with " (2)",

@@ -121,6 +121,15 @@ QString decodeTable(const ByteTable &t, QByteArrayView bytes)
     return out;
 }
 
+// The text with its letters composed (NFC), or empty when it holds nothing to compose. A letter
+// given as base letter and combining mark ("U" and U+0308, as Mac file systems and some input
+// methods give it) is then the code page's one letter rather than the base letter and "?".
+QString composedForm(QStringView text)
+{
+    QString composed = text.toString().normalized(QString::NormalizationForm_C);
+    return composed == text ? QString() : composed;
+}
+
 QByteArray encodeTable(const ByteTable &t, QStringView text, bool *lossless)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
@@ -135,6 +144,9 @@ QByteArray encodeTable(const ByteTable &t, QStringView text, bool *lossless)
             d[i] = static_cast<char>(b);
         }
     }
+    if (!ok)
+        if (const QString composed = composedForm(text); !composed.isEmpty())
+            out = encodeTable(t, composed, nullptr);
     if (lossless)
         *lossless = ok;
     return out;
@@ -268,6 +280,11 @@ QByteArray encodeQt(int codePage, QStringView text, bool *lossless)
     bool error = false;
     QByteArray out = encodeQtRaw(codePage, text, &error);
     if (error) {
+        if (const QString composed = composedForm(text); !composed.isEmpty()) {
+            if (lossless)
+                *lossless = false;
+            return encodeQt(codePage, composed, nullptr);
+        }
         // Rebuild piece by piece so that every missing character becomes the default byte
         // (the converters write their own substitution byte).
         out.clear();

@@ -33,8 +33,9 @@ QByteArray CodePageConverterName(int codePage);
 /// Windows-1252, so no text is ever lost to an unknown number.
 QString DecodeCodePage(QByteArrayView bytes, int codePage);
 
-/// Wide text to bytes in the code page; every character the code page lacks becomes
-/// kDefaultAnsiChar. *lossless (when given) tells whether decoding the result gives the text back.
+/// Wide text to bytes in the code page; a letter given as base letter and combining mark is
+/// written as the code page's letter where it has one, every other character the code page lacks
+/// becomes kDefaultAnsiChar. *lossless (when given) tells whether decoding the result gives the text back.
 /// A code page that is not available is written as Windows-1252.
 QByteArray EncodeCodePage(QStringView text, int codePage, bool *lossless = nullptr);
 

@@ -88,6 +88,37 @@ TEST(CodePages, NamedCodePagesThroughQt)
     }
 }
 
+// A letter given as base letter and combining mark is the code page's one letter, in the own
+// tables and through Qt; the text is not given back as it was, which is reported. A mark with no
+// letter of its own still becomes '?'.
+TEST(CodePages, BaseLetterAndMarkBecomeTheCodePagesLetter)
+{
+    struct Case {
+        int codePage;
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {1252, QStringLiteral("U\u0308bersee"),
+         QByteArray("\xDC"
+                    "bersee")},
+        {850, QStringLiteral("Mu\u0308ller"), QByteArray("M\x81ller")},
+        {1250, QStringLiteral("L\u00F3dz\u0301"),
+         QByteArray("L\xF3"
+                    "d\x9F")},
+        {1252, QStringLiteral("b\u0308"), QByteArray("b?")},
+    };
+    for (const Case &c : cases) {
+        if (!IsCodePageAvailable(c.codePage))
+            continue;
+        SCOPED_TRACE(c.codePage);
+        bool lossless = true;
+        EXPECT_EQ(EncodeCodePage(c.text, c.codePage, &lossless), c.bytes);
+        EXPECT_FALSE(lossless);
+    }
+    EXPECT_EQ(WideToAnsi(QStringLiteral("A\u0308rger")), QByteArray("\xC4rger"));
+}
+
 TEST(CodePages, UnknownCodePageReadsAsWindows1252)
 {
     EXPECT_FALSE(IsCodePageAvailable(4242));
