@@ -57,9 +57,11 @@ bool valueNeedsUnicode(const TNodeValue &value)
 }
 
 // Letters of the text that the ANSI code page lacks (a character beyond the BMP counts once, as
-// the 8-bit writer puts one "?" for it).
-int lettersMissingInAnsi(QStringView text)
+// the 8-bit writer puts one "?" for it). Counted in composed form, as the writer encodes it: a
+// letter given as base letter and combining mark that the code page holds is no loss.
+int lettersMissingInAnsi(QStringView given)
 {
+    const QString text = given.toString().normalized(QString::NormalizationForm_C);
     int missing = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
