@@ -84,6 +84,40 @@ protected:
         ShowMainWindow();
     }
     void ReleaseMore() override { ReleaseFactSelectForm(); }
+    /// Reads and keeps the fact types of one's own in the test's folder.
+    void TypesInTheTestFolder()
+    {
+        TGedcomTagInfoSources sources = TGedcomTagInfoSources::Default();
+        sources.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
+        sources.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
+        SetGedcomTagInfo(new TGedcomTagInfo(sources));
+        Settings().Allgemein.ShowUserdefinedEventMessage = false;
+    }
+    /// Anna Berger, the only person of the family, shown in the main window.
+    TPerson *ShownAnna()
+    {
+        auto *anna = new TPerson(CurrentFamily().Database);
+        anna->SetGivenNames(QStringLiteral("Anna"));
+        anna->SetSurname(QStringLiteral("Berger"));
+        anna->SetSex(SexFemale);
+        AppendPersonToChain(CurrentFamily(), anna);
+        form->ShowPerson(anna);
+        return anna;
+    }
+    /// Adds a fact of a new type of one's own through the fact-type dialog.
+    static void AddOwnEvent(TFactPanel *panel, const QString &name, const QString &description)
+    {
+        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+            WhenShown<TNewFactForm>([&](TNewFactForm *f) {
+                editortest::TypeOver(f->_Name, name);
+                f->_Description->setPlainText(description);
+                QTest::mouseClick(f->ButtonOK, Qt::LeftButton);
+            });
+            QTest::mouseClick(d->EVENButton, Qt::LeftButton);
+            QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+    }
     /// Saves the family through Save As as the own file (name.wzh) and exports it beside it as
     /// name.ged; returns the GEDCOM file's bytes (empty when a step failed).
     QByteArray SaveOwnAndGedcom(const QString &own)
@@ -546,18 +580,9 @@ TEST_F(FactProgramLanguages, TheHighlightStaysOnTheFactShownWhenTheTableSortsAne
 // use count, in the own file and in the GEDCOM export.
 TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
 {
-    TGedcomTagInfoSources sources = TGedcomTagInfoSources::Default();
-    sources.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
-    sources.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
-    SetGedcomTagInfo(new TGedcomTagInfo(sources));
+    TypesInTheTestFolder();
     const auto defaultCatalogue = qScopeGuard([] { CreateGedcomTagInfo(); });
-    Settings().Allgemein.ShowUserdefinedEventMessage = false;
-    auto *anna = new TPerson(CurrentFamily().Database);
-    anna->SetGivenNames(QStringLiteral("Anna"));
-    anna->SetSurname(QStringLiteral("Berger"));
-    anna->SetSex(SexFemale);
-    AppendPersonToChain(CurrentFamily(), anna);
-    form->ShowPerson(anna);
+    TPerson *anna = ShownAnna();
     Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
     Settings().Allgemein.InputMode = 2;
 
@@ -568,16 +593,7 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
     WhenShown<TEingabeForm>([&](TEingabeForm *e) {
         e->PageControlMain->setCurrentIndex(PageFacts);
         TFactPanel *panel = e->FactsPanel;
-        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
-            WhenShown<TNewFactForm>([&](TNewFactForm *f) {
-                editortest::TypeOver(f->_Name, name);
-                f->_Description->setPlainText(QStringLiteral("Jahrestag der Thronbesteigung"));
-                QTest::mouseClick(f->ButtonOK, Qt::LeftButton);
-            });
-            QTest::mouseClick(d->EVENButton, Qt::LeftButton);
-            QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
-        });
-        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        AddOwnEvent(panel, name, QStringLiteral("Jahrestag der Thronbesteigung"));
         editortest::TypeOver(panel->FaktDate, QStringLiteral("1887"));
         WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
             for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i) {
@@ -639,19 +655,10 @@ TEST_F(FactProgramTest, TheDotsOfACapitalUmlautStayInsideTheRow)
     InstallAppStyle();
     const auto plainStyle =
         qScopeGuard([] { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); });
-    TGedcomTagInfoSources sources = TGedcomTagInfoSources::Default();
-    sources.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
-    sources.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
-    SetGedcomTagInfo(new TGedcomTagInfo(sources));
+    TypesInTheTestFolder();
     const auto defaultCatalogue = qScopeGuard([] { CreateGedcomTagInfo(); });
-    Settings().Allgemein.ShowUserdefinedEventMessage = false;
-    auto *anna = new TPerson(CurrentFamily().Database);
-    anna->SetGivenNames(QStringLiteral("Anna"));
-    anna->SetSurname(QStringLiteral("Berger"));
-    anna->SetSex(SexFemale);
-    AppendPersonToChain(CurrentFamily(), anna);
-    form->ShowPerson(anna);
-    Settings().Allgemein.InputmodeQuestion = true;
+    ShownAnna();
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
     Settings().Allgemein.InputMode = 2;
 
     const QString name = QStringLiteral("Auswanderung nach Übersee");
@@ -660,16 +667,7 @@ TEST_F(FactProgramTest, TheDotsOfACapitalUmlautStayInsideTheRow)
     WhenShown<TEingabeForm>([&](TEingabeForm *e) {
         e->PageControlMain->setCurrentIndex(PageFacts);
         TFactPanel *panel = e->FactsPanel;
-        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
-            WhenShown<TNewFactForm>([&](TNewFactForm *f) {
-                editortest::TypeOver(f->_Name, name);
-                f->_Description->setPlainText(QStringLiteral("Fahrt in die Neue Welt"));
-                QTest::mouseClick(f->ButtonOK, Qt::LeftButton);
-            });
-            QTest::mouseClick(d->EVENButton, Qt::LeftButton);
-            QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
-        });
-        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        AddOwnEvent(panel, name, QStringLiteral("Fahrt in die Neue Welt"));
         editortest::TypeOver(panel->FaktDate, QStringLiteral("1887"));
         WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
             const QList<QTreeWidgetItem *> rows = d->FactListTree->findItems(name, Qt::MatchExactly);
