@@ -1,9 +1,13 @@
 #include "foundation/ui/AppStyle.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 namespace
 {
@@ -59,6 +63,34 @@ void TAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     const QRect thumb = proxy()->subControlRect(control, bar, SC_ScrollBarSlider, widget);
     if (thumb.isValid())
         DrawThumb(*bar, thumb, painter);
+}
+
+int AccentRise(const QFont &font)
+{
+    static QHash<QString, int> rises;
+    const QString key = font.key();
+    const auto known = rises.constFind(key);
+    if (known != rises.constEnd())
+        return *known;
+    const QFontMetrics metrics(font);
+    const int top = -metrics.tightBoundingRect(QStringLiteral("ÄÖÜÅÉ")).top();
+    const int rise = std::max(0, top - metrics.ascent());
+    rises.insert(key, rise);
+    return rise;
+}
+
+QSize TAppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                  const QWidget *widget) const
+{
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+    if (type != CT_ItemViewItem || !item || !(item->features & QStyleOptionViewItem::HasDisplay))
+        return result;
+    // The text sits centred on the font's height, so an accent rising above the ascent needs
+    // that much room above and, to stay centred, below it as well.
+    const int needed = QFontMetrics(item->font).height() + 2 * AccentRise(item->font);
+    result.setHeight(std::max(result.height(), needed));
+    return result;
 }
 
 void InstallAppStyle()

@@ -23,6 +23,7 @@
 #include "foundation/DateFormat.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/ui/AppStyle.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "localisation/LangDateContext.h"
@@ -47,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleFactory>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -82,6 +84,40 @@ protected:
         ShowMainWindow();
     }
     void ReleaseMore() override { ReleaseFactSelectForm(); }
+    /// Reads and keeps the fact types of one's own in the test's folder.
+    void TypesInTheTestFolder()
+    {
+        TGedcomTagInfoSources sources = TGedcomTagInfoSources::Default();
+        sources.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
+        sources.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
+        SetGedcomTagInfo(new TGedcomTagInfo(sources));
+        Settings().Allgemein.ShowUserdefinedEventMessage = false;
+    }
+    /// Anna Berger, the only person of the family, shown in the main window.
+    TPerson *ShownAnna()
+    {
+        auto *anna = new TPerson(CurrentFamily().Database);
+        anna->SetGivenNames(QStringLiteral("Anna"));
+        anna->SetSurname(QStringLiteral("Berger"));
+        anna->SetSex(SexFemale);
+        AppendPersonToChain(CurrentFamily(), anna);
+        form->ShowPerson(anna);
+        return anna;
+    }
+    /// Adds a fact of a new type of one's own through the fact-type dialog.
+    static void AddOwnEvent(TFactPanel *panel, const QString &name, const QString &description)
+    {
+        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+            WhenShown<TNewFactForm>([&](TNewFactForm *f) {
+                editortest::TypeOver(f->_Name, name);
+                f->_Description->setPlainText(description);
+                QTest::mouseClick(f->ButtonOK, Qt::LeftButton);
+            });
+            QTest::mouseClick(d->EVENButton, Qt::LeftButton);
+            QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+    }
     /// Saves the family through Save As as the own file (name.wzh) and exports it beside it as
     /// name.ged; returns the GEDCOM file's bytes (empty when a step failed).
     QByteArray SaveOwnAndGedcom(const QString &own)
@@ -544,18 +580,9 @@ TEST_F(FactProgramLanguages, TheHighlightStaysOnTheFactShownWhenTheTableSortsAne
 // use count, in the own file and in the GEDCOM export.
 TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
 {
-    TGedcomTagInfoSources sources = TGedcomTagInfoSources::Default();
-    sources.PersonFolder = folder.filePath(QStringLiteral("EVEN_INDI"));
-    sources.FamilyFolder = folder.filePath(QStringLiteral("EVEN_FAM"));
-    SetGedcomTagInfo(new TGedcomTagInfo(sources));
+    TypesInTheTestFolder();
     const auto defaultCatalogue = qScopeGuard([] { CreateGedcomTagInfo(); });
-    Settings().Allgemein.ShowUserdefinedEventMessage = false;
-    auto *anna = new TPerson(CurrentFamily().Database);
-    anna->SetGivenNames(QStringLiteral("Anna"));
-    anna->SetSurname(QStringLiteral("Berger"));
-    anna->SetSex(SexFemale);
-    AppendPersonToChain(CurrentFamily(), anna);
-    form->ShowPerson(anna);
+    TPerson *anna = ShownAnna();
     Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
     Settings().Allgemein.InputMode = 2;
 
@@ -566,16 +593,7 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
     WhenShown<TEingabeForm>([&](TEingabeForm *e) {
         e->PageControlMain->setCurrentIndex(PageFacts);
         TFactPanel *panel = e->FactsPanel;
-        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
-            WhenShown<TNewFactForm>([&](TNewFactForm *f) {
-                editortest::TypeOver(f->_Name, name);
-                f->_Description->setPlainText(QStringLiteral("Jahrestag der Thronbesteigung"));
-                QTest::mouseClick(f->ButtonOK, Qt::LeftButton);
-            });
-            QTest::mouseClick(d->EVENButton, Qt::LeftButton);
-            QTest::mouseClick(d->ButtonOK, Qt::LeftButton);
-        });
-        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        AddOwnEvent(panel, name, QStringLiteral("Jahrestag der Thronbesteigung"));
         editortest::TypeOver(panel->FaktDate, QStringLiteral("1887"));
         WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
             for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i) {
@@ -607,6 +625,71 @@ TEST_F(FactProgramTest, AUserDefinedTypeKeepsItsNameAsTyped)
         EXPECT_EQ(again->GetValueAt("EVEN.TYPE"), name) << path.toStdString();
         form->ResetToNewFamily();
     }
+}
+
+namespace
+{
+
+/// Whether the capital Ü drawn in the row of `index` stays inside that row: the delegate
+/// centres the text on the font's height, and the dots may rise above the font's ascent.
+::testing::AssertionResult UmlautFitsInRow(const QAbstractItemView *view, const QModelIndex &index)
+{
+    const QVariant itemFont = index.data(Qt::FontRole);
+    const QFontMetrics metrics(itemFont.isValid() ? itemFont.value<QFont>() : view->font());
+    const QRect row = view->visualRect(index);
+    const int baseline = row.top() + (row.height() - metrics.height()) / 2 + metrics.ascent();
+    const QRect glyph = metrics.tightBoundingRect(QStringLiteral("Ü")).translated(0, baseline);
+    if (glyph.top() >= row.top() && glyph.bottom() <= row.bottom())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << index.data().toString().toStdString() << ": row " << row.top() << ".." << row.bottom() << ", Ü "
+           << glyph.top() << ".." << glyph.bottom();
+}
+
+} // namespace
+
+// The dots of a capital Ü in a user-defined fact type's name are drawn inside its row, in the
+// fact-type dialog's list and in the facts table, in the look the program starts with.
+TEST_F(FactProgramTest, TheDotsOfACapitalUmlautStayInsideTheRow)
+{
+    InstallAppStyle();
+    const auto plainStyle =
+        qScopeGuard([] { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); });
+    TypesInTheTestFolder();
+    const auto defaultCatalogue = qScopeGuard([] { CreateGedcomTagInfo(); });
+    ShownAnna();
+    Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
+    Settings().Allgemein.InputMode = 2;
+
+    const QString name = QStringLiteral("Auswanderung nach Übersee");
+    TScriptedMessageBoxes anyBox; // nothing may ask
+    int checked = 0;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        e->PageControlMain->setCurrentIndex(PageFacts);
+        TFactPanel *panel = e->FactsPanel;
+        AddOwnEvent(panel, name, QStringLiteral("Fahrt in die Neue Welt"));
+        editortest::TypeOver(panel->FaktDate, QStringLiteral("1887"));
+        WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+            const QList<QTreeWidgetItem *> rows = d->FactListTree->findItems(name, Qt::MatchExactly);
+            EXPECT_EQ(rows.size(), 1);
+            for (const QTreeWidgetItem *row : rows) {
+                EXPECT_TRUE(UmlautFitsInRow(d->FactListTree, d->FactListTree->indexFromItem(row)));
+                ++checked;
+            }
+            QTest::mouseClick(d->ButtonNein, Qt::LeftButton);
+        });
+        QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        const QModelIndexList rows = panel->Model->match(panel->Model->index(0, 0), Qt::DisplayRole, name);
+        EXPECT_EQ(rows.size(), 1);
+        for (const QModelIndex &row : rows) {
+            EXPECT_TRUE(UmlautFitsInRow(panel->Tree, row));
+            ++checked;
+        }
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    EXPECT_EQ(checked, 2);
 }
 
 // Ages on the facts page and in the editor's hint: a birth between 1920 and 1925 counts from its
