@@ -378,7 +378,9 @@ public:
                     return true;
             return false;
         };
-        for (const auto &[person, relations] : m_related) {
+        for (const auto &[listed, relations] : m_related) {
+            // A structured binding cannot be captured by every compiler the project builds with.
+            const auto person = listed;
             if ((relations & TWzhNodeSectionReader::ParentRefs) &&
                 !anyFamily(person->CountParentFamilies(), [person](int i) { return person->GetParentFamily(i); }))
                 return false;

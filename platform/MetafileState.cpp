@@ -124,10 +124,18 @@ QPointF ReadPoint(TLeReader &r)
 // text a page shows, and the font engine cannot render a glyph of some such sizes.
 constexpr double kMaxTextPixels = 16384;
 
+// How many times wider than high (or the other way round) the painter's transform may stretch
+// text. The font engine rasterises a small glyph row by row, and a glyph squeezed flat into a
+// row or two hundreds of pixels long overflows its rasteriser, which then leaves the bitmap
+// unmade and the engine reads from nowhere (from a stretch of about 190 on); no page shows text
+// of such a shape.
+constexpr double kMaxTextStretch = 64;
+
 // Whether the font engine can draw text of the em size (device pixels before the painter's
 // transform) under the painter's whole transform: the glyph's extent along the transform's
-// longest axis stays below kMaxTextPixels, and a transform that folds the plane (or one that is
-// not finite) draws nothing. The font engine renders each glyph as a bitmap of that extent.
+// longest axis stays below kMaxTextPixels, the transform stretches it at most kMaxTextStretch
+// times more one way than the other, and a transform that folds the plane (or one that is not
+// finite) draws nothing. The font engine renders each glyph as a bitmap of that extent.
 bool TextDrawable(double em, const QTransform &transform)
 {
     const double a = transform.m11(), b = transform.m12(), c = transform.m21(), d = transform.m22();
@@ -139,7 +147,8 @@ bool TextDrawable(double em, const QTransform &transform)
     const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
     const double longest = std::sqrt((sum + root) / 2);
     const double shortest = longest > 0 ? std::abs(det) / longest : 0;
-    return std::isfinite(em * longest) && em * longest <= kMaxTextPixels && em * shortest > 0.01;
+    return std::isfinite(em * longest) && em * longest <= kMaxTextPixels && em * shortest > 0.01 &&
+           longest <= kMaxTextStretch * shortest;
 }
 
 } // namespace

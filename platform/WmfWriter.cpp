@@ -41,7 +41,7 @@ private:
     void polyRecord(quint16 function, const QPolygonF &points);
     void polygons(const QPainterPath &path, bool fill, bool stroke);
     void text(TLeReader &r);
-    void dib(const QRect &dest, const QImage &image, quint32 rop);
+    void dib(const QRectF &dest, const QImage &image, quint32 rop);
     void clip(TLeReader &r);
     void restoreState();
     void play(const TEmfRecord &rec);
@@ -299,7 +299,7 @@ void TWmfWriter::text(TLeReader &r)
     }
 }
 
-void TWmfWriter::dib(const QRect &dest, const QImage &image, quint32 rop)
+void TWmfWriter::dib(const QRectF &dest, const QImage &image, quint32 rop)
 {
     QByteArray info, bits;
     m_pictures.Dib(image, false, info, bits);
@@ -523,15 +523,16 @@ void TWmfWriter::play(const TEmfRecord &rec)
         if (rec.image.isNull())
             break;
         r.skip(16);
-        QRect dest;
+        // A damaged record's far corner may lie beyond the int range: measured in doubles.
+        QRectF dest;
         if (rec.type == emr::StretchDIBits) {
-            const int x = r.i32(), y = r.i32();
+            const double x = r.i32(), y = r.i32();
             r.seek(64);
-            const int cx = r.i32();
-            dest = QRect(x, y, cx, r.i32());
+            const double cx = r.i32();
+            dest = QRectF(x, y, cx, r.i32());
         } else {
-            const int x = r.i32(), y = r.i32(), cx = r.i32();
-            dest = QRect(x, y, cx, r.i32());
+            const double x = r.i32(), y = r.i32(), cx = r.i32();
+            dest = QRectF(x, y, cx, r.i32());
         }
         if (rec.type == emr::TransparentBlt) {
             const quint32 key = r.u32();

@@ -342,6 +342,35 @@ TEST(MetafilePlayer, TextTheFontEngineCannotDrawIsSkipped)
     }
 }
 
+// Text the painter squeezes flat (a frame far wider than high played onto a square, or a square
+// played onto a strip) is left out: the font engine's rasteriser overflows on such glyphs and
+// the engine then reads a bitmap never made. A fuzzer-found file of that kind plays; ordinary
+// text still draws, also stretched fourfold, and the flattened one leaves the strip blank.
+TEST(MetafilePlayer, TextStretchedFlatIsSkipped)
+{
+    const QString found = wzhtest::sourceDir() + QLatin1String("/fuzz/corpus/emf/text-flat-stretch-glyph-run.emf");
+    for (const QSize size : {QSize(48, 48), QSize(600, 400)})
+        RenderMetafile(TMetafile::FromFile(found), size);
+
+    TEmfPaintDevice device(QSize(400, 200), TReferenceDevice::Fixed());
+    {
+        QPainter p(&device);
+        p.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+        p.drawText(QPointF(10, 40), QStringLiteral("Hallo"));
+    }
+    const TMetafile hallo = device.metafile();
+    const auto inked = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(RenderMetafile(hallo, QSize(400, 200))));
+    EXPECT_TRUE(inked(RenderMetafile(hallo, QSize(1600, 200)))) << "a fourfold stretch still draws";
+    EXPECT_FALSE(inked(RenderMetafile(hallo, QSize(40000, 20)))) << "text flattened a thousandfold";
+}
+
 TEST(PageCanvas, TextByTopLeftOverSolidBrushWithEmSizeAndThinnestPen)
 {
     TEmfPaintDevice device(QSize(2000, 1000), TReferenceDevice::Fixed());
