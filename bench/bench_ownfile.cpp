@@ -106,11 +106,9 @@ void report(benchmark::State &state, qint64 bytes)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-void BM_WzhWriteToMemory(benchmark::State &state)
+// Serialises the program's family into memory on every iteration, then frees it.
+void measureWriteToMemory(benchmark::State &state)
 {
-    TProgramDatabase db;
-    AttachDatabase(CurrentFamily(), &db);
-    buildFamily(db, int(state.range(0)));
     QByteArray bytes;
     for (auto _ : state) {
         SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
@@ -118,6 +116,14 @@ void BM_WzhWriteToMemory(benchmark::State &state)
     }
     report(state, bytes.size());
     CloseFamilyData(CurrentFamily());
+}
+
+void BM_WzhWriteToMemory(benchmark::State &state)
+{
+    TProgramDatabase db;
+    AttachDatabase(CurrentFamily(), &db);
+    buildFamily(db, int(state.range(0)));
+    measureWriteToMemory(state);
 }
 
 void BM_WzhWriteFile(benchmark::State &state)
@@ -191,13 +197,7 @@ void BM_WzhWriteManyChildren(benchmark::State &state)
         p->GetIndiNode()->AddChild(i < 2 ? "FAMS" : "FAMC", QStringLiteral("@F1@"));
         appendToChain(last, p);
     }
-    QByteArray bytes;
-    for (auto _ : state) {
-        SerializeWzhFile(CurrentFamily(), CurrentFamily().PersonChainHead, options(), bytes);
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    report(state, bytes.size());
-    CloseFamilyData(CurrentFamily());
+    measureWriteToMemory(state);
 }
 
 } // namespace
