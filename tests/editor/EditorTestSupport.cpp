@@ -88,11 +88,7 @@ void EditorFamily::KeepNewRelativesClosed()
 
 TPerson *EditorFamily::Person(const char *given, const char *surname, TSexCode sex)
 {
-    auto *p = new TPerson(CurrentFamily().Database);
-    p->SetGivenNames(QString::fromUtf8(given));
-    p->SetSurname(QString::fromUtf8(surname));
-    p->SetSex(sex);
-    AppendPersonToChain(CurrentFamily(), p);
+    TPerson *p = editortest::AppendNewPerson(QString::fromUtf8(given), QString::fromUtf8(surname), sex);
     p->ClearChangedFlag();
     return p;
 }
@@ -154,4 +150,14 @@ TPerson *CatalogueFamily::OpenPartnerPage(const char *gedcom, const char *xref, 
     Editor().PageControlMain->setCurrentIndex(PagePartners);
     return person;
 }
+TPerson *AppendNewPerson(const QString &given, const QString &surname, TSexCode sex)
+{
+    auto *p = new TPerson(CurrentFamily().Database);
+    p->SetGivenNames(given);
+    p->SetSurname(surname);
+    p->SetSex(sex);
+    AppendPersonToChain(CurrentFamily(), p);
+    return p;
+}
+
 } // namespace editortest

@@ -40,6 +40,9 @@ void TypeText(QWidget *widget, const QString &text);
 /// Focuses the edit and types the text over what it holds.
 void TypeOver(QLineEdit *edit, const QString &text);
 
+/// A new person of the program's family, named and of the sex given, appended to the chain.
+TPerson *AppendNewPerson(const QString &given, const QString &surname, TSexCode sex);
+
 /// A fresh open family with the editor in the given input mode, asked once already; the
 /// general settings go back to what they were when the test ends.
 class EditorFamily : public ::testing::Test

@@ -129,12 +129,7 @@ protected:
     }
     TPerson *Anna()
     {
-        auto *anna = new TPerson(CurrentFamily().Database);
-        anna->SetGivenNames(QStringLiteral("Anna"));
-        anna->SetSurname(QStringLiteral("Berger"));
-        anna->SetSex(SexFemale);
-        AppendPersonToChain(CurrentFamily(), anna);
-        return anna;
+        return editortest::AppendNewPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), SexFemale);
     }
 };
 
