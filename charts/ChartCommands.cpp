@@ -432,10 +432,12 @@ void TChartPreview::ZoomList2Enter()
         text.chop(1);
     bool ok = false;
     const int value = text.toInt(&ok);
-    if (!ok)
-        return;
-    View->Zoom = ClampZoom(float(value));
     ZoomList->lineEdit()->setModified(false);
+    if (!ok) {
+        Refresh(); // not a number: the box shows the zoom that stays
+        return;
+    }
+    View->Zoom = ClampZoom(float(value));
     releaseViews();
     Refresh();
 }

@@ -158,6 +158,9 @@ void TListPreview::buildToolBar()
                         QStringLiteral("35%"), QStringLiteral("25%"), QStringLiteral("10%"),
                         QStringLiteral("5%")});
     ZoomList->setMinimumWidth(ZoomList->fontMetrics().horizontalAdvance(QStringLiteral("0000%")) + 32);
+    // The box holds the focus and hands typed keys to its line edit directly, past any filter
+    // of the line edit: Enter is caught on both.
+    ZoomList->installEventFilter(this);
     ZoomList->lineEdit()->installEventFilter(this);
     connect(ZoomList, &QComboBox::activated, this, &TListPreview::ZoomListClick);
     zoomLayout->addWidget(ZoomList);
@@ -387,8 +390,12 @@ void TListPreview::ZoomListEnter()
     }
     bool ok = false;
     const int zoom = text.trimmed().toInt(&ok);
-    if (ok)
-        setZoom(zoom);
+    if (!ok) {
+        // Not a number: the zoom stays, and the box shows it again instead of the text.
+        showZoom(false);
+        return;
+    }
+    setZoom(zoom);
     if (!ZoomList->currentText().contains(u'%'))
         ZoomList->setEditText(ZoomList->currentText() + u'%');
     pressView(nullptr);
@@ -405,7 +412,7 @@ void TListPreview::PrintPreviewResize()
 
 bool TListPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ZoomList->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == ZoomList || watched == ZoomList->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ZoomListEnter();

@@ -173,6 +173,17 @@ TEST_F(ChartToolbarProgramTest, ThePercentBoxFollowsEveryZoomAfterAChoiceInIt)
     box->lineEdit()->setModified(true);
     posterAction("TBBigger2")->trigger();
     EXPECT_EQ(box->currentText(), QStringLiteral("3"));
+    // Typed as a user types, into the widget with the focus: a number and Enter zoom, letters
+    // and Enter leave the zoom and the box shows it again.
+    QWidget *typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing == box || typing == box->lineEdit());
+    for (const auto &[typed, zoom] : {std::pair{"60", "60%"}, std::pair{"abc", "60%"}}) {
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, QString::fromLatin1(typed));
+        QTest::keyClick(typing, Qt::Key_Return);
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(zoom)) << typed;
+        EXPECT_EQ(shown->text(), QString::fromLatin1(zoom)) << typed;
+    }
 }
 
 TEST_F(ChartToolbarProgramTest, TheChartSavedAsFamilyFileHoldsItsPersonsAndTheirLinks)

@@ -241,18 +241,28 @@ TEST_F(ListProgramTest, AncestorListOfRoyal92InThePreviewPrintedAndClosed)
     p.TBPPTLeft->trigger();
     EXPECT_EQ(pages.GetPageNumber(), 1);
 
-    // Zoom box: typed numbers with or without "%", letters ignored, a picked item.
-    QLineEdit *edit = p.ZoomList->lineEdit();
+    // Zoom box, typed as a user types: into the widget that has the focus after a click
+    // into the box. Numbers with or without "%" zoom; letters leave the zoom and the box
+    // shows it again.
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    QTest::mouseClick(p.ZoomList->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget *typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing == p.ZoomList || typing == p.ZoomList->lineEdit());
     struct Typed {
         const char *text;
         int zoom;
         const char *shown;
     };
-    for (const Typed t : {Typed{"80", 80, "80%"}, Typed{"90%", 90, "90%"}, Typed{"abc", 90, "abc%"}}) {
-        edit->setText(QString::fromLatin1(t.text));
-        QTest::keyClick(edit, Qt::Key_Return);
+    for (const Typed t : {Typed{"80", 80, "80%"}, Typed{"90%", 90, "90%"}, Typed{"abc", 90, "90%"}}) {
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, QString::fromLatin1(t.text));
+        QTest::keyClick(typing, Qt::Key_Return);
         EXPECT_EQ(pages.GetZoomPercent(), t.zoom) << t.text;
         EXPECT_EQ(p.ZoomList->currentText(), QString::fromLatin1(t.shown)) << t.text;
+        EXPECT_FALSE(p.TBPPView1->isChecked() || p.TBPPView2->isChecked() || p.TBPPView3->isChecked())
+            << t.text;
     }
     const QString zoomPanel = status(2);
     p.ZoomList->setCurrentIndex(p.ZoomList->count() - 1);
