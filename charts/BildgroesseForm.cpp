@@ -1,5 +1,7 @@
 #include "charts/BildgroesseForm.h"
 
+#include "charts/ChartExport.h"
+#include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
@@ -27,10 +29,14 @@ int rounded(double value)
     return int(std::floor(value + 0.5));
 }
 
-// The number in the field, at least 1, written back.
+// The whole number of at least 1 in the field, written back trimmed; 0 when it holds none, and
+// the field keeps what was typed, so that an emptied field never turns into a size of 1.
 int readField(QLineEdit *field)
 {
-    const int value = StrToIntAtLeast(field->text().toLatin1(), 1);
+    bool ok = false;
+    const int value = field->text().trimmed().toInt(&ok);
+    if (!ok || value < 1)
+        return 0;
     field->setText(QString::number(value));
     return value;
 }
@@ -148,6 +154,8 @@ void TBildgroesseForm::FormShow()
 void TBildgroesseForm::MyBreiteExit()
 {
     const int width = readField(MyBreite);
+    if (width == 0)
+        return;
     MyDPI->setText(QString::number(rounded(width / (std::max(WidthMm, 1) * kInchPerMm))));
     if (ProportionalCB->isChecked())
         MyHoehe->setText(QString::number(rounded(double(width) * m_entryHeight / m_entryWidth)));
@@ -156,7 +164,7 @@ void TBildgroesseForm::MyBreiteExit()
 void TBildgroesseForm::MyHoeheExit()
 {
     const int height = readField(MyHoehe);
-    if (!ProportionalCB->isChecked())
+    if (height == 0 || !ProportionalCB->isChecked())
         return;
     const int width = rounded(double(height) * m_entryWidth / m_entryHeight);
     MyBreite->setText(QString::number(width));
@@ -166,6 +174,8 @@ void TBildgroesseForm::MyHoeheExit()
 void TBildgroesseForm::MyDPIExit()
 {
     const int dpi = readField(MyDPI);
+    if (dpi == 0)
+        return;
     MyBreite->setText(QString::number(std::max(1, rounded(dpi * WidthMm * kInchPerMm))));
     if (ProportionalCB->isChecked())
         MyHoehe->setText(QString::number(std::max(1, rounded(dpi * HeightMm * kInchPerMm))));
@@ -179,15 +189,33 @@ void TBildgroesseForm::OKClick()
         MyHoeheExit();
     else if (MyDPI->hasFocus())
         MyDPIExit();
-    PixelWidth = readField(MyBreite);
-    PixelHeight = readField(MyHoehe);
+    for (QLineEdit *typed : {MyBreite, MyHoehe, MyDPI})
+        if (readField(typed) == 0) {
+            refuseField(typed, GetLangText("PictureSizeNoNumber"));
+            return;
+        }
+    const QSize size(readField(MyBreite), readField(MyHoehe));
+    if (const char *refusal = Format >= 0 ? PictureSizeRefusal(Format, size) : nullptr) {
+        refuseField(MyBreite, FormatLangTextIntInt(refusal, size.width(), size.height()));
+        return;
+    }
+    PixelWidth = size.width();
+    PixelHeight = size.height();
     Dpi = readField(MyDPI);
     accept();
 }
 
-bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen, int *dpi)
+void TBildgroesseForm::refuseField(QLineEdit *field, const QString &message)
+{
+    ShowAppMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    field->setFocus();
+    field->selectAll();
+}
+
+bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen, int *dpi, int format)
 {
     TBildgroesseForm form(owner);
+    form.Format = format;
     form.PixelWidth = proposed.width();
     form.PixelHeight = proposed.height();
     form.WidthMm = sizeMm.width();

@@ -26,6 +26,8 @@ public:
     /// The chart's size in whole millimetres.
     int WidthMm = 1;
     int HeightMm = 1;
+    /// The picture format of the save (a save dialog row), whose limits OK checks; -1 for none.
+    int Format = -1;
 
     QLabel *_MaxBreite = nullptr;
     QLabel *_MaxHoehe = nullptr;
@@ -44,17 +46,22 @@ public:
     void MyBreiteExit();
     void MyHoeheExit();
     void MyDPIExit();
-    /// Applies the field being edited, takes the chosen size and closes with OK.
+    /// Applies the field being edited, takes the chosen size and closes with OK; a field without
+    /// a whole number of at least 1, or a size the format cannot hold, is refused with a message
+    /// and the dialog stays open.
     void OKClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void refuseField(QLineEdit *field, const QString &message);
     int m_entryWidth = 1;
     int m_entryHeight = 1;
 };
 
 /// Asks the size of a picture of a chart of the given millimetres, proposing `proposed`; false
-/// when cancelled, else the chosen size and, when `dpi` is given, the chosen resolution.
-bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen, int *dpi = nullptr);
+/// when cancelled, else the chosen size and, when `dpi` is given, the chosen resolution. With a
+/// `format`, only sizes that format can be written in are taken.
+bool AskPictureSize(QWidget *owner, QSize proposed, QSize sizeMm, QSize &chosen, int *dpi = nullptr,
+                    int format = -1);

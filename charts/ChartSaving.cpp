@@ -47,10 +47,10 @@ QSize chartMm()
 
 // The picture size dialog on the proposal; with `recover` a size above it first saves the family
 // for recovery, since building the picture may exhaust the memory.
-bool askSize(TMainForm &form, QSize &size, int &dpi, bool recover)
+bool askSize(TMainForm &form, int format, QSize &size, int &dpi, bool recover)
 {
     const QSize proposed = ProposedPictureSize(chartPixels().width(), chartPixels().height());
-    if (!AskPictureSize(&form, proposed, chartMm(), size, &dpi))
+    if (!AskPictureSize(&form, proposed, chartMm(), size, &dpi, format))
         return false;
     if (recover && (size.height() > proposed.height() || size.width() > proposed.width()))
         form.AutoSaveTimerTimer();
@@ -110,7 +110,7 @@ bool writeChosen(TMainForm &form, QSize size, int dpi)
         return SaveMarkedPersonsAsFamilyFile(path);
     }
     if (isBitmap(format)) {
-        if (size.width() < 0 && !askSize(form, size, dpi, false))
+        if (size.width() < 0 && !askSize(form, format, size, dpi, false))
             return false;
         if (const char *refusal = PictureSizeRefusal(format, size)) {
             ShowAppMessageBox(FormatLangTextIntInt(refusal, size.width(), size.height()),
@@ -155,7 +155,7 @@ void SaveChartAs(TMainForm &form, TChartPreview &preview, int format)
     const QString name = GetOutputDocumentName(CurrentFamily(), document);
     QSize size(-1, -1);
     int dpi = 0;
-    if (isBitmap(format) && !askSize(form, size, dpi, true))
+    if (isBitmap(format) && !askSize(form, format, size, dpi, true))
         return;
     if (format == SavePdf && !fitChartToPdf(preview))
         return;

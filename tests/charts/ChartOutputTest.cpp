@@ -134,7 +134,7 @@ TEST(PictureSizeDialog, WidthHeightAndResolutionFollowEachOther)
     };
     for (const Typed t :
          {Typed{form.MyBreite, "1500", "1500", "1000"}, Typed{form.MyHoehe, "999", "1499", "999"},
-          Typed{form.MyBreite, "abc", "1", "1"}, Typed{form.MyBreite, "0", "1", "1"}}) {
+          Typed{form.MyBreite, "abc", "abc", "999"}, Typed{form.MyBreite, "0", "0", "999"}}) {
         t.field->setText(QString::fromLatin1(t.text));
         t.field == form.MyBreite ? form.MyBreiteExit() : form.MyHoeheExit();
         EXPECT_EQ(form.MyBreite->text(), QString::fromLatin1(t.width)) << t.text;

@@ -377,6 +377,40 @@ TEST_F(ChartSavingProgramTest, AMetafileBeyondItsFormatsSizeLimitIsRefusedWithAM
     }
 }
 
+TEST_F(ChartSavingProgramTest, ThePictureSizeDialogRefusesAnEmptiedWidthAndASizeTheFormatCannotHold)
+{
+    if (wzhtest::Royal92().isEmpty())
+        GTEST_SKIP() << "royal92.ged is missing";
+    ASSERT_TRUE(makeChart());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("typed.jpg"));
+    TScriptedFileDialogs dialogs{path};
+    TScriptedMessageBoxes boxes{IDOK, IDOK};
+    // Typed as a user types into the dialog, Enter pressing OK: an emptied width, then a width
+    // beyond JPEG's limit, then 640. Each refusal keeps the dialog open with the width chosen.
+    QStringList steps;
+    wzhtest::WhenShown<TBildgroesseForm>([&](TBildgroesseForm *d) {
+        QApplication::setActiveWindow(d);
+        for (const char *typed : {"", "70000", "640"}) {
+            QWidget *focus = QApplication::focusWidget();
+            steps << (focus ? focus->objectName() : QStringLiteral("none"));
+            if (!focus)
+                return d->reject();
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(focus, Qt::Key_Delete);
+            QTest::keyClicks(focus, QString::fromLatin1(typed));
+            QTest::keyClick(focus, Qt::Key_Return);
+        }
+    });
+    saveEntry("JPEGItem")->trigger();
+    EXPECT_EQ(steps, (QStringList{"MyBreite", "MyBreite", "MyBreite"}));
+    ASSERT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes.Texts().value(0), GetLangText("PictureSizeNoNumber"));
+    EXPECT_TRUE(boxes.Texts().value(1).startsWith(GetLangText("PictureSideTooLong").section(u'%', 0, 0)))
+        << boxes.Texts().value(1).toStdString();
+    EXPECT_EQ(QImage(path).width(), 640) << "the width typed last is the picture's";
+}
+
 TEST_F(ChartSavingProgramTest, PictureSizeQuestionsOverwriteAndTheFamilyFile)
 {
     if (wzhtest::Royal92().isEmpty())
