@@ -58,7 +58,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QLockFile>
 #include <QMenu>
 #include <QPrinter>
@@ -143,6 +145,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
         ChartPreviewHooks().AttachToMainForm(*this);
     if (ListPreviewHooks().attach)
         ListPreviewHooks().attach(*this);
+    qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm()
@@ -439,6 +442,7 @@ void TMainForm::FormShow()
                 if (recoveryAccepted) {
                     SetOpenFamilyFileName(QString());
                     SetFamilyDataChanged(true);
+                    m_recoveredFrom = QLocale().toString(QFileInfo(chosen).lastModified(), QLocale::ShortFormat);
                     DeleteTempFileEntry(m_recoveryFileName);
                 } else {
                     SetOpenFamilyFileName(chosen);
@@ -474,7 +478,8 @@ void TMainForm::LanguageItemClick(int index)
         CurrentFamily().MoveCurrentPerson(centre);
         ShowPerson(centre);
     }
-    UpdateStatusBar();
+    UpdateCaptionAndStatusBar();
+    StoreSettingsSoon();
 }
 
 void TMainForm::TippTimerTimer()

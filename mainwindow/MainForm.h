@@ -93,8 +93,11 @@ public:
     void UpdateStatusBar();
     void UpdateCaptionAndStatusBar();
     void UpdateMenuStates();
-    /// The caption for the data state: title, " - [file*]" or " - [NewFamily]".
-    static QString BuildCaption(const QString &title, int personCount, const QString &fileName, bool changed);
+    /// The caption for the data state: title, " - [file*]" or " - [NewFamily]"; a family without
+    /// file name that was recovered after a run that ended unexpectedly shows `recovered` (what it
+    /// was recovered from) and the changed mark instead.
+    static QString BuildCaption(const QString &title, int personCount, const QString &fileName, bool changed,
+                                const QString &recovered = QString());
 
     // ---- file commands
     void DateiffnenClick(QAction *sender);
@@ -159,6 +162,12 @@ public:
     bool FormCloseQuery();
     /// Saves the settings, frees the data, removes this run's recovery file.
     void ShutDown();
+    /// Writes every setting and the recent files as they stand now, so that a run that is
+    /// killed loses none of them; quiet when the settings file is read-only (the shut-down
+    /// says so).
+    void StoreSettings();
+    /// Stores the settings once the current event is done (many changes, one write).
+    void StoreSettingsSoon();
     bool IsShutDown() const { return m_shutDown; }
     /// The session manager asks before a log-off: unsaved changes are asked about.
     void CommitData(QSessionManager &manager);
@@ -167,6 +176,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    /// A modal dialog that closes may have changed settings: they are stored.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -200,9 +211,13 @@ private:
     QList<QAction *> m_recentActions;
     QByteArray m_toolbarVisibility;
     QString m_recoveryFileName;
+    /// When the recovery copy the open family was read from was written; empty once the family
+    /// has a file name or is closed.
+    QString m_recoveredFrom;
     bool m_firstInstance = true;
     bool m_shown = false;
     bool m_shutDown = false;
+    bool m_settingsStorePending = false;
     int m_storedDatesStep = 0;
     int m_saveGeneration = 0;
     /// -1 not asked yet, else whether a printer was found.

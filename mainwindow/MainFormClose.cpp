@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSessionManager>
@@ -82,6 +83,36 @@ void TMainForm::ShutDown()
     if (m_instanceLock)
         m_instanceLock->unlock();
     QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::StoreSettings()
+{
+    if (m_shutDown || !SettingsFileWritable())
+        return;
+    m_recentFiles.SetAutoSave(true);
+    SaveAllSettings();
+    m_recentFiles.Save();
+}
+
+void TMainForm::StoreSettingsSoon()
+{
+    if (m_settingsStorePending || m_shutDown)
+        return;
+    m_settingsStorePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_settingsStorePending = false;
+        StoreSettings();
+    });
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        const auto *dialog = qobject_cast<const QDialog *>(watched);
+        if (dialog && dialog->isModal())
+            StoreSettingsSoon();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::CommitData(QSessionManager &manager)

@@ -423,6 +423,7 @@ void TMainForm::AddToRecentFiles(const QString &path)
 {
     m_recentFiles.Add(path);
     RebuildRecentFilesMenu();
+    StoreSettingsSoon();
 }
 
 void TMainForm::RebuildRecentFilesMenu()

@@ -20,20 +20,25 @@
 #include <QMenu>
 #include <QTimer>
 
-QString TMainForm::BuildCaption(const QString &title, int personCount, const QString &fileName, bool changed)
+QString TMainForm::BuildCaption(const QString &title, int personCount, const QString &fileName, bool changed,
+                                const QString &recovered)
 {
     if (personCount <= 0)
         return title;
+    const QString mark = changed ? QStringLiteral("*") : QString();
+    if (fileName.isEmpty() && !recovered.isEmpty())
+        return title + QStringLiteral(" - [") + FormatLangTextStr("RecoveredFamily", recovered) + mark + u']';
     if (fileName.isEmpty())
         return title + QStringLiteral(" - [") + GetLangText("NewFamily") + QStringLiteral("]");
-    return title + QStringLiteral(" - [") + QFileInfo(fileName).fileName() +
-           (changed ? QStringLiteral("*") : QString()) + QStringLiteral("]");
+    return title + QStringLiteral(" - [") + QFileInfo(fileName).fileName() + mark + QStringLiteral("]");
 }
 
 void TMainForm::UpdateCaption()
 {
-    setWindowTitle(
-        BuildCaption(GetProgramTitle(), FamilyPersonCount(), OpenFamilyFileName(), FamilyDataChanged()));
+    if (!OpenFamilyFileName().isEmpty() || !FamilyHasPersons())
+        m_recoveredFrom.clear();
+    setWindowTitle(BuildCaption(GetProgramTitle(), FamilyPersonCount(), OpenFamilyFileName(), FamilyDataChanged(),
+                                m_recoveredFrom));
 }
 
 void TMainForm::UpdateStatusBar()

@@ -246,6 +246,10 @@ TEST(MainFormCaption, BuildCaption)
     EXPECT_EQ(TMainForm::BuildCaption(t, 5, QStringLiteral("/a/b.wzh"), false), t + " - [b.wzh]");
     EXPECT_EQ(TMainForm::BuildCaption(t, 5, QStringLiteral("/a/b.wzh"), true), t + " - [b.wzh*]");
     EXPECT_EQ(TMainForm::BuildCaption(t, 5, QString(), true), t + " - [" + GetLangText("NewFamily") + "]");
+    EXPECT_EQ(TMainForm::BuildCaption(t, 5, QString(), true, QStringLiteral("1.2.2026 10:00")),
+              t + " - [" + FormatLangTextStr("RecoveredFamily", QStringLiteral("1.2.2026 10:00")) + "*]");
+    EXPECT_EQ(TMainForm::BuildCaption(t, 5, QStringLiteral("/a/b.wzh"), true, QStringLiteral("1.2.2026")),
+              t + " - [b.wzh*]");
 }
 
 TEST_F(MainFormTest, CloseAsksAboutChangesAndStopsWhenTheSaveFails)

@@ -6,6 +6,7 @@
 #include "fileformats/GedcomTagNames.h"
 #include "fileformats/TinyTafelFile.h"
 #include "foundation/MessageBox.h"
+#include "foundation/AppFolders.h"
 #include "foundation/TempFiles.h"
 #include "foundation/ui/FileDialogs.h"
 #include "localisation/LangDateContext.h"
@@ -24,6 +25,7 @@
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
+#include "platform/IniFile.h"
 #include "mainwindow/ProgramFamily.h"
 
 #include "ProgramTestSupport.h"
@@ -535,6 +537,16 @@ TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
+    // What the killed run learned is kept: the file it opened leads the recent files, and is
+    // the file used last.
+    TRecentFiles recent;
+    recent.Load();
+    ASSERT_FALSE(recent.Entries().isEmpty());
+    EXPECT_EQ(QFileInfo(recent.FullPath(0)).canonicalFilePath(), QFileInfo(sample).canonicalFilePath());
+    const TIniFile ini(GetSettingsFileName(false));
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(ini.ReadString("Allgemein", "LastFileName"))).canonicalFilePath(),
+              QFileInfo(sample).canonicalFilePath());
+
     // The next start offers the copy; Yes opens it as a changed family without a file name.
     TScriptedMessageBoxes boxes{IDYES};
     Start({sample});
@@ -547,7 +559,10 @@ TEST_F(ProgramWiringTest, RecoveryAfterAKilledRunHoldsTheEdit)
     for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
         edited |= p->GetGivenNames() == QLatin1String(kEditedName);
     EXPECT_TRUE(edited);
-    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" - [") + GetLangText("NewFamily") + u']'));
+    // The caption says where the data came from and that it is not saved.
+    const QString recovered = GetLangText("RecoveredFamily").section(QStringLiteral("%s"), 0, 0);
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral(" - [") + recovered)) << form->windowTitle().toStdString();
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("*]"))) << form->windowTitle().toStdString();
     // A copy of the recovery file stays beside the family files.
     const QString families = Settings().Dateien.Familien;
     if (!families.isEmpty()) {
