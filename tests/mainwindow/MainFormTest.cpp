@@ -669,7 +669,9 @@ TEST_F(MainFormTest, AnAcceptedRecoveryFileOpensAsAChangedNewFamilyInsteadOfTheC
     EXPECT_EQ(read, QStringList({leftoverPath}));
     EXPECT_TRUE(family.changed);
     EXPECT_TRUE(OpenFamilyFileName().isEmpty());
-    EXPECT_TRUE(form->windowTitle().endsWith(" - [" + GetLangText("NewFamily") + "]"));
+    EXPECT_TRUE(form->windowTitle().contains(" - [" + GetLangText("RecoveredFamily").section(u'%', 0, 0)))
+        << form->windowTitle().toStdString();
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("*]"))) << form->windowTitle().toStdString();
     EXPECT_FALSE(QFile::exists(leftoverPath));
     EXPECT_EQ(QDir(families.path()).entryList({QStringLiteral("*-backup.bak")}).size(), 1);
     Settings().Dateien.Familien.clear();
