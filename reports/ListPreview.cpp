@@ -398,6 +398,7 @@ void TListPreview::ZoomListEnter()
     setZoom(zoom);
     if (!ZoomList->currentText().contains(u'%'))
         ZoomList->setEditText(ZoomList->currentText() + u'%');
+    setStatus(m_form, 2, ZoomList->currentText());
     pressView(nullptr);
 }
 

@@ -261,6 +261,7 @@ TEST_F(ListProgramTest, AncestorListOfRoyal92InThePreviewPrintedAndClosed)
         QTest::keyClick(typing, Qt::Key_Return);
         EXPECT_EQ(pages.GetZoomPercent(), t.zoom) << t.text;
         EXPECT_EQ(p.ZoomList->currentText(), QString::fromLatin1(t.shown)) << t.text;
+        EXPECT_EQ(status(2), QString::fromLatin1(t.shown)) << t.text;
         EXPECT_FALSE(p.TBPPView1->isChecked() || p.TBPPView2->isChecked() || p.TBPPView3->isChecked())
             << t.text;
     }

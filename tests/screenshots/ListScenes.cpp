@@ -40,6 +40,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -159,7 +160,17 @@ TEST_F(ListScenes, ListDialogOptionsCheckListPrintDialogAndPreviews)
                 form->Item("TBListeDrucken")->trigger();
             }
             shots::ExpectSnap(*form, QStringLiteral("preview-%1-%2").arg(lang).arg(kind));
-            if (TListPreview *preview = ListPreviewOf(*form))
+            TListPreview *preview = ListPreviewOf(*form);
+            if (preview && kind == 0) {
+                // 80 typed into the zoom box and Enter, as a user types it.
+                QApplication::setActiveWindow(form.get());
+                preview->ZoomList->setFocus();
+                QTest::keyClick(preview->ZoomList, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(preview->ZoomList, QStringLiteral("80"));
+                QTest::keyClick(preview->ZoomList, Qt::Key_Return);
+                shots::ExpectSnap(*form, QStringLiteral("preview-%1-zoom80").arg(lang));
+            }
+            if (preview)
                 preview->PPCloseClick();
         }
         shots::ExpectSnap(*form, QStringLiteral("navigator-") + lang);
