@@ -178,6 +178,8 @@ public:
     void WideSplitLineAndPrint(const QString &text, bool writing);
     /// Splits off into `line` the first piece of `rest` that fits maxWidth (up to a line break).
     void WideSplitLine(QString &line, QString &rest, int maxWidth) const;
+    /// Whether the text's first word is longer than `maxWidth`, so that fitting it there cuts it.
+    bool FirstWordCut(const QString &text, int maxWidth) const;
     QString WideGetClippedLine(const QString &text, int maxWidth) const;
     void WideTextOut(int x, int y, const QString &text);
     int WideTextWidth(const QString &text) const;

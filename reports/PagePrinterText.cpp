@@ -239,9 +239,19 @@ bool TPagePrinter::PrevLine()
 void TPagePrinter::WideSplitLineAndPrint(const QString &text, bool writing)
 {
     QString rest = text;
+    bool movedDown = false;
     do {
         if (CurrentX > PixelPrintWidth())
             NewLine();
+        // A word that does not fit the room left on a line that holds text already starts the
+        // next line whole (once: what a new line writes by itself cannot push it on and on);
+        // only a word longer than a whole line is cut.
+        if (!movedDown && CurrentX > m_indent && FirstWordCut(rest, Room(PixelPrintWidth(), CurrentX))) {
+            NewLine();
+            movedDown = true;
+            continue;
+        }
+        movedDown = false;
         QString line;
         WideSplitLine(line, rest, Room(PixelPrintWidth(), CurrentX));
         int blanks = 0;
@@ -256,6 +266,17 @@ void TPagePrinter::WideSplitLineAndPrint(const QString &text, bool writing)
             WideWriteLine(line);
         }
     } while (!rest.isEmpty());
+}
+
+bool TPagePrinter::FirstWordCut(const QString &text, int maxWidth) const
+{
+    const QString clipped = WideGetClippedLine(text, maxWidth);
+    if (clipped.size() >= text.size() || IsBlankOrControl(text[clipped.size()]))
+        return false;
+    for (const QChar c : clipped)
+        if (IsBlankOrControl(c))
+            return false;
+    return true;
 }
 
 void TPagePrinter::WideSplitLine(QString &line, QString &rest, int maxWidth) const

@@ -32,6 +32,8 @@
 #include "mainwindow/ProgramTestSupport.h"
 
 #include <QAction>
+#include <QSet>
+#include <QtEndian>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -52,6 +54,8 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -97,6 +101,31 @@ void expectSheetsOf(const QString &path, const std::vector<TPerson *> &persons)
     EXPECT_EQ(text.count(QStringLiteral("Sex:")), int(persons.size())) << text.left(600).toStdString();
     for (TPerson *person : persons)
         EXPECT_TRUE(text.contains(person->GetGivenNames())) << person->GetGivenNames().toStdString();
+}
+
+// The text lines of a page as the preview draws them: the runs of its text records ordered by
+// their line (reference y) and left to right.
+QStringList pageLines(const TMetafile &page)
+{
+    std::map<int, std::map<int, QString>> lines;
+    for (const TEmfRecord &rec : page.records) {
+        if (rec.type != emr::ExtTextOutW || rec.data.size() < 44)
+            continue;
+        const auto u32 = [&](int at) { return qFromLittleEndian<qint32>(rec.data.constData() + at); };
+        const int chars = u32(36), offString = u32(40) - 8;
+        if (chars <= 0 || offString < 0 || offString + chars * 2 > rec.data.size())
+            continue;
+        lines[u32(32)][u32(28)] += QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(rec.data.constData() + offString), chars);
+    }
+    QStringList result;
+    for (const auto &[y, runs] : lines) {
+        QString line;
+        for (const auto &[x, text] : runs)
+            line += text;
+        result << line;
+    }
+    return result;
 }
 
 class ListProgramTest : public ::testing::Test
@@ -202,6 +231,41 @@ protected:
     TPrinterDirectory savedDirectory;
     TPrintSettings kept;
 };
+
+TEST_F(ListProgramTest, AncestorListLinesBreakBetweenWordsNeverInsideASurname)
+{
+    const QString sample = wzhtest::gedcomDir() + QStringLiteral("/gramps/sample.ged");
+    if (!QFile::exists(sample))
+        GTEST_SKIP() << "no public GEDCOM samples";
+    {
+        TScriptedMessageBoxes boxes{IDYES, IDNO};
+        ASSERT_TRUE(form->OpenFileByName(sample));
+    }
+    chosen = CurrentFamily().Database->FindPerson(QByteArrayView("@I19@")); // Eric Lloyd Smith
+    ASSERT_TRUE(chosen);
+    runList(form->Item("TBListeDrucken"), 0);
+    TPagePrinter &pages = preview().PrintPreview();
+    ASSERT_GT(pages.GetPageCount(), 0);
+    // Every surname of the family stands whole on some line; no line ends inside one.
+    QStringList lines;
+    for (int page = 1; page <= pages.GetPageCount(); ++page)
+        lines += pageLines(pages.GetPages(page));
+    ASSERT_GT(lines.size(), 10);
+    const QString text = lines.join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Horne"))) << text.toStdString();
+    QSet<QString> names;
+    for (TPerson *p = CurrentFamily().PersonChainHead; p; p = p->GetNext())
+        for (const QString &word : (p->GetGivenNames() + u' ' + p->GetSurname()).split(u' ', Qt::SkipEmptyParts))
+            names.insert(word);
+    const auto bare = [](QString word) { return word.remove(QRegularExpression(QStringLiteral("[^\\w]"))); };
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QString lastWord = bare(lines[i].section(u' ', -1)), firstWord = bare(lines[i + 1].trimmed().section(u' ', 0, 0));
+        if (lastWord.isEmpty() || firstWord.isEmpty() || names.contains(lastWord))
+            continue;
+        EXPECT_FALSE(names.contains(lastWord + firstWord))
+            << "broken inside a name: \"" << lines[i].toStdString() << "\" / \"" << lines[i + 1].toStdString() << "\"";
+    }
+}
 
 TEST_F(ListProgramTest, AncestorListOfRoyal92InThePreviewPrintedAndClosed)
 {

@@ -170,6 +170,22 @@ TEST_F(PagePrinterTest, WritingWrapsBreaksLinesAndPagesAndAlwaysEnds)
     EXPECT_EQ(printer.GetLineNumber(), 3);
     EXPECT_EQ(printer.CurrentX, 30 + printer.WideTextWidth(QStringLiteral("two")));
 
+    // A word written on its own that does not fit the room left starts the next line whole,
+    // a word longer than a whole line is the only one cut.
+    printer.NewLine();
+    printer.CurrentX = printer.PixelPrintWidth() - printer.WideTextWidth(QStringLiteral("Ho"));
+    int line = printer.GetLineNumber();
+    printer.WideWrite(QStringLiteral("Horne"));
+    EXPECT_EQ(printer.GetLineNumber(), line + 1);
+    EXPECT_EQ(printer.CurrentX, 30 + printer.WideTextWidth(QStringLiteral("Horne")));
+    const QString longWord(printer.PixelPrintWidth() / std::max(1, printer.WideTextWidth(QStringLiteral("x"))) * 3 / 2,
+                           u'x');
+    printer.CurrentX = printer.PixelPrintWidth() / 2;
+    line = printer.GetLineNumber();
+    printer.WideWrite(longWord);
+    EXPECT_EQ(printer.GetLineNumber(), line + 2) << "moved down once, then cut at the line's end";
+    printer.NewLine();
+
     // A line whose bottom would reach the end of the text area goes to the next page.
     printer.CurrentY = printer.PixelPrintHeight() - printer.GetLineHeight();
     printer.CurrentX = 200;
