@@ -2,6 +2,7 @@
 // underline), the LaTeX special characters and a table of non-ASCII characters.
 #include "foundation/TextEncoding.h"
 
+#include "foundation/LatexCyrillic.h"
 #include "foundation/Transliteration.h"
 
 #include <array>
@@ -19,7 +20,7 @@ struct LatexEntry {
 
 // In block order: the writer's marks and the ASCII specials; accented letters of Latin-1 and
 // Latin Extended-A in accent-command form; the rest of Latin-1; Latin Extended-A and -B, IPA,
-// spacing modifiers and combining marks; Greek as text letters (textalpha); one Cyrillic letter; general
+// spacing modifiers and combining marks; Greek as text letters (textalpha); general
 // punctuation; letter-like symbols and arrows; mathematical operators; technical symbols; one shape.
 // Characters 7, 8, 0x10 and 0x11 (emphasis and link marks) are left out on purpose.
 constexpr LatexEntry kLatexTable[] = {
@@ -511,7 +512,6 @@ constexpr LatexEntry kLatexTable[] = {
     {0x03D5, "\\textphi", true},
     {0x03D6, "\\textpi", true},
     {0x03F5, "\\textepsilon", true},
-    {0x0406, "I", false},
     {0x2002, "\\enskip", true},
     {0x2003, "\\quad", true},
     {0x2004, "\\;", false},
@@ -803,17 +803,23 @@ struct GreekFallback {
     const char *fallback;
 };
 constexpr GreekFallback kGreekFallbacks[] = {
-    {0x0391, "A"}, {0x0392, "B"}, {0x0393, "$\\Gamma$"}, {0x0394, "$\\Delta$"}, {0x0395, "E"},
-    {0x0396, "Z"}, {0x0397, "H"}, {0x0398, "$\\Theta$"}, {0x0399, "I"}, {0x039A, "K"},
-    {0x039B, "$\\Lambda$"}, {0x039C, "M"}, {0x039D, "N"}, {0x039E, "$\\Xi$"}, {0x039F, "O"},
-    {0x03A0, "$\\Pi$"}, {0x03A1, "P"}, {0x03A3, "$\\Sigma$"}, {0x03A4, "T"}, {0x03A5, "$\\Upsilon$"},
-    {0x03A6, "$\\Phi$"}, {0x03A7, "X"}, {0x03A8, "$\\Psi$"}, {0x03A9, "$\\Omega$"},
-    {0x03B1, "$\\alpha$"}, {0x03B2, "$\\beta$"}, {0x03B3, "$\\gamma$"}, {0x03B4, "$\\delta$"},
-    {0x03B5, "$\\epsilon$"}, {0x03B6, "$\\zeta$"}, {0x03B7, "$\\eta$"}, {0x03B8, "$\\theta$"},
-    {0x03B9, "$\\iota$"}, {0x03BA, "$\\kappa$"}, {0x03BB, "$\\lambda$"}, {0x03BC, "$\\mu$"},
-    {0x03BD, "$\\nu$"}, {0x03BE, "$\\xi$"}, {0x03BF, "o"}, {0x03C0, "$\\pi$"}, {0x03C1, "$\\rho$"},
-    {0x03C2, "$\\varsigma$"}, {0x03C3, "$\\sigma$"}, {0x03C4, "$\\tau$"}, {0x03C5, "$\\upsilon$"},
-    {0x03C6, "$\\varphi$"}, {0x03C7, "$\\chi$"}, {0x03C8, "$\\psi$"}, {0x03C9, "$\\omega$"},
+    {0x0391, "A"},          {0x0392, "B"},           {0x0393, "$\\Gamma$"},
+    {0x0394, "$\\Delta$"},  {0x0395, "E"},           {0x0396, "Z"},
+    {0x0397, "H"},          {0x0398, "$\\Theta$"},   {0x0399, "I"},
+    {0x039A, "K"},          {0x039B, "$\\Lambda$"},  {0x039C, "M"},
+    {0x039D, "N"},          {0x039E, "$\\Xi$"},      {0x039F, "O"},
+    {0x03A0, "$\\Pi$"},     {0x03A1, "P"},           {0x03A3, "$\\Sigma$"},
+    {0x03A4, "T"},          {0x03A5, "$\\Upsilon$"}, {0x03A6, "$\\Phi$"},
+    {0x03A7, "X"},          {0x03A8, "$\\Psi$"},     {0x03A9, "$\\Omega$"},
+    {0x03B1, "$\\alpha$"},  {0x03B2, "$\\beta$"},    {0x03B3, "$\\gamma$"},
+    {0x03B4, "$\\delta$"},  {0x03B5, "$\\epsilon$"}, {0x03B6, "$\\zeta$"},
+    {0x03B7, "$\\eta$"},    {0x03B8, "$\\theta$"},   {0x03B9, "$\\iota$"},
+    {0x03BA, "$\\kappa$"},  {0x03BB, "$\\lambda$"},  {0x03BC, "$\\mu$"},
+    {0x03BD, "$\\nu$"},     {0x03BE, "$\\xi$"},      {0x03BF, "o"},
+    {0x03C0, "$\\pi$"},     {0x03C1, "$\\rho$"},     {0x03C2, "$\\varsigma$"},
+    {0x03C3, "$\\sigma$"},  {0x03C4, "$\\tau$"},     {0x03C5, "$\\upsilon$"},
+    {0x03C6, "$\\varphi$"}, {0x03C7, "$\\chi$"},     {0x03C8, "$\\psi$"},
+    {0x03C9, "$\\omega$"},
 };
 
 // True when the text ends in a control word ("\\textalpha"), which a letter must not follow.
@@ -827,7 +833,7 @@ bool endsInControlWord(const QByteArray &text)
 
 } // namespace
 
-QByteArray LatexGreekPreamble()
+QByteArray LatexScriptsPreamble()
 {
     // With textalpha the Greek letters are text letters of the surrounding weight and shape;
     // without it each is provided in the form TeX always has.
@@ -846,7 +852,7 @@ QByteArray LatexGreekPreamble()
     add("\\providecommand*\\acctonos[1]{\\ensuremath{\\acute{\\mbox{#1}}}}");
     add("\\providecommand*\\accdialytika[1]{\\ensuremath{\\ddot{\\mbox{#1}}}}");
     add("\\providecommand*\\accdialytikatonos[1]{\\ensuremath{\\acute{\\ddot{\\mbox{#1}}}}}");
-    return out + line + "\r\n";
+    return out + line + "\r\n" + LatexCyrillicPreamble();
 }
 
 int LatexTableSize()
@@ -860,11 +866,23 @@ QByteArray TextToLatex(const QString &text)
     QByteArray out;
     out.reserve(text.size() + text.size() / 4);
     bool separate = false;
+    bool cyrillic = false; // inside a group of Cyrillic letters
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c == 0)
             break;
+        if (const char *letter = LatexCyrillicCommand(c)) {
+            if (!cyrillic)
+                out += QByteArray("{") + kLatexCyrillicSwitch;
+            out += letter;
+            cyrillic = separate = true;
+            continue;
+        }
+        if (cyrillic) {
+            out += '}';
+            cyrillic = separate = false;
+        }
         const short k = index.slot[c];
         if (k >= 0) {
             const LatexEntry &e = kLatexTable[k];
@@ -891,5 +909,7 @@ QByteArray TextToLatex(const QString &text)
             out += char(c);
         }
     }
+    if (cyrillic)
+        out += '}';
     return out;
 }

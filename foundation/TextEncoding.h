@@ -68,7 +68,8 @@ QString EscapeJsonString(const QString &text);
 
 /// A display text as ASCII LaTeX source: characters 1/2 become bold on/off, 5/6 underline on/off
 /// (the call-name marks), LaTeX special characters are escaped, non-ASCII characters of the table
-/// become LaTeX commands, other control characters (and DEL) blanks; Cyrillic and Greek letters the
+/// become LaTeX commands, other control characters (and DEL) blanks; Cyrillic letters become the
+/// letters of the T2A encoding in groups that switch to it (LatexCyrillic.h), Greek letters the
 /// table lacks are written in Latin letters (LatinTransliteration), other accented letters as their
 /// base letter under accent commands, and what is left of the non-ASCII characters "?".
 /// The text ends at a character 0.
@@ -78,5 +79,6 @@ QByteArray TextToLatex(const QString &text);
 int LatexTableSize();
 /// The preamble lines that make the Greek letters of TextToLatex (\\textalpha, ...) text letters
 /// in the weight around them (the textalpha package), or, where TeX lacks that package, the
-/// letters in math mode; CR LF after each line.
-QByteArray LatexGreekPreamble();
+/// letters in math mode, and the same for the Cyrillic letters (LatexCyrillicPreamble); CR LF
+/// after each line.
+QByteArray LatexScriptsPreamble();

@@ -176,13 +176,15 @@ void WriteAmiProHeader(QIODevice *file)
     for (const char *line : {"[ver]", "4", "[sty]", "_default.sty", "[revision]", "0", "[lang]", "7", "[tag]",
                              "Wurzelhain 1", "2", "[fnt]"})
         out += QByteArray(line) + kListFileFormatsCrLf;
-    out += font + kListFileFormatsCrLf + size + kListFileFormatsCrLf + "0" + kListFileFormatsCrLf + "49152" + kListFileFormatsCrLf;
+    out += font + kListFileFormatsCrLf + size + kListFileFormatsCrLf + "0" + kListFileFormatsCrLf + "49152" +
+           kListFileFormatsCrLf;
     for (const char *line : {"[algn]", "8", "2", "0", "0", "283"})
         out += QByteArray(line) + kListFileFormatsCrLf;
     out += amiProStyleTail("Wurzelhain 1");
     for (const char *line : {"[tag]", "Wurzelhain 2", "3", "[fnt]"})
         out += QByteArray(line) + kListFileFormatsCrLf;
-    out += font + kListFileFormatsCrLf + size + kListFileFormatsCrLf + "0" + kListFileFormatsCrLf + "49152" + kListFileFormatsCrLf;
+    out += font + kListFileFormatsCrLf + size + kListFileFormatsCrLf + "0" + kListFileFormatsCrLf + "49152" +
+           kListFileFormatsCrLf;
     for (const char *line : {"[algn]", "8", "2", "283", "0", "0"})
         out += QByteArray(line) + kListFileFormatsCrLf;
     out += amiProStyleTail("Wurzelhain 2");
@@ -217,7 +219,7 @@ void writeLatexPreamble(QIODevice *file, std::initializer_list<QByteArray> first
     QByteArray out;
     for (const QByteArray &line : firstLines)
         out += line + kListFileFormatsCrLf;
-    PutListBytes(file, out + LatexGreekPreamble());
+    PutListBytes(file, out + LatexScriptsPreamble());
     putLines(file,
              {"\\author{" + ConvertTextToLatex(QStringLiteral("Made with Wurzelhain")) + "}",
               "\\pagestyle{empty}", "\\frenchspacing", "\\sloppy", "",
@@ -236,7 +238,8 @@ void WriteLatexHeader(QIODevice *file)
 void WriteLatex2eHeader(QIODevice *file)
 {
     // \dq and the German hyphenation come with the german package, as in the 2.09 header.
-    writeLatexPreamble(file, {"\\documentclass[11pt]{article}", "\\usepackage[T1]{fontenc}", "\\usepackage{german}"});
+    writeLatexPreamble(
+        file, {"\\documentclass[11pt]{article}", "\\usepackage[T1]{fontenc}", "\\usepackage{german}"});
 }
 
 void WriteLatexTrailer(QIODevice *file)
@@ -261,12 +264,12 @@ void WriteHtmlHeader(QIODevice *file, const QString &styleSheet)
                     "<title>Wurzelhain - " + ConvertTextToHtml(title) + "</title>"});
     if (styleSheet.isEmpty()) {
         const TGeneralSettings &g = Settings().Allgemein;
-        putLines(file, {"<style type=\"text/css\">", "  body { font-family:" + HtmlFontFamily() + "; }",
-                        "  a:hover { color:#" + HtmlColorHex(g.HTMLColor5) + "; }", "</style>", "</head>",
-                        "<body text=\"#" + HtmlColorHex(g.HTMLColor1) + "\" link=\"#" +
-                            HtmlColorHex(g.HTMLColor2) + "\" alink=\"#" + HtmlColorHex(g.HTMLColor3) +
-                            "\" vlink=\"#" + HtmlColorHex(g.HTMLColor4) + "\" bgcolor=\"#" +
-                            HtmlColorHex(g.HTMLColor) + "\">"});
+        putLines(file,
+                 {"<style type=\"text/css\">", "  body { font-family:" + HtmlFontFamily() + "; }",
+                  "  a:hover { color:#" + HtmlColorHex(g.HTMLColor5) + "; }", "</style>", "</head>",
+                  "<body text=\"#" + HtmlColorHex(g.HTMLColor1) + "\" link=\"#" + HtmlColorHex(g.HTMLColor2) +
+                      "\" alink=\"#" + HtmlColorHex(g.HTMLColor3) + "\" vlink=\"#" +
+                      HtmlColorHex(g.HTMLColor4) + "\" bgcolor=\"#" + HtmlColorHex(g.HTMLColor) + "\">"});
     } else {
         putLines(file, {"<link rel=\"stylesheet\" type=\"text/css\" href=\"" +
                             ConvertTextToHtmlAttribute(styleSheet) + "\">",
@@ -334,8 +337,8 @@ void WriteFormattedLineEnds(QIODevice *file, int lineCount, bool hadText)
             PutListBytes(file, afterText ? "\r\n\r\n" : "@Wurzelhain 2@\r\n");
             break;
         case ListFormatHtml:
-            PutListBytes(file,
-                         afterText ? kListFileFormatsCrLf : QByteArray("<tr><td height=\"10\"></td><td></td></tr>\r\n"));
+            PutListBytes(file, afterText ? kListFileFormatsCrLf
+                                         : QByteArray("<tr><td height=\"10\"></td><td></td></tr>\r\n"));
             break;
         case ListFormatLatex:
             if (i == 1 && hadText) {

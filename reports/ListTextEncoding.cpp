@@ -254,7 +254,22 @@ QByteArray ConvertTextToAmiPro(const QByteArray &text)
 
 QByteArray ConvertTextToLatex(const QString &text)
 {
-    return TextToLatex(text);
+    // A line break inside a text (between a birth, a marriage and a note of one entry) ends its
+    // line there with LaTeX's line break, as the other formats break it; an empty box opens a line
+    // that would otherwise hold nothing to end. CR LF is one break.
+    QByteArray out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        const QByteArray piece = TextToLatex(text.mid(start, i - start));
+        out += piece.isEmpty() ? QByteArrayLiteral("\\mbox{}\\\\\r\n") : piece + "\\\\\r\n";
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return out + TextToLatex(text.mid(start));
 }
 
 QString PersonPageFileName(const TPerson *person)

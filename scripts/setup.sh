@@ -16,7 +16,7 @@ PACKAGES=(
   libgif-dev libreoffice-draw-nogui poppler-utils librsvg2-bin
   valgrind
   locales
-  libreoffice-writer-nogui tidy texlive-latex-base texlive-lang-german texlive-lang-greek imagemagick
+  libreoffice-writer-nogui tidy texlive-latex-base texlive-lang-german texlive-lang-greek texlive-lang-cyrillic cm-super imagemagick
   linkchecker chromium
 )
 

@@ -65,9 +65,14 @@ TEST(Latex, EdgeCases)
 
 TEST(Latex, LettersOutsideTheTableKeepAReadableForm)
 {
-    // Cyrillic in Latin letters, Greek and accented letters as their base letter the table knows.
-    EXPECT_EQ(L("Ирина Щербакова"), QByteArray("Irina \\v{S}\\v{c}erbakova"));
-    EXPECT_EQ(L("ЩЕРБАКОВА Юрий"), QByteArray("\\v{S}\\v{C}ERBAKOVA Jurij"));
+    // Cyrillic as the letters of the T2A encoding, each word in a group that switches to it (the
+    // accented ones built over their base letter); Greek and accented letters as their base letter
+    // the table knows.
+    EXPECT_EQ(L("Ирина Щербакова"),
+              QByteArray("{\\wzhcyr\\CYRI\\cyrr\\cyri\\cyrn\\cyra} "
+                         "{\\wzhcyr\\CYRSHCH\\cyre\\cyrr\\cyrb\\cyra\\cyrk\\cyro\\cyrv\\cyra}"));
+    EXPECT_EQ(L("Юрий-Ѓ ѓ ґ, Ё"), QByteArray("{\\wzhcyr\\CYRYU\\cyrr\\cyri\\cyrishrt}-{\\wzhcyr\\'\\CYRG} "
+                                             "{\\wzhcyr\\'\\cyrg} {\\wzhcyr\\cyrgup}, {\\wzhcyr\\CYRYO}"));
     // Greek as text letters, in the weight around them; a blank after a control word stays.
     EXPECT_EQ(L("Ἑλένη Ἀa"), QByteArray("\\textEpsilon\\textlambda\\acctonos\\textepsilon\\textnu\\texteta{} "
                                         "\\textAlpha a"));
@@ -86,7 +91,8 @@ TEST(Latex, FixtureText)
     const QByteArray expected =
         "{\\bf M\\\"uller}, Karl {\\underline{Friedrich}} Wilhelm  "
         "* 12.3.1850 in \\L\\'od\\'z {[}Quelle \\#3{]}, 50\\% \\{Erbe\\} \\& \\dq Hof\\dq{} "
-        "Notiz: a\\_b \\textasciitilde{} c\\textasciicircum 2 \\textless{} d \\textgreater{} e \\textbackslash{} "
+        "Notiz: a\\_b \\textasciitilde{} c\\textasciicircum 2 \\textless{} d \\textgreater{} e "
+        "\\textbackslash{} "
         "f "
         "\\textbar{} \\OE uvre \\AE r\\o{} Dvo\\v{r}\\'ak $\\neq$ $\\rightarrow$ \\textalpha{} "
         "{\\mbox{\\raisebox{.25ex}{=}\\hspace{-.6em}{C}}} $\\frac12 $";

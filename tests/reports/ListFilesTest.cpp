@@ -143,10 +143,16 @@ TEST_F(ListFilesTest, LatexCompilesUnderBothHeaders)
     const QByteArray source = readAll(old);
     EXPECT_TRUE(source.startsWith("\\documentstyle[11pt,german,t1enc]{article}\r\n"));
     EXPECT_TRUE(source.contains("M\\\"uller")) << shown(source);
-    // No name becomes question marks: Cyrillic in Latin letters, Greek in Greek text letters.
-    EXPECT_TRUE(source.contains("{\\bf Petrova}, Irina")) << shown(source);
-    EXPECT_TRUE(source.contains("Irina \\v{S}\\v{c}erbakova")) << shown(source);
+    // No name becomes question marks: Cyrillic in the letters of the T2A encoding, Greek in Greek
+    // text letters.
+    EXPECT_TRUE(source.contains("{\\bf{\\wzhcyr\\CYRP\\cyre\\cyrt\\cyrr\\cyro\\cyrv\\cyra}}, "
+                                "{\\wzhcyr\\CYRI\\cyrr\\cyri\\cyrn\\cyra}"))
+        << shown(source);
+    EXPECT_TRUE(source.contains("{\\wzhcyr\\CYRSHCH\\cyre\\cyrr\\cyrb\\cyra\\cyrk\\cyro\\cyrv\\cyra}"))
+        << shown(source);
     EXPECT_TRUE(source.contains("\\textEpsilon\\textlambda\\acctonos\\textepsilon")) << shown(source);
+    // The lines of an entry (its birth, its note's lines) end where the text breaks them.
+    EXPECT_TRUE(source.contains("K\\\"oln 12 MAR 1901\\\\\r\nErste Zeile")) << shown(source);
     EXPECT_TRUE(source.contains("Nguy\\~{\\^{e}}n")) << shown(source);
     EXPECT_FALSE(source.contains('?')) << shown(source);
     EXPECT_TRUE(readAll(modern).startsWith("\\documentclass[11pt]{article}\r\n"));
@@ -166,10 +172,10 @@ TEST_F(ListFilesTest, LatexCompilesUnderBothHeaders)
     const QString pdf = dir.filePath(QStringLiteral("liste2e.pdf")), txt = pdf + QStringLiteral(".txt");
     ASSERT_EQ(run(QStringLiteral("pdftotext"), {pdf, txt}, dir.path()), 0);
     const QString text = QString::fromUtf8(readAll(txt));
-    // The fonts of the base packages give back plain letters and the Greek ones; accents built
-    // from parts come back apart.
-    for (const QString &name :
-         {QStringLiteral("Petrova, Irina"), QStringLiteral("erbakova"), QStringLiteral("Παπαδ")})
+    // The fonts give back the Cyrillic and the Greek letters; accents built from parts come
+    // back apart.
+    for (const QString &name : {QStringLiteral("Петрова, Ирина"), QStringLiteral("Ирина Щербакова"),
+                                QStringLiteral("Παπαδ"), QStringLiteral("1901\nErste Zeile")})
         EXPECT_TRUE(text.contains(name)) << name.toStdString() << " in " << text.toStdString();
 }
 

@@ -10,9 +10,9 @@
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/PrinterHook.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/ReferenceDevice.h"
@@ -131,7 +131,8 @@ protected:
             dialog.OK->click();
         });
         if (kind == 4)
-            wzhtest::OnceShown<TPersonenAuswahlForm2>([](TPersonenAuswahlForm2 *choice) { choice->OK->click(); });
+            wzhtest::OnceShown<TPersonenAuswahlForm2>(
+                [](TPersonenAuswahlForm2 *choice) { choice->OK->click(); });
         form->Menu("Erstellen1")->actions()[kind]->trigger();
     }
 
@@ -235,7 +236,8 @@ TEST_F(ListPreviewFaultsTest, TheCompletenessTableFitsItsPage)
         rows += row.match(line).hasMatch() ? 1 : 0;
     EXPECT_GT(rows, 10) << lines.join(u'\n').toStdString();
     for (const QString &line : lines)
-        EXPECT_FALSE(line.trimmed().startsWith(u'%') || QRegularExpression(QStringLiteral("^\\s*[\\d.,]+\\s*%\\s*$")).match(line).hasMatch())
+        EXPECT_FALSE(line.trimmed().startsWith(u'%') ||
+                     QRegularExpression(QStringLiteral("^\\s*[\\d.,]+\\s*%\\s*$")).match(line).hasMatch())
             << "a percentage on a line of its own: " << line.toStdString();
 }
 
@@ -267,8 +269,8 @@ TEST_F(ListPreviewFaultsTest, EveryListKindAsLatexCompilesWithPdflatex)
         ASSERT_TRUE(QFile::exists(tex)) << saving.Texts().join(u'|').toStdString();
         QProcess latex;
         latex.setWorkingDirectory(dir.path());
-        latex.start(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"),
-                                                 QStringLiteral("-halt-on-error"), tex});
+        latex.start(QStringLiteral("pdflatex"),
+                    {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"), tex});
         ASSERT_TRUE(latex.waitForFinished(120000));
         const QString log = QString::fromUtf8(latex.readAllStandardOutput());
         const QStringList errors = log.split(u'\n').filter(QRegularExpression(QStringLiteral("^!")));
@@ -280,10 +282,12 @@ TEST_F(ListPreviewFaultsTest, EveryListKindAsLatexCompilesWithPdflatex)
 // A Greek surname in a list saved as LaTeX is written in Greek text letters, so it keeps the bold
 // of the surname (math letters would come out italic and light); pdflatex sets it in the bold
 // Greek font where TeX has the textalpha package.
-TEST_F(ListPreviewFaultsTest, AGreekSurnameInALatexListKeepsItsBold)
+TEST_F(ListPreviewFaultsTest, GreekAndCyrillicSurnamesInALatexListKeepTheirLettersAndBold)
 {
     ASSERT_TRUE(openLines("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Νίκος /Παπαδόπουλος/\n1 SEX M\n"
-                          "1 BIRT\n2 DATE 1901\n2 PLAC Αθήνα\n0 TRLR\n"));
+                          "1 BIRT\n2 DATE 1901\n2 PLAC Αθήνα\n1 FAMC @F1@\n"
+                          "0 @I2@ INDI\n1 NAME Иван /Петров/\n1 SEX M\n1 BIRT\n2 DATE 1870\n2 PLAC Москва\n"
+                          "1 FAMS @F1@\n0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n0 TRLR\n"));
     chosen = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
     runList(0);
     ASSERT_TRUE(preview().IsShowing());
@@ -296,11 +300,13 @@ TEST_F(ListPreviewFaultsTest, AGreekSurnameInALatexListKeepsItsBold)
     QFile file(tex);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray source = file.readAll();
-    const QByteArray surname = "\\textPi\\textalpha\\textpi\\textalpha\\textdelta\\acctonos\\textomicron\\textpi"
-                               "\\textomicron\\textupsilon\\textlambda\\textomicron\\textfinalsigma";
+    const QByteArray surname =
+        "\\textPi\\textalpha\\textpi\\textalpha\\textdelta\\acctonos\\textomicron\\textpi"
+        "\\textomicron\\textupsilon\\textlambda\\textomicron\\textfinalsigma";
     const QByteArray body = source.mid(source.indexOf("\\begin{document}"));
     EXPECT_TRUE(body.contains("{\\bf" + surname + '}')) << body.toStdString();
     EXPECT_FALSE(body.contains('$')) << "no Greek letter in math mode: " << body.toStdString();
+    EXPECT_TRUE(body.contains("{\\bf{\\wzhcyr\\CYRP\\cyre\\cyrt\\cyrr\\cyro\\cyrv}}")) << body.toStdString();
     if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
         return wzhtest::NoteUnchecked("pdflatex is not installed: the Greek list was not set");
     QProcess latex;
@@ -310,6 +316,16 @@ TEST_F(ListPreviewFaultsTest, AGreekSurnameInALatexListKeepsItsBold)
     ASSERT_TRUE(latex.waitForFinished(120000));
     const QString log = QString::fromUtf8(latex.readAllStandardOutput());
     ASSERT_EQ(latex.exitCode(), 0) << log.right(1500).toStdString();
+    // Both scripts come back from the PDF (Greek accents built from parts come back apart).
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {dir.filePath(QStringLiteral("greek.pdf")), QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char *name : {"Παπαδ", "πουλος", "Петров", "Иван", "Москва"})
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(name))) << name << " in " << shown.toStdString();
+    }
     QProcess kpsewhich;
     kpsewhich.start(QStringLiteral("kpsewhich"), {QStringLiteral("textalpha.sty")});
     kpsewhich.waitForFinished(30000);
