@@ -7,15 +7,18 @@
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/NoteMemo.h"
+#include "foundation/ui/RowGuard.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramFamily.h"
 #include "managers/ManagerPersonsTree.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -152,6 +155,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(paren
     resize(760, 440);
     setMinimumSize(630, 375);
     PutCaretAtEndOnEntry(this);
+    LetTabLeaveMemos(this);
     PrepareForm(this);
 }
 
