@@ -133,6 +133,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)
     connect(OrtsnameEdit, &QLineEdit::textEdited, this,
             [this] { OKImage->setEnabled(OrtsnameEdit->isModified() && !OrtsnameEdit->text().isEmpty()); });
     connect(OrteListBox, &QListWidget::itemClicked, this, [this] { OrteListBoxClick(); });
+    KeepSelectionOnCurrentRow(OrteListBox); // a refused move leaves the shown place chosen
     connect(OrteListBox, &QListWidget::currentRowChanged, this, [this] {
         if (!m_showing && OrteListBox->hasFocus())
             OrteListBoxClick();

@@ -136,6 +136,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(paren
     connect(SourceEmptyTitleDel, &QToolButton::clicked, this,
             &TQuellenverwaltungForm::SourceEmptyTitleDelClick);
     connect(QuellenListBox, &QListWidget::itemClicked, this, [this] { QuellenListBoxClick(); });
+    KeepSelectionOnCurrentRow(QuellenListBox); // a refused move leaves the shown source chosen
     connect(QuellenListBox, &QListWidget::currentRowChanged, this, [this] {
         if (QuellenListBox->hasFocus())
             QuellenListBoxClick();
@@ -285,6 +286,14 @@ void TQuellenverwaltungForm::LoadSourceList()
     updateDeleteButtons();
 }
 
+void TQuellenverwaltungForm::clearListRow()
+{
+    // A new source has no row: none stays highlighted either.
+    const QSignalBlocker blocker(QuellenListBox);
+    QuellenListBox->setCurrentRow(-1);
+    QuellenListBox->clearSelection();
+}
+
 void TQuellenverwaltungForm::selectRecord(TMyData *record)
 {
     const QSignalBlocker blocker(QuellenListBox);
@@ -420,8 +429,7 @@ bool TQuellenverwaltungForm::ShowSource(TMyData *record)
         // A new source with typed fields but no title would be lost without a word.
         if (newSourceWithoutTitle()) {
             warnMissingTitle();
-            const QSignalBlocker blocker(QuellenListBox);
-            QuellenListBox->setCurrentRow(-1);
+            clearListRow();
             return false;
         }
         StoreSource();
@@ -607,12 +615,10 @@ TMyData *TQuellenverwaltungForm::ensureSourceRecord()
 
 void TQuellenverwaltungForm::SourceAddClick()
 {
-    {
-        const QSignalBlocker blocker(QuellenListBox);
-        QuellenListBox->setCurrentRow(-1);
-    }
+    clearListRow();
     if (!ShowSource(nullptr))
         return;
+    clearListRow(); // storing the source left may have listed it anew
     m_shownIndex = SourceCount();
     updateDeleteButtons();
     SourcePageControl->setCurrentWidget(SourceSourceTabSheet);

@@ -226,6 +226,7 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
     });
     connect(IndiTaskDataTree, &QTreeWidget::itemDoubleClicked, this, [this] { GotoPersonClick(); });
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTasksForm::rowChanged);
+    KeepSelectionOnCurrentRow(IndiTaskDataTree); // a refused move leaves the shown row chosen
 
     resize(820, 540);
     setMinimumSize(600, 400);
