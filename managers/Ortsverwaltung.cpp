@@ -267,7 +267,7 @@ bool TOrtsverwaltungForm::HasUnsavedChanges() const
             return true;
     }
     for (const QPlainTextEdit *memo : findChildren<QPlainTextEdit *>()) {
-        if (memo->document()->isModified())
+        if (MemoChanged(memo))
             return true;
     }
     return MediaPage->_PicTitle->isModified();

@@ -55,17 +55,6 @@ TFormInstance<TQuellenverwaltungForm> &quellenverwaltungInstance()
     return form;
 }
 
-void setMemoText(QPlainTextEdit *memo, const QString &text)
-{
-    memo->setPlainText(text);
-    memo->document()->setModified(false);
-}
-
-bool memoModified(const QPlainTextEdit *memo)
-{
-    return memo->document()->isModified();
-}
-
 } // namespace
 
 TQuellenverwaltungForm &QuellenverwaltungForm()
@@ -449,11 +438,11 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
         for (QLineEdit *edit : {QuelleTitelEdit, QuelleAutorEdit, QuellePublikationEdit})
             edit->clear();
         for (QPlainTextEdit *memo : {QuelleTitelMemo, SourceCitationMemo, SourceNoteMemo})
-            setMemoText(memo, QString());
+            SetMemoShown(memo, QString());
         return;
     }
     QuelleTitelEdit->setText(record->GetValueAt("ABBR"));
-    setMemoText(QuelleTitelMemo, record->GetValueAt("TITL"));
+    SetMemoShown(QuelleTitelMemo, record->GetValueAt("TITL"));
     if (QuelleTitelEdit->text().isEmpty() && !QuelleTitelMemo->toPlainText().isEmpty()) {
         // The list shows the long title's first line: the next store keeps it as the short title.
         QuelleTitelEdit->setText(QuelleTitelMemo->toPlainText().section(u'\n', 0, 0).trimmed());
@@ -461,7 +450,7 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
     }
     QuelleAutorEdit->setText(record->GetValueAt("AUTH"));
     QuellePublikationEdit->setText(record->GetValueAt("PUBL"));
-    setMemoText(SourceCitationMemo, record->GetAllValuesOfTag("TEXT"));
+    SetMemoShown(SourceCitationMemo, record->GetAllValuesOfTag("TEXT"));
     // Empty notes in front of a real one are left-overs: they go.
     while (record->FindNthChild("NOTE", 1)) {
         TMyData *first = record->FindNthChild("NOTE", 0);
@@ -471,7 +460,7 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
         SetDataChanged(CurrentFamily(), true);
     }
     const TMyData *note = record->FindNthChild("NOTE", 0);
-    setMemoText(SourceNoteMemo, note ? note->GetNoteOrSourceText() : QString());
+    SetMemoShown(SourceNoteMemo, note ? note->GetNoteOrSourceText() : QString());
 }
 
 void TQuellenverwaltungForm::fillPersonsTree()
@@ -512,7 +501,7 @@ bool TQuellenverwaltungForm::IsSourceModified() const
         if (edit->isModified())
             return true;
     for (const QPlainTextEdit *memo : {QuelleTitelMemo, SourceCitationMemo, SourceNoteMemo})
-        if (memoModified(memo))
+        if (MemoChanged(memo))
             return true;
     return false;
 }
@@ -576,21 +565,21 @@ void TQuellenverwaltungForm::storeFields(TMyData *record)
         store(true, "ABBR", QuelleTitelEdit->text());
         relist = true;
     }
-    if (memoModified(QuelleTitelMemo)) {
-        store(true, "TITL", QuelleTitelMemo->toPlainText());
+    if (MemoChanged(QuelleTitelMemo)) {
+        store(true, "TITL", MemoNoteText(QuelleTitelMemo));
         relist = true;
     }
     store(QuelleAutorEdit->isModified(), "AUTH", QuelleAutorEdit->text());
     store(QuellePublikationEdit->isModified(), "PUBL", QuellePublikationEdit->text());
-    if (memoModified(SourceCitationMemo)) {
-        record->SetSingleValue("TEXT", SourceCitationMemo->toPlainText());
+    if (MemoChanged(SourceCitationMemo)) {
+        record->SetSingleValue("TEXT", MemoNoteText(SourceCitationMemo));
         SetDataChanged(CurrentFamily(), true);
     }
-    if (memoModified(SourceNoteMemo)) {
+    if (MemoChanged(SourceNoteMemo)) {
         if (TMyData *note = record->FindNthChild("NOTE", 0))
-            note->SetNoteOrSourceText(SourceNoteMemo->toPlainText());
+            note->SetNoteOrSourceText(MemoNoteText(SourceNoteMemo));
         else
-            record->SetValueAt("NOTE", SourceNoteMemo->toPlainText());
+            record->SetValueAt("NOTE", MemoNoteText(SourceNoteMemo));
         SetDataChanged(CurrentFamily(), true);
     }
     clearModifiedFlags();
