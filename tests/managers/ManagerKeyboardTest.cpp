@@ -3,7 +3,9 @@
 // a refused move to another row of a list, and a note of nothing but line breaks.
 #include "PlaceManagerSupport.h"
 
+#include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
+#include "editor/FamilyFactsPanel.h"
 #include "editor/TaskPage.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/TypingFocus.h"
@@ -333,6 +335,46 @@ TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePlaceAndTheSourceRow)
         EXPECT_EQ(w->QuelleAutorEdit->text(), QStringLiteral("Pfarrer Laub"));
         EXPECT_EQ(focused(), w->QuelleTitelEdit);
     });
+}
+
+// The person editor's partner list keeps the partner whose family fact cannot be stored: a
+// fact whose value was emptied.
+TEST_F(ManagerKeyboardTest, ARefusedMoveKeepsThePartnerRow)
+{
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
+         "0 @I2@ INDI\n1 NAME Karl /Berg/\n1 SEX M\n1 FAMS @F1@\n"
+         "0 @I3@ INDI\n1 NAME Paul /Cramer/\n1 SEX M\n1 FAMS @F2@\n"
+         "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 FACT Hof am Bach\n2 TYPE Besitz\n2 DATE 1910\n"
+         "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I1@");
+    TPerson *anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+    TMyData *fact = Record("FAM", "@F1@")->FindChild("FACT");
+    bool ran = false;
+    auto refuse = [&](TEingabeForm *e) {
+        ASSERT_EQ(e->IndiSpouseList->currentRow(), 0);
+        e->PartnerFactsPanel->SelectFact(fact);
+        QLineEdit *value = e->PartnerFactsPanel->FaktValue;
+        ASSERT_TRUE(value->isVisible());
+        QTest::mouseClick(value, Qt::LeftButton);
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Backspace);
+        TScriptedMessageBoxes boxes{IDOK};
+        clickRow(e->IndiSpouseList, e->IndiSpouseList->model()->index(1, 0));
+        EXPECT_EQ(boxes.Texts(), QStringList{FormatLangTextStr("FieldMustBeFilled", GetLangText("FACT"))});
+        EXPECT_EQ(e->IndiSpouseList->currentRow(), 0);
+        ASSERT_EQ(e->IndiSpouseList->selectedItems().size(), 1);
+        EXPECT_EQ(e->IndiSpouseList->row(e->IndiSpouseList->selectedItems().first()), 0);
+        EXPECT_EQ(focused(), value);
+        typeKeys(QStringLiteral("Hof am Bach")); // the editor closes again
+        ran = true;
+    };
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        QApplication::setActiveWindow(e);
+        refuse(e);
+        e->PartnerFactsPanel->FaktValue->setText(QStringLiteral("Hof am Bach"));
+        static_cast<QDialog *>(e)->reject();
+    });
+    EditPersonCommand(form.get(), anna, StartPagePartners);
+    EXPECT_TRUE(ran);
 }
 
 // An Enter pressed in an empty note, and OK, is no note: nothing is written and the family
