@@ -434,8 +434,9 @@ TEST_F(ManagerKeyboardTest, ANoteOfLineBreaksAloneIsNoNote)
     }
 }
 
-// Tab walks every page of the four managers in reading order, and what is typed at a stop
-// stands in that stop's field.
+// Tab walks every page of the four managers in reading order (and each window round from its
+// list, the list's buttons last before the list again), and what is typed at a stop stands in
+// that stop's field.
 TEST_F(ManagerKeyboardTest, TabWalksEveryManagerPageInReadingOrder)
 {
     Open(kManagedFamily);
@@ -450,7 +451,11 @@ TEST_F(ManagerKeyboardTest, TabWalksEveryManagerPageInReadingOrder)
     };
     const Window windows[] = {
         {"Ortsverwaltung",
-         {{"TSAnmerkungen", "MemoAnmerk", {"MemoAnmerk"}},
+         {{"OrtsverwaltungForm",
+           "_OrteListBox",
+           {"_OrteListBox", "OrtsnameEdit", "OKImage", "qt_tabwidget_tabbar", "MemoAnmerk", "OK", "Abbruch",
+            "Uebernahme", "PlaceAdd", "PlaceDel", "PlaceUnusedDel"}},
+          {"TSAnmerkungen", "MemoAnmerk", {"MemoAnmerk"}},
           {"TSQuellen", "MemoQuell", {"MemoQuell"}},
           {"TSKoordinaten",
            "BreiteGrad",
@@ -460,13 +465,23 @@ TEST_F(ManagerKeyboardTest, TabWalksEveryManagerPageInReadingOrder)
           {"Dezimal", "BreiteDezimalEdit", {"BreiteDezimalEdit", "LaengeDezimalEdit"}},
           {"TSSonstiges", "PLZEdit", {"PLZEdit", "_GOVEdit", "GOVDetailsWeblink", "GOVSearchWeblink"}}}},
         {"Quellenverwaltung",
-         {{"SourceSourceTabSheet",
+         {{"QuellenverwaltungForm",
+           "_QuellenListBox",
+           {"_QuellenListBox", "qt_tabwidget_tabbar", "QuelleTitelEdit", "QuelleAutorEdit",
+            "QuellePublikationEdit", "QuelleTitelMemo", "OK", "Abbruch", "Uebernahme", "SourceAdd",
+            "SourceDel", "SourceUnusedDel"}},
+          {"SourceSourceTabSheet",
            "QuelleTitelEdit",
            {"QuelleTitelEdit", "QuelleAutorEdit", "QuellePublikationEdit", "QuelleTitelMemo"}},
           {"SourceCitationTabSheet", "SourceCitationMemo", {"SourceCitationMemo"}},
           {"SourceNoteTabSheet", "SourceNoteMemo", {"SourceNoteMemo"}}}},
         {"Adressverwaltung",
-         {{"AddressTabSheet",
+         {{"AdressenForm",
+           "AddressDataTree",
+           {"AddressDataTree", "qt_tabwidget_tabbar", "StrassenMemo", "_AddrPlaceEdit", "_AddrZipEdit",
+            "_AddrStateEdit", "_AddrCountryEdit", "OK", "Abbruch", "Uebernahme", "AddressAdd", "AddressDel",
+            "GotoPerson", "PrintThisList"}},
+          {"AddressTabSheet",
            "StrassenMemo",
            {"StrassenMemo", "_AddrPlaceEdit", "_AddrZipEdit", "_AddrStateEdit", "_AddrCountryEdit"}},
           {"ContactTabSheet",
@@ -475,7 +490,11 @@ TEST_F(ManagerKeyboardTest, TabWalksEveryManagerPageInReadingOrder)
           {"FactTabSheet", "_FaktDate", {"_FaktDate", "_FaktPlace"}},
           {"NotesTabSheet", "FactNoteMemo", {"FactNoteMemo", "FactNoteAdd"}}}},
         {"Aufgabenverwaltung",
-         {{"TSTaskData", "_TaskTitel", {"_TaskTitel", "TaskPrioComboBox", "TaskStatusComboBox"}},
+         {{"TasksForm",
+           "IndiTaskDataTree",
+           {"IndiTaskDataTree", "qt_tabwidget_tabbar", "_TaskTitel", "TaskPrioComboBox", "TaskStatusComboBox",
+            "OK", "Abbruch", "Uebernahme", "TaskDel", "TasksDoneShow", "GotoPerson", "PrintThisList"}},
+          {"TSTaskData", "_TaskTitel", {"_TaskTitel", "TaskPrioComboBox", "TaskStatusComboBox"}},
           {"TSTaskNote", "_TaskDetails", {"_TaskDetails"}}}},
     };
     for (const Window &window : windows) {
@@ -484,7 +503,9 @@ TEST_F(ManagerKeyboardTest, TabWalksEveryManagerPageInReadingOrder)
         FromMenu<QDialog>(window.item, [&](QDialog *w) {
             for (const Page &p : window.pages) {
                 SCOPED_TRACE(p.page);
-                QWidget *page = w->findChild<QWidget *>(QString::fromLatin1(p.page));
+                QWidget *page = w->objectName() == QLatin1String(p.page)
+                                    ? w
+                                    : w->findChild<QWidget *>(QString::fromLatin1(p.page));
                 ASSERT_NE(page, nullptr);
                 showPage(page);
                 ASSERT_TRUE(page->isVisible());
