@@ -5,6 +5,7 @@
 #include "editor/FavouriteFacts.h"
 #include "editor/RelativeControls.h"
 #include "editor/RelativeLinks.h"
+#include "foundation/ui/RowGuard.h"
 
 #include "localisation/LangTexts.h"
 #include "model/GedcomTagInfo.h"
@@ -90,6 +91,7 @@ QWidget *TEingabeForm::BuildPartnersPage()
     layout->addWidget(PartnerFactsArea, 1);
 
     connect(IndiSpouseList, &QListWidget::currentRowChanged, this, [this] { IndiSpouseListClick(); });
+    KeepSelectionOnCurrentRow(IndiSpouseList); // a refused move leaves the shown partner chosen
     connect(IndiSpouseList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
         TPerson *person = eingabePartnersEditedPerson();
         if (TPerson *partner = itemPerson(item)) {

@@ -3,6 +3,7 @@
 #include "fileformats/GedcomExport.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/RowGuard.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
@@ -207,6 +208,7 @@ TTaskPage::TTaskPage(QWidget *parent) : QWidget(parent)
     connect(TaskAdd, &QToolButton::clicked, this, &TTaskPage::TaskAddClick);
     connect(TaskDel, &QToolButton::clicked, this, &TTaskPage::TaskDelClick);
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTaskPage::rowChanged);
+    KeepSelectionOnCurrentRow(IndiTaskDataTree); // a refused move leaves the shown task chosen
     // The list shows the name as it is typed; it is written when the user leaves the task.
     connect(_TaskTitel, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (QTreeWidgetItem *item = CurrentTask ? rowOf(CurrentTask) : nullptr)

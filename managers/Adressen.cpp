@@ -12,17 +12,18 @@
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/MediaDisplay.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -250,6 +251,7 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
     resize(800, 560);
     setMinimumSize(600, 420);
     PutCaretAtEndOnEntry(this);
+    LetTabLeaveMemos(this);
     PrepareForm(this);
 }
 
@@ -321,6 +323,7 @@ QWidget *TAdressenForm::buildContactPage()
     grid->setRowStretch(4, 1);
     MailLink->hide();
     WebLink->hide();
+    SetTabOrderChain({_TelefonEdit, _FaxEdit, _EmailEdit, MailLink, _WebsiteEdit, WebLink});
     return page;
 }
 

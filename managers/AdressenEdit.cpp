@@ -6,14 +6,15 @@
 #include "foundation/MessageBox.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/MediaDisplay.h"
+#include "foundation/ui/NoteMemo.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/FactCaptions.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 
@@ -42,12 +43,6 @@ void setLine(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);
     edit->setModified(false);
-}
-
-void setMemo(QPlainTextEdit *memo, const QString &text)
-{
-    memo->setPlainText(text);
-    memo->document()->setModified(false);
 }
 
 /// The place index as a list for the place field's completion.
@@ -96,7 +91,7 @@ void TAdressenForm::ShowAddress(TMyData *node)
     _FaktLabel->setText(factPage ? GetFactCaption(node, false) + u':' : QString());
     AddressPageControl->setTabVisible(AddressPageControl->indexOf(FactTabSheet), factPage);
 
-    setMemo(StrassenMemo, addressPage ? node->GetAddressText() : QString());
+    SetMemoShown(StrassenMemo, addressPage ? node->GetAddressText() : QString());
     AddressPageControl->setTabVisible(AddressPageControl->indexOf(AddressTabSheet), addressPage);
     OtherAddressPanel->setVisible(contact);
     const bool city = addressPage && contact;
@@ -175,7 +170,7 @@ void TAdressenForm::fillNoteList(TMyData *node)
     m_filling = true;
     FactNoteList->clear();
     m_noteEditing = -1;
-    setMemo(FactNoteMemo, node ? node->GetValueAt("NOTE") : QString());
+    SetMemoShown(FactNoteMemo, node ? node->GetValueAt("NOTE") : QString());
     for (int n = 0; node && node->FindNthChild("NOTE", n); ++n)
         FactNoteList->addItem(node->FindNthChild("NOTE", n)->GetNoteOrSourceText().section(u'\n', 0, 0));
     m_filling = false;
@@ -191,7 +186,7 @@ void TAdressenForm::fillNoteList(TMyData *node)
 void TAdressenForm::loadNote(int index)
 {
     const TMyData *note = CurrentAddress ? CurrentAddress->FindNthChild("NOTE", index) : nullptr;
-    setMemo(FactNoteMemo, note ? note->GetNoteOrSourceText() : QString());
+    SetMemoShown(FactNoteMemo, note ? note->GetNoteOrSourceText() : QString());
     m_noteEditing = note ? index : -1;
 }
 
@@ -199,9 +194,9 @@ void TAdressenForm::storeNoteBeingEdited()
 {
     TMyData *note =
         CurrentAddress && m_noteEditing >= 0 ? CurrentAddress->FindNthChild("NOTE", m_noteEditing) : nullptr;
-    if (!note || !FactNoteMemo->document()->isModified())
+    if (!note || !MemoChanged(FactNoteMemo))
         return;
-    const QString text = FactNoteMemo->toPlainText();
+    const QString text = MemoNoteText(FactNoteMemo);
     if (text != note->GetNoteOrSourceText()) {
         note->SetNoteOrSourceText(text);
         m_changed = true;
@@ -362,8 +357,8 @@ void TAdressenForm::StoreAddress(TMyData *node)
     if (notesPage) {
         if (node->FindChild("NOTE")) {
             storeNoteBeingEdited();
-        } else if (FactNoteMemo->document()->isModified() && !FactNoteMemo->toPlainText().isEmpty()) {
-            node->SetValueAt("NOTE", FactNoteMemo->toPlainText());
+        } else if (MemoChanged(FactNoteMemo) && !MemoNoteText(FactNoteMemo).isEmpty()) {
+            node->SetValueAt("NOTE", MemoNoteText(FactNoteMemo));
             m_changed = true;
         }
     }

@@ -7,14 +7,17 @@
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/NoteMemo.h"
+#include "foundation/ui/RowGuard.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramFamily.h"
 #include "managers/ManagerPersonsTree.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -130,6 +133,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)
     connect(OrtsnameEdit, &QLineEdit::textEdited, this,
             [this] { OKImage->setEnabled(OrtsnameEdit->isModified() && !OrtsnameEdit->text().isEmpty()); });
     connect(OrteListBox, &QListWidget::itemClicked, this, [this] { OrteListBoxClick(); });
+    KeepSelectionOnCurrentRow(OrteListBox); // a refused move leaves the shown place chosen
     connect(OrteListBox, &QListWidget::currentRowChanged, this, [this] {
         if (!m_showing && OrteListBox->hasFocus())
             OrteListBoxClick();
@@ -151,6 +155,7 @@ TOrtsverwaltungForm::TOrtsverwaltungForm(QWidget *parent) : TTntForm(parent)
     setMinimumSize(720, 350);
     m_savedMinWidth = minimumWidth();
     m_savedWidth = width();
+    LetTabLeaveMemos(this);
     PrepareForm(this);
 }
 
@@ -262,7 +267,7 @@ bool TOrtsverwaltungForm::HasUnsavedChanges() const
             return true;
     }
     for (const QPlainTextEdit *memo : findChildren<QPlainTextEdit *>()) {
-        if (memo->document()->isModified())
+        if (MemoChanged(memo))
             return true;
     }
     return MediaPage->_PicTitle->isModified();
@@ -483,6 +488,8 @@ void TOrtsverwaltungForm::fillPersonsTree(const TOrteBackList *entry)
 
 bool TOrtsverwaltungForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == NordSuedComboBox || watched == OstWestComboBox))
+        return hemisphereKey(static_cast<QComboBox *>(watched), static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::KeyPress && (watched == MemoAnmerk || watched == MemoQuell)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {

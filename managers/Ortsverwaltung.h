@@ -22,6 +22,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -173,6 +174,8 @@ private:
     QWidget *buildCoordinatesPage();
     QWidget *buildOtherPage();
     void connectCoordinates();
+    /// A key typed on a hemisphere box; true when the box took or refused it.
+    bool hemisphereKey(QComboBox *box, const QKeyEvent *key);
     void reloadListItems();
     void selectListName(const QString &name);
     void updateDeleteButtons();

@@ -3,20 +3,23 @@
 // taken from the clipboard, the range check of the store, and the map and gazetteer links.
 #include "managers/Ortsverwaltung.h"
 
+#include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PlaceTexts.h"
 #include "foundation/ui/MediaDisplay.h"
+#include "foundation/ui/TypingFocus.h"
 #include "localisation/LangTexts.h"
-#include "editor/MediaPage.h"
 #include "model/Coordinates.h"
 #include "model/MyData.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -127,6 +130,11 @@ QWidget *TOrtsverwaltungForm::buildCoordinatesPage()
     }
     grid->setColumnStretch(8, 1);
     grid->setRowStretch(2, 1);
+    // Tab goes along the rows as they read: the latitude with its hemisphere, then the longitude.
+    SetTabOrderChain({BreiteGrad, BreiteMinute, BreiteSekunde, NordSuedComboBox, LaengeGrad, LaengeMinute,
+                      LaengeSekunde, OstWestComboBox});
+    for (QComboBox *box : {NordSuedComboBox, OstWestComboBox})
+        box->installEventFilter(this); // typed letters choose the hemisphere
     KoordinatenPageControl->addTab(traditional, QStringLiteral("Traditionell"));
 
     auto *decimal = new QWidget;
@@ -268,6 +276,16 @@ void TOrtsverwaltungForm::storeCoordinates(TMyData *record)
 namespace
 {
 
+/// The item of a hemisphere box a typed letter chooses, -1 for any other text: the letters
+/// of the hemispheres in either language and in the file (N, S; E, O, W).
+int hemisphereForKey(bool latitude, const QString &typed)
+{
+    const QChar letter = typed.size() == 1 ? typed.front().toUpper() : QChar();
+    if (latitude)
+        return letter == u'N' ? 0 : letter == u'S' ? 1 : -1;
+    return letter == u'E' || letter == u'O' ? 0 : letter == u'W' ? 1 : -1;
+}
+
 /// A correction never changes the field's Modified flag by itself.
 void setTextKeepingFlag(QLineEdit *edit, const QString &text)
 {
@@ -396,6 +414,26 @@ void TOrtsverwaltungForm::CoordLongChange()
         !FHemisphereChanged)
         return;
     fillDecimalFromDms(false);
+}
+
+bool TOrtsverwaltungForm::hemisphereKey(QComboBox *box, const QKeyEvent *key)
+{
+    if (key->text().isEmpty() || !key->text().front().isPrint() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false; // arrows, Tab, shortcuts and mnemonics work as usual
+    const int item = hemisphereForKey(box == NordSuedComboBox, key->text());
+    if (item < 0) {
+        QApplication::beep(); // a box holds its two hemispheres and nothing else
+        return true;
+    }
+    if (item != box->currentIndex()) {
+        box->setCurrentIndex(item);
+        if (box == NordSuedComboBox)
+            LatiComboBoxChange();
+        else
+            LongComboBoxChange();
+    }
+    return true;
 }
 
 void TOrtsverwaltungForm::LatiComboBoxChange()

@@ -4,20 +4,21 @@
 #include "managers/Ortsverwaltung.h"
 #include "managers/DeletedEntriesText.h"
 
+#include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
+#include "foundation/ui/NoteMemo.h"
 #include "foundation/ui/Progress.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/SettingsStore.h"
 #include "localisation/ui/MsgBoxForm.h"
-#include "editor/MediaPage.h"
+#include "mainwindow/ProgramFamily.h"
 #include "managers/PlaceEntries.h"
 #include "model/AllData.h"
 #include "model/Coordinates.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PlaceIndex.h"
@@ -52,12 +53,6 @@ TMyData *locationRecord(const QByteArray &xref)
 {
     TAllData *db = CurrentFamily().Database;
     return db && !xref.isEmpty() ? db->FindRecord("_LOC", QByteArrayView(xref)) : nullptr;
-}
-
-void ortsverwaltungPlacesSetMemo(QPlainTextEdit *memo, const QString &text)
-{
-    memo->setPlainText(text);
-    memo->document()->setModified(false);
 }
 
 /// Renames a place in the values of the persons and their families while the index stands
@@ -109,8 +104,8 @@ void TOrtsverwaltungForm::clearModifiedFlags()
 
 void TOrtsverwaltungForm::clearPlaceFields()
 {
-    ortsverwaltungPlacesSetMemo(MemoAnmerk, QString());
-    ortsverwaltungPlacesSetMemo(MemoQuell, QString());
+    SetMemoShown(MemoAnmerk, QString());
+    SetMemoShown(MemoQuell, QString());
     MemoQuell->setReadOnly(false);
     QuellLinkLabel->hide();
     MediaPage->Clear();
@@ -182,7 +177,7 @@ void TOrtsverwaltungForm::showRecordFields(TMyData *record)
         const TMyData *linked = db ? db->FindRecord("NOTE", QStringView(note)) : nullptr;
         note = linked ? linked->GetNoteOrSourceText() : QString();
     }
-    ortsverwaltungPlacesSetMemo(MemoAnmerk, note);
+    SetMemoShown(MemoAnmerk, note);
     QString source = record->GetValueAt("SOUR");
     if (IsXref(source)) {
         // A linked source shows its title; the link stays and is edited in the source manager.
@@ -192,7 +187,7 @@ void TOrtsverwaltungForm::showRecordFields(TMyData *record)
         QuellLinkLabel->setText(GetLangText("LinkedSourceReadOnly"));
         QuellLinkLabel->show();
     }
-    ortsverwaltungPlacesSetMemo(MemoQuell, source);
+    SetMemoShown(MemoQuell, source);
     PLZEdit->setText(record->HasChild("POST") ? record->GetValueAt("POST") : record->GetValueAt("_POST"));
     _GOVEdit->setText(record->GetValueAt("_GOV"));
 
@@ -390,16 +385,17 @@ bool TOrtsverwaltungForm::keepTypedFieldsOver(TMyData *existing, const QString &
                    : pair.trimmed();
     };
     const QList<Field> fields = {
-        {MemoAnmerk->document()->isModified(), MemoAnmerk->toPlainText(), shownText("NOTE", "NOTE"), MemoAnmerk,
+        {MemoChanged(MemoAnmerk), MemoNoteText(MemoAnmerk), shownText("NOTE", "NOTE"), MemoAnmerk,
          [this] { MemoAnmerk->document()->setModified(false); }},
-        {MemoQuell->document()->isModified() && !MemoQuell->isReadOnly(), MemoQuell->toPlainText(),
+        {MemoChanged(MemoQuell) && !MemoQuell->isReadOnly(), MemoNoteText(MemoQuell),
          shownText("SOUR", "SOUR"), MemoQuell, [this] { MemoQuell->document()->setModified(false); }},
         {PLZEdit->isModified(), PLZEdit->text(),
          existing->HasChild("POST") ? existing->GetValueAt("POST") : existing->GetValueAt("_POST"), PLZEdit,
          [this] { PLZEdit->setModified(false); }},
         {_GOVEdit->isModified(), _GOVEdit->text(), existing->GetValueAt("_GOV"), _GOVEdit,
          [this] { _GOVEdit->setModified(false); }},
-        {coordinates, coordinateText(&typedCoordinates), coordinateText(existing), TSKoordinaten, [this] {
+        {coordinates, coordinateText(&typedCoordinates), coordinateText(existing), TSKoordinaten,
+         [this] {
              for (QLineEdit *edit : {BreiteGrad, BreiteMinute, BreiteSekunde, LaengeGrad, LaengeMinute,
                                      LaengeSekunde, BreiteDezimalEdit, LaengeDezimalEdit})
                  edit->setModified(false);
@@ -510,17 +506,17 @@ void TOrtsverwaltungForm::storeRecordFields(TMyData *record)
         record->SetValueAt("NAME", OrtsnameEdit->text());
         SetDataChanged(CurrentFamily(), true);
     }
-    if (MemoAnmerk->document()->isModified()) {
+    if (MemoChanged(MemoAnmerk)) {
         // A linked note is edited in its own record; the link stays.
         TMyData *note = record->FindChild("NOTE");
         if (note && note->ValueIsXref())
-            note->SetNoteOrSourceText(MemoAnmerk->toPlainText());
+            note->SetNoteOrSourceText(MemoNoteText(MemoAnmerk));
         else
-            record->SetValueAt("NOTE", MemoAnmerk->toPlainText());
+            record->SetValueAt("NOTE", MemoNoteText(MemoAnmerk));
         SetDataChanged(CurrentFamily(), true);
     }
-    if (MemoQuell->document()->isModified() && !MemoQuell->isReadOnly()) {
-        record->SetValueAt("SOUR", MemoQuell->toPlainText());
+    if (MemoChanged(MemoQuell) && !MemoQuell->isReadOnly()) {
+        record->SetValueAt("SOUR", MemoNoteText(MemoQuell));
         SetDataChanged(CurrentFamily(), true);
     }
     if (PLZEdit->isModified()) {

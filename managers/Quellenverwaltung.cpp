@@ -7,15 +7,18 @@
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/NoteMemo.h"
+#include "foundation/ui/RowGuard.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramFamily.h"
 #include "managers/ManagerPersonsTree.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -50,17 +53,6 @@ TFormInstance<TQuellenverwaltungForm> &quellenverwaltungInstance()
 {
     static TFormInstance<TQuellenverwaltungForm> form;
     return form;
-}
-
-void setMemoText(QPlainTextEdit *memo, const QString &text)
-{
-    memo->setPlainText(text);
-    memo->document()->setModified(false);
-}
-
-bool memoModified(const QPlainTextEdit *memo)
-{
-    return memo->document()->isModified();
 }
 
 } // namespace
@@ -133,6 +125,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(paren
     connect(SourceEmptyTitleDel, &QToolButton::clicked, this,
             &TQuellenverwaltungForm::SourceEmptyTitleDelClick);
     connect(QuellenListBox, &QListWidget::itemClicked, this, [this] { QuellenListBoxClick(); });
+    KeepSelectionOnCurrentRow(QuellenListBox); // a refused move leaves the shown source chosen
     connect(QuellenListBox, &QListWidget::currentRowChanged, this, [this] {
         if (QuellenListBox->hasFocus())
             QuellenListBoxClick();
@@ -152,6 +145,7 @@ TQuellenverwaltungForm::TQuellenverwaltungForm(QWidget *parent) : TTntForm(paren
     resize(760, 440);
     setMinimumSize(630, 375);
     PutCaretAtEndOnEntry(this);
+    LetTabLeaveMemos(this);
     PrepareForm(this);
 }
 
@@ -279,6 +273,14 @@ void TQuellenverwaltungForm::LoadSourceList()
     if (m_shownIndex < 0)
         CurrentSource = nullptr;
     updateDeleteButtons();
+}
+
+void TQuellenverwaltungForm::clearListRow()
+{
+    // A new source has no row: none stays highlighted either.
+    const QSignalBlocker blocker(QuellenListBox);
+    QuellenListBox->setCurrentRow(-1);
+    QuellenListBox->clearSelection();
 }
 
 void TQuellenverwaltungForm::selectRecord(TMyData *record)
@@ -416,8 +418,7 @@ bool TQuellenverwaltungForm::ShowSource(TMyData *record)
         // A new source with typed fields but no title would be lost without a word.
         if (newSourceWithoutTitle()) {
             warnMissingTitle();
-            const QSignalBlocker blocker(QuellenListBox);
-            QuellenListBox->setCurrentRow(-1);
+            clearListRow();
             return false;
         }
         StoreSource();
@@ -437,11 +438,11 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
         for (QLineEdit *edit : {QuelleTitelEdit, QuelleAutorEdit, QuellePublikationEdit})
             edit->clear();
         for (QPlainTextEdit *memo : {QuelleTitelMemo, SourceCitationMemo, SourceNoteMemo})
-            setMemoText(memo, QString());
+            SetMemoShown(memo, QString());
         return;
     }
     QuelleTitelEdit->setText(record->GetValueAt("ABBR"));
-    setMemoText(QuelleTitelMemo, record->GetValueAt("TITL"));
+    SetMemoShown(QuelleTitelMemo, record->GetValueAt("TITL"));
     if (QuelleTitelEdit->text().isEmpty() && !QuelleTitelMemo->toPlainText().isEmpty()) {
         // The list shows the long title's first line: the next store keeps it as the short title.
         QuelleTitelEdit->setText(QuelleTitelMemo->toPlainText().section(u'\n', 0, 0).trimmed());
@@ -449,7 +450,7 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
     }
     QuelleAutorEdit->setText(record->GetValueAt("AUTH"));
     QuellePublikationEdit->setText(record->GetValueAt("PUBL"));
-    setMemoText(SourceCitationMemo, record->GetAllValuesOfTag("TEXT"));
+    SetMemoShown(SourceCitationMemo, record->GetAllValuesOfTag("TEXT"));
     // Empty notes in front of a real one are left-overs: they go.
     while (record->FindNthChild("NOTE", 1)) {
         TMyData *first = record->FindNthChild("NOTE", 0);
@@ -459,7 +460,7 @@ void TQuellenverwaltungForm::showFields(TMyData *record)
         SetDataChanged(CurrentFamily(), true);
     }
     const TMyData *note = record->FindNthChild("NOTE", 0);
-    setMemoText(SourceNoteMemo, note ? note->GetNoteOrSourceText() : QString());
+    SetMemoShown(SourceNoteMemo, note ? note->GetNoteOrSourceText() : QString());
 }
 
 void TQuellenverwaltungForm::fillPersonsTree()
@@ -500,7 +501,7 @@ bool TQuellenverwaltungForm::IsSourceModified() const
         if (edit->isModified())
             return true;
     for (const QPlainTextEdit *memo : {QuelleTitelMemo, SourceCitationMemo, SourceNoteMemo})
-        if (memoModified(memo))
+        if (MemoChanged(memo))
             return true;
     return false;
 }
@@ -564,21 +565,21 @@ void TQuellenverwaltungForm::storeFields(TMyData *record)
         store(true, "ABBR", QuelleTitelEdit->text());
         relist = true;
     }
-    if (memoModified(QuelleTitelMemo)) {
-        store(true, "TITL", QuelleTitelMemo->toPlainText());
+    if (MemoChanged(QuelleTitelMemo)) {
+        store(true, "TITL", MemoNoteText(QuelleTitelMemo));
         relist = true;
     }
     store(QuelleAutorEdit->isModified(), "AUTH", QuelleAutorEdit->text());
     store(QuellePublikationEdit->isModified(), "PUBL", QuellePublikationEdit->text());
-    if (memoModified(SourceCitationMemo)) {
-        record->SetSingleValue("TEXT", SourceCitationMemo->toPlainText());
+    if (MemoChanged(SourceCitationMemo)) {
+        record->SetSingleValue("TEXT", MemoNoteText(SourceCitationMemo));
         SetDataChanged(CurrentFamily(), true);
     }
-    if (memoModified(SourceNoteMemo)) {
+    if (MemoChanged(SourceNoteMemo)) {
         if (TMyData *note = record->FindNthChild("NOTE", 0))
-            note->SetNoteOrSourceText(SourceNoteMemo->toPlainText());
+            note->SetNoteOrSourceText(MemoNoteText(SourceNoteMemo));
         else
-            record->SetValueAt("NOTE", SourceNoteMemo->toPlainText());
+            record->SetValueAt("NOTE", MemoNoteText(SourceNoteMemo));
         SetDataChanged(CurrentFamily(), true);
     }
     clearModifiedFlags();
@@ -603,12 +604,10 @@ TMyData *TQuellenverwaltungForm::ensureSourceRecord()
 
 void TQuellenverwaltungForm::SourceAddClick()
 {
-    {
-        const QSignalBlocker blocker(QuellenListBox);
-        QuellenListBox->setCurrentRow(-1);
-    }
+    clearListRow();
     if (!ShowSource(nullptr))
         return;
+    clearListRow(); // storing the source left may have listed it anew
     m_shownIndex = SourceCount();
     updateDeleteButtons();
     SourcePageControl->setCurrentWidget(SourceSourceTabSheet);

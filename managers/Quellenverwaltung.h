@@ -122,6 +122,7 @@ private:
     void updateTabIcons();
     void updateDeleteButtons();
     void updateCountLabel();
+    void clearListRow();
     void selectRecord(TMyData *record);
     void clearModifiedFlags();
     bool titlesEmpty() const;

@@ -6,11 +6,12 @@
 #include "managers/DeletedEntriesText.h"
 #include "mainwindow/ProgramFamily.h"
 
+#include "editor/MediaPage.h"
 #include "foundation/MessageBox.h"
 #include "foundation/WaitCursor.h"
+#include "foundation/ui/NoteMemo.h"
 #include "foundation/ui/Progress.h"
 #include "localisation/LangTexts.h"
-#include "editor/MediaPage.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
@@ -155,8 +156,7 @@ void TQuellenverwaltungForm::SourceCitationDelClick()
             }
         }
     }
-    SourceCitationMemo->setPlainText(QString());
-    SourceCitationMemo->document()->setModified(false);
+    SetMemoShown(SourceCitationMemo, QString());
     m_shownIndex = -1;
     LoadSourceList();
     {
@@ -207,8 +207,7 @@ void TQuellenverwaltungForm::SourceMediaAdded(TMyData *record, int n, const QStr
     record->SetValueAt("ABBR", title);
     if (record->GetValueAt("TITL").isEmpty()) {
         record->SetValueAt("TITL", title);
-        QuelleTitelMemo->setPlainText(title);
-        QuelleTitelMemo->document()->setModified(false);
+        SetMemoShown(QuelleTitelMemo, title);
     }
     SetDataChanged(CurrentFamily(), true);
     LoadSourceList();

@@ -10,14 +10,16 @@
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FormSetup.h"
+#include "foundation/ui/RowGuard.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -224,10 +226,12 @@ TTasksForm::TTasksForm(QWidget *parent) : TTntForm(parent)
     });
     connect(IndiTaskDataTree, &QTreeWidget::itemDoubleClicked, this, [this] { GotoPersonClick(); });
     connect(IndiTaskDataTree, &QTreeWidget::currentItemChanged, this, &TTasksForm::rowChanged);
+    KeepSelectionOnCurrentRow(IndiTaskDataTree); // a refused move leaves the shown row chosen
 
     resize(820, 540);
     setMinimumSize(600, 400);
     PutCaretAtEndOnEntry(this);
+    LetTabLeaveMemos(this);
     PrepareForm(this);
 }
 

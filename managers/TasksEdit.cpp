@@ -8,6 +8,7 @@
 #include "fileformats/GedcomExport.h"
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/MessageBox.h"
+#include "foundation/ui/NoteMemo.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
@@ -44,8 +45,7 @@ void TTasksForm::ShowTask()
     TaskPageControl->setVisible(task != nullptr);
     ShowTaskData({nullptr, _TaskTitel, TaskPrioComboBox, TaskStatusComboBox, _TaskDate, _TaskEndDate}, task,
                  m_shownPriority, m_shownStatus);
-    _TaskDetails->setPlainText(task ? task->GetValueAt("NOTE") : QString());
-    _TaskDetails->document()->setModified(false);
+    SetMemoShown(_TaskDetails, task ? task->GetValueAt("NOTE") : QString());
     TaskPageControl->setTabIcon(TaskPageControl->indexOf(TSTaskNote),
                                 _TaskDetails->toPlainText().isEmpty()
                                     ? QIcon()
@@ -60,7 +60,7 @@ void TTasksForm::ShowTask()
 bool TTasksForm::isEdited() const
 {
     return _TaskTitel->isModified() || TaskPrioComboBox->currentIndex() != m_shownPriority ||
-           TaskStatusComboBox->currentIndex() != m_shownStatus || _TaskDetails->document()->isModified();
+           TaskStatusComboBox->currentIndex() != m_shownStatus || MemoChanged(_TaskDetails);
 }
 
 bool TTasksForm::StoreTask(TMyData *task)
@@ -87,8 +87,8 @@ bool TTasksForm::StoreTask(TMyData *task)
         m_shownStatus = status;
     }
     changed |= EnsureTaskStartDate(task, GedcomDateToDisplay(CurrentDateContext(), todayGedcom()));
-    if (_TaskDetails->document()->isModified())
-        changed |= task->SetValueAt("NOTE", _TaskDetails->toPlainText());
+    if (MemoChanged(_TaskDetails))
+        changed |= task->SetValueAt("NOTE", MemoNoteText(_TaskDetails));
     _TaskTitel->setModified(false);
     _TaskDetails->document()->setModified(false);
     if (task == CurrentTask) {

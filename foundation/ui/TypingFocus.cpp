@@ -18,6 +18,12 @@ void KeepIconButtonsOutOfTabOrder(QWidget *root)
             button->setFocusPolicy(Qt::NoFocus);
 }
 
+void LetTabLeaveMemos(QWidget *root)
+{
+    for (QPlainTextEdit *memo : root->findChildren<QPlainTextEdit *>())
+        memo->setTabChangesFocus(true);
+}
+
 void SetTabOrderChain(std::initializer_list<QWidget *> widgets)
 {
     QWidget *previous = nullptr;

@@ -10,6 +10,9 @@ class QWidget;
 /// Takes the icon-only tool buttons below root out of the Tab order; they stay clickable and
 /// keep their shortcuts.
 void KeepIconButtonsOutOfTabOrder(QWidget *root);
+/// Tab leaves every text memo below root for the next stop, as it leaves a line edit; a memo
+/// takes no tab characters.
+void LetTabLeaveMemos(QWidget *root);
 /// Tab goes through the widgets in the order listed.
 void SetTabOrderChain(std::initializer_list<QWidget *> widgets);
 /// True for a field the user types text into (a line edit, a text memo, an editable combo box,
