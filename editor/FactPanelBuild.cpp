@@ -237,6 +237,7 @@ void TFactPanel::BuildTree(QWidget *top)
     Tree->header()->setSortIndicator(m_sortColumn, Qt::AscendingOrder);
     FitTreeColumns();
     Tree->viewport()->installEventFilter(this);
+    Tree->installEventFilter(this); // keys typed in the list go to the fact's fields
     connect(Tree->header(), &QHeaderView::sectionClicked, this, &TFactPanel::HeaderClick);
     connect(Tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {

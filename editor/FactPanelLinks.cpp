@@ -16,6 +16,7 @@
 #include "model/ValueTexts.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -212,6 +213,9 @@ bool TFactPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Tree->viewport() && event->type() == QEvent::Resize)
         StretchTextColumns();
+    if (watched == Tree && event->type() == QEvent::KeyPress &&
+        TypeIntoShownFact(static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == FactAssoPersonEdit && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FactAssoPersonEdit->isEnabled()) {
         FactAssoPersonEditClick();

@@ -6,6 +6,7 @@
 #include "foundation/CommonHelpers.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LookupEdit.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -258,23 +260,17 @@ void TFactPanel::OnCurrentRowChanged(int row, int previous)
         m_filling = was;
         return;
     }
+    // The rows keep their places while the user goes through them: a fact filled and left
+    // stays where it was, so the row under the mouse is still the one chosen. The list is
+    // sorted anew when it is filled again or its header is clicked.
     m_fact = next;
-    SortRowsLater(); // a stored date may move the row
     ShowFact(m_fact);
 }
 
-void TFactPanel::SortRowsLater()
+void TFactPanel::RefreshRows()
 {
-    if (m_sortQueued)
-        return;
-    m_sortQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_sortQueued = false;
-            SortRows();
-        },
-        Qt::QueuedConnection);
+    for (int r = 0; r < Model->rowCount(); ++r)
+        FillRow(r, RowNode(r));
 }
 
 void TFactPanel::OnTreeClick(int column)
@@ -287,6 +283,18 @@ void TFactPanel::OnTreeClick(int column)
         if (index >= 0 && PageControl->isTabVisible(index))
             PageControl->setCurrentIndex(index);
     }
+}
+
+bool TFactPanel::TypeIntoShownFact(const QKeyEvent *key)
+{
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                       !(key->modifiers() & ~Qt::KeypadModifier);
+    if ((!enter && !IsTypingKey(key)) || !m_fact || !FocusFirstEditField(PageControl))
+        return false; // arrows and the like move in the list; a page without field leaves keys to it
+    QWidget *field = Tree->window()->focusWidget();
+    if (!enter && field && field != Tree)
+        DeliverKeyTo(field, key);
+    return true;
 }
 
 // ---- what the panel edits -------------------------------------------------------------------
@@ -532,9 +540,13 @@ void TFactPanel::ShowFact(TMyData *n)
             PrivacyPersonCheckBox->setVisible(record);
         }
     }
+    // Another fact opens on its first sub-page (an event on its date and place); the same
+    // fact shown anew keeps the sub-page the user is on.
     const int activeIndex = PageControl->indexOf(active);
-    if (activeIndex < 0 || !PageControl->isTabVisible(activeIndex))
+    if (n != m_pageFact || activeIndex < 0 || !PageControl->isTabVisible(activeIndex))
         ShowFirstVisibleTab(PageControl);
+    if (n)
+        m_pageFact = n;
     FactDel->setEnabled(m_fact && m_fact->GetParent());
     FactReplace->setEnabled(m_fact && m_fact->GetParent() && !m_fact->IsEmpty());
     ApplyMoreOrLess();
