@@ -1,13 +1,15 @@
 // What the user types on the person editor's fact pages lands where it was meant, through the
 // real main window: a fact chosen in the list opens on its own data, the first keys after
-// choosing a row reach the fact's first field, and the rows stay in place under the mouse while
-// the user works through them.
+// choosing a row reach the fact's first field, the rows stay in place under the mouse while the
+// user works through them, and the parents' name fields show that a person is chosen there, not
+// typed.
 #include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
 
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/FactTexts.h"
+#include "editor/PersSuche1Form.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
@@ -26,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <functional>
@@ -221,4 +224,34 @@ TEST_F(FactEntryTest, TheRowsStayUnderTheMouseWhileTheUserEnters)
     EXPECT_EQ(anna->GetValueAt("BIRT.DATE"), QStringLiteral("1892"));
     EXPECT_EQ(anna->GetValueAt("CHR.DATE"), QStringLiteral("1893"));
     EXPECT_EQ(anna->GetValueAt("RELI"), QString());
+}
+
+// The father's field of a person without father is chosen, not typed: it says so while empty,
+// a typed name is answered with that hint and changes nothing, and Return starts the choice as
+// a click does.
+TEST_F(FactEntryTest, TheParentsFieldsShowThatAPersonIsChosenThere)
+{
+    for (const char *field : {"_Vater", "_Mutter"}) {
+        SCOPED_TRACE(field);
+        bool asked = false;
+        InEditor(2, PageParents, [&](TEingabeForm *e) {
+            auto *edit = e->findChild<QLineEdit *>(QString::fromLatin1(field));
+            ASSERT_TRUE(edit);
+            EXPECT_EQ(edit->placeholderText(), GetLangText("ChoosePersonByClick"));
+            edit->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(focused(), edit);
+            typeKeys(QStringLiteral("Karl"));
+            EXPECT_EQ(edit->text(), QString());
+            EXPECT_EQ(focused(), edit);
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), GetLangText("ChoosePersonByClick"));
+            WhenShown<TPersSuche1Form>([&](TPersSuche1Form *d) {
+                asked = true;
+                d->reject();
+            });
+            pressKey(Qt::Key_Return);
+        });
+        EXPECT_TRUE(asked) << "Return did not start the choice";
+        EXPECT_EQ(anna->GetFather(), nullptr);
+    }
 }
