@@ -63,6 +63,19 @@ void paintRowBand(QStandardItem *item, int row)
     item->setForeground(QColor(Qt::black));
 }
 
+// The marriage's TYPE words that its two boxes show ("(standes)amtlich", "kirchlich/religiös").
+bool isCivilType(const QString &type)
+{
+    return type.compare(u"CIVIL", Qt::CaseInsensitive) == 0;
+}
+
+bool isReligiousType(const QString &type)
+{
+    return type.compare(u"RELI", Qt::CaseInsensitive) == 0 ||
+           type.compare(u"Religious", Qt::CaseInsensitive) == 0 ||
+           type.compare(u"Religious marriage", Qt::CaseInsensitive) == 0;
+}
+
 void showPair(QWidget *label, QWidget *field, bool visible)
 {
     if (label)
@@ -728,13 +741,16 @@ void TFactPanel::ShowSexButtons(const QString &value)
 
 void TFactPanel::ShowTypeField(TMyData *n)
 {
-    const bool applies = n && (Flag(TagFlag::Type) || n->HasChild("TYPE")) && !HasUserFactType(n);
+    // A marriage shows a civil or religious TYPE by its boxes alone, never as a text.
+    const QString type = n ? n->GetValueAt("TYPE") : QString();
+    const bool byBoxes = ForFamily() && FlagOf(n, TagFlag::MarriageBoxes) &&
+                         (type.isEmpty() || isCivilType(type) || isReligiousType(type));
+    const bool applies = n && (Flag(TagFlag::Type) || n->HasChild("TYPE")) && !HasUserFactType(n) && !byBoxes;
     if (!applies) {
         showPair(TypeLabel, FaktType, false);
         SetFieldText(FaktType, QString());
         return;
     }
-    const QString type = n->GetValueAt("TYPE");
     if (!FaktCause->isHidden() == false && !FaktReli->isHidden() == false && n->GetTag() != "EVEN") {
         showPair(TypeLabel, FaktType, true);
         SetFieldText(FaktType, type);
@@ -931,10 +947,8 @@ void TFactPanel::ShowMarriageMarkers(TMyData *n)
     const bool boxes = FlagOf(n, TagFlag::MarriageBoxes);
     if (boxes) {
         const QString type = n->GetValueAt("TYPE");
-        const bool civil = type.compare(u"CIVIL", Qt::CaseInsensitive) == 0;
-        const bool reli = type.compare(u"RELI", Qt::CaseInsensitive) == 0 ||
-                          type.compare(u"Religious", Qt::CaseInsensitive) == 0 ||
-                          type.compare(u"Religious marriage", Qt::CaseInsensitive) == 0;
+        const bool civil = isCivilType(type);
+        const bool reli = isReligiousType(type);
         CivilCheckBox->setChecked(civil);
         ReliCheckBox->setChecked(reli);
         const bool shown = type.isEmpty() || civil || reli;

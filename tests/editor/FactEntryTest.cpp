@@ -1,15 +1,18 @@
 // What the user types on the person editor's fact pages lands where it was meant, through the
 // real main window: a fact chosen in the list opens on its own data, the first keys after
 // choosing a row reach the fact's first field, the rows stay in place under the mouse while the
-// user works through them, and the parents' name fields show that a person is chosen there, not
-// typed.
+// user works through them, the parents' name fields show that a person is chosen there, not
+// typed, and a religious marriage shows its mark only in its box.
 #include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
 
+#include "editor/DetailsForm.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
 #include "editor/FactTexts.h"
+#include "editor/FamilyFactsPanel.h"
 #include "editor/PersSuche1Form.h"
+#include "fileformats/FileFormats.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/MainForm.h"
@@ -17,10 +20,12 @@
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
+#include "model/OpenFileState.h"
 
 #include "mainwindow/ProgramTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -254,4 +259,43 @@ TEST_F(FactEntryTest, TheParentsFieldsShowThatAPersonIsChosenThere)
         EXPECT_TRUE(asked) << "Return did not start the choice";
         EXPECT_EQ(anna->GetFather(), nullptr);
     }
+}
+
+// A marriage stored as religious, saved and opened again shows it by its box, on the partner
+// page and in the marriage's details dialog, and none of its text fields reads "RELI".
+TEST_F(FactEntryTest, AReligiousMarriageShowsNoTypeWordInItsFields)
+{
+    InEditor(2, PagePartners,
+             [&](TEingabeForm *e) { QTest::mouseClick(e->PartnerFactsPanel->ReliCheckBox, Qt::LeftButton); });
+    AnswerSubmitter();
+    const QString saved = folder.filePath(QStringLiteral("saved.ged"));
+    ASSERT_TRUE(
+        SaveFamilyToFile(CurrentFamily(), saved, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
+    ClearDataChanged(CurrentFamily());
+    {
+        TScriptedMessageBoxes boxes{IDNO, IDNO}; // keep the file's dates as they are
+        ASSERT_TRUE(form->OpenFileByName(saved));
+    }
+    anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+    ASSERT_TRUE(anna && anna->GetFamily(0));
+    TMyData *family = anna->GetFamily(0);
+    ASSERT_EQ(family->GetValueAt("MARR.TYPE"), QStringLiteral("RELI"));
+    auto expectNoTypeWord = [](TFactPanel *panel) {
+        EXPECT_TRUE(panel->ReliCheckBox->isChecked());
+        for (QLineEdit *edit : panel->FactTab->findChildren<QLineEdit *>())
+            if (edit->isVisibleTo(panel->FactTab))
+                EXPECT_NE(edit->text(), QStringLiteral("RELI")) << edit->objectName().toStdString();
+    };
+    InEditor(2, PagePartners, [&](TEingabeForm *e) { expectNoTypeWord(e->PartnerFactsPanel); });
+    bool seen = false;
+    InEditor(1, PageBasics, [&](TEingabeForm *e) {
+        WhenShown<TDetailsForm>([&](TDetailsForm *d) {
+            seen = true;
+            expectNoTypeWord(d->Panel());
+            QTest::mouseClick(d->CloseButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(e->findChild<QToolButton *>(QStringLiteral("BasicsMarriageMore")), Qt::LeftButton);
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(family->GetValueAt("MARR.TYPE"), QStringLiteral("RELI"));
 }
