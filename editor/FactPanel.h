@@ -314,7 +314,7 @@ signals:
     void GoToPersonRequested(TPerson *person);
 
 protected:
-    /// A click into the association's read-only person field.
+    /// The fact list's keys and size.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

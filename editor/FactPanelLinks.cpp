@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -216,11 +215,6 @@ bool TFactPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == Tree && event->type() == QEvent::KeyPress &&
         TypeIntoShownFact(static_cast<QKeyEvent *>(event)))
         return true;
-    if (watched == FactAssoPersonEdit && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FactAssoPersonEdit->isEnabled()) {
-        FactAssoPersonEditClick();
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -53,9 +53,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
                    "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n1 CHR\n1 RELI\n"
-                   "1 DEAT\n2 DATE 1950\n1 NOTE Eine Notiz\n1 FAMS @F1@\n"
+                   "1 DEAT\n2 DATE 1950\n1 NOTE Eine Notiz\n1 ASSO @I2@\n2 RELA Pate\n1 FAMS @F1@\n"
                    "0 @I2@ INDI\n1 NAME Paul /Berg/\n1 SEX M\n1 FAMS @F1@\n"
-                   "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE 1912\n0 TRLR\n");
+                   "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 ENGA\n1 MARR\n2 DATE 1912\n0 TRLR\n");
         file.close();
         TScriptedMessageBoxes boxes{IDNO, IDNO}; // keep the file's dates as they are
         ASSERT_TRUE(form->OpenFileByName(path));
@@ -205,6 +205,33 @@ TEST_F(FactEntryTest, TheFirstKeysAfterChoosingARowGoToTheFactsFirstField)
     }
 }
 
+// The partner page's list of family facts does the same: from the family's own row (its notes)
+// the arrow key goes to the engagement, whose date takes the keys typed next.
+TEST_F(FactEntryTest, TheFamilyFactListHandsTheKeysToTheFactChosen)
+{
+    TScriptedMessageBoxes anyBox; // nothing may ask
+    TMyData *family = anna->GetFamily(0);
+    ASSERT_TRUE(family);
+    TMyData *engagement = family->FindChild("ENGA");
+    InEditor(2, PagePartners, [&](TEingabeForm *e) {
+        TFactPanel *panel = e->PartnerFactsPanel;
+        clickRow(panel, family);
+        ASSERT_EQ(panel->PageControl->currentWidget(), panel->NotesTab);
+        panel->Tree->setFocus(Qt::BacktabFocusReason); // back in the list
+        ASSERT_EQ(panel->RowOf(engagement), panel->RowOf(family) + 1);
+        pressKey(Qt::Key_Down);
+        ASSERT_EQ(panel->CurrentFact(), engagement);
+        EXPECT_EQ(panel->PageControl->currentWidget(), panel->FactTab);
+        typeKeys(QStringLiteral("1911"));
+        pressKey(Qt::Key_Tab);
+        typeKeys(QStringLiteral("Bonn"));
+    });
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    EXPECT_EQ(engagement->GetValueAt("DATE"), QStringLiteral("1911"));
+    EXPECT_EQ(engagement->GetValueAt("PLAC"), QStringLiteral("Bonn"));
+    EXPECT_FALSE(family->HasChild("NOTE"));
+}
+
 // A fact filled and left stays in its row, which shows what was stored at once: the row under
 // the mouse is still the one chosen, and a second click there types into the same fact.
 TEST_F(FactEntryTest, TheRowsStayUnderTheMouseWhileTheUserEnters)
@@ -259,6 +286,29 @@ TEST_F(FactEntryTest, TheParentsFieldsShowThatAPersonIsChosenThere)
         EXPECT_TRUE(asked) << "Return did not start the choice";
         EXPECT_EQ(anna->GetFather(), nullptr);
     }
+}
+
+// The associated person is chosen as well: a name typed into its field is answered with the
+// field's hint and lands in no other field.
+TEST_F(FactEntryTest, TheAssociatedPersonIsChosenNotTyped)
+{
+    TMyData *association = Fact("ASSO");
+    ASSERT_TRUE(association);
+    InEditor(2, PageFacts, [&](TEingabeForm *e) {
+        TFactPanel *panel = e->FactsPanel;
+        clickRow(panel, association);
+        ASSERT_EQ(panel->PageControl->currentWidget(), panel->AssoTab);
+        pressKey(Qt::Key_Backtab); // from the relation back to the person
+        ASSERT_EQ(focused(), panel->FactAssoPersonEdit);
+        const QString person = panel->FactAssoPersonEdit->text();
+        typeKeys(QStringLiteral("Karl"));
+        EXPECT_EQ(panel->FactAssoPersonEdit->text(), person);
+        EXPECT_EQ(panel->FactAssoRelaEdit->text(), QStringLiteral("Pate"));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), panel->FactAssoPersonEdit->toolTip());
+    });
+    EXPECT_EQ(association->GetValueAt("RELA"), QStringLiteral("Pate"));
+    EXPECT_EQ(association->GetValue(), QStringLiteral("@I2@"));
 }
 
 // A marriage stored as religious, saved and opened again shows it by its box, on the partner
