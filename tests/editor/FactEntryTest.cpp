@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
@@ -48,40 +47,23 @@ protected:
         EditorProgram::SetUp();
         Settings().Allgemein.PlausiBeiEingabe = false;
         ShowMainWindow();
-        const QString path = folder.filePath(QStringLiteral("family.ged"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
-                   "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n1 CHR\n1 RELI\n"
-                   "1 DEAT\n2 DATE 1950\n1 NOTE Eine Notiz\n1 ASSO @I2@\n2 RELA Pate\n1 FAMS @F1@\n"
-                   "0 @I2@ INDI\n1 NAME Paul /Berg/\n1 SEX M\n1 FAMS @F1@\n"
-                   "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 ENGA\n1 MARR\n2 DATE 1912\n0 TRLR\n");
-        file.close();
-        TScriptedMessageBoxes boxes{IDNO, IDNO}; // keep the file's dates as they are
-        ASSERT_TRUE(form->OpenFileByName(path));
-        anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+        anna =
+            OpenGedcomText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                           "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n1 CHR\n1 RELI\n"
+                           "1 DEAT\n2 DATE 1950\n1 NOTE Eine Notiz\n1 ASSO @I2@\n2 RELA Pate\n1 FAMS @F1@\n"
+                           "0 @I2@ INDI\n1 NAME Paul /Berg/\n1 SEX M\n1 FAMS @F1@\n"
+                           "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 ENGA\n1 MARR\n2 DATE 1912\n0 TRLR\n",
+                           "@I1@");
         ASSERT_NE(anna, nullptr);
     }
     /// Opens the editor from the navigator's Edit button in the input mode on the page, runs
     /// `act` and leaves the editor with Escape.
     void InEditor(int inputMode, int page, const std::function<void(TEingabeForm *)> &act)
     {
-        form->ShowPerson(anna);
-        Settings().Allgemein.InputmodeQuestion = true; // the input mode was chosen before
-        Settings().Allgemein.InputMode = inputMode;
-        bool seen = false;
-        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
-            seen = true;
-            e->activateWindow();
-            QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
+        EditFromNavigator(anna, inputMode, [&](TEingabeForm *e) {
             e->PageControlMain->setCurrentIndex(page);
             act(e);
-            QTest::keyClick(e, Qt::Key_Escape);
         });
-        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
-        ASSERT_TRUE(edit && edit->isEnabled());
-        QTest::mouseClick(edit, Qt::LeftButton);
-        ASSERT_TRUE(seen);
     }
     TMyData *Fact(const char *tag) const { return anna->GetIndiNode()->FindChild(tag); }
     TPerson *anna = nullptr;
