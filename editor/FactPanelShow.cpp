@@ -76,6 +76,20 @@ bool isReligiousType(const QString &type)
            type.compare(u"Religious marriage", Qt::CaseInsensitive) == 0;
 }
 
+// A page whose only field is a memo (the notes of the General row): the memo takes the focus
+// with the cursor after its text.
+bool focusFirstMemo(QWidget *page)
+{
+    for (QPlainTextEdit *memo : page ? page->findChildren<QPlainTextEdit *>() : QList<QPlainTextEdit *>()) {
+        if (!TakesTypedText(memo))
+            continue;
+        memo->moveCursor(QTextCursor::End);
+        memo->setFocus();
+        return true;
+    }
+    return false;
+}
+
 void showPair(QWidget *label, QWidget *field, bool visible)
 {
     if (label)
@@ -302,8 +316,10 @@ bool TFactPanel::TypeIntoShownFact(const QKeyEvent *key)
 {
     const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                        !(key->modifiers() & ~Qt::KeypadModifier);
-    if ((!enter && !IsTypingKey(key)) || !m_fact || !FocusFirstEditField(PageControl))
-        return false; // arrows and the like move in the list; a page without field leaves keys to it
+    if ((!enter && !IsTypingKey(key)) || !m_fact)
+        return false; // arrows and the like move in the list
+    if (!FocusFirstEditField(PageControl) && !focusFirstMemo(PageControl->currentWidget()))
+        return false; // a page without a field leaves the keys to the list
     QWidget *field = Tree->window()->focusWidget();
     if (!enter && field && field != Tree)
         DeliverKeyTo(field, key);

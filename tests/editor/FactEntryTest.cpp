@@ -124,6 +124,9 @@ TEST_F(FactEntryTest, AFactOpensOnItsDataWithTheCursorInTheDate)
         TFactPanel *panel = e->FactsPanel;
         clickRow(panel, anna->GetIndiNode());
         ASSERT_EQ(panel->PageControl->currentWidget(), panel->NotesTab);
+        panel->Tree->setFocus(Qt::BacktabFocusReason); // keys typed in the list: into its note
+        typeKeys(QStringLiteral("!"));
+        EXPECT_EQ(panel->FactNoteMemo->toPlainText(), QStringLiteral("Eine Notiz!"));
         clickRow(panel, Fact("BIRT"));
         EXPECT_EQ(panel->PageControl->currentWidget(), panel->FactTab);
         EXPECT_EQ(focused(), panel->FaktDate);
@@ -148,6 +151,7 @@ TEST_F(FactEntryTest, AFactOpensOnItsDataWithTheCursorInTheDate)
     EXPECT_EQ(anna->GetValueAt("BIRT.DATE"), QStringLiteral("1892"));
     EXPECT_FALSE(Fact("BIRT")->HasChild("NOTE"));
     EXPECT_EQ(anna->GetValueAt("CHR.NOTE"), QString());
+    EXPECT_EQ(anna->GetValueAt("NOTE"), QStringLiteral("Eine Notiz!"));
 }
 
 // The first keys after a row was chosen, by the mouse or by the arrow keys, go to the fact's
