@@ -74,6 +74,15 @@ int entryPair(const QListWidgetItem *item)
     return item ? item->data(Qt::UserRole + 1).toInt() : -1;
 }
 
+// A parent's field: the parent's name with its details as hint, or, while there is none, how
+// one is chosen.
+void showParent(QLineEdit *field, const TPerson *parent)
+{
+    field->setText(parent ? RelativeDisplayName(parent) : QString());
+    field->setToolTip(parent ? GetPersonInfoText(parent) : QString());
+    field->setPlaceholderText(GetLangText("ChoosePersonByClick"));
+}
+
 QPushButton *roleButton(QWidget *parent, const char *name, const QString &text)
 {
     auto *b = new QPushButton(text, parent);
@@ -362,10 +371,8 @@ void TEingabeForm::ShowParentsPage()
     SetRoleLabels(person->GetFirstParentFamily(), VaterButton, MutterButton);
     VaterButton->setToolTip(GetGotoOrNewPersonText(father));
     MutterButton->setToolTip(GetGotoOrNewPersonText(mother));
-    Vater->setText(father ? RelativeDisplayName(father) : QString());
-    Vater->setToolTip(father ? GetPersonInfoText(father) : QString());
-    Mutter->setText(mother ? RelativeDisplayName(mother) : QString());
-    Mutter->setToolTip(mother ? GetPersonInfoText(mother) : QString());
+    showParent(Vater, father);
+    showParent(Mutter, mother);
     SetStatus(VaterStatus, father, father ? GetParentStatus(0, "_FREL") : -1);
     SetStatus(MutterStatus, mother, mother ? GetParentStatus(0, "_MREL") : -1);
     VaterLoeschen->setVisible(father);
@@ -427,10 +434,8 @@ void TEingabeForm::IndiParentsListClick()
     const bool group = CurrentFamily().PersonGroupHead;
     MoreVaterButton->setToolTip(GetGotoOrNewPersonText(father));
     MoreMutterButton->setToolTip(GetGotoOrNewPersonText(mother));
-    MoreVater->setText(father ? RelativeDisplayName(father) : QString());
-    MoreVater->setToolTip(father ? GetPersonInfoText(father) : QString());
-    MoreMutter->setText(mother ? RelativeDisplayName(mother) : QString());
-    MoreMutter->setToolTip(mother ? GetPersonInfoText(mother) : QString());
+    showParent(MoreVater, father);
+    showParent(MoreMutter, mother);
     MoreVater->setEnabled(!group);
     MoreMutter->setEnabled(!group);
     MoreVaterLoeschen->setVisible(father);

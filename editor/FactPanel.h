@@ -39,6 +39,7 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -313,7 +314,7 @@ signals:
     void GoToPersonRequested(TPerson *person);
 
 protected:
-    /// A click into the association's read-only person field.
+    /// The fact list's keys and size.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -364,12 +365,14 @@ private:
     void FillRow(int row, TMyData *node);
     void ApplyHeaderTexts();
     void SortRows();
-    /// Sorts once the input that chose a row is done: the view puts its highlight under the
-    /// mouse after the row change, which would be another row in a tree sorted at once.
-    void SortRowsLater();
+    /// Fills every row's texts anew in place (a stored birth date changes the ages of all).
+    void RefreshRows();
     void SelectRow(int row);
     void OnCurrentRowChanged(int row, int previous);
     void OnTreeClick(int column);
+    /// A printable key or Return in the fact list: the shown fact's first field takes the focus
+    /// (and the key). False for other keys, which the list handles.
+    bool TypeIntoShownFact(const QKeyEvent *key);
     /// A node of the open family is about to be freed: rows, fact and record that are it let go.
     void NodeGoing(const TMyData *node);
     // storing (FactPanelStore.cpp)
@@ -416,8 +419,8 @@ private:
     int m_sourceShown = -2; ///< the citation the controls show (-2 nothing, -1 a new one)
     bool m_personAddress = false;
     bool m_filling = false;
-    bool m_sortQueued = false;
     TMyData *m_storedFact = nullptr; ///< stored by the row guard just before the row moves
+    const TMyData *m_pageFact = nullptr; ///< the fact whose sub-page is in front (compared only)
     int m_sortColumn = 1;
     bool m_ascending = true;
     bool m_moreShown = false; ///< "mehr" was pressed: the rarely used fields are shown

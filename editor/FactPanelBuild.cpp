@@ -3,6 +3,7 @@
 
 #include "editor/ChangeGuard.h"
 #include "editor/FactTexts.h"
+#include "editor/RelativeControls.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/TypingFocus.h"
 
@@ -237,6 +238,7 @@ void TFactPanel::BuildTree(QWidget *top)
     Tree->header()->setSortIndicator(m_sortColumn, Qt::AscendingOrder);
     FitTreeColumns();
     Tree->viewport()->installEventFilter(this);
+    Tree->installEventFilter(this); // keys typed in the list go to the fact's fields
     connect(Tree->header(), &QHeaderView::sectionClicked, this, &TFactPanel::HeaderClick);
     connect(Tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -464,9 +466,10 @@ void TFactPanel::BuildAssoPage()
     auto *personRow = new QHBoxLayout;
     auto *personLabel = new QLabel(QStringLiteral("Person:"), page);
     personLabel->setObjectName(QStringLiteral("FactAssoPersonLabel"));
-    FactAssoPersonEdit = new QLineEdit(page);
+    // The person is chosen, not typed: a click or Return into the field acts like the go-to
+    // button (or lets the user choose while the association names nobody).
+    FactAssoPersonEdit = new TClickEdit(page, [this] { FactAssoPersonEditClick(); });
     FactAssoPersonEdit->setObjectName(QStringLiteral("FactAssoPersonEdit"));
-    FactAssoPersonEdit->setReadOnly(true);
     FactAssoChoose = makeButton(page, QStringLiteral("FactAssoChoose"), QStyle::SP_FileDialogContentsView,
                                 QStringLiteral("Person auswählen"));
     GoToAssoButton = makeButton(page, QStringLiteral("GoToAssoButton"), QStyle::SP_ArrowForward,
@@ -480,8 +483,6 @@ void TFactPanel::BuildAssoPage()
     FactPersonAddAsso = new QPushButton(QStringLiteral("auch bei Bezugsperson eintragen"), page);
     FactPersonAddAsso->setObjectName(QStringLiteral("FactPersonAddAsso"));
     form->addRow(QString(), FactPersonAddAsso);
-    // A click into the read-only person field acts like the go-to button.
-    FactAssoPersonEdit->installEventFilter(this);
     connect(FactAssoChoose, &QToolButton::clicked, this, &TFactPanel::ChooseAssoPerson);
     connect(GoToAssoButton, &QToolButton::clicked, this, &TFactPanel::FactAssoPersonEditClick);
     connect(FactPersonAddAsso, &QPushButton::clicked, this, &TFactPanel::FactPersonAddAssoClick);

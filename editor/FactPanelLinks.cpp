@@ -16,10 +16,10 @@
 #include "model/ValueTexts.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -212,11 +212,9 @@ bool TFactPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Tree->viewport() && event->type() == QEvent::Resize)
         StretchTextColumns();
-    if (watched == FactAssoPersonEdit && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && FactAssoPersonEdit->isEnabled()) {
-        FactAssoPersonEditClick();
+    if (watched == Tree && event->type() == QEvent::KeyPress &&
+        TypeIntoShownFact(static_cast<QKeyEvent *>(event)))
         return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 

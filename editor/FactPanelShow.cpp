@@ -6,6 +6,7 @@
 #include "foundation/CommonHelpers.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/LookupEdit.h"
+#include "foundation/ui/TypingFocus.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +61,33 @@ void paintRowBand(QStandardItem *item, int row)
     }
     item->setBackground(row % 2 == 0 ? QColor(228, 244, 255) : QColor(Qt::white));
     item->setForeground(QColor(Qt::black));
+}
+
+// The marriage's TYPE words that its two boxes show ("(standes)amtlich", "kirchlich/religiös").
+bool isCivilType(const QString &type)
+{
+    return type.compare(u"CIVIL", Qt::CaseInsensitive) == 0;
+}
+
+bool isReligiousType(const QString &type)
+{
+    return type.compare(u"RELI", Qt::CaseInsensitive) == 0 ||
+           type.compare(u"Religious", Qt::CaseInsensitive) == 0 ||
+           type.compare(u"Religious marriage", Qt::CaseInsensitive) == 0;
+}
+
+// A page whose only field is a memo (the notes of the General row): the memo takes the focus
+// with the cursor after its text.
+bool focusFirstMemo(QWidget *page)
+{
+    for (QPlainTextEdit *memo : page ? page->findChildren<QPlainTextEdit *>() : QList<QPlainTextEdit *>()) {
+        if (!TakesTypedText(memo))
+            continue;
+        memo->moveCursor(QTextCursor::End);
+        memo->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void showPair(QWidget *label, QWidget *field, bool visible)
@@ -258,23 +287,17 @@ void TFactPanel::OnCurrentRowChanged(int row, int previous)
         m_filling = was;
         return;
     }
+    // The rows keep their places while the user goes through them: a fact filled and left
+    // stays where it was, so the row under the mouse is still the one chosen. The list is
+    // sorted anew when it is filled again or its header is clicked.
     m_fact = next;
-    SortRowsLater(); // a stored date may move the row
     ShowFact(m_fact);
 }
 
-void TFactPanel::SortRowsLater()
+void TFactPanel::RefreshRows()
 {
-    if (m_sortQueued)
-        return;
-    m_sortQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_sortQueued = false;
-            SortRows();
-        },
-        Qt::QueuedConnection);
+    for (int r = 0; r < Model->rowCount(); ++r)
+        FillRow(r, RowNode(r));
 }
 
 void TFactPanel::OnTreeClick(int column)
@@ -287,6 +310,20 @@ void TFactPanel::OnTreeClick(int column)
         if (index >= 0 && PageControl->isTabVisible(index))
             PageControl->setCurrentIndex(index);
     }
+}
+
+bool TFactPanel::TypeIntoShownFact(const QKeyEvent *key)
+{
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                       !(key->modifiers() & ~Qt::KeypadModifier);
+    if ((!enter && !IsTypingKey(key)) || !m_fact)
+        return false; // arrows and the like move in the list
+    if (!FocusFirstEditField(PageControl) && !focusFirstMemo(PageControl->currentWidget()))
+        return false; // a page without a field leaves the keys to the list
+    QWidget *field = Tree->window()->focusWidget();
+    if (!enter && field && field != Tree)
+        DeliverKeyTo(field, key);
+    return true;
 }
 
 // ---- what the panel edits -------------------------------------------------------------------
@@ -532,9 +569,13 @@ void TFactPanel::ShowFact(TMyData *n)
             PrivacyPersonCheckBox->setVisible(record);
         }
     }
+    // Another fact opens on its first sub-page (an event on its date and place); the same
+    // fact shown anew keeps the sub-page the user is on.
     const int activeIndex = PageControl->indexOf(active);
-    if (activeIndex < 0 || !PageControl->isTabVisible(activeIndex))
+    if (n != m_pageFact || activeIndex < 0 || !PageControl->isTabVisible(activeIndex))
         ShowFirstVisibleTab(PageControl);
+    if (n)
+        m_pageFact = n;
     FactDel->setEnabled(m_fact && m_fact->GetParent());
     FactReplace->setEnabled(m_fact && m_fact->GetParent() && !m_fact->IsEmpty());
     ApplyMoreOrLess();
@@ -716,13 +757,16 @@ void TFactPanel::ShowSexButtons(const QString &value)
 
 void TFactPanel::ShowTypeField(TMyData *n)
 {
-    const bool applies = n && (Flag(TagFlag::Type) || n->HasChild("TYPE")) && !HasUserFactType(n);
+    // A marriage shows a civil or religious TYPE by its boxes alone, never as a text.
+    const QString type = n ? n->GetValueAt("TYPE") : QString();
+    const bool byBoxes = ForFamily() && FlagOf(n, TagFlag::MarriageBoxes) &&
+                         (type.isEmpty() || isCivilType(type) || isReligiousType(type));
+    const bool applies = n && (Flag(TagFlag::Type) || n->HasChild("TYPE")) && !HasUserFactType(n) && !byBoxes;
     if (!applies) {
         showPair(TypeLabel, FaktType, false);
         SetFieldText(FaktType, QString());
         return;
     }
-    const QString type = n->GetValueAt("TYPE");
     if (!FaktCause->isHidden() == false && !FaktReli->isHidden() == false && n->GetTag() != "EVEN") {
         showPair(TypeLabel, FaktType, true);
         SetFieldText(FaktType, type);
@@ -919,10 +963,8 @@ void TFactPanel::ShowMarriageMarkers(TMyData *n)
     const bool boxes = FlagOf(n, TagFlag::MarriageBoxes);
     if (boxes) {
         const QString type = n->GetValueAt("TYPE");
-        const bool civil = type.compare(u"CIVIL", Qt::CaseInsensitive) == 0;
-        const bool reli = type.compare(u"RELI", Qt::CaseInsensitive) == 0 ||
-                          type.compare(u"Religious", Qt::CaseInsensitive) == 0 ||
-                          type.compare(u"Religious marriage", Qt::CaseInsensitive) == 0;
+        const bool civil = isCivilType(type);
+        const bool reli = isReligiousType(type);
         CivilCheckBox->setChecked(civil);
         ReliCheckBox->setChecked(reli);
         const bool shown = type.isEmpty() || civil || reli;

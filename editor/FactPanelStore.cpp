@@ -220,11 +220,9 @@ bool TFactPanel::StoreFactFields()
         emit FactStored();
     }
     FactTagToSelect = f->GetParent() ? f->GetTag() : QByteArray(ForFamily() ? "FAM" : "INDI");
-    const int row = RowOf(f);
-    if (row >= 0) {
-        FillRow(row, f);
-        FitTreeColumns(); // a date or age typed may need more room than the column had
-    }
+    // The list shows what was stored at once, in the rows where they stand.
+    RefreshRows();
+    FitTreeColumns(); // a date or age typed may need more room than the column had
     return true;
 }
 

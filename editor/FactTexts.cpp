@@ -39,6 +39,16 @@ int addressCount(const TMyData *fact)
     return fact->GetTag() == "ADDR" ? 1 : CountChildrenWithTag(fact, "ADDR");
 }
 
+// The notes that hold something: an emptied note is no note (the person's store drops it).
+int noteCount(const TMyData *fact)
+{
+    int count = 0;
+    for (int i = 0; i < fact->GetChildCount(); ++i)
+        if (const TMyData *child = fact->GetChild(i); child && child->GetTag() == "NOTE" && !child->IsEmpty())
+            ++count;
+    return count;
+}
+
 int privateCount(const TMyData *fact)
 {
     return CountChildrenWithTag(fact, "RESN") + CountChildrenWithTag(fact, "_PRIV");
@@ -146,7 +156,7 @@ QString FactCellText(TMyData *fact, int column, const TPerson *person)
     case FactColAddress:
         return addressCount(fact) > 0 ? QStringLiteral("X") : QString();
     case FactColNotes:
-        return countText(CountChildrenWithTag(fact, "NOTE"));
+        return countText(noteCount(fact));
     case FactColSources:
         return countText(CountChildrenWithTag(fact, "SOUR"));
     case FactColMedia:
@@ -179,7 +189,7 @@ int CompareFactRows(TMyData *a, TMyData *b, int column, const TPerson *person)
     case FactColAddress:
         return sign(addressCount(a) - addressCount(b));
     case FactColNotes:
-        return sign(CountChildrenWithTag(a, "NOTE") - CountChildrenWithTag(b, "NOTE"));
+        return sign(noteCount(a) - noteCount(b));
     case FactColSources:
         return sign(CountChildrenWithTag(a, "SOUR") - CountChildrenWithTag(b, "SOUR"));
     case FactColMedia:

@@ -1,8 +1,13 @@
 #include "editor/RelativeControls.h"
 
+#include "foundation/ui/TypingFocus.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 TClickEdit::TClickEdit(QWidget *parent, std::function<void()> onClick)
@@ -10,6 +15,7 @@ TClickEdit::TClickEdit(QWidget *parent, std::function<void()> onClick)
 {
     setReadOnly(true);
     setCursor(Qt::PointingHandCursor);
+    SetAnswersTyping(this);
 }
 
 void TClickEdit::mousePressEvent(QMouseEvent *event)
@@ -17,6 +23,40 @@ void TClickEdit::mousePressEvent(QMouseEvent *event)
     QLineEdit::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && isEnabled() && m_onClick)
         m_onClick();
+}
+
+void TClickEdit::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        if (isEnabled() && m_onClick)
+            m_onClick();
+        return;
+    }
+    if (IsTypingKey(event)) {
+        QApplication::beep();
+        const QString hint = toolTip().isEmpty() ? placeholderText() : toolTip();
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), hint, this);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TClickEdit::enterEvent(QEnterEvent *event)
+{
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    QLineEdit::enterEvent(event);
+}
+
+void TClickEdit::leaveEvent(QEvent *event)
+{
+    QFont plain = font();
+    plain.setUnderline(false);
+    setFont(plain);
+    QLineEdit::leaveEvent(event);
 }
 
 QToolButton *MakeListButton(QWidget *parent, const char *name, const QString &glyph, const QString &hint)

@@ -10,7 +10,9 @@
 class QComboBox;
 class QHBoxLayout;
 
-/// A read-only edit showing a relative's name; a click runs the handler.
+/// A read-only edit showing a relative's name, chosen, not typed: a click, Return or Space runs
+/// the handler; a typed letter is answered with the field's hint (or its placeholder, which says
+/// how to choose) and a beep. The name is underlined while the mouse is over it.
 class TClickEdit : public QLineEdit
 {
 public:
@@ -18,6 +20,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     std::function<void()> m_onClick;

@@ -57,17 +57,38 @@ bool SearchesByKeys(const QWidget *widget)
     return qobject_cast<const QAbstractItemView *>(widget) || (combo && !combo->isEditable());
 }
 
+bool IsTypingKey(const QKeyEvent *event)
+{
+    return !event->text().isEmpty() && event->text().at(0).isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+void DeliverKeyTo(QWidget *field, const QKeyEvent *event)
+{
+    QWidget *target = field;
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
+        target = combo->lineEdit();
+    if (!target->hasFocus())
+        target->setFocus(Qt::TabFocusReason);
+    QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
+    QApplication::sendEvent(target, &copy);
+}
+
+void SetAnswersTyping(QWidget *field)
+{
+    field->setProperty("answersTyping", true);
+}
+
 bool PassTypingOnToNextField(QWidget *focus, const QKeyEvent *event)
 {
     if (!focus || event->type() != QEvent::KeyPress || focus != focus->window()->focusWidget() ||
         !focus->isVisible())
         return false; // a key passed up from a child, or a widget the user cannot see
-    if (TakesTypedText(focus) || SearchesByKeys(focus) || qobject_cast<QLineEdit *>(focus->focusProxy()))
+    if (TakesTypedText(focus) || SearchesByKeys(focus) || qobject_cast<QLineEdit *>(focus->focusProxy()) ||
+        focus->property("answersTyping").toBool())
         return false;
-    if (event->text().isEmpty() || !event->text().at(0).isPrint())
+    if (!IsTypingKey(event))
         return false;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false; // shortcuts and mnemonics
     if (event->text() == u" " && qobject_cast<QAbstractButton *>(focus))
         return false; // Space presses the button
     QWidget *field = focus->nextInFocusChain();
@@ -77,11 +98,6 @@ bool PassTypingOnToNextField(QWidget *focus, const QKeyEvent *event)
         QApplication::beep();
         return true;
     }
-    QWidget *target = field;
-    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->lineEdit())
-        target = combo->lineEdit();
-    target->setFocus(Qt::TabFocusReason);
-    QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
-    QApplication::sendEvent(target, &copy);
+    DeliverKeyTo(field, event);
     return true;
 }

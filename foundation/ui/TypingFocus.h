@@ -21,6 +21,15 @@ bool TakesTypedText(const QWidget *widget);
 /// True for a widget that uses letters of its own: lists and trees, plain combo boxes search with
 /// them.
 bool SearchesByKeys(const QWidget *widget);
+/// True for a key that types a character: printable, without Ctrl, Alt or Meta (shortcuts and
+/// mnemonics).
+bool IsTypingKey(const QKeyEvent *event);
+/// Gives the field the focus (an editable combo box: its line edit) and delivers a copy of the
+/// key there, as if it had been typed into it.
+void DeliverKeyTo(QWidget *field, const QKeyEvent *event);
+/// Marks a field that shows a choice made elsewhere and answers keys itself (a read-only name
+/// field whose Return starts the choice): typing there is not passed on to the next field.
+void SetAnswersTyping(QWidget *field);
 /// A printable key on the window's focus widget that takes no text and does not search (a
 /// button, a tab bar, a read-only field): the focus moves on to the next text field of the window
 /// in the Tab order and the key is delivered there; with no such field the key is refused with a

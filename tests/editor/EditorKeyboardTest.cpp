@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,22 +52,16 @@ protected:
         TGeneralSettings &s = Settings().Allgemein;
         s.InputmodeQuestion = true; // asked once already
         s.InputMode = 2;
-        const QString path = folder.filePath(QStringLiteral("family.ged"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
-                   "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1890\n"
-                   "1 DEAT\n2 DATE 1995\n1 BURI\n2 DATE BET 1995 AND 1996\n"
-                   "1 RESI\n2 ADDR Hauptstr. 1\n3 CITY Köln\n1 NOTE Eine Notiz\n"
-                   "1 _TODO\n2 DESC Kirchenbuch\n2 STAT open\n1 FAMC @F1@\n1 FAMS @F2@\n"
-                   "0 @I2@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
-                   "0 @I3@ INDI\n1 NAME Paul /Berg/\n1 SEX M\n1 FAMS @F2@\n"
-                   "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n"
-                   "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I1@\n1 MARR\n2 DATE 1912\n0 TRLR\n");
-        file.close();
-        TScriptedMessageBoxes boxes{IDNO, IDNO}; // keep the file's dates as they are
-        ASSERT_TRUE(form->OpenFileByName(path));
-        anna = CurrentFamily().Database->FindPerson(QByteArrayView("@I1@"));
+        anna = OpenGedcomText("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
+                              "0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n2 DATE 1 JAN 1890\n"
+                              "1 DEAT\n2 DATE 1995\n1 BURI\n2 DATE BET 1995 AND 1996\n"
+                              "1 RESI\n2 ADDR Hauptstr. 1\n3 CITY Köln\n1 NOTE Eine Notiz\n"
+                              "1 _TODO\n2 DESC Kirchenbuch\n2 STAT open\n1 FAMC @F1@\n1 FAMS @F2@\n"
+                              "0 @I2@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 FAMS @F1@\n"
+                              "0 @I3@ INDI\n1 NAME Paul /Berg/\n1 SEX M\n1 FAMS @F2@\n"
+                              "0 @F1@ FAM\n1 HUSB @I2@\n1 CHIL @I1@\n"
+                              "0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I1@\n1 MARR\n2 DATE 1912\n0 TRLR\n",
+                              "@I1@");
         ASSERT_NE(anna, nullptr);
     }
     /// Opens the editor on the person (null: Anna) at the start page and runs the action in it before it

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+class TEingabeForm;
+class TPerson;
 
 namespace editortest
 {
@@ -29,6 +33,13 @@ protected:
     static void AnswerSubmitter();
     /// What a test installed besides the editor, taken out once the window has closed.
     virtual void ReleaseMore() {}
+    /// Writes the GEDCOM text as family.ged into the test's folder and opens it in the main
+    /// window, keeping the file's dates as they are; returns the person of the xref (null: none).
+    TPerson *OpenGedcomText(const char *gedcom, const char *xref);
+    /// Opens the editor on the person from the navigator's Edit button in the input mode (1
+    /// simple, 2 complete; the mode question counts as answered), runs `act` in it and leaves it
+    /// with Escape.
+    void EditFromNavigator(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act);
 
     QTemporaryDir folder;
     std::unique_ptr<TMainForm> form;

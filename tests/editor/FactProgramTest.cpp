@@ -4,7 +4,7 @@
 // are saved and come back when the file is opened again; so do copies made with the copy
 // dialog. Dates typed as people write them in each language are understood and exported as
 // dates, a text that is no date goes out as a phrase; and after a fact is filled and another
-// row clicked, the highlight stays on the fact shown while the table sorts itself anew. A date
+// row clicked, the highlight stays on the fact shown and the rows keep their places. A date
 // kept as a GEDCOM file wrote it is shown in the words of the language and written back as read.
 #include "EditorProgramFixture.h"
 #include "EditorTestSupport.h"
@@ -138,26 +138,9 @@ protected:
             act(e, e->FactsPanel);
         });
     }
-    /// Opens the editor in the input mode (1 simple, 2 complete) from the navigator's Edit
-    /// button, runs `act` and leaves the editor with Escape.
     void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
     {
-        form->ShowPerson(person);
-        TGeneralSettings &s = Settings().Allgemein;
-        s.InputmodeQuestion = true; // the input mode was chosen before
-        s.InputMode = inputMode;
-        bool seen = false;
-        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
-            seen = true;
-            e->activateWindow();
-            QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
-            act(e);
-            QTest::keyClick(e, Qt::Key_Escape);
-        });
-        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
-        ASSERT_TRUE(edit && edit->isEnabled());
-        QTest::mouseClick(edit, Qt::LeftButton);
-        ASSERT_TRUE(seen);
+        EditFromNavigator(person, inputMode, act);
     }
 
 };
@@ -543,7 +526,7 @@ TEST_F(FactProgramLanguages, ACitationDateIsPutIntoTheDateFormAsAnEventDateIs)
     }
 }
 
-TEST_F(FactProgramLanguages, TheHighlightStaysOnTheFactShownWhenTheTableSortsAnew)
+TEST_F(FactProgramLanguages, TheHighlightStaysOnTheFactShownAndTheRowsKeepTheirPlaces)
 {
     TPerson *anna = PersonWithEvents({"BIRT", "DEAT", "BURI"});
     anna->GetIndiNode()->FindChild("BIRT")->AddValueAt("DATE", QStringLiteral("1900"));
@@ -557,7 +540,8 @@ TEST_F(FactProgramLanguages, TheHighlightStaysOnTheFactShownWhenTheTableSortsAne
     QString dateShown;
     EditFacts(anna, [&](TEingabeForm *, TFactPanel *panel) {
         factProgramTestClickRow(panel, buri);
-        // The burial's date puts it after the death: the death's row moves up.
+        // The burial's date would sort it after the death: the rows stay until the list is
+        // filled again.
         editortest::TypeOver(panel->FaktDate, QStringLiteral("1980"));
         rowBefore = panel->RowOf(deat);
         factProgramTestClickRow(panel, deat);
@@ -569,7 +553,7 @@ TEST_F(FactProgramLanguages, TheHighlightStaysOnTheFactShownWhenTheTableSortsAne
         dateShown = panel->FaktDate->text();
     });
     EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
-    ASSERT_NE(rowAfter, rowBefore) << "the table did not sort anew";
+    EXPECT_EQ(rowAfter, rowBefore) << "the rows moved under the mouse";
     EXPECT_EQ(shown, deat);
     EXPECT_EQ(highlighted, QList<TMyData *>{deat});
     EXPECT_EQ(dateShown, QStringLiteral("1970"));

@@ -1,5 +1,6 @@
-// The person editor's fact table right after it sorted itself anew: a burial's date filled in,
-// then the death's row clicked; the highlight stands on the death, whose date the page shows.
+// The person editor's fact table after a burial's date was filled in and the death's row
+// clicked: the rows keep their places, the burial shows its date at once, and the highlight
+// stands on the death, whose date the page shows.
 #include "Screenshots.h"
 
 #include "EditorTestSupport.h"
@@ -22,7 +23,7 @@ namespace
 using FactOrderScenes = editortest::CatalogueFamily;
 } // namespace
 
-TEST_F(FactOrderScenes, TheFactTableAfterItSortedItselfAnew)
+TEST_F(FactOrderScenes, TheFactTableKeepsItsRowsWhenAFactIsFilled)
 {
     TPerson *p = Person("Hans Georg", "Berger");
     TMyData *indi = p->GetIndiNode();
@@ -45,7 +46,7 @@ TEST_F(FactOrderScenes, TheFactTableAfterItSortedItselfAnew)
         QTest::mouseClick(panel->Tree->viewport(), Qt::LeftButton, {}, rect.center());
         QApplication::processEvents();
         EXPECT_EQ(panel->CurrentFact(), deat);
-        shots::ExpectPicture(e, QStringLiteral("facts-resorted-") + language);
+        shots::ExpectPicture(e, QStringLiteral("facts-rows-kept-") + language);
         e.hide();
         indi->DeleteChildAt(indi->IndexOfChild(buri));
     }
