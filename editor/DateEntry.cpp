@@ -23,14 +23,10 @@ constexpr const char *kWarnedText = "wzhDateWarnedText";
 bool IsUnreadableDate(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    const TDateContext context = CurrentDateContext();
-    if (!LooksLikeDate(trimmed) && !LooksLikeWrittenDate(context, trimmed))
+    // A text in parentheses is a date phrase written as such on purpose.
+    if (trimmed.isEmpty() || IsEnclosedInParentheses(trimmed))
         return false;
-    if (IsEnclosedInParentheses(DisplayDateToGedcom(context, trimmed)))
-        return true;
-    int day = 0, month = 0, year = 0;
-    DecodeDateText(context, trimmed, day, month, year);
-    return IsInvalidDayOrMonth(day, month, year);
+    return IsDateKeptAsText(CurrentDateContext(), trimmed);
 }
 
 void CheckDateEntry(QLineEdit *edit)

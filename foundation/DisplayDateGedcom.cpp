@@ -484,6 +484,18 @@ QString DisplayDateToGedcom(const TDateContext &context, const QString &text)
     return TopLevel(context, text, 0);
 }
 
+bool IsDateKeptAsText(const TDateContext &context, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (IsEnclosedInParentheses(DisplayDateToGedcom(context, trimmed)))
+        return true;
+    int day = 0, month = 0, year = 0;
+    DecodeDateText(context, trimmed, day, month, year);
+    return IsInvalidDayOrMonth(day, month, year);
+}
+
 namespace
 {
 

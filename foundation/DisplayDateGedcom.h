@@ -13,6 +13,10 @@
 /// The result is always a well-formed GEDCOM date value.
 QString DisplayDateToGedcom(const TDateContext &context, const QString &text);
 
+/// True when a date text cannot be read as a date and is kept as a text (a phrase, or a day its
+/// month does not have): it counts for no age, order or check.
+bool IsDateKeptAsText(const TDateContext &context, const QString &text);
+
 /// The conversion itself, with the keyword that may open the text: "*" any, "TO" or "AND" only
 /// that one (the second half of a range), empty none.
 QString DisplayDateToGedcomEx(const TDateContext &context, const QString &text, const QString &accepted);

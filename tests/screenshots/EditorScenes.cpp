@@ -21,15 +21,17 @@
 #include "editor/PersonMediaPage.h"
 #include "editor/PersonenauswahlForm.h"
 #include "editor/TimelinePage.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/AppMessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/PersonFixture.h"
 #include "model/VerbatimValues.h"
 
@@ -39,6 +41,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -240,6 +243,36 @@ TEST_F(EditorScenes, QuickEntryWithADateKeptAsRead)
         WhenShown<TEingabeForm>([&](TEingabeForm *form) {
             form->PageControlMain->setCurrentWidget(form->TSBasics);
             shots::ExpectPicture(*form, QStringLiteral("editor-quickentry-kept-date") + suffix);
+            form->reject();
+        });
+        Editor().exec();
+    });
+}
+
+// The quick-entry page after a death date that is no date was typed: the word to the user, and
+// the editor without an age beside the name.
+TEST_F(EditorScenes, QuickEntryAfterADateKeptAsText)
+{
+    TPerson *anna = Person("Anna", "Albers", SexFemale);
+    anna->SetBirthDate(QStringLiteral("1860"));
+    Settings().Allgemein.InputMode = 1;
+    InEachLanguage([&](const QString &suffix) {
+        CurrentFamily().CurrentPerson = anna;
+        anna->SetDeathDate(QString());
+        WhenShown<TEingabeForm>([&](TEingabeForm *form) {
+            form->PageControlMain->setCurrentWidget(form->TSBasics);
+            const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+                QMessageBox *box = CreateAppMessageBox(request, form);
+                shots::ExpectSnap(*box, QStringLiteral("editor-date-kept-as-text-message") + suffix);
+                delete box;
+                return IDOK;
+            });
+            form->TodDatumEdit->setFocus();
+            QTest::keyClicks(form->TodDatumEdit, QStringLiteral("31.02.1900"));
+            QTest::keyClick(form->TodDatumEdit, Qt::Key_Tab);
+            SetMessageBoxHandler(previous);
+            ASSERT_TRUE(form->StorePerson());
+            shots::ExpectPicture(*form, QStringLiteral("editor-date-kept-as-text") + suffix);
             form->reject();
         });
         Editor().exec();
