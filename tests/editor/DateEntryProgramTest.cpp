@@ -126,6 +126,7 @@ TEST_F(DateEntryProgramTest, EveryTypedFormIsReadOrSaidToBeKeptAsText)
           {"19000105", "05.01.1900"},
           {"19000000", "1900"},
           {"19000500", "05.1900"},
+          {"18??", "18??"}, // a year with unknown digits counts by those it has
           {"1900", "1900"},
           {"5.1.1900", "05.01.1900"},
           {"01.1900", "01.1900"},

@@ -444,14 +444,14 @@ TEST_F(FactProgramLanguages, DatesWrittenInWordsAreUnderstoodAndATextIsNeverWrit
           {"20 June 1972", "20 JUN 1972", false},
           {"Jun. 3rd, 1890", "3 JUN 1890", false},
           {"31 Feb 1990", "(31 Feb 1990)", true},
-          {"Christmas 1900", "(Christmas 1900)", false}}},
+          {"Christmas 1900", "(Christmas 1900)", true}}},
         {"German",
          {QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")},
          {{"20. Juni 1972", "20 JUN 1972", false},
           {"20 Juni 1972", "20 JUN 1972", false},
           {"3. Dez. 1890", "3 DEC 1890", false},
           {"31. Februar 1990", "(31. Februar 1990)", true},
-          {"Weihnachten 1900", "(Weihnachten 1900)", false}}},
+          {"Weihnachten 1900", "(Weihnachten 1900)", true}}},
     };
     for (const Language &language : languages) {
         SCOPED_TRACE(language.name);
