@@ -35,6 +35,7 @@
 #include "model/PersonFixture.h"
 #include "model/VerbatimValues.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -267,9 +268,10 @@ TEST_F(EditorScenes, QuickEntryAfterADateKeptAsText)
                 delete box;
                 return IDOK;
             });
+            QApplication::setActiveWindow(form); // Xvfb without a window manager activates none
             form->TodDatumEdit->setFocus();
-            QTest::keyClicks(form->TodDatumEdit, QStringLiteral("31.02.1900"));
-            QTest::keyClick(form->TodDatumEdit, Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.02.1900"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             SetMessageBoxHandler(previous);
             ASSERT_TRUE(form->StorePerson());
             shots::ExpectPicture(*form, QStringLiteral("editor-date-kept-as-text") + suffix);
