@@ -5,7 +5,6 @@
 #include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/MessageBox.h"
-#include "foundation/WrittenDates.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
