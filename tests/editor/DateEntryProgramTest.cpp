@@ -43,10 +43,7 @@ protected:
         ShowMainWindow();
         QCoreApplication::sendPostedEvents(); // the start's own language comes first
         languageBefore = LoadedConstantsLanguage();
-        TGeneralSettings &s = Settings().Allgemein;
-        s.InputmodeQuestion = true; // the input mode was chosen before
-        s.InputMode = 1;
-        s.AutoRepairDates = true;
+        Settings().Allgemein.AutoRepairDates = true;
     }
     void TearDown() override
     {
@@ -65,23 +62,13 @@ protected:
         form->LanguageItemClick(item);
         ASSERT_EQ(LoadedConstantsLanguage(), QString::fromLatin1(language));
     }
-    /// Opens the editor from the navigator's Edit button, runs `act` and leaves it with Escape.
-    void EditPerson(TPerson *person, const std::function<void(TEingabeForm *)> &act)
+    /// Opens the editor on its quick-entry page, runs `act` and leaves the editor with Escape.
+    void EditBasics(TPerson *person, const std::function<void(TEingabeForm *)> &act)
     {
-        form->ShowPerson(person);
-        bool seen = false;
-        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
-            seen = true;
-            e->activateWindow();
-            QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
+        EditPerson(person, 1, [&act](TEingabeForm *e) {
             e->PageControlMain->setCurrentIndex(PageBasics);
             act(e);
-            QTest::keyClick(e, Qt::Key_Escape);
         });
-        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
-        ASSERT_TRUE(edit && edit->isEnabled());
-        QTest::mouseClick(edit, Qt::LeftButton);
-        ASSERT_TRUE(seen);
     }
     /// Types the text over the field's text as a keyboard does and leaves the field with Tab.
     static void TypeDate(QLineEdit *field, const QString &text)
@@ -185,7 +172,7 @@ TEST_F(DateEntryProgramTest, EveryTypedFormIsReadOrSaidToBeKeptAsText)
             const QString typed = QString::fromUtf8(c.typed);
             TScriptedMessageBoxes boxes{IDOK}; // only the word on a date kept as a text may come
             QString shown;
-            EditPerson(anna, [&](TEingabeForm *e) {
+            EditBasics(anna, [&](TEingabeForm *e) {
                 TypeDate(e->GeburtDatumEdit, typed);
                 shown = e->GeburtDatumEdit->text();
             });
@@ -211,14 +198,14 @@ TEST_F(DateEntryProgramTest, ADeathDateKeptAsTextGivesNoAge)
     SetFamilyDateFormat({QChar(u'/'), QByteArrayLiteral("MM/dd/yyyy")});
     TPerson *anna = editortest::AppendNewPerson(QStringLiteral("Anna"), QStringLiteral("Berger"), SexFemale);
     TScriptedMessageBoxes boxes{IDOK}; // the date kept as a text
-    EditPerson(anna, [&](TEingabeForm *e) {
+    EditBasics(anna, [&](TEingabeForm *e) {
         TypeDate(e->GeburtDatumEdit, QStringLiteral("abt 1860"));
         TypeDate(e->TodDatumEdit, QStringLiteral("31 Feb 1900"));
     });
     EXPECT_EQ(boxes.Texts(), QStringList{KeptAsTextMessage(QStringLiteral("31 Feb 1900"))});
     EXPECT_EQ(anna->GetDeathDate(), QStringLiteral("31 Feb 1900"));
     QString hint;
-    EditPerson(anna, [&](TEingabeForm *e) { hint = e->_Hint->text(); });
+    EditBasics(anna, [&](TEingabeForm *e) { hint = e->_Hint->text(); });
     EXPECT_EQ(hint, QString());
     EXPECT_EQ(anna->GetAge(), UnknownAge);
     EXPECT_EQ(boxes.Count(), 1);

@@ -4,6 +4,8 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EditorCommands.h"
+#include "editor/EingabeForm.h"
+#include "mainwindow/NavigatorView.h"
 #include "fileformats/FamilyFileDispatch.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
@@ -11,6 +13,8 @@
 #include "mainwindow/ProgramTestSupport.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 namespace editortest
@@ -41,6 +45,26 @@ void EditorProgram::ShowMainWindow()
     form->FormShow();
     form->TippTimer->stop();
     QApplication::setActiveWindow(form.get());
+}
+
+void EditorProgram::EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
+{
+    form->ShowPerson(person);
+    TGeneralSettings &s = Settings().Allgemein;
+    s.InputmodeQuestion = true; // the input mode was chosen before
+    s.InputMode = inputMode;
+    bool seen = false;
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        seen = true;
+        e->activateWindow();
+        QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
+        act(e);
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
+    ASSERT_TRUE(edit && edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(seen);
 }
 
 void EditorProgram::AnswerSubmitter()

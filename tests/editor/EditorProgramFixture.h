@@ -7,9 +7,14 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <memory>
+
+class TEingabeForm;
+class TPerson;
 
 namespace editortest
 {
@@ -25,6 +30,9 @@ protected:
     /// Makes and shows the main window as the program's start does; the tips wait no more and
     /// the window is the active one.
     void ShowMainWindow();
+    /// Opens the editor in the input mode (1 simple, 2 complete) from the navigator's Edit
+    /// button, runs `act` in it, the active window, and leaves it with Escape.
+    void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act);
     /// A GEDCOM export asks for the submitter: "Tester" is answered for the user.
     static void AnswerSubmitter();
     /// What a test installed besides the editor, taken out once the window has closed.

@@ -138,27 +138,6 @@ protected:
             act(e, e->FactsPanel);
         });
     }
-    /// Opens the editor in the input mode (1 simple, 2 complete) from the navigator's Edit
-    /// button, runs `act` and leaves the editor with Escape.
-    void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
-    {
-        form->ShowPerson(person);
-        TGeneralSettings &s = Settings().Allgemein;
-        s.InputmodeQuestion = true; // the input mode was chosen before
-        s.InputMode = inputMode;
-        bool seen = false;
-        WhenShown<TEingabeForm>([&](TEingabeForm *e) {
-            seen = true;
-            e->activateWindow();
-            QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
-            act(e);
-            QTest::keyClick(e, Qt::Key_Escape);
-        });
-        QToolButton *edit = form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit"));
-        ASSERT_TRUE(edit && edit->isEnabled());
-        QTest::mouseClick(edit, Qt::LeftButton);
-        ASSERT_TRUE(seen);
-    }
 
 };
 
