@@ -41,8 +41,9 @@ void CheckDateEntry(QLineEdit *edit)
             edit->setModified(true);
         }
     }
+    // Only what was typed is told of: a date read from a file and shown as it is stays quiet.
     const QString text = edit->text().trimmed();
-    if (!IsUnreadableDate(text) || edit->property(kWarnedText).toString() == text)
+    if (!edit->isModified() || !IsUnreadableDate(text) || edit->property(kWarnedText).toString() == text)
         return;
     // Told once per entry: a new text in the field (typed or shown) may be told again.
     if (!edit->property(kWarnedText).isValid())

@@ -190,8 +190,8 @@ TEST_F(DateEntryProgramTest, EveryTypedFormIsReadOrSaidToBeKeptAsText)
     }
 }
 
-// Born "abt 1860", died on a day February does not have: the user is told once, the editor shows
-// no age beside the name, and the person counts in no age band of the statistics.
+// Born "abt 1860", died on a day February does not have: the user is told once, and the editor
+// shows no age beside the name.
 TEST_F(DateEntryProgramTest, ADeathDateKeptAsTextGivesNoAge)
 {
     ChooseLanguage("English");
@@ -206,6 +206,13 @@ TEST_F(DateEntryProgramTest, ADeathDateKeptAsTextGivesNoAge)
     EXPECT_EQ(anna->GetDeathDate(), QStringLiteral("31 Feb 1900"));
     QString hint;
     EditBasics(anna, [&](TEingabeForm *e) { hint = e->_Hint->text(); });
+    // A text date the editor only shows is not told of when the user passes through its field.
+    TPerson *bert = editortest::AppendNewPerson(QStringLiteral("Bert"), QStringLiteral("Berger"), SexMale);
+    bert->SetDeathDate(QStringLiteral("Ostern 1900"));
+    EditBasics(bert, [&](TEingabeForm *e) {
+        e->TodDatumEdit->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    });
     EXPECT_EQ(hint, QString());
     EXPECT_EQ(anna->GetAge(), UnknownAge);
     EXPECT_EQ(boxes.Count(), 1);
