@@ -250,8 +250,8 @@ TEST_F(EditorScenes, QuickEntryWithADateKeptAsRead)
     });
 }
 
-// The quick-entry page after a death date that is no date was typed: the word to the user, and
-// the editor without an age beside the name.
+// The quick-entry page with a death date that is read (the age beside the name), then after a
+// death date that is no date was typed: the word to the user, and no age beside the name.
 TEST_F(EditorScenes, QuickEntryAfterADateKeptAsText)
 {
     TPerson *anna = Person("Anna", "Albers", SexFemale);
@@ -269,11 +269,17 @@ TEST_F(EditorScenes, QuickEntryAfterADateKeptAsText)
                 return IDOK;
             });
             QApplication::setActiveWindow(form); // Xvfb without a window manager activates none
-            form->TodDatumEdit->setFocus();
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.02.1900"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // First a date that is read: the age stands beside the name.
+            for (const char *death : {"1900", "31.02.1900"}) {
+                form->TodDatumEdit->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(death));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(form->StorePerson());
+                if (QLatin1String(death) == QLatin1String("1900"))
+                    shots::ExpectPicture(*form, QStringLiteral("editor-date-read-age") + suffix);
+            }
             SetMessageBoxHandler(previous);
-            ASSERT_TRUE(form->StorePerson());
             shots::ExpectPicture(*form, QStringLiteral("editor-date-kept-as-text") + suffix);
             form->reject();
         });
