@@ -5,7 +5,6 @@
 #include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/MessageBox.h"
-#include "foundation/WrittenDates.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -23,14 +22,10 @@ constexpr const char *kWarnedText = "wzhDateWarnedText";
 bool IsUnreadableDate(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    const TDateContext context = CurrentDateContext();
-    if (!LooksLikeDate(trimmed) && !LooksLikeWrittenDate(context, trimmed))
+    // A text in parentheses is a date phrase written as such on purpose.
+    if (trimmed.isEmpty() || IsEnclosedInParentheses(trimmed))
         return false;
-    if (IsEnclosedInParentheses(DisplayDateToGedcom(context, trimmed)))
-        return true;
-    int day = 0, month = 0, year = 0;
-    DecodeDateText(context, trimmed, day, month, year);
-    return IsInvalidDayOrMonth(day, month, year);
+    return IsDateKeptAsText(CurrentDateContext(), trimmed);
 }
 
 void CheckDateEntry(QLineEdit *edit)
@@ -46,8 +41,9 @@ void CheckDateEntry(QLineEdit *edit)
             edit->setModified(true);
         }
     }
+    // Only what was typed is told of: a date read from a file and shown as it is stays quiet.
     const QString text = edit->text().trimmed();
-    if (!IsUnreadableDate(text) || edit->property(kWarnedText).toString() == text)
+    if (!edit->isModified() || !IsUnreadableDate(text) || edit->property(kWarnedText).toString() == text)
         return;
     // Told once per entry: a new text in the field (typed or shown) may be told again.
     if (!edit->property(kWarnedText).isValid())

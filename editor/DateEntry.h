@@ -1,6 +1,6 @@
-// What a date field of the editor does with a typed date when it is left: the date put into its
-// display form when the option asks for it, and a word to the user when the text looks like a
-// date but cannot be read as one.
+// What a date field does with a typed date when it is left: the date put into its display form
+// when the option asks for it, and a word to the user when the text cannot be read as a date and
+// is kept as a text.
 #pragma once
 
 #include <QString>
@@ -8,9 +8,10 @@
 class QLineEdit;
 
 /// Puts the field's date into its display form (with the option "AutoRepairDates" on) and points
-/// out a text that reads as no date but looks like one; the user is told once per text.
+/// out a text that is kept as no date; the user is told once per text.
 void CheckDateEntry(QLineEdit *edit);
 
-/// True when the text looks like a date but is none: kept as a phrase, or a day or month that
-/// the calendar does not have ("31.02.2000").
+/// True when the typed text is kept as a text, not as a date: a phrase ("Fürth", "3/1890" where
+/// the separator is "."), or a day or month that the calendar does not have ("31.02.2000"). A
+/// text in parentheses is a phrase written as such on purpose and false.
 bool IsUnreadableDate(const QString &text);

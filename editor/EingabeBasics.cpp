@@ -444,10 +444,11 @@ void TEingabeForm::StoreBasics()
         QApplication::restoreOverrideCursor();
         GeburtsnameEdit->setModified(false);
         VornamenEdit->setModified(false);
-        UpdateCaption();
     }
-    if (namesChanged || datesChanged)
+    if (namesChanged || datesChanged) {
+        UpdateCaption(); // the name and the age beside it
         NaviRenderCache().InvalidateNaviTexts(person);
+    }
 }
 
 void TEingabeForm::BasicNameChange()

@@ -1,5 +1,7 @@
 #include "editor/MediaPage.h"
 
+#include "editor/DateEntry.h"
+
 #include "foundation/AppFolders.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/MediaPaths.h"
@@ -243,6 +245,10 @@ TMediaPage::TMediaPage(QWidget *parent, const QString &prefix) : QWidget(parent)
     _PicDate->setObjectName(QStringLiteral("_") + named("PicDate"));
     _PicDate->setMaximumWidth(100);
     PicDateLabel->setBuddy(_PicDate);
+    connect(_PicDate, &QLineEdit::editingFinished, this, [this] {
+        if (_PicDate->isModified())
+            CheckDateEntry(_PicDate);
+    });
     PicDateLabel->hide();
     _PicDate->hide();
     PicOpenPic = tool(PicInfo, "PicOpenPic", QStyle::SP_DialogOpenButton,

@@ -7,6 +7,7 @@
 #include "foundation/GedcomDateDisplay.h"
 #include "foundation/GedcomDateGrammar.h"
 #include "foundation/TextUtils.h"
+#include "foundation/WrittenDates.h"
 
 #include <QRegularExpression>
 
@@ -293,6 +294,33 @@ QString WithCommonDateForms(const TDateContext &context, const QString &text)
     return replaced ? result : QString();
 }
 
+/// The text with each month word of the language or its locale ("Okt.", "Sept", "Mrz") written
+/// as its GEDCOM word; empty when it has none.
+QString WithGedcomMonthWords(const TDateContext &context, const QString &text)
+{
+    static const char *const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    static const QRegularExpression word(QStringLiteral(R"(\p{L}+\.?)"));
+    QString result;
+    qsizetype last = 0;
+    bool replaced = false;
+    auto it = word.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int month = MonthWordNumber(context, m.capturedView());
+        if (month == 0)
+            continue;
+        result += QStringView(text).mid(last, m.capturedStart() - last);
+        result += QLatin1String(months[month - 1]);
+        if (m.capturedView().endsWith(u'.') && m.capturedEnd() < text.size() && text[m.capturedEnd()] != u' ')
+            result += QLatin1Char(' ');
+        last = m.capturedEnd();
+        replaced = true;
+    }
+    result += QStringView(text).mid(last);
+    return replaced ? result : QString();
+}
+
 } // namespace
 
 QString NormalizeDateEntry(const TDateContext &context, const QString &text)
@@ -303,6 +331,11 @@ QString NormalizeDateEntry(const TDateContext &context, const QString &text)
     const QString read = ReadGedcomOrDisplayDate(context, trimmed);
     if (!read.isEmpty())
         return read;
+    const QString monthWords = WithGedcomMonthWords(context, trimmed);
+    const QString monthsRead =
+        monthWords.isEmpty() ? QString() : ReadGedcomOrDisplayDate(context, monthWords);
+    if (!monthsRead.isEmpty())
+        return monthsRead;
     const QString local = ReadLocaleDate(context.languageLocale, trimmed);
     if (!local.isEmpty())
         return local;

@@ -484,6 +484,32 @@ QString DisplayDateToGedcom(const TDateContext &context, const QString &text)
     return TopLevel(context, text, 0);
 }
 
+bool IsDateWithUnknownDigits(const TDateContext &context, QStringView text)
+{
+    bool unknown = false;
+    for (const QChar c : text) {
+        if (c == context.dateSeparator || c.isDigit())
+            continue;
+        if (!IsDateDigitChar(c))
+            return false;
+        unknown = true; // a placeholder: "?", "x", "X" or "_"
+    }
+    return unknown;
+}
+
+bool IsDateKeptAsText(const TDateContext &context, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    if (IsEnclosedInParentheses(DisplayDateToGedcom(context, trimmed)) &&
+        !IsDateWithUnknownDigits(context, trimmed))
+        return true;
+    int day = 0, month = 0, year = 0;
+    DecodeDateText(context, trimmed, day, month, year);
+    return IsInvalidDayOrMonth(day, month, year);
+}
+
 namespace
 {
 

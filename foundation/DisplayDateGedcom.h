@@ -13,6 +13,14 @@
 /// The result is always a well-formed GEDCOM date value.
 QString DisplayDateToGedcom(const TDateContext &context, const QString &text);
 
+/// True when a date text cannot be read as a date and is kept as a text (a phrase, or a day its
+/// month does not have): it counts for no age, order or check.
+bool IsDateKeptAsText(const TDateContext &context, const QString &text);
+
+/// True for a date written in digits and date separators alone with digits it does not know
+/// ("18??", "??.05.1900"): no GEDCOM date, but it counts by the digits it has.
+bool IsDateWithUnknownDigits(const TDateContext &context, QStringView text);
+
 /// The conversion itself, with the keyword that may open the text: "*" any, "TO" or "AND" only
 /// that one (the second half of a range), empty none.
 QString DisplayDateToGedcomEx(const TDateContext &context, const QString &text, const QString &accepted);

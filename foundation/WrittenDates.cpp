@@ -32,6 +32,32 @@ bool SplitWrittenParts(QStringView text, QList<QStringView> &parts)
     return !parts.isEmpty();
 }
 
+/// True when the letters of the word stand in the name in the same order, the first ones first
+/// ("Mrz" in "März", "Sept" in "September").
+bool AbbreviatesName(QStringView word, QStringView name)
+{
+    if (name.isEmpty() || word.size() > name.size() ||
+        word.left(1).compare(name.left(1), Qt::CaseInsensitive) != 0)
+        return false;
+    qsizetype at = 0;
+    for (const QChar c : word) {
+        while (at < name.size() && QString(name[at]).compare(QString(c), Qt::CaseInsensitive) != 0)
+            ++at;
+        if (at == name.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+bool AllLetters(QStringView word)
+{
+    for (const QChar c : word)
+        if (!c.isLetter())
+            return false;
+    return !word.isEmpty();
+}
+
 int WrittenMonthNumber(const TDateContext &context, QStringView word)
 {
     if (word.endsWith(u'.'))
@@ -50,7 +76,21 @@ int WrittenMonthNumber(const TDateContext &context, QStringView word)
                 return int(m) + 1;
         }
     }
-    return 0;
+    // The usual short forms of the names ("Sept", "Okt", "Mrz"): three letters or more of one
+    // month's name, first letter first, that fit no other month.
+    if (word.size() < 3 || !AllLetters(word))
+        return 0;
+    int found = 0;
+    for (const QStringList *names : {&context.languageLocale.longMonthNames, &context.monthNames}) {
+        for (qsizetype m = 0; m < names->size() && m < 12; ++m) {
+            if (!AbbreviatesName(word, names->at(m)))
+                continue;
+            if (found != 0 && found != int(m) + 1)
+                return 0;
+            found = int(m) + 1;
+        }
+    }
+    return found;
 }
 
 bool AllDigits(QStringView word)
@@ -114,6 +154,11 @@ bool ReadWrittenDate(const TDateContext &context, QStringView text, int &day, in
     month = m;
     year = y;
     return true;
+}
+
+int MonthWordNumber(const TDateContext &context, QStringView word)
+{
+    return WrittenMonthNumber(context, word);
 }
 
 bool LooksLikeWrittenDate(const TDateContext &context, QStringView text)

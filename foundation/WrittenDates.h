@@ -17,3 +17,8 @@ bool ReadWrittenDate(const TDateContext &context, QStringView text, int &day, in
 /// True when the text has the shape of such a date, whether or not its month has the day
 /// ("31 Feb 1990"): a text of that kind was meant as a date.
 bool LooksLikeWrittenDate(const TDateContext &context, QStringView text);
+
+/// The month (1 to 12) of a month word of a written date, also with a dot after it: a GEDCOM
+/// word, a name of the language or its locale, or a usual short form of such a name ("Sept",
+/// "Okt.", "Mrz"); 0 for every other word.
+int MonthWordNumber(const TDateContext &context, QStringView word);

@@ -2,6 +2,8 @@
 // deleting, going to the person, the notes of a residence, and the mail and web links.
 #include "managers/Adressen.h"
 
+#include "editor/DateEntry.h"
+
 #include "editor/FormInstance.h"
 #include "editor/MediaPage.h"
 #include "editor/PersSuche3Form.h"
@@ -238,6 +240,10 @@ TAdressenForm::TAdressenForm(QWidget *parent) : TTntForm(parent)
     connect(_WebsiteEdit, &QLineEdit::textChanged, this,
             [this] { WebLink->setVisible(!_WebsiteEdit->text().isEmpty()); });
     connect(_FaktDate, &QLineEdit::textChanged, this, &TAdressenForm::FaktChange);
+    connect(_FaktDate, &QLineEdit::editingFinished, this, [this] {
+        if (_FaktDate->isModified())
+            CheckDateEntry(_FaktDate);
+    });
     connect(_FaktPlace, &QLineEdit::textChanged, this, &TAdressenForm::FaktChange);
     connect(FactNoteList, &QListWidget::currentRowChanged, this, [this] {
         if (!m_filling)

@@ -1,6 +1,7 @@
 #include "managers/StatisticCounts.h"
 
 #include "foundation/DateTriples.h"
+#include "foundation/DisplayDateGedcom.h"
 #include "foundation/PlaceTexts.h"
 #include "foundation/TextUtils.h"
 #include "foundation/ui/Progress.h"
@@ -90,8 +91,10 @@ struct TDayMonthYear {
 
 TDayMonthYear decode(const QString &text)
 {
+    // A date kept as a text counts for no age.
     TDayMonthYear date;
-    DecodeDateText(CurrentDateContext(), text, date.Day, date.Month, date.Year);
+    if (!IsDateKeptAsText(CurrentDateContext(), text))
+        DecodeDateText(CurrentDateContext(), text, date.Day, date.Month, date.Year);
     return date;
 }
 

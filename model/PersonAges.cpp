@@ -22,8 +22,8 @@ struct Parts {
 };
 
 // The date an age counts from or to: the first date of a period or range; an uncertain year
-// ("18??") counts by its digits. A day its month lacks (02/31/1990, which the entry keeps as a
-// text) counts for no age: year 0.
+// ("18??") counts by its digits. A date kept as a text ("Ostern 1860", 02/31/1990) counts for no
+// age: year 0.
 Parts personAgesSplit(const TAgeClock &clock, const QString &text)
 {
     Parts p;
@@ -31,7 +31,9 @@ Parts personAgesSplit(const TAgeClock &clock, const QString &text)
         return p;
     QString first = text;
     QString gedcom = DisplayDateToGedcom(clock.Context, text);
-    if (!gedcom.isEmpty() && !IsEnclosedInParentheses(gedcom)) {
+    if (IsEnclosedInParentheses(gedcom) && !IsDateWithUnknownDigits(clock.Context, text.trimmed()))
+        return p;
+    if (!gedcom.isEmpty()) {
         qsizetype at = gedcom.indexOf(QLatin1String(" TO "));
         if (at < 0)
             at = gedcom.indexOf(QLatin1String(" AND "));

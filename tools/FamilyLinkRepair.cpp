@@ -2,6 +2,7 @@
 #include "mainwindow/ProgramFamily.h"
 
 #include "foundation/DateTriples.h"
+#include "foundation/DisplayDateGedcom.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -1053,6 +1054,9 @@ int TFamilyLinkRepair::RepairMarriedParent(TPerson *p)
         return total;
     }
     const TDateContext dates = CurrentDateContext();
+    // A birth date kept as a text decides nothing.
+    if (IsDateKeptAsText(dates, p->GetBirthDate()) || IsDateKeptAsText(dates, x->GetBirthDate()))
+        return 0;
     int pd = 0, pm = 0, py = 0, xd = 0, xm = 0, xy = 0;
     DecodeDateText(dates, p->GetBirthDate(), pd, pm, py);
     DecodeDateText(dates, x->GetBirthDate(), xd, xm, xy);

@@ -173,12 +173,19 @@ private:
         Stopped = StopAtFirst;
     }
 
-    TTriple Decode(const QString &text) const
+    /// The date as it reads, a day its month lacks included.
+    TTriple DecodeAsWritten(const QString &text) const
     {
         TTriple t;
         if (!text.isEmpty())
             DecodeDateText(Env.Dates, text, t.D, t.M, t.Y);
         return t;
+    }
+
+    /// The date the checks of ages and order count with: none for a date kept as a text.
+    TTriple Decode(const QString &text) const
+    {
+        return IsDateKeptAsText(Env.Dates, text) ? TTriple{} : DecodeAsWritten(text);
     }
 
     TMyData *Node(const char *tag) const { return P->FindNode(tag, 0); }
@@ -389,7 +396,7 @@ private:
             const QString text = ShownDate(date);
             if (text.isEmpty())
                 continue;
-            const TTriple t = Decode(text);
+            const TTriple t = DecodeAsWritten(text);
             const auto message = [&](const char *key) {
                 return format(key, GetFactCaption(event, false)) + QStringLiteral(" [") + text +
                        QStringLiteral("].") + (tail ? tail() : QString());
@@ -397,10 +404,11 @@ private:
             const bool invalid = IsInvalidDayOrMonth(t.D, t.M, t.Y);
             if (invalid)
                 Report(1, event, message(invalidKey));
-            if (Env.FutureDates && IsDateAfter(t.D, t.M, t.Y, Env.TodayDay, Env.TodayMonth, Env.TodayYear))
-                Report(1, event, message(futureKey));
             const QString gedcom = DisplayDateToGedcom(Env.Dates, text);
             const bool phrase = gedcom.isEmpty() || gedcom.startsWith(u'(');
+            if (Env.FutureDates && !phrase &&
+                IsDateAfter(t.D, t.M, t.Y, Env.TodayDay, Env.TodayMonth, Env.TodayYear))
+                Report(1, event, message(futureKey));
             if (Env.GedcomDates && phrase)
                 Report(1, event, message(gedcomKey));
             else if (phrase && !invalid && LooksLikeDate(text))

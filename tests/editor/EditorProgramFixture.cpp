@@ -5,11 +5,11 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/EingabeForm.h"
+#include "mainwindow/NavigatorView.h"
 #include "fileformats/FamilyFileDispatch.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
 
-#include "mainwindow/NavigatorView.h"
 #include "mainwindow/ProgramTestSupport.h"
 
 #include <QApplication>

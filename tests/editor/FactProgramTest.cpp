@@ -133,14 +133,10 @@ protected:
     /// Opens the editor from the navigator's Edit button on the facts page and runs `act`.
     void EditFacts(TPerson *person, const std::function<void(TEingabeForm *, TFactPanel *)> &act)
     {
-        EditPerson(person, 2, [&act](TEingabeForm *e) {
+        EditFromNavigator(person, 2, [&act](TEingabeForm *e) {
             e->PageControlMain->setCurrentIndex(PageFacts);
             act(e, e->FactsPanel);
         });
-    }
-    void EditPerson(TPerson *person, int inputMode, const std::function<void(TEingabeForm *)> &act)
-    {
-        EditFromNavigator(person, inputMode, act);
     }
 
 };
@@ -427,14 +423,14 @@ TEST_F(FactProgramLanguages, DatesWrittenInWordsAreUnderstoodAndATextIsNeverWrit
           {"20 June 1972", "20 JUN 1972", false},
           {"Jun. 3rd, 1890", "3 JUN 1890", false},
           {"31 Feb 1990", "(31 Feb 1990)", true},
-          {"Christmas 1900", "(Christmas 1900)", false}}},
+          {"Christmas 1900", "(Christmas 1900)", true}}},
         {"German",
          {QChar(u'.'), QByteArrayLiteral("dd.MM.yyyy")},
          {{"20. Juni 1972", "20 JUN 1972", false},
           {"20 Juni 1972", "20 JUN 1972", false},
           {"3. Dez. 1890", "3 DEC 1890", false},
           {"31. Februar 1990", "(31. Februar 1990)", true},
-          {"Weihnachten 1900", "(Weihnachten 1900)", false}}},
+          {"Weihnachten 1900", "(Weihnachten 1900)", true}}},
     };
     for (const Language &language : languages) {
         SCOPED_TRACE(language.name);
@@ -761,7 +757,7 @@ TEST_F(FactProgramLanguages, ADateKeptAsReadIsShownInTheLanguageAndWrittenBackUn
         TScriptedMessageBoxes boxes; // nothing may ask
         QString quickEntry, factPage;
         for (int mode : {1, 2}) {
-            EditPerson(anna, mode, [&](TEingabeForm *e) {
+            EditFromNavigator(anna, mode, [&](TEingabeForm *e) {
                 if (mode == 1) {
                     quickEntry = e->GeburtDatumEdit->text();
                     e->GeburtDatumEdit->setFocus(); // entered and left without a change
@@ -785,7 +781,7 @@ TEST_F(FactProgramLanguages, ADateKeptAsReadIsShownInTheLanguageAndWrittenBackUn
             << text.toStdString();
 
         // Typed over on the quick entry page, the date is stored; the other stays as it was read.
-        EditPerson(anna, 1, [](TEingabeForm *e) { editortest::TypeOver(e->GeburtDatumEdit, QStringLiteral("1803")); });
+        EditFromNavigator(anna, 1, [](TEingabeForm *e) { editortest::TypeOver(e->GeburtDatumEdit, QStringLiteral("1803")); });
         EXPECT_TRUE(FamilyDataChanged());
         ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), ged, TFileFormat(FileKindGedcom, TFileEncoding::Unicode)));
         text = factProgramTestReadGedcom(ged);

@@ -16,6 +16,7 @@
 #include "foundation/ui/EllipsisLabel.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/MediaDisplay.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/MediaFolders.h"
 #include "localisation/Settings.h"
@@ -30,6 +31,7 @@
 
 #include "mainwindow/ProgramTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -186,6 +188,41 @@ TEST_F(MediaProgramTest, NavigatorPictureOpensTheMediaPageWhereFilesAreAddedAndO
     EXPECT_EQ(anna->GetPrimaryPictureIndex(), 0);
     EXPECT_EQ(record->GetMediaEntry(0)->GetValueAt("FILE"), red);
     EXPECT_EQ(record->GetMediaEntry(1)->GetValueAt("FILE.FORM"), QStringLiteral("png"));
+}
+
+// The date of a person's medium is read as every date field reads it, and a text kept as no date
+// is said.
+TEST_F(MediaProgramTest, AMediumsDateIsReadOrSaidToBeKeptAsText)
+{
+    Settings().Allgemein.AutoRepairDates = true;
+    TPerson *anna = Anna();
+    form->ShowPerson(anna);
+    const QString red = mediaPagesTestPicture(folder, "rot.png", Qt::red);
+    QStringList shown;
+    TScriptedMessageBoxes boxes{IDOK}; // the date kept as a text
+    WhenShown<TEingabeForm>([&](TEingabeForm *e) {
+        QApplication::setActiveWindow(e); // the offscreen platform activates no window by itself
+        TMediaPage *media = e->PersonMedia->Media;
+        {
+            TScriptedFileDialogs dialogs{red};
+            QTest::mouseClick(media->PicAdd, Qt::LeftButton);
+        }
+        for (const QString &typed : {QStringLiteral("Sept. 1890"), QStringLiteral("Ostern 1890")}) {
+            media->_PicDate->setFocus();
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_EQ(focus, media->_PicDate);
+            QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focus, typed);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            shown << media->_PicDate->text();
+        }
+        QTest::keyClick(e, Qt::Key_Escape);
+    });
+    emit form->NavigatorPanel->PictureEditRequested(anna); // a click on the navigator's picture
+    const QChar separator = CurrentDateContext().dateSeparator;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("09") + separator + QStringLiteral("1890"), QStringLiteral("Ostern 1890")}));
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("Ostern 1890")));
 }
 
 TEST_F(MediaProgramTest, TheMediaPageShowsFileNameAndFolderWholeWhereThereIsRoom)

@@ -8,6 +8,7 @@
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
 #include "foundation/ui/MediaDisplay.h"
+#include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "mainwindow/FamilyFileIo.h"
@@ -21,6 +22,7 @@
 #include "reports/ListDruckForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -161,6 +163,39 @@ TEST_F(AddressBookTest, RowsShowPersonsAndFamiliesAndStoringMovesTheTownIntoTheP
     EXPECT_EQ(berndResi->GetValue(), QString());
     EXPECT_EQ(berndResi->GetValueAt("DATE"), QStringLiteral("1980"));
     window.AbbruchClick();
+}
+
+// The residence's date field reads a short month form and says of a text that it is kept as no
+// date, as every date field does.
+TEST_F(AddressBookTest, ATypedDateIsReadOrSaidToBeKeptAsText)
+{
+    Open(kAddresses);
+    Settings().Allgemein.AutoRepairDates = true;
+    TAdressenForm &window = Fill();
+    window.show();
+    QApplication::setActiveWindow(&window); // the offscreen platform activates no window by itself
+    window.AddressPageControl->setCurrentWidget(window.FactTabSheet);
+    const auto typeDate = [&window](const QString &text) {
+        window._FaktDate->setFocus();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, window._FaktDate);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, text);
+        QTest::keyClick(focus, Qt::Key_Tab);
+    };
+    TScriptedMessageBoxes boxes{IDOK}; // the date kept as a text
+    typeDate(QStringLiteral("Okt. 1890"));
+    const QChar separator = CurrentDateContext().dateSeparator;
+    EXPECT_EQ(window._FaktDate->text(), QStringLiteral("10") + separator + QStringLiteral("1890"));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+    typeDate(QStringLiteral("Ostern 1890"));
+    EXPECT_EQ(window._FaktDate->text(), QStringLiteral("Ostern 1890"));
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.LastText().startsWith(
+        FormatLangTextStrStr("DateKeptAsText", QStringLiteral("Ostern 1890"), QString()).section(u' ', 0, 3)))
+        << boxes.LastText().toStdString();
+    window.AbbruchClick();
+    EXPECT_EQ(boxes.Count(), 1) << boxes.LastText().toStdString();
 }
 
 // Each column sorts its rows without regard to case: by the person (family rows, without a

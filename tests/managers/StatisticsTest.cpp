@@ -302,6 +302,31 @@ TEST_F(StatisticsTest, TheMenuShowsTheWindowAndOpensThePersonsOfAClickedTerm)
     EXPECT_TRUE(edited.isEmpty());
 }
 
+// A date the program keeps as a text counts for no age: Anna, born about 1860 and died on the
+// 31st of February 1900, and Bernd, died "(vor 1900)", are in no age band of the window; Carl,
+// with real dates, is.
+TEST_F(StatisticsTest, ADateKeptAsTextCountsInNoAgeBand)
+{
+    Open("0 @I1@ INDI\n1 NAME Anna /Alt/\n1 SEX F\n1 BIRT\n2 DATE ABT 1860\n"
+         "1 DEAT\n2 DATE 31 FEB 1900\n"
+         "0 @I2@ INDI\n1 NAME Bernd /Alt/\n1 SEX M\n1 BIRT\n2 DATE 1858\n1 DEAT\n2 DATE (vor 1900)\n"
+         "0 @I3@ INDI\n1 NAME Carl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 1880\n1 DEAT\n2 DATE 1925");
+    const QString years = u' ' + GetLangText("years");
+    const auto rowsOf = [this](const char *item) {
+        QStringList rows;
+        OnceShown<TStatistikForm>([&](TStatistikForm *window) {
+            for (int row = 0; row < window->StringGrid1->rowCount(); ++row)
+                rows << window->StringGrid1->item(row, 1)->text() + u'=' +
+                            window->StringGrid1->item(row, 2)->text();
+            window->OK->click();
+        });
+        form->Item(item)->trigger();
+        return rows;
+    };
+    EXPECT_EQ(rowsOf("AlterVerstorbene1"),
+              QStringList{QStringLiteral("40 - 49") + years + QStringLiteral("=1")});
+}
+
 TEST_F(StatisticsTest, CancellingTheEditorOnPickedPersonsLeavesTheNavigatorOnItsPerson)
 {
     Open(kStatisticsTestFamily);

@@ -21,24 +21,28 @@
 #include "editor/PersonMediaPage.h"
 #include "editor/PersonenauswahlForm.h"
 #include "editor/TimelinePage.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/AppMessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/PersonFixture.h"
 #include "model/VerbatimValues.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -240,6 +244,43 @@ TEST_F(EditorScenes, QuickEntryWithADateKeptAsRead)
         WhenShown<TEingabeForm>([&](TEingabeForm *form) {
             form->PageControlMain->setCurrentWidget(form->TSBasics);
             shots::ExpectPicture(*form, QStringLiteral("editor-quickentry-kept-date") + suffix);
+            form->reject();
+        });
+        Editor().exec();
+    });
+}
+
+// The quick-entry page with a death date that is read (the age beside the name), then after a
+// death date that is no date was typed: the word to the user, and no age beside the name.
+TEST_F(EditorScenes, QuickEntryAfterADateKeptAsText)
+{
+    TPerson *anna = Person("Anna", "Albers", SexFemale);
+    anna->SetBirthDate(QStringLiteral("1860"));
+    Settings().Allgemein.InputMode = 1;
+    InEachLanguage([&](const QString &suffix) {
+        CurrentFamily().CurrentPerson = anna;
+        anna->SetDeathDate(QString());
+        WhenShown<TEingabeForm>([&](TEingabeForm *form) {
+            form->PageControlMain->setCurrentWidget(form->TSBasics);
+            const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageBoxRequest &request) {
+                QMessageBox *box = CreateAppMessageBox(request, form);
+                shots::ExpectSnap(*box, QStringLiteral("editor-date-kept-as-text-message") + suffix);
+                delete box;
+                return IDOK;
+            });
+            QApplication::setActiveWindow(form); // Xvfb without a window manager activates none
+            // First a date that is read: the age stands beside the name.
+            for (const char *death : {"1900", "31.02.1900"}) {
+                form->TodDatumEdit->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(death));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(form->StorePerson());
+                if (QLatin1String(death) == QLatin1String("1900"))
+                    shots::ExpectPicture(*form, QStringLiteral("editor-date-read-age") + suffix);
+            }
+            SetMessageBoxHandler(previous);
+            shots::ExpectPicture(*form, QStringLiteral("editor-date-kept-as-text") + suffix);
             form->reject();
         });
         Editor().exec();

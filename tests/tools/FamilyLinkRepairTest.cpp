@@ -2,6 +2,7 @@
 // the whole run on a file with the usual damage of an added file, and a second run that
 // finds nothing left to repair.
 #include "tools/FamilyLinkRepair.h"
+#include "localisation/LangDateContext.h"
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
 #include "model/Person.h"
@@ -313,6 +314,28 @@ TEST_F(FamilyLinkRepairTest, AParentMarriedByTheChildLosesThatPartnership)
     EXPECT_EQ(p("@I1@")->GetMother(), p("@I3@"));
     EXPECT_TRUE(log.contains(QStringLiteral("Sohn A: hatte eigenes Elternteil geheiratet (Mutter A)")))
         << logText();
+}
+
+// Sons married to their mothers, with no father: a mother's birth after her son's removes her as
+// his parent; a birth date kept as a text (the 31st of February) decides nothing.
+TEST_F(FamilyLinkRepairTest, AParentBornAfterTheChildIsNoParentUnlessTheDateIsAText)
+{
+    LoadNamedPersons(
+        db, "0 @I1@ INDI\n1 NAME Sohn /A/\n1 SEX M\n1 BIRT\n2 DATE 1890\n1 FAMC @F1@\n1 FAMS @F2@\n"
+            "0 @I2@ INDI\n1 NAME Mutter /A/\n1 SEX F\n1 BIRT\n2 DATE 1900\n1 FAMS @F1@\n1 FAMS @F2@\n"
+            "0 @I3@ INDI\n1 NAME Sohn /B/\n1 SEX M\n1 BIRT\n2 DATE 1890\n1 FAMC @F3@\n1 FAMS @F4@\n"
+            "0 @I4@ INDI\n1 NAME Mutter /B/\n1 SEX F\n1 FAMS @F3@\n1 FAMS @F4@\n"
+            "0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I1@\n0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+            "0 @F3@ FAM\n1 WIFE @I4@\n1 CHIL @I3@\n0 @F4@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n");
+    // The 31st of February as typed in the editor, in the order of the short-date format.
+    const TDateContext dates = CurrentDateContext();
+    const QString parts =
+        dates.shortDateFormat.startsWith(u'M') ? QStringLiteral("02 31 1900") : QStringLiteral("31 02 1900");
+    p("@I4@")->SetBirthDate(QString(parts).replace(u' ', dates.dateSeparator));
+    TFamilyLinkRepair pass(db, log);
+    pass.RepairPartnersAndChildLinks();
+    EXPECT_EQ(p("@I1@")->GetMother(), nullptr) << logText();
+    EXPECT_EQ(p("@I3@")->GetMother(), p("@I4@")) << logText();
 }
 
 } // namespace
