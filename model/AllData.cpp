@@ -490,6 +490,17 @@ bool holdsAnyValue(const TMyData *node)
     return false;
 }
 
+// The name of a part of the family in the question before a CSV save: a text of that list for
+// the tags whose own text does not say it ("CsvPart_LOC"), else the tag's text, else the tag.
+QString csvPartName(const std::function<QString(const QByteArray &)> &text, const QByteArray &key)
+{
+    const QByteArray listKey = "CsvPart" + key;
+    QString name = text(listKey);
+    if (name.isEmpty() || name == QLatin1String(listKey))
+        name = text(key);
+    return name.isEmpty() ? QString::fromLatin1(key) : name;
+}
+
 // What the records hold beside their names (and change stamps), each kind named once, in order
 // of first appearance.
 QString describeRecordContents(const TRecordList &list,
@@ -506,13 +517,8 @@ QString describeRecordContents(const TRecordList &list,
         }
     }
     QString result;
-    for (const QByteArray &key : keys) {
-        // Tags without a text of their own are named by a text of this list.
-        QString name = text("PlaceHolds" + key);
-        if (name.isEmpty() || name == QLatin1String("PlaceHolds" + key))
-            name = text(key);
-        result = JoinWithComma(result, name.isEmpty() ? QString::fromLatin1(key) : name);
-    }
+    for (const QByteArray &key : keys)
+        result = JoinWithComma(result, csvPartName(text, key));
     return result;
 }
 
@@ -531,11 +537,9 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
         const int n = list->Count();
         if (n == 0)
             continue;
-        // Place records are named as places, with what they hold: their names stay in the events.
+        // Place records are named with what they hold: their names stay in the events.
         const bool places = type == "_LOC";
-        QString name = text(places ? QByteArray("Places") : type);
-        if (name.isEmpty())
-            name = QString::fromLatin1(type);
+        const QString name = csvPartName(text, type);
         QString count = n == 1     ? text("1DataSet")
                         : langText ? langText("XDataSets").replace(QLatin1String("%d"), QString::number(n))
                                    : FormatLangTextInt("XDataSets", n);

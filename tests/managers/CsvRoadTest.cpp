@@ -246,7 +246,7 @@ TEST_F(CsvRoadTest, TheQuestionBeforeACsvSaveNamesThePlaceRecordsAndTheSubmitter
     QString question;
     SaveAsCsv(csv, &question, true);
     EXPECT_FALSE(QFile::exists(csv)) << "No writes nothing";
-    for (const QByteArray key : {"SUBM", "Places", "POST"})
+    for (const QByteArray key : {"SUBM", "CsvPart_LOC", "POST"})
         EXPECT_TRUE(question.contains(GetLangText(key))) << key.constData() << ": " << question.toStdString();
 
     question.clear();
@@ -339,7 +339,7 @@ TEST_F(CsvRoadTest, WhatACsvFileCannotHoldIsNamedBeforeTheSaveAndTheRestComesBac
     SaveAsCsv(csv, &question);
     // Lost, and named: the submitter, the source record (its title stays the citation's text)
     // and the place record with what it holds (the place's name stays in the events).
-    for (const QByteArray key : {"SUBM", "SOUR", "Places", "POST", "MAP"})
+    for (const QByteArray key : {"SUBM", "SOUR", "CsvPart_LOC", "POST", "MAP"})
         EXPECT_TRUE(question.contains(GetLangText(key))) << key.constData() << ": " << question.toStdString();
 
     OpenCsv(csv);
