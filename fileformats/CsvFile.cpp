@@ -1,6 +1,7 @@
 #include "fileformats/CsvFile.h"
 
 #include "fileformats/FamilyFileState.h"
+#include "foundation/TextEncoding.h"
 #include "platform/SaveFiles.h"
 
 #include "model/AllData.h"
@@ -9,6 +10,7 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 
+#include <QBuffer>
 #include <QLocale>
 #include <QSaveFile>
 
@@ -19,6 +21,32 @@ QChar CsvListSeparator()
     return QLocale::system().decimalPoint() == QStringLiteral(",") ? QChar(u';') : QChar(u',');
 }
 
+QChar BeginCsvFile(QIODevice *file, bool unicode, QChar separator)
+{
+    if (unicode) {
+        file->write("\xFF\xFE", 2);
+        return u'\t';
+    }
+    return separator.isNull() ? CsvListSeparator() : separator;
+}
+
+QByteArray CsvTableBytes(const QList<QStringList> &rows)
+{
+    bool unicode = false;
+    for (const QStringList &row : rows)
+        unicode = unicode || std::any_of(row.begin(), row.end(), TextNeedsUnicode);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QChar separator = BeginCsvFile(&buffer, unicode);
+    for (const QStringList &row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i)
+            WriteCsvField(&buffer, i == 0 ? QChar() : separator, row[i], unicode);
+        WriteCsvLineEnd(&buffer, unicode);
+    }
+    return bytes;
+}
+
 bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode, QChar separator)
 {
     TAllData *data = family.Database;
@@ -27,12 +55,7 @@ bool ExportCsvFile(const TOpenFamily &family, const QString &path, bool unicode,
         ShowSavingProblemMessage(path);
         return false;
     }
-    if (unicode) {
-        file.write("\xFF\xFE", 2);
-        separator = u'\t';
-    } else if (separator.isNull()) {
-        separator = CsvListSeparator();
-    }
+    separator = BeginCsvFile(&file, unicode, separator);
 
     TCsvColumns columns = data->CollectCsvTagPaths();
     // The persons are numbered for the file; their own numbers come back afterwards.

@@ -79,22 +79,60 @@ TPerson *NewNamedPerson(TOpenFamily &family, const QString &name, TSexCode sex)
     return person;
 }
 
-void AddFamilyChild(TMyData *family, TPerson *child)
+// A child's status for one parent read onto its link to the family ("FAMC._FREL") goes on the
+// child's line in the family, where the statuses of a child are kept.
+void MoveChildLineStatuses(TMyData *link, TMyData *childLine)
+{
+    for (const char *tag : {"_FREL", "_MREL"}) {
+        const QString status = link->GetValueAt(tag);
+        if (status.isEmpty())
+            continue;
+        childLine->SetValueAt(tag, status);
+        while (link->FindChild(tag))
+            link->DeleteAt(tag);
+    }
+}
+
+// The child's n-th (from 1) link to its parents' family. The link its columns made ("FAMC.PEDI",
+// "FAMC.PEDI.2": the status of the n-th parent pair) names no family yet and takes this one, so
+// the status stays with the parents it speaks of; else the family gets a link of its own.
+void AddFamilyChild(TMyData *family, TPerson *child, int n)
 {
     if (!family)
         return;
     const QString childXref = QString::fromLatin1(child->GetXref());
-    bool present = false;
-    for (int i = 0; i < family->GetChildCount() && !present; ++i)
-        present = family->GetChild(i)->GetTag() == "CHIL" && family->GetChild(i)->GetValue() == childXref;
-    if (!present)
-        family->AddValueAt("CHIL", childXref);
+    TMyData *childLine = family->FindChildWithValue("CHIL", childXref);
+    if (!childLine)
+        childLine = family->AddValueAt("CHIL", childXref);
     const QString familyXref = QString::fromLatin1(family->GetXref());
-    for (int i = 0; i < child->GetTagCount("FAMC"); ++i) {
-        if (child->GetNthTagValue("FAMC", i + 1) == familyXref)
-            return;
+    TMyData *link = nullptr;
+    for (int i = 0; i < child->GetTagCount("FAMC") && !link; ++i) {
+        if (child->GetNthTagValue("FAMC", i) == familyXref)
+            link = child->GetNthTagNode("FAMC", i);
     }
-    child->AddValueAt("FAMC", familyXref);
+    if (!link) {
+        link = child->GetNthTagNode("FAMC", n - 1);
+        if (link && link->IsValueEmpty())
+            link->SetValue(familyXref);
+        else
+            link = child->AddValueAt("FAMC", familyXref);
+    }
+    if (link && childLine)
+        MoveChildLineStatuses(link, childLine);
+}
+
+// A link to parents with a status whose parents the record does not name gets a family without
+// parents, which keeps the status.
+void GiveUnnamedParentsAFamily(TAllData *data, TPerson *person)
+{
+    for (int i = 0; TMyData *line = person->GetNthTagNode("FAMC", i); ++i) {
+        if (!line->IsValueEmpty())
+            continue;
+        if (TMyData *family = data->CreateFamily(nullptr, nullptr, true)) {
+            line->SetValue(QString::fromLatin1(family->GetXref()));
+            MoveChildLineStatuses(line, family->AddValueAt("CHIL", QString::fromLatin1(person->GetXref())));
+        }
+    }
 }
 
 // A numbered column ("OCCU.3") fills the n-th node, the ones before it added empty: a number
@@ -719,6 +757,7 @@ void TCsvImportRun::finishRecord(Record &record, int lineNumber)
     mergeFamilyValues(record);
     if (m_idMode)
         linkParentsById(record);
+    GiveUnnamedParentsAFamily(m_data, person);
     if (!record.HadNameParts && !record.NameValue.isEmpty())
         ApplyCsvName(person, record.NameValue);
 }
@@ -743,7 +782,7 @@ void TCsvImportRun::linkParentsByName(Record &record)
         parents = m_data->FindOrCreateFamily(father, mother);
         m_coupleFamilies.insert(couple, parents);
     }
-    AddFamilyChild(parents, record.Person);
+    AddFamilyChild(parents, record.Person, 1);
 }
 
 // The family values go into the person's families; a couple whose roles contradict their sexes
@@ -780,7 +819,7 @@ void TCsvImportRun::linkParentsById(Record &record)
         pairs[k].second = p;
     for (const auto &[k, parents] : pairs) {
         if (parents.first || parents.second)
-            AddFamilyChild(m_data->FindOrCreateFamily(parents.first, parents.second), record.Person);
+            AddFamilyChild(m_data->FindOrCreateFamily(parents.first, parents.second), record.Person, k);
     }
 }
 

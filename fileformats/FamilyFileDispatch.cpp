@@ -54,6 +54,16 @@ bool askCsvWarning(const QString &text)
     return answer == IDYES;
 }
 
+// With the "show always" setting on, a CSV save of a family holding what the CSV columns cannot
+// carry asks first, naming it. False when the user keeps the family from that save.
+bool agreeToCsvLosses(const TOpenFamily &family)
+{
+    const TAllData *db = family.Database;
+    const QString lost = db ? db->DescribeOtherRecordTypes() : QString();
+    return !Settings().Allgemein.ShowCsvWarning || lost.isEmpty() ||
+           askCsvWarning(FormatLangTextStr("TooMuchDetailsForCsv", lost));
+}
+
 // Kinds whose files link media that can be copied beside them.
 bool keepsMediaLinks(int kind)
 {
@@ -189,7 +199,8 @@ bool settleForcedAnsi(TOpenFamily &family, const TAllData &db, TFileFormat &form
     const int missing = CountLettersMissingInAnsi(family, db);
     if (missing == 0)
         return true;
-    switch (ShowAppMessageBox(FormatLangTextCount("AnsiLosesLetters", missing), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    const char *key = format.Kind == FileKindCsv ? "AnsiLosesLettersCsv" : "AnsiLosesLetters";
+    switch (ShowAppMessageBox(FormatLangTextCount(key, missing), MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES:
         format.Encoding = TFileEncoding::Unicode;
         family.CurrentFileEncoding = int(format.Encoding);
@@ -284,9 +295,7 @@ int SaveFamilyFile(TOpenFamily &family, bool askName, bool useCurrentPath, bool 
         }
         if (family.CurrentFileKind == FileKindCsv) {
             if (askName) {
-                const QString others = db ? db->DescribeOtherRecordTypes() : QString();
-                if (Settings().Allgemein.ShowCsvWarning && !others.isEmpty() &&
-                    !askCsvWarning(FormatLangTextStr("TooMuchDetailsForCsv", others)))
+                if (!agreeToCsvLosses(family))
                     return 0;
             } else if (exists && SaveDialogFormat == FileKindCsv) {
                 if (!askYesNo(GetLangText("SaveCsvCouldCauseDataLost") + QStringLiteral("\n\n") +
@@ -362,6 +371,9 @@ int SaveFamilyFile(TOpenFamily &family, bool askName, bool useCurrentPath, bool 
 
 int SaveFamilyFileTo(TOpenFamily &family, const QString &path, TFileFormat format, bool askName)
 {
+    // A Save As into CSV asks before the details CSV cannot carry are left out.
+    if (format.Kind == FileKindCsv && askName && format.WarnOfLosses && !agreeToCsvLosses(family))
+        return 0;
     family.ExportMediaFolder.clear();
     family.CurrentFileKind = format.Kind;
     family.CurrentFileEncoding = int(format.Encoding);

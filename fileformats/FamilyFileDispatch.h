@@ -46,8 +46,9 @@ TFileDispatchHooks &FileDispatchHooks();
 int SaveFamilyFile(TOpenFamily &family, bool askName, bool useCurrentPath, bool copyMedia,
                    bool ignoreWriteProtection);
 int SaveFamilyFileAs(TOpenFamily &family, bool askName);
-/// Writes the family to the path as a file of the format (the questions and the dialog were
-/// the caller's): the originator check for GEDCOM, the question before a GEDCOM or CSV file
+/// Writes the family to the path as a file of the format (the dialog was the caller's): with
+/// askName the question before a CSV file leaves out what it cannot hold (unless the format
+/// says otherwise), the originator check for GEDCOM, the question before a GEDCOM or CSV file
 /// forced to ANSI loses letters, backups, the writer. Non-zero when written.
 int SaveFamilyFileTo(TOpenFamily &family, const QString &path, TFileFormat format, bool askName);
 int SaveFamilyFileEx(TOpenFamily &family, bool askName, bool useCurrentPath);

@@ -47,6 +47,9 @@ struct TFileFormat {
     /// media links), and link them from there in the written file: a step of SaveFamilyToFile
     /// (WriteFamilyFile copies nothing).
     bool CopyMedia = false;
+    /// Ask before a format that cannot hold the whole family (CSV) leaves parts of it out: a
+    /// step of SaveFamilyToFile's Save As. Off for an export to a name a tool script gave.
+    bool WarnOfLosses = true;
     /// Unicode for Unicode, ANSI for ANSI, else `automatic`.
     bool Unicode(bool automatic) const
     {

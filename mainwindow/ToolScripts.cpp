@@ -388,7 +388,7 @@ bool TToolScriptRun::SaveAs(const QStringList &arguments)
         return false;
     }
     const TScriptSave save = saveFormatOf(arguments.value(0));
-    const TFileFormat &format = save.format;
+    TFileFormat format = save.format;
     if (save.csvVariant >= 0)
         CurrentFamily().CsvUsesHashRefn = save.csvVariant == 1;
     QString target = arguments.value(1);
@@ -399,6 +399,9 @@ bool TToolScriptRun::SaveAs(const QStringList &arguments)
         ToolOutputFile() = OpenFamilyFileName();
         return true;
     }
+    // A file the script names is an export for its program, written without the questions of a
+    // Save As; a file the user chooses is asked about as the menu's Save As asks.
+    format.WarnOfLosses = target.isEmpty();
     if (target.isEmpty()) {
         FileDialogState().saveDialogFormat = FileFormatId(format);
         if (!ShowFileDialog(m_form, FileDialogSaveFamily, GetSaveFolder(), QString()))

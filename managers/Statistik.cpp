@@ -1,5 +1,6 @@
 #include "managers/Statistik.h"
 
+#include "fileformats/CsvFile.h"
 #include "fileformats/FileBackups.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
@@ -10,10 +11,10 @@
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
+#include "mainwindow/ProgramFamily.h"
 #include "managers/StatisticCounts.h"
 #include "managers/StatistikCharts.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "platform/GifWriter.h"
@@ -73,13 +74,6 @@ public:
             option->backgroundBrush = (index.row() % 2 == 0) ? QColor(255, 255, 255) : QColor(228, 244, 255);
     }
 };
-
-QString csvField(const QString &text)
-{
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 } // namespace
 
@@ -285,13 +279,12 @@ QByteArray TStatistikForm::csvBytes() const
         const QTableWidgetItem *item = StringGrid1->item(row - 1, column);
         return item ? item->text() : QString();
     };
-    // UTF-8 with its signature, as the program's other text files, so that every name keeps
-    // its letters and spreadsheet programs know the encoding.
+    // Written as the family's CSV export writes, so that spreadsheet programs read both alike.
     const int rows = StringGrid1->rowCount() + 1;
-    QString text;
+    QList<QStringList> table;
     for (int row = 0; row < rows; ++row)
-        text += csvField(cell(row, 1)) + u';' + csvField(cell(row, 2)) + u'\n';
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+        table << QStringList{cell(row, 1), cell(row, 2)};
+    return CsvTableBytes(table);
 }
 
 bool TStatistikForm::savePicture(const QString &path, int kind)

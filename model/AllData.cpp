@@ -10,6 +10,7 @@
 #include "foundation/TextUtils.h"
 #include "localisation/LangTexts.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -470,9 +471,64 @@ void TAllData::SetSearchTermMarks(bool flag)
         term.Found = flag;
 }
 
+namespace
+{
+
+// The place records' own tags for the same thing: one name each.
+QByteArray placeContentKey(const QByteArray &tag)
+{
+    return tag == "_POST" ? QByteArray("POST") : tag;
+}
+
+bool holdsAnyValue(const TMyData *node)
+{
+    if (!node->IsValueEmpty())
+        return true;
+    for (int i = 0; i < node->GetChildCount(); ++i)
+        if (holdsAnyValue(node->GetChild(i)))
+            return true;
+    return false;
+}
+
+// The name of a part of the family in the question before a CSV save: a text of that list for
+// the tags whose own text does not say it ("CsvPart_LOC"), else the tag's text, else the tag.
+QString csvPartName(const std::function<QString(const QByteArray &)> &text, const QByteArray &key)
+{
+    const QByteArray listKey = "CsvPart" + key;
+    QString name = text(listKey);
+    if (name.isEmpty() || name == QLatin1String(listKey))
+        name = text(key);
+    return name.isEmpty() ? QString::fromLatin1(key) : name;
+}
+
+// What the records hold beside their names (and change stamps), each kind named once, in order
+// of first appearance.
+QString describeRecordContents(const TRecordList &list,
+                               const std::function<QString(const QByteArray &)> &text)
+{
+    QList<QByteArray> keys;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMyData *record = list.At(i);
+        for (int c = 0; record && c < record->GetChildCount(); ++c) {
+            const TMyData *child = record->GetChild(c);
+            const QByteArray key = placeContentKey(child->GetTag());
+            if (key != "NAME" && key != "CHAN" && !keys.contains(key) && holdsAnyValue(child))
+                keys << key;
+        }
+    }
+    QString result;
+    for (const QByteArray &key : keys)
+        result = JoinWithComma(result, csvPartName(text, key));
+    return result;
+}
+
+} // namespace
+
 QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
 {
-    auto text = [langText](const QByteArray &key) { return langText ? langText(key) : GetLangText(key); };
+    const std::function<QString(const QByteArray &)> text = [langText](const QByteArray &key) {
+        return langText ? langText(key) : GetLangText(key);
+    };
     QString result;
     for (const auto &list : m_types) {
         const QByteArray &type = list->GetType();
@@ -481,13 +537,17 @@ QString TAllData::DescribeOtherRecordTypes(TLangTextFunction langText) const
         const int n = list->Count();
         if (n == 0)
             continue;
-        QString name = text(type);
-        if (name.isEmpty())
-            name = QString::fromLatin1(type);
-        const QString count = n == 1 ? text("1DataSet")
-                              : langText
-                                  ? langText("XDataSets").replace(QLatin1String("%d"), QString::number(n))
-                                  : FormatLangTextInt("XDataSets", n);
+        // Place records are named with what they hold: their names stay in the events.
+        const bool places = type == "_LOC";
+        const QString name = csvPartName(text, type);
+        QString count = n == 1     ? text("1DataSet")
+                        : langText ? langText("XDataSets").replace(QLatin1String("%d"), QString::number(n))
+                                   : FormatLangTextInt("XDataSets", n);
+        if (places) {
+            const QString contents = describeRecordContents(*list, text);
+            if (!contents.isEmpty())
+                count += QLatin1String(": ") + contents;
+        }
         result = JoinWithComma(result, name + QLatin1String(" (") + count + QLatin1Char(')'));
     }
     return result;

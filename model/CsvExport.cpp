@@ -30,7 +30,9 @@ void WriteCsvField(QIODevice *file, QChar separator, const QString &text, bool u
             if (ch == u'"') {
                 out += QStringLiteral("\"\"");
             } else if (ch == u'\r' || ch == u'\n') {
-                out += u'\r';
+                // Every line break as the file's own, CR LF: a lone CR inside a field is read as
+                // the end of a line by some programs and as nothing by others.
+                out += QStringLiteral("\r\n");
                 if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                     ++i;
             } else {
@@ -67,6 +69,7 @@ struct TPathValue {
     const TMyData *node = nullptr; // the first step's node
     QByteArray path;               // without the occurrence number
     QByteArray rest;               // the path after its first step
+    int occurrence = 0;            // the number the column ends in, 0 for none
     QString value;
 };
 
@@ -78,6 +81,7 @@ TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool p
     bool isNumber = false;
     const int n = last.toInt(&isNumber);
     const int occurrence = isNumber && n > 0 ? n : 0;
+    result.occurrence = occurrence;
     if (occurrence > 0)
         result.path.chop(last.size() + 1);
     if (!record)
@@ -98,15 +102,51 @@ TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool p
         const TMyData *linked = nullptr;
         if (db && (linkTag == "NOTE" || linkTag == "SOUR"))
             linked = db->FindRecord(linkTag, QStringView(value));
-        if (!linked)
-            value.clear();
-        else
+        if (linked)
             value = linkTag == "NOTE" ? linked->GetValue() : linked->GetValueAt("TITL");
+        else if (!db || !db->FindPerson(QStringView(value)))
+            value.clear(); // a link to a person (an association) keeps the id the file gives it
         value.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
         value.replace(u'\n', u'\r');
     }
     result.value = value;
     return result;
+}
+
+// The statuses of a child for each parent (adopted, step, ...) stand on its line in the parents'
+// family. The file carries them as values of the child's link to that family ("FAMC._FREL",
+// "FAMC._MREL.2" for the second parent pair), which the import puts back on the child line.
+const char *const kChildLineStatusTags[] = {"_FREL", "_MREL"};
+
+const TMyData *childLine(const TPerson &person, int pair)
+{
+    const TMyData *family = person.GetParentFamily(pair);
+    return family ? family->FindChildWithValue("CHIL", QString::fromLatin1(person.GetXref())) : nullptr;
+}
+
+void collectChildLineStatuses(const TPerson &person, TTagPathList &paths)
+{
+    for (int pair = 0; pair < person.CountParentFamilies(); ++pair) {
+        const TMyData *line = childLine(person, pair);
+        for (const char *tag : kChildLineStatusTags) {
+            if (line && !line->GetValueAt(tag).isEmpty())
+                paths.Add("FAMC." + QByteArray(tag) +
+                          (pair == 0 ? QByteArray() : '.' + QByteArray::number(pair + 1)));
+        }
+    }
+}
+
+// A child-line status of a "FAMC" column, when the link holds none of its own.
+QString childLineStatus(const TPerson &person, const TPathValue &v, int pair)
+{
+    if (!v.value.isEmpty() || GetTagPathHead(v.path) != "FAMC")
+        return v.value;
+    const TMyData *line = childLine(person, pair);
+    for (const char *tag : kChildLineStatusTags) {
+        if (line && v.rest == tag)
+            return line->GetValueAt(tag);
+    }
+    return v.value;
 }
 
 } // namespace
@@ -115,8 +155,10 @@ TPathValue pathValue(const TMyData *record, const QByteArray &columnPath, bool p
 
 void TPerson::CollectTagPaths(TTagPathList &paths) const
 {
-    if (IndiNode)
+    if (IndiNode) {
         TMyData::CollectTagPaths(IndiNode, paths);
+        collectChildLineStatuses(*this, paths);
+    }
 }
 
 TCsvColumns TAllData::CollectCsvTagPaths() const
@@ -209,7 +251,7 @@ void TPerson::WriteCsvRow(QIODevice *file, const TCsvColumns &columns, QChar sep
         }
         const TPathValue v = pathValue(IndiNode, path, true);
         if (GetTagPathLast(v.path) != "_ALTPATH") {
-            field(v.value);
+            field(childLineStatus(*this, v, v.occurrence > 0 ? v.occurrence - 1 : 0));
             continue;
         }
         // The folder of the file relative to the CSV file, never the stored alternative path.

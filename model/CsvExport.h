@@ -7,7 +7,7 @@
 class QIODevice;
 
 /// Writes the separator (unless it is 0), then the text as a CSV field: enclosed in double
-/// quotes with inner quotes doubled and every line break (CR LF, LF or CR) as a single CR. The
+/// quotes with inner quotes doubled and every line break (CR LF, LF or CR) as CR LF. The
 /// text CR LF with separator 0 is written bare: the end of the line. With `unicode` as UTF-16
 /// (little endian), else in the ANSI code page. Write errors are left to the device's state.
 void WriteCsvField(QIODevice *file, QChar separator, const QString &text, bool unicode);

@@ -3,6 +3,7 @@
 #include "model/MyData.h"
 
 #include "model/AllData.h"
+#include "model/TagPath.h"
 #include "model/VerbatimValues.h"
 #include "model/WalkStack.h"
 
@@ -71,13 +72,13 @@ bool isOneOf(const QByteArray &path, std::initializer_list<const char *> tags)
     return false;
 }
 
-// A node counts for a CSV column when its value is text, or a link that the
-// listed paths allow, or the xref of a person.
+// A node counts for a CSV column when its value is text, or a link of one of the listed tags
+// (a citation of an event as well as of the person), or the xref of a person.
 bool countsForColumn(const TMyData *node, const QByteArray &path, std::initializer_list<const char *> listed)
 {
     if (node->IsValueEmpty())
         return false;
-    if (!node->ValueIsXref() || isOneOf(path, listed))
+    if (!node->ValueIsXref() || isOneOf(GetTagPathLast(path), listed))
         return true;
     const TAllData *db = node->GetDatabase();
     return db && db->FindPersonNode(QStringView(node->GetValue()));

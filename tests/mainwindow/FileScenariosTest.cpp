@@ -168,8 +168,11 @@ TEST_F(FileScenariosTest, PlainSavesBackupsAndFailedWrites)
         SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.wzh")), FileKindOwn));
     EXPECT_FALSE(
         SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.ged")), FileKindGedcom));
-    EXPECT_FALSE(
-        SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.csv")), FileKindCsv));
+    {
+        const TCsvLossesAccepted csvLosses;
+        EXPECT_FALSE(
+            SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.csv")), FileKindCsv));
+    }
     EXPECT_FALSE(
         SaveFamilyToFile(CurrentFamily(), folder.filePath(QStringLiteral("gone/x.xml")), FileKindGedcomXml));
     EXPECT_EQ(OpenFamilyFileName(), own);

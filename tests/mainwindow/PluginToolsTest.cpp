@@ -471,12 +471,14 @@ TEST_F(PluginToolsTest, AForcedAnsiSaveOffersUnicodeForTheLettersItWouldLose)
     EXPECT_EQ(questions, QStringList(3, FormatLangTextCount("AnsiLosesLetters", lost)));
     EXPECT_EQ(OpenFamilyFileName(), sample);
 
-    // The CSV export asks the same; its Unicode form (UTF-16) keeps the letters.
+    // The CSV export asks the same of its own Unicode form (UTF-16), which keeps the letters.
     const QString csv = QDir(folder).filePath(QStringLiteral("out.csv"));
     TScriptedMessageBoxes boxes{IDYES};
     run(QStringLiteral("AnsiCsv"));
-    ASSERT_FALSE(boxes.Shown().isEmpty());
-    EXPECT_EQ(boxes.LastText(), questions.first());
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" // ")).toStdString();
+    EXPECT_EQ(boxes.LastText(), FormatLangTextCount("AnsiLosesLettersCsv", lost));
+    EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("CSV"))) << boxes.LastText().toStdString();
+    EXPECT_FALSE(boxes.LastText().contains(QStringLiteral("GEDCOM"))) << boxes.LastText().toStdString();
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

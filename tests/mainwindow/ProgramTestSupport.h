@@ -2,7 +2,11 @@
 // set up so that no window waits for a click.
 #pragma once
 
+#include "foundation/MessageBox.h"
+#include "localisation/ui/MsgBoxForm.h"
 #include "mainwindow/MainForm.h"
+
+#include <QStringList>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +22,27 @@ void ReleaseQuietProgram();
 /// A main window started without arguments and shown as at the program's start, its tip
 /// timer stopped.
 std::unique_ptr<TMainForm> ShowQuietMainForm();
+
+/// While it lives, the question before a CSV save leaves out what CSV cannot hold (a submitter,
+/// sources, places) is answered Yes; `Asked` keeps the texts asked.
+class TCsvLossesAccepted
+{
+public:
+    TCsvLossesAccepted()
+        : m_before(SetMsgBoxFormHandler([this](TMsgBoxForm &box) {
+              Asked << box.MessageText();
+              return IDYES;
+          }))
+    {
+    }
+    ~TCsvLossesAccepted() { SetMsgBoxFormHandler(m_before); }
+    TCsvLossesAccepted(const TCsvLossesAccepted &) = delete;
+    TCsvLossesAccepted &operator=(const TCsvLossesAccepted &) = delete;
+    QStringList Asked;
+
+private:
+    TMsgBoxFormHandler m_before;
+};
 
 /// A test of the main window through the quiet program: the window is shown before each test
 /// and closed after it; `folder` is a fresh folder for the test's files.

@@ -249,6 +249,7 @@ TEST_F(ProgramWiringTest, EveryWriterKindWritesAFileItsReaderReadsBack)
         {FileKindGedcomXml, "gedcom6.xml", false},
     };
     QStringList written;
+    const TCsvLossesAccepted csvLosses; // the sample's submitter stays out of the CSV files
     for (const Row &row : rows) {
         SCOPED_TRACE(row.file);
         const QString path = folder.filePath(QString::fromLatin1(row.file));
@@ -320,7 +321,11 @@ TEST_F(ProgramWiringTest, ThePlainSaveOfAForeignFileAsksBeforeItWritesOverIt)
 
     // A CSV file: Yes writes the own file beside it under the same name.
     const QString csv = folder.filePath(QStringLiteral("list.csv"));
-    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), csv, FileKindCsv));
+    {
+        const TCsvLossesAccepted csvLosses;
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), csv, FileKindCsv));
+        EXPECT_EQ(csvLosses.Asked.size(), 1);
+    }
     boxes.Clear();
     ASSERT_TRUE(form->OpenFileByName(csv));
     EXPECT_EQ(OpenFamilyFileName(), csv);
@@ -341,7 +346,10 @@ TEST_F(ProgramWiringTest, AddingAFileKeepsTheOpenFamilyAndRefusesACsvFile)
     Start({sample});
     const int expected = indiRecordsIn(sample);
     const QString csv = folder.filePath(QStringLiteral("list.csv"));
-    ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), csv, FileKindCsv));
+    {
+        const TCsvLossesAccepted csvLosses;
+        ASSERT_TRUE(SaveFamilyToFile(CurrentFamily(), csv, FileKindCsv));
+    }
     {
         TScriptedFileDialogs dialogs{sample};
         form->Item("DateiHinzufgen")->trigger();

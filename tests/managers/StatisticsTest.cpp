@@ -6,15 +6,17 @@
 
 #include "common/PersonGroupXrefs.h"
 #include "common/TestSupport.h"
+#include "editor/EingabeForm.h"
+#include "fileformats/CsvFile.h"
 #include "foundation/MessageBox.h"
 #include "localisation/LangTexts.h"
 #include "localisation/OutputFileOpening.h"
 #include "mainwindow/EditorHooks.h"
 #include "mainwindow/FamilyFileIo.h"
-#include "editor/EingabeForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NaviModel.h"
 #include "mainwindow/NavigatorView.h"
+#include "mainwindow/ProgramFamily.h"
 #include "mainwindow/WindowCommands.h"
 #include "managers/StatisticCounts.h"
 #include "managers/Statistik.h"
@@ -22,7 +24,6 @@
 #include "managers/StatistikCommands.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/OpenFileState.h"
 #include "model/Person.h"
 #include "model/PersonChain.h"
@@ -349,6 +350,8 @@ TEST_F(StatisticsTest, CancellingTheEditorOnPickedPersonsLeavesTheNavigatorOnIts
     EXPECT_EQ(CurrentFamily().PersonGroupHead, nullptr);
 }
 
+// The table is written as the family's CSV export writes: in the ANSI code page with the list
+// separator while every text fits it, else in UTF-16 after its byte-order mark with TAB.
 TEST_F(StatisticsTest, TheTableIsSavedAsCsvThatReadsBackCellForCell)
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
@@ -361,10 +364,9 @@ TEST_F(StatisticsTest, TheTableIsSavedAsCsvThatReadsBackCellForCell)
         TStatisticList list;
         QByteArray start;
     };
-    // UTF-8 with its signature, whatever the letters, as the program's other text files.
     Case cases[] = {
-        {"latin", listOf({{"Müller \"der Alte\"", 2}, {"Schmidt; Sohn", 1}}), QByteArray("\xEF\xBB\xBF\"")},
-        {"cyrillic", listOf({{"Иванов", 2}, {"Say \"hi\"", 1}}), QByteArray("\xEF\xBB\xBF\"")},
+        {"latin", listOf({{"Müller \"der Alte\"", 2}, {"Schmidt; Sohn, Köln", 1}}), QByteArray("\"Name\"")},
+        {"cyrillic", listOf({{"Иванов", 2}, {"Say \"hi\"", 1}}), QByteArray("\xFF\xFE\"\0N\0", 6)},
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,20 +379,60 @@ TEST_F(StatisticsTest, TheTableIsSavedAsCsvThatReadsBackCellForCell)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_TRUE(bytes.startsWith(c.start));
-        const char *script = "import csv, json, sys\n"
-                             "text = open(sys.argv[1], 'rb').read().decode('utf-8-sig')\n"
-                             "rows = csv.reader(text.split('\\n')[:-1], delimiter=';')\n"
+        EXPECT_TRUE(bytes.startsWith(c.start)) << bytes.left(16).toHex().toStdString();
+        // Read by its encoding as a spreadsheet program does: two columns a row.
+        const char *script = "import csv, io, json, sys\n"
+                             "raw = open(sys.argv[1], 'rb').read()\n"
+                             "if raw.startswith(b'\\xff\\xfe'):\n"
+                             "    text, sep = raw[2:].decode('utf-16-le'), '\\t'\n"
+                             "else:\n"
+                             "    text, sep = raw.decode('cp1252'), sys.argv[2]\n"
+                             "rows = list(csv.reader(io.StringIO(text, newline=''), delimiter=sep))\n"
+                             "assert all(len(row) == 2 for row in rows), rows\n"
                              "print(json.dumps([cell for row in rows for cell in row]))\n";
         QProcess process;
-        process.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), path});
+        process.start(python,
+                      {QStringLiteral("-c"), QString::fromLatin1(script), path, QString(CsvListSeparator())});
         ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         const QJsonArray cells = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
         QStringList read;
         for (const auto &cell : cells)
             read << cell.toString();
         EXPECT_EQ(read, expected);
     }
+}
+
+// LibreOffice reads a table with Cyrillic values into its two columns by its own default import.
+TEST_F(StatisticsTest, LibreOfficeReadsTheTableInColumns)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    Open(kStatisticsTestFamily);
+    TStatistikForm &window = StatistikForm();
+    TStatisticList list = listOf({{"Иванов", 2}, {"Müller", 1}});
+    window.Fill(QStringLiteral("Namen"), QStringLiteral("Name"), 3, list);
+    const QString path = folder.filePath(QStringLiteral("namen.csv"));
+    ASSERT_TRUE(window.SaveToFile(path, TStatistikForm::SaveCsv));
+    // Converted into an .ods and back into a plain UTF-8 CSV file with commas.
+    const QString out = folder.filePath(QStringLiteral("out"));
+    QProcess process;
+    process.start(soffice,
+                  {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("lo")),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                   QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                   out, path});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    QFile converted(out + QStringLiteral("/namen.csv"));
+    if (!converted.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "LibreOffice cannot read CSV files here (its Calc is not installed): "
+                     << process.readAllStandardError().toStdString();
+    const QStringList lines =
+        QString::fromUtf8(converted.readAll()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].trimmed(), QStringLiteral("Иванов,2"));
+    EXPECT_EQ(lines[2].trimmed(), QStringLiteral("Müller,1"));
 }
 
 TEST_F(StatisticsTest, ChartAndCloudAreSavedAsPicturesOfEveryKind)
@@ -519,8 +561,9 @@ TEST_F(StatisticsTest, TheSaveDialogWritesWhatTheTypedNameAsks)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         if (c.format.isEmpty()) {
-            EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-            EXPECT_TRUE(bytes.contains("\"MÜLLER\";\"2\"")) << bytes.toStdString();
+            const QByteArray cells =
+                QByteArray("\"M\xDCLLER\"") + CsvListSeparator().toLatin1() + "\"2\"\r\n";
+            EXPECT_TRUE(bytes.contains(cells)) << bytes.toStdString();
         } else {
             file.seek(0);
             EXPECT_EQ(QImageReader(&file).format(), c.format);

@@ -92,10 +92,11 @@ protected:
 TEST_F(CsvExportTest, FieldsAreQuotedAndEncoded)
 {
     EXPECT_EQ(field(QChar(), QStringLiteral("\r\n"), false), QByteArray("\r\n"));
-    EXPECT_EQ(field(u';', QStringLiteral("\r\n"), false), QByteArray(";\"\r\""));
+    EXPECT_EQ(field(u';', QStringLiteral("\r\n"), false), QByteArray(";\"\r\n\""));
     EXPECT_EQ(field(QChar(), QStringLiteral("Er sagte \"ja\""), false),
               QByteArray("\"Er sagte \"\"ja\"\"\""));
-    EXPECT_EQ(field(u'\t', QStringLiteral("a\r\nb\nc"), false), QByteArray("\t\"a\rb\rc\""));
+    // Every line break inside a field is the file's own line end.
+    EXPECT_EQ(field(u'\t', QStringLiteral("a\r\nb\nc\rd"), false), QByteArray("\t\"a\r\nb\r\nc\r\nd\""));
     EXPECT_EQ(field(u';', QStringLiteral("Köln"), false), QByteArray(";\"K\xF6ln\""));
     EXPECT_EQ(field(u'\t', QStringLiteral("ß"), true), QByteArray("\t\0\"\0\xDF\0\"\0", 8));
 }
@@ -224,7 +225,7 @@ TEST_F(CsvExportTest, EveryRowHasTheHeadersColumns)
     EXPECT_EQ(column(csv, anna, "OCCU.2"), QStringLiteral("Schneiderin"));
     EXPECT_EQ(column(csv, anna, "OCCU.DATE.2"), QStringLiteral("1925"));
     EXPECT_EQ(column(csv, anna, "BIRT.SOUR"), QStringLiteral("Kirchenbuch"));
-    EXPECT_EQ(column(csv, anna, "NOTE"), QStringLiteral("Erste Zeile\rZweite\rDritte"));
+    EXPECT_EQ(column(csv, anna, "NOTE"), QStringLiteral("Erste Zeile\r\nZweite\r\nDritte"));
     EXPECT_EQ(column(csv, anna, "FAMS"), QString());
     EXPECT_EQ(column(csv, anna, "OBJE.FILE._ALTPATH"), QStringLiteral("../fotos/"));
     EXPECT_EQ(column(csv, anna, "FATH.REFN"), QStringLiteral("@I2@"));

@@ -155,8 +155,10 @@ TEST(TagPathsOfNodes, CsvColumns)
     TTagPathList persons;
     TMyData::CollectTagPaths(db.FindPersonNode("@I1@"), persons);
     TMyData::CollectTagPaths(db.FindPersonNode("@I2@"), persons);
-    EXPECT_EQ(persons.Paths().join(' '), "BIRT.DATE BIRT.PLAC BIRT.DATE.2 BIRT.PLAC.2 NOTE ALIA ASSO");
+    // A note or source link counts below an event as well as below the record.
+    EXPECT_EQ(persons.Paths().join(' '),
+              "BIRT.DATE BIRT.PLAC BIRT.DATE.2 BIRT.PLAC.2 NOTE DEAT.NOTE ALIA ASSO");
     TTagPathList families;
     TMyData::CollectFamilyTagPaths(db.FindRecord("FAM", "@F1@"), families);
-    EXPECT_EQ(families.Paths().join(' '), "MARR.DATE NOTE OBJE.FILE");
+    EXPECT_EQ(families.Paths().join(' '), "MARR.DATE MARR.SOUR NOTE OBJE.FILE");
 }

@@ -1,6 +1,6 @@
 // The place manager in full and single-place mode with its deletion question, the source
 // manager, the address book, the task manager, the automatic tasks, the proposals and the
-// statistics window.
+// statistics window, and the question before a CSV save.
 #include "Screenshots.h"
 
 #include "PlaceManagerSupport.h"
@@ -8,6 +8,8 @@
 #include "localisation/FormTexts.h"
 #include "localisation/LangTexts.h"
 #include "localisation/ui/FormTranslation.h"
+#include "localisation/ui/MsgBoxForm.h"
+#include "mainwindow/ProgramFamily.h"
 #include "managers/Adressen.h"
 #include "managers/Autotasks.h"
 #include "managers/PersonResultsForm.h"
@@ -18,7 +20,6 @@
 #include "managers/Tasks.h"
 #include "model/AllData.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "tools/DelListForm.h"
 
@@ -193,4 +194,22 @@ TEST_F(ManagerScenes, StatisticsOnItsThreePages)
         }
     }
     ReleaseStatistics();
+}
+
+TEST_F(ManagerScenes, CsvSaveQuestionNamesWhatStaysOut)
+{
+    Open("0 @U1@ SUBM\n1 NAME Hans Forscher\n0 @S1@ SOUR\n1 TITL Kirchenbuch\n"
+         "0 @L1@ _LOC\n1 NAME Altdorf\n1 _POST 01234\n1 _GOV ALTORFJO40\n1 MAP\n2 LATI N50.5\n2 LONG E8.25\n"
+         "1 NOTE Dorf am Fluss\n"
+         "0 @I1@ INDI\n1 NAME Karl /Müller/\n1 BIRT\n2 PLAC Altdorf\n2 SOUR @S1@");
+    for (const QString &lang : shots::Languages()) {
+        SetCurrentLangId(shots::LangId(lang));
+        LoadLangConstants(lang);
+        TMsgBoxForm box;
+        TranslateFormWith(TLangFilePair(lang), &box);
+        box.PrepareQuestion(true, FormatLangTextStr("TooMuchDetailsForCsv",
+                                                    CurrentFamily().Database->DescribeOtherRecordTypes()));
+        shots::ExpectSnap(box, QStringLiteral("csv-question-") + lang);
+        box.hide();
+    }
 }
