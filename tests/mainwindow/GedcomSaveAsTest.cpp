@@ -1,0 +1,125 @@
+// A GEDCOM file opened through File > Open and saved through File > Save as > GEDCOM: the header
+// lines the family owns come back as they were. The suite runs in the C locale and once more in
+// the English and German ones.
+#include "fileformats/ImportReport.h"
+#include "foundation/MessageBox.h"
+#include "foundation/ui/FileDialogs.h"
+#include "localisation/LangTexts.h"
+#include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/ProgramFamily.h"
+#include "model/AllData.h"
+
+#include "ProgramTestSupport.h"
+#include "common/TestSupport.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QByteArray gedcomSaveAsRead(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The header lines a family owns, with their sub-lines, continuation lines joined to the line
+/// they continue: "LANG French", "PLAC", "PLAC.FORM Lieudit, ...".
+QStringList ownedHeaderLines(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    QStringList lines;
+    QStringList path;
+    bool inHead = false, owned = false;
+    for (const QString &raw : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        QString line = raw;
+        while (!line.isEmpty() && line.front().isSpace())
+            line.remove(0, 1); // a continuation keeps its blanks at the end
+
+        const qsizetype blank = line.indexOf(u' ');
+        const int level = line.left(blank).toInt();
+        const QString rest = blank < 0 ? QString() : line.mid(blank + 1);
+        const QString tag = rest.section(u' ', 0, 0);
+        const QString value = rest.section(u' ', 1);
+        if (line.isEmpty())
+            continue;
+        if (level == 0) {
+            if (inHead)
+                break;
+            inHead = tag == QLatin1String("HEAD");
+            continue;
+        }
+        if (level == 1)
+            owned = QStringList{"LANG", "PLAC", "NOTE", "COPR", "SUBN", "_SCHEMA"}.contains(tag);
+        if (!inHead || !owned)
+            continue;
+        if (tag == QLatin1String("CONC") || tag == QLatin1String("CONT")) {
+            lines.last() += (tag == QLatin1String("CONT") ? QStringLiteral("\n") : QString()) + value;
+            continue;
+        }
+        path = path.mid(0, level - 1) << tag;
+        lines << path.join(u'.') + u' ' + value;
+    }
+    return lines;
+}
+
+class GedcomSaveAs : public TQuietProgramTest
+{
+protected:
+    void openThroughMenu(const QString &path)
+    {
+        SetFamilyDataChanged(false); // the family before is not asked to be saved
+        TScriptedMessageBoxes boxes;
+        TScriptedFileDialogs dialogs{path};
+        form->Item("GEDCOMDatei1")->trigger(); // File, Open, GEDCOM file
+        ASSERT_EQ(dialogs.Count(), 1) << boxes.Texts().join(u'|').toStdString();
+        ASSERT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QFileInfo(path).fileName());
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    }
+    QByteArray saveThroughMenu(const QString &name)
+    {
+        const QString target = folder.filePath(name);
+        TScriptedFileDialogs dialogs{target};
+        TScriptedMessageBoxes boxes;           // the files name their submitter: nothing asks
+        form->Item("GEDCOMDatei2")->trigger(); // File, Save as, GEDCOM file
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+        return gedcomSaveAsRead(target);
+    }
+    QString fixture(const char *lines)
+    {
+        const QString path = folder.filePath(QStringLiteral("fixture.ged"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(
+            QByteArray(
+                "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME Tester\n") +
+            lines + "0 TRLR\n");
+        return path;
+    }
+};
+
+// A cousin's French file keeps its language, its place form, its note and its copyright; the
+// torture file its language and submission with the sub-lines of another program.
+TEST_F(GedcomSaveAs, TheHeaderLinesOfTheFamilyComeBackLineForLine)
+{
+    const QString dir = wzhtest::gedcomDir();
+    for (const char *sample : {"famous/bourbon-ancestris.ged", "edge/customtagstorture.ged"}) {
+        SCOPED_TRACE(sample);
+        const QString source = dir + u'/' + QString::fromLatin1(sample);
+        if (dir.isEmpty() || !QFileInfo::exists(source))
+            GTEST_SKIP() << "no shared sample " << sample;
+        const QStringList before = ownedHeaderLines(gedcomSaveAsRead(source));
+        ASSERT_TRUE(before.join(u'|').contains(QStringLiteral("LANG "))) << before.join(u'|').toStdString();
+        openThroughMenu(source);
+        const QByteArray written = saveThroughMenu(QFileInfo(source).fileName());
+        EXPECT_EQ(ownedHeaderLines(written), before);
+    }
+}
+
+} // namespace
