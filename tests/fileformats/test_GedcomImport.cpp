@@ -782,7 +782,7 @@ TEST_F(GedcomImport, MediaPathsAndWebMedia)
         answer = IDNO;
         ASSERT_EQ(importBytes(media, TGedcomImportMode::Open, silent), 1);
         // Silent: no question, only the summary that stands in for the report.
-        EXPECT_EQ(boxes, QStringList{silent ? QStringLiteral("\n") + FormatLangTextCount("xPersonsLoaded", 1)
+        EXPECT_EQ(boxes, QStringList{silent ? QStringLiteral("\n") + GetLangText("OnePersonLoaded")
                                             : FormatLangTextInt("XInternetFilesDownloadNow", 2)});
         EXPECT_TRUE(downloadFolders.isEmpty());
         EXPECT_FALSE(CurrentFamily().DataChanged);

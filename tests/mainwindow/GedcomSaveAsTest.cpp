@@ -1,6 +1,7 @@
 // A GEDCOM file opened through File > Open and saved through File > Save as > GEDCOM: the header
-// lines the family owns come back as they were. The suite runs in the C locale and once more in
-// the English and German ones.
+// lines the family owns come back as they were, and what the import changes of a name or counts
+// in its report, the import report says in words that fit the count. The suite runs in the C
+// locale and once more in the English and German ones.
 #include "fileformats/ImportReport.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
@@ -119,6 +120,74 @@ TEST_F(GedcomSaveAs, TheHeaderLinesOfTheFamilyComeBackLineForLine)
         openThroughMenu(source);
         const QByteArray written = saveThroughMenu(QFileInfo(source).fileName());
         EXPECT_EQ(ownedHeaderLines(written), before);
+    }
+}
+
+// A NAME line whose surname or given names differ from its name parts gives way to the parts,
+// and the import report names the person; a line that agrees with its parts but for case,
+// commas, blanks or a nickname in quotes is no news.
+TEST_F(GedcomSaveAs, ANameLineThatGivesWayToItsPartsIsReported)
+{
+    const QString path = fixture(
+        "0 @I1@ INDI\n1 NAME Elisabeth /Example-Name/\n2 SURN Example\n"
+        "0 @I2@ INDI\n1 NAME Joseph Tag /Torture/\n2 GIVN Joseph\n2 SURN Torture\n"
+        "0 @I3@ INDI\n1 NAME John /Smith/ Jr.\n2 GIVN John\n2 SURN Smith\n"
+        "0 @I4@ INDI\n1 NAME Joseph Patrick /Kennedy/\n2 GIVN Joseph, Patrick\n2 SURN KENNEDY\n"
+        "0 @I5@ INDI\n1 NAME William \"Bill\" /Ott/\n2 GIVN William\n2 NICK Bill\n2 SURN Ott\n"
+        "0 @I6@ INDI\n1 NAME Partner One\n2 GIVN Partner\n2 SURN One\n"
+        "0 @I7@ INDI\n1 NAME Dr. Hans /von Berg/\n2 NPFX Dr.\n2 GIVN Hans\n2 SPFX von\n2 SURN Berg\n");
+    for (const char *language : {"German", "English"}) {
+        SCOPED_TRACE(language);
+        LoadLangConstants(QString::fromLatin1(language));
+        openThroughMenu(path);
+        const QStringList expected{
+            FormatLangTextStrStrStr("NameLineDiffersFromParts", QStringLiteral("Elisabeth /Example/"),
+                                    QStringLiteral("@I1@"), QStringLiteral("Elisabeth /Example-Name/")),
+            FormatLangTextStrStrStr("NameLineDiffersFromParts", QStringLiteral("Joseph /Torture/"),
+                                    QStringLiteral("@I2@"), QStringLiteral("Joseph Tag /Torture/")),
+            FormatLangTextStrStrStr("NameLineDiffersFromParts", QStringLiteral("John /Smith/"),
+                                    QStringLiteral("@I3@"), QStringLiteral("John /Smith/ Jr."))};
+        QStringList reported;
+        for (const QString &line : ImportReport().ErsetztList)
+            if (line.contains(QStringLiteral("@I")))
+                reported << line;
+        EXPECT_EQ(reported, expected);
+        EXPECT_TRUE(reported.value(0).contains(QStringLiteral("Example-Name")))
+            << "the text has its three parts";
+    }
+    const QByteArray written = saveThroughMenu(QStringLiteral("names.ged"));
+    EXPECT_TRUE(written.contains("1 NAME Elisabeth /Example/\r\n")) << "the parts are what is kept";
+}
+
+// Every counted line of the import report reads right for one and for more, in both languages.
+TEST_F(GedcomSaveAs, CountedReportLinesFitTheirCount)
+{
+    struct TCase {
+        const char *lines;
+        const char *german, *english;
+    };
+    const TCase cases[] = {
+        {"0 @I1@ INDI\n1 NAME Anna /Alt/\n1 FAMS @F9@\n", "1 Verweis führt zu einem Datensatz",
+         "1 link leads to a record"},
+        {"0 @I1@ INDI\n1 NAME Anna /Alt/\n1 FAMS @F8@\n1 FAMS @F9@\n", "2 Verweise führen zu Datensätzen",
+         "2 links lead to records"},
+        {"0 _PLAC Bergheim\n0 @I1@ INDI\n1 NAME Anna /Alt/\n",
+         "1 Ortsdatensatz (_PLAC) wurde in eine Ortsangabe",
+         "1 place record (_PLAC) was turned into a location record"},
+        {"0 _PLAC Bergheim\n0 _PLAC Altdorf\n0 @I1@ INDI\n1 NAME Anna /Alt/\n",
+         "2 Ortsdatensätze (_PLAC) wurden in Ortsangaben",
+         "2 place records (_PLAC) were turned into location records"},
+    };
+    for (const TCase &c : cases) {
+        const QString path = fixture(c.lines);
+        for (const auto &[language, expected] :
+             {std::pair{"German", c.german}, std::pair{"English", c.english}}) {
+            SCOPED_TRACE(std::string(language) + ": " + expected);
+            LoadLangConstants(QString::fromLatin1(language));
+            openThroughMenu(path);
+            const QString report = ImportReport().ReportText();
+            EXPECT_TRUE(report.contains(QString::fromUtf8(expected))) << report.toStdString();
+        }
     }
 }
 

@@ -1,0 +1,93 @@
+#include "model/NameLineCheck.h"
+
+#include "model/MyData.h"
+#include "model/NamesFromText.h"
+#include "model/TagPath.h"
+
+#include "foundation/TextUtils.h"
+
+#include <QStringList>
+
+namespace
+{
+
+/// The words of a name text as a sorted list, case folded, with the marks other programs set
+/// around call names and nicknames, commas, slashes and parentheses taken for blanks.
+QStringList nameWords(const QString &text)
+{
+    QString folded = text.toCaseFolded();
+    for (QChar &c : folded) {
+        if (c.isSpace() || QStringView(u",\"'<>*\u00B0_/()").contains(c))
+            c = u' ';
+    }
+    QStringList words = folded.split(u' ', Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
+/// The words without one of each of the other words that they hold.
+QStringList without(QStringList words, const QStringList &others)
+{
+    for (const QString &word : others)
+        words.removeOne(word);
+    return words;
+}
+
+/// The values of every child with the tag, joined by blanks.
+QString allValues(const TMyData &name, const char *tag)
+{
+    QString text;
+    for (int i = 0; i < name.GetChildCount(); ++i) {
+        const TMyData *child = name.GetChild(i);
+        if (child && child->GetTag() == tag)
+            text += u' ' + child->GetValue();
+    }
+    return text.trimmed();
+}
+
+} // namespace
+
+bool NameLineDisagreesWithParts(const TMyData &name)
+{
+    const QString value = name.GetValue();
+    if (value.trimmed().isEmpty())
+        return false;
+    const QString givn = JoinWithBlank(allValues(name, "GIVN"), allValues(name, "SECG"));
+    const QString surn = allValues(name, "SURN");
+    if (givn.isEmpty() && surn.isEmpty())
+        return false; // the parts are made from the value
+    const QString npfx = allValues(name, "NPFX");
+    const QString spfx = allValues(name, "SPFX");
+    const QString nsfx = allValues(name, "NSFX");
+    const QString nick = allValues(name, "NICK");
+    // The usual line, "John /Smith/" with GIVN John and SURN Smith, is seen at once.
+    if (npfx.isEmpty() && spfx.isEmpty() && nsfx.isEmpty() &&
+        value == givn + QStringLiteral(" /") + surn + u'/')
+        return false;
+
+    QString given, surname, suffix;
+    SplitGedcomNameValue(value, given, surname, suffix);
+    const bool slashed = value.contains(u'/');
+    const bool givenFromValue = givn.isEmpty();
+    const QString keptGiven = givenFromValue ? given : givn;
+    const QString keptSurname = surn.isEmpty() ? surname : surn;
+    const QString keptSuffix = nsfx.isEmpty() && givenFromValue && given.isEmpty() ? QString() : nsfx;
+
+    // The whole line holds the words of the parts: slashes put elsewhere, or none at all.
+    const QStringList line = nameWords(value);
+    const QStringList parts =
+        nameWords(QStringList{npfx, keptGiven, spfx, keptSurname, keptSuffix}.join(u' '));
+    if (line == parts || without(line, nameWords(nick)) == parts)
+        return false;
+
+    // Else each part of the line against the part that is kept.
+    if (!given.isEmpty() && !givenFromValue &&
+        without(nameWords(given), nameWords(npfx + u' ' + nick)) != nameWords(givn))
+        return true;
+    if (slashed && !surname.isEmpty() && !surn.isEmpty() &&
+        without(nameWords(surname), nameWords(spfx)) != nameWords(surn))
+        return true;
+    if (!suffix.isEmpty() && !(givenFromValue && given.isEmpty()) && nameWords(suffix) != nameWords(nsfx))
+        return true;
+    return false;
+}
