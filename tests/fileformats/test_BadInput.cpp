@@ -115,7 +115,7 @@ TEST_F(BadInput, AFamilyRecordWithoutIdNeverTakesTheIdOfAFamilyRead)
     ASSERT_EQ(open(tiny), 1) << shownBoxes();
     ASSERT_EQ(boxes.size(), 3) << shownBoxes();
     EXPECT_TRUE(boxes[0].startsWith(GetLangText("GedcomFileWithoutVersion"))) << shownBoxes();
-    EXPECT_EQ(boxes[2], FormatLangTextInt("SomePersonsLoadedUseThemAnyway", 1));
+    EXPECT_EQ(boxes[2], GetLangText("OnePersonLoadedUseItAnyway"));
     ASSERT_EQ(count("FAM"), 2);
     EXPECT_TRUE(record("FAM", "@F1@"));
     EXPECT_TRUE(record("FAM", "@F2@"));

@@ -217,7 +217,7 @@ TEST_F(GedcomImport, PlaceRecordsBecomeLocationsThatThePlacesLinkTo)
     // Another place keeps its own coordinates.
     EXPECT_EQ(person("@I2@")->GetValueAt("BIRT.PLAC.MAP.LATI"), u"N50.0");
     EXPECT_TRUE(person("@I2@")->GetValueAt("BIRT.PLAC._LOC").isEmpty());
-    EXPECT_EQ(ImportReport().ErsetztList, QStringList{FormatLangTextCount("GedcomPlacLocConversion", 1)});
+    EXPECT_EQ(ImportReport().ErsetztList, QStringList{GetLangText("GedcomPlacLocConversionOne")});
 }
 
 TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
@@ -426,7 +426,7 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
     answer = IDNO;
     EXPECT_EQ(importBytes(cut), 0);
     EXPECT_EQ(boxes, (QStringList{GetLangText("PrematureEOF"),
-                                  FormatLangTextCount("SomePersonsLoadedUseThemAnyway", 1)}));
+                                  GetLangText("OnePersonLoadedUseItAnyway")}));
     EXPECT_EQ(db.GetPersonCount(), 0);
 
     // Accepted: the persons are kept, links into the missing part removed.
