@@ -72,12 +72,12 @@ QStringList ownedHeaderLines(const QByteArray &bytes)
 class GedcomSaveAs : public TQuietProgramTest
 {
 protected:
-    void openThroughMenu(const QString &path)
+    void openThroughMenu(const QString &path, const char *item = "GEDCOMDatei1") // File, Open, GEDCOM file
     {
         SetFamilyDataChanged(false); // the family before is not asked to be saved
         TScriptedMessageBoxes boxes;
         TScriptedFileDialogs dialogs{path};
-        form->Item("GEDCOMDatei1")->trigger(); // File, Open, GEDCOM file
+        form->Item(item)->trigger();
         ASSERT_EQ(dialogs.Count(), 1) << boxes.Texts().join(u'|').toStdString();
         ASSERT_EQ(QFileInfo(OpenFamilyFileName()).fileName(), QFileInfo(path).fileName());
         EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
@@ -117,9 +117,23 @@ TEST_F(GedcomSaveAs, TheHeaderLinesOfTheFamilyComeBackLineForLine)
             GTEST_SKIP() << "no shared sample " << sample;
         const QStringList before = ownedHeaderLines(gedcomSaveAsRead(source));
         ASSERT_TRUE(before.join(u'|').contains(QStringLiteral("LANG "))) << before.join(u'|').toStdString();
-        openThroughMenu(source);
-        const QByteArray written = saveThroughMenu(QFileInfo(source).fileName());
-        EXPECT_EQ(ownedHeaderLines(written), before);
+        for (const bool throughOwnFile : {false, true}) {
+            SCOPED_TRACE(throughOwnFile ? "through the own file" : "GEDCOM to GEDCOM");
+            openThroughMenu(source);
+            const QString name =
+                QFileInfo(source).completeBaseName() + (throughOwnFile ? QStringLiteral("-own") : QString());
+            if (throughOwnFile) {
+                const QString own = folder.filePath(name + QStringLiteral(".wzh"));
+                {
+                    TScriptedFileDialogs dialogs{own};
+                    TScriptedMessageBoxes boxes;
+                    form->Item("Wurzelbuch2")->trigger(); // File, Save as, own family file
+                    ASSERT_TRUE(QFileInfo::exists(own)) << boxes.Texts().join(u'|').toStdString();
+                }
+                openThroughMenu(own, "Wurzelbuch1"); // File, Open, own family file
+            }
+            EXPECT_EQ(ownedHeaderLines(saveThroughMenu(name + QStringLiteral(".ged"))), before);
+        }
     }
 }
 
