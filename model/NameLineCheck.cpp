@@ -2,7 +2,6 @@
 
 #include "model/MyData.h"
 #include "model/NamesFromText.h"
-#include "model/TagPath.h"
 
 #include "foundation/TextUtils.h"
 
@@ -33,33 +32,48 @@ QStringList without(QStringList words, const QStringList &others)
     return words;
 }
 
-/// The values of every child with the tag, joined by blanks.
-QString allValues(const TMyData &name, const char *tag)
+/// The name parts below a NAME node, each tag's values joined by blanks, read in one pass.
+struct TNameParts {
+    QString Givn, Secg, Surn, Npfx, Spfx, Nsfx, Nick;
+};
+
+TNameParts namePartsOf(const TMyData &name)
 {
-    QString text;
+    TNameParts parts;
     for (int i = 0; i < name.GetChildCount(); ++i) {
         const TMyData *child = name.GetChild(i);
-        if (child && child->GetTag() == tag)
-            text += u' ' + child->GetValue();
+        if (!child)
+            continue;
+        const QByteArray &tag = child->GetTag();
+        QString *part = tag == "GIVN"   ? &parts.Givn
+                        : tag == "SURN" ? &parts.Surn
+                        : tag == "SECG" ? &parts.Secg
+                        : tag == "NPFX" ? &parts.Npfx
+                        : tag == "SPFX" ? &parts.Spfx
+                        : tag == "NSFX" ? &parts.Nsfx
+                        : tag == "NICK" ? &parts.Nick
+                                        : nullptr;
+        if (part)
+            *part = JoinWithBlank(*part, child->GetValue());
     }
-    return text.trimmed();
+    return parts;
 }
 
 } // namespace
 
 bool NameLineDisagreesWithParts(const TMyData &name)
 {
+    if (name.IsValueEmpty())
+        return false;
     const QString value = name.GetValue();
     if (value.trimmed().isEmpty())
         return false;
-    const QString givn = JoinWithBlank(allValues(name, "GIVN"), allValues(name, "SECG"));
-    const QString surn = allValues(name, "SURN");
+    const TNameParts p = namePartsOf(name);
+    const QString givn = JoinWithBlank(p.Givn, p.Secg);
+    const QString &surn = p.Surn;
     if (givn.isEmpty() && surn.isEmpty())
         return false; // the parts are made from the value
-    const QString npfx = allValues(name, "NPFX");
-    const QString spfx = allValues(name, "SPFX");
-    const QString nsfx = allValues(name, "NSFX");
-    const QString nick = allValues(name, "NICK");
+    const QString &npfx = p.Npfx, &spfx = p.Spfx, &nsfx = p.Nsfx, &nick = p.Nick;
     // The usual line, "John /Smith/" with GIVN John and SURN Smith, is seen at once.
     if (npfx.isEmpty() && spfx.isEmpty() && nsfx.isEmpty() &&
         value == givn + QStringLiteral(" /") + surn + u'/')
