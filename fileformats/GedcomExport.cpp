@@ -320,8 +320,9 @@ bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf
         return false;
     }
     if (linesMovedUp > 0)
-        ShowMessageBoxWide(FormatLangTextCount("GedcomLinesMovedUp", linesMovedUp), QString(),
-                           MB_OK | MB_ICONINFORMATION);
+        ShowMessageBoxWide(
+            FormatLangTextCountOneOrMany("GedcomLineMovedUp", "GedcomLinesMovedUp", linesMovedUp), QString(),
+            MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

@@ -225,6 +225,19 @@ TEST_F(BadInput, GedcomSavesDataBelowLevel99AtLevel99AndSaysSo)
     EXPECT_EQ(values.size(), deepest - 1);
 }
 
+// One line moved up to level 99 is told of in the singular.
+TEST_F(BadInput, OneLineBelowLevel99IsToldOfAsOne)
+{
+    QByteArray text =
+        "0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Eva /Tief/\r\n1 EVEN\r\n";
+    for (int level = 2; level <= 100; ++level)
+        text += QByteArray::number(level) + " _X d" + QByteArray::number(level) + "\r\n";
+    text += "0 TRLR\r\n";
+    ASSERT_EQ(open(write(QStringLiteral("deep.ged"), text)), 1) << shownBoxes();
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), path(QStringLiteral("saved.ged")), FileKindGedcom));
+    EXPECT_EQ(boxes, QStringList{GetLangText("GedcomLineMovedUp")});
+}
+
 // A column whose tag path has an empty step or a continuation step names no node: it is left out
 // with a line in the report, and the rest of the file is read.
 TEST_F(BadInput, CsvColumnsWithoutANodeToFillAreLeftOutAndReported)
