@@ -853,11 +853,14 @@ void TCsvImportRun::finishReport()
     m_report.AllgemeinList << GetLangText(m_idMode ? "AssignmentREFN" : "AssignmentNames");
     if (m_idMode && m_unresolvedCount > 0) {
         m_report.IgnoriertList.prepend(QStringLiteral("\n\n"));
-        m_report.IgnoriertList.prepend(FormatLangTextInt("XREFNCouldntFound", m_unresolvedCount));
+        m_report.IgnoriertList.prepend(
+            FormatLangTextOneOrMany("OneXREFNCouldntFound", "XREFNCouldntFound", m_unresolvedCount));
         m_report.IgnoriertList.prepend(GetLangText("SomeConnectionsFailed"));
     }
-    m_report.AllgemeinList << QStringLiteral("\n\n") << FormatLangTextCount("xPersonsLoaded", count);
+    m_report.AllgemeinList << QStringLiteral("\n\n")
+                           << FormatLangTextCountOneOrMany("OnePersonLoaded", "xPersonsLoaded", count);
     if (m_dateValueCount > 0 && m_twoDigitYearCount == m_dateValueCount)
         m_report.AllgemeinList << QStringLiteral("\n\n")
-                               << FormatLangTextInt("Only_two_digit_years_found", m_twoDigitYearCount);
+                               << FormatLangTextOneOrMany("Only_two_digit_year_found",
+                                                          "Only_two_digit_years_found", m_twoDigitYearCount);
 }

@@ -19,6 +19,7 @@
 #include "model/RecordList.h"
 #include "platform/CodePages.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
@@ -109,6 +110,33 @@ void repairChangeDatesInOutput(TGedcomRecordTarget &target, TDisplayDateConverte
     const QString value = dates.ToGedcom(shown) == today ? shown : today;
     target.RepairedChangeDate = dates.ToGedcom(value);
     target.RepairedChangeTime = GetNowGedcomTime();
+}
+
+// The header lines that belong to the family rather than to the program that wrote the file:
+// its note and copyright, the language of its texts, the form of its places, its submission
+// record and the labels another program gave its own fact tags. They are written as read, with
+// their sub-lines, in their order.
+void appendFamilyHeaderLines(QByteArray &out, const TAllData &db, bool utf8)
+{
+    const TMyData *head = db.FindRecord("HEAD", QByteArrayView("HEAD"));
+    if (!head)
+        return;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::Append);
+    TGedcomRecordTarget target;
+    target.Utf8 = utf8;
+    TGedcomRecordWriter writer(&buffer, target);
+    for (int i = 0; i < head->GetChildCount(); ++i) {
+        const TMyData *line = head->GetChild(i);
+        if (!line)
+            continue;
+        const QByteArray &tag = line->GetTag();
+        const bool kept = tag == "NOTE" || tag == "COPR" || tag == "LANG" || tag == "PLAC" ||
+                          tag == "_SCHEMA" || (tag == "SUBN" && db.FindRecord("SUBN", line->GetValue()));
+        if (kept)
+            writer.WriteNode(line);
+    }
+    writer.Flush();
 }
 
 } // namespace
@@ -224,12 +252,7 @@ QByteArray GedcomHeaderLines(const TAllData &db, const TGedcomExportOptions &opt
         line(2, "NAME", storedText(options.origNames));
         line(2, "VERS", storedText(options.origVersions));
     }
-    const QString note = db.GetHeaderNote();
-    if (!note.isEmpty())
-        line(1, "NOTE", note);
-    const QString copyright = db.GetHeaderCopyright();
-    if (!copyright.isEmpty())
-        line(1, "COPR", copyright);
+    appendFamilyHeaderLines(out, db, utf8);
     // A family without persons has no one to start with: the navigation tags are left out.
     if (options.startPerson) {
         const QString xref = QString::fromLatin1(options.startPerson->GetXref());
@@ -297,8 +320,9 @@ bool ExportGedcomFile(const TOpenFamily &family, const QString &target, bool utf
         return false;
     }
     if (linesMovedUp > 0)
-        ShowMessageBoxWide(FormatLangTextCount("GedcomLinesMovedUp", linesMovedUp), QString(),
-                           MB_OK | MB_ICONINFORMATION);
+        ShowMessageBoxWide(
+            FormatLangTextCountOneOrMany("GedcomLineMovedUp", "GedcomLinesMovedUp", linesMovedUp), QString(),
+            MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

@@ -10,8 +10,8 @@
 #include "model/OpenFamily.h"
 
 #include "foundation/HugePageBlocks.h"
-#include "foundation/SecondCore.h"
 #include "foundation/MessageBox.h"
+#include "foundation/SecondCore.h"
 #include "foundation/TextEncoding.h"
 #include "foundation/TextFormat.h"
 #include "localisation/LangTexts.h"
@@ -22,6 +22,7 @@
 #include "model/LinkedPersons.h"
 #include "model/ModelServices.h"
 #include "model/MyData.h"
+#include "model/NameLineCheck.h"
 #include "model/NodePrefetch.h"
 #include "model/NullLinks.h"
 #include "model/OpenFileState.h"
@@ -133,8 +134,10 @@ int TGedcomImportRun::complete()
                 hooks.ProgressClose();
             ShowAppMessageBox(GetLangText("PrematureEOF"), MB_OK | MB_ICONWARNING);
             if (m_personCount > 0)
-                accepted = askYesNo(FormatLangTextCount("SomePersonsLoadedUseThemAnyway", m_personCount),
-                                    MB_YESNO | MB_ICONQUESTION);
+                accepted =
+                    askYesNo(FormatLangTextCountOneOrMany("OnePersonLoadedUseItAnyway",
+                                                          "SomePersonsLoadedUseThemAnyway", m_personCount),
+                             MB_YESNO | MB_ICONQUESTION);
         }
     }
     if (!accepted) {
@@ -182,7 +185,8 @@ void TGedcomImportRun::reportMissingLinks(const QStringList &links)
     if (links.isEmpty())
         return;
     constexpr qsizetype kShownLinks = 20;
-    m_report.SonstigesList << FormatLangTextCount("LinksToMissingRecords", int(links.size()));
+    m_report.SonstigesList << FormatLangTextCountOneOrMany("LinkToMissingRecord", "LinksToMissingRecords",
+                                                           int(links.size()));
     for (qsizetype i = 0; i < std::min(links.size(), kShownLinks); ++i)
         m_report.SonstigesList << QStringLiteral("  ") + links[i];
     if (links.size() > kShownLinks)
@@ -241,9 +245,44 @@ void TGedcomImportRun::postProcessPersons()
     resolveChildLinks(*m_data);
     for (TMyData *family : m_families)
         markEventsWithoutDetails(family);
+    const std::vector<NameLine> differing = nameLinesDifferingFromParts();
     const qint64 total = qint64(m_personCount) * 2;
-    if (completePersonsOnTwoCores(total))
-        return;
+    if (!completePersonsOnTwoCores(total))
+        completePersonsInOrder(total);
+    reportNameLines(differing);
+}
+
+std::vector<TGedcomImportRun::NameLine> TGedcomImportRun::nameLinesDifferingFromParts() const
+{
+    std::vector<NameLine> lines;
+    for (TPerson *person = m_firstPerson; person; person = person->GetNext()) {
+        const TMyData *indi = person->GetIndiNode();
+        int ordinal = 0;
+        for (int i = 0; indi && i < indi->GetChildCount(); ++i) {
+            const TMyData *name = indi->GetChild(i);
+            if (!name || !name->HasTag(KnownTag::NAME))
+                continue;
+            if (NameLineDisagreesWithParts(*name))
+                lines.push_back({person, ordinal, name->GetValue()});
+            ++ordinal;
+        }
+    }
+    return lines;
+}
+
+// Each name whose line gave way to its parts, as the parts give it now.
+void TGedcomImportRun::reportNameLines(const std::vector<NameLine> &lines)
+{
+    for (const NameLine &line : lines) {
+        const TMyData *name = line.Person->FindNode("NAME", line.Ordinal);
+        const QString kept = name ? name->FormatNameGedcom() : QString();
+        m_report.ErsetztList << FormatLangTextStrStrStr(
+            "NameLineDiffersFromParts", kept, QString::fromLatin1(line.Person->GetXref()), line.Value);
+    }
+}
+
+void TGedcomImportRun::completePersonsInOrder(qint64 total)
+{
     int n = 0;
     auto postProcess = [&](TPerson *person) {
         if (++n % kPersonsPerProgressStep == 0)
@@ -323,7 +362,8 @@ void TGedcomImportRun::convertPlaceRecords()
 {
     if (m_places.empty())
         return;
-    m_report.ErsetztList << FormatLangTextCount("GedcomPlacLocConversion", int(m_places.size()));
+    m_report.ErsetztList << FormatLangTextCountOneOrMany("GedcomPlacLocConversionOne",
+                                                         "GedcomPlacLocConversion", int(m_places.size()));
     TNameValueLookup lookup;
     for (const Place &place : m_places) {
         const QString key = place.Name.toCaseFolded();
@@ -363,7 +403,8 @@ void TGedcomImportRun::downloadWebMedia()
     const TGedcomImportHooks &hooks = GedcomImportHooks();
     if (m_internetFiles <= 0 || m_silent || !hooks.DownloadMediaFiles)
         return;
-    if (!askYesNo(FormatLangTextInt("XInternetFilesDownloadNow", m_internetFiles),
+    if (!askYesNo(FormatLangTextOneOrMany("OneInternetFileDownloadNow", "XInternetFilesDownloadNow",
+                                          m_internetFiles),
                   MB_YESNO | MB_ICONQUESTION))
         return;
     if (hooks.ProgressOpen)
@@ -452,7 +493,7 @@ void TGedcomImportRun::showResult()
         text += labelled("OriginProgram", AnsiOrUtf8ToWide(m_family.ImportSourceName)) + u'\n';
     if (!m_creationDate.isEmpty())
         text += labelled("CreationDate", m_creationDate) + u'\n';
-    text += u'\n' + FormatLangTextCount("xPersonsLoaded", m_personCount);
+    text += u'\n' + FormatLangTextCountOneOrMany("OnePersonLoaded", "xPersonsLoaded", m_personCount);
     const auto &showInfo = FamilyFileHooks().ShowInfoWithCheckBox;
     if (!showInfo) {
         ShowAppMessageBox(text, MB_OK | MB_ICONINFORMATION);

@@ -121,6 +121,16 @@ private:
     void reportHeaderInformation();
     void takeHeader();
     void postProcessPersons();
+    /// A NAME line that says other than its name parts, with the person and the place of the
+    /// name among the person's names.
+    struct NameLine {
+        TPerson *Person = nullptr;
+        int Ordinal = 0;
+        QString Value;
+    };
+    std::vector<NameLine> nameLinesDifferingFromParts() const;
+    void reportNameLines(const std::vector<NameLine> &lines);
+    void completePersonsInOrder(qint64 total);
     /// Names, child list, godparents, residences, events without details and the sweep for
     /// empty lines of one person; the families the sweep reaches are listed in familiesToSweep
     /// instead of swept when it is given.

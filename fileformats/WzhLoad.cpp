@@ -94,7 +94,7 @@ void showLoadedCount(int count)
     if (!ShowAgain(TShowAgainFlag::Info))
         return;
     const TFamilyFileHooks &hooks = FamilyFileHooks();
-    const QString text = FormatLangTextCount("xPersonsLoaded", count);
+    const QString text = FormatLangTextCountOneOrMany("OnePersonLoaded", "xPersonsLoaded", count);
     bool showAlways = true;
     if (hooks.ShowInfoWithCheckBox)
         showAlways = hooks.ShowInfoWithCheckBox(text, true);

@@ -480,6 +480,11 @@ QString FormatLangTextCount(QByteArrayView key, int count)
     return formatKey(key, {TFormatArg::Count(count)});
 }
 
+QString FormatLangTextCountOneOrMany(QByteArrayView oneKey, QByteArrayView manyKey, int count)
+{
+    return FormatLangTextCount(count == 1 ? oneKey : manyKey, count);
+}
+
 QString FormatLangTextIntInt(QByteArrayView key, int first, int second)
 {
     return formatKey(key, {first, second});

@@ -95,6 +95,8 @@ QString FormatLangTextInt(QByteArrayView key, int value);
 QString FormatLangTextOneOrMany(QByteArrayView oneKey, QByteArrayView manyKey, int count);
 /// Numbers with the locale's digit grouping, also where the text says "%d".
 QString FormatLangTextCount(QByteArrayView key, int count);
+/// As FormatLangTextCount with the text of `oneKey` for a count of 1 and of `manyKey` for any other.
+QString FormatLangTextCountOneOrMany(QByteArrayView oneKey, QByteArrayView manyKey, int count);
 QString FormatLangTextIntInt(QByteArrayView key, int first, int second);
 QString FormatLangTextCountCount(QByteArrayView key, int first, int second);
 QString FormatLangTextIntIntInt(QByteArrayView key, int first, int second, int third);

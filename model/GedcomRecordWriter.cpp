@@ -70,6 +70,12 @@ bool isOwnValueTag(TagId id)
     return std::find(std::begin(tags), std::end(tags), id) != std::end(tags);
 }
 
+TagId ShortTitleTag()
+{
+    static const TagId abbr = InternTag("ABBR");
+    return abbr;
+}
+
 } // namespace
 
 bool RecordLineHoldsNoText(QByteArrayView type)
@@ -277,6 +283,22 @@ void TGedcomRecordWriter::writeOne(const TMyData *node, int level)
         return;
     }
     valueLine(level, tag, node);
+    if (level == 1 && id == ShortTitleTag() && isSourceWithoutTitle(parent, node))
+        valueLine(level, "TITL", node); // other programs show a source by its title
+}
+
+// A source record whose short title is its only title: no TITL line of it would be written.
+bool TGedcomRecordWriter::isSourceWithoutTitle(const TMyData *record, const TMyData *abbr)
+{
+    if (record->GetParent() || !record->HasTag(KnownTag::SOUR) ||
+        record->FindChildById(ShortTitleTag()) != abbr)
+        return false;
+    for (int i = 0; i < record->GetChildCount(); ++i) {
+        const TMyData *child = record->GetChild(i);
+        if (child && child->HasTag(KnownTag::TITL) && (!child->IsValueEmpty() || child->GetChildCount() > 0))
+            return false;
+    }
+    return true;
 }
 
 void TGedcomRecordWriter::closeNode(const TMyData *node, int level)

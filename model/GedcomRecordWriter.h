@@ -73,6 +73,7 @@ private:
     void closeNode(const TMyData *node, int level);
     /// True for a record's change date that goes out repaired (see RepairedChangeDate).
     bool isRepairedChangeDate(const TMyData *node);
+    static bool isSourceWithoutTitle(const TMyData *record, const TMyData *abbr);
     void writeFileLine(const TMyData *fileNode, const QString &value, int level);
     void line(int level, QByteArrayView tag, const QString &value);
     /// The node's own value as stored.

@@ -374,7 +374,9 @@ private:
 
         if (mergeWhen(NodesEqual))
             return;
-        if (tag == KnownTag::CHAN || tag == KnownTag::RIN || hasTag(c, "RESN")) {
+        // The merged record's change date, number, restriction and identifier go: the record
+        // that stays keeps its own (a second _UID would give one person two identities).
+        if (tag == KnownTag::CHAN || tag == KnownTag::RIN || tag == KnownTag::_UID || hasTag(c, "RESN")) {
             if (deleteAllWithTag(source, tag))
                 return;
         }

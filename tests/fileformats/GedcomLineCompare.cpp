@@ -28,7 +28,18 @@ struct Record {
 
 bool leftOut(const QByteArray &type)
 {
-    return type == "HEAD" || type == "TRLR" || type == "SUBM" || type == "SUBN";
+    return type == "TRLR" || type == "SUBM" || type == "SUBN";
+}
+
+/// The header lines that belong to the family (its language, place form, note, copyright,
+/// submission and other programs' tag labels); the rest of the header describes the file and
+/// the program that wrote it, and a save writes it anew.
+bool ownedHeaderLine(const QByteArray &tag)
+{
+    for (const char *owned : {"LANG", "PLAC", "NOTE", "COPR", "SUBN", "_SCHEMA"})
+        if (tag == owned)
+            return true;
+    return false;
 }
 
 /// The line a continuation continues: its parent, but for the record line of a record that holds
@@ -90,6 +101,10 @@ std::vector<Record> recordsOf(const QByteArray &bytes)
             continue;
         skipBelow = -1;
         Record &record = records.back();
+        if (line.Level == 1 && record.Type == "HEAD" && !ownedHeaderLine(line.Tag)) {
+            skipBelow = 1;
+            continue;
+        }
         if (line.Tag == "CONC" || line.Tag == "CONT") {
             if (std::size_t(line.Level) <= open.size()) {
                 QString &value = record.Entries[continued(record, open[std::size_t(line.Level - 1)])].Value;

@@ -115,7 +115,7 @@ TEST_F(BadInput, AFamilyRecordWithoutIdNeverTakesTheIdOfAFamilyRead)
     ASSERT_EQ(open(tiny), 1) << shownBoxes();
     ASSERT_EQ(boxes.size(), 3) << shownBoxes();
     EXPECT_TRUE(boxes[0].startsWith(GetLangText("GedcomFileWithoutVersion"))) << shownBoxes();
-    EXPECT_EQ(boxes[2], FormatLangTextInt("SomePersonsLoadedUseThemAnyway", 1));
+    EXPECT_EQ(boxes[2], GetLangText("OnePersonLoadedUseItAnyway"));
     ASSERT_EQ(count("FAM"), 2);
     EXPECT_TRUE(record("FAM", "@F1@"));
     EXPECT_TRUE(record("FAM", "@F2@"));
@@ -223,6 +223,19 @@ TEST_F(BadInput, GedcomSavesDataBelowLevel99AtLevel99AndSaysSo)
             todo.push_back(node->GetChild(i));
     }
     EXPECT_EQ(values.size(), deepest - 1);
+}
+
+// One line moved up to level 99 is told of in the singular.
+TEST_F(BadInput, OneLineBelowLevel99IsToldOfAsOne)
+{
+    QByteArray text =
+        "0 HEAD\r\n1 GEDC\r\n2 VERS 5.5.1\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Eva /Tief/\r\n1 EVEN\r\n";
+    for (int level = 2; level <= 100; ++level)
+        text += QByteArray::number(level) + " _X d" + QByteArray::number(level) + "\r\n";
+    text += "0 TRLR\r\n";
+    ASSERT_EQ(open(write(QStringLiteral("deep.ged"), text)), 1) << shownBoxes();
+    ASSERT_TRUE(WriteFamilyFile(CurrentFamily(), path(QStringLiteral("saved.ged")), FileKindGedcom));
+    EXPECT_EQ(boxes, QStringList{GetLangText("GedcomLineMovedUp")});
 }
 
 // A column whose tag path has an empty step or a continuation step names no node: it is left out

@@ -217,7 +217,7 @@ TEST_F(GedcomImport, PlaceRecordsBecomeLocationsThatThePlacesLinkTo)
     // Another place keeps its own coordinates.
     EXPECT_EQ(person("@I2@")->GetValueAt("BIRT.PLAC.MAP.LATI"), u"N50.0");
     EXPECT_TRUE(person("@I2@")->GetValueAt("BIRT.PLAC._LOC").isEmpty());
-    EXPECT_EQ(ImportReport().ErsetztList, QStringList{FormatLangTextCount("GedcomPlacLocConversion", 1)});
+    EXPECT_EQ(ImportReport().ErsetztList, QStringList{GetLangText("GedcomPlacLocConversionOne")});
 }
 
 TEST_F(GedcomImport, GodparentIdsBecomeNamesAndAMissingOneEndsTheLoop)
@@ -426,7 +426,7 @@ TEST_F(GedcomImport, FileCutOffBeforeItsEnd)
     answer = IDNO;
     EXPECT_EQ(importBytes(cut), 0);
     EXPECT_EQ(boxes, (QStringList{GetLangText("PrematureEOF"),
-                                  FormatLangTextCount("SomePersonsLoadedUseThemAnyway", 1)}));
+                                  GetLangText("OnePersonLoadedUseItAnyway")}));
     EXPECT_EQ(db.GetPersonCount(), 0);
 
     // Accepted: the persons are kept, links into the missing part removed.
@@ -782,7 +782,7 @@ TEST_F(GedcomImport, MediaPathsAndWebMedia)
         answer = IDNO;
         ASSERT_EQ(importBytes(media, TGedcomImportMode::Open, silent), 1);
         // Silent: no question, only the summary that stands in for the report.
-        EXPECT_EQ(boxes, QStringList{silent ? QStringLiteral("\n") + FormatLangTextCount("xPersonsLoaded", 1)
+        EXPECT_EQ(boxes, QStringList{silent ? QStringLiteral("\n") + GetLangText("OnePersonLoaded")
                                             : FormatLangTextInt("XInternetFilesDownloadNow", 2)});
         EXPECT_TRUE(downloadFolders.isEmpty());
         EXPECT_FALSE(CurrentFamily().DataChanged);

@@ -15,10 +15,12 @@
 #include "fileformats/FamilyFileDispatch.h"
 #include "fileformats/FamilyFileState.h"
 #include "fileformats/GedcomExport.h"
+#include "fileformats/ImportReport.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/IniValues.h"
 #include "foundation/TextEncoding.h"
 #include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -224,6 +226,35 @@ TEST_F(RoundTripRealFiles, GedcomKeepsDatesAndNames)
     }
     EXPECT_EQ(changed, "");
     EXPECT_GT(compared, 40000); // the samples hold some 42,000 DATE values
+}
+
+// Of the sample files' names, the import report names those whose NAME line says other than its
+// name parts, and only those: commas, case, a nickname in quotes and slashes inside the parts
+// are no news.
+TEST_F(RoundTripRealFiles, TheReportNamesTheNameLinesThatGiveWayToTheirParts)
+{
+    QStringList reported;
+    for (const QString &source : wzhtest::gedcomFiles()) {
+        SCOPED_TRACE(source.toStdString());
+        open(source);
+        for (const QString &line : ImportReport().ErsetztList)
+            if (line.contains(QStringLiteral(" (@")))
+                reported << QFileInfo(source).fileName() + u' ' + line;
+    }
+    const auto line = [](const char *file, const char *kept, const char *xref, const char *read) {
+        return QString::fromLatin1(file) + u' ' +
+               FormatLangTextStrStrStr("NameLineDiffersFromParts", QString::fromLatin1(kept),
+                                       QString::fromLatin1(xref), QString::fromLatin1(read));
+    };
+    const char *const torture = "Prof. Joseph /Le Torture/ Jr.";
+    const QStringList expected{
+        line("calendar-dates.ged", "Shlomo Yitzchaki /ben Isaac/", "@I4@", "Rashi /ben Isaac/"),
+        line("calendar-dates.ged", "Moshe ben Maimon /Maimonides/", "@I5@", "Moses /Maimonides/"),
+        line("TGC551.ged", torture, "@PERSON1@", "Joseph Tag /Torture/"),
+        line("TGC551LF.ged", torture, "@PERSON1@", "Joseph Tag /Torture/"),
+        line("TGC55C.ged", torture, "@PERSON1@", "Joseph Tag /Torture/"),
+        line("TGC55CLF.ged", torture, "@PERSON1@", "Joseph Tag /Torture/")};
+    EXPECT_EQ(reported.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 // The own family file opens again whatever the family holds: persons or only families, sources

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -210,6 +211,49 @@ TEST_F(SourceManagerTest, ANewSourceNeedsATitleAndIsNotDroppedWithoutAWord)
     EXPECT_EQ(window.ResultSource->GetValueAt("ABBR"), QStringLiteral("Meiers Chronik"));
     EXPECT_EQ(window.ResultSource->GetValueAt("AUTH"), QStringLiteral("Meier"));
     EXPECT_EQ(CurrentFamily().Database->GetRecordList("SOUR")->Count(), before + 1);
+}
+
+// A source typed with only its short title, and one read so, are written to GEDCOM through
+// File > Save as with that short title as their title too, so that other programs show them by
+// it; a source with a title of its own keeps that one alone.
+TEST_F(SourceManagerTest, ASourceWithOnlyAShortTitleIsSavedWithItAsItsTitle)
+{
+    Open(kSources);
+    TQuellenverwaltungForm &window = ShowSources();
+    window.SourceAddClick();
+    QTest::keyClicks(window.QuelleTitelEdit, QStringLiteral("Meiers Chronik"));
+    window.OKClick();
+    ASSERT_NE(window.ResultSource, nullptr);
+    const QByteArray typed = window.ResultSource->GetXref();
+
+    const QString ged = folder.filePath(QStringLiteral("titles.ged"));
+    CurrentFamily().Database->SetSubmitter(QStringLiteral("Tester")); // nothing asks for one
+    {
+        TScriptedFileDialogs dialogs{ged};
+        TScriptedMessageBoxes boxes;
+        form->Item("GEDCOMDatei2")->trigger();
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(u'|').toStdString();
+    }
+    QFile file(ged);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QHash<QByteArray, QByteArrayList> titles; // the title lines of each source record
+    QByteArray record;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith("0 "))
+            record = text.endsWith(" SOUR") ? text.mid(2, text.size() - 7) : QByteArray();
+        else if (!record.isEmpty() && (text.startsWith("1 TITL") || text.startsWith("1 ABBR")))
+            titles[record] << text;
+    }
+    const QHash<QByteArray, QByteArrayList> expected{
+        {typed, {"1 ABBR Meiers Chronik", "1 TITL Meiers Chronik"}},
+        {"@S4@", {"1 ABBR Zettel", "1 TITL Zettel"}},
+        {"@S1@", {"1 ABBR Kirchenbuch", "1 TITL Kirchenbuch Altdorf"}},
+        {"@S6@", {"1 TITL Adressbuch"}},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(titles.value(it.key()), it.value()) << it.key().constData();
 }
 
 TEST_F(SourceManagerTest, FixedSourceModeShowsOneSourceAndApplyThenCancelMeansOk)

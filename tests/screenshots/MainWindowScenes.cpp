@@ -14,6 +14,7 @@
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/AuswahlPersonForm.h"
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/SearchCommands.h"
@@ -150,6 +151,39 @@ TEST_F(MainWindowScenes, QueenOpenWithPropertiesAndImportReport)
             });
             form->Item(item)->trigger();
         }
+    }
+    SwitchLanguage(before);
+    SetFormTranslator(previousTranslator);
+}
+
+// The torture file's import report on its "Anpassungen" page: the name whose NAME line gave way
+// to its parts, among the other adjustments. The report speaks the language it was read in.
+TEST_F(MainWindowScenes, TortureFileImportReportAdjustments)
+{
+    const QString torture = wzhtest::gedcomDir() + QStringLiteral("/torture55/TGC551.ged");
+    ASSERT_TRUE(QFile::exists(torture)) << "the public sample TGC551.ged is not there";
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    for (const QString &language : shots::Languages()) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        TScriptedMessageBoxes boxes{IDNO, IDNO}; // no download of the web media
+        SetFamilyDataChanged(false);
+        ASSERT_NO_FATAL_FAILURE(OpenAndShow(torture));
+        ASSERT_TRUE(SwitchLanguage(language)); // the report window, made while opening, too
+        QTimer::singleShot(100, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            if (auto *pages = dialog->findChild<QTabWidget *>()) {
+                for (int page = 0; page < pages->count(); ++page)
+                    if (pages->widget(page)->objectName() == QLatin1String("Ersetzt"))
+                        pages->setCurrentIndex(page);
+            }
+            shots::ExpectPicture(*dialog, QStringLiteral("import-adjustments-") + language);
+            dialog->close();
+        });
+        form->Item("GedcomImportReport")->trigger();
     }
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);

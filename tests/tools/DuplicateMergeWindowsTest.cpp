@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -434,6 +435,65 @@ TEST_F(MergePairTitle, OnePairIsSingularAndMorePairsArePluralInBothLanguages)
         ClearLangConstants();
     else
         LoadLangConstants(before);
+}
+
+// Two records of one man, each with the identifier its program gave it, merged through the pair
+// window and saved as GEDCOM through File > Save as: the man who stays keeps his own identifier
+// and is written with one _UID line, as is the family merged with him.
+TEST_F(MergeProgram, AMergedPersonIsWrittenWithTheIdentifierOfThePersonWhoStays)
+{
+    wzhtest::OpenGedcomLines(
+        *form, folder.path(),
+        "0 @I1@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE 5 JAN 1900\n"
+        "1 _UID 11111111111111111111111111111111AAAA\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Hans /Ott/\n1 SEX M\n1 BIRT\n2 DATE 5 JAN 1900\n"
+        "1 _UID 22222222222222222222222222222222BBBB\n1 FAMS @F2@\n"
+        "0 @I3@ INDI\n1 NAME Eva /Berg/\n1 SEX F\n1 FAMS @F1@\n1 FAMS @F2@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n1 _UID 33333333333333333333333333333333CCCC\n"
+        "0 @F2@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 _UID 44444444444444444444444444444444DDDD\n"
+        "0 @U1@ SUBM\n1 NAME Tester\n");
+    TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
+    TPerson *stays = nullptr;
+    whenShown(&pairWindow, [&] {
+        ASSERT_EQ(pairWindow.Pairs.Count(), 1);
+        stays = pairWindow.Pairs.FirstPersons[0];
+        pairWindow.OK->click();
+    });
+    TVerschmelzerForm &report = VerschmelzerForm();
+    whenShown(&report, [&] { report.OK->click(); });
+    {
+        TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+        form->Item("Verschmelzen")->trigger();
+    }
+    ASSERT_TRUE(stays);
+    ASSERT_EQ(CurrentFamily().Database->GetPersonCount(), 2);
+    const QString kept = stays->GetValueAt("_UID");
+
+    const QString target = folder.filePath(QStringLiteral("merged.ged"));
+    {
+        TScriptedFileDialogs dialogs{target};
+        TScriptedMessageBoxes boxes;
+        form->Item("GEDCOMDatei2")->trigger();
+        EXPECT_EQ(dialogs.Count(), 1);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.LastText().toStdString();
+    }
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The _UID lines of each record written.
+    QMap<QByteArray, QByteArrayList> uids;
+    QByteArray record;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.startsWith("0 "))
+            record = text.mid(2);
+        else if (text.startsWith("1 _UID "))
+            uids[record] << text.mid(7);
+    }
+    const QByteArray hans = stays->GetXref() + " INDI";
+    EXPECT_EQ(uids.value(hans), QByteArrayList{kept.toLatin1()});
+    EXPECT_TRUE(kept.startsWith(u'1') || kept.startsWith(u'2')) << kept.toStdString();
+    for (auto it = uids.cbegin(); it != uids.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().constData() << ": " << it.value().join(' ').constData();
 }
 
 } // namespace
