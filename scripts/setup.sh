@@ -16,7 +16,7 @@ PACKAGES=(
   libgif-dev libreoffice-draw-nogui poppler-utils librsvg2-bin
   valgrind
   locales
-  libreoffice-writer-nogui tidy texlive-latex-base texlive-lang-german texlive-lang-greek texlive-lang-cyrillic cm-super imagemagick
+  libreoffice-writer-nogui libreoffice-calc-nogui tidy texlive-latex-base texlive-lang-german texlive-lang-greek texlive-lang-cyrillic cm-super imagemagick
   linkchecker chromium
 )
 

@@ -415,12 +415,15 @@ TEST_F(StatisticsTest, LibreOfficeReadsTheTableInColumns)
     window.Fill(QStringLiteral("Namen"), QStringLiteral("Name"), 3, list);
     const QString path = folder.filePath(QStringLiteral("namen.csv"));
     ASSERT_TRUE(window.SaveToFile(path, TStatistikForm::SaveCsv));
-    // Converted into an .ods and back into a plain UTF-8 CSV file with commas.
+    // Read as LibreOffice's text import reads a file that starts with the UTF-16 byte-order mark
+    // and separates by TAB (Unicode, TAB; its command line does not look at the mark itself), and
+    // written back as a plain UTF-8 CSV file with commas.
     const QString out = folder.filePath(QStringLiteral("out"));
     QProcess process;
     process.start(soffice,
                   {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("lo")),
-                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                   QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:9,34,65535"),
+                   QStringLiteral("--convert-to"),
                    QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
                    out, path});
     ASSERT_TRUE(process.waitForFinished(120000));
