@@ -176,9 +176,16 @@ protected:
         InstallPlausiCommands();
         mainForm = ShowQuietMainForm();
         savedKeys = PlausiModifierKeys();
+        // The repair's log lines are read in German.
+        language = LoadedConstantsLanguage();
+        LoadLangConstants(QStringLiteral("German"));
     }
     void TearDown() override
     {
+        if (language.isEmpty())
+            ClearLangConstants();
+        else
+            LoadLangConstants(language);
         PlausiModifierKeys() = savedKeys;
         PlausiOpenEditorHook() = nullptr;
         PlausiForm().ClearProblems();
@@ -186,6 +193,7 @@ protected:
         mainForm.reset();
         ReleaseQuietProgram();
     }
+    QString language;
     /// Opens a GEDCOM file written from the lines.
     void Open(const char *lines) { wzhtest::OpenGedcomLines(*mainForm, folder.path(), lines); }
     void Hold(Qt::KeyboardModifiers keys)
