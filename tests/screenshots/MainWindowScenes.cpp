@@ -14,6 +14,7 @@
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/AuswahlPersonForm.h"
+#include "mainwindow/InputmodeForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/SearchCommands.h"
@@ -21,6 +22,7 @@
 #include "mainwindow/SuchNachForm.h"
 #include "mainwindow/SuchlisteForm.h"
 #include "mainwindow/ToolsMenu.h"
+#include "mainwindow/WillkommenForm.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
@@ -150,6 +152,28 @@ TEST_F(MainWindowScenes, QueenOpenWithPropertiesAndImportReport)
             });
             form->Item(item)->trigger();
         }
+    }
+    SwitchLanguage(before);
+    SetFormTranslator(previousTranslator);
+}
+
+// The small dialogs at the size they open with: the welcome window and the input mode.
+TEST_F(MainWindowScenes, SmallDialogsAtTheSizeTheyOpenWith)
+{
+    TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+    ASSERT_NO_FATAL_FAILURE(OpenAndShow(queen));
+    const QString before = LoadedConstantsLanguage();
+    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+    for (const QString &language : shots::Languages()) {
+        ASSERT_TRUE(SwitchLanguage(language));
+        const QString suffix = QStringLiteral("-") + language;
+        TWillkommenForm welcome(form.get());
+        shots::ExpectSnap(welcome, QStringLiteral("welcome") + suffix);
+        welcome.hide();
+        TInputmodeForm mode;
+        shots::ExpectSnap(mode, QStringLiteral("inputmode") + suffix);
+        mode.hide();
     }
     SwitchLanguage(before);
     SetFormTranslator(previousTranslator);
