@@ -67,18 +67,42 @@ struct TTextCase {
     std::function<bool(TMainForm &form, QString &why)> right;
 };
 
+/// The program as it starts, with the shipped language files; the language shown before is
+/// shown again at the end.
+class TextsInBothLanguages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (wzhtest::sourceDir().isEmpty())
+            GTEST_SKIP() << "the language files are not there";
+        InstallQuietProgram();
+        InstallProgramCommands();
+        before = LoadedConstantsLanguage();
+        SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+        previousTranslator = SetFormTranslator(TranslateForm);
+        form = ShowQuietMainForm();
+    }
+    void TearDown() override
+    {
+        if (!form)
+            return;
+        SwitchLanguage(before);
+        SetFormTranslator(previousTranslator);
+        // The windows the commands made belong to the main window: they go first.
+        ReleaseProgramCommands();
+        form.reset();
+        ReleaseQuietProgram();
+    }
+    QString before;
+    TFormTranslator previousTranslator;
+    std::unique_ptr<TMainForm> form;
+};
+
 } // namespace
 
-TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
+TEST_F(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
 {
-    if (wzhtest::sourceDir().isEmpty())
-        GTEST_SKIP() << "the language files are not there";
-    InstallQuietProgram();
-    InstallProgramCommands();
-    const QString before = LoadedConstantsLanguage();
-    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
-    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
-    auto form = ShowQuietMainForm();
     // Persons of no family, gone before the program is released.
     auto living = std::make_unique<TPerson>(CurrentFamily().Database);
     auto dead = std::make_unique<TPerson>(CurrentFamily().Database);
@@ -190,12 +214,6 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
     }
     living.reset();
     dead.reset();
-    SwitchLanguage(before);
-    SetFormTranslator(previousTranslator);
-    // The windows the commands made belong to the main window: they go first.
-    ReleaseProgramCommands();
-    form.reset();
-    ReleaseQuietProgram();
 }
 
 namespace
@@ -233,20 +251,14 @@ QString readText(const QString &path)
 // The logs and the written lists hold no word of the other language: the family-link repair's
 // log and its title, the plausibility check's findings, the import report of a file with
 // every kind of GEDCOM line and the ancestor list and personal sheet as text and LaTeX.
-TEST(TextsInBothLanguages, LogsAndWrittenListsHoldNoWordOfTheOtherLanguage)
+TEST_F(TextsInBothLanguages, LogsAndWrittenListsHoldNoWordOfTheOtherLanguage)
 {
     const QString torture = wzhtest::gedcomDir() + QStringLiteral("/torture55/TGC55C.ged");
-    if (wzhtest::sourceDir().isEmpty() || !QFile::exists(torture))
-        GTEST_SKIP() << "the language files or the torture test file are not there";
+    if (!QFile::exists(torture))
+        GTEST_SKIP() << "the torture test file is not there";
     QTemporaryDir folder;
     const QString damaged = writeTemporaryFile(folder, "damaged.ged", kDamagedFamily);
     ASSERT_FALSE(damaged.isEmpty());
-    InstallQuietProgram();
-    InstallProgramCommands();
-    const QString before = LoadedConstantsLanguage();
-    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
-    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
-    auto form = ShowQuietMainForm();
     QSet<QString> data = wzhtest::FileWords(torture, false);
     data.unite(wzhtest::FileWords(damaged, false));
     QStringList problems;
@@ -314,10 +326,5 @@ TEST(TextsInBothLanguages, LogsAndWrittenListsHoldNoWordOfTheOtherLanguage)
         problems << words.Check(lang + QStringLiteral(" repair log"), lines + QStringList{title});
         SetFamilyDataChanged(false);
     }
-    SwitchLanguage(before);
-    SetFormTranslator(previousTranslator);
-    ReleaseProgramCommands();
-    form.reset();
-    ReleaseQuietProgram();
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

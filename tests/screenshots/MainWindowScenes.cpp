@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -77,6 +78,21 @@ protected:
         for (int i = 0; i < 200 && !MainFormShown(); ++i)
             QCoreApplication::processEvents();
         ASSERT_TRUE(MainFormShown());
+    }
+
+    /// Runs `scene` in each language of the shipped language files, as the language menu
+    /// switches them; the language shown before is shown again at the end.
+    void InEachLanguage(const std::function<void(const QString &language)> &scene)
+    {
+        const QString before = LoadedConstantsLanguage();
+        SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+        const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+        for (const QString &language : shots::Languages()) {
+            EXPECT_TRUE(SwitchLanguage(language)) << language.toStdString();
+            scene(language);
+        }
+        SwitchLanguage(before);
+        SetFormTranslator(previousTranslator);
     }
 
     QString queen;
@@ -162,11 +178,7 @@ TEST_F(MainWindowScenes, SmallDialogsAtTheSizeTheyOpenWith)
 {
     TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
     ASSERT_NO_FATAL_FAILURE(OpenAndShow(queen));
-    const QString before = LoadedConstantsLanguage();
-    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
-    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
-    for (const QString &language : shots::Languages()) {
-        ASSERT_TRUE(SwitchLanguage(language));
+    InEachLanguage([this](const QString &language) {
         const QString suffix = QStringLiteral("-") + language;
         TWillkommenForm welcome(form.get());
         shots::ExpectSnap(welcome, QStringLiteral("welcome") + suffix);
@@ -174,9 +186,7 @@ TEST_F(MainWindowScenes, SmallDialogsAtTheSizeTheyOpenWith)
         TInputmodeForm mode;
         shots::ExpectSnap(mode, QStringLiteral("inputmode") + suffix);
         mode.hide();
-    }
-    SwitchLanguage(before);
-    SetFormTranslator(previousTranslator);
+    });
 }
 
 // royal92's Queen Victoria in the navigator: her marriage to Albert holds "1 DIV N", so neither
@@ -187,11 +197,7 @@ TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
     ASSERT_TRUE(QFile::exists(royal)) << "the public sample royal92.ged is not there";
     TScriptedMessageBoxes boxes{IDYES, IDNO};
     ASSERT_NO_FATAL_FAILURE(OpenAndShow(royal));
-    const QString before = LoadedConstantsLanguage();
-    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
-    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
-    for (const QString &language : shots::Languages()) {
-        ASSERT_TRUE(SwitchLanguage(language));
+    InEachLanguage([this](const QString &language) {
         form->ShowPerson(CurrentFamily().Database->FindPerson(QByteArrayView("@I1@")));
         shots::ExpectPicture(*form, QStringLiteral("navigator-victoria-") + language);
         // Two recent files of one name from different folders, told apart by their folders.
@@ -201,9 +207,7 @@ TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
         file->popup(form->mapToGlobal(QPoint(10, 30)));
         shots::ExpectPicture(*file, QStringLiteral("file-menu-recent-") + language);
         file->hide();
-    }
-    SwitchLanguage(before);
-    SetFormTranslator(previousTranslator);
+    });
 }
 
 TEST(SearchScenes, DialogsHitListFinderAndToolsMenu)
