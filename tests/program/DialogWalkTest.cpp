@@ -31,17 +31,19 @@
 #include "model/OpenFamily.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -285,6 +287,7 @@ public:
             problems << where + QStringLiteral(": raw key as title ") + window->windowTitle();
         if (window->isWindow())
             checkWords(where, window, QStringLiteral("title"), window->windowTitle());
+        checkFit(window, where);
         checkVisible(window, where);
         // Pages of tab widgets are seen one after the other.
         for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
@@ -303,6 +306,25 @@ public:
             }
             tabs->setCurrentIndex(current);
         }
+    }
+
+    /// A window without a list, text area or picture that could take the room is as high as
+    /// its content: no empty strip above or below its buttons.
+    void checkFit(QWidget *window, const QString &where)
+    {
+        if (!window->isWindow() || !window->layout())
+            return;
+        for (const QWidget *part : window->findChildren<QWidget *>())
+            if (part->isVisibleTo(window) &&
+                (qobject_cast<const QAbstractScrollArea *>(part) ||
+                 (part->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag)))
+                return;
+        const int content = window->layout()->sizeHint().height();
+        if (window->height() > content + 8)
+            problems << where + u' ' + window->objectName() +
+                            QStringLiteral(": %1 pixels high for %2 of content")
+                                .arg(window->height())
+                                .arg(content);
     }
 
     /// The title and the entries of a file dialog's type list.
