@@ -5,6 +5,7 @@
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/RealSpin.h"
 #include "foundation/ui/WindowHelpers.h"
+#include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
 #include "platform/ReferenceDevice.h"
 #include <QGridLayout>
@@ -165,15 +166,14 @@ TFormatForm::TFormatForm(QWidget *parent) : TTntForm(parent)
     Formatwahl->setObjectName(QStringLiteral("_Formatwahl"));
     for (const TPaperFormat &paper : PaperFormats())
         Formatwahl->addItem(QString::fromUtf8(paper.name));
-    Formatwahl->addItem(QStringLiteral("Benutzerdefiniert"));
+    Formatwahl->addItem(QString()); // the custom size, named in the language when shown
     Gesamtbreite = new TRealSpinEdit(TntTabSheetGroesse);
     Gesamtbreite->setObjectName(QStringLiteral("Gesamtbreite"));
     Gesamthoehe = new TRealSpinEdit(TntTabSheetGroesse);
     Gesamthoehe->setObjectName(QStringLiteral("Gesamthoehe"));
     Masseinheit = new QComboBox(TntTabSheetGroesse);
     Masseinheit->setObjectName(QStringLiteral("_Masseinheit"));
-    Masseinheit->addItems(
-        {QStringLiteral("Zoll"), QStringLiteral("Zentimeter"), QStringLiteral("Millimeter")});
+    Masseinheit->addItems({QString(), QString(), QString()}); // named in the language when shown
     Masseinheit->setCurrentIndex(UnitMm);
     size->addWidget(caption(TntTabSheetGroesse, "Label7", "Format:"), 0, 0);
     size->addWidget(Formatwahl, 0, 1, 1, 2);
@@ -251,6 +251,10 @@ void TFormatForm::showOrientation()
 void TFormatForm::FormShow()
 {
     m_showing = true;
+    Formatwahl->setItemText(Formatwahl->count() - 1, GetLangText("CustomPaperSize"));
+    const char *const units[] = {"UnitInches", "UnitCentimetres", "UnitMillimetres"};
+    for (int unit = UnitInch; unit <= UnitMm; ++unit)
+        Masseinheit->setItemText(unit, GetLangText(units[unit]));
     const TChartState &s = chartState();
     const QString printer =
         ProgramPrinterIsPdf() ? BuiltInPdfPrinterName() : GetProgramPrinter().printerName();

@@ -75,8 +75,8 @@ TElternForm::TElternForm(QWidget *parent) : TTntForm(parent)
     ButtonNein->setObjectName(QStringLiteral("ButtonNein"));
     ButtonNein->setText(QStringLiteral("&Abbrechen"));
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
-    resize(398, 240);
     PrepareForm(this);
+    resize(398, sizeHint().height()); // as high as its lists and buttons
 }
 
 void TElternForm::Clear()

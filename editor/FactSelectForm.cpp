@@ -1,10 +1,13 @@
 // The fact-type dialog and the dialog of a user-defined fact type.
 #include "editor/FactSelectForm.h"
 
+#include "foundation/TextFormat.h"
+
 #include "editor/FormInstance.h"
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "localisation/LangTexts.h"
@@ -390,14 +393,18 @@ void TFactSelectForm::FillFactList()
         list->headerItem()->setToolTip(2, GetLangText("FactTreeFavourite"));
     }
     FactListTree->clear();
-    std::map<QString, QByteArray> sorted;
+    // By the shown name in the order of the language, the tag telling equal names apart.
+    std::vector<std::pair<QString, QByteArray>> sorted;
     const TTagStringList &tags = Tags();
     for (int i = 0; i < tags.Count(); ++i) {
         const QByteArray tag = tags.NameAt(i);
         if (Listable(tag))
-            sorted.emplace(
-                DisplayName(tag).toCaseFolded() + QStringLiteral(" [") + AnsiOrUtf8ToWide(tag) + u']', tag);
+            sorted.emplace_back(DisplayName(tag) + QStringLiteral(" [") + AnsiOrUtf8ToWide(tag) + u']', tag);
     }
+    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+        const int order = CompareForUser(a.first, b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
     for (const auto &entry : sorted)
         AddRow(FactListTree, entry.second);
 }

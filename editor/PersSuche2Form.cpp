@@ -93,7 +93,7 @@ void TPersSuche2Form::ClearList()
 
 void TPersSuche2Form::FillList()
 {
-    if (!m_listStale && !m_pick->IsEmpty())
+    if (!m_listStale && !m_pick->NeedsFilling())
         return;
     const QString typed = LEPerson->text();
     m_pick->FillWaiting(nullptr);

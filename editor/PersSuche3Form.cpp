@@ -174,11 +174,7 @@ void TPersSuche3Form::AddProposal(TPerson *person)
         if (ProposalPerson(i) == person)
             return;
     }
-    QString text = person->GetFullNameSurnameFirst();
-    const QString summary = GetLifeSummaryTextEx(person, false, true);
-    if (!summary.isEmpty())
-        text += QStringLiteral(" [") + summary + u']';
-    auto *item = new QListWidgetItem(text);
+    auto *item = new QListWidgetItem(GetPersonNameWithLifeSummary(person));
     item->setData(kPersonRole, QVariant::fromValue(static_cast<void *>(person)));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
@@ -309,7 +305,7 @@ void TPersSuche3Form::PageControlChange(int index)
     if (index != 1 || !isVisible())
         return;
     LEPerson->setFocus();
-    if (m_listStale || m_pick->IsEmpty())
+    if (m_listStale || m_pick->NeedsFilling())
         FillAllPersons();
 }
 

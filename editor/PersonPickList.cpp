@@ -18,6 +18,7 @@
 void TPersonListModel::Fill(TPerson *partnersOf)
 {
     beginResetModel();
+    m_rowsLanguage = LanguageGeneration();
     m_persons.clear();
     m_names.clear();
     m_rows.clear();
@@ -42,10 +43,9 @@ void TPersonListModel::Fill(TPerson *partnersOf)
     m_firstRowOfName.reserve(qsizetype(m_persons.size()));
     for (TPerson *person : m_persons) {
         const QString name = person->GetFullNameSurnameFirst();
-        const QString summary = GetLifeSummaryTextWithWords(person, false, true, child, children);
         m_firstRowOfName.insert(name.toLower(), int(m_names.size())); // replaced below by the first
         m_names.append(name);
-        m_rows.append(summary.isEmpty() ? name : name + QStringLiteral(" [") + summary + u']');
+        m_rows.append(PersonListEntryText(person, name, child, children));
     }
     // The first row of each name wins: walk backwards so earlier rows overwrite later ones.
     for (int row = int(m_names.size()) - 1; row >= 0; --row)
@@ -120,6 +120,11 @@ void TPersonPickList::Fill(TPerson *partnersOf)
     m_edit->SetStringList(nullptr);
     m_model->Fill(partnersOf);
     m_edit->SetStringList(m_model->NameListForCompletion());
+}
+
+bool TPersonPickList::NeedsFilling() const
+{
+    return IsEmpty() || m_model->RowsLanguage() != LanguageGeneration();
 }
 
 void TPersonPickList::Clear()

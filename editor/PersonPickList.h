@@ -35,11 +35,14 @@ public:
     int IndexOfName(const QString &text) const;
     /// The longest row text (by characters), used to widen the dialog.
     QString LongestRowText() const;
+    /// The language texts the rows were made with (`LanguageGeneration`).
+    quint64 RowsLanguage() const { return m_rowsLanguage; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    quint64 m_rowsLanguage = 0;
     std::vector<TPerson *> m_persons;
     QStringList m_names;
     QStringList m_rows;
@@ -59,6 +62,8 @@ public:
     void Fill(TPerson *partnersOf);
     void Clear();
     bool IsEmpty() const { return m_model->rowCount() == 0; }
+    /// Empty, or its rows are in the words of another language than the one shown.
+    bool NeedsFilling() const;
     /// The selected row's person; null when no row is selected.
     TPerson *SelectedPerson() const;
     /// The selected row's person for the dialog's OK. Without one it says why (nothing

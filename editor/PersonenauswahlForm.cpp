@@ -179,11 +179,7 @@ void TPersonenAuswahlForm::PageControlChange(int index)
     AlleListe->clear();
     m_checking = true;
     for (TPerson *p = GetFirstPersonInChain(CurrentFamily()); p; p = p->GetNext()) {
-        QString text = p->GetFullNameSurnameFirst();
-        const QString summary = GetLifeSummaryText(p, false);
-        if (!summary.isEmpty())
-            text += QStringLiteral(" [") + summary + u']';
-        auto *item = new QListWidgetItem(text, AlleListe);
+        auto *item = new QListWidgetItem(GetPersonNameWithLifeSummary(p), AlleListe);
         item->setData(Qt::UserRole, PersonVariant(p));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

@@ -1,8 +1,10 @@
 #include "foundation/TextFormat.h"
 
+#include <QCollator>
 #include <QLocale>
 #include <QMutex>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -201,6 +203,29 @@ QString FormatText(const QString &format, const QList<TFormatArg> &args)
 QLocale TextNumberLocale()
 {
     return numberLocale();
+}
+
+namespace
+{
+QCollator userCollator()
+{
+    QCollator collator(TextNumberLocale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+} // namespace
+
+void SortForUser(QStringList &texts)
+{
+    const QCollator collator = userCollator();
+    std::stable_sort(texts.begin(), texts.end(),
+                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+}
+
+int CompareForUser(const QString &a, const QString &b)
+{
+    const int r = userCollator().compare(a, b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
 void SetTextNumberLocale(const std::optional<QLocale> &locale)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <optional>
@@ -59,6 +60,11 @@ QString FormatText(const QString &format, const QList<TFormatArg> &args);
 void SetTextNumberLocale(const std::optional<QLocale> &locale);
 /// That locale (the default locale when none is set): numbers and dates shown to the user.
 QLocale TextNumberLocale();
+/// Sorts `texts` as the user reads them: by the collation of `TextNumberLocale` without regard
+/// to case ("Übersee" between "Tod" and "Wohnort" in German and in English alike).
+void SortForUser(QStringList &texts);
+/// -1, 0 or 1 as `a` sorts before, with or after `b` in that order.
+int CompareForUser(const QString &a, const QString &b);
 inline QString FormatText(const QString &format, std::initializer_list<TFormatArg> args)
 {
     return FormatText(format, QList<TFormatArg>(args));

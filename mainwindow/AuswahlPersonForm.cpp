@@ -46,9 +46,7 @@ TAuswahlPersonForm::TAuswahlPersonForm(QWidget *parent) : TTntForm(parent)
 
 QString TAuswahlPersonForm::EntryText(const TPerson *person)
 {
-    const QString summary = GetLifeSummaryTextEx(person, false, true);
-    const QString name = person->GetFullNameSurnameFirst();
-    return summary.isEmpty() ? name : name + QStringLiteral(" [") + summary + u']';
+    return GetPersonNameWithLifeSummary(person);
 }
 
 void TAuswahlPersonForm::AddPerson(TPerson *person)

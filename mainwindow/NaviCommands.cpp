@@ -422,11 +422,7 @@ void TNaviCommands::AlleBilderzeigenClick(QAction *sender)
         const int count = allMedia ? p->GetMediaCount() : p->CountPictures();
         if (count <= 0)
             continue;
-        QString text = QStringLiteral("[%1] ").arg(count) + p->GetFullNameSurnameFirst();
-        const QString life = GetLifeSummaryText(p, false);
-        if (!life.isEmpty())
-            text += QStringLiteral(" [") + life + u']';
-        form.AddPerson(text, p);
+        form.AddPerson(QStringLiteral("[%1] ").arg(count) + GetPersonNameWithLifeSummary(p), p);
         ++listed;
     }
     if (listed == 0) {

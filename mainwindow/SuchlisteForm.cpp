@@ -65,11 +65,7 @@ void TSuchlisteForm::FormShow()
     for (TPersonGroupNode *node = RewindPersonGroup(CurrentFamily()); node; node = node->Next) {
         if (!node->Person)
             continue;
-        QString text = node->Person->GetFullNameSurnameFirst();
-        const QString summary = GetLifeSummaryText(node->Person, false);
-        if (!summary.isEmpty())
-            text += QStringLiteral(" [") + summary + u']';
-        auto *item = new QListWidgetItem(text);
+        auto *item = new QListWidgetItem(GetPersonNameWithLifeSummary(node->Person));
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(node)));
         LBPersonen->addItem(item);
     }

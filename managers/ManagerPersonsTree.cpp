@@ -79,14 +79,8 @@ void FillManagerPersonsTree(QTreeWidget *tree, const QList<TPerson *> &persons)
     QList<QTreeWidgetItem *> rows;
     rows.reserve(persons.size());
     for (TPerson *person : persons) {
-        QString name = person->GetFullNameSurnameFirst();
-        const QString sortKey = name;
-        if (name.isEmpty())
-            name = QStringLiteral("...");
-        const QString summary = GetLifeSummaryTextEx(person, false, true);
-        if (!summary.isEmpty())
-            name += QStringLiteral(" [") + summary + u']';
-        auto *row = new TPersonItem(QStringList{name});
+        const QString sortKey = person->GetFullNameSurnameFirst();
+        auto *row = new TPersonItem(QStringList{GetPersonNameWithLifeSummary(person)});
         row->setData(0, PersonRole, QVariant::fromValue(static_cast<void *>(person)));
         row->setData(0, SortKeyRole, sortKey);
         row->setToolTip(0, JoinNonEmpty(person->GetNameText(false), GetLifeSummaryText(person, true),

@@ -124,13 +124,7 @@ void TPersonResultsForm::ClearProposals()
 
 void TPersonResultsForm::AddProposal(TPerson *person, const QString &text)
 {
-    QString name = QStringLiteral("...");
-    if (person) {
-        name = person->GetFullNameSurnameFirst();
-        const QString summary = GetLifeSummaryTextEx(person, false, true);
-        if (!summary.isEmpty())
-            name += QStringLiteral(" [") + summary + u']';
-    }
+    const QString name = person ? GetPersonNameWithLifeSummary(person) : QStringLiteral("...");
     auto *item = new TProposalItem(QStringList{name, text});
     item->setData(0, Qt::UserRole, int(Proposals.size()));
     Proposals.append({person, text});

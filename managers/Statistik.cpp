@@ -5,6 +5,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ProgramHelpers.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ui/CanvasUtils.h"
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/Progress.h"
@@ -184,9 +185,17 @@ void TStatistikForm::Fill(const QString &title, const QString &header, int total
     const int n = int(entries.size());
     const int persons = CountPersonsInChain(CurrentFamily());
     // One entry is counted with the column's word in the singular ("1 Beruf", not "1 Berufe").
-    const QString word = countWord.isEmpty() || countWord == title ? (total == 1 ? header : title) : countWord;
-    if (entriesMode)
-        _xofy->setText(QLocale().toString(total) + u' ' + word + u' ' + FormatLangTextCount("FromXPersons", persons));
+    const bool titleCounts = countWord.isEmpty() || countWord == title;
+    const QString word = titleCounts ? (total == 1 ? header : title) : countWord;
+    const QString from =
+        persons == 1 ? GetLangText("FromOnePerson") : FormatLangTextCount("FromXPersons", persons);
+    if (entriesMode && titleCounts && total != n)
+        // Several entries name the same value (15 place entries of 6 places): both are said.
+        _xofy->setText(FormatText(GetLangText("XValuesFromYEntries"),
+                                  {TFormatArg::Count(n), n == 1 ? header : title, TFormatArg::Count(total)}) +
+                       u' ' + from);
+    else if (entriesMode)
+        _xofy->setText(QLocale().toString(total) + u' ' + word + u' ' + from);
     else
         _xofy->setText(FormatLangTextCountCount("XofYPersons", total, persons));
 

@@ -2,6 +2,7 @@
 
 #include "model/NodeUtilities.h"
 
+#include "foundation/CommonHelpers.h"
 #include "localisation/LangTexts.h"
 #include "model/AllData.h"
 #include "model/DuplicatePersons.h"
@@ -42,6 +43,19 @@ void TDuplicatePairs::AddPair(TPerson *first, TPerson *second, const QString &li
     SecondPersons.append(second);
     Lines.append(line);
     Checked.append(checked);
+}
+
+QString MergePersonDetails(TPerson *person)
+{
+    if (!person)
+        return {};
+    QStringList lines = person->BuildSummaryText().split(QStringLiteral("\r\n"));
+    for (const auto &[key, parent] :
+         {std::pair{"Father", person->GetFather()}, std::pair{"Mother", person->GetMother()}})
+        if (parent)
+            lines << UpperFirstChar(GetLangText(key)) + QStringLiteral(": ") +
+                         GetPersonNameWithLifeSummary(parent);
+    return lines.join(u'\n');
 }
 
 QByteArray UidKey(const QString &uid)

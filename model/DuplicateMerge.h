@@ -37,6 +37,10 @@ struct TDuplicatePairs {
     int Count() const { return int(FirstPersons.size()); }
 };
 
+/// What tells a person of a pair from its namesake, one line each: the name, religion and
+/// occupation, birth and death with dates and places, the marriages, then father and mother.
+QString MergePersonDetails(TPerson *person);
+
 /// The key under which two "_UID" values name the same person: the first 32 characters
 /// (a 36-character UUID without its dashes first), upper case; empty for an empty value.
 QByteArray UidKey(const QString &uid);

@@ -159,13 +159,30 @@ QString GetPersonInfoTextEx(const TPerson *person, bool givenNameFirst)
     return BuildPersonInfoText(person, givenNameFirst, nullptr);
 }
 
+QString PersonListEntryText(const TPerson *person, const QString &name, const QString &childWord,
+                            const QString &childrenWord)
+{
+    if (!person)
+        return name;
+    const QString dates = BuildLifeSummaryText(person, false, true, nullptr, QString(), QString());
+    const int count = person->GetChildCount();
+    QString children;
+    if (count > 0)
+        children = QString::number(count) + u' ' + (count == 1 ? childWord : childrenWord);
+    if (!dates.isEmpty())
+        children = inParentheses(children);
+    const QString summary = JoinWithBlank(dates, children);
+    return summary.isEmpty() ? name : name + QStringLiteral(" [") + summary + u']';
+}
+
 QString GetPersonNameWithLifeSummary(const TPerson *person)
 {
     if (!person)
         return {};
-    const QString name = person->GetFullNameSurnameFirst();
-    const QString summary = GetLifeSummaryText(person, false);
-    return summary.isEmpty() ? name : name + QStringLiteral(" [") + summary + u']';
+    QString name = person->GetFullNameSurnameFirst();
+    if (name.isEmpty())
+        name = QStringLiteral("...");
+    return PersonListEntryText(person, name, GetLangText("Child"), GetLangText("Children"));
 }
 
 QString GetPersonDisplayName(const TPerson *person, bool givenNameFirst, bool callNameOnly)

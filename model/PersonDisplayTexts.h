@@ -33,7 +33,14 @@ QString BuildPersonInfoText(const TPerson *person, bool givenNameFirst, TMyData 
 QString GetPersonInfoText(const TPerson *person);
 QString GetPersonInfoTextEx(const TPerson *person, bool givenNameFirst);
 
-/// "Surname, Given [life dates (children)]".
+/// A person as the person lists show it: the name, then in brackets the life dates and the
+/// number of children ("Huber, Hans [1900 - 1970 (2 Children)]"); the number stands in
+/// parentheses only after dates ("Huber, Eva [1 Child]"). The child words are passed by lists
+/// that make many entries.
+QString PersonListEntryText(const TPerson *person, const QString &name, const QString &childWord,
+                            const QString &childrenWord);
+/// The entry of a person list with the name surname first ("..." for a person without a name)
+/// and the language's child words; empty for no person.
 QString GetPersonNameWithLifeSummary(const TPerson *person);
 
 /// The name given names first or surname first, the call name alone for the given

@@ -221,7 +221,7 @@ void writeLatexPreamble(QIODevice *file, std::initializer_list<QByteArray> first
         out += line + kListFileFormatsCrLf;
     PutListBytes(file, out + LatexScriptsPreamble());
     putLines(file,
-             {"\\author{" + ConvertTextToLatex(QStringLiteral("Made with Wurzelhain")) + "}",
+             {"\\author{" + ConvertTextToLatex(GetLangText("MadeWith") + QStringLiteral(" Wurzelhain")) + "}",
               "\\pagestyle{empty}", "\\frenchspacing", "\\sloppy", "",
               "\\def\\ABa{\\setlength{\\parskip}{0pt}\\setlength{\\parindent}{-1cm}}",
               "\\def\\ABb{\\setlength{\\parindent}{0cm}\\leftmargin 1cm}", "", "", "\\begin{document}", ""});

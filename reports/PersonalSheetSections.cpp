@@ -48,6 +48,17 @@ QString boldLabelText(const char *key)
     return UpperFirstChar(GetLangText(key)) + kLabelEnd;
 }
 
+/// How many persons of a list of relatives are told apart (a sibling reached through both
+/// parents is one).
+template <typename TNth> int distinctCount(int count, TNth nth)
+{
+    QSet<const TPerson *> persons;
+    for (int i = 0; i < count; ++i)
+        if (const TPerson *person = nth(i))
+            persons.insert(person);
+    return int(persons.size());
+}
+
 bool placeBeforeDate()
 {
     return Settings().Druck.PlaceBeforeDate;
@@ -248,7 +259,11 @@ private:
             if (!sibling || written.contains(sibling))
                 continue;
             if (written.isEmpty())
-                writeLabel(boldLabelText("BroSis"), true);
+                writeLabel(
+                    boldLabelText(distinctCount(count, [this](int n) { return m_person->GetSibling(n); }) == 1
+                                      ? "BroSis"
+                                      : "Siblings"),
+                    true);
             else
                 atColumn();
             written.insert(sibling);
@@ -282,7 +297,11 @@ private:
             if (!child || written.contains(child))
                 continue;
             if (written.isEmpty())
-                writeLabel(boldLabelText("Children"), true);
+                writeLabel(
+                    boldLabelText(distinctCount(count, [this](int i) { return m_person->GetChild(i); }) == 1
+                                      ? "Child"
+                                      : "Children"),
+                    true);
             else
                 atColumn();
             written.insert(child);
@@ -636,8 +655,9 @@ int PersonalSheetLabelColumn(TPerson *person)
     if (!printer || !person)
         return 0;
     int width = 0;
-    for (const char *key : {"gender", "Occupation", "RELI", "Birth", "Christening", "Death", "Burial",
-                            "Father", "Mother", "BroSis", "Marriages", "Children", "Infos", "Sources"})
+    for (const char *key :
+         {"gender", "Occupation", "RELI", "Birth", "Christening", "Death", "Burial", "Father", "Mother",
+          "BroSis", "Siblings", "Marriages", "Child", "Children", "Infos", "Sources"})
         width = std::max(width, printer->TextWidth(labelText(key)));
     width = std::max(width, printer->TextWidth(GetFactTypeText("CONF") + kLabelEnd));
     if (Settings().Druck.PrintAllData3) {
@@ -651,7 +671,7 @@ int PersonalSheetLabelColumn(TPerson *person)
             captions(person->GetFamily(i));
     }
     printer->SetBold(true);
-    for (const char *key : {"FATH", "MOTH", "Children", "BroSis", "Partner"})
+    for (const char *key : {"FATH", "MOTH", "Child", "Children", "BroSis", "Siblings", "Partner"})
         width = std::max(width, printer->TextWidth(boldLabelText(key)));
     printer->SetBold(false);
     return width;

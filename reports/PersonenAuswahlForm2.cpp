@@ -150,11 +150,7 @@ void TPersonenAuswahlForm2::Fill()
     TWaitCursor wait;
     std::vector<TCheckListModel::TItem> items;
     auto add = [&items](TPerson *person) {
-        QString text = person->GetFullNameSurnameFirst();
-        const QString life = GetLifeSummaryText(person, false);
-        if (!life.isEmpty())
-            text += QStringLiteral(" [") + life + u']';
-        items.push_back({text, person, true});
+        items.push_back({GetPersonNameWithLifeSummary(person), person, true});
     };
     const TOpenFamily &family = CurrentFamily();
     if (TPersonGroupNode *first = family.PersonGroupHead) {

@@ -3,6 +3,7 @@
 
 #include "foundation/DateTriples.h"
 #include "foundation/DisplayDateGedcom.h"
+#include "foundation/TextFormat.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
@@ -52,11 +53,6 @@ QString NameOf(const TPerson *person)
     return person ? person->GetPrimaryName() : QString();
 }
 
-QString Number(int n)
-{
-    return QLocale().toString(n);
-}
-
 /// The xrefs of a record type in list order, taken before a walk that may delete records.
 QByteArrayList XrefsOf(const TAllData &db, const char *type)
 {
@@ -74,6 +70,12 @@ QString EntryText(const TAllData &db, const TMyData *entry)
 {
     const TPerson *person = db.FindPerson(QStringView(entry->GetValue()));
     return person ? person->GetPrimaryName() + QStringLiteral(" (") + entry->GetValue() + u')' : entry->GetValue();
+}
+
+/// A line of the repair's log in the words of the language, its pieces filled in.
+QString LogTextByKey(const char *key, std::initializer_list<TFormatArg> args)
+{
+    return FormatText(GetLangText(key), args);
 }
 
 bool ContainsNoCase(const QStringList &list, const QString &value)
@@ -130,9 +132,8 @@ bool TFamilyLinkRepair::IsEmptyFamily(TMyData *family)
         for (const char *tag : {"HUSB", "WIFE", "CHIL"})
             isEntry = isEntry || family->FindChildWithValue(tag, xref);
         if (!isEntry) {
-            Log(NameOf(person) + QStringLiteral(" (") + xref +
-                QStringLiteral("): verweist noch auf die Familie, Familie mit höchstens einem Eintrag behalten (FAM ") +
-                XrefOf(family) + u')');
+            Log(NameOf(person) + QStringLiteral(" (") + xref + QStringLiteral("): ") +
+                LogTextByKey("RepairFamilyKeptNamed", {XrefOf(family)}));
             return false;
         }
     }
@@ -182,7 +183,7 @@ bool TFamilyLinkRepair::RepairFamilyEntry(TMyData *family, TMyData *&entry, cons
     if (TPerson *p2 = m_db.FindPerson(QStringView(s))) {
         if (p2->FindChildWithValue(backTag, f)) {
             entry->SetValue(s);
-            Log(NameOf(p2) + QStringLiteral(": Familienverbindung korrigiert (") + tag + u' ' + s + u')');
+            Log(NameOf(p2) + QStringLiteral(": ") + LogTextByKey("RepairLinkCorrected", {tag + u' ' + s}));
             return true;
         }
         // The entry pointing back under the family's other xref: on the person itself the
@@ -198,19 +199,17 @@ bool TFamilyLinkRepair::RepairFamilyEntry(TMyData *family, TMyData *&entry, cons
         if (holder == p2)
             entry->SetValue(s);
         back->SetValue(f);
-        Log(NameOf(holder) + QStringLiteral(": Familienverbindung korrigiert (") + t + u' ' + f + u')');
+        Log(NameOf(holder) + QStringLiteral(": ") + LogTextByKey("RepairLinkCorrected", {t + u' ' + f}));
         return true;
     }
     if (!p) {
-        Log(QStringLiteral("Familienverbindung gelöscht (") + f + QStringLiteral(": ") + tag + u' ' + v +
-            u')');
+        Log(LogTextByKey("RepairLinkDeleted", {f + QStringLiteral(": ") + tag + u' ' + v}));
         delete entry;
         entry = nullptr;
         return true;
     }
     if (backTag == "FAMC" && p->CountTagChildren("FAMC") >= 1 && !hasX && JoinHalfFamilies(p, family)) {
-        Log(QStringLiteral("Familienverbindung gelöscht (") + f + QStringLiteral(": ") + tag + u' ' + v +
-            u')');
+        Log(LogTextByKey("RepairLinkDeleted", {f + QStringLiteral(": ") + tag + u' ' + v}));
         delete entry;
         entry = nullptr;
         return true;
@@ -224,11 +223,9 @@ bool TFamilyLinkRepair::RepairFamilyEntry(TMyData *family, TMyData *&entry, cons
                 otherParents.append(QStringLiteral("FAMC ") + other->GetValue());
     p->AddValueAt(backTag, f);
     const QString head = NameOf(p) + QStringLiteral(" (") + XrefOf(p) + QStringLiteral("): ");
-    Log(head + QStringLiteral("Familienverbindung hinzugefügt (") + t + u' ' + f + u')');
+    Log(head + LogTextByKey("RepairLinkAdded", {t + u' ' + f}));
     if (!otherParents.isEmpty())
-        Log(head + QStringLiteral("schon Kind einer anderen Familie, (FAMC ") + f +
-            QStringLiteral(") als weitere Elternfamilie behalten, von Hand prüfen (") +
-            otherParents.join(QStringLiteral(", ")) + u')');
+        Log(head + LogTextByKey("RepairFurtherParents", {f, otherParents.join(QStringLiteral(", "))}));
     return true;
 }
 
@@ -253,8 +250,7 @@ bool TFamilyLinkRepair::JoinHalfFamilies(TPerson *child, TMyData *family)
         return false;
     }
     moved->AddValueAt("FAMS", XrefOf(d));
-    Log(QStringLiteral("Zwei halbe Familien zusammengeführt: ") + XrefOf(family) + QStringLiteral(" => ") +
-        XrefOf(d));
+    Log(LogTextByKey("RepairHalfFamiliesJoined", {XrefOf(family), XrefOf(d)}));
     return true;
 }
 
@@ -277,8 +273,8 @@ bool TFamilyLinkRepair::RepairChildEntryVariant(TMyData *family, TMyData *entry)
     if ((p2->GetFather() == h && p2->GetMother() == w) ||
         (!v.contains(u'X') && XrefOf(family).contains(u'X'))) {
         entry->SetValue(s);
-        Log(NameOf(p2) + QStringLiteral(": Familienverbindung korrigiert (") + entry->GetTag() + u' ' + s +
-            u')');
+        Log(NameOf(p2) + QStringLiteral(": ") +
+            LogTextByKey("RepairLinkCorrected", {entry->GetTag() + u' ' + s}));
         return true;
     }
     return false;
@@ -294,8 +290,8 @@ int TFamilyLinkRepair::AddMissingPartnerLinks(TMyData *family)
         if (!partner || partner->FindChildWithValue("FAMS", f))
             continue;
         partner->AddValueAt("FAMS", f);
-        Log(NameOf(partner) + QStringLiteral(" (") + XrefOf(partner) +
-            QStringLiteral("): Familienverbindung hinzugefügt (FAMS ") + f + u')');
+        Log(NameOf(partner) + QStringLiteral(" (") + XrefOf(partner) + QStringLiteral("): ") +
+            LogTextByKey("RepairLinkAdded", {QStringLiteral("FAMS ") + f}));
         ++added;
     }
     return added;
@@ -315,7 +311,7 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
         if (FindBackEntry(family, tag1, tag2, p))
             return false;
         if (TMyData *m = FindBackEntry(family, tag1, tag2, q)) {
-            Log(head + QStringLiteral("Familienverbindung korrigiert (") + m->GetTag() + u' ' + q + u')');
+            Log(head + LogTextByKey("RepairLinkCorrected", {m->GetTag() + u' ' + q}));
             m->SetValue(p);
             return true;
         }
@@ -333,38 +329,36 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
                 for (const QByteArray &taken : {tag1, tag2})
                     if ((slot.isEmpty() || slot == taken) && family->FindChild(taken))
                         entered.append(EntryText(m_db, family->FindChild(taken)));
-                LeaveForUser(head + QStringLiteral("Familienverbindung von Hand prüfen, Partner schon eingetragen: ") +
-                             entered.join(QStringLiteral(", ")) + QStringLiteral(" (") + tag + u' ' + v + u')');
+                LeaveForUser(head + LogTextByKey("RepairPartnerTaken",
+                                                 {entered.join(QStringLiteral(", ")), tag + u' ' + v}));
                 return false;
             }
         }
         family->AddValueAt(slot, p);
         // A person without a known sex takes the free place instead of losing the link.
         const bool sexUnknown = !tag2.isEmpty() && person->GetSex() != SexMale && person->GetSex() != SexFemale;
-        Log(head + QStringLiteral("Fehlender Familieneintrag ") + QString::fromLatin1(slot) +
-            QStringLiteral(" wiederhergestellt") +
-            (sexUnknown ? QStringLiteral(", Geschlecht unbekannt, Verbindung behalten (") : QStringLiteral(" (")) +
-            tag + u' ' + v + u')');
+        Log(head + LogTextByKey(sexUnknown ? "RepairEntryRestoredSexUnknown" : "RepairEntryRestored",
+                                {QString::fromLatin1(slot), tag + u' ' + v}));
         return true;
     }
     const QString b = XrefVariant(v);
     if (TMyData *family2 = m_db.FindRecord("FAM", QStringView(b))) {
         if (FindBackEntry(family2, tag1, tag2, p)) {
             entry->SetValue(b);
-            Log(head + QStringLiteral("Familienverbindung gelöscht (") + tag + u' ' + b + u')');
+            Log(head + LogTextByKey("RepairLinkDeleted", {tag + u' ' + b}));
             return true;
         }
         if (TMyData *m = FindBackEntry(family2, tag1, tag2, q)) {
             entry->SetValue(b);
             m->SetValue(p);
-            Log(head + QStringLiteral("Familienverbindung korrigiert (") + m->GetTag() + u' ' + p + u')');
+            Log(head + LogTextByKey("RepairLinkCorrected", {m->GetTag() + u' ' + p}));
             return true;
         }
-        Log(head + QStringLiteral("Familienverbindung gelöscht (") + tag + u' ' + v + u')');
+        Log(head + LogTextByKey("RepairLinkDeleted", {tag + u' ' + v}));
         delete entry;
         return true;
     }
-    Log(head + QStringLiteral("Verweis zu einer nicht existierenden Familie (FAM ") + v + u')');
+    Log(head + LogTextByKey("RepairMissingFamily", {v}));
     TMyData *created = m_db.CreateRecord("FAM", v.toLatin1());
     if (!created)
         return true;
@@ -372,7 +366,7 @@ bool TFamilyLinkRepair::RepairPersonFamilyLink(TPerson *person, TMyData *entry, 
                             : person->GetSex() == SexMale ? "HUSB"
                                                           : "WIFE";
     created->AddValueAt(slot, p);
-    CreatedFamilies.append({head + QStringLiteral("Familie erstellt (FAM ") + v + u')', created});
+    CreatedFamilies.append({head + LogTextByKey("RepairFamilyCreated", {v}), created});
     return true;
 }
 
@@ -383,7 +377,7 @@ int TFamilyLinkRepair::Run()
     m_unresolved = 0;
     int total = 0;
     if (const int n = m_db.TrimXrefValues(); n > 0) {
-        Log(QString::number(n) + QStringLiteral(" Links wurden geTRIMt."));
+        Log(FormatLangTextOneOrMany("RepairLinkTrimmed", "RepairLinksTrimmed", n));
         total += n;
     }
     total += EmptySubmitters();
@@ -399,7 +393,7 @@ int TFamilyLinkRepair::Run()
     if (m_hooks.CloseProgress)
         m_hooks.CloseProgress();
     for (int pass = 1; pass <= 9; ++pass) {
-        Log(QStringLiteral("=== Durchlauf Nr. ") + Number(pass) + QStringLiteral(" ==="));
+        Log(FormatLangTextInt("RepairPass", pass));
         const int n = RepairPartnersAndChildLinks();
         total += n;
         if (n == 0)
@@ -410,12 +404,12 @@ int TFamilyLinkRepair::Run()
     if (m_hooks.ShowProgress)
         m_hooks.ShowProgress(GetLangText("FamilyCorrection"));
     if (const int n = m_db.DeleteNullLinks(&m_log); n > 0) {
-        Log(Number(n) + QStringLiteral(" Verweis(e) ins Leere gelöscht."));
+        Log(n == 1 ? GetLangText("RepairNullLinkDeleted") : FormatLangTextCount("RepairNullLinksDeleted", n));
         SetDataChanged(CurrentFamily(), true);
         total += n;
     }
     if (const int n = m_db.RepairAllRecords(&m_log); n > 0) {
-        Log(Number(n) + QStringLiteral(" Reparaturen vorgenommen."));
+        Log(n == 1 ? GetLangText("RepairRepairMade") : FormatLangTextCount("RepairRepairsMade", n));
         SetDataChanged(CurrentFamily(), true);
         total += n;
         CleanUpPlaces();
@@ -432,7 +426,7 @@ int TFamilyLinkRepair::EmptySubmitters()
     for (qsizetype i = xrefs.size() - 1; i >= 0; --i) {
         TMyData *record = m_db.FindRecord("SUBM", xrefs[i]);
         if (record && record->IsEmpty()) {
-            Log(QStringLiteral("Leere Ersteller-Information gelöscht (SUBM ") + XrefOf(record) + u')');
+            Log(LogTextByKey("RepairEmptySubmitter", {XrefOf(record)}));
             delete record;
             ++total;
         }
@@ -465,8 +459,7 @@ int TFamilyLinkRepair::RepairFamily(TMyData *family)
     total += RepairFamilyEntry(family, wife, "FAMS") ? 1 : 0;
     if (husband && wife && husband->GetValue() == wife->GetValue()) {
         const QString value = husband->GetValue();
-        Log(QStringLiteral("Gleiche Partner (") + value + QStringLiteral(") - einen gelöscht (FAM ") + f +
-            u')');
+        Log(LogTextByKey("RepairSamePartners", {value, f}));
         ++total;
         if (TPerson *person = m_db.FindPerson(QStringView(value))) {
             if (person->GetSex() == SexFemale)
@@ -490,7 +483,7 @@ int TFamilyLinkRepair::RepairFamily(TMyData *family)
         delete own;
         ++total;
         if (TPerson *person = m_db.FindPerson(QStringView(value))) {
-            Log(NameOf(person) + QStringLiteral(": war eigenes Kind"));
+            Log(NameOf(person) + QStringLiteral(": ") + GetLangText("RepairOwnChild"));
             delete person->FindChildWithValue("FAMC", f);
         }
     }
@@ -501,7 +494,7 @@ int TFamilyLinkRepair::RepairFamily(TMyData *family)
             continue;
         const QString value = child->GetValue();
         if (ContainsNoCase(seen, value)) {
-            Log(QStringLiteral("Doppeltes Kind (") + value + QStringLiteral(") gelöscht (FAM ") + f + u')');
+            Log(LogTextByKey("RepairDoubleChild", {value, f}));
             delete child;
             ++total;
         } else {
@@ -509,7 +502,7 @@ int TFamilyLinkRepair::RepairFamily(TMyData *family)
         }
     }
     if (IsEmptyFamily(family)) {
-        Log(QStringLiteral("Familie gelöscht (FAM ") + f + u')');
+        Log(LogTextByKey("RepairFamilyDeleted", {f}));
         RemoveFamily(family);
         ++total;
     }
@@ -540,8 +533,8 @@ int TFamilyLinkRepair::RepairPerson(TPerson *person)
         const char *line;
         QByteArray tag1, tag2;
     };
-    for (const Links &links : {Links{"FAMS", "Doppelten Eheeintrag (", "HUSB", "WIFE"},
-                               Links{"FAMC", "Doppelten Elterneintrag (", "CHIL", QByteArray()}}) {
+    for (const Links &links : {Links{"FAMS", "RepairDoubleMarriageEntry", "HUSB", "WIFE"},
+                               Links{"FAMC", "RepairDoubleParentsEntry", "CHIL", QByteArray()}}) {
         QStringList seen;
         for (int n = person->GetTagCount(links.tag) - 1; n >= 0; --n) {
             TMyData *entry = person->GetNthTagNode(links.tag, n);
@@ -549,8 +542,7 @@ int TFamilyLinkRepair::RepairPerson(TPerson *person)
                 continue;
             const QString value = entry->GetValue();
             if (ContainsNoCase(seen, value)) {
-                Log(QString::fromUtf8(links.line) + value + QStringLiteral(") gelöscht (") + XrefOf(person) +
-                    u')');
+                Log(LogTextByKey(links.line, {value, XrefOf(person)}));
                 delete entry;
                 ++total;
             } else {
@@ -626,8 +618,8 @@ int TFamilyLinkRepair::JoinDuplicateFamiliesOf(TPerson *person, bool parents)
         while (a && j < count()) {
             TMyData *b = family(j);
             if (b == a) {
-                Log(NameOf(person) + QStringLiteral(": Familienverbindung gelöscht (") +
-                    QString::fromLatin1(tag) + u' ' + XrefOf(b) + u')');
+                Log(NameOf(person) + QStringLiteral(": ") +
+                    LogTextByKey("RepairLinkDeleted", {QString::fromLatin1(tag) + u' ' + XrefOf(b)}));
                 if (!person->DeleteValueAt(tag, XrefOf(b)))
                     break;
                 ++total;
@@ -635,17 +627,16 @@ int TFamilyLinkRepair::JoinDuplicateFamiliesOf(TPerson *person, bool parents)
             } else if (b && IsSameFamily(a, b)) {
                 // Only a family whose contents went over is removed: nothing is lost.
                 if (!MergeData(CurrentFamily(), a, b)) {
-                    LeaveForUser(NameOf(person) + QStringLiteral(" (") + XrefOf(person) +
-                                 (parents ? QStringLiteral("): doppelte Eltern nicht zusammengeführt, von Hand prüfen (")
-                                          : QStringLiteral("): doppelte Partnerschaft nicht zusammengeführt, von Hand prüfen (")) +
-                                 XrefOf(a) + u'/' + XrefOf(b) + u')');
+                    LeaveForUser(
+                        NameOf(person) + QStringLiteral(" (") + XrefOf(person) + QStringLiteral("): ") +
+                        LogTextByKey(parents ? "RepairDoubleParentsKept" : "RepairDoublePartnershipKept",
+                                     {XrefOf(a) + u'/' + XrefOf(b)}));
                     ++j;
                     continue;
                 }
-                Log(NameOf(person) +
-                    (parents ? QStringLiteral(": doppelte Eltern zusammengeführt (")
-                             : QStringLiteral(": doppelte Partnerschaft zusammengeführt (")) +
-                    XrefOf(a) + u'/' + XrefOf(b) + u')');
+                Log(NameOf(person) + QStringLiteral(": ") +
+                    LogTextByKey(parents ? "RepairDoubleParentsJoined" : "RepairDoublePartnershipJoined",
+                                 {XrefOf(a) + u'/' + XrefOf(b)}));
                 RemoveFamily(b);
                 ++total;
             } else {
@@ -695,8 +686,8 @@ int TFamilyLinkRepair::RepairChildEntries(TMyData *family, bool &removed)
                 drop = true;
             } else {
                 child->AddValueAt("FAMC", f);
-                Log(NameOf(child) + QStringLiteral(" (") + XrefOf(child) +
-                    QStringLiteral("): Familienverbindung hinzugefügt (FAMC ") + f + u')');
+                Log(NameOf(child) + QStringLiteral(" (") + XrefOf(child) + QStringLiteral("): ") +
+                    LogTextByKey("RepairLinkAdded", {QStringLiteral("FAMC ") + f}));
                 ++total;
             }
         }
@@ -705,7 +696,7 @@ int TFamilyLinkRepair::RepairChildEntries(TMyData *family, bool &removed)
         family->DeleteChildAndPrune(entry);
         ++total;
         if (IsEmptyFamily(family)) {
-            Log(QStringLiteral("Familie gelöscht (FAM ") + f + u')');
+            Log(LogTextByKey("RepairFamilyDeleted", {f}));
             RemoveFamily(family);
             removed = true;
             return total;
@@ -728,9 +719,9 @@ int TFamilyLinkRepair::RepairPartnerRoles(TMyData *family)
     family->FindNthChild(tag, firstKeeps ? 1 : 0)->SetTag(twoWives ? "HUSB" : "WIFE");
     Log((p ? NameOf(p) + QStringLiteral(" (") + XrefOf(p) + u')'
            : QStringLiteral("(") + first->GetValue() + u')') +
-        (twoWives ? QStringLiteral(": ein WIFE-Tag zum HUSB-Tag geändert (FAM ")
-                  : QStringLiteral(": ein HUSB-Tag zum WIFE-Tag geändert (FAM ")) +
-        XrefOf(family) + u')');
+        QStringLiteral(": ") +
+        LogTextByKey("RepairRoleChanged", {QString::fromLatin1(twoWives ? "WIFE" : "HUSB"),
+                                           QString::fromLatin1(twoWives ? "HUSB" : "WIFE"), XrefOf(family)}));
     return 1;
 }
 
@@ -742,12 +733,12 @@ int TFamilyLinkRepair::RemoveMissingPartners()
         TMyData *family = m_db.FindRecord("FAM", xrefs[i]);
         if (!family)
             continue;
-        for (const auto &[tag, line] : {std::pair{"HUSB", "Ehemann ("}, std::pair{"WIFE", "Ehefrau ("}}) {
+        for (const auto &[tag, line] :
+             {std::pair{"HUSB", "RepairMissingHusband"}, std::pair{"WIFE", "RepairMissingWife"}}) {
             TMyData *entry = family->FindChild(tag);
             if (!entry || m_db.FindPerson(QStringView(entry->GetValue())))
                 continue;
-            Log(QString::fromUtf8(line) + entry->GetValue() +
-                QStringLiteral(") nicht vorhanden - gelöscht aus (FAM ") + XrefOf(family) + u')');
+            Log(LogTextByKey(line, {entry->GetValue(), XrefOf(family)}));
             delete entry;
             ++total;
             if (family->HasAtMostOneEntry()) {
@@ -773,8 +764,7 @@ int TFamilyLinkRepair::CleanUpPlaces()
         if (!record)
             continue;
         if (entry->Count() == 0 && record->GetChildCount() == 1 && record->GetChild(0)->GetTag() == "NAME") {
-            Log(QStringLiteral("Ortsverwaltung: Ort '") + record->GetChild(0)->GetValue() +
-                QStringLiteral("' ohne Personen und Daten gelöscht (") + XrefOf(record) + u')');
+            Log(LogTextByKey("RepairUnusedPlace", {record->GetChild(0)->GetValue(), XrefOf(record)}));
             it = CurrentFamily().PlaceNameIndex.erase(it);
             delete record;
             ++deleted;
@@ -843,7 +833,7 @@ void TFamilyLinkRepair::ExchangeMixedUpParents()
         family->SetValueAt("HUSB", XrefOf(mother));
         family->SetValueAt("WIFE", XrefOf(father));
         Log(NameOf(family->GetHusband()) + QStringLiteral(" / ") + NameOf(family->GetWife()) +
-            QStringLiteral(": HUSB/WIFE Eintrag getauscht"));
+            QStringLiteral(": ") + GetLangText("RepairRolesSwapped"));
     }
 }
 
@@ -878,8 +868,8 @@ int TFamilyLinkRepair::RepairPartnerEntries(TPerson *p, int &dialogs, int confli
                     while (CountChildrenWithTag(family, tag) > 1) {
                         TMyData *surplus = family->FindNthChild(tag, 1);
                         const QString value = surplus->GetValue();
-                        Log(NameOf(p) + QStringLiteral(" / ...: überschüssigen ") + QString::fromLatin1(tag) +
-                            QStringLiteral(" Eintrag gelöscht [") + value + u']');
+                        Log(NameOf(p) + QStringLiteral(" / ...: ") +
+                            LogTextByKey("RepairSurplusEntry", {QString::fromLatin1(tag), value}));
                         if (TPerson *r = m_db.FindPerson(QStringView(value)))
                             delete r->FindChildWithValue("FAMS", f);
                         delete surplus;
@@ -889,9 +879,9 @@ int TFamilyLinkRepair::RepairPartnerEntries(TPerson *p, int &dialogs, int confli
             } else if ((h == 2 && w == 0) || (h == 0 && w == 2)) {
                 const bool husbands = h == 2;
                 family->FindNthChild(husbands ? "HUSB" : "WIFE", 1)->SetTag(husbands ? "WIFE" : "HUSB");
-                Log(NameOf(p) + (husbands
-                                     ? QStringLiteral(" / ...: zweiten HUSB Eintrag zu WIFE korrigiert")
-                                     : QStringLiteral(" / ...: zweiten WIFE Eintrag zu HUSB korrigiert")));
+                Log(NameOf(p) + QStringLiteral(" / ...: ") +
+                    LogTextByKey("RepairSecondEntry", {QString::fromLatin1(husbands ? "HUSB" : "WIFE"),
+                                                       QString::fromLatin1(husbands ? "WIFE" : "HUSB")}));
                 ++total;
             }
         }
@@ -914,10 +904,10 @@ int TFamilyLinkRepair::SettleSexes(TPerson *p, int i, int &dialogs, int conflict
         if (!entry || !entry->ValueEquals(XrefOf(p)))
             return 0;
         entry->SetTag(sex == SexMale ? "HUSB" : "WIFE");
-        Log(NameOf(p) +
-            (sex == SexMale ? QStringLiteral(" / ohne Partner: WIFE wird zum HUSB Eintrag [")
-                            : QStringLiteral(" / ohne Partner: HUSB wird zum WIFE Eintrag [")) +
-            XrefOf(family) + u']');
+        Log(NameOf(p) + QStringLiteral(" / ") +
+            LogTextByKey("RepairLonePartner",
+                         {QString::fromLatin1(sex == SexMale ? "WIFE" : "HUSB"),
+                          QString::fromLatin1(sex == SexMale ? "HUSB" : "WIFE"), XrefOf(family)}));
         return 1;
     }
     const int s = p->GetSex();
@@ -933,11 +923,11 @@ int TFamilyLinkRepair::SettleSexes(TPerson *p, int i, int &dialogs, int conflict
     }
     int total = 0;
     if (question.Sex1 != s) {
-        Log(NameOf(p) + QStringLiteral(": Geschlecht korrigiert"));
+        Log(NameOf(p) + QStringLiteral(": ") + GetLangText("RepairSexCorrected"));
         ++total;
     }
     if (question.Sex2 != t) {
-        Log(NameOf(q) + QStringLiteral(": Geschlecht korrigiert"));
+        Log(NameOf(q) + QStringLiteral(": ") + GetLangText("RepairSexCorrected"));
         ++total;
     }
     p->SetSex(question.Sex1);
@@ -948,11 +938,11 @@ int TFamilyLinkRepair::SettleSexes(TPerson *p, int i, int &dialogs, int conflict
         const QString couple = NameOf(p) + QStringLiteral(" / ") + NameOf(q);
         if (question.SameSex) {
             family->SetValueAt("_TYPE", QStringLiteral("same-sex"));
-            Log(couple + QStringLiteral(": gleichgeschlechtlich eingestellt"));
+            Log(couple + QStringLiteral(": ") + GetLangText("RepairSameSexSet"));
         } else {
             // The marker read without regard to case is the one taken back.
             delete family->FindChild("_TYPE");
-            Log(couple + QStringLiteral(": gleichgeschlechtlich zurückgenommen"));
+            Log(couple + QStringLiteral(": ") + GetLangText("RepairSameSexTakenBack"));
         }
         ++total;
     }
@@ -979,8 +969,8 @@ int TFamilyLinkRepair::RepairChildLinks(TPerson *p)
             TPerson *c = children[j];
             if (c && children.indexOf(c) < j) {
                 family->DeleteValueAt("CHIL", XrefOf(c));
-                Log(NameOf(p) + QStringLiteral(": ") + NameOf(c) + QStringLiteral(" war doppeltes Kind (") +
-                    XrefOf(family) + u')');
+                Log(NameOf(p) + QStringLiteral(": ") +
+                    LogTextByKey("RepairWasDoubleChild", {NameOf(c), XrefOf(family)}));
                 ++total;
             }
         }
@@ -995,12 +985,12 @@ int TFamilyLinkRepair::RepairChildLinks(TPerson *p)
             continue;
         }
         p->DeleteValueAt("FAMS", XrefOf(family));
-        Log(NameOf(p) + QStringLiteral(": hatte doppelte Ehe (") + XrefOf(family) + u')');
+        Log(NameOf(p) + QStringLiteral(": ") + LogTextByKey("RepairHadDoubleMarriage", {XrefOf(family)}));
         ++total;
     }
     if (TMyData *parents = p->GetFirstParentFamily(); parents && !parents->FindChildWithValue("CHIL", px)) {
         parents->AddValueAt("CHIL", px);
-        Log(NameOf(p) + QStringLiteral(": Kindeintrag fehlte (") + XrefOf(parents) + u')');
+        Log(NameOf(p) + QStringLiteral(": ") + LogTextByKey("RepairChildEntryMissing", {XrefOf(parents)}));
         ++total;
     }
     for (int i = 0; i < p->GetFamilyCount(); ++i) {
@@ -1013,7 +1003,8 @@ int TFamilyLinkRepair::RepairChildLinks(TPerson *p)
         for (TPerson *c : children) {
             if (c && !c->FindChildWithValue("FAMC", f)) {
                 c->AddValueAt("FAMC", f);
-                Log(NameOf(c) + QStringLiteral(": Familienverweis hinzugefügt (FAMC ") + f + u')');
+                Log(NameOf(c) + QStringLiteral(": ") +
+                    LogTextByKey("RepairLinkAdded", {QStringLiteral("FAMC ") + f}));
                 ++total;
             }
         }
@@ -1022,7 +1013,8 @@ int TFamilyLinkRepair::RepairChildLinks(TPerson *p)
     for (TPerson *parent : {p->GetFather(), p->GetMother()}) {
         if (parent && !parent->HasChild(p)) {
             parent->AddChild(p);
-            Log(NameOf(parent) + QStringLiteral(": fehlendes Kind eingetragen (") + NameOf(p) + u')');
+            Log(NameOf(parent) + QStringLiteral(": ") +
+                LogTextByKey("RepairMissingChildEntered", {NameOf(p)}));
             ++total;
         }
     }
@@ -1043,12 +1035,12 @@ int TFamilyLinkRepair::RepairMarriedParent(TPerson *p)
     if (y && x->IsPartnerOf(y)) {
         if (const int i = p->GetFamilyIndexOfPartner(x); i >= 0) {
             p->SetPartner(i, nullptr);
-            Log(NameOf(p) + QStringLiteral(": hatte eigenes Elternteil geheiratet (") + NameOf(x) + u')');
+            Log(NameOf(p) + QStringLiteral(": ") + LogTextByKey("RepairMarriedOwnParent", {NameOf(x)}));
             ++total;
         }
         if (const int i = x->GetFamilyIndexOfPartner(p); i >= 0) {
             x->SetPartner(i, nullptr);
-            Log(NameOf(x) + QStringLiteral(": hatte eigenes Elternteil geheiratet (") + NameOf(p) + u')');
+            Log(NameOf(x) + QStringLiteral(": ") + LogTextByKey("RepairMarriedOwnParent", {NameOf(p)}));
             ++total;
         }
         return total;
@@ -1074,11 +1066,11 @@ int TFamilyLinkRepair::RepairMarriedParent(TPerson *p)
         p->SetFather(nullptr);
     else
         p->SetMother(nullptr);
-    Log(NameOf(p) + QStringLiteral(": Elternteil gelöscht (") + NameOf(x) + u')');
+    Log(NameOf(p) + QStringLiteral(": ") + LogTextByKey("RepairParentDeleted", {NameOf(x)}));
     ++total;
     if (x->GetChildIndex(p) >= 0) {
         x->UnlinkChild(p);
-        Log(NameOf(x) + QStringLiteral(": Kind gelöscht (") + NameOf(p) + u')');
+        Log(NameOf(x) + QStringLiteral(": ") + LogTextByKey("RepairChildDeleted", {NameOf(p)}));
         ++total;
     }
     return total;

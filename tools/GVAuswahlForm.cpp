@@ -43,7 +43,6 @@ TGVAuswahlForm::TGVAuswahlForm(QWidget *parent) : TTntForm(parent)
 {
     setObjectName(QStringLiteral("GVAuswahlForm"));
     setWindowTitle(QStringLiteral("Gemeinsamer Vorfahr"));
-    resize(460, 170);
 
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QGridLayout;
@@ -82,6 +81,7 @@ TGVAuswahlForm::TGVAuswahlForm(QWidget *parent) : TTntForm(parent)
     connect(Button1, &QPushButton::clicked, this, &TGVAuswahlForm::Button1Click);
     connect(OK, &QPushButton::clicked, this, &TGVAuswahlForm::OKClick);
     PrepareForm(this);
+    resize(460, sizeHint().height()); // as high as its fields and buttons
 }
 
 int TGVAuswahlForm::Execute(const QString &caption, int helpContext, bool preselect, const QString &choiceCaption)

@@ -137,11 +137,7 @@ void TGruppenLoeschFrage::Fill(int criterion, TPerson *reference)
             TPerson *person = node->Person;
             if (!person)
                 continue;
-            QString line = person->GetFullNameSurnameFirst();
-            const QString summary = GetLifeSummaryTextEx(person, false, true);
-            if (!summary.isEmpty())
-                line += QStringLiteral(", ") + summary;
-            auto *item = new QListWidgetItem(line, LBPersonen);
+            auto *item = new QListWidgetItem(GetPersonNameWithLifeSummary(person), LBPersonen);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
             item->setCheckState(byHand ? Qt::Unchecked : Qt::Checked);
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(person)));

@@ -2,9 +2,10 @@
 
 #include "foundation/ui/FormSetup.h"
 #include "foundation/ui/WindowHelpers.h"
+#include "localisation/LangTexts.h"
 #include "localisation/Settings.h"
-#include "model/OpenFamily.h"
 #include "mainwindow/ProgramFamily.h"
+#include "model/OpenFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -42,14 +43,8 @@ public:
 
 QTreeWidgetItem *makeItem(TPerson *person)
 {
-    QString name = person->GetFullNameSurnameFirst();
-    const QString sortName = name;
-    if (name.isEmpty())
-        name = QStringLiteral("...");
-    const QString summary = GetLifeSummaryTextEx(person, false, true);
-    if (!summary.isEmpty())
-        name += QStringLiteral(" [") + summary + u']';
-    auto *item = new THistoryItem({person->GetLastChangeText(), name});
+    const QString sortName = person->GetFullNameSurnameFirst();
+    auto *item = new THistoryItem({person->GetLastChangeText(), GetPersonNameWithLifeSummary(person)});
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(person)));
     item->setData(0, SortRole,
                   ChangeDateKey(CurrentFamily(), person->GetValueAt("CHAN.DATE")) +
@@ -160,6 +155,7 @@ void THistorieForm::PersonenzahlChange()
     PersonsTree->sortByColumn(0, Qt::DescendingOrder);
     PersonsTree->setUpdatesEnabled(true);
     _PersCount->setText(QString::number(items.size()));
+    m_rowsLanguage = LanguageGeneration();
     QApplication::restoreOverrideCursor();
 }
 
@@ -185,6 +181,8 @@ void THistorieForm::showEvent(QShowEvent *event)
             PersonenzahlChange();
     }
     BuildHistoryList();
+    if (m_rowsLanguage != LanguageGeneration())
+        PersonenzahlChange(); // the rows' words follow a change of language
     CenterOnMainForm(this);
 }
 

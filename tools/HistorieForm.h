@@ -48,6 +48,7 @@ private:
     void choose(QTreeWidgetItem *item);
 
     QList<THistoryEntry> m_entries;
+    quint64 m_rowsLanguage = 0; ///< the language texts the rows were made with
     bool m_stale = true;
     TPerson *m_chosen = nullptr;
     bool m_print = false;

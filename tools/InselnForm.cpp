@@ -28,11 +28,7 @@ std::unique_ptr<TInselnForm> g_inselnFormForm;
 
 QString memberText(const TPerson *person)
 {
-    QString name = person->GetFullNameSurnameFirst();
-    if (name.isEmpty())
-        name = QStringLiteral("...");
-    const QString summary = GetLifeSummaryTextEx(person, false, true);
-    return summary.isEmpty() ? name : name + QStringLiteral(" [") + summary + u']';
+    return GetPersonNameWithLifeSummary(person);
 }
 
 /// Members sort by their surname-first names without regard to case.

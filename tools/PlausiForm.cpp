@@ -157,7 +157,8 @@ void TPlausiForm::AddProblemAt(TPerson *person, TMyData *node, const QString &te
 
 void TPlausiForm::UpdateProblemView()
 {
-    _Header->setText(FormatLangTextInt("XProblemsFound", ProblemCount()));
+    _Header->setText(ProblemCount() == 1 ? GetLangText("OneProblemFound")
+                                         : FormatLangTextCount("XProblemsFound", ProblemCount()));
     if (ProblemCount() == 0) {
         LBPersonen->setCurrentRow(-1);
         PersonenMemo->clear();
@@ -345,8 +346,9 @@ void TPlausiForm::ReparaturClick()
     QApplication::restoreOverrideCursor();
     log.AddLines(lines);
     // Cases left for the user count as well: the log shows them with their persons.
-    const QString closing = left > 0 ? FormatLangTextCountCount("XProblemsFixedYLeft", total - left, left)
-                                     : FormatLangTextCount("XProblemsFixed", total);
+    const QString closing = left > 0     ? FormatLangTextCountCount("XProblemsFixedYLeft", total - left, left)
+                            : total == 1 ? GetLangText("OneProblemFixed")
+                                         : FormatLangTextCount("XProblemsFixed", total);
     if (total < 1) {
         ShowAppMessage(closing);
     } else {

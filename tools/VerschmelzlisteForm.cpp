@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -28,7 +29,7 @@ TVerschmelzlisteForm::TVerschmelzlisteForm(QWidget *parent) : TTntForm(parent)
     SetHelpContext(kVerschmelzlisteFormHelpTopic);
     setSizeGripEnabled(true);
     setMinimumSize(454, 240);
-    resize(560, 380);
+    resize(560, 500);
 
     auto *layout = new QVBoxLayout(this);
     Person = new QGroupBox(QStringLiteral("Doppelte Personen (Name, Vorname)"), this);
@@ -52,6 +53,20 @@ TVerschmelzlisteForm::TVerschmelzlisteForm(QWidget *parent) : TTntForm(parent)
     group->addLayout(side);
     layout->addWidget(Person, 1);
 
+    auto *details = new QHBoxLayout;
+    for (QLabel **label : {&_KeptDetails, &_MergedDetails}) {
+        *label = new QLabel(this);
+        (*label)->setObjectName(label == &_KeptDetails ? QStringLiteral("_KeptDetails")
+                                                       : QStringLiteral("_MergedDetails"));
+        (*label)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        (*label)->setWordWrap(true);
+        (*label)->setFrameShape(QFrame::StyledPanel);
+        (*label)->setMargin(4);
+        (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        details->addWidget(*label, 1);
+    }
+    layout->addLayout(details);
+
     cbMergeToOneEvent = new QCheckBox(
         QStringLiteral("auch ungleiche Ereignisse möglichst zu einem Ereignis zusammenführen"), this);
     cbMergeToOneEvent->setObjectName(QStringLiteral("cbMergeToOneEvent"));
@@ -63,6 +78,7 @@ TVerschmelzlisteForm::TVerschmelzlisteForm(QWidget *parent) : TTntForm(parent)
     connect(Hinzufuegen, &QPushButton::clicked, this, &TVerschmelzlisteForm::HinzufuegenClick);
     connect(MarkAlle, &QPushButton::clicked, this, &TVerschmelzlisteForm::MarkAlleClick);
     connect(MarkKeine, &QPushButton::clicked, this, &TVerschmelzlisteForm::MarkKeineClick);
+    connect(VerschmelzPersonen, &QListWidget::currentRowChanged, this, &TVerschmelzlisteForm::showDetails);
     PrepareForm(this);
 }
 
@@ -101,6 +117,20 @@ void TVerschmelzlisteForm::ShowPairs()
         appendLine(Pairs.Lines[i], Pairs.Checked.value(i));
     UpdateCheckListBoxScrollWidth(VerschmelzPersonen);
     UpdateCaption();
+    VerschmelzPersonen->setCurrentRow(VerschmelzPersonen->count() > 0 ? 0 : -1);
+    showDetails(VerschmelzPersonen->currentRow());
+}
+
+void TVerschmelzlisteForm::showDetails(int row)
+{
+    const bool pair = row >= 0 && row < Pairs.Count();
+    _KeptDetails->setText(
+        pair ? GetLangText("MergeKept") + u'\n' + MergePersonDetails(Pairs.FirstPersons[row]) : QString());
+    _MergedDetails->setText(pair ? GetLangText("MergeMergedIn") + u'\n' +
+                                       MergePersonDetails(Pairs.SecondPersons[row])
+                                 : QString());
+    _KeptDetails->setVisible(pair);
+    _MergedDetails->setVisible(pair);
 }
 
 void TVerschmelzlisteForm::TakeChecks()

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -25,6 +26,9 @@ public:
     QPushButton *Abbruch = nullptr;
     QPushButton *Hinzufuegen = nullptr;
     QCheckBox *cbMergeToOneEvent = nullptr;
+    /// The two persons of the chosen line side by side: the one kept and the one merged into it.
+    QLabel *_KeptDetails = nullptr;
+    QLabel *_MergedDetails = nullptr;
 
     /// The pairs; line i of VerschmelzPersonen shows pair i while the window is up.
     TDuplicatePairs Pairs;
@@ -50,6 +54,7 @@ protected:
 
 private:
     void appendLine(const QString &text, bool checked);
+    void showDetails(int row);
     void checkAll(bool checked);
 };
 

@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QStyle>
 #include <QThread>
 
 namespace
@@ -51,6 +53,14 @@ QMessageBox::Icon IconOf(int flags)
 
 } // namespace
 
+int CaptionRoom(const QWidget &window, const QString &caption)
+{
+    constexpr int kTitleBarIconAndButtons = 4 * 32;
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    return QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarIconAndButtons +
+           2 * window.style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+}
+
 QMessageBox *CreateAppMessageBox(const TMessageBoxRequest &request, QWidget *parent)
 {
     auto *box = new QMessageBox(parent);
@@ -70,6 +80,12 @@ QMessageBox *CreateAppMessageBox(const TMessageBoxRequest &request, QWidget *par
         if (answer == escapeAnswer)
             box->setEscapeButton(button);
     }
+    // A short message would make the box too narrow for its caption, which the title bar then
+    // cuts ("Wur...hain"): the box keeps room for the caption beside the title bar's icon and
+    // buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(CaptionRoom(*box, request.caption), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

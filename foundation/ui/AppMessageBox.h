@@ -6,10 +6,16 @@
 
 class QAbstractButton;
 class QMessageBox;
+class QString;
 class QWidget;
 
+/// The width a window needs for its caption in a title bar: the caption in the title font with
+/// the room of the title bar's icon and buttons.
+int CaptionRoom(const QWidget &window, const QString &caption);
+
 /// Builds (does not show) the box for a request: buttons, icon and default button from the
-/// flags, the caption as window title. Each button carries its answer code.
+/// flags, the caption as window title, and width enough for the caption. Each button carries
+/// its answer code.
 QMessageBox *CreateAppMessageBox(const TMessageBoxRequest &request, QWidget *parent);
 
 /// The answer code of a clicked button of a box made by CreateAppMessageBox; the box's escape

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOptionHeader>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 
@@ -63,6 +64,22 @@ void TAppStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     const QRect thumb = proxy()->subControlRect(control, bar, SC_ScrollBarSlider, widget);
     if (thumb.isValid())
         DrawThumb(*bar, thumb, painter);
+}
+
+void TAppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                              const QWidget *widget) const
+{
+    // A list sorted from the smallest value shows an arrow pointing up, one sorted from the
+    // largest (the newest change first) an arrow pointing down; Fusion draws them the other way.
+    const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
+    if (element != PE_IndicatorHeaderArrow || !header || header->sortIndicator == QStyleOptionHeader::None) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionHeader turned = *header;
+    turned.sortIndicator = header->sortIndicator == QStyleOptionHeader::SortUp ? QStyleOptionHeader::SortDown
+                                                                               : QStyleOptionHeader::SortUp;
+    QProxyStyle::drawPrimitive(element, &turned, painter, widget);
 }
 
 int AccentRise(const QFont &font)

@@ -1,6 +1,7 @@
 // The program's look: the application's widget style with scroll bar thumbs that stand out
 // from their track (Fusion draws a light thumb in a darker track, which reads the wrong way), and
-// list rows tall enough for the accents on capitals (Ä, Ü, É) that rise above the font's ascent.
+// list rows tall enough for the accents on capitals (Ä, Ü, É) that rise above the font's ascent,
+// and a column's sort arrow that points the way its values grow (up: smallest first).
 #pragma once
 
 #include <QProxyStyle>
@@ -15,6 +16,8 @@ public:
                             const QWidget *widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                            const QWidget *widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
 };
 
 /// How many pixels the accents on capitals (the dots of Ü, the ring of Å) rise above `font`'s

@@ -23,6 +23,7 @@
 #include "foundation/DateFormat.h"
 #include "foundation/MessageBox.h"
 #include "foundation/TextEncoding.h"
+#include "foundation/TextFormat.h"
 #include "foundation/ui/AppStyle.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/LookupEdit.h"
@@ -670,6 +671,40 @@ TEST_F(FactProgramTest, TheDotsOfACapitalUmlautStayInsideTheRow)
     QTest::mouseClick(form->NavigatorPanel->findChild<QToolButton *>(QStringLiteral("Edit")), Qt::LeftButton);
     EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
     EXPECT_EQ(checked, 2);
+}
+
+// The fact-type dialog lists its types in the order of the language: names with an umlaut
+// stand among their letters, also when the dialog opens again.
+TEST_F(FactProgramTest, FactTypesAreListedInTheOrderOfTheLanguage)
+{
+    TypesInTheTestFolder();
+    const auto defaultCatalogue = qScopeGuard([] { CreateGedcomTagInfo(); });
+    ShownAnna();
+    Settings().Allgemein.InputmodeQuestion = true;
+    Settings().Allgemein.InputMode = 2;
+    TScriptedMessageBoxes anyBox;
+    QStringList outOfOrder;
+    int looked = 0;
+    EditFacts(CurrentFamily().CurrentPerson, [&](TEingabeForm *, TFactPanel *panel) {
+        AddOwnEvent(panel, QStringLiteral("Übersiedlung"), QStringLiteral("Umzug"));
+        AddOwnEvent(panel, QStringLiteral("Übersee"), QStringLiteral("Reise"));
+        for (int open = 0; open < 2; ++open) {
+            WhenShown<TFactSelectForm>([&](TFactSelectForm *d) {
+                QStringList names;
+                for (int i = 0; i < d->FactListTree->topLevelItemCount(); ++i)
+                    names << d->FactListTree->topLevelItem(i)->text(0);
+                looked += names.contains(QStringLiteral("Übersee")) ? 1 : 0;
+                for (int i = 1; i < names.size(); ++i)
+                    if (CompareForUser(names[i - 1], names[i]) > 0)
+                        outOfOrder << names[i - 1] + QStringLiteral(" > ") + names[i];
+                QTest::mouseClick(d->ButtonNein, Qt::LeftButton);
+            });
+            QTest::mouseClick(panel->FactAdd, Qt::LeftButton);
+        }
+    });
+    EXPECT_EQ(anyBox.Count(), 0) << anyBox.LastText().toStdString();
+    EXPECT_EQ(looked, 2);
+    EXPECT_TRUE(outOfOrder.isEmpty()) << outOfOrder.join(u'\n').toStdString();
 }
 
 // Ages on the facts page and in the editor's hint: a birth between 1920 and 1925 counts from its

@@ -12,6 +12,7 @@
 
 #include "common/FolderSandbox.h"
 #include "common/QtPrinters.h"
+#include "common/TestSupport.h"
 
 namespace
 {
@@ -103,3 +104,38 @@ TEST(LanguageFiles, WindowTextsWithFallback)
 }
 
 } // namespace
+
+// A task's state and priority read the same in every window and list: the task page, the
+// task manager's list and filter, the new task dialog, the task list and the fact values.
+TEST(LanguageFiles, TaskStatesAndPrioritiesHaveOneNameEach)
+{
+    if (wzhtest::sourceDir().isEmpty())
+        GTEST_SKIP() << "the language files are not there";
+    struct Place {
+        const char *section;
+        const char *keys[3];
+    };
+    const Place states[] = {
+        {"$CONSTANTS", {"Status.open", "Status.inprogress", "Status.done"}},
+        {"$CONSTANTS", {"GEDCOM.STAT.OPEN", "GEDCOM.STAT.PENDING", "GEDCOM.STAT.COMPLETED"}},
+        {"EingabeForm", {"TaskStatusComboBox.0", "TaskStatusComboBox.1", "TaskStatusComboBox.2"}},
+        {"TasksForm", {"TaskStatusComboBox.0", "TaskStatusComboBox.1", "TaskStatusComboBox.2"}},
+        {"TasksForm", {"TasksOpen", "TasksPending", "TasksDone"}},
+        {"ListDruckForm", {"TLOffen", "TLInArbeit", "TLErledigt"}},
+        {"$CONSTANTS", {"Prio.high", "Prio.middle", "Prio.low"}},
+        {"EingabeForm", {"TaskPrioComboBox.0", "TaskPrioComboBox.1", "TaskPrioComboBox.2"}},
+        {"NewTaskForm", {"TaskPrioComboBox.0", "TaskPrioComboBox.1", "TaskPrioComboBox.2"}},
+        {"TasksForm", {"TaskPrioComboBox.0", "TaskPrioComboBox.1", "TaskPrioComboBox.2"}}};
+    constexpr int kFirstPriority = 6;
+    for (const char *language : {"German", "English"}) {
+        const TIniFile file(wzhtest::sourceDir() + QStringLiteral("/data/") + QString::fromLatin1(language) +
+                            QStringLiteral(".lng"));
+        for (int p = 1; p < int(std::size(states)); ++p) {
+            const Place &first = states[p < kFirstPriority ? 0 : kFirstPriority];
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(file.ReadString(states[p].section, states[p].keys[k]),
+                          file.ReadString(first.section, first.keys[k]))
+                    << language << " [" << states[p].section << "] " << states[p].keys[k];
+        }
+    }
+}

@@ -301,6 +301,22 @@ TEST_F(StatisticsTest, TheMenuShowsTheWindowAndOpensThePersonsOfAClickedTerm)
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(summary.contains(GetLangText("Death"))) << summary.toStdString();
     EXPECT_TRUE(edited.isEmpty());
+
+    // The places say how many places the entries name: three entries of two places.
+    Person("@I2@")->GetIndiNode()->AddValueAt("BURI.PLAC", QStringLiteral("Neustadt"));
+    QStringList places;
+    OnceShown<TStatistikForm>([&](TStatistikForm *window) {
+        summary = window->_xofy->text();
+        for (int row = 0; row < window->StringGrid1->rowCount(); ++row)
+            places << window->StringGrid1->item(row, 1)->text();
+        window->OK->click();
+    });
+    form->Item("Orte1")->trigger();
+    EXPECT_EQ(places.size(), 2) << places.join(u'|').toStdString();
+    EXPECT_EQ(summary, QStringLiteral("2 ") + GetLangText("Places") + QStringLiteral(" (3 ") +
+                           GetLangText("XValuesFromYEntries").section(QStringLiteral("%d "), 2) + u' ' +
+                           FormatLangTextCount("FromXPersons", 5))
+        << summary.toStdString();
 }
 
 // A date the program keeps as a text counts for no age: Anna, born about 1860 and died on the

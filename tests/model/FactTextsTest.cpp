@@ -156,9 +156,12 @@ TEST_F(ValueTexts, TaskStatusTextsAndCodes)
         int index;
         int state;
     } rows[] = {
-        {"0 _TODO\n1 STAT 0\n", "open", 0, 0},           {"0 _TODO\n1 STAT 1\n", "completed", 2, 2},
-        {"0 _TODO\n1 STAT Pending\n", "pending", 1, 1},  {"0 _TODO\n1 STAT completed\n", "completed", 2, 2},
-        {"0 _TODO\n1 STAT waiting\n", "waiting", 99, 0}, {"0 _TODO\n1 DESC no status\n", "", 99, -1},
+        {"0 _TODO\n1 STAT 0\n", "open", 0, 0},
+        {"0 _TODO\n1 STAT 1\n", "done", 2, 2},
+        {"0 _TODO\n1 STAT Pending\n", "in progress", 1, 1},
+        {"0 _TODO\n1 STAT completed\n", "done", 2, 2},
+        {"0 _TODO\n1 STAT waiting\n", "waiting", 99, 0},
+        {"0 _TODO\n1 DESC no status\n", "", 99, -1},
     };
     for (const auto &r : rows) {
         Node task = node(r.task);

@@ -174,6 +174,8 @@ TEST_F(DisplayTexts, NamesByTheNameOrder)
               "Hans Peter Berg\n1900 - 1970 (70 Years)\n2 Children\noo 1925");
     EXPECT_EQ(GetPersonNameWithLifeSummary(hans), "Berg, Hans Peter [1900 - 1970 (2 Children)]");
     EXPECT_EQ(GetPersonNameWithLifeSummary(p("@I5@")), "Berg, Karl");
+    EXPECT_EQ(GetPersonNameWithLifeSummary(p("@I2@")), "Klein, Anna [2 Children]")
+        << "without dates the count of children needs no parentheses inside the brackets";
 }
 
 TEST_F(DisplayTexts, SexAndQualityTexts)

@@ -7,15 +7,14 @@
 // started program is.
 #include "app/ProgramCommands.h"
 #include "charts/ChartPreview.h"
+#include "charts/FormatForm.h"
 #include "charts/TafelDruckForm.h"
+#include "common/LanguageWords.h"
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
-#include "editor/PersSuche3Form.h"
 #include "editor/EingabeForm.h"
 #include "editor/FactPanel.h"
-#include "mainwindow/EditorHooks.h"
-#include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
+#include "editor/PersSuche3Form.h"
 #include "foundation/MessageBox.h"
 #include "foundation/ui/FileDialogs.h"
 #include "foundation/ui/FormSetup.h"
@@ -24,21 +23,27 @@
 #include "localisation/Settings.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
+#include "mainwindow/EditorHooks.h"
+#include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
+#include "mainwindow/ProgramFamily.h"
 #include "mainwindow/ProgramTestSupport.h"
+#include "model/OpenFamily.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -218,16 +223,36 @@ QStringList designTexts(const QObject *object)
 class TLanguageWords
 {
 public:
-    void SetLanguage(const QString &language)
+    void SetLanguage(const QString &language, const QSet<QString> &dataWords = {})
     {
+        m_words.SetLanguage(language, dataWords);
         m_english = language == QStringLiteral("English");
         m_own = languageFileTexts(language);
         m_other = languageFileTexts(m_english ? QStringLiteral("German") : QStringLiteral("English"));
     }
     bool Active() const { return !m_own.isEmpty(); }
 
-    /// The language the text is in when it is not the one shown; empty when it fits.
+    /// The language the text is in when it is not the one shown, with the words of that
+    /// language it holds; empty when it fits.
     QString Foreign(const QObject *control, const QString &text) const
+    {
+        return Words(ForeignWhole(control, text), text);
+    }
+    /// The same for a list item, which may show the family's own words (names with umlauts):
+    /// only words of the other language count.
+    QString ForeignInItem(const QString &text) const { return Words(QString(), text); }
+
+private:
+    QString Words(const QString &whole, const QString &text) const
+    {
+        const QStringList words = m_words.In(text);
+        if (words.isEmpty())
+            return whole;
+        return (m_english ? QStringLiteral("German") : QStringLiteral("English")) +
+               QStringLiteral(" words (") + words.join(u' ') + u')';
+    }
+
+    QString ForeignWhole(const QObject *control, const QString &text) const
     {
         const QString key = comparable(text);
         if (!Active() || !hasLetter(key) || m_own.contains(key))
@@ -243,7 +268,7 @@ public:
         return m_other.contains(key) && !design ? QStringLiteral("English") : QString();
     }
 
-private:
+    wzhtest::TForeignWords m_words;
     bool m_english = false;
     QSet<QString> m_own;
     QSet<QString> m_other;
@@ -262,6 +287,7 @@ public:
             problems << where + QStringLiteral(": raw key as title ") + window->windowTitle();
         if (window->isWindow())
             checkWords(where, window, QStringLiteral("title"), window->windowTitle());
+        checkFit(window, where);
         checkVisible(window, where);
         // Pages of tab widgets are seen one after the other.
         for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
@@ -282,6 +308,25 @@ public:
         }
     }
 
+    /// A window without a list, text area or picture that could take the room is as high as
+    /// its content: no empty strip above or below its buttons.
+    void checkFit(QWidget *window, const QString &where)
+    {
+        if (!window->isWindow() || !window->layout())
+            return;
+        for (const QWidget *part : window->findChildren<QWidget *>())
+            if (part->isVisibleTo(window) &&
+                (qobject_cast<const QAbstractScrollArea *>(part) ||
+                 (part->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag)))
+                return;
+        const int content = window->layout()->sizeHint().height();
+        if (window->height() > content + 8)
+            problems << where + u' ' + window->objectName() +
+                            QStringLiteral(": %1 pixels high for %2 of content")
+                                .arg(window->height())
+                                .arg(content);
+    }
+
     /// The title and the entries of a file dialog's type list.
     void checkFileDialog(const QFileDialog &dialog, const QString &where)
     {
@@ -293,9 +338,10 @@ public:
 private:
     QSet<QString> m_seen;
 
-    void checkWords(const QString &where, const QObject *control, const QString &what, const QString &text)
+    void checkWords(const QString &where, const QObject *control, const QString &what, const QString &text,
+                    bool item = false)
     {
-        const QString language = words.Foreign(control, text);
+        const QString language = item ? words.ForeignInItem(text) : words.Foreign(control, text);
         if (language.isEmpty())
             return;
         const QString line = where + u' ' + control->metaObject()->className() + u' ' + control->objectName() +
@@ -304,6 +350,24 @@ private:
             m_seen.insert(line);
             problems << line;
         }
+    }
+
+    /// The items a list shows: every row of its first levels, each column.
+    void checkItems(QAbstractItemView *view, const QString &where)
+    {
+        const QAbstractItemModel *model = view->model();
+        if (!model)
+            return;
+        const std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+            for (int r = 0; r < std::min(model->rowCount(parent), 300); ++r)
+                for (int c = 0; c < model->columnCount(parent); ++c) {
+                    const QModelIndex index = model->index(r, c, parent);
+                    checkWords(where, view, QStringLiteral("item"), index.data().toString(), true);
+                    if (c == 0 && depth < 2)
+                        walk(index, depth + 1);
+                }
+        };
+        walk(QModelIndex(), 0);
     }
 
     /// Column titles of lists with a visible header.
@@ -334,8 +398,12 @@ private:
         QList<QWidget *> widgets = root->findChildren<QWidget *>();
         widgets.prepend(root);
         for (QWidget *w : widgets) {
-            if (!w->isVisible() || w->objectName().startsWith(u'_') || w->width() <= 0)
+            if (!w->isVisible() || w->width() <= 0)
                 continue;
+            if (w->objectName().startsWith(u'_')) {
+                checkOwnTexts(w, where);
+                continue;
+            }
             ++checked;
             checkHints(w, where);
             if (auto *label = qobject_cast<QLabel *>(w))
@@ -344,11 +412,31 @@ private:
                 checkButton(button, where);
             else if (auto *group = qobject_cast<QGroupBox *>(w))
                 checkGroup(group, where);
-            else if (auto *view = qobject_cast<QTreeView *>(w))
+            else if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
                 checkHeader(view, where);
-            else if (auto *combo = qobject_cast<QComboBox *>(w); combo && !combo->isEditable())
-                checkWords(where, combo, QStringLiteral("choice"), combo->currentText());
+                checkItems(view, where);
+            } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+                if (!combo->isEditable())
+                    checkWords(where, combo, QStringLiteral("choice"), combo->currentText());
+                for (int i = 0; i < combo->count(); ++i)
+                    checkWords(where, combo, QStringLiteral("choice item"), combo->itemText(i));
+            }
         }
+    }
+
+    /// A control whose texts the window sets itself (names, values, counts, its own lists): the
+    /// words of the other language only, as in list items.
+    void checkOwnTexts(QWidget *w, const QString &where)
+    {
+        if (auto *label = qobject_cast<QLabel *>(w); label && !Qt::mightBeRichText(label->text()))
+            checkWords(where, label, QStringLiteral("label"), label->text(), true);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            checkWords(where, button, QStringLiteral("button"), button->text(), true);
+        else if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            checkItems(view, where);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                checkWords(where, combo, QStringLiteral("choice item"), combo->itemText(i), true);
     }
 
     /// The tool tip and the status bar hint of a control, and of the action a tool button shows.
@@ -573,10 +661,6 @@ protected:
 
 TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
 {
-    {
-        TScriptedMessageBoxes boxes{IDYES, IDNO};
-        ASSERT_TRUE(form->OpenFileByName(queen));
-    }
     const QString before = LoadedConstantsLanguage();
     SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
     const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
@@ -589,7 +673,18 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
     for (const char *language : {"German", "English"}) {
         const QString lang = QString::fromLatin1(language);
         ASSERT_TRUE(SwitchLanguage(lang));
-        checker.words.SetLanguage(lang);
+        {
+            // Opened in the language shown: the import report is written as the file is read.
+            SetFamilyDataChanged(false);
+            TScriptedMessageBoxes boxes{IDYES, IDNO};
+            ASSERT_TRUE(form->OpenFileByName(queen));
+        }
+        // The family's words and the paper formats' names are no words of a language.
+        QSet<QString> names = wzhtest::FileWords(queen, false);
+        for (const TPaperFormat &paper : PaperFormats())
+            for (const QString &word : wzhtest::TextWords(QString::fromUtf8(paper.name)))
+                names.insert(word);
+        checker.words.SetLanguage(lang, names);
         ASSERT_TRUE(checker.words.Active());
         form->UpdateMenuStates();
         const std::map<QString, TInside> inside = {
@@ -649,6 +744,25 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
         opened << QStringLiteral("ChartPreview");
         checker.check(preview->PosterToolBar, lang + QStringLiteral(" chart preview"));
         checker.check(form->findChild<QToolBar *>(QStringLiteral("MainToolBar")), lang + QStringLiteral(" main"));
+        // The page format dialog of the chart, with its lists of paper sizes and units.
+        // It asks for the printer first: the one offered is taken.
+        asked.clear();
+        const std::map<QString, TInside> printerThenFormat = {
+            {QStringLiteral("PrinterSelectForm"),
+             [](QWidget *window) {
+                 auto *ok = window->findChild<QPushButton *>(QStringLiteral("OK"));
+                 if (!ok || !ok->isEnabled())
+                     return false;
+                 ok->click();
+                 return true;
+             }},
+            {QStringLiteral("FormatForm"), [&opened](QWidget *) {
+                 opened << QStringLiteral("FormatForm");
+                 return false;
+             }}};
+        walkWindows([preview] { preview->PPFormatClick(); }, checker, lang + QStringLiteral(" format"),
+                    printerThenFormat);
+        expectQuestions("format", asked, lang);
         preview->PPCloseClick();
         SetMessageBoxHandler(previousBoxes);
         {
@@ -670,7 +784,7 @@ TEST_F(DialogWalkTest, EveryDialogShowsItsTextsWholeInBothLanguages)
     SetFormTranslator(previousTranslator);
     EXPECT_GE(opened.size(), 2 * 20) << opened.join(u' ').toStdString();
     for (const char *window : {"editor", "FactSelectForm", "PicAdd", "AddressAdd", "ChartPreview",
-                               "TBTafelDrucken", "PersSuche3Form"})
+                               "FormatForm", "TBTafelDrucken", "PersSuche3Form"})
         EXPECT_GE(opened.count(QString::fromLatin1(window)), 2) << window << " was seen in both languages";
     EXPECT_EQ(opened.count(QStringLiteral("Internetsuche")), 2)
         << "the online search is installed as in the program";

@@ -6,17 +6,23 @@
 // colon, a year before 1000 is shown as it is written, and a date kept as a GEDCOM file wrote it
 // ("ABT    1802") is shown in the navigator in the words of the language.
 #include "app/ProgramCommands.h"
+#include "common/LanguageWords.h"
 #include "common/ModalWindows.h"
 #include "common/TestSupport.h"
+#include "fileformats/ImportReport.h"
 #include "foundation/DisplayDateGedcom.h"
 #include "foundation/GedcomDateDisplay.h"
+#include "foundation/ui/Protokoll.h"
 #include "localisation/LangDateContext.h"
 #include "localisation/LangTexts.h"
+#include "localisation/Settings.h"
+#include "localisation/SettingsStore.h"
 #include "localisation/ui/FormTranslation.h"
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/FamilyFileIo.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/NavigatorView.h"
+#include "mainwindow/ProgramFamily.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "managers/Adressen.h"
 #include "managers/DeletedEntriesText.h"
@@ -27,11 +33,18 @@
 #include "model/Person.h"
 #include "model/PersonChain.h"
 #include "model/VerbatimValues.h"
+#include "reports/AncestorList.h"
 #include "reports/DescendantList.h"
-#include "mainwindow/ProgramFamily.h"
+#include "reports/ListWriterState.h"
+#include "reports/PersonalSheets.h"
+#include "tools/PlausiCheck.h"
+#include "tools/PlausiForm.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -54,18 +67,42 @@ struct TTextCase {
     std::function<bool(TMainForm &form, QString &why)> right;
 };
 
+/// The program as it starts, with the shipped language files; the language shown before is
+/// shown again at the end.
+class TextsInBothLanguages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (wzhtest::sourceDir().isEmpty())
+            GTEST_SKIP() << "the language files are not there";
+        InstallQuietProgram();
+        InstallProgramCommands();
+        before = LoadedConstantsLanguage();
+        SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+        previousTranslator = SetFormTranslator(TranslateForm);
+        form = ShowQuietMainForm();
+    }
+    void TearDown() override
+    {
+        if (!form)
+            return;
+        SwitchLanguage(before);
+        SetFormTranslator(previousTranslator);
+        // The windows the commands made belong to the main window: they go first.
+        ReleaseProgramCommands();
+        form.reset();
+        ReleaseQuietProgram();
+    }
+    QString before;
+    TFormTranslator previousTranslator;
+    std::unique_ptr<TMainForm> form;
+};
+
 } // namespace
 
-TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
+TEST_F(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
 {
-    if (wzhtest::sourceDir().isEmpty())
-        GTEST_SKIP() << "the language files are not there";
-    InstallQuietProgram();
-    InstallProgramCommands();
-    const QString before = LoadedConstantsLanguage();
-    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
-    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
-    auto form = ShowQuietMainForm();
     // Persons of no family, gone before the program is released.
     auto living = std::make_unique<TPerson>(CurrentFamily().Database);
     auto dead = std::make_unique<TPerson>(CurrentFamily().Database);
@@ -177,10 +214,117 @@ TEST(TextsInBothLanguages, ReadAsTheyShouldInEachLanguage)
     }
     living.reset();
     dead.reset();
-    SwitchLanguage(before);
-    SetFormTranslator(previousTranslator);
-    // The windows the commands made belong to the main window: they go first.
-    ReleaseProgramCommands();
-    form.reset();
-    ReleaseQuietProgram();
+}
+
+namespace
+{
+
+/// A family with the damage the link repair mends and the plausibility check reports: a link
+/// to a family and a child that do not exist, a wife without her link back, a missing husband,
+/// a death before the birth and a child older than its father.
+const char *const kDamagedFamily =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @I1@ INDI\n1 NAME Karl /Alt/\n1 SEX M\n1 BIRT\n2 DATE 1900\n1 DEAT\n2 DATE 1850\n"
+    "1 FAMS @F1@\n1 FAMS @F9@\n1 FAMS @F1@\n"
+    "0 @I2@ INDI\n1 NAME Eva /Alt/\n1 SEX F\n"
+    "0 @I3@ INDI\n1 NAME Udo /Alt/\n1 SEX M\n1 BIRT\n2 DATE 1800\n1 FAMC @F1@\n1 FAMC @F1@\n"
+    "0 @I4@ INDI\n1 NAME Ida /Alt/\n1 SEX F\n1 FAMS @F2@\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 CHIL @I9@\n1 CHIL @I3@\n"
+    "0 @F2@ FAM\n1 HUSB @I7@\n1 WIFE @I4@\n"
+    "0 TRLR\n";
+
+QString writeTemporaryFile(const QTemporaryDir &folder, const char *name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// The logs and the written lists hold no word of the other language: the family-link repair's
+// log and its title, the plausibility check's findings, the import report of a file with
+// every kind of GEDCOM line and the ancestor list and personal sheet as text and LaTeX.
+TEST_F(TextsInBothLanguages, LogsAndWrittenListsHoldNoWordOfTheOtherLanguage)
+{
+    const QString torture = wzhtest::gedcomDir() + QStringLiteral("/torture55/TGC55C.ged");
+    if (!QFile::exists(torture))
+        GTEST_SKIP() << "the torture test file is not there";
+    QTemporaryDir folder;
+    const QString damaged = writeTemporaryFile(folder, "damaged.ged", kDamagedFamily);
+    ASSERT_FALSE(damaged.isEmpty());
+    QSet<QString> data = wzhtest::FileWords(torture, false);
+    data.unite(wzhtest::FileWords(damaged, false));
+    QStringList problems;
+    for (const char *language : {"German", "English"}) {
+        const QString lang = QString::fromLatin1(language);
+        ASSERT_TRUE(SwitchLanguage(lang));
+        ResetTextBlockTexts(); // the text symbols follow the language, as the language menu has them
+        wzhtest::TForeignWords words;
+        words.SetLanguage(lang, data);
+        ASSERT_TRUE(words.Active());
+        {
+            // The torture file's import report.
+            SetFamilyDataChanged(false);
+            TScriptedMessageBoxes boxes{IDYES, IDNO, IDNO, IDNO};
+            ASSERT_TRUE(form->OpenFileByName(torture)) << boxes.Texts().join(u'|').toStdString();
+            problems << words.Check(lang + QStringLiteral(" import report"),
+                                    ImportReport().ReportText().split(u'\n'));
+            problems << words.Check(lang + QStringLiteral(" import questions"), boxes.Texts());
+        }
+        // The lists of the torture file's first person, written as files.
+        TPerson *proband = CurrentFamily().CurrentPerson;
+        ASSERT_TRUE(proband);
+        for (const auto &[format, suffix] :
+             {std::pair{ListFormatText, "txt"}, std::pair{ListFormatLatex, "tex"}}) {
+            ListState().ListOutputFormat = format;
+            const QString ancestors =
+                folder.filePath(lang + QStringLiteral("-ancestors.") + QLatin1String(suffix));
+            const QString sheet = folder.filePath(lang + QStringLiteral("-sheet.") + QLatin1String(suffix));
+            TScriptedFileDialogs dialogs{ancestors, sheet};
+            TScriptedMessageBoxes boxes{IDOK, IDOK, IDOK, IDOK};
+            CreateAncestorList(proband, ListTargetFile, AncestorListByNumbers, Settings().Druck.PersDaten);
+            CreatePersonalSheets(ListTargetFile, 15, {{proband, true}});
+            for (const QString &path : {ancestors, sheet}) {
+                static const QRegularExpression commands(QStringLiteral("\\\\[A-Za-z]+"));
+                const QString text = readText(path).remove(commands); // LaTeX's commands are no words
+                EXPECT_FALSE(text.isEmpty()) << path.toStdString();
+                problems << words.Check(lang + u' ' + QFileInfo(path).fileName(), text.split(u'\n'));
+            }
+        }
+        {
+            SetFamilyDataChanged(false);
+            TScriptedMessageBoxes boxes{IDYES, IDNO, IDNO, IDNO};
+            ASSERT_TRUE(form->OpenFileByName(damaged)) << boxes.Texts().join(u'|').toStdString();
+        }
+        // The plausibility check's findings.
+        QStringList findings;
+        CollectChainFindings(CurrentFamily().CurrentPerson, TPlausiEnvironment::FromSettings(),
+                             [&findings](const TPlausiFinding &finding) { findings << finding.Text; });
+        EXPECT_FALSE(findings.isEmpty());
+        problems << words.Check(lang + QStringLiteral(" plausibility"), findings);
+        // The family-link repair, as its menu runs it: the log window with its title.
+        QStringList lines;
+        QString title;
+        wzhtest::OnceShown<TProtokollForm>([&](TProtokollForm *log) {
+            lines = log->Lines();
+            title = log->Title();
+            log->close();
+        });
+        {
+            TScriptedMessageBoxes boxes{IDOK, IDOK};
+            PlausiForm().ReparaturClick();
+            problems << words.Check(lang + QStringLiteral(" repair boxes"), boxes.Texts());
+        }
+        EXPECT_GT(lines.size(), 3) << lang.toStdString();
+        problems << words.Check(lang + QStringLiteral(" repair log"), lines + QStringList{title});
+        SetFamilyDataChanged(false);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }

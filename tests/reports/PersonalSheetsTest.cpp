@@ -158,7 +158,7 @@ TEST_F(PersonalSheetsTest, StandardMode)
               "Birth: Wien 1 MAR 1900|Christening: Wien 3 MAR 1900, Godparents: Onkel Franz|"
               "Burial: Graz 9 SEP 1970|Partner: oo I. Linz 10 OCT 1925 Maria Bauer [(1 Child)]|"
               "o-o II. Eva Lang [(1 Child)] (o|o 1940)|oo III. 1950|"
-              "Children: I./II. Karl Huber [1930]|Notes: Eine Notiz|Sources: Kirchenbuch Wien");
+              "Child: I./II. Karl Huber [1930]|Notes: Eine Notiz|Sources: Kirchenbuch Wien");
 }
 
 TEST_F(PersonalSheetsTest, StandardModeWithoutChurchEventsNotesAndSources)
@@ -171,7 +171,7 @@ TEST_F(PersonalSheetsTest, StandardModeWithoutChurchEventsNotesAndSources)
               "Father: Paul Pohl [adopted, (2 Children)]|Sibling: Lisa Huber|"
               "Birth: Wien 1 MAR 1900|Partner: oo I. Linz 10 OCT 1925 Maria Bauer [(1 Child)]|"
               "o-o II. Eva Lang [(1 Child)] (o|o 1940)|oo III. 1950|"
-              "Children: I./II. Karl Huber [1930]");
+              "Child: I./II. Karl Huber [1930]");
 }
 
 TEST_F(PersonalSheetsTest, CompleteMode)
@@ -186,7 +186,7 @@ TEST_F(PersonalSheetsTest, CompleteMode)
               "Birth: Wien 1 MAR 1900|Christening: Wien 3 MAR 1900, Godparents: Onkel Franz|"
               "Burial: Graz 9 SEP 1970|Partner: I. Maria Bauer [(1 Child)]|"
               "Marriage: Linz 10 OCT 1925|Partner: II. Eva Lang [(1 Child)]|Divorce: 1940|"
-              "Partner: III. ...|Marriage: 1950|Children: I./II. Karl Huber [1930]|"
+              "Partner: III. ...|Marriage: 1950|Child: I./II. Karl Huber [1930]|"
               "Notes: Eine Notiz|Sources: Kirchenbuch Wien");
     Settings().Druck.ListNoteSourceAtEnd = false;
     EXPECT_EQ(sheets(3).join(u'|').toStdString(),
@@ -199,7 +199,7 @@ TEST_F(PersonalSheetsTest, CompleteMode)
               "Burial: Graz 9 SEP 1970|Notes: Eine Notiz|Sources: Kirchenbuch Wien|"
               "Partner: I. Maria Bauer [(1 Child)]|Marriage: Linz 10 OCT 1925|"
               "Partner: II. Eva Lang [(1 Child)]|Divorce: 1940|Partner: III. ...|"
-              "Marriage: 1950|Children: I./II. Karl Huber [1930]");
+              "Marriage: 1950|Child: I./II. Karl Huber [1930]");
 }
 
 TEST_F(PersonalSheetsTest, GermanTexts)
@@ -212,6 +212,27 @@ TEST_F(PersonalSheetsTest, GermanTexts)
               "Vater: Josef Huber [leiblich, 1870 (2 Kinder)]|Mutter: Rosa Maier [leiblich, (2 Kinder)]|"
               "Vater: Paul Pohl [adoptiert, (2 Kinder)]|Geschwister: Lisa Huber|Geburt: Wien 1 MAR 1900|"
               "Taufe: Wien 3 MAR 1900, Paten: Onkel Franz");
+}
+
+// A label names one relative in the singular and several in the plural, in both languages.
+TEST_F(PersonalSheetsTest, LabelsCountTheirRelatives)
+{
+    load("0 @I20@ INDI\n1 NAME Ada /Ott/\n1 FAMC @F20@\n0 @I21@ INDI\n1 NAME Ben /Ott/\n1 FAMC @F20@\n"
+         "0 @I22@ INDI\n1 NAME Cleo /Ott/\n1 FAMC @F20@\n0 @I23@ INDI\n1 NAME Udo /Ott/\n1 SEX M\n"
+         "1 FAMS @F20@\n0 @F20@ FAM\n1 HUSB @I23@\n1 CHIL @I20@\n1 CHIL @I21@\n1 CHIL @I22@");
+    const auto labels = [this](const char *xref) {
+        QStringList found;
+        for (const QString &line : sheets(0, {{person(xref), true}}))
+            if (line.contains(u':'))
+                found << line.section(u':', 0, 0);
+        return found;
+    };
+    EXPECT_EQ(labels("@I20@"), QStringList({"Father", "Siblings"}));
+    EXPECT_EQ(labels("@I23@"), QStringList({"Sex", "Partner", "Children"}));
+    LoadLangConstants(QStringLiteral("German"));
+    const QStringList german = labels("@I20@");
+    LoadLangConstants(QStringLiteral("English"));
+    EXPECT_EQ(german, QStringList({"Vater", "Geschwister"}));
 }
 
 TEST_F(PersonalSheetsTest, FrameRefusesAnEmptyChoiceAndSeparatesSheets)
@@ -228,7 +249,7 @@ TEST_F(PersonalSheetsTest, FrameRefusesAnEmptyChoiceAndSeparatesSheets)
     EXPECT_EQ(lines.join(u'|').toStdString(),
               "...|Sex: male|============================================================|Maria Bauer|"
               "Sex: female|Partner: oo Linz 10 OCT 1925 Hans Huber [1 MAR 1900 - (9 SEP 1970) (2|"
-              "Children)]|Children: Karl Huber [1930]");
+              "Children)]|Child: Karl Huber [1930]");
     EXPECT_EQ(person("@I5@")->Mark, 2);
     EXPECT_EQ(person("@I4@")->Mark, 0);
 }
@@ -368,6 +389,6 @@ TEST_F(PersonalSheetsTest, TwoSheetsPrintedToPdf)
     EXPECT_TRUE(QString::fromUtf8(text).contains(QRegularExpression(QStringLiteral("-\\s*2\\s*-"))))
         << text.toStdString();
     for (const char *expected :
-         {"Personal sheets", "Hans Huber", "Johann Huber", "Maria Bauer", "Children: I./II. Karl Huber"})
+         {"Personal sheets", "Hans Huber", "Johann Huber", "Maria Bauer", "Child: I./II. Karl Huber"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }

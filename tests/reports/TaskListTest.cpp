@@ -57,7 +57,7 @@ protected:
 
 TEST_F(TaskListTest, OrdersStatusFilterAndSharedRecords)
 {
-    const std::string grab = "Grab finden|Friedhof Nord|Priority: middle";
+    const std::string grab = "Grab finden|Friedhof Nord|Priority: medium";
     const std::string taufe = "[ ]  Taufe suchen|Status: open|Priority: high|Started: 01.02.2020";
     const std::string census = "[X]  Volkszählung prüfen|Status: done|Priority: low|Finished: 03/03/2021";
     // The person heading is the name alone (no occupation or dates), whatever the list settings.
@@ -81,12 +81,11 @@ TEST_F(TaskListTest, FullTextSearchWithinPersonOrTask)
     run.TaskFullText = true;
     run.TaskSearchText = QStringLiteral("Lehrerin");
     run.TaskWithinPerson = true;
-    EXPECT_EQ(tasks(2),
-              "Adler, Eva|Grab finden|Friedhof Nord|Priority: middle|[X]  Volkszählung prüfen|"
-              "Status: done|Priority: low|Finished: 03/03/2021");
+    EXPECT_EQ(tasks(2), "Adler, Eva|Grab finden|Friedhof Nord|Priority: medium|[X]  Volkszählung prüfen|"
+                        "Status: done|Priority: low|Finished: 03/03/2021");
     run.TaskSearchText = QStringLiteral("Grab");
     run.TaskWithinPerson = false;
-    EXPECT_EQ(tasks(2), "Adler, Eva|Grab finden|Friedhof Nord|Priority: middle");
+    EXPECT_EQ(tasks(2), "Adler, Eva|Grab finden|Friedhof Nord|Priority: medium");
 }
 
 TEST_F(TaskListTest, AllStatusBoxesOffFindNothing)

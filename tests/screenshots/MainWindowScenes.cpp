@@ -15,6 +15,7 @@
 #include "localisation/ui/LanguageSwitch.h"
 #include "mainwindow/AuswahlPersonForm.h"
 #include "mainwindow/FamilyFileIo.h"
+#include "mainwindow/InputmodeForm.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ProgramTestSupport.h"
 #include "mainwindow/SearchCommands.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/SuchNachForm.h"
 #include "mainwindow/SuchlisteForm.h"
 #include "mainwindow/ToolsMenu.h"
+#include "mainwindow/WillkommenForm.h"
 #include "mainwindow/WindowCommands.h"
 #include "model/AllData.h"
 #include "model/OpenFileState.h"
@@ -44,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -76,6 +79,21 @@ protected:
         for (int i = 0; i < 200 && !MainFormShown(); ++i)
             QCoreApplication::processEvents();
         ASSERT_TRUE(MainFormShown());
+    }
+
+    /// Runs `scene` in each language of the shipped language files, as the language menu
+    /// switches them; the language shown before is shown again at the end.
+    void InEachLanguage(const std::function<void(const QString &language)> &scene)
+    {
+        const QString before = LoadedConstantsLanguage();
+        SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
+        const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
+        for (const QString &language : shots::Languages()) {
+            EXPECT_TRUE(SwitchLanguage(language)) << language.toStdString();
+            scene(language);
+        }
+        SwitchLanguage(before);
+        SetFormTranslator(previousTranslator);
     }
 
     QString queen;
@@ -189,6 +207,22 @@ TEST_F(MainWindowScenes, TortureFileImportReportAdjustments)
     SetFormTranslator(previousTranslator);
 }
 
+// The small dialogs at the size they open with: the welcome window and the input mode.
+TEST_F(MainWindowScenes, SmallDialogsAtTheSizeTheyOpenWith)
+{
+    TScriptedMessageBoxes boxes{IDNO, IDNO, IDNO};
+    ASSERT_NO_FATAL_FAILURE(OpenAndShow(queen));
+    InEachLanguage([this](const QString &language) {
+        const QString suffix = QStringLiteral("-") + language;
+        TWillkommenForm welcome(form.get());
+        shots::ExpectSnap(welcome, QStringLiteral("welcome") + suffix);
+        welcome.hide();
+        TInputmodeForm mode;
+        shots::ExpectSnap(mode, QStringLiteral("inputmode") + suffix);
+        mode.hide();
+    });
+}
+
 // royal92's Queen Victoria in the navigator: her marriage to Albert holds "1 DIV N", so neither
 // her person text nor Albert's box marks a divorce.
 TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
@@ -197,11 +231,7 @@ TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
     ASSERT_TRUE(QFile::exists(royal)) << "the public sample royal92.ged is not there";
     TScriptedMessageBoxes boxes{IDYES, IDNO};
     ASSERT_NO_FATAL_FAILURE(OpenAndShow(royal));
-    const QString before = LoadedConstantsLanguage();
-    SetLangFileFolder(wzhtest::sourceDir() + QStringLiteral("/data"));
-    const TFormTranslator previousTranslator = SetFormTranslator(TranslateForm);
-    for (const QString &language : shots::Languages()) {
-        ASSERT_TRUE(SwitchLanguage(language));
+    InEachLanguage([this](const QString &language) {
         form->ShowPerson(CurrentFamily().Database->FindPerson(QByteArrayView("@I1@")));
         shots::ExpectPicture(*form, QStringLiteral("navigator-victoria-") + language);
         // Two recent files of one name from different folders, told apart by their folders.
@@ -211,9 +241,7 @@ TEST_F(MainWindowScenes, Royal92VictoriaInTheNavigator)
         file->popup(form->mapToGlobal(QPoint(10, 30)));
         shots::ExpectPicture(*file, QStringLiteral("file-menu-recent-") + language);
         file->hide();
-    }
-    SwitchLanguage(before);
-    SetFormTranslator(previousTranslator);
+    });
 }
 
 TEST(SearchScenes, DialogsHitListFinderAndToolsMenu)

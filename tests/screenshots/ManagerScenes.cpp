@@ -165,10 +165,11 @@ TEST_F(ManagerScenes, StatisticsOnItsThreePages)
     int n = 0;
     for (int s = 0; s < 13; ++s)
         for (int k = 0; k < 13 - s; ++k, ++n)
-            lines += QStringLiteral("0 @I%1@ INDI\n1 NAME Hans /%2/\n1 SEX %3\n")
+            lines += QStringLiteral("0 @I%1@ INDI\n1 NAME Hans /%2/\n1 SEX %3\n1 BIRT\n2 PLAC %4\n")
                          .arg(n)
                          .arg(QString::fromUtf8(surnames[s]))
                          .arg(QChar(n % 3 ? u'M' : u'F'))
+                         .arg(n % 4 ? QStringLiteral("Neustadt") : QStringLiteral("Altdorf"))
                          .toUtf8();
     Open(lines.trimmed().constData());
     TStatistikForm &window = StatistikForm();
@@ -176,7 +177,7 @@ TEST_F(ManagerScenes, StatisticsOnItsThreePages)
         SetCurrentLangId(shots::LangId(lang));
         LoadLangConstants(lang);
         TranslateFormWith(TLangFilePair(lang), &window);
-        for (int tag : {StatSurname, StatSex}) {
+        for (int tag : {StatSurname, StatSex, StatPlaces}) {
             TStatisticList list;
             const int total =
                 CountStatisticOverChain(tag, list, CurrentFamily().PersonChainHead, false, false);

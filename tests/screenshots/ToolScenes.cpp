@@ -198,7 +198,8 @@ TEST_F(PlausiScenes, ResultWindowGenderDialogAndLog)
         TProtokollForm log;
         TranslateFormWith(TLangFilePair(lang), &log);
         log.AddLines(lines);
-        log.SetTitle(FormatLangTextCount("XProblemsFixed", total));
+        log.SetTitle(total == 1 ? GetLangText("OneProblemFixed")
+                                : FormatLangTextCount("XProblemsFixed", total));
         shots::ExpectSnap(log, QStringLiteral("repair-log-") + lang);
         CloseFamilyData(CurrentFamily());
         CurrentFamily().PersonChainHead = nullptr;

@@ -496,4 +496,39 @@ TEST_F(MergeProgram, AMergedPersonIsWrittenWithTheIdentifierOfThePersonWhoStays)
         EXPECT_EQ(it.value().size(), 1) << it.key().constData() << ": " << it.value().join(' ').constData();
 }
 
+// Two namesakes born the same year read alike in the list: beside it the chosen pair shows
+// each person's places and parents, the one kept first.
+TEST_F(MergePairTitle, ThePairShowsWhatTellsItsPersonsApart)
+{
+    const char *namesakes = "0 @I1@ INDI\n1 NAME Jens /Nielsen/\n1 SEX M\n1 BIRT\n2 DATE 1850\n2 PLAC Ribe\n"
+                            "1 FAMC @F1@\n0 @I2@ INDI\n1 NAME Jens /Nielsen/\n1 SEX M\n1 BIRT\n2 DATE 1850\n"
+                            "2 PLAC Odense\n1 DEAT\n2 DATE 1920\n2 PLAC Aarhus\n"
+                            "0 @I3@ INDI\n1 NAME Peder /Nielsen/\n1 SEX M\n1 FAMS @F1@\n"
+                            "0 @F1@ FAM\n1 HUSB @I3@\n1 CHIL @I1@\n";
+    wzhtest::OpenGedcomLines(*form, folder.path(), namesakes);
+    TVerschmelzlisteForm &pairWindow = VerschmelzlisteForm();
+    QString kept, merged;
+    TPerson *first = nullptr;
+    whenShown(&pairWindow, [&] {
+        kept = pairWindow._KeptDetails->text();
+        merged = pairWindow._MergedDetails->text();
+        first = pairWindow.Pairs.FirstPersons.value(0);
+        pairWindow.Abbruch->click();
+    });
+    TScriptedMessageBoxes boxes;
+    form->Item("Verschmelzen")->trigger();
+    ASSERT_TRUE(first);
+    const bool ribeKept = first->GetXref() == "@I1@";
+    const QString &ribe = ribeKept ? kept : merged;
+    const QString &odense = ribeKept ? merged : kept;
+    EXPECT_TRUE(kept.startsWith(GetLangText("MergeKept"))) << kept.toStdString();
+    EXPECT_TRUE(merged.startsWith(GetLangText("MergeMergedIn"))) << merged.toStdString();
+    EXPECT_TRUE(ribe.contains(QStringLiteral("Ribe")) && ribe.contains(QStringLiteral("Nielsen, Peder")) &&
+                !ribe.contains(QStringLiteral("Odense")))
+        << ribe.toStdString();
+    EXPECT_TRUE(odense.contains(QStringLiteral("Odense")) && odense.contains(QStringLiteral("Aarhus")) &&
+                !odense.contains(QStringLiteral("Peder")))
+        << odense.toStdString();
+}
+
 } // namespace

@@ -3,11 +3,12 @@
 // finds nothing left to repair.
 #include "tools/FamilyLinkRepair.h"
 #include "localisation/LangDateContext.h"
+#include "localisation/LangTexts.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/MyData.h"
 #include "model/NodeUtilities.h"
 #include "model/Person.h"
 #include "model/RecordList.h"
-#include "mainwindow/ProgramFamily.h"
 
 #include "model/PersonFixture.h"
 
@@ -27,6 +28,19 @@ using wzhtest::LoadNamedPersons;
 class FamilyLinkRepairTest : public wzhtest::PersonTestBase
 {
 protected:
+    // The log lines are read in German; the English ones come from the same keys.
+    FamilyLinkRepairTest() : m_language(LoadedConstantsLanguage())
+    {
+        LoadLangConstants(QStringLiteral("German"));
+    }
+    ~FamilyLinkRepairTest() override
+    {
+        if (m_language.isEmpty())
+            ClearLangConstants();
+        else
+            LoadLangConstants(m_language);
+    }
+    const QString m_language;
     TMyData *fam(const char *xref) { return db.FindRecord("FAM", QByteArrayView(xref)); }
     std::string logText() const { return log.join(u'\n').toStdString(); }
     QStringList log;

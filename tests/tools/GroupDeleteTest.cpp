@@ -188,7 +188,11 @@ TEST_F(GroupDeleteTest, AnUntickedLineKeepsExactlyItsPersonAndTheOthersGoInOneSt
     EXPECT_EQ(zeile1, GetLangText("DeletePersonsWhoAre"));
     ASSERT_EQ(lines.size(), 4);
     // Chain order (by name): Georg, Kurt, Maria, Veit.
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Kern, Kurt"))) << lines[1].toStdString();
+    // Each line reads as in every person list: the name, then the children in brackets.
+    const QString one = QStringLiteral(" [1 ") + GetLangText("Child") + u']';
+    EXPECT_EQ(lines, QStringList({QStringLiteral("Kern, Georg [2 ") + GetLangText("Children") + u']',
+                                  QStringLiteral("Kern, Kurt"), QStringLiteral("Kern, Maria") + one,
+                                  QStringLiteral("Kern, Veit") + one}));
     EXPECT_EQ(counted, QStringLiteral("3"));
     EXPECT_EQ(Person("@I1@"), nullptr);
     EXPECT_EQ(Person("@I2@"), nullptr);

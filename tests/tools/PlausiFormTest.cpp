@@ -84,10 +84,15 @@ TEST_F(PlausiFormTest, FindingsAreCountedAndTheirMessagesShownWithLineBreaks)
     form.UpdateProblemView();
     EXPECT_EQ(form.LBPersonen->count(), 3);
     EXPECT_EQ(form.LBPersonen->item(2)->text(), form.LBPersonen->item(0)->text());
-    EXPECT_EQ(form._Header->text(), FormatLangTextInt("XProblemsFound", 3));
+    EXPECT_EQ(form._Header->text(), QStringLiteral("3 problems found"));
     EXPECT_EQ(form.Messages[0], QStringLiteral("first line\r\nsecond line"));
     EXPECT_EQ(form.PersonenMemo->toPlainText(), QStringLiteral("first line\nsecond line"));
     EXPECT_EQ(form.PageOf(1), 2);
+    // One finding is counted in the singular.
+    form.ClearProblems();
+    form.AddProblem(p("@I1@"), QStringLiteral("one line"), 2);
+    form.UpdateProblemView();
+    EXPECT_EQ(form._Header->text(), QStringLiteral("1 problem found"));
 }
 
 TEST_F(PlausiFormTest, TheFindingsFileKeepsCrLfAndTheStoredTextRule)
@@ -176,9 +181,16 @@ protected:
         InstallPlausiCommands();
         mainForm = ShowQuietMainForm();
         savedKeys = PlausiModifierKeys();
+        // The repair's log lines are read in German.
+        language = LoadedConstantsLanguage();
+        LoadLangConstants(QStringLiteral("German"));
     }
     void TearDown() override
     {
+        if (language.isEmpty())
+            ClearLangConstants();
+        else
+            LoadLangConstants(language);
         PlausiModifierKeys() = savedKeys;
         PlausiOpenEditorHook() = nullptr;
         PlausiForm().ClearProblems();
@@ -186,6 +198,7 @@ protected:
         mainForm.reset();
         ReleaseQuietProgram();
     }
+    QString language;
     /// Opens a GEDCOM file written from the lines.
     void Open(const char *lines) { wzhtest::OpenGedcomLines(*mainForm, folder.path(), lines); }
     void Hold(Qt::KeyboardModifiers keys)

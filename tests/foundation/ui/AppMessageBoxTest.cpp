@@ -96,6 +96,22 @@ TEST(AppMessageBox, ClosingAnOkBoxAnswersOk)
     EXPECT_EQ(answer, IDOK);
 }
 
+// A short message keeps the box wide enough for its caption in the title bar, whose icon and
+// buttons take their room beside it.
+TEST(AppMessageBox, AShortMessageLeavesRoomForTheWholeCaption)
+{
+    for (const char *caption : {"Wurzelhain", "Wurzelhain - Familienverbindungen werden korrigiert"}) {
+        SCOPED_TRACE(caption);
+        std::unique_ptr<QMessageBox> box(CreateAppMessageBox(
+            {QStringLiteral("0 Problem(e) behoben"), QString::fromUtf8(caption), MB_OK}, nullptr));
+        box->show();
+        QApplication::processEvents();
+        const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+        EXPECT_GE(box->width(), title.horizontalAdvance(QString::fromUtf8(caption)) + 4 * 32)
+            << "box " << box->width();
+    }
+}
+
 TEST(AppMessageBox, ClickedButtonGivesItsAnswer)
 {
     AnswerNextBox([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
