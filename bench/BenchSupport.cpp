@@ -54,6 +54,15 @@ bool WriteWideRecordGedcom(const QString &path, TWideRecord shape, int n)
         for (int i = 0; i < n; ++i)
             text += QByteArray(" ") + names[i % 6];
         text += " /Viel/\n";
+    } else if (shape == TWideRecord::Children) {
+        text += "0 @I0@ INDI\n1 NAME Vater /Viel/\n1 SEX M\n1 FAMS @F1@\n"
+                "0 @I1@ INDI\n1 NAME Mutter /Viel/\n1 SEX F\n1 FAMS @F1@\n";
+        for (int i = 2; i < n + 2; ++i)
+            text += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Kind" + QByteArray::number(i) +
+                    " /Viel/\n1 FAMC @F1@\n";
+        text += "0 @F1@ FAM\n1 HUSB @I0@\n1 WIFE @I1@\n";
+        for (int i = 2; i < n + 2; ++i)
+            text += "1 CHIL @I" + QByteArray::number(i) + "@\n";
     } else {
         text += "0 @I0@ INDI\n1 NAME Mann /Oft/\n1 SEX M\n";
         for (int i = 1; i <= n; ++i)

@@ -17,8 +17,9 @@ QString testDataDir();
 QString WriteGeneratedGedcom(const QString &path, int persons);
 
 /// Records of one person that are wide rather than many: a NAME of n given names, or a
-/// person who is the husband in n families (each with a dated marriage, no wife).
-enum class TWideRecord { GivenNames, Families };
+/// person who is the husband in n families (each with a dated marriage, no wife), or one
+/// couple with n children.
+enum class TWideRecord { GivenNames, Families, Children };
 
 /// Writes the GEDCOM file of one such person, shaped like the bad-input files
 /// "gedcom_name_8000_given_names.ged" and "gedcom_person_in_20000_families.ged"; false when

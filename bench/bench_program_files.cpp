@@ -500,10 +500,13 @@ void BM_OpenWideRecord(benchmark::State &state, wzhbench::TWideRecord shape)
     application();
     form();
     const bool names = shape == wzhbench::TWideRecord::GivenNames;
+    const char *const kind = names                                      ? "names"
+                             : shape == wzhbench::TWideRecord::Children ? "children"
+                                                                        : "families";
     QString path = wzhbench::testDataDir() + (names ? QStringLiteral("/badinput/gedcom_name_8000_given_names.ged")
                                                     : QStringLiteral("/badinput/gedcom_person_in_20000_families.ged"));
     if (n > 0) {
-        path = fileFolder() + QStringLiteral("/wide-%1-%2.ged").arg(names ? "names" : "families").arg(n);
+        path = fileFolder() + QStringLiteral("/wide-%1-%2.ged").arg(QLatin1String(kind)).arg(n);
         if (!wzhbench::WriteWideRecordGedcom(path, shape, n)) {
             state.SkipWithError("no file");
             return;
@@ -518,6 +521,13 @@ BENCHMARK_CAPTURE(BM_OpenWideRecord, given_names, wzhbench::TWideRecord::GivenNa
     ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_OpenWideRecord, families, wzhbench::TWideRecord::Families)
     ->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One couple with n children: the cost a child stays the same from ten thousand to a million.
+BENCHMARK_CAPTURE(BM_OpenWideRecord, children, wzhbench::TWideRecord::Children)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // How long one read from a random place in memory takes on this machine now: a walk along a
 // random cycle through 128 MiB, the best of three walks. The file steps are bound by such reads
