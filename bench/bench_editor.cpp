@@ -15,7 +15,10 @@
 #include "editor/MediaPage.h"
 #include "editor/PersSuche2Form.h"
 #include "editor/PersonMediaPage.h"
+#include "fileformats/GedcomImport.h"
+#include "foundation/MessageBox.h"
 #include "localisation/Settings.h"
+#include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
 #include "model/MyData.h"
 #include "model/OpenFileState.h"
@@ -28,6 +31,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <vector>
 
@@ -119,6 +123,53 @@ void BM_FillGoToList(benchmark::State &state)
     state.SetLabel("persons: " + std::to_string(state.range(0)));
 }
 BENCHMARK(BM_FillGoToList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The editor opened (shown and closed again) on the husband of n families, read from a GEDCOM
+// file: its time and the memory it takes beyond the family's.
+void BM_EditorOnPartnerOfManyFamilies(benchmark::State &state)
+{
+    application();
+    const int n = int(state.range(0));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("families.ged"));
+    if (!wzhbench::WriteWideRecordGedcom(path, wzhbench::TWideRecord::Families, n)) {
+        state.SkipWithError("no file");
+        return;
+    }
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
+    TProgramDatabase db;
+    AttachDatabase(CurrentFamily(), &db);
+    TPerson *person = nullptr;
+    if (ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1)
+        person = GetFirstPersonInChain(CurrentFamily());
+    if (!person) {
+        state.SkipWithError("import failed");
+    } else {
+        Settings().Allgemein.InputMode = 1;
+        Settings().Allgemein.InputmodeQuestion = true;
+        TEingabeForm &editor = EingabeForm();
+        wzhbench::resetPeakMemory();
+        const double before = double(wzhbench::peakMemoryBytes());
+        for (auto _ : state) {
+            QTimer::singleShot(0, &editor, [&editor] { editor.reject(); });
+            editor.ShowPersonAt(person, nullptr, StartPageNone);
+        }
+        state.counters["MB_added"] = (double(wzhbench::peakMemoryBytes()) - before) / (1024.0 * 1024.0);
+        state.counters["us_per_family"] =
+            benchmark::Counter(double(n) * double(state.iterations()),
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    CloseFamilyData(CurrentFamily());
+    AttachDatabase(CurrentFamily(), nullptr);
+    SetMessageBoxHandler(previous);
+}
+BENCHMARK(BM_EditorOnPartnerOfManyFamilies)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_MoveThroughFacts(benchmark::State &state)
 {

@@ -7,11 +7,12 @@
 #include "editor/RelativeLinks.h"
 
 #include "localisation/LangTexts.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/GedcomTagInfo.h"
+#include "model/MarriageStatus.h"
 #include "model/MyData.h"
 #include "model/NodeQueries.h"
 #include "model/OpenFamily.h"
-#include "mainwindow/ProgramFamily.h"
 #include "model/Person.h"
 #include "model/PersonDisplayTexts.h"
 
@@ -134,8 +135,8 @@ void TEingabeForm::FillSpouseList()
     const int keep = IndiSpouseList->currentRow();
     QSignalBlocker block(IndiSpouseList);
     IndiSpouseList->clear();
-    for (int i = 0, n = person ? person->GetFamilyCount() : 0; i < n; ++i) {
-        TPerson *partner = person->GetPartner(i);
+    for (const TMyData *family : person ? person->GetFamilies() : QList<TMyData *>()) {
+        TPerson *partner = family ? GetOtherPartner(family, person) : nullptr;
         QString text = RelativeDisplayName(partner);
         if (text.isEmpty())
             text = u'[' + GetLangText("unknown") + u']';
