@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "model/GedcomTagInfo.h"
+
 #include "platform/HugePageHeap.h"
 
 #include <QFile>
@@ -95,6 +97,21 @@ TPrivateHome::TPrivateHome()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "96");
+}
+
+TTagCatalogue::TTagCatalogue()
+{
+    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+    TGedcomTagInfoSources s = TGedcomTagInfoSources::Default();
+    s.PersonFolder = m_home.filePath(QStringLiteral("EVEN_INDI"));
+    s.FamilyFolder = m_home.filePath(QStringLiteral("EVEN_FAM"));
+    SetGedcomTagInfo(new TGedcomTagInfo(s));
+}
+
+TTagCatalogue::~TTagCatalogue()
+{
+    FreeGedcomTagInfo();
 }
 
 bool resetPeakMemory()

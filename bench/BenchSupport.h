@@ -53,6 +53,18 @@ private:
     QTemporaryDir m_home;
 };
 
+/// The shipped tag catalogue, with the user's files and settings in a private folder, for as
+/// long as it lives.
+class TTagCatalogue
+{
+public:
+    TTagCatalogue();
+    ~TTagCatalogue();
+
+private:
+    QTemporaryDir m_home;
+};
+
 /// A device that counts the bytes written to it and keeps none.
 class TNullDevice : public QIODevice
 {
