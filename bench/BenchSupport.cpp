@@ -1,6 +1,11 @@
 #include "BenchSupport.h"
 
+#include "fileformats/GedcomImport.h"
+#include "foundation/MessageBox.h"
+#include "mainwindow/ProgramFamily.h"
 #include "model/GedcomTagInfo.h"
+#include "model/OpenFileState.h"
+#include "model/PersonChain.h"
 
 #include "platform/HugePageHeap.h"
 
@@ -97,6 +102,24 @@ TPrivateHome::TPrivateHome()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
         qputenv("QT_FONT_DPI", "96");
+}
+
+TWidePersonFamily::TWidePersonFamily(TWideRecord shape, int n)
+    : m_previous(SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; }))
+{
+    const QString path = m_folder.filePath(QStringLiteral("wide.ged"));
+    m_db = std::make_unique<TProgramDatabase>();
+    AttachDatabase(CurrentFamily(), m_db.get());
+    if (WriteWideRecordGedcom(path, shape, n) &&
+        ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1)
+        m_person = GetFirstPersonInChain(CurrentFamily());
+}
+
+TWidePersonFamily::~TWidePersonFamily()
+{
+    CloseFamilyData(CurrentFamily());
+    AttachDatabase(CurrentFamily(), nullptr);
+    SetMessageBoxHandler(m_previous);
 }
 
 TTagCatalogue::TTagCatalogue()

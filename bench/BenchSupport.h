@@ -5,6 +5,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
+class TAllData;
+class TPerson;
+struct TMessageBoxRequest;
+
 namespace wzhbench
 {
 
@@ -51,6 +58,23 @@ public:
 
 private:
     QTemporaryDir m_home;
+};
+
+/// One person of that shape read from a GEDCOM file into the current family, with a database
+/// of its own and every message box answered yes, for as long as it lives.
+class TWidePersonFamily
+{
+public:
+    TWidePersonFamily(TWideRecord shape, int n);
+    ~TWidePersonFamily();
+    /// The person read; null when the file could not be written or read.
+    TPerson *Person() const { return m_person; }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<TAllData> m_db;
+    std::function<int(const TMessageBoxRequest &)> m_previous;
+    TPerson *m_person = nullptr;
 };
 
 /// The shipped tag catalogue, with the user's files and settings in a private folder, for as

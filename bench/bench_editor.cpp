@@ -15,8 +15,6 @@
 #include "editor/MediaPage.h"
 #include "editor/PersSuche2Form.h"
 #include "editor/PersonMediaPage.h"
-#include "fileformats/GedcomImport.h"
-#include "foundation/MessageBox.h"
 #include "localisation/Settings.h"
 #include "model/AllData.h"
 #include "model/GedcomTagInfo.h"
@@ -130,19 +128,8 @@ void BM_EditorOnPartnerOfManyFamilies(benchmark::State &state)
 {
     application();
     const int n = int(state.range(0));
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("families.ged"));
-    if (!wzhbench::WriteWideRecordGedcom(path, wzhbench::TWideRecord::Families, n)) {
-        state.SkipWithError("no file");
-        return;
-    }
-    const TMessageBoxHandler previous =
-        SetMessageBoxHandler([](const TMessageBoxRequest &) { return IDYES; });
-    TProgramDatabase db;
-    AttachDatabase(CurrentFamily(), &db);
-    TPerson *person = nullptr;
-    if (ImportGedcomFile(CurrentFamily(), path, TGedcomImportMode::Open, true) == 1)
-        person = GetFirstPersonInChain(CurrentFamily());
+    const wzhbench::TWidePersonFamily family(wzhbench::TWideRecord::Families, n);
+    TPerson *person = family.Person();
     if (!person) {
         state.SkipWithError("import failed");
     } else {
@@ -160,9 +147,6 @@ void BM_EditorOnPartnerOfManyFamilies(benchmark::State &state)
             benchmark::Counter(double(n) * double(state.iterations()),
                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
-    CloseFamilyData(CurrentFamily());
-    AttachDatabase(CurrentFamily(), nullptr);
-    SetMessageBoxHandler(previous);
 }
 BENCHMARK(BM_EditorOnPartnerOfManyFamilies)
     ->Arg(1000)
